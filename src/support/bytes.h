@@ -1,0 +1,127 @@
+// Packing and unpacking of binary records, field by field and in a stated byte order.
+// Bytes are `char`s throughout: `std::string_view` going in, `std::string` or a span coming out.
+//
+//   ByteReader in(record, std::endian::big);
+//   const auto count = in.read<std::int32_t>();
+//   if (!in.holds(count, sizeof(double))) return Status::failed;
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace zor {
+
+template <class T>
+concept Scalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>;
+
+namespace detail {
+
+template <std::size_t size>
+using Bits = std::conditional_t<
+    size == 1, std::uint8_t,
+    std::conditional_t<size == 2, std::uint16_t,
+                       std::conditional_t<size == 4, std::uint32_t, std::uint64_t>>>;
+
+constexpr std::uint8_t reversed(std::uint8_t bits) { return bits; }
+constexpr std::uint16_t reversed(std::uint16_t bits) { return __builtin_bswap16(bits); }
+constexpr std::uint32_t reversed(std::uint32_t bits) { return __builtin_bswap32(bits); }
+constexpr std::uint64_t reversed(std::uint64_t bits) { return __builtin_bswap64(bits); }
+
+}  // namespace detail
+
+/// The value in the `sizeof(T)` bytes at `from`, which the caller knows to be there.
+template <Scalar T>
+[[nodiscard]] T load(const char* from, std::endian order) {
+  detail::Bits<sizeof(T)> bits;
+  std::memcpy(&bits, from, sizeof bits);
+  return std::bit_cast<T>(order == std::endian::native ? bits : detail::reversed(bits));
+}
+
+template <Scalar T>
+void store(char* to, T value, std::endian order) {
+  auto bits = std::bit_cast<detail::Bits<sizeof(T)>>(value);
+  if (order != std::endian::native) bits = detail::reversed(bits);
+  std::memcpy(to, &bits, sizeof bits);
+}
+
+/// Reads bytes that came from outside. A read past the end gives zero or nothing and makes `ok()`
+/// false for good, so a record is unpacked whole and checked once.
+class ByteReader {
+ public:
+  ByteReader(std::string_view bytes, std::endian order) : bytes_(bytes), order_(order) {}
+
+  template <Scalar T>
+  [[nodiscard]] T read() {
+    const std::string_view field = bytes(sizeof(T));
+    return field.empty() ? T{} : load<T>(field.data(), order_);
+  }
+
+  [[nodiscard]] std::string_view bytes(std::size_t count) {
+    if (count > remaining()) {
+      fail();
+      return {};
+    }
+    position_ += count;
+    return {bytes_.data() + position_ - count, count};
+  }
+
+  void skip(std::size_t count) { static_cast<void>(bytes(count)); }
+
+  void seek(std::size_t position) {
+    if (position > bytes_.size()) return fail();
+    position_ = position;
+  }
+
+  /// Whether `count` elements of `size` bytes are left: the test before a count sizes anything.
+  [[nodiscard]] bool holds(std::int64_t count, std::size_t size) const {
+    return ok_ && count >= 0 && static_cast<std::uint64_t>(count) <= remaining() / size;
+  }
+
+  /// Marks the input as bad, for a fault that only the caller can see.
+  void fail() {
+    ok_ = false;
+    position_ = bytes_.size();
+  }
+
+  [[nodiscard]] bool ok() const { return ok_; }
+  [[nodiscard]] std::size_t position() const { return position_; }
+  [[nodiscard]] std::size_t remaining() const { return bytes_.size() - position_; }
+
+ private:
+  std::string_view bytes_;
+  std::endian order_;
+  std::size_t position_ = 0;
+  bool ok_ = true;
+};
+
+/// Appends fields to a record.
+class ByteWriter {
+ public:
+  ByteWriter(std::string& record, std::endian order) : record_(record), order_(order) {}
+
+  template <Scalar T>
+  void write(T value) {
+    std::array<char, sizeof(T)> field;
+    store(field.data(), value, order_);
+    record_.append(field.data(), field.size());
+  }
+
+  void bytes(std::string_view bytes) { record_.append(bytes); }
+
+  /// `text` cut or filled to exactly `width` bytes.
+  void text(std::string_view text, std::size_t width, char fill = ' ') {
+    text = text.substr(0, width);
+    record_.append(text).append(width - text.size(), fill);
+  }
+
+ private:
+  std::string& record_;
+  std::endian order_;
+};
+
+}  // namespace zor

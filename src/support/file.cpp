@@ -1,0 +1,354 @@
+#include "support/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "support/interrupt.h"
+
+namespace zor {
+namespace {
+
+constexpr std::size_t page_size = std::size_t{32} * 1024;
+constexpr std::size_t page_count = 128;
+constexpr std::uint64_t no_page = ~std::uint64_t{0};
+constexpr std::uint64_t largest_size = std::uint64_t{1} << 62;
+
+std::optional<std::string> first_write_failure;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+void note_write_failure(const std::string& path, std::error_code error) {
+  if (!first_write_failure) first_write_failure = path + ": " + error.message();
+}
+
+int open_flags(File::Mode mode) {
+  switch (mode) {
+    case File::Mode::read: return O_RDONLY;
+    case File::Mode::update: return O_RDWR;
+    case File::Mode::create: return O_RDWR | O_CREAT | O_EXCL;
+    case File::Mode::truncate: return O_RDWR | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+std::string_view without_return(std::string_view line) {
+  return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;
+}
+
+}  // namespace
+
+/// A direct-mapped cache. Only the bytes that changed are written back, so that two processes may
+/// take turns at different records of one page.
+class File::Cache {
+ public:
+  struct Page {
+    std::uint64_t number = no_page;
+    std::unique_ptr<std::array<char, page_size>> bytes;
+    std::size_t changed_begin = page_size;
+    std::size_t changed_end = 0;
+
+    void mark_unchanged() {
+      changed_begin = page_size;
+      changed_end = 0;
+    }
+  };
+
+  Cache(int descriptor, std::string path, bool writable, std::uint64_t size)
+      : descriptor(descriptor),
+        path(std::move(path)),
+        writable(writable),
+        size(size),
+        stored_size(size) {}
+
+  /// The page that holds `offset`; null after an error.
+  Page* page_at(std::uint64_t offset) {
+    const std::uint64_t number = offset / page_size;
+    Page& page = pages[number % page_count];
+    return page.number == number || load(page, number) ? &page : nullptr;
+  }
+
+  bool write_back(Page& page) {
+    while (!failed && page.changed_begin < page.changed_end) {
+      const std::uint64_t offset = page.number * page_size + page.changed_begin;
+      const ssize_t count =
+          ::pwrite(descriptor, page.bytes->data() + page.changed_begin,
+                   page.changed_end - page.changed_begin, static_cast<off_t>(offset));
+      if (count > 0) {
+        page.changed_begin += count;
+        stored_size = std::max(stored_size, offset + count);
+      } else if (errno != EINTR) {
+        fail();
+      }
+    }
+    if (!failed) page.mark_unchanged();
+    return !failed;
+  }
+
+  void drop_pages() {
+    std::ranges::generate(pages, [] { return Page{}; });
+  }
+
+  void fail() {
+    note_write_failure(reported_path.empty() ? path : reported_path, last_error());
+    failed = true;
+  }
+
+  int descriptor;
+  std::string path;
+  std::string reported_path;  ///< The name the user knows, when `path` is a temporary one.
+  bool writable;
+  bool failed = false;
+  std::uint64_t size;
+  std::uint64_t stored_size;  ///< How much of `size` the system has.
+  std::uint64_t position = 0;
+  std::array<Page, page_count> pages;
+  std::string joined_line;  ///< A line that runs over the end of a page.
+
+ private:
+  bool load(Page& page, std::uint64_t number) {
+    poll_interrupt();
+    if (descriptor < 0 || !write_back(page)) return false;
+    if (!page.bytes) page.bytes = std::make_unique_for_overwrite<std::array<char, page_size>>();
+    page.number = no_page;
+
+    const std::uint64_t start = number * page_size;
+    const std::size_t stored = start < stored_size ? std::min(stored_size - start, page_size) : 0;
+    for (std::size_t have = 0; have < stored;) {
+      const ssize_t count = ::pread(descriptor, page.bytes->data() + have, stored - have,
+                                    static_cast<off_t>(start + have));
+      if (count == 0 || (count < 0 && errno != EINTR)) return false;
+      have += std::max<ssize_t>(count, 0);
+    }
+    std::memset(page.bytes->data() + stored, 0, page_size - stored);
+    page.number = number;
+    return true;
+  }
+};
+
+Result<File, std::error_code> File::open(const std::string& path, Mode mode) {
+  if (path.find('\0') != std::string::npos) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  // O_NONBLOCK, or a named pipe would hang the open before it can be refused.
+  const int descriptor = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (descriptor < 0) return last_error();
+
+  struct stat about {};
+  if (::fstat(descriptor, &about) != 0 || !S_ISREG(about.st_mode)) {
+    ::close(descriptor);
+    return std::make_error_code(S_ISDIR(about.st_mode) ? std::errc::is_a_directory
+                                                       : std::errc::invalid_seek);
+  }
+  return File(std::make_unique<Cache>(descriptor, path, mode != Mode::read, about.st_size));
+}
+
+File::File(std::unique_ptr<Cache> cache) : cache_(std::move(cache)) {}
+File::File(File&& other) noexcept = default;
+
+File& File::operator=(File&& other) noexcept {
+  if (cache_ && this != &other) static_cast<void>(close());
+  cache_ = std::move(other.cache_);
+  return *this;
+}
+
+File::~File() {
+  if (cache_) static_cast<void>(close());
+}
+
+const std::string& File::path() const { return cache_->path; }
+std::uint64_t File::size() const { return cache_->size; }
+bool File::writable() const { return cache_->writable; }
+std::uint64_t File::position() const { return cache_->position; }
+void File::seek(std::uint64_t position) { cache_->position = position; }
+
+File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
+  if (bytes.empty()) return Read::ok;
+  if (offset >= size()) return Read::end;
+  if (bytes.size() > size() - offset) return Read::cut;
+  while (!bytes.empty()) {
+    const Cache::Page* page = cache_->page_at(offset);
+    if (page == nullptr) return Read::failed;
+    const std::size_t within = offset % page_size;
+    const std::size_t count = std::min(bytes.size(), page_size - within);
+    std::memcpy(bytes.data(), page->bytes->data() + within, count);
+    bytes = bytes.subspan(count);
+    offset += count;
+  }
+  return Read::ok;
+}
+
+Status File::write_at(std::uint64_t offset, std::string_view bytes) {
+  if (!cache_->writable || cache_->failed || offset > largest_size) return Status::failed;
+  while (!bytes.empty()) {
+    Cache::Page* page = cache_->page_at(offset);
+    if (page == nullptr) {
+      cache_->failed = true;
+      return Status::failed;
+    }
+    const std::size_t within = offset % page_size;
+    const std::size_t count = std::min(bytes.size(), page_size - within);
+    std::memcpy(page->bytes->data() + within, bytes.data(), count);
+    page->changed_begin = std::min(page->changed_begin, within);
+    page->changed_end = std::max(page->changed_end, within + count);
+    bytes.remove_prefix(count);
+    offset += count;
+    cache_->size = std::max(cache_->size, offset);
+  }
+  return Status::ok;
+}
+
+File::Read File::read(std::span<char> bytes) {
+  const Read outcome = read_at(cache_->position, bytes);
+  if (outcome == Read::ok) cache_->position += bytes.size();
+  return outcome;
+}
+
+Status File::write(std::string_view bytes) {
+  const Status outcome = write_at(cache_->position, bytes);
+  if (outcome == Status::ok) cache_->position += bytes.size();
+  return outcome;
+}
+
+File::Read File::read_line(std::string_view& line) {
+  Cache& cache = *cache_;
+  if (cache.position >= cache.size) return Read::end;
+  cache.joined_line.clear();
+  while (cache.position < cache.size) {
+    const Cache::Page* page = cache.page_at(cache.position);
+    if (page == nullptr) return Read::failed;
+    const std::size_t within = cache.position % page_size;
+    const std::string_view rest(page->bytes->data() + within,
+                                std::min(cache.size - cache.position, page_size - within));
+    const std::string_view piece = rest.substr(0, rest.find('\n'));
+    const bool complete = piece.size() < rest.size();
+    cache.position += piece.size() + (complete ? 1 : 0);
+    if (complete && cache.joined_line.empty()) {
+      line = without_return(piece);
+      return Read::ok;
+    }
+    cache.joined_line += piece;
+    if (complete) break;
+  }
+  line = without_return(cache.joined_line);
+  return Read::ok;
+}
+
+Status File::resize(std::uint64_t size) {
+  if (!cache_->writable || flush() != Status::ok) return Status::failed;
+  if (::ftruncate(cache_->descriptor, static_cast<off_t>(size)) != 0) {
+    cache_->fail();
+    return Status::failed;
+  }
+  cache_->drop_pages();
+  cache_->size = cache_->stored_size = size;
+  return Status::ok;
+}
+
+Status File::flush() {
+  if (!cache_->writable) return Status::ok;
+  for (Cache::Page& page : cache_->pages)
+    cache_->write_back(page);
+  return status_of(!cache_->failed);
+}
+
+Status File::sync() {
+  if (flush() == Status::ok && ::fdatasync(cache_->descriptor) != 0) cache_->fail();
+  return status_of(!cache_->failed);
+}
+
+Status File::close() {
+  if (cache_->descriptor >= 0) {
+    static_cast<void>(flush());
+    if (::close(std::exchange(cache_->descriptor, -1)) != 0 && cache_->writable) cache_->fail();
+    cache_->drop_pages();
+  }
+  return status_of(!cache_->failed);
+}
+
+void File::abandon() {
+  cache_->drop_pages();
+  if (cache_->descriptor >= 0) ::close(std::exchange(cache_->descriptor, -1));
+}
+
+Result<FileReplacement, std::error_code> FileReplacement::begin(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status before = fs::status(path, error);
+  fs::path target = path;
+  if (fs::exists(before)) {
+    if (fs::is_directory(before)) return std::make_error_code(std::errc::is_a_directory);
+    if (!fs::is_regular_file(before)) return std::make_error_code(std::errc::invalid_seek);
+    // A rename would get round the protection of a read-only file.
+    if (::access(path.c_str(), W_OK) != 0) return last_error();
+    target = fs::canonical(path, error);
+    if (error) return error;
+  }
+
+  for (unsigned attempt = 0;; ++attempt) {
+    const fs::path beside = target.parent_path() / fmt::format(".zor{}-{}", ::getpid(), attempt);
+    auto file = File::open(beside, File::Mode::create);
+    if (file) {
+      if (fs::exists(before)) fs::permissions(beside, before.permissions(), error);
+      return FileReplacement(std::move(*file), target);
+    }
+    if (file.error() != std::errc::file_exists) return file.error();
+  }
+}
+
+FileReplacement::FileReplacement(File file, std::string target)
+    : file_(std::move(file)), target_(std::move(target)) {
+  file_.cache_->reported_path = target_;
+}
+
+FileReplacement::FileReplacement(FileReplacement&& other) noexcept
+    : file_(std::move(other.file_)), target_(std::exchange(other.target_, {})) {}
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+  std::swap(file_, other.file_);
+  std::swap(target_, other.target_);
+  return *this;
+}
+
+FileReplacement::~FileReplacement() {
+  if (target_.empty()) return;
+  file_.abandon();
+  ::unlink(file_.path().c_str());
+}
+
+Status FileReplacement::commit() {
+  if (target_.empty() || file_.close() != Status::ok) return Status::failed;
+  if (::rename(file_.path().c_str(), target_.c_str()) != 0) {
+    note_write_failure(target_, last_error());
+    return Status::failed;
+  }
+  target_.clear();
+  return Status::ok;
+}
+
+std::optional<std::string> read_whole_file(const std::string& path) {
+  auto file = File::open(path, File::Mode::read);
+  if (!file) return std::nullopt;
+  std::string bytes(file->size(), '\0');
+  if (file->read(bytes) != File::Read::ok) return std::nullopt;
+  return bytes;
+}
+
+Status write_whole_file(const std::string& path, std::string_view bytes) {
+  auto replacement = FileReplacement::begin(path);
+  if (!replacement || replacement->file().write(bytes) != Status::ok) return Status::failed;
+  return replacement->commit();
+}
+
+std::optional<std::string> take_write_failure() { return std::exchange(first_write_failure, {}); }
+
+}  // namespace zor

@@ -1,0 +1,114 @@
+// The buffered, checked, random-access file that all file I/O goes through.
+//
+//   auto file = File::open(path, File::Mode::create);
+//   if (!file || file->write(bytes) != Status::ok) ...
+//   if (file->close() != Status::ok) ...
+//
+// Paths are taken literally here; the base library resolves the user's spelling first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "support/result.h"
+#include "support/status.h"
+
+namespace zor {
+
+/// A regular file behind a page cache of a few megabytes at most. Reads see earlier writes. A
+/// failed write is remembered: every later write, flush and close fails too. Reads and writes that
+/// go to the disk may throw `Interrupted`; flushing and closing never throw.
+class File {
+ public:
+  enum class Mode {
+    read,
+    update,    ///< Read and write a file that exists.
+    create,    ///< Read and write a new file; fails when the name is taken.
+    truncate,  ///< Read and write an emptied or new file.
+  };
+
+  enum class [[nodiscard]] Read {
+    ok,
+    end,     ///< Nothing was left.
+    cut,     ///< Something was left, but less than was asked for.
+    failed,  ///< The system reported an error.
+  };
+
+  static Result<File, std::error_code> open(const std::string& path, Mode mode);
+
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  [[nodiscard]] const std::string& path() const;
+  [[nodiscard]] std::uint64_t size() const;
+  [[nodiscard]] bool writable() const;
+
+  /// Fills the whole of `bytes`, or tells why not. The position does not move.
+  Read read_at(std::uint64_t offset, std::span<char> bytes);
+  /// A gap before `offset` reads as zeros. The position does not move.
+  Status write_at(std::uint64_t offset, std::string_view bytes);
+  Status append(std::string_view bytes) { return write_at(size(), bytes); }
+
+  [[nodiscard]] std::uint64_t position() const;
+  void seek(std::uint64_t position);
+  /// As above, at the position, which moves on after a success.
+  Read read(std::span<char> bytes);
+  Status write(std::string_view bytes);
+  /// The next line without its LF or CR LF; the last one needs neither. `line` is valid until the
+  /// next call on this file.
+  Read read_line(std::string_view& line);
+
+  Status resize(std::uint64_t size);
+  /// Hands everything written to the system, where other processes see it.
+  Status flush();
+  /// Flushes and waits until the data are on the disk.
+  Status sync();
+  /// Flushes and closes; reads and writes fail from then on.
+  Status close();
+  /// Closes without writing what is buffered, for a file that is about to be removed.
+  void abandon();
+
+ private:
+  friend class FileReplacement;
+  class Cache;
+  explicit File(std::unique_ptr<Cache> cache);
+
+  std::unique_ptr<Cache> cache_;
+};
+
+/// A file written beside its final name and renamed over it by `commit`. Until then whatever has
+/// that name is untouched, and without a commit nothing is left. A replaced file's permissions are
+/// kept, and a symbolic link is followed.
+class FileReplacement {
+ public:
+  static Result<FileReplacement, std::error_code> begin(const std::string& path);
+
+  FileReplacement(FileReplacement&& other) noexcept;
+  FileReplacement& operator=(FileReplacement&& other) noexcept;
+  ~FileReplacement();
+
+  [[nodiscard]] File& file() { return file_; }
+  Status commit();
+
+ private:
+  FileReplacement(File file, std::string target);
+
+  File file_;
+  std::string target_;  ///< Empty once committed or moved from.
+};
+
+[[nodiscard]] std::optional<std::string> read_whole_file(const std::string& path);
+/// Creates or replaces `path` in one step.
+Status write_whole_file(const std::string& path, std::string_view bytes);
+
+/// "path: reason" for the first write that failed since the last call. A program's exit looks here,
+/// both to tell the user the cause and so that no failed write can pass as success.
+[[nodiscard]] std::optional<std::string> take_write_failure();
+
+}  // namespace zor

@@ -1,0 +1,34 @@
+// Turns SIGINT, SIGTERM and SIGHUP into an exception at a safe point, so that an interrupted run
+// unwinds and removes what it made. `File` polls whenever it goes to the disk; a long computation
+// without I/O polls for itself.
+#pragma once
+
+#include <exception>
+
+namespace zor {
+
+struct Interrupted : std::exception {
+  [[nodiscard]] const char* what() const noexcept override { return "Interrupted."; }
+};
+
+/// Installs the handlers, and makes a write past the file-size limit fail rather than kill.
+void catch_signals();
+
+[[nodiscard]] bool interrupt_pending();
+
+/// Whether a signal has arrived since the last call; it then counts as dealt with.
+bool take_interrupt();
+
+/// Throws `Interrupted` for a pending signal, unless shielded or already unwinding.
+void poll_interrupt();
+
+/// Holds interrupts back while it lives: for clean-up, and for steps that must happen together.
+class InterruptShield {
+ public:
+  InterruptShield();
+  InterruptShield(const InterruptShield&) = delete;
+  InterruptShield& operator=(const InterruptShield&) = delete;
+  ~InterruptShield();
+};
+
+}  // namespace zor

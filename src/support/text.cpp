@@ -1,0 +1,60 @@
+#include "support/text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace zor {
+namespace {
+
+template <class Number>
+std::optional<Number> parse(std::string_view text) {
+  text = trim(text);
+  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  Number value{};
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::string upper(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    c = upper(c);
+  return folded;
+}
+
+std::string lower(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    c = lower(c);
+  return folded;
+}
+
+std::string padded(std::string_view text, std::size_t width) {
+  std::string field(text.substr(0, width));
+  field.resize(width, ' ');
+  return field;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t end = 0; (end = text.find(separator)) != std::string_view::npos;) {
+    pieces.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  pieces.push_back(text);
+  return pieces;
+}
+
+std::optional<std::int32_t> parse_int(std::string_view text) { return parse<std::int32_t>(text); }
+std::optional<std::int64_t> parse_int64(std::string_view text) { return parse<std::int64_t>(text); }
+
+std::optional<double> parse_double(std::string_view text) {
+  const auto value = parse<double>(text);
+  return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+}  // namespace zor

@@ -1,0 +1,60 @@
+// Blanks, letter case and numbers in plain byte strings. Nothing here depends on the locale.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zor {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr bool is_letter(char c) { return upper(c) != lower(c); }
+
+constexpr std::string_view trim_left(std::string_view text) {
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+}
+constexpr std::string_view trim_right(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+constexpr std::string_view trim(std::string_view text) { return trim_left(trim_right(text)); }
+
+/// Empty, or blanks only.
+constexpr bool is_blank(std::string_view text) { return trim_right(text).empty(); }
+
+/// The `width` characters from `column` (counted from 1), or as many of them as `text` has.
+constexpr std::string_view columns(std::string_view text, std::size_t column, std::size_t width) {
+  return text.substr(std::min(column - 1, text.size()), width);
+}
+
+constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return upper(x) == upper(y); });
+}
+constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view start) {
+  return equal_ignoring_case(text.substr(0, start.size()), start);
+}
+constexpr bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() &&
+         equal_ignoring_case(text.substr(text.size() - end.size()), end);
+}
+
+[[nodiscard]] std::string upper(std::string_view text);
+[[nodiscard]] std::string lower(std::string_view text);
+
+/// `text` cut or blank-filled to exactly `width` characters.
+[[nodiscard]] std::string padded(std::string_view text, std::size_t width);
+
+/// The pieces between separators, empty ones included.
+[[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);
+
+/// The whole text as one number, with an optional sign and blanks around it. Nothing for anything
+/// else, and for a value that is out of range or not finite.
+[[nodiscard]] std::optional<std::int32_t> parse_int(std::string_view text);
+[[nodiscard]] std::optional<std::int64_t> parse_int64(std::string_view text);
+[[nodiscard]] std::optional<double> parse_double(std::string_view text);
+
+}  // namespace zor

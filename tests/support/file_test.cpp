@@ -1,0 +1,94 @@
+#include "support/file.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "harness/workspace.h"
+#include "support/interrupt.h"
+
+namespace zor {
+namespace {
+
+using testing::ElementsAre;
+
+class FileTest : public testing::Test {
+  test::TempWorkspace workspace_;
+};
+
+TEST_F(FileTest, ScatteredWritesAgreeWithAStringAcrossEvictions) {
+  auto file = File::open("f", File::Mode::create);
+  ASSERT_TRUE(file);
+  std::string model;
+  std::mt19937 random(1);
+  for (int i = 0; i < 1500; ++i) {
+    const std::size_t offset = random() % 9'000'000;
+    const std::string bytes(1 + random() % 40'000, static_cast<char>('a' + i % 26));
+    ASSERT_EQ(file->write_at(offset, bytes), Status::ok);
+    model.resize(std::max(model.size(), offset + bytes.size()));
+    model.replace(offset, bytes.size(), bytes);
+
+    const std::size_t from = random() % model.size();
+    std::string seen(std::min<std::size_t>(50'000, model.size() - from), '?');
+    ASSERT_EQ(file->read_at(from, seen), File::Read::ok);
+    ASSERT_TRUE(seen == model.substr(from, seen.size())) << "after write " << i;
+  }
+  ASSERT_EQ(file->close(), Status::ok);
+  EXPECT_TRUE(test::read_file("f") == model);
+}
+
+TEST_F(FileTest, TellsTheEndFromACutRecord) {
+  test::write_file("f", "abcde");
+  auto file = File::open("f", File::Mode::read);
+  std::array<char, 3> record{};
+  EXPECT_EQ(file->read_at(2, record), File::Read::ok);
+  EXPECT_EQ(file->read_at(3, record), File::Read::cut);
+  EXPECT_EQ(file->read_at(5, record), File::Read::end);
+  EXPECT_EQ(file->write("x"), Status::failed);
+  EXPECT_FALSE(File::open("f", File::Mode::create));
+  EXPECT_FALSE(File::open(".", File::Mode::read));
+}
+
+TEST_F(FileTest, ReadsLinesOfAnyLengthAndEnding) {
+  const std::string longer_than_a_page(100'000, 'x');
+  test::write_file("f", "a\r\n\n" + longer_than_a_page + "\r\nlast");
+  auto file = File::open("f", File::Mode::read);
+  std::vector<std::string> lines;
+  for (std::string_view line; file->read_line(line) == File::Read::ok;)
+    lines.emplace_back(line);
+  EXPECT_THAT(lines, ElementsAre("a", "", longer_than_a_page, "last"));
+}
+
+TEST_F(FileTest, AFailedReplacementLeavesTheOldFileAndIsRemembered) {
+  test::write_file("f", "old");
+  catch_signals();
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit small{1000, before.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &small);
+  const Status status = write_whole_file("f", std::string(2000, 'n'));
+  setrlimit(RLIMIT_FSIZE, &before);
+
+  EXPECT_EQ(status, Status::failed);
+  EXPECT_EQ(test::snapshot(), (test::Snapshot{{"f", "old"}}));
+  EXPECT_THAT(take_write_failure().value_or(""), testing::EndsWith("/f: File too large"));
+}
+
+TEST_F(FileTest, AnInterruptUnwindsAReplacementUnlessShielded) {
+  test::write_file("f", "old");
+  static_cast<void>(std::signal(SIGINT, SIG_DFL));
+  catch_signals();
+  ASSERT_EQ(std::raise(SIGINT), 0);
+  {
+    const InterruptShield shield;
+    EXPECT_EQ(read_whole_file("f"), "old");
+  }
+  EXPECT_THROW(static_cast<void>(write_whole_file("f", "new")), Interrupted);
+  EXPECT_EQ(test::snapshot(), (test::Snapshot{{"f", "old"}}));
+}
+
+}  // namespace
+}  // namespace zor
