@@ -70,6 +70,9 @@ class ByteReader {
     return {bytes_.data() + position_ - count, count};
   }
 
+  /// Bytes that follow their 32-bit count.
+  [[nodiscard]] std::string_view counted() { return bytes(read<std::uint32_t>()); }
+
   void skip(std::size_t count) { static_cast<void>(bytes(count)); }
 
   void seek(std::size_t position) {
@@ -112,6 +115,12 @@ class ByteWriter {
   }
 
   void bytes(std::string_view bytes) { record_.append(bytes); }
+
+  /// The bytes after their 32-bit count.
+  void counted(std::string_view bytes) {
+    write(static_cast<std::uint32_t>(bytes.size()));
+    record_.append(bytes);
+  }
 
   /// `text` cut or filled to exactly `width` bytes.
   void text(std::string_view text, std::size_t width, char fill = ' ') {

@@ -1,0 +1,182 @@
+// Everything a program tells its user. The five severities go to standard error; reports, listings
+// and typed text go to standard output; both are copied to the watch file while there is one.
+//
+//   NONFTL("Coverage %1% does not exist", cover);
+//
+// Text from outside is always a value, never the template (see message_text.h).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vkbase/message_text.h"
+#include "support/status.h"
+
+namespace zor {
+
+enum class MessageKind { output, inform, warn, nonftl, error, fatal };
+
+/// How a run ends.
+enum class ExitCode : int { normal = 1, error = 2, fatal = 3 };
+
+/// What `ERROR` and `FATAL` throw. Only a program's entry catches it, which is why it is no
+/// `std::exception`.
+struct CommandAborted {
+  ExitCode code;
+  std::vector<void*> call_chain;  ///< Of a `FATAL`, for `TRACEBACK`.
+};
+
+void issue_message(MessageKind kind, std::string_view text);
+[[noreturn]] void abort_command(ExitCode code, std::string_view text);
+
+/// Progress.
+template <class... Values>
+void INFORM(std::string_view form, const Values&... values) {
+  issue_message(MessageKind::inform, MESSUB(form, values...));
+}
+
+template <class... Values>
+void WARN(std::string_view form, const Values&... values) {
+  issue_message(MessageKind::warn, MESSUB(form, values...));
+}
+
+/// An error that the routine goes on to answer with its failure status.
+template <class... Values>
+void NONFTL(std::string_view form, const Values&... values) {
+  issue_message(MessageKind::nonftl, MESSUB(form, values...));
+}
+
+/// The command has failed.
+template <class... Values>
+[[noreturn]] void ERROR(std::string_view form, const Values&... values) {
+  abort_command(ExitCode::error, MESSUB(form, values...));
+}
+
+/// The program cannot go on.
+template <class... Values>
+[[noreturn]] void FATAL(std::string_view form, const Values&... values) {
+  abort_command(ExitCode::fatal, MESSUB(form, values...));
+}
+
+[[noreturn]] inline void imgFatal(std::string_view text) { FATAL("%1%", text); }
+
+/// Names the routine of the next message; an error shows it in parentheses.
+void MESRTN(std::string_view routine);
+/// Forgets the routine name, the pushed values and the kept messages.
+void MESCLR();
+
+enum class Stream { output, error };
+
+/// One line as it stands, whatever the message switches say.
+void MESLIN(std::string_view line, Stream stream = Stream::output);
+/// A line that a macro types: standard output, and silent when `INFORM` is.
+void INFKSL(std::string_view line);
+/// Flushes standard output.
+void MESFSH();
+/// Rings the bell, if there is a terminal to hear it.
+void MESBEL();
+
+/// A usage report, which counts as an error: `MESCMD` names the command, `USAGE` gives one form of
+/// it and `USAGEC` continues that form.
+void MESCMD(std::string_view command);
+void USAGE(std::string_view syntax);
+void USAGEC(std::string_view syntax);
+
+/// The name of the program, blank until announced.
+void MESIAM(std::string_view program);
+[[nodiscard]] const std::string& MESWHO();
+
+enum class Severity : int { none = 0, warning = 1, error = 2 };
+
+/// The highest severity since the last `MESSET`.
+[[nodiscard]] Severity MESSEV();
+void MESSET(Severity severity);
+
+/// `ERROR` and `FATAL` are shown in every mode.
+enum class MessageMode : int {
+  on = 0,
+  off = 1,   ///< Nothing is shown, but severities count.
+  held = 2,  ///< Nothing is shown or counts; warnings and errors gather in `MESLST`.
+};
+
+void MESOFF(MessageMode mode);
+inline void MESON() { MESOFF(MessageMode::on); }
+[[nodiscard]] MessageMode message_mode();
+
+/// The last warning or error; while messages are held, all of them since `MESCLR`, a line each.
+[[nodiscard]] const std::string& MESLST();
+
+/// Sets a mode for as long as it lives.
+class ScopedMessageMode {
+ public:
+  explicit ScopedMessageMode(MessageMode mode) : before_(message_mode()) { MESOFF(mode); }
+  ScopedMessageMode(const ScopedMessageMode&) = delete;
+  ScopedMessageMode& operator=(const ScopedMessageMode&) = delete;
+  ~ScopedMessageMode() { MESOFF(before_); }
+
+ private:
+  MessageMode before_;
+};
+
+/// Whether `INFORM` is shown, whether it is copied to the watch file, and whether anything is.
+void MESONF(bool show_inform, bool watch_inform, bool watch);
+
+/// Messages in a window of their own. There are no windows, so switching them on fails.
+Status MESPOP(bool on);
+
+enum class MessageSetting : int { popup = 3, mode = 4 };
+[[nodiscard]] int VALMES(MessageSetting setting);
+
+/// The format in which dates are shown and read; empty for the default.
+[[nodiscard]] const std::string& MESRDF();
+void MESSDF(std::string_view date_format);
+
+enum class WatchAction : int { close = 1, create = 2, append = 3 };
+
+/// `path` is absolute, as child programs write to the same file. Appending needs an existing file.
+Status MESWAT(WatchAction action, const std::string& path = {});
+/// Writes a line to the watch file alone.
+void ECHLIN(std::string_view line);
+/// Takes back the line of the last `ECHLIN`, if nothing has followed it.
+void ECHBAK();
+
+/// Back to the settings of start-up, apart from the program's name.
+void MESINI();
+/// Flushes, and closes the watch file.
+void MESQIT();
+
+/// Collects the messages and output lines that would have been shown, for as long as it lives.
+class MessageCapture {
+ public:
+  struct Message {
+    MessageKind kind;
+    std::string text;  ///< Without the routine's name.
+  };
+
+  MessageCapture();
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+  ~MessageCapture();
+
+  void add(MessageKind kind, std::string_view text) {
+    messages_.push_back({kind, std::string(text)});
+  }
+  void clear() { messages_.clear(); }
+
+  [[nodiscard]] const std::vector<Message>& messages() const { return messages_; }
+  [[nodiscard]] std::vector<std::string> texts() const;
+  [[nodiscard]] std::vector<std::string> texts(MessageKind kind) const;
+  /// All the texts, each with a line end.
+  [[nodiscard]] std::string text() const;
+
+ private:
+  MessageCapture* outer_;
+  std::vector<Message> messages_;
+};
+
+/// The settings above, as the contents of the messages' environment block.
+[[nodiscard]] std::string save_message_settings();
+[[nodiscard]] bool restore_message_settings(std::string_view saved);
+
+}  // namespace zor

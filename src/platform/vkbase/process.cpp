@@ -1,0 +1,117 @@
+#include "platform/vkbase/process.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "support/interrupt.h"
+#include "support/text.h"
+
+namespace zor {
+namespace {
+
+std::optional<std::string> first_argument;
+
+std::optional<pid_t> spawn(std::vector<std::string>& command, const Redirection& redirection) {
+  std::vector<char*> arguments;
+  arguments.reserve(command.size() + 1);
+  for (std::string& word : command)
+    arguments.push_back(word.data());
+  arguments.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (!redirection.input.empty()) {
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, redirection.input.c_str(), O_RDONLY,
+                                       0);
+  }
+  if (!redirection.output.empty()) {
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, redirection.output.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  }
+  pid_t child = 0;
+  const int error =
+      ::posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? std::optional(child) : std::nullopt;
+}
+
+}  // namespace
+
+void BASEINIT() { MESINI(); }
+
+void AEXEND(ExitCode code) {
+  if (const auto routine = CALL_GetCall(exit_slot)) routine(code);
+}
+
+void TRACEBACK(std::span<void* const> call_chain) {
+  std::string line;
+  for (void* const address : call_chain) {
+    Dl_info place{};
+    const bool known = ::dladdr(address, &place) != 0;
+    if (!known || std::string_view(place.dli_fname).find(".so") != std::string_view::npos) continue;
+    const auto offset = static_cast<char*>(address) - static_cast<char*>(place.dli_fbase);
+    line += fmt::format(" {:#x}", offset);
+  }
+  if (!line.empty()) MESLIN("Traceback:" + line, Stream::error);
+}
+
+LibraryVersion MESREV() { return {"ZOR", "7.1.2", "Linux"}; }
+
+void set_command_line(int argc, const char* const* argv) {
+  first_argument = argc > 1 ? std::optional<std::string>(argv[1]) : std::nullopt;
+}
+
+std::optional<std::string> OSLINE() { return first_argument; }
+
+int CHRPNO() { return ::getpid(); }
+
+std::string private_directory() {
+  const char* const setting = std::getenv("TMPDIR");
+  const bool usable = setting != nullptr && *setting == '/';
+  std::string directory =
+      std::filesystem::path(usable ? setting : "/tmp") / fmt::format("zor-{}", ::geteuid());
+  ::mkdir(directory.c_str(), S_IRWXU);
+  // Anyone may have put something under that name first.
+  struct stat about {};
+  if (::lstat(directory.c_str(), &about) != 0 || !S_ISDIR(about.st_mode) ||
+      about.st_uid != ::geteuid() || (about.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    FATAL("Cannot use %1% as a private scratch directory", directory);
+  }
+  return directory;
+}
+
+ExchangeFiles GENSFN(std::string_view base_name) {
+  std::string name(trim(base_name));
+  std::ranges::replace(name, '/', '_');
+  const std::string stem = private_directory() + "/zor" + name;
+  return {stem + ".arg", stem + ".res"};
+}
+
+std::optional<int> PRGEXE(std::vector<std::string> command, const Redirection& redirection) {
+  MESFSH();
+  const auto child = command.empty() ? std::nullopt : spawn(command, redirection);
+  if (!child) return std::nullopt;
+  int status = 0;
+  do {
+    if (interrupt_pending()) ::kill(*child, SIGINT);
+    if (::waitpid(*child, &status, 0) == *child) {
+      return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+    }
+  } while (errno == EINTR);
+  return std::nullopt;
+}
+
+}  // namespace zor

@@ -1,0 +1,60 @@
+// The argument stream: a file of 32-bit words in machine order through which a parent and a child
+// program hand each other arguments and run-time state. One stream is selected at a time.
+//
+//   SSETFIL(path);  SCREAT();  SWRITE(7);  if (SCLOSE() != Status::ok) ...
+//   SSETFIL(path);  if (SOPEN() == Status::ok) number = SREAD<std::int32_t>();
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "support/bytes.h"
+#include "support/status.h"
+
+namespace zor {
+
+template <class T>
+concept StreamWord = Scalar<T> && sizeof(T) % sizeof(std::int32_t) == 0;
+
+void SSETFIL(std::string path);
+Status SOPEN();
+/// Starts the selected stream anew. The file is written by `SCLOSE`, whose answer covers every
+/// write.
+void SCREAT();
+Status SCLOSE();
+/// Closes without writing, and removes the file if there is one.
+Status SDELET();
+
+/// Appends bytes, filled with blanks to a whole number of words.
+void stream_write_bytes(std::string_view bytes);
+/// The next `count` bytes, passing over the rest of their last word; valid until the stream closes.
+[[nodiscard]] std::optional<std::string_view> stream_read_bytes(std::size_t count);
+/// What to check a count against before it sizes anything.
+[[nodiscard]] std::size_t stream_words_left();
+
+/// Bytes of any length, after a word that counts them.
+void stream_write_counted(std::string_view bytes);
+[[nodiscard]] std::optional<std::string_view> stream_read_counted();
+
+void SWRITE(std::span<const std::int32_t> words);
+Status SREAD(std::span<std::int32_t> words);
+
+/// An integer, an enumerator or a real: one word, or two for eight bytes.
+template <StreamWord T>
+void SWRITE(T value) {
+  std::array<char, sizeof(T)> bytes;
+  store(bytes.data(), value, std::endian::native);
+  stream_write_bytes({bytes.data(), bytes.size()});
+}
+
+template <StreamWord T>
+[[nodiscard]] std::optional<T> SREAD() {
+  const auto bytes = stream_read_bytes(sizeof(T));
+  if (!bytes) return std::nullopt;
+  return load<T>(bytes->data(), std::endian::native);
+}
+
+}  // namespace zor
