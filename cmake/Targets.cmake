@@ -10,9 +10,13 @@
 add_custom_target(programs)
 add_custom_target(fuzzers)
 
-# Adds every folder at or below `root` that has a CMakeLists.txt.
+# Adds every folder at or below `root` that has a CMakeLists.txt, starting with those named after it.
 function(zor_add_folders root)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${root}/CMakeLists.txt)
+  foreach(first IN LISTS ARGN)
+    list(REMOVE_ITEM lists ${PROJECT_SOURCE_DIR}/${root}/${first}/CMakeLists.txt)
+    add_subdirectory(${root}/${first})
+  endforeach()
   foreach(list IN LISTS lists)
     cmake_path(GET list PARENT_PATH folder)
     add_subdirectory(${folder})
