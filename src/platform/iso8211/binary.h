@@ -1,0 +1,51 @@
+// Binary subfields: two's-complement integers, the most significant byte first on every machine.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zor::iso8211 {
+
+enum class MachineOrder { least_significant_first = 0, most_significant_first = 1, other = 2 };
+
+/// How this machine holds an integer. The conversions below give the same bytes whatever it is.
+[[nodiscard]] constexpr MachineOrder order123() {
+  if (std::endian::native == std::endian::little) return MachineOrder::least_significant_first;
+  if (std::endian::native == std::endian::big) return MachineOrder::most_significant_first;
+  return MachineOrder::other;
+}
+
+[[nodiscard]] constexpr std::array<char, 4> long123tobytes(std::int32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+          static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+[[nodiscard]] constexpr std::array<char, 2> short123tobytes(std::int16_t value) {
+  return {static_cast<char>(value >> 8), static_cast<char>(value)};
+}
+
+/// Appends four bytes for each of `values`.
+void longs123tobytes(std::span<const std::int32_t> values, std::string& out);
+
+/// `bytes` holds at least four.
+[[nodiscard]] constexpr std::int32_t bytes123tolong(std::string_view bytes) {
+  const auto at = [&](std::size_t i) {
+    return std::uint32_t{static_cast<unsigned char>(bytes[i])};
+  };
+  return static_cast<std::int32_t>(at(0) << 24 | at(1) << 16 | at(2) << 8 | at(3));
+}
+
+/// `bytes` holds at least two.
+[[nodiscard]] constexpr std::int16_t bytes123toshort(std::string_view bytes) {
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                   static_cast<unsigned char>(bytes[1]));
+}
+
+/// Two lower-case digits a byte, and a blank after every `group` bytes (0: none; below 0: 4).
+[[nodiscard]] std::string bytes123tohex(std::string_view bytes, int group);
+
+}  // namespace zor::iso8211

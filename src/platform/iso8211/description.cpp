@@ -1,0 +1,103 @@
+#include "platform/iso8211/description.h"
+
+#include <algorithm>
+
+#include "support/text.h"
+
+namespace zor::iso8211 {
+namespace {
+
+constexpr std::size_t most_labels = 20'000;
+constexpr std::size_t most_label_bytes = 1 << 20;
+constexpr std::size_t most_in_ddr = 100'000;
+constexpr char array_structure = '2';
+
+/// Takes the text before the next `separator` off `rest`, and the separator with it.
+std::string_view take_until(std::string_view& rest, char separator) {
+  const std::string_view head = rest.substr(0, rest.find(separator));
+  rest.remove_prefix(std::min(head.size() + 1, rest.size()));
+  return head;
+}
+
+std::vector<std::string> split_vector(std::string_view text) {
+  std::vector<std::string> labels;
+  while (!text.empty()) {
+    labels.emplace_back(trim_right(take_until(text, '!')));
+  }
+  return labels;
+}
+
+/// The labels of a descriptor "A!B*C!D" are those of its cells, row by row: A!C, A!D, B!C, B!D.
+std::optional<std::vector<std::string>> cell_labels(std::string_view descriptor) {
+  std::vector<std::string> cells = split_vector(take_until(descriptor, '*'));
+  std::size_t bytes = 0;
+  while (!descriptor.empty()) {
+    const std::vector<std::string> columns = split_vector(take_until(descriptor, '*'));
+    if (columns.empty()) continue;
+    if (cells.size() * columns.size() > most_labels) return std::nullopt;
+
+    std::vector<std::string> product;
+    for (const std::string& row : cells) {
+      for (const std::string& column : columns) {
+        bytes += product.emplace_back(row + '!' + column).size();
+        if (bytes > most_label_bytes) return std::nullopt;
+      }
+    }
+    cells = std::move(product);
+  }
+  return cells;
+}
+
+/// A descriptor such as "2,3,4" gives the dimensions of an array in place of labels.
+bool lists_dimensions(std::string_view descriptor) {
+  return descriptor.find_first_not_of("0123456789,") == std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, std::string_view text,
+                                                        std::size_t control_length) {
+  FieldDescription field;
+  field.tag = tag;
+  const bool is_array = control_length > 0 && text.starts_with(array_structure);
+  text.remove_prefix(std::min(control_length, text.size()));
+  field.name = take_until(text, unit_terminator);
+  // What follows the title in the file control field is a list of tag pairs.
+  if (is_file_control(tag)) return field;
+
+  std::string_view descriptor = take_until(text, unit_terminator);
+  std::string_view formats = take_until(text, unit_terminator);
+  // An elementary field has no descriptor, and some writers leave out its terminator too.
+  if (formats.empty() && descriptor.starts_with('(')) std::swap(descriptor, formats);
+
+  field.self_sized = is_array && descriptor.empty();
+  field.repeating = descriptor.starts_with('*');
+  if (field.repeating) descriptor.remove_prefix(1);
+  if (is_array && lists_dimensions(descriptor)) descriptor = {};
+
+  auto labels = cell_labels(descriptor);
+  auto controls = FormatControls::parse(formats);
+  if (!labels || !controls) return std::nullopt;
+  field.labels = std::move(*labels);
+  field.formats = std::move(*controls);
+  return field;
+}
+
+bool FieldDescription::has_label(std::string_view label) const {
+  return std::ranges::find(labels, bare_label(label)) != labels.end();
+}
+
+bool Ddr::add(FieldDescription field) {
+  tag_size = field.tag.size();
+  if (is_file_control(field.tag)) title = field.name;
+  subfield_count += field.labels.size() + field.formats.size();
+  fields.push_back(std::move(field));
+  return subfield_count <= most_in_ddr;
+}
+
+const FieldDescription* Ddr::find(std::string_view tag) const {
+  const auto found = std::ranges::find(fields, tag, &FieldDescription::tag);
+  return found == fields.end() ? nullptr : &*found;
+}
+
+}  // namespace zor::iso8211

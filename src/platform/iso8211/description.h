@@ -1,0 +1,68 @@
+// The data descriptive record (DDR): the first record of an ISO 8211 file, which names the fields
+// of the data records, labels their subfields and says how those are stored.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/iso8211/format.h"
+
+namespace zor::iso8211 {
+
+/// The field of the DDR that describes the file itself.
+inline constexpr std::string_view file_control_tag = "0000";
+/// The first field of every data record.
+inline constexpr std::string_view record_identifier_tag = "0001";
+
+/// The file control field's tag is all zeros, whatever the tag size.
+[[nodiscard]] constexpr bool is_file_control(std::string_view tag) {
+  return tag.find_first_not_of('0') == std::string_view::npos;
+}
+
+/// `label` without the "!" that marks the labels of a repeating field.
+[[nodiscard]] constexpr std::string_view bare_label(std::string_view label) {
+  return label.starts_with('!') ? label.substr(1) : label;
+}
+
+/// What the DDR says about one field.
+struct FieldDescription {
+  /// Reads "1600;&NAME<UT>LABEL!LABEL<UT>(A,I)", of which any tail may be missing. `control_length`
+  /// is the number of characters before the name. Nothing when the description is malformed.
+  [[nodiscard]] static std::optional<FieldDescription> parse(std::string_view tag,
+                                                             std::string_view text,
+                                                             std::size_t control_length);
+
+  [[nodiscard]] bool has_label(std::string_view label) const;
+
+  std::string tag;
+  std::string name;
+  std::vector<std::string> labels;  ///< bare, without trailing blanks
+  FormatControls formats;
+  bool repeating = false;   ///< the descriptor begins with "*": the labels cycle over the data
+  bool self_sized = false;  ///< an array whose data begins with its own dimensions
+};
+
+/// What the leader of the DDR says about the whole file.
+struct FileTraits {
+  int interchange_level = 2;
+  char inline_code_extension = ' ';
+  std::string character_set = "   ";  ///< three characters
+};
+
+struct Ddr {
+  /// Appends a description. False when the DDR has grown beyond anything a real file holds.
+  [[nodiscard]] bool add(FieldDescription field);
+  /// The description of field `tag`, or null.
+  [[nodiscard]] const FieldDescription* find(std::string_view tag) const;
+
+  FileTraits traits;
+  std::size_t tag_size = 4;
+  std::string title;                     ///< the name in the file control field
+  std::vector<FieldDescription> fields;  ///< in file order, the control fields included
+  std::size_t subfield_count = 0;        ///< the labels and formats of all fields
+};
+
+}  // namespace zor::iso8211

@@ -1,0 +1,161 @@
+#include "platform/iso8211/reader.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/iso8211/leader.h"
+
+namespace zor::iso8211 {
+namespace {
+
+/// Tape blocks were filled up with circumflexes; the rest comes from careless copying.
+constexpr std::string_view padding{"^\0\x1a\r\n", 5};
+
+}  // namespace
+
+std::unique_ptr<Reader> Reader::beg123file(const std::string& path) {
+  auto file = File::open(path, File::Mode::read);
+  std::array<char, leader_size> bytes{};
+  if (!file || file->read_at(0, bytes) != File::Read::ok) return nullptr;
+  auto leader = DdrLeader::parse({bytes.data(), bytes.size()});
+  if (!leader) return nullptr;
+  return std::unique_ptr<Reader>(
+      new Reader(*std::move(file), std::move(leader->traits), leader->control_length));
+}
+
+Reader::Reader(File file, FileTraits traits, std::size_t control_length)
+    : ModuleFile(file.path(), traits.interchange_level),
+      file_(std::move(file)),
+      control_length_(control_length) {
+  ddr_.traits = std::move(traits);
+}
+
+ReadStatus Reader::read123ddr() {
+  restore({});
+  bare_records_from_ = UINT64_MAX;
+  layout_ = {};
+  ddr_ = {.traits = ddr_.traits};
+
+  std::vector<DirectoryEntry> entries;
+  char id = ' ';
+  std::size_t area_size = 0;
+  const auto keep = [&](const DirectoryEntry& entry) { return entries.push_back(entry), true; };
+  if (!read_head(id, area_size, keep) || !read_bytes(area_size, area_)) return ReadStatus::failed;
+
+  for (const DirectoryEntry& entry : entries) {
+    std::string_view text = std::string_view(area_).substr(entry.position, entry.length);
+    if (text.ends_with(field_terminator)) text.remove_suffix(1);
+    auto field = FieldDescription::parse(entry.tag, text, control_length_);
+    if (!field || !ddr_.add(*std::move(field))) {
+      fail(Trouble::malformed);
+      return ReadStatus::failed;
+    }
+  }
+  at_end_ = only_padding_left();
+  return at_end_ ? ReadStatus::end_of_file : ReadStatus::end_of_record;
+}
+
+const Record* Reader::read123rec() {
+  if (at_end_ || failed()) return nullptr;
+  const bool bare = position_.offset >= bare_records_from_;
+  if (!bare && !read_layout()) return nullptr;
+  const Layout& layout = bare ? reused_layout_ : layout_;
+  if (!read_bytes(layout.area_size, area_)) return nullptr;
+
+  record_.start(layout.id);
+  for (const Slot& slot : layout.slots) {
+    if (!record_.add(*slot.description, {area_.data() + slot.position, slot.length})) {
+      fail(Trouble::malformed);
+      return nullptr;
+    }
+  }
+  record_.finish();
+
+  if (!bare && layout.id == LeaderId::reused) {
+    reused_layout_ = layout;
+    bare_records_from_ = position_.offset;
+  }
+  ++position_.records_before;
+  at_end_ = only_padding_left();
+  return &record_;
+}
+
+void Reader::restore(Position position) {
+  position_ = position;
+  trouble_ = Trouble::none;
+  at_end_ = only_padding_left();
+}
+
+template <class Take>
+bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
+  if (!read_bytes(leader_size, head_)) return false;
+  const std::optional<Leader> leader = Leader::parse(head_);
+  if (!leader) return fail(Trouble::malformed);
+  if (!read_bytes(leader->directory_size(), head_)) return false;
+  if (head_.back() != field_terminator) return fail(Trouble::malformed);
+
+  std::size_t extent = 0;
+  std::size_t total = 0;
+  for (std::string_view rest = head_; rest.size() > leader->entry_size();
+       rest.remove_prefix(leader->entry_size())) {
+    const std::optional<DirectoryEntry> entry = leader->entry(rest);
+    if (!entry || !take(*entry)) return fail(Trouble::malformed);
+    extent = std::max(extent, entry->position + entry->length);
+    total += entry->length;
+  }
+
+  const std::optional<std::size_t> size = leader->area_size(extent);
+  // Overlapping fields would let a small record stand for any number of subfields.
+  if (!size || total > *size) return fail(Trouble::malformed);
+  id = leader->id;
+  area_size = *size;
+  return true;
+}
+
+bool Reader::read_layout() {
+  std::vector<Slot>& slots = layout_.slots;
+  std::size_t count = 0;
+  const auto place = [&](const DirectoryEntry& entry) {
+    if (count == slots.size()) slots.push_back({});
+    Slot& slot = slots[count++];
+    // Most records have the fields of the one before.
+    if (slot.description == nullptr || slot.description->tag != entry.tag) {
+      slot.description = ddr_.find(entry.tag);
+    }
+    slot.position = entry.position;
+    slot.length = entry.length;
+    return slot.description != nullptr;
+  };
+
+  char id = ' ';
+  if (!read_head(id, layout_.area_size, place)) return false;
+  slots.resize(count);
+  layout_.id = LeaderId{id};
+  return layout_.id == LeaderId::own || layout_.id == LeaderId::reused || fail(Trouble::malformed);
+}
+
+bool Reader::read_bytes(std::size_t count, std::string& into) {
+  if (get123level() == 0) return fail(Trouble::malformed);
+  if (position_.offset + count > file_.size()) return fail(Trouble::cut_short);
+  into.resize(count);
+  if (file_.read_at(position_.offset, into) != File::Read::ok) return fail(Trouble::malformed);
+  position_.offset += count;
+  return true;
+}
+
+bool Reader::only_padding_left() {
+  for (std::uint64_t offset = position_.offset; offset < file_.size(); ++offset) {
+    char byte = '\0';
+    if (file_.read_at(offset, {&byte, 1}) != File::Read::ok) return false;
+    if (padding.find(byte) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+bool Reader::fail(Trouble trouble) {
+  trouble_ = trouble;
+  return false;
+}
+
+}  // namespace zor::iso8211

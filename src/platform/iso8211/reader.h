@@ -1,0 +1,102 @@
+// Reads an ISO 8211 file of interchange level 1, 2 or 3, a record at a time.
+//
+//   const auto reader = Reader::beg123file(path);
+//   if (!reader || reader->read123ddr() == ReadStatus::failed) ...
+//   while (const Record* record = reader->read123rec()) ...
+//   if (reader->failed()) ...
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/module_file.h"
+#include "platform/iso8211/record.h"
+#include "support/file.h"
+
+namespace zor::iso8211 {
+
+enum class ReadStatus {
+  failed = 0,
+  inside = 1,
+  start_of_record = 2,
+  end_of_record = 3,
+  end_of_file = 4,
+  end_of_field = 5,
+  start_of_field = 6,
+};
+
+class Reader final : public ModuleFile {
+ public:
+  /// A place between two records.
+  struct Position {
+    std::uint64_t offset = 0;
+    std::int64_t records_before = 0;
+  };
+
+  /// Null when the file cannot be opened or does not begin with the leader of a DDR.
+  [[nodiscard]] static std::unique_ptr<Reader> beg123file(const std::string& path);
+
+  /// Reads the DDR and stands before the first data record: `end_of_record`, `end_of_file` when
+  /// there is none, or `failed`.
+  [[nodiscard]] ReadStatus read123ddr();
+  [[nodiscard]] const Ddr& ddr() const { return ddr_; }
+  [[nodiscard]] const std::string& title() const override { return ddr_.title; }
+
+  /// The next data record. Null at the end, and for good at a record that is damaged.
+  [[nodiscard]] const Record* read123rec();
+  /// Nothing but padding is left.
+  [[nodiscard]] bool at_end() const { return at_end_; }
+  [[nodiscard]] bool failed() const { return trouble_ != Trouble::none; }
+  /// The failure is that the file ends within a record.
+  [[nodiscard]] bool cut_short() const { return trouble_ == Trouble::cut_short; }
+
+  [[nodiscard]] Position position() const { return position_; }
+  /// Returns to a position this reader has been at, and forgets a failure met since.
+  void restore(Position position);
+
+ private:
+  enum class Trouble { none, cut_short, malformed };
+
+  /// One field of the records that a directory describes.
+  struct Slot {
+    const FieldDescription* description;
+    std::size_t position;
+    std::size_t length;
+  };
+  struct Layout {
+    LeaderId id = LeaderId::own;
+    std::vector<Slot> slots;
+    std::size_t area_size = 0;
+  };
+
+  Reader(File file, FileTraits traits, std::size_t control_length);
+  Status close() override { return file_.close(); }
+
+  /// Reads the leader and directory at the position and passes each entry to `take`. Gives the
+  /// leader's identifier and the size of the field area, which is known to lie within the file.
+  template <class Take>
+  [[nodiscard]] bool read_head(char& id, std::size_t& area_size, Take take);
+  [[nodiscard]] bool read_layout();
+  [[nodiscard]] bool read_bytes(std::size_t count, std::string& into);
+  [[nodiscard]] bool only_padding_left();
+  bool fail(Trouble trouble);
+
+  File file_;
+  std::size_t control_length_;
+  Ddr ddr_;
+  Position position_;
+  bool at_end_ = false;
+  Trouble trouble_ = Trouble::none;
+
+  Layout layout_;
+  Layout reused_layout_;
+  std::uint64_t bare_records_from_ = UINT64_MAX;  // where the records behind an 'R' record begin
+  std::string head_;
+  std::string area_;
+  Record record_;
+};
+
+}  // namespace zor::iso8211

@@ -1,0 +1,135 @@
+#include "platform/iso8211/record.h"
+
+#include <algorithm>
+
+#include "support/text.h"
+
+namespace zor::iso8211 {
+namespace {
+
+/// Cuts the data of one field into subfields.
+class Splitter {
+ public:
+  Splitter(std::string_view data, std::vector<Subfield>& out) : rest_(data), out_(out) {}
+
+  /// The counts that open an array which gives its own dimensions.
+  void dimensions() {
+    const std::string_view count_text = delimited(unit_terminator);
+    out_.push_back({count_text, "NUMBER OF DIMENSIONS", {.type = 'I'}});
+    for (int count = parse_int(count_text).value_or(0); count > 0 && !rest_.empty(); --count) {
+      out_.push_back({delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'}});
+    }
+  }
+
+  /// False when a binary value is cut short. Labels and formats cycle for as long as there is data,
+  /// also without "*": surplus data is shown, not dropped.
+  bool values(const FieldDescription& field) {
+    std::size_t next_format = 0;
+    std::size_t next_label = 0;
+    for (bool first = true; !ran_out_; first = false) {
+      const Format format = field.formats.next123fmt(next_format);
+      const std::size_t size = format.size();
+      if (next_label == 0 && !first && nothing_left_for(size)) break;
+      if (size > 0 && rest_.empty()) break;
+      if (format.type == 'B' && size > rest_.size() && !reclaim_terminator(size)) return false;
+
+      std::string_view label;
+      if (!field.labels.empty()) {
+        label = field.labels[next_label];
+        if (++next_label == field.labels.size()) next_label = 0;
+      }
+      out_.push_back({size > 0 ? fixed(size) : delimited(format.delimiter), label, format});
+    }
+    return true;
+  }
+
+ private:
+  /// Between two rounds of the labels; some writers put a unit terminator behind the last value.
+  [[nodiscard]] bool nothing_left_for(std::size_t size) const {
+    return rest_.empty() || (size != 1 && rest_.size() == 1 && rest_.front() == unit_terminator);
+  }
+
+  /// Old writers leave the field terminator out when the last byte of a binary value has its code.
+  bool reclaim_terminator(std::size_t size) {
+    if (size != rest_.size() + 1) return false;
+    rest_ = {rest_.data(), size};
+    return true;
+  }
+
+  std::string_view fixed(std::size_t size) {
+    const std::string_view value = rest_.substr(0, size);
+    rest_.remove_prefix(value.size());
+    return value;
+  }
+
+  std::string_view delimited(char own_delimiter) {
+    const std::size_t end = rest_.find(own_delimiter == '\0' ? unit_terminator : own_delimiter);
+    const std::string_view value = rest_.substr(0, end);
+    ran_out_ = end == std::string_view::npos;
+    rest_.remove_prefix(ran_out_ ? rest_.size() : end + 1);
+    return value;
+  }
+
+  std::string_view rest_;
+  std::vector<Subfield>& out_;
+  bool ran_out_ = false;  // a delimited value reached the end of the field
+};
+
+}  // namespace
+
+const Subfield* Field::find(std::string_view label) const {
+  label = bare_label(label);
+  if (label.empty()) return &subfields.front();
+  const auto found = std::ranges::find(subfields, label, &Subfield::label);
+  return found == subfields.end() ? nullptr : &*found;
+}
+
+const Field* Record::find(std::string_view tag) const {
+  const auto found = std::ranges::find(fields_, tag, &Field::tag);
+  return found == fields_.end() ? nullptr : &*found;
+}
+
+const Subfield* Record::find(std::string_view tag, std::string_view label) const {
+  const Field* field = find(tag);
+  return field == nullptr ? nullptr : field->find(label);
+}
+
+void Record::start(LeaderId leader_id) {
+  leader_id_ = leader_id;
+  fields_.clear();
+  subfields_.clear();
+  field_ends_.clear();
+}
+
+bool Record::add(const FieldDescription& description, std::string_view stored) {
+  if (!stored.ends_with(field_terminator)) return false;
+  const std::string_view data = stored.substr(0, stored.size() - 1);
+  const std::size_t first = subfields_.size();
+
+  if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
+    subfields_.push_back({data, {}, {}});
+  } else {
+    Splitter splitter(data, subfields_);
+    if (description.self_sized) splitter.dimensions();
+    if (!splitter.values(description)) return false;
+  }
+  if (subfields_.size() == first) {
+    const bool labelled = !description.labels.empty();
+    subfields_.push_back(
+        {data, labelled ? std::string_view(description.labels.front()) : std::string_view{},
+         description.formats.at(0)});
+  }
+  fields_.push_back({&description, data, {}});
+  field_ends_.push_back(subfields_.size());
+  return true;
+}
+
+void Record::finish() {
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    fields_[i].subfields = std::span(subfields_).subspan(first, field_ends_[i] - first);
+    first = field_ends_[i];
+  }
+}
+
+}  // namespace zor::iso8211

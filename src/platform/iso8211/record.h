@@ -1,0 +1,64 @@
+// One data record, cut into fields and subfields. Everything in it is a view of the reader's buffer
+// and is good until the reader moves on.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/iso8211/description.h"
+
+namespace zor::iso8211 {
+
+struct Subfield {
+  std::string_view value;  ///< as stored: raw bytes for format B, else text with its padding
+  std::string_view label;  ///< bare; empty when the field has no labels
+  Format format;
+};
+
+struct Field {
+  [[nodiscard]] std::string_view tag() const { return description->tag; }
+
+  /// The first subfield of that label (a leading "!" is ignored), or null. An empty label stands
+  /// for the field's first subfield.
+  [[nodiscard]] const Subfield* find(std::string_view label) const;
+
+  const FieldDescription* description = nullptr;
+  std::string_view data;                ///< without the field terminator
+  std::span<const Subfield> subfields;  ///< never empty
+};
+
+/// What a record's leader says about the records behind it.
+enum class LeaderId : char {
+  own = 'D',     ///< each has a leader and a directory of its own
+  reused = 'R',  ///< they are bare field areas, laid out like this one
+};
+
+class Record {
+ public:
+  [[nodiscard]] LeaderId leader_id() const { return leader_id_; }
+  /// In file order; never empty. A tag may occur more than once.
+  [[nodiscard]] std::span<const Field> fields() const { return fields_; }
+
+  /// The first field of that tag, or null.
+  [[nodiscard]] const Field* find(std::string_view tag) const;
+  /// The subfield of that label in the first field of that tag, or null.
+  [[nodiscard]] const Subfield* find(std::string_view tag, std::string_view label) const;
+
+ private:
+  friend class Reader;
+
+  void start(LeaderId leader_id);
+  /// `stored` ends with the field terminator. False when it does not fit the description.
+  [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
+  /// Points the fields at their subfields, which no longer move.
+  void finish();
+
+  LeaderId leader_id_ = LeaderId::own;
+  std::vector<Field> fields_;
+  std::vector<Subfield> subfields_;
+  std::vector<std::size_t> field_ends_;  // for each field, the index behind its last subfield
+};
+
+}  // namespace zor::iso8211

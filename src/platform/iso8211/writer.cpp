@@ -1,0 +1,82 @@
+#include "platform/iso8211/writer.h"
+
+#include <utility>
+
+namespace zor::iso8211 {
+
+std::unique_ptr<Writer> Writer::beg123file(const std::string& path, FileTraits traits) {
+  if (traits.interchange_level < 2 || traits.interchange_level > 3) return nullptr;
+  auto file = File::open(path, File::Mode::create);
+  if (!file) return nullptr;
+  return std::unique_ptr<Writer>(new Writer(*std::move(file), std::move(traits)));
+}
+
+Writer::Writer(File file, FileTraits traits)
+    : ModuleFile(file.path(), traits.interchange_level), file_(std::move(file)) {
+  ddr_.traits = std::move(traits);
+}
+
+Status Writer::beg123ddrec() { return status_of(advance(Stage::before_ddr, Stage::in_ddr)); }
+
+Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
+  if (stage_ != Stage::in_ddr || tag.size() != FieldExtent::tag_size) return Status::failed;
+  auto field = FieldDescription::parse(tag, description, written_control_length);
+  if (!field || !ddr_.add(*std::move(field))) return Status::failed;
+  add_field(tag, description);
+  return Status::ok;
+}
+
+Status Writer::end123ddrec() {
+  if (stage_ != Stage::in_ddr || !ddr_head(ddr_.traits, fields_, head_)) return Status::failed;
+  stage_ = Stage::between_records;
+  return write_record();
+}
+
+Status Writer::beg123rec(LeaderId id) {
+  if (!advance(Stage::between_records, Stage::in_record)) return Status::failed;
+  leader_id_ = id;
+  fields_.clear();
+  area_.clear();
+  return Status::ok;
+}
+
+Status Writer::wr123fld(std::string_view tag, std::string_view data) {
+  if (stage_ != Stage::in_record || ddr_.find(tag) == nullptr) return Status::failed;
+  add_field(tag, data);
+  return Status::ok;
+}
+
+Status Writer::end123rec() {
+  if (!advance(Stage::in_record, Stage::between_records)) return Status::failed;
+  if (!reused_fields_.empty()) {
+    return fields_ == reused_fields_ ? file_.append(area_) : Status::failed;
+  }
+  if (!data_record_head(leader_id_, fields_, head_)) return Status::failed;
+  if (leader_id_ == LeaderId::reused) reused_fields_ = fields_;
+  return write_record();
+}
+
+Status Writer::close() {
+  const bool whole = stage_ == Stage::between_records;
+  return status_of(file_.close() == Status::ok && whole);
+}
+
+bool Writer::advance(Stage from, Stage to) {
+  if (stage_ != from) return false;
+  stage_ = to;
+  return true;
+}
+
+void Writer::add_field(std::string_view tag, std::string_view data) {
+  FieldExtent& field = fields_.emplace_back();
+  tag.copy(field.tag, FieldExtent::tag_size);
+  field.length = data.size() + 1;
+  area_ += data;
+  area_ += field_terminator;
+}
+
+Status Writer::write_record() {
+  return status_of(file_.append(head_) == Status::ok && file_.append(area_) == Status::ok);
+}
+
+}  // namespace zor::iso8211

@@ -1,0 +1,63 @@
+// Writes an ISO 8211 file with tags of four characters: the DDR, then one record after the other.
+//
+//   const auto writer = Writer::beg123file(path);
+//   writer->beg123ddrec(); writer->wr123ddfld("0000", "0000;&TITLE"); ... writer->end123ddrec();
+//   writer->beg123rec(LeaderId::own); writer->wr123fld("0001", "1"); ... writer->end123rec();
+//   writer->end123file();
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/iso8211/leader.h"
+#include "platform/iso8211/module_file.h"
+#include "support/file.h"
+
+namespace zor::iso8211 {
+
+/// Every call fails when it is made out of turn. A record reaches the file whole or not at all.
+class Writer final : public ModuleFile {
+ public:
+  /// Creates the file. Null when that fails, as it does when the name is taken.
+  [[nodiscard]] static std::unique_ptr<Writer> beg123file(const std::string& path,
+                                                          FileTraits traits = {});
+
+  [[nodiscard]] const std::string& title() const override { return ddr_.title; }
+
+  Status beg123ddrec();
+  /// `description` is the six field controls, the name and, each behind a unit terminator, the
+  /// labels and the format controls. One that could not be read back is refused.
+  Status wr123ddfld(std::string_view tag, std::string_view description);
+  Status end123ddrec();
+
+  /// After a record with `LeaderId::reused`, the identifier of later records is not looked at.
+  Status beg123rec(LeaderId id);
+  /// Adds a field that the DDR describes. `data` is any bytes; the field terminator is added.
+  Status wr123fld(std::string_view tag, std::string_view data);
+  /// Fails for a record behind a `LeaderId::reused` one whose tags or field lengths differ from it.
+  Status end123rec();
+
+ private:
+  enum class Stage { before_ddr, in_ddr, between_records, in_record };
+
+  Writer(File file, FileTraits traits);
+  /// Fails when the DDR or a record has been begun and not ended.
+  Status close() override;
+
+  [[nodiscard]] bool advance(Stage from, Stage to);
+  void add_field(std::string_view tag, std::string_view data);
+  Status write_record();
+
+  File file_;
+  Ddr ddr_;
+  Stage stage_ = Stage::before_ddr;
+  LeaderId leader_id_ = LeaderId::own;
+  std::vector<FieldExtent> fields_;
+  std::vector<FieldExtent> reused_fields_;  // empty until an 'R' record is written
+  std::string head_;
+  std::string area_;
+};
+
+}  // namespace zor::iso8211

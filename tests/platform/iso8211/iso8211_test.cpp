@@ -1,0 +1,217 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/workspace.h"
+#include "platform/iso8211/binary.h"
+#include "platform/iso8211/cursor.h"
+#include "platform/iso8211/reader.h"
+#include "platform/iso8211/writer.h"
+
+namespace zor::iso8211 {
+namespace {
+
+using namespace std::string_literals;
+using ::testing::ElementsAre;
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+/// "|" stands for the unit terminator and "$" for the field terminator.
+std::string coded(std::string text) {
+  std::ranges::replace(text, '|', unit_terminator);
+  std::ranges::replace(text, '$', field_terminator);
+  return text;
+}
+
+/// A record with an entry map that our writer never chooses. `kind` is leader bytes 5 to 11.
+std::string foreign_record(std::string_view kind, const Fields& fields) {
+  std::string directory;
+  std::string area;
+  for (const auto& [tag, text] : fields) {
+    directory += fmt::format("{}{:06}{:07}", tag, text.size() + 1, area.size());
+    area += coded(text + '$');
+  }
+  const std::size_t base = 25 + directory.size();
+  const std::size_t length = base + area.size();
+  return fmt::format("{:05}{}{:05}   6704{}\x1e{}", length > 99'999 ? 0 : length, kind, base,
+                     directory, area);
+}
+
+std::string ddr(Fields fields) {
+  fields.insert(fields.begin(), {{"0000", "0000;&TITLE"}, {"0001", "0100;&ID"}});
+  return foreign_record("2L   06", fields);
+}
+
+std::string data(const Fields& fields) { return foreign_record(" D     ", fields); }
+
+class Iso8211 : public ::testing::Test {
+ protected:
+  static std::unique_ptr<Reader> open(std::string_view bytes) {
+    test::write_file("m.ddf", bytes);
+    auto reader = Reader::beg123file("m.ddf");
+    return reader && reader->read123ddr() != ReadStatus::failed ? std::move(reader) : nullptr;
+  }
+
+  static std::unique_ptr<Writer> point_writer() {
+    auto writer = Writer::beg123file("m.ddf");
+    EXPECT_EQ(writer->beg123ddrec(), Status::ok);
+    EXPECT_EQ(writer->wr123ddfld("0000", "0000;&M"), Status::ok);
+    EXPECT_EQ(writer->wr123ddfld("0001", "0100;&ID"), Status::ok);
+    EXPECT_EQ(writer->wr123ddfld("SADR", coded("2600;&A|*X!Y|((2B(32)))")), Status::ok);
+    EXPECT_EQ(writer->end123ddrec(), Status::ok);
+    return writer;
+  }
+
+  static Status put(Writer& writer, LeaderId id, std::string_view number, std::string_view points) {
+    EXPECT_EQ(writer.beg123rec(id), Status::ok);
+    EXPECT_EQ(writer.wr123fld("0001", number), Status::ok);
+    EXPECT_EQ(writer.wr123fld("SADR", points), Status::ok);
+    return writer.end123rec();
+  }
+
+  test::TempWorkspace workspace_;
+};
+
+TEST_F(Iso8211, WritesTheBytesOfTheStandard) {
+  const auto writer = point_writer();
+  EXPECT_EQ(put(*writer, LeaderId::own, "1", "abcdefg\x1e"), Status::ok);
+  EXPECT_EQ(put(*writer, LeaderId::reused, "2", "ABCDEFGH"), Status::ok);
+  EXPECT_EQ(put(*writer, LeaderId::reused, "10", "refused!"), Status::failed);
+  EXPECT_EQ(put(*writer, LeaderId::own, "3", "12345678"), Status::ok);
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  EXPECT_EQ(test::read_file("m.ddf"), coded("000902L   0600049   2204"
+                                            "0000080000010908SADR2417$"
+                                            "0000;&M$0100;&ID$2600;&A|*X!Y|((2B(32)))$"
+                                            "00048 D     00037   1104000120SADR92$1$abcdefg$$"
+                                            "00048 R     00037   1104000120SADR92$2$ABCDEFGH$"
+                                            "3$12345678$"));
+  EXPECT_EQ(Writer::beg123file("m.ddf"), nullptr);
+}
+
+TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
+  std::vector<std::int32_t> values(40'000, 0x1e1f1e1f);
+  values.back() = -2;
+  std::string bytes;
+  longs123tobytes(values, bytes);
+  const auto writer = point_writer();
+  EXPECT_EQ(put(*writer, LeaderId::own, "1", bytes), Status::ok);
+  EXPECT_EQ(put(*writer, LeaderId::own, "2", "ABCDEFGH"), Status::ok);
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  const std::string file = test::read_file("m.ddf");
+  EXPECT_EQ(file.substr(90, 24), "00000 D     00047   6104");
+  const auto reader = open(file);
+  const auto subfields = reader->read123rec()->find("SADR")->subfields;
+  ASSERT_EQ(subfields.size(), values.size());
+  EXPECT_EQ(bytes123tolong(subfields.front().value), 0x1e1f1e1f);
+  EXPECT_EQ(bytes123tolong(subfields.back().value), -2);
+  EXPECT_EQ(reader->read123rec()->find("SADR", "!Y")->value, "EFGH");
+}
+
+TEST_F(Iso8211, CutsFieldsByTheirFormats) {
+  const struct {
+    std::string description, stored, expected;
+  } cases[] = {
+      {"1600;&N|P!Q!S|(A(4),I(3),A)", "LE01  7", "P:A(4)=LE01 Q:I(3)=  7 S:A= "},
+      {"1600;&N|P!Q!S|(2A,R)", "a||1.5", "P:A=a Q:A= S:R=1.5 "},
+      {"1600;&N|P!Q!S|(A,I,A)", "a|1", "P:A=a Q:I=1 "},
+      {"1600;&N|P!Q|(A,I)", "a|1|", "P:A=a Q:I=1 "},
+      {"1600;&N|P!Q|(A(,),s(;))", "a|b,2;", "P:A(,)=a|b Q:S(;)=2 "},
+      {"1600;&N|P  !Q", "a|b", "P:=a Q:=b "},
+      {"1600;&N|P!Q|(B(12),C(2))", "$|01", "P:B(12)=$| Q:C(2)=01 "},
+      {"2600;&N|P!Q|(A,I)", "a|1", "P:A=a Q:I=1 "},
+      {"2600;&N|*P!Q|(A,I)", "a|1|b|2", "!P:A=a !Q:I=1 !P:A=b !Q:I=2 "},
+      {"2600;&N|*X!Y|(B(8))", "abc|", "!X:B(8)=a !Y:B(8)=b !X:B(8)=c !Y:B(8)=| "},
+      {"2600;&N|*X|(A(2),2(I(1)))", "ab123", "!X:A(2)=ab !X:I(1)=1 !X:I(1)=2 !X:I(1)=3 "},
+      {"2600;&N|R!S*C|(A(1))", "12", "R!C:A(1)=1 S!C:A(1)=2 "},
+      {"2600;&N||(I(1))", "1|2|78",
+       "NUMBER OF DIMENSIONS:I=1 DIMENSION LENGTH:I=2 :I(1)=7 :I(1)=8 "},
+      {"0100;&N|(I(2))", "12", ":I(2)=12 "},
+      {"1600;&N|X|(B(32))", "abc", "X:B(32)=abc$ "},  // the terminator doubles as the last byte
+  };
+  for (const auto& [description, stored, expected] : cases) {
+    const auto reader = open(ddr({{"TEST", description}}) + data({{"TEST", stored}}));
+    ASSERT_TRUE(reader) << description;
+    Cursor cursor(*reader);
+    std::string seen;
+    while (const Step step = cursor.read123sfld()) {
+      const auto [label, format] = Cursor::check123sfld(step);
+      seen += fmt::format("{}:{}={} ", label, format, step.subfield->value);
+    }
+    EXPECT_EQ(seen, coded(expected)) << description;
+  }
+}
+
+TEST_F(Iso8211, ReadsLevelOne) {
+  const auto reader = open(foreign_record("1L   00", {{"0000", "TITLE"}, {"TEXT", "SOME TEXT"}}) +
+                           data({{"TEXT", "a|b"}}));
+  EXPECT_EQ(reader->title(), "TITLE");
+  EXPECT_EQ(reader->ddr().find("TEXT")->name, "SOME TEXT");
+  EXPECT_EQ(reader->read123rec()->find("TEXT", "")->value, coded("a|b"));
+}
+
+TEST_F(Iso8211, CursorReportsItsPlaceAndBacksUpAcrossBareRecords) {
+  const auto reader =
+      open(ddr({{"ONE ", "1600;&N|P!Q!S|(3A)"}, {"TWO ", "1600;&N|P!Q|(2A)"}}) +
+           foreign_record(" R     ", {{"0001", "1"}, {"ONE ", "a|b|c"}, {"TWO ", "d|e"}}) +
+           coded("2$f|g|h$i|j$^^^^^^^^^^^^^^^^^^^^^^^^^^^^^^"));
+  const Reader::Position start = reader->position();
+  Cursor cursor(*reader);
+  std::string seen;
+  while (const Step step = cursor.read123sfld()) {
+    seen += fmt::format("{}{} ", step.subfield->value, static_cast<int>(step.status));
+  }
+  EXPECT_EQ(seen, "12 a6 b1 c5 d6 e3 22 f6 g1 h5 i6 j4 ");
+
+  EXPECT_EQ(cursor.back123fld(), ReadStatus::inside);
+  EXPECT_EQ(cursor.read123fld().status, ReadStatus::end_of_file);
+  EXPECT_EQ(cursor.back123rec(), ReadStatus::start_of_record);
+  EXPECT_EQ(cursor.read123fld().field->data, "2");
+
+  reader->restore(start);
+  EXPECT_EQ(reader->read123rec()->find("TWO ", "Q")->value, "e");
+  const Reader::Position second = reader->position();
+  EXPECT_EQ(reader->read123rec()->find("TWO ", "Q")->value, "j");
+  reader->restore(second);
+  EXPECT_EQ(reader->read123rec()->find("0001", "")->value, "2");
+}
+
+TEST_F(Iso8211, DamageIsNeverTakenForTheEnd) {
+  const std::string head = ddr({{"SADR", "2600;&N|*X!Y|(2B(32))"}});
+  const std::string record = data({{"0001", "1"}, {"SADR", "ABCDEFGH"}});
+  for (std::size_t size = 0; size < head.size(); ++size) {
+    EXPECT_FALSE(open(head.substr(0, size))) << size;
+  }
+  test::write_file("m.ddf", head);
+  EXPECT_EQ(Reader::beg123file("m.ddf")->read123ddr(), ReadStatus::end_of_file);
+
+  for (std::size_t size = 1; size < record.size(); ++size) {
+    const auto reader = open(head + record + record.substr(0, size));
+    EXPECT_NE(reader->read123rec(), nullptr);
+    EXPECT_EQ(reader->read123rec(), nullptr);
+    EXPECT_TRUE(reader->cut_short()) << size;
+  }
+  for (const std::string& bad : {data({{"SADR", "ABCDEF"}}), data({{"NONE", "x"}}),
+                                 record.substr(0, record.size() - 1) + 'x',
+                                 "00000" + record.substr(5, 40) + "999999" + record.substr(51)}) {
+    const auto reader = open(head + bad);
+    EXPECT_EQ(reader->read123rec(), nullptr);
+    EXPECT_TRUE(reader->failed()) << bad;
+  }
+  for (const auto formats : {"(A(4)", "(999(999(999A)))", "(A(99999999999))", "(4)"}) {
+    EXPECT_FALSE(open(ddr({{"TEST", "1600;&N|P|"s + formats}}))) << formats;
+  }
+}
+
+TEST_F(Iso8211, ListsOpenModulesNewestFirst) {
+  const auto writer = point_writer();
+  test::write_file("other.ddf", ddr({}));
+  const auto reader = Reader::beg123file("other.ddf");
+  EXPECT_THAT(open_modules(), ElementsAre(reader.get(), writer.get()));
+  EXPECT_EQ(writer->title(), "M");
+  EXPECT_EQ(reader->end123file(), Status::ok);
+  EXPECT_EQ(reader->get123level(), 0);
+  EXPECT_THAT(open_modules(), ElementsAre(writer.get()));
+}
+
+}  // namespace
+}  // namespace zor::iso8211
