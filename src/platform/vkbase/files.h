@@ -1,0 +1,84 @@
+// Whole files and directories by name. Every name goes through `resolve_path` (names.h), and every
+// failure is told by the result alone, without a message.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
+
+namespace zor {
+
+/// `File::open` on the file that `name` stands for. A new file gets the caller's spelling.
+Result<File, std::error_code> open_file(std::string_view name, File::Mode mode);
+
+/// `FileReplacement::begin` on the file that `name` stands for, which need not exist.
+Result<FileReplacement, std::error_code> replace_file(std::string_view name);
+
+/// The existence tests answer `Status::ok` for "exists", their value forms true.
+Status AEXIST(std::string_view name);  ///< Anything but a directory.
+Status DEXIST(std::string_view name);  ///< A directory.
+Status MEXIST(std::string_view name);  ///< Either.
+inline Status IEXIST(std::string_view name) { return AEXIST(name); }
+inline Status VEXIST(std::string_view name) { return MEXIST(name); }
+[[nodiscard]] inline bool aexistC(std::string_view name) { return AEXIST(name) == Status::ok; }
+[[nodiscard]] inline bool dexistC(std::string_view name) { return DEXIST(name) == Status::ok; }
+[[nodiscard]] inline bool mexistC(std::string_view name) { return MEXIST(name) == Status::ok; }
+[[nodiscard]] inline bool VexistC(std::string_view name) { return mexistC(name); }
+
+/// Removes a file or a link, never a directory.
+Status ADELET(std::string_view name);
+inline Status IDELET(std::string_view name) { return ADELET(name); }
+inline Status MDELET(std::string_view name) { return ADELET(name); }
+inline Status VDELET(std::string_view name) { return ADELET(name); }
+
+/// Copies a file. One that `to` already names is replaced only by a complete copy.
+Status ACOPY(std::string_view from, std::string_view to);
+inline Status VCOPY(std::string_view from, std::string_view to) { return ACOPY(from, to); }
+
+/// Rename a file and a directory. Both refuse a `to` that exists.
+Status ARENAM(std::string_view from, std::string_view to);
+Status DRENAM(std::string_view from, std::string_view to);
+
+/// Makes one directory. Fails when the name is taken.
+Status DCREAT(std::string_view name);
+
+/// Removes a directory with everything in it. Links are removed, never followed.
+Status DDELET(std::string_view name);
+
+/// Copies a directory tree to a new directory, which is gone again after a failure. Links are
+/// copied as links.
+Status DDCOPY(std::string_view from, std::string_view to);
+
+enum class EntryKind { file = 1, directory = 2 };
+
+struct DirectoryEntry {
+  std::string name;
+  EntryKind kind;
+};
+
+/// The entries of a directory (blank: the current one) in the order of `CHRCOL`, without "." and
+/// "..". Empty when it cannot be read.
+[[nodiscard]] std::optional<std::vector<DirectoryEntry>> DOPEN(std::string_view directory);
+
+struct FileFacts {
+  EntryKind kind;
+  std::uint64_t size;
+  std::int64_t modified;  ///< Seconds since 1970.
+  std::int32_t modified_nanoseconds;
+};
+
+[[nodiscard]] std::optional<FileFacts> STATF(std::string_view name);
+
+enum class Permission { execute = 1, write = 2, read = 4 };
+
+/// Whether the running user may use the file or directory in that way.
+[[nodiscard]] bool is_permitted(std::string_view name, Permission permission);
+
+}  // namespace zor

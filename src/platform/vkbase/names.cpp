@@ -1,0 +1,217 @@
+#include "platform/vkbase/names.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkbase/system.h"
+#include "platform/vkbase/workspace.h"
+#include "support/text.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Place { itself, installation, coverage, subclass };
+
+struct PathRule {
+  PathCode code;
+  Place place;
+  std::string_view text;  ///< The installation's directory, the coverage's file or the extension.
+};
+
+constexpr auto path_rules = std::to_array<PathRule>({
+    {PathCode::directory, Place::itself, ""},
+    {PathCode::access_test, Place::itself, ""},
+    {PathCode::dataset, Place::itself, ""},
+    {PathCode::file, Place::itself, ""},
+    {PathCode::optional_file, Place::itself, ""},
+    {PathCode::workspace, Place::itself, ""},
+
+    {PathCode::usage, Place::installation, "share/zor/usage"},
+    {PathCode::shared, Place::installation, "share/zor"},
+    {PathCode::station, Place::installation, "share/zor/stations"},
+    {PathCode::tools, Place::installation, "share/zor/tools"},
+    {PathCode::colours, Place::installation, "share/zor/colours"},
+    {PathCode::database_definitions, Place::installation, "quillary"},
+    {PathCode::startup, Place::installation, "share/zor/startup"},
+    {PathCode::symbols, Place::installation, "share/zor/symbols"},
+    {PathCode::plotters, Place::installation, "share/zor/plotters"},
+    {PathCode::program, Place::installation, "bin"},
+    {PathCode::service_program, Place::installation, "libexec/zor"},
+    {PathCode::site_tools, Place::installation, "share/zor/site/tools"},
+    {PathCode::site_startup, Place::installation, "share/zor/site/startup"},
+    {PathCode::fonts, Place::installation, "share/zor/fonts"},
+    {PathCode::data, Place::installation, "share/zor/data"},
+
+    {PathCode::tics, Place::coverage, "tic.adf"},
+    {PathCode::double_tics, Place::coverage, "dbltic.adf"},
+    {PathCode::arcs, Place::coverage, "arc.adf"},
+    {PathCode::labels, Place::coverage, "lab.adf"},
+    {PathCode::polygons, Place::coverage, "pal.adf"},
+    {PathCode::arc_references, Place::coverage, "arf.adf"},
+    {PathCode::prf, Place::coverage, "prf.adf"},
+    {PathCode::pat, Place::coverage, "pat.adf"},
+    {PathCode::aat, Place::coverage, "aat.adf"},
+    {PathCode::edit_masks, Place::coverage, "msk.adf"},
+    {PathCode::preliminary_polygons, Place::coverage, "par.adf"},
+    {PathCode::log, Place::coverage, "log"},
+    {PathCode::addresses, Place::coverage, "add.adf"},
+    {PathCode::point_index, Place::coverage, "xbn.adf"},
+    {PathCode::arc_index, Place::coverage, "abn.adf"},
+    {PathCode::polygon_index, Place::coverage, "pbn.adf"},
+    {PathCode::build_scratch_1, Place::coverage, "bs1.adf"},
+    {PathCode::build_scratch_2, Place::coverage, "bs2.adf"},
+    {PathCode::build_scratch_3, Place::coverage, "bs3.adf"},
+    {PathCode::build_polygon_table, Place::coverage, "bpt.adf"},
+    {PathCode::build_scratch_4, Place::coverage, "bs4.adf"},
+    {PathCode::build_scratch_5, Place::coverage, "bs5.adf"},
+    {PathCode::build_scratch_6, Place::coverage, "bs6.adf"},
+    {PathCode::value_table, Place::coverage, "vat.adf"},
+
+    {PathCode::annotation_index, Place::subclass, "tbn"},
+    {PathCode::region_cross_reference, Place::subclass, "rxp"},
+    {PathCode::region_polygons, Place::subclass, "pal"},
+    {PathCode::region_index, Place::subclass, "rbn"},
+});
+
+const PathRule& rule_for(PathCode code) {
+  const auto rule = std::ranges::find(path_rules, code, &PathRule::code);
+  if (rule == path_rules.end()) FATAL("Invalid path code %1% (ANAME)", static_cast<int>(code));
+  return *rule;
+}
+
+/// True for a dangling link too: its name is taken.
+bool is_on_disk(const fs::path& path) {
+  struct stat facts {};
+  return ::lstat(path.c_str(), &facts) == 0;
+}
+
+std::string_view without_final_point(std::string_view name) {
+  return name.ends_with('.') ? name.substr(0, name.size() - 1) : name;
+}
+
+/// The entry of `directory` that `wanted` stands for: `wanted` itself when there is none, empty
+/// when there are several.
+std::optional<std::string> find_entry(const fs::path& directory, const std::string& wanted) {
+  if (is_on_disk(directory / wanted)) return wanted;
+  std::vector<std::string> but_for_case;
+  std::vector<std::string> but_for_point;
+  std::error_code error;
+  for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end;
+       !error && entry != end; entry.increment(error)) {
+    auto name = entry->path().filename().string();
+    if (equal_ignoring_case(name, wanted)) {
+      but_for_case.push_back(std::move(name));
+    } else if (equal_ignoring_case(without_final_point(name), without_final_point(wanted))) {
+      but_for_point.push_back(std::move(name));
+    }
+  }
+  const auto& matches = but_for_case.empty() ? but_for_point : but_for_case;
+  if (matches.size() > 1) return std::nullopt;
+  return matches.empty() ? wanted : matches.front();
+}
+
+/// The directory above `path`. Above a link lies the parent of its target, as the kernel has it.
+fs::path parent_of(const fs::path& path) {
+  std::error_code error;
+  if (!fs::is_symlink(path, error)) return path.parent_path();
+  const auto target = fs::canonical(path, error);
+  return (error ? path : target).parent_path();
+}
+
+std::string canonical_path(std::string_view name) {
+  fs::path path;
+  for (const auto& component : fs::path(EJOIN(DGET(), name))) {
+    if (component == "..") {
+      path = parent_of(path);
+    } else if (!component.empty() && component != ".") {
+      path /= find_entry(path, component.string()).value_or(component.string());
+    }
+  }
+  return path.string();
+}
+
+/// The nearest directory above the program that holds the installed data, so that the tests deep in
+/// the build tree find it too.
+std::string home_of_running_program() {
+  std::error_code error;
+  const auto beside = fs::read_symlink("/proc/self/exe", error).parent_path();
+  for (auto home = beside; home.has_relative_path(); home = home.parent_path()) {
+    if (fs::is_directory(home / "share/zor", error)) return home.string();
+  }
+  return beside.parent_path().string();
+}
+
+}  // namespace
+
+std::optional<std::string> resolve_path(std::string_view name) {
+  name = trim_right(name);
+  if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
+  const fs::path given(name);
+  if (is_on_disk(given)) return given.string();
+  fs::path path;
+  for (const auto& component : given) {
+    if (component.empty()) continue;
+    const auto entry = find_entry(path, component.string());
+    if (!entry) return std::nullopt;
+    path /= *entry;
+  }
+  return path.string();
+}
+
+std::string ANAME(std::string_view name, PathCode code) {
+  name = trim_right(name);
+  if (code == PathCode::optional_file && name.empty()) return {};
+  const auto& rule = rule_for(code);
+  switch (rule.place) {
+    case Place::itself: return canonical_path(name);
+    case Place::installation: return canonical_path(EJOIN(EJOIN(GETEXE(), rule.text), name));
+    case Place::coverage: return canonical_path(EJOIN(name, rule.text));
+    case Place::subclass: break;
+  }
+  return FNAME(name, "", code);
+}
+
+std::string FNAME(std::string_view cover, std::string_view subclass, PathCode code) {
+  const auto& rule = rule_for(code);
+  if (rule.place != Place::subclass) return ANAME(cover, code);
+  subclass = trim(subclass);
+  if (subclass.empty()) return canonical_path(EJOIN(cover, EEXTND(rule.text, "adf")));
+  if (!is_plain_name(subclass)) return {};
+  return canonical_path(EJOIN(cover, EEXTND(lower(subclass), rule.text)));
+}
+
+std::string PRJPTH(std::string_view name, PathKind kind) {
+  if (kind == PathKind::file) return canonical_path(name);
+  if (kind == PathKind::coverage || dexistC(name)) return canonical_path(EJOIN(name, "prj.adf"));
+  return canonical_path(EJOIN(EDIR(name), EEXTND(ENAME(name), "prj")));
+}
+
+std::string MLNAME(std::string_view location, std::string_view name, LibraryPart part) {
+  switch (part) {
+    case LibraryPart::member: return canonical_path(EJOIN(location, lower(trim(name))));
+    case LibraryPart::database: return canonical_path(EJOIN(location, "database/dabl"));
+    case LibraryPart::index: return canonical_path(EJOIN(location, "database/index"));
+    case LibraryPart::catalogue: break;
+  }
+  return canonical_path(EJOIN(GETEXE(), "tables/dabl"));
+}
+
+std::string GETEXE() {
+  if (auto home = GETENVIRON("ZORHOME"); home && !home->empty()) return std::move(*home);
+  static const std::string found = home_of_running_program();
+  return found;
+}
+
+bool IS83WORKSPACE(std::string_view cover) {
+  return !aexistC(EJOIN(EDIR(canonical_path(cover)), "dabl/zordr9"));
+}
+
+}  // namespace zor

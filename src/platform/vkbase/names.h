@@ -1,0 +1,111 @@
+// Turning the names that users and programs give into paths on disk.
+//
+// The system treats file names as a file system that ignores case would. `resolve_path` lies under
+// every open, test, rename and delete; `ANAME` and `FNAME` know where everything is kept.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zor {
+
+/// The spelling that `name` has on disk. Each component is looked for exactly, then ignoring case,
+/// then also ignoring a final point ("edg" finds "EDG."). Components that do not exist keep the
+/// caller's spelling, so the result also serves to create them. Empty for a blank name and when a
+/// component has several matches and no exact one.
+[[nodiscard]] std::optional<std::string> resolve_path(std::string_view name);
+
+/// What `ANAME` is to make of a name.
+enum class PathCode {
+  // The name itself, in its one canonical spelling: absolute, without "." and "..", cased as on
+  // disk.
+  directory = 0,
+  access_test = -4,
+  dataset = -5,
+  file = -17,
+  optional_file = -35,  ///< A blank name stays blank.
+  workspace = -8,       ///< A blank name gives the current workspace, as it does for the above.
+
+  // The file of that name in a directory of the installation.
+  usage = -2,
+  shared = -6,
+  station = -13,
+  tools = -16,
+  colours = -18,
+  database_definitions = -19,
+  startup = -22,
+  symbols = -23,
+  plotters = -25,
+  program = -26,
+  service_program = -27,
+  site_tools = -32,
+  site_startup = -33,
+  fonts = -34,
+  data = -36,
+
+  // A file of the coverage of that name.
+  tics = 3,
+  arcs = 4,
+  labels = 5,
+  polygons = 6,
+  arc_references = 11,
+  prf = 12,
+  pat = 18,
+  aat = 19,
+  edit_masks = 21,
+  preliminary_polygons = 29,
+  log = 31,
+  addresses = 43,
+  point_index = 46,
+  arc_index = 47,
+  polygon_index = 48,
+  build_scratch_1 = 58,
+  build_scratch_2 = 59,
+  build_scratch_3 = 60,
+  build_polygon_table = 61,
+  build_scratch_4 = 62,
+  build_scratch_5 = 63,
+  build_scratch_6 = 64,
+  value_table = 71,
+  double_tics = 1003,
+
+  // A file of one subclass of a coverage, for `FNAME`.
+  annotation_index = 49,
+  region_cross_reference = 89,
+  region_polygons = 90,
+  region_index = 93,
+};
+
+/// The absolute path that `code` makes of `name`. The file need not exist.
+[[nodiscard]] std::string ANAME(std::string_view name, PathCode code);
+
+/// The file "<subclass>.<kind>" of `cover`; "<kind>.adf" for a blank subclass. Blank, which no file
+/// is called, when `subclass` would lead out of the coverage.
+[[nodiscard]] std::string FNAME(std::string_view cover, std::string_view subclass, PathCode code);
+
+[[nodiscard]] inline std::string part2full(std::string_view name) {
+  return ANAME(name, PathCode::file);
+}
+
+/// What the name given to `PRJPTH` names. Other numbers stand for other kinds of dataset.
+enum class PathKind { file = 0, coverage = 1 };
+
+/// The projection file of a dataset: "prj.adf" inside a coverage or any dataset that is a
+/// directory, "<name>.prj" beside one that is a file.
+[[nodiscard]] std::string PRJPTH(std::string_view name, PathKind kind);
+
+/// The parts of a map library.
+enum class LibraryPart { member = 0, database = 1, index = 2, catalogue = 101 };
+
+/// The path of a part of the library at `location`. `name` says which member.
+[[nodiscard]] std::string MLNAME(std::string_view location, std::string_view name,
+                                 LibraryPart part);
+
+/// The root of the installation: ZORHOME, or else the tree that the running program lies in.
+[[nodiscard]] std::string GETEXE();
+
+/// Whether the workspace of `cover` has the new file names ("arc.adf") and not the old ("arc").
+[[nodiscard]] bool IS83WORKSPACE(std::string_view cover);
+
+}  // namespace zor

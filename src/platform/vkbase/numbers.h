@@ -1,0 +1,55 @@
+// Numbers, distances and angles as text, both ways. The locale is never consulted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zor {
+
+/// A decimal number: a sign, digits with or without a point, an exponent after E or D. Blanks may
+/// surround it. A blank text, "E1", "INF", "NAN" and a value too large are no numbers; one too
+/// small is 0.
+[[nodiscard]] std::optional<double> DECSTR(std::string_view text);
+
+/// A sign and digits that fit 32 bits. Blanks may surround them.
+[[nodiscard]] std::optional<std::int32_t> DECINT(std::string_view text);
+
+[[nodiscard]] std::string CHRINT(std::int64_t value);
+
+/// `value` rounded to `decimals` places; without a point for none, and never "-0".
+[[nodiscard]] std::string CHRNUM(double value, int decimals);
+
+/// The same within `width` characters, not padded; `width` asterisks when the number does not fit.
+[[nodiscard]] std::string CHRINT(std::int64_t value, std::size_t width);
+[[nodiscard]] std::string CHRNUM(double value, int decimals, std::size_t width);
+
+/// The shortest text that `DECSTR` reads back as exactly `value`: "5", "0.1", "1E+30". At most 25
+/// characters; only the very large and the very small get an exponent.
+[[nodiscard]] std::string CHRDBL(double value);
+[[nodiscard]] std::string CHRREL(float value);
+
+enum class TextClass { blank = 0, number = 1, other = 2 };
+[[nodiscard]] TextClass chrtypC(std::string_view text);
+
+struct Distance {
+  double value;  ///< Meters for units 1 to 4, feet for 5 to 12, as written for 0.
+  int unit;
+};
+
+/// A number, optionally followed by a unit in any case. Units 1 to 4: M, KM, CM, MM; 5 to 12: FT,
+/// IN, YD, MI, CH (chains), LK (links), RD (rods), FUR (furlongs).
+[[nodiscard]] std::optional<Distance> CHRSDI(std::string_view text);
+
+struct Angle {
+  double radians;   ///< Counter-clockwise from east.
+  bool is_bearing;  ///< Written as a quadrant bearing.
+};
+
+/// Degrees ("45.5"), degrees-minutes-seconds ("45-30", "45-30-15.2"), radians ("0.5R"), gons
+/// ("50G"), or a quadrant bearing of up to 90 degrees in either of the first two forms ("N45-30E").
+[[nodiscard]] std::optional<Angle> CHRSAN(std::string_view text);
+
+}  // namespace zor

@@ -1,0 +1,101 @@
+// Records of fixed columns, described by format descriptors.
+//
+//   const RecordFormat header("(I5,10X,A30,5X,I5)");   // parsed once
+//   header.append(line, number, name, count);
+//   if (header.read(line, number, name, count) != Status::ok) ...
+//
+// Descriptors: Iw, Iw.m (at least m digits), Fw.d, Aw, A (the whole text), nX, repeat counts and
+// groups, as in "(1X,2(I3.2),F5.4)".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "support/status.h"
+
+namespace zor {
+
+/// Append one field, right-justified, or `width` asterisks when the value does not fit. A real
+/// loses its leading zero where that makes it fit, and zero has no sign.
+void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
+                          std::size_t least_digits = 1);
+void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals);
+
+/// Read one field. Blanks are ignored, so a blank field is 0. A real may have an exponent, and
+/// without a point its last `decimals` digits are decimals.
+[[nodiscard]] std::optional<std::int32_t> read_integer_field(std::string_view field);
+[[nodiscard]] std::optional<double> read_real_field(std::string_view field, std::size_t decimals);
+
+class RecordFormat {
+ public:
+  /// Throws `std::invalid_argument` for a malformed descriptor, and so do `append` and `read` for
+  /// values that it does not describe: both are faults of the program.
+  explicit RecordFormat(std::string_view descriptors);
+
+  /// Appends the values, which may be fewer than the fields. A text is cut to its field, or
+  /// blank-padded on the right.
+  template <class... Values>
+  void append(std::string& record, const Values&... values) const {
+    [[maybe_unused]] std::size_t next = 0;
+    (put(record, next++, widened(values)), ...);
+  }
+
+  template <class... Values>
+  [[nodiscard]] std::string format(const Values&... values) const {
+    std::string record;
+    append(record, values...);
+    return record;
+  }
+
+  /// Reads into `std::int32_t`, `double`, `float`, `std::string` and `std::string_view` (a view
+  /// into `record`). A short record counts as blank-padded, and texts come without trailing blanks.
+  /// Fails at the first field that is no number.
+  template <class... Targets>
+  Status read(std::string_view record, Targets&... targets) const {
+    [[maybe_unused]] std::size_t next = 0;
+    return status_of((get(record, next++, targets) && ...));
+  }
+
+  struct Field {
+    enum class Kind { integer, real, text } kind;
+    std::size_t gap;     ///< Blanks between the field before and this one.
+    std::size_t column;  ///< From 0.
+    std::size_t width;   ///< 0 for a text of any length.
+    std::size_t digits;  ///< The least digits of an integer, the decimals of a real.
+  };
+
+ private:
+  template <class T>
+  static auto widened(const T& value) {
+    if constexpr (std::is_same_v<T, char>) {
+      return std::string_view(&value, 1);
+    } else if constexpr (std::is_integral_v<T>) {
+      return static_cast<std::int64_t>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<double>(value);
+    } else {
+      return std::string_view(value);
+    }
+  }
+
+  [[nodiscard]] const Field& field(std::size_t index, Field::Kind kind) const;
+
+  void put(std::string& record, std::size_t index, std::int64_t value) const;
+  void put(std::string& record, std::size_t index, double value) const;
+  void put(std::string& record, std::size_t index, std::string_view value) const;
+
+  bool get(std::string_view record, std::size_t index, std::int32_t& target) const;
+  bool get(std::string_view record, std::size_t index, double& target) const;
+  bool get(std::string_view record, std::size_t index, float& target) const;
+  bool get(std::string_view record, std::size_t index, std::string_view& target) const;
+  bool get(std::string_view record, std::size_t index, std::string& target) const;
+
+  std::vector<Field> fields_;
+};
+
+}  // namespace zor
