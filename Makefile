@@ -1,0 +1,55 @@
+# The front door. Every target first installs the Debian packages that are missing.
+
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
+JOBS ?= $(shell nproc)
+SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.inc')
+
+.PHONY: all demo test test-sanitized check-format format lint bench fuzz install clean packages
+
+all: build/build.ninja  ## The programs, in build/bin/
+	cmake --build build -j $(JOBS) --target programs
+
+demo: all  ## Convert the files of examples/
+	examples/demo.sh
+
+test: build/build.ninja  ## All tests
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build -j $(JOBS) --output-on-failure --no-tests=error
+
+test-sanitized: build-sanitize/build.ninja  ## The same under AddressSanitizer and UBSan
+	cmake --build build-sanitize -j $(JOBS)
+	ctest --test-dir build-sanitize -j $(JOBS) --output-on-failure --no-tests=error
+
+check-format: packages  ## Formatting, and the direction of includes between layers
+	@clang-format-16 --dry-run --Werror $(SOURCES)
+	tools/check_layers
+
+format: packages
+	@clang-format-16 -i $(SOURCES)
+
+lint: check-format build-lint/build.ninja  ## ... and clang-tidy
+	run-clang-tidy-16 -quiet -j $(JOBS) -p build-lint '^$(CURDIR)/src/'
+
+bench: all  ## Speed against yardsticks of the same run; ONLY=moss picks some
+	cmake --build build -j $(JOBS) --target zorbench
+	build/bin/zorbench $(ONLY)
+
+fuzz: build-fuzz/build.ninja  ## Every fuzz target for FUZZ_SECONDS; ONLY=moss picks some
+	cmake --build build-fuzz -j $(JOBS) --target fuzzers
+	tools/run_fuzzers $(FUZZ_SECONDS) $(ONLY)
+
+install: all  ## Below PREFIX
+	cmake --install build --prefix $(PREFIX)
+
+clean:
+	rm -rf build build-sanitize build-fuzz build-lint
+
+packages:
+	@tools/install_packages
+
+build/build.ninja: | packages
+	cmake --preset default
+
+build-%/build.ninja: | packages
+	cmake --preset $*

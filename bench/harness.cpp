@@ -1,0 +1,120 @@
+#include "harness.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::bench {
+namespace {
+
+constexpr int runs = 3;
+constexpr double most_growth = 5;
+
+auto& benchmarks() {
+  static std::map<std::string, std::function<void(Report&)>> all;
+  return all;
+}
+
+test::Outcome run_checked(const std::vector<std::string>& command) {
+  test::Outcome outcome = test::run_program(command);
+  if (outcome.status == 0) return outcome;
+  std::ostringstream text;
+  text << fmt::format("{}: ", fmt::join(command, " ")) << outcome;
+  throw std::runtime_error(text.str());
+}
+
+Cost best_of(const std::function<Cost()>& run, const std::function<void()>& prepare) {
+  std::optional<Cost> best;
+  for (int i = 0; i < runs; ++i) {
+    if (prepare) prepare();
+    const Cost cost = run();
+    best = Cost{std::min(cost.seconds, best.value_or(cost).seconds),
+                std::min(cost.cpu_seconds, best.value_or(cost).cpu_seconds),
+                std::max(cost.megabytes, best.value_or(cost).megabytes)};
+  }
+  return *best;
+}
+
+void print_columns(const auto&... cells) {
+  fmt::print("| {:<34} | {:>7} | {:<22} | {:>15} | {:>9} | {:>13} | {:>11} |\n", cells...);
+  static_cast<void>(std::fflush(stdout));
+}
+
+}  // namespace
+
+void must_run(const std::vector<std::string>& command) { run_checked(command); }
+
+Cost measure(const std::vector<std::string>& command, const std::function<void()>& prepare) {
+  // Through GNU time: a process forked from this one would start with this one's peak size.
+  std::vector<std::string> timed{"/usr/bin/time", "--format=%M"};
+  timed.insert(timed.end(), command.begin(), command.end());
+  if (const auto own = test::program_directory() / command.at(0); exists(own)) timed[2] = own;
+  return best_of(
+      [&] {
+        const test::Outcome outcome = run_checked(timed);
+        const double kilobytes = std::stod(test::lines_of(outcome.err).back());
+        return Cost{outcome.seconds, outcome.cpu_seconds, kilobytes / 1024};
+      },
+      prepare);
+}
+
+Cost measure_here(const std::function<void()>& work, const std::function<void()>& prepare) {
+  return best_of(
+      [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpu_start = std::clock();
+        work();
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        return Cost{taken.count(), static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC};
+      },
+      prepare);
+}
+
+void Report::add(const Row& row) {
+  const auto against = [this](double value, double aim, int places) {
+    if (aim <= 0) return fmt::format("{:.{}f}", value, places);
+    if (value > aim) ++misses_;
+    return fmt::format("{:.{}f} {} {:.0f}", value, places, value > aim ? "MISS" : "<=", aim);
+  };
+  const Cost& cost = row.cost;
+  const bool compared = !row.yardstick.empty();
+  print_columns(
+      row.job, fmt::format("{:.3f}", cost.seconds), row.yardstick,
+      compared ? against(cost.seconds / row.yardstick_cost.seconds, row.most_ratio, 2) : "",
+      compared ? against(cost.cpu_seconds / row.yardstick_cost.cpu_seconds, 0, 2) : "",
+      cost.megabytes ? against(*cost.megabytes, row.most_megabytes.value_or(0), 0) : "",
+      row.quarter_cost ? against(cost.seconds / row.quarter_cost->seconds, most_growth, 2) : "");
+}
+
+Benchmark::Benchmark(std::string name, std::function<void(Report&)> run) {
+  benchmarks().emplace(std::move(name), std::move(run));
+}
+
+}  // namespace zor::bench
+
+int main(int argc, char** argv) try {
+  using namespace zor::bench;
+  const std::vector<std::string> chosen(argv + 1, argv + argc);
+  print_columns("job", "seconds", "yardstick", "time ratio", "CPU ratio", "peak MB", "4 x input");
+  print_columns("---", "--:", "---", "--:", "--:", "--:", "--:");
+  Report report;
+  for (const auto& [name, run] : benchmarks()) {
+    if (!chosen.empty() && std::ranges::count(chosen, name) == 0) continue;
+    const zor::test::TempWorkspace workspace;
+    run(report);
+  }
+  fmt::print("\n{} aims missed\n", report.misses());
+  return 0;
+} catch (const std::exception& fault) {
+  fmt::print(stderr, "{}\n", fault.what());
+  return 1;
+}

@@ -1,0 +1,59 @@
+// `make bench`: every job against a yardstick measured in the same run, so that the figures mean
+// the same on any machine. A file in this folder registers its jobs:
+//
+//   const Benchmark registered("moss", [](Report& report) {
+//     write_input();
+//     report.add({.job = "moss import", .cost = measure(...), .yardstick = "mawk", ...});
+//   });
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zor::bench {
+
+struct Cost {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  std::optional<double> megabytes;  ///< The peak resident size of the largest process.
+};
+
+/// The best of three runs of a program, which must succeed. `prepare` runs before each, untimed.
+[[nodiscard]] Cost measure(const std::vector<std::string>& command,
+                           const std::function<void()>& prepare = {});
+
+/// The same for work inside this process.
+[[nodiscard]] Cost measure_here(const std::function<void()>& work,
+                                const std::function<void()>& prepare = {});
+
+/// Runs a program untimed; throws unless it succeeds.
+void must_run(const std::vector<std::string>& command);
+
+struct Row {
+  std::string job;
+  Cost cost;
+  std::string yardstick;  ///< Empty when there is none.
+  Cost yardstick_cost;
+  double most_ratio = 0;                 ///< The aim for cost over yardstick; 0 for none.
+  std::optional<double> most_megabytes;  ///< The aim for the peak size.
+  std::optional<Cost> quarter_cost;      ///< Of a quarter of the input. The aim is 5 times at most.
+};
+
+class Report {
+ public:
+  /// Prints the row at once.
+  void add(const Row& row);
+  [[nodiscard]] int misses() const { return misses_; }
+
+ private:
+  int misses_ = 0;
+};
+
+/// Registers `run`, which is called in an empty workspace of its own.
+struct Benchmark {
+  Benchmark(std::string name, std::function<void(Report&)> run);
+};
+
+}  // namespace zor::bench

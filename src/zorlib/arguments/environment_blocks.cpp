@@ -1,0 +1,55 @@
+#include "zorlib/arguments/environment_blocks.h"
+
+#include <array>
+
+#include "platform/vkbase/environment.h"
+
+namespace zor {
+namespace {
+
+constexpr std::array optional_blocks{OptionalBlock::macro, OptionalBlock::digitizer,
+                                     OptionalBlock::relates, OptionalBlock::event_sources};
+
+}  // namespace
+
+void send_optional_block(OptionalBlock block) {
+  switch (block) {
+    case OptionalBlock::macro: break;
+
+    case OptionalBlock::digitizer: break;
+
+    case OptionalBlock::relates: break;
+
+    case OptionalBlock::event_sources: break;
+  }
+}
+
+void receive_optional_block(OptionalBlock block) {
+  switch (block) {
+    case OptionalBlock::macro: break;
+
+    case OptionalBlock::digitizer: break;
+
+    case OptionalBlock::relates: break;
+
+    case OptionalBlock::event_sources: break;
+  }
+}
+
+void send_environment(OptionalBlocks optional) {
+  for (const OptionalBlock block : optional_blocks) {
+    if (optional.has(block)) send_optional_block(block);
+  }
+  for (const auto send : {MESSND, WRKSND, CSND, PRJSND, ISPSND, LOGSND, CPGSND})
+    send();
+}
+
+void receive_environment(OptionalBlocks optional) {
+  for (const OptionalBlock block : optional_blocks) {
+    if (optional.has(block)) receive_optional_block(block);
+  }
+  for (const auto receive : {MESRCV, WRKRCV, CRCV, PRJRCV, ISPRCV, LOGRCV, CPGRCV})
+    receive();
+}
+
+}  // namespace zor

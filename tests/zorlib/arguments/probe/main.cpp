@@ -1,0 +1,29 @@
+// A command program for the tests of the argument protocol. It leaves its two strings in the file
+// "seen", changes a message setting for its parent to find, and ends as its first argument says.
+
+#include <csignal>
+
+#include "support/file.h"
+#include "zorlib/arguments/intake.h"
+#include "zorlib/arguments/program.h"
+
+namespace zor {
+namespace {
+
+void probe() {
+  ARGRCV();
+  const std::int32_t ending = ARGRIN();
+  const std::string first = ARGRCH();
+  const std::string second = ARGRCH();
+  ARGEND();
+  static_cast<void>(write_whole_file("seen", first + '|' + second));
+  MESNDC(message_decimals() + 1);
+  if (ending == 2) ERROR("The probe gives up.");
+  if (ending == 9) static_cast<void>(std::raise(SIGKILL));
+  if (ending == 10) static_cast<void>(write_whole_file("large", std::string(5000, 'x')));
+}
+
+}  // namespace
+}  // namespace zor
+
+int main(int argc, char** argv) { return zor::run_command_program(argc, argv, zor::probe); }

@@ -1,0 +1,138 @@
+#include <gmock/gmock.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/process.h"
+#include "platform/vkbase/streams.h"
+#include "zorlib/arguments/program.h"
+#include "zorlib/arguments/sub_program.h"
+
+namespace zor {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int end_normally = 7;
+constexpr int end_with_error = 2;
+constexpr int get_killed = 9;
+constexpr int ignore_a_failed_write = 10;
+
+class Protocol : public testing::Test {
+ protected:
+  Protocol() { AENTER(); }
+
+  static void send_arguments(int ending) {
+    ARGSND();
+    ARGSIN(ending);
+    ARGSCH("ABCD");
+    ARGSCH(std::string(127, 'x') + "Yand more");
+  }
+
+  /// A complete argument file, as bytes.
+  [[nodiscard]] std::string argument_file(int ending) const {
+    send_arguments(ending);
+    send_environment();
+    EXPECT_EQ(SCLOSE(), Status::ok);
+    return test::read_file(GENSFN(std::to_string(CHRPNO())).arguments);
+  }
+
+  test::TempWorkspace workspace_;
+  MessageCapture messages_;
+  ExchangeFiles by_hand_ = GENSFN("ByHand");
+};
+
+TEST_F(Protocol, ArgumentsTakeTheirStatedWordsAndTheResultIsSixteenCharacters) {
+  const std::string file = argument_file(end_normally);
+  EXPECT_EQ(file.substr(0, 12), std::string("\7\0\0\0\4\0\0\0ABCD", 12));
+  EXPECT_EQ(file.substr(4 * (1 + 3), 5), std::string("\x80\0\0\0x", 5));
+  EXPECT_EQ(file.substr(4 * (1 + 3 + 34), 4), std::string("\1\0\0\0", 4)) << "the first block";
+
+  test::write_file(by_hand_.arguments, file);
+  EXPECT_EQ(test::run_program({"protocol_probe", "ByHand"}).status, 0);
+  EXPECT_EQ(test::read_file(by_hand_.result), "AOK             \n");
+  EXPECT_EQ(test::read_file("seen"), "ABCD|" + std::string(127, 'x') + "Y");
+}
+
+TEST_F(Protocol, TheParentLearnsHowTheChildEndedAndNothingIsLeft) {
+  struct Case {
+    int ending;
+    ProgramStatus status;
+    int decimals;
+    std::vector<std::string> messages;
+  };
+  const std::string bailing = "Bailing out of PROTOCOL_PROBE";
+  for (const Case& c : std::vector<Case>{
+           {end_normally, ProgramStatus::ok, 6, {}},
+           {end_with_error, ProgramStatus::failed, 6, {bailing}},
+           {get_killed,
+            ProgramStatus::no_result,
+            5,
+            {bailing, " ", "Program failed to start or was killed", " "}},
+       }) {
+    SCOPED_TRACE(c.ending);
+    messages_.clear();
+    MESNDC(5);
+    send_arguments(c.ending);
+    EXPECT_EQ(ARGEXE("PROTOCOL_PROBE"), c.status);
+    EXPECT_EQ(message_decimals(), c.decimals);
+    EXPECT_EQ(messages_.texts(), c.messages);
+    EXPECT_THAT(test::names_in(private_directory()), IsEmpty());
+  }
+}
+
+TEST_F(Protocol, APathIsRunAsItIsSpeltAndAMissingProgramIsReported) {
+  std::filesystem::create_symlink(test::program_directory() / "protocol_probe", "My Probe;x");
+  send_arguments(end_normally);
+  EXPECT_EQ(ARGEXE((workspace_.path() / "My Probe;x").string()), ProgramStatus::ok);
+  for (const char* name : {"./nowhere", "NOWHERE"}) {
+    send_arguments(end_normally);
+    EXPECT_EQ(ARGEXE(name), ProgramStatus::not_found);
+  }
+  EXPECT_THAT(messages_.texts(), ElementsAre("\n./nowhere does not exist.\n",
+                                             "\nNOWHERE is not installed at this time.\n"));
+  EXPECT_THAT(test::names_in(private_directory()), IsEmpty());
+}
+
+TEST_F(Protocol, TheDebugFileBeatsTheCommandLineOnce) {
+  adebug() = {{"ANYTHING", "'" + (test::program_directory() / "protocol_probe").string() + "' no"}};
+  send_arguments(end_normally);
+  EXPECT_EQ(ARGEXE("anything"), ProgramStatus::ok);
+  EXPECT_THAT(test::names_in(), ElementsAre("seen"));
+  adebug().clear();
+}
+
+TEST_F(Protocol, FailuresEndInAResultWordAndExitValueZero) {
+  const std::string whole = argument_file(end_normally);
+  struct Case {
+    std::string file;
+    const char* word;
+    const char* message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {argument_file(end_with_error), "ERROR", "The probe gives up."},
+           {argument_file(ignore_a_failed_write), "ERROR", "large: File too large"},
+           {"", "FATAL", "Cannot read argument (ARGRIN)"},
+           {whole.substr(0, 40), "FATAL", "Cannot read argument (ARGRCH)"},
+           {std::string(whole).replace(4, 4, "\x00\x94\x35\x77", 4), "FATAL", "(ARGRCH)"},
+           {std::string(whole).replace(4, 4, "\xff\xff\xff\xff"), "FATAL", "(ARGRCH)"},
+           {whole.substr(0, whole.size() - 4), "FATAL", "Cannot read environment (CPGRCV)"},
+       }) {
+    SCOPED_TRACE(c.message);
+    test::write_file(by_hand_.arguments, c.file);
+    const auto run = test::run_program({"protocol_probe", "ByHand"}, {.file_size_limit = 4000});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_THAT(run.err, HasSubstr(c.message));
+    EXPECT_THAT(test::read_file(by_hand_.result), testing::StartsWith(c.word));
+  }
+}
+
+TEST_F(Protocol, WithoutABaseNameNoFileIsWritten) {
+  EXPECT_THAT(test::run_program({"protocol_probe"}).err,
+              HasSubstr("No command line argument (ARGRCV)"));
+  EXPECT_THAT(test::snapshot(workspace_.path().parent_path()), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zor
