@@ -1,0 +1,228 @@
+#include "general/polygons/rings.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <memory_resource>
+#include <set>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/vkbase/messages.h"
+
+namespace zor::polygons {
+namespace {
+
+using Index = std::uint32_t;
+constexpr Index none = std::numeric_limits<Index>::max();
+
+/// An arc in its direction of travel. The first step of a chain also speaks for the whole chain.
+struct Step {
+  PolygonArc entry;
+  Index start;
+  Index end;   ///< of the chain
+  Index tail;  ///< the chain's last step
+  Index next;
+  double area;  ///< of the chain
+};
+
+struct Node {
+  Index first = 0;     ///< where its open chains begin in `RingBuilder::leaving_`
+  Index degree = 0;    ///< how many open chains leave it; as many arrive
+  Index arrivals = 0;  ///< the XOR of the arriving chains, which is the chain when one is left
+};
+
+/// Joins chains end to start until all are rings. Every arc begins as a chain of its own.
+class RingBuilder {
+ public:
+  RingBuilder(std::span<const ArcSide> sides, std::pmr::memory_resource& memory)
+      : steps_(&memory), nodes_(&memory), leaving_(&memory), rings_(&memory), visits_(&memory) {
+    orient(sides, memory);
+    group_by_start();
+    close_at_junctions(memory);
+    close_plain_rings();
+  }
+
+  void move_outer_ring_first() {
+    const auto outer = std::ranges::find_if(rings_, [&](Index ring) { return is_outer(ring); });
+    if (outer != rings_.end()) std::iter_swap(rings_.begin(), outer);
+  }
+
+  void append_to(std::vector<PolygonArc>& list) const {
+    for (const Index ring : rings_) {
+      if (!list.empty() || !is_outer(ring)) list.emplace_back();
+      for (Index step = ring; step != none; step = steps_[step].next) {
+        list.push_back(steps_[step].entry);
+      }
+    }
+  }
+
+ private:
+  /// Junctions are visited in rounds, each in the order of the nodes.
+  using Visit = std::pair<Index, Index>;
+
+  [[nodiscard]] bool is_outer(Index ring) const { return steps_[ring].area > 0.0; }
+
+  void orient(std::span<const ArcSide> sides, std::pmr::memory_resource& memory) {
+    std::pmr::unordered_map<std::int32_t, Index> indexes(sides.size(), &memory);
+    const auto index_of = [&](std::int32_t node) {
+      return indexes.try_emplace(node, static_cast<Index>(indexes.size())).first->second;
+    };
+    steps_.reserve(sides.size());
+    for (const ArcSide& arc : sides) {
+      if (arc.side == Side::both) continue;
+      const Index from = index_of(arc.from_node);
+      const Index to = index_of(arc.to_node);
+      const auto self = static_cast<Index>(steps_.size());
+      steps_.push_back(
+          arc.side == Side::right
+              ? Step{{arc.arc, arc.from_node, arc.adjacent}, from, to, self, none, arc.area}
+              : Step{{-arc.arc, arc.to_node, arc.adjacent}, to, from, self, none, arc.area});
+    }
+    nodes_.resize(indexes.size());
+  }
+
+  void group_by_start() {
+    // Until the groups are laid out, `first` counts the steps that arrive.
+    for (Index step = 0; step < steps_.size(); ++step) {
+      ++nodes_[steps_[step].start].degree;
+      ++nodes_[steps_[step].end].first;
+      nodes_[steps_[step].end].arrivals ^= step;
+    }
+    Index group_end = 0;
+    for (Node& node : nodes_) {
+      if (node.first != node.degree) FATAL("Bad polygon topology (ARCPAL_new)");
+      node.first = group_end += node.degree;
+    }
+    leaving_.resize(steps_.size());
+    for (Index step = 0; step < steps_.size(); ++step) {
+      leaving_[--nodes_[steps_[step].start].first] = step;
+    }
+  }
+
+  /// Removes the open chain at `place` from those that leave `node`.
+  Index take(Index node, Index place) {
+    Node& from = nodes_[node];
+    std::swap(leaving_[from.first], leaving_[place]);
+    --from.degree;
+    return leaving_[from.first++];
+  }
+
+  /// Lengthens `chain` by the first open chain that leaves its end.
+  void extend(Index chain) {
+    Step& head = steps_[chain];
+    nodes_[head.end].arrivals ^= chain;
+    const Index addition = take(head.end, nodes_[head.end].first);
+    const Step& added = steps_[addition];
+    nodes_[added.end].arrivals ^= addition ^ chain;
+    steps_[head.tail].next = addition;
+    head.tail = added.tail;
+    head.end = added.end;
+    head.area += added.area;
+  }
+
+  /// Closes every ring that passes a node which the outline meets more than once.
+  void close_at_junctions(std::pmr::memory_resource& memory) {
+    std::pmr::vector<Index> junctions(&memory);
+    for (Index node = 0; node < nodes_.size(); ++node) {
+      if (nodes_[node].degree > 1) junctions.push_back(node);
+    }
+    for (const Index junction : junctions) {
+      const Node& node = nodes_[junction];
+      for (const Index chain : std::span(leaving_).subspan(node.first, node.degree)) {
+        while (nodes_[steps_[chain].end].degree == 1)
+          extend(chain);
+      }
+      visits_.emplace(0, junction);
+    }
+    make_visits();
+    // What is left are rings that touch at several nodes. Any way through is as good as another.
+    for (const Index junction : junctions) {
+      while (nodes_[junction].degree > 0) {
+        pass_through_end(leaving_[nodes_[junction].first]);
+        make_visits();
+      }
+    }
+  }
+
+  void make_visits() {
+    while (!visits_.empty()) {
+      now_ = visits_.extract(visits_.begin()).value();
+      visit(now_.second);
+    }
+  }
+
+  void visit(Index junction) {
+    const Index group_end = nodes_[junction].first + nodes_[junction].degree;
+    for (Index place = nodes_[junction].first; place < group_end; ++place) {
+      const Index chain = leaving_[place];
+      const Index end = steps_[chain].end;
+      if (end == junction) {
+        rings_.push_back(take(junction, place));
+        nodes_[junction].arrivals ^= chain;
+        wake_last_arrival(junction);
+      } else if (nodes_[end].degree == 1) {
+        pass_through_end(chain);
+      }
+    }
+  }
+
+  void pass_through_end(Index chain) {
+    const Index passed = steps_[chain].end;
+    extend(chain);
+    schedule(steps_[chain].start);
+    wake_last_arrival(passed);
+  }
+
+  /// When one way through `node` is left, the chain that arrives there can go on.
+  void wake_last_arrival(Index node) {
+    if (nodes_[node].degree == 1) schedule(steps_[nodes_[node].arrivals].start);
+  }
+
+  void schedule(Index junction) {
+    const auto [round, current] = now_;
+    visits_.emplace(junction > current ? round : round + 1, junction);
+  }
+
+  void close_plain_rings() {
+    for (Index node = 0; node < nodes_.size(); ++node) {
+      if (nodes_[node].degree == 0) continue;
+      const Index ring = take(node, nodes_[node].first);
+      while (steps_[ring].end != node)
+        extend(ring);
+      rings_.push_back(ring);
+    }
+  }
+
+  std::pmr::vector<Step> steps_;
+  std::pmr::vector<Node> nodes_;
+  std::pmr::vector<Index> leaving_;  ///< chains, grouped by the node they start at
+  std::pmr::vector<Index> rings_;
+  std::pmr::set<Visit> visits_;
+  Visit now_{0, 0};
+};
+
+}  // namespace
+
+std::vector<PolygonArc> ARCPAL(std::int32_t polygon, std::span<const ArcSide> sides) {
+  if (sides.empty()) FATAL("BAD NARCS ARGUMENT (ARCPAL)");
+
+  // Most polygons have a handful of arcs, and are assembled without touching the heap.
+  std::array<std::byte, 8192> room;
+  std::pmr::monotonic_buffer_resource memory(room.data(), room.size());
+  RingBuilder rings(sides, memory);
+  if (polygon != universe_polygon) rings.move_outer_ring_first();
+
+  std::vector<PolygonArc> list;
+  list.reserve(sides.size() + 1);
+  rings.append_to(list);
+  for (const ArcSide& arc : sides) {
+    if (arc.side != Side::both) continue;
+    list.emplace_back();
+    list.push_back({-arc.arc, arc.to_node, polygon});
+  }
+  return list;
+}
+
+}  // namespace zor::polygons

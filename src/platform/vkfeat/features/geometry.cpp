@@ -1,0 +1,86 @@
+#include "platform/vkfeat/features/geometry.h"
+
+#include <cmath>
+
+namespace zor {
+namespace {
+
+double distance(Point a, Point b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+/// The point at `share` of the way from `a` to `b`; the ends come back exactly.
+Point between(Point a, Point b, double share) {
+  return {std::lerp(a.x, b.x, share), std::lerp(a.y, b.y, share)};
+}
+
+/// The points of `line` from the distance `start` to the distance `end`, which is not smaller.
+std::vector<Point> cut(std::span<const Point> line, double start, double end) {
+  std::vector<Point> part;
+  double walked = 0.0;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const double step = distance(line[i - 1], line[i]);
+    const double reached = walked + step;
+    const auto at = [&](double place) {
+      return place >= reached ? line[i] : between(line[i - 1], line[i], (place - walked) / step);
+    };
+    if (part.empty() && (start < reached || end <= reached)) part.push_back(at(start));
+    if (!part.empty()) {
+      part.push_back(at(end));
+      if (end <= reached) return part;
+    }
+    walked = reached;
+  }
+  return {line.back(), line.back()};
+}
+
+}  // namespace
+
+Box BOXFD2(std::span<const Point> points) {
+  Box box;
+  for (const Point point : points)
+    box.add(point);
+  return box;
+}
+
+Box BOXFND(std::span<const double> x, std::span<const double> y) {
+  Box box;
+  for (std::size_t i = 0; i < std::min(x.size(), y.size()); ++i)
+    box.add(Point{x[i], y[i]});
+  return box;
+}
+
+BoxRelation BOXCMP(const Box& box, const Box& other) {
+  if (box.empty() || other.empty() || other.xmin > box.xmax || other.xmax < box.xmin ||
+      other.ymin > box.ymax || other.ymax < box.ymin) {
+    return BoxRelation::apart;
+  }
+  const bool within = other.xmin >= box.xmin && other.xmax <= box.xmax && other.ymin >= box.ymin &&
+                      other.ymax <= box.ymax;
+  return within ? BoxRelation::within : BoxRelation::overlapping;
+}
+
+double line_length(std::span<const Point> points) {
+  double length = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i)
+    length += distance(points[i - 1], points[i]);
+  return length;
+}
+
+LinePortion APORTN(std::span<const Point> line, double from, double to) {
+  if (line.empty()) return {};
+  const double total = line_length(line);
+  const auto along = [total](double percent) {
+    return std::clamp(percent / 100, 0.0, 1.0) * total;
+  };
+  const double start = along(std::min(from, to));
+  const double end = along(std::max(from, to));
+
+  LinePortion portion{cut(line, start, end), end - start};
+  if (to < from) std::ranges::reverse(portion.points);
+  return portion;
+}
+
+}  // namespace zor

@@ -1,0 +1,261 @@
+#include "platform/vkfeat/features/record_formats.h"
+
+#include <concepts>
+#include <cstdlib>
+#include <limits>
+#include <type_traits>
+
+#include "support/bytes.h"
+
+namespace zor {
+namespace {
+
+// Each record's fields are listed once, in `transfer`, and walked by a `Packer` or an `Unpacker`.
+
+template <class T, class Record>
+concept Is = std::same_as<std::remove_const_t<T>, Record>;
+
+constexpr std::size_t any_length = std::numeric_limits<std::int32_t>::max();
+
+class Packer {
+ public:
+  Packer(std::string& bytes, std::endian order, Precision precision)
+      : out_(bytes, order), precision_(precision) {}
+
+  template <class... Fields>
+  void operator()(const Fields&... fields) {
+    (field(fields), ...);
+  }
+
+  /// A real as wide as the coverage's precision.
+  void real(double value) {
+    if (precision_ == Precision::single) return field(static_cast<float>(value));
+    field(value);
+  }
+
+  /// The number of elements in `list`, whose elements come later.
+  void count(const auto& list, std::size_t least, std::size_t most) {
+    require(list.size() >= least && list.size() <= most);
+    field(static_cast<std::int32_t>(list.size()));
+  }
+
+  /// As `count`, negated when `positive` is false.
+  void signed_count(const auto& list, std::size_t most, bool positive) {
+    require(list.size() <= most);
+    field(static_cast<std::int32_t>(list.size()) * (positive ? 1 : -1));
+  }
+
+  void elements(const auto& list) {
+    for (const auto& element : list)
+      field(element);
+  }
+
+  void padding(std::size_t size) { out_.text("", size, '\0'); }
+  void require(bool condition) { ok_ = ok_ && condition; }
+  [[nodiscard]] bool ok() const { return ok_; }
+
+ private:
+  void field(Scalar auto value) { out_.write(value); }
+  void field(Point point) { (*this)(point.x, point.y); }
+  void field(const Box& box) { (*this)(box.xmin, box.ymin, box.xmax, box.ymax); }
+  void field(const PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
+
+  ByteWriter out_;
+  Precision precision_;
+  bool ok_ = true;
+};
+
+class Unpacker {
+ public:
+  Unpacker(std::string_view bytes, std::endian order, Precision precision)
+      : in_(bytes, order), precision_(precision) {}
+
+  template <class... Fields>
+  void operator()(Fields&... fields) {
+    (field(fields), ...);
+  }
+
+  void real(double& value) {
+    value = precision_ == Precision::single ? in_.read<float>() : in_.read<double>();
+  }
+
+  void count(auto& list, std::size_t least, std::size_t most) {
+    resize(list, in_.read<std::int32_t>(), most);
+    require(list.size() >= least);
+  }
+
+  void signed_count(auto& list, std::size_t most, bool& positive) {
+    const std::int64_t size = in_.read<std::int32_t>();
+    positive = size >= 0;
+    resize(list, std::abs(size), most);
+  }
+
+  void elements(auto& list) {
+    for (auto& element : list)
+      field(element);
+  }
+
+  void padding(std::size_t size) { in_.skip(size); }
+  void require(bool condition) {
+    if (!condition) in_.fail();
+  }
+  [[nodiscard]] bool ok() const { return in_.ok() && in_.remaining() == 0; }
+
+ private:
+  void resize(auto& list, std::int64_t size, std::size_t most) {
+    require(in_.holds(size, sizeof list[0]) && static_cast<std::size_t>(size) <= most);
+    list.resize(in_.ok() ? size : 0);
+  }
+
+  template <Scalar T>
+  void field(T& value) {
+    value = in_.read<T>();
+  }
+  void field(Point& point) { (*this)(point.x, point.y); }
+  void field(Box& box) { (*this)(box.xmin, box.ymin, box.xmax, box.ymax); }
+  void field(PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
+
+  ByteReader in_;
+  Precision precision_;
+};
+
+void transfer(auto& io, Is<Arc> auto& arc) {
+  io(arc.user_id, arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon);
+  io.count(arc.points, 1, Arc::max_points);
+  io.elements(arc.points);
+}
+
+void transfer(auto& io, Is<Label> auto& label) {
+  io(label.user_id, label.polygon, label.point);
+  io.elements(label.extent);
+}
+
+void transfer(auto& io, Is<Polygon> auto& polygon) {
+  io(polygon.box);
+  io.count(polygon.arcs, 0, any_length);
+  io.elements(polygon.arcs);
+}
+
+void transfer(auto& io, Is<Centroid> auto& centroid) {
+  io(centroid.point);
+  io.count(centroid.labels, 0, Centroid::max_labels);
+  io.elements(centroid.labels);
+}
+
+void transfer(auto& io, Is<Annotation> auto& note) {
+  io(note.id, note.level, note.gap, note.symbol);
+  io.count(note.points, 0, Annotation::max_points);
+  io(note.part_count);
+  io.count(note.text, 0, Annotation::max_text_without_arrow);
+  io.signed_count(note.arrow, Annotation::max_arrow_points, note.arrow_has_head);
+  io.elements(note.part_starts);
+  io.elements(note.placements);
+  io(note.height, note.offset_x, note.offset_y);
+
+  const std::size_t text_room =
+      note.arrow.empty() ? Annotation::max_text_without_arrow : Annotation::max_text;
+  io.require(note.part_count >= 0 && std::cmp_less_equal(note.part_count, Annotation::max_parts));
+  if (note.text.size() > text_room || note.arrow.size() > Annotation::max_arrow_points) {
+    return io.require(false);
+  }
+  io.elements(note.text);
+  io.padding(text_room - note.text.size());
+  io.elements(note.arrow);
+  io.padding(Annotation::max_text_without_arrow - text_room - note.arrow.size() * sizeof(Point));
+
+  io(note.alignment, note.spare);
+  io.elements(note.points);
+}
+
+void transfer(auto& io, Is<Link> auto& link) { io(link.from, link.to); }
+void transfer(auto& io, Is<EditMask> auto& mask) { io(mask.box); }
+void transfer(auto& io, Is<Box> auto& box) { io(box); }
+void transfer(auto& io, Is<RegionMember> auto& member) { io(member.region, member.polygon); }
+
+void transfer(auto& io, Is<Tolerance> auto& tolerance) {
+  io(tolerance.code, tolerance.state, tolerance.value);
+  io.require(tolerance.code >= ToleranceCode::fuzzy && tolerance.code <= ToleranceCode::lock_id);
+}
+
+void transfer(auto& io, Is<Tic> auto& tic) {
+  io(tic.id);
+  io.real(tic.point.x);
+  io.real(tic.point.y);
+}
+
+void transfer(auto& io, Is<PolygonSummary> auto& summary) {
+  io.real(summary.area);
+  io.real(summary.perimeter);
+  io(summary.polygon, summary.default_id, summary.label_id);
+}
+
+void transfer(auto& io, Is<PointSummary> auto& summary) {
+  io.real(summary.point.x);
+  io.real(summary.point.y);
+  io(summary.label, summary.user_id, summary.position, summary.polygon);
+}
+
+/// The records without a tag are of one length and stand in files without a header.
+template <class Record>
+constexpr std::string_view tag_of{};
+template <>
+constexpr std::string_view tag_of<Arc> = "ARC ";
+template <>
+constexpr std::string_view tag_of<Label> = "LAB ";
+template <>
+constexpr std::string_view tag_of<Polygon> = "PAL ";
+template <>
+constexpr std::string_view tag_of<Centroid> = "CNT ";
+template <>
+constexpr std::string_view tag_of<Annotation> = "TXT ";
+template <>
+constexpr std::string_view tag_of<Link> = "LNK ";
+template <>
+constexpr std::string_view tag_of<EditMask> = "MSK ";
+template <>
+constexpr std::string_view tag_of<Tolerance> = "TOL ";
+
+template <class Record>
+constexpr std::endian order_of =
+    std::same_as<Record, RegionMember> ? std::endian::big : std::endian::little;
+
+}  // namespace
+
+template <class Record>
+StoreLayout RecordFormat<Record>::layout(Precision precision) {
+  if (!tag_of<Record>.empty()) return {.tag = tag_of<Record>};
+  std::string sample;
+  static_cast<void>(pack(Record{}, precision, sample));
+  return {.record_size = sample.size()};
+}
+
+template <class Record>
+Status RecordFormat<Record>::pack(const Record& record, Precision precision, std::string& bytes) {
+  bytes.clear();
+  Packer packer(bytes, order_of<Record>, precision);
+  transfer(packer, record);
+  return status_of(packer.ok());
+}
+
+template <class Record>
+Status RecordFormat<Record>::unpack(std::string_view bytes, Precision precision, Record& record) {
+  Unpacker unpacker(bytes, order_of<Record>, precision);
+  transfer(unpacker, record);
+  return status_of(unpacker.ok());
+}
+
+template struct RecordFormat<Arc>;
+template struct RecordFormat<Label>;
+template struct RecordFormat<Polygon>;
+template struct RecordFormat<Centroid>;
+template struct RecordFormat<Annotation>;
+template struct RecordFormat<Link>;
+template struct RecordFormat<EditMask>;
+template struct RecordFormat<Tolerance>;
+template struct RecordFormat<Box>;
+template struct RecordFormat<RegionMember>;
+template struct RecordFormat<Tic>;
+template struct RecordFormat<PolygonSummary>;
+template struct RecordFormat<PointSummary>;
+
+}  // namespace zor

@@ -1,0 +1,24 @@
+// How each kind of record is packed into the bytes of a `RecordStore`; see docs/storage.md.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+
+namespace zor {
+
+/// Defined for every record type of records.h. The precision matters only to the files without a
+/// header that hold reals: the tics and the two PRFs.
+template <class Record>
+struct RecordFormat {
+  [[nodiscard]] static StoreLayout layout(Precision precision);
+  /// Fails for a record that exceeds the limits of its kind.
+  static Status pack(const Record& record, Precision precision, std::string& bytes);
+  /// Fails for bytes that are not exactly one such record.
+  static Status unpack(std::string_view bytes, Precision precision, Record& record);
+};
+
+}  // namespace zor

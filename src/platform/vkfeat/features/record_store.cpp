@@ -1,0 +1,272 @@
+#include "platform/vkfeat/features/record_store.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <bit>
+#include <limits>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "support/bytes.h"
+#include "support/interrupt.h"
+
+namespace zor {
+namespace {
+
+constexpr auto order = std::endian::little;
+constexpr auto max_records = std::numeric_limits<std::int32_t>::max() - 1;
+
+std::uint32_t checksum(std::string_view bytes, std::uint64_t seed) {
+  constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+  const auto mix = [](std::uint64_t sum, std::uint64_t word) {
+    return std::rotl((sum ^ word) * multiplier, 29);
+  };
+  std::uint64_t sum = mix(mix(1, seed), bytes.size());
+  for (; bytes.size() >= sizeof sum; bytes.remove_prefix(sizeof sum)) {
+    sum = mix(sum, load<std::uint64_t>(bytes.data(), order));
+  }
+  for (const char byte : bytes)
+    sum = mix(sum, static_cast<unsigned char>(byte));
+  return static_cast<std::uint32_t>(sum ^ (sum >> 32));
+}
+
+class PlainStore final : public RecordStore {
+ public:
+  PlainStore(File file, StoreLayout layout) : RecordStore(std::move(file), layout) {}
+
+  [[nodiscard]] std::int32_t count() const override {
+    return static_cast<std::int32_t>(file().size() / layout().record_size);
+  }
+
+ private:
+  Status load() override {
+    return status_of(file().size() % layout().record_size == 0 &&
+                     file().size() / layout().record_size <= max_records);
+  }
+
+  FeatureRead read_record(std::int32_t number, std::string& bytes) override {
+    bytes.resize(layout().record_size);
+    return file().read_at(offset_of(number), bytes) == File::Read::ok ? FeatureRead::ok
+                                                                      : FeatureRead::failed;
+  }
+
+  Status write_record(std::int32_t number, std::string_view bytes) override {
+    if (bytes.size() != layout().record_size) return Status::failed;
+    return file().write_at(offset_of(number), bytes);
+  }
+
+  [[nodiscard]] std::uint64_t offset_of(std::int32_t number) const {
+    return static_cast<std::uint64_t>(number - 1) * layout().record_size;
+  }
+};
+
+/// A header, the records, and an index of their offsets. New records and a new index go behind the
+/// old index and the header is written last, so an interrupted update leaves the file as it was.
+class IndexedStore final : public RecordStore {
+ public:
+  IndexedStore(File file, StoreLayout layout) : RecordStore(std::move(file), layout) {}
+  ~IndexedStore() override { static_cast<void>(IndexedStore::flush()); }
+
+  [[nodiscard]] std::int32_t count() const override {
+    return static_cast<std::int32_t>(offsets_.size());
+  }
+
+  Status flush() override {
+    const InterruptShield shield;
+    if (index_changed_ && write_index() != Status::ok) return Status::failed;
+    index_changed_ = false;
+    return file().flush();
+  }
+
+ private:
+  static constexpr std::string_view magic = "ZORFEAT1";
+  static constexpr std::size_t header_size = 28;
+  static constexpr std::uint64_t no_record = 0;
+
+  /// What stands before the bytes of each record.
+  struct Frame {
+    static constexpr std::size_t size = 8;
+    std::uint32_t length;
+    std::uint32_t checksum;
+  };
+
+  Status start() override {
+    index_changed_ = true;
+    return file().append(std::string(header_size, '\0'));
+  }
+
+  Status load() override {
+    std::array<char, header_size> bytes;
+    if (file().read_at(0, bytes) != File::Read::ok) return Status::failed;
+    ByteReader header({bytes.data(), bytes.size()}, order);
+    if (header.bytes(magic.size()) != magic || header.bytes(4) != layout().tag) {
+      return Status::failed;
+    }
+    const std::uint64_t records = header.read<std::uint32_t>();
+    const auto index_offset = header.read<std::uint64_t>();
+    const auto index_checksum = header.read<std::uint32_t>();
+    if (records > max_records || !holds(index_offset, records * sizeof(std::uint64_t))) {
+      return Status::failed;
+    }
+
+    std::string index(records * sizeof(std::uint64_t), '\0');
+    if (file().read_at(index_offset, index) != File::Read::ok ||
+        checksum(index, index_offset) != index_checksum) {
+      return Status::failed;
+    }
+    offsets_.resize(records);
+    ByteReader entries(index, order);
+    for (std::uint64_t& offset : offsets_)
+      offset = entries.read<std::uint64_t>();
+    return Status::ok;
+  }
+
+  Status write_index() {
+    const std::uint64_t index_offset = file().size();
+    std::string index;
+    index.reserve(offsets_.size() * sizeof(std::uint64_t));
+    ByteWriter entries(index, order);
+    for (const std::uint64_t offset : offsets_)
+      entries.write(offset);
+    if (file().append(index) != Status::ok || file().flush() != Status::ok) return Status::failed;
+
+    std::string bytes;
+    ByteWriter header(bytes, order);
+    header.bytes(magic);
+    header.bytes(layout().tag);
+    header.write(static_cast<std::uint32_t>(offsets_.size()));
+    header.write(index_offset);
+    header.write(checksum(index, index_offset));
+    return file().write_at(0, bytes);
+  }
+
+  [[nodiscard]] bool holds(std::uint64_t offset, std::uint64_t length) const {
+    return offset >= header_size && offset <= file().size() && length <= file().size() - offset;
+  }
+
+  std::optional<Frame> frame_at(std::uint64_t offset) {
+    std::array<char, Frame::size> bytes;
+    if (file().read_at(offset, bytes) != File::Read::ok) return std::nullopt;
+    ByteReader in({bytes.data(), bytes.size()}, order);
+    const Frame frame{in.read<std::uint32_t>(), in.read<std::uint32_t>()};
+    return holds(offset + Frame::size, frame.length) ? std::optional(frame) : std::nullopt;
+  }
+
+  FeatureRead read_record(std::int32_t number, std::string& bytes) override {
+    const std::uint64_t offset = offsets_[number - 1];
+    if (offset == no_record) return FeatureRead::gap;
+    const auto frame = frame_at(offset);
+    if (!frame) return FeatureRead::failed;
+    bytes.resize(frame->length);
+    const bool sound = file().read_at(offset + Frame::size, bytes) == File::Read::ok &&
+                       checksum(bytes, number) == frame->checksum;
+    return sound ? FeatureRead::ok : FeatureRead::failed;
+  }
+
+  Status write_record(std::int32_t number, std::string_view bytes) override {
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return Status::failed;
+    const std::uint64_t offset = place_for(number, bytes.size());
+    std::array<char, Frame::size> frame;
+    store(frame.data(), static_cast<std::uint32_t>(bytes.size()), order);
+    store(frame.data() + sizeof Frame::length, checksum(bytes, number), order);
+    if (file().write_at(offset, {frame.data(), frame.size()}) != Status::ok ||
+        file().write_at(offset + Frame::size, bytes) != Status::ok) {
+      return Status::failed;
+    }
+    if (number > count()) offsets_.resize(number, no_record);
+    index_changed_ |= std::exchange(offsets_[number - 1], offset) != offset;
+    return Status::ok;
+  }
+
+  /// A record keeps its place when it keeps its length.
+  std::uint64_t place_for(std::int32_t number, std::size_t length) {
+    if (number <= count() && offsets_[number - 1] != no_record) {
+      const auto old = frame_at(offsets_[number - 1]);
+      if (old && old->length == length) return offsets_[number - 1];
+    }
+    return file().size();
+  }
+
+  std::vector<std::uint64_t> offsets_;
+  bool index_changed_ = false;
+};
+
+std::shared_ptr<RecordStore> make_store(File file, StoreLayout layout) {
+  if (layout.tag.empty()) return std::make_shared<PlainStore>(std::move(file), layout);
+  return std::make_shared<IndexedStore>(std::move(file), layout);
+}
+
+/// Stores are found by the file itself, whatever it is called by now.
+using FileIdentity = std::pair<dev_t, ino_t>;
+std::map<FileIdentity, std::weak_ptr<RecordStore>> open_stores;
+
+std::optional<FileIdentity> identity_of(const std::string& path) {
+  struct stat about {};
+  if (::stat(path.c_str(), &about) != 0) return std::nullopt;
+  return FileIdentity{about.st_dev, about.st_ino};
+}
+
+std::shared_ptr<RecordStore> find_open(const std::string& path) {
+  std::erase_if(open_stores, [](const auto& entry) { return entry.second.expired(); });
+  const auto identity = identity_of(path);
+  const auto found = identity ? open_stores.find(*identity) : open_stores.end();
+  return found == open_stores.end() ? nullptr : found->second.lock();
+}
+
+std::shared_ptr<RecordStore> remember(std::shared_ptr<RecordStore> store) {
+  const auto identity = identity_of(store->path());
+  if (!identity) return nullptr;
+  open_stores[*identity] = store;
+  return store;
+}
+
+}  // namespace
+
+std::shared_ptr<RecordStore> RecordStore::open(const std::string& path, StoreLayout layout,
+                                               FeatureAccess access) {
+  const bool writing = access == FeatureAccess::update;
+  auto store = find_open(path);
+  if (store && store->layout_ != layout) return nullptr;
+  if (store && (store->file_.writable() || !writing)) return store;
+
+  auto file = File::open(path, writing ? File::Mode::update : File::Mode::read);
+  if (!file) return nullptr;
+  if (store) {
+    store->file_ = std::move(*file);
+    return store;
+  }
+  store = make_store(std::move(*file), layout);
+  return store->load() == Status::ok ? remember(std::move(store)) : nullptr;
+}
+
+std::shared_ptr<RecordStore> RecordStore::create(const std::string& path, StoreLayout layout) {
+  // Removed and not emptied, so that whoever still reads the old file can go on.
+  ::unlink(path.c_str());
+  auto file = File::open(path, File::Mode::create);
+  if (!file) return nullptr;
+  auto store = make_store(std::move(*file), layout);
+  return store->start() == Status::ok ? remember(std::move(store)) : nullptr;
+}
+
+Status RecordStore::flush_all() {
+  bool flushed = true;
+  for (const auto& [identity, held] : open_stores) {
+    if (const auto store = held.lock()) flushed &= store->flush() == Status::ok;
+  }
+  return status_of(flushed);
+}
+
+FeatureRead RecordStore::read(std::int32_t number, std::string& bytes) {
+  return number < 1 || number > count() ? FeatureRead::end : read_record(number, bytes);
+}
+
+Status RecordStore::write(std::int32_t number, std::string_view bytes) {
+  if (number < 1 || number > max_records || number - count() > max_gap) return Status::failed;
+  return write_record(number, bytes);
+}
+
+}  // namespace zor

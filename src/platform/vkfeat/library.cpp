@@ -1,0 +1,29 @@
+#include "platform/vkfeat/library.h"
+
+#include "platform/vkbase/environment.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/record_store.h"
+
+namespace zor {
+namespace {
+
+constexpr std::string_view single_word = "SINGLE";
+constexpr std::string_view double_word = "DOUBLE";
+
+std::string save_settings() {
+  return std::string(creation_precision() == Precision::single ? single_word : double_word);
+}
+
+bool restore_settings(std::string_view saved) {
+  if (saved != single_word && saved != double_word) return false;
+  set_creation_precision(saved == single_word ? Precision::single : Precision::double_);
+  return true;
+}
+
+}  // namespace
+
+void FEATINIT() { supply_block(StandardBlock::coverages, {save_settings, restore_settings}); }
+
+Status FEATEND() { return RecordStore::flush_all(); }
+
+}  // namespace zor
