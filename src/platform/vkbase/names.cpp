@@ -52,9 +52,9 @@ constexpr auto path_rules = std::to_array<PathRule>({
 
     {PathCode::tics, Place::coverage, "tic.adf"},
     {PathCode::double_tics, Place::coverage, "dbltic.adf"},
-    {PathCode::arcs, Place::coverage, "arc.adf"},
-    {PathCode::labels, Place::coverage, "lab.adf"},
-    {PathCode::polygons, Place::coverage, "pal.adf"},
+    {PathCode::arc_cross_references, Place::coverage, "axr.adf"},
+    {PathCode::label_cross_references, Place::coverage, "lxr.adf"},
+    {PathCode::polygon_cross_references, Place::coverage, "pxr.adf"},
     {PathCode::arc_references, Place::coverage, "arf.adf"},
     {PathCode::prf, Place::coverage, "prf.adf"},
     {PathCode::pat, Place::coverage, "pat.adf"},

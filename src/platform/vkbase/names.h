@@ -46,9 +46,9 @@ enum class PathCode {
 
   // A file of the coverage of that name.
   tics = 3,
-  arcs = 4,
-  labels = 5,
-  polygons = 6,
+  arc_cross_references = 4,
+  label_cross_references = 5,
+  polygon_cross_references = 6,
   arc_references = 11,
   prf = 12,
   pat = 18,

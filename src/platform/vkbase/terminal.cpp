@@ -1,0 +1,141 @@
+#include "platform/vkbase/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <utility>
+
+#include "platform/vkbase/strings.h"
+#include "support/interrupt.h"
+
+namespace zor {
+namespace {
+
+constexpr int customary_lines = 24;
+constexpr int longest_keystroke = 4;
+
+ScriptedTerminal* script = nullptr;
+std::optional<std::string> pending_prompt;
+
+/// Switches features of the keyboard off while it lives. On a pipe there is nothing to switch.
+class KeyboardMode {
+ public:
+  explicit KeyboardMode(tcflag_t without)
+      : changed_(script == nullptr && ::tcgetattr(STDIN_FILENO, &before_) == 0) {
+    if (!changed_) return;
+    termios mode = before_;
+    mode.c_lflag = (mode.c_lflag & ~without) | ECHONL;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+  }
+  KeyboardMode(const KeyboardMode&) = delete;
+  KeyboardMode& operator=(const KeyboardMode&) = delete;
+  ~KeyboardMode() {
+    if (changed_) ::tcsetattr(STDIN_FILENO, TCSANOW, &before_);
+  }
+
+ private:
+  termios before_{};
+  bool changed_;
+};
+
+void show_prompt() {
+  const auto prompt = std::exchange(pending_prompt, std::nullopt).value_or("");
+  MESFSH();
+  if (script != nullptr) {
+    script->show(prompt);
+  } else if (::isatty(STDIN_FILENO) != 0) {
+    // Standard output may be going to a file, where nobody would see the question.
+    std::fwrite(prompt.data(), 1, prompt.size(), stderr);
+  }
+}
+
+std::optional<char> read_byte() {
+  if (script != nullptr) return script->next_byte();
+  for (;;) {
+    poll_interrupt();
+    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with.
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN};
+    char byte = 0;
+    const auto count = ::poll(&input, 1, -1) < 0 ? -1 : ::read(STDIN_FILENO, &byte, 1);
+    if (count > 0) return byte;
+    if (count == 0 || (errno != EINTR && errno != EAGAIN)) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+bool is_interactive() {
+  return script != nullptr || (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0);
+}
+
+int terminal_lines() {
+  winsize size{};
+  const bool known = script == nullptr && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0;
+  return known && size.ws_row > 1 ? size.ws_row : customary_lines;
+}
+
+void PRMSTR(std::string_view prompt) { pending_prompt = strrpl(prompt, "/&", "\n"); }
+
+bool prompt_is_pending() { return pending_prompt.has_value(); }
+
+std::optional<std::string> TTREAD() {
+  show_prompt();
+  auto byte = read_byte();
+  if (!byte) return std::nullopt;
+  std::string line;
+  for (; byte && *byte != '\n'; byte = read_byte())
+    line += *byte;
+  if (line.ends_with('\r')) line.pop_back();
+  return line;
+}
+
+std::optional<std::string> TTRSIL() {
+  const KeyboardMode silent(ECHO);
+  return TTREAD();
+}
+
+std::optional<std::string> TT1IN() {
+  const KeyboardMode single_keys(ECHO | ICANON);
+  show_prompt();
+  auto byte = read_byte();
+  if (!byte) return std::nullopt;
+  std::string key(1, *byte);
+  const int length =
+      std::min(std::countl_one(static_cast<unsigned char>(*byte)), longest_keystroke);
+  while (std::ssize(key) < length && (byte = read_byte()))
+    key += *byte;
+  return key;
+}
+
+void CMDTIM(std::string_view prompt, int seconds) {
+  using namespace std::chrono_literals;
+  if (!is_blank(prompt)) MESLIN(prompt);
+  MESFSH();
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < end) {
+    poll_interrupt();
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+ScriptedTerminal::ScriptedTerminal(std::string typed)
+    : outer_(std::exchange(script, this)), typed_(std::move(typed)) {}
+
+ScriptedTerminal::~ScriptedTerminal() { script = outer_; }
+
+std::optional<char> ScriptedTerminal::next_byte() {
+  if (next_ == typed_.size()) return std::nullopt;
+  return typed_[next_++];
+}
+
+}  // namespace zor

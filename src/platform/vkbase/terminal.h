@@ -1,0 +1,67 @@
+// The terminal: standard input and output, be they a keyboard and a screen or two pipes.
+//
+// Prompts appear only when the input is a terminal. Every read reports the end of input by an empty
+// result, and none reads ahead, so a child program finds the input where this one left it.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/vkbase/messages.h"
+
+namespace zor {
+
+/// Whether someone sits at both ends.
+[[nodiscard]] bool is_interactive();
+
+/// The lines of the screen; 24 when it does not tell.
+[[nodiscard]] int terminal_lines();
+
+inline void TTWLIN(std::string_view line) { MESLIN(line); }
+
+/// Makes everything written so far visible.
+inline void TTDISP() { MESFSH(); }
+
+/// Sets the prompt of the next read, which uses it up. "/&" in it starts a new line.
+void PRMSTR(std::string_view prompt);
+inline void PRMKSL(std::string_view prompt) { PRMSTR(prompt); }
+
+/// Whether `PRMSTR` has been called since the last read.
+[[nodiscard]] bool prompt_is_pending();
+
+/// The next line, without its LF or CR LF.
+[[nodiscard]] std::optional<std::string> TTREAD();
+
+/// The same without showing what is typed.
+[[nodiscard]] std::optional<std::string> TTRSIL();
+
+/// One keystroke: a byte, or the up to four bytes of a UTF-8 character.
+[[nodiscard]] std::optional<std::string> TT1IN();
+
+/// Shows `prompt`, unless it is blank, and waits. An interrupt ends the wait.
+void CMDTIM(std::string_view prompt, int seconds);
+
+/// Stands in for a user while it lives: reads take `typed`, which then ends, and the prompts are
+/// collected.
+class ScriptedTerminal {
+ public:
+  explicit ScriptedTerminal(std::string typed);
+  ScriptedTerminal(const ScriptedTerminal&) = delete;
+  ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
+  ~ScriptedTerminal();
+
+  [[nodiscard]] std::optional<char> next_byte();
+  void show(std::string_view prompt) { prompts_ += prompt; }
+  /// All that was prompted, run together.
+  [[nodiscard]] const std::string& prompts() const { return prompts_; }
+
+ private:
+  ScriptedTerminal* outer_;
+  std::string typed_;
+  std::size_t next_ = 0;
+  std::string prompts_;
+};
+
+}  // namespace zor

@@ -1,0 +1,43 @@
+// Translated texts and the code page.
+//
+// A domain is a named catalogue: the text file of that name in the directory it is bound to, with
+// one "original<TAB>translation" to a line. A text without a translation stays as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zor {
+
+/// Whose texts a domain translates.
+enum class TextOwner { system = 1, macros = 2 };
+
+struct TextDomain {
+  std::string name;
+  std::string directory;
+};
+
+/// Switches translation off or on again; it starts on.
+void I18NZOR(bool off);
+void I18NKSL(bool off);
+[[nodiscard]] bool I18NVAL(TextOwner owner);  ///< True when it is off.
+
+/// Binds a domain to a directory, anew if it was bound, and reads its catalogue if there is one.
+void I18NBIND(TextOwner owner, std::string_view name, std::string_view directory);
+void I18NDROP(TextOwner owner, std::string_view name);
+/// The bound domains, oldest first.
+[[nodiscard]] std::vector<TextDomain> I18NSTAT(TextOwner owner);
+
+/// The current domain; blank for none.
+void I18NSET(TextOwner owner, std::string_view name);
+[[nodiscard]] std::string I18NGET(TextOwner owner);
+
+/// `text` in the language of the current domain.
+[[nodiscard]] std::string I18NSUB(TextOwner owner, std::string_view text);
+
+/// The name of the code page. It is only remembered: text is bytes, and is never converted.
+void SETCPG(std::string_view name);
+[[nodiscard]] const std::string& code_page();
+
+}  // namespace zor
