@@ -1,0 +1,93 @@
+// The tables of a workspace as whole things: listing, erasing, copying and renaming them.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/status.h"
+
+namespace zor {
+
+/// Gives the workspace in which `cover` lies its table directory, unless it has one. The coverage
+/// need not exist; the workspace's own directory must.
+Status CREIFT(std::string_view cover);
+
+/// Whether the directory is a workspace, that is, holds "dabl/zor.dir".
+[[nodiscard]] bool WRKEXI(std::string_view workspace);
+
+enum class TableExistence { none = 0, internal = 1, external = 2 };
+
+/// An external table whose data file has gone (its coverage was removed by hand) does not exist.
+[[nodiscard]] TableExistence DABEXF(const TableName& table);
+
+[[nodiscard]] inline bool table_exists(const TableName& table) {
+  return DABEXF(table) != TableExistence::none;
+}
+
+/// The path of the file that holds the table's rows.
+[[nodiscard]] std::optional<std::string> DABLOC(const TableName& table);
+
+/// A name in the same place as `neighbour` that no table has and no other process will choose.
+[[nodiscard]] TableName DABTMP(const TableName& neighbour);
+
+enum class ExternalData { keep = 0, erase = 1 };
+
+/// Erases a table. Fails when there is none. Channels that are open on it fail from then on.
+Status DABERS(const TableName& table, ExternalData data = ExternalData::keep);
+
+/// Renames a table, or moves it to another workspace, where it becomes internal. Fails when `to`
+/// exists.
+Status DABRNF(const TableName& from, const TableName& to);
+
+enum class CopyTableStatus { ok = 0, failed = -1, target_exists = -2 };
+
+/// Copies items, rows and indexes into a new internal table. A failure leaves nothing of it.
+[[nodiscard]] CopyTableStatus CPYDAB(const TableName& from, const TableName& to);
+
+/// Adds an item to a table; its rows get a blank value.
+[[nodiscard]] AddItemStatus additC(const TableName& table, const ItemDefinition& item);
+
+struct CoverageTable {
+  TableName table;
+  /// Whether it is the attribute table of a feature class (PAT, AAT, TIC, BND, RATxxx ...).
+  bool is_attribute_table = false;
+};
+
+/// The tables named PREFIX.EXT of the coverage for which `DABZOR` gave `coverage`, in directory
+/// order, names in upper case. Nothing when the table directory is missing or damaged.
+[[nodiscard]] std::optional<std::vector<CoverageTable>> dabmatC(const TableName& coverage);
+
+// ---- The table directory, record by record ----
+
+struct DirectoryEntry {
+  std::string name = {};
+  int number = 0;  ///< The NNNN in the names of the table's files.
+  bool deleted = false;
+  bool external = false;
+};
+
+/// The path of the directory file ("zor.dir") that lists `table`; its `name` does not matter.
+[[nodiscard]] std::string DABBD0(const TableName& table);
+
+/// Reads a directory file, deleted entries included. Nothing when it is missing or damaged.
+[[nodiscard]] std::optional<std::vector<DirectoryEntry>> DABOD0(std::string_view directory_file);
+
+/// Entry `number` (from 1) of what `DABOD0` read.
+[[nodiscard]] std::optional<DirectoryEntry> IRDDIR(std::span<const DirectoryEntry> directory,
+                                                   int number);
+
+// ---- The same routines under their other names ----
+
+inline Status creiftC(std::string_view cover) { return CREIFT(cover); }
+[[nodiscard]] inline TableExistence dabexfC(const TableName& table) { return DABEXF(table); }
+inline Status dabersC(const TableName& table, ExternalData data = ExternalData::keep) {
+  return DABERS(table, data);
+}
+
+}  // namespace zor
