@@ -17,6 +17,8 @@ namespace zor {
 
 inline BaseSlot<16, std::optional<std::string>()> read_line_slot;
 inline BaseSlot<77, std::optional<std::string>()> second_read_line_slot;
+/// The command line that the program decoded last.
+inline BaseSlot<79, std::string()> command_line_slot;
 
 /// The next line; empty at the end of the input, which a redirected file stays at until `RDKSL`.
 /// A file that cannot be read on is an ERROR, so that it cannot pass for a short one.
