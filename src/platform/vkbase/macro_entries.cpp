@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/terminal.h"
 #include "support/text.h"
 
@@ -39,6 +40,18 @@ void KSLINI() {
 void KSLRST() { pass_on(reset_input_slot); }
 
 void KSLQIT() { pass_on(quit_interpreter_slot); }
+
+void KSLSND(bool force) {
+  if (!pass_on(send_macro_environment_slot, force)) FATAL("No macro interpreter (KSLSND)");
+}
+
+void KSLRCV() {
+  if (!pass_on(receive_macro_environment_slot)) FATAL("No macro interpreter (KSLRCV)");
+}
+
+bool QIACOPEN() { return answer_or(false, server_is_registered_slot); }
+
+void VKSRVR_DISCONNECT() { pass_on(disconnect_server_slot); }
 
 void KSLPRM(std::string_view prompt) {
   if (!pass_on(set_prompt_slot, prompt)) own.prompt = trim_right(prompt);

@@ -47,7 +47,7 @@ enum class MacroText {
 };
 
 /// The interpreter's search paths.
-enum class SearchPath { macros = 1, menus = 2, tools = 3, startup = 4, watch_files = 5 };
+enum class SearchPath { macros = 1, menus = 2, tools = 3, startup = 4, icons = 5 };
 
 inline BaseSlot<17, void(std::string_view prompt)> set_prompt_slot;
 inline BaseSlot<18, void(std::string_view file)> startup_macro_slot;
@@ -67,16 +67,29 @@ inline BaseSlot<31, void()> restore_prompt_slot;
 inline BaseSlot<32, void(std::string_view text)> end_of_input_text_slot;
 inline BaseSlot<33, std::string(std::string_view name, SearchPath)> find_source_slot;
 inline BaseSlot<35, std::string(MacroText)> text_setting_slot;
+inline BaseSlot<36, void(bool force)> send_macro_environment_slot;
+inline BaseSlot<37, void()> receive_macro_environment_slot;
 inline BaseSlot<39, void()> reset_input_slot;
 inline BaseSlot<53, int(MacroInteger)> integer_setting_slot;
 inline BaseSlot<54, bool(MacroSwitch)> switch_setting_slot;
 inline BaseSlot<56, void()> display_prompt_slot;
 inline BaseSlot<59, Status(std::string_view file, std::string_view arguments)> push_macro_slot;
+inline BaseSlot<73, bool()> server_is_registered_slot;
+inline BaseSlot<74, void()> disconnect_server_slot;
 
 /// Starts, restarts the input of, and ends the interpreter.
 void KSLINI();
 void KSLRST();
 void KSLQIT();
+
+/// Write the macro environment to the argument stream, all of it when `force`d and else what has
+/// changed, and read it back. The block has no empty form: both are FATAL without the interpreter.
+void KSLSND(bool force);
+void KSLRCV();
+
+/// Whether this program serves other applications, and the end of that.
+[[nodiscard]] bool QIACOPEN();
+void VKSRVR_DISCONNECT();
 
 /// Sets the prompt, to which ": " is added when it is shown.
 void KSLPRM(std::string_view prompt);

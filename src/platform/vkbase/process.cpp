@@ -16,6 +16,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/environment.h"
+#include "platform/vkbase/translation.h"
+#include "platform/vkbase/workspace.h"
 #include "support/interrupt.h"
 #include "support/text.h"
 
@@ -50,7 +53,16 @@ std::optional<pid_t> spawn(std::vector<std::string>& command, const Redirection&
 
 }  // namespace
 
-void BASEINIT() { MESINI(); }
+void BASEINIT() {
+  MESINI();
+  supply_block(StandardBlock::workspace,
+               {DGET, [](std::string_view saved) { return DSET(saved) == Status::ok; }});
+  supply_block(StandardBlock::code_page, {[] { return code_page(); },
+                                          [](std::string_view saved) {
+                                            SETCPG(saved);
+                                            return true;
+                                          }});
+}
 
 void AEXEND(ExitCode code) {
   if (const auto routine = CALL_GetCall(exit_slot)) routine(code);

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "platform/vkbase/environment.h"
+#include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/paging.h"
 
 namespace zor {
 namespace {
@@ -14,7 +16,10 @@ constexpr std::array optional_blocks{OptionalBlock::macro, OptionalBlock::digiti
 
 void send_optional_block(OptionalBlock block) {
   switch (block) {
-    case OptionalBlock::macro: break;
+    case OptionalBlock::macro:
+      KSLSND(false);
+      P23SND();
+      break;
 
     case OptionalBlock::digitizer: break;
 
@@ -26,7 +31,10 @@ void send_optional_block(OptionalBlock block) {
 
 void receive_optional_block(OptionalBlock block) {
   switch (block) {
-    case OptionalBlock::macro: break;
+    case OptionalBlock::macro:
+      KSLRCV();
+      P23RCV();
+      break;
 
     case OptionalBlock::digitizer: break;
 

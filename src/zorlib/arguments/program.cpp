@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
 #include "platform/vkbase/system.h"
@@ -138,6 +139,7 @@ void AEXFIN() { AEXEND(ExitCode::normal); }
 void AEXIT(ExitCode code) {
   if (!std::exchange(aexit.exit_is_due, false)) return;
   const InterruptShield shield;
+  if (QIACOPEN() && MESWHO() == "ZOR") VKSRVR_DISCONNECT();
   const ExitCode closing = run_to_end([] {});
   if (closing != ExitCode::normal && code != ExitCode::fatal) code = closing;
   if (!own_base_name().empty()) static_cast<void>(run_to_end([code] { answer_parent(code); }));

@@ -1,0 +1,37 @@
+// The few things that the runtime asks of the display library above it. The answers here are those
+// of a program that draws nothing; a display overrides them and installs itself.
+#pragma once
+
+#include <vector>
+
+#include "platform/vkfeat/features/geometry.h"
+
+namespace zor {
+
+/// The items of the page that a graphics file records.
+enum class PageItem { page_scale = 4, plot_scale = 6 };
+
+/// The items of the text symbol that attribute channels follow.
+enum class TextItem { number_precision = 15 };
+
+/// The number precision under which each item keeps its own decimal places.
+inline constexpr int item_precision = 99;
+
+class DisplayServices {
+ public:
+  virtual ~DisplayServices() = default;
+
+  /// Whether drawing output is being held back.
+  [[nodiscard]] virtual bool PLTHLQ() const { return false; }
+  [[nodiscard]] virtual float VALPGE(PageItem /*item*/) const { return 1.0F; }
+  [[nodiscard]] virtual float VALCTX(TextItem /*item*/) const { return item_precision; }
+  /// Thins a line before it is drawn.
+  virtual void WEDPTS(std::vector<Point>& /*points*/) const {}
+};
+
+[[nodiscard]] const DisplayServices& display();
+
+/// `services` must outlive its use. Null brings back the answers above.
+void install_display(const DisplayServices* services);
+
+}  // namespace zor

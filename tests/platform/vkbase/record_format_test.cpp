@@ -1,0 +1,101 @@
+#include "platform/vkbase/record_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "harness/workspace.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/units.h"
+
+namespace zor {
+namespace {
+
+TEST(RecordFormat, WritesFixedColumns) {
+  EXPECT_EQ(RecordFormat("(I5,2X,A4,1X,I3)").format(-12, "ab", 1000), "  -12  ab   ***");
+  EXPECT_EQ(RecordFormat("(1X,A1,I3.3,2(I3.2),F5.4)").format('-', 7, 5, 0, 0.25),
+            " -007 05 00.2500");
+  EXPECT_EQ(RecordFormat("(6(2I6))").format(1, 2, 3), "     1     2     3");
+  EXPECT_EQ(RecordFormat("(A2,A)").format("abc", "whole"), "abwhole");
+  const struct {
+    double value;
+    const char* field;
+  } reals[] = {{0.5, " 0.50"},    {-0.5, "-0.50"},   {-0.001, " 0.00"}, {99.994, "99.99"},
+               {99.996, "*****"}, {-9.999, "*****"}, {1e300, "*****"},  {NAN, "*****"}};
+  for (const auto& [value, field] : reals)
+    EXPECT_EQ(RecordFormat("(F5.2)").format(value), field);
+  EXPECT_EQ(RecordFormat("(2F4.2,F3.0)").format(-0.5, -0.125, 0.2), "-.50-.12 0.");
+
+  for (const char* bad : {"", "I5", "(I)", "(F5)", "(I5", "(I5))", "(0I5)", "(Z4)"}) {
+    EXPECT_THROW(RecordFormat{bad}, std::invalid_argument) << bad;
+  }
+}
+
+TEST(RecordFormat, ReadsAsLenientlyAsOldFilesNeed) {
+  const struct {
+    const char* field;
+    std::optional<double> value;
+  } reals[] = {{"   12345", 123.45}, {" 1 2.5  ", 12.5}, {"", 0},          {"-.5", -0.5},
+               {"+1.5E2", 150},      {"15D1", 1.5},      {"1.5-2", 0.015}, {"****", {}},
+               {"1.2.3", {}},        {"-", {}},          {"1e999", {}},    {"1.5E", {}},
+               {"nan", {}}};
+  for (const auto& [field, value] : reals)
+    EXPECT_EQ(read_real_field(field, 2), value) << field;
+  EXPECT_EQ(read_integer_field(" -1 2 "), -12);
+  EXPECT_EQ(read_integer_field("-2147483648"), INT32_MIN);
+  for (const char* bad : {"2147483648", "1.0", "-", "99999999999999999999999"}) {
+    EXPECT_FALSE(read_integer_field(bad)) << bad;
+  }
+}
+
+TEST(RecordFormat, AgreesWithTheCLibraryOnEveryDigit) {
+  std::mt19937_64 random(2);
+  for (int i = 0; i < 100000; ++i) {
+    const int decimals = 1 + static_cast<int>(random() % 6);
+    // One decimal more than is written, so that a tenth of the values lie next to a tie.
+    const double value =
+        static_cast<double>(random() >> random() % 60) / std::pow(10.0, decimals + 1);
+    std::array<char, 40> expected;
+    std::snprintf(expected.data(), expected.size(), "%30.*f", decimals, value);
+    std::string field;
+    append_real_field(field, value, 30, decimals);
+    ASSERT_EQ(field, expected.data());
+    ASSERT_EQ(read_real_field(field, 3), std::strtod(expected.data(), nullptr));
+  }
+}
+
+TEST(Units, TellTheEndFromABadRecord) {
+  const test::TempWorkspace workspace;
+  test::write_file("in", "  7 name\r\n  x\n 8");
+  const auto unit = LUNGET(*open_file("IN", File::Mode::read));
+  const RecordFormat format("(I3,1X,A6,F5.1)");
+  std::int32_t number = 0;
+  std::string name;
+  double size = 1;
+  EXPECT_EQ(read_record(*unit, format, number, name, size), File::Read::ok);
+  EXPECT_EQ(std::tie(number, name, size), std::tuple(7, "name", 0.0));
+  EXPECT_EQ(read_record(*unit, format, number), File::Read::failed);
+  EXPECT_EQ(read_record(*unit, format, number), File::Read::ok);
+  EXPECT_EQ(number, 8);
+  EXPECT_EQ(read_record(*unit, format, number), File::Read::end);
+  EXPECT_EQ(read_record(Unit{99}, format, number), File::Read::failed);
+}
+
+TEST(Units, ReplaceAFileOnlyWhenCommitted) {
+  const test::TempWorkspace workspace;
+  test::write_file("Out", "old");
+  for (const bool commit : {false, true}) {
+    auto unit = LUNGET(*replace_file("out"));
+    EXPECT_EQ(write_record(*unit, RecordFormat("(I2)"), 1), Status::ok);
+    if (commit) {
+      EXPECT_EQ(commit_unit(*unit), Status::ok);
+    }
+    EXPECT_EQ(unit.close(), Status::ok);
+    EXPECT_EQ(test::snapshot(), (test::Snapshot{{"Out", commit ? " 1\n" : "old"}}));
+  }
+}
+
+}  // namespace
+}  // namespace zor

@@ -1,0 +1,130 @@
+#include <bit>
+#include <numbers>
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "platform/vkbase/dates.h"
+#include "platform/vkbase/numbers.h"
+#include "platform/vkbase/strings.h"
+
+namespace zor {
+namespace {
+
+using testing::ElementsAre;
+using testing::Optional;
+
+TEST(Keywords, AnExactMatchBeatsAbbreviations) {
+  const std::array<std::string_view, 4> list{"&RUNWATCH", "&RUN   ", "&RETURN", "&STOP"};
+  for (const auto& [word, position] : std::initializer_list<std::pair<const char*, int>>{
+           {"&run", 2}, {"&runw ", 1}, {"&R", -1}, {"&s", 4}, {"&STOPS", 0}, {" ", 0}}) {
+    EXPECT_EQ(FNDLST(word, list), position) << word;
+  }
+}
+
+TEST(Words, KeepQuotedTextsWhole) {
+  EXPECT_THAT(CHRTKN(" a,b\t'it''s, x' ''"), Optional(ElementsAre("a", "b", "'it''s, x'", "''")));
+  EXPECT_THAT(CHRTKN_NOCOMMA("a,b c"), Optional(ElementsAre("a,b", "c")));
+  EXPECT_FALSE(CHRTKN("a 'open''"));
+  EXPECT_FALSE(CHRTKN("a b c", 2));
+  EXPECT_EQ(CHRUNQ("'it''s' "), "it's");
+  EXPECT_EQ(CHRUNQ("'a' 'b'"), "'a' 'b'");
+
+  AQUOTE quotes;
+  std::string roles;
+  for (const char c : std::string_view("a'b''c' "))
+    roles += std::to_string(int(quotes.feed(c)));
+  EXPECT_EQ(roles, "02121120");
+}
+
+TEST(Wildcards, MatchWithoutBlowingUp) {
+  EXPECT_TRUE(CHRMWD("Roads.PAT ", "r*.?at"));
+  EXPECT_TRUE(CHRMWD("aab", "*ab*"));
+  EXPECT_TRUE(CHRMWD("", "*"));
+  EXPECT_FALSE(CHRMWD("roads", "road"));
+  EXPECT_FALSE(CHRMWD(std::string(5000, 'a'), "*a*a*a*a*a*a*a*a*b"));
+}
+
+TEST(Texts, AreEditedAsAsked) {
+  const struct {
+    const char* command;
+    std::optional<std::string> result;
+  } edits[] = {
+      {"c/ab/X/", "X ab"}, {"C/ab/abab/g", "abab abab"},
+      {"M/ab/X", "X  ab"}, {"A  z", "ab ab z"},
+      {"O  X", "aX ab"},   {"R new", "new"},
+      {"C/zz/y/", {}},     {"C//y/", {}},
+      {"Q", {}},
+  };
+  for (const auto& [command, result] : edits)
+    EXPECT_EQ(CHREDT("ab ab  ", command), result) << command;
+  EXPECT_EQ(CHRJST(" ab ", 5, Justify::centre) + CHRJST("abc", 2, Justify::right), " ab  ab");
+  EXPECT_EQ(strsub("abc", "ab", "X") + strrpl("aa", "", "x") + strrpl("aa", "a", "ab"),
+            "X caaabab");
+  EXPECT_EQ(STRCH(CHRSTR("ABCDE", 2), 10), "ABCDE     ");
+  EXPECT_THAT((std::vector{CHRCOL("a", "B"), CHRCOL("a", "A"), CHRCOL("a ", "a")}),
+              ElementsAre(-1, 1, 0));
+}
+
+TEST(Numbers, AreReadStrictly) {
+  for (const char* text : {"", " ", "E1", "INF", "nan", ".", "-", "1 2", "1e", "1E2D3", "--1",
+                           "0x10", "1e999", "- 1"}) {
+    EXPECT_EQ(DECSTR(text), std::nullopt) << text;
+  }
+  EXPECT_EQ(DECSTR(" +.5d1 "), 5);
+  EXPECT_EQ(DECSTR("-5."), -5);
+  EXPECT_EQ(DECSTR("1e-999"), 0);
+  EXPECT_EQ(DECINT("3000000000"), std::nullopt);
+}
+
+TEST(Numbers, AreWrittenShortAndReadBackExactly) {
+  EXPECT_THAT((std::vector{CHRDBL(5), CHRDBL(-0.0), CHRDBL(1e15), CHRDBL(1e30), CHRREL(0.1F),
+                           CHRNUM(-0.004, 2), CHRNUM(2.6, 0), CHRNUM(123.456, 2, 5)}),
+              ElementsAre("5", "0", "1000000000000000", "1E+30", "0.1", "0.00", "3", "*****"));
+  std::mt19937_64 random(1);
+  for (int i = 0; i < 20000; ++i) {
+    const auto value = std::bit_cast<double>(random());
+    if (!std::isfinite(value)) continue;
+    ASSERT_EQ(DECSTR(CHRDBL(value)), value);
+  }
+}
+
+TEST(Numbers, CarryUnitsOfAngleAndDistance) {
+  for (const auto& [text, degrees] :
+       std::initializer_list<std::pair<const char*, double>>{{"45.5", 45.5},
+                                                             {"-10-30", -10.5},
+                                                             {"0-0-36", 0.01},
+                                                             {"100g", 90},
+                                                             {"n30e", 60},
+                                                             {"N30W", 120},
+                                                             {"S30-30W", 239.5},
+                                                             {"S90E", 0}}) {
+    EXPECT_NEAR(CHRSAN(text).value().radians, degrees * std::numbers::pi / 180, 1e-14) << text;
+  }
+  for (const char* text : {"", "R", "NE", "N91E", "1-60", "1-2-3-4"})
+    EXPECT_FALSE(CHRSAN(text)) << text;
+  EXPECT_EQ(CHRSDI("1.5km").value().value, 1500);
+  EXPECT_EQ(CHRSDI("2 CH").value().value, 132);
+  EXPECT_FALSE(CHRSDI("12X") || CHRSDI("FT"));
+}
+
+TEST(Dates, FollowTheirFormatAndTheCalendar) {
+  EXPECT_EQ(DTECHR(19960229, ""), "02/29/1996");
+  EXPECT_EQ(DTECHR(19960229, "", 8), "02/29/96");
+  EXPECT_EQ(DTECHR(19960229, "dmy-m"), "29-FEB-1996");
+  EXPECT_EQ(DTECHR(19970229, ""), std::nullopt);
+  EXPECT_EQ(DTENUM("29feb96", "DMY"), 19960229);
+  EXPECT_EQ(DTENUM("1/2/49", ""), 20490102);
+  EXPECT_EQ(DTENUM("20010203", "DMY"), 20010203);
+  EXPECT_EQ(DTENUM("13/1/2000", ""), std::nullopt);
+  EXPECT_EQ(DTECHK("YMD-4MM"), DateFormatStatus::too_long);
+  EXPECT_EQ(DTECHK("YY"), DateFormatStatus::bad_order);
+  EXPECT_EQ(DTECHK("YMD-X"), DateFormatStatus::bad_option);
+  EXPECT_EQ(DTEUPD("ymd.2"), "YMD.2N");
+  EXPECT_EQ(vk_formatdate("1996022913050700", "%A %j %H:%M:%S"), "Thursday 060 13:05:07");
+  EXPECT_EQ(vk_formatdate("1996-02-29 7:05", "DEFAULT"), "02/29/1996 07:05:00");
+  EXPECT_EQ(vk_formatdate("1996-02-29 24:00", "DEFAULT"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zor
