@@ -3,6 +3,7 @@
 #include "platform/vkbase/environment.h"
 #include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/tables/table.h"
 
 namespace zor {
 namespace {
@@ -24,6 +25,9 @@ bool restore_settings(std::string_view saved) {
 
 void FEATINIT() { supply_block(StandardBlock::coverages, {save_settings, restore_settings}); }
 
-Status FEATEND() { return RecordStore::flush_all(); }
+Status FEATEND() {
+  const Status features = RecordStore::flush_all();
+  return status_of(flush_open_tables() == Status::ok && features == Status::ok);
+}
 
 }  // namespace zor

@@ -54,7 +54,7 @@ Status copy_attribute_table(std::string_view from, std::string_view to, FeatureC
 
 /// To be called once the directory of coverage `from` has been renamed `to`, within one workspace:
 /// every table FROM.EXT becomes TO.EXT, replacing a table of that name, with its identifier items
-/// renamed. Other tables of `to` stay.
+/// renamed. Other tables of `to` stay. Fails while a table of `from` is open.
 Status rename_coverage_tables(std::string_view from, std::string_view to);
 
 /// Erases every table named COVER.EXT; the coverage's own directory is left alone and need not

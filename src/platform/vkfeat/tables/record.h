@@ -29,6 +29,7 @@ enum class DecodeStatus {
   illegal_item = -1,  ///< No such type or width, or the item lies outside the record.
   bad_number = -2,    ///< A D, I or N item holds something other than a number.
   no_value = -3,      ///< An item of a related table, and no record there matches.
+  unreadable = -4,    ///< An item of a related table, and that table cannot be read.
 };
 
 /// A decoded item.

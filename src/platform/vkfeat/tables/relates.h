@@ -48,7 +48,7 @@ Status relsavC(std::string_view path);
 /// Defines the relates saved in the file `path`; none of them if it is damaged.
 Status relsetC(std::string_view path);
 
-/// Writes all relates into the open argument file. FATAL when that fails.
+/// Writes all relates into the open argument file.
 void RELSND();
 
 /// Replaces all relates by those that come next in the open argument file. FATAL when that fails.

@@ -31,6 +31,9 @@ using TableHandle = Handle<struct TableTag>;
 Status DABCLS(TableHandle table);
 inline Status close_channel(TableHandle table) { return DABCLS(table); }
 
+/// Writes out what every open table has buffered. Fails if any write to one of them has failed.
+Status flush_open_tables();
+
 /// An open table, or none. A writer ends with `close()`, which tells whether the rows are on disk.
 using Table = Owned<TableHandle>;
 
@@ -64,7 +67,8 @@ enum class AddItemStatus {
 /// and descriptors made before stay valid as far as they reach, but are too short for `DABGET`.
 [[nodiscard]] AddItemStatus DABADI(TableHandle table, const ItemDefinition& item);
 
-/// Gives `target` those items of `source` that it does not have by name.
+/// Gives `target` those items of `source` that it does not have by name. Redefined items move
+/// with the items that they overlay.
 Status DABHCP(TableHandle source, TableHandle target);
 
 /// Renames the items "OLD#" and "OLD-ID" after another coverage. Both are paths or plain names.

@@ -5,9 +5,11 @@
 //   const TableName codes = coverage.with_extension("ACODE");   // .../maps/dabl, ZOR, ROADS.ACODE
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/vkbase/call_slots.h"
 #include "platform/vkfeat/feature_class.h"
 
 namespace zor {
@@ -33,6 +35,9 @@ struct TableName {
 
   friend bool operator==(const TableName&, const TableName&) = default;
 };
+
+/// Resolves the specification of a table in a managed database; nothing when it names none.
+inline FeatSlot<1, std::optional<TableName>(std::string_view specification)> managed_table_slot;
 
 /// Splits a table specification: "TABLE", "workspace/TABLE", "workspace!TABLE" (a blank workspace
 /// is the current one) or "directory!user!TABLE". One that holds "@" is first offered to FEAT slot
@@ -61,6 +66,15 @@ enum class TableKind { polygon = 1, arc = 2, point = 3, turn = 10, address = 11 
 /// of double precision are in "dbltic.adf" instead.
 [[nodiscard]] std::string attribute_file_name(FeatureClass feature_class,
                                               std::string_view subclass = {});
+
+struct TableClass {
+  FeatureClass feature_class = FeatureClass::table;
+  std::string subclass = {};
+};
+
+/// The reverse of `DABCOV`, going by the extension alone: "PAT" gives polygons. Nothing for any
+/// other table.
+[[nodiscard]] std::optional<TableClass> class_of_table(const TableName& table);
 
 enum class IdentifierItem { internal_number = 1, user_id = 2 };
 

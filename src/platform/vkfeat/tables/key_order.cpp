@@ -1,0 +1,141 @@
+#include "platform/vkfeat/tables/key_order.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "platform/vkfeat/tables/stored_table.h"
+#include "support/bytes.h"
+#include "support/file.h"
+#include "support/text.h"
+
+namespace zor {
+namespace {
+
+constexpr std::size_t head_size = sizeof(std::uint64_t);
+
+/// Bits that order, as an unsigned number, the way `number` does.
+std::uint64_t ordered_bits(double number) {
+  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+  const auto bits = std::bit_cast<std::uint64_t>(number == 0 ? 0.0 : number);
+  return (bits & sign) != 0 ? ~bits : bits | sign;
+}
+
+void append_key(std::string& bytes, const KeyItem& key, const ItemValue& value) {
+  const std::size_t start = bytes.size();
+  ByteWriter out(bytes, std::endian::big);
+  if (key.item.is_text()) {
+    out.text(value.text, key.item.width);
+  } else {
+    out.write(ordered_bits(value.number));
+  }
+  if (key.order == SortOrder::descending) {
+    for (char& byte : std::span(bytes).subspan(start))
+      byte = static_cast<char>(~byte);
+  }
+}
+
+/// Removes the head from a key, leaving its tail.
+std::uint64_t take_head(std::string& bytes) {
+  if (bytes.size() < head_size) bytes.resize(head_size);
+  const auto head = load<std::uint64_t>(bytes.data(), std::endian::big);
+  bytes.erase(0, head_size);
+  return head;
+}
+
+}  // namespace
+
+std::optional<KeyOrder> KeyOrder::of(StoredTable& table, std::span<const KeyItem> keys,
+                                     std::span<const int> likely_order) {
+  KeyOrder order;
+  order.record_count_ = table.record_count();
+  order.entries_.reserve(order.record_count_);
+  Record record(table.items().all());
+  std::string key_bytes;
+  for (int number = 1; number <= order.record_count_; ++number) {
+    const ReadStatus read = table.read(number, record);
+    if (read == ReadStatus::failed) return std::nullopt;
+    bool decoded = true;
+    key_bytes.clear();
+    for (const KeyItem& key : keys) {
+      const ItemValue value = DABDEC(record, key.item);
+      if (value.status == DecodeStatus::illegal_item) return std::nullopt;
+      decoded = decoded && value;
+      append_key(key_bytes, key, value);
+    }
+    const std::uint64_t head = take_head(key_bytes);
+    order.tail_size_ = key_bytes.size();
+    order.tails_ += key_bytes;
+    if (read == ReadStatus::deleted) continue;
+    if (decoded) order.entries_.push_back({head, number});
+    order.is_complete_ = order.is_complete_ && decoded;
+  }
+  order.arrange(likely_order);
+  return order;
+}
+
+std::vector<int> KeyOrder::record_numbers() const {
+  std::vector<int> numbers(entries_.size());
+  std::ranges::transform(entries_, numbers.begin(), &Entry::number);
+  return numbers;
+}
+
+SearchResult KeyOrder::search(const ItemDescriptor& item, const ItemValue& key) const {
+  std::string wanted_tail;
+  append_key(wanted_tail, {item}, key);
+  const std::uint64_t wanted_head = take_head(wanted_tail);
+  const auto compare = [&](const Entry& entry) {
+    return entry.head != wanted_head ? entry.head <=> wanted_head : tail(entry) <=> wanted_tail;
+  };
+  // A text wider than the item equals no value, and comes after the one that it begins with.
+  const bool too_wide = item.is_text() && std::ssize(trim_right(key.text)) > item.width;
+  const auto first = std::ranges::partition_point(entries_, [&](const Entry& entry) {
+    return too_wide ? std::is_lteq(compare(entry)) : std::is_lt(compare(entry));
+  });
+  if (first == entries_.end()) return {.number = record_count_ + 1};
+  return {.found = std::is_eq(compare(*first)), .number = first->number};
+}
+
+std::string_view KeyOrder::tail(const Entry& entry) const {
+  return std::string_view(tails_).substr((entry.number - 1) * tail_size_, tail_size_);
+}
+
+bool KeyOrder::precedes(const Entry& a, const Entry& b) const {
+  if (a.head != b.head) return a.head < b.head;
+  const int tails = tail(a).compare(tail(b));
+  return tails != 0 ? tails < 0 : a.number < b.number;
+}
+
+void KeyOrder::arrange(std::span<const int> likely_order) {
+  const auto in_order = [this](const Entry& a, const Entry& b) { return precedes(a, b); };
+  if (likely_order.size() == entries_.size() && std::ssize(entries_) == record_count_) {
+    std::vector<Entry> arranged;
+    arranged.reserve(entries_.size());
+    for (const int number : likely_order) {
+      if (number < 1 || number > record_count_) break;
+      if (!arranged.empty() && !in_order(arranged.back(), entries_[number - 1])) break;
+      arranged.push_back(entries_[number - 1]);
+    }
+    if (arranged.size() == entries_.size()) entries_ = std::move(arranged);
+  }
+  if (!std::ranges::is_sorted(entries_, in_order)) std::ranges::sort(entries_, in_order);
+}
+
+std::optional<std::vector<int>> read_record_numbers(const std::string& path) {
+  const auto bytes = read_whole_file(path);
+  if (!bytes || bytes->size() % sizeof(std::int32_t) != 0) return std::nullopt;
+  ByteReader in(*bytes, std::endian::big);
+  std::vector<int> numbers(bytes->size() / sizeof(std::int32_t));
+  for (int& number : numbers)
+    number = in.read<std::int32_t>();
+  return numbers;
+}
+
+Status write_record_numbers(const std::string& path, std::span<const int> numbers) {
+  std::string bytes;
+  ByteWriter out(bytes, std::endian::big);
+  for (const int number : numbers)
+    out.write<std::int32_t>(number);
+  return write_whole_file(path, bytes);
+}
+
+}  // namespace zor

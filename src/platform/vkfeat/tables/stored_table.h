@@ -1,0 +1,77 @@
+// One table on disk, shared by all the channels and relates of this process that use it. Internal.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/vkfeat/tables/item_list.h"
+#include "platform/vkfeat/tables/key_order.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_directory.h"
+#include "support/file.h"
+
+namespace zor {
+
+class StoredTable {
+ public:
+  /// Null on failure, as for `DABOPN` and `DABDEF`.
+  [[nodiscard]] static std::shared_ptr<StoredTable> open(const TableName& name, TableAccess access);
+  [[nodiscard]] static std::shared_ptr<StoredTable> define(const TableName& name,
+                                                           const ItemList& items);
+
+  /// Erases a table from a directory that is locked exclusively. Whoever has it open is cut off.
+  static Status erase(TableDirectory& directory, const DirectoryEntry& entry);
+  [[nodiscard]] static bool is_open(const TablePaths& paths);
+
+  StoredTable(TablePaths paths, ItemList items, File rows);
+
+  [[nodiscard]] const TablePaths& paths() const { return paths_; }
+  [[nodiscard]] const std::string& rows_path() const { return rows_.path(); }
+  [[nodiscard]] const ItemList& items() const { return items_; }
+  [[nodiscard]] int record_count() const { return record_count_; }
+  [[nodiscard]] std::size_t record_length() const { return items_.record_length(); }
+
+  [[nodiscard]] ReadStatus read(int number, std::span<char> record);
+  Status write(int number, std::string_view record);
+  Status mark_deleted(int number);
+
+  /// Replaces the items by ones that begin with the same layout; the rows grow to match.
+  Status set_items(ItemList items);
+
+  /// Replaces all rows by what `write_rows` appends to the file it is given. None is deleted.
+  Status replace_rows(const std::function<Status(File&)>& write_rows);
+
+  /// See `DABXTN`; `path` is absolute.
+  Status move_rows_to(const std::string& path);
+
+  /// The records in the order of one item, kept until the next write. Null when they cannot be
+  /// read.
+  [[nodiscard]] const KeyOrder* order_by(const ItemDescriptor& item);
+
+  Status flush();
+  Status close();
+
+ private:
+  Status load();
+  Status reopen_rows(std::string path);
+  Status count_records();
+  Status copy_rows(File& target, std::string_view appended);
+  Status save_deletions();
+  Status enter_as_external(const std::string& link);
+
+  TablePaths paths_;
+  ItemList items_;
+  File rows_;
+  int record_count_ = 0;
+  bool erased_ = false;
+  std::unordered_set<int> deleted_;
+  bool deletions_changed_ = false;
+  std::vector<std::pair<ItemDescriptor, std::unique_ptr<KeyOrder>>> orders_;
+};
+
+}  // namespace zor

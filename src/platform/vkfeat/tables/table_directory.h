@@ -1,0 +1,103 @@
+// A workspace's "dabl" directory: the file "zor.dir" that lists the tables, and the names of the
+// files that belong to each. Internal.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/vkfeat/tables/catalog.h"
+#include "support/status.h"
+
+namespace zor {
+
+inline constexpr std::string_view table_directory_name = "dabl";
+inline constexpr std::string_view directory_file_name = "zor.dir";
+
+/// Names the files of one table. Which workspace and which number is all it knows.
+class TablePaths {
+ public:
+  TablePaths(std::string directory, int number)
+      : directory_(std::move(directory)), number_(number) {}
+
+  [[nodiscard]] const std::string& directory() const { return directory_; }
+  [[nodiscard]] int number() const { return number_; }
+
+  [[nodiscard]] std::string items() const { return file(".nit"); }
+  /// The rows of an internal table; the link to them of an external one.
+  [[nodiscard]] std::string data() const { return file(".dat"); }
+  [[nodiscard]] std::string index(int ordinal) const;
+
+  /// The file that holds the rows. Nothing when the link is damaged or leads out of the workspace.
+  [[nodiscard]] std::optional<std::string> rows(bool external) const;
+  /// What `data()` must hold to lead to `rows_path`. Nothing when that is outside the workspace.
+  [[nodiscard]] std::optional<std::string> link_to(const std::string& rows_path) const;
+
+  /// Removes the table's files from the table directory.
+  void remove_files() const;
+
+ private:
+  [[nodiscard]] std::string file(std::string_view ending) const;
+
+  std::string directory_;
+  int number_;
+};
+
+/// The file that lists the deleted records among the rows in `rows_path`.
+[[nodiscard]] std::string deletions_path(const std::string& rows_path);
+
+/// The directory file, read whole and locked against other processes for as long as this lives.
+/// The lock is not recursive: never open a second one on the same directory meanwhile.
+class TableDirectory {
+ public:
+  enum class Lock { shared, exclusive };
+
+  /// Makes the directory and an empty directory file, unless they exist.
+  static Status create(const std::string& directory);
+
+  [[nodiscard]] static bool exists(const std::string& directory);
+
+  /// Waits for the lock. Nothing when the file is missing or damaged.
+  [[nodiscard]] static std::optional<TableDirectory> open(const std::string& directory, Lock lock);
+
+  TableDirectory(TableDirectory&& other) noexcept;
+  TableDirectory& operator=(TableDirectory&&) = delete;
+  ~TableDirectory();
+
+  [[nodiscard]] std::span<const DirectoryEntry> entries() const { return entries_; }
+  [[nodiscard]] TablePaths paths(const DirectoryEntry& entry) const {
+    return {directory_, entry.number};
+  }
+
+  /// The entry in use under this name, even one whose external rows have gone.
+  [[nodiscard]] std::optional<DirectoryEntry> find_entry(std::string_view name) const;
+  /// The entry of the table of this name, if the table exists.
+  [[nodiscard]] std::optional<DirectoryEntry> find_table(std::string_view name) const;
+  /// The entries in use that are named `prefix`, a point and an extension.
+  [[nodiscard]] std::vector<DirectoryEntry> entries_of_coverage(std::string_view prefix) const;
+  /// False for an external table whose rows have gone.
+  [[nodiscard]] bool has_rows(const DirectoryEntry& entry) const;
+
+  /// A number that no entry in use has; nothing when the directory is full.
+  [[nodiscard]] std::optional<int> free_number() const;
+
+  /// Writes the entry with this number, or appends it. Needs the exclusive lock.
+  Status store(const DirectoryEntry& entry);
+  /// Marks the entry as deleted and removes its files, but not external rows. Likewise.
+  Status erase(DirectoryEntry entry);
+
+ private:
+  TableDirectory(std::string directory, int lock_descriptor);
+
+  std::string directory_;
+  int lock_descriptor_;
+  std::vector<DirectoryEntry> entries_;
+};
+
+/// Whether a table can be called this.
+[[nodiscard]] bool is_valid_table_name(std::string_view name);
+
+}  // namespace zor
