@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/features/record_formats.h"
+#include "platform/vkfeat/features/record_packing.h"
 
 namespace zor {
 namespace {
@@ -44,13 +44,13 @@ FeatureRead read_after(FeatureChannel<Record> channel, std::int32_t& number, Rec
 template <class Record>
 auto FeatureFile<Record>::open(const std::string& path, FeatureAccess access, Precision precision)
     -> Owned<Channel> {
-  const StoreLayout layout = RecordFormat<Record>::layout(precision);
+  const StoreLayout layout = RecordPacking<Record>::layout(precision);
   return attach<Record>(RecordStore::open(path, layout, access), access, precision);
 }
 
 template <class Record>
 auto FeatureFile<Record>::create(const std::string& path, Precision precision) -> Owned<Channel> {
-  const StoreLayout layout = RecordFormat<Record>::layout(precision);
+  const StoreLayout layout = RecordPacking<Record>::layout(precision);
   return attach<Record>(RecordStore::create(path, layout), FeatureAccess::update, precision);
 }
 
@@ -79,7 +79,7 @@ FeatureRead FeatureFile<Record>::read(Channel channel, std::int32_t number, Reco
   if (state == nullptr) return FeatureRead::failed;
   const FeatureRead outcome = state->store->read(number, state->bytes);
   if (outcome != FeatureRead::ok) return outcome;
-  if (RecordFormat<Record>::unpack(state->bytes, state->precision, record) != Status::ok) {
+  if (RecordPacking<Record>::unpack(state->bytes, state->precision, record) != Status::ok) {
     return FeatureRead::failed;
   }
   state->current = number;
@@ -115,7 +115,7 @@ template <class Record>
 Status FeatureFile<Record>::write(Channel channel, std::int32_t number, const Record& record) {
   ChannelState* state = channels<Record>.find(channel);
   if (state == nullptr || state->access != FeatureAccess::update ||
-      RecordFormat<Record>::pack(record, state->precision, state->bytes) != Status::ok ||
+      RecordPacking<Record>::pack(record, state->precision, state->bytes) != Status::ok ||
       state->store->write(number, state->bytes) != Status::ok) {
     return Status::failed;
   }

@@ -13,7 +13,7 @@ namespace zor {
 /// Defined for every record type of records.h. The precision matters only to the files without a
 /// header that hold reals: the tics and the two PRFs.
 template <class Record>
-struct RecordFormat {
+struct RecordPacking {
   [[nodiscard]] static StoreLayout layout(Precision precision);
   /// Fails for a record that exceeds the limits of its kind.
   static Status pack(const Record& record, Precision precision, std::string& bytes);

@@ -1,4 +1,4 @@
-#include "platform/vkfeat/features/record_formats.h"
+#include "platform/vkfeat/features/record_packing.h"
 
 #include <concepts>
 #include <cstdlib>
@@ -222,7 +222,7 @@ constexpr std::endian order_of =
 }  // namespace
 
 template <class Record>
-StoreLayout RecordFormat<Record>::layout(Precision precision) {
+StoreLayout RecordPacking<Record>::layout(Precision precision) {
   if (!tag_of<Record>.empty()) return {.tag = tag_of<Record>};
   std::string sample;
   static_cast<void>(pack(Record{}, precision, sample));
@@ -230,7 +230,7 @@ StoreLayout RecordFormat<Record>::layout(Precision precision) {
 }
 
 template <class Record>
-Status RecordFormat<Record>::pack(const Record& record, Precision precision, std::string& bytes) {
+Status RecordPacking<Record>::pack(const Record& record, Precision precision, std::string& bytes) {
   bytes.clear();
   Packer packer(bytes, order_of<Record>, precision);
   transfer(packer, record);
@@ -238,24 +238,24 @@ Status RecordFormat<Record>::pack(const Record& record, Precision precision, std
 }
 
 template <class Record>
-Status RecordFormat<Record>::unpack(std::string_view bytes, Precision precision, Record& record) {
+Status RecordPacking<Record>::unpack(std::string_view bytes, Precision precision, Record& record) {
   Unpacker unpacker(bytes, order_of<Record>, precision);
   transfer(unpacker, record);
   return status_of(unpacker.ok());
 }
 
-template struct RecordFormat<Arc>;
-template struct RecordFormat<Label>;
-template struct RecordFormat<Polygon>;
-template struct RecordFormat<Centroid>;
-template struct RecordFormat<Annotation>;
-template struct RecordFormat<Link>;
-template struct RecordFormat<EditMask>;
-template struct RecordFormat<Tolerance>;
-template struct RecordFormat<Box>;
-template struct RecordFormat<RegionMember>;
-template struct RecordFormat<Tic>;
-template struct RecordFormat<PolygonSummary>;
-template struct RecordFormat<PointSummary>;
+template struct RecordPacking<Arc>;
+template struct RecordPacking<Label>;
+template struct RecordPacking<Polygon>;
+template struct RecordPacking<Centroid>;
+template struct RecordPacking<Annotation>;
+template struct RecordPacking<Link>;
+template struct RecordPacking<EditMask>;
+template struct RecordPacking<Tolerance>;
+template struct RecordPacking<Box>;
+template struct RecordPacking<RegionMember>;
+template struct RecordPacking<Tic>;
+template struct RecordPacking<PolygonSummary>;
+template struct RecordPacking<PointSummary>;
 
 }  // namespace zor
