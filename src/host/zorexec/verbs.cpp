@@ -31,7 +31,9 @@ double Arguments::real(std::string_view name, std::size_t index, double otherwis
 }
 
 std::vector<Verb> all_verbs() {
-  const std::vector<std::vector<Verb>> families{};
+  const std::vector<std::vector<Verb>> families{
+      topology_verbs(),
+  };
   std::vector<Verb> verbs;
   for (const auto& family : families)
     std::ranges::copy(family, std::back_inserter(verbs));

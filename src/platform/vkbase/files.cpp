@@ -129,10 +129,10 @@ Status DDCOPY(std::string_view from, std::string_view to) {
   return Status::ok;
 }
 
-std::optional<std::vector<DirectoryEntry>> DOPEN(std::string_view directory) {
+std::optional<std::vector<ListedFile>> DOPEN(std::string_view directory) {
   const auto path = resolve_path(is_blank(directory) ? "." : directory);
   if (!path) return std::nullopt;
-  std::vector<DirectoryEntry> entries;
+  std::vector<ListedFile> entries;
   std::error_code error;
   for (fs::directory_iterator entry(*path, error), end; !error && entry != end;
        entry.increment(error)) {

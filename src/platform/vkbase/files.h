@@ -58,14 +58,14 @@ Status DDCOPY(std::string_view from, std::string_view to);
 
 enum class EntryKind { file = 1, directory = 2 };
 
-struct DirectoryEntry {
+struct ListedFile {
   std::string name;
   EntryKind kind;
 };
 
 /// The entries of a directory (blank: the current one) in the order of `CHRCOL`, without "." and
 /// "..". Empty when it cannot be read.
-[[nodiscard]] std::optional<std::vector<DirectoryEntry>> DOPEN(std::string_view directory);
+[[nodiscard]] std::optional<std::vector<ListedFile>> DOPEN(std::string_view directory);
 
 struct FileFacts {
   EntryKind kind;

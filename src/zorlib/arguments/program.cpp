@@ -12,6 +12,7 @@
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
 #include "platform/vkbase/system.h"
+#include "platform/vkfeat/library.h"
 #include "support/file.h"
 #include "support/interrupt.h"
 #include "support/text.h"
@@ -132,6 +133,7 @@ void AENTER(const StartUpSteps& steps) {
   initialise_runtime_blocks();
   if (steps.initialise_blocks != nullptr) steps.initialise_blocks();
   zor_debug_check();
+  FEATINIT();
 }
 
 void AEXFIN() { AEXEND(ExitCode::normal); }
@@ -140,7 +142,9 @@ void AEXIT(ExitCode code) {
   if (!std::exchange(aexit.exit_is_due, false)) return;
   const InterruptShield shield;
   if (QIACOPEN() && MESWHO() == "ZOR") VKSRVR_DISCONNECT();
-  const ExitCode closing = run_to_end([] {});
+  const ExitCode closing = run_to_end([] {
+    if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");
+  });
   if (closing != ExitCode::normal && code != ExitCode::fatal) code = closing;
   if (!own_base_name().empty()) static_cast<void>(run_to_end([code] { answer_parent(code); }));
 }

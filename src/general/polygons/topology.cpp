@@ -1,0 +1,179 @@
+#include "general/polygons/topology.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "general/polygons/grouping.h"
+#include "general/polygons/measures.h"
+#include "general/polygons/rings.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::polygons {
+namespace {
+
+/// How many polygon numbers may go unused. More than that is a damaged number, and would fill the
+/// disk with empty records.
+constexpr std::int64_t max_unused_numbers = 100'000;
+
+/// The user id of a label that stands for "no id".
+constexpr std::int32_t no_id = 99999;
+
+struct LabelRef {
+  std::int32_t number;
+  std::int32_t user_id;
+};
+
+/// The polygon information table: all that the arcs and labels say about each polygon.
+struct Pit {
+  std::vector<Measures> measures;  ///< of polygon n at n - 1
+  Grouping<ArcSide> sides;
+  Grouping<LabelRef> labels;
+
+  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(measures.size()); }
+};
+
+void POLARC(Pit& pit, std::int32_t polygon, const ArcSide& side, const Measures& measures) {
+  if (polygon < 1) return;
+  if (polygon > pit.highest()) pit.measures.resize(polygon);
+  pit.measures[polygon - 1] += measures;
+  pit.sides.add(polygon, side);
+}
+
+void collect_arcs(Pit& pit, std::string_view cover) {
+  const auto arcs = ARCOPN(cover);
+  if (!arcs) {
+    MESRTN("COVPAL");
+    FATAL("CANNOT OPEN ARC FILE");
+  }
+  const std::int64_t side_count = std::int64_t{2} * ARCREC(*arcs);
+  pit.sides.reserve(side_count);
+
+  for (const auto& [number, arc] : records(*arcs)) {
+    const std::int32_t left = arc.left_polygon;
+    const std::int32_t right = arc.right_polygon;
+    if (std::max(left, right) > side_count + max_unused_numbers) {
+      ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number,
+            std::max(left, right));
+    }
+    const auto add = [&, number = number, &arc = arc](std::int32_t polygon, std::int32_t adjacent,
+                                                      Side side, const Measures& share) {
+      POLARC(pit, polygon, {number, arc.from_node, arc.to_node, adjacent, side, share.area}, share);
+    };
+    const Measures measures = MEASUR(arc.points);
+    if (left == right) {
+      add(left, right, Side::both, {.box = measures.box});
+    } else {
+      add(left, right, Side::left, measures.reversed());
+      add(right, left, Side::right, measures);
+    }
+  }
+}
+
+void POLLAB(Pit& pit, std::int32_t number, const Label& label) {
+  if (label.polygon < 1 || label.polygon > pit.highest()) return;
+  pit.labels.add(label.polygon, {number, label.user_id});
+}
+
+void collect_labels(Pit& pit, std::string_view cover) {
+  if (!LABEXI(cover)) return;
+  const auto labels = LABOPN(cover);
+  if (!labels) ERROR("Unable to read the labels of %1% (COVPAL)", cover);
+  for (const auto& [number, label] : records(*labels))
+    POLLAB(pit, number, label);
+}
+
+/// The id that a polygon takes from its labels: the largest that is not 0.
+std::int32_t RECXID(std::span<const LabelRef> labels) {
+  std::int32_t chosen = 0;
+  for (const auto& [number, id] : labels) {
+    if (id != 0 && (chosen == 0 || id > chosen)) chosen = id;
+  }
+  return chosen == no_id ? 0 : chosen;
+}
+
+/// The three files that get one record for each polygon.
+struct Output {
+  Owned<CentroidChannel> centroids;
+  Owned<PolygonSummaryChannel> summaries;
+  Owned<PolygonChannel> outlines;
+};
+
+Output RECINI(std::string_view cover) {
+  Output out{CNTCRE(cover), PRFCRE<PolygonSummary>(cover), PALCRE(cover)};
+  if (!out.centroids) FATAL("CANNOT CREATE CENTROID FILE (RECINI)");
+  if (!out.summaries) FATAL("CANNOT CREATE PRF FILE (RECINI)");
+  if (!out.outlines) FATAL("CANNOT CREATE PAL FILE (RECINI)");
+  return out;
+}
+
+void RECLAB(Output& out, std::int32_t polygon, Point centre, std::span<const LabelRef> labels) {
+  if (polygon != universe_polygon && labels.empty() && DABINF({}, TableFact::keeps_measures) == 1) {
+    ERROR("Unlabeled inside polygon with a centroid at %1%,%2% found.", centre.x, centre.y);
+  }
+  Centroid centroid{centre};
+  for (const LabelRef& label : labels.first(std::min(labels.size(), Centroid::max_labels))) {
+    centroid.labels.push_back(label.number);
+  }
+  if (!CNTWT(*out.centroids, centroid)) ERROR("Cannot write centroid file (RECLAB)");
+}
+
+void RECPAL(Output& out, std::int32_t polygon, const Box& box, std::span<const ArcSide> sides) {
+  Polygon outline{box};
+  if (!sides.empty()) outline.arcs = ARCPAL(polygon, sides);
+  if (PALWTX(*out.outlines, polygon, outline) != Status::ok)
+    ERROR("Cannot write PAL file (RECPAL)");
+}
+
+void RECREP(Output& out, std::int32_t polygon, std::int32_t label_id, const Measures& measures) {
+  const PolygonSummary summary{measures.area, measures.perimeter, polygon, polygon - 1, label_id};
+  if (FeatureFile<PolygonSummary>::write(*out.summaries, polygon, summary) != Status::ok) {
+    FATAL("Cannot write DABL file (RECREP)");
+  }
+}
+
+void RECEND(Output& out) {
+  if (out.centroids.close() != Status::ok || out.summaries.close() != Status::ok ||
+      out.outlines.close() != Status::ok) {
+    ERROR("Cannot write the polygon files (RECEND)");
+  }
+}
+
+void POLSCN(std::string_view cover, const Pit& pit) {
+  Output out = RECINI(cover);
+  for (std::int32_t polygon = 1; polygon <= pit.highest(); ++polygon) {
+    const Measures& measures = pit.measures[polygon - 1];
+    const std::span labels = pit.labels[polygon];
+    RECLAB(out, polygon, measures.centroid(), labels);
+    RECPAL(out, polygon, measures.box, pit.sides[polygon]);
+    RECREP(out, polygon, RECXID(labels), measures);
+  }
+  RECEND(out);
+
+  const Box& extent = pit.measures.front().box;
+  if (!extent.empty() && BOXSET(cover, extent) != Status::ok) {
+    ERROR("Cannot write the boundary of %1% (POLSCN)", cover);
+  }
+}
+
+void POLREP(std::string_view cover, Pit& pit) {
+  pit.sides.sort();
+  pit.labels.sort();
+  POLSCN(cover, pit);
+}
+
+}  // namespace
+
+void COVPAL(std::string_view cover) {
+  Pit pit;
+  pit.measures.resize(universe_polygon);
+  collect_arcs(pit, cover);
+  collect_labels(pit, cover);
+  POLREP(cover, pit);
+}
+
+}  // namespace zor::polygons

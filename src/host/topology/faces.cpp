@@ -1,0 +1,265 @@
+#include "host/topology/faces.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include "general/polygons/disjoint_sets.h"
+#include "host/topology/orientation.h"
+#include "support/interrupt.h"
+
+// The sweep keeps the segments that its line crosses in order from south to north. Whenever two
+// become neighbours, the sides that they turn to each other belong to one face. That alone ties
+// islands to the face around them and gives a dangling arc one face on both sides.
+
+namespace zor::topology {
+namespace {
+
+using Index = std::uint32_t;
+
+/// Side 0 is the outside; every arc has two more.
+using Side = Index;
+constexpr Side outer_side = 0;
+constexpr Side left_side(Index arc) { return 2 * arc + 1; }
+constexpr Side right_side(Index arc) { return 2 * arc + 2; }
+
+/// A point, and the position of what it stands for in some list.
+struct Event {
+  Point point;
+  Index index;
+};
+
+void sort_events(std::vector<Event>& events) {
+  std::ranges::sort(events,
+                    [](const Event& a, const Event& b) { return precedes(a.point, b.point); });
+}
+
+struct Segment {
+  Point west;
+  Point east;
+  Index id;  ///< the index of its first vertex along the arc
+  Index arc;
+  bool runs_east;
+
+  [[nodiscard]] Side north_side() const { return runs_east ? left_side(arc) : right_side(arc); }
+  [[nodiscard]] Side south_side() const { return runs_east ? right_side(arc) : left_side(arc); }
+  /// Positive for a point to the north.
+  [[nodiscard]] int compare(Point point) const { return orientation(west, east, point); }
+};
+
+/// Orders segments that the sweep line crosses together, and points on that line among them.
+struct SouthOf {
+  using is_transparent = void;
+
+  bool operator()(const Segment& a, const Segment& b) const {
+    if (a.west == b.west) return a.compare(b.east) > 0;
+    return precedes(a.west, b.west) ? a.compare(b.west) > 0 : b.compare(a.west) < 0;
+  }
+  bool operator()(const Segment& segment, Point point) const { return segment.compare(point) > 0; }
+  bool operator()(Point point, const Segment& segment) const { return segment.compare(point) < 0; }
+};
+
+/// Where two segments that are not parallel cross, as nearly as rounding allows.
+Point crossing(const Segment& a, const Segment& b) {
+  const Point along_a{a.east.x - a.west.x, a.east.y - a.west.y};
+  const Point along_b{b.east.x - b.west.x, b.east.y - b.west.y};
+  const double share = ((b.west.x - a.west.x) * along_b.y - (b.west.y - a.west.y) * along_b.x) /
+                       (along_a.x * along_b.y - along_a.y * along_b.x);
+  if (!(share >= 0.0 && share <= 1.0)) return std::max(a.west, b.west, precedes);
+  return {a.west.x + share * along_a.x, a.west.y + share * along_a.y};
+}
+
+/// A point that two segments on the sweep line share, other than an end of both.
+std::optional<Point> stray_contact(const Segment& a, const Segment& b) {
+  if (std::max(a.west.y, a.east.y) < std::min(b.west.y, b.east.y)) return std::nullopt;
+  const int b_west = a.compare(b.west);
+  const int b_east = a.compare(b.east);
+  if (b_west == 0 && b_east == 0) return std::max(a.west, b.west, precedes);
+  if (b_west == b_east || a.west == b.west || a.east == b.east) return std::nullopt;
+  if (b.compare(a.west) == b.compare(a.east)) return std::nullopt;
+  return crossing(a, b);
+}
+
+class Sweep {
+ public:
+  Sweep(const Linework& lines, std::span<const Point> places)
+      : arc_count_(static_cast<Index>(lines.size())), sides_(2 * lines.size() + 1) {
+    for (const Point place : places)
+      add_query(place);
+    vertices_.reserve(lines.point_count());
+    for (Index arc = 0; arc < arc_count_; ++arc)
+      add_arc(arc, lines.points(arc));
+    crossed_at_.resize(vertices_.size());
+    answers_.resize(queries_.size());
+  }
+
+  [[nodiscard]] std::optional<Conflict> run() {
+    std::vector<Event> events(vertices_.size());
+    for (Index i = 0; i < events.size(); ++i)
+      events[i] = {vertices_[i].point, i};
+    sort_events(events);
+    sort_events(queries_);
+
+    auto query = queries_.begin();
+    for (auto first = events.begin(); first != events.end() && !conflict_;) {
+      poll_interrupt();
+      const Point here = first->point;
+      for (; query != queries_.end() && precedes(query->point, here); ++query)
+        answer(*query);
+      const auto last = std::find_if(first, events.end(),
+                                     [&](const Event& event) { return event.point != here; });
+      pass({first, last});
+      first = last;
+    }
+    return conflict_;
+  }
+
+  [[nodiscard]] Faces faces() {
+    const std::size_t place_count = answers_.size() - point_arcs_.size();
+    for (std::size_t i = 0; i < point_arcs_.size(); ++i) {
+      sides_.unite(left_side(point_arcs_[i]), answers_[place_count + i]);
+      sides_.unite(right_side(point_arcs_[i]), answers_[place_count + i]);
+    }
+
+    Faces faces;
+    std::vector<Face> face_of(2 * std::size_t{arc_count_} + 1, outside);
+    for (Side side = 1; side < face_of.size(); ++side) {
+      const Side first = sides_.find(side);
+      face_of[side] = first == side ? static_cast<Face>(faces.count++) : face_of[first];
+    }
+    for (Index arc = 0; arc < arc_count_; ++arc) {
+      faces.of_arcs.push_back({face_of[left_side(arc)], face_of[right_side(arc)]});
+    }
+    for (std::size_t i = 0; i < place_count; ++i)
+      faces.of_places.push_back(face_of[answers_[i]]);
+    return faces;
+  }
+
+ private:
+  struct Vertex {
+    Point point;
+    Index arc;
+  };
+  using Crossed = std::multiset<Segment, SouthOf>;
+
+  void add_query(Point place) { queries_.push_back({place, static_cast<Index>(queries_.size())}); }
+
+  void add_arc(Index arc, std::span<const Point> points) {
+    const std::size_t first = vertices_.size();
+    for (const Point point : points) {
+      if (vertices_.size() == first || vertices_.back().point != point) {
+        vertices_.push_back({point, arc});
+      }
+    }
+    // An arc without length divides nothing. It is located as a label is.
+    if (vertices_.size() == first + 1) {
+      vertices_.pop_back();
+      point_arcs_.push_back(arc);
+      add_query(points.front());
+    }
+  }
+
+  void answer(const Event& query) {
+    const Segment* south = before(crossed_.upper_bound(query.point));
+    answers_[query.index] = south != nullptr ? south->north_side() : outer_side;
+  }
+
+  [[nodiscard]] const Segment* before(Crossed::iterator place) const {
+    return place == crossed_.begin() ? nullptr : &*std::prev(place);
+  }
+
+  void report(Index arc, Index other_arc, Point place) {
+    if (conflict_) return;
+    conflict_ = {static_cast<std::int32_t>(std::min(arc, other_arc)) + 1,
+                 static_cast<std::int32_t>(std::max(arc, other_arc)) + 1, place};
+  }
+
+  /// Moves the sweep line over the vertices that lie at one point.
+  void pass(std::span<const Event> group) {
+    sort_out_segments(group);
+    if (conflict_) return;
+    const auto north = remove_ending(group.front());
+    const Segment* south = before(north);
+    for (const Segment& segment : starting_) {
+      adjoin(south, &segment);
+      if (conflict_) return;
+      crossed_at_[segment.id] = crossed_.insert(north, segment);
+      south = &segment;
+    }
+    adjoin(south, north == crossed_.end() ? nullptr : &*north);
+  }
+
+  /// Fills `ending_` and `starting_`, the latter from south to north.
+  void sort_out_segments(std::span<const Event> group) {
+    ending_.clear();
+    starting_.clear();
+    for (const auto& [here, vertex] : group) {
+      const Index arc = vertices_[vertex].arc;
+      const bool has_previous = vertex > 0 && vertices_[vertex - 1].arc == arc;
+      const bool has_next = vertex + 1 < vertices_.size() && vertices_[vertex + 1].arc == arc;
+      if (has_previous && has_next && group.size() > 1) {
+        const Event& other = group.front().index == vertex ? group.back() : group.front();
+        return report(arc, vertices_[other.index].arc, here);
+      }
+      if (has_previous) note_segment(vertex, vertex - 1);
+      if (has_next) note_segment(vertex, vertex + 1);
+    }
+    std::ranges::sort(starting_, SouthOf());
+  }
+
+  void note_segment(Index vertex, Index neighbour) {
+    const auto [here, arc] = vertices_[vertex];
+    const Point there = vertices_[neighbour].point;
+    const Index id = std::min(vertex, neighbour);
+    if (precedes(there, here)) {
+      ending_.push_back(id);
+    } else {
+      starting_.push_back({here, there, id, arc, neighbour > vertex});
+    }
+  }
+
+  /// Returns the first segment to the north of the point.
+  Crossed::iterator remove_ending(const Event& at) {
+    if (ending_.empty()) return crossed_.lower_bound(at.point);
+    // They lie side by side, so whatever follows the one removed last is north of them all.
+    Crossed::iterator north;
+    for (const Index id : ending_)
+      north = crossed_.erase(crossed_at_[id]);
+    return north;
+  }
+
+  void adjoin(const Segment* south, const Segment* north) {
+    sides_.unite(south != nullptr ? south->north_side() : outer_side,
+                 north != nullptr ? north->south_side() : outer_side);
+    if (south == nullptr || north == nullptr) return;
+    if (const auto place = stray_contact(*south, *north)) report(south->arc, north->arc, *place);
+  }
+
+  Index arc_count_;
+  std::vector<Vertex> vertices_;  ///< arc after arc, without repeated points
+  std::vector<Index> point_arcs_;
+  std::vector<Event> queries_;  ///< the places, then the arcs without length
+  std::vector<Side> answers_;
+  polygons::DisjointSets sides_;
+
+  Crossed crossed_;
+  std::vector<Crossed::iterator> crossed_at_;  ///< by segment id
+  std::vector<Index> ending_;
+  std::vector<Segment> starting_;
+  std::optional<Conflict> conflict_;
+};
+
+}  // namespace
+
+Result<Faces, Conflict> find_faces(const Linework& lines, std::span<const Point> places) {
+  if (lines.point_count() + places.size() > std::numeric_limits<Index>::max() / 2) {
+    throw std::bad_alloc();
+  }
+  Sweep sweep(lines, places);
+  if (const auto conflict = sweep.run()) return *conflict;
+  return sweep.faces();
+}
+
+}  // namespace zor::topology

@@ -1,0 +1,143 @@
+#include "host/topology/numbering.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "host/topology/faces.h"
+#include "host/topology/orientation.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
+
+namespace zor::topology {
+namespace {
+
+/// Arc i has the ends 2i and 2i + 1.
+std::int32_t& node_at(Linework& lines, std::size_t end) {
+  ArcHead& arc = lines.heads()[end / 2];
+  return end % 2 == 0 ? arc.from_node : arc.to_node;
+}
+
+/// For every end, a number below the count of ends that only those at its position share.
+std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
+  struct End {
+    Point point;
+    std::uint32_t index;
+  };
+  std::vector<End> ends;
+  ends.reserve(2 * lines.size());
+  for (std::uint32_t arc = 0; arc < lines.size(); ++arc) {
+    ends.push_back({lines.points(arc).front(), 2 * arc});
+    ends.push_back({lines.points(arc).back(), 2 * arc + 1});
+  }
+  std::ranges::sort(ends, [](const End& a, const End& b) { return precedes(a.point, b.point); });
+
+  std::vector<std::uint32_t> positions(ends.size());
+  for (std::uint32_t i = 0, position = 0; i < ends.size(); ++i) {
+    if (i > 0 && ends[i].point != ends[i - 1].point) ++position;
+    positions[ends[i].index] = position;
+  }
+  return positions;
+}
+
+bool nodes_are_referred_to(std::string_view cover) {
+  return PALEXI(cover) || DABEAT(cover, FeatureClass::node) ||
+         table_exists(DABNAM(DABZOR(cover), TableKind::turn));
+}
+
+/// The polygon number of every face, if the arcs already tell exactly these faces apart.
+std::optional<std::vector<std::int32_t>> old_numbers(const Linework& lines, const Faces& faces,
+                                                     std::int32_t polygon_count) {
+  if (polygon_count < universe_polygon) return std::nullopt;
+  std::vector<std::int32_t> numbers(faces.count);
+  std::vector<bool> taken(static_cast<std::size_t>(polygon_count) + 1);
+  const auto agrees = [&](Face face, std::int32_t polygon) {
+    if (polygon < 1 || polygon > polygon_count) return false;
+    if (numbers[face] == 0 && !taken[polygon]) numbers[face] = polygon;
+    taken[polygon] = true;
+    return numbers[face] == polygon;
+  };
+  agrees(outside, universe_polygon);
+  for (std::size_t arc = 0; arc < lines.size(); ++arc) {
+    if (!agrees(faces.of_arcs[arc].left, lines.heads()[arc].left_polygon) ||
+        !agrees(faces.of_arcs[arc].right, lines.heads()[arc].right_polygon)) {
+      return std::nullopt;
+    }
+  }
+  return numbers;
+}
+
+std::vector<std::int32_t> new_numbers(const Faces& faces) {
+  std::vector<std::int32_t> numbers(faces.count);
+  std::int32_t last = 0;
+  const auto number = [&](Face face) {
+    if (numbers[face] == 0) numbers[face] = ++last;
+  };
+  number(outside);
+  std::ranges::for_each(faces.of_places, number);
+  for (Face face = 0; face < faces.count; ++face)
+    number(face);
+  return numbers;
+}
+
+[[noreturn]] void refuse(const Conflict& conflict) {
+  const std::string place = fmt::format("{},{}", conflict.place.x, conflict.place.y);
+  if (conflict.arc == conflict.other_arc) {
+    ERROR("Arc %1% crosses or touches itself at %2%, where there is no node.", conflict.arc, place);
+  }
+  ERROR("Arcs %1% and %2% cross, touch or overlap at %3% without a node between them.",
+        conflict.arc, conflict.other_arc, place);
+}
+
+}  // namespace
+
+void number_nodes(Linework& lines, std::string_view cover) {
+  const std::vector<std::uint32_t> positions = positions_of_ends(lines);
+  std::vector<std::int32_t> numbers(positions.size());
+  // A new node must not inherit the table row of one that has gone.
+  std::int32_t last = record_count(*DABOAT(cover, FeatureClass::node));
+
+  if (nodes_are_referred_to(cover)) {
+    std::vector<bool> taken(positions.size() + last + 1);
+    for (std::size_t end = 0; end < positions.size(); ++end) {
+      const std::int32_t old = node_at(lines, end);
+      std::int32_t& number = numbers[positions[end]];
+      if (number != 0 || old < 1 || std::cmp_greater_equal(old, taken.size()) || taken[old])
+        continue;
+      taken[old] = true;
+      number = old;
+      last = std::max(last, old);
+    }
+  }
+  for (std::size_t end = 0; end < positions.size(); ++end) {
+    std::int32_t& number = numbers[positions[end]];
+    if (number == 0) number = ++last;
+    node_at(lines, end) = number;
+  }
+}
+
+PolygonNumbers number_polygons(Linework& lines, const Labels& labels, std::string_view cover) {
+  std::vector<Point> places;
+  places.reserve(labels.size());
+  for (const auto& label : labels)
+    places.push_back(label.record.point);
+  const auto faces = find_faces(lines, places);
+  if (!faces) refuse(faces.error());
+
+  const auto old = old_numbers(lines, *faces, PALREC(*PALOPN(cover)));
+  const std::vector<std::int32_t> numbers = old ? *old : new_numbers(*faces);
+  for (std::size_t arc = 0; arc < lines.size(); ++arc) {
+    lines.heads()[arc].left_polygon = numbers[faces->of_arcs[arc].left];
+    lines.heads()[arc].right_polygon = numbers[faces->of_arcs[arc].right];
+  }
+  PolygonNumbers result{.kept = old.has_value()};
+  for (const Face face : faces->of_places)
+    result.of_labels.push_back(numbers[face]);
+  return result;
+}
+
+}  // namespace zor::topology

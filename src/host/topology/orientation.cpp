@@ -1,0 +1,62 @@
+#include "host/topology/orientation.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace zor::topology {
+namespace {
+
+int sign(double value) { return static_cast<int>(value > 0.0) - static_cast<int>(value < 0.0); }
+
+/// A sum of up to six products without rounding, as terms of growing size whose bits do not
+/// overlap.
+class ExactSum {
+ public:
+  void add_product(double a, double b) {
+    const double rounded = a * b;
+    add(std::fma(a, b, -rounded));
+    add(rounded);
+  }
+
+  [[nodiscard]] int sign() const {
+    for (std::size_t i = count_; i-- > 0;) {
+      if (terms_[i] != 0.0) return topology::sign(terms_[i]);
+    }
+    return 0;
+  }
+
+ private:
+  void add(double value) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      const double sum = value + terms_[i];
+      const double term_taken = sum - value;
+      terms_[i] = (value - (sum - term_taken)) + (terms_[i] - term_taken);
+      value = sum;
+    }
+    terms_[count_++] = value;
+  }
+
+  std::array<double, 12> terms_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+int orientation(Point a, Point b, Point c) {
+  const double left = (b.x - a.x) * (c.y - a.y);
+  const double right = (b.y - a.y) * (c.x - a.x);
+  const double doubt =
+      2 * std::numeric_limits<double>::epsilon() * (std::abs(left) + std::abs(right));
+  if (std::abs(left - right) > doubt) return sign(left - right);
+  if (c == b || (left == 0.0 && right == 0.0)) return 0;
+
+  ExactSum twice_area;
+  for (const auto& [from, to] : {std::array{a, b}, std::array{b, c}, std::array{c, a}}) {
+    twice_area.add_product(from.x, to.y);
+    twice_area.add_product(-from.y, to.x);
+  }
+  return twice_area.sign();
+}
+
+}  // namespace zor::topology

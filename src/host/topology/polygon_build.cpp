@@ -1,0 +1,164 @@
+#include "host/topology/polygon_build.h"
+
+#include <algorithm>
+#include <array>
+
+#include "general/polygons/topology.h"
+#include "host/topology/attribute_rows.h"
+#include "host/topology/numbering.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/layout.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+
+namespace zor::topology {
+namespace {
+
+/// Where the attributes of a polygon come from.
+struct Origin {
+  std::int32_t old_row = 0;
+  std::optional<std::int32_t> user_id;  ///< of its label
+};
+
+/// For each polygon, from 1 at index 0. Of several labels, the one with the highest id counts.
+std::vector<Origin> origins_of(std::int32_t polygon_count, const Labels& old_labels,
+                               const PolygonNumbers& numbers, bool had_polygons) {
+  std::vector<Origin> origins(polygon_count);
+  for (std::int32_t row = 1; numbers.kept && row <= polygon_count; ++row) {
+    origins[row - 1].old_row = row;
+  }
+  origins.front() = {had_polygons ? universe_polygon : 0, 0};
+
+  std::size_t outside = 0;
+  std::size_t surplus = 0;
+  for (std::size_t i = 0; i < old_labels.size(); ++i) {
+    const auto& [number, label] = old_labels[i];
+    if (numbers.of_labels[i] == universe_polygon) {
+      ++outside;
+      continue;
+    }
+    Origin& origin = origins[numbers.of_labels[i] - 1];
+    if (origin.user_id) ++surplus;
+    if (origin.user_id && *origin.user_id >= label.user_id) continue;
+    origin.user_id = label.user_id;
+    // A label's row is that of its polygon; until it has one, it is a point with a row of its own.
+    if (label.polygon > 0 || !had_polygons)
+      origin.old_row = label.polygon > 0 ? label.polygon : number;
+  }
+  if (outside > 0) WARN("%1% labels lie outside every polygon and get no PAT record.", outside);
+  if (surplus > 0) WARN("%1% labels share a polygon with another and get no PAT record.", surplus);
+  return origins;
+}
+
+/// Gives `target` an empty PAT with the items of `model`, which is that of `cover`.
+void define_pat_like(TableHandle model, std::string_view cover, std::string_view target) {
+  Table table = DABDEF(DABCOV(DABZOR(target), FeatureClass::polygon), model);
+  if (!table || DABXTN(*table, ANAME(target, PathCode::pat)) != Status::ok ||
+      CNITEM(*table, cover, target) != Status::ok || table.close() != Status::ok) {
+    ERROR("Unable to create the PAT.");
+  }
+}
+
+void write_pat(std::string_view cover, std::string_view target, const Labels& old_labels,
+               const PolygonNumbers& numbers) {
+  const Table old = DABOAT(cover, FeatureClass::polygon);
+  if (old) {
+    define_pat_like(*old, cover, target);
+  } else if (DABEAT(cover, FeatureClass::polygon)) {
+    ERROR("Unable to open the PAT of %1%.", cover);
+  }
+  const auto summaries = PRFOPN<PolygonSummary>(target);
+  if (!summaries) ERROR("Unable to read the measures of the polygons.");
+  const std::vector<Origin> origins =
+      origins_of(FeatureFile<PolygonSummary>::count(*summaries), old_labels, numbers,
+                 CFCEXI(cover, FeatureClass::polygon) >= ClassState::present);
+
+  AttributeRows rows(target, FeatureClass::polygon);
+  for (const auto& [polygon, summary] : records(*summaries)) {
+    const auto [old_row, user_id] = origins[polygon - 1];
+    rows.carry(polygon, {summary.area, summary.perimeter, polygon}, user_id, *old, old_row);
+  }
+  rows.finish();
+}
+
+/// Whether `cover` has the table; if so, `target` has it too from now on.
+bool take_over_table(std::string_view cover, std::string_view target, FeatureClass feature_class) {
+  if (!DABEAT(cover, feature_class)) return false;
+  if (copy_attribute_table(cover, target, feature_class) != Status::ok) {
+    ERROR("Unable to copy the %1% attribute table of %2%.", COD2FC(feature_class), cover);
+  }
+  return true;
+}
+
+/// Writes the arcs, their tables and the labels, each with its new numbers.
+PolygonNumbers write_features(std::string_view cover, std::string_view target, Labels labels) {
+  Linework lines = Linework::read(cover);
+  PolygonNumbers numbers = number_polygons(lines, labels, cover);
+  number_nodes(lines, cover);
+
+  lines.write(target);
+  if (take_over_table(cover, target, FeatureClass::arc)) refresh_arc_table(target, lines);
+  if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    labels[i].record.polygon = numbers.of_labels[i];
+  if (LABEXI(cover)) write_labels(target, labels);
+  return numbers;
+}
+
+/// Regions, related tables, the user's own notes: all that a build neither writes nor outdates.
+void copy_remaining_files(std::string_view cover, std::string_view target) {
+  const std::array outdated{coverage_file(cover, CoverageFile::preliminary_polygons),
+                            coverage_file(cover, CoverageFile::summaries)};
+  const std::string directory = ANAME(cover, PathCode::dataset);
+  const auto entries = DOPEN(directory);
+  if (!entries) ERROR("Unable to read the directory of %1%.", cover);
+  for (const auto& [name, kind] : *entries) {
+    const std::string from = EJOIN(directory, name);
+    const std::string to = EJOIN(target, name);
+    if (mexistC(to) || std::ranges::count(outdated, from) > 0) continue;
+    if ((kind == EntryKind::directory ? DDCOPY(from, to) : ACOPY(from, to)) != Status::ok) {
+      ERROR("Unable to copy %1%.", from);
+    }
+  }
+}
+
+}  // namespace
+
+void build_polygons(std::string_view cover, std::string_view target) {
+  const Labels labels = read_labels(cover);
+  const PolygonNumbers numbers = write_features(cover, target, labels);
+  polygons::COVPAL(target);
+  write_pat(cover, target, labels, numbers);
+  if (PRFDEL(target) != Status::ok || EXTCOV(target) != Status::ok) {
+    ERROR("Unable to write the boundary.");
+  }
+  copy_remaining_files(cover, target);
+}
+
+void check_regions(std::string_view cover) {
+  const auto subclasses = COPEN(cover, FeatureClass::region);
+  if (!subclasses) ERROR("Coverage %1% does not exist", cover);
+  if (subclasses->empty()) return;
+
+  Linework lines = Linework::read(cover);
+  if (!number_polygons(lines, {}, cover).kept) {
+    ERROR("The arcs of %1% no longer enclose the polygons that its regions are made of.", cover);
+  }
+  const std::int32_t polygon_count = PALREC(*PALOPN(cover));
+  for (const CoverageEntry& entry : *subclasses) {
+    const auto members = RXPOPN(cover, entry.subclass);
+    if (!members) ERROR("Unable to open region subclass %1%.", entry.subclass);
+    for (const auto& [number, member] : records(*members)) {
+      if (member.polygon >= 1 && member.polygon <= polygon_count) continue;
+      ERROR("Region %1% of subclass %2% is made of polygon %3%, which does not exist.",
+            member.region, entry.subclass, member.polygon);
+    }
+  }
+}
+
+}  // namespace zor::topology

@@ -1,0 +1,28 @@
+// The topology programs, each the body of a command program. zorlib/topology/ starts them. They
+// take the linework as it is: nothing is snapped, split or cleaned. A failure leaves the coverage
+// unchanged.
+#pragma once
+
+namespace zor::topology {
+
+/// Arguments: 1, coverage, blank, temporary coverage. Writes the coverage with its polygons built
+/// into the temporary one.
+void topomake();
+
+/// Arguments: coverage, `NodeAction`, and two texts unless the action is `build`. Gives arc ends
+/// that coincide one node number.
+void nodefix();
+
+/// Arguments: coverage, `LineAction`. Numbers the nodes, and creates or refreshes the AAT.
+void joinfix();
+
+/// Arguments: coverage, 2. Creates or refreshes the PAT of the points, and writes their PRF.
+void pntmake();
+
+/// Arguments: coverage, subclass. Creates or refreshes the attribute table of the annotation.
+void tabmake();
+
+/// Arguments: relates, coverage, temporary coverage, 1. Fails unless the regions will still hold.
+void regioncheck();
+
+}  // namespace zor::topology
