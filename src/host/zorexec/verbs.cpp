@@ -32,6 +32,7 @@ double Arguments::real(std::string_view name, std::size_t index, double otherwis
 
 std::vector<Verb> all_verbs() {
   const std::vector<std::vector<Verb>> families{
+      moss_verbs(),
       topology_verbs(),
   };
   std::vector<Verb> verbs;

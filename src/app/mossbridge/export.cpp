@@ -1,0 +1,168 @@
+#include "app/mossbridge/export.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "support/text.h"
+#include "zorlib/attributes/attribute_channel.h"
+#include "zorlib/files/formatted_files.h"
+
+namespace zor::moss {
+namespace {
+
+/// Where the names of the features come from. They are blank until it is opened.
+class NameSource {
+ public:
+  Status open(const ExportRequest& request) {
+    const bool lines = request.features == Features::lines;  // points and polygons share a table
+    auto channel = GETOPN(request.cover, lines ? FeatureClass::arc : FeatureClass::polygon,
+                          request.item, request.lookup_table, "DATA");
+    if (!channel) return Status::failed;
+    channel_ = std::move(*channel);
+    GETOPT(*channel_);
+    return Status::ok;
+  }
+
+  [[nodiscard]] std::string of(std::int32_t feature) {
+    if (!channel_) return {};
+    auto name = GETSTR(*channel_, feature, name_length);
+    if (name.error() == AttributeStatus::no_record) ++missing_rows_;
+    return name ? std::move(*name) : std::string();
+  }
+
+  [[nodiscard]] std::int32_t missing_rows() const { return missing_rows_; }
+
+ private:
+  AttributeChannel channel_;
+  std::int32_t missing_rows_ = 0;
+};
+
+Status linmos(NameSource& names, MossWriter& out, std::string_view cover) {
+  const auto arcs = ARCOPN(cover);
+  if (!arcs) {
+    NONFTL("Unable to open ARC file.");
+    return Status::failed;
+  }
+  for (const auto& [number, arc] : records(*arcs)) {
+    if (out.write_line(number, names.of(number), arc.points) != Status::ok) {
+      NONFTL("Error in writing Arc #%1%, Conversion aborted.", number);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+Status pntmos(NameSource& names, MossWriter& out, std::string_view cover) {
+  const auto labels = LABOPN(cover);
+  if (!labels) {
+    NONFTL("Unable to open LAB file.");
+    return Status::failed;
+  }
+  for (const auto& [number, label] : records(*labels)) {
+    if (out.write_line(number, names.of(number), {&label.point, 1}) != Status::ok) {
+      NONFTL("Error in writing Point #%1%, Conversion aborted.", number);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+/// Follows the arcs of `polygon`, whose list starts with an arc. An arc's last point is left to the
+/// next arc, except where it closes a ring.
+void trace_rings(const Polygon& polygon, ArcChannel arcs, std::vector<Vertex>& vertices) {
+  vertices.clear();
+  bool island_follows = false;
+  Arc arc;
+  for (const PolygonArc& step : polygon.arcs) {
+    if (step.is_separator()) {
+      island_follows = true;
+      continue;
+    }
+    if (ARCRDR(arcs, std::abs(step.arc), arc) != FeatureRead::ok) FATAL("Bad PAL or ARC file.");
+    if (step.arc < 0) std::ranges::reverse(arc.points);
+
+    bool starts_island = std::exchange(island_follows, false);
+    if (!starts_island && !vertices.empty()) {
+      starts_island = vertices.back().starts_island;  // after an arc of one point
+      vertices.pop_back();
+    }
+    for (const Point& point : arc.points) {
+      vertices.push_back({point, std::exchange(starts_island, false)});
+    }
+  }
+}
+
+Status polmos(NameSource& names, MossWriter& out, std::string_view cover) {
+  const auto polygons = PALOPN(cover);
+  if (!polygons) {
+    NONFTL("Unable to open PAL file.");
+    return Status::failed;
+  }
+  if (PALREC(*polygons) > largest_count) {
+    NONFTL("Too many polygons for this format.");
+    return Status::failed;
+  }
+  const auto arcs = ARCOPN(cover);
+  if (!arcs) {
+    NONFTL("Unable to open ARC file.");
+    return Status::failed;
+  }
+
+  std::vector<Vertex> vertices;
+  for (const auto& [number, polygon] : records(*polygons)) {
+    const bool has_outer_ring = !polygon.arcs.empty() && !polygon.arcs.front().is_separator();
+    if (number == universe_polygon || !has_outer_ring) continue;
+    trace_rings(polygon, *arcs, vertices);
+    if (std::ssize(vertices) > largest_count) {
+      WARN("Polygon #%1% has too many points to be written,", number);
+      WARN("Skipping polygon and continuing conversion.");
+    } else if (out.write_polygon(number, names.of(number), vertices) != Status::ok) {
+      NONFTL("Error in writing Polygon #%1%, Conversion aborted.", number);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+Status write_features(const ExportRequest& request, NameSource& names, MossWriter& out) {
+  switch (request.features) {
+    case Features::polygons: return polmos(names, out, request.cover);
+    case Features::lines: return linmos(names, out, request.cover);
+    case Features::points: return pntmos(names, out, request.cover);
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
+ExportStatus zormos(const ExportRequest& request) {
+  NameSource names;
+  if (!is_blank(request.item) && names.open(request) != Status::ok) {
+    NONFTL("Unable to open attribute table.");
+    return ExportStatus::no_attributes;
+  }
+  auto file = ACREAT(request.file);
+  if (!file) {
+    NONFTL("Unable to create %1%.", request.file);
+    return ExportStatus::no_file;
+  }
+
+  MossWriter out(*file, request.form);
+  if (write_features(request, names, out) != Status::ok || ACLOSE(file) != Status::ok) {
+    return ExportStatus::write_failed;
+  }
+  if (out.has_mirrored()) {
+    WARN("The planar form has no signs: negative coordinates were written as their magnitudes.");
+  }
+  if (names.missing_rows() > 0) {
+    WARN("%1% features have no attribute record and were left without a name.",
+         names.missing_rows());
+  }
+  return ExportStatus::ok;
+}
+
+}  // namespace zor::moss

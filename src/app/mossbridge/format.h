@@ -1,0 +1,92 @@
+// The MOSS exchange file: text in fixed columns, each feature a header followed by its points.
+//
+//      12          MAIN STREET                            2     id, name, number of points
+//      1250.00     310.50                                       planar: two decimals, no signs
+//      1302.25     298.00
+//
+// A negative id marks the geographic form, which has five decimals and keeps its signs. A polygon
+// lists its outer ring and then its islands. An island's first point is marked by a negative x in
+// the planar form, and by a 1 in columns 21-22 in the geographic form. The file does not say which
+// kind of feature it holds.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/vkbase/units.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "support/result.h"
+
+namespace zor::moss {
+
+enum class Features { polygons = 1, lines = 2, points = 3 };
+enum class Form { planar, geographic };
+
+inline constexpr int name_length = 30;
+/// What the count field can hold.
+inline constexpr std::int32_t largest_count = 99999;
+
+struct Header {
+  std::int32_t id = 0;  ///< Without the sign that gives the form.
+  Form form = Form::planar;
+  std::string name;
+  std::int32_t count = 0;
+};
+
+struct Vertex {
+  Point point;
+  bool starts_island = false;
+};
+
+class MossReader {
+ public:
+  explicit MossReader(Unit unit) : unit_(unit) {}
+
+  /// The error is `File::Read::end` where the file ends, as it may, between features.
+  Result<Header, File::Read> read_header();
+
+  /// The next record as a point, or as a vertex of a line or a ring: a vertex has its island mark
+  /// taken out of its x. Nothing when the record is missing or is no pair of numbers.
+  [[nodiscard]] std::optional<Point> read_point(Form form);
+  [[nodiscard]] std::optional<Vertex> read_vertex(Form form, Features features);
+
+  /// The line last read, or last found missing, from 1.
+  [[nodiscard]] std::int64_t line() const { return line_; }
+
+ private:
+  File::Read next_record();
+
+  Unit unit_;
+  std::string_view record_;
+  std::int64_t line_ = 0;
+};
+
+/// Writes whole features. One with a number that does not fit its columns fails.
+class MossWriter {
+ public:
+  MossWriter(Unit unit, Form form) : unit_(unit), form_(form) {}
+
+  /// A line, or a point as a line of one.
+  Status write_line(std::int32_t id, std::string_view name, std::span<const Point> points);
+  Status write_polygon(std::int32_t id, std::string_view name, std::span<const Vertex> vertices);
+
+  /// Whether the planar form has dropped the sign of a coordinate.
+  [[nodiscard]] bool has_mirrored() const { return mirrored_; }
+
+ private:
+  void begin(std::int32_t id, std::string_view name, std::size_t count);
+  void add(Vertex vertex);
+  Status finish();
+
+  Unit unit_;
+  Form form_;
+  std::string text_;  ///< The feature in hand.
+  bool fits_ = true;
+  bool mirrored_ = false;
+};
+
+}  // namespace zor::moss

@@ -1,0 +1,62 @@
+#include <vector>
+
+#include "app/mossbridge/readers.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/construction.h"
+
+namespace zor::moss {
+namespace {
+
+class LineReader {
+ public:
+  LineReader(MossReader& in, AttributeTable& table) : in_(in), table_(table) {}
+
+  ImportStatus read(const Header& header) {
+    points_.clear();
+    for (std::int32_t left = std::max(header.count, 1); left > 0;) {
+      if (!read_vertex(header)) return ImportStatus::bad_record;
+      if (--left > 0 && points_.size() < Arc::max_points) continue;
+      if (write_arc(header) != Status::ok) return ImportStatus::write_failed;
+      points_.erase(points_.begin(), points_.end() - 1);  // where the next arc starts
+    }
+    return ImportStatus::ok;
+  }
+
+ private:
+  bool read_vertex(const Header& header) {
+    const auto vertex = in_.read_vertex(header.form, Features::lines);
+    if (!vertex) {
+      NONFTL("Error reading point %1% for arc #%2% at line %3%.", points_.size() + 1, header.id,
+             in_.line());
+      return false;
+    }
+    ++vertices_read_;
+    if (vertex->starts_island) WARN("Island pointer in record# %1%.", vertices_read_);
+    points_.push_back(vertex->point);
+    return true;
+  }
+
+  Status write_arc(const Header& header) {
+    const auto number = PUTLIN(header.id, points_);
+    if (!number) return Status::failed;
+    return table_.put(*number, {header.id, header.name, line_length(points_)});
+  }
+
+  MossReader& in_;
+  AttributeTable& table_;
+  std::vector<Point> points_;
+  std::int64_t vertices_read_ = 0;
+};
+
+}  // namespace
+
+ImportStatus moslin(MossReader& in, AttributeTable& table, std::string_view /*cover*/) {
+  LineReader lines(in, table);
+  return read_features(
+      in, [&](const Header& header) { return lines.read(header); },
+      [&](std::int32_t expected_id) {
+        NONFTL("Error reading header for arc #%1% at line %2%.", expected_id, in.line());
+      });
+}
+
+}  // namespace zor::moss

@@ -1,0 +1,162 @@
+#include <algorithm>
+#include <vector>
+
+#include "app/mossbridge/readers.h"
+#include "general/labels/label_point.h"
+#include "general/polygons/measures.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/construction.h"
+
+namespace zor::moss {
+namespace {
+
+/// Cuts the vertices of one polygon into arcs as they are read, and lists those arcs.
+class OutlineReader {
+ public:
+  OutlineReader(MossReader& in, const Header& header) : in_(in), header_(header) {}
+
+  ImportStatus read() {
+    for (std::int32_t left = std::max(header_.count, 1); left > 0; --left) {
+      const auto vertex = in_.read_vertex(header_.form, Features::polygons);
+      if (!vertex) {
+        NONFTL("Error reading point %1% for polygon #%2% at line %3%.", chunk_.size() + 1,
+               header_.id, in_.line());
+        return ImportStatus::bad_record;
+      }
+      // An island cannot come before the outer ring, and the last record alone makes none.
+      if (vertex->starts_island && (chunk_.empty() || left == 1)) {
+        WARN("Bad Island pointer in polygon# %1%, at line# %2%.", header_.id, in_.line());
+      }
+      if (add(*vertex) != Status::ok) return ImportStatus::write_failed;
+    }
+    if (write_chunk() != Status::ok) return ImportStatus::write_failed;
+    outline_.box = measures_.box;
+    return ImportStatus::ok;
+  }
+
+  [[nodiscard]] const Polygon& outline() const { return outline_; }
+  [[nodiscard]] const polygons::Measures& measures() const { return measures_; }
+
+ private:
+  Status add(const Vertex& vertex) {
+    if (chunk_.empty()) {
+      start_ring(vertex.point);
+      return Status::ok;
+    }
+    if (vertex.starts_island) return start_island(vertex.point);
+    ring_is_open_ = vertex.point != ring_start_;
+    chunk_.push_back(vertex.point);
+    return chunk_.size() == Arc::max_points ? write_chunk() : Status::ok;
+  }
+
+  void start_ring(Point point) {
+    chunk_ = {point};
+    ring_start_ = point;
+    ring_is_open_ = true;
+  }
+
+  /// The separator goes before the ring's last arc, not after it. The list is only ever scanned for
+  /// a label point, which takes no notice of separators or directions.
+  Status start_island(Point point) {
+    if (header_.form == Form::planar && ring_is_open_) close_ring();
+    has_islands_ = true;
+    outline_.arcs.emplace_back();
+    if (write_chunk() != Status::ok) return Status::failed;
+    start_ring(point);
+    return Status::ok;
+  }
+
+  void close_ring() {
+    if (chunk_.back() != ring_start_) chunk_.push_back(ring_start_);
+    if (has_islands_) {
+      WARN("Closure point added to polygon# %1%, at line# %2%.", header_.id, in_.line());
+    }
+  }
+
+  /// Writes the chunk as an arc, and carries its last point over into the next.
+  Status write_chunk() {
+    const bool only_carried = chunk_.size() == 1 && has_arcs_;
+    if (only_carried) return Status::ok;
+    const auto number = PUTLIN(0, chunk_);
+    if (!number) return Status::failed;
+    has_arcs_ = true;
+    outline_.arcs.push_back({has_islands_ ? -*number : *number});
+    measures_ += polygons::MEASUR(chunk_);
+    chunk_.erase(chunk_.begin(), chunk_.end() - 1);
+    return Status::ok;
+  }
+
+  MossReader& in_;
+  const Header& header_;
+  std::vector<Point> chunk_;
+  Point ring_start_;
+  bool ring_is_open_ = false;
+  bool has_islands_ = false;
+  bool has_arcs_ = false;
+  Polygon outline_;
+  polygons::Measures measures_;
+};
+
+bool strictly_inside(Point point, const Box& box) {
+  return box.xmin < point.x && point.x < box.xmax && box.ymin < point.y && point.y < box.ymax;
+}
+
+class PolygonReader {
+ public:
+  PolygonReader(MossReader& in, AttributeTable& table, PolygonChannel outlines)
+      : in_(in), table_(table), outlines_(outlines) {}
+
+  ImportStatus read(const Header& header) {
+    const std::int64_t header_line = in_.line();
+    OutlineReader polygon(in_, header);
+    if (const ImportStatus status = polygon.read(); status != ImportStatus::ok) return status;
+
+    ++number_;
+    const polygons::Measures& measures = polygon.measures();
+    total_area_ += measures.area;
+    const AttributeTable::Row row{header.id, header.name, measures.perimeter, measures.area};
+    const bool stored = write_outline_and_label(polygon.outline(), header.id, header_line) &&
+                        table_.put(number_, row) == Status::ok;
+    return stored ? ImportStatus::ok : ImportStatus::write_failed;
+  }
+
+  Status write_universe() { return table_.put(universe_polygon, {.area = -total_area_}); }
+
+ private:
+  bool write_outline_and_label(const Polygon& outline, std::int32_t id, std::int64_t header_line) {
+    const auto record = PALWT(outlines_, outline);
+    if (!record) return false;
+    const auto placed = labels::POLDOT(COVINF(), outlines_, *record);
+    if (placed && placed->label && strictly_inside(*placed->label, outline.box)) {
+      return PUTLAB(id, number_, *placed->label).has_value();
+    }
+    WARN("Unable to place label point for Polygon# %1%!", id);
+    WARN("Between lines %1% and %2% in MOSS Export file.", header_line, in_.line());
+    return true;
+  }
+
+  MossReader& in_;
+  AttributeTable& table_;
+  PolygonChannel outlines_;
+  std::int32_t number_ = universe_polygon;
+  double total_area_ = 0;
+};
+
+}  // namespace
+
+ImportStatus mospol(MossReader& in, AttributeTable& table, std::string_view cover) {
+  auto outlines = PALCRE(cover, PolygonFile::preliminary);
+  if (!outlines) FATAL("Unable to create temporary PAL file.");
+
+  PolygonReader polygons(in, table, *outlines);
+  const ImportStatus status = read_features(
+      in, [&](const Header& header) { return polygons.read(header); },
+      [&](std::int32_t expected_id) {
+        NONFTL("Error reading header for polygon #%1% at line %2%.", expected_id, in.line());
+      });
+  if (status != ImportStatus::ok) return status;
+  const bool stored = polygons.write_universe() == Status::ok && outlines.close() == Status::ok;
+  return stored ? ImportStatus::ok : ImportStatus::write_failed;
+}
+
+}  // namespace zor::moss

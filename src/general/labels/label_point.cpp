@@ -1,0 +1,113 @@
+#include "general/labels/label_point.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "general/polygons/measures.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::labels {
+namespace {
+
+constexpr double same_place = 0.00001F;
+
+/// From the top. The odd offset keeps the lines off the round coordinates that vertices tend to
+/// have.
+std::vector<double> scan_heights(const Box& box, int count) {
+  const double n = count;
+  const double spacing = (box.ymax - box.ymin) / (n + 1);
+  double y = box.ymax - spacing + spacing / n - spacing / (n * n) + spacing / (n * n * n) -
+             spacing / (n * n * n * n);
+  std::vector<double> heights;
+  for (int line = 0; line < count; ++line, y -= spacing)
+    heights.push_back(y);
+  return heights;
+}
+
+/// A segment includes its upper end and not its lower one, so a vertex on the line counts once.
+void add_crossings(std::span<const Point> line, double y, std::vector<Point>& crossings) {
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const Point from = line[i - 1];
+    const Point to = line[i];
+    if (y <= std::min(from.y, to.y) || y > std::max(from.y, to.y)) continue;
+    const double slope = to.x != from.x ? (to.y - from.y) / (to.x - from.x) : 0.0;
+    const double x = slope == 0.0 ? from.x : from.x + (y - from.y) / slope;
+    if (std::isfinite(x)) crossings.push_back({x, y});
+  }
+}
+
+double score_of(double width, Point middle, Point centroid) {
+  const double dx = middle.x - centroid.x;
+  const double dy = middle.y - centroid.y;
+  const bool on_centroid = std::abs(dx) < same_place && std::abs(dy) < same_place;
+  return on_centroid ? width : width / std::sqrt(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+Result<Placement, PlacementStatus> POLDOT(ArcChannel arcs, PolygonChannel polygons,
+                                          std::int32_t number, ScanLimits limits) {
+  for (; limits.lines > 0; --limits.lines) {
+    auto scan = BLDGAP(arcs, polygons, number, limits);
+    if (scan.error() == PlacementStatus::too_many_crossings) continue;
+    if (!scan) return scan.error();
+
+    auto& [crossings, centroid] = *scan;
+    if (crossings.empty() || crossings.size() % 2 != 0) return Placement{centroid, centroid};
+    polygons::BLDSRT(crossings);
+    return Placement{BLDPIK(crossings, centroid), centroid};
+  }
+  return PlacementStatus::too_many_crossings;
+}
+
+Result<Scan, PlacementStatus> BLDGAP(ArcChannel arcs, PolygonChannel polygons, std::int32_t number,
+                                     ScanLimits limits) {
+  Polygon polygon;
+  if (PALRDR(polygons, number, polygon) != FeatureRead::ok) return PlacementStatus::unreadable;
+  const std::vector<double> heights = scan_heights(polygon.box, limits.lines);
+
+  Scan scan;
+  polygons::Measures total;
+  Arc arc;
+  for (const PolygonArc& step : polygon.arcs) {
+    if (step.is_separator() || step.adjacent == number) continue;
+    if (ARCRDR(arcs, std::abs(step.arc), arc) != FeatureRead::ok) {
+      MESRTN("BLDGAP");
+      FATAL("CANNOT READ ARC");
+    }
+    const polygons::Measures measures = polygons::MEASUR(arc.points);
+    total += arc.right_polygon == number ? measures : measures.reversed();
+    for (const double y : heights) {
+      if (measures.box.ymin < y && y <= measures.box.ymax) {
+        add_crossings(arc.points, y, scan.crossings);
+      }
+    }
+    if (scan.crossings.size() > limits.crossings) return PlacementStatus::too_many_crossings;
+  }
+  scan.centroid = total.centroid();
+  return scan;
+}
+
+std::optional<Point> BLDPIK(std::span<const Point> crossings, Point centroid) {
+  std::optional<Point> best;
+  double best_score = 0.0;
+  while (crossings.size() >= 2) {
+    const Point left = crossings[0];
+    const Point right = crossings[1];
+    if (left.y != right.y) {
+      crossings = crossings.subspan(1);
+      continue;
+    }
+    const double width = right.x - left.x;
+    const Point middle{left.x + width / 2, left.y};
+    if (const double score = score_of(width, middle, centroid); score >= best_score) {
+      best_score = score;
+      best = middle;
+    }
+    crossings = crossings.subspan(2);
+  }
+  return best;
+}
+
+}  // namespace zor::labels
