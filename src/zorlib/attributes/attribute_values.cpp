@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "platform/vkbase/dates.h"
@@ -8,6 +10,7 @@
 #include "zorlib/attributes/attribute_channel.h"
 #include "zorlib/attributes/attribute_source.h"
 #include "zorlib/attributes/number_text.h"
+#include "zorlib/display/display_services.h"
 
 namespace zor {
 namespace {
@@ -15,10 +18,11 @@ namespace {
 /// What differs between reading numbers and reading texts.
 struct Reader {
   std::string_view routine;
+  std::string_view no_id_message;
   bool names_decode_faults;
 };
-constexpr Reader number_reader{"GETVAL", true};
-constexpr Reader text_reader{"GETSTR", false};
+constexpr Reader number_reader{"GETVAL", "NO ID FOR NON-RELATED ITEM (GETVAL)", true};
+constexpr Reader text_reader{"GETSTR", "NO ID FOR NON-RELATED ITEM (GETSTR)", false};
 
 AttributeSource* open_source(AttributeHandle channel, const Reader& reader) {
   AttributeSource* const source = find_attribute_source(channel);
@@ -31,7 +35,7 @@ AttributeSource* open_source(AttributeHandle channel, const Reader& reader) {
 
 AttributeStatus read_record(const AttributeSource& source, int number, const Reader& reader) {
   if (number == 0 && !source.items.front().item.is_related()) {
-    FATAL("NO ID FOR NON-RELATED ITEM (%1%)", reader.routine);
+    FATAL(reader.no_id_message);
   }
   SharedTable& shared = *source.shared;
   if (number <= 0 || number == shared.record_number) return AttributeStatus::ok;
@@ -85,7 +89,7 @@ std::optional<ItemValue> current_value(AttributeSource& source, const Reader& re
 }
 
 std::string real_text(double number, const ItemDescriptor& item) {
-  if (text_number_precision() != own_precision) return CTXNUM(number);
+  if (display().VALCTX(TextItem::number_precision) != own_precision) return CTXNUM(number);
   if (item.decimals >= 0) return CHRNUM(number, item.decimals);
   const bool is_single = item.type == ItemType::floating && item.width == sizeof(float);
   return is_single ? CHRREL(static_cast<float>(number)) : CHRDBL(number);

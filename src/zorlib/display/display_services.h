@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
+#include "zorlib/attributes/number_text.h"
 
 namespace zor {
 
@@ -14,9 +15,6 @@ enum class PageItem { page_scale = 4, plot_scale = 6 };
 /// The items of the text symbol that attribute channels follow.
 enum class TextItem { number_precision = 15 };
 
-/// The number precision under which each item keeps its own decimal places.
-inline constexpr int item_precision = 99;
-
 class DisplayServices {
  public:
   virtual ~DisplayServices() = default;
@@ -24,7 +22,9 @@ class DisplayServices {
   /// Whether drawing output is being held back.
   [[nodiscard]] virtual bool PLTHLQ() const { return false; }
   [[nodiscard]] virtual float VALPGE(PageItem /*item*/) const { return 1.0F; }
-  [[nodiscard]] virtual float VALCTX(TextItem /*item*/) const { return item_precision; }
+  [[nodiscard]] virtual float VALCTX(TextItem /*item*/) const {
+    return static_cast<float>(text_number_precision());
+  }
   /// Thins a line before it is drawn.
   virtual void WEDPTS(std::vector<Point>& /*points*/) const {}
 };

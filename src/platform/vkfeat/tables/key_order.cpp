@@ -101,7 +101,7 @@ std::string_view KeyOrder::tail(const Entry& entry) const {
 
 bool KeyOrder::precedes(const Entry& a, const Entry& b) const {
   if (a.head != b.head) return a.head < b.head;
-  const int tails = tail(a).compare(tail(b));
+  const int tails = tail_size_ == 0 ? 0 : tail(a).compare(tail(b));
   return tails != 0 ? tails < 0 : a.number < b.number;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -13,6 +14,9 @@ namespace zor {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// One number is kept free, so that the record after the last can always be named.
+constexpr int max_record_count = std::numeric_limits<int>::max() - 1;
 
 // Redefined items look at raw bytes, so rows cannot be swapped item by item on their way to disk.
 static_assert(std::endian::native == std::endian::little, "table rows are stored little-endian");
@@ -118,7 +122,8 @@ ReadStatus StoredTable::read(int number, std::span<char> record) {
 
 Status StoredTable::write(int number, std::string_view record) {
   const std::size_t length = record_length();
-  if (number < 1 || length == 0 || record.size() < length) return Status::failed;
+  if (number < 1 || number > max_record_count || length == 0 || record.size() < length)
+    return Status::failed;
   orders_.clear();
   if (number - 1 > record_count_) {
     const Record blank(items_.all());
@@ -256,8 +261,7 @@ Status StoredTable::reopen_rows(std::string path) {
 
 Status StoredTable::count_records() {
   const std::uint64_t count = record_length() == 0 ? 0 : rows_.size() / record_length();
-  // One number is kept free, so that "the record after the last" can always be named.
-  if (count * record_length() != rows_.size() || !std::in_range<int>(count + 1)) {
+  if (count * record_length() != rows_.size() || count > max_record_count) {
     return Status::failed;
   }
   record_count_ = static_cast<int>(count);
