@@ -112,15 +112,20 @@ PolygonNumbers write_features(std::string_view cover, std::string_view target, L
 
 /// Regions, related tables, the user's own notes: all that a build neither writes nor outdates.
 void copy_remaining_files(std::string_view cover, std::string_view target) {
-  const std::array outdated{coverage_file(cover, CoverageFile::preliminary_polygons),
-                            coverage_file(cover, CoverageFile::summaries)};
+  // A table's rows can have companion files, whose names go on where theirs ends.
+  const std::array outdated{
+      coverage_file(cover, CoverageFile::preliminary_polygons),
+      coverage_file(cover, CoverageFile::summaries), ANAME(cover, PathCode::pat),
+      ANAME(cover, PathCode::aat),
+      ANAME(EJOIN(cover, attribute_file_name(FeatureClass::node)), PathCode::file)};
   const std::string directory = ANAME(cover, PathCode::dataset);
   const auto entries = DOPEN(directory);
   if (!entries) ERROR("Unable to read the directory of %1%.", cover);
   for (const auto& [name, kind] : *entries) {
     const std::string from = EJOIN(directory, name);
     const std::string to = EJOIN(target, name);
-    if (mexistC(to) || std::ranges::count(outdated, from) > 0) continue;
+    const auto is_part_of = [&](const std::string& file) { return from.starts_with(file); };
+    if (mexistC(to) || std::ranges::any_of(outdated, is_part_of)) continue;
     if ((kind == EntryKind::directory ? DDCOPY(from, to) : ACOPY(from, to)) != Status::ok) {
       ERROR("Unable to copy %1%.", from);
     }

@@ -1,0 +1,104 @@
+#include "host/topology/faces.h"
+
+#include <numeric>
+#include <random>
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "host/topology/orientation.h"
+
+namespace zor::topology {
+namespace {
+
+using namespace zor::test;
+
+Linework linework_of(const std::vector<Line>& lines) {
+  Linework linework;
+  for (const Line& line : lines)
+    linework.add({.points = line});
+  return linework;
+}
+
+TEST(Orientation, IsExactWhereRoundingWouldMislead) {
+  constexpr double step = 0x1p-53;
+  for (int i = 0; i < 64; ++i) {
+    for (int j = 0; j < 64; ++j) {
+      const Point near{0.5 + i * step, 0.5 + j * step};
+      ASSERT_EQ(orientation(near, {12, 12}, {24, 24}), (j > i) - (j < i)) << i << ' ' << j;
+    }
+  }
+}
+
+TEST(Faces, ArcsMayMeetOnlyAtTheirEnds) {
+  const struct {
+    const char* what;
+    std::vector<Line> lines;
+    Point place;
+  } cases[] = {
+      {"crossing", {{{0, 0}, {4, 4}}, {{0, 4}, {4, 0}}}, {2, 2}},
+      {"crossing a vertical", {{{2, 0}, {2, 4}}, {{0, 1}, {4, 1}}}, {2, 1}},
+      {"crossing at vertices", {{{0, 0}, {2, 2}, {4, 4}}, {{0, 4}, {2, 2}, {4, 0}}}, {2, 2}},
+      {"ending on a segment", {{{0, 0}, {4, 0}}, {{1, 3}, {2, 0}}}, {2, 0}},
+      {"starting on a segment", {{{0, 0}, {4, 0}}, {{2, 0}, {3, -3}}}, {2, 0}},
+      {"overlap", {{{0, 0}, {3, 3}}, {{1, 1}, {4, 4}}}, {1, 1}},
+      {"the same twice", {{{0, 0}, {0, 3}}, {{0, 3}, {0, 0}}}, {0, 0}},
+      {"bow tie", {{{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}}}, {1, 1}},
+  };
+  for (const auto& [what, lines, place] : cases) {
+    const auto faces = find_faces(linework_of(lines), {});
+    ASSERT_FALSE(faces) << what;
+    EXPECT_EQ(faces.error().place, place) << what;
+  }
+}
+
+/// Whether two segments share more than an end, by trying every pair in whole numbers.
+bool clash(const Line& a, const Line& b) {
+  const auto turn = [](Point p, Point q, Point r) {
+    return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+  };
+  const auto inside = [&](const Line& line, Point p) {
+    return turn(line[0], line[1], p) == 0 &&
+           (line[0].x - p.x) * (line[1].x - p.x) + (line[0].y - p.y) * (line[1].y - p.y) < 0;
+  };
+  return inside(a, b[0]) || inside(a, b[1]) || inside(b, a[0]) || inside(b, a[1]) ||
+         std::ranges::is_permutation(a, b) ||
+         (turn(a[0], a[1], b[0]) * turn(a[0], a[1], b[1]) < 0 &&
+          turn(b[0], b[1], a[0]) * turn(b[0], b[1], a[1]) < 0);
+}
+
+/// On a small lattice nearly everything is a special case. Each segment that fits is kept, and
+/// Euler's formula tells whether it must have closed a face.
+TEST(Faces, AgreeWithBruteForceOnACrowdedLattice) {
+  std::mt19937 random(7);
+  constexpr int side = 6;
+  const auto point_of = [](int index) { return Point{1.0 * (index % side), 1.0 * (index / side)}; };
+  for (int trial = 0; trial < 60; ++trial) {
+    std::vector<Line> lines;
+    std::vector<int> component(side * side);
+    std::iota(component.begin(), component.end(), 0);
+    std::size_t face_count = 1;
+    for (int attempt = 0; attempt < 150; ++attempt) {
+      const int from = static_cast<int>(random() % component.size());
+      const int to = static_cast<int>(random() % component.size());
+      if (from == to) continue;
+      const Line line{point_of(from), point_of(to)};
+      const bool fits =
+          std::ranges::none_of(lines, [&](const Line& old) { return clash(old, line); });
+      lines.push_back(line);
+      const auto faces = find_faces(linework_of(lines), {});
+      ASSERT_EQ(faces.has_value(), fits) << trial << ' ' << attempt;
+      if (!fits) {
+        lines.pop_back();
+        continue;
+      }
+      const bool closes = component[from] == component[to];
+      std::ranges::replace(component, int{component[from]}, int{component[to]});
+      ASSERT_EQ(faces->count, face_count += closes) << trial << ' ' << attempt;
+      ASSERT_EQ(faces->of_arcs.back().left != faces->of_arcs.back().right, closes);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::topology

@@ -1,0 +1,135 @@
+#include <numeric>
+#include <random>
+#include <set>
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "general/polygons/measures.h"
+#include "general/polygons/rings.h"
+#include "general/polygons/topology.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/properties.h"
+
+namespace zor::polygons {
+namespace {
+
+using namespace zor::test;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using List = std::vector<PolygonArc>;
+
+class PolygonTopology : public testing::Test {
+ protected:
+  TempWorkspace workspace;
+  MessageCapture messages;
+};
+
+TEST_F(PolygonTopology, TwoParcelsSideBySide) {
+  draw_arcs("map",
+            {{11, 1, 2, 1, 2, {{100, 0}, {0, 0}, {0, 100}, {100, 100}}},
+             {12, 2, 1, 1, 3, {{100, 100}, {200, 100}, {200, 0}, {100, 0}}},
+             {13, 1, 2, 2, 3, {{100, 0}, {100, 100}}}},
+            {Label::at(101, 2, {}), Label::at(99999, 3, {}), Label::at(7, 2, {})});
+  COVPAL("map");
+  const auto outlines = all_of(PALOPN("map"));
+  ASSERT_EQ(outlines.size(), 3U);
+  EXPECT_EQ(outlines[0].arcs, (List{{}, {-2, 1, 3}, {-1, 2, 2}}));
+  EXPECT_EQ(outlines[1].arcs, (List{{1, 1, 1}, {-3, 2, 3}}));
+  EXPECT_EQ(outlines[2].arcs, (List{{2, 2, 1}, {3, 1, 2}}));
+  EXPECT_EQ(outlines[2].box, (Box{100, 0, 200, 100}));
+  EXPECT_EQ(all_of(CNTOPN("map"))[1], (Centroid{{50, 50}, {1, 3}}));
+  EXPECT_THAT(
+      all_of(PRFOPN<PolygonSummary>("map")),
+      ElementsAre(PolygonSummary{-20000, 600, 1, 0, 0}, PolygonSummary{10000, 400, 2, 1, 101},
+                  PolygonSummary{10000, 400, 3, 2, 0}));
+  EXPECT_EQ(BOXGET("map"), (Box{0, 0, 200, 100}));
+}
+
+TEST_F(PolygonTopology, OuterRingThenHoleThenDangle) {
+  draw_arcs("map", {{0, 3, 4, 2, 2, {{1, 1}, {1, 2}}},
+                    {0, 2, 2, 2, 3, rectangle(4, 4, 6, 6)},
+                    {0, 1, 1, 1, 2, rectangle(0, 0, 10, 10)}});
+  COVPAL("map");
+  EXPECT_EQ(all_of(PALOPN("map"))[1].arcs, (List{{3, 1, 1}, {}, {-2, 2, 3}, {}, {-1, 4, 2}}));
+  EXPECT_EQ(all_of(PRFOPN<PolygonSummary>("map"))[1], (PolygonSummary{96, 48, 2, 1, 0}));
+}
+
+TEST_F(PolygonTopology, UnusedNumbersGetEmptyRecordsAndUnknownOnesNone) {
+  std::vector<Label> labels(150, Label::at(1, 4, {}));
+  labels.insert(labels.begin(), {Label::at(2, 0, {}), Label::at(3, 2'000'000'000, {})});
+  draw_arcs("map", {{0, 1, 1, 0, 4, rectangle(0, 0, 2, 2)}}, labels);
+  COVPAL("map");
+  EXPECT_THAT(all_of(PALOPN("map")),
+              ElementsAre(Polygon{}, Polygon{}, Polygon{}, Polygon{{0, 0, 2, 2}, {{1, 1, 0}}}));
+  Centroid expected{{1, 1}, std::vector<std::int32_t>(100)};
+  std::iota(expected.labels.begin(), expected.labels.end(), 3);
+  EXPECT_EQ(all_of(CNTOPN("map")).at(3), expected);
+  EXPECT_EQ(all_of(PRFOPN<PolygonSummary>("map")).at(2).polygon, 3);
+}
+
+TEST_F(PolygonTopology, OpenRingsAndWildNumbersEndTheCommand) {
+  draw_arcs("open", {{0, 1, 2, 1, 2, {{0, 0}, {1, 1}}}});
+  draw_arcs("wild", {{0, 1, 1, 1, 2'000'000'000, rectangle(0, 0, 1, 1)}});
+  EXPECT_THROW(COVPAL("open"), CommandAborted);
+  EXPECT_THROW(COVPAL("wild"), CommandAborted);
+  EXPECT_THROW(static_cast<void>(MEASUR({})), CommandAborted);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Bad polygon topology (ARCPAL_new)", HasSubstr("polygon 2000000000"),
+                          "NPNTS LESS THAN 1 (MEASUR)"));
+}
+
+TEST_F(PolygonTopology, APolygonOfTwelveThousandArcsReadsBackWhole) {
+  constexpr int count = 12000;
+  std::vector<Arc> arcs;
+  List expected;
+  for (int node = 1; node <= count; ++node) {
+    arcs.push_back({0, node, node % count + 1, 1, 2, {{0, 1}, {1, 1}}});
+    expected.push_back({node, node, 1});
+  }
+  draw_arcs("map", arcs);
+  COVPAL("map");
+  EXPECT_TRUE(all_of(PALOPN("map"))[1].arcs == expected);
+}
+
+TEST(Rings, AHoleThatTouchesTheOuterRingIsARingOfItsOwn) {
+  const std::vector<ArcSide> sides{
+      {1, 1, 2, 1, Side::right, 60}, {2, 2, 1, 1, Side::right, 40}, {3, 2, 2, 3, Side::left, -4}};
+  EXPECT_EQ(ARCPAL(2, sides), (List{{2, 2, 1}, {1, 1, 1}, {}, {-3, 2, 3}}));
+}
+
+/// Rings through random nodes touch each other in every way, also at several nodes at once.
+TEST(Rings, EveryArcIsListedOnceInARingThatCloses) {
+  std::mt19937 random(1);
+  for (int trial = 0; trial < 2000; ++trial) {
+    std::uniform_int_distribution<std::int32_t> any_node(1, 2 + trial % 12);
+    std::vector<ArcSide> sides;
+    for (int ring = 0; ring <= trial % 5; ++ring) {
+      const std::int32_t first = any_node(random);
+      for (std::int32_t from = first, left = any_node(random); left > 0; --left) {
+        const std::int32_t to = left == 1 ? first : any_node(random);
+        sides.push_back({static_cast<std::int32_t>(sides.size()) + 1, from, to, 1, Side::right, 1});
+        from = to;
+      }
+    }
+    List list = ARCPAL(2, sides);
+    list.emplace_back();
+    std::multiset<std::int32_t> listed;
+    for (std::size_t i = 0, start = 0; i < list.size(); ++i) {
+      if (list[i].is_separator()) {
+        start = i + 1;
+        continue;
+      }
+      listed.insert(list[i].arc);
+      const PolygonArc& next = list[list[i + 1].is_separator() ? start : i + 1];
+      ASSERT_EQ(sides[list[i].arc - 1].to_node, next.node) << "trial " << trial;
+    }
+    ASSERT_EQ(listed.size(), sides.size());
+    for (const ArcSide& side : sides)
+      ASSERT_EQ(listed.count(side.arc), 1U) << "trial " << trial;
+  }
+}
+
+}  // namespace
+}  // namespace zor::polygons

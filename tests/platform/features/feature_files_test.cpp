@@ -1,0 +1,207 @@
+#include "platform/vkfeat/features/feature_files.h"
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/construction.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/library.h"
+
+namespace zor::test {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+
+class FeatureFiles : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(CCREAT("map"), Status::ok); }
+
+  TempWorkspace workspace;
+};
+
+TEST_F(FeatureFiles, ArcsAreNumberedAndSeenAtOnceOnEveryChannel) {
+  const Arc longest{-7, 1, 2, 3, 4, Line(Arc::max_points, {0.1, -1e300})};
+  const Arc shortest{.points = {{5, 6}}};
+  auto writer = ARCCRE("map");
+  EXPECT_EQ(*ARCWT(*writer, longest), 1);
+  const auto reader = ARCOPN("MAP");
+  EXPECT_FALSE(ARCWT(*writer, {.points = Line(Arc::max_points + 1)}));
+  EXPECT_FALSE(ARCWT(*writer, {}));
+  EXPECT_FALSE(ARCWT(*reader, shortest));
+  EXPECT_EQ(*ARCWT(*writer, shortest), 2);
+  EXPECT_THAT(all_of(reader), ElementsAre(longest, shortest));
+
+  Arc arc;
+  for (const int beyond : {-1, 0, 3})
+    EXPECT_EQ(ARCRDR(*writer, beyond, arc), FeatureRead::end);
+  ASSERT_EQ(ARCWTR(*writer, 2, longest), Status::ok);
+  ASSERT_EQ(FEATEND(), Status::ok);
+  std::filesystem::copy_file("map/arc.adf", "elsewhere");
+  EXPECT_THAT(all_of(FeatureFile<Arc>::open("elsewhere")), ElementsAre(longest, longest));
+  EXPECT_FALSE(FeatureFile<Label>::open("elsewhere"));
+  EXPECT_EQ(CNTARC("map")->segments, 998);
+}
+
+TEST_F(FeatureFiles, LabelsAreRewrittenByNumberAndMayLeaveGaps) {
+  const Label first{1, 2, {3, 4}, {5, 6, 7, 8}};
+  const Label second = Label::at(9, 0, {1, 1});
+  auto labels = LABCRE("map");
+  ASSERT_EQ(LABWTR(*labels, 4, second), Status::ok);
+  ASSERT_EQ(LABWTR(*labels, 2, second), Status::ok);
+  EXPECT_EQ(LABWTR(*labels, 2'000'000'000, second), Status::failed);
+  ASSERT_EQ(labels.close(), Status::ok);
+
+  const auto reader = LABOPN("map");
+  labels = LABOPN("map", FeatureAccess::update);
+  ASSERT_EQ(LABWTR(*labels, 2, first), Status::ok);
+  EXPECT_EQ(*LABWT(*labels, first), 5);
+  Label label;
+  EXPECT_EQ(LABRDR(*reader, 1, label), FeatureRead::gap);
+  EXPECT_THAT(all_of(reader), ElementsAre(first, second, first));
+  EXPECT_EQ(CNTLAB("map"), 3);
+}
+
+TEST_F(FeatureFiles, PolygonsOfAnyLengthAreAlsoServedInPages) {
+  Polygon whole{{0, 0, 1, 1}};
+  for (int arc = 1; arc <= 25000; ++arc)
+    whole.arcs.push_back({-arc, arc, 1});
+  const auto file = PALCRE("map", PolygonFile::preliminary);
+  ASSERT_TRUE(PALWT(*file, {whole.box, {whole.arcs.begin(), whole.arcs.begin() + 10000}}));
+  EXPECT_EQ(PALWTM(*file, 10002, {}), Status::failed);
+  ASSERT_EQ(PALWTM(*file, 10001, std::span(whole.arcs).subspan(10000)), Status::ok);
+  EXPECT_TRUE(all_of(file) == std::vector{whole});
+
+  Polygon page;
+  for (const auto& [first, size] : {std::pair{10001, 10000U}, {20001, 5000U}}) {
+    ASSERT_EQ(PALRDM(*file, first, page), FeatureRead::ok);
+    EXPECT_EQ(page.arcs.size(), size);
+    EXPECT_EQ(page.arcs.front().node, first);
+  }
+  EXPECT_FALSE(PALOPN("map") || palexiC("map")) << "preliminary polygons are no topology";
+}
+
+TEST_F(FeatureFiles, AnnotationKeepsItsWholeHead) {
+  Annotation full{7,
+                  2,
+                  0.5F,
+                  3,
+                  20,
+                  {1, -3},
+                  {8, -1},
+                  2.5,
+                  1,
+                  -1,
+                  std::string(320, 't'),
+                  Line(5, {1, 2}),
+                  false,
+                  3,
+                  99,
+                  Line(520, {3, 4})};
+  Annotation long_text{.text = std::string(400, 'x')};
+  auto notes = ANNCRE("map", "Streets");
+  ASSERT_TRUE(ANNWT(*notes, full) && ANNWT(*notes, long_text));
+  EXPECT_FALSE(ANNWT(*notes, {.text = std::string(321, 'x'), .arrow = {{1, 1}}}));
+  EXPECT_FALSE(ANNWT(*notes, {.arrow = Line(6)}));
+  EXPECT_FALSE(ANNWT(*notes, {.points = Line(521)}));
+  ASSERT_EQ(notes.close(), Status::ok);
+
+  long_text.id = 2;
+  EXPECT_TRUE(all_of(ANNOPN("map", "STREETS")) == (std::vector{full, long_text}));
+  const std::size_t framing = 28 + 2 * 8 + 2 * 8;
+  EXPECT_EQ(read_file("map/streets.txt").size(), framing + 2 * 544 + 520 * 16);
+  EXPECT_FALSE(ANNCRE("map", "../outside"));
+}
+
+TEST_F(FeatureFiles, FilesWithoutHeaderHaveTheirStatedBytes) {
+  c32bitC();
+  ASSERT_EQ(CCREAT("small"), Status::ok);
+  c64bitC();
+  ASSERT_TRUE(RXPADD(*RXPCRE("map", "LU"), {1, 258}));
+  EXPECT_EQ(read_file("map/lu.rxp"), "\0\0\0\1\0\0\1\2"s);
+  ASSERT_TRUE(TICWT(*TICOPN("small", FeatureAccess::update), {9, {1, -2}}));
+  EXPECT_EQ(read_file("small/tic.adf"), "\x09\0\0\0\0\0\x80\x3f\0\0\0\xc0"s);
+  ASSERT_TRUE(TICWT(*TICOPN("map", FeatureAccess::update), {9, {0.1, -2}}));
+  EXPECT_THAT(numbers_in("MAP.TIC", "XTIC"), ElementsAre(0.1));
+
+  for (const auto& [cover, polygon_size, point_size] :
+       {std::tuple{"small"s, 20U, 24U}, {"map", 28, 32}}) {
+    ASSERT_TRUE(FeatureFile<PolygonSummary>::append(*PRFCRE<PolygonSummary>(cover), {}));
+    EXPECT_EQ(read_file(cover + "/prf.adf").size(), polygon_size);
+    ASSERT_TRUE(FeatureFile<PointSummary>::append(*PRFCRE<PointSummary>(cover), {}));
+    EXPECT_EQ(read_file(cover + "/prf.adf").size(), point_size);
+  }
+}
+
+TEST_F(FeatureFiles, EveryCutAndEveryChangedByteIsNoticed) {
+  draw("roads", {{{0, 0}, {1, 1}}, {{1, 1}, {2, 0}, {3, 3}}});
+  const std::string sound = read_file("roads/arc.adf");
+  for (std::size_t at = 0; at < sound.size(); ++at) {
+    write_file("roads/arc.adf", sound.substr(0, at));
+    EXPECT_FALSE(ARCOPN("roads")) << "cut at " << at;
+    for (const char bits : {'\x01', '\x80'}) {
+      std::string changed = sound;
+      changed[at] = static_cast<char>(changed[at] ^ bits);
+      write_file("roads/arc.adf", changed);
+      EXPECT_FALSE(CNTARC("roads")) << "changed at " << at;
+    }
+  }
+  write_file("roads/dbltic.adf", "half a tic");
+  EXPECT_FALSE(TICOPN("roads"));
+}
+
+TEST_F(FeatureFiles, ADamagedRecordDoesNotPassForTheEnd) {
+  draw("roads", {{{0, 0}, {1, 1}}});
+  std::string bytes = read_file("roads/arc.adf");
+  bytes[40] ^= 1;
+  write_file("roads/arc.adf", bytes);
+  const MessageCapture messages;
+  const auto arcs = ARCOPN("roads");
+  EXPECT_THROW(static_cast<void>(records(*arcs)), CommandAborted);
+  EXPECT_THAT(messages.text(), testing::HasSubstr("Record 1 of"));
+}
+
+TEST_F(FeatureFiles, ConstructionAppendsExactlyWhatIsPut) {
+  ASSERT_EQ(COVCRE("map"), Status::ok);
+  const Line repeated{{1, 1}, {1, 1}, {2, 2}};
+  EXPECT_EQ(*PUTLIN(5, repeated), 1);
+  Arc arc;
+  ASSERT_EQ(ARCRDR(COVINF(), 1, arc), FeatureRead::ok);
+  EXPECT_EQ(arc, (Arc{5, 0, 0, 0, 0, repeated}));
+  ASSERT_TRUE(PUTPNT(6, {3, 3}) && PUTLAB(7, 2, {4, 4}));
+  ASSERT_EQ(COVCLS(), Status::ok);
+  EXPECT_FALSE(PUTLIN(5, repeated));
+  EXPECT_THAT(all_of(LABOPN("map")), ElementsAre(Label::at(6, 0, {3, 3}), Label::at(7, 2, {4, 4})));
+}
+
+TEST(Geometry, PortionsOfALine) {
+  const Line line{{0, 0}, {4, 0}, {4, 0}, {4, 4}};
+  const struct {
+    double from, to;
+    Line points;
+    double length;
+  } cases[] = {{25, 75, {{2, 0}, {4, 0}, {4, 0}, {4, 2}}, 4},
+               {100, 50, {{4, 4}, {4, 0}}, 4},
+               {-10, 50, {{0, 0}, {4, 0}}, 4},
+               {0, 0, {{0, 0}, {0, 0}}, 0},
+               {100, 120, {{4, 4}, {4, 4}}, 0}};
+  for (const auto& [from, to, points, length] : cases) {
+    const LinePortion portion = APORTN(line, from, to);
+    EXPECT_EQ(portion.points, points) << from << " to " << to;
+    EXPECT_EQ(portion.length, length);
+  }
+}
+
+TEST(Geometry, BoxRelations) {
+  const Box box{0, 0, 4, 4};
+  EXPECT_EQ(BOXCMP(box, {0, 1, 4, 2}), BoxRelation::within);
+  EXPECT_EQ(BOXCMP({0, 1, 4, 2}, box), BoxRelation::overlapping);
+  EXPECT_EQ(BOXCMP(box, {4, 4, 5, 5}), BoxRelation::overlapping);
+  EXPECT_EQ(BOXCMP(box, {0, 5, 4, 6}), BoxRelation::apart);
+  EXPECT_EQ(BOXCMP(box, BOXEMP()), BoxRelation::apart);
+}
+
+}  // namespace
+}  // namespace zor::test
