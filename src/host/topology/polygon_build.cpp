@@ -15,6 +15,7 @@
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/ordering.h"
 
 namespace zor::topology {
 namespace {
@@ -50,16 +51,28 @@ std::vector<Origin> origins_of(std::int32_t polygon_count, const Labels& old_lab
     if (label.polygon > 0 || !had_polygons)
       origin.old_row = label.polygon > 0 ? label.polygon : number;
   }
-  if (outside > 0) WARN("%1% labels lie outside every polygon and get no PAT record.", outside);
-  if (surplus > 0) WARN("%1% labels share a polygon with another and get no PAT record.", surplus);
+  if (outside > 0) WARN("Labels outside every polygon: %1%", outside);
+  if (surplus > 0) WARN("Labels in a polygon that has another: %1%", surplus);
   return origins;
+}
+
+/// Row 1 is not counted: it is the universe's, or the gap before the first label of an import.
+void warn_of_dropped_rows(std::int32_t old_row_count, std::span<const Origin> origins) {
+  std::vector<bool> carried(std::max(old_row_count, universe_polygon));
+  for (const Origin& origin : origins) {
+    if (origin.old_row >= 1 && origin.old_row <= old_row_count) carried[origin.old_row - 1] = true;
+  }
+  if (const auto dropped = std::count(carried.begin() + 1, carried.end(), false); dropped > 0) {
+    WARN("PAT records dropped because no label ties them to a polygon: %1%", dropped);
+  }
 }
 
 /// Gives `target` an empty PAT with the items of `model`, which is that of `cover`.
 void define_pat_like(TableHandle model, std::string_view cover, std::string_view target) {
   Table table = DABDEF(DABCOV(DABZOR(target), FeatureClass::polygon), model);
   if (!table || DABXTN(*table, ANAME(target, PathCode::pat)) != Status::ok ||
-      CNITEM(*table, cover, target) != Status::ok || table.close() != Status::ok) {
+      DABXCP(model, *table) != Status::ok || CNITEM(*table, cover, target) != Status::ok ||
+      table.close() != Status::ok) {
     ERROR("Unable to create the PAT.");
   }
 }
@@ -77,6 +90,7 @@ void write_pat(std::string_view cover, std::string_view target, const Labels& ol
   const std::vector<Origin> origins =
       origins_of(FeatureFile<PolygonSummary>::count(*summaries), old_labels, numbers,
                  CFCEXI(cover, FeatureClass::polygon) >= ClassState::present);
+  warn_of_dropped_rows(record_count(*old), origins);
 
   AttributeRows rows(target, FeatureClass::polygon);
   for (const auto& [polygon, summary] : records(*summaries)) {

@@ -108,7 +108,7 @@ TEST_F(Topology, IslandsWithinIslandsDanglesAndRingsThatTouch) {
         Label::at(4, 0, {30, 0})});
   const Outcome run = build();
   ASSERT_EQ(run.status, 0) << run;
-  EXPECT_THAT(run.err, HasSubstr("1 labels lie outside"));
+  EXPECT_THAT(run.err, HasSubstr("Labels outside every polygon: 1"));
   EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-404.5, 297.5, 84, 16, 2.5, 4.5));
   EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), ElementsAre(0, 1, 2, 3, 0, 0));
 
@@ -128,7 +128,7 @@ TEST_F(Topology, AttributesFollowTheirLabelsInSinglePrecisionToo) {
   c64bitC();
   ASSERT_TRUE(PALCRE("map", PolygonFile::preliminary));
   add_names("map", FeatureClass::polygon, {"", "small", "large", "unlabelled"});
-  must_build();
+  EXPECT_THAT(build().err, HasSubstr("no label ties them to a polygon: 1"));
   EXPECT_THAT(texts_in("MAP.PAT", "NAME"), ElementsAre("", "large", "small"));
   EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-5, 4, 1));
   EXPECT_EQ(CTYPE("map"), Precision::single);
