@@ -117,7 +117,7 @@ void KeyOrder::arrange(std::span<const int> likely_order) {
     }
     if (arranged.size() == entries_.size()) entries_ = std::move(arranged);
   }
-  if (!std::ranges::is_sorted(entries_, in_order)) std::ranges::sort(entries_, in_order);
+  if (!std::ranges::is_sorted(entries_, in_order)) std::ranges::stable_sort(entries_, in_order);
 }
 
 std::optional<std::vector<int>> read_record_numbers(const std::string& path) {
