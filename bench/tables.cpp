@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -51,6 +53,9 @@ void evaluate_texts(int count) {
 }
 
 const Benchmark registered("tables", [](Report& report) {
+  // Left to adapt, malloc reuses warm memory for the small sort but maps fresh pages for the large
+  // one. Fixed at its starting value, both pay for their pages, as they do in a new process.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   write_table("codes", code_count);
   const auto add = [&](const char* job, void (*work)(int)) {
     const auto cost_of = [&](int rows) {
