@@ -54,4 +54,7 @@ inline constexpr std::size_t stored_path_length = 128;
 /// A location read from a stored table, in this system's form: backslashes become slashes.
 [[nodiscard]] std::string UNIX2WIN(std::string_view location);
 
+/// A name from a stored table as this host spells it.
+[[nodiscard]] inline std::string HSTNAM_F(std::string_view name) { return UNIX2WIN(name); }
+
 }  // namespace zor

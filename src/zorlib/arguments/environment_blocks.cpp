@@ -5,6 +5,8 @@
 #include "platform/vkbase/environment.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/paging.h"
+#include "zorlib/digitizer/digitizer_environment.h"
+#include "zorlib/routes/event_sources.h"
 
 namespace zor {
 namespace {
@@ -21,11 +23,11 @@ void send_optional_block(OptionalBlock block) {
       P23SND();
       break;
 
-    case OptionalBlock::digitizer: break;
+    case OptionalBlock::digitizer: DVISND(); break;
 
     case OptionalBlock::relates: break;
 
-    case OptionalBlock::event_sources: break;
+    case OptionalBlock::event_sources: EVSSND(); break;
   }
 }
 
@@ -36,11 +38,11 @@ void receive_optional_block(OptionalBlock block) {
       P23RCV();
       break;
 
-    case OptionalBlock::digitizer: break;
+    case OptionalBlock::digitizer: DVIRCV(); break;
 
     case OptionalBlock::relates: break;
 
-    case OptionalBlock::event_sources: break;
+    case OptionalBlock::event_sources: EVSRCV(); break;
   }
 }
 

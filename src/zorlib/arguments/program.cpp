@@ -19,6 +19,7 @@
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/registration.h"
 #include "zorlib/files/formatted_files.h"
+#include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor {
 namespace {
@@ -133,6 +134,7 @@ void AENTER(const StartUpSteps& steps) {
   initialise_runtime_blocks();
   if (steps.initialise_blocks != nullptr) steps.initialise_blocks();
   zor_debug_check();
+  CPINI();
   FEATINIT();
 }
 

@@ -10,7 +10,7 @@
 namespace zor {
 
 /// The items of the page that a graphics file records.
-enum class PageItem { page_scale = 4, plot_scale = 6 };
+enum class PageItem { units_factor = 4, units_kind = 6 };
 
 /// The items of the text symbol that attribute channels follow.
 enum class TextItem { number_precision = 15 };

@@ -1,0 +1,22 @@
+// Workspaces: the directories that hold coverages and their tables. Failures are told by the result
+// alone.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/vkbase/workspace.h"
+#include "support/status.h"
+
+namespace zor {
+
+/// Makes a new directory, or a plain one that exists, a workspace. Fails for a workspace.
+Status WRKCRE(std::string_view name);
+
+/// Deletes a workspace with everything in it. Fails for any other directory.
+Status WRKDEL(std::string_view name);
+
+/// The current workspace.
+[[nodiscard]] inline std::string WRKGET() { return DGET(); }
+
+}  // namespace zor
