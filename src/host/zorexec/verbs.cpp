@@ -34,6 +34,7 @@ std::vector<Verb> all_verbs() {
   const std::vector<std::vector<Verb>> families{
       moss_verbs(),
       topology_verbs(),
+      projection_verbs(),
   };
   std::vector<Verb> verbs;
   for (const auto& family : families)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "project/definition/definition.h"
@@ -26,6 +27,9 @@ enum class DatasetKind : std::int32_t {
   image = 6,
   stack = 7,
 };
+
+/// The path of the projection file of `name`, which need not exist.
+[[nodiscard]] std::string projection_file_path(std::string_view name, DatasetKind kind);
 
 /// Reads the projection file of `name` into `definition`. Without a file that is the default
 /// definition (projection UNKNOWN) and success; a file that cannot be read or parsed is reported,

@@ -1,0 +1,205 @@
+#include "project/files/projection_file.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/vkbase/call_slots.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/line_input.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "project/definition/parameter_slots.h"
+#include "project/files/parameter_lines.h"
+#include "project/files/parser.h"
+#include "support/rollback.h"
+#include "support/text.h"
+#include "zorlib/files/formatted_files.h"
+
+namespace zor::project {
+namespace {
+
+using FileCall = Status(std::string_view name, DatasetKind kind, Definition& definition);
+
+ProjectSlot<0, FileCall> read_slot;
+ProjectSlot<1, FileCall> write_slot;
+ProjectSlot<2, FileCall> value_read_slot;
+ProjectSlot<3, FileCall> value_write_slot;
+
+constexpr std::size_t keyword_line_width = 80;
+
+std::string number(double value) { return number_text(value, 10); }
+
+/// The lines up to PARAMETERS. It is incomplete once a value could not be put into words.
+class KeywordLines {
+ public:
+  void add(std::string line) { lines_.push_back(std::move(line)); }
+
+  void add(std::string_view keyword, std::string_view value) {
+    if (is_blank(value)) is_complete_ = false;
+    add(MESFUL("%1,13% %2%", keyword, value));
+  }
+
+  [[nodiscard]] bool is_complete() const { return is_complete_; }
+
+  [[nodiscard]] bool write_to(Unit file) const {
+    return std::ranges::all_of(lines_, [&](const std::string& line) {
+      return write_record(file, padded(line, std::max(line.size(), keyword_line_width))) ==
+             Status::ok;
+    });
+  }
+
+ private:
+  std::vector<std::string> lines_;
+  bool is_complete_ = true;
+};
+
+bool has_zone_line(const Definition& d) {
+  return d.zone > 0 &&
+         (d.projection == ProjectionCode::utm || d.projection == ProjectionCode::state_plane);
+}
+
+std::optional<std::string_view> datum_words(Datum datum) {
+  switch (datum) {
+    case Datum::none:
+    case Datum::nad27:
+    case Datum::nad83:
+    case Datum::hpgn: return PRJTXT(datum).text;
+    case Datum::old_hawaiian: return "OLD_HAWAIIAN";
+    case Datum::alaskan_islands: return "ALASKAN_ISLANDS";
+    case Datum::nad27_cnt: return "NAD27   CNT";
+    case Datum::nad83_cnt: return "NAD83   CNT";
+    case Datum::wgs72: return "WGS72";
+    case Datum::wgs84: return "WGS84";
+    case Datum::named: return prjcmn().datum_name;
+    default: return std::nullopt;
+  }
+}
+
+void add_datum(KeywordLines& lines, Datum datum) {
+  if (datum == Datum::user_defined) {
+    const auto [dx, dy, dz, rx, ry, rz, scale] = prjcmn().datum(Side::output).shift;
+    lines.add(MESFUL("%1% %2% %3% %4% %5% %6% %7% %8% %9%", "Datum", "USER_DEFINED",
+                     number_text(dx, 3), number_text(dy, 3), number_text(dz, 3), number_text(rx, 4),
+                     number_text(ry, 4), number_text(rz, 4), number_text(scale, 4)));
+  } else if (const auto words = datum_words(datum)) {
+    lines.add("Datum", *words);
+  }
+}
+
+std::string z_units_words(const Definition& d) {
+  if (d.z_units == ZUnits::user) return number(d.z_units_factor);
+  if (d.z_units == ZUnits::named && !is_blank(d.z_units_name)) {
+    return d.z_units_name.substr(0, z_units_name_width);
+  }
+  const KeywordText keyword = PRJTXT(d.z_units);
+  return std::string(keyword ? keyword.text : "");
+}
+
+KeywordLines keyword_lines(const Definition& d) {
+  const double semi_major = d.parameters[axis_slot::semi_major];
+  KeywordLines lines;
+  lines.add("Projection", PRJTXT(d.projection).text);
+  if (has_zone_line(d)) {
+    const bool is_fips = d.zone >= fips_zone_offset;
+    lines.add(is_fips ? "Fipszone" : "Zone", std::to_string(d.zone - is_fips * fips_zone_offset));
+  }
+  if (d.spheroid != Spheroid::sphere) add_datum(lines, d.datum);
+  lines.add("Zunits", z_units_words(d));
+  lines.add("Units",
+            d.units == Units::user ? number(d.units_factor) : std::string(PRJTXT(d.units).text));
+  if (semi_major <= 0) lines.add("Spheroid", PRJTXT(d.spheroid).text);
+  lines.add("Xshift", number(d.x_shift));
+  lines.add("Yshift", number(d.y_shift));
+  if (d.densify) lines.add("Densify", number(d.densify_distance));
+  if (d.generalize) lines.add("Generalize", number(d.generalize_distance));
+  if (d.quadrant > Quadrant::ne) lines.add("Quadrant", PRJTXT(d.quadrant).text);
+  if (!is_blank(d.format)) lines.add("Format", trim_right(columns(d.format, 1, format_width)));
+  if (d.flip == Flip::yes) lines.add("Flip", "YES");
+  lines.add(semi_major <= 0 ? "Parameters"
+                            : MESFUL("Parameters %1%  %2%", number(semi_major),
+                                     number(d.parameters[axis_slot::shape])));
+  return lines;
+}
+
+bool parse_file(const std::string& path, Definition& definition) {
+  if (RDFILE(path) != Status::ok) return false;
+  const Rollback back_to_the_user(RDKSL);
+  return PRJPRS(definition, ParseMode::file) == Status::ok;
+}
+
+Status read_through(FileCall* routine, std::string_view name, DatasetKind kind,
+                    Definition& definition) {
+  if (routine != nullptr) return routine(name, kind, definition);
+  definition.projection = ProjectionCode::unknown;
+  return Status::ok;
+}
+
+Status write_through(FileCall* routine, std::string_view name, DatasetKind kind,
+                     Definition& definition) {
+  return routine != nullptr ? routine(name, kind, definition) : Status::ok;
+}
+
+}  // namespace
+
+std::string projection_file_path(std::string_view name, DatasetKind kind) {
+  return PRJPTH(name, static_cast<PathKind>(kind));
+}
+
+Status PRJGET(std::string_view name, DatasetKind kind, Definition& definition) {
+  definition = {};
+  const std::string path = projection_file_path(name, kind);
+  if (!aexistC(path) || parse_file(path, definition)) return Status::ok;
+  NONFTL("PROJECT error for %1% defaulting to Projection UNKNOWN", name);
+  definition = {};
+  return Status::failed;
+}
+
+Status PRJCRE(std::string_view name, DatasetKind kind, Definition& definition) {
+  if (PRJUCK(definition.projection, definition.units) != Status::ok) return Status::failed;
+  if (!PRJTXT(definition.spheroid) || !PRJTXT(definition.quadrant)) return Status::failed;
+  const KeywordLines lines = keyword_lines(definition);
+  if (!lines.is_complete()) return Status::failed;
+
+  auto file = ACREAT(projection_file_path(name, kind));
+  Definition copy = definition;
+  if (!file || !lines.write_to(*file) ||
+      PRJPAR(copy, {ParameterMode::write, *file}) != Status::ok || ACLOSE(file) != Status::ok) {
+    return Status::failed;
+  }
+  if (has_zone_line(definition) && definition.zone >= fips_zone_offset) {
+    definition.zone -= fips_zone_offset;
+  }
+  return Status::ok;
+}
+
+void prjregC() {
+  CALL_SetCall(write_slot, PRJCRE);
+  CALL_SetCall(read_slot, PRJGET);
+  CALL_SetCall(value_write_slot, PRJCRE);
+  CALL_SetCall(value_read_slot, PRJGET);
+}
+
+void PRJREG(Edition edition) {
+  prjcmn().edition = edition;
+  prjregC();
+}
+
+Status PRJGTS(std::string_view name, DatasetKind kind, Definition& definition) {
+  return read_through(CALL_GetCall(read_slot), name, kind, definition);
+}
+
+Status prjgtsC(std::string_view name, DatasetKind kind, Definition& definition) {
+  return read_through(CALL_GetCall(value_read_slot), name, kind, definition);
+}
+
+Status PRJCRS(std::string_view name, DatasetKind kind, Definition& definition) {
+  return write_through(CALL_GetCall(write_slot), name, kind, definition);
+}
+
+Status prjcrsC(std::string_view name, DatasetKind kind, Definition definition) {
+  return write_through(CALL_GetCall(value_write_slot), name, kind, definition);
+}
+
+}  // namespace zor::project
