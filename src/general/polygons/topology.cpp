@@ -52,6 +52,7 @@ void collect_arcs(Pit& pit, std::string_view cover) {
   }
   const std::int64_t side_count = std::int64_t{2} * ARCREC(*arcs);
   pit.sides.reserve(side_count);
+  pit.measures.reserve(ARCREC(*arcs) + 1);
 
   for (const auto& [number, arc] : records(*arcs)) {
     const std::int32_t left = arc.left_polygon;
@@ -83,6 +84,7 @@ void collect_labels(Pit& pit, std::string_view cover) {
   if (!LABEXI(cover)) return;
   const auto labels = LABOPN(cover);
   if (!labels) ERROR("Unable to read the labels of %1% (COVPAL)", cover);
+  pit.labels.reserve(LABREC(*labels));
   for (const auto& [number, label] : records(*labels))
     POLLAB(pit, number, label);
 }

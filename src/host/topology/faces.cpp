@@ -86,6 +86,7 @@ class Sweep {
  public:
   Sweep(const Linework& lines, std::span<const Point> places)
       : arc_count_(static_cast<Index>(lines.size())), sides_(2 * lines.size() + 1) {
+    queries_.reserve(places.size());
     for (const Point place : places)
       add_query(place);
     vertices_.reserve(lines.point_count());
@@ -124,6 +125,8 @@ class Sweep {
     }
 
     Faces faces;
+    faces.of_arcs.reserve(arc_count_);
+    faces.of_places.reserve(place_count);
     std::vector<Face> face_of(2 * std::size_t{arc_count_} + 1, outside);
     for (Side side = 1; side < face_of.size(); ++side) {
       const Side first = sides_.find(side);

@@ -20,6 +20,10 @@ Linework Linework::read(std::string_view cover) {
   const auto arcs = ARCOPN(cover);
   if (!arcs) ERROR("Unable to open the ARC file of %1%.", cover);
   Linework lines;
+  const std::size_t count = ARCREC(*arcs);
+  lines.heads_.reserve(count);
+  lines.starts_.reserve(count + 1);
+  lines.points_.reserve(2 * count);
   for (const auto& [number, arc] : records(*arcs)) {
     if (std::cmp_not_equal(number - 1, lines.size()))
       ERROR("Arc %1% is missing.", lines.size() + 1);
@@ -55,6 +59,7 @@ Labels read_labels(std::string_view cover) {
   if (!LABEXI(cover)) return labels;
   const auto file = LABOPN(cover);
   if (!file) ERROR("Unable to open the LAB file of %1%.", cover);
+  labels.reserve(LABREC(*file));
   for (const auto& label : records(*file)) {
     if (!is_usable(label.record.point)) {
       ERROR("Label %1% has a coordinate that is out of range.", label.number);
@@ -64,14 +69,16 @@ Labels read_labels(std::string_view cover) {
   return labels;
 }
 
-void write_labels(std::string_view cover, const Labels& labels) {
+void write_labels(std::string_view cover, const Labels& labels,
+                  std::span<const std::int32_t> polygons) {
   auto file = LABCRE(cover);
-  const auto written = [&](const Numbered<Label>& label) {
-    return LABWTR(*file, label.number, label.record) == Status::ok;
-  };
-  if (!file || !std::ranges::all_of(labels, written) || file.close() != Status::ok) {
-    ERROR("Unable to write the labels.");
+  bool written = static_cast<bool>(file);
+  for (std::size_t i = 0; written && i < labels.size(); ++i) {
+    auto [number, label] = labels[i];
+    label.polygon = polygons[i];
+    written = LABWTR(*file, number, label) == Status::ok;
   }
+  if (!written || file.close() != Status::ok) ERROR("Unable to write the labels.");
 }
 
 }  // namespace zor::topology

@@ -48,7 +48,9 @@ using Labels = std::vector<Numbered<Label>>;
 
 /// In the order of their numbers; none when the coverage has no label file.
 [[nodiscard]] Labels read_labels(std::string_view cover);
-/// Replaces the label file of `cover`. Every label keeps its number.
-void write_labels(std::string_view cover, const Labels& labels);
+/// Replaces the label file of `cover`. Every label keeps its number, and gets the polygon that
+/// stands at its place in `polygons`.
+void write_labels(std::string_view cover, const Labels& labels,
+                  std::span<const std::int32_t> polygons);
 
 }  // namespace zor::topology

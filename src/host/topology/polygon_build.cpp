@@ -110,7 +110,8 @@ bool take_over_table(std::string_view cover, std::string_view target, FeatureCla
 }
 
 /// Writes the arcs, their tables and the labels, each with its new numbers.
-PolygonNumbers write_features(std::string_view cover, std::string_view target, Labels labels) {
+PolygonNumbers write_features(std::string_view cover, std::string_view target,
+                              const Labels& labels) {
   Linework lines = Linework::read(cover);
   PolygonNumbers numbers = number_polygons(lines, labels, cover);
   number_nodes(lines, cover);
@@ -118,9 +119,7 @@ PolygonNumbers write_features(std::string_view cover, std::string_view target, L
   lines.write(target);
   if (take_over_table(cover, target, FeatureClass::arc)) refresh_arc_table(target, lines);
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
-  for (std::size_t i = 0; i < labels.size(); ++i)
-    labels[i].record.polygon = numbers.of_labels[i];
-  if (LABEXI(cover)) write_labels(target, labels);
+  if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
   return numbers;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/scratch.h"
 #include "platform/vkbase/strings.h"
 #include "support/rollback.h"
 
@@ -97,6 +98,26 @@ Status ARENAM(std::string_view from, std::string_view to) {
 
 Status DRENAM(std::string_view from, std::string_view to) {
   return dexistC(from) ? rename_to_new(from, to) : Status::failed;
+}
+
+Status exchange_directories(std::string_view one, std::string_view other) {
+  const auto a = resolve_path(one);
+  const auto b = resolve_path(other);
+  if (!a || !b || !dexistC(*a) || !dexistC(*b)) return Status::failed;
+  if (::renameat2(AT_FDCWD, a->c_str(), AT_FDCWD, b->c_str(), RENAME_EXCHANGE) == 0) {
+    return Status::ok;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return Status::failed;
+
+  const std::string aside = GENNAM(EDIR(*a), "");
+  if (DRENAM(*a, aside) != Status::ok) return Status::failed;
+  Rollback restore_one([&] { static_cast<void>(DRENAM(aside, *a)); });
+  if (DRENAM(*b, *a) != Status::ok) return Status::failed;
+  Rollback restore_other([&] { static_cast<void>(DRENAM(*a, *b)); });
+  if (DRENAM(aside, *b) != Status::ok) return Status::failed;
+  restore_other.commit();
+  restore_one.commit();
+  return Status::ok;
 }
 
 Status DCREAT(std::string_view name) {

@@ -46,6 +46,9 @@ inline Status VCOPY(std::string_view from, std::string_view to) { return ACOPY(f
 Status ARENAM(std::string_view from, std::string_view to);
 Status DRENAM(std::string_view from, std::string_view to);
 
+/// Gives each of two directories the name of the other, in one step where the file system can.
+Status exchange_directories(std::string_view one, std::string_view other);
+
 /// Makes one directory. Fails when the name is taken.
 Status DCREAT(std::string_view name);
 

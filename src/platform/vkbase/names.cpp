@@ -188,6 +188,13 @@ std::string FNAME(std::string_view cover, std::string_view subclass, PathCode co
   return canonical_path(EJOIN(cover, EEXTND(lower(subclass), rule.text)));
 }
 
+std::string shortest_spelling(std::string_view name) {
+  const std::string absolute = canonical_path(name);
+  const std::string relative =
+      "./" + std::filesystem::path(absolute).lexically_relative(canonical_path("")).string();
+  return relative.size() < absolute.size() ? relative : absolute;
+}
+
 std::string PRJPTH(std::string_view name, PathKind kind) {
   if (kind == PathKind::file) return canonical_path(name);
   if (kind == PathKind::coverage || dexistC(name)) return canonical_path(EJOIN(name, "prj.adf"));

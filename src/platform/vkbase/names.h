@@ -84,6 +84,10 @@ enum class PathCode {
 /// is called, when `subclass` would lead out of the coverage.
 [[nodiscard]] std::string FNAME(std::string_view cover, std::string_view subclass, PathCode code);
 
+/// The shorter of the absolute path of `name` and its path from the current directory: what to give
+/// a child program, which starts in the same directory, when there is little room.
+[[nodiscard]] std::string shortest_spelling(std::string_view name);
+
 [[nodiscard]] inline std::string part2full(std::string_view name) {
   return ANAME(name, PathCode::file);
 }

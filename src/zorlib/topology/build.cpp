@@ -34,10 +34,14 @@ TopologyStatus run(std::string_view program) {
   return ARGEXE(program) == ProgramStatus::ok ? ok : program_failed;
 }
 
+bool can_be_sent(std::string_view path) { return check_path_fits(shortest_spelling(path)); }
+
+void send_path(std::string_view path) { ARGSCH(shortest_spelling(path)); }
+
 template <class Action>
 void send_job(std::string_view path, Action action) {
   ARGSND();
-  ARGSCH(path);
+  send_path(path);
   ARGSIN(static_cast<std::int32_t>(action));
 }
 
@@ -71,7 +75,7 @@ TopologyStatus build_nodes(std::string_view path) {
 TopologyStatus build_annotation(std::string_view path, std::string_view subclass) {
   INFORM(" Building annotation...");
   ARGSND();
-  ARGSCH(path);
+  send_path(path);
   ARGSCH(subclass);
   return run("TABMAKE");
 }
@@ -87,8 +91,8 @@ bool regions_hold(std::string_view path, std::string_view temporary) {
   INFORM(" Checking regions...");
   ARGSND();
   ARGSRE();
-  ARGSCH(path);
-  ARGSCH(temporary);
+  send_path(path);
+  send_path(temporary);
   ARGSIN(check_regions_action);
   return run("REGIONCHECK") == ok;
 }
@@ -107,27 +111,30 @@ bool carry_over(std::string_view from, std::string_view to) {
   return ASCOPY_HIST(from, to) == HistoryStatus::ok;
 }
 
-/// Puts the built coverage in the place of the original, or leaves both as they are.
-TopologyStatus replace(std::string_view cover, const std::string& path, const std::string& built) {
+/// Puts the built coverage in the place of the original, or leaves the original where it is.
+/// `built_guard` is released as soon as the temporary name may hold the only good copy.
+TopologyStatus replace(std::string_view cover, const std::string& path, const std::string& built,
+                       Rollback& built_guard) {
   const InterruptShield shield;
-  const std::string aside = GENNAM(EDIR(path), " ");
-  if (DRENAM(path, aside) != Status::ok) {
-    return refuse(cannot_delete, "Unable to delete original coverage %1%", cover);
+  if (exchange_directories(built, path) != Status::ok) {
+    return refuse(cannot_rename, "Unable to rename %1% to %2%", built, cover);
   }
-  if (CRENAM(built, path) != Status::ok) {
+  if (rename_coverage_tables(built, path) != Status::ok) {
     NONFTL("Unable to rename %1% to %2%", built, cover);
-    if (DRENAM(aside, path) != Status::ok) NONFTL("The original coverage is now %1%", aside);
-    return cannot_rename;
+    if (exchange_directories(built, path) == Status::ok) return cannot_rename;
+    built_guard.commit();
+    return refuse(cannot_rename, "The original coverage is now %1%", built);
   }
-  if (DDELET(aside) != Status::ok) {
-    return refuse(cannot_delete, "Unable to delete original coverage %1%", aside);
+  built_guard.commit();
+  if (DDELET(built) != Status::ok) {
+    return refuse(cannot_delete, "Unable to delete original coverage %1%", built);
   }
   return ok;
 }
 
 TopologyStatus build_polygons(std::string_view cover, const std::string& path) {
   const std::string temporary = GENNAM(EDIR(path), " ");
-  auto created = check_path_fits(temporary) ? create_like(path, temporary) : std::nullopt;
+  auto created = can_be_sent(temporary) ? create_like(path, temporary) : std::nullopt;
   if (!created) return refuse(cannot_start, "Unable to create temporary coverage %1%", temporary);
   if (REGEXI(path, "*") && !regions_hold(path, temporary)) return bad_regions;
 
@@ -137,13 +144,13 @@ TopologyStatus build_polygons(std::string_view cover, const std::string& path) {
   }
   ARGSND();
   ARGSIN(build_polygons_action);
-  ARGSCH(path);
+  send_path(path);
   ARGSCH(" ");
-  ARGSCH(temporary);
+  send_path(temporary);
   if (run("TOPOMAKE") != ok) return program_failed;
 
-  if (const TopologyStatus status = replace(cover, path, temporary); status != ok) return status;
-  created->commit();
+  const TopologyStatus status = replace(cover, path, temporary, *created);
+  if (status != ok) return status;
   if (IEXIST(ANAME(path, PathCode::aat)) == Status::ok) INFORM(" Re-building AAT...");
   discard(path, PathCode::arc_cross_references);
   discard(path, PathCode::label_cross_references);
@@ -174,7 +181,7 @@ TopologyStatus NODEFIX(std::string_view cover, std::string_view text2, std::stri
     return refuse(cannot_start, "Coverage %1% has no ARC file.", cover);
   }
   const std::string path = ANAME(cover, PathCode::directory);
-  if (!check_path_fits(path)) return program_failed;
+  if (!can_be_sent(path)) return program_failed;
 
   STALOG("NODEFIX");
   send_job(path,
@@ -199,7 +206,7 @@ TopologyStatus TOPOMAKE(std::string_view cover, std::string_view feature_class) 
   if (name->feature_class == FeatureClass::annotation && name->subclass.empty()) {
     return refuse(bad_class, "Can only create attributes for subclassed annotation.");
   }
-  if (!check_path_fits(path)) return program_failed;
+  if (!can_be_sent(path)) return program_failed;
 
   STALOG("TOPOMAKE");
   // Whatever needs the table directory reports it when that cannot be made.

@@ -11,7 +11,7 @@ enum class [[nodiscard]] TopologyStatus {
   no_coverage = -1,
   /// `NODEFIX`: there are no arcs. `TOPOMAKE`: the temporary coverage cannot be made or filled.
   cannot_start = -2,
-  cannot_delete = -3,  ///< the original, to make room for the built coverage
+  cannot_delete = -3,  ///< the original, which the built coverage has replaced
   cannot_rename = -4,
   bad_class = -5,
   bad_regions = -6,

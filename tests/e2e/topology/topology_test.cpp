@@ -147,6 +147,7 @@ TEST_F(Topology, BuildingAgainLosesAndChangesNothing) {
   must_build("anno.town");
   ASSERT_TRUE(TICWT(*TICOPN("map", FeatureAccess::update), {1, {2, 3}}));
   add_names("map", FeatureClass::route, {"nine"}, "bus");
+  add_names("map", FeatureClass::section, {"first", "last"}, "bus");
   for (const std::string extension : {"CODES", "TRN", "ADD"}) {
     const Table table = DABDEF(DABPTH("MAP." + extension), *DABOAT("map", FeatureClass::arc));
     ASSERT_EQ(DABCPY(*DABOAT("map", FeatureClass::arc), *table), Status::ok);
@@ -170,9 +171,25 @@ TEST_F(Topology, BuildingAgainLosesAndChangesNothing) {
   EXPECT_THAT(numbers_in("MAP.NAT", "MAP#"), ElementsAre(1, 2));
   EXPECT_THAT(numbers_in("MAP.TATTOWN", "TOWN-ID"), ElementsAre(1));
   EXPECT_THAT(texts_in("MAP.PATLU", "NAME"), ElementsAre("park"));
+  EXPECT_THAT(texts_in("MAP.RATBUS", "NAME"), ElementsAre("nine"));
+  EXPECT_THAT(texts_in("MAP.SECBUS", "NAME"), ElementsAre("first", "last"));
   for (const char* table : {"MAP.CODES", "MAP.TRN", "MAP.ADD"}) {
     EXPECT_THAT(numbers_in(table, "MAP#"), ElementsAre(1, 2, 3)) << table;
   }
+}
+
+TEST_F(Topology, AWorkspaceMayLieDeeperThanAnArgumentIsLong) {
+  const std::string deep(150, 'd');
+  std::filesystem::create_directory(deep);
+  std::filesystem::current_path(deep);
+  draw_parcels();
+  for (const char* feature_class : {"line", "poly"})
+    must_build(feature_class);
+  EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-200, 100, 100));
+
+  const Outcome from_afar =
+      run_program({"env", "-C", "..", program_directory() / "zorexec", "topology", deep + "/map"});
+  EXPECT_EQ(from_afar.status, 1) << from_afar;
 }
 
 TEST_F(Topology, CrossingArcsAreRefusedWithThePlace) {
