@@ -5,6 +5,7 @@
 #include "platform/vkbase/environment.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/paging.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 #include "zorlib/routes/event_sources.h"
 
@@ -25,7 +26,7 @@ void send_optional_block(OptionalBlock block) {
 
     case OptionalBlock::digitizer: DVISND(); break;
 
-    case OptionalBlock::relates: break;
+    case OptionalBlock::relates: RELSND(); break;
 
     case OptionalBlock::event_sources: EVSSND(); break;
   }
@@ -40,7 +41,7 @@ void receive_optional_block(OptionalBlock block) {
 
     case OptionalBlock::digitizer: DVIRCV(); break;
 
-    case OptionalBlock::relates: break;
+    case OptionalBlock::relates: RELRCV(); break;
 
     case OptionalBlock::event_sources: EVSRCV(); break;
   }
