@@ -33,6 +33,7 @@ double Arguments::real(std::string_view name, std::size_t index, double otherwis
 std::vector<Verb> all_verbs() {
   const std::vector<std::vector<Verb>> families{
       moss_verbs(),
+      vpf_verbs(),
       topology_verbs(),
       projection_verbs(),
   };

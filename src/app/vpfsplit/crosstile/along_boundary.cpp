@@ -1,0 +1,60 @@
+#include "app/vpfsplit/crosstile/along_boundary.h"
+
+#include <optional>
+
+namespace zor::vpf {
+namespace {
+
+std::size_t after(std::size_t index, const RoundedLine& ring) {
+  return index + 1 == ring.size() ? 0 : index + 1;
+}
+
+/// The vertex at which the first ring segment that holds the point begins.
+std::optional<std::size_t> find_ring_segment(const RoundedLine& ring, const RoundedPoint& point,
+                                             int digits) {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (point_on_segment(ring[i], ring[after(i, ring)], point, digits)) return i;
+  }
+  return std::nullopt;
+}
+
+/// The ring that the segment lies along: `chosen` or nothing, once a ring has been chosen.
+const RoundedLine* segment_along_ring_choice(const RoundedPoint& from, const RoundedPoint& to,
+                                             const TileOutline& outline, const RoundedLine* chosen,
+                                             int digits) {
+  for (const RoundedLine& ring : chosen ? std::span(chosen, 1) : std::span(outline)) {
+    if (segment_along_ring(ring, from, to, digits)) return &ring;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool segment_along_ring(const RoundedLine& ring, const RoundedPoint& from, const RoundedPoint& to,
+                        int digits) {
+  const auto at_from = find_ring_segment(ring, from, digits);
+  const auto at_to = at_from ? find_ring_segment(ring, to, digits) : std::nullopt;
+  if (!at_to) return false;
+
+  const auto vertices_between_lie_on_it = [&](std::size_t first, std::size_t last) {
+    for (std::size_t i = first; i != last;) {
+      i = after(i, ring);
+      if (!point_on_segment(from, to, ring[i], digits)) return false;
+    }
+    return true;
+  };
+  return vertices_between_lie_on_it(*at_from, *at_to) ||
+         vertices_between_lie_on_it(*at_to, *at_from);
+}
+
+bool edge_along_boundary(std::span<const Point> edge, const TileOutline& outline, int digits) {
+  const RoundedLine* ring = nullptr;
+  for (std::size_t i = 1; i < edge.size(); ++i) {
+    ring =
+        segment_along_ring_choice({edge[i - 1], digits}, {edge[i], digits}, outline, ring, digits);
+    if (!ring) return false;
+  }
+  return true;
+}
+
+}  // namespace zor::vpf

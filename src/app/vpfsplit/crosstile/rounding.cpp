@@ -1,0 +1,66 @@
+#include "app/vpfsplit/crosstile/rounding.h"
+
+#include <cmath>
+
+namespace zor::vpf {
+
+// One step at a time, not by a power of ten: the last bit, and with it which points of a library
+// match, depends on the order of the operations.
+double round_to_digits(double x, int digits) {
+  if (x == 0) return 0;
+  double scaled = x;
+  for (int i = 0; i < digits; ++i) {
+    scaled *= 10.0;
+    if (!std::isfinite(scaled)) return x;
+  }
+  scaled = std::floor(scaled + 0.5);
+  for (int i = 0; i < digits; ++i) {
+    scaled /= 10.0;
+  }
+  return scaled;
+}
+
+Point round_to_digits(Point point, int digits) {
+  return {round_to_digits(point.x, digits), round_to_digits(point.y, digits)};
+}
+
+RoundedLine rounded_line(std::span<const Point> points, int digits) {
+  RoundedLine line;
+  line.reserve(points.size());
+  for (const Point point : points) {
+    line.emplace_back(point, digits);
+  }
+  return line;
+}
+
+bool point_on_segment(const RoundedPoint& from, const RoundedPoint& to, const RoundedPoint& point,
+                      int digits) {
+  if (!contains(extent_of({from.rounded, to.rounded}), point.rounded)) return false;
+  const auto [x1, y1] = from.raw;
+  const double dx = x1 - to.raw.x;
+  const double dy = y1 - to.raw.y;
+  if (dy != 0 && round_to_digits((point.raw.y - y1) * dx / dy + x1, digits) == point.rounded.x) {
+    return true;
+  }
+  if (dx != 0 && round_to_digits((point.raw.x - x1) * dy / dx + y1, digits) == point.rounded.y) {
+    return true;
+  }
+  return dx == 0 && dy == 0;
+}
+
+bool point_on_tileref_edge(const RoundedPoint& point, const RoundedLine& edge, int digits) {
+  for (std::size_t i = 1; i < edge.size(); ++i) {
+    if (point_on_segment(edge[i - 1], edge[i], point, digits)) return true;
+  }
+  return false;
+}
+
+EdgeEnds edge_end_at_point(Point point, std::span<const Point> edge, int digits) {
+  const auto is_at_point = [&](Point end) {
+    return coords_equal(end.x, point.x, digits) && coords_equal(end.y, point.y, digits);
+  };
+  if (edge.empty()) return {};
+  return {is_at_point(edge.front()), is_at_point(edge.back())};
+}
+
+}  // namespace zor::vpf

@@ -1,0 +1,59 @@
+// Comparing places to a number of decimal places, the "significant digits". Whether two
+// coordinates are the same is always decided on the rounded values.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "app/vpfsplit/primitives/geometry.h"
+
+namespace zor::vpf {
+
+/// `x` to `digits` decimal places; `x` itself when there are too many for a double.
+[[nodiscard]] double round_to_digits(double x, int digits);
+[[nodiscard]] Point round_to_digits(Point point, int digits);
+
+[[nodiscard]] inline bool coords_equal(double a, double b, int digits) {
+  return round_to_digits(a, digits) == round_to_digits(b, digits);
+}
+
+struct PointHash {
+  std::size_t operator()(Point point) const {
+    return 31 * std::hash<double>()(point.x) + std::hash<double>()(point.y);
+  }
+};
+
+/// A point that is rounded once for all its comparisons.
+struct RoundedPoint {
+  RoundedPoint(Point point, int digits) : raw(point), rounded(round_to_digits(point, digits)) {}
+
+  Point raw;
+  Point rounded;
+};
+
+/// A line of segments that is rounded once for all the points tested against it.
+using RoundedLine = std::vector<RoundedPoint>;
+
+[[nodiscard]] RoundedLine rounded_line(std::span<const Point> points, int digits);
+
+[[nodiscard]] bool point_on_segment(const RoundedPoint& from, const RoundedPoint& to,
+                                    const RoundedPoint& point, int digits);
+
+/// Whether one of the edge's segments holds the point.
+[[nodiscard]] bool point_on_tileref_edge(const RoundedPoint& point, const RoundedLine& edge,
+                                         int digits);
+
+/// Some of the two ends of an edge.
+struct EdgeEnds {
+  bool start = false;
+  bool end = false;
+
+  [[nodiscard]] bool any() const { return start || end; }
+};
+
+/// Which ends of the edge are at the point.
+[[nodiscard]] EdgeEnds edge_end_at_point(Point point, std::span<const Point> edge, int digits);
+
+}  // namespace zor::vpf

@@ -1,0 +1,65 @@
+// What one coverage has at the boundary of one tile. The tile's edge table is read once; the edges
+// that end on the boundary are kept, sorted by the border or the corner that they end on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/vpfsplit/crosstile/bounding_edges.h"
+#include "app/vpfsplit/crosstile/nal.h"
+#include "app/vpfsplit/crosstile/tile_reference.h"
+#include "app/vpfsplit/crosstile/tile_table.h"
+
+namespace zor::vpf {
+
+class TileEdges {
+ public:
+  /// Null, after a NONFTL, when the table does not open or has a damaged row. `boundary` must
+  /// outlive the result.
+  [[nodiscard]] static std::unique_ptr<TileEdges> read(const std::string& path, std::int32_t tile,
+                                                       const TileBoundary& boundary, int digits);
+
+  TileEdges(const Table& table, std::int32_t tile, const TileBoundary& boundary, int digits);
+
+  [[nodiscard]] TileTable& table() { return table_; }
+
+  /// Takes the edges with an end on the tile reference edge `border`. Those that run along the
+  /// boundary go into `along`; the ends of the others into `nal`, unless they are at a corner.
+  void find_edge_intersections(std::int32_t border, Nal& nal, BoundingEdgeList& along);
+
+  /// Puts the ends at `corner` into `nal`, but not those of edges that run along the boundary.
+  void find_node_intersections(Point corner, Nal& nal);
+
+ private:
+  struct KeptEdge {
+    std::int32_t row;
+    EdgeRecord record;
+    bool along_boundary;
+  };
+
+  struct Touch {
+    std::size_t edge;  ///< In `edges_`.
+    EdgeEnds ends;
+  };
+
+  struct Border {
+    const RoundedLine* line;
+    std::vector<Touch> touches;
+  };
+
+  void keep_if_touching(std::int32_t row, EdgeRecord record);
+  void add_bounding_edge(const KeptEdge& edge, const RoundedLine& border, BoundingEdgeList& along);
+
+  TileTable table_;
+  const TileBoundary& boundary_;
+  int digits_;
+  std::vector<KeptEdge> edges_;
+  std::unordered_map<std::int32_t, Border> borders_;                  ///< By tile reference edge.
+  std::unordered_map<Point, std::vector<Touch>, PointHash> corners_;  ///< By rounded point.
+};
+
+}  // namespace zor::vpf

@@ -1,0 +1,100 @@
+#include "app/vpfsplit/crosstile/tile_table.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "app/vpfsplit/tables/rewriting.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::vpf {
+namespace {
+
+constexpr std::array<std::string_view, 4> column_names{"LEFT_EDGE", "RIGHT_EDGE", "LEFT_FACE",
+                                                       "RIGHT_FACE"};
+
+void store_reference(const Reference& reference, RowField& field) {
+  TripletId& triplet = std::get<std::vector<TripletId>>(field).at(0);
+  triplet.set(TripletPart::tile, reference.other_tile, crosstile_width(reference.other_tile));
+  triplet.set(TripletPart::external_id, reference.other_id, crosstile_width(reference.other_id));
+}
+
+}  // namespace
+
+PartWidth crosstile_width(std::int32_t value) {
+  if (std::in_range<std::uint8_t>(value)) return PartWidth::one_byte;
+  return std::in_range<std::int16_t>(value) ? PartWidth::two_bytes : PartWidth::four_bytes;
+}
+
+TileTable::TileTable(const Table& table, std::int32_t tile) : path_(table.path()), tile_(tile) {
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (const auto field = table.column_number(column_names[i])) {
+      const ColumnDef& definition = table.columns()[*field];
+      columns_[i] = {*field, definition.type == ColumnType::triplet && definition.count == 1};
+    }
+  }
+}
+
+const std::optional<TileTable::Column>& TileTable::column(ReferenceColumn which) const {
+  return columns_[static_cast<std::size_t>(which)];
+}
+
+bool TileTable::has(ReferenceColumn which) const { return column(which).has_value(); }
+
+bool TileTable::has_edge_columns() const {
+  return has(ReferenceColumn::left_edge) && has(ReferenceColumn::right_edge);
+}
+
+bool TileTable::has_face_columns() const {
+  return has(ReferenceColumn::left_face) && has(ReferenceColumn::right_face);
+}
+
+void TileTable::add(const Reference& reference) {
+  if (column(reference.column).value().holds_triplet) {
+    references_.push_back(reference);
+  } else {
+    report_failed_write(reference);
+    refused_any_ = true;
+  }
+}
+
+void TileTable::report_failed_write(const Reference& reference) const {
+  const bool of_edge = reference.column == ReferenceColumn::left_edge ||
+                       reference.column == ReferenceColumn::right_edge;
+  INFORM(of_edge ? "Attempted write to tile %1% edge %2% failed."
+                 : "Attempted write to tile %1% edge %2% failed",
+         tile_, reference.edge);
+}
+
+Status TileTable::write_references() {
+  if (!references_.empty()) {
+    // For update, though the file is replaced: a table that is read-only is to stay as it is.
+    auto table = vpf_open_table(path_, OpenMode::update);
+    if (!table) {
+      NONFTL("Error opening %1%", path_);
+      return Status::failed;
+    }
+    if (rewrite(*table) != Status::ok) {
+      report_failed_write(references_.front());
+      return Status::failed;
+    }
+    references_ = {};
+  }
+  return status_of(!refused_any_);
+}
+
+Status TileTable::rewrite(Table& table) {
+  std::ranges::stable_sort(references_, {}, &Reference::edge);
+  std::vector<std::int32_t> edges;
+  for (const Reference& reference : references_) {
+    if (edges.empty() || edges.back() != reference.edge) edges.push_back(reference.edge);
+  }
+  auto next = references_.begin();
+  return rewrite_rows(table, edges, [&](std::int32_t edge, TableRow& row) {
+    for (; next != references_.end() && next->edge == edge; ++next) {
+      store_reference(*next, row.at(column(next->column)->field));
+    }
+  });
+}
+
+}  // namespace zor::vpf

@@ -1,0 +1,74 @@
+// The edge table of one coverage in one tile, and the cross-tile references that wait to be written
+// into it. A reference changes nothing that matching reads, so they are gathered for the whole run
+// and the table is rewritten once.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/vpfsplit/tables/table.h"
+
+namespace zor::vpf {
+
+enum class ReferenceColumn : std::uint8_t { left_edge, right_edge, left_face, right_face };
+
+/// The tile and external id for one triplet of one row; the id within the tile stays as it is.
+struct Reference {
+  std::int32_t edge;
+  ReferenceColumn column;
+  std::int32_t other_tile;
+  std::int32_t other_id;
+};
+
+class TileTable {
+ public:
+  TileTable(const Table& table, std::int32_t tile);
+
+  [[nodiscard]] const std::string& path() const { return path_; }
+  [[nodiscard]] std::int32_t tile() const { return tile_; }
+
+  [[nodiscard]] bool has(ReferenceColumn column) const;
+  [[nodiscard]] bool has_edge_columns() const;
+  [[nodiscard]] bool has_face_columns() const;
+
+  /// Takes a reference for a column that the table has; a later one for the same field wins. One
+  /// for a column that is not a single triplet id is reported as a failed write.
+  void add(const Reference& reference);
+
+  /// Writes the references in one step. Fails if any given to `add` is not in the table afterwards.
+  Status write_references();
+
+ private:
+  struct Column {
+    std::size_t field;
+    bool holds_triplet;
+  };
+
+  [[nodiscard]] const std::optional<Column>& column(ReferenceColumn which) const;
+  void report_failed_write(const Reference& reference) const;
+  Status rewrite(Table& table);
+
+  std::string path_;
+  std::int32_t tile_;
+  std::array<std::optional<Column>, 4> columns_;
+  std::vector<Reference> references_;
+  bool refused_any_ = false;
+};
+
+/// An edge of a tile, by its row number.
+struct TileEdge {
+  TileTable* table = nullptr;  ///< Null for an edge of the tile reference, which is in tile 0.
+  std::int32_t id = 0;
+
+  [[nodiscard]] std::int32_t tile() const { return table ? table->tile() : 0; }
+};
+
+/// The width that a part of a cross-tile reference is stored in. Unlike `natural_width` it never
+/// drops a part, and keeps to what a reader that takes two bytes as signed can read.
+[[nodiscard]] PartWidth crosstile_width(std::int32_t value);
+
+}  // namespace zor::vpf

@@ -1,0 +1,84 @@
+#include "app/vpfsplit/crosstile/tiled_library.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/vpfsplit/tables/replacement.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
+#include "support/text.h"
+
+namespace zor::vpf {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Whether a name from one of the library's tables, with slashes, can only lead further down.
+bool check_stays_inside(std::string_view column, std::string_view name) {
+  const bool absolute = name.starts_with('/') || (name.size() > 1 && name[1] == ':');
+  const bool climbs =
+      std::ranges::any_of(split(name, '/'), [](auto level) { return trim(level) == ".."; });
+  if (absolute || climbs) NONFTL("%1% %2% leads out of the library", column, name);
+  return !absolute && !climbs;
+}
+
+/// Tile names are upper case and their directories mostly lower. Trying that first saves listing
+/// the coverage's directory for every tile.
+std::string likely_directory(const std::string& coverage, const std::string& tile_name) {
+  std::error_code ignored;
+  std::string as_named = EJOIN(coverage, tile_name);
+  if (fs::exists(as_named, ignored)) return as_named;
+  std::string in_lower_case = EJOIN(coverage, lower(tile_name));
+  return fs::exists(in_lower_case, ignored) ? in_lower_case : as_named;
+}
+
+/// A table that cannot be looked at is not a missing one: opening it will say what is wrong.
+bool is_missing(const std::string& path) {
+  std::error_code ignored;
+  return fs::symlink_status(path, ignored).type() == fs::file_type::not_found;
+}
+
+}  // namespace
+
+TiledLibrary::TiledLibrary(std::string path, TileReference& reference, int digits)
+    : path_(std::move(path)), reference_(reference), digits_(digits) {}
+
+TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::int32_t face) {
+  std::pair key(coverage, face);
+  if (const auto known = tiles_.find(key); known != tiles_.end()) return &known->second;
+
+  const std::string coverage_name = to_forward_slashes(coverage);
+  const auto id = reference_.tileref_face_tile(face);
+  const auto name = id ? reference_.tileref_tile_name(*id) : std::nullopt;
+  if (!name || !check_stays_inside("COVERAGE_NAME", coverage_name) ||
+      !check_stays_inside("TILE_NAME", *name)) {
+    return nullptr;
+  }
+  const std::string wanted = EJOIN(likely_directory(EJOIN(path_, coverage_name), *name), "edg");
+  auto edge_table = resolve_path(wanted);
+  if (!edge_table || settle_table(*edge_table) != Status::ok) {
+    NONFTL("Error opening %1%", wanted);
+    return nullptr;
+  }
+  if (is_missing(*edge_table)) edge_table.reset();
+  return &tiles_.try_emplace(std::move(key), Tile{face, *id, std::move(edge_table)}).first->second;
+}
+
+TileEdges* TiledLibrary::edges_of(Tile& tile) {
+  if (!tile.edges) {
+    const TileBoundary* boundary = reference_.tileref_face_boundary(tile.face);
+    if (boundary) tile.edges = TileEdges::read(*tile.edge_table, tile.id, *boundary, digits_);
+  }
+  return tile.edges.get();
+}
+
+Status TiledLibrary::write_references() {
+  bool all_written = true;
+  for (auto& [key, tile] : tiles_) {
+    if (tile.edges) all_written &= tile.edges->table().write_references() == Status::ok;
+  }
+  return status_of(all_written);
+}
+
+}  // namespace zor::vpf

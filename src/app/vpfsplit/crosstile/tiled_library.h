@@ -1,0 +1,45 @@
+// The tiles of a library's coverages, each found, read and written at most once. Whatever fails
+// here has been reported with NONFTL.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "app/vpfsplit/crosstile/tile_edges.h"
+#include "app/vpfsplit/crosstile/tile_reference.h"
+
+namespace zor::vpf {
+
+class TiledLibrary {
+ public:
+  /// One coverage in one face of the tile reference.
+  struct Tile {
+    std::int32_t face;
+    std::int32_t id;
+    /// The path of its edge table; none when the coverage has none in this tile.
+    std::optional<std::string> edge_table;
+    std::unique_ptr<TileEdges> edges;
+  };
+
+  TiledLibrary(std::string path, TileReference& reference, int digits);
+
+  /// Null after a failure, such as a name that would lead out of the library.
+  [[nodiscard]] Tile* find_tile(const std::string& coverage, std::int32_t face);
+  /// The edges of a tile that has an edge table; null after a failure.
+  [[nodiscard]] TileEdges* edges_of(Tile& tile);
+
+  /// Writes what has been matched. A table that fails does not keep the others from being written.
+  Status write_references();
+
+ private:
+  std::string path_;
+  TileReference& reference_;
+  int digits_;
+  std::map<std::pair<std::string, std::int32_t>, Tile> tiles_;
+};
+
+}  // namespace zor::vpf

@@ -1,0 +1,164 @@
+#include "app/vpfsplit/tables/replacement.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
+
+#include "app/vpfsplit/tables/diagnostics.h"
+#include "app/vpfsplit/tables/files.h"
+#include "platform/vkbase/names.h"
+#include "support/file.h"
+
+namespace zor::vpf {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the staging directory holds. The first two are directories with the files of `roles`.
+constexpr const char* old_files = "old";
+constexpr const char* new_files = "new";
+constexpr const char* current = "current";
+constexpr const char* next = "next";
+constexpr std::array roles{"tbl", "tbx"};
+
+fs::path staging_of(const fs::path& table) {
+  return table.parent_path() / ("." + table.filename().string() + ".replacing");
+}
+
+/// The table and its index as they are spelt on disk.
+std::vector<fs::path> files_of(std::string_view table_path) {
+  const auto table = resolve_path(table_path);
+  const auto index = table ? resolve_path(index_file_path(*table)) : std::nullopt;
+  if (!index) return {};
+  return {*table, *index};
+}
+
+fs::file_type type_of(const fs::path& path) {
+  std::error_code ignored;
+  return fs::symlink_status(path, ignored).type();
+}
+
+bool rename_over(const fs::path& from, const fs::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool make_symlink(const fs::path& to, const fs::path& name) {
+  return ::symlink(to.c_str(), name.c_str()) == 0;
+}
+
+bool make_hard_link(const fs::path& to, const fs::path& name) {
+  return ::linkat(AT_FDCWD, to.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool make_directory(const fs::path& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+/// Gets a new file to the disk, and makes it as like the one it replaces as this user may.
+bool finish_new_file(const fs::path& path, const fs::path& replaced) {
+  auto file = File::open(path, File::Mode::update);
+  if (!file || file->sync() != Status::ok || file->close() != Status::ok) return false;
+  if (struct stat old{}; ::stat(replaced.c_str(), &old) == 0) {
+    std::ignore = ::chown(path.c_str(), old.st_uid, old.st_gid);
+    ::chmod(path.c_str(), old.st_mode & ALLPERMS);
+  }
+  return true;
+}
+
+/// The directory of the files that count, if it has been chosen. A staging directory may have come
+/// with the library, so nothing in it is followed out of it.
+std::optional<fs::path> chosen_files(const fs::path& staging) {
+  std::error_code not_a_link;
+  const fs::path name = fs::read_symlink(staging / current, not_a_link);
+  if (!not_a_link && name != old_files && name != new_files) return std::nullopt;
+  const fs::path chosen = staging / (not_a_link ? current : name);
+  if (type_of(chosen) != fs::file_type::directory) return std::nullopt;
+  return chosen;
+}
+
+/// Gives the files that count their real names and removes the staging directory.
+bool settle(const fs::path& staging, const std::vector<fs::path>& targets) {
+  if (type_of(staging) != fs::file_type::directory) return true;
+  if (const auto chosen = chosen_files(staging)) {
+    const bool linked = chosen->filename() != current;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      const fs::path file = *chosen / roles[i];
+      const bool waiting = type_of(file) == fs::file_type::regular &&
+                           (!linked || type_of(targets[i]) == fs::file_type::symlink);
+      if (waiting && !rename_over(file, targets[i])) return false;
+    }
+  }
+  std::error_code error;
+  fs::remove_all(staging, error);
+  return !error;
+}
+
+}  // namespace
+
+std::optional<TableReplacement> TableReplacement::begin(std::string_view table_path,
+                                                        IndexFile index) {
+  if (settle_table(table_path) != Status::ok) return std::nullopt;
+  if (auto targets = files_of(table_path); !targets.empty()) {
+    if (index == IndexFile::none) targets.pop_back();
+    if (const fs::path staging = staging_of(targets.front()); make_directory(staging)) {
+      TableReplacement replacement(staging, std::move(targets));
+      if (make_directory(staging / new_files)) return replacement;
+    }
+  }
+  diagnose("Cannot create files beside <{}>", table_path);
+  return std::nullopt;
+}
+
+TableReplacement::TableReplacement(fs::path staging, std::vector<fs::path> targets)
+    : staging_(std::move(staging)),
+      targets_(std::move(targets)),
+      clean_up_([staging = staging_, targets = targets_] { settle(staging, targets); }) {}
+
+std::string TableReplacement::new_table() const { return staging_ / new_files / roles[0]; }
+
+std::string TableReplacement::new_index() const { return staging_ / new_files / roles[1]; }
+
+Status TableReplacement::commit() {
+  const InterruptShield shield;
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (type_of(targets_[i]) == fs::file_type::directory ||
+        !finish_new_file(staging_ / new_files / roles[i], targets_[i])) {
+      return Status::failed;
+    }
+  }
+  const bool switched = targets_.size() > 1 && prepare_links()
+                            ? switch_links()
+                            : rename_over(staging_ / new_files, staging_ / current);
+  return status_of(switched && settle(staging_, targets_));
+}
+
+/// Makes everything that needs room on the disk, before anything changes for a reader.
+bool TableReplacement::prepare_links() const {
+  if (!make_directory(staging_ / old_files)) return false;
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (!make_hard_link(targets_[i], staging_ / old_files / roles[i]) ||
+        !make_symlink(staging_.filename() / current / roles[i], staging_ / roles[i])) {
+      return false;
+    }
+  }
+  return make_symlink(new_files, staging_ / next) && make_symlink(old_files, staging_ / current);
+}
+
+bool TableReplacement::switch_links() const {
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    if (!rename_over(staging_ / roles[i], targets_[i])) return false;
+  }
+  return rename_over(staging_ / next, staging_ / current);
+}
+
+Status settle_table(std::string_view table_path) {
+  const auto targets = files_of(table_path);
+  if (targets.empty() || settle(staging_of(targets.front()), targets)) return Status::ok;
+  diagnose("Cannot finish the interrupted replacement of <{}>", table_path);
+  return Status::failed;
+}
+
+}  // namespace zor::vpf

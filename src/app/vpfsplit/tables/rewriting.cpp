@@ -1,0 +1,167 @@
+#include "app/vpfsplit/tables/rewriting.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/vpfsplit/tables/diagnostics.h"
+#include "app/vpfsplit/tables/files.h"
+#include "app/vpfsplit/tables/rows.h"
+
+namespace zor::vpf {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The rows that have changed, in order, with their new bytes back to back.
+struct Changes {
+  struct Row {
+    std::int32_t number;
+    std::size_t length;
+  };
+  std::vector<Row> rows;
+  std::string bytes;
+};
+
+std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> numbers,
+                                 const RowEditor& edit) {
+  Changes changes;
+  TableRow row;
+  std::string bytes;
+  for (const std::int32_t number : numbers) {
+    if (table.read_row_at(number, row) != Status::ok) return std::nullopt;
+    edit(number, row);
+    if (encode_row(row, table.header(), bytes) != Status::ok) return std::nullopt;
+    if (table.read_bytes(table.index_pos(number), table.index_length(number)) == bytes) continue;
+    changes.rows.push_back({number, bytes.size()});
+    changes.bytes += bytes;
+  }
+  return changes;
+}
+
+/// Where every row lies after the changes. None unless the rows are in the file in their order.
+std::optional<std::vector<IndexEntry>> plan_index(const Table& table, const Changes& changes) {
+  std::vector<IndexEntry> index(static_cast<std::size_t>(table.row_count()));
+  auto change = changes.rows.begin();
+  std::int64_t previous_end = table.header().first_row_position();
+  std::int64_t growth = 0;
+  std::int32_t number = 0;
+  for (IndexEntry& entry : index) {
+    ++number;
+    const IndexEntry old{table.index_pos(number), table.index_length(number)};
+    if (old.position < previous_end || old.length < 0 || old.end() > table.size()) {
+      diagnose("write_row: {} -- Row {} is damaged", table.path(), number);
+      return std::nullopt;
+    }
+    previous_end = old.end();
+    const bool changed = change != changes.rows.end() && change->number == number;
+    const auto length = changed ? static_cast<std::int64_t>((change++)->length) : old.length;
+    entry = {static_cast<std::int32_t>(old.position + growth), static_cast<std::int32_t>(length)};
+    growth += length - old.length;
+  }
+  if (table.size() + growth > largest_table_size) {
+    diagnose("Error: <{}> would be larger than a VPF table can be", table.path());
+    return std::nullopt;
+  }
+  return index;
+}
+
+bool copy_bytes(Table& table, std::int64_t start, std::int64_t end, File& to) {
+  constexpr std::int64_t chunk_size = std::int64_t{1} << 16;
+  for (; start < end; start += chunk_size) {
+    const auto bytes = table.read_bytes(start, std::min(chunk_size, end - start));
+    if (!bytes || to.write(*bytes) != Status::ok) return false;
+  }
+  return true;
+}
+
+bool write_changed_table(Table& table, const Changes& changes, const std::string& path) {
+  auto file = File::open(path, File::Mode::create);
+  if (!file) return false;
+  std::int64_t copied = 0;
+  std::string_view bytes = changes.bytes;
+  for (const auto& [number, length] : changes.rows) {
+    if (!copy_bytes(table, copied, table.index_pos(number), *file) ||
+        file->write(bytes.substr(0, length)) != Status::ok) {
+      return false;
+    }
+    bytes.remove_prefix(length);
+    copied = std::int64_t{table.index_pos(number)} + table.index_length(number);
+  }
+  return copy_bytes(table, copied, table.size(), *file) && file->close() == Status::ok;
+}
+
+bool write_index_file(std::span<const IndexEntry> index, const TableHeader& header,
+                      const std::string& path) {
+  auto file = File::open(path, File::Mode::create);
+  return file && write_row_index(index, header, *file) == Status::ok && file->close() == Status::ok;
+}
+
+/// Gives the file `from` a second name, or failing that a copy.
+bool duplicate(const std::optional<std::string>& from, const std::string& to) {
+  if (!from) return false;
+  std::error_code error;
+  const fs::path source = fs::canonical(*from, error);
+  if (!error) fs::create_hard_link(source, to, error);
+  return !error || fs::copy_file(*from, to, error);
+}
+
+bool remove_file(const std::string& path) {
+  std::error_code error;
+  return fs::remove(path, error);
+}
+
+}  // namespace
+
+Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers, const RowEditor& edit) {
+  const auto changes = edit_rows(table, numbers, edit);
+  if (!changes) return Status::failed;
+  if (changes->rows.empty()) return Status::ok;
+  const auto index = plan_index(table, *changes);
+  if (!index) return Status::failed;
+
+  const bool indexed = table.header().has_index();
+  auto replacement =
+      TableReplacement::begin(table.path(), indexed ? IndexFile::included : IndexFile::none);
+  if (replacement && write_changed_table(table, *changes, replacement->new_table()) &&
+      (!indexed || write_index_file(*index, table.header(), replacement->new_index())) &&
+      replacement->commit() == Status::ok) {
+    return Status::ok;
+  }
+  diagnose("write_row: error writing <{}>", table.path());
+  return Status::failed;
+}
+
+std::optional<Table> open_companion_table(const Table& table) {
+  return vpf_open_table(table.path() + '$', OpenMode::write, Storage::disk, table.header().text);
+}
+
+Status replace_table_file(std::string_view path, std::string_view other_path, IndexFile index) {
+  const bool indexed = index == IndexFile::included;
+  const std::string other_index_path = index_file_path(other_path);
+  const auto other = locate(other_path);
+  const auto other_index = locate(other_index_path);
+  const auto refuse = [&] {
+    diagnose("Rename <{}> as <{}> unsuccessful.", other_path, path);
+    return Status::failed;
+  };
+
+  if (is_same_file(path, other_path)) return refuse();
+  auto replacement = TableReplacement::begin(path, index);
+  if (!replacement || !duplicate(other, replacement->new_table())) return refuse();
+  if (indexed && (is_same_file(other_index_path, index_file_path(path)) ||
+                  !duplicate(other_index, replacement->new_index()))) {
+    diagnose("Rename table <{}> as <{}> unsuccessful.", other_index_path, index_file_path(path));
+    return Status::failed;
+  }
+  if (replacement->commit() != Status::ok) return refuse();
+
+  if (!remove_file(*other)) diagnose("Delete table <{}> unsuccessful.", *other);
+  if (indexed && !remove_file(*other_index)) {
+    diagnose("Delete index table <{}> unsuccessful.", *other_index);
+  }
+  return Status::ok;
+}
+
+}  // namespace zor::vpf

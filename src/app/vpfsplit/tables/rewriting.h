@@ -1,0 +1,29 @@
+// Changing a table by writing a new one and putting it in the old one's place. Whatever happens,
+// the table is afterwards wholly the old one or wholly the new one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "app/vpfsplit/tables/replacement.h"
+#include "app/vpfsplit/tables/table.h"
+
+namespace zor::vpf {
+
+using RowEditor = std::function<void(std::int32_t number, TableRow& row)>;
+
+/// Lets `edit` change each of the rows `numbers`, which ascend, and replaces the table's files in
+/// one pass. The bytes come out as from a `write_row` for each; when none changes, nothing is
+/// written. `table` goes on showing the old rows.
+Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers, const RowEditor& edit);
+
+/// Creates an empty table with the same header, named like `table` with a '$' appended.
+[[nodiscard]] std::optional<Table> open_companion_table(const Table& table);
+
+/// Puts the closed table `other_path` in the place of the table `path`.
+Status replace_table_file(std::string_view path, std::string_view other_path, IndexFile index);
+
+}  // namespace zor::vpf

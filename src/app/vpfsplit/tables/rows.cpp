@@ -1,0 +1,119 @@
+#include "app/vpfsplit/tables/rows.h"
+
+#include <algorithm>
+#include <span>
+
+#include "app/vpfsplit/tables/diagnostics.h"
+
+namespace zor::vpf {
+namespace {
+
+void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
+  const auto count = column.count == variable ? in.read<std::int32_t>() : column.count;
+  if (column.type == ColumnType::null) {
+    field = NoData{count};
+    return;
+  }
+  if (!in.holds(count, element_width(column.type))) return in.fail();
+  if (RowField empty = zero_field(column.type, 0); empty.index() != field.index()) field = empty;
+
+  const std::size_t size = static_cast<std::size_t>(count) * values_per_element(column.type);
+  const auto read = Overloaded{[](NoData) {}, [&](std::string& text) { text = in.bytes(size); },
+                               [&](std::vector<TripletId>& triplets) {
+                                 triplets.resize(size);
+                                 std::ranges::generate(triplets, [&] { return read_triplet(in); });
+                               },
+                               [&]<class T>(std::vector<T>& numbers) {
+                                 numbers.resize(size);
+                                 VpfRead<T>(numbers, in);
+                               }};
+  std::visit(read, field);
+}
+
+void encode_field(const RowField& field, const ColumnDef& column, ByteWriter& out) {
+  const std::size_t count = element_count(field, column.type);
+  if (column.count == variable) out.write(static_cast<std::int32_t>(count));
+  const auto write =
+      Overloaded{[&](NoData) {
+                   const bool is_text = column.type == ColumnType::text;
+                   out.text({}, count * element_width(column.type), is_text ? ' ' : '\0');
+                 },
+                 [&](const std::string& text) {
+                   if (column.type == ColumnType::date) return out.bytes(text);
+                   for (const char c : text) {
+                     out.write(c == '\0' ? ' ' : c);
+                   }
+                 },
+                 [&](const std::vector<TripletId>& triplets) {
+                   for (const TripletId& triplet : triplets) {
+                     write_triplet(triplet, out);
+                   }
+                 },
+                 [&]<class T>(const std::vector<T>& numbers) { VpfWrite<T>(numbers, out); }};
+  std::visit(write, field);
+}
+
+std::size_t elements_length(const RowField& field, ColumnType type) {
+  const auto* triplets = std::get_if<std::vector<TripletId>>(&field);
+  if (!triplets) return element_count(field, type) * element_width(type);
+  std::size_t length = 0;
+  for (const TripletId& triplet : *triplets) {
+    length += triplet_byte_length(triplet.type);
+  }
+  return length;
+}
+
+bool suits(const RowField& field, const ColumnDef& column) {
+  return holds_type(field, column.type) &&
+         (column.count == variable ||
+          element_count(field, column.type) == static_cast<std::size_t>(column.count));
+}
+
+bool check_row(const TableRow& row, const TableHeader& header) {
+  if (std::ranges::equal(row, header.columns, suits)) return true;
+  vpf_diagnostic("write_row: the row does not suit the columns of the table");
+  return false;
+}
+
+}  // namespace
+
+Status decode_row(std::string_view bytes, const TableHeader& header, TableRow& row) {
+  ByteReader in(bytes, header.byte_order);
+  row.resize(header.columns.size());
+  for (std::size_t i = 0; i < row.size() && in.ok(); ++i) {
+    decode_field(in, header.columns[i], row[i]);
+  }
+  return status_of(in.ok());
+}
+
+Status encode_row(const TableRow& row, const TableHeader& header, std::string& bytes) {
+  if (!check_row(row, header)) return Status::failed;
+  bytes.clear();
+  ByteWriter out(bytes, header.byte_order);
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    encode_field(row[i], header.columns[i], out);
+  }
+  return Status::ok;
+}
+
+std::optional<std::size_t> row_byte_length(const TableRow& row, const TableHeader& header) {
+  if (!check_row(row, header)) return std::nullopt;
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const ColumnDef& column = header.columns[i];
+    length += (column.count == variable ? word_size : 0) + elements_length(row[i], column.type);
+  }
+  return length;
+}
+
+std::optional<std::size_t> row_field_offset(std::size_t field, const TableRow& row,
+                                            const TableHeader& header) {
+  if (field >= std::min(row.size(), header.columns.size())) return std::nullopt;
+  std::size_t offset = 0;
+  for (std::size_t i = 0; i < field; ++i) {
+    offset += elements_length(row[i], header.columns[i].type);
+  }
+  return offset;
+}
+
+}  // namespace zor::vpf

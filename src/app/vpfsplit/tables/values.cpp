@@ -1,0 +1,180 @@
+#include "app/vpfsplit/tables/values.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace zor::vpf {
+namespace {
+
+constexpr std::array triplet_parts{TripletPart::id, TripletPart::tile, TripletPart::external_id};
+constexpr std::array part_members{&TripletId::id, &TripletId::tile, &TripletId::external_id};
+constexpr unsigned width_mask = 0b11;
+
+constexpr int width_shift(TripletPart part) { return 6 - 2 * static_cast<int>(part); }
+
+std::int32_t read_part(PartWidth width, ByteReader& in) {
+  switch (width) {
+    case PartWidth::absent: return 0;
+    case PartWidth::one_byte: return in.read<std::uint8_t>();
+    case PartWidth::two_bytes: return in.read<std::uint16_t>();
+    case PartWidth::four_bytes: return in.read<std::int32_t>();
+  }
+  return 0;
+}
+
+void write_part(std::int32_t value, PartWidth width, ByteWriter& out) {
+  switch (width) {
+    case PartWidth::absent: return;
+    case PartWidth::one_byte: return out.write(static_cast<std::uint8_t>(value));
+    case PartWidth::two_bytes: return out.write(static_cast<std::uint16_t>(value));
+    case PartWidth::four_bytes: return out.write(value);
+  }
+}
+
+template <class T>
+void fill_if_held(RowField& field, T value) {
+  if (auto* values = std::get_if<std::vector<T>>(&field)) std::ranges::fill(*values, value);
+}
+
+template <class T, class Change>
+void change_if_held(RowField& field, Change change) {
+  if (auto* values = std::get_if<std::vector<T>>(&field)) {
+    std::ranges::transform(*values, values->begin(), change);
+  }
+}
+
+}  // namespace
+
+std::optional<ColumnType> column_type(char letter) {
+  constexpr std::string_view letters = "TDSIFRCZBYKX";
+  if (letters.find(letter) == std::string_view::npos) return std::nullopt;
+  return ColumnType{letter};
+}
+
+std::size_t element_width(ColumnType type) {
+  switch (type) {
+    case ColumnType::null: return 0;
+    case ColumnType::text:
+    case ColumnType::triplet: return 1;
+    case ColumnType::date: return date_length;
+    case ColumnType::int16: return sizeof(std::int16_t);
+    case ColumnType::int32: return sizeof(std::int32_t);
+    case ColumnType::float32:
+    case ColumnType::float32_xy:
+    case ColumnType::float32_xyz: return sizeof(float) * values_per_element(type);
+    case ColumnType::float64:
+    case ColumnType::float64_xy:
+    case ColumnType::float64_xyz: return sizeof(double) * values_per_element(type);
+  }
+  return 0;
+}
+
+std::int32_t TripletId::value(TripletPart part) const {
+  return this->*part_members.at(static_cast<std::size_t>(part));
+}
+
+PartWidth TripletId::width(TripletPart part) const {
+  return static_cast<PartWidth>(type >> width_shift(part) & width_mask);
+}
+
+void TripletId::set(TripletPart part, std::int32_t value, PartWidth width) {
+  this->*part_members.at(static_cast<std::size_t>(part)) = value;
+  const unsigned others = type & ~(width_mask << width_shift(part));
+  type = static_cast<std::uint8_t>(others | static_cast<unsigned>(width) << width_shift(part));
+}
+
+PartWidth natural_width(std::int32_t value) {
+  if (value <= 0) return PartWidth::absent;
+  if (value <= std::numeric_limits<std::uint8_t>::max()) return PartWidth::one_byte;
+  if (value <= std::numeric_limits<std::uint16_t>::max()) return PartWidth::two_bytes;
+  return PartWidth::four_bytes;
+}
+
+std::size_t triplet_byte_length(std::uint8_t type) {
+  static constexpr std::array<std::size_t, 4> bytes{0, 1, 2, 4};
+  std::size_t length = 1;
+  for (const TripletPart part : triplet_parts) {
+    length += bytes[static_cast<std::size_t>(TripletId{type}.width(part))];
+  }
+  return length;
+}
+
+TripletId read_triplet(ByteReader& in) {
+  TripletId triplet{in.read<std::uint8_t>()};
+  triplet.id = read_part(triplet.width(TripletPart::id), in);
+  triplet.tile = read_part(triplet.width(TripletPart::tile), in);
+  triplet.external_id = read_part(triplet.width(TripletPart::external_id), in);
+  return triplet;
+}
+
+void write_triplet(const TripletId& triplet, ByteWriter& out) {
+  out.write(triplet.type);
+  for (const TripletPart part : triplet_parts) {
+    write_part(triplet.value(part), triplet.width(part), out);
+  }
+}
+
+RowField zero_field(ColumnType type, std::size_t count) {
+  const std::size_t values = count * values_per_element(type);
+  switch (type) {
+    case ColumnType::text:
+    case ColumnType::date: return std::string(values, '\0');
+    case ColumnType::int16: return std::vector<std::int16_t>(values);
+    case ColumnType::int32: return std::vector<std::int32_t>(values);
+    case ColumnType::float32:
+    case ColumnType::float32_xy:
+    case ColumnType::float32_xyz: return std::vector<float>(values);
+    case ColumnType::float64:
+    case ColumnType::float64_xy:
+    case ColumnType::float64_xyz: return std::vector<double>(values);
+    case ColumnType::triplet: return std::vector<TripletId>(values);
+    case ColumnType::null: break;
+  }
+  return NoData{static_cast<std::int32_t>(count)};
+}
+
+RowField null_field(ColumnType type, std::size_t count) {
+  RowField field = zero_field(type, count);
+  if (auto* text = std::get_if<std::string>(&field)) std::ranges::fill(*text, ' ');
+  fill_if_held(field, null_short);
+  fill_if_held(field, null_int);
+  fill_if_held(field, null_float);
+  fill_if_held(field, null_double);
+  return field;
+}
+
+bool holds_type(const RowField& field, ColumnType type) {
+  const auto is_whole = Overloaded{[](NoData) { return true; },
+                                   [&](const auto& values) {
+                                     return field.index() == zero_field(type, 0).index() &&
+                                            values.size() % values_per_element(type) == 0;
+                                   }};
+  return std::visit(is_whole, field);
+}
+
+std::size_t element_count(const RowField& field, ColumnType type) {
+  const auto count =
+      Overloaded{[](NoData none) { return static_cast<std::size_t>(std::max(none.count, 0)); },
+                 [&](const auto& values) { return values.size() / values_per_element(type); }};
+  return std::visit(count, field);
+}
+
+RowField with_caller_nulls(RowField field) {
+  change_if_held<float>(field, [](float value) { return from_stored(value); });
+  change_if_held<double>(field, [](double value) { return from_stored(value); });
+  return field;
+}
+
+RowField with_stored_nulls(RowField field) {
+  change_if_held<float>(field, [](float value) {
+    return value == null_float || std::isnan(value) ? float_null_bits() : value;
+  });
+  change_if_held<double>(field, [](double value) {
+    return value == null_double || std::isnan(value) ? double_null_bits() : value;
+  });
+  return field;
+}
+
+}  // namespace zor::vpf
