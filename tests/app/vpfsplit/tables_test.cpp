@@ -1,0 +1,245 @@
+#include <cmath>
+
+#include "app/vpfsplit/tables/bitset.h"
+#include "app/vpfsplit/tables/definition_files.h"
+#include "app/vpfsplit/tables/elements.h"
+#include "app/vpfsplit/tables/files.h"
+#include "app/vpfsplit/tables/linked_list.h"
+#include "app/vpfsplit/tables/naming.h"
+#include "app/vpfsplit/tables/new_rows.h"
+#include "app/vpfsplit/tables/rewriting.h"
+#include "app/vpfsplit/tables/rows.h"
+#include "vpf_test.h"
+
+namespace zor::vpf {
+namespace {
+
+using namespace std::string_literals;
+using Tables = VpfTest;
+
+constexpr std::array both_orders{std::endian::little, std::endian::big};
+
+Table create(std::string_view path, std::string_view columns,
+             std::endian order = std::endian::little) {
+  return vpf_open_table(path, OpenMode::write, Storage::disk, header_text(columns, order)).value();
+}
+
+TEST_F(Tables, HeaderGrammar) {
+  const auto header = parse_data_def(
+      "m;\"Roads; \\\"all\\\"\";road.doc;ID=i,1,P,Row Identifier ,-,-,-,:"
+      " #note\\NAME =T,12,N,At 10:00\\\nrest,char.vdt,name.lti,:CODE=S, 2 ,N,-,-,-,code.doc,:;");
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->byte_order, std::endian::big);
+  EXPECT_EQ(header->description, "Roads; \"all\"");
+  EXPECT_EQ(header->narrative_table, "road.doc");
+  EXPECT_EQ(header->record_length, 20);
+  std::vector<std::string> columns;
+  for (const ColumnDef& c : header->columns) {
+    columns.push_back(fmt::format("{}|{}{}{}|{}|{}|{}|{}", c.name, type_letter(c.type), c.count,
+                                  c.key_type, c.description, c.value_description_table,
+                                  c.thematic_index, c.narrative_table));
+  }
+  EXPECT_THAT(columns,
+              ElementsAre("ID|I1P|Row Identifier|||", "NAME|T12N|At 10:00|char.vdt|name.lti|",
+                          "CODE|S2N||||code.doc"));
+  EXPECT_EQ(column_null_value(*header, 1), RowField(std::string(12, ' ')));
+
+  const auto unmarked = parse_data_def("Roads;-;A=T,2*,N,-,-,-,-,:;");
+  EXPECT_EQ(unmarked->description, "Roads");
+  EXPECT_EQ(unmarked->record_length, variable);
+}
+
+TEST_F(Tables, EveryTypeIsWrittenFromTextAsAnotherReaderExpects) {
+  for (const auto order : both_orders) {
+    Table table =
+        create("all", "I=I,1 S=S,1 F=F,1 R=R,1 T=T,5 V=T,* D=D,1 K=K,1 C=C,2 Y=Y,*", order);
+    TableRow row = row_alloc_nulls(table).row;
+    for (const auto& [column, text] :
+         std::vector<std::pair<const char*, const char*>>{{"i", "-7"},
+                                                          {"s", "-"},
+                                                          {"f", "2.5"},
+                                                          {"r", " +1e100"},
+                                                          {"t", "AB"},
+                                                          {"v", "AB"},
+                                                          {"d", "19991231"},
+                                                          {"k", "300^0^70000"},
+                                                          {"c", "1^2|3^4"},
+                                                          {"y", "1^2^3|4^5^6"}}) {
+      EXPECT_EQ(init_vpf_col(table, row, column, text), Status::ok) << column;
+    }
+    EXPECT_EQ(table.write_next_row(row), row_byte_length(row, table.header()));
+    EXPECT_EQ(row_field_offset(8, row, table.header()), 4 + 2 + 4 + 8 + 5 + 2 + 20 + 7);
+    ASSERT_EQ(vpf_close_table(table), Status::ok);
+
+    EXPECT_THAT(read_table("all"),
+                ElementsAre(Row{-7, 0, 2.5, 1e100, "AB   ", "AB", "19991231000000.00000",
+                                Triplet{0b10'00'11'00, 300, 0, 70000}, std::vector{1., 2., 3., 4.},
+                                std::vector{1., 2., 3., 4., 5., 6.}}));
+    EXPECT_EQ(vpf_open_table("ALL", OpenMode::read, Storage::memory)->fetch_row(9), row);
+  }
+}
+
+TEST_F(Tables, NullsAreBitPatternsInTheFileAndLargestValuesOutside) {
+  Table table = create("nulls", "F=F,1 R=R,1 S=S,1 I=I,2 A=T,2 B=T,4", std::endian::big);
+  TableRow row = row_skeleton(table);
+  for (std::size_t field = 0; field < row.size(); ++field) {
+    nullify_row_field(field, row, table);
+  }
+  ASSERT_EQ(put_table_element(1, row, table, std::vector{-std::nan("")}), Status::ok);
+  ASSERT_EQ(init_vpf_field(table, row, 3, "12|-"), Status::ok);
+  EXPECT_EQ(diagnostics_of([&] {
+              EXPECT_EQ(put_table_element(3, row, table, std::vector{1, 2, 3}), Status::failed);
+            }),
+            "Invalid element count! (3, 2)\n");
+  ASSERT_TRUE(table.write_next_row(row));
+  EXPECT_EQ(named_element_at("f", 1, table), RowField(std::vector{null_float}));
+  EXPECT_EQ(element_as_double(1, row, table), null_double);
+  EXPECT_EQ(element_as_int(0, row, table), null_int);
+  EXPECT_EQ(element_as_int(2, row, table), null_int);
+  EXPECT_EQ(element_as_double(2, row, table), -32768);
+  ASSERT_EQ(vpf_close_table(table), Status::ok);
+  EXPECT_THAT(read_file("nulls"), ::testing::EndsWith("\x7F\xFF\xFF\xFF"
+                                                      "\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF"
+                                                      "\x80\0\0\0\0\x0C\x80\0\0\0--N/A "s));
+}
+
+TEST_F(Tables, RowsChangeLengthInPlaceAsTheyDoWhenRewrittenAtOnce) {
+  const std::map<std::int32_t, std::string> changes{
+      {1, ""}, {2, std::string(3'000'000, 'g')}, {3, std::string(2'500'000, 'h')}, {5, "s"}};
+  for (const auto order : both_orders) {
+    Rows rows{{1, "first"}, {2, "second"}, {3, "third"}, {4, "fourth"}, {5, "fifth"}};
+    write_table("one/edg", "ID=I,1 NAME=T,*", rows, order);
+    write_table("all/edg", "ID=I,1 NAME=T,*", rows, order);
+    auto one = vpf_open_table("one/edg", OpenMode::update);
+    for (const std::int32_t number : {3, 2, 5, 1}) {
+      TableRow row = one->fetch_row(number).value();
+      row[1] = changes.at(number);
+      rows[number - 1][1] = changes.at(number);
+      EXPECT_TRUE(one->write_row(number == 1 ? -4 : number, row));
+    }
+    ASSERT_EQ(vpf_close_table(*one), Status::ok);
+    EXPECT_TRUE(read_table("one/edg") == rows);
+
+    auto all = vpf_open_table("all/edg");
+    const auto edit = [&](std::int32_t number, TableRow& row) { row[1] = changes.at(number); };
+    ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, edit), Status::ok);
+    EXPECT_TRUE(test::snapshot("all") == test::snapshot("one"));
+  }
+}
+
+TEST_F(Tables, ARowAppendedAfterAnotherShrankIsKept) {
+  write_table("edg", "NAME=T,*", {{"a long first row"}, {"b"}});
+  auto table = vpf_open_table("edg", OpenMode::update);
+  EXPECT_EQ(table->write_row(1, {"a"}), 5);
+  EXPECT_EQ(table->write_next_row({"c"}), 5);
+  EXPECT_THAT(diagnostics_of([&] { EXPECT_FALSE(table->write_row(4, {"d"})); }),
+              HasSubstr("can't write row 4.\n       Table has only 3 rows."));
+  ASSERT_EQ(vpf_close_table(*table), Status::ok);
+  EXPECT_EQ(read_table("edg"), (Rows{{"a"}, {"b"}, {"c"}}));
+  EXPECT_FALSE(vpf_open_table("edg")->write_row(1, {"x"}));
+}
+
+TEST_F(Tables, DamagedFilesGiveNoTableOrNoRow) {
+  write_table("good/edg", "ID=I,1 NAME=T,*", {{1, "one"}, {2, "two"}});
+  const std::string table = read_file("good/edg");
+  const std::string index = read_file("good/edx");
+  const auto with = [](std::string bytes, std::size_t at, std::string_view patch) {
+    return bytes.replace(at, patch.size(), patch);
+  };
+  const std::string huge = "\xFF\xFF\xFF\x7F";
+  struct Case {
+    std::string table, index, diagnostic;
+    bool opens = false;
+  };
+  for (const Case& c :
+       std::vector<Case>{{with(table, 0, huge), index, "parse_data_def: Bad VPF file."},
+                         {with(table, 3, "\x80"), index, "parse_data_def: Bad VPF file."},
+                         {with(table, table.find("=T"), "=Q"), index, "no such type < Q >"},
+                         {table, with(index, 0, huge), "error reading index"},
+                         {table, with(index, 16, huge), "Row 2 is damaged", true},
+                         {table, with(index, 20, huge), "Row 2 is damaged", true},
+                         {with(table, table.size() - 7, huge), index, "Row 2 is damaged", true},
+                         {table.substr(0, table.size() - 1), index, "Row 2 is damaged", true}}) {
+    write_file("edg", c.table);
+    write_file("edx", c.index);
+    const auto read = [&] {
+      auto opened = vpf_open_table("edg");
+      ASSERT_EQ(opened.has_value(), c.opens);
+      EXPECT_TRUE(!opened || (opened->read_next_row() && !opened->read_next_row()));
+    };
+    EXPECT_THAT(diagnostics_of(read), HasSubstr(c.diagnostic));
+  }
+}
+
+TEST_F(Tables, ACompanionReplacesItsTable) {
+  write_table("c/fcs", "NAME=T,*", {{"old"}}, std::endian::big);
+  const test::Snapshot before = test::snapshot();
+  EXPECT_EQ(replace_table_file("c/fcs", "c/fcs$", IndexFile::included), Status::failed);
+  EXPECT_EQ(test::snapshot(), before);
+
+  auto companion = open_companion_table(vpf_open_table("c/fcs").value());
+  ASSERT_TRUE(companion->write_next_row({"brand new"}));
+  ASSERT_EQ(vpf_close_table(*companion), Status::ok);
+  EXPECT_EQ(replace_table_file("c/fcs", "c/fcs$", IndexFile::included), Status::ok);
+  EXPECT_THAT(test::names_in("c"), ElementsAre("fcs", "fcz"));
+  EXPECT_EQ(read_table("c/fcs"), Rows{{"brand new"}});
+  EXPECT_TRUE(is_vpf_table_file("c/fcs"));
+  EXPECT_FALSE(is_vpf_table_file("c/fcz"));
+}
+
+TEST_F(Tables, DefinitionFiles) {
+  write_file("def",
+             "# a comment\nL;Roads;-;\\\nA=I,1,P,\\ remark Id,-,-,-,:\\\nT=T,3,N,-,-,-,-,:;\n");
+  auto file = open_with_dot("def", File::Mode::read);
+  const auto text = read_text_defstr(*file);
+  ASSERT_EQ(text, "L;Roads;-;A=I,1,P,Id,-,-,-,:T=T,3,N,-,-,-,-,:;");
+  auto table = vpf_open_table("road", OpenMode::write, Storage::disk, *text);
+  write_file("nulls", "a,-99\n#b,1\nT,n/a\n");
+  ASSERT_EQ(add_null_values("nulls", *table), Status::ok);
+  EXPECT_EQ(column_null_value(table->header(), 0), RowField(std::vector{-99}));
+  EXPECT_EQ(column_null_value(table->header(), 1), RowField("n/a"));
+}
+
+TEST_F(Tables, Names) {
+  using enum NameFault;
+  for (const auto& [name, fault] :
+       std::map<std::string, NameFault>{{"tileref.aft", none},
+                                        {"edg", none},
+                                        {"edg.x", illegal},
+                                        {"_edg", illegal},
+                                        {"a-b", illegal},
+                                        {"tilerefs9.a", stem_too_long},
+                                        {"a_very_long_name.x", too_long}}) {
+    EXPECT_EQ(vpfillegal_name(name, VpfNameKind::file), fault) << name;
+  }
+  EXPECT_EQ(item_to_col("A&B+C*2"), "A$B-C.2");
+  EXPECT_EQ(item_to_col("A B"), std::nullopt);
+  EXPECT_EQ(build_tindex_name(IndexedFeatures::areas, "F#CODE_LONG"), "f_code_l.ati");
+  EXPECT_EQ(build_tindex_name(IndexedFeatures{9}, "F_CODE"), "f_code.ti");
+}
+
+TEST_F(Tables, SetsAndLists) {
+  Bitset small = bitset_new(8);
+  Bitset large = bitset_new(20);
+  EXPECT_EQ(bitset_lowest(small), -1);
+  for (const int member : {-1, 3, 8, 9}) {
+    bitset_add(small, member);
+    bitset_add(large, member + 5);
+  }
+  EXPECT_THAT(bitset_members(bitset_or(small, large)), ElementsAre(3, 4, 8, 13, 14));
+  EXPECT_THAT(bitset_members(bitset_minus(small, large)), ElementsAre(3));
+  EXPECT_EQ(bitset_highest(bitset_and(small, large)), 8);
+  EXPECT_EQ(bitset_byte(large, 1), 0b0110'0001);
+
+  auto list = ll_init<int>();
+  for (const int value : {1, 2, 3}) {
+    ll_insert(value, ll_tail(list), list);
+  }
+  ll_remove_after(ll_search(2, ll_head(list), list).value(), list);
+  ll_overwrite(4, ll_before(ll_tail(list), list).value());
+  EXPECT_THAT(list, ElementsAre(1, 4));
+  EXPECT_EQ(ll_copy_out(ll_head(list)), 1);
+}
+
+}  // namespace
+}  // namespace zor::vpf

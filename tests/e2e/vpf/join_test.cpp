@@ -1,0 +1,361 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "vpf_files/vpf_files.h"
+
+namespace zor::test::vpf {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+/// Two tiles side by side, with the border x = 10 between them.
+class Join : public ::testing::Test {
+ protected:
+  void write_library() const {
+    fs::remove_all(grid.library);
+    grid.write_frame();
+    grid.write_edges(0, 0, west);
+    grid.write_edges(1, 0, east);
+  }
+
+  Outcome join(std::vector<std::string> options = {}, const RunOptions& how = {}) const {
+    options.insert(options.begin(), {"vpf", "join", grid.library});
+    return zorexec(options, how);
+  }
+
+  /// Joins, and compares the tables with `west` and `east` as they are by then.
+  void expect_joined(std::vector<std::string> options = {}) const {
+    const Outcome run = join(std::move(options));
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_EQ(read_table(grid.edge_table(0)), west);
+    EXPECT_EQ(read_table(grid.edge_table(1)), east);
+  }
+
+  void add_crossing(double y = 5) {
+    add_edge(west, {5, y, 10, y});
+    add_edge(east, {10, y, 15, y});
+  }
+
+  void link_crossing(int edge = 1) {
+    west[edge - 1][right_edge] = across(edge, 2, edge);
+    east[edge - 1][left_edge] = across(edge, 1, edge);
+  }
+
+  TempWorkspace workspace;
+  Grid grid;
+  Rows west;
+  Rows east;
+};
+
+TEST_F(Join, EdgesAlongTheBorderGetTheFaceBeyondIt) {
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 2, 10, 8}, 1, 300);
+  add_edge(west, {10, 8, 10, 8.5, 10, 9}, 40000, 1)[left_face] = Triplet{0xC0, 40000};
+  add_edge(east, {10, 9, 10, 8}, 7, 1);
+  add_edge(west, {10, 0, 10, 2});
+  add_edge(east, {10, 0, 10, 2}, 1, 9);
+  write_library();
+  west[0][right_face] = Triplet{0x58, 1, 2, 300};
+  east[0][left_face] = Triplet{0x54, 1, 1, 2};
+  west[1][right_face] = Triplet{0x54, 1, 2, 7};
+  east[1][right_face] = Triplet{0x5C, 1, 1, 40000};
+  expect_joined();
+}
+
+TEST_F(Join, DigitsDecideWhetherEndsMeet) {
+  add_edge(west, {5, 5, 10, 5});
+  add_edge(east, {10, 5.0002, 15, 5});
+  write_library();
+  for (const char* digits : {"4", "-1", "400", "2000000000"}) {
+    expect_joined({"--digits", digits});
+  }
+  link_crossing();
+  expect_joined({"--digits", "3"});
+}
+
+TEST_F(Join, OnlyTheNextEdgeCounterclockwiseIsLinked) {
+  add_edge(west, {5, 5, 10, 5});
+  add_edge(east, {10, 5, 15, 8});
+  add_edge(east, {10, 5, 15, 2});
+  // Two that begin alike are ordered by where they part; one without points is passed over.
+  add_edge(west, {5, 1, 10, 1});
+  add_edge(east, {10, 1, 11, 1, 12, 1, 15, 0.5});
+  add_edge(east, {10, 1, 12, 1, 15, 1.5});
+  add_edge(east, {});
+  write_library();
+  west[0][right_edge] = across(1, 2, 2);
+  east[0][left_edge] = across(1, 1, 1);
+  west[1][right_edge] = across(2, 2, 3);
+  east[3][left_edge] = across(4, 1, 2);
+  expect_joined();
+}
+
+TEST_F(Join, ABoundaryOfTwoEdgesIsNotPairedWithItself) {
+  add_edge(west, {10, 10, 0, 10, 0, 0, 10, 0}, 2, 1);
+  add_edge(west, {10, 0, 10, 10}, 2, 1);
+  add_edge(east, {10, 0, 10, 10}, 1, 3);
+  add_edge(east, {10, 10, 20, 10, 20, 0, 10, 0}, 1, 3);
+  write_library();
+  west[1][right_face] = across(1, 2, 3);
+  east[0][left_face] = across(1, 1, 2);
+  expect_joined();
+  EXPECT_THAT(join().err, Not(HasSubstr("more than two")));
+}
+
+TEST_F(Join, AThirdCopyOfABoundaryEdgeIsReportedAndLeftAlone) {
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 2, 10, 8}, 1, 3);
+  add_edge(east, {10, 2, 10, 8}, 1, 4);
+  write_library();
+  west[0][right_face] = across(1, 2, 3);
+  east[0][left_face] = across(1, 1, 2);
+  expect_joined();
+  EXPECT_THAT(join().err, HasSubstr(" Error, more than two boundary edges have the same\n"));
+}
+
+TEST_F(Join, WiderWrongReferencesShrinkTheTable) {
+  for (const double y : {1, 2, 3}) {
+    add_crossing(y);
+    west.back()[right_edge] = Triplet{0x7C, static_cast<int>(y), 70000, 80000};
+  }
+  write_library();
+  write_file("xxtemp", "mine");
+  fs::permissions(grid.edge_table(0), fs::perms{0640});
+  const auto size_before = fs::file_size(grid.edge_table(0));
+  for (const int edge : {1, 2, 3}) {
+    link_crossing(edge);
+  }
+  expect_joined();
+  EXPECT_EQ(fs::file_size(grid.edge_table(0)), size_before - 3 * 6);
+  EXPECT_EQ(fs::status(grid.edge_table(0)).permissions(), fs::perms{0640});
+  EXPECT_EQ(read_file("xxtemp"), "mine");
+  EXPECT_THAT(names_in(grid.edge_table(0).parent_path()), ElementsAre("edg", "edx"));
+}
+
+TEST_F(Join, NamesOnDiskMayBeUpperCaseAndEndInAPoint) {
+  add_crossing();
+  write_library();
+  const std::vector<std::pair<fs::path, fs::path>> renamings{
+      {"lib/roads/n0/e0/edg", "lib/roads/n0/e0/EDG."},
+      {"lib/roads/n0/e0/edx", "lib/roads/n0/e0/EDX."},
+      {"lib/roads/n0/e1/edx", "lib/roads/n0/e1/edx."},
+      {"lib/roads/n0", "lib/roads/N0"},
+      {"lib/tileref", "lib/TileRef"},
+      {"lib/cat", "lib/CAT."}};
+  for (const auto& [from, to] : renamings) {
+    fs::rename(from, to);
+  }
+  const Outcome run = join();
+  ASSERT_EQ(run.status, 0) << run;
+  std::for_each(renamings.rbegin(), renamings.rend(),
+                [](const auto& names) { fs::rename(names.second, names.first); });
+  link_crossing();
+  EXPECT_EQ(read_table(grid.edge_table(0)), west);
+  EXPECT_EQ(read_table(grid.edge_table(1)), east);
+}
+
+TEST_F(Join, ALibraryWithoutTilesIsLeftInSilence) {
+  write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "roads"}});
+  const Outcome run = join();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(zorexec({"vpf", "join", "mistyped"}).status, 1);
+}
+
+TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
+  const auto tiles = [](std::string columns, Rows rows) {
+    return [=] { write_table("lib/tileref/tileref.aft", columns, rows); };
+  };
+  const auto cut = [](fs::path path, int bytes) {
+    return [=] { fs::resize_file(path, fs::file_size(path) - bytes); };
+  };
+  const auto remove = [](fs::path path) { return [=] { fs::remove(path); }; };
+  const auto relink = [](int next) {
+    return [=] {
+      Rows edges = read_table("lib/tileref/edg");
+      edges[0][left_edge] = local(next);
+      write_table("lib/tileref/edg", edge_columns, edges);
+    };
+  };
+  const std::string usual = "TILE_NAME=T,99 FAC_ID=I,1";
+  const std::vector<std::pair<std::function<void()>, std::string>> cases{
+      {tiles(usual, {{"N0\\E1", 3}}), "Error: FAC_ID 2 does not exists in tileref.aft"},
+      {tiles("TILE_NAME=T,9 FAC_ID=F,1", {{"N0\\E0", 2.0}}), "illegal tileref.aft FAC_ID type"},
+      {tiles("NAME=T,9 FAC_ID=I,1", {{"N0\\E0", 2}, {"N0\\E1", 3}}), "Missing TILE_NAME"},
+      {tiles("TILE_NAME=T,9", {{"N0\\E0"}, {"N0\\E1"}}), "Tile 3 has no row"},
+      {tiles(usual, {{"N0\\E0", 2}, {"..\\..\\other", 3}}), "leads out of the library"},
+      {tiles(usual, {{"N0\\E0", 2}, {fs::absolute("other").string(), 3}}), "leads out"},
+      {[] { write_table("lib/cat", "COVERAGE_NAME=T,20", {{"../lib/roads"}}); }, "leads out"},
+      {remove("lib/cat"), "CAT missing"},
+      {remove("lib/tileref/tileref.aft"), "Error opening"},
+      {remove("lib/tileref/rng"), "Error opening"},
+      {remove("lib/tileref/edg"), "error opening"},
+      {remove("lib/roads/n0/e1/edx"), "hit RETURN to continue..."},
+      {cut("lib/roads/n0/e1/edg", 10), "Row 1 is damaged"},
+      {cut("lib/roads/n0/e1/edx", 3), "Error opening"},
+      {cut("lib/tileref/edg", 10), "Error reading"},
+      {relink(1), "does not close"},
+      {relink(99), "does not close"},
+  };
+  add_crossing();
+  write_table("other/edg", edge_columns, east);
+  for (const auto& [damage, message] : cases) {
+    write_library();
+    damage();
+    const Snapshot before = snapshot();
+    const Outcome run = join();
+    EXPECT_EQ(run.status, 1) << message;
+    EXPECT_THAT(run.err, HasSubstr(message));
+    EXPECT_TRUE(snapshot() == before) << message;
+  }
+}
+
+TEST_F(Join, AColumnOfPlainIdsIsLeftAloneAndTheRunFails) {
+  add_crossing();
+  write_library();
+  const std::string columns = "RIGHT_EDGE=I,1 LEFT_EDGE=I,1 COORDINATES=C,*";
+  const Rows plain{{1, 1, std::vector{10.0, 5.0, 15.0, 5.0}}};
+  write_table(grid.edge_table(1), columns, plain);
+  const Outcome run = join();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("Attempted write to tile 2 edge 1 failed.\n"));
+  link_crossing();
+  EXPECT_EQ(read_table(grid.edge_table(0)), west);
+  EXPECT_EQ(read_table(grid.edge_table(1)), plain);
+}
+
+TEST_F(Join, AMissingFaceColumnIsFatalOnlyOnTheSecondSide) {
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 2, 10, 8}, 1, 3);
+  const auto keep_only = [&](int column, const std::string& face) {
+    write_library();
+    write_table(grid.edge_table(column), face + "=K,1 RIGHT_EDGE=K,1 LEFT_EDGE=K,1 COORDINATES=B,*",
+                {{local(2), local(1), local(1), west[0][points]}});
+  };
+  keep_only(0, "LEFT_FACE");
+  EXPECT_EQ(join().status, 0);
+  EXPECT_EQ(read_table(grid.edge_table(1)), east);
+
+  keep_only(1, "RIGHT_FACE");
+  const Outcome run = join();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("Face field not found in edg table"));
+  EXPECT_EQ(read_table(grid.edge_table(0))[0][right_face], Cell(across(1, 2, 2)));
+}
+
+TEST_F(Join, AReadOnlyTableIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "nothing is read-only for root";
+  add_crossing();
+  write_library();
+  fs::permissions(grid.edge_table(1), fs::perms::owner_read);
+  const Outcome run = join();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("Error opening"));
+  EXPECT_EQ(read_table(grid.edge_table(1)), east);
+}
+
+TEST_F(Join, AFullDiskLeavesTablesWholeAndASecondRunFinishes) {
+  add_crossing();
+  while (east.size() < 500) {
+    add_edge(east, {12, 2, 13, 3});
+  }
+  write_library();
+  const Outcome run = join({}, {.file_size_limit = fs::file_size(grid.edge_table(1))});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("Attempted write to tile 2 edge 1 failed."));
+  EXPECT_EQ(read_table(grid.edge_table(1)), east);
+  EXPECT_THAT(names_in(grid.edge_table(1).parent_path()), ElementsAre("edg", "edx"));
+  link_crossing();
+  expect_joined();
+}
+
+/// Straight lines across the tile at (x, y) in both senses, and both of its diagonals.
+Rows crossed_tile(double x, double y) {
+  Rows edges;
+  for (int i = 1; i < 160; ++i) {
+    const double at = i / 16.0;
+    const double from = (i + static_cast<int>(x + y) / 10) % 3 == 0 ? 10 : 0;
+    add_edge(edges, {x + from, y + at, x + 10 - from, y + at});
+    add_edge(edges, {x + at, y + from, x + at, y + 5, x + at, y + 10 - from});
+  }
+  add_edge(edges, {x, y, x + 10, y + 10});
+  add_edge(edges, {x + 10, y, x, y + 10});
+  return edges;
+}
+
+/// Points each end to the next one counterclockwise, where that is in another tile.
+void link_counterclockwise(std::map<int, Rows>& tiles) {
+  struct End {
+    int tile;
+    Row* edge;
+    EdgeField field;
+  };
+  std::map<std::pair<double, double>, std::map<double, End>> nodes;
+  for (auto& [tile, edges] : tiles) {
+    for (Row& edge : edges) {
+      const auto& p = std::get<std::vector<double>>(edge[points]);
+      const std::size_t n = p.size();
+      nodes[{p[0], p[1]}][std::atan2(p[3] - p[1], p[2] - p[0])] = {tile, &edge, left_edge};
+      nodes[{p[n - 2], p[n - 1]}][std::atan2(p[n - 3] - p[n - 1], p[n - 4] - p[n - 2])] = {
+          tile, &edge, right_edge};
+    }
+  }
+  const auto id_of = [](const End& end) { return std::get<int>(end.edge->front()); };
+  for (const auto& [point, ends] : nodes) {
+    const End* before = &ends.rbegin()->second;
+    for (const auto& [angle, end] : ends) {
+      if (before->tile != end.tile) {
+        (*before->edge)[before->field] = across(id_of(*before), end.tile, id_of(end));
+      }
+      before = &end;
+    }
+  }
+}
+
+TEST_F(Join, GridsInBothByteOrders) {
+  for (const auto order : {std::endian::little, std::endian::big}) {
+    grid = {.library = "My Data/Lib", .columns = 3, .rows = 3, .order = order, .first_tile = 252};
+    grid.write_frame();
+    std::map<int, Rows> tiles;
+    for (int i = 0; i < 9; ++i) {
+      const Rows edges = tiles[grid.tile(i % 3, i / 3)] = crossed_tile(10 * (i % 3), 10 * (i / 3));
+      grid.write_edges(i % 3, i / 3, edges);
+    }
+    const Snapshot frame = snapshot(grid.library / "tileref");
+
+    const Outcome run = join();
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.err, HasSubstr("Processing 24 tileref edges\n   Processing edge 1\n"));
+    EXPECT_THAT(run.err, HasSubstr("   Processing node 16\nDone generating cross-tile topology."));
+    link_counterclockwise(tiles);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_TRUE(read_table(grid.edge_table(i % 3, i / 3)) == tiles[grid.tile(i % 3, i / 3)]) << i;
+    }
+    EXPECT_TRUE(snapshot(grid.library / "tileref") == frame);
+
+    const Snapshot joined = snapshot();
+    EXPECT_EQ(join().status, 0);
+    EXPECT_TRUE(snapshot() == joined);
+  }
+}
+
+TEST_F(Join, TheSampleLibrary) {
+  fs::copy(source_path("examples/vpf/valley"), "valley", fs::copy_options::recursive);
+  ASSERT_EQ(zorexec({"vpf", "join", "valley/topo"}).status, 0);
+  EXPECT_EQ(read_table("valley/topo/roads/s/w/edg")[0][right_edge], Cell(across(1, 2, 1)));
+  EXPECT_EQ(read_table("valley/topo/water/n/w/edg")[0][right_face], Cell(across(1, 2, 2)));
+}
+
+}  // namespace
+}  // namespace zor::test::vpf
