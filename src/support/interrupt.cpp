@@ -7,9 +7,13 @@ namespace zor {
 namespace {
 
 volatile std::sig_atomic_t pending = 0;
+volatile std::sig_atomic_t arrived = 0;
 int shields = 0;
 
-void note_signal(int /*signal*/) { pending = 1; }
+void note_signal(int /*signal*/) {
+  pending = 1;
+  arrived = arrived + 1;
+}
 void disregard_signal(int /*signal*/) {}
 
 }  // namespace
@@ -30,6 +34,8 @@ void catch_signals() {
 }
 
 bool interrupt_pending() { return pending != 0; }
+
+int interrupt_count() { return arrived; }
 
 bool take_interrupt() {
   if (!interrupt_pending()) return false;

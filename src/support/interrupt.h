@@ -19,6 +19,9 @@ void catch_signals();
 /// Whether a signal has arrived since the last call; it then counts as dealt with.
 bool take_interrupt();
 
+/// How many signals have arrived in all, dealt with or not.
+[[nodiscard]] int interrupt_count();
+
 /// Throws `Interrupted` for a pending signal, unless shielded or already unwinding.
 void poll_interrupt();
 

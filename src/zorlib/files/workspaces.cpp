@@ -28,4 +28,10 @@ Status WRKDEL(std::string_view name) {
   return !is_blank(name) && WRKEXI(directory) ? DDELET(directory) : Status::failed;
 }
 
+WorkspaceChange WRKSET(std::string_view name) {
+  const bool is_workspace = WRKEXI(name);
+  if (DSET(name) != Status::ok) return WorkspaceChange::failed;
+  return is_workspace ? WorkspaceChange::ok : WorkspaceChange::plain_directory;
+}
+
 }  // namespace zor

@@ -1,0 +1,131 @@
+#include "ksl/host/start_up.h"
+
+#include "ksl/handover/environment.h"
+#include "ksl/host/callbacks.h"
+#include "ksl/host/prompt.h"
+#include "ksl/input/history.h"
+#include "ksl/input/threads.h"
+#include "ksl/input/watch_file.h"
+#include "ksl/loop/data_block.h"
+#include "ksl/loop/read_execute.h"
+#include "ksl/report/messages.h"
+#include "ksl/state/string_pool.h"
+#include "ksl/state/timer.h"
+#include "ksl/state/user_files.h"
+#include "ksl/text/syntax.h"
+#include "pending/inter_application.h"
+#include "pending/screen_manager.h"
+#include "platform/vkbase/line_input.h"
+#include "zorlib/arguments/sub_program.h"
+
+namespace zor::ksl {
+namespace {
+
+bool is_started = false;
+
+Status push_macro(std::string_view file, std::string_view arguments) {
+  ensure_started();
+  return SRCFIL(file, arguments);
+}
+
+void register_ksl_callbacks() {
+  CALL_SetCall(read_line_slot, RDLINE);
+  CALL_SetCall(second_read_line_slot, RDLIN2);
+  CALL_SetCall(set_prompt_slot, KSLPRM);
+  CALL_SetCall(startup_macro_slot, KSLSTU);
+  CALL_SetCall(cache_line_slot, KSLLIN);
+  CALL_SetCall(run_tool_slot, KSLATL);
+  CALL_SetCall(check_menu_slot, KSLCHK);
+  CALL_SetCall(push_terminal_slot, KSLTTD);
+  CALL_SetCall(pop_terminal_slot, KSLTTX);
+  CALL_SetCall(no_terminal_slot, KSLNTT);
+  CALL_SetCall(quit_interpreter_slot, KSLQIT);
+  CALL_SetCall(start_interpreter_slot, KSLINI);
+  CALL_SetCall(display_prompt_slot, KSLDPR);
+  CALL_SetCall(set_program_name_slot, KSLPRG);
+  CALL_SetCall(program_name_slot, KSLGPR);
+  CALL_SetCall(list_tools_slot, KSLLAT);
+  CALL_SetCall(save_prompt_slot, KSLSPR);
+  CALL_SetCall(restore_prompt_slot, KSLRPR);
+  CALL_SetCall(end_of_input_text_slot, KSLEOF);
+  CALL_SetCall(find_source_slot, SRCFNB);
+  CALL_SetCall(thread_menu_slot, THRGID);
+  CALL_SetCall(push_macro_slot, push_macro);
+  CALL_SetCall(text_setting_slot, KSLCHR);
+  CALL_SetCall(send_macro_environment_slot, KSLSND);
+  CALL_SetCall(receive_macro_environment_slot, KSLRCV);
+  CALL_SetCall(reset_input_slot, KSLRST);
+  CALL_SetCall(leave_source_slot, SRCRTN);
+  CALL_SetCall(read_terminal_slot, SRCTTY);
+  CALL_SetCall(integer_setting_slot, KSLINT);
+  CALL_SetCall(switch_setting_slot, KSLLOG);
+  CALL_SetCall(pause_slot, KSLPAU);
+  CALL_SetCall(server_is_registered_slot, iac_is_reg);
+  CALL_SetCall(disconnect_server_slot, [] { static_cast<void>(vksrvr_disconnect()); });
+  CALL_SetCall(echo_coordinates_slot, KSLECH);
+}
+
+}  // namespace
+
+void REGKSL() { register_ksl_callbacks(); }
+
+void initialise_blocks() {
+  is_started = false;
+  host_settings() = {};
+  clear_history();
+  KFILBD();
+  PGTBD();
+  UFLBD();
+}
+
+void KSLINI() {
+  is_started = true;
+  trace_switches = {};
+  start_timer();
+  strini();
+  KSLVIN();
+  change_settings() = {};
+  loop_state() = {};
+  data_block() = {};
+  host_settings().terminal_is_requested = false;
+  host_settings().requested_terminal_depth = 0;
+  SRCINI();
+  SMGINI();
+  KSLENV(SyntaxCode::standard);
+  changes = {};
+}
+
+void ensure_started() {
+  if (is_started) return;
+  REGKSL();
+  KSLINI();
+}
+
+void KSLREL(Release release) {
+  if (!is_started) return;
+  data_block() = {};
+  SRCSTP();
+  SRCQIT();
+  SYMQIT();
+  strqit();
+  KSLUCA();
+  if (release == Release::final_quit) static_cast<void>(MESWAT(WatchAction::close));
+  SMGEND();
+  is_started = false;
+}
+
+void KSLQIT() {
+  KSLREL(Release::final_quit);
+  MESQIT();
+  P23QIT();
+}
+
+void start_macro_arguments() {
+  ensure_started();
+  ARGSND();
+  KSLSND(true);
+  P23SND();
+  expect_back(OptionalBlock::macro);
+}
+
+}  // namespace zor::ksl

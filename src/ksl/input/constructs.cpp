@@ -1,0 +1,44 @@
+#include "ksl/input/constructs.h"
+
+#include <array>
+
+#include "ksl/input/sources.h"
+#include "ksl/report/messages.h"
+#include "ksl/state/settings.h"
+
+namespace zor::ksl {
+namespace {
+
+std::string_view innermost_word(std::string_view for_none) {
+  constexpr std::array<std::string_view, 4> words{"CALL", "DO", "IF", "SELECT"};
+  const Construct* construct = innermost_construct();
+  return construct && construct->index() < words.size() ? words[construct->index()] : for_none;
+}
+
+}  // namespace
+
+void KSLDPS(Construct construct) {
+  if (const Routine* routine = innermost<Routine>()) {
+    trace("pushed rtnpos: %1% handler: %2%", routine->return_to.line,
+          logical_text(routine->is_handler));
+  }
+  trace("Pushed directive %1%", innermost_word("nothing"));
+  source().constructs.push_back(std::move(construct));
+  changes = {true, true};
+}
+
+void KSLDPP() {
+  if (innermost_construct()) source().constructs.pop_back();
+  trace("Popped to current directive %1%", innermost_word("NOTHING"));
+  changes = {true, true};
+}
+
+Construct* innermost_construct() {
+  auto& constructs = source().constructs;
+  if (constructs.empty()) return nullptr;
+  // Whoever asks may change it.
+  changes.state = true;
+  return &constructs.back();
+}
+
+}  // namespace zor::ksl

@@ -1,0 +1,53 @@
+#include "ksl/text/tokens.h"
+
+#include "platform/vkbase/strings.h"
+
+namespace zor::ksl {
+namespace {
+
+constexpr TokenKind kind_of(char c) {
+  switch (c) {
+    case ' ':
+    case '\t': return TokenKind::blanks;
+    case ',': return TokenKind::commas;
+    case opening_marker: return TokenKind::opening;
+    case closing_marker: return TokenKind::closing;
+    default: return TokenKind::word;
+  }
+}
+
+std::size_t end_of_token(std::string_view text, TokenKind kind, TokenState& state) {
+  std::size_t end = state.position + 1;
+  if (kind == TokenKind::opening || kind == TokenKind::closing) return end;
+  if (state.quotes && text[state.position] == '\'') {
+    const QuotedSpan quoted = LOCQOT(text, state.position);
+    if (quoted.kind == QuotedSpan::Kind::found) return quoted.close + 1;
+    state.quotes = false;
+  }
+  while (end < text.size() && kind_of(text[end]) == kind && !(state.quotes && text[end] == '\'')) {
+    ++end;
+  }
+  return end;
+}
+
+}  // namespace
+
+Token kslsvr_next_token(std::string_view text, TokenState& state) {
+  const std::size_t start = state.position;
+  if (start >= text.size()) return {};
+  const TokenKind kind = kind_of(text[start]);
+  state.position = end_of_token(text, kind, state);
+  return {kind, text.substr(start, state.position - start)};
+}
+
+std::string_view KSLTOK(std::string_view line, std::size_t& position) {
+  TokenState state{position};
+  Token token;
+  do {
+    token = kslsvr_next_token(line, state);
+  } while (token.kind == TokenKind::blanks || token.kind == TokenKind::commas);
+  position = state.position;
+  return token.text;
+}
+
+}  // namespace zor::ksl

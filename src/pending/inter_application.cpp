@@ -1,0 +1,25 @@
+#include "pending/inter_application.h"
+
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/streams.h"
+
+namespace zor::ksl {
+namespace {
+
+void receive_nothing() {
+  if (SREAD<std::int32_t>() != 0) FATAL("Cannot read argument (ARGRIN)");
+}
+
+}  // namespace
+
+bool iac_is_reg() { return false; }
+int vksrvr_disconnect() { return 0; }
+std::optional<std::string> IACREAD() { return std::nullopt; }
+void iac_set_reply(std::string_view) {}
+
+void iac_send() { SWRITE(0); }
+void iac_receive() { receive_nothing(); }
+void SendIacConnections() { SWRITE(0); }
+void ReceiveIacConnections() { receive_nothing(); }
+
+}  // namespace zor::ksl

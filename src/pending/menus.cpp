@@ -1,0 +1,36 @@
+#include "pending/menus.h"
+
+#include "platform/vkbase/messages.h"
+
+namespace zor::ksl {
+namespace {
+
+Status absent(std::string_view directive) {
+  NONFTL("%1% is not available.", directive);
+  return Status::failed;
+}
+
+}  // namespace
+
+Status ADMENU(std::string_view) { return absent("&MENU"); }
+Status ADTERM(std::string_view) { return absent("&TERMINAL"); }
+Status ADDALI(std::string_view) { return absent("&DALINES"); }
+Status ADFULL(std::string_view) { return absent("&FULLSCREEN"); }
+Status ADPOPU(std::string_view) { return absent("&POPUP"); }
+
+void SMGMNA(const MenuPlacement&) {}
+Status SMGMNI(int&, std::string_view, std::string_view, int, bool) { return Status::failed; }
+void SMGMNE(int) {}
+bool SMGQON(int) { return false; }
+void SMGSYN(int) {}
+std::optional<MenuChoice> SMGMNG(std::span<const int>) { return std::nullopt; }
+
+Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
+Status FMENABLE(int, std::string_view, bool) { return Status::failed; }
+
+MenuFileStatus MENURD(std::string_view, MenuDevice) { return MenuFileStatus::no_digitizer; }
+std::optional<std::array<float, 4>> MENUPO() { return std::nullopt; }
+void MENUBX(const std::array<float, 4>&) {}
+std::optional<std::string> MENUGT() { return std::nullopt; }
+
+}  // namespace zor::ksl
