@@ -1,0 +1,41 @@
+// Streams the records of one kind through its numbered blocks.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/slfbridge/format/layout.h"
+#include "support/file.h"
+
+namespace zor::slf {
+
+/// Appends a right-justified integer field; false when the value is too wide for it.
+[[nodiscard]] bool append_integer(std::string& record, std::int64_t value, std::size_t width,
+                                  std::size_t least_digits = 1);
+
+class BlockWriter {
+ public:
+  /// Writes at the position of `file`. A failure is reported with `complaint`.
+  BlockWriter(File& file, std::string_view tag, std::string_view complaint);
+
+  void add(std::string_view record);
+
+  /// Writes the current block, if it holds data, filled up with `block_fill`.
+  void finish();
+
+  /// Writes the current block whatever it holds.
+  void end_block(char fill);
+
+ private:
+  [[nodiscard]] std::size_t frame_length() const;
+
+  File& file_;
+  std::string_view tag_;
+  std::string_view complaint_;
+  std::int64_t blocks_written_ = 0;
+  std::string data_;
+  std::string block_;
+};
+
+}  // namespace zor::slf

@@ -1,0 +1,123 @@
+#include "app/slfbridge/export/feature_blocks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "app/slfbridge/export/source_table.h"
+#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/dictionary.h"
+#include "platform/vkbase/numbers.h"
+
+namespace zor::slf {
+namespace {
+
+constexpr std::size_t attribute_groups = 7;
+constexpr std::size_t code_width = 8;
+
+struct Attribute {
+  std::string name;
+  ItemDescriptor item;
+};
+
+/// The SLF attributes among the items of a code table. The numeric ones come first, so that a text
+/// overwrites a number whose columns it shares.
+std::vector<Attribute> SLFINI(const SourceTable& table) {
+  std::vector<Attribute> attributes;
+  for (const ItemDefinition& item : items_of(table.handle())) {
+    if (!item.redefined && ITLIST(item.name)) attributes.push_back({item.name, item.descriptor()});
+  }
+  std::ranges::stable_partition(attributes, [](const Attribute& a) { return !a.item.is_text(); });
+  return attributes;
+}
+
+/// Lays out the attribute text for the rows of one code table.
+class AttributeText {
+ public:
+  AttributeText(const SourceTable& table, FeatureKind kind, std::string_view common_part)
+      : table_(table), kind_(kind), common_part_(common_part), attributes_(SLFINI(table)) {}
+
+  /// Of the table's current row. Negative numbers and blank texts mean "does not apply".
+  std::string_view of_row(Id feature, std::string_view code) {
+    text_ = common_part_;
+    text_.resize(attribute_groups * width::attribute_group, ' ');
+    feature_code_columns.put(text_, code);
+    auto& places = places_.try_emplace(std::string(code), attributes_.size()).first->second;
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+      const auto& [name, item] = attributes_[i];
+      if (item.is_text() ? is_blank(table_.text(item)) : table_.number(item) < 0) continue;
+      if (!places[i]) places[i] = SLFITM(code, name, kind_);
+      if (!places[i]) throw ConversionFailed{};
+      if (item.is_text()) {
+        places[i]->put(text_, table_.text(item));
+      } else {
+        put_number(*places[i], table_.number(item), feature, name);
+      }
+    }
+    return text_;
+  }
+
+ private:
+  void put_number(Columns columns, double value, Id feature, std::string_view name) {
+    std::string digits = CHRNUM(std::round(value), 0);
+    if (digits.size() > columns.width()) {
+      WARN("Feature %1%: %2% %3% is too wide for SLF and loses its leading digits.", feature, name,
+           digits);
+      digits.erase(0, digits.size() - columns.width());
+    }
+    columns.put(text_, digits.insert(0, columns.width() - digits.size(), ' '));
+  }
+
+  const SourceTable& table_;
+  FeatureKind kind_;
+  std::string_view common_part_;
+  std::vector<Attribute> attributes_;
+  /// By feature code, the columns of those attributes that a row has needed so far.
+  std::map<std::string, std::vector<std::optional<Columns>>> places_;
+  std::string text_;
+};
+
+}  // namespace
+
+FeatureWriter::FeatureWriter(File& file, const Index& index, std::string_view common_part)
+    : blocks_(file, feature_tag, "Error writing output"),
+      index_(index),
+      common_part_(common_part) {}
+
+std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
+  SourceTable table(DABZOR(cover).with_extension(tables_of(kind).codes), "");
+  const auto id_item = table.require(feature_id_item, "FAT must have item %2%");
+  const auto code_item = table.require(feature_code_item, "FAT must have item %2%");
+  AttributeText attributes(table, kind, common_part_);
+  std::int64_t written = 0;
+  while (table.next()) {
+    const Id feature = table.id(id_item);
+    const std::string_view code = trim_right(table.text(code_item).substr(0, code_width));
+    const auto uses = index_.F2SGET(feature);
+    if (code.empty() || uses.empty()) continue;
+    FEAADD(feature, kind, attributes.of_row(feature, code), uses);
+    ++written;
+  }
+  return written;
+}
+
+void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
+                           std::span<const SegmentUse> uses) {
+  const auto append = [&](std::int64_t value, std::size_t width) {
+    if (append_integer(record_, value, width)) return;
+    fail("Feature %1%: the number %2% is too large for SLF.", feature, value);
+  };
+  record_.clear();
+  append(feature, width::id);
+  record_ += static_cast<char>(kind);
+  append(attribute_groups, width::group_count);
+  record_ += attributes;
+  append(std::ssize(uses), width::segment_count);
+  for (const auto& [direction, segment] : uses) {
+    record_ += static_cast<char>(direction);
+    append(segment, width::id);
+  }
+  blocks_.add(record_);
+}
+
+}  // namespace zor::slf

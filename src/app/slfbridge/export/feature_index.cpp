@@ -1,0 +1,165 @@
+#include "app/slfbridge/export/feature_index.h"
+
+#include <algorithm>
+#include <ranges>
+#include <utility>
+
+#include "app/slfbridge/export/arc_chain.h"
+#include "app/slfbridge/failure.h"
+
+namespace zor::slf {
+namespace {
+
+using Uses = std::vector<SegmentUse>;
+
+/// The members of each feature. Without a join table every row is a feature of its own.
+std::vector<std::span<const Member>> by_feature(Membership& membership) {
+  auto& members = membership.members;
+  if (membership.is_joined) {
+    std::ranges::stable_sort(
+        members, {}, [](const Member& row) { return std::pair(row.feature, row.sequence); });
+    return runs_of(members, &Member::feature);
+  }
+  std::vector<std::span<const Member>> rows;
+  for (const Member& row : members)
+    rows.emplace_back(&row, 1);
+  return rows;
+}
+
+void check_size(std::string_view routine, std::string_view kind, Id feature, std::size_t segments) {
+  if (segments <= most_segments_per_feature) return;
+  NONFTL("%1% feature %2% has %3% segments.  SLF only permits 999 segments ", kind, feature,
+         segments);
+  fail_in(routine, "per feature.  Please fix this and try again.");
+}
+
+/// The arcs of a line in table order, by their unique ids, with the directions that the table
+/// gives.
+Uses listed_arcs(std::span<const Member> members, const ArcIds& arcs) {
+  Uses uses;
+  for (const Member& member : members) {
+    for (const Id id : arcs.with_repetitions(member.user_id)) {
+      uses.push_back({Direction{member.direction}, id});
+    }
+  }
+  return uses;
+}
+
+std::optional<Uses> chained(const Uses& uses, const ArcIds& arcs, ArcChannel file) {
+  std::vector<ChainLink> links;
+  Arc arc;
+  for (const SegmentUse& use : uses) {
+    const auto number = static_cast<std::int32_t>(arcs.U2AGET(use.segment));
+    if (uses.size() > 1 && ARCRDR(file, number, arc) != FeatureRead::ok) {
+      fail_in("F2SLIN", "Unable to read ARC file for coverage %1%.", arcs.cover);
+    }
+    links.push_back({use.segment, arc.from_node, arc.to_node});
+  }
+  if (CGCHAN(links) == Chain::broken) return std::nullopt;
+  Uses chain;
+  for (const ChainLink& link : links) {
+    chain.push_back({link.arc < 0 ? Direction::reversed : Direction::forward, std::abs(link.arc)});
+  }
+  return chain;
+}
+
+void check_stated_directions(const Uses& uses, Id feature, bool has_directions) {
+  if (!has_directions) {
+    fail_in("F2SLIN", "Line feature %1% is disjoint.  All its segments must be contiguous.",
+            feature);
+  }
+  const auto blank = std::ranges::find(uses, Direction{' '}, &SegmentUse::direction);
+  if (blank != uses.end())
+    fail_in("F2SLIN", "Line segment %1% has no direction info.", blank->segment);
+}
+
+struct DirectionPair {
+  Direction forward;
+  Direction reversed;
+};
+constexpr DirectionPair ring_goes_on{Direction::forward, Direction::reversed};
+constexpr DirectionPair polygon_begins{Direction::polygon_forward, Direction::polygon_reversed};
+constexpr DirectionPair island_begins{Direction::island_forward, Direction::island_reversed};
+
+/// Adds the rings of one polygon, each against the order and the sense of its outline. False when
+/// an arc had to be left out.
+bool add_rings(Uses& uses, std::span<const PolygonArc> outline, const ArcIds& arcs) {
+  bool is_complete = true;
+  DirectionPair next = uses.empty() ? ring_goes_on : polygon_begins;
+  while (!outline.empty()) {
+    const std::span ring(outline.begin(), std::ranges::find_if(outline, &PolygonArc::is_separator));
+    for (const PolygonArc& step : ring | std::views::reverse) {
+      const Id unique_id = arcs.A2UGET(std::abs(Id{step.arc}));
+      is_complete = is_complete && unique_id != 0;
+      if (unique_id == 0) continue;
+      uses.push_back({step.arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset});
+      next = ring_goes_on;
+    }
+    next = island_begins;
+    outline = outline.subspan(std::min(ring.size() + 1, outline.size()));
+  }
+  return is_complete;
+}
+
+}  // namespace
+
+void F2SPNT(Index& index, Membership points) {
+  for (const auto members : by_feature(points)) {
+    const Id feature = members.front().feature;
+    if (feature <= 0) continue;
+    check_size("F2SPNT", "Point", feature, members.size());
+    Uses uses;
+    for (const Member& point : members)
+      uses.push_back({Direction::forward, point.user_id});
+    index.features[feature] = std::move(uses);
+  }
+}
+
+void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
+  constexpr std::string_view routine = "F2SLIN";
+  const auto file = ARCOPN(arcs.cover);
+  if (!file) fail_in(routine, "Unable to open ARC file for coverage %1%.", arcs.cover);
+  for (const auto members : by_feature(lines)) {
+    const Id feature = members.front().feature;
+    Uses uses = lines.is_joined ? listed_arcs(members, arcs) : Uses{{Direction::forward, feature}};
+    check_size(routine, "Line", feature, uses.size());
+    if (index.features.contains(feature)) {
+      fail_in(routine, "Point and Line features found with ID %1%.  Must be unique.", feature);
+    }
+    if (auto chain = chained(uses, arcs, *file)) {
+      uses = *std::move(chain);
+    } else {
+      check_stated_directions(uses, feature, lines.has_directions);
+    }
+    for (SegmentUse& use : uses)
+      use.segment += arcs.offset;
+    index.features[feature] = std::move(uses);
+  }
+}
+
+void F2SPOL(Index& index, Membership areas) {
+  const std::string_view routine = areas.is_joined ? "F2SPJN" : "F2SPOL";
+  Outlines outlines(index.area_arcs.cover, routine);
+  index.features.reserve(index.features.size() + areas.members.size());
+  Uses uses;
+  for (const auto members : by_feature(areas)) {
+    const Id feature = members.front().feature;
+    if (index.features.contains(feature)) {
+      fail_in(routine, "Poly and Line features found with ID %1%.  Must be unique.", feature);
+    }
+    uses.clear();
+    bool is_complete = true;
+    for (const Member& member : members) {
+      for (const std::int32_t polygon : index.polygons.at(member.user_id)) {
+        is_complete = add_rings(uses, outlines.of(polygon), index.area_arcs) && is_complete;
+      }
+    }
+    if (!is_complete) {
+      WARN("Polygon feature %1% is incomplete: arcs without a positive ID are left out.", feature);
+    }
+    check_size(routine, "Polygon", feature, uses.size());
+    index.features[feature] = uses;
+  }
+}
+
+}  // namespace zor::slf

@@ -1,0 +1,149 @@
+#include "app/slfbridge/export/index.h"
+
+#include <algorithm>
+
+#include "app/slfbridge/export/feature_index.h"
+#include "app/slfbridge/export/membership.h"
+#include "app/slfbridge/export/segment_index.h"
+#include "app/slfbridge/export/source_table.h"
+#include "platform/vkfeat/features/records.h"
+
+namespace zor::slf {
+namespace {
+
+Id value_or_zero(const std::unordered_map<Id, Id>& map, Id key) {
+  const auto entry = map.find(key);
+  return entry == map.end() ? 0 : entry->second;
+}
+
+RecordsById records_by_user_id(std::string_view cover, TableKind kind, std::string_view routine) {
+  const TableName place = DABZOR(cover);
+  SourceTable table(DABNAM(place, kind), routine);
+  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id),
+                                     "DABL file %1% must have item %2%");
+  RecordsById records(table.size());
+  while (table.next()) {
+    if (kind == TableKind::polygon && table.row_number() == universe_polygon) continue;
+    if (const Id id = table.id(user_id); id > 0) records[id].push_back(table.row_number());
+  }
+  return records;
+}
+
+RecordsById U2XINI(std::string_view cover) {
+  return records_by_user_id(cover, TableKind::point, "U2XINI");
+}
+
+RecordsById U2PINI(std::string_view cover) {
+  return records_by_user_id(cover, TableKind::polygon, "U2PINI");
+}
+
+ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
+  struct NamedArc {
+    Id user_id;
+    Id number;
+  };
+  const TableName place = DABZOR(cover);
+  SourceTable table(DABNAM(place, TableKind::arc), "A2U_U2A_INI");
+  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
+  const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
+  std::vector<NamedArc> arcs;
+  while (table.next()) {
+    if (const Id id = table.id(user_id); id > 0) arcs.push_back({id, table.id(number)});
+  }
+  std::ranges::stable_sort(arcs, {}, &NamedArc::user_id);
+
+  ArcIds ids{.cover = cover, .source = source};
+  ids.largest_user_id = arcs.empty() ? 0 : arcs.back().user_id;
+  ids.unique_id_of_arc.reserve(arcs.size());
+  ids.arc_of_unique_id.reserve(arcs.size());
+  Id last_given = ids.largest_user_id;
+  for (const NamedArc& arc : arcs) {
+    Id unique_id = arc.user_id;
+    if (ids.arc_of_unique_id.contains(unique_id)) {
+      unique_id = ids.repetitions[arc.user_id].emplace_back(++last_given);
+    }
+    ids.unique_id_of_arc[arc.number] = unique_id;
+    ids.arc_of_unique_id[unique_id] = arc.number;
+  }
+  return ids;
+}
+
+/// Without an area coverage the lines keep their own ids, even beside points: so a file that is
+/// imported and exported again has the ids it had.
+void OFFINI(Index& index) {
+  for (const auto& [id, labels] : index.labels) {
+    index.area_arcs.offset = std::max(index.area_arcs.offset, id);
+  }
+  if (!index.area_arcs.cover.empty()) {
+    index.line_arcs.offset = index.area_arcs.offset + index.area_arcs.largest_user_id;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string_view> Sources::covers() const {
+  std::vector<std::string_view> given{area_cover, point_cover, line_cover};
+  std::erase(given, "");
+  return given;
+}
+
+Id ArcIds::A2UGET(Id arc) const { return value_or_zero(unique_id_of_arc, arc); }
+
+Id ArcIds::U2AGET(Id unique_id) const { return value_or_zero(arc_of_unique_id, unique_id); }
+
+std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
+  std::vector<Id> ids{user_id};
+  if (const auto more = repetitions.find(user_id); more != repetitions.end()) {
+    ids.insert(ids.end(), more->second.begin(), more->second.end());
+  }
+  return ids;
+}
+
+std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source) const {
+  const auto entry = segments.find(segment);
+  if (entry == segments.end() || entry->second.source != source) return {};
+  return entry->second.features;
+}
+
+std::span<const SegmentUse> Index::F2SGET(Id feature) const {
+  const auto entry = features.find(feature);
+  return entry == features.end() ? std::span<const SegmentUse>() : entry->second;
+}
+
+Index NDXINI(const Sources& sources) {
+  Index index;
+  // An area coverage that gives no features still moves the lines' ids, unless there are points.
+  const bool moves_lines = sources.lines && !sources.points && !sources.area_cover.empty();
+  if (sources.points) index.labels = U2XINI(sources.point_cover);
+  if (sources.uses_area_arcs() || moves_lines) {
+    index.area_arcs = A2U_U2A_INI(sources.area_cover, SegmentSource::area_arcs);
+  }
+  if (sources.lines) index.line_arcs = A2U_U2A_INI(sources.line_cover, SegmentSource::line_arcs);
+  if (sources.areas) index.polygons = U2PINI(sources.area_cover);
+  OFFINI(index);
+
+  Membership points;
+  Membership area_lines;
+  Membership lines;
+  Membership areas;
+  if (sources.points)
+    points = read_membership(sources.point_cover, index.labels, FeatureKind::point);
+  if (sources.area_lines) area_lines = read_membership(index.area_arcs);
+  if (sources.lines) lines = read_membership(index.line_arcs);
+  if (sources.areas) areas = read_membership(sources.area_cover, index.polygons, FeatureKind::area);
+
+  index.segments.reserve(index.labels.size() + index.area_arcs.arc_of_unique_id.size() +
+                         index.line_arcs.arc_of_unique_id.size());
+  S2FPNT(index, points);
+  S2FLIN(index, area_lines, index.area_arcs);
+  S2FLIN(index, lines, index.line_arcs);
+  if (sources.areas) S2FPOL(index, areas);
+
+  F2SPNT(index, std::move(points));
+  if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
+  if (sources.lines) F2SLIN(index, std::move(lines), index.line_arcs);
+  if (sources.areas) F2SPOL(index, std::move(areas));
+  return index;
+}
+
+}  // namespace zor::slf

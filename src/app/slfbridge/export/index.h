@@ -1,0 +1,85 @@
+// In an SLF file every segment lists its features and every feature its segments. The index has
+// both directions ready before the first block is written.
+//
+// A point's segment id is its user id. An arc's is its unique id plus the offset of its coverage;
+// the unique id is the user id, except that each repetition of one gets the next number above the
+// largest of the coverage. Feature ids come from the tables and are unique over all three kinds.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/slfbridge/format/layout.h"
+
+namespace zor::slf {
+
+/// The coverages of an export, empty where none was given, and the features taken from them.
+struct Sources {
+  std::string area_cover;
+  std::string point_cover;
+  std::string line_cover;
+  bool points = false;
+  bool area_lines = false;
+  bool areas = false;
+  bool lines = false;
+
+  [[nodiscard]] bool uses_area_arcs() const { return areas || area_lines; }
+  [[nodiscard]] std::vector<std::string_view> covers() const;
+};
+
+enum class SegmentSource { points, area_arcs, line_arcs };
+
+/// The ids of one coverage's arcs. An arc whose user id is 0 or less has none.
+struct ArcIds {
+  std::string cover;
+  SegmentSource source{};
+  Id offset = 0;
+  Id largest_user_id = 0;
+  std::unordered_map<Id, Id> unique_id_of_arc{};
+  std::unordered_map<Id, Id> arc_of_unique_id{};
+  std::unordered_map<Id, std::vector<Id>> repetitions{};  ///< The further unique ids of a user id.
+
+  /// The unique id of an arc; 0 for none.
+  [[nodiscard]] Id A2UGET(Id arc) const;
+  /// The arc that has a unique id; 0 for none.
+  [[nodiscard]] Id U2AGET(Id unique_id) const;
+  /// `user_id` and the unique ids of the arcs that repeat it.
+  [[nodiscard]] std::vector<Id> with_repetitions(Id user_id) const;
+};
+
+/// The record numbers of the labels or polygons that carry each positive user id.
+using RecordsById = std::unordered_map<Id, std::vector<std::int32_t>>;
+
+enum class Side : char { centre = 'C', left = 'L', right = 'R' };
+
+struct FeatureReference {
+  Id feature;
+  Side side;
+};
+
+struct SegmentEntry {
+  SegmentSource source;
+  std::vector<FeatureReference> features{};  ///< Lines before areas.
+};
+
+struct Index {
+  RecordsById labels;
+  RecordsById polygons;
+  ArcIds area_arcs;
+  ArcIds line_arcs;
+  std::unordered_map<Id, SegmentEntry> segments;
+  std::unordered_map<Id, std::vector<SegmentUse>> features;
+
+  /// The features that use a segment of `source`.
+  [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const;
+  /// The segments of a feature, in the order in which it runs.
+  [[nodiscard]] std::span<const SegmentUse> F2SGET(Id feature) const;
+};
+
+/// Builds the index. Fails for ids that clash and for features that SLF cannot express.
+[[nodiscard]] Index NDXINI(const Sources& sources);
+
+}  // namespace zor::slf

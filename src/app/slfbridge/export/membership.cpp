@@ -1,0 +1,69 @@
+#include "app/slfbridge/export/membership.h"
+
+#include <algorithm>
+
+#include "app/slfbridge/export/source_table.h"
+#include "app/slfbridge/failure.h"
+#include "platform/vkfeat/tables/catalog.h"
+
+namespace zor::slf {
+namespace {
+
+Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view routine,
+                     const auto& existing) {
+  const TableName place = DABZOR(cover);
+  const TableName joins = place.with_extension(tables_of(kind).joins);
+  const bool is_joined = table_exists(joins);
+  SourceTable table(is_joined ? joins : place.with_extension(tables_of(kind).codes), routine);
+  const auto user_id = table.require(is_joined ? FATITM(place.name, IdentifierItem::user_id)
+                                               : std::string(feature_id_item));
+  const auto feature = table.require(feature_id_item);
+  const auto sequence = is_joined ? DABEXI(table.handle(), "SEQ#") : std::nullopt;
+  const auto direction = is_joined ? DABEXI(table.handle(), "SEGDIR") : std::nullopt;
+
+  Membership membership{is_joined, direction.has_value(), {}};
+  while (table.next()) {
+    Member member{table.id(user_id), table.id(feature)};
+    if (!existing.contains(member.user_id)) continue;
+    if (member.feature <= 0 && kind != FeatureKind::point) continue;
+    if (sequence) member.sequence = table.number(*sequence);
+    if (direction) member.direction = padded(trim(table.text(*direction)), 1).front();
+    membership.members.push_back(member);
+  }
+  return membership;
+}
+
+}  // namespace
+
+Membership read_membership(std::string_view cover, const RecordsById& existing, FeatureKind kind) {
+  return read_rows(cover, kind, kind == FeatureKind::point ? "S2FPNT" : "S2FPOL", existing);
+}
+
+Membership read_membership(const ArcIds& arcs) {
+  return read_rows(arcs.cover, FeatureKind::line, "S2FLIN", arcs.arc_of_unique_id);
+}
+
+std::vector<std::span<const Member>> runs_of(std::span<const Member> members, Id Member::*key) {
+  std::vector<std::span<const Member>> runs;
+  for (auto first = members.begin(); first != members.end();) {
+    const auto last = std::find_if(
+        first, members.end(), [&](const Member& other) { return other.*key != (*first).*key; });
+    runs.emplace_back(first, last);
+    first = last;
+  }
+  return runs;
+}
+
+Outlines::Outlines(std::string_view cover, std::string_view routine)
+    : cover_(cover), routine_(routine), file_(PALOPN(cover)) {
+  if (!file_) fail_in(routine_, "Unable to open PAL file for %1%.", cover_);
+}
+
+std::span<const PolygonArc> Outlines::of(std::int32_t polygon) {
+  if (PALRDR(*file_, polygon, outline_) != FeatureRead::ok) {
+    fail_in(routine_, "Unable to read PAL file for %1%.", cover_);
+  }
+  return outline_.arcs;
+}
+
+}  // namespace zor::slf

@@ -1,0 +1,63 @@
+#include "app/slfbridge/export/segment_index.h"
+
+#include <algorithm>
+
+#include "app/slfbridge/failure.h"
+
+namespace zor::slf {
+namespace {
+
+[[noreturn]] void fail_for_taken(Id segment, std::string_view routine) {
+  fail_in(routine, "Point and Line segments found with ID %1%.  Must be unique.", segment);
+}
+
+std::vector<FeatureReference>& features_of(Index& index, Id segment, SegmentSource source,
+                                           std::string_view routine) {
+  SegmentEntry& entry = index.segments.try_emplace(segment, source).first->second;
+  if (entry.source != source) fail_for_taken(segment, routine);
+  return entry.features;
+}
+
+}  // namespace
+
+void S2FPNT(Index& index, const Membership& points) {
+  for (const Member& point : points.members) {
+    auto& features = features_of(index, point.user_id, SegmentSource::points, "S2FPNT");
+    if (points.is_joined || features.empty()) features.push_back({point.feature, Side::centre});
+  }
+}
+
+void S2FLIN(Index& index, const Membership& lines, const ArcIds& arcs) {
+  constexpr std::string_view routine = "S2FLIN";
+  std::vector<Member> members = lines.members;
+  std::ranges::stable_sort(members, {}, &Member::user_id);
+  for (const auto run : runs_of(members, &Member::user_id)) {
+    const Id user_id = run.front().user_id;
+    if (index.segments.contains(user_id + arcs.offset) || (!lines.is_joined && run.size() > 1)) {
+      fail_for_taken(user_id + arcs.offset, routine);
+    }
+    for (const Id unique_id : arcs.with_repetitions(user_id)) {
+      auto& features = features_of(index, unique_id + arcs.offset, arcs.source, routine);
+      for (const Member& member : run)
+        features.push_back({member.feature, Side::centre});
+    }
+  }
+}
+
+void S2FPOL(Index& index, const Membership& areas) {
+  const std::string_view routine = areas.is_joined ? "S2FPJN" : "S2FPOL";
+  const ArcIds& arcs = index.area_arcs;
+  Outlines outlines(arcs.cover, routine);
+  for (const Member& member : areas.members) {
+    for (const std::int32_t polygon : index.polygons.at(member.user_id)) {
+      for (const PolygonArc& step : outlines.of(polygon)) {
+        const Id unique_id = step.is_separator() ? 0 : arcs.A2UGET(std::abs(Id{step.arc}));
+        if (unique_id == 0) continue;
+        features_of(index, unique_id + arcs.offset, arcs.source, routine)
+            .push_back({member.feature, step.arc < 0 ? Side::left : Side::right});
+      }
+    }
+  }
+}
+
+}  // namespace zor::slf

@@ -1,0 +1,49 @@
+// A table that the export reads from front to back. Whatever goes wrong fails the conversion.
+//
+//   SourceTable table(name, "S2FLIN");
+//   const auto feature = table.require("FEAT-ID");
+//   while (table.next()) use(table.id(feature));
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "app/slfbridge/format/layout.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::slf {
+
+class SourceTable {
+ public:
+  /// `routine` is named in the messages.
+  SourceTable(TableName name, std::string_view routine);
+
+  [[nodiscard]] const std::string& name() const { return name_.name; }
+  [[nodiscard]] TableHandle handle() const { return *table_; }
+  [[nodiscard]] std::size_t size() const { return static_cast<std::size_t>(count_); }
+
+  /// The item, or a failure with `complaint`, which is given the table's name and the item's.
+  [[nodiscard]] ItemDescriptor require(
+      std::string_view item, std::string_view complaint = "%1% must contain item %2%.") const;
+
+  /// Moves to the next row that is not deleted; false at the end.
+  [[nodiscard]] bool next();
+  [[nodiscard]] std::int32_t row_number() const { return number_; }
+
+  // The values of the current row. A character item may spell a number.
+  [[nodiscard]] double number(const ItemDescriptor& item) const;
+  [[nodiscard]] Id id(const ItemDescriptor& item) const;  ///< Rounded, halves away from zero.
+  [[nodiscard]] std::string_view text(const ItemDescriptor& item) const { return row_.text(item); }
+
+ private:
+  [[noreturn]] void fail_to_read() const;
+
+  TableName name_;
+  std::string_view routine_;
+  Table table_;
+  Record row_;
+  std::int32_t count_ = 0;
+  std::int32_t number_ = 0;
+};
+
+}  // namespace zor::slf

@@ -1,0 +1,85 @@
+#include "app/slfbridge/export/text_blocks.h"
+
+#include <vector>
+
+#include "app/slfbridge/export/block_writer.h"
+#include "app/slfbridge/export/source_table.h"
+#include "app/slfbridge/failure.h"
+#include "platform/vkbase/record_format.h"
+#include "platform/vkfeat/tables/catalog.h"
+
+namespace zor::slf {
+namespace {
+
+constexpr std::string_view routine = "SLFTXT";
+constexpr std::string_view item_missing = "DABL files %1% must have item %2%.";
+
+std::optional<SourceTable> table_with_rows(const TableName& name) {
+  if (!table_exists(name)) return std::nullopt;
+  SourceTable table(name, routine);
+  return table.size() > 0 ? std::optional(std::move(table)) : std::nullopt;
+}
+
+void append_id(std::string& record, Id id, std::size_t width, std::size_t least_digits,
+               const SourceTable& table) {
+  if (append_integer(record, id, width, least_digits)) return;
+  fail_in(routine, "The ID %1% in %2% is too large for SLF.", id, table.name());
+}
+
+void add_texts(BlockWriter& blocks, SourceTable& table) {
+  const auto code = table.require(feature_code_item, item_missing);
+  const auto feature = table.require(feature_id_item, item_missing);
+  const auto description = table.require(description_item, item_missing);
+  while (table.next()) {
+    std::string record = padded(table.text(code), width::feature_code);
+    append_id(record, table.id(feature), width::id, 1, table);
+    blocks.add(record + padded(table.text(description), width::text_description));
+  }
+}
+
+std::vector<std::string> roughness_records(SourceTable& table) {
+  const auto type = table.require("SRQ-ID", item_missing);
+  const auto description = table.require(description_item, item_missing);
+  std::vector<std::string> records;
+  while (table.next()) {
+    if (records.size() == most_roughness_types) {
+      INFORM("Warning: Too many SRQ types - only 99 will be converted.");
+      break;
+    }
+    std::string& record = records.emplace_back();
+    append_id(record, table.id(type), width::roughness_id, width::roughness_id, table);
+    record += padded(table.text(description), width::roughness_description);
+  }
+  return records;
+}
+
+void add_roughness(BlockWriter& blocks, std::string_view area_cover,
+                   std::string_view project_name) {
+  const TableName place = area_cover.empty() ? TableName{} : DABZOR(area_cover);
+  auto table = area_cover.empty() ? std::nullopt : table_with_rows(place.with_extension("SRQ"));
+  if (!table) return INFORM("Warning: No SRQ information found for %1%.", place.name);
+  const auto records = roughness_records(*table);
+  std::string heading = std::string(roughness_title).append(project_name);
+  append_integer_field(heading, std::ssize(records), width::roughness_count);
+  blocks.add(heading);
+  for (const std::string& record : records)
+    blocks.add(record);
+  blocks.finish();
+}
+
+}  // namespace
+
+void SLFTXT(File& file, std::string_view text_table, std::string_view area_cover,
+            const ExportHeader& header) {
+  const bool has_roughness = header.last_overlay == Theme::surface_materials;
+  auto texts = table_with_rows(DABPTH(text_table));
+  if (!texts && !has_roughness) return;
+  BlockWriter blocks(file, text_tag, "Unable to write TXT block to output file!");
+  blocks.add(header.project_name);
+  if (texts) add_texts(blocks, *texts);
+  // Even an empty block is written: a full one tells the reader that the texts go on.
+  blocks.end_block(has_roughness ? ' ' : block_fill);
+  if (has_roughness) add_roughness(blocks, area_cover, header.project_name);
+}
+
+}  // namespace zor::slf

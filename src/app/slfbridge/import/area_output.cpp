@@ -1,0 +1,85 @@
+#include "app/slfbridge/import/area_output.h"
+
+#include <utility>
+
+namespace zor::slf {
+namespace {
+
+constexpr std::int32_t first_polygon = universe_polygon + 1;
+
+enum class Begins { nothing, polygon, island };
+
+struct Meaning {
+  Begins begins;
+  bool is_reversed;
+};
+
+Meaning meaning_of(Direction direction) {
+  switch (direction) {
+    case Direction::forward: return {Begins::nothing, false};
+    case Direction::reversed: return {Begins::nothing, true};
+    case Direction::polygon_forward: return {Begins::polygon, false};
+    case Direction::polygon_reversed: return {Begins::polygon, true};
+    case Direction::island_forward: return {Begins::island, false};
+    case Direction::island_reversed: return {Begins::island, true};
+  }
+  NONFTL("slf_write_area_feature: illegal segment direction");
+  throw UnreadableFile{};
+}
+
+std::span<const Point> segment_segarc_array_position(const SegmentShapes& shapes, Id segment) {
+  if (const auto points = shapes.find(segment)) return *points;
+  INFORM("segment_segarc_array_position: segment id %1% not", segment);
+  fail_stream("found in segment list");
+}
+
+}  // namespace
+
+AreaOutput::AreaOutput(std::string_view cover, const SegmentShapes& shapes)
+    : cover_(cover),
+      shapes_(shapes),
+      table_(create_attribute_table(cover, TableKind::polygon)),
+      labels_(LABCRE(cover)) {
+  if (!labels_) fail("Unable to create LAB file in coverage < %1% >", cover);
+  table_.put(universe_polygon, 0, 0, universe_polygon, universe_polygon);
+}
+
+void AreaOutput::slf_write_area_feature(const Feature& feature) {
+  Rings rings(1);
+  for (const auto& [direction, segment] : feature.segments) {
+    const auto points = segment_segarc_array_position(shapes_, segment);
+    const auto [begins, is_reversed] = meaning_of(direction);
+    if (begins == Begins::polygon) add_polygon(feature.id, std::exchange(rings, Rings(1)));
+    if (begins == Begins::island) rings.emplace_back();
+    if (!points.empty()) rings.back().push_back({points, is_reversed});
+  }
+  add_polygon(feature.id, std::move(rings));
+}
+
+void AreaOutput::add_polygon(std::int32_t feature, Rings rings) {
+  if (rings.size() == 1 && rings.front().empty()) return;
+  const auto number = static_cast<std::int32_t>(first_polygon + polygons_.size());
+  table_.put(number, 0, 0, number, feature);
+  if (auto polygon = label_polygon(feature, std::move(rings))) {
+    polygons_.push_back(*std::move(polygon));
+  } else {
+    INFORM(" LABEL ERROR:  Valid label not computed for polygon <%1%>.", number);
+  }
+}
+
+void AreaOutput::close() {
+  table_.close();
+  settle_labels(polygons_);
+  std::int32_t number = first_polygon;
+  bool written = true;
+  for (const LabelledPolygon& polygon : polygons_) {
+    written = written && LABWTR(*labels_, number,
+                                Label::at(polygon.feature, number, polygon.label)) == Status::ok;
+    ++number;
+  }
+  if (!written || labels_.close() != Status::ok) {
+    fail("Unable to write LAB file in coverage < %1% >", cover_);
+  }
+}
+
+}  // namespace zor::slf

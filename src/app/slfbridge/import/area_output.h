@@ -1,0 +1,35 @@
+// Gives each polygon of the area features a number, a row of the attribute table and a label inside
+// it. The topology is built from these labels and the arcs afterwards.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "app/slfbridge/import/feature.h"
+#include "app/slfbridge/import/label_points.h"
+#include "app/slfbridge/import/segment_pass.h"
+#include "app/slfbridge/import/table_writer.h"
+#include "platform/vkfeat/features/feature_files.h"
+
+namespace zor::slf {
+
+class AreaOutput {
+ public:
+  AreaOutput(std::string_view cover, const SegmentShapes& shapes);
+
+  void slf_write_area_feature(const Feature& feature);
+
+  /// Settles the labels, which depend on all the polygons, and writes them.
+  void close();
+
+ private:
+  void add_polygon(std::int32_t feature, Rings rings);
+
+  std::string_view cover_;
+  const SegmentShapes& shapes_;
+  TableWriter table_;
+  Owned<LabelChannel> labels_;
+  std::vector<LabelledPolygon> polygons_;
+};
+
+}  // namespace zor::slf

@@ -1,0 +1,65 @@
+#include "app/slfbridge/import/feature_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "app/slfbridge/import/area_output.h"
+#include "app/slfbridge/import/feature_tables.h"
+
+namespace zor::slf {
+namespace {
+
+constexpr std::array kinds{FeatureKind::point, FeatureKind::line, FeatureKind::area};
+
+void slf_read_feature(Stream& in, Feature& feature) {
+  feature.id = slf_read_int(in, width::id);
+  feature.kind = FeatureKind{slf_read_chars(in, 1).front()};
+  const std::size_t groups = checked_count(slf_read_int(in, width::group_count));
+  feature.attributes = slf_read_chars(in, groups * width::attribute_group);
+  feature.segments.clear();
+  for (auto left = checked_count(slf_read_int(in, width::segment_count)); left > 0; --left) {
+    const Direction direction{slf_read_chars(in, 1).front()};
+    feature.segments.push_back({direction, slf_read_int(in, width::id)});
+  }
+}
+
+[[noreturn]] void fail_to_read(std::int64_t features_before) {
+  fail("Error reading SLF feature < %1% >", features_before);
+}
+
+}  // namespace
+
+std::string read_features(Stream& in, const Header& header, Theme theme, const Covers& covers,
+                          const SegmentShapes& shapes) {
+  std::optional<AreaOutput> areas;
+  if (header.counts.areas > 0) areas.emplace(covers.main, shapes);
+  std::map<FeatureKind, FeatureTables> tables;
+  for (const FeatureKind kind : kinds) {
+    if (header.counts.of(kind) > 0) tables.try_emplace(kind, covers.of(kind), kind, theme);
+  }
+
+  std::string common_part;
+  Feature feature;
+  for (std::int64_t before = 0; before < header.feature_count; ++before) {
+    try {
+      slf_read_feature(in, feature);
+    } catch (const UnreadableFile&) {
+      fail_to_read(before);
+    }
+    if (before == 0) common_part = common_part_columns.of(feature.attributes);
+    if (std::ranges::find(kinds, feature.kind) == kinds.end()) {
+      fail("Unknown SLF feature type < %1% >", static_cast<char>(feature.kind));
+    }
+    if (!tables.contains(feature.kind)) fail_to_read(before);
+    tables.at(feature.kind).add(feature);
+    if (feature.kind == FeatureKind::area) areas->slf_write_area_feature(feature);
+  }
+
+  for (auto& [kind, of_kind] : tables)
+    of_kind.close();
+  if (areas) areas->close();
+  return common_part;
+}
+
+}  // namespace zor::slf

@@ -1,0 +1,40 @@
+// The code table of one kind of feature, whose items depend on the theme, and its join table. Areas
+// have no join table: their polygons carry the feature's id.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/slfbridge/format/header_record.h"
+#include "app/slfbridge/import/feature.h"
+#include "app/slfbridge/import/table_writer.h"
+
+namespace zor::slf {
+
+class FeatureTables {
+ public:
+  FeatureTables(std::string_view cover, FeatureKind kind, Theme theme);
+
+  void add(const Feature& feature);
+
+  /// Leaves the join table in the order of the segment ids.
+  void close();
+
+ private:
+  using Places = std::vector<std::optional<Columns>>;
+
+  /// Where features of this code have each of `attributes_`.
+  const Places& places_for(std::string_view code);
+
+  FeatureKind kind_;
+  std::vector<ItemDefinition> attributes_;
+  std::string segment_item_;
+  TableWriter codes_;
+  std::optional<TableWriter> joins_;
+  std::map<std::string, Places, std::less<>> places_;
+};
+
+}  // namespace zor::slf

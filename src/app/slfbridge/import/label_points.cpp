@@ -1,0 +1,191 @@
+#include "app/slfbridge/import/label_points.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point.hpp>
+#include <boost/geometry/index/rtree.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+
+#include "support/interrupt.h"
+
+namespace zor::slf {
+namespace {
+
+namespace bg = boost::geometry;
+
+constexpr int most_first_scans = 63;
+constexpr int most_later_scans = 61;
+constexpr double scans_per_height = 10;
+
+std::span<const Ring> outer_ring(const Rings& rings) { return std::span(rings).first(1); }
+
+Point between(const Crossings& crossings, double y) {
+  return {(crossings.first + crossings.second) / 2, y};
+}
+
+/// Scans downward from near the top of `box`, more finely each time the bottom is reached.
+std::optional<Point> first_placement(std::span<const Ring> rings, const Box& box) {
+  double step = (box.ymax - box.ymin) / scans_per_height;
+  double y = box.ymax - step;
+  for (int scans = 0; scans < most_first_scans; ++scans) {
+    const Crossings crossings = scan(rings, y);
+    if (crossings.is_conclusive()) return between(crossings, y);
+    if (crossings.first == Crossings::none) {
+      return Point{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+    }
+    y -= step;
+    if (y <= box.ymin) {
+      step /= 2;
+      y = box.ymax - step;
+    }
+  }
+  return std::nullopt;
+}
+
+/// The heights of a later placement: up from the middle, then down and up again in finer steps.
+class ScanHeights {
+ public:
+  explicit ScanHeights(const Box& box) : box_(box) { restart(scans_per_height); }
+
+  [[nodiscard]] double y() const { return y_; }
+
+  void advance() {
+    y_ += step_;
+    if (y_ > box_.ymax) restart(-2 * scans_per_height);
+    if (y_ < box_.ymin) restart(3 * scans_per_height);
+  }
+
+ private:
+  void restart(double steps_per_height) {
+    y_ = (box_.ymin + box_.ymax) / 2;
+    step_ = (box_.ymax - box_.ymin) / steps_per_height;
+  }
+
+  Box box_;
+  double y_ = 0;
+  double step_ = 0;
+};
+
+bool lies_within(const Box& inner, const Box& outer) {
+  return outer.xmin <= inner.xmin && outer.ymin <= inner.ymin && inner.xmax <= outer.xmax &&
+         inner.ymax <= outer.ymax;
+}
+
+bool holds(const LabelledPolygon& polygon, Point point) {
+  return lies_within({point.x, point.y, point.x, point.y}, polygon.box) &&
+         encloses(polygon.rings, point);
+}
+
+class BoxIndex {
+ public:
+  explicit BoxIndex(std::span<const LabelledPolygon> polygons) : tree_(entries_of(polygons)) {}
+
+  /// The polygons, among the first `count`, whose boxes meet `box`; in no order.
+  void find(const Box& box, std::size_t count, std::vector<std::size_t>& found) const {
+    found.clear();
+    tree_.query(bg::index::intersects(converted(box)),
+                boost::make_function_output_iterator([&](const Entry& entry) {
+                  if (entry.second < count) found.push_back(entry.second);
+                }));
+  }
+
+ private:
+  using TreeBox = bg::model::box<bg::model::point<double, 2, bg::cs::cartesian>>;
+  using Entry = std::pair<TreeBox, std::size_t>;
+
+  static TreeBox converted(const Box& box) { return {{box.xmin, box.ymin}, {box.xmax, box.ymax}}; }
+
+  static std::vector<Entry> entries_of(std::span<const LabelledPolygon> polygons) {
+    std::vector<Entry> entries;
+    for (const auto& polygon : polygons)
+      entries.emplace_back(converted(polygon.box), entries.size());
+    return entries;
+  }
+
+  bg::index::rtree<Entry, bg::index::quadratic<16>> tree_;
+};
+
+class Settler {
+ public:
+  explicit Settler(std::span<LabelledPolygon> polygons) : polygons_(polygons), index_(polygons) {}
+
+  /// Settles polygon `newest` with those before it.
+  void correct_nested(std::size_t newest) {
+    LabelledPolygon& polygon = polygons_[newest];
+    index_.find(polygon.box, newest, neighbours_);
+    std::ranges::sort(neighbours_);
+    for (const std::size_t place : neighbours_) {
+      LabelledPolygon& earlier = polygons_[place];
+      if (lies_within(polygon.box, earlier.box)) {
+        if (holds(polygon, earlier.label)) place_again(earlier, newest + 1);
+      } else if (lies_within(earlier.box, polygon.box) && holds(earlier, polygon.label)) {
+        place_again(polygon, newest + 1);
+      }
+    }
+  }
+
+  /// An island that is no feature has not moved the label, and would get this polygon's id.
+  void leave_own_islands(LabelledPolygon& polygon) {
+    if (!encloses(std::span(polygon.rings).subspan(1), polygon.label)) return;
+    const double y = polygon.label.y;
+    if (const Crossings crossings = scan(polygon.rings, y); crossings.is_conclusive()) {
+      polygon.label = clear_of_others(crossings, y, polygons_.size());
+    } else {
+      polygon.label = first_placement(polygon.rings, polygon.box).value_or(polygon.label);
+    }
+  }
+
+ private:
+  /// The point between the first crossing and whatever comes next of the first `count` polygons.
+  Point clear_of_others(Crossings crossings, double y, std::size_t count) {
+    index_.find({crossings.first, y, crossings.second, y}, count, crossed_);
+    for (const std::size_t place : crossed_) {
+      const double x = scan(outer_ring(polygons_[place].rings), y).first;
+      if (crossings.first < x && x < crossings.second) crossings.second = x;
+    }
+    return between(crossings, y);
+  }
+
+  /// Without a usable scan line the label stays where it is.
+  void place_again(LabelledPolygon& polygon, std::size_t count) {
+    constexpr double just_inside = 0.00001;
+    ScanHeights heights(polygon.box);
+    for (int scans = 0; scans < most_later_scans; ++scans, heights.advance()) {
+      const Crossings crossings = scan(outer_ring(polygon.rings), heights.y());
+      if (crossings.is_ambiguous || crossings.first == Crossings::none) continue;
+      polygon.label = crossings.is_conclusive() ? clear_of_others(crossings, heights.y(), count)
+                                                : Point{crossings.first + just_inside, heights.y()};
+      return;
+    }
+  }
+
+  std::span<LabelledPolygon> polygons_;
+  BoxIndex index_;
+  std::vector<std::size_t> neighbours_;
+  std::vector<std::size_t> crossed_;
+};
+
+}  // namespace
+
+std::optional<LabelledPolygon> label_polygon(std::int32_t feature, Rings rings) {
+  if (rings.front().empty()) return std::nullopt;
+  const Box box = box_of(rings.front());
+  const auto label = first_placement(outer_ring(rings), box);
+  if (!label) return std::nullopt;
+  return LabelledPolygon{feature, std::move(rings), box, *label};
+}
+
+void settle_labels(std::span<LabelledPolygon> polygons) {
+  Settler settler(polygons);
+  for (std::size_t i = 0; i < polygons.size(); ++i) {
+    poll_interrupt();
+    settler.correct_nested(i);
+  }
+  for (LabelledPolygon& polygon : polygons)
+    settler.leave_own_islands(polygon);
+}
+
+}  // namespace zor::slf

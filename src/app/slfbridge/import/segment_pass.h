@@ -1,0 +1,37 @@
+// Segments become arcs, or labels of the point coverage when they have one point.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "app/slfbridge/import/covers.h"
+#include "app/slfbridge/import/header.h"
+
+namespace zor::slf {
+
+/// The points of the segments that became arcs, from which the areas are put together.
+class SegmentShapes {
+ public:
+  /// Of several segments with one id, the first counts.
+  void add(Id segment, std::span<const Point> points);
+
+  /// Valid until the next `add`.
+  [[nodiscard]] std::optional<std::span<const Point>> find(Id segment) const;
+
+ private:
+  struct Range {
+    std::size_t first;
+    std::size_t count;
+  };
+
+  std::vector<Point> points_;
+  std::unordered_map<Id, Range> ranges_;
+};
+
+/// Writes the arcs and the point labels with their attribute tables. Every segment gets nodes of
+/// its own; the topology programs match them later. The shapes are kept only if the file has areas.
+[[nodiscard]] SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers);
+
+}  // namespace zor::slf

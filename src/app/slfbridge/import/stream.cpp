@@ -1,0 +1,98 @@
+#include "app/slfbridge/import/stream.h"
+
+#include <algorithm>
+
+#include "platform/vkbase/files.h"
+
+namespace zor::slf {
+namespace {
+
+/// `count` characters that the current block still has to give.
+std::string_view take(Stream& in, std::size_t count) {
+  if (in.columns_read + count > in.block.size()) {
+    fail_stream("Fatal error!!\\READ attempted past EOF.");
+  }
+  in.columns_read += count;
+  return std::string_view(in.block).substr(in.columns_read - count, count);
+}
+
+std::string_view read_across(Stream& in, std::size_t count, void (*begin_block)(Stream&)) {
+  if (count <= in.columns_left()) return take(in, count);
+  in.joined.clear();
+  while (in.joined.size() < count) {
+    if (in.columns_left() == 0) begin_block(in);
+    in.joined += take(in, std::min(count - in.joined.size(), in.columns_left()));
+  }
+  return in.joined;
+}
+
+void next_text_block(Stream& in) {
+  slf_next_block(in);
+  read_used_length(in);
+}
+
+std::int32_t integer_of(std::string_view field) {
+  field = trim_left(field);
+  const bool is_negative = field.starts_with('-');
+  if (is_negative || field.starts_with('+')) field.remove_prefix(1);
+  std::int32_t value = 0;
+  for (const char digit : field) {
+    if (!is_digit(digit)) fail_stream("Fatal error!!\\Illegal integer string format.");
+    value = value * 10 + (digit - '0');
+  }
+  return is_negative ? -value : value;
+}
+
+}  // namespace
+
+std::optional<Stream> slf_stream_open(std::string_view path) {
+  auto file = open_file(path, File::Mode::read);
+  if (file) return Stream{*std::move(file)};
+  INFORM("Unable to open '%1%'.", path);
+  return std::nullopt;
+}
+
+std::string_view slf_read_chars(Stream& in, std::size_t count) {
+  return read_across(in, count, slf_next_block);
+}
+
+std::int32_t slf_read_int(Stream& in, std::size_t width) {
+  return integer_of(slf_read_chars(in, width));
+}
+
+std::size_t checked_count(std::int32_t value) {
+  if (value < 0) fail_stream("Fatal error!!\\Negative count (%1%).", value);
+  return static_cast<std::size_t>(value);
+}
+
+void slf_next_block(Stream& in) {
+  if (in.blocks_begun++ > 0) take(in, in.columns_left());
+  in.block.resize(std::min<std::uint64_t>(block_length, in.file.size() - in.file.position()));
+  in.columns_read = 0;
+  in.tag.assign(width::tag, ' ');
+  if (in.block.empty()) return;
+  if (in.file.read(in.block) != File::Read::ok) {
+    fail_stream("Fatal error!!\\SLF file READ failed in record %1%.", in.blocks_begun);
+  }
+  in.tag = take(in, width::tag);
+  integer_of(take(in, width::sequence_number));
+}
+
+void slf_skip_blocks(Stream& in, std::string_view tag) {
+  while (in.tag == tag)
+    slf_next_block(in);
+}
+
+void read_used_length(Stream& in) {
+  in.used_length = checked_count(integer_of(take(in, width::used_length)));
+}
+
+std::string_view slf_read_text_continued(Stream& in, std::size_t count) {
+  return read_across(in, count, next_text_block);
+}
+
+std::int32_t slf_read_int_continued(Stream& in, std::size_t width) {
+  return integer_of(slf_read_text_continued(in, width));
+}
+
+}  // namespace zor::slf

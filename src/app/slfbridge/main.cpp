@@ -1,0 +1,6 @@
+#include "app/slfbridge/program.h"
+#include "zorlib/arguments/program.h"
+
+int main(int argc, char** argv) {
+  return zor::run_command_program(argc, argv, zor::slf::SLFBRIDGE);
+}

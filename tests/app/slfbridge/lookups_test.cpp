@@ -1,0 +1,71 @@
+#include <gmock/gmock.h>
+
+#include "app/slfbridge/export/arc_chain.h"
+#include "app/slfbridge/format/dictionary.h"
+#include "app/slfbridge/format/dictionary_tables.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::slf {
+namespace {
+
+using enum FeatureKind;
+
+TEST(ArcChain, OrdersAndTurnsArcs) {
+  struct Case {
+    std::vector<std::pair<int, int>> nodes;
+    Chain chain;
+    std::vector<std::int64_t> order;
+  };
+  const Case cases[] = {
+      {{{1, 2}, {3, 2}}, Chain::open, {1, -2}},
+      {{{2, 3}, {1, 2}}, Chain::open, {-1, -2}},
+      {{{2, 3}, {3, 4}, {1, 2}}, Chain::open, {-2, -1, -3}},
+      {{{5, 6}, {3, 4}, {4, 5}, {1, 2}, {2, 3}}, Chain::open, {-1, -3, -2, -5, -4}},
+      {{{1, 2}, {1, 3}, {2, 3}}, Chain::ring, {1, 3, -2}},
+      {{{1, 2}, {3, 4}}, Chain::broken, {}},
+      {{{1, 2}, {2, 3}, {2, 4}}, Chain::broken, {}},
+      {{{1, 2}, {2, 1}, {3, 4}, {4, 3}}, Chain::broken, {}},
+  };
+  for (const auto& [nodes, chain, expected] : cases) {
+    std::vector<ChainLink> links;
+    for (const auto& [from, to] : nodes)
+      links.push_back({std::ssize(links) + 1, from, to});
+    EXPECT_EQ(CGCHAN(links), chain);
+    if (chain == Chain::broken) continue;
+    std::vector<std::int64_t> order;
+    for (const ChainLink& link : links)
+      order.push_back(link.arc);
+    EXPECT_EQ(order, expected);
+  }
+}
+
+TEST(Dictionary, PlacesDependOnCodeAndKind) {
+  EXPECT_EQ(SLFITM("1N050", "WID", point), (Columns{71, 73}));
+  EXPECT_EQ(SLFITM("1N050", "WID", area), (Columns{74, 76}));
+  EXPECT_EQ(SLFITM("1U160", "WID", point), (Columns{268, 271}));
+  EXPECT_EQ(SLFITM("1A010", "TXT1", line), (Columns{121, 130}));
+  EXPECT_EQ(SLFITM("1P030", "RSF", line), (Columns{47, 48}));
+  const MessageCapture quiet;
+  EXPECT_EQ(SLFITM("1P030", "USE", line), std::nullopt);
+  EXPECT_EQ(imported_columns("1L160", "LOC", line), (Columns{51, 52}));
+  EXPECT_EQ(imported_columns("1L160", "LOC", point), std::nullopt);
+}
+
+TEST(Dictionary, WhatIsImportedIsExportedToTheSameColumns) {
+  std::vector<std::string> exceptions;
+  for (const auto& row : dictionary::imported_items) {
+    for (const auto& place : dictionary::usual_places) {
+      for (const FeatureKind kind : {point, line, area}) {
+        const auto read = imported_columns(row.code, place.item, kind);
+        if (read && SLFITM(row.code, place.item, kind) != read) {
+          exceptions.push_back(
+              MESSUB("%1% %2% %3%", row.code, place.item, static_cast<char>(kind)));
+        }
+      }
+    }
+  }
+  EXPECT_THAT(exceptions, testing::ElementsAre("1Q130 LEN P"));
+}
+
+}  // namespace
+}  // namespace zor::slf

@@ -1,0 +1,298 @@
+#include "e2e/slf/fixture.h"
+#include "platform/vkfeat/tables/catalog.h"
+
+namespace zor::test::slf {
+namespace {
+
+ItemDefinition number(std::string name) { return {std::move(name), ItemType::integer, 8, 8}; }
+ItemDefinition text(std::string name, int width = 8) {
+  return {std::move(name), ItemType::character, width, width};
+}
+
+void replace_table(std::string_view name, const std::vector<ItemDefinition>& items,
+                   const Rows& rows) {
+  static_cast<void>(DABERS(DABPTH(name)));
+  make_table(name, items, rows);
+}
+
+void make_codes(std::string_view table, const std::vector<int>& features) {
+  Rows rows;
+  for (const int id : features)
+    rows.push_back({std::to_string(id), "1L060"});
+  replace_table(table, {number("FEAT-ID"), text("FEACODE")}, rows);
+}
+
+void build(const std::string& cover, const std::string& feature_class) {
+  const Outcome run = zorexec({"topology", cover, "--class", feature_class});
+  ASSERT_EQ(run.status, 0) << run;
+}
+
+void make_lines(const std::string& cover, const std::vector<std::pair<int, Line>>& lines,
+                const std::vector<Label>& labels = {}) {
+  std::vector<Arc> arcs;
+  for (const auto& [id, points] : lines)
+    arcs.push_back({.user_id = id, .points = points});
+  draw_arcs(cover, arcs, labels);
+  build(cover, "line");
+  if (!labels.empty()) build(cover, "poly");
+}
+
+void make_points(const std::vector<int>& ids) {
+  std::vector<Label> labels;
+  for (const int id : ids)
+    labels.push_back(Label::at(id, 0, {-76.5, 35.5}));
+  draw_arcs("wells", {}, labels);
+  build("wells", "point");
+  make_codes("WELLS.XCODE", ids);
+}
+
+class SlfExport : public Slf {
+ protected:
+  SlfExport() { write_file("h.hdr", header_lines); }
+
+  static void make_roads() {
+    make_lines("roads",
+               {{1, {{-76.5, 35.25}, {-76.25, 35.25}}}, {2, {{-76, 35.5}, {-76.25, 35.25}}}});
+    make_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, {{"1", "10"}, {"2", "10"}});
+    make_table("ROADS.ACODE", {number("FEAT-ID"), text("FEACODE"), number("WID"), text("OWNER")},
+               {{"10", "1N050", "12", "county"}});
+  }
+
+  static std::string roads_with(std::string_view more_header) {
+    write_file("h.hdr", std::string(header_lines).append(more_header));
+    return exported({"--lines", "roads"});
+  }
+
+  /// Area 30: a triangle whose arcs have these ids.
+  static void make_triangle(int a, int b, int c) {
+    make_lines(
+        "lots",
+        {{a, {{-77, 35}, {-76, 35}}}, {b, {{-76, 35}, {-76, 36}}}, {c, {{-76, 36}, {-77, 35}}}},
+        {Label::at(30, 0, {-76.25, 35.25})});
+    make_codes("LOTS.PCODE", {30});
+  }
+};
+
+TEST_F(SlfExport, ChainsTheArcsOfALineAndSparesAnExistingFile) {
+  make_roads();
+  EXPECT_EQ(exported({"--lines", "roads"}), road_file());
+  write_file("out.slf", "mine");
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("out.slf already exists"));
+}
+
+TEST_F(SlfExport, EncodesInTheResolutionThatTheHeaderStates) {
+  make_roads();
+  for (const auto* lines : {"DSPG-RESOLUTION 0.02", "DSPG-RESOLUTION 0.0\nDSIG-PRODUCT DITDP"}) {
+    const std::string file = roads_with(lines);
+    EXPECT_EQ(file.substr(block + 28, 12), " 90000 45000") << lines;
+    const std::string cover = std::string("back") + lines[std::strlen(lines) - 1];
+    ASSERT_EQ(import_file(file, cover).status, 0);
+    EXPECT_EQ(all_of(ARCOPN(cover))[0].points[0], (Point{-76.5, 35.25}));
+  }
+}
+
+TEST_F(SlfExport, ALongArcRunsOnIntoTheNextBlock) {
+  Line points;
+  Pairs pairs;
+  for (int i = 0; i < 200; ++i) {
+    points.push_back({-77 + i / 200.0, 35.0 + i % 2});
+    pairs.emplace_back(i * 1800, i % 2 * 360000);
+  }
+  make_lines("roads", {{1, points}});
+  make_codes("ROADS.ACODE", {1});
+  const std::string file = exported({"--lines", "roads"});
+  EXPECT_EQ(file.substr(block, 2 * block), blocks("SEG", segment(1, {{1, 'C'}}, pairs)));
+  EXPECT_EQ(file.find('\x7f', block), 2 * block + 456);
+}
+
+TEST_F(SlfExport, ArcIdsFollowThePointsAndRepeatedOnesAreRenumbered) {
+  make_points({3, 8});
+  make_triangle(7, 7, 20);
+  const std::string segments = segment(3, {{3, 'C'}}, {{180000, 180000}}) +
+                               segment(8, {{8, 'C'}}, {{180000, 180000}}) +
+                               segment(15, {{30, 'L'}}, {{0, 0}, {360000, 0}}) +
+                               segment(29, {{30, 'L'}}, {{360000, 0}, {360000, 360000}}) +
+                               segment(28, {{30, 'L'}}, {{360000, 360000}, {0, 0}});
+  EXPECT_EQ(exported({"--areas", "lots", "--points", "wells"}).substr(0, 2 * block),
+            header({.points = 2, .areas = 1, .segments = 5}) + blocks("SEG", segments));
+
+  // Line 1 would be segment 21, which the second arc 7 has got.
+  make_lines("roads", {{1, {{-77, 35}, {-76, 36}}}});
+  make_codes("ROADS.ACODE", {1});
+  EXPECT_THAT(exported({"--areas", "lots", "--lines", "roads"}),
+              HasSubstr("Point and Line segments found with ID 21.  Must be unique."));
+}
+
+TEST_F(SlfExport, IdsThatClashOrDoNotFitFail) {
+  make_roads();
+  make_points({1});
+  const std::vector<std::string> both = {"--lines", "roads", "--points", "wells"};
+  EXPECT_THAT(exported(both),
+              HasSubstr("Point and Line segments found with ID 1.  Must be unique."));
+
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, {{"2", "1"}});
+  EXPECT_THAT(exported(both), HasSubstr("Point and Line features found with ID 1."));
+
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, {{"2", "1000000"}});
+  EXPECT_THAT(exported(both), HasSubstr("Segment 2: feature ID 1000000 is too large"));
+
+  Rows many;
+  for (int id = 2; id <= 101; ++id)
+    many.push_back({"2", std::to_string(id)});
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, many);
+  EXPECT_THAT(exported(both), HasSubstr("Segment 2: feature count 100 is too large"));
+
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, Rows(1000, {"2", "10"}));
+  EXPECT_THAT(exported(both), HasSubstr("Line feature 10 has 1000 segments."));
+}
+
+TEST_F(SlfExport, CoordinatesOutOfReachAreReported) {
+  make_roads();
+  EXPECT_THAT(roads_with("DSPG-ORIGIN 35000000N 079000000W"), HasSubstr("Segment 2: the point"));
+  EXPECT_EQ(roads_with("DSPG-ORIGIN 35200000N 077000000W").substr(block + 28, 12), "180000 30000");
+  EXPECT_THAT(last.err, HasSubstr("3 points lie west or south of the origin"));
+}
+
+TEST_F(SlfExport, EachCornerHasItsOwnHemisphere) {
+  make_lines("roads", {{1, {{-0.5, -0.25}, {0.75, 0}}}});
+  make_codes("ROADS.ACODE", {1});
+  EXPECT_EQ(roads_with("DSPG-ORIGIN 01000000S 001000000W").substr(248, 38),
+            "00150000S000300000W00000000S000450000E");
+}
+
+TEST_F(SlfExport, AForkedLineNeedsStatedDirections) {
+  const Point hub{-76.5, 35.5};
+  make_lines("roads", {{1, {{-77, 35}, hub}}, {2, {hub, {-76, 35}}}, {3, {hub, {-76, 36}}}});
+  make_codes("ROADS.ACODE", {9});
+  std::vector items = {number("ROADS-ID"), number("FEAT-ID"), number("SEQ#")};
+  make_table("ROADS.AJOIN", items, {{"1", "9"}, {"2", "9"}, {"3", "9"}});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Line feature 9 is disjoint."));
+
+  items.push_back(text("SEGDIR"));
+  replace_table("ROADS.AJOIN", items,
+                {{"1", "9", "3", "R"}, {"2", "9", "1", "F"}, {"3", "9", "2"}});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Line segment 3 has no direction info."));
+
+  replace_table("ROADS.AJOIN", items,
+                {{"1", "9", "3", "R"}, {"2", "9", "1", "F"}, {"3", "9", "2", "F"}, {"77", "9"}});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("  3F     2F     3R     1"));
+}
+
+TEST_F(SlfExport, FurtherPolygonsOfAFeatureAreNoIslands) {
+  make_lines("lots",
+             {{1, rectangle(-77, 35, -76.75, 36)},
+              {2, rectangle(-76.5, 35, -76, 36)},
+              {3, rectangle(-76.4, 35.4, -76.1, 35.6)}},
+             {Label::at(1, 0, {-76.9, 35.1}), Label::at(2, 0, {-76.2, 35.1})});
+  make_codes("LOTS.PCODE", {9});
+  make_table("LOTS.PJOIN", {number("LOTS-ID"), number("FEAT-ID")}, {{"1", "9"}, {"2", "9"}});
+  EXPECT_THAT(exported({"--areas", "lots"}), HasSubstr("  3R     1E     2I     3"));
+}
+
+TEST_F(SlfExport, AnArcWithoutAnIdIsLeftOutWithAWarning) {
+  make_triangle(1, 0, 2);
+  EXPECT_EQ(exported({"--areas", "lots"}).substr(310, 6), "     2");
+  EXPECT_THAT(last.err, HasSubstr("Polygon feature 30 is incomplete"));
+}
+
+TEST_F(SlfExport, AttributesGoIntoTheColumnsOfTheirFeatureCode) {
+  make_roads();
+  std::vector items = {number("FEAT-ID"), text("FEACODE"), number("AR"), number("DIR"),
+                       text("EXS")};
+  for (int i = 0; i < 50; ++i)
+    items.push_back(number(fmt::format("OWN{}", i)));
+  items.push_back(number("HGT"));
+  const auto with_row = [&](std::vector<std::string> row) {
+    row.resize(items.size(), "-99");
+    if (row[1] == "1N050") row.back() = "7";
+    replace_table("ROADS.ACODE", items, {row});
+    return exported({"--lines", "roads"});
+  };
+  EXPECT_EQ(with_row({"10", "1N050", "1", "12345", "abc"}).substr(2 * block + 57, 40),
+            "1N050               ab    7         45  ");
+  EXPECT_THAT(last.err, HasSubstr("Feature 10: DIR 12345 is too wide"));
+  EXPECT_THAT(with_row({"10", "1A020", "1", "0", ""}),
+              HasSubstr("DIR is not a valid item for 1A020"));
+  EXPECT_THAT(with_row({"10", "1A001", "1", "0", ""}),
+              HasSubstr("1A001 is not a valid line feature code"));
+  EXPECT_EQ(with_row({"10", "-99", "1", "-99", ""}).substr(2 * block + 57, 5), "-99  ");
+  EXPECT_EQ(with_row({"10", "", "1", "0", ""}).size(), 2 * block);
+}
+
+TEST_F(SlfExport, TextsAndRoughnessTypesComeBack) {
+  make_triangle(1, 2, 3);
+  Rows texts;
+  std::string stream = fmt::format("{:26}", "Valley");
+  for (int id = 1; id <= 13; ++id) {
+    texts.push_back({"9D010", std::to_string(id), fmt::format("note {}", id)});
+    stream += fmt::format("9D010{:6}note {:<145}", id, id);
+  }
+  make_table("NOTES", {text("FEACODE"), number("FEAT-ID"), text("DESCR", 160)}, texts);
+  const auto with_overlay = [&](char code) {
+    write_file("h.hdr", fmt::format("DSPG-ORIGIN 35000000N 077000000W\nDSIG-PRODUCT DITDT\n"
+                                    "TXT-PROJECT Valley\nDSIG-DATASET ABC 12 {}\n",
+                                    code));
+    return exported({"--areas", "lots", "--text", "NOTES"});
+  };
+
+  std::string file = with_overlay('T');
+  EXPECT_EQ(file.substr(3 * block), blocks("TXT", stream));
+  EXPECT_EQ(file.substr(4 * block, 13), "TXT    2  165");
+  ASSERT_EQ(import_file(file, "one").status, 0);
+  ASSERT_EQ(rows_of("ONE.TXT1").size(), 13U);
+  EXPECT_THAT(rows_of("ONE.TXT1").back(), ElementsAre("13", "9D010", "Valley", "note 13"));
+
+  file = with_overlay('M');
+  EXPECT_THAT(last.err, HasSubstr("Warning: No SRQ information found for LOTS."));
+  EXPECT_EQ(file.substr(3 * block), blocks("TXT", stream, ' '));
+  ASSERT_EQ(import_file(file, "two").status, 0);
+  EXPECT_FALSE(table_exists(DABPTH("TWO.TXT2")));
+
+  Rows types;
+  std::string roughness = fmt::format("SURFACE ROUGHNESS INFORMATION{:26} 99", "Valley");
+  for (int id = 0; id < 150; ++id) {
+    types.push_back({std::to_string(id), std::string(100, static_cast<char>('a' + id % 26))});
+    if (id < 99) roughness += fmt::format("{:02}{}", id, types.back()[1]);
+  }
+  make_table("LOTS.SRQ", {number("SRQ-ID"), text("DESCR", 100)}, types);
+  file = with_overlay('M');
+  EXPECT_THAT(last.err, HasSubstr("only 99 will be converted"));
+  EXPECT_EQ(file.substr(5 * block), blocks("TXT", roughness, '\x7f', 3));
+  ASSERT_EQ(import_file(file, "three").status, 0);
+  types.resize(99);
+  for (auto& row : types)
+    row.insert(row.begin(), "Valley");
+  EXPECT_EQ(rows_of("THREE.TXT2"), types);
+  EXPECT_EQ(rows_of("THREE.TXT1").size(), 13U);
+}
+
+TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
+  make_lines("roads", {{1, {{-77, 35}, {-76, 36}}}});
+  EXPECT_THAT(exported({}), HasSubstr(" At least one coverage must be specified."));
+  EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("wells does not exist"));
+  EXPECT_THAT(exported({"--areas", "roads"}), HasSubstr(" PAT does not exist for "));
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr(" No feature information was found."));
+  make_table("ROADS.ACODE", {number("FEAT-ID")}, {{"1"}});
+  EXPECT_THAT(exported({"--lines", "roads"}, "none.hdr"), HasSubstr("none.hdr does not exist"));
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("FAT must have item FEACODE"));
+}
+
+TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {
+  make_roads();
+  const Snapshot before = snapshot();
+  const Outcome run = zorexec({"slf", "export", "out.slf", "--header", "h.hdr", "--lines", "roads"},
+                              {.file_size_limit = 2 * block});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_EQ(snapshot(), before);
+
+  make_points({3, 4});
+  ASSERT_EQ(LABCRE("wells").close(), Status::ok);
+  EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("Unable to read label 1"));
+  ASSERT_EQ(ARCCRE("roads").close(), Status::ok);
+  ASSERT_EQ(DABERS(DABPTH("ROADS.AJOIN")), Status::ok);
+  make_codes("ROADS.ACODE", {1});
+  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("Unable to read ARC file"));
+}
+
+}  // namespace
+}  // namespace zor::test::slf

@@ -1,0 +1,200 @@
+#include "e2e/slf/fixture.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/tables/relates.h"
+
+namespace zor::test::slf {
+namespace {
+
+using SlfImport = Slf;
+using testing::DoubleNear;
+
+MATCHER_P2(IsAt, x, y, "") {
+  *result_listener << arg.point.x << ", " << arg.point.y;
+  return std::abs(arg.point.x - x) < 1e-9 && std::abs(arg.point.y - y) < 1e-9;
+}
+
+/// One area feature for each list of uses, numbered from 1, on segments numbered from 1.
+std::string area_file(const std::vector<Pairs>& shapes, const std::vector<References>& areas) {
+  std::string segments;
+  std::string features;
+  int segment_count = 0;
+  int area_count = 0;
+  for (const auto& shape : shapes)
+    segments += segment(++segment_count, {}, shape);
+  for (const auto& uses : areas)
+    features += feature(++area_count, 'A', "4A010", uses);
+  return header({.areas = area_count, .segments = segment_count}) + blocks("SEG", segments) +
+         blocks("FEA", features);
+}
+
+TEST_F(SlfImport, LinesGetNodesTablesTicsAndAProjection) {
+  const Outcome run = import_file(road_file());
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr("Thematic File Type:      TRANSPORTATION\n"));
+  EXPECT_THAT(names_in(), ElementsAre("dabl", "in.slf", "map", "map.RELATE", "map.hdr"));
+  EXPECT_THAT(numbers_in("MAP.AAT", "LENGTH"), ElementsAre(0.25, DoubleNear(0.353553, 1e-6)));
+  EXPECT_THAT(numbers_in("MAP.AAT", "FNODE#"), ElementsAre(1, 3));
+  EXPECT_THAT(numbers_in("MAP.AAT", "TNODE#"), ElementsAre(2, 2));
+  std::vector<std::string> codes(29, "-99");
+  codes[0] = "10", codes[1] = "1N050", codes[27] = "12";
+  EXPECT_EQ(rows_of("MAP.ACODE"), Rows{codes});
+  EXPECT_EQ(rows_of("MAP.AJOIN"), (Rows{{"10", "1"}, {"10", "2"}}));
+  EXPECT_THAT(all_of(TICOPN("map")), ElementsAre(Tic{1, {-76.5, 35.5}}, Tic{2, {-76, 35.5}},
+                                                 Tic{3, {-76.5, 35.25}}, Tic{4, {-76, 35.25}}));
+  EXPECT_THAT(read_file("map/prj.adf"), AllOf(HasSubstr("GEOGRAPHIC"), HasSubstr("WGS84")));
+
+  ASSERT_EQ(relsetC("map.RELATE"), Status::ok);
+  const Table arcs = DABOPN(DABPTH("MAP.AAT"));
+  Record row = DABIBF(*arcs);
+  ASSERT_EQ(DABGET(*arcs, 2, row), ReadStatus::ok);
+  EXPECT_EQ(row.number(DABEX2(*arcs, "AJOIN//ACODE//WID").item), 12);
+
+  EXPECT_EQ(exported({"--lines", "map"}, "map.hdr"), road_file());
+}
+
+TEST_F(SlfImport, AreasGetLabelsAndTopology) {
+  const Outcome run = import_file(island_file());
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(all_of(LABOPN("map")), ElementsAre(IsAt(-76.5, 35.9), IsAt(-76.5, 35.7)));
+  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), ElementsAre(0, 5, 6));
+  EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-1, 0.75, 0.25));
+  EXPECT_THAT(numbers_in("MAP.PAT", "PERIMETER"), ElementsAre(4, 6, 2));
+  EXPECT_EQ(exported({"--areas", "map"}, "map.hdr"), island_file());
+}
+
+TEST_F(SlfImport, ALabelLeavesAnIslandWhetherOrNotThatIsAFeature) {
+  ASSERT_EQ(import_file(island_file(342000), "filled").status, 0);
+  EXPECT_THAT(all_of(LABOPN("filled")).at(0), IsAt(-76.875, 35.5));
+
+  const std::vector shapes = {box(0, 0, 360000, 360000), box(90000, 90000, 270000, 342000)};
+  ASSERT_EQ(import_file(area_file(shapes, {{{2, 'F'}}, {{1, 'F'}, {2, 'J'}}}), "later").status, 0);
+  EXPECT_THAT(all_of(LABOPN("later")).at(1), IsAt(-76.875, 35.5));
+
+  ASSERT_EQ(import_file(area_file(shapes, {{{1, 'F'}, {2, 'J'}}}), "hole").status, 0);
+  EXPECT_THAT(all_of(LABOPN("hole")), ElementsAre(IsAt(-76.875, 35.9)));
+}
+
+TEST_F(SlfImport, AFeatureOfSeveralPolygonsKeepsThemAll) {
+  const Pairs flat = {{0, 9000}, {9000, 9000}};
+  const std::vector shapes = {box(0, 0, 900, 900), box(1800, 0, 2700, 900), flat};
+  const Outcome run = import_file(area_file(shapes, {{{3, 'F'}}, {{1, 'F'}, {2, 'D'}}}));
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr(" LABEL ERROR:  Valid label not computed for polygon <2>."));
+  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), testing::Contains(2).Times(2));
+  EXPECT_THAT(exported({"--areas", "map"}, "map.hdr"), HasSubstr("  2F     1D     2"));
+}
+
+TEST_F(SlfImport, ALongSegmentBecomesSeveralArcs) {
+  Pairs pairs;
+  for (int i = 0; i < 1000; ++i)
+    pairs.emplace_back(i * 100, i % 2 * 100);
+  ASSERT_EQ(import_file(header({.lines = 1, .segments = 1}) + blocks("SEG", segment(7, {}, pairs)) +
+                        blocks("FEA", feature(1, 'L', "", {{7, 'F'}})))
+                .status,
+            0);
+  std::vector<std::size_t> sizes;
+  for (const Arc& arc : all_of(ARCOPN("map")))
+    sizes.push_back(arc.points.size());
+  EXPECT_THAT(sizes, ElementsAre(500, 500, 2));
+  EXPECT_THAT(numbers_in("MAP.AAT", "MAP-ID"), ElementsAre(7, 7, 7));
+  EXPECT_THAT(texts_in("MAP.ACODE", "FEACODE"), ElementsAre("-99"));
+  EXPECT_THAT(exported({"--lines", "map"}, "map.hdr"), HasSubstr("  3F     7F     8F     9"));
+}
+
+TEST_F(SlfImport, PointsGoIntoACoverageOfTheirOwn) {
+  const std::string airfield = with(std::string(240, ' '), 1, "1U160");
+  const std::string file =
+      header({.points = 2, .segments = 2}) +
+      blocks("SEG", segment(8, {{1, 'C'}}, {{0, 0}}) + segment(3, {{2, 'C'}}, {{360000, 360000}})) +
+      blocks("FEA", feature(1, 'P', with(airfield, 224, "2500  45"), {{8, 'F'}}) +
+                        feature(2, 'P', with(airfield, 228, "1234"), {{3, 'F'}}));
+  const Outcome run = import_file(file, "a_rather_long_name");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(all_of(LABOPN("a_rather_long_name_p")), ElementsAre(IsAt(-77, 35), IsAt(-76, 36)));
+  EXPECT_EQ(rows_of("A_RATHER_LONG_NAME_P.XJOIN"), (Rows{{"2", "3"}, {"1", "8"}}));
+  EXPECT_THAT(numbers_in("A_RATHER_LONG_NAME_P.XCODE", "LEN"), ElementsAre(2500, -99));
+  EXPECT_THAT(run.err, HasSubstr("Feature 2: WID 1234 is too wide"));
+  EXPECT_EQ(exported({"--points", "a_rather_long_name_p"}, "a_rather_long_name.hdr"),
+            with(file, file.find("1234") + 1, "    "));
+}
+
+TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
+  const std::string roads = road_file();
+  const std::string islands = island_file();
+  const std::size_t features = 2 * block;
+  const std::string text = fmt::format("{:26}9D010{:6}{:150}", "", 1, "");
+  const std::pair<std::string, std::string_view> cases[] = {
+      {"", "READ attempted past EOF."},
+      {with(roads, 29, "S"),
+       "Multiple thematic file types defined in SLF DSI record\nBailing out of SLFZOR"},
+      {with(roads, 33, " "), "Unable to determine SLF thematic file type"},
+      {with(with(roads, 13, "OTHER"), 173, "0.000"), "Cannot process data"},
+      {with(roads, 299, "    -1"), "Negative count"},
+      {with(roads, 311, "     0"), "Invalid number of segments in dataset"},
+      {roads.substr(0, block + 70), "Error reading SLF segment < 1 >"},
+      {with(roads, block + 24, "   -2"), "Error reading SLF segment < 0 >"},
+      {with(roads, block + 24, "2    "), "Illegal integer string format."},
+      {with(roads, block + 24, "    1"), "SLF segment < 0 > has point count of 1"},
+      {roads.substr(0, block + 200), "Error skipping SLF segments."},
+      {roads.substr(0, features), "Error reading SLF feature < 0 >"},
+      {with(roads, features + 9, "100000"), "< 100000 > does not fit"},
+      {with(roads, features + 15, "X"), "Unknown SLF feature type < X >"},
+      {with(roads, features + 15, "A"), "Error reading SLF feature < 0 >"},
+      {roads.substr(0, features + 1000), "Error skipping SLF features."},
+      {with(islands, features + 301, "X"), "illegal segment direction"},
+      {with(islands, features + 302, "999999"), "segment id 999999 not\nfound in segment list"},
+      {roads + blocks("TXT", text).substr(0, 100), "READ attempted past EOF."},
+      {island_file(270000, "  M") + blocks("TXT", text) + blocks("SEG", "x"),
+       "Invalid SRQ text record (SEG)"},
+  };
+  write_file("map.hdr", "mine");
+  for (const auto& [file, complaint] : cases) {
+    const Outcome run = import_file(file);
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(complaint));
+    EXPECT_THAT(names_in(), ElementsAre("in.slf", "map.hdr")) << complaint;
+    EXPECT_EQ(read_file("map.hdr"), "mine");
+  }
+}
+
+TEST_F(SlfImport, WhatExistsStaysUntouched) {
+  const std::string points = header({.points = 1, .segments = 1}) +
+                             blocks("SEG", segment(1, {}, {{0, 0}})) +
+                             blocks("FEA", feature(1, 'P', "", {{1, 'F'}}));
+  draw("taken", {rectangle(0, 0, 1, 1)});
+  draw("twin_p", {rectangle(0, 0, 1, 1)});
+  make_table("MAP.ACODE", {{"MINE", ItemType::character, 4, 4}}, {{"kept"}});
+  const std::tuple<std::string, std::string, std::string_view> cases[] = {
+      {points, "taken", "Coverage already exists: < taken >"},
+      {points, "twin", "Error creating point coverage"},
+      {road_file(), "map", "dabl/MAP.ACODE"}};
+  for (const auto& [file, cover, complaint] : cases) {
+    const Outcome run = import_file(file, cover);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(complaint));
+    EXPECT_THAT(names_in(), ElementsAre("dabl", "in.slf", "taken", "twin_p"));
+  }
+  EXPECT_EQ(all_of(ARCOPN("taken")), all_of(ARCOPN("twin_p")));
+  EXPECT_EQ(rows_of("MAP.ACODE"), Rows{{"kept"}});
+}
+
+TEST_F(SlfImport, AFullDiskIsAFailure) {
+  std::string segments;
+  for (int id = 1; id <= 500; ++id)
+    segments += segment(id, {}, {{id, 0}, {id, 9}});
+  write_file("in.slf", header({.segments = 500}) + blocks("SEG", segments));
+  const Outcome run = zorexec({"slf", "import", "in.slf", "map"}, {.file_size_limit = 20000});
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_THAT(names_in(), ElementsAre("in.slf"));
+}
+
+TEST_F(SlfImport, CrossingSegmentsLeaveTheAreasUnbuilt) {
+  const Outcome run = import_file(
+      area_file({box(0, 0, 900, 900), box(450, 450, 1800, 1800)}, {{{1, 'F'}}, {{2, 'F'}}}));
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr("TOPOMAKE has bailed out"));
+  EXPECT_TRUE(CEXIST("map"));
+}
+
+}  // namespace
+}  // namespace zor::test::slf
