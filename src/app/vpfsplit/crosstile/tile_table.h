@@ -31,7 +31,7 @@ class TileTable {
   [[nodiscard]] const std::string& path() const { return path_; }
   [[nodiscard]] std::int32_t tile() const { return tile_; }
 
-  [[nodiscard]] bool has(ReferenceColumn column) const;
+  [[nodiscard]] bool has(ReferenceColumn which) const;
   [[nodiscard]] bool has_edge_columns() const;
   [[nodiscard]] bool has_face_columns() const;
 
