@@ -83,10 +83,6 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   return field;
 }
 
-bool FieldDescription::has_label(std::string_view label) const {
-  return std::ranges::find(labels, bare_label(label)) != labels.end();
-}
-
 bool Ddr::add(FieldDescription field) {
   tag_size = field.tag.size();
   if (is_file_control(field.tag)) title = field.name;

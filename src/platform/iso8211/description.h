@@ -35,8 +35,6 @@ struct FieldDescription {
                                                              std::string_view text,
                                                              std::size_t control_length);
 
-  [[nodiscard]] bool has_label(std::string_view label) const;
-
   std::string tag;
   std::string name;
   std::vector<std::string> labels;  ///< bare, without trailing blanks

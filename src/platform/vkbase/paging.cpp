@@ -49,13 +49,15 @@ void P23END() {
   if (pager.open_listings > 0 && --pager.open_listings == 0) pager.stopped = false;
 }
 
-Status P23WRT(std::string_view line) {
+Status P23WRT(std::string_view line) { return p23wrtC(trim_right(line)); }
+
+Status p23wrtC(std::string_view line) {
   if (!pager.stopped && page_is_full()) {
     pager.stopped = !user_wants_more();
     pager.lines_on_page = 0;
   }
   if (pager.stopped) return Status::failed;
-  MESLIN(trim_right(line));
+  MESLIN(line);
   if (pager.mode == PagingMode::on) ++pager.lines_on_page;
   return Status::ok;
 }

@@ -33,6 +33,8 @@ void P23END();
 /// Writes a line without its trailing blanks. Fails, until the listing ends, once the user has
 /// stopped it. Outside a listing nothing waits.
 Status P23WRT(std::string_view line);
+/// The same for a line that is to keep its trailing blanks.
+Status p23wrtC(std::string_view line);
 
 /// Ends every listing and switches paging off.
 void P23QIT();

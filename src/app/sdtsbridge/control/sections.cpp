@@ -1,0 +1,169 @@
+// The structure of a control file: its sections, and the blocks in them.
+
+#include <algorithm>
+
+#include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/control/statements.h"
+#include "app/sdtsbridge/control/vocabulary.h"
+#include "app/sdtsbridge/transfer/names.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "support/text.h"
+#include "zorlib/commands/token_readers.h"
+
+namespace zor::sdts {
+namespace {
+
+std::optional<std::string> next_text() {
+  if (line_is_used_up()) return std::nullopt;
+  return PRSSTR(From::same_line).value_or("");
+}
+
+void name_block(Block& block, std::string name) {
+  block.name = std::move(name);
+  if (block.kind == FeatureClass::table) {
+    block.class_name = EFILE(block.name);
+    return;
+  }
+  const std::optional<ClassName> named = FC2COD(block.name);
+  block.valid =
+      named && !COD2FC(named->feature_class).empty() && named->feature_class != FeatureClass::table;
+  if (!block.valid) return;
+  block.kind = named->feature_class;
+  if (has_subclasses(block.kind)) block.class_name = named->subclass;
+}
+
+bool ccf_dup_block(const Block& block, std::span<const Block> earlier) {
+  return block.valid && std::ranges::any_of(earlier, [&](const Block& other) {
+           return other.valid && other.kind == block.kind &&
+                  (block.kind == FeatureClass::table ? other.name == block.name
+                                                     : other.class_name == block.class_name);
+         });
+}
+
+class SectionReader {
+ public:
+  Result<ConvCtrl> read() && {
+    next_line();
+    if (!begins_section()) {
+      INFORM(" Expected a EXPORT or IMPORT, got something else.");
+      return Status::failed;
+    }
+    while (begins_section()) {
+      first_.code == keyword::export_section ? rd_export() : rd_import();
+    }
+    return std::move(control_);
+  }
+
+ private:
+  /// Takes the first token of the next line that has one.
+  void next_line() {
+    do {
+      ++line_;
+      first_ = PRSLKS(From::new_line);
+    } while (first_.code == token::end_of_line || first_.code == token::empty);
+    PRSCLK();
+  }
+
+  [[nodiscard]] bool begins_section() const {
+    return first_.code == keyword::export_section || first_.code == keyword::import_section;
+  }
+
+  /// Reads lines until another section, or none, begins. `use` is called for each, with the
+  /// blocks so far.
+  template <class Use>
+  void read_section(Section& section, std::string_view name, Use use) {
+    const TokenCode own = first_.code;
+    section.present = true;
+    section.globals.clear();
+    std::vector<Block> blocks;
+    for (next_line(); first_.code == own || !ends_section(); next_line()) {
+      if (first_.code == own) {
+        INFORM("    Ignore <%1%> in %2%.", first_.text, name);
+      } else {
+        use(blocks);
+      }
+    }
+    if (!blocks.empty()) section.blocks = std::move(blocks);
+  }
+
+  [[nodiscard]] bool ends_section() const {
+    return begins_section() || first_.code == keyword::end || first_.code == token::end_of_input;
+  }
+
+  /// False, and an inactive statement, when the line is none that may stand there.
+  bool add_statement(std::vector<Statement>& statements, Place place) {
+    const std::optional<Statement> statement = parse_statement(first_, place, line_);
+    statements.push_back(statement.value_or(Statement{.active = false, .keyword = first_.text}));
+    return statement.has_value();
+  }
+
+  void rd_export() {
+    INFORM("   Reading Export Section...");
+    read_section(control_.exporting, "EXPORT", [&](std::vector<Block>& blocks) {
+      if (first_.code == keyword::feature_class || first_.code == keyword::table) {
+        blocks.push_back(rd_block_header(blocks));
+        return;
+      }
+      if (!blocks.empty() && (blocks.back().ignored || !blocks.back().valid)) return;
+      const bool understood = blocks.empty()
+                                  ? add_statement(control_.exporting.globals, Place::export_global)
+                                  : add_statement(blocks.back().statements, Place::export_block);
+      if (!understood) WARN("    line %1%: Invalid statement <%2%>", line_, first_.text);
+    });
+  }
+
+  void rd_import() {
+    INFORM("   Reading Import Section...");
+    read_section(control_.importing, "IMPORT", [&](std::vector<Block>& blocks) {
+      if (first_.code == keyword::feature_class) {
+        WARN("    line %1%: Statements under <%2%> have no effect in IMPORT.", line_, first_.text);
+        blocks.push_back({.kind = unknown_class, .valid = false});
+        return;
+      }
+      auto& statements = blocks.empty() ? control_.importing.globals : blocks.back().statements;
+      if (!add_statement(statements, Place::import_section)) {
+        MESLIN(MESSUB(" rd_import, line %1%: Invalid statement in import section <%2%>", line_,
+                      first_.text));
+      }
+    });
+  }
+
+  Block rd_block_header(std::span<const Block> earlier) const {
+    const bool is_table = first_.code == keyword::table;
+    Block block{.kind = is_table ? FeatureClass::table : unknown_class};
+    if (std::optional<std::string> name = next_text()) {
+      name_block(block, *std::move(name));
+    } else {
+      MESLIN(MESSUB("    rd_export, line %1%: Argument expected feature class type.", line_));
+      block.valid = false;
+    }
+
+    if (const std::optional<std::string> third = next_text()) {
+      block.ignored = equal_ignoring_case(*third, "IGNORE");
+      if (!block.ignored && check_module_name(*third)) block.module = upper(*third);
+    }
+    if (!line_is_used_up()) {
+      WARN(" Featureclass, line %1%: Too many arguments, discard extra.", line_);
+    }
+
+    INFORM("%1%", block_line(block));
+    if (ccf_dup_block(block, earlier)) {
+      INFORM("     Multiple %1% blacks for %2% (IGNORE). ", is_table ? "table" : "feature class",
+             block.name);
+      block.ignored = true;
+    }
+    return block;
+  }
+
+  ConvCtrl control_;
+  Token first_;
+  int line_ = 0;
+};
+
+}  // namespace
+
+Result<ConvCtrl> parse_control_lines() { return SectionReader().read(); }
+
+}  // namespace zor::sdts

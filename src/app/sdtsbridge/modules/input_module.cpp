@@ -1,0 +1,172 @@
+#include "app/sdtsbridge/modules/input_module.h"
+
+#include <algorithm>
+
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+using iso8211::Subfield;
+
+/// Passes the first two subfields of each round of labels, in every field of that tag, to `use`.
+/// The second is null in a round that lacks it. Stops, with false, as soon as `use` answers so.
+template <class Use>
+bool for_each_pair(const iso8211::Record& record, std::string_view tag, Use use) {
+  for (const iso8211::Field& field : record.fields()) {
+    if (field.tag() != tag || field.data.empty()) continue;
+    const std::span<const Subfield> subfields = field.subfields;
+    const std::size_t round = std::max<std::size_t>(field.description->labels.size(), 2);
+    for (std::size_t i = 0; i < subfields.size(); i += round) {
+      if (!use(subfields[i], i + 1 < subfields.size() ? &subfields[i + 1] : nullptr)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const ReadTexts& texts) {
+  const std::optional<std::string> on_disk = resolve_path(path);
+  auto reader = on_disk ? iso8211::Reader::beg123file(*on_disk) : nullptr;
+  if (!reader) {
+    if (!texts.cannot_open.empty()) NONFTL(texts.cannot_open, path);
+    return OpenStatus::cannot_open;
+  }
+  if (reader->read123ddr() == iso8211::ReadStatus::failed) {
+    if (!texts.bad_ddr.empty()) NONFTL(texts.bad_ddr, path);
+    return OpenStatus::bad_ddr;
+  }
+  return InputModule(std::move(reader), texts);
+}
+
+InputModule::InputModule(std::unique_ptr<iso8211::Reader> reader, const ReadTexts& texts)
+    : reader_(std::move(reader)), texts_(texts), first_record_(reader_->position()) {}
+
+InputModule::~InputModule() {
+  if (reader_ && reader_->end123file() != Status::ok) WARN(texts_.close_failed, texts_.routine);
+}
+
+const iso8211::Record* InputModule::next(std::string_view routine) {
+  if (failed()) return nullptr;
+  const iso8211::Record* record = reader_->read123rec();
+  if (failed()) {
+    INFORM(reader_->cut_short() ? " %1%: Unexpected End Of Module (rec %2%)."
+                                : " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).",
+           routine.empty() ? texts_.routine : routine, records_read() + 1,
+           static_cast<int>(iso8211::ReadStatus::failed));
+  }
+  return record;
+}
+
+std::optional<SubfieldValue> f123_get_sfld(const iso8211::Record& record, std::string_view tag,
+                                           std::string_view label) {
+  const Subfield* found = record.find(tag, label);
+  if (found == nullptr) return std::nullopt;
+  Subfield subfield = *found;
+  if (subfield.format.type == '\0' && tag == iso8211::record_identifier_tag) {
+    subfield.format.type = 'I';
+  }
+  return f123_sfld_value(subfield);
+}
+
+std::optional<std::string> f123_get_sfld_s(const iso8211::Record& record, std::string_view tag,
+                                           std::string_view label) {
+  const Subfield* found = record.find(tag, label);
+  return found != nullptr ? std::optional(f123_sfld_text(*found)) : std::nullopt;
+}
+
+std::string text_of(const iso8211::Record& record, std::string_view tag, std::string_view label) {
+  return f123_get_sfld_s(record, tag, label).value_or("");
+}
+
+std::optional<std::int64_t> integer_of(const iso8211::Record& record, std::string_view tag,
+                                       std::string_view label) {
+  const Subfield* found = record.find(tag, label);
+  return found != nullptr ? integer_of(*found) : std::nullopt;
+}
+
+std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
+                                std::string_view label) {
+  const Subfield* found = record.find(tag, label);
+  return found != nullptr ? number_of(*found) : std::nullopt;
+}
+
+void read_references(const iso8211::Record& record, std::string_view tag,
+                     std::vector<Reference>& out) {
+  out.clear();
+  for_each_pair(record, tag, [&](const Subfield& name, const Subfield* id) {
+    if (id != nullptr && !is_blank(name.value)) {
+      out.push_back({trim(name.value), integer_of(*id).value_or(0)});
+    }
+    return true;
+  });
+}
+
+bool read_addresses(const iso8211::Record& record, std::string_view tag, std::vector<Point>& out) {
+  out.clear();
+  return for_each_pair(record, tag, [&](const Subfield& first, const Subfield* second) {
+    const std::optional<double> x = number_of(first);
+    const std::optional<double> y = second != nullptr ? number_of(*second) : std::nullopt;
+    if (x && y) out.push_back({*x, *y});
+    return x && y;
+  });
+}
+
+DdrSummary f123_ginfo(const iso8211::Ddr& ddr) {
+  constexpr std::size_t narrowest = 8;
+  constexpr std::size_t widest = 18;
+  DdrSummary summary;
+  std::size_t width = narrowest;
+  for (const iso8211::FieldDescription& field : ddr.fields) {
+    if (iso8211::is_file_control(field.tag)) continue;
+    if (field.tag == iso8211::record_identifier_tag) {
+      ++summary.subfield_count;
+      continue;
+    }
+    if (summary.tag.empty()) {
+      summary.tag = field.tag;
+      summary.name = field.name;
+    }
+    for (const std::string& label : field.labels) {
+      if (!label.empty()) ++summary.subfield_count;
+      width = std::max(width, label.size());
+    }
+  }
+  summary.label_width = static_cast<int>(std::min(width, widest));
+  return summary;
+}
+
+std::optional<DdrPosition> f123_seek_fld_pos(const iso8211::Ddr& ddr, std::string_view tag,
+                                             std::string_view label) {
+  const iso8211::FieldDescription* field = ddr.find(tag);
+  if (field == nullptr) return std::nullopt;
+  DdrPosition position{.field = static_cast<int>(field - ddr.fields.data()) + 1};
+  if (label.empty()) return position;
+
+  const auto found = std::ranges::find(field->labels, iso8211::bare_label(label));
+  if (found == field->labels.end()) return std::nullopt;
+  position.label = static_cast<int>(found - field->labels.begin()) + 1;
+  return position;
+}
+
+void f123_list_close() {
+  for (const iso8211::ModuleFile* module : iso8211::open_modules()) {
+    INFORM(" Module %1% was not properly closed (f123_list_close)", module->title());
+  }
+}
+
+Status f123_force_close() {
+  f123_list_close();
+  for (iso8211::ModuleFile* module : iso8211::open_modules()) {
+    if (module->end123file() != Status::ok) {
+      WARN(" Error on end123file %1% (f123_force_close)", module->title());
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+}  // namespace zor::sdts

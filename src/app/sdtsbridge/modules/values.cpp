@@ -1,0 +1,96 @@
+#include "app/sdtsbridge/modules/values.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "platform/iso8211/binary.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+template <class Number>
+std::optional<Number> leading(std::string_view text) {
+  text = trim_left(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  Number value{};
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  return parsed.ec == std::errc{} ? std::optional(value) : std::nullopt;
+}
+
+std::optional<std::int64_t> binary_integer(std::string_view bytes) {
+  switch (bytes.size()) {
+    case 4: return iso8211::bytes123tolong(bytes);
+    case 3: return iso8211::bytes123toshort(bytes) * 256 + static_cast<unsigned char>(bytes[2]);
+    case 2: return iso8211::bytes123toshort(bytes);
+    case 1: return static_cast<signed char>(bytes[0]);
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<std::int64_t> leading_integer(std::string_view text) {
+  return leading<std::int64_t>(text);
+}
+
+std::optional<double> leading_real(std::string_view text) {
+  const std::optional<double> value = leading<double>(text);
+  return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+std::string trimmed_decimals(double value, int places) {
+  std::string text = fmt::format("{:.{}f}", value, places);
+  while (text.ends_with('0') && !text.ends_with(".0")) {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::optional<double> number_of(const iso8211::Subfield& subfield) {
+  if (subfield.format.type != 'B' && subfield.format.type != 'I') {
+    return leading_real(subfield.value);
+  }
+  const std::optional<std::int64_t> whole = integer_of(subfield);
+  return whole ? std::optional(static_cast<double>(*whole)) : std::nullopt;
+}
+
+std::optional<std::int64_t> integer_of(const iso8211::Subfield& subfield) {
+  if (subfield.format.type == 'B') return binary_integer(subfield.value);
+  if (subfield.format.type != 'R' && subfield.format.type != 'S') {
+    return leading_integer(subfield.value);
+  }
+  const std::optional<double> real = leading_real(subfield.value);
+  if (!real || std::abs(*real) >= 0x1p63) return std::nullopt;
+  return static_cast<std::int64_t>(*real);
+}
+
+SubfieldValue f123_sfld_value(const iso8211::Subfield& subfield) {
+  const char type = subfield.format.type;
+  switch (type) {
+    case 'B':
+      if (subfield.value.size() != 2 && subfield.value.size() != 4) {
+        return {.type = type, .text = iso8211::bytes123tohex(subfield.value, 0)};
+      }
+      [[fallthrough]];
+    case 'I':
+    case 'R':
+    case 'S': return {.type = type, .is_number = true, .number = number_of(subfield).value_or(0)};
+    case 'A':
+    case 'C': return {.type = type, .text = std::string(subfield.value)};
+    default: return {.text = std::string(subfield.value)};
+  }
+}
+
+std::string f123_sfld_text(const iso8211::Subfield& subfield) {
+  const std::string_view value = subfield.value;
+  if (subfield.format.type == 'A') return std::string(trim_right(value));
+  if (subfield.format.type != 'B') return std::string(value);
+  if (value.size() == 4) return fmt::format("{:11}", iso8211::bytes123tolong(value));
+  if (value.size() == 2) return fmt::format("{:6}", iso8211::bytes123toshort(value));
+  return iso8211::bytes123tohex(value, 4);
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,212 @@
+#include "app/sdtsbridge/transfer/identification.h"
+
+#include <algorithm>
+
+#include "app/sdtsbridge/reports/report.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+/// Who is told: the user of an import, or the reader of a description.
+enum class Audience { import, description };
+
+enum LineTraits : unsigned {
+  always = 0,
+  in_detail = 1,       ///< Only with `Detail::full`.
+  if_present = 2,      ///< A description leaves it out when the subfield is missing.
+  wrapped = 4,         ///< A description breaks it into lines.
+  described_only = 8,  ///< An import leaves it out.
+};
+
+std::string as_text(const iso8211::Subfield& subfield) { return f123_sfld_text(subfield); }
+
+std::string as_integer(const iso8211::Subfield& subfield) {
+  return std::to_string(integer_of(subfield).value_or(0));
+}
+
+std::string as_spatial_reference(const iso8211::Subfield& subfield) {
+  switch (integer_of(subfield).value_or(0)) {
+    case 1: return "Yes";
+    case 2: return "Other projection used";
+    default: return "Projection unspecified";
+  }
+}
+
+std::string as_feature_level(const iso8211::Subfield& subfield) {
+  switch (integer_of(subfield).value_or(0)) {
+    case 1: return "All SDTS";
+    case 2: return "Mixed, non-overlapping";
+    case 3: return "Mixed, overlapping";
+    case 4: return "All non-SDTS";
+    default: return " ";
+  }
+}
+
+struct ReportLine {
+  std::string_view caption;
+  std::string_view label;
+  unsigned traits = always;
+  std::string (*show)(const iso8211::Subfield&) = as_text;
+  std::string_view when_missing = {};
+};
+
+constexpr ReportLine identification_lines[] = {
+    {" Standard Identification . : ", "STID", in_detail},
+    {" Standard Version. . . . . : ", "STVS"},
+    {" Standard Documentation Ref: ", "DOCU", in_detail},
+    {" Profile Identification. . : ", "PRID"},
+    {" Profile Version . . . . . : ", "PRVS", in_detail},
+    {" Profile Documentation Ref : ", "PDOC", in_detail},
+    {" Title . . . . . . . . . . : ", "TITL", if_present | wrapped},
+    {" Data ID . . . . . . . . . : ", "DAID", if_present | described_only},
+    {" Data Structure. . . . . . : ", "DAST"},
+    {" Map Date. . . . . . . . . : ", "MPDT", in_detail | if_present},
+    {" Date Set Creation Date. . : ", "DCDT", in_detail},
+    {" Scale . . . . . . . . . . : ", "SCAL", in_detail | if_present, as_integer},
+    {" Comment . . . . . . . . . : ", "COMT", in_detail | if_present | wrapped | described_only}};
+
+constexpr ReportLine conformance_lines[] = {
+    {" Composites. . . . . . . . : ", "FFYN"},
+    {" Vector Geometry . . . . . : ", "VGYN"},
+    {" Vector Topology . . . . . : ", "GTYN"},
+    {" Raster. . . . . . . . . . : ", "RCYN"},
+    {" External Spatial Ref. . . : ", "EXSP", if_present, as_spatial_reference,
+     "Projection unspecified"},
+    {" Features Level. . . . . . : ", "FTLV", in_detail, as_feature_level, " "}};
+
+void write_wrapped(Report& report, std::string_view caption, std::string_view text) {
+  constexpr std::size_t width = 51;
+  report.print("{}{} ", caption, next_wrap_line(text, width).value_or(""));
+  while (const auto piece = next_wrap_line(text, width)) {
+    report.print("{:{}}{}", "", caption.size(), *piece);
+  }
+}
+
+void write_lines(Report& report, const iso8211::Record& record, std::string_view tag,
+                 std::span<const ReportLine> lines, Audience audience, Detail detail) {
+  const bool describing = audience == Audience::description;
+  for (const ReportLine& line : lines) {
+    const iso8211::Subfield* subfield = record.find(tag, line.label);
+    if ((line.traits & in_detail) && detail == Detail::brief) continue;
+    if ((line.traits & described_only) && !describing) continue;
+    if ((line.traits & if_present) && describing && subfield == nullptr) continue;
+
+    const std::string value = subfield ? line.show(*subfield) : std::string(line.when_missing);
+    if ((line.traits & wrapped) && describing) {
+      write_wrapped(report, line.caption, value);
+    } else {
+      report.print("{}{} ", line.caption, value);
+    }
+  }
+}
+
+void write_identification(Report& report, const iso8211::Record& record, Audience audience,
+                          Detail detail) {
+  report.line(" IDENTIFICATION:: ");
+  write_lines(report, record, "IDEN", identification_lines, audience, detail);
+  report.line(" ");
+  report.line(" CONFORMANCE:: ");
+  write_lines(report, record, "CONF", conformance_lines, audience, detail);
+}
+
+TransferKind kind_of(const iso8211::Record& record) {
+  const std::string structure = text_of(record, "IDEN", "DAST");
+  if (structure == "ZADIDOZO") return TransferKind::own;
+  if (structure == "DLG-3") return TransferKind::dlg3;
+  return structure.starts_with("DLGE") ? TransferKind::dlge : TransferKind::other;
+}
+
+/// Our titles are "COVER: text" or "COVER,POINTS: text".
+void take_source_names(Transfer& transfer, std::string_view title) {
+  if (transfer.is_own()) {
+    title = title.substr(0, title.find(':'));
+    if (const std::size_t comma = title.find(','); comma != std::string_view::npos) {
+      transfer.point_source.name = title.substr(comma + 1);
+      title = title.substr(0, comma);
+    }
+  }
+  transfer.source.name = title;
+}
+
+void take_source(const iso8211::Record& record, std::string_view name_label,
+                 std::string_view precision_label, SourceCoverage& source) {
+  if (auto name = f123_get_sfld_s(record, "ATTP", name_label)) source.name = *std::move(name);
+  const std::string precision = upper(text_of(record, "ATTP", precision_label));
+  if (precision == "DOUBLE") source.precision = Precision::double_;
+  if (precision == "SINGLE") source.precision = Precision::single;
+}
+
+Result<std::vector<Tolerance>> read_apid(Transfer& transfer, const ReadTexts& texts) {
+  std::vector<Tolerance> tolerances;
+  for (std::size_t i = 1; i <= layouts::tolerances.size(); ++i) {
+    tolerances.push_back({.code = static_cast<ToleranceCode>(i)});
+  }
+  const auto read = [&](const iso8211::Record& record) {
+    take_source(record, "ARCCOVERAGE", "ARCPRECISION", transfer.source);
+    take_source(record, "PNTCOVERAGE", "PNTPRECISION", transfer.point_source);
+
+    std::vector<Tolerance> given;
+    for (std::size_t i = 0; i < tolerances.size(); ++i) {
+      const LayoutRow& row = layouts::tolerances[i];
+      if (const std::optional<double> value = number_of(record, row.tag, row.label)) {
+        given.push_back({.code = tolerances[i].code, .value = *value});
+      }
+    }
+    tolerances = std::move(given);
+  };
+  if (read_only_record(find_catd_file(transfer, "APID"), layouts::apid, "APID", texts,
+                       " %1%: Invalid module name.", read) != Status::ok) {
+    return Status::failed;
+  }
+  return tolerances;
+}
+
+/// The import can do without the tolerances, so a failure is only reported.
+void rd_apid(Transfer& transfer, std::string_view cover) {
+  const auto tolerances =
+      read_apid(transfer, {.routine = "rd_apid", .bad_ddr = " rd_apid: Error Reading DDR. "});
+  if (tolerances && TOLSET(cover, *tolerances) != Status::ok) {
+    INFORM(" rd_apid: Set tolerances error. ");
+  }
+}
+
+}  // namespace
+
+Result<NamLst> rd_iden(Transfer& transfer, std::string_view cover, Detail detail) {
+  ReferencedModules attributes;
+  const auto read = [&](const iso8211::Record& record) {
+    Report messages;
+    messages.line(" ");
+    write_identification(messages, record, Audience::import, detail);
+    transfer.xfer_kind = kind_of(record);
+    take_source_names(transfer, text_of(record, "IDEN", "TITL"));
+    attributes.note(record, "ATID");
+  };
+  if (read_only_record(find_catd_file(transfer, "IDEN"), layouts::iden, "IDEN", {"rd_iden"},
+                       " %1%: Invalid module name <%2%>.", read) != Status::ok) {
+    return Status::failed;
+  }
+  NamLst modules = attributes.names();
+  if (transfer.is_own() && std::erase(modules, "APID") > 0) rd_apid(transfer, cover);
+  return modules;
+}
+
+Status rd_prn_iden(Transfer& transfer, Catalog catalog, Report& report, Detail detail) {
+  const auto read = [&](const iso8211::Record& record) {
+    write_identification(report, record, Audience::description, detail);
+    transfer.xfer_kind = kind_of(record);
+  };
+  return read_only_record(find_catd_file(transfer, catalog == Catalog::master ? "MIDE" : "IDEN"),
+                          layouts::iden, "IDEN", {"rd_prn_iden"}, {}, read);
+}
+
+Result<std::vector<Tolerance>> rd_apid_prec(Transfer& transfer) {
+  return read_apid(transfer, {.routine = "rd_apid", .cannot_open = {}, .bad_ddr = {}});
+}
+
+}  // namespace zor::sdts

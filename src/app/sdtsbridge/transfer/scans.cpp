@@ -1,0 +1,105 @@
+#include "app/sdtsbridge/transfer/scans.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/vkbase/messages.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+/// The field that holds the ids of a module's records; empty for a module of another kind.
+std::string_view primary_tag(std::string_view module) {
+  if (module.starts_with("NE") || module.starts_with("NO")) return layouts::point.type();
+  if (module.starts_with("LE")) return layouts::line.type();
+  if (module.starts_with("PC")) return layouts::polygon.type();
+  return {};
+}
+
+}  // namespace
+
+RecordIds::RecordIds(std::vector<std::int64_t> in_file_order) : ids_(std::move(in_file_order)) {
+  std::int64_t position = 0;
+  if (std::ranges::all_of(ids_, [&](std::int64_t id) { return id == ++position; })) return;
+
+  by_id_.resize(ids_.size());
+  std::iota(by_id_.begin(), by_id_.end(), 1);
+  std::ranges::stable_sort(by_id_, {}, [&](std::int32_t place) { return at(place); });
+}
+
+std::int32_t RecordIds::find_obj_rec(std::int64_t id) const {
+  if (by_id_.empty()) return id >= 1 && id <= std::ssize(ids_) ? static_cast<std::int32_t>(id) : 0;
+  const auto found =
+      std::ranges::lower_bound(by_id_, id, {}, [&](std::int32_t place) { return at(place); });
+  return found != by_id_.end() && at(*found) == id ? *found : 0;
+}
+
+void ReferencedModules::note(const iso8211::Record& record, std::string_view tag) {
+  read_references(record, tag, references_);
+  most_ = std::max(most_, references_.size());
+  for (const Reference& reference : references_) {
+    if (seen_.contains(reference.module)) continue;
+    names_.push_back(*seen_.emplace(reference.module).first);
+  }
+}
+
+Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module) {
+  const std::string name = upper(module);
+  const std::string_view tag = primary_tag(name);
+  if (tag.empty()) {
+    INFORM(" Invalid module type %1%. ", name);
+    return ScanStatus::failed;
+  }
+  const LocatedModule located = find_catd_mod(transfer, name);
+  if (!located) return ObjectScan{};
+  if (transfer.verbose) INFORM(" Scan module %1%. ", located.entry->name);
+
+  auto input =
+      open_module(located, {"f173_scan_mod", " f173_scan_mod: Error Opening SDTS module %1%."});
+  if (!input) return ScanStatus::failed;
+  if (input->at_end()) {
+    if (located.entry->record_count <= 0) return ObjectScan{};
+    INFORM(" scan_mod: empty %1% module.", located.entry->name);
+    return ScanStatus::failed;
+  }
+
+  std::vector<std::int64_t> ids;
+  ReferencedModules attributes;
+  while (const iso8211::Record* record = input->next()) {
+    const std::optional<std::int64_t> id = integer_of(*record, tag, "RCID");
+    if (!id) {
+      INFORM(" Error reading %1% module (Record #%2%).", located.entry->name, ids.size() + 1);
+      INFORM(" Missing FLIPS 123 subfield format definition.");
+      return ScanStatus::bad_record;
+    }
+    ids.push_back(*id);
+    attributes.note(*record, "ATID");
+  }
+  if (input->failed()) return ScanStatus::failed;
+
+  const auto most = static_cast<References>(std::min<std::size_t>(attributes.most(), 2));
+  return ObjectScan{RecordIds(std::move(ids)), most};
+}
+
+Result<CompositeScan, ScanStatus> f173_scan_comp(const Transfer& transfer,
+                                                 const ModuleEntry& entry) {
+  const LocatedModule located = find_catd_file(transfer, entry.name);
+  if (!located) return CompositeScan{};
+  auto input = open_module(located, {"f173_scan_comp", " f173_scan_comp: ERROR OPENING FILE %1% ",
+                                     " f173_scan_comp: ERROR READING DDR. "});
+  if (!input) return ScanStatus::failed;
+
+  ReferencedModules attributes;
+  ReferencedModules members;
+  while (const iso8211::Record* record = input->next()) {
+    attributes.note(*record, "ATID");
+    members.note(*record, "FRID");
+  }
+  if (input->failed()) return ScanStatus::failed;
+  return CompositeScan{attributes.names(), members.names(), attributes.most(), members.most()};
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,77 @@
+// Passes over a whole module that an import makes before it reads it in earnest.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+
+namespace zor::sdts {
+
+/// The record ids of a module, by which other modules refer to its records, in any order.
+class RecordIds {
+ public:
+  RecordIds() = default;
+  explicit RecordIds(std::vector<std::int64_t> in_file_order);
+
+  [[nodiscard]] std::size_t size() const { return ids_.size(); }
+  /// The id of the record at `position`, from 1.
+  [[nodiscard]] std::int64_t at(std::size_t position) const { return ids_.at(position - 1); }
+  /// The position, from 1, of the first record with that id; 0 when there is none.
+  [[nodiscard]] std::int32_t find_obj_rec(std::int64_t id) const;
+
+ private:
+  std::vector<std::int64_t> ids_;
+  std::vector<std::int32_t> by_id_;  // positions in order of id; empty when id and position agree
+};
+
+/// Gathers what the references of one tag, such as ATID, point to over many records.
+class ReferencedModules {
+ public:
+  void note(const iso8211::Record& record, std::string_view tag);
+
+  /// Each once, in order of first appearance.
+  [[nodiscard]] const NamLst& names() const { return names_; }
+  /// The most references in one record.
+  [[nodiscard]] std::size_t most() const { return most_; }
+
+ private:
+  NamLst names_;
+  std::set<std::string, std::less<>> seen_;
+  std::size_t most_ = 0;
+  std::vector<Reference> references_;
+};
+
+/// The most references that one record of a module makes.
+enum class References { none = 0, single = 1, several = 2 };
+
+struct ObjectScan {
+  RecordIds ids;
+  References attributes = References::none;
+};
+
+enum class ScanStatus { ok = 0, failed = -1, bad_record = -2 };
+
+/// Scans the layer's first module whose name begins with `module`, which begins with NE, LE, PC or
+/// NO. One that the layer does not have scans as empty; one without the records that STAT
+/// promises is a failure.
+Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module);
+
+struct CompositeScan {
+  NamLst attribute_modules;  ///< Named in ATID.
+  NamLst member_modules;     ///< Named in FRID.
+  std::size_t most_attributes = 0;
+  std::size_t most_members = 0;
+};
+
+/// A module whose file is missing scans as empty.
+Result<CompositeScan, ScanStatus> f173_scan_comp(const Transfer& transfer,
+                                                 const ModuleEntry& entry);
+
+}  // namespace zor::sdts

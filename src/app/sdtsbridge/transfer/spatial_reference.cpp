@@ -1,0 +1,103 @@
+#include "app/sdtsbridge/transfer/spatial_reference.h"
+
+#include <cmath>
+
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/vkbase/messages.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+constexpr std::string_view wrong_name = " %1%: Invalid module name.";
+
+/// Beyond this, single precision no longer resolves a tenth of a unit.
+constexpr double single_precision_reach = 1'000'000;
+
+}  // namespace
+
+Result<InternalReference> rd_iref(const Transfer& transfer) {
+  InternalReference iref;
+  const auto read = [&](const iso8211::Record& record) {
+    const auto text = [&](auto label) { return text_of(record, "IREF", label); };
+    const auto number = [&](auto label) { return number_of(record, "IREF", label).value_or(0); };
+    iref = {text("SATP"),   text("XLBL"),   text("YLBL"),   text("HFMT"),   number("SFAX"),
+            number("SFAY"), number("XORG"), number("YORG"), number("XHRS"), number("YHRS")};
+  };
+  const ReadTexts texts{.routine = "rd_iref", .bad_ddr = " rd_iref: Error Reading DDR. "};
+  if (read_only_record(find_catd_file(transfer, "IREF"), layouts::iref, "IREF", texts, wrong_name,
+                       read) != Status::ok) {
+    return Status::failed;
+  }
+  return iref;
+}
+
+Result<ExternalReference> rd_xref(const Transfer& transfer) {
+  ExternalReference xref;
+  const auto read = [&](const iso8211::Record& record) {
+    const auto text = [&](auto label) { return text_of(record, "XREF", label); };
+    xref = {text("COMT"), text("RSNM"), text("HDAT"), text("ZONE")};
+
+    std::vector<Reference> references;
+    read_references(record, "ATID", references);
+    for (const Reference& reference : references) {
+      if (!xref.attribute_module.empty()) {
+        INFORM(" rd_xref: Link to multiple attribute primary modules.");
+      }
+      xref.attribute_module = reference.module;
+      xref.attribute_record = reference.record;
+    }
+  };
+  const ReadTexts texts{.routine = "rd_xref", .bad_ddr = " rd_xref: Error Reading DDR. "};
+  if (read_only_record(find_catd_file(transfer, "XREF"), layouts::xref, "XREF", texts, wrong_name,
+                       read) != Status::ok) {
+    return Status::failed;
+  }
+  return xref;
+}
+
+Result<std::string> rd_ap_axrf(const Transfer& transfer, std::string_view module) {
+  std::string spheroid;
+  const auto read = [&](const iso8211::Record& record) {
+    spheroid = text_of(record, "ATTP", "SPHEROID");
+  };
+  const ReadTexts texts{.routine = "rd_ap_axrf", .bad_ddr = " rd_ap_axrf: Error Reading DDR. "};
+  if (read_only_record(find_catd_file(transfer, module), layouts::axrf, "AXRF", texts, wrong_name,
+                       read) != Status::ok) {
+    return Status::failed;
+  }
+  return spheroid;
+}
+
+Result<SpatialDomain, DomainStatus> scan_spdm(const Transfer& transfer,
+                                              const InternalReference& reference) {
+  const LocatedModule located = find_catd_file(transfer, "SPDM");
+  if (!located) return DomainStatus::no_module;
+  auto module = open_module(located, {"scan_spdm"});
+  if (!module) return DomainStatus::failed;
+
+  SpatialDomain domain;
+  std::vector<Point> addresses;
+  while (const iso8211::Record* record = module->next()) {
+    const std::string kind = text_of(*record, "SPDM", "DSTP");
+    domain.addresses = trim(kind) == "INTERNAL"   ? DomainAddresses::internal
+                       : trim(kind) == "EXTERNAL" ? DomainAddresses::external
+                                                  : DomainAddresses::unknown;
+    if (!read_addresses(*record, "DMSA", addresses)) {
+      INFORM(" scan_spdm: Invalid spatial address (rec %1%).", module->records_read());
+      return DomainStatus::failed;
+    }
+    for (const Point address : addresses) {
+      domain.box.add(address);
+      const bool is_external = domain.addresses == DomainAddresses::external;
+      const Point point = is_external ? address : reference.decode(address);
+      if (std::max(std::abs(point.x), std::abs(point.y)) > single_precision_reach) {
+        domain.precision = Precision::double_;
+      }
+    }
+  }
+  if (module->failed()) return DomainStatus::failed;
+  return domain;
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,24 @@
+// Importing one layer of a transfer as a new coverage.
+#pragma once
+
+#include <string>
+
+#include "support/status.h"
+
+namespace zor::sdts {
+
+/// An empty name means none.
+struct ImportRequest {
+  std::string transfer = {};  ///< The directory and the prefix.
+  std::string cover = {};
+  std::string point_cover = {};  ///< A second coverage, for the entity points.
+  std::string layer = {};        ///< None: the layer of the first line module.
+  /// Neither follow an external master data dictionary nor import DDOM and DDDF.
+  bool skip_dictionary = false;
+  bool verbose = false;
+};
+
+/// Succeeds only when the coverage has been made.
+Status sdts_import(const ImportRequest& request);
+
+}  // namespace zor::sdts
