@@ -11,6 +11,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/limits.h"
+#include "ksl/text/tokens.h"
 #include "support/text.h"
 
 namespace zor::ksl {
@@ -241,7 +242,7 @@ void THRKIL(int number, UnfinishedLine line) {
   const ScopeId scope = source().scope;
   std::optional<std::string> rest;
   if (line == UnfinishedLine::keep && !broken.remaining.empty()) {
-    rest = broken.text.substr(broken.remaining.back().begin);
+    rest = strip(std::string_view(broken.text).substr(broken.remaining.back().begin));
     if (SYMLVL(scope)) SYMLVL(ScopeAction::share);
   }
   if (source_depth() == 1) SRCRLS();

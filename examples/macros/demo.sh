@@ -1,0 +1,5 @@
+say "A macro's commands are the verbs of zorexec; this one survives a missing file."
+cp "$examples/moss/roads.moss" .
+cp roads.moss trails.moss
+show cat import-all.ksl
+show zorexec run import-all line roads rivers trails

@@ -1,0 +1,217 @@
+// The interpreter and the world around it: the terminal, files, threads and the host program.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "ksl/host/callbacks.h"
+#include "ksl/host/host_program.h"
+#include "ksl/input/encoding.h"
+#include "ksl/report/usage.h"
+#include "ksl/state/user_files.h"
+#include "macros/session.h"
+#include "platform/vkbase/line_input.h"
+#include "platform/vkbase/process.h"
+#include "platform/vkbase/terminal.h"
+
+namespace zor::test {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+
+class Host : public testing::Test, public MacroSession {};
+
+TEST_F(Host, DataBlockFeedsACommandAndLeavesNothing) {
+  EXPECT_EQ(run("&s x 7 / &data cat > 'o 1.txt' / v %x% /  /   (!a b!) / &end / z"), "z");
+  EXPECT_EQ(read_file("o 1.txt"), "v 7\n\n  a\n  b\n");
+
+  EXPECT_EQ(run("&severity &error &ignore / &data cat > o / a / &data cat / b / &end"),
+            "E4: Nesting of data blocks is not allowed");
+  EXPECT_EQ(read_file("o"), "a\nb\n");
+  EXPECT_EQ(run("&data cat > never / a"), "E: Aborting &DATA block");
+  EXPECT_EQ(run("&data cat " + std::string(125, 'x')), "E1: &DATA command line too long / STOP");
+  EXPECT_THAT(names_in(), ElementsAre("m.ksl", "o", "o 1.txt"));
+  EXPECT_THAT(names_in(private_directory()), IsEmpty());
+}
+
+TEST_F(Host, SystemCommandsRunWhateverTheyAnswer) {
+  std::filesystem::create_directory("Sub dir");
+  EXPECT_EQ(
+      run("&workspace 'sub dir' / &sys echo 'a;b' > f && false / &sys   zor  dabl nowhere / z"),
+      "DABL directory cannot be accessed. / z");
+  EXPECT_EQ(read_file("f"), "a;b\n");
+  EXPECT_THAT(run("&sys dabl / &sys zor x & / z"),
+              AllOf(HasSubstr("DABL is not installed"), HasSubstr("ZOR is not"), EndsWith("z")));
+}
+
+TEST_F(Host, WatchFileIsRecordedConvertedAndReplayed) {
+  EXPECT_EQ(run("&watch w &commands / out 1 / &watch &off / &cwtk w n.ksl"), "out 1");
+  EXPECT_EQ(read_file("w"), "|> out 1 <|\n");
+  EXPECT_EQ(read_file("n.ksl"), "out 1\n");
+
+  EXPECT_EQ(type("&s a 1 / &watch w &append / out %a% / &watch &off"), "out 1");
+  EXPECT_EQ(type("&s a 2 / &rw w"), "out 1 / out 2");
+}
+
+TEST_F(Host, TheEndOfInputReachesTheProgramOnceAndThenIsReported) {
+  for (const char* typed : {"", "&test &on\nshown\n", "&data cat\nkept\n", "a ~\n"}) {
+    const ScriptedTerminal terminal(typed);
+    zor::KSLINI();
+    EXPECT_EQ(RDLINE(), "QUIT") << typed;
+    EXPECT_EQ(RDLINE(), std::nullopt) << typed;
+  }
+  EXPECT_THAT(names_in(private_directory()), IsEmpty());
+}
+
+TEST_F(Host, TheTerminalAllowsOnlyWhatNeedsNoFile) {
+  EXPECT_EQ(type("&goto a / &if .TRUE. &then a / &do i = 1 &to 2; &end / &if .FALSE. &then a; b"),
+            "E: &GOTO is valid in KSL files only / "
+            "E: &IF is valid in KSL files or between line delimiters only / "
+            "E: &DO is valid in KSL files only / b");
+  write_macro("ask.ksl", "&s v 1 / &tty / out %v%");
+  EXPECT_EQ(type("&run ask / &s v %v% + 1 / &return"), "out 2");
+}
+
+TEST_F(Host, HistoryRepeatsAndEdits) {
+  EXPECT_EQ(type("^^ / one / two / ^1 / ^t:C/w/o/ / ^^ x / ^9"),
+            "No last command to execute / ^^ / one / two / one / one / too / too / too x / too x / "
+            "9 Not within valid range 1,5 / ^9");
+  for (int i = 0; i < 47; ++i)
+    type("c" + std::to_string(i));
+  EXPECT_THAT(type("^?"), AllOf(StartsWith("Last 50 commands: / (3) one"), EndsWith("(52) c46")));
+}
+
+TEST_F(Host, EchoShowsStatementsExceptThoseOfEncodedMacros) {
+  zor::KSLPRM("Go");
+  EXPECT_EQ(run("&echo &on before / &s a 'x' / out %a% %before% / %no%"),
+            "Go: (thread0001, m.ksl/1) &echo &on before / Go: (thread0001, m.ksl/2) &s a 'x' / "
+            "Go: (thread0001, m.ksl/3) out 'x' &OFF / out 'x' &OFF / "
+            "E4: Undefined variable: no / Line causing error : %no% / STOP");
+  type("&encode &encrypt m.ksl The header");
+  EXPECT_EQ(run_file("m"), "out 'x' &ON / E4: Undefined variable: no / STOP");
+  EXPECT_THAT(read_file("m.ekf"), Not(HasSubstr("echo")));
+  EXPECT_THAT(type("&echo &off / &encode &listheader m.ekf"), EndsWith("The header"));
+  EXPECT_EQ(run("&messages &off &all / &lv / &type seen / &messages &on / &test &on / cmd"),
+            "seen / (&TEST) Go: cmd");
+}
+
+TEST_F(Host, VariablesAreListedInTheOrderOfTheirHashes) {
+  const std::string long_value(44, 'v');
+  // B sums to 66; AB and BA to 131; AAA to 195, which is 44.
+  EXPECT_EQ(run("&s ab 1 / &s b 2 / &s ba 3 / &s aaa " + long_value +
+                " / &ll / &lg x / &s .g 4 / &lv &file f &format '%1%=%2%' a* .*"),
+            "Local: /   AAA /     " + long_value +
+                " /   B                                 2 /   BA                                3 /"
+                "   AB                                1 /"
+                " Local:    X                                 undefined variable");
+  EXPECT_EQ(read_file("f"), "AB=1\nAAA=" + long_value + "\n.G=4\n");
+}
+
+TEST_F(Host, MacrosAndToolsAreFoundAlongTheirPaths) {
+  write_macro("Lib/Found.ksl", "from lib");
+  on_command = [](const std::string& command) { static_cast<void>(zor::KSLATL(command)); };
+  write_macro("tools/host/tidy.ksl", "&args a / got %a%");
+  EXPECT_EQ(run("&kslpath none lib lib / &ztool tools / &run found / "
+                "&if .TRUE. &then tidy up / &else no / &run tidy"),
+            "KSL WARNING - Directory none does not exist  / from lib / tidy up / got up / "
+            "E6: Unable to run file tidy / STOP");
+}
+
+TEST_F(Host, AMacroThatIsRewrittenRunsAnewButAnOpenOneGoesOn) {
+  on_command = [](const std::string& command) {
+    if (command.starts_with("write")) write_macro("m.ksl", "v" + command.substr(6));
+  };
+  EXPECT_EQ(run("&do i = 1 &to 3 / write %i% / &run m / &end"),
+            "write 1 / v1 / write 2 / v2 / write 3 / v3");
+}
+
+TEST_F(Host, ThreadsTakeTurnsAndKeepTheirOwnVariables) {
+  write_macro("t.ksl", "&args v / first %v% / &thread &focus &off &self / second %v%");
+  EXPECT_EQ(run("&s v main / &thread &create T &run t other / back %v% / "
+                "&thread &create t &tty / &thread &focus &on t"),
+            "first other / back main / E4: Thread t already exists / STOP");
+  EXPECT_EQ(type("&thread &focus &on t"), "second other");
+  EXPECT_EQ(type("&thread &create &run none / &thread &create &modal &tty x / &s k 1 / "
+                 "&thread &delete &self; kept %k%"),
+            "E: Unable to run file none / E: Unable to create new thread / x / kept 1");
+  EXPECT_THAT(run("&thread &create &run m"), StartsWith("E1: Limit of 20 threads reached / STOP"));
+}
+
+struct Graphics : ksl::HostProgram {
+  int display_device() const override { return 9999; }
+  ksl::PointStatus get_point(ksl::PointSystem system, ksl::PointDevice,
+                             ksl::GraphicPoint& point) override {
+    point = {1.5, 2.5, static_cast<int>(system)};
+    return ksl::PointStatus::ok;
+  }
+  ksl::PointStatus PRSPSH(const ksl::GraphicPoint& point) override {
+    INFORM("pushed %1% %2% %3%", point.key, point.x, point.y);
+    return ksl::PointStatus::ok;
+  }
+};
+
+TEST_F(Host, PointDirectivesAskTheProgramAndGoOn) {
+  EXPECT_EQ(run("&flushpoints / a / &getpoint"),
+            "a / E3: Cannot get point in program without graphics / STOP");
+  Graphics graphics;
+  ksl::install_host_program(&graphics);
+  ksl::KSLGRA();
+  EXPECT_EQ(run("&if .TRUE. &then &getpoint &map &push / &else no / &pushpoint 7 1 2; &pushpoint / "
+                "&getpoint &digitizer"),
+            "pushed 2 1.500 2.500 / pushed 7 1.000 2.000 / pushed 2 1.500 2.500 / "
+            "E4: Digitizer not initialized / STOP");
+}
+
+TEST_F(Host, EveryDirectiveHasAUsageAndTracingChangesNoOutcome) {
+  for (const auto& entry : ksl::directive_names()) {
+    EXPECT_THAT(run("&usage " + std::string(entry.name) + " / z"), EndsWith("z")) << entry.name;
+  }
+  EXPECT_EQ(run("&watch"),
+            "Usage: &WATCH <watch_file> {&APPEND} {&COMMANDS} {&COORDINATES} / "
+            "Usage: &WATCH <&OFF | &DISPLAY> / STOP");
+  EXPECT_THAT(run("&severity &warning &fail / &trace& all / &do i = 1 &to 1 / a 'q' / &end / "
+                  "&trace& str dump src dump sym dump thr dump / &trace& all off / z"),
+              AllOf(HasSubstr("Executing &DO directive"), HasSubstr(" / a 'q' / "), EndsWith("z")));
+}
+
+TEST_F(Host, UserFilesShareOnlyForReading) {
+  using namespace ksl;
+  write_file("in", "a\r\n" + std::string(1024, 'x') + "\nlast");
+  EXPECT_EQ(KSLUOP("none", UnitMode::read).error(), OpenOutcome::missing);
+  EXPECT_EQ(*KSLUOP("in", UnitMode::read), 1);
+  EXPECT_EQ(*KSLUOP("IN", UnitMode::read), 2);
+  EXPECT_EQ(KSLUOP("in", UnitMode::write).error(), OpenOutcome::unwritable);
+  EXPECT_EQ(KSLUWR("1", "x"), WriteOutcome::not_for_writing);
+  EXPECT_EQ(KSLURD("1").text, "a");
+  EXPECT_EQ(KSLURD("1").outcome, ReadOutcome::continued);
+  KSLUCA();
+  EXPECT_EQ(KSLURD("1").text, "");
+  EXPECT_EQ(KSLURD("1").text, "last");
+  EXPECT_EQ(KSLURD("1").outcome, ReadOutcome::end);
+  EXPECT_EQ(KSLUCL("21"), CloseOutcome::out_of_range);
+  EXPECT_EQ(KSLUCL("-al"), CloseOutcome::ok);
+  EXPECT_EQ(KSLUCL("2"), CloseOutcome::not_open);
+
+  EXPECT_EQ(*KSLUOP("/dev/full", UnitMode::append), 1);
+  EXPECT_EQ(KSLUWR("1", "x"), WriteOutcome::failed);
+}
+
+TEST(Encoding, EveryTextByteSurvivesInEveryColumn) {
+  using namespace ksl;
+  for (int byte = '\t'; byte < 256; byte = std::max(byte + 1, 32)) {
+    const std::string line = std::string(1023, static_cast<char>(byte)) + '.';
+    for (const auto encoding : {Encoding::prefixed, Encoding::transposed, Encoding::shifted}) {
+      const std::string encoded = ENCENC(encoding, line);
+      ASSERT_EQ(encoded.find_first_of("\r\n"), encoded.npos) << byte;
+      ASSERT_EQ(ENCDEC(encoding, encoded), line) << byte;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
