@@ -32,6 +32,8 @@ class TwoPointEquidistant final : public Projection {
 
  private:
   static constexpr double line_margin = 1e-6;
+  /// Beside the base line, y grows with the root of the detour: 1e-6 would already be kilometers.
+  static constexpr double rounding = 1e-14;
 
   Outcome<Point> to_map(Geographic point) const override {
     const Aspect::View view = first_.view(point);
@@ -39,8 +41,8 @@ class TwoPointEquidistant final : public Projection {
     const double z2 = ACOSC(second_.view(point).cos_distance);
     const double x = (square(z1) - square(z2)) / (2 * base_);
     const double span = std::abs(x) > base_ / 2 ? std::abs(z1 - z2) : z1 + z2;
-    if (std::abs(span - base_) < line_margin) return Point{radius_ * x, 0};
-    const double y = std::sqrt(square(z1) - square(x + base_ / 2));
+    if (std::abs(span - base_) < rounding) return Point{radius_ * x, 0};
+    const double y = std::sqrt(std::max(square(z1) - square(x + base_ / 2), 0.0));
     // The far side of the great circle through the base points is the whole rim of the map.
     const bool on_rim = std::abs(base_ + z1 + z2 - two_pi) <= line_margin;
     const bool to_the_right = std::sin(view.azimuth() - base_azimuth_) > 0;

@@ -26,7 +26,12 @@ struct ObliqueCone {
   double seam_azimuth;  ///< Toward the other pole.
   double hand;          ///< 1 for the cone that counts azimuths westward, -1 for the other.
 
-  [[nodiscard]] double azimuth(const Aspect::View& view) const { return -hand * view.azimuth(); }
+  /// The southern cone's half of the earth reaches past due south of its pole.
+  [[nodiscard]] double azimuth(const Aspect::View& view) const {
+    const double eastward = view.azimuth();
+    if (hand > 0) return -eastward;
+    return eastward < 0 ? eastward + two_pi : eastward;
+  }
 
   /// On the map before its rotation, which has the seam on the y axis.
   [[nodiscard]] Point place(const Aspect::View& view) const {

@@ -23,20 +23,20 @@ class Projection {
 
   /// The place of `point` on the map: finite, or a failure.
   [[nodiscard]] Outcome<Point> forward(Geographic point) const {
-    if (!std::isfinite(point.longitude + point.latitude)) return off_map();
-    const auto place = to_map(point);
-    if (place && !std::isfinite(place->x + place->y)) return off_map();
+    Outcome<Point> place =
+        std::isfinite(point.longitude + point.latitude) ? to_map(point) : Outcome<Point>(off_map());
+    if (place && !std::isfinite(place->x + place->y)) place = off_map();
     return place;
   }
 
   /// The point of the earth at `place`: finite and between the poles, or a failure.
   [[nodiscard]] Outcome<Geographic> inverse(Point place) const {
     constexpr double highest_latitude = half_pi + 1e-6;
-    if (!std::isfinite(place.x + place.y)) return off_map();
-    const auto point = to_earth(place);
+    Outcome<Geographic> point =
+        std::isfinite(place.x + place.y) ? to_earth(place) : Outcome<Geographic>(off_map());
     if (point &&
         !(std::isfinite(point->longitude) && std::abs(point->latitude) <= highest_latitude)) {
-      return off_map();
+      point = off_map();
     }
     return point;
   }

@@ -1,0 +1,30 @@
+// Adding vertices to a line, and weeding them out.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/vkfeat/features/geometry.h"
+
+namespace zor {
+
+/// A vertex with a number that goes along with it, such as its position on the line.
+struct MeasuredPoint {
+  Point point{};
+  double measure = 0;
+};
+
+inline constexpr std::size_t most_pieces_of_segment = 4999;
+
+/// Divides each segment evenly into pieces no longer than `spacing`, but into no more than
+/// `most_pieces_of_segment`. Measures are interpolated. A spacing of 0 adds nothing.
+[[nodiscard]] std::vector<MeasuredPoint> ARCDEN(std::span<const MeasuredPoint> line,
+                                                double spacing);
+
+/// Drops vertices, by the method of Douglas and Peucker, so that the line moves by no more than
+/// `tolerance`. Both ends stay.
+[[nodiscard]] std::vector<MeasuredPoint> DWEED(std::span<const MeasuredPoint> line,
+                                               double tolerance);
+
+}  // namespace zor

@@ -1,0 +1,203 @@
+#include "project/transform/transformation.h"
+
+#include <optional>
+
+#include "platform/vkbase/messages.h"
+#include "project/projections/spheroid_setup.h"
+
+namespace zor::project {
+namespace {
+
+using Code = ProjectionCode;
+
+/// How near a point may come to a seam or a pole, in radians; also, in the source's own unit, how
+/// near to 0 an x is when its sign says nothing.
+constexpr double clearance = 1e-5;
+
+template <class Number>
+TransformStatus refuse(TransformStatus status, std::string_view text, Number culprit) {
+  MESRTN("GTRNZ0");
+  NONFTL(text, static_cast<std::int32_t>(culprit));
+  return status;
+}
+
+TransformStatus check_codes(const ReferenceSystem& source, const ReferenceSystem& target) {
+  using enum TransformStatus;
+  const auto is_code = [](Code code) { return code >= Code::geographic && code <= Code::reserved; };
+  const auto is_unit = [](UnitCode c) { return c >= UnitCode::radians && c <= UnitCode::user; };
+  if (!is_code(source.code)) {
+    return refuse(illegal_source_code, "Illegal source reference code: %1%.", source.code);
+  }
+  if (!is_code(target.code)) {
+    return refuse(illegal_target_code, "Illegal target reference system code: %1%.", target.code);
+  }
+  if (!is_unit(source.unit.code)) {
+    return refuse(illegal_source_unit, "Illegal source unit code: %1%.", source.unit.code);
+  }
+  if (!is_unit(target.unit.code)) {
+    return refuse(illegal_target_unit, "Illegal target unit code: %1%.", target.unit.code);
+  }
+  return ok;
+}
+
+CoordinateUnit internal_unit(Code code) {
+  return {code == Code::geographic || code == Code::reserved ? UnitCode::radians
+                                                             : UnitCode::meters};
+}
+
+bool differ_in_units_only(const ReferenceSystem& a, const ReferenceSystem& b) {
+  const bool has_frame = a.datum.code == Datum::named || a.datum.code == Datum::user_defined;
+  return a.code == b.code && a.code != Code::unknown && a.code != Code::reserved &&
+         a.zone == b.zone && a.zone != 0 && a.datum.code == b.datum.code &&
+         (!has_frame || same_frame(a.datum.parameters, b.datum.parameters));
+}
+
+Outcome<ProjectionPtr> projection_of(const ReferenceSystem& system, Step step) {
+  constexpr std::int32_t last_utm_zone = 60;
+  if (system.code == Code::geographic) return ProjectionPtr();
+  if (system.zone <= last_utm_zone && system.code != Code::utm) {
+    return step == Step::inverse ? refuse(TransformStatus::illegal_source_zone,
+                                          "Illegal source zone number: %1%.", system.zone)
+                                 : refuse(TransformStatus::illegal_target_zone,
+                                          "Illegal target zone number: %1%.", system.zone);
+  }
+  return make_projection({system.code, system.zone, system.parameters, system.unit.code,
+                          system.spheroid, system.datum.code, step});
+}
+
+/// Which edge of the map a point on the seam belongs to, 1 east or -1 west: the side on which the
+/// source had it, or else the nearer one.
+double edge_for(double source_x, double turn) {
+  return std::copysign(1.0, std::abs(source_x) > clearance ? source_x : turn);
+}
+
+double within_geographic_range(double longitude, double source_x) {
+  if (std::abs(longitude) <= pi - clearance) return longitude;
+  crschk.current = true;
+  return edge_for(source_x, longitude) * (pi - clearance);
+}
+
+double within_window(double longitude, double source_x) {
+  const double centre = PRJRLN();
+  const double turn = longitude - centre;
+  if (std::abs(turn) <= pi - clearance) [[likely]]
+    return longitude;
+  if (std::abs(turn) < pi + clearance) return centre + edge_for(source_x, turn) * (pi - clearance);
+  crschk.current = true;
+  return longitude - std::copysign(two_pi, turn);
+}
+
+}  // namespace
+
+Outcome<Transformation::Rescaling> Transformation::Rescaling::of(Code code, CoordinateUnit from,
+                                                                 CoordinateUnit to) {
+  const auto conversion = UnitConversion::between(from, to);
+  if (!conversion) return conversion.error();
+  return Rescaling{*conversion, code == Code::geocentric};
+}
+
+inline TransformStatus Transformation::Rescaling::apply(Point& point) const {
+  if (is_geocentric || !conversion.is_linear()) [[unlikely]]
+    return apply_to_each(point);
+  point = {point.x * conversion.factor(), point.y * conversion.factor()};
+  return TransformStatus::ok;
+}
+
+TransformStatus Transformation::Rescaling::apply_to_each(Point& point) const {
+  if (is_geocentric) {
+    const auto [x, y, z] = unpack_geocentric(point);
+    const double factor = conversion.factor();
+    point = pack_geocentric({x * factor, y * factor, z * factor});
+    return TransformStatus::ok;
+  }
+  for (double* number : {&point.x, &point.y}) {
+    const auto converted = conversion(*number);
+    if (!converted) return converted.error();
+    *number = *converted;
+  }
+  return TransformStatus::ok;
+}
+
+Outcome<Transformation> Transformation::between(ReferenceSystem source, ReferenceSystem target) {
+  SPHDZ0(source.spheroid, source.parameters);
+  SPHDZ0(target.spheroid, target.parameters);
+  if (const auto codes = check_codes(source, target); codes != TransformStatus::ok) return codes;
+
+  Transformation made;
+  made.units_only_ = differ_in_units_only(source, target);
+  auto in = Rescaling::of(source.code, source.unit, internal_unit(source.code));
+  if (!in) return in.error();
+  const auto out = Rescaling::of(target.code, internal_unit(target.code), target.unit);
+  if (!out) return out.error();
+  if (made.units_only_) {
+    in = Rescaling::of(source.code, source.unit, target.unit);
+    if (!in) return in.error();
+  } else if (const auto steps = made.make_steps(source, target); steps != TransformStatus::ok) {
+    return steps;
+  }
+  made.from_source_unit_ = *in;
+  made.to_target_unit_ = *out;
+  return made;
+}
+
+TransformStatus Transformation::make_steps(const ReferenceSystem& source,
+                                           const ReferenceSystem& target) {
+  auto inverse = projection_of(source, Step::inverse);
+  if (!inverse) return inverse.error();
+  source_ = std::move(*inverse);
+  datum_shift_ = DatumShift(source.datum, target.datum);
+  auto forward = projection_of(target, Step::forward);
+  if (!forward) return forward.error();
+  target_ = std::move(*forward);
+  return TransformStatus::ok;
+}
+
+TransformStatus Transformation::apply(Point& point) const {
+  crschk.current = false;
+  if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
+  const TransformStatus rescaled = from_source_unit_.apply(point);
+  if (rescaled != TransformStatus::ok || units_only_) return rescaled;
+
+  Geographic on_earth{point.x, point.y};
+  if (source_) {
+    const auto found = source_->inverse(point);
+    if (!found) return found.error();
+    on_earth = *found;
+  }
+  // A grid that cannot be read has said so; the point goes on unshifted.
+  if (datum_shift_.moves_points()) static_cast<void>(datum_shift_(on_earth));
+  if (!(std::abs(on_earth.latitude) < half_pi + clearance)) return TransformStatus::unrepresentable;
+
+  if (target_) {
+    constexpr double highest_latitude = half_pi - clearance;
+    const auto place =
+        target_->forward({within_window(on_earth.longitude, point.x),
+                          std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
+    if (!place) return place.error();
+    point = {place->x, place->y};
+  } else {
+    point = {within_geographic_range(on_earth.longitude, point.x), on_earth.latitude};
+  }
+  return to_target_unit_.apply(point);
+}
+
+Outcome<Point> GTRNZ0(Point point, const ReferenceSystem& source, const ReferenceSystem& target) {
+  struct Kept {
+    ReferenceSystem source;
+    ReferenceSystem target;
+    Transformation transformation;
+  };
+  static std::optional<Kept> kept;
+
+  if (!kept || kept->source != source || kept->target != target) {
+    crschk.current = false;
+    auto made = Transformation::between(source, target);
+    if (!made) return made.error();
+    kept = Kept{source, target, std::move(*made)};
+  }
+  const TransformStatus status = kept->transformation.apply(point);
+  if (status != TransformStatus::ok) return status;
+  return point;
+}
+
+}  // namespace zor::project

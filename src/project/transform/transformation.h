@@ -1,0 +1,79 @@
+// Taking a coordinate pair from one reference system to another: back to the earth, across to the
+// other datum, and out onto the other map.
+//
+//   auto transformation = Transformation::between(source, target);
+//   if (transformation) status = transformation->apply(point);
+#pragma once
+
+#include "project/projections/projection.h"
+#include "project/transform/datum_shift.h"
+
+namespace zor::project {
+
+struct ReferenceSystem {
+  ProjectionCode code = ProjectionCode::geographic;
+  /// A UTM zone (0: that of the parameters) or a state-plane zone. Any other projection has a
+  /// number above 60 here: two systems with one code, zone and datum differ in their units at most.
+  std::int32_t zone = 61;
+  Parameters parameters{};
+  CoordinateUnit unit{};
+  Spheroid spheroid = Spheroid::clarke1866;
+  GeodeticDatum datum{};
+
+  bool operator==(const ReferenceSystem&) const = default;
+};
+
+/// Whether a longitude had to be taken across the seam of the target, or was held at it. A line is
+/// broken where that changes.
+struct CrossingFlags {
+  bool current = false;   ///< Of the point last transformed.
+  bool previous = false;  ///< Kept by whoever follows a line.
+};
+
+inline CrossingFlags crschk;
+
+[[nodiscard]] inline bool CRSCHG() { return crschk.current != crschk.previous; }
+inline void CRSCLR() { crschk = {}; }
+
+/// Everything that does not depend on the point is worked out when it is made.
+class Transformation {
+ public:
+  /// Reports what is wrong with either system.
+  [[nodiscard]] static Outcome<Transformation> between(ReferenceSystem source,
+                                                       ReferenceSystem target);
+
+  /// Transforms `point`, which a failure leaves half done, and sets the current crossing flag. The
+  /// seam of a projected target lies opposite `PRJRLN`. A point within 1e-5 radians of the seam or
+  /// of a pole is moved to that distance from it.
+  [[nodiscard]] TransformStatus apply(Point& point) const;
+
+ private:
+  /// A change of unit for both numbers of a pair, or for the three of a geocentric one.
+  struct Rescaling {
+    UnitConversion conversion;
+    bool is_geocentric = false;
+
+    [[nodiscard]] static Outcome<Rescaling> of(ProjectionCode code, CoordinateUnit from,
+                                               CoordinateUnit to);
+    [[nodiscard]] TransformStatus apply(Point& point) const;
+    [[nodiscard]] TransformStatus apply_to_each(Point& point) const;
+  };
+
+  Transformation() = default;
+
+  [[nodiscard]] TransformStatus make_steps(const ReferenceSystem& source,
+                                           const ReferenceSystem& target);
+
+  Rescaling from_source_unit_;
+  ProjectionPtr source_;  ///< Null for geographic coordinates.
+  DatumShift datum_shift_;
+  ProjectionPtr target_;
+  Rescaling to_target_unit_;
+  bool units_only_ = false;  ///< Then `from_source_unit_` goes straight to the target's.
+};
+
+/// Transforms one point. The constants are kept for as long as the two systems stay the same.
+[[nodiscard]] Outcome<Point> GTRNZ0(Point point, const ReferenceSystem& source,
+                                    const ReferenceSystem& target);
+
+}  // namespace zor::project
