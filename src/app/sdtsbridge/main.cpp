@@ -5,6 +5,7 @@
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
 #include "app/sdtsbridge/tables/single_module.h"
+#include "ksl/host/start_up.h"
 #include "pending/sdts/export.h"
 #include "pending/sdts/import.h"
 #include "platform/vkbase/messages.h"
@@ -88,5 +89,5 @@ void SDTSBRIDGE() {
 }  // namespace zor::sdts
 
 int main(int argc, char** argv) {
-  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE);
+  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, zor::ksl::start_up_steps);
 }

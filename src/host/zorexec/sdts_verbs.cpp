@@ -1,4 +1,5 @@
 #include "host/zorexec/verbs.h"
+#include "ksl/host/start_up.h"
 #include "zorlib/arguments/sub_program.h"
 
 namespace zor::zorexec {
@@ -15,8 +16,7 @@ constexpr Parameter control{"--control", "FILE", "A conversion control file"};
 /// Sends the action and the names that its arguments begin with.
 void begin(Action action, Option option, const Arguments& arguments,
            std::initializer_list<std::string_view> names) {
-  ARGSND();
-  ARGSML();
+  ksl::start_macro_arguments();
   ARGSIN(static_cast<std::int32_t>(action));
   ARGSIN(static_cast<std::int32_t>(option));
   for (const std::string_view name : names) {

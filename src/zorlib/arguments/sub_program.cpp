@@ -122,11 +122,6 @@ void ARGSCH(std::string_view text) {
 
 void expect_back(OptionalBlock block) { argcmn.expected_back.add(block); }
 
-void ARGSML() {
-  send_optional_block(OptionalBlock::macro);
-  expect_back(OptionalBlock::macro);
-}
-
 void ARGSRE() {
   send_optional_block(OptionalBlock::relates);
   expect_back(OptionalBlock::relates);

@@ -27,8 +27,6 @@ void ARGSCH(std::string_view text);
 void expect_back(OptionalBlock block);
 /// Writes the relates at this place.
 void ARGSRE();
-/// Likewise the macro environment and the paging state.
-void ARGSML();
 
 enum class [[nodiscard]] ProgramStatus : int {
   ok = 0,

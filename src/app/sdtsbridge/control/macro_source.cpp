@@ -2,8 +2,7 @@
 // functions and directives work in it.
 
 #include "app/sdtsbridge/control/control_file.h"
-#include "app/sdtsbridge/control/vocabulary.h"
-#include "platform/vkbase/macro_entries.h"
+#include "ksl/host/control_file.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "support/text.h"
@@ -13,9 +12,8 @@ namespace zor::sdts {
 Result<ConvCtrl> rd_ccf(std::string_view path) {
   if (is_blank(path)) return ConvCtrl{};
 
-  // The queued line lies below the file, so the end of the file reads as END.
-  KSLLIN("END");
-  if (KSLFIL(path, " ") != Status::ok) ERROR(" Unable to read from %1%.", path);
+  const auto reading = ksl::read_control_file(path);
+  if (!reading) ERROR(" Unable to read from %1%.", path);
 
   INFORM(" Reading Conversion Control File...");
   Result<ConvCtrl> control = parse_control_lines();

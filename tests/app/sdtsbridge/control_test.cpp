@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+
+#include "app/sdtsbridge/control/queries.h"
+#include "app/sdtsbridge/control/rules.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "control_lines.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::sdts {
+namespace {
+
+using testing::HasSubstr;
+
+class Control : public testing::Test {
+ protected:
+  test::TempWorkspace workspace_;
+  MessageCapture messages_;
+};
+
+TEST_F(Control, StatementsAreCheckedAsTheyAreRead) {
+  const struct {
+    std::string lines, arguments;
+    bool active;
+    std::string complaint = {};
+  } cases[] = {
+      {"EXPORT\nitemb area_ lbl # 12 pke m 'Its area'", "AREA_ LBL # 12 PKEY m Its area ", true},
+      {"EXPORT\nITEMBECOMES X1 Y1 F", "X1 Y1 F ", false,
+       " ItemBecomes, line 2: Invalid label format <F>"},
+      {"EXPORT\nITEMBECOMES X1 Y1 A 3 ARC", "X1 Y1 A 3 # ", true,
+       "Invalid argument KEY_TYPE <ARC>"},
+      {"EXPORT\n\nITEMBECOMES X1", "X1 ", false, " ItemBecomes, line 3: Argument expected."},
+      {"EXPORT\nIGNOREITEM a b c d e f g h i j", "A B C D E F G H I ", true, "Too many arguments"},
+      {"EXPORT\nORIGIN # 100.5", "# 100.5 ", true},
+      {"EXPORT\nSHIFT #", "# ", false},
+      {"EXPORT\nSF x1 1", "x1 1.0 ", false, "1st argument real value expected got <x1>"},
+      {"EXPORT\nVERSION 1.5", "1.5 ", false, "invalid version <d.nn> got <1.5>"},
+      {"EXPORT\nVERSION 1.50 masterdd", "1.50 MasterDD ", true},
+      {"EXPORT\nTITLE '%1% /&' x1", "%1% /& ", true, " Title, line 2: Invalid argument <x1>."},
+      {"EXPORT\nMAPDATE 19991301", "19991301 ", false, "invalid date <YYYYMMDD> got <19991301>"},
+      {"EXPORT\nCONFLVL 5", "5 ", false, "invalid conformance level got <5>"},
+      {"EXPORT\nADDREC # dqpa 'Good'", "TEXT DQPA Good ", true},
+      {"EXPORT\nCOMMENT TEXT DQPA x1", "TEXT DQPA x1 ", false, "invalid module name <DQPA>"},
+      {"EXPORT\nCOMMENT FILE IDEN /no/such", "FILE IDEN /no/such ", false,
+       "text file does not exist: /no/such "},
+      {"EXPORT\nSETLABEL a b", "", false, "    line 2: Invalid statement <SETLABEL>"},
+      {"EXPORT\nDDDOMAIN a b", "", false, "Invalid statement <DDDOMAIN>"},
+      {"IMPORT\nADDITEM extra I 20", "EXTRA I 20 ", false, "Invalid argument width <20>"},
+      {"IMPORT\nLABELBECOMES attp x1 9lives", "ATTP X1 9lives ", false,
+       "illegal DABL item name <9lives>"},
+      {"IMPORT\nTITLE x1", "", false,
+       " rd_import, line 2: Invalid statement in import section <TITLE>"},
+  };
+  for (const auto& [lines, arguments, active, complaint] : cases) {
+    messages_.clear();
+    const ConvCtrl control = *control_from(lines);
+    const Section& section = control.exporting.present ? control.exporting : control.importing;
+    ASSERT_EQ(section.globals.size(), 1) << lines;
+    EXPECT_EQ(arguments_text(section.globals[0]), arguments) << lines;
+    EXPECT_EQ(section.globals[0].active, active) << lines;
+    EXPECT_EQ(messages_.messages().size() > 1, !complaint.empty()) << lines << messages_.text();
+    EXPECT_THAT(messages_.text(), HasSubstr(complaint));
+  }
+}
+
+TEST_F(Control, BlocksScopeTheirStatements) {
+  EXPECT_FALSE(control_from("TITLE x1\nEXPORT"));
+  const ConvCtrl control = *control_from(R"(IMPORT
+    IGNORELABEL attp name
+    EXPORT
+    TITLE Master DD
+    TITLE Own
+    IGNOREITEM secret
+    ITEMBECOMES kind bad F
+    ITEMBECOMES kind good
+    TABLE
+      IGNOREITEM lost
+    FEATURECLASS arc
+      ITEMBECOMES kind own
+    FEATURECLASS lines
+      IGNOREITEM second
+    FEATURECLASS region.lu IGNORE
+    TABLE other/roads.zones b007
+    TABLE roads.codes ../x
+    END
+    TITLE Never)");
+
+  EXPECT_TRUE(ccf_ignorelabel(control, "ATTP", "NAME"));
+  EXPECT_EQ(ccf_global_stmt(control, StatementCode::title)->text(0), "Own");
+  EXPECT_EQ(ccf_global_stmt(control, StatementCode::title, {}, Catalog::master)->text(0), "Master");
+
+  const Block* arcs = ccf_find_block(control, FeatureClass::arc);
+  EXPECT_EQ(ccf_find_itmbecome(control, arcs, "Kind")->text(1), "OWN");
+  EXPECT_FALSE(ccf_find_itmbecome(control, nullptr, "KIND")->active);
+  EXPECT_TRUE(ccf_item_ignored(control, arcs, "SECRET"));
+  EXPECT_FALSE(ccf_item_ignored(control, arcs, "SECOND"));
+  EXPECT_THAT(messages_.text(),
+              HasSubstr("     Multiple feature class blacks for lines (IGNORE). "));
+
+  EXPECT_TRUE(class_ignored(control, FeatureClass::region, "LU"));
+  EXPECT_FALSE(class_ignored(control, FeatureClass::region, "SOIL"));
+  EXPECT_EQ(ccf_find_block(control, FeatureClass::table, "ROADS.ZONES")->module, "B007");
+  EXPECT_EQ(ccf_find_block(control, FeatureClass::table, "ROADS.CODES")->module, "");
+  EXPECT_EQ(ccf_find_block(control, FeatureClass::table, "ROADS.OTHER"), nullptr);
+}
+
+TEST_F(Control, RequestsAreHeldToWhatATypeAllows) {
+  const struct {
+    char format;
+    std::string arguments, item;
+  } cases[] = {{'A', "C 320 1", "C 320 320 -1"}, {'A', "B # 3", "B 4 12 -1"},
+               {'I', "F 8 # 2", "F 8 24 2"},     {'I', "C", "C 10 10 -1"},
+               {'A', "D", "D 8 10 -1"},          {'R', "D", "F 8 14 3"}};
+  for (const auto& [format, arguments, expected] : cases) {
+    const ConvCtrl control = *control_from("IMPORT\nLABELBECOMES ATTP X1 NEW " + arguments);
+    const ItemDefinition item = *labdef2itmdef_ccf({"ATTP", "X1", format, 10}, 0, NameMode::label,
+                                                   &control.importing.globals[0]);
+    EXPECT_EQ(fmt::format("{} {} {} {} {}", item.name, type_letter(item.type), item.width,
+                          item.output_width, item.decimals),
+              "NEW " + expected);
+  }
+  EXPECT_THAT(messages_.text(), HasSubstr(" Label type <R> can not become item type <D>"));
+
+  LabelDefinition label{"ATTP", "SOLD", 'A', 10};
+  const ConvCtrl control = *control_from("EXPORT\nITEMBECOMES SOLD 'select' A 40");
+  itmbecome2labdef(control.exporting.globals[0], {"SOLD", ItemType::date, 8, 10}, label);
+  EXPECT_EQ(label.label, "SELECT_");
+  EXPECT_THAT(messages_.text(), HasSubstr(" Change ItemBecomes SOLD SELECT A 40  ==> A 10 "));
+}
+
+}  // namespace
+}  // namespace zor::sdts

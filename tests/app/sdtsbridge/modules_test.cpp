@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+
+#include "app/sdtsbridge/modules/labels.h"
+#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/modules/search.h"
+#include "harness/workspace.h"
+#include "transfers/plain_modules.h"
+
+namespace zor::sdts {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Modules : public testing::Test {
+ protected:
+  Modules() { transfer_.location.prefix = "TR01"; }
+
+  OutputModule create(std::string_view name, const ModuleLayout& layout,
+                      const std::vector<SubfieldName>& left_out = {}) {
+    return *OutputModule::create(transfer_, name, cc_labtbl_xrefmap(layout, left_out), {"exp"});
+  }
+  static test::PlainModule closed(OutputModule& module) {
+    EXPECT_EQ(module.close(), Status::ok);
+    return test::parse_module(test::read_file(module.file().path));
+  }
+  static InputModule open(const test::PlainFields& ddr,
+                          const std::vector<test::PlainFields>& records) {
+    test::write_file("in.ddf", test::foreign_module(ddr, records));
+    return *InputModule::open("IN.DDF", {"reader"});
+  }
+
+  test::TempWorkspace workspace_;
+  MessageCapture messages_;
+  Transfer transfer_;
+};
+
+TEST_F(Modules, LineRecordsFollowTheirLayout) {
+  OutputModule module = create("LE01", layouts::line, {{"ATID"}});
+  const std::vector<std::int32_t> xy = {500100000, -1, 0, 0x17d7971e};
+  EXPECT_EQ(module.record(3)
+                .field("LINE", "LE01", 3, "LE")
+                .field("ATID", "APLE", 3)
+                .field("PIDL", "PC01", 0)
+                .addresses("SADR", xy)
+                .end(),
+            Status::ok);
+
+  const test::PlainModule file = closed(module);
+  EXPECT_EQ(file.description("0000"), "0000;&TR01LE01");
+  EXPECT_EQ(file.description("LINE"), "1600;&LINE|MODN!RCID!OBRP|(A(4),I(6),A(2))");
+  EXPECT_EQ(file.description("ATID"), "absent");
+  EXPECT_EQ(file.description("SADR"), "2600;&SPATIAL ADDRESS|*X!Y|((2B(32)))");
+  EXPECT_EQ(file.records[0], (test::PlainFields{{"0001", "     3"},
+                                                {"LINE", "LE01     3LE"},
+                                                {"PIDL", "PC01     0"},
+                                                {"SADR", test::big_endian(xy)}}));
+  EXPECT_EQ(module.entry().type, "LINE");
+}
+
+TEST_F(Modules, SharedRecordsSeparateTheirValues) {
+  OutputModule composites = create("FF01", layouts::composite);
+  const std::vector<std::int32_t> many(3000, 7);
+  EXPECT_EQ(wr_ff_rec(composites, {1, {"AF01", 1}, "PC01", std::vector{2, 3}}), Status::ok);
+  EXPECT_EQ(wr_ff_rec(composites, {2, {}, "PC01", {}, {"FF02", 9}}), Status::ok);
+  EXPECT_EQ(wr_ff_rec(composites, {3, {}, "PC01", many}), Status::ok);
+  const test::PlainModule file = closed(composites);
+  EXPECT_EQ(file.description("FRID"), "2600;&FOREIGN ID|*MODN!RCID|(A,I)");
+  EXPECT_EQ(file.field(1, "FRID"), "PC01|     2|PC01|     3");
+  EXPECT_EQ(
+      file.records[1],
+      (test::PlainFields{{"0001", "     2"}, {"COMP", "FF01|     2|FF"}, {"CPID", "FF02|     9"}}));
+  EXPECT_EQ(file.field(3, "FRID").size(), 3000 * 12 - 1);
+
+  OutputModule catx = create("CATX", layouts::catx);
+  EXPECT_EQ(wr_catx_rec(catx, {"LE01", "Line", "APLE",
+                               "a\x1f"
+                               "b\x1e"}),
+            Status::ok);
+  EXPECT_EQ(closed(catx).records[0],
+            (test::PlainFields{{"0001", "1"}, {"CATX", "CATX|1|LE01|Line|APLE|a b |"}}));
+}
+
+TEST_F(Modules, NumbersThatWouldShiftAFieldAreRefused) {
+  OutputModule tics = create("APNP", layouts::apnp);
+  EXPECT_EQ(tics.record(1).field("ATPR", "APNP", 1).field("ATTP", 1'000'000).end(), Status::failed);
+  EXPECT_THAT(messages_.text(), HasSubstr("Value 1000000 does not fit subfield IDTIC"));
+
+  OutputModule polygons = create("PC01", layouts::polygon);
+  EXPECT_EQ(polygons.record(1'000'000).field("POLY", "PC01", 1'000'000, "PC").end(),
+            Status::failed);
+}
+
+TEST_F(Modules, OnlyFilesOfThisRunAreTakenBack) {
+  test::write_file("tr01iden.ddf", "theirs");
+  const auto status = [&](std::string_view name) {
+    return OutputModule::create(transfer_, name, cc_bld_labmap(layouts::iden), {"exp"}).error();
+  };
+  EXPECT_EQ(status("IDEN"), CreateStatus::exists);
+  EXPECT_EQ(status("../X"), CreateStatus::bad_name);
+  EXPECT_EQ(prepare_transfer(transfer_, "new/deep/tr02", "md"), PrepareStatus::ok);
+  EXPECT_EQ(status("IDEN"), CreateStatus::ok);
+  EXPECT_THAT(test::names_in("new/deep"), ElementsAre("TR02IDEN.DDF", "masterdd"));
+  delete_transfer_mods(transfer_);
+  EXPECT_THAT(test::names_in(), ElementsAre("tr01iden.ddf"));
+}
+
+TEST_F(Modules, ValuesAreReadByTheirFormats) {
+  const struct {
+    iso8211::Format format;
+    std::string stored, shown;
+    std::optional<double> number;
+  } cases[] = {
+      {{'B'}, "\0\0\1\0"s, "        256", 256}, {{'B'}, "\xff\xfe", "    -2", -2},
+      {{'B'}, "\xff\xff\xfd", "fffffd", -3},    {{'B'}, "abcde", "61626364 65", std::nullopt},
+      {{'I'}, "  42ab", "  42ab", 42},          {{'R'}, "+1.5E2", "+1.5E2", 150},
+      {{'R'}, "nan", "nan", std::nullopt},      {{'A'}, "LINE    ", "LINE", std::nullopt}};
+  for (const auto& [format, stored, shown, number] : cases) {
+    EXPECT_EQ(f123_sfld_text({stored, {}, format}), shown);
+    EXPECT_EQ(number_of({stored, {}, format}), number) << shown;
+  }
+  EXPECT_EQ(integer_of({"9999999999999999", {}, {'I'}}), 9'999'999'999'999'999);
+}
+
+TEST_F(Modules, RepeatingDataComesFromEveryFieldOfItsTag) {
+  InputModule module =
+      open({{"FRID", "2600;&F|*MODN!RCID!USAG|(A,I,A)"}, {"SADR", "2600;&S|*X!Y!Z|(3R)"}},
+           {{{"FRID", "LE01|5|L|LE01|6|R"}, {"FRID", "NO01|7"}, {"SADR", "1|2|3|4.5|5|6"}},
+            {{"SADR", "1|2|3|4"}}});
+  std::vector<Reference> references;
+  std::vector<Point> points;
+  const iso8211::Record& first = *module.next();
+  read_references(first, "FRID", references);
+  ASSERT_EQ(references.size(), 3);
+  EXPECT_EQ(references[1].record, 6);
+  EXPECT_EQ(references[2].module, "NO01");
+  EXPECT_TRUE(read_addresses(first, "SADR", points));
+  EXPECT_THAT(points, ElementsAre(Point{1, 2}, Point{4.5, 5}));
+  EXPECT_EQ(f123_get_sfld(first, "0001", "")->number, 1);
+  EXPECT_FALSE(read_addresses(*module.next(), "SADR", points));
+}
+
+TEST_F(Modules, SearchesNeverLeaveTheRecord) {
+  InputModule module = open({{"ONE ", "1600;&O|A!B|(2A)"}, {"ATID", "2600;&T|*MODN!RCID|(A,I)"}},
+                            {{{"ONE ", "a|b"}, {"ATID", "M|1|N|2"}}, {{"ONE ", "c|d"}}});
+  iso8211::Cursor cursor(module.reader());
+  const auto find = [&](auto tag, auto label) {
+    const SearchHit hit = f123_find_sfld(cursor, tag, label);
+    return hit ? std::string(hit.step.subfield->value) + (hit.wrapped ? "<" : "") : "-";
+  };
+  const std::vector found{find("ATID", "!RCID"), find("ATID", "MODN"), find("ONE ", "B"),
+                          find("ONE ", "A"),     find("NONE", "A"),    find("ONE ", "")};
+  EXPECT_THAT(found, ElementsAre("1", "N", "b<", "a<", "-", "a"));
+  EXPECT_EQ(end_cur_rec(cursor), iso8211::ReadStatus::end_of_record);
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_EQ(f123_find_sfld_rec(cursor, "ONE ", "B").step.subfield->value, "d");
+  }
+  EXPECT_EQ(end_cur_rec(cursor), iso8211::ReadStatus::end_of_file);
+
+  EXPECT_EQ(f123_force_close(), Status::ok);
+  EXPECT_THAT(messages_.texts(), ElementsAre(HasSubstr("Module FOREIGN was not properly closed")));
+  EXPECT_THAT(iso8211::open_modules(), IsEmpty());
+}
+
+TEST(Labels, TypesFollowFromNameOrDescription) {
+  EXPECT_EQ(get_label_name("IDEN", "COMT"), "Comment");
+  EXPECT_EQ(get_label_name("IDEN", "USAG"), "USAG");
+  EXPECT_EQ(get_mod_type("X001", "attribute primary"), "ATPR");
+  EXPECT_EQ(get_mod_type("IDEN", "?"), "IDEN");
+  EXPECT_EQ(get_mod_type("MDOM", "?"), "DDOM");
+  EXPECT_EQ(get_mod_type("AC01", "?"), "ARC");
+  EXPECT_EQ(get_mod_type("X001", "?"), std::nullopt);
+  EXPECT_EQ(obj_type_desc("NO01", "PNTS"), "Node, planar graph");
+  EXPECT_EQ(obj_type_desc("XY01", "LINE"), "Line");
+}
+
+}  // namespace
+}  // namespace zor::sdts

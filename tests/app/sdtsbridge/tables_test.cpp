@@ -1,0 +1,209 @@
+#include "app/sdtsbridge/tables/tables.h"
+
+#include <gmock/gmock.h>
+
+#include "app/sdtsbridge/dictionary/readers.h"
+#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/tables/item_values.h"
+#include "app/sdtsbridge/tables/module_to_table.h"
+#include "control_lines.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/sample_tables.h"
+#include "transfers/plain_modules.h"
+
+namespace zor::sdts {
+namespace {
+
+using test::Rows;
+using test::rows_of;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using enum ItemType;
+
+class Tables : public testing::Test {
+ protected:
+  /// Opens the module and defines the table OUT for it.
+  void define(
+      const test::PlainFields& ddr, const std::vector<test::PlainFields>& records,
+      const ItemRules& rules = {}, const std::function<void()>& adjust = [] {}) {
+    test::write_file("tr01b001.ddf", test::foreign_module(ddr, records));
+    module_ = *InputModule::open("./tr01b001.ddf", {"reader"});
+    map_ = cc_ddr_xrefmap(module_->ddr());
+    ASSERT_EQ(scan_max_data_len(*module_, map_), Status::ok);
+    adjust();
+    table_ = dabl_create(DABPTH("OUT"));
+    to_index_ = *lab2itm_tbldef(*table_, map_, rules, transfer_, *module_);
+  }
+
+  test::TempWorkspace workspace_;
+  MessageCapture messages_;
+  Transfer transfer_;
+  std::optional<InputModule> module_;
+  ConvMap map_;
+  Table table_;
+  NamLst to_index_;
+};
+
+TEST_F(Tables, ValuesKeepTheWidthOfTheirSubfield) {
+  const struct {
+    ItemDefinition item;
+    std::string value;
+    char format;
+    int width;
+    std::string stored;
+  } cases[] = {
+      {{"X", floating, 8, 18, 5}, "1234.5", 'R', 12, "  1234.50000"},
+      {{"X", floating, 8, 18, 5}, "-1234.567", 'R', 7, "-1234.6"},
+      {{"X", floating, 8, 18, 5}, "123456", 'R', 5, "refused"},
+      {{"X", integer, 16, 16}, "9999999999999999", 'I', 16, "9999999999999999"},
+      {{"X", binary, 4, 5}, "40000", 'B', 16, "refused"},
+      {{"X", binary, 4, 5}, "7", 'A', 3, "7  "},
+      {{"X", date, 8, 8}, "19990704", 'A', 10, "07/04/1999"},
+      {{"X", date, 8, 10}, "19990704", 'A', 8, "07/04/99"},
+      {{"X", date, 8, 10}, "", 'A', 0, "00/00/0000"},
+      {{"X", character, 6, 6},
+       "a\x1e"
+       "bcde",
+       'A',
+       4,
+       "a bc"},
+      {{"X", character, 6, 6}, "12 m", 'I', 4, "  12"},
+  };
+  for (auto [item, value, format, width, stored] : cases) {
+    item.position = 1;
+    Record row(std::span(&item, 1));
+    ASSERT_EQ(row.set(item.descriptor(), value), EncodeStatus::ok);
+    std::string out;
+    const Status status = itm2lab_cpy2(row, {{"ATTP", "X", format, width}, item}, out);
+    EXPECT_EQ(status == Status::ok ? out : "refused", stored) << value;
+  }
+  EXPECT_EQ(lab2itm_date("07/04/1999"), 19990704);
+  EXPECT_EQ(lab2itm_date("  /  /    "), 0);
+}
+
+TEST_F(Tables, RepetitionsGetItemsOfTheirOwn) {
+  define({{"IDEN", "1600;&I|MODN!RCID!A_LABEL_OF_16_CH_1!A_LABEL_OF_16_CH_2|(A,I,2A)"},
+          {"ATID", "2600;&A|*MODN!RCID|(A,I)"}},
+         {{{"IDEN", "IDEN|1234567890123456|first|second"}, {"ATID", "A001|5|A002|6"}}},
+         {.ignored = {{"IDEN", "modn"}}, .renamed = {{{"IDEN", "RCID"}, "MODN_ID"}}}, [&] {
+           const auto scan = scan_module(*module_, map_);
+           EXPECT_THAT(scan->attribute_modules, ElementsAre("A001", "A002"));
+           EXPECT_THAT(cc_mod_xrefmap(map_, scan->repetitions),
+                       ElementsAre("ATID_RCID1", "ATID_RCID2"));
+         });
+  EXPECT_EQ(label_to_item_cpy(*module_, map_, *table_), CopyStatus::ok);
+  EXPECT_THAT(ITMALL(*table_), ElementsAre("MODN_ID", "A_LABEL_OF_16_CH", "ATID_MODN1",
+                                           "ATID_RCID1", "ATID_MODN2", "ATID_RCID2"));
+  EXPECT_EQ(rows_of("OUT"), (Rows{{"1234567890123456", "first", "A001", "5", "A002", "6"}}));
+  EXPECT_THAT(messages_.texts(), ElementsAre(" Item <A_LABEL_OF_16_CH> already exists"));
+}
+
+TEST_F(Tables, OwnTransfersBringTheirItemDefinitions) {
+  transfer_.xfer_kind = TransferKind::own;
+  transfer_.location.prefix = "TR01";
+  transfer_.stored_items.add({"R.ZONES", "B001", "LOST", {"LOST", character, 9, 9, -1, false, 1}});
+  transfer_.stored_items.add({"R.ZONES",
+                              "B001",
+                              "SOLD_ON",
+                              {.name = "SOLD-ON",
+                               .type = date,
+                               .width = 8,
+                               .output_width = 10,
+                               .position = 10,
+                               .indexed = true}});
+  transfer_.stored_items.add({"R.ZONES", "B001", "", {"YEAR", integer, 4, 4, -1, true, 10}});
+  define({{"ATTS", "1600;&S|SOLD_ON|(A(10))"}}, {{{"ATTS", "07/04/1999"}}});
+  EXPECT_EQ(label_to_item_cpy(*module_, map_, *table_), CopyStatus::ok);
+  EXPECT_EQ(rows_of("OUT"), (Rows{{"19990704", "1999"}}));
+  EXPECT_THAT(to_index_, ElementsAre("SOLD-ON"));
+}
+
+TEST_F(Tables, LongTextsAreSplitAndEmptyOnesKept) {
+  define({{"DQHL", "1600;&L|RCID!COMT|(I,A)"}},
+         {{{"DQHL", "10|alpha beta gamma"}},
+          {{"DQHL", "20|"}},
+          {{"DQHL", "30|" + std::string(9, 'x')}}},
+         {}, [&] { map_.cc_find_xrefmap("DQHL", "COMT")->data_width = 8; });
+  EXPECT_EQ(label_to_item_split(*module_, map_, *table_, "COMT"), CopyStatus::ok);
+  EXPECT_EQ(rows_of("OUT"), (Rows{{"10", "alpha"},
+                                  {"10", "beta"},
+                                  {"10", "gamma"},
+                                  {"20", ""},
+                                  {"30", "xxxxxxxx"},
+                                  {"30", "x"}}));
+
+  module_->rewind();
+  EXPECT_EQ(label_to_item_split2(*module_, map_, *table_, DABPTH("OUT2"), "COMT"), CopyStatus::ok);
+  EXPECT_EQ(rows_of("OUT2"), (Rows{{"10", "alpha beta gamma"}, {"30", "xxxxxxxxx"}}));
+
+  module_->rewind();
+  EXPECT_EQ(label_to_item_cpy_rec(*module_, map_, *table_, 20, 1), CopyStatus::ok);
+  EXPECT_THAT(rows_of("OUT")[0], ElementsAre("20", ""));
+  EXPECT_EQ(label_to_item_cpy_rec(*module_, map_, *table_, 99, 1), CopyStatus::cut_short);
+}
+
+TEST_F(Tables, AttributeMapsFeedTheDictionary) {
+  test::make_table("ROADS.AAT", {{"FNODE#", binary, 4, 5},
+                                 {"ROADS#", binary, 4, 5},
+                                 {"ROADS-ID", binary, 4, 5},
+                                 {"CLASS", integer, 3, 3},
+                                 {"OWNER", character, 9, 9},
+                                 {"LANES", binary, 2, 2}});
+  const ConvCtrl control = *control_from(R"(EXPORT
+    AUTHORITY STATE 'The state'
+    FEATURECLASS ARC
+      IGNOREITEM OWNER
+      ITEMBECOMES CLASS ROADCLS # # # grade
+      SRCDEFINITION Manual
+      DDDEFINITION ATT ROADCLS 'Kind of road'
+      DDDOMAIN ROADCLS INTEGER I # MAX 5 'A track')");
+  DataDictionary dictionary;
+  dictionary.set_authority(Scope::product, {"OURS"});
+  dictionary.apply_global_statements(control);
+
+  const TableName name = DABPTH("ROADS.AAT");
+  const Table table = dabl_open(name);
+  const ConvMap map =
+      cc_attr_xrefmap({name, *table, "APLE", control, dictionary}, FeatureClass::arc);
+  std::string labels;
+  for (const XrefEntry& entry : map.entries) {
+    labels += entry.label.label + ' ';
+  }
+  EXPECT_EQ(labels, "MODN RCID ROADS_ID ROADCLS LANES ");
+  EXPECT_EQ(dictionary.dd_label_of_item("APLE", "CLASS"), "ROADCLS");
+  EXPECT_EQ(dictionary.find_dd_rec("ATT", "ROADS_ID")->authority.name, "OURS");
+
+  const Definition& road_class = *dictionary.find_dd_rec("ATT", "ROADCLS");
+  EXPECT_EQ(road_class.text + '/' + road_class.source + '/' + road_class.authority.name,
+            "Kind of road/Manual/STATE");
+  EXPECT_EQ(road_class.schema.at(0).unit, "grade");
+  EXPECT_EQ(road_class.domain.at(0).range_or_value, "MAX");
+
+  static_cast<void>(cc_dabl_xrefmap({name, *table, "B001", control, dictionary}, "ATTS", nullptr));
+  const Definition& lanes = *dictionary.find_dd_rec("ATT", "LANES");
+  EXPECT_EQ(lanes.schema.size(), 2);
+  ASSERT_EQ(lanes.domain.size(), 1);
+  EXPECT_EQ(lanes.domain[0].format, "BI16");
+}
+
+TEST_F(Tables, DictionaryTablesAreJoinedFromTheirLines) {
+  const auto text = [](std::string name) {
+    return ItemDefinition{std::move(name), character, 20, 20};
+  };
+  const ItemDefinition id{"RCID", binary, 4, 4};
+  test::make_table("ROADS.DDDF", {id, text("EORA"), text("EALB")},
+                   {{"1", "ATT", "A"}, {"3", "ATT", "B"}});
+  test::make_table("ROADS.DDDF2", {id, text("DFIN")}, {{"1", "one"}, {"1", "two"}, {"3", "three"}});
+  test::make_table("ROADS.DDSH", {text("ATLB"), text("AUTH")},
+                   {{"NONE", ""}, {"ENTITY_LABEL_2", "SDTS"}});
+
+  DataDictionary dictionary;
+  ASSERT_EQ(rd_dabl_dddf(dictionary, "roads"), Status::ok);
+  EXPECT_EQ(dictionary.definitions().at(0).text, "one two ");
+  EXPECT_EQ(dictionary.definitions().at(1).text, "three ");
+  EXPECT_EQ(dictionary.definitions().at(2).authority.name, "SDTS");
+  EXPECT_THAT(messages_.texts(), ElementsAre(" Can not find attribute label NONE in DDDF."));
+}
+
+}  // namespace
+}  // namespace zor::sdts

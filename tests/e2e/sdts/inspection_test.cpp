@@ -1,0 +1,240 @@
+// Listing and describing transfers, and moving single modules to and from tables.
+
+#include <gmock/gmock.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "ksl/host/start_up.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/sample_tables.h"
+#include "transfers/plain_modules.h"
+#include "transfers/sample_transfer.h"
+#include "zorlib/arguments/sub_program.h"
+
+namespace zor {
+namespace {
+
+using namespace std::string_literals;
+using test::Outcome;
+using test::zorexec;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using enum ItemType;
+
+class Sdts : public testing::Test {
+ protected:
+  static void make_owners() {
+    test::make_table(
+        "OWNERS",
+        {{"NAME", character, 20, 20},
+         {"CODE", integer, 5, 5},
+         {"AREA", floating, 8, 18, 5},
+         {"FLAG", binary, 2, 6}},
+        {{"Ames", "1", "1.5", "30"}, {"Bell", "22", "-0.00125", "31"}, {"", "333", "1e9", "-2"}});
+  }
+
+  static std::vector<std::string> items_in(std::string_view name) {
+    const Table table = DABOPN(DABPTH(name));
+    std::vector<std::string> items;
+    for (const ItemDefinition& item : items_of(*table)) {
+      items.push_back(fmt::format("{} {} {} {} {}", item.name, type_letter(item.type), item.width,
+                                  item.output_width, item.decimals));
+    }
+    return items;
+  }
+
+  static std::string lines_module() {
+    return test::foreign_module(
+        {{"LINE", "1600;&LINE|MODN!RCID|(A(4),I(6))"},
+         {"SADR", "2600;&SPATIAL ADDRESS|*X!Y|((2B(32)))"}},
+        {{{"LINE", "LE01     1"}, {"SADR", test::big_endian({500100000, -30})}},
+         {{"LINE", "LE01     2"}, {"SADR", test::big_endian({31, 30})}}},
+        'R');
+  }
+
+  test::TempWorkspace workspace_;
+};
+
+TEST_F(Sdts, ATableGoesToAModuleAndBack) {
+  make_owners();
+  Outcome run = zorexec({"sdts", "from-table", "owners", "TR01AP01.DDF"});
+  ASSERT_EQ(run.status, 0) << run;
+  const test::PlainModule module = test::parse_module(test::read_file("TR01AP01.DDF"));
+  EXPECT_EQ(module.ddr, (test::PlainFields{
+                            {"0000", "0000;&TR01AP01"},
+                            {"0001", "0100;&DDF RECORD IDENTIFIER"},
+                            {"AP01", "1600;&AP01|NAME!CODE!AREA!FLAG|(A(20),I(5),R(18),B(16))"}}));
+  EXPECT_EQ(module.leaders, "R");
+  EXPECT_EQ(module.field(1, "AP01"), "Ames                    1           1.50000\0\x1e"s);
+  EXPECT_EQ(module.field(2, "AP01"), "Bell                   22          -0.00125\0\x1f"s);
+  EXPECT_EQ(module.field(3, "AP01"), "                      333  1000000000.00000\xff\xfe");
+
+  run = zorexec({"sdts", "to-table", "TR01AP01.DDF", "again"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(items_in("AGAIN"), ElementsAre("AP01_NAME C 20 20 -1", "AP01_CODE I 5 5 -1",
+                                             "AP01_AREA F 8 22 3", "AP01_FLAG B 2 6 -1"));
+  EXPECT_EQ(test::rows_of("AGAIN"), test::rows_of("OWNERS"));
+}
+
+TEST_F(Sdts, AControlFileSteersBothWaysAndIsAMacro) {
+  make_owners();
+  test::write_file("a control file of any name", R"(&setvar size = 4
+    EXPORT
+      IGNOREITEM area flag
+      ITEMBECOMES name who A %size%
+    IMPORT
+      IGNORELABEL b001 code
+      LABELBECOMES b001 who owner C 9
+      ADDITEM extra F 8
+    END
+    &type never run
+  )");
+  test::write_file("wrong.ccf", "TITLE x\n&type never run\n");
+  // Were anything of a control file left as input, it would be read before the macro's next line.
+  test::write_file("all.ksl",
+                   R"(sdts from-table owners B001.DDF --control 'a control file of any name'
+    sdts to-table B001.DDF steered --control 'a control file of any name'
+    sdts to-table B001.DDF plain --control wrong.ccf
+    &type done
+  )");
+  const Outcome run = zorexec({"run", "all.ksl"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "done\n");
+  EXPECT_THAT(run.err, HasSubstr(" Error reading conversion control file: < wrong.ccf >"));
+  EXPECT_EQ(test::parse_module(test::read_file("B001.DDF")).field(2, "B001"), "Bell   22");
+  EXPECT_THAT(items_in("STEERED"), ElementsAre("OWNER C 9 9 -1", "EXTRA F 8 24 3"));
+  EXPECT_THAT(items_in("PLAIN"), ElementsAre("B001_WHO C 4 4 -1", "B001_CODE I 5 5 -1"));
+}
+
+TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
+  make_owners();
+  test::make_table("WIDE", {{"AREA", floating, 8, 4, 2}}, {{"1"}, {"123456"}});
+  test::make_table("LONG", {{"NAME", character, 300, 300}}, test::Rows(4000, {"x"}));
+  test::write_file("TR01B001.DDF", "theirs");
+  test::write_file("whole.ddf", lines_module());
+  test::write_file("cut.ddf", lines_module().substr(0, lines_module().size() - 4));
+  const auto files = test::names_in();
+
+  const struct {
+    std::vector<std::string> words;
+    std::string complaint;
+    test::RunOptions options = {};
+  } cases[] = {
+      {{"sdts", "from-table", "owners", "TR01B001.DDF"}, " Module already exist: TR01B001.DDF"},
+      {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B"},
+      {{"sdts", "from-table", "none", "TR01AP01.DDF"}, " Can't open input DABL file: < none >"},
+      {{"sdts", "from-table", "wide", "TR01AP01.DDF"}, "does not fit subfield AREA"},
+      {{"sdts", "from-table", "long", "TR01AP01.DDF"},
+       "TR01AP01.DDF",
+       {.file_size_limit = 1'000'000}},
+      {{"sdts", "from-table", "owners", "A001.DDF", "--control", "none"},
+       " Unable to read from none."},
+      {{"sdts", "to-table", "TR01B001.DDF", "new"}, " ERROR OPENING FILE TR01B001.DDF"},
+      {{"sdts", "to-table", "cut.ddf", "new"},
+       " label_to_item_cpy: Unexpected End Of Module (rec 2)."},
+      {{"sdts", "to-table", "whole.ddf", "owners"}, "DABL file <OWNERS> already exists"},
+      {{"sdts", "list", "cut.ddf"}, " Error reading data record subfield."},
+      {{"sdts", "list", "none.ddf"}, " Can not opening SDTS module none.ddf"},
+      {{"sdts", "describe", "TR02"}, " Can not describe SDTS transfer (code 0)"},
+      {{"sdts", "describe", "no/TR01"}, " SDTS transfer path does not exist"},
+  };
+  for (const auto& [words, complaint, options] : cases) {
+    const Outcome run = zorexec(words, options);
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(complaint));
+    EXPECT_EQ(test::names_in(), files) << run;
+    EXPECT_FALSE(table_exists(DABPTH("NEW")));
+  }
+  EXPECT_EQ(test::read_file("TR01B001.DDF"), "theirs");
+  EXPECT_EQ(test::rows_of("OWNERS").size(), 3);
+}
+
+TEST_F(Sdts, UnknownCodesEndInError) {
+  for (const auto& [action, option, complaint] :
+       {std::tuple{4, 3, "Invalid option code 3 (SDTSBRIDGE)"},
+        {6, 0, "Invalid action code 6 (SDTSBRIDGE)"}}) {
+    testing::internal::CaptureStderr();
+    ksl::start_macro_arguments();
+    ARGSIN(action);
+    ARGSIN(option);
+    EXPECT_EQ(ARGEXE((test::program_directory() / "sdtsbridge").string()), ProgramStatus::failed);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(complaint));
+  }
+}
+
+TEST_F(Sdts, ListsAModule) {
+  test::write_file("tr01le01.ddf", lines_module());
+  const Outcome run = zorexec({"sdts", "list", "tr01le01.ddf"});
+  ASSERT_EQ(run.status, 0) << run;
+  const std::string rule(62, '-');
+  EXPECT_THAT(test::lines_of(run.out), testing::ElementsAreArray<std::string>(
+                                           {"Processing tr01le01.ddf . . .",
+                                            "Module name : LE01 ",
+                                            "Module type : LINE",
+                                            "Field   Subfield Format Description ",
+                                            rule,
+                                            "0001                    DDF RECORD IDENTIFIER",
+                                            "LINE                    LINE",
+                                            "        MODN     A(4)   Module Name",
+                                            "        RCID     I(6)   Record ID",
+                                            "SADR                    SPATIAL ADDRESS",
+                                            "        !X       B(32)  X",
+                                            "        !Y       B(32)  Y",
+                                            rule,
+                                            "",
+                                            "0001             =      1",
+                                            "LINE    MODN     = LE01",
+                                            "\tRCID     =      1",
+                                            "SADR    !X       =   500100000",
+                                            "\t!Y       =         -30",
+                                            " ",
+                                            "0001             =      2",
+                                            "LINE    MODN     = LE01",
+                                            "\tRCID     =      2",
+                                            "SADR    !X       =          31",
+                                            "\t!Y       =          30",
+                                            "",
+                                            "EOF"}));
+}
+
+TEST_F(Sdts, DescribesATransferOfSeveralLayers) {
+  test::write_global_modules("in", {{"LE01", "Line", 3, "ROADS"},
+                                    {"LE02", "Line", 4, "RIVERS"},
+                                    {"NP01", "Point-Node", 5, "R*"},
+                                    {"DQHL", "Lineage", 2},
+                                    {"A002", "Attribute Primary", 6},
+                                    {"A001", "Attribute Primary", 7},
+                                    {"B001", "Attribute Secondary", 8}});
+  const Outcome run = zorexec({"sdts", "describe", "in/tr01"});
+  ASSERT_EQ(run.status, 0) << run;
+  for (const auto passage :
+       {" Comment . . . . . . . . . : A comment that is too long for one line, so that  \n"
+        "                             it is broken.\n",
+        " Features Level. . . . . . : Mixed, non-overlapping \n",
+        " Scale Factor Y. . . . . . . : 0.01 \n X Origin. . . . . . . . . . : 500000.0 \n",
+        " Horizontal Datum. . . . . . : North American 1927 \n",
+        " Xmin =               500000.000            Xmax =               500200.000 \n",
+        "  SPDM       1   Spatial Domain            \n  DQHL       2   Lineage ",
+        " Number of data layers: 2\n\tROADS \n\tRIVERS \n",
+        " Layer: RIVERS \n Theme: THEME \n  LE02       4   Complete chain ",
+        "  NP01       5   Point                          R*  ",
+        " ATTRIBUTE PRIMARY MODULES::  2 \n\n Module No. Recs Theme               \n",
+        "  A001       7   THEME               \n  A002 ", " ATTRIBUTE SECONDARY MODULES::  1\n"}) {
+    EXPECT_THAT(run.out, HasSubstr(passage));
+  }
+}
+
+TEST_F(Sdts, DescribesAMasterDictionaryWithoutStatistics) {
+  test::write_file("MD01MIDE.DDF", test::foreign_module({{"IDEN", "1600;&I|MODN!TITL|(2A)"}},
+                                                        {{{"IDEN", "MIDE|Shared"}}}));
+  test::write_file("MD01MDIR.DDF",
+                   test::foreign_module({{"CATD", "1600;&C|NAME!TYPE!FILE|(3A)"}},
+                                        {{{"CATD", "MIDE|Identification|MD01MIDE.DDF"}}}));
+  const Outcome run = zorexec({"sdts", "describe", "md01"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.out, HasSubstr(" Title . . . . . . . . . . : Shared \n"));
+  EXPECT_THAT(run.out, HasSubstr(" ------ --------------------------\n  MIDE  Identification "));
+}
+
+}  // namespace
+}  // namespace zor
