@@ -1,5 +1,6 @@
 #include "macros/session.h"
 
+#include "ksl/host/bridges.h"
 #include "ksl/host/host_program.h"
 #include "ksl/host/start_up.h"
 #include "platform/vkbase/line_input.h"
@@ -37,7 +38,7 @@ std::string MacroSession::run(std::string_view macro, std::string_view arguments
 }
 
 std::string MacroSession::run_file(std::string_view name, std::string_view arguments) {
-  return KSLFIL(name, arguments) == Status::ok ? type("") : "cannot run";
+  return ksl::kslfilC(name, arguments) == Status::ok ? type("") : "cannot run";
 }
 
 std::string MacroSession::type(std::string_view typed) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "ksl/report/messages.h"
 #include "ksl/state/variables.h"
 #include "platform/vkbase/paths.h"
 #include "support/text.h"
@@ -112,10 +113,9 @@ double Unpacker::pop_real(Stack& stack) {
 }
 
 std::vector<std::int32_t> Unpacker::pop_all(Stack stack) {
-  std::vector<std::int32_t> values;
-  while (stack != 0)
-    values.push_back(pop(stack));
-  std::ranges::reverse(values);
+  if (tracing(Module::stacks)) cells_.STKDMP(std::to_string(stack), stack);
+  std::vector<std::int32_t> values = cells_.STKSCN(stack, ValueStacks::Scan::from_bottom);
+  cells_.STKREL(stack);
   return values;
 }
 

@@ -278,7 +278,7 @@ void store_thread(int number, Record& record, Packer& packer) {
   Stack frozen = at::not_modal;
   if (thread.frozen) {
     frozen = stack_of(*thread.frozen, packer);
-    packer.push(frozen, thread.frozen->size());
+    packer.push(frozen, packer.cells().STKSIZ(frozen));
   }
   record.set(at::element(at::frozen, number), frozen);
   if (!thread.in_use) return;

@@ -1,5 +1,6 @@
 #include "ksl/handover/value_stacks.h"
 
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -49,20 +50,54 @@ void ValueStacks::STKPSH(Stack& stack, std::int32_t pushed) {
     first_free_ = cell_count();
     trace(Module::stacks, "extending memsys to %1%", cell_count() - fixed_cells);
   }
-  const std::int32_t cell = std::exchange(first_free_, link(first_free_));
+  const std::int32_t cell = std::exchange(first_free_, std::int32_t{link(first_free_)});
+  popped_.erase(cell);
   link(cell) = std::exchange(stack, cell);
   value(cell) = pushed;
   trace(Module::stacks, "stkpsh - stack %1% value %2%", stack, pushed);
 }
 
 std::int32_t ValueStacks::STKPOP(Stack& stack) {
-  if (stack == 0) FATAL("empty stack (STKPOP)");
-  popped_.resize(words_.size() / cell_words + 1);
-  if (stack < 0 || stack > cell_count() || popped_[stack]) FATAL(damaged);
-  popped_[stack] = true;
+  if (STKNUL(stack)) FATAL("empty stack (STKPOP)");
+  const std::int32_t top = STKTOP(stack);
   const std::int32_t cell = std::exchange(stack, link(stack));
-  trace(Module::stacks, "stkpop stack %1% value %2%", stack, value(cell));
-  return value(cell);
+  link(cell) = std::exchange(first_free_, cell);
+  popped_.insert(cell);
+  trace(Module::stacks, "stkpop stack %1% value %2%", stack, top);
+  return top;
+}
+
+std::int32_t ValueStacks::STKTOP(Stack stack) const {
+  if (STKNUL(stack)) FATAL("empty stack (STKTOP)");
+  return value(checked(stack));
+}
+
+std::vector<std::int32_t> ValueStacks::STKSCN(Stack stack, Scan direction) const {
+  std::vector<std::int32_t> values;
+  for (; !STKNUL(stack); stack = link(stack)) {
+    if (std::ssize(values) == cell_count()) FATAL(damaged);
+    values.push_back(STKTOP(stack));
+  }
+  if (direction == Scan::from_bottom) std::ranges::reverse(values);
+  return values;
+}
+
+void ValueStacks::STKREL(Stack& stack) {
+  while (!STKNUL(stack))
+    static_cast<void>(STKPOP(stack));
+}
+
+void ValueStacks::STKDMP(std::string_view name, Stack stack) const {
+  KSLMSG(Level::enter, "stkdmp - stack %1%", name);
+  if (STKNUL(stack)) KSLMSG(Level::trace, "  -- empty stack --");
+  for (const std::int32_t held : STKSCN(stack, Scan::from_top))
+    KSLMSG(Level::trace, "  %1,-12%", held);
+  KSLMSG(Level::leave, "stkdmp");
+}
+
+std::int32_t ValueStacks::checked(std::int32_t cell) const {
+  if (cell < 1 || cell > cell_count() || popped_.contains(cell)) FATAL(damaged);
+  return cell;
 }
 
 }  // namespace zor::ksl

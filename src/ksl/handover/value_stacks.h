@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace zor::ksl {
@@ -23,9 +25,23 @@ class ValueStacks {
 
   void STKPSH(Stack& stack, std::int32_t value);
 
-  /// FATAL for an empty stack, and for a cell that does not exist or has been popped before; so no
-  /// links, however they were received, can keep a reader going.
+  /// These are FATAL for an empty stack. Everything that reads is FATAL for a cell that does not
+  /// exist or has been popped, and for links that run in a circle: they may have been received.
   [[nodiscard]] std::int32_t STKPOP(Stack& stack);
+  [[nodiscard]] std::int32_t STKTOP(Stack stack) const;
+
+  enum class Scan { from_top = 0, from_bottom = 1 };
+  [[nodiscard]] std::vector<std::int32_t> STKSCN(Stack stack, Scan direction) const;
+  [[nodiscard]] std::size_t STKSIZ(Stack stack) const {
+    return STKSCN(stack, Scan::from_top).size();
+  }
+  [[nodiscard]] static bool STKNUL(Stack stack) { return stack == 0; }
+
+  /// Pops every value.
+  void STKREL(Stack& stack);
+
+  /// Lists the values as trace lines, the top one first.
+  void STKDMP(std::string_view name, Stack stack) const;
 
  private:
   static constexpr std::int32_t fixed_cells = 32768;
@@ -34,10 +50,14 @@ class ValueStacks {
     return static_cast<std::int32_t>(words_.size() / 2);
   }
   [[nodiscard]] std::int32_t& link(std::int32_t cell) { return words_[2 * cell - 2]; }
+  [[nodiscard]] std::int32_t link(std::int32_t cell) const { return words_[2 * cell - 2]; }
   [[nodiscard]] std::int32_t& value(std::int32_t cell) { return words_[2 * cell - 1]; }
+  [[nodiscard]] std::int32_t value(std::int32_t cell) const { return words_[2 * cell - 1]; }
+
+  [[nodiscard]] std::int32_t checked(std::int32_t cell) const;
 
   std::vector<std::int32_t> words_;  ///< Link and value of cell 1, of cell 2, and so on.
-  std::vector<bool> popped_;
+  std::unordered_set<std::int32_t> popped_;
   std::int32_t first_free_ = 0;
 };
 

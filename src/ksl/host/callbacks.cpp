@@ -179,6 +179,11 @@ std::string KSLCHR(MacroText setting) {
   FATAL("Invalid VARNUM (KSLCHR)");
 }
 
+int KSLINF(InputFact fact) {
+  if (fact == InputFact::source_kind) return static_cast<int>(source().kind);
+  return fact == InputFact::source_depth ? source_depth() : 1;
+}
+
 void KSLPAU(std::string_view text, int seconds) {
   if (!is_blank(text)) INFORM("%1%", trim_right(text));
   CMDTIM("", seconds);

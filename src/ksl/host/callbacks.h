@@ -29,6 +29,9 @@ void KSLEOF(std::string_view text);
 [[nodiscard]] bool KSLLOG(MacroSwitch setting);
 [[nodiscard]] std::string KSLCHR(MacroText setting);
 
+enum class InputFact { source_kind = 1, source_depth = 2, interpreter_is_present = 3 };
+[[nodiscard]] int KSLINF(InputFact fact);
+
 /// Shows `text`, unless it is blank, and waits.
 void KSLPAU(std::string_view text, int seconds);
 
