@@ -33,6 +33,8 @@ Status RPTTIN(std::string_view) { return Status::failed; }
 Status RPTIMG(std::string_view) { return Status::failed; }
 void RPTPRJ(std::string_view, DescribedKind) {}
 
+std::optional<std::string> KSLGCM(std::string_view) { return std::nullopt; }
+
 void RPTSND() {
   for (const Block& block : blocks) {
     SWRITE(std::vector<std::int32_t>(block.number_words));

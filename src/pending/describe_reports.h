@@ -1,6 +1,8 @@
 // The reports of &DESCRIBE and the kinds of dataset other than coverages, which are absent.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "support/status.h"
@@ -23,6 +25,9 @@ enum class DescribedKind { coverage = 1, tin = 2, grid = 3, image = 6, stack = 7
 
 /// The same for the dataset's projection.
 void RPTPRJ(std::string_view name, DescribedKind kind);
+
+/// The value of a reserved variable, whose name is in capitals.
+[[nodiscard]] std::optional<std::string> KSLGCM(std::string_view name);
 
 /// The values kept, in the macro environment: those of the datasets and those of the projection.
 void RPTSND();

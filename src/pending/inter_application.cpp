@@ -13,6 +13,9 @@ void receive_nothing() {
 }  // namespace
 
 bool iac_is_reg() { return false; }
+bool iac_is_on() { return false; }
+void iac_off() {}
+void iac_on() {}
 int vksrvr_disconnect() { return 0; }
 std::optional<std::string> IACREAD() { return std::nullopt; }
 void iac_set_reply(std::string_view) {}

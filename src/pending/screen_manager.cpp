@@ -31,6 +31,10 @@ void SMGRCV() {
   }
 }
 
+std::string VALSMC() { return {}; }
+int VALSMG(ScreenValue) { return 0; }
+std::optional<FormRectangle> GETFORMRECT(int) { return std::nullopt; }
+
 Status SMGCHK(const std::array<int, 4>&) { return Status::ok; }
 void SMGTIM(std::string_view, int) {}
 

@@ -4,11 +4,12 @@
 #include <array>
 
 #include "ksl/directives/directives.h"
+#include "ksl/functions/prompts.h"
+#include "ksl/functions/settings_report.h"
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
-#include "pending/macro_functions.h"
 #include "pending/screen_manager.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/numbers.h"
@@ -68,7 +69,7 @@ std::optional<int> read_seconds(std::string_view clause) {
 void wait_for_user(std::string prompt) {
   const bool pops_up = VALMES(MessageSetting::popup) == 1;
   if (prompt.empty()) prompt = pops_up ? "Press OK to continue" : "Hit <return> to continue";
-  static_cast<void>(FUNRSP(STRQOT(prompt), pops_up ? "*NOINPUT*" : "", true));
+  static_cast<void>(FUNRSP(STRQOT(prompt), pops_up ? "*NOINPUT*" : ""));
 }
 
 }  // namespace

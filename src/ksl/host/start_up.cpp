@@ -1,5 +1,7 @@
 #include "ksl/host/start_up.h"
 
+#include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/prompts.h"
 #include "ksl/handover/environment.h"
 #include "ksl/host/callbacks.h"
 #include "ksl/host/prompt.h"
@@ -59,6 +61,9 @@ void register_ksl_callbacks() {
   CALL_SetCall(read_terminal_slot, SRCTTY);
   CALL_SetCall(integer_setting_slot, KSLINT);
   CALL_SetCall(switch_setting_slot, KSLLOG);
+  CALL_SetCall(query_slot, FUNQRY);
+  CALL_SetCall(choice_entry_slot, chlgetC);
+  CALL_SetCall(clear_choices_slot, CHLCLR);
   CALL_SetCall(pause_slot, KSLPAU);
   CALL_SetCall(server_is_registered_slot, iac_is_reg);
   CALL_SetCall(disconnect_server_slot, [] { static_cast<void>(vksrvr_disconnect()); });

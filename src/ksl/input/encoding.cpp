@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "ksl/functions/date_functions.h"
 #include "ksl/host/host_program.h"
-#include "pending/macro_functions.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -115,8 +115,9 @@ EncodeStatus ENCFIL(std::string_view input, std::string_view output, std::string
   auto out = replace_file(output);
   if (!out) return EncodeStatus::cannot_create;
 
-  const std::string text =
-      is_blank(header) ? MESSUB("%1% %2%", input, FUNDAT(DateForm::vfull)) : std::string(header);
+  const std::string text = is_blank(header)
+                               ? MESSUB("%1% %2%", input, FUNDAT(DateForm::visual_full))
+                               : std::string(header);
   EncodeStatus status = write_encoded(out->file(), "3 " + text);
   for (std::string_view line; status == EncodeStatus::ok;) {
     const File::Read read = in->read_line(line);

@@ -1,11 +1,11 @@
 #include "ksl/loop/substitution.h"
 
+#include "ksl/functions/evaluator.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/variables.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
-#include "pending/macro_functions.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/system.h"

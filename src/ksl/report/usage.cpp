@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pending/macro_functions.h"
+#include "ksl/report/function_forms.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 
@@ -157,7 +157,7 @@ void KSLUSG(Directive directive) {
 void KSLUSG(Function function) {
   const std::string_view name = FUNNAM(function);
   if (name.empty()) FATAL("Invalid CODE (KSLUSG)");
-  const std::string_view forms = function_forms(static_cast<int>(function));
+  const std::string_view forms = function_forms(function);
   show_usage(MESSUB(forms.empty() ? "[%1%]" : "[%1%", name), forms);
 }
 

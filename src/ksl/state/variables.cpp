@@ -10,7 +10,7 @@
 #include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/limits.h"
-#include "pending/macro_functions.h"
+#include "pending/describe_reports.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {

@@ -1,7 +1,7 @@
 #include "ksl/text/syntax.h"
 
+#include "ksl/functions/evaluator.h"
 #include "ksl/report/messages.h"
-#include "pending/macro_functions.h"
 
 namespace zor::ksl {
 namespace {

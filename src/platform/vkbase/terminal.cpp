@@ -24,6 +24,7 @@ constexpr int longest_keystroke = 4;
 
 ScriptedTerminal* script = nullptr;
 std::optional<std::string> pending_prompt;
+bool prompt_is_question = false;
 
 /// Switches features of the keyboard off while it lives. On a pipe there is nothing to switch.
 class KeyboardMode {
@@ -56,6 +57,8 @@ void show_prompt() {
   } else if (::isatty(STDIN_FILENO) != 0) {
     // Standard output may be going to a file, where nobody would see the question.
     std::fwrite(prompt.data(), 1, prompt.size(), stderr);
+  } else if (prompt_is_question && !prompt.empty()) {
+    std::fputs((prompt + '\n').c_str(), stderr);
   }
 }
 
@@ -84,7 +87,15 @@ int terminal_lines() {
   return known && size.ws_row > 1 ? size.ws_row : customary_lines;
 }
 
-void PRMSTR(std::string_view prompt) { pending_prompt = strrpl(prompt, "/&", "\n"); }
+void PRMSTR(std::string_view prompt) {
+  pending_prompt = strrpl(prompt, "/&", "\n");
+  prompt_is_question = false;
+}
+
+void PRMKSL(std::string_view prompt) {
+  PRMSTR(prompt);
+  prompt_is_question = true;
+}
 
 bool prompt_is_pending() { return pending_prompt.has_value(); }
 

@@ -1,7 +1,7 @@
 // The terminal: standard input and output, be they a keyboard and a screen or two pipes.
 //
-// Prompts appear only when the input is a terminal. Every read reports the end of input by an empty
-// result, and none reads ahead, so a child program finds the input where this one left it.
+// Command prompts appear only when the input is a terminal. Every read reports the end of input by
+// an empty result, and none reads ahead, so a child program finds the input where this one left it.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +26,9 @@ inline void TTDISP() { MESFSH(); }
 
 /// Sets the prompt of the next read, which uses it up. "/&" in it starts a new line.
 void PRMSTR(std::string_view prompt);
-inline void PRMKSL(std::string_view prompt) { PRMSTR(prompt); }
+
+/// The same for a question that a macro asks, which is shown even when the input is a pipe.
+void PRMKSL(std::string_view prompt);
 
 /// Whether `PRMSTR` has been called since the last read.
 [[nodiscard]] bool prompt_is_pending();

@@ -1,0 +1,53 @@
+// The GET functions that offer a given list, datasets, symbols, or what lies in a library or a
+// database. All of them need a terminal.
+
+#include "ksl/functions/choices/given_choices.h"
+#include "ksl/functions/families.h"
+#include "pending/choices.h"
+
+namespace zor::ksl {
+namespace {
+
+Answer answer_of(std::optional<std::string> choice) {
+  if (!choice) return FunctionStatus::reported;
+  return std::move(*choice);
+}
+
+Answer choose_given(const Arguments& arguments) {
+  const auto given = GETCHOICE_LIST(arguments);
+  if (!given || !KSLOKT()) return FunctionStatus::reported;
+  Answer answer = answer_of(FUNCHC(given->flags, given->prompt));
+  const ChoiceField own;
+  if (answer && HASVALLST(own)) KSLSVR(GETVALVAR(own), GETVALTXT(own));
+  FREVALLST(own);
+  return answer;
+}
+
+template <Chooser* chooser>
+Answer choose(const Arguments& arguments) {
+  if (!KSLOKT()) return FunctionStatus::reported;
+  return answer_of(chooser(arguments.from(1)));
+}
+
+using enum Splitting;
+
+constexpr FunctionDefinition definitions[] = {
+    {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
+    {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose<FUNDBE>>},
+    {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<choose<FUNDATALAYERS>>},
+    {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<choose<FUNLAYERS>>},
+    {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getlayercols, 1, 1, commas_separate, EVLHLP<choose<FUNLAYERCOLS>>},
+    {Function::getlibrary, 0, any_number, commas_separate, EVLHLP<choose<FUNLIB>>},
+    {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose<FUNSYM>>},
+    {Function::gettin, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+};
+
+}  // namespace
+
+FunctionFamily choice_functions() { return definitions; }
+
+}  // namespace zor::ksl

@@ -1,0 +1,57 @@
+#include "ksl/functions/choices/choice_loop.h"
+
+#include <algorithm>
+
+#include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/prompts.h"
+#include "platform/vkbase/strings.h"
+#include "platform/vkbase/translation.h"
+
+namespace zor::ksl {
+namespace {
+
+constexpr std::size_t narrowest_pop_up = 7;
+
+/// Nothing when the user answers with a blank line.
+std::optional<std::string> typed_answer(const ChoiceOffer& offer) {
+  const std::string question =
+      offer.prompt.empty() ? I18NSUB(TextOwner::system, offer.request) : std::string(offer.prompt);
+  for (;;) {
+    std::string answer(trim_right(FUNRSP(question)));
+    if (answer.empty()) return std::nullopt;
+    if (!offer.accepts || offer.accepts(answer)) return answer;
+    issue_message(offer.rejection_kind, offer.rejection);
+  }
+}
+
+}  // namespace
+
+ChoiceArguments FUNPOS(const Arguments& arguments, DefaultOrder order) {
+  enum { none = 1, other, sort, no_sort };
+  ChoiceArguments split{{}, {.sort = order == DefaultOrder::sorted}};
+  for (int number = 1; number <= arguments.count(); ++number) {
+    switch (FNDLST(arguments[number], {"-NONE", "-OTHER", "-SORT", "-NOSORT"})) {
+      case none: split.flags.none = true; break;
+      case other: split.flags.other = true; break;
+      case sort: split.flags.sort = true; break;
+      case no_sort: split.flags.sort = false; break;
+      default: split.positions.push_back(number);
+    }
+  }
+  return split;
+}
+
+Result<Choice, FunctionStatus> offer_choices(const ChoiceOffer& offer) {
+  if (offer.flags.sort) FUNSRT();
+  const std::string title = I18NSUB(TextOwner::macros, CHRUNQ(offer.prompt));
+  const std::size_t width = std::max(std::min(choice_width(), offer.widest), narrowest_pop_up);
+  for (;;) {
+    const auto selection = SMGPOP(choice_list(), width, offer.flags, title);
+    if (!selection) return FunctionStatus::reported;
+    if (*selection > 0) return Choice{CHLGET(*selection), *selection};
+    if (*selection != wants_to_type) return Choice{};
+    if (auto answer = typed_answer(offer)) return Choice{std::move(*answer)};
+  }
+}
+
+}  // namespace zor::ksl

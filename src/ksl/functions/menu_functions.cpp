@@ -1,0 +1,131 @@
+// [MENU]: a screen menu whose choice is the result, and no command.
+
+#include "ksl/functions/families.h"
+#include "ksl/input/menu_source.h"
+#include "ksl/input/search_path.h"
+#include "ksl/input/threads.h"
+#include "ksl/report/messages.h"
+#include "platform/vkbase/numbers.h"
+
+namespace zor::ksl {
+namespace {
+
+enum class MenuOption {
+  none = 0,
+  pulldown,
+  sidebar,
+  matrix,
+  key,
+  force,
+  no_clear,
+  clear,
+  form,
+  position,
+};
+
+struct MenuCall {
+  int type = 0;  ///< 0 leaves it to the file.
+  bool rereads = false;
+  bool stays = false;
+  MenuPlacement placement;
+};
+
+/// The file of the menu that -NOCLEAR has left on the screen as `settings().tool_menu`.
+std::string staying_file;
+
+MenuOption option_at(const Arguments& arguments, int number) {
+  return arguments
+      .option(number,
+              {"-PULLDOWN", "-SIDEBAR", "-MATRIX", "-KEY", "-FORCE", "-NOCLEAR", "-CLEAR", "-FORM",
+               "-POSITION"},
+              MenuOption::none)
+      .value_or(MenuOption::none);
+}
+
+int type_of(MenuOption option) {
+  using enum MenuOption;
+  if (option == form || option == clear) return menu_type(SourceKind::form_menu);
+  return option <= key ? static_cast<int>(option) : 0;
+}
+
+Result<MenuCall, FunctionStatus> positioned_call(const Arguments& arguments) {
+  if (arguments.count() != 4) return FunctionStatus::argument_count;
+  for (const int number : {3, 4}) {
+    if (!DECINT(arguments[number])) return invalid_argument(number);
+  }
+  return MenuCall{.placement = {.position = {5, 1}}};
+}
+
+/// After the file may come a type, -FORCE and -NOCLEAR, in that order.
+Result<MenuCall, FunctionStatus> menu_call(const Arguments& arguments) {
+  using enum MenuOption;
+  const MenuOption second = option_at(arguments, 2);
+  const MenuOption third = option_at(arguments, 3);
+  if (arguments.has(2) && second == none) return invalid_argument(2);
+  if (second == position) return positioned_call(arguments);
+  const bool third_fits = third == force || (third == no_clear && !arguments.has(4));
+  if (arguments.has(3) && (type_of(second) == 0 || !third_fits)) return invalid_argument(3);
+  if (arguments.has(4) && option_at(arguments, 4) != no_clear) return invalid_argument(4);
+  return MenuCall{.type = type_of(second),
+                  .rereads = second == force || third == force,
+                  .stays = second == no_clear || third == no_clear || arguments.has(4)};
+}
+
+bool covers_a_menu() {
+  const MenuState& menu = source().menu;
+  return menu.id != 0 && menu.start_level >= 1 && menu.start_level <= source_depth();
+}
+
+Status show_menu(const std::string& file, const MenuCall& call) {
+  if (settings().tool_menu != 0 && file == staying_file) return Status::ok;
+  if (covers_a_menu()) SMGMNE(source().menu.id);
+  end_tool_menu();
+  SMGMNA(call.placement);
+  int id = 0;
+  if (SMGMNI(id, file, "FUNCTION", call.type, call.rereads) != Status::ok) return Status::failed;
+  change_settings().tool_menu = id;
+  staying_file = file;
+  return Status::ok;
+}
+
+/// Ends the function's menu, and brings back the one that it has displaced.
+void clear_menu() {
+  end_tool_menu();
+  if (!covers_a_menu()) return;
+  Source& owner =
+      current_thread().sources.at(static_cast<std::size_t>(source().menu.start_level) - 1);
+  SMGMNA(owner.menu.placement);
+  if (SMGMNI(owner.menu.id, owner.name, current_thread().name, menu_type(owner.kind), false) !=
+      Status::ok) {
+    complain("Unable to re-initialize menu %1%", owner.name);
+  }
+}
+
+Answer menu(const Arguments& arguments) {
+  if (!KSLOKT()) return FunctionStatus::reported;
+  if (arguments.count() == 1 && option_at(arguments, 1) == MenuOption::clear) {
+    if (settings().tool_menu == 0) return invalid_argument(1);
+    clear_menu();
+    return "0";
+  }
+  const auto call = menu_call(arguments);
+  if (!call) return call.error();
+  const std::string file = SRCFND(arguments.unquoted(1), SearchKind::menu);
+  if (file.empty() || show_menu(file, *call) != Status::ok) return invalid_argument(1);
+
+  const MessagesShown shown;
+  auto choice = SMGMNG(std::array{settings().tool_menu});
+  if (!choice || !call->stays || covers_a_menu()) clear_menu();
+  if (!choice) return invalid_argument(1);
+  return std::move(choice->line);
+}
+
+constexpr FunctionDefinition definitions[] = {
+    {Function::menu, 1, 4, Splitting::commas_separate, menu},
+};
+
+}  // namespace
+
+FunctionFamily menu_functions() { return definitions; }
+
+}  // namespace zor::ksl

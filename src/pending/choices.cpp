@@ -1,0 +1,26 @@
+#include "pending/choices.h"
+
+#include "platform/vkbase/messages.h"
+
+namespace zor::ksl {
+namespace {
+
+using Words = std::span<const std::string>;
+
+std::optional<std::string> absent(std::string_view things) {
+  NONFTL("Choosing %1% from a pop-up list is not available.", things);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FUNCOV(Words) { return absent("a dataset"); }
+std::optional<std::string> FUNSYM(Words) { return absent("a symbol"); }
+std::optional<std::string> FUNLIB(Words) { return absent("a library"); }
+std::optional<std::string> FUNDBE(Words) { return absent("a database"); }
+std::optional<std::string> FUNLAYERS(Words) { return absent("a layer"); }
+std::optional<std::string> FUNDATALAYERS(Words) { return absent("a layer"); }
+std::optional<std::string> FUNLAYERCOLS(Words) { return absent("a column"); }
+std::optional<std::string> FUNCHC(ChoiceFlags, std::string_view) { return absent("an entry"); }
+
+}  // namespace zor::ksl
