@@ -113,6 +113,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   test::write_file("TR01B001.DDF", "theirs");
   test::write_file("whole.ddf", lines_module());
   test::write_file("cut.ddf", lines_module().substr(0, lines_module().size() - 4));
+  std::filesystem::create_directory("bare");
   const auto files = test::names_in();
 
   const struct {
@@ -132,6 +133,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
       {{"sdts", "to-table", "TR01B001.DDF", "new"}, " ERROR OPENING FILE TR01B001.DDF"},
       {{"sdts", "to-table", "cut.ddf", "new"},
        " label_to_item_cpy: Unexpected End Of Module (rec 2)."},
+      {{"sdts", "to-table", "cut.ddf", "bare/new"}, "Unexpected End Of Module"},
       {{"sdts", "to-table", "whole.ddf", "owners"}, "DABL file <OWNERS> already exists"},
       {{"sdts", "list", "cut.ddf"}, " Error reading data record subfield."},
       {{"sdts", "list", "none.ddf"}, " Can not opening SDTS module none.ddf"},
@@ -145,6 +147,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
     EXPECT_EQ(test::names_in(), files) << run;
     EXPECT_FALSE(table_exists(DABPTH("NEW")));
   }
+  EXPECT_THAT(test::names_in("bare"), testing::IsEmpty());
   EXPECT_EQ(test::read_file("TR01B001.DDF"), "theirs");
   EXPECT_EQ(test::rows_of("OWNERS").size(), 3);
 }

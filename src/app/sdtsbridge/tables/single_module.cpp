@@ -4,6 +4,7 @@
 #include "app/sdtsbridge/tables/attribute_maps.h"
 #include "app/sdtsbridge/tables/module_to_table.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "platform/vkbase/files.h"
 #include "platform/vkbase/paths.h"
 #include "support/rollback.h"
 #include "support/text.h"
@@ -29,10 +30,14 @@ Status sdtsmod_imp(std::string_view module_file, std::string_view table_name,
   const ConvCtrl control = read_control_file(control_file, verbose);
 
   const TableName name = DABPTH(table_name);
+  const bool had_directory = dexistC(name.directory);
   Rollback erase_table;  // before the table, which has to be closed first
   Table table = dabl_create(name);
   if (!table) return Status::failed;
-  erase_table = Rollback([&] { static_cast<void>(DABERS(name)); });
+  erase_table = Rollback([&] {
+    static_cast<void>(DABERS(name));
+    if (!had_directory) static_cast<void>(DDELET(name.directory));
+  });
 
   const ItemRules rules{.mode = NameMode::tag_and_label, .control = &control};
   if (!lab2itm_tbldef(*table, map, rules, Transfer(), *module)) return Status::failed;
