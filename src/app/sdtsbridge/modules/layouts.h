@@ -215,5 +215,10 @@ inline constexpr ModuleLayout composite{rows::composite, varying};        ///< F
 /// The subfields of APID that hold the tolerances 1 to 12.
 inline constexpr std::span<const LayoutRow> tolerances = std::span(rows::apid).last(12);
 
+/// The values of ALIGNMENT in ATXT, by an annotation's code, and of JUSTIFY, by its flag.
+inline constexpr std::string_view alignment_words[] = {"NotSet", "Left", "Right", "Auto"};
+inline constexpr std::string_view justification_words[] = {"LU", "CU", "UU", "UL", "UC", "UR",
+                                                           "CL", "CC", "CR", "LL", "LC", "LR"};
+
 }  // namespace layouts
 }  // namespace zor::sdts

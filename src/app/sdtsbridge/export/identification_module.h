@@ -1,0 +1,17 @@
+// What a transfer says about itself, IDEN, and the same of a master data dictionary, MIDE.
+//
+// Each value comes from the control file, else from the table COVER.IDEN or COVER.MIDE that an
+// import has left, else from a default.
+#pragma once
+
+#include "app/sdtsbridge/export/job.h"
+
+namespace zor::sdts {
+
+/// Sets the names of the map, the theme and the layer, under which the modules are catalogued.
+Status rd_iden_dabl(ExportJob& job);
+
+/// IDEN is followed by the attribute modules that it refers to. A MIDE that exists stays as it is.
+Status exp_iden(ExportJob& job, Catalog catalog);
+
+}  // namespace zor::sdts

@@ -1,0 +1,243 @@
+#include "app/sdtsbridge/export/settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/sdtsbridge/control/queries.h"
+#include "app/sdtsbridge/export/stated_texts.h"
+#include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/tables/tables.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "project/definition/parameter_slots.h"
+#include "project/files/comparison.h"
+#include "project/files/projection_file.h"
+
+namespace zor::sdts {
+namespace {
+
+using project::ProjectionCode;
+using project::Units;
+
+constexpr double meters_per_foot = 0.304800609;
+
+/// The labels of IREF, which are also the items of the SREF table.
+struct AxisLabels {
+  std::string_view scale;
+  std::string_view origin;
+  std::string_view resolution;
+};
+constexpr AxisLabels axis_labels[] = {{"SFAX", "XORG", "XHRS"}, {"SFAY", "YORG", "YHRS"}};
+
+/// What the command, the projection and the data say about one direction.
+struct AxisFacts {
+  std::size_t index;  // 0 for x, 1 for y
+  double given_scale;
+  double shift;  // of the projection; 0 when it is to be ignored
+  double low;
+  double high;
+};
+
+Status report_out_of_range() {
+  INFORM(" Please reset Shift and/or ScaleFactor in Conv_Ctrl_File. ");
+  INFORM(" TVP Internal coordinate must be within the range of");
+  INFORM("   -2,147,483,648  and  2,147,483,647. ");
+  return Status::failed;
+}
+
+bool encode_into(const Axis& axis, double coordinate, std::int32_t& address) {
+  const double steps = std::floor((coordinate - axis.origin) / axis.scale + 0.5);
+  if (!(steps >= -0x1p31 && steps < 0x1p31)) return false;
+  address = static_cast<std::int32_t>(steps);
+  return true;
+}
+
+bool profile_allows(ProjectionCode projection, Units units) {
+  switch (projection) {
+    case ProjectionCode::geographic: return units == Units::decimal_degrees;
+    case ProjectionCode::state_plane: return units == Units::feet || units == Units::meters;
+    case ProjectionCode::utm:
+    case ProjectionCode::universal_polar: return units == Units::meters;
+    default: return false;
+  }
+}
+
+Result<project::Definition> profile_projection(std::string_view cover) {
+  auto definition = rd_cover_prj(cover);
+  if (!definition) return Status::failed;
+  const ProjectionCode projection = definition->projection;
+  if (!profile_allows(projection, definition->units)) {
+    INFORM(projection == ProjectionCode::geographic
+               ? " GEOGRAPHIC units must be decimal degrees."
+               : " TVP does not support %1% and %2% projection combination.",
+           PRJTXT(projection).text, PRJTXT(definition->units).text);
+    return Status::failed;
+  }
+  if (projection == ProjectionCode::utm && definition->zone == 0) {
+    definition->zone = utm_zone_of(definition->parameters[project::standard_slot::zone_longitude]);
+  }
+  return definition;
+}
+
+Result<Box> data_extent(const ExportRequest& request) {
+  std::optional<Box> extent = BOXGET(request.cover);
+  if (!extent) {
+    INFORM(" Error in boxget ARC coverage.");
+    return Status::failed;
+  }
+  if (!request.point_cover.empty()) {
+    const std::optional<Box> points = BOXGET(request.point_cover);
+    if (!points) INFORM(" Error in boxget for point coverage.");
+    extent->add(points.value_or(Box{}));
+  }
+  if (extent->empty()) {
+    INFORM(" Transfer's Maximum Boundary Rectangle invalid.");
+    return Status::failed;
+  }
+  return *extent;
+}
+
+/// The power of ten that leaves the coordinates as many digits as the precision gives them.
+double natural_scale(double low, double high, Precision precision) {
+  constexpr double address_digits = 9;
+  const auto digits = [](double value) {
+    return std::abs(value) < 1 ? 1 : std::ceil(std::log10(std::abs(value)));
+  };
+  const double significant = std::min(address_digits - digits(low) + digits(high),
+                                      precision == Precision::single ? 8.0 : 9.0);
+  return 1 / std::pow(10, significant - digits(high));
+}
+
+Axis settle_axis(const AxisFacts& facts, const ConvCtrl& control, const StoredReference& stored,
+                 Precision precision) {
+  const auto stated = [&](StatementCode code, std::string_view label) -> std::optional<double> {
+    const Statement* statement = ccf_next_stmt(code, control.exporting.globals);
+    if (statement != nullptr && statement->real(facts.index)) return statement->real(facts.index);
+    return leading_real(label_value(control, "IREF", "IREF", label).value_or(""));
+  };
+  const AxisLabels& labels = axis_labels[facts.index];
+  const Axis& earlier = stored.axes.at(facts.index);
+
+  Axis axis;
+  axis.resolution =
+      stated(StatementCode::horizontal_res, labels.resolution).value_or(earlier.resolution);
+  if (facts.shift != 0) {
+    axis.reported_origin = -facts.shift;
+  } else {
+    axis.reported_origin = axis.origin =
+        stated(StatementCode::shift, labels.origin).value_or(stored.complete ? earlier.origin : 0);
+  }
+
+  if (facts.given_scale != 0) {
+    axis.scale = facts.given_scale;
+  } else if (const auto scale = stated(StatementCode::scale_factor, labels.scale)) {
+    axis.scale = *scale;
+  } else if (stored.complete) {
+    axis.scale = earlier.scale;
+  } else {
+    axis.scale = natural_scale(facts.low - axis.reported_origin, facts.high - axis.reported_origin,
+                               precision);
+  }
+  return axis;
+}
+
+}  // namespace
+
+Result<Address> Settings::address_of(Point point) const {
+  Address address{};
+  if (encode_into(x, point.x, address[0]) && encode_into(y, point.y, address[1])) return address;
+  return report_out_of_range();
+}
+
+Status Settings::encode(std::span<const Point> points, std::vector<std::int32_t>& addresses) const {
+  addresses.resize(2 * points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (!encode_into(x, points[i].x, addresses[2 * i]) ||
+        !encode_into(y, points[i].y, addresses[2 * i + 1])) {
+      return report_out_of_range();
+    }
+  }
+  return Status::ok;
+}
+
+Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl& control) {
+  const auto projection = profile_projection(request.cover);
+  if (!projection) return Status::failed;
+  const Result<Box> extent = data_extent(request);
+  if (!extent) return Status::failed;
+  std::optional<Box> reach = tic_boxget(request.cover);
+  if (!reach) return Status::failed;
+  reach->add(*extent);
+
+  const StoredReference stored = rd_sref_dabl(request.cover);
+  const Precision precision = CTYPE(request.cover).value_or(Precision::double_);
+  const AxisFacts x{0, request.x_scale, request.ignore_x_shift ? 0 : projection->x_shift,
+                    reach->xmin, reach->xmax};
+  const AxisFacts y{1, request.y_scale, request.ignore_y_shift ? 0 : projection->y_shift,
+                    reach->ymin, reach->ymax};
+  Settings settings{*projection, projection->units == Units::feet ? meters_per_foot : 1, *extent,
+                    settle_axis(x, control, stored, precision),
+                    settle_axis(y, control, stored, precision)};
+  if (!settings.address_of({extent->xmin, extent->ymin}) ||
+      !settings.address_of({extent->xmax, extent->ymax})) {
+    return Status::failed;
+  }
+  return settings;
+}
+
+Result<project::Definition> rd_cover_prj(std::string_view cover) {
+  if (!PRJEXI(cover, project::DatasetKind::coverage)) {
+    INFORM(" Can not export coverage missing projection information.");
+    return Status::failed;
+  }
+  project::Definition definition;
+  if (prjgtsC(cover, project::DatasetKind::coverage, definition) != Status::ok) {
+    INFORM(" Error in reading projection definition.");
+    return Status::failed;
+  }
+  return definition;
+}
+
+std::optional<Box> tic_boxget(std::string_view cover) {
+  Box box;
+  if (!TICEXI(cover)) return box;
+  const auto tics = TICOPN(cover);
+  if (visit_records(*tics, [&](const Tic& tic) { box.add(tic.point); }) != Status::ok) {
+    WARN(" tic_boxget: error open TIC file.");
+    return std::nullopt;
+  }
+  return box;
+}
+
+StoredReference rd_sref_dabl(std::string_view cover) {
+  StoredReference stored;
+  const Result<Table> table = open_optional_table(cover, "SREF");
+  if (!table || !*table) return stored;
+  TableRows rows(**table);
+  if (!rows.next()) return stored;
+
+  stored.complete = true;
+  const auto value = [&](std::string_view item) {
+    if (!DABEXI(**table, item)) stored.complete = false;
+    return rows.value(item);
+  };
+  std::ranges::transform(axis_labels, stored.axes.begin(), [&](const AxisLabels& items) {
+    return Axis{.origin = value(items.origin),
+                .scale = value(items.scale),
+                .resolution = value(items.resolution)};
+  });
+  return stored;
+}
+
+std::int32_t utm_zone_of(double packed_longitude) {
+  constexpr double zone_width = 6;
+  constexpr double zone_count = 60;
+  // Zones end at whole degrees, so the minutes and seconds may pass for a fraction as they are.
+  const double degrees = packed_longitude / 10000;
+  return static_cast<std::int32_t>(
+      std::clamp(std::floor((degrees + 180) / zone_width) + 1, 1.0, zone_count));
+}
+
+}  // namespace zor::sdts
