@@ -73,18 +73,6 @@ class HandOver : public testing::Test, public MacroSession {
   }
 };
 
-TEST_F(HandOver, ALoopGoesOnWithWhatEachChildDid) {
-  write_file("lines", "1\n2\n3\n4\n5\n");
-  ASSERT_EQ(*ksl::KSLUOP("lines", ksl::UnitMode::read), 1);
-  ASSERT_EQ(ksl::KSLURD("1").text, "1");
-  write_macro("control", "&s .n = %.n% + 1 / read / END; never / never");
-  EXPECT_EQ(run("&do i = 1 &to 2500 / &s v%i% %i% / &end / &s .n 10 / "
-                "&do i = 1 &to 3 / child control / &end / out %.n% %i% %v1% %v2500%"),
-            "child control / child control / child control / out 13 4 1 2500");
-  EXPECT_THAT(lines_of(read_file("probe.log")), ElementsAre("2", "3", "4"));
-  EXPECT_EQ(ksl::KSLURD("1").text, "5");
-}
-
 TEST_F(HandOver, EveryOpenConstructSourceAndThreadComesBack) {
   write_macro("control", "seen");
   // The first child sends everything back, and the second only what cannot be left out.

@@ -127,6 +127,8 @@ TEST_P(Language, Loops) {
       {"&do i = 1 &repeat %i% * 2 &while %i% < 5 / %i% / &end", "1 / 2 / 4"},
       {"&do i = 1 &to 2; &do j &list a b; %i%%j%; &end; &end; done", "1a / 1b / 2a / 2b / done"},
       {"&do i = 1 &to ~ / 2 / %i% / &end", "1 / 2"},
+      {"&do i = 1 &repeat [max 2,%i%] + 1 &while [mod %i% 4] > 0 / %i% / &end", "1 / 3"},
+      {"&do x &list [quote a b] [unquote 'c d'] / %x% / &end", "'a b' / c / d"},
       {"&do i = 007 / %i% / &end", "007"},
       {"&do i = 1 &to 2 &by 0",
        "E1: Zero increment invalid / Usage: &DO - use HELP for more information / STOP"},

@@ -65,6 +65,22 @@ TEST_F(Run, TheExitStatusTellsWhetherTheMacroWasStopped) {
   EXPECT_EQ(zorexec({"run", "none"}).status, 1);
 }
 
+TEST_F(Run, AControlFileSharesTheVariablesAndFilesOfTheMacro) {
+  write_file("lines", "1\n2\n3\n4\n5\n");
+  write_file("control", "&s .n = %.n% + 1\n&type read [read %.unit% status]\nEXPORT\nEND\nrest\n");
+  const Outcome outcome = run(R"(moss import 'My wells.moss' wells --class point
+&do i = 1 &to 2500
+  &s v%i% %i%
+&end
+&s .n 10; &s .unit [open lines status -read]; &s first [read %.unit% status]
+&do i = 1 &to 3
+  sdts from-table wells.pat TESTAP0%i%.DDF --control control
+&end
+&type %.n% %i% %v2500% [read %.unit% status])");
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(outcome.out, "read 2\nread 3\nread 4\n13 4 2500 5\n");
+}
+
 TEST_F(Run, AnInterruptStopsAMacroThatIgnoresErrors) {
   const RunOptions interrupt{.meddle = [](int group) {
     return std::filesystem::exists("started") && kill(-group, SIGINT) == 0;
