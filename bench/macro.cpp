@@ -37,6 +37,10 @@ const Benchmark registered("macro", [](Report& report) {
       {"bash", "-c", fmt::format("for ((i = 1; i <= {}; i++)); do sum=$((sum + i)); done", trips)});
   report.add({"macro, counted loop", plain, "bash", bash, 2});
 
+  report.add({"macro, three nested functions",
+              run(loop_around("&s sum [CALC %sum% + [AFTER [UPCASE n%i%] N]]")), "counted loop",
+              plain, 3});
+
   // What it takes to set the variables is in both figures.
   const std::string variables = "&do n = 1 &to 100000\n&s v%n% 1\n&end\n";
   const Cost setting = run(variables);

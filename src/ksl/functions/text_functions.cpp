@@ -1,6 +1,6 @@
 // The functions that measure, search, cut and rewrite a text.
 
-#include <limits>
+#include <algorithm>
 #include <vector>
 
 #include "ksl/functions/characters.h"
@@ -74,6 +74,10 @@ Answer translate(const Arguments& arguments) {
 }
 
 Answer substitute(const Arguments& arguments) {
+  // Nested results can join into arguments whose product would not fit in memory.
+  if (std::max(arguments[1].size(), arguments[3].size()) > result_capacity) {
+    return FunctionStatus::too_long;
+  }
   return quoted_if_needed(
       strrpl(arguments.unquoted(1), arguments.unquoted(2), arguments.unquoted(3)));
 }

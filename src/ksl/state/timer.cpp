@@ -116,9 +116,9 @@ std::string KSLURO() {
   int minor = 0;
   int build = 0;
   if (uname(&system) == 0) std::sscanf(system.release, "%9d.%9d.%9d", &major, &minor, &build);
-  return fmt::format("Windows_NT,{},{}.{},{},{}", build, major, minor,
+  return fmt::format("{},{},{}.{},{},{}", system.sysname, build, major, minor,
                      processor_word(system.machine),
-                     GETENVIRON("COMPUTERNAME").value_or("Unknown"));
+                     GETENVIRON("COMPUTERNAME").value_or(system.nodename));
 }
 
 }  // namespace zor::ksl

@@ -13,11 +13,15 @@ namespace zor::ksl {
 
 /// `text` with the quotes of every quoted part removed. A part left open stays as written.
 [[nodiscard]] std::string FUNUNQ(std::string_view text);
+[[nodiscard]] inline std::string STRUNQ(std::string_view text) { return FUNUNQ(text); }
 
 enum class TrimSide { both = 1, left = 2, right = 3 };
 
 /// `text` without the runs of `unwanted` at its ends.
 [[nodiscard]] std::string_view FUNTRM(std::string_view text, TrimSide side, char unwanted);
+[[nodiscard]] inline std::string_view STRTRM(std::string_view text, TrimSide side, char unwanted) {
+  return FUNTRM(text, side, unwanted);
+}
 
 /// Where `wanted` first stands outside quotes, or npos. `from` must lie outside quotes. A quote
 /// that is never closed hides nothing.

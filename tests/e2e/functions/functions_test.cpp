@@ -1,0 +1,96 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class MacroFunctions : public testing::Test {
+ protected:
+  /// Types each line, going on after errors. &TYPE takes off the quotes that [QUOTE] adds.
+  static Outcome type(std::initializer_list<std::string> lines, std::string input = "") {
+    std::string macro = "&severity &error &ignore\n";
+    for (const std::string& line : lines)
+      macro += "&type [QUOTE " + line + "]\n";
+    write_file("m.ksl", macro);
+    return zorexec({"run", "m"}, {.input = std::move(input)});
+  }
+
+  static void write_script(const std::string& name, const std::string& text) {
+    write_file(name, "#!/bin/sh\n" + text + "\n");
+    fs::permissions(name, fs::perms::owner_all);
+  }
+
+  TempWorkspace workspace;
+};
+
+TEST_F(MacroFunctions, NestAndQuote) {
+  const Outcome run = type({"x [UPCASE [SUBSTR abcdef 3 2]] , y", "[LENGTH [QUOTE a b]]",
+                            "[EXTRACT 2 [UNQUOTE 'p q r']]", "[LENGTH '[x]']", "[AFTER abc x]",
+                            "[FORMAT '%2% and %1%' x 5]", "[TOKEN a b c d -MOVE 1 3]"});
+  EXPECT_EQ(run.out, "x CD , y\n3\nq\n3\n' '\n'5 and x'\nb c a d\n") << run;
+}
+
+TEST_F(MacroFunctions, AFailureSkipsOnlyItsLine) {
+  const Outcome run = type({"[SUBS a]", "[MOD 7]", "[UPCASE [SQRT -1]]", "[UPCASE on]"});
+  EXPECT_EQ(run.out, "ON\n");
+  for (const char* text :
+       {"Invalid function name -- SUBS -- ambiguous", "Invalid number of arguments, function MOD",
+        "[MOD <dividend> <divisor>]", "Argument  >> -1 <<  invalid, function SQRT"}) {
+    EXPECT_THAT(run.err, HasSubstr(text));
+  }
+  EXPECT_THAT(
+      lines_of(type({"[GETCOVER]"}).err),
+      ElementsAre(HasSubstr("Terminal type has not been set with the &TERMINAL directive")));
+}
+
+TEST_F(MacroFunctions, Numbers) {
+  const Outcome run =
+      type({"[CALC ( 2 + 3 ) * 4 - 6 / 3]", "[SUBSTR abcdef [CALC 1 + 2]]", "[ROUND -2.5]",
+            "[RANDOM 5 1 1000]", "[RANDOM 1 1000] [RANDOM 1 1000] [RANDOM 1 1000]",
+            "[RADANG 0.7853981633974 -DMS -BEARING]", "[RADANG 0.1 -GCC]"});
+  EXPECT_EQ(run.out, "18\ncdef\n-3\n112\n880 23 395\nN45-00-00E\n006g36c62cc\n") << run;
+}
+
+TEST_F(MacroFunctions, FileUnits) {
+  const Outcome run =
+      type({"[OPEN f st -WRITE]", "[WRITE 1 'it''s a b']", "[OPEN f st -READ] [VALUE st]",
+            "[CLOSE 1]", "[OPEN f st -READ]", "[READ 1 st] [VALUE st]", "[READ 1 st] [VALUE st]"});
+  EXPECT_EQ(run.out, "1\n0\n0 102\n0\n1\n'it''s a b' 0\n' ' 102\n") << run;
+  EXPECT_EQ(read_file("f"), "it's a b\n");
+}
+
+TEST_F(MacroFunctions, QuestionsAreAnsweredFromAPipe) {
+  const Outcome run =
+      type({"[QUERY 'Go']", "[RESPONSE 'Name' bob]", "[QUERY 'Go' .TRUE.]"}, "maybe\nok\n\n");
+  EXPECT_EQ(run.out, ".TRUE.\nbob\n.FALSE.\n") << run;
+  EXPECT_THAT(run.err, HasSubstr("Go? \nEnter YES, OKAY, NO, or QUIT: \nName: \n"));
+}
+
+TEST_F(MacroFunctions, ATaskIsStartedWithoutAShellAndLeavesNothing) {
+  fs::create_directory("a b;c");
+  fs::current_path("a b;c");
+  write_script("prog", R"(text=$(tr a-z A-Z < "$1"); echo "$text" > "$1")");
+  write_script("Filter.exe", "tr a-z A-Z; echo more");
+  write_script("mute", "");
+  write_script("failing", "exit 3");
+  const Outcome run =
+      type({"[TASK prog file hello]", "[TASK prog 'FILE a b']", "[TASK filter hello]",
+            "[TASK mute x]", "[TASK failing 'file x']", "[TASK nosuch x]"});
+  EXPECT_EQ(run.out, "HELLO\nA B\nHELLO\n") << run;
+  EXPECT_THAT(lines_of(run.err),
+              testing::Contains(HasSubstr("Problem in executing TASK function")).Times(2));
+  EXPECT_THAT(run.err, HasSubstr("Error finding program file nosuch in function TASK"));
+  EXPECT_THAT(names_in(), ElementsAre("Filter.exe", "failing", "m.ksl", "mute", "prog"));
+  EXPECT_THAT(snapshot(workspace.scratch_path()), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zor::test
