@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "zorlib/commands/vocabulary.h"
 
@@ -6,7 +7,7 @@ namespace zor {
 namespace {
 
 // clang-format off
-constexpr Keyword projection_words[] = {
+constexpr auto projection_words = std::to_array<Keyword>({
     {"*", 2003},                {"AIRY", 3029},             {"ALASKAN_GRID", 3264},
     {"ALASKAN_ISLANDS", 3055},  {"ALASKA_E", 3268},         {"ALASKA_GRID", 3264},
     {"ALBERS", 3223},           {"AUSTRALIAN", 3034},       {"AUSTRALIANNATION", 3034},
@@ -62,7 +63,7 @@ constexpr Keyword projection_words[] = {
     {"WGS72", 3025},            {"WGS84", 3047},            {"XSHIFT", 3003},
     {"YES", 3100},              {"YSHIFT", 3004},           {"ZONE", 3007},
     {"ZUNITS", 3006},
-};
+});
 // clang-format on
 static_assert(std::ranges::is_sorted(projection_words, {}, &Keyword::word));
 

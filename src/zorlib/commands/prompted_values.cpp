@@ -37,19 +37,16 @@ std::optional<PromptedValue> take_as(Type type, const Token& next) {
 /// Nothing when the input ends, or when the line does and `is_first` is set.
 std::optional<PromptedValue> read_value(const ValuePrompt& wanted, bool is_first) {
   KSLPRM(wanted.prompt);
-  for (From from = is_first ? From::new_line : From::same_line;;) {
+  for (From from = is_first ? From::new_line : From::same_line;; from = From::new_line) {
     const Token next = PRSLKS(from);
-    if (next.code == token::end_of_line && !is_first) {
-      from = From::new_line;
-    } else if (next.code == token::end_of_line) {
-      return std::nullopt;
-    } else if (next.code == token::end_of_input || next.text.starts_with(end_marker)) {
+    if (next.code == token::end_of_input || next.text.starts_with(end_marker)) {
       PRSCLK();
       return std::nullopt;
-    } else if (auto value = take_as(wanted.type, next)) {
-      return value;
-    } else {
-      from = From::new_line;
+    }
+    if (next.code != token::end_of_line) {
+      if (auto value = take_as(wanted.type, next)) return value;
+    } else if (is_first) {
+      return std::nullopt;
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "app/slfbridge/export/header_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/slfbridge/failure.h"
 #include "app/slfbridge/format/header_keywords.h"
@@ -25,10 +26,16 @@ struct FixedText {
 };
 
 /// What the record holds before any line is read; no side is matched then.
-constexpr FixedText fixed_texts[] = {
-    {1, "DSI    1DSIG"}, {89, "DSSG"},  {163, "DSPGGEOSEC"}, {178, "WGEWGE"},
-    {187, " .   MSL"},   {357, "DSMP"}, {452, "DSHG"},       {531, "000000000000000000000"},
-};
+constexpr auto fixed_texts = std::to_array<FixedText>({
+    {1, "DSI    1DSIG"},
+    {89, "DSSG"},
+    {163, "DSPGGEOSEC"},
+    {178, "WGEWGE"},
+    {187, " .   MSL"},
+    {357, "DSMP"},
+    {452, "DSHG"},
+    {531, "000000000000000000000"},
+});
 
 unsigned class_of(TokenCode code) {
   switch (code) {

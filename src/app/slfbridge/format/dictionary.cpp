@@ -18,7 +18,7 @@ std::optional<Columns> usual_columns(std::string_view item) {
 }
 
 template <class Row, std::size_t count>
-const Row* row_of(const Row (&table)[count], std::string_view code) {
+const Row* row_of(const std::array<Row, count>& table, std::string_view code) {
   const Row* row = std::ranges::find(table, code, &Row::code);
   return row == std::end(table) ? nullptr : row;
 }

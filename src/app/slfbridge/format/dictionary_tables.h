@@ -2,6 +2,7 @@
 // without columns of its own lies in its usual ones.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "app/slfbridge/format/layout.h"
@@ -28,7 +29,7 @@ struct ItemsOfCode {
 // clang-format off
 
 /// Every SLF attribute, in order.
-inline constexpr UsualPlace usual_places[] = {
+inline constexpr auto usual_places = std::to_array<UsualPlace>({
     {"ACC", {63, 64}},     {"AOC", {68, 70}},     {"AOO", {74, 76}},     {"ARC1", {107, 113}},
     {"ARC2", {114, 120}},  {"ARC3", {161, 168}},  {"ARC4", {169, 176}},  {"ARC5", {177, 184}},
     {"ARC6", {185, 192}},  {"ARC7", {193, 200}},  {"ARC8", {201, 208}},  {"BCC", {53, 54}},
@@ -54,10 +55,10 @@ inline constexpr UsualPlace usual_places[] = {
     {"VEG", {59, 60}},     {"VOL", {49, 50}},     {"WBC", {107, 113}},   {"WDA", {83, 84}},
     {"WDD", {98, 100}},    {"WID", {71, 73}},     {"WRA", {49, 50}},     {"WSC", {53, 54}},
     {"WTC", {55, 56}},     {"WVA", {81, 82}},
-};
+});
 
 /// Every feature code, in order.
-inline constexpr std::string_view feature_codes[] = {
+inline constexpr auto feature_codes = std::to_array<std::string_view>({
     "1A000", "1A010", "1A020", "1A030", "1A040", "1A050", "1B000", "1B010", "1C000", "1C010",
     "1C020", "1C030", "1D010", "1D020", "1D030", "1D040", "1E010", "1F010", "1F020", "1F030",
     "1F040", "1F050", "1F060", "1F070", "1F080", "1F090", "1F100", "1G010", "1H000", "1H010",
@@ -96,10 +97,10 @@ inline constexpr std::string_view feature_codes[] = {
     "6C090", "6C100", "6C110", "6C120", "6C130", "6C140", "6C150", "6C160", "6C170", "6C180",
     "6C190", "6C200", "6C210", "9A010", "9B010", "9B020", "9B030", "9B040", "9B050", "9B060",
     "9C010", "9C020", "9C030", "9C040", "9D010", "9D015", "9D020",
-};
+});
 
 /// The codes whose attributes the import reads, with those that its code tables carry.
-inline constexpr ItemsByKind imported_items[] = {
+inline constexpr auto imported_items = std::to_array<ItemsByKind>({
     {"1L020", "", "", "HGT OVC"},
     {"1L060", "", "OVC", "OVC"},
     {"1L160", "HGT LEN WID", "LOC HGT WID OVC", "HGT"},
@@ -164,23 +165,23 @@ inline constexpr ItemsByKind imported_items[] = {
     {"5D040", "HGT LEN WID", "HGT WID", "VEG HGT OVC GR1 UGD DMT:95-97"},
     {"9D010", "HGT LEN WID OVC", "HGT WID OVC", "HGT OVC"},
     {"9D020", "", "", "OVC"},
-};
+});
 
 /// Attributes that some of those codes have besides, but no code table carries.
 inline constexpr std::string_view items_not_imported =
     "EOC RSF AOO DIR LTN VOL USE HSA WSC RKS VCA TCL WBC VAL BSC TXT1 TXT2";
 
 /// The export looks here first: attributes whose place depends on the kind of the feature.
-inline constexpr ItemsByKind special_items[] = {
+inline constexpr auto special_items = std::to_array<ItemsByKind>({
     {"1N050", "WID", "WID:74-76", ""},
     {"1N080", "WID", "WID:74-76", ""},
     {"1P010", "WID", "WID:74-76", ""},
     {"1Q130", "LEN", "LEN:276-280", ""},
     {"1U160", "WID:268-271", "WID", ""},
-};
+});
 
 /// The codes whose attributes are known in full.
-inline constexpr ItemsOfCode general_items[] = {
+inline constexpr auto general_items = std::to_array<ItemsOfCode>({
     {"1A000", "EOC RSF HGT DMS DMT DMR WID DIR LEN AOO"},
     {"1A020", ""},
     {"1N050", "RSF VOL HGT RRA RRC LTC EXS LTN WID:74-76 DIR OVC LEN:276-280 AOO"},
@@ -191,7 +192,7 @@ inline constexpr ItemsOfCode general_items[] = {
     {"1U160", "RSF DLA USE RST EXS MCC HGT WBC VAL TXT1 TXT2 WID DIR AOO OVC LEN:264-267"},
     {"9D010", "HGT OVC WID LEN AOO"},
     {"9D020", "VCA OVC"},
-};
+});
 
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "app/slfbridge/import/header_products.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -16,7 +17,7 @@ using project::Spheroid;
 template <class Meaning>
 using Coded = std::pair<std::string_view, Meaning>;
 
-constexpr Coded<Spheroid> ellipsoids[] = {
+constexpr auto ellipsoids = std::to_array<Coded<Spheroid>>({
     {"AAY", Spheroid::airy},
     {"AUN", Spheroid::australian_national},
     {"BES", Spheroid::bessel},
@@ -33,12 +34,15 @@ constexpr Coded<Spheroid> ellipsoids[] = {
     {"WGC", Spheroid::wgs1972},
     {"WGE", Spheroid::wgs84},
     {"KRA", Spheroid::krasovsky},
-};
+});
 
-constexpr Coded<Datum> datums[] = {
-    {"NAS", Datum::nad27}, {"NAX", Datum::nad83}, {"OHA", Datum::old_hawaiian},
-    {"WGC", Datum::wgs72}, {"WGE", Datum::wgs84},
-};
+constexpr auto datums = std::to_array<Coded<Datum>>({
+    {"NAS", Datum::nad27},
+    {"NAX", Datum::nad83},
+    {"OHA", Datum::old_hawaiian},
+    {"WGC", Datum::wgs72},
+    {"WGE", Datum::wgs84},
+});
 
 template <class Meaning>
 Meaning decoded(std::span<const Coded<Meaning>> table, std::string_view code,
@@ -73,8 +77,8 @@ void write_tics(std::string_view cover, const Header& header) {
   auto file = TICOPN(cover, FeatureAccess::update);
   if (!file) FATAL("Unable to open TIC file in coverage < %1% >", cover);
   const auto [west, south, east, north] = header.corners();
-  const Tic tics[] = {
-      {1, {west, north}}, {2, {east, north}}, {3, {west, south}}, {4, {east, south}}};
+  const auto tics = std::to_array<Tic>(
+      {{1, {west, north}}, {2, {east, north}}, {3, {west, south}}, {4, {east, south}}});
   const bool written =
       std::ranges::all_of(tics, [&](const Tic& tic) { return TICWT(*file, tic).has_value(); });
   if (!written || file.close() != Status::ok) {

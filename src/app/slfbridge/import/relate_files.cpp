@@ -1,5 +1,7 @@
 #include "app/slfbridge/import/relate_files.h"
 
+#include <array>
+
 #include "app/slfbridge/failure.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
@@ -48,8 +50,9 @@ std::vector<Rollback> write_relates(const Covers& covers, const Counts& counts) 
   if (!links.empty()) files.push_back(save(covers.main, links));
   if (counts.points > 0) {
     const std::string point_id = user_id_item(covers.points);
-    const Link point_links[] = {{tables_of(point).joins, point_id, point_id},
-                                {tables_of(point).codes, feature_id_item, feature_id_item}};
+    const auto point_links =
+        std::to_array<Link>({{tables_of(point).joins, point_id, point_id},
+                             {tables_of(point).codes, feature_id_item, feature_id_item}});
     files.push_back(save(covers.points, point_links));
   }
   return files;
