@@ -1,7 +1,7 @@
 #include "app/sdtsbridge/export/export.h"
 
-#include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -33,6 +33,7 @@ Status in_turn(ExportJob& job, const auto&... steps) {
   return status_of(((steps(job) == Status::ok) && ...));
 }
 
+/// Makes a step of a writer that serves both the transfer and its master data dictionary.
 template <Status (*write)(ExportJob&, Catalog), Catalog catalog>
 Status of(ExportJob& job) {
   return write(job, catalog);

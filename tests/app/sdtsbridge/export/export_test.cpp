@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include "app/sdtsbridge/export/node_arcs.h"
+#include "app/sdtsbridge/export/quality_modules.h"
+#include "app/sdtsbridge/export/settings.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "transfers/parcels.h"
+
+namespace zor::sdts {
+namespace {
+
+using testing::ElementsAre;
+using testing::Optional;
+
+TEST(Settings, FindsTheZoneOfALongitude) {
+  const std::pair<double, int> cases[] = {{30000, 31},   {-30000, 30}, {1770000, 60}, {-1770000, 1},
+                                          {1800000, 60}, {1800, 31},   {55959.9, 31}, {60000, 32},
+                                          {-60000, 30},  {-60001, 29}};
+  for (const auto& [longitude, zone] : cases) {
+    EXPECT_EQ(utm_zone_of(longitude), zone) << longitude;
+  }
+}
+
+TEST(Settings, RoundsHalvesUpAndUsesAllOf32Bits) {
+  const MessageCapture messages;
+  const Settings settings;
+  EXPECT_EQ(*settings.address_of({-2.5, 2.5}), (Address{-2, 3}));
+  EXPECT_EQ(*settings.address_of({-2147483648.5, 2147483647.4}), (Address{INT32_MIN, INT32_MAX}));
+  EXPECT_FALSE(settings.address_of({0, 2147483647.5}));
+  EXPECT_FALSE(settings.address_of({std::nan(""), 0}));
+}
+
+TEST(Lineage, LeavesLinesOfAnotherPatternAlone) {
+  for (const std::string_view line : {"1995", "199503141230", "199503141230 5 12",
+                                      "202401021504     0.12     0.10 ann      topomake parcels"}) {
+    EXPECT_EQ(exp_dq_date(line), line);
+  }
+}
+
+TEST(NodeArcs, ListsTheNewestArcFirstAndALoopTwice) {
+  const MessageCapture messages;
+  NodeArcTable table;
+  ASSERT_EQ(table.NATADD(1, 1, 2), AddArcStatus::ok);
+  ASSERT_EQ(table.NATADD(2, 2, 7), AddArcStatus::ok);
+  ASSERT_EQ(table.NATADD(5, 7, 7), AddArcStatus::ok);
+  EXPECT_EQ(table.NATADD(0, 1, 2), AddArcStatus::bad_arc);
+  EXPECT_EQ(table.NATADD(6, 1, INT32_MAX), AddArcStatus::bad_node);
+
+  EXPECT_EQ(table.node_count(), 3);
+  EXPECT_THAT(table.NATLST(2), Optional(ElementsAre(2, -1)));
+  EXPECT_THAT(table.NATLST(4), Optional(ElementsAre()));
+  EXPECT_THAT(table.NATLST(7), Optional(ElementsAre(-5, 5, -2)));
+  EXPECT_FALSE(table.NATLST(8));
+  EXPECT_THAT(messages.texts(), ElementsAre(" Node ID too large. "));
+}
+
+TEST(NodeArcs, WritesNodesAndPointsWithTheirCodes) {
+  const test::TempWorkspace workspace;
+  test::make_parcels();
+  test::make_wells();
+  auto summaries = PRFCRE<PointSummary>("wells");
+  for (const std::int32_t position : {2, 1}) {
+    ASSERT_TRUE(FeatureFile<PointSummary>::append(*summaries, {.position = position}));
+  }
+  ASSERT_EQ(summaries.close(), Status::ok);
+  test::fill_attributes("parcels", FeatureClass::node, {},
+                        {{"MAJOR1", ItemType::binary, 4, 6}, {"MINOR1", ItemType::binary, 4, 6}},
+                        {{"1", "1", "1", "50", "7"}, {"1", "2", "2", "-99999", "0"}});
+
+  const auto table = NodeArcTable::NATBLS("parcels", "wells", PointOrder::by_position);
+  ASSERT_TRUE(table);
+  auto unit = LUNGET(*open_file("nodes", File::Mode::create));
+  ASSERT_EQ(table->NATNOD(*unit, "parcels", {2, {1, 0}, {-500000, -4000000}}), Status::ok);
+  ASSERT_EQ(unit.close(), Status::ok);
+  EXPECT_EQ(test::read_file("nodes"),
+            "N    1      201.00        0.00           3           1     0\n"
+            "     3    -2     1\n"
+            "    50     7\n"
+            "N    2      201.00      200.00           3           0     0\n"
+            "    -3     2    -1\n"
+            "N    3       61.00      160.00           2           0     0\n"
+            "    -4     4\n"
+            "N    4      341.00       40.00           2           0     0\n"
+            "    -5     5\n");
+}
+
+}  // namespace
+}  // namespace zor::sdts

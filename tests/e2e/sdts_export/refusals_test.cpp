@@ -1,0 +1,141 @@
+// An export that cannot be completed says why, fails, and leaves everything as it was.
+
+#include <functional>
+
+#include "e2e/sdts_export/fixture.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkfeat/features/feature_files.h"
+
+namespace zor::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr const char* out_of_range =
+    " Please reset Shift and/or ScaleFactor in Conv_Ctrl_File. \n"
+    " TVP Internal coordinate must be within the range of\n"
+    "   -2,147,483,648  and  2,147,483,647. \n";
+
+struct Refusal {
+  std::string name;
+  std::string message;
+  std::function<void()> spoil = {};
+  Parcels parcels = {};
+  std::string control = {};
+  std::vector<std::string> options = {};
+};
+
+template <class Record>
+void put(Owned<FeatureChannel<Record>> file, std::int32_t number, const Record& record) {
+  ASSERT_EQ(FeatureFile<Record>::write(*file, number, record), Status::ok);
+  ASSERT_EQ(file.close(), Status::ok);
+}
+
+std::function<void()> table_of(FeatureClass feature_class, const TextRows& rows,
+                               const std::string& subclass = {}) {
+  return [=] {
+    add_subclasses();
+    fill_attributes("parcels", feature_class, subclass, {}, rows);
+  };
+}
+
+std::function<void()> added_tic(Tic added) {
+  return [=] { put(TICOPN("parcels", FeatureAccess::update), 5, added); };
+}
+
+std::vector<Refusal> refusals() {
+  using enum FeatureClass;
+  using project::Definition;
+  using project::ProjectionCode;
+  const auto arc_row = [](const char* number) { return Texts{"1", "2", "1", "2", "0", number}; };
+  return {
+      {.name = "NoProjection",
+       .message = " Can not export coverage missing projection information.",
+       .parcels = {.projection = {}}},
+      {"Albers", " TVP does not support ALBERS and METERS projection combination.",
+       [] {
+         write_file("parcels/prj.adf",
+                    "Projection ALBERS\nUnits METERS\nParameters\n29 30 0\n45 30 0\n-96 0 0\n23 0 "
+                    "0\n0\n0\n");
+       }},
+      {.name = "Radians",
+       .message = " GEOGRAPHIC units must be decimal degrees.",
+       .parcels = {.projection = Definition{.projection = ProjectionCode::geographic,
+                                            .units = project::Units::radians}}},
+      {.name = "FineScale", .message = out_of_range, .control = "SCALEFACTOR 0.0001 0.0001"},
+      {"FarTic", out_of_range, added_tic({25, {9e6, 4e6}}), {}, "SCALEFACTOR 0.001 0.01"},
+      {"LongTicId", " Value 1000000 does not fit subfield IDTIC",
+       added_tic({1000000, {500000, 4e6}})},
+      {"Masks", " MSK file exist.", [] { write_file(ANAME("parcels", PathCode::edit_masks), ""); }},
+      {.name = "NodeZero",
+       .message = " Can not build extended node arc list. ",
+       .parcels = {.upper_node = 0}},
+      {"EmptyArcTable", " Empty AAT, not exported", table_of(arc, {})},
+      {"ShortArcTable", " AAT run out record before ARC file.",
+       table_of(arc, {arc_row("1"), arc_row("2")})},
+      {"ShuffledArcTable", " Record mismatch between AAT and ARC file.",
+       table_of(arc, {arc_row("2")})},
+      {"ShortPolygonTable", " PAT run out record before PAL file.",
+       table_of(polygon, {{"0", "0", "1"}})},
+      {"ShortNodeTable", " exp_no01: Corrupted NAT", table_of(node, {{"1", "1"}})},
+      {"ShortTextTable", " EOF in ATnn", table_of(annotation, {{"1", "81"}}, "NAMES")},
+      {"ShuffledRegionTable", " Record mismatch between PATsubcls and RXPsubcls.",
+       table_of(region, {{"0", "0", "2"}}, "LOTS")},
+      {.name = "UnclaimedPosition",
+       .message = " exp_ne: error reading LAB file.",
+       .spoil =
+           [] {
+             make_wells();
+             put(PRFCRE<PointSummary>("wells"), 1, {.position = 1});
+           },
+       .options = {"--points", "wells"}},
+      {.name = "MistypedPoints",
+       .message = "wels does not exist.",
+       .options = {"--points", "wels"}},
+      {.name = "LongMasterPrefix",
+       .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
+       .options = {"--master", "master"}},
+      {"PathForModuleName", " Invalid module name <../X>",
+       [] {
+         fill_table("PARCELS.IDEN", {{"MODN", ItemType::character, 4, 4}}, {{"../X"}});
+       }},
+      {"SecondTransfer", " README already exist", [] { write_file("out/README", "mine"); }},
+      {"LeftoverModule",
+       " Line module already exist: ", [] { write_file("out/TR01LE01.DDF", "mine"); }},
+      {"FileForDirectory", "out", [] { write_file("out", "mine"); }},
+  };
+}
+
+class SdtsRefusal : public SdtsExport, public testing::WithParamInterface<Refusal> {};
+
+TEST_P(SdtsRefusal, LeavesNothing) {
+  const Refusal& refusal = GetParam();
+  make_parcels(refusal.parcels);
+  if (refusal.spoil) refusal.spoil();
+  const Snapshot before = snapshot();
+  const Texts names = names_in();
+
+  const Outcome outcome = run(refusal.control, refusal.options);
+  std::filesystem::remove("control");
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(refusal.message));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(names_in(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Of, SdtsRefusal, testing::ValuesIn(refusals()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SdtsExport, AFullDiskFailsItAndARetrySucceeds) {
+  make_parcels();
+  fill_table("PARCELS.NOTES", {{"NOTE", ItemType::character, 320, 320}}, TextRows(4000, {"long"}));
+  const Texts names = names_in();
+  const Outcome outcome = run({}, {"--master", "MD01"}, {.file_size_limit = 1'000'000});
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("TR01B001.DDF"));
+  EXPECT_EQ(names_in(), names);
+  EXPECT_EQ(run({}, {"--master", "MD01"}).status, 0);
+}
+
+}  // namespace
+}  // namespace zor::test
