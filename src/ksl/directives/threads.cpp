@@ -7,7 +7,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/report/usage.h"
 #include "ksl/text/reserved_symbols.h"
-#include "pending/inter_application.h"
+#include "ksl/inter_application/server.h"
 #include "pending/menus.h"
 #include "platform/vkbase/strings.h"
 

@@ -8,7 +8,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
-#include "pending/inter_application.h"
+#include "ksl/inter_application/server.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {

@@ -9,6 +9,7 @@ namespace zor::ksl {
 [[nodiscard]] FunctionFamily choice_functions();
 [[nodiscard]] FunctionFamily date_functions();
 [[nodiscard]] FunctionFamily file_functions();
+[[nodiscard]] FunctionFamily inter_application_functions();
 [[nodiscard]] FunctionFamily list_functions();
 [[nodiscard]] FunctionFamily menu_functions();
 [[nodiscard]] FunctionFamily number_functions();

@@ -12,7 +12,8 @@
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "pending/describe_reports.h"
-#include "pending/inter_application.h"
+#include "ksl/inter_application/connections.h"
+#include "ksl/inter_application/server.h"
 #include "pending/screen_manager.h"
 
 namespace zor::ksl {

@@ -15,7 +15,7 @@
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/syntax.h"
-#include "pending/inter_application.h"
+#include "ksl/inter_application/server.h"
 #include "pending/screen_manager.h"
 #include "platform/vkbase/line_input.h"
 #include "zorlib/arguments/sub_program.h"

@@ -19,7 +19,7 @@
 #include "ksl/text/quoting.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
-#include "pending/inter_application.h"
+#include "ksl/inter_application/server.h"
 #include "platform/vkbase/terminal.h"
 
 namespace zor::ksl {
