@@ -1,0 +1,73 @@
+// In our own transfers each object module has an attribute module of its own (APLE for the lines,
+// APNO, APNE, APPC), whose records go in step with the objects'. It becomes the feature attribute
+// table, item for item as the AIDF module describes it.
+//
+//   auto attributes = OwnAttributes::open(job, lines, FeatureClass::arc, "APLE", texts);
+//   while (const iso8211::Record* line = lines.next()) {
+//     attributes->next(*line);  ... attributes->row().set(...);  attributes->write(id);
+//   }
+//   attributes->finish();
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/sdtsbridge/import/job.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/module_to_table.h"
+#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::sdts {
+
+class OwnAttributes {
+ public:
+  /// Nothing without a failure when the object module has no ATID field. Fails, after a message,
+  /// when the attribute module cannot be read or the table cannot be made.
+  /// The table is that of `cover`, which is the job's coverage or its point coverage.
+  static Result<std::optional<OwnAttributes>> open(ImportJob& job, InputModule& objects,
+                                                   FeatureClass feature_class,
+                                                   std::string_view own_module,
+                                                   std::string_view cover = {});
+
+  /// Takes the attribute record that goes with `object` and starts a row of it.
+  /// A mismatch of the two ids is reported; the record is used all the same. False when the
+  /// attribute module has ended.
+  bool next(const iso8211::Record& object);
+  /// The source coverage's user id in the current attribute record, if it carries one.
+  [[nodiscard]] std::optional<std::int64_t> user_id() const;
+  /// The row being made; the reader sets its standard items.
+  [[nodiscard]] Record& row() { return row_; }
+  [[nodiscard]] TableHandle table() const { return *table_; }
+  /// Writes the row as record `number`, with the attributes of the current record.
+  Status write(std::int32_t number);
+  /// Records the relates of the table, closes it and builds its indexes.
+  Status finish();
+
+ private:
+  OwnAttributes(ImportJob& job, InputModule module, FeatureClass feature_class,
+                std::string_view cover);
+  Status define(std::string_view attribute_module);
+
+  ImportJob* job_;
+  InputModule module_;
+  FeatureClass class_;
+  std::string cover_;
+  std::string id_label_;  // of the source coverage's ids
+  std::string attribute_module_;
+  ConvMap map_;
+  Table table_;
+  NamLst to_index_;
+  std::optional<RecordCopier> copier_;
+  const iso8211::Record* current_ = nullptr;
+  Record row_;
+};
+
+/// Encodes a value of one of the table's standard items; reports one that does not fit.
+bool put(Record& row, TableHandle table, std::string_view item, double value);
+
+}  // namespace zor::sdts
