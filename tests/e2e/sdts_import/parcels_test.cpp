@@ -1,0 +1,90 @@
+// Our own exports of the parcels, brought back as a coverage of another name.
+
+#include "transfers/parcels.h"
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "project/files/projection_file.h"
+#include "transfers/ddf.h"
+
+namespace zor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class SdtsImport : public testing::Test {
+ protected:
+  static void must_run(const std::vector<std::string>& arguments) {
+    const Outcome outcome = zorexec(arguments);
+    if (outcome.status != 0) throw std::runtime_error(outcome.err + outcome.out);
+  }
+  static void export_parcels() { must_run({"sdts", "export", "parcels", "out/TR01"}); }
+  static Outcome import(const std::string& cover = "copy", std::vector<std::string> more = {}) {
+    more.insert(more.begin(), {"sdts", "import", "out/TR01", cover});
+    return zorexec(more);
+  }
+
+  TempWorkspace workspace_;
+};
+
+TEST_F(SdtsImport, BringsBackTheParcels) {
+  make_parcels();
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" Importing layer <parcels> "));
+  EXPECT_THAT(lines_of(outcome.err),
+              testing::IsSupersetOf({" Total Features:      8", "   Nodes:         2",
+                                     "   Arcs:          3", "   Polygons:      3"}));
+  EXPECT_EQ(CTYPE("copy"), Precision::double_);
+
+  EXPECT_THAT(numbers_in("COPY.PAT", "AREA"), ElementsAre(-20000, 10000, 10000));
+  EXPECT_THAT(numbers_in("COPY.PAT", "PERIMETER"), ElementsAre(600, 400, 400));
+  EXPECT_THAT(numbers_in("COPY.PAT", "COPY-ID"), ElementsAre(0, 101, 102));
+  EXPECT_THAT(texts_in("COPY.PAT", "OWNER"), ElementsAre("", "Ames", "Birch"));
+  EXPECT_THAT(numbers_in("COPY.PAT", "SOLD"), ElementsAre(0, 19870314, 20011130));
+  EXPECT_THAT(numbers_in("COPY.AAT", "LENGTH"), ElementsAre(300, 300, 100));
+  EXPECT_THAT(numbers_in("COPY.AAT", "COPY-ID"), ElementsAre(11, 12, 13));
+  EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+
+  const std::vector<Label> labels = all_of(LABOPN("copy"));
+  ASSERT_EQ(labels.size(), 2U);
+  EXPECT_EQ(labels[0].user_id, 101);
+  EXPECT_EQ(labels[1].user_id, 102);
+  EXPECT_EQ(labels[0].polygon, 2);
+  const std::vector<Tic> tics = all_of(TICOPN("copy"));
+  ASSERT_EQ(tics.size(), 4U);
+  EXPECT_EQ(tics[0].id, 21);
+  EXPECT_EQ(tics[3].id, 24);
+
+  const std::vector<Polygon> polygons = all_of(PALOPN("copy"));
+  ASSERT_EQ(polygons.size(), 3U);
+  EXPECT_THAT(polygons[1].arcs, ElementsAre(PolygonArc{1, 1, 1}, PolygonArc{-3, 2, 3}));
+  EXPECT_THAT(polygons[2].arcs, ElementsAre(PolygonArc{2, 2, 1}, PolygonArc{3, 1, 2}));
+  EXPECT_THAT(polygons[0].arcs,
+              ElementsAre(PolygonArc{0, 0, 0}, PolygonArc{-2, 1, 3}, PolygonArc{-1, 2, 2}));
+  EXPECT_EQ(all_of(CNTOPN("copy")).at(1).point, (Point{500050, 4000050}));
+
+  project::Definition projection;
+  ASSERT_EQ(project::PRJGET("copy", project::DatasetKind::coverage, projection), Status::ok);
+  EXPECT_EQ(projection.projection, project::ProjectionCode::utm);
+  EXPECT_EQ(projection.zone, 17);
+  EXPECT_EQ(projection.datum, project::Datum::nad27);
+
+  EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
+  EXPECT_FALSE(std::filesystem::exists("copy/prf.adf"));
+
+  must_run({"sdts", "export", "copy", "again/TR01"});
+  EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+}
+
+}  // namespace
+}  // namespace zor::test
