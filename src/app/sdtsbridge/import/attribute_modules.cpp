@@ -92,9 +92,9 @@ std::string feature_table_extension(FeatureClass feature_class, std::string_view
     case FeatureClass::point:
     case FeatureClass::polygon: return "PAT";
     case FeatureClass::tic: return "TIC";
-    case FeatureClass::section: return upper(subclass) + "SEC";
-    case FeatureClass::route: return upper(subclass) + "RAT";
-    case FeatureClass::region: return upper(subclass) + "PAT";
+    case FeatureClass::section: return "SEC" + upper(subclass);
+    case FeatureClass::route: return "RAT" + upper(subclass);
+    case FeatureClass::region: return "PAT" + upper(subclass);
     default: return upper(subclass);
   }
 }

@@ -13,6 +13,7 @@
 #include "app/sdtsbridge/import/node_polygon_import.h"
 #include "app/sdtsbridge/import/point_import.h"
 #include "app/sdtsbridge/import/reference_import.h"
+#include "app/sdtsbridge/import/region_import.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
@@ -132,7 +133,7 @@ Status read_area_coverage(ImportJob& job) {
   job.transfer.relates.relx_clear();
   return in_turn(job, read_identification, read_item_definitions, read_cross_references, imp_prj,
                  rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab, build_topology, imp_nat,
-                 imp_pat, area_joins) == Status::ok &&
+                 imp_pat, imp_regions, area_joins) == Status::ok &&
                  save_relates(job.cover, job.transfer.relates) == Status::ok
              ? Status::ok
              : Status::failed;

@@ -87,7 +87,8 @@ bool put_arc_items(const ImportJob& job, Record& row, TableHandle aat, const Arc
 Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   auto lines = open_module(located, {"imp_zor_arc"});
   if (!lines) return Status::failed;
-  auto attributes = OwnAttributes::open(job, *lines, FeatureClass::arc, "APLE");
+  auto attributes =
+      OwnAttributes::open(job, *lines, feature_target(job, FeatureClass::arc), "APLE");
   if (!attributes) return Status::failed;
   auto arcs = ARCCRE(job.cover);
   if (!arcs) {

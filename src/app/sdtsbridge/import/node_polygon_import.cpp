@@ -78,7 +78,8 @@ bool put_polygon_items(const ImportJob& job, Record& row, TableHandle pat,
 Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   auto polygons = open_module(located, {"imp_zor_pat"});
   if (!polygons) return Status::failed;
-  auto attributes = OwnAttributes::open(job, *polygons, FeatureClass::polygon, "APPC");
+  auto attributes =
+      OwnAttributes::open(job, *polygons, feature_target(job, FeatureClass::polygon), "APPC");
   if (!attributes) return Status::failed;
   if (!*attributes) return Status::ok;
   const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
@@ -150,7 +151,8 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
 Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
   auto nodes = open_module(located, {"imp_zor_nat"});
   if (!nodes) return Status::failed;
-  auto attributes = OwnAttributes::open(job, *nodes, FeatureClass::node, "APNO");
+  auto attributes =
+      OwnAttributes::open(job, *nodes, feature_target(job, FeatureClass::node), "APNO");
   if (!attributes) return Status::failed;
   if (!*attributes) return Status::ok;
   if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", "APNO");

@@ -19,35 +19,37 @@ bool put(Record& row, TableHandle table, std::string_view item, double value) {
   return false;
 }
 
-OwnAttributes::OwnAttributes(ImportJob& job, InputModule module, FeatureClass feature_class,
-                             std::string_view cover)
-    : job_(&job),
-      module_(std::move(module)),
-      class_(feature_class),
-      cover_(cover.empty() ? job.cover : std::string(cover)),
-      id_label_(upper(cover_ == job.point_cover ? job.transfer.point_source.name
-                                                : job.transfer.source.name) +
-                "_ID") {}
+AttributeTarget feature_target(const ImportJob& job, FeatureClass feature_class,
+                               std::string_view cover) {
+  const std::string target = cover.empty() ? job.cover : std::string(cover);
+  const bool of_points = !job.point_cover.empty() && target == job.point_cover;
+  const SourceCoverage& source = of_points ? job.transfer.point_source : job.transfer.source;
+  return {target,
+          feature_class,
+          "",
+          {{upper(source.name) + "_ID", upper(EFILE(target)) + "-ID"}},
+          target};
+}
+
+OwnAttributes::OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target)
+    : job_(&job), module_(std::move(module)), target_(std::move(target)) {}
 
 Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputModule& objects,
-                                                         FeatureClass feature_class,
-                                                         std::string_view own_module,
-                                                         std::string_view cover) {
+                                                         AttributeTarget target,
+                                                         std::string_view own_module) {
   if (!f123_seek_fld(objects.ddr(), "ATID")) return std::optional<OwnAttributes>();
   const iso8211::Reader::Position start = objects.reader().position();
   const iso8211::Record* first = objects.next();
-  std::string attribute_module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
+  const std::string named = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
   objects.reader().restore(start);
-  if (first != nullptr && attribute_module.empty()) {
+  if (first != nullptr && named.empty()) {
     INFORM(" Error reading subfield ATID->MODN from record 1.");
   }
-
-  auto module = open_module(find_catd_mod(job.transfer, own_module), {"OwnAttributes"});
+  const std::string own(own_module.empty() ? std::string_view(named) : own_module);
+  auto module = open_module(find_catd_file(job.transfer, own), {"OwnAttributes"});
   if (!module) return Status::failed;
-  std::optional<OwnAttributes> attributes(
-      OwnAttributes(job, *std::move(module), feature_class, cover));
-  if (attributes->define(attribute_module.empty() ? own_module : attribute_module) != Status::ok)
-    return Status::failed;
+  std::optional<OwnAttributes> attributes(OwnAttributes(job, *std::move(module), std::move(target)));
+  if (attributes->define(named.empty() ? own : named) != Status::ok) return Status::failed;
   return attributes;
 }
 
@@ -58,29 +60,34 @@ Status OwnAttributes::define(std::string_view attribute_module) {
   for (std::size_t i = 0; i < map_.entries.size() && i < 3; ++i)
     map_.entries[i].ignored = true;
 
-  if (DABEAT(cover_, class_)) {
-    INFORM(" Already exist cover.%1%.", feature_table_extension(class_));
+  const std::string extension = feature_table_extension(target_.feature_class, target_.subclass);
+  if (DABEAT(target_.cover, target_.feature_class, target_.subclass)) {
+    INFORM(" Already exist cover.%1%.", extension);
     return Status::failed;
   }
-  table_ = DABCAT(cover_, class_);
+  table_ = DABCAT(target_.cover, target_.feature_class, target_.subclass);
   if (!table_) {
-    INFORM(" Error creating %1% feature attribute table.", upper(feature_table_extension(class_)));
+    INFORM(" Error creating %1% feature attribute table.", extension);
     return Status::failed;
   }
 
-  // The first subfield of ATTP carries the source coverage's user ids when it is named for them;
-  // it becomes the new coverage's id item. Any other subfield is an attribute like the rest.
-  XrefEntry* id = map_.cc_find_xrefmap("ATTP", "");
-  const bool carries_ids = id != nullptr && equal_ignoring_case(id->label.label, id_label_);
-  if (carries_ids) id->ignored = true;
+  // Subfields named for a standard item go into it; any other is an attribute like the rest.
+  std::vector<std::pair<XrefEntry*, std::string_view>> standard;
+  for (XrefEntry& entry : map_.entries) {
+    if (entry.ignored || entry.label.tag != "ATTP") continue;
+    for (const auto& [label, item] : target_.standard) {
+      if (!equal_ignoring_case(entry.label.label, label)) continue;
+      entry.ignored = true;
+      standard.emplace_back(&entry, item);
+    }
+  }
   const ItemRules rules{.control = &job_->control};
   Result<NamLst> to_index = lab2itm_tbldef(*table_, map_, rules, job_->transfer, module_);
   if (!to_index) return Status::failed;
   to_index_ = *std::move(to_index);
-  if (carries_ids) {
-    id->ignored = false;
-    const int ordinal = DABORD(*table_, upper(EFILE(cover_)) + "-ID");
-    id->item = IRDITM(*table_, ordinal);
+  for (const auto& [entry, item] : standard) {
+    entry->ignored = false;
+    entry->item = IRDITM(*table_, DABORD(*table_, item));
   }
   copier_.emplace(module_.ddr(), map_);
   row_ = DABIBF(*table_);
@@ -104,7 +111,8 @@ bool OwnAttributes::next(const iso8211::Record& object) {
 
 std::optional<std::int64_t> OwnAttributes::user_id() const {
   if (current_ == nullptr) return std::nullopt;
-  return integer_of(*current_, "ATTP", id_label_);
+  if (target_.standard.empty()) return std::nullopt;
+  return integer_of(*current_, "ATTP", target_.standard.front().first);
 }
 
 Status OwnAttributes::write(std::int32_t number) {
@@ -118,7 +126,8 @@ Status OwnAttributes::write(std::int32_t number) {
 
 Status OwnAttributes::finish() {
   if (module_.failed()) return Status::failed;
-  static_cast<void>(catx_relput_fat(*job_, cover_, class_, "", attribute_module_));
+  static_cast<void>(catx_relput_fat(*job_, target_.relates_cover, target_.feature_class,
+                                    target_.subclass, attribute_module_));
   for (const std::string& item : to_index_) {
     if (inxitmC(*table_, item) != Status::ok) NONFTL(" Error building item index");
   }

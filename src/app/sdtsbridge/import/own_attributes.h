@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/modules/input_module.h"
@@ -24,15 +26,29 @@
 
 namespace zor::sdts {
 
+/// Where the attribute table goes, and how the source coverage's ids are called there.
+struct AttributeTarget {
+  std::string cover;  ///< Where the table is made.
+  FeatureClass feature_class = FeatureClass::table;
+  std::string subclass = {};
+  /// Subfields that go into the table's standard items, the source coverage's ids first:
+  /// ("PARCELS_ID", "COPY-ID"), ("LOTS_ID", "LOTS-ID"), ("F_MEAS", "F-MEAS").
+  std::vector<std::pair<std::string, std::string>> standard;
+  std::string relates_cover;  ///< Whose relates lead to the table.
+};
+
+/// The feature attribute table of `cover`, the job's coverage or its point coverage.
+[[nodiscard]] AttributeTarget feature_target(const ImportJob& job, FeatureClass feature_class,
+                                             std::string_view cover = {});
+
 class OwnAttributes {
  public:
   /// Nothing without a failure when the object module has no ATID field. Fails, after a message,
   /// when the attribute module cannot be read or the table cannot be made.
-  /// The table is that of `cover`, which is the job's coverage or its point coverage.
+  /// `own_module` is the attribute module; empty: the one that the first object names.
   static Result<std::optional<OwnAttributes>> open(ImportJob& job, InputModule& objects,
-                                                   FeatureClass feature_class,
-                                                   std::string_view own_module,
-                                                   std::string_view cover = {});
+                                                   AttributeTarget target,
+                                                   std::string_view own_module);
 
   /// Takes the attribute record that goes with `object` and starts a row of it.
   /// A mismatch of the two ids is reported; the record is used all the same. False when the
@@ -49,15 +65,12 @@ class OwnAttributes {
   Status finish();
 
  private:
-  OwnAttributes(ImportJob& job, InputModule module, FeatureClass feature_class,
-                std::string_view cover);
+  OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target);
   Status define(std::string_view attribute_module);
 
   ImportJob* job_;
   InputModule module_;
-  FeatureClass class_;
-  std::string cover_;
-  std::string id_label_;  // of the source coverage's ids
+  AttributeTarget target_;
   std::string attribute_module_;
   ConvMap map_;
   Table table_;

@@ -36,7 +36,8 @@ bool read_point(const ImportJob& job, const iso8211::Record& record, EntityPoint
 }
 
 Status imp_zor_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) {
-  auto attributes = OwnAttributes::open(job, points, FeatureClass::point, "APNE", job.point_cover);
+  auto attributes = OwnAttributes::open(
+      job, points, feature_target(job, FeatureClass::point, job.point_cover), "APNE");
   if (!attributes) return Status::failed;
   EntityPoint point;
   std::vector<Point> addresses;

@@ -1,0 +1,243 @@
+#include "app/sdtsbridge/import/route_import.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+constexpr double whole_section = 100.0;
+
+/// The attributes of another producer's composite: MODN_ID, and one attribute module at most.
+class CompositeAttributes {
+ public:
+  CompositeAttributes(ImportJob& job, FeatureClass feature_class, std::string subclass)
+      : job_(&job), class_(feature_class), subclass_(std::move(subclass)) {}
+
+  /// The table of the subclass, with MODN_ID when the composite has attributes.
+  Status create(bool with_modn_id) {
+    table_ = DABCAT(job_->cover, class_, subclass_);
+    if (!table_) return Status::failed;
+    if (!with_modn_id) return Status::ok;
+    const ItemDefinition modn_id{std::string(record_key), ItemType::binary, 4, 5, 0};
+    return status_of(DABADI(*table_, modn_id) == AddItemStatus::ok);
+  }
+  [[nodiscard]] TableHandle table() const { return *table_; }
+
+  /// The MODN_ID of a record, by default its own id. Fails for a second attribute module.
+  Result<std::int64_t> modn_id(const iso8211::Record& record, std::int64_t id) {
+    read_references(record, "ATID", references_);
+    for (const Reference& reference : references_) {
+      AddNew_NamLst(upper(reference.module), modules_);
+      id = reference.record;
+    }
+    if (modules_.size() > 1) {
+      WARN(" Import %1%: Do not support one to many relation. ", subclass_);
+      return Status::failed;
+    }
+    return id;
+  }
+  bool put_modn_id(Record& row, std::int64_t id) const {
+    return !DABEXI(*table_, record_key) || put(row, *table_, record_key, static_cast<double>(id));
+  }
+
+  Status finish() {
+    if (table_.close() != Status::ok) return Status::failed;
+    for (const std::string& module : modules_) {
+      bool existed = false;
+      if (imp_attr_primary(*job_, job_->cover, class_, subclass_, module, existed) != Status::ok)
+        return Status::failed;
+      job_->transfer.relates.relx_modn(job_->cover, feature_table_extension(class_, subclass_),
+                                       module);
+    }
+    return Status::ok;
+  }
+
+ private:
+  ImportJob* job_;
+  FeatureClass class_;
+  std::string subclass_;
+  Table table_;
+  NamLst modules_;
+  std::vector<Reference> references_;
+};
+
+/// The record ids of a composite, by which sections name their routes.
+RecordIds composite_ids(const Transfer& transfer, std::string_view composite) {
+  std::vector<std::int64_t> ids;
+  auto module = open_module(find_catd_file(transfer, composite), {"imp_section", ""});
+  if (!module) return {};
+  while (const iso8211::Record* record = module->next()) {
+    ids.push_back(integer_of(*record, "COMP", "RCID").value_or(0));
+  }
+  return RecordIds(std::move(ids));
+}
+
+AttributeTarget composite_target(const ImportJob& job, FeatureClass feature_class,
+                                 const std::string& subclass) {
+  AttributeTarget target{
+      job.cover, feature_class, subclass, {{subclass + "_ID", subclass + "-ID"}}, job.cover};
+  if (feature_class == FeatureClass::section) {
+    for (const char* measure : {"F_MEAS", "T_MEAS", "F_POS", "T_POS"}) {
+      std::string item = measure;
+      item[1] = '-';
+      target.standard.emplace_back(measure, std::move(item));
+    }
+  }
+  return target;
+}
+
+Status refuse_existing(const ImportJob& job, FeatureClass feature_class, std::string_view subclass,
+                       std::string_view kind) {
+  if (!DABEAT(job.cover, feature_class, subclass)) return Status::ok;
+  INFORM(" %1% table already exist, subclass <%2%>. ", kind, subclass);
+  return Status::failed;
+}
+
+/// The arc that a chain of the line module is.
+std::int64_t arc_of(const ImportJob& job, std::int64_t chain) {
+  return job.transfer.is_own() ? chain : job.lines.ids.find_obj_rec(chain);
+}
+
+}  // namespace
+
+Status imp_section(ImportJob& job, const ModuleEntry& composite, std::string_view lines,
+                   std::string_view subclass_name) {
+  const std::string subclass(subclass_name);
+  if (job.transfer.verbose) {
+    INFORM(" Composite module %1% as section table %2%.", composite.name, subclass);
+  }
+  if (refuse_existing(job, FeatureClass::section, subclass, "Section") != Status::ok)
+    return Status::ok;
+  auto module = open_module(find_catd_file(job.transfer, composite.name), {"imp_section"});
+  if (!module) return Status::failed;
+
+  std::optional<OwnAttributes> own;
+  CompositeAttributes foreign(job, FeatureClass::section, subclass);
+  if (job.transfer.is_own()) {
+    auto opened = OwnAttributes::open(job, *module,
+                                      composite_target(job, FeatureClass::section, subclass), "");
+    if (!opened) return Status::failed;
+    if (*opened) own.emplace(std::move(**opened));
+  }
+  if (!own && foreign.create(f123_seek_fld(module->ddr(), "ATID")) != Status::ok) {
+    INFORM(" Error creating subclass section table.");
+    return Status::failed;
+  }
+  const TableHandle table = own ? own->table() : foreign.table();
+
+  std::optional<RecordIds> routes;
+  std::vector<Reference> members;
+  std::int32_t number = 0;
+  while (const iso8211::Record* record = module->next()) {
+    const std::int64_t id = integer_of(*record, "COMP", "RCID").value_or(0);
+    std::int64_t route = integer_of(*record, "CPID", "RCID").value_or(0);
+    if (!job.transfer.is_own() && route != 0) {
+      if (!routes) routes = composite_ids(job.transfer, trim(text_of(*record, "CPID", "MODN")));
+      route = routes->find_obj_rec(route);
+    }
+    if (own) own->next(*record);
+    const Result<std::int64_t> modn_id =
+        own ? Result<std::int64_t>(0) : foreign.modn_id(*record, id);
+    if (!modn_id) return Status::failed;
+    read_references(*record, "FRID", members);
+    for (const Reference& member : members) {
+      const std::int64_t arc =
+          equal_ignoring_case(member.module, lines) ? arc_of(job, member.record) : 0;
+      if (arc < 1) {
+        INFORM(" Import section %1%: Can not resolved FRID %2% %3%.", composite.name, member.module,
+               member.record);
+        continue;
+      }
+      Record blank = own ? Record() : DABIBF(table);
+      Record& row = own ? own->row() : blank;
+      ++number;
+      const bool encoded =
+          (route == 0 || put(row, table, "ROUTELINK#", static_cast<double>(route))) &&
+          put(row, table, "ARCLINK#", static_cast<double>(arc)) &&
+          put(row, table, "T-POS", whole_section) && put(row, table, subclass + "#", number);
+      if (!encoded) return Status::failed;
+      if (own) {
+        if (own->write(number) != Status::ok) return Status::failed;
+        continue;
+      }
+      if (!put(row, table, subclass + "-ID", static_cast<double>(id)) ||
+          !foreign.put_modn_id(row, *modn_id) || DABPUT(table, number, row) != Status::ok) {
+        INFORM(" imp_section: Error writing SECTION table %1% record %2%.", subclass, number);
+        return Status::failed;
+      }
+    }
+  }
+  if (module->failed()) return Status::failed;
+  return own ? own->finish() : foreign.finish();
+}
+
+Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view sections,
+                 std::string_view subclass_name) {
+  const std::string subclass(subclass_name);
+  if (job.transfer.verbose) {
+    INFORM(" Composite module %1% as route table %2%.", composite.name, subclass);
+  }
+  if (refuse_existing(job, FeatureClass::route, subclass, "Route") != Status::ok) return Status::ok;
+  auto module = open_module(find_catd_file(job.transfer, composite.name), {"imp_route"});
+  if (!module) return Status::failed;
+
+  std::optional<OwnAttributes> own;
+  CompositeAttributes foreign(job, FeatureClass::route, subclass);
+  if (job.transfer.is_own()) {
+    auto opened =
+        OwnAttributes::open(job, *module, composite_target(job, FeatureClass::route, subclass), "");
+    if (!opened) return Status::failed;
+    if (*opened) own.emplace(std::move(**opened));
+  }
+  if (!own && foreign.create(f123_seek_fld(module->ddr(), "ATID")) != Status::ok) {
+    INFORM(" Error creating subclass route table.");
+    return Status::failed;
+  }
+  const TableHandle table = own ? own->table() : foreign.table();
+
+  std::vector<Reference> members;
+  std::int32_t position = 0;
+  while (const iso8211::Record* record = module->next()) {
+    const std::int64_t id = integer_of(*record, "COMP", "RCID").value_or(0);
+    ++position;
+    read_references(*record, "FRID", members);
+    for (const Reference& member : members) {
+      if (!equal_ignoring_case(member.module, sections)) {
+        INFORM(" imp_route %1%: Can not resolved FRID %2%.", composite.name, member.module);
+      }
+    }
+    if (own) {
+      own->next(*record);
+      if (!is_record_number(id)) {
+        NONFTL(" Route id %1% can not be a record number.", id);
+        return Status::failed;
+      }
+      const auto number = static_cast<std::int32_t>(id);
+      if (!put(own->row(), table, subclass + "#", number) || own->write(number) != Status::ok)
+        return Status::failed;
+      continue;
+    }
+    const Result<std::int64_t> modn_id = foreign.modn_id(*record, id);
+    if (!modn_id) return Status::failed;
+    Record row = DABIBF(table);
+    if (!put(row, table, subclass + "#", position) ||
+        !put(row, table, subclass + "-ID", static_cast<double>(id)) ||
+        !foreign.put_modn_id(row, *modn_id) || DABPUT(table, position, row) != Status::ok) {
+      INFORM(" imp_route: Error writing ROUTE table %1% record %2%. ", subclass, position);
+      return Status::failed;
+    }
+  }
+  if (module->failed()) return Status::failed;
+  return own ? own->finish() : foreign.finish();
+}
+
+}  // namespace zor::sdts
