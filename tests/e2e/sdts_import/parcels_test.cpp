@@ -86,5 +86,31 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
 }
 
+TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
+  make_parcels();
+  add_subclasses();
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+
+  const std::vector<Polygon> lots = all_of(PALOPN3("copy", "LOTS"));
+  ASSERT_EQ(lots.size(), 2U);
+  EXPECT_THAT(lots[0].arcs, ElementsAre(PolygonArc{1, 1, 0}, PolygonArc{2, 2, 0}));
+  EXPECT_THAT(numbers_in("COPY.PATLOTS", "AREA"), ElementsAre(20000, 10000));
+  EXPECT_THAT(numbers_in("COPY.PATLOTS", "PERIMETER"), ElementsAre(600, 400));
+  EXPECT_THAT(texts_in("COPY.PATLOTS", "USE"), ElementsAre("farm", "yard"));
+  EXPECT_THAT(numbers_in("COPY.PATLOTS", "LOTS-ID"), ElementsAre(51, 52));
+
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ROUTELINK#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "T-MEAS"), ElementsAre(300, 600, 50));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "F-POS"), ElementsAre(0, 0, 25));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "BUS-ID"), ElementsAre(61, 62, 63));
+  EXPECT_THAT(texts_in("COPY.RATBUS", "NAME"), ElementsAre("Ring", "Cross"));
+  EXPECT_THAT(numbers_in("COPY.RATBUS", "BUS-ID"), ElementsAre(71, 72));
+  for (const std::string& name : names_in("."))
+    EXPECT_FALSE(name.starts_with("reg")) << name;
+}
+
 }  // namespace
 }  // namespace zor::test
