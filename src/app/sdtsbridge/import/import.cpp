@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/import/annotation_import.h"
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/item_definitions.h"
 #include "app/sdtsbridge/import/job.h"
@@ -133,7 +134,7 @@ Status read_area_coverage(ImportJob& job) {
   job.transfer.relates.relx_clear();
   return in_turn(job, read_identification, read_item_definitions, read_cross_references, imp_prj,
                  rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab, build_topology, imp_nat,
-                 imp_pat, imp_regions, area_joins) == Status::ok &&
+                 imp_pat, imp_txt, imp_regions, area_joins) == Status::ok &&
                  save_relates(job.cover, job.transfer.relates) == Status::ok
              ? Status::ok
              : Status::failed;

@@ -45,11 +45,18 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
   if (first != nullptr && named.empty()) {
     INFORM(" Error reading subfield ATID->MODN from record 1.");
   }
-  const std::string own(own_module.empty() ? std::string_view(named) : own_module);
-  auto module = open_module(find_catd_file(job.transfer, own), {"OwnAttributes"});
-  if (!module) return Status::failed;
-  std::optional<OwnAttributes> attributes(OwnAttributes(job, *std::move(module), std::move(target)));
-  if (attributes->define(named.empty() ? own : named) != Status::ok) return Status::failed;
+  Result<OwnAttributes> attributes =
+      of(job, std::move(target), own_module.empty() ? std::string_view(named) : own_module);
+  if (!attributes) return Status::failed;
+  return std::optional<OwnAttributes>(*std::move(attributes));
+}
+
+Result<OwnAttributes> OwnAttributes::of(ImportJob& job, AttributeTarget target,
+                                        std::string_view module) {
+  auto input = open_module(find_catd_file(job.transfer, module), {"OwnAttributes"});
+  if (!input) return Status::failed;
+  OwnAttributes attributes(job, *std::move(input), std::move(target));
+  if (attributes.define(module) != Status::ok) return Status::failed;
   return attributes;
 }
 

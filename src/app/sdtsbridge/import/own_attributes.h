@@ -50,6 +50,9 @@ class OwnAttributes {
                                                    AttributeTarget target,
                                                    std::string_view own_module);
 
+  /// The same for the attribute module of that name, whatever the objects say.
+  static Result<OwnAttributes> of(ImportJob& job, AttributeTarget target, std::string_view module);
+
   /// Takes the attribute record that goes with `object` and starts a row of it.
   /// A mismatch of the two ids is reported; the record is used all the same. False when the
   /// attribute module has ended.
