@@ -11,6 +11,7 @@
 #include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table.h"
 #include "project/files/projection_file.h"
 #include "transfers/ddf.h"
 
@@ -84,6 +85,32 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
 
   must_run({"sdts", "export", "copy", "again/TR01"});
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+}
+
+TEST_F(SdtsImport, BringsBackOtherTablesWithTheirDefinitions) {
+  make_parcels();
+  const std::vector<ItemDefinition> items = {
+      {"ZONE", ItemType::character, 6, 6},
+      {"LETTER", ItemType::character, 1, 1, no_decimals, true, 1},
+      {"RATE", ItemType::numeric, 8, 8, 2}};
+  fill_table("PARCELS.ZONES", items, {{"R1", "12.5", "R"}, {"C22", "7.25", "C"}});
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+
+  const Table zones = DABOPN(DABPTH("COPY.ZONES"));
+  ASSERT_TRUE(zones);
+  const std::span<const ItemDefinition> copied = items_of(*zones);
+  ASSERT_EQ(copied.size(), 3U);
+  for (const ItemDefinition& item : items) {
+    const auto found = std::ranges::find(copied, item.name, &ItemDefinition::name);
+    ASSERT_NE(found, copied.end()) << item.name;
+    EXPECT_EQ(found->type, item.type) << item.name;
+    EXPECT_EQ(found->width, item.width) << item.name;
+    EXPECT_EQ(found->redefined, item.redefined) << item.name;
+  }
+  EXPECT_THAT(texts_in("COPY.ZONES", "ZONE"), ElementsAre("R1", "C22"));
+  EXPECT_THAT(texts_in("COPY.ZONES", "LETTER"), ElementsAre("R", "C"));
+  EXPECT_THAT(numbers_in("COPY.ZONES", "RATE"), ElementsAre(12.5, 7.25));
 }
 
 TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
