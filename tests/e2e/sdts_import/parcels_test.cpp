@@ -9,6 +9,7 @@
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table.h"
@@ -111,6 +112,29 @@ TEST_F(SdtsImport, BringsBackOtherTablesWithTheirDefinitions) {
   EXPECT_THAT(texts_in("COPY.ZONES", "ZONE"), ElementsAre("R1", "C22"));
   EXPECT_THAT(texts_in("COPY.ZONES", "LETTER"), ElementsAre("R", "C"));
   EXPECT_THAT(numbers_in("COPY.ZONES", "RATE"), ElementsAre(12.5, 7.25));
+}
+
+TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
+  make_parcels();
+  make_wells();
+  must_run({"sdts", "export", "parcels", "out/TR01", "--points", "wells"});
+  const Outcome outcome = import("copy", {"--points", "pits"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(lines_of(outcome.err), testing::Contains("   Point:         2"));
+  const std::vector<Label> pits = all_of(LABOPN("pits"));
+  ASSERT_EQ(pits.size(), 2U);
+  EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
+  EXPECT_EQ(pits[0].user_id, 7);
+  EXPECT_EQ(pits[1].user_id, 8);
+  EXPECT_THAT(numbers_in("PITS.PAT", "PITS-ID"), ElementsAre(7, 8));
+  EXPECT_THAT(numbers_in("PITS.PAT", "DEPTH"), ElementsAre(12.5, 40));
+  EXPECT_EQ(all_of(TICOPN("pits")).size(), 4U);
+  EXPECT_EQ(BOXGET("pits"), BOXGET("copy"));
+
+  const Outcome again = import("other", {"--points", "pits"});
+  EXPECT_NE(again.status, 0);
+  EXPECT_THAT(again.err, HasSubstr(" Coverage "));
+  EXPECT_TRUE(CEXIST("other"));
 }
 
 TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {

@@ -144,7 +144,7 @@ Status read_point_coverage(ImportJob& job) {
   const LocatedModule points = find_catd_mod(job.transfer, "NE");
   if (!points) {
     INFORM(" NE module not in transfer, point coverage not created. ");
-    return Status::ok;
+    return Status::failed;
   }
   if (job.transfer.verbose) INFORM("\n Creating POINT coverage <%1%>...", job.point_cover);
   if (CEXIST(job.point_cover)) {
@@ -196,10 +196,10 @@ Status run_import(const ImportRequest& request) {
   }
   // The area coverage stands even when the point coverage fails.
   created->commit();
-  if (!job.point_cover.empty()) static_cast<void>(read_point_coverage(job));
+  const bool points_made = job.point_cover.empty() || read_point_coverage(job) == Status::ok;
 
   imp_totals(job);
-  if (f123_force_close() != Status::ok) return Status::failed;
+  if (f123_force_close() != Status::ok || !points_made) return Status::failed;
   if (request.verbose) INFORM("\n End sdtsimport. ");
   return Status::ok;
 }

@@ -44,16 +44,23 @@ Status imp_zor_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) 
   std::int64_t count = 0;
   while (const iso8211::Record* record = points.next()) {
     if (!read_point(job, *record, point, addresses)) return Status::failed;
+    // The source coverage's user id, when the attributes carry it, as for the arcs.
+    OwnAttributes* table = *attributes ? &**attributes : nullptr;
+    if (table != nullptr) table->next(*record);
+    const std::int64_t user_id =
+        (table != nullptr ? table->user_id() : std::nullopt).value_or(point.id);
+    if (user_id < INT32_MIN || user_id > INT32_MAX) {
+      NONFTL(" Entity point id %1% can not be a user id.", user_id);
+      return Status::failed;
+    }
     const Result<std::int32_t> number =
-        LABWT(labels, Label::at(static_cast<std::int32_t>(point.id), 0, point.point));
+        LABWT(labels, Label::at(static_cast<std::int32_t>(user_id), 0, point.point));
     if (!number) return Status::failed;
     ++count;
     if (*number != point.id) INFORM(" Label point record and NExx module record ID mismatch.");
-    if (!*attributes) continue;
-    OwnAttributes& table = **attributes;
-    table.next(*record);
-    if (!put(table.row(), table.table(), upper(EFILE(job.point_cover)) + "#", *number) ||
-        table.write(*number) != Status::ok) {
+    if (table == nullptr) continue;
+    if (!put(table->row(), table->table(), upper(EFILE(job.point_cover)) + "#", *number) ||
+        table->write(*number) != Status::ok) {
       return Status::failed;
     }
   }
