@@ -215,6 +215,21 @@ Status imp_polab(ImportJob& job) {
     INFORM(" Unable to create label file. ");
     return Status::failed;
   }
+  // The labels may take their user ids from an attribute module, read in step with them.
+  std::optional<InputModule> attributes;
+  if (f123_seek_fld(points->ddr(), "ATID", "MODN")) {
+    const iso8211::Reader::Position start = points->reader().position();
+    const iso8211::Record* first = points->next();
+    const std::string module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
+    points->reader().restore(start);
+    if (!module.empty()) {
+      auto opened = open_module(find_catd_file(job.transfer, module), {"imp_polab"});
+      if (!opened) return Status::failed;
+      attributes.emplace(*std::move(opened));
+    }
+  }
+  const std::string id_label = job.cover_name() + "_ID";
+
   std::vector<Point> addresses;
   std::int64_t expected = 0;
   while (const iso8211::Record* record = points->next()) {
@@ -237,8 +252,19 @@ Status imp_polab(ImportJob& job) {
              area);
       return Status::failed;
     }
+    std::int64_t user_id = area;
+    if (attributes) {
+      const iso8211::Record* row = attributes->next();
+      const std::int64_t own = row ? integer_of(*row, "ATTP", id_label).value_or(0) : 0;
+      if (own != 0) user_id = own;
+      if (row == nullptr) attributes.reset();
+    }
+    if (user_id < INT32_MIN || user_id > INT32_MAX) {
+      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected, user_id);
+      return Status::failed;
+    }
     const Label label =
-        Label::at(static_cast<std::int32_t>(area), polygon, job.decode(addresses.front()));
+        Label::at(static_cast<std::int32_t>(user_id), polygon, job.decode(addresses.front()));
     if (!LABWT(*labels, label)) return Status::failed;
   }
   return status_of(!points->failed() && labels.close() == Status::ok);

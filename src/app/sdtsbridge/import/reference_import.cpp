@@ -193,9 +193,10 @@ Status rd_spdm(ImportJob& job) {
       NONFTL(" rd_spdm: unreadable domain address.");
       return Status::failed;
     }
+    // An external domain is given in ground coordinates already.
+    const bool external = trim(text_of(*record, "SPDM", "DSTP")) == "EXTERNAL";
     box = {};
-    for (const Point point : points)
-      box.add(job.decode(point));
+    for (const Point point : points) box.add(external ? point : job.decode(point));
   }
   if (module->failed()) return Status::failed;
   if (BOXSET(job.cover, box) != Status::ok) {
