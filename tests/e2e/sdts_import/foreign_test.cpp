@@ -1,6 +1,7 @@
 // A transfer as another producer might write it: lower-case file names, its own field orders and
 // entry-map widths, record ids that are not 1 to n, a chain too long for one arc.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
@@ -54,6 +55,46 @@ void write_module(std::string_view name, const PlainFields& descriptions,
              foreign_module(descriptions, records, leader));
 }
 
+/// Regions out of order, with a polygon twice and a member of no module; sections whose routes
+/// are named by ids that are not their places.
+void write_composites() {
+  const PlainFields fields{{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                           {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                           {"CPID", "1600;&COMPOSITE ID|MODN!RCID|(A,I)"},
+                           {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}};
+  const auto composite = [](std::string_view module, int id, const std::string& members) {
+    return PlainFields{{"COMP", std::string(module) + "|" + std::to_string(id) + "|FF"},
+                       {"FRID", members}};
+  };
+  std::vector<PlainFields> regions = {composite("FF01", 5, "PC01|20|PC01|30|PC01|20|XX01|1"),
+                                      composite("FF01", 2, "PC01|30|PC01|10")};
+  regions[0].push_back(reference("ATID", "AR01", 1).front());
+  regions[1].push_back(reference("ATID", "AR01", 2).front());
+  write_module("FF01", fields, regions);
+
+  std::vector<PlainFields> sections;
+  for (const auto& [id, route] : {std::pair{1, 40}, {2, 40}, {3, 30}}) {
+    sections.push_back(composite("FF02", id, "LE01|" + std::to_string(id)));
+    sections.back().push_back(reference("CPID", "FF03", route).front());
+  }
+  write_module("FF02", fields, sections);
+  write_module("FF03", fields,
+               {composite("FF03", 40, "FF02|1|FF02|2"), composite("FF03", 30, "FF02|3")});
+
+  const PlainFields attribute_fields{{"ATPR", "1600;&ATTRIBUTE PRIMARY|MODN!RCID|(A,I)"},
+                                     {"ATTP", "1600;&ATTRIBUTES|USE|(A)"}};
+  write_module("AR01", attribute_fields,
+               {{{"ATPR", "AR01|1"}, {"ATTP", "farm"}}, {{"ATPR", "AR01|2"}, {"ATTP", "yard"}}});
+
+  std::vector<PlainFields> rows;
+  for (const auto& [from, to] :
+       {std::pair{"FF01", "PC01"}, {"FF01", "AR01"}, {"FF02", "LE01"}, {"FF03", "FF02"}}) {
+    rows.push_back(
+        {{"CATX", fmt::format("CATX|{}|{}|Composite|{}|Other", rows.size() + 1, from, to)}});
+  }
+  write_module("CATX", {{"CATX", "1600;&CATX|MODN!RCID!NAM1!TYP1!NAM2!TYP2|(A,I,4A)"}}, rows);
+}
+
 void write_transfer(int long_chain = 1000) {
   const PlainFields point_fields{{"PNTS", "1600;&POINT-NODE|MODN!RCID!OBRP|(A,I,A)"},
                                  {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"}};
@@ -96,8 +137,14 @@ void write_transfer(int long_chain = 1000) {
                 {{"ATPR", "AL01|2"}, {"ATTP", "Lane"}},
                 {{"ATPR", "AL01|3"}, {"ATTP", "Fence"}}});
 
+  write_composites();
   write_global_modules("in",
                        {{"NO01", "Point-Node", 2, "PARCELS"},
+                        {"FF01", "Composite", 2, "PARCELS"},
+                        {"FF02", "Composite", 3, "PARCELS"},
+                        {"FF03", "Composite", 2, "PARCELS"},
+                        {"AR01", "Attribute Primary", 2},
+                        {"CATX", "Catalog/Cross-Reference", 4},
                         {"PC01", "GT-polygon composed of chains", 3, "PARCELS"},
                         {"LE01", "Complete chain", 3, "PARCELS"},
                         {"AP01", "Attribute Primary", 3},
@@ -143,6 +190,24 @@ TEST_F(ForeignImport, ResolvesIdsAndSplitsLongChains) {
   EXPECT_THAT(all_of(TICOPN("map")),
               ElementsAre(Tic{1, {500000, 4000000}}, Tic{2, {500200, 4000000}},
                           Tic{3, {500200, 4000100}}, Tic{4, {500000, 4000100}}));
+}
+
+TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
+  write_transfer();
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, testing::HasSubstr("Can not resolved FRID XX01 1"));
+  EXPECT_THAT(outcome.err, testing::HasSubstr("duplicate PC ID 2"));
+
+  EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);
+  EXPECT_THAT(numbers_in("MAP.PATFF01", "AREA"), ElementsAre(20000, 10000));
+  EXPECT_THAT(numbers_in("MAP.PATFF01", "MODN_ID"), ElementsAre(1, 2));
+  EXPECT_THAT(texts_in("MAP.AR01", "USE"), ElementsAre("farm", "yard"));
+
+  EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF02", "ROUTELINK#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("MAP.SECFF02", "T-POS"), ElementsAre(100, 100, 100));
+  EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
