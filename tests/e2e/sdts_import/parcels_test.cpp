@@ -88,6 +88,30 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
 }
 
+TEST_F(SdtsImport, UndoesTheRenamingsOfAControlFile) {
+  make_parcels();
+  write_file("control",
+             "EXPORT\nFEATURECLASS ARC\nITEMBECOMES CLASS ROADCLS\n"
+             "FEATURECLASS POLYGON\nIGNOREITEM OWNER\n");
+  must_run({"sdts", "export", "parcels", "out/TR01", "--control", "control"});
+  ASSERT_EQ(import().status, 0);
+  EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+  const Table polygons = DABOPN(DABPTH("COPY.PAT"));
+  ASSERT_TRUE(polygons);
+  EXPECT_FALSE(DABEXI(*polygons, "OWNER"));
+  EXPECT_TRUE(DABEXI(*polygons, "SOLD"));
+}
+
+TEST_F(SdtsImport, RefusesALayerThatTheTransferLacks) {
+  make_parcels();
+  export_parcels();
+  const Outcome outcome = import("copy", {"--layer", "ROADS"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_FALSE(CEXIST("copy"));
+  EXPECT_EQ(import("copy", {"--layer", "parcels"}).status, 0);
+  EXPECT_NE(import("copy").status, 0);  // it exists now
+}
+
 TEST_F(SdtsImport, BringsBackOtherTablesWithTheirDefinitions) {
   make_parcels();
   const std::vector<ItemDefinition> items = {

@@ -21,8 +21,6 @@ std::int32_t NodeArcs::of(std::int64_t node) const {
 
 std::string ImportJob::cover_name() const { return upper(EFILE(cover)); }
 
-std::string ImportJob::source_id_label() const { return upper(transfer.source.name) + "_ID"; }
-
 bool is_record_number(std::int64_t id) {
   return id >= 1 && id <= std::numeric_limits<std::int32_t>::max();
 }

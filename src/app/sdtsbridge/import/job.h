@@ -45,8 +45,6 @@ struct ImportJob {
   /// "PARCELS#" and "PARCELS-ID".
   [[nodiscard]] std::string number_item() const { return cover_name() + '#'; }
   [[nodiscard]] std::string id_item() const { return cover_name() + "-ID"; }
-  /// The label under which our own export wrote the source coverage's ids: "PARCELS_ID".
-  [[nodiscard]] std::string source_id_label() const;
 
   /// The coordinates of a spatial address.
   [[nodiscard]] Point decode(Point address) const { return reference.decode(address); }
@@ -54,6 +52,7 @@ struct ImportJob {
   // Absolute; the second is empty when there is none.
   std::string cover;
   std::string point_cover;
+  /// Neither an external master data dictionary nor the definitions and domains are read.
   bool skip_dictionary = false;
 
   Transfer transfer;
@@ -67,7 +66,6 @@ struct ImportJob {
   ObjectModule lines;
   ObjectModule polygons;
   ObjectModule nodes;
-  ObjectModule points;
   /// How many records the readers found, for the totals; nothing for a module not read.
   std::optional<std::int64_t> node_count, arc_count, polygon_count, point_count;
 };

@@ -196,7 +196,8 @@ Status rd_spdm(ImportJob& job) {
     // An external domain is given in ground coordinates already.
     const bool external = trim(text_of(*record, "SPDM", "DSTP")) == "EXTERNAL";
     box = {};
-    for (const Point point : points) box.add(external ? point : job.decode(point));
+    for (const Point point : points)
+      box.add(external ? point : job.decode(point));
   }
   if (module->failed()) return Status::failed;
   if (BOXSET(job.cover, box) != Status::ok) {
