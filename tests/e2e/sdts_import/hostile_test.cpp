@@ -78,6 +78,18 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
   }
 }
 
+TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
+  make_parcels();
+  add_subclasses();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  patch("out/TR01ATXT.DDF", "NOTES", "../..");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("<../..> can not be made"));
+  EXPECT_FALSE(CEXIST("copy"));
+  EXPECT_THAT(names_in(".."), testing::Not(testing::Contains(testing::StartsWith("ann"))));
+}
+
 TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
   make_parcels();
   fill_table("PARCELS.ZONES", {{"ZONE", ItemType::character, 4, 4}}, {{"R1"}, {"C2"}});

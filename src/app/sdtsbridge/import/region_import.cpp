@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/import/composite_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/import/route_import.h"
 #include "app/sdtsbridge/transfer/catalog.h"
@@ -127,20 +128,16 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
                                {{subclass + "_ID", subclass + "-ID"}},
                                job.cover};
   std::optional<OwnAttributes> own;
-  Table foreign;
-  NamLst attribute_modules;
+  CompositeAttributes foreign(job, FeatureClass::region, subclass, scratch);
   if (job.transfer.is_own()) {
     auto opened = OwnAttributes::open(job, *module, target, "");
     if (!opened) return Status::failed;
     if (*opened) own.emplace(std::move(**opened));
   }
-  if (!own) {
-    foreign = DABCAT(scratch, FeatureClass::region, subclass);
-    const ItemDefinition modn_id{std::string(record_key), ItemType::binary, 4, 5, 0};
-    if (!foreign || DABADI(*foreign, modn_id) != AddItemStatus::ok) {
-      INFORM(" Error creating coverage region class attribute table.");
-      return Status::failed;
-    }
+  // Regions without attributes still need their table, which the rebuild reads.
+  if (!own && foreign.create(f123_seek_fld(module->ddr(), "ATID")) != Status::ok) {
+    INFORM(" Error creating coverage region class attribute table.");
+    return Status::failed;
   }
 
   std::vector<Reference> references;
@@ -170,36 +167,17 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
       }
       continue;
     }
-    read_references(*record, "ATID", references);
-    std::int64_t modn_id = region;
-    for (const Reference& reference : references) {
-      AddNew_NamLst(upper(reference.module), attribute_modules);
-      modn_id = reference.record;
-    }
-    if (attribute_modules.size() > 1) {
-      WARN(" imp_rxp: Do not support one to many relation. ");
-      return Status::failed;
-    }
-    Record row = DABIBF(*foreign);
-    if (!put(row, *foreign, subclass + "#", number) ||
-        !put(row, *foreign, subclass + "-ID", number) ||
-        !put(row, *foreign, record_key, static_cast<double>(modn_id)) ||
-        DABPUT(*foreign, number, row) != Status::ok) {
+    const Result<std::int64_t> modn_id = foreign.modn_id(*record, region);
+    if (!modn_id) return Status::failed;
+    const TableHandle table = foreign.table();
+    Record row = DABIBF(table);
+    if (!put(row, table, subclass + "#", number) || !put(row, table, subclass + "-ID", number) ||
+        !foreign.put_modn_id(row, *modn_id) || DABPUT(table, number, row) != Status::ok) {
       return Status::failed;
     }
   }
   if (module->failed() || members.close() != Status::ok) return Status::failed;
-  if (own) return own->finish();
-  if (foreign.close() != Status::ok) return Status::failed;
-  for (const std::string& attributes : attribute_modules) {
-    bool existed = false;
-    if (imp_attr_primary(job, job.cover, FeatureClass::region, subclass, attributes, existed) !=
-        Status::ok) {
-      return Status::failed;
-    }
-    job.transfer.relates.relx_modn(job.cover, "PAT" + subclass, attributes);
-  }
-  return Status::ok;
+  return own ? own->finish() : foreign.finish();
 }
 
 /// A coverage beside the new one that holds only the regions' attribute tables, in the new

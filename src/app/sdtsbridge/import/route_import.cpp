@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/import/composite_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/vkbase/messages.h"
@@ -15,60 +16,6 @@ namespace zor::sdts {
 namespace {
 
 constexpr double whole_section = 100.0;
-
-/// The attributes of another producer's composite: MODN_ID, and one attribute module at most.
-class CompositeAttributes {
- public:
-  CompositeAttributes(ImportJob& job, FeatureClass feature_class, std::string subclass)
-      : job_(&job), class_(feature_class), subclass_(std::move(subclass)) {}
-
-  /// The table of the subclass, with MODN_ID when the composite has attributes.
-  Status create(bool with_modn_id) {
-    table_ = DABCAT(job_->cover, class_, subclass_);
-    if (!table_) return Status::failed;
-    if (!with_modn_id) return Status::ok;
-    const ItemDefinition modn_id{std::string(record_key), ItemType::binary, 4, 5, 0};
-    return status_of(DABADI(*table_, modn_id) == AddItemStatus::ok);
-  }
-  [[nodiscard]] TableHandle table() const { return *table_; }
-
-  /// The MODN_ID of a record, by default its own id. Fails for a second attribute module.
-  Result<std::int64_t> modn_id(const iso8211::Record& record, std::int64_t id) {
-    read_references(record, "ATID", references_);
-    for (const Reference& reference : references_) {
-      AddNew_NamLst(upper(reference.module), modules_);
-      id = reference.record;
-    }
-    if (modules_.size() > 1) {
-      WARN(" Import %1%: Do not support one to many relation. ", subclass_);
-      return Status::failed;
-    }
-    return id;
-  }
-  bool put_modn_id(Record& row, std::int64_t id) const {
-    return !DABEXI(*table_, record_key) || put(row, *table_, record_key, static_cast<double>(id));
-  }
-
-  Status finish() {
-    if (table_.close() != Status::ok) return Status::failed;
-    for (const std::string& module : modules_) {
-      bool existed = false;
-      if (imp_attr_primary(*job_, job_->cover, class_, subclass_, module, existed) != Status::ok)
-        return Status::failed;
-      job_->transfer.relates.relx_modn(job_->cover, feature_table_extension(class_, subclass_),
-                                       module);
-    }
-    return Status::ok;
-  }
-
- private:
-  ImportJob* job_;
-  FeatureClass class_;
-  std::string subclass_;
-  Table table_;
-  NamLst modules_;
-  std::vector<Reference> references_;
-};
 
 /// The record ids of a composite, by which sections name their routes.
 RecordIds composite_ids(const Transfer& transfer, std::string_view composite) {
