@@ -5,6 +5,7 @@
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
 
@@ -50,6 +51,21 @@ Status CompositeAttributes::finish() {
       return Status::failed;
     job_->transfer.relates.relx_modn(job_->cover, feature_table_extension(class_, subclass_),
                                      module);
+  }
+  return Status::ok;
+}
+
+Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTarget own_target,
+                             std::optional<OwnAttributes>& own, CompositeAttributes& foreign) {
+  if (job.transfer.is_own()) {
+    auto opened = OwnAttributes::open(job, composite, std::move(own_target), "");
+    if (!opened) return Status::failed;
+    if (*opened) own.emplace(std::move(**opened));
+  }
+  if (own) return Status::ok;
+  if (foreign.create(f123_seek_fld(composite.ddr(), "ATID")) != Status::ok) {
+    INFORM(" Error creating the table of composite %1%.", ENAME(composite.path()));
+    return Status::failed;
   }
   return Status::ok;
 }

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/import/job.h"
+#include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/name_list.h"
 #include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
@@ -43,5 +45,10 @@ class CompositeAttributes {
   NamLst modules_;
   std::vector<Reference> references_;
 };
+
+/// Begins the table of a composite's subclass: in our own transfers from its attribute module,
+/// into `own`, when it has one; otherwise into `foreign`.
+Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTarget own_target,
+                             std::optional<OwnAttributes>& own, CompositeAttributes& foreign);
 
 }  // namespace zor::sdts

@@ -129,16 +129,9 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
                                job.cover};
   std::optional<OwnAttributes> own;
   CompositeAttributes foreign(job, FeatureClass::region, subclass, scratch);
-  if (job.transfer.is_own()) {
-    auto opened = OwnAttributes::open(job, *module, target, "");
-    if (!opened) return Status::failed;
-    if (*opened) own.emplace(std::move(**opened));
-  }
   // Regions without attributes still need their table, which the rebuild reads.
-  if (!own && foreign.create(f123_seek_fld(module->ddr(), "ATID")) != Status::ok) {
-    INFORM(" Error creating coverage region class attribute table.");
+  if (begin_composite_table(job, *module, target, own, foreign) != Status::ok)
     return Status::failed;
-  }
 
   std::vector<Reference> references;
   std::vector<std::int32_t> polygons;

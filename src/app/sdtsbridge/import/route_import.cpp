@@ -69,16 +69,9 @@ Status imp_section(ImportJob& job, const ModuleEntry& composite, std::string_vie
 
   std::optional<OwnAttributes> own;
   CompositeAttributes foreign(job, FeatureClass::section, subclass);
-  if (job.transfer.is_own()) {
-    auto opened = OwnAttributes::open(job, *module,
-                                      composite_target(job, FeatureClass::section, subclass), "");
-    if (!opened) return Status::failed;
-    if (*opened) own.emplace(std::move(**opened));
-  }
-  if (!own && foreign.create(f123_seek_fld(module->ddr(), "ATID")) != Status::ok) {
-    INFORM(" Error creating subclass section table.");
+  if (begin_composite_table(job, *module, composite_target(job, FeatureClass::section, subclass),
+                            own, foreign) != Status::ok)
     return Status::failed;
-  }
   const TableHandle table = own ? own->table() : foreign.table();
 
   std::optional<RecordIds> routes;
@@ -139,16 +132,9 @@ Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view 
 
   std::optional<OwnAttributes> own;
   CompositeAttributes foreign(job, FeatureClass::route, subclass);
-  if (job.transfer.is_own()) {
-    auto opened =
-        OwnAttributes::open(job, *module, composite_target(job, FeatureClass::route, subclass), "");
-    if (!opened) return Status::failed;
-    if (*opened) own.emplace(std::move(**opened));
-  }
-  if (!own && foreign.create(f123_seek_fld(module->ddr(), "ATID")) != Status::ok) {
-    INFORM(" Error creating subclass route table.");
+  if (begin_composite_table(job, *module, composite_target(job, FeatureClass::route, subclass), own,
+                            foreign) != Status::ok)
     return Status::failed;
-  }
   const TableHandle table = own ? own->table() : foreign.table();
 
   std::vector<Reference> members;
