@@ -1,12 +1,15 @@
 // A transfer as another producer might write it: lower-case file names, its own field orders and
 // entry-map widths, record ids that are not 1 to n, a chain too long for one arc.
 
+#include <filesystem>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "coverages/drawing.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "support/text.h"
 #include "transfers/plain_modules.h"
@@ -208,6 +211,44 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   EXPECT_THAT(numbers_in("MAP.SECFF02", "ROUTELINK#"), ElementsAre(1, 1, 2));
   EXPECT_THAT(numbers_in("MAP.SECFF02", "T-POS"), ElementsAre(100, 100, 100));
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
+}
+
+TEST_F(ForeignImport, TakesTheReferenceSystemFromXref) {
+  struct Case {
+    std::string xref;                // RSNM, HDAT, ZONE
+    std::vector<std::string> lines;  // of the projection file, without the blanks at their end
+    std::string message = {};
+  };
+  const Case cases[] = {
+      {"GEO|NAX|",
+       {"Projection    GEOGRAPHIC", "Datum         NAD83", "Units         DD",
+        "Spheroid      GRS1980"}},
+      {"UTM||17",
+       {"Projection    UTM", "Zone          17", "Units         METERS",
+        "Spheroid      CLARKE1866"}},
+      {"UTM|NAS|17N",
+       {"Zone          17", "Datum         NAD27"},
+       " imp_prj: process partial ZONE string <17N> return 17."},
+      {"SPCS|WGE|3976", {"Projection    STATEPLANE", "Zone          3976", "Units         METERS"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xref);
+    std::filesystem::remove_all("in");
+    static_cast<void>(CDELET("map"));
+    write_transfer();
+    write_module("XREF", {{"XREF", "1600;&XREF|MODN!RCID!RSNM!HDAT!ZONE|(A,I,3A)"}},
+                 {{{"XREF", "XREF|1|" + c.xref}}});
+    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, testing::HasSubstr(c.message));
+    std::vector<std::string> lines;
+    for (const std::string& line : lines_of(read_file("map/prj.adf"))) {
+      lines.emplace_back(trim_right(line));
+    }
+    EXPECT_THAT(lines, testing::IsSupersetOf(c.lines));
+    EXPECT_THAT(numbers_in("MAP.SREF", "SFAX"), ElementsAre(0.01));
+    EXPECT_THAT(numbers_in("MAP.SREF", "XORG"), ElementsAre(500000));
+  }
 }
 
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
