@@ -79,6 +79,7 @@ class CompositeTable {
       failed_ = true;
       return;
     }
+    made_ = true;
     row_ = DABIBF(*table_);
   }
 
@@ -110,6 +111,12 @@ class CompositeTable {
     return !failed_;
   }
 
+  /// Removes the table again if this made it.
+  void discard() {
+    if (table_) static_cast<void>(table_.close());
+    if (made_) static_cast<void>(DABERS(name_));
+  }
+
  private:
   template <class Value>
   void set(std::string_view item, const Value& value) {
@@ -127,6 +134,7 @@ class CompositeTable {
   Table table_;
   Record row_;
   int written_ = 0;
+  bool made_ = false;
   bool failed_ = false;
 };
 
@@ -334,8 +342,14 @@ ModuleImportStatus imp_complex_comp(Transfer& transfer, std::string_view cover,
                          several_members);
   const bool copied = !composites.failed() && !attributes.failed() && !members.failed() &&
                       copy_composite(*input, scan, composites, attributes, members);
-  const bool closed = composites.close() && attributes.close() && members.close();
-  if (!copied || !closed) return failed;
+  bool closed = composites.close();
+  closed = attributes.close() && closed;
+  closed = members.close() && closed;
+  if (!copied || !closed) {
+    for (CompositeTable* table : {&composites, &attributes, &members})
+      table->discard();
+    return failed;
+  }
 
   NamLst related;
   for (const std::string& attribute_module : scan.attribute_modules) {
