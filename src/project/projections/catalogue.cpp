@@ -115,6 +115,31 @@ Outcome<ProjectionPtr> from_catalogue(const Setup& setup) {
   }
 }
 
+/// The routines of codes 2 to 20 mark their constants with the zone they were made for, so with
+/// zone 0 they never have any. UTM finds its zone in its parameters instead.
+Outcome<ProjectionPtr> standard(const Setup& setup) {
+  auto made = from_catalogue(setup);
+  if (!made || setup.zone != 0 || setup.code <= Code::utm) return made;
+  struct Unstopped {
+    Code code;
+    Step step;
+  };
+  constexpr auto unstopped =
+      std::to_array<Unstopped>({{Code::albers, Step::forward},
+                                {Code::albers, Step::inverse},
+                                {Code::lambert, Step::forward},
+                                {Code::polyconic, Step::inverse},
+                                {Code::spherical_stereographic, Step::forward},
+                                {Code::spherical_stereographic, Step::inverse},
+                                {Code::old_grinten, Step::inverse}});
+  const bool stopped = std::ranges::none_of(unstopped, [&](const Unstopped& routine) {
+    return routine.code == setup.code && routine.step == setup.step;
+  });
+  name_routine(setup);
+  NONFTL(stopped ? "Uninitialized transformation." : "Uninitialized transformation");
+  return static_cast<TransformStatus>(100 * static_cast<std::int32_t>(setup.code));
+}
+
 Outcome<ProjectionPtr> additional(const Setup& setup) {
   if (setup.code < Code::universal_polar) {
     NONFTL("Projection flag out ot range.");
@@ -162,7 +187,7 @@ Outcome<ProjectionPtr> ADDPRF(Setup setup) {
 }
 
 Outcome<ProjectionPtr> make_projection(const Setup& setup) {
-  if (setup.code <= Code::hotine) return from_catalogue(setup);
+  if (setup.code <= Code::hotine) return standard(setup);
   if (is_extended(setup.code)) return EXTPRJ(setup);
   return setup.step == Step::inverse ? ADDPRI(setup) : ADDPRF(setup);
 }
