@@ -221,6 +221,7 @@ TEST_F(EveryProjection, OfCodes2To20HasNoConstantsForZone0) {
       {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::forward, 700, "Uninitialized transformation."},
       {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::inverse, 700, "Uninitialized transformation"},
       {"MILLER/PARAMETERS/0/5.0/0/0", Step::inverse, 1800, "Uninitialized transformation."},
+      {"UPS/PARAMETERS/SOUTHPOLE", Step::forward, 600, "Uninitialized transformation."},
   };
   for (const auto& [definition, step, status, message] : cases) {
     const Definition d = parsed("PROJECTION " + std::string(definition));

@@ -86,12 +86,10 @@ constexpr auto catalogue = std::to_array<Entry>({
     {Code::gall_stereographic, IGALLS},
     {Code::old_simple_conic, ISCONI},
     {Code::flat_polar_quartic, IFPQUA},
-    {Code::universal_polar, polar_stereographic},
     {Code::space_oblique_mercator, PRJSOM},
     {Code::times, PRJTIM},
     {Code::bonne, PRJBON},
     {Code::new_zealand_grid, PRJNZG},
-    {Code::great_britain_grid, transverse_mercator},
     {Code::alaska_grid, PRJASK},
     {Code::cassini, PRJCAS},
     {Code::rso, PRJRSO},
@@ -144,6 +142,13 @@ Outcome<ProjectionPtr> additional(const Setup& setup) {
   if (setup.code < Code::universal_polar) {
     NONFTL("Projection flag out ot range.");
     return TransformStatus::unrepresentable;
+  }
+  // UPS and the British grid are the polar stereographic and transverse Mercator routines, given
+  // the caller's zone.
+  if (setup.code == Code::universal_polar || setup.code == Code::great_britain_grid) {
+    Setup routine = setup;
+    routine.code = setup.code == Code::universal_polar ? Code::polar : Code::transverse;
+    return standard(routine);
   }
   return from_catalogue(setup);
 }
