@@ -81,6 +81,10 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_EQ(projection.zone, 17);
   EXPECT_EQ(projection.datum, project::Datum::nad27);
 
+  for (const char* table : {"COPY.IDEN", "COPY.CATX", "COPY.DDSH", "COPY.DDOM", "COPY.DDDF",
+                            "COPY.DQPA", "COPY.SREF"}) {
+    EXPECT_TRUE(table_exists(DABPTH(table))) << table;
+  }
   EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
   EXPECT_FALSE(std::filesystem::exists("copy/prf.adf"));
 

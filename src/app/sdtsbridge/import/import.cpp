@@ -11,6 +11,7 @@
 #include "app/sdtsbridge/import/item_definitions.h"
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/import/line_import.h"
+#include "app/sdtsbridge/import/master_dictionary.h"
 #include "app/sdtsbridge/import/node_polygon_import.h"
 #include "app/sdtsbridge/import/point_import.h"
 #include "app/sdtsbridge/import/reference_import.h"
@@ -101,6 +102,27 @@ Status read_item_definitions(ImportJob& job) {
 
 Status read_cross_references(ImportJob& job) { return rd_catx(job.transfer); }
 
+/// The transfer-wide modules, as tables of the coverage.
+Status read_global_modules(ImportJob& job) {
+  const GlobalReaders readers{
+      .import_attributes = [&](std::string_view module) -> Result<bool> {
+        bool existed = false;
+        if (imp_attr_primary(job, job.cover, FeatureClass::table, "", module, existed) !=
+            Status::ok) {
+          return Status::failed;
+        }
+        return existed;
+      },
+      .makes_features =
+          [&](const ModuleEntry& composite) { return makes_features(job.transfer, composite); },
+      .import_dlg3_header =
+          [&](const ModuleEntry& composite) { return imp_dlg3_ahdr(job, composite); }};
+  const MasterDictionary master =
+      job.skip_dictionary ? MasterDictionary::ignored : MasterDictionary::honoured;
+  return status_of(imp_masterdd(job.transfer, {job.cover, job.point_cover}, master, readers) ==
+                   GlobalImportStatus::ok);
+}
+
 /// Without registration points, the tics go to the corners once the extent is known.
 Status corner_tics(ImportJob& job) {
   if (find_catd_mod(job.transfer, "NP").entry != nullptr) return Status::ok;
@@ -132,9 +154,10 @@ Status save_relates(std::string_view cover, RelateList& relates) {
 Status read_area_coverage(ImportJob& job) {
   reliniC();
   job.transfer.relates.relx_clear();
-  return in_turn(job, read_identification, read_item_definitions, read_cross_references, imp_prj,
-                 rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab, build_topology, imp_nat,
-                 imp_pat, imp_txt, imp_regions, area_joins) == Status::ok &&
+  return in_turn(job, read_identification, read_item_definitions, read_cross_references,
+                 read_global_modules, imp_prj, rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab,
+                 build_topology, imp_nat, imp_pat, imp_txt, imp_regions,
+                 area_joins) == Status::ok &&
                  save_relates(job.cover, job.transfer.relates) == Status::ok
              ? Status::ok
              : Status::failed;

@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/import/region_import.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <string>
@@ -7,10 +8,13 @@
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/composite_attributes.h"
+#include "app/sdtsbridge/import/composites.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/import/route_import.h"
+#include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/transfer/scans.h"
 #include "general/regions/rebuild.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -188,7 +192,67 @@ std::optional<std::pair<std::string, Rollback>> create_temporary_region(const Im
   return std::pair(name, *std::move(created));
 }
 
+/// A composite that makes no features becomes tables.
+void import_other_composite(ImportJob& job, const ModuleEntry& composite) {
+  const Result<CompositeScan, ScanStatus> scan = f173_scan_comp(job.transfer, composite);
+  if (!scan) return;
+  if (job.transfer.xfer_kind == TransferKind::dlg3 && !scan->attribute_modules.empty() &&
+      scan->attribute_modules.front() == "AHDR") {
+    static_cast<void>(imp_dlg3_ahdr(job, composite));
+    return;
+  }
+  const AttributeImport attributes = [&](std::string_view module) -> Result<bool> {
+    bool existed = false;
+    if (imp_attr_primary(job, job.cover, FeatureClass::table, "", module, existed) != Status::ok)
+      return Status::failed;
+    return existed;
+  };
+  static_cast<void>(imp_complex_comp(job.transfer, job.cover, composite.name, *scan, attributes));
+}
+
 }  // namespace
+
+bool makes_features(const Transfer& transfer, const ModuleEntry& composite) {
+  std::set<std::string, std::less<>> visited;
+  const CompositeKind kind = comp_kind(transfer, composite.name, visited).kind;
+  return kind == CompositeKind::sections || kind == CompositeKind::routes ||
+         kind == CompositeKind::regions;
+}
+
+Result<std::optional<std::int64_t>> imp_dlg3_ahdr(ImportJob& job, const ModuleEntry& composite) {
+  const LocatedModule located = find_catd_file(job.transfer, composite.name);
+  if (!located) return std::optional<std::int64_t>();
+  auto module = open_module(located, {"imp_dlg3_ahdr", " imp_dlg3_ahdr: ERROR OPENING FILE %1% ",
+                                      " imp_dlg3_ahdr: ERROR READING DDR. "});
+  if (!module) return Status::failed;
+  std::vector<Reference> references;
+  while (const iso8211::Record* record = module->next()) {
+    read_references(*record, "ATID", references);
+    if (references.empty() || !equal_ignoring_case(references.front().module, "AHDR")) break;
+    const std::int64_t header = references.front().record;
+    read_references(*record, "FRID", references);
+    const bool in_layer = std::ranges::all_of(references, [&](const Reference& member) {
+      const ModuleEntry* entry = job.transfer.modules.named(upper(member.module));
+      return entry != nullptr && entry->in_layer(job.transfer.layer);
+    });
+    if (!in_layer) continue;
+    if (!dabl_tbl_exists(job.cover, "AHDR")) {
+      if (job.transfer.verbose) {
+        INFORM(" %1%: Import %2% module record %3% as DABL %4% ", composite.name, "AHDR", header,
+               coverage_table(job.cover, "AHDR").name);
+      }
+      const ItemRules rules{.ignored = {{"ATPR", "MODN"}},
+                            .renamed = {{{"ATPR", "RCID"}, std::string(record_key)}}};
+      const ModuleImportStatus imported =
+          imp_module_rec(job.transfer, job.cover, "AHDR", header, rules);
+      if (static_cast<int>(imported) < 0) return Status::failed;
+    }
+    return std::optional<std::int64_t>(header);
+  }
+  return status_of(!module->failed()) == Status::ok
+             ? Result<std::optional<std::int64_t>>(std::nullopt)
+             : Status::failed;
+}
 
 Status imp_regions(ImportJob& job) {
   std::optional<std::pair<std::string, Rollback>> scratch;
@@ -214,8 +278,8 @@ Status imp_regions(ImportJob& job) {
           failed = true;
         }
         break;
-      case CompositeKind::points:
-      case CompositeKind::other: break;
+      case CompositeKind::points: break;
+      case CompositeKind::other: import_other_composite(job, *composite); break;
     }
   }
   if (!scratch) return Status::ok;
