@@ -207,6 +207,10 @@ Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
       NONFTL(" Chain %1% has no points.", chain.id);
       return Status::failed;
     }
+    if (chain.id < INT32_MIN || chain.id > INT32_MAX) {
+      NONFTL(" Chain id %1% can not be a user id.", chain.id);
+      return Status::failed;
+    }
     const auto user_id = static_cast<std::int32_t>(chain.id);
     std::vector<Arc> fragments = split_chain(chain, user_id, last_node);
     if (!write(fragments.front(), attributes.modn_id())) return Status::failed;
