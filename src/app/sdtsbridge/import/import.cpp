@@ -154,13 +154,12 @@ Status save_relates(std::string_view cover, RelateList& relates) {
 Status read_area_coverage(ImportJob& job) {
   reliniC();
   job.transfer.relates.relx_clear();
-  return in_turn(job, read_identification, read_item_definitions, read_cross_references,
-                 read_global_modules, imp_prj, rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab,
-                 build_topology, imp_nat, imp_pat, imp_txt, imp_regions,
-                 area_joins) == Status::ok &&
-                 save_relates(job.cover, job.transfer.relates) == Status::ok
-             ? Status::ok
-             : Status::failed;
+  if (in_turn(job, read_identification, read_item_definitions, read_cross_references,
+              read_global_modules, imp_prj, rd_spdm, imp_tic, imp_arcs, corner_tics, imp_polab,
+              build_topology, imp_nat, imp_pat, imp_txt, imp_regions, area_joins) != Status::ok) {
+    return Status::failed;
+  }
+  return save_relates(job.cover, job.transfer.relates);
 }
 
 Status read_point_coverage(ImportJob& job) {

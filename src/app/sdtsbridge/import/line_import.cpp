@@ -181,7 +181,7 @@ Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
     }
     aat = DABCAT(job.cover, FeatureClass::arc);
     if (!aat) {
-      INFORM(" Error %1% creating arc feature table.", -1);
+      INFORM(" Error creating arc feature table.");
       return Status::failed;
     }
     if (attributes.prepare(*aat) != Status::ok) return Status::failed;
