@@ -90,6 +90,20 @@ TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
   EXPECT_THAT(names_in(".."), testing::Not(testing::Contains(testing::StartsWith("ann"))));
 }
 
+TEST_F(HostileImport, KeepsTheAreaCoverageWhenThePointsFail) {
+  make_parcels();
+  make_wells();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01", "--points", "wells"}).status, 0);
+  const std::string bytes = read_file("out/TR01NE01.DDF");
+  write_file("out/TR01NE01.DDF", bytes.substr(0, bytes.size() - 5));
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy", "--points", "pits"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" Unable to create point coverage "));
+  EXPECT_TRUE(CEXIST("copy"));
+  EXPECT_FALSE(CEXIST("pits"));
+  EXPECT_TRUE(dabmatC(DABZOR("pits")).value_or(std::vector<CoverageTable>{}).empty());
+}
+
 TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
   make_parcels();
   fill_table("PARCELS.ZONES", {{"ZONE", ItemType::character, 4, 4}}, {{"R1"}, {"C2"}});
