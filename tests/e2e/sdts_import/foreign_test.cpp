@@ -213,6 +213,22 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
+TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
+  write_transfer();
+  write_module("FF01",
+               {{"COMP", "1600;&COMPOSITE|MODN!RCID!OBRP|(A,I,A)"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"},
+                {"FRID", "2600;&FOREIGN ID|*MODN!RCID|(A,I)"}},
+               {{{"COMP", "FF01|1|FF"}, {"ATID", "AR01|1"}, {"FRID", "PC01|20"}},
+                {{"COMP", "FF01|2|FF"}, {"ATID", "AP01|2"}, {"FRID", "PC01|30"}}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, testing::HasSubstr("Do not support one to many relation"));
+  EXPECT_THAT(outcome.err, testing::HasSubstr(" Region subclass FF01 is left out."));
+  EXPECT_FALSE(PALEXI("map") && PALOPN3("map", "FF01"));
+  EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
+}
+
 TEST_F(ForeignImport, TakesTheReferenceSystemFromXref) {
   struct Case {
     std::string xref;                // RSNM, HDAT, ZONE

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/import/region_import.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/layout.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
@@ -256,7 +258,6 @@ Result<std::optional<std::int64_t>> imp_dlg3_ahdr(ImportJob& job, const ModuleEn
 
 Status imp_regions(ImportJob& job) {
   std::optional<std::pair<std::string, Rollback>> scratch;
-  bool failed = false;
   for (const ModuleEntry* composite : job.transfer.modules.with_prefix("FF")) {
     if (!composite->in_layer(job.transfer.layer)) continue;
     std::set<std::string, std::less<>> visited;
@@ -270,23 +271,25 @@ Status imp_regions(ImportJob& job) {
       case CompositeKind::routes:
         static_cast<void>(imp_route(job, *composite, found.members, *subclass));
         break;
-      case CompositeKind::regions:
+      case CompositeKind::regions: {
         if (!scratch) scratch = create_temporary_region(job);
         if (!scratch) return Status::failed;
-        // A subclass whose composite fails is left out, for the rebuild would fail on it.
-        if (imp_rxp(job, *composite, found.members, scratch->first, *subclass) != Status::ok) {
-          failed = true;
+        const bool existed = RXPEXI(job.cover, *subclass);
+        // A subclass left half made would fail the rebuild: it goes, and the import goes on.
+        if (imp_rxp(job, *composite, found.members, scratch->first, *subclass) != Status::ok &&
+            !existed) {
+          std::error_code error;
+          std::filesystem::remove(coverage_file(job.cover, CoverageFile::region_members, *subclass),
+                                  error);
+          INFORM(" Region subclass %1% is left out.", *subclass);
         }
         break;
+      }
       case CompositeKind::points: break;
       case CompositeKind::other: import_other_composite(job, *composite); break;
     }
   }
   if (!scratch) return Status::ok;
-  if (failed) {
-    NONFTL(" The regions of the transfer can not all be read.");
-    return Status::failed;
-  }
   if (job.transfer.verbose) INFORM(" Build region PALs: ");
   regions::regrepC(scratch->first, job.cover);
   return Status::ok;
