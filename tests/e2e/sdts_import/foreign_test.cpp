@@ -11,6 +11,8 @@
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
@@ -140,9 +142,17 @@ void write_transfer(int long_chain = 1000) {
                 {{"ATPR", "AL01|2"}, {"ATTP", "Lane"}},
                 {{"ATPR", "AL01|3"}, {"ATTP", "Fence"}}});
 
+  write_module("NE01",
+               {{"PNTS", "1600;&ENTITY POINT|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
+               {{{"PNTS", "NE01|7|NE"},
+                 {"SADR", big_endian({right_x - 3000, low_y + 2000})},
+                 {"ATID", "AP01|3"}}});
   write_composites();
   write_global_modules("in",
                        {{"NO01", "Point-Node", 2, "PARCELS"},
+                        {"NE01", "Entity point", 1, "PARCELS"},
                         {"FF01", "Composite", 2, "PARCELS"},
                         {"FF02", "Composite", 3, "PARCELS"},
                         {"FF03", "Composite", 2, "PARCELS"},
@@ -211,6 +221,20 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   EXPECT_THAT(numbers_in("MAP.SECFF02", "ROUTELINK#"), ElementsAre(1, 1, 2));
   EXPECT_THAT(numbers_in("MAP.SECFF02", "T-POS"), ElementsAre(100, 100, 100));
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
+}
+
+TEST_F(ForeignImport, MakesPointsThatShareTheAreaCoveragesTables) {
+  write_transfer();
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  const std::vector<Label> pits = all_of(LABOPN("pits"));
+  ASSERT_EQ(pits.size(), 1U);
+  EXPECT_EQ(pits[0].user_id, 7);
+  EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
+  EXPECT_THAT(numbers_in("PITS.PAT", "MODN_ID"), ElementsAre(3));
+  EXPECT_THAT(numbers_in("PITS.PAT", "PITS-ID"), ElementsAre(7));
+  EXPECT_FALSE(table_exists(DABPTH("PITS.AP01")));
+  EXPECT_THAT(texts_in("PITS.RELX", "TO_TABLE"), ElementsAre("!MAP.AP01"));
 }
 
 TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {

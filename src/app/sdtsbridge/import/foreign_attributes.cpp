@@ -41,13 +41,19 @@ bool ForeignAttributes::put_modn_id(Record& row, std::int64_t modn_id) const {
 Status ForeignAttributes::finish() {
   if (join_ && join_->close() != Status::ok) return Status::failed;
   std::vector<JoinedModule> joined;
+  const std::string features = feature_table_extension(class_);
   for (const std::string& module : modules_) {
+    // The points may share the attribute tables that the area coverage has already.
+    if (cover_ != job_->cover && references_ == References::single &&
+        dabl_tbl_exists(job_->cover, module)) {
+      job_->transfer.relates.relx_put_pair({cover_, features}, {job_->cover, module});
+      continue;
+    }
     bool existed = false;
     if (imp_attr_primary(*job_, cover_, class_, "", module, existed) != Status::ok)
       return Status::failed;
     joined.push_back({module, existed});
   }
-  const std::string features = feature_table_extension(class_);
   if (references_ == References::single && joined.size() == 1) {
     job_->transfer.relates.relx_modn(cover_, features, joined.front().name);
   } else if (references_ == References::several) {
