@@ -110,6 +110,24 @@ void member_polygons(const ImportJob& job, const iso8211::Record& record,
   }
 }
 
+/// The attribute record of a region, at the number of its id.
+Status write_region_row(std::optional<OwnAttributes>& own, CompositeAttributes& foreign,
+                        const iso8211::Record& record, std::int32_t region,
+                        const std::string& subclass) {
+  if (own) {
+    if (!put(own->row(), own->table(), subclass + "#", region)) return Status::failed;
+    return own->write(region);
+  }
+  const Result<std::int64_t> modn_id = foreign.modn_id(record, region);
+  if (!modn_id) return Status::failed;
+  const TableHandle table = foreign.table();
+  Record row = DABIBF(table);
+  const bool encoded = put(row, table, subclass + "#", region) &&
+                       put(row, table, subclass + "-ID", region) &&
+                       foreign.put_modn_id(row, *modn_id);
+  return status_of(encoded && DABPUT(table, region, row) == Status::ok);
+}
+
 /// Reads one region composite: its members into the coverage, its attributes into `scratch`,
 /// where each region's record has the number of its id.
 Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view polygon_module,
@@ -158,20 +176,8 @@ Status imp_rxp(ImportJob& job, const ModuleEntry& composite, std::string_view po
         return Status::failed;
       }
     }
-    const auto number = static_cast<std::int32_t>(region);
-    if (own) {
-      if (!put(own->row(), own->table(), subclass + "#", number) ||
-          own->write(number) != Status::ok) {
-        return Status::failed;
-      }
-      continue;
-    }
-    const Result<std::int64_t> modn_id = foreign.modn_id(*record, region);
-    if (!modn_id) return Status::failed;
-    const TableHandle table = foreign.table();
-    Record row = DABIBF(table);
-    if (!put(row, table, subclass + "#", number) || !put(row, table, subclass + "-ID", number) ||
-        !foreign.put_modn_id(row, *modn_id) || DABPUT(table, number, row) != Status::ok) {
+    if (write_region_row(own, foreign, *record, static_cast<std::int32_t>(region), subclass) !=
+        Status::ok) {
       return Status::failed;
     }
   }
