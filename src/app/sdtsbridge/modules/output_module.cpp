@@ -65,6 +65,16 @@ std::optional<std::string> field_description(std::string_view tag, const ConvMap
                      fmt::join(names, "!"), format_controls(tag, labels));
 }
 
+/// The label that would split into others in the DDR, where "!" and the terminators separate them.
+const XrefEntry* unwritable_label(const ConvMap& map) {
+  constexpr char separators[] = {'!', iso8211::unit_terminator, iso8211::field_terminator};
+  const auto found = std::ranges::find_if(map.entries, [&](const XrefEntry& entry) {
+    return !entry.ignored && entry.label.label.find_first_of({separators, std::size(separators)}) !=
+                                 std::string::npos;
+  });
+  return found == map.entries.end() ? nullptr : &*found;
+}
+
 bool has_delimited_items(const ConvMap& map) {
   return std::ranges::any_of(map.entries, [](const XrefEntry& entry) {
     return !entry.ignored && entry.item && entry.label.width <= 0;
@@ -82,6 +92,10 @@ void report_not_created(const WriteTexts& texts, const ModuleFileName& file) {
 Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer) {
   const auto refuse = [](std::string_view message) { return WARN(message), Status::failed; };
   if (ends_with_ignoring_case(title, ".DDF")) title.remove_suffix(4);
+  if (const XrefEntry* entry = unwritable_label(map)) {
+    WARN(" item_to_label_wddr: Invalid subfield %1% ", entry->label.label);
+    return Status::failed;
+  }
 
   std::vector<std::pair<std::string, std::string>> fields = {
       {std::string(iso8211::file_control_tag), "0000;&" + upper(title)},
