@@ -273,10 +273,15 @@ void RecordWriter::begin_field(std::string_view tag) {
   needs_separator_ = false;
   if (failed_) return;
 
-  const auto plan = std::ranges::find_if(module_.fields_, [&](const FieldPlan& field) {
-    return tag_of(field.entries.front()) == tag;
-  });
-  if (plan != module_.fields_.end() && !plan->left_out) field_ = &*plan;
+  // Fields come in the order of the convmap as a rule, so the search begins behind the last one.
+  const std::vector<FieldPlan>& plans = module_.fields_;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const std::size_t at = (module_.next_field_ + i) % plans.size();
+    if (tag_of(plans[at].entries.front()) != tag) continue;
+    module_.next_field_ = at + 1;
+    if (!plans[at].left_out) field_ = &plans[at];
+    return;
+  }
 }
 
 void RecordWriter::end_field() {
