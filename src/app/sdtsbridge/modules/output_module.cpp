@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/modules/output_module.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -65,14 +66,25 @@ std::optional<std::string> field_description(std::string_view tag, const ConvMap
                      fmt::join(names, "!"), format_controls(tag, labels));
 }
 
-/// The label that would split into others in the DDR, where "!" and the terminators separate them.
-const XrefEntry* unwritable_label(const ConvMap& map) {
+/// Refuses labels that readers could not tell apart: one that holds "!" or a terminator, which
+/// separate the labels in the DDR, and the second of two equal labels in one field, which readers
+/// never reach.
+Status check_labels(const ConvMap& map) {
   constexpr char separators[] = {'!', iso8211::unit_terminator, iso8211::field_terminator};
-  const auto found = std::ranges::find_if(map.entries, [&](const XrefEntry& entry) {
-    return !entry.ignored && entry.label.label.find_first_of({separators, std::size(separators)}) !=
-                                 std::string::npos;
-  });
-  return found == map.entries.end() ? nullptr : &*found;
+  std::set<std::pair<std::string_view, std::string_view>> seen;
+  for (const XrefEntry& entry : map.entries) {
+    if (entry.ignored) continue;
+    const LabelDefinition& label = entry.label;
+    if (label.label.find_first_of({separators, std::size(separators)}) != std::string::npos) {
+      WARN(" item_to_label_wddr: Invalid subfield %1% ", label.label);
+      return Status::failed;
+    }
+    if (!seen.emplace(label.tag, label.label).second) {
+      WARN(" item_to_label_wddr: Subfield %1% twice in field %2% ", label.label, label.tag);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
 }
 
 bool has_delimited_items(const ConvMap& map) {
@@ -92,10 +104,7 @@ void report_not_created(const WriteTexts& texts, const ModuleFileName& file) {
 Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer) {
   const auto refuse = [](std::string_view message) { return WARN(message), Status::failed; };
   if (ends_with_ignoring_case(title, ".DDF")) title.remove_suffix(4);
-  if (const XrefEntry* entry = unwritable_label(map)) {
-    WARN(" item_to_label_wddr: Invalid subfield %1% ", entry->label.label);
-    return Status::failed;
-  }
+  if (check_labels(map) != Status::ok) return Status::failed;
 
   std::vector<std::pair<std::string, std::string>> fields = {
       {std::string(iso8211::file_control_tag), "0000;&" + upper(title)},
