@@ -254,5 +254,16 @@ TEST_F(Host, DebugAssignmentsAreEditedOnlyWithTheAccessWord) {
   ::unsetenv("ZORDEBUGACCESS");
 }
 
+TEST_F(Host, TheMenusTurnMessagesOnOnlyWhileTheMacroHasNotSilencedAll) {
+  std::vector<MessageMode> modes;
+  on_command = [&](const std::string&) {
+    CALL_GetCall(messages_off_slot)(MessageMode::held);
+    CALL_GetCall(messages_on_slot)();
+    modes.push_back(message_mode());
+  };
+  static_cast<void>(run("&messages &off &all / a / &messages &on / b / &messages &off / c"));
+  EXPECT_THAT(modes, ElementsAre(MessageMode::off, MessageMode::on, MessageMode::on));
+}
+
 }  // namespace
 }  // namespace zor::test

@@ -57,6 +57,8 @@ void register_ksl_callbacks() {
   CALL_SetCall(send_macro_environment_slot, KSLSND);
   CALL_SetCall(receive_macro_environment_slot, KSLRCV);
   CALL_SetCall(reset_input_slot, KSLRST);
+  CALL_SetCall(messages_on_slot, KSLMSR);
+  CALL_SetCall(messages_off_slot, KSLMOO);
   CALL_SetCall(leave_source_slot, SRCRTN);
   CALL_SetCall(read_terminal_slot, SRCTTY);
   CALL_SetCall(integer_setting_slot, KSLINT);
