@@ -197,5 +197,26 @@ TEST(Workspaces, AreMadeOnceAndOnlyTheyAreDeleted) {
   EXPECT_THAT(test::names_in(), ElementsAre("New"));
 }
 
+TEST(Workspaces, ListTheirCoveragesInPiecesFromACursor) {
+  const test::TempWorkspace workspace;
+  ASSERT_EQ(WRKCRE("w"), Status::ok);
+  for (const char* cover : {"w/d", "w/b", "w/a"})
+    ASSERT_EQ(CCREAT(cover), Status::ok);
+  write_file("w/c/data", "1");  // a directory that is no coverage
+  write_file("w/e", "1");
+  int cursor = 1;
+  std::vector<std::string> names;
+  for (auto piece = WRKCOV("w", 2, cursor); piece && !piece->empty();
+       piece = WRKCOV("w", 2, cursor)) {
+    EXPECT_LE(piece->size(), 2u);
+    names.insert(names.end(), piece->begin(), piece->end());
+  }
+  EXPECT_THAT(names, ElementsAre("a", "b", "d"));
+  EXPECT_EQ(WRKCOV("w/c", 2, cursor).error(), CoverageListing::not_a_workspace);
+  EXPECT_EQ(WRKSET("w"), WorkspaceChange::ok);
+  EXPECT_EQ(WRKSET("c"), WorkspaceChange::plain_directory);
+  EXPECT_EQ(WRKSET("none"), WorkspaceChange::failed);
+}
+
 }  // namespace
 }  // namespace zor
