@@ -11,6 +11,7 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "zorlib/arguments/registration.h"
+#include "zorlib/files/formatted_files.h"
 #include "zorlib/files/workspaces.h"
 #include "zorlib/libraries/database_definition.h"
 #include "zorlib/libraries/layer_tables.h"
@@ -216,6 +217,24 @@ TEST(Workspaces, ListTheirCoveragesInPiecesFromACursor) {
   EXPECT_EQ(WRKSET("w"), WorkspaceChange::ok);
   EXPECT_EQ(WRKSET("c"), WorkspaceChange::plain_directory);
   EXPECT_EQ(WRKSET("none"), WorkspaceChange::failed);
+}
+
+TEST(FormattedFiles, AppendAfterTheLastRecordOfAFileThatExists) {
+  const test::TempWorkspace workspace;
+  write_file("two", "a\nb");
+  write_file("empty", "");
+  std::filesystem::create_directory("dir");
+  for (const char* name : {"two", "empty"}) {
+    auto unit = AAPPEN(name);
+    ASSERT_TRUE(unit) << name;
+    ASSERT_EQ(write_record(*unit, "c"), Status::ok);
+    ASSERT_EQ(ACLOSE(unit), Status::ok);
+  }
+  EXPECT_EQ(test::read_file("two"), "a\nb\nc\n");
+  EXPECT_EQ(test::read_file("empty"), "c\n");
+  EXPECT_FALSE(AAPPEN("none"));
+  EXPECT_FALSE(AAPPEN("dir"));
+  EXPECT_FALSE(std::filesystem::exists("none"));
 }
 
 }  // namespace
