@@ -51,9 +51,12 @@ void answer(int descriptor, std::uint32_t program) {
   ::close(descriptor);
 }
 
-/// The dispatcher outlives the program, and keeps none of its terminal or output streams open.
-void detach() {
+/// The dispatcher outlives the program, and keeps none of its terminal, streams or files open but
+/// the one it was given.
+void detach(int kept) {
   ::setsid();
+  if (kept > STDERR_FILENO + 1) ::close_range(STDERR_FILENO + 1, kept - 1, 0);
+  ::close_range(kept + 1, ~0U, 0);
   const int nothing = ::open("/dev/null", O_RDWR);
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
     ::dup2(nothing, stream);
@@ -64,8 +67,8 @@ void detach() {
 
 int main(int argc, char** argv) {
   const auto descriptor = argc == 2 ? descriptor_of(argv[1]) : std::nullopt;
-  if (!descriptor) return 2;
-  detach();
+  if (!descriptor || *descriptor <= STDERR_FILENO) return 2;
+  detach(*descriptor);
   const auto name = read_name(*descriptor);
   auto peers = !name           ? std::nullopt
                : name->empty() ? std::optional(zor::dispatch::Peers::same_user())
