@@ -94,20 +94,24 @@ TEST_F(InterApplication, ServerAndConnectionsLiveOnInAChildProgramAndBack) {
   Outcome client;
   const RunOptions serving{.meddle = [&](int server) {
     if (!std::filesystem::exists("host.txt")) return false;
+    // A registration that the dispatcher refuses leaves the program free to register again.
+    std::string host = read_file("host.txt");
+    write_file("v2.txt", host.replace(host.rfind(' '), std::string::npos, " 2\n"));
     client =
         ask("moss import wells.moss wells --class point\n"
             "&s a [iacconnect host.txt st]; &s .c [iacconnect host.txt st]\n"
             "&type gone [iacdisconnect %a%]\n"
             "sdts from-table wells.pat TESTAP01.DDF --control control\n"
             "&type parent [iacrequest %.c% 1 '&iacreturn 7' st 20] %st%\n"
-            "&type joined [iacopen -dispatch host.txt] [iacopen] [iacclose] [iacclose]\n");
+            "&type joined [iacopen -dispatch v2.txt] [iacopen -dispatch host.txt] [iacopen] "
+            "[iacclose] [iacclose]\n");
     for (const int dispatcher : children_of(server))
       kill(dispatcher, SIGTERM);
     return true;
   }};
   const Outcome server = zorexec({"run", "serve"}, serving);
   EXPECT_EQ(server.status, 0) << server;
-  EXPECT_EQ(client.out, "gone 0\nchild 6\nparent 7 0\njoined 0 101 0 100\n") << client;
+  EXPECT_EQ(client.out, "gone 0\nchild 6\nparent 7 0\njoined 199 0 101 0 100\n") << client;
 }
 
 }  // namespace
