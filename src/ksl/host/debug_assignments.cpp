@@ -167,9 +167,8 @@ void clear_all(const Words& words) {
 
 void show_commands() {
   MESLIN("Current debug commands:");
-  std::vector<std::string_view> words;
-  for (const Command& command : commands)
-    words.push_back(command.word);
+  std::vector<std::string_view> words(commands.size());
+  std::ranges::transform(commands, words.begin(), &Command::word);
   print_wrapped(words);
 }
 

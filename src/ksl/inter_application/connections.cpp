@@ -14,7 +14,6 @@
 namespace zor::ksl {
 namespace {
 
-constexpr std::int32_t free_slot = -9999;
 constexpr std::int32_t end_of_list = -9999;
 constexpr std::size_t longest_host = 255;
 constexpr std::size_t longest_number_text = 20;

@@ -22,8 +22,6 @@
 #include "support/file.h"
 #include "support/text.h"
 
-extern char** environ;
-
 namespace zor::ksl {
 namespace {
 

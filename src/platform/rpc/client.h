@@ -13,7 +13,8 @@
 
 #include "support/result.h"
 
-struct __rpc_client;
+// The RPC run time's client type, whose name it reserves.
+struct __rpc_client;  // NOLINT(bugprone-reserved-identifier)
 
 namespace zor::rpc {
 
