@@ -73,14 +73,18 @@ TEST_F(InterApplication, OneProgramServesAnotherAndNeitherHangsWhenTheDispatcher
 
 TEST_F(InterApplication, BadArgumentsAndFilesGiveTheirStatuses) {
   write_file("bad.txt", "host zz 1\n");
-  const Outcome outcome =
-      ask("&type [iacopen a b c d] [iacopen -dispatch] [iacopen -dispatch none.txt] "
-          "[iacopen -dispatch host zz] [iacclose]\n"
-          "&s c [iacconnect none.txt st]\n&type %st%\n&s c [iacconnect bad.txt st]\n&type %st%\n"
-          "&s c [iacconnect host zz 1 st]\n&type %st%\n&s c [iacconnect host 1 zz st]\n&type %st%\n"
-          "&s c [iacrequest x 1 text st]\n&type %st%\n&s c [iacrequest 1 -1 text st]\n&type %st%\n"
-          "&s c [iacrequest 1 1 text st never]\n&type %st%\n");
-  EXPECT_EQ(outcome.out, "5 5 100 102 100\n100\n100\n102\n103\n100\n101\n104\n") << outcome;
+  const Outcome outcome = ask(
+      "&type [iacopen a b c d] [iacopen -dispatch] [iacopen -dispatch none.txt] "
+      "[iacopen -dispatch host zz] [iacclose]\n"
+      "&type [iacopen h.txt -auth none.txt] [iacopen h.txt -auth bad.txt] [iacopen h.txt -auth]\n"
+      "&s c [iacconnect none.txt st]\n&type %st%\n&s c [iacconnect bad.txt st]\n&type %st%\n"
+      "&s c [iacconnect host zz 1 st]\n&type %st%\n&s c [iacconnect host 1 zz st]\n&type %st%\n"
+      "&s c [iacrequest x 1 text st]\n&type %st%\n&s c [iacrequest 1 -1 text st]\n&type %st%\n"
+      "&s c [iacrequest 1 1 text st never]\n&type %st%\n");
+  EXPECT_EQ(outcome.out, "5 5 100 102 100\n106 106 5\n100\n100\n102\n103\n100\n101\n104\n")
+      << outcome;
+  // A dispatcher that could not serve has ended, and left no host file.
+  EXPECT_FALSE(std::filesystem::exists("h.txt"));
 }
 
 TEST_F(InterApplication, ServerAndConnectionsLiveOnInAChildProgramAndBack) {
