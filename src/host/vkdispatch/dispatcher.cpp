@@ -32,14 +32,14 @@ constexpr std::size_t longest_id = 19;
 }  // namespace
 
 std::optional<Dispatcher> Dispatcher::listen(Peers peers) {
-  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (listener < 0) return std::nullopt;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr = peers.listening_address();
   socklen_t size = sizeof address;
   if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(listener, 16) != 0 ||
+      ::listen(listener, SOMAXCONN) != 0 ||
       ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     ::close(listener);
     return std::nullopt;
@@ -71,19 +71,23 @@ void Dispatcher::run() {
 }
 
 void Dispatcher::accept() {
-  sockaddr_in peer{};
-  socklen_t size = sizeof peer;
-  const int descriptor =
-      ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
-  if (descriptor < 0) return;
-  sockaddr_in local{};
-  size = sizeof local;
-  const bool is_known = ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0;
-  if (!is_known || !peers_.admits(peer, local)) {
-    ::close(descriptor);
-    return;
+  // All that wait, since checking a peer takes a while and the queue must not fill up meanwhile.
+  for (;;) {
+    sockaddr_in peer{};
+    socklen_t size = sizeof peer;
+    const int descriptor =
+        ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
+    if (descriptor < 0) return;
+    sockaddr_in local{};
+    size = sizeof local;
+    const bool is_known =
+        ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&local), &size) == 0;
+    if (!is_known || !peers_.admits(peer, local)) {
+      ::close(descriptor);
+      continue;
+    }
+    connections_[descriptor].peer = peer;
   }
-  connections_[descriptor].peer = peer;
 }
 
 void Dispatcher::receive(int descriptor) {

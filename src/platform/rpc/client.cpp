@@ -3,9 +3,11 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -69,9 +71,20 @@ Result<Client, std::string> Client::create(std::string_view host, std::uint32_t 
   server.sin_family = AF_INET;
   server.sin_port = htons(*port);
   server.sin_addr = *address;
-  int socket = RPC_ANYSOCK;
+  // Connected here, so that no child program inherits it and no reserved port is hunted for.
+  int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (socket < 0 ||
+      ::connect(socket, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+    const std::string reason = std::strerror(errno);
+    if (socket >= 0) ::close(socket);
+    return prefixed(prefix).append(": RPC: Remote system error - ").append(reason);
+  }
   CLIENT* client = ::clnttcp_create(&server, program, version, &socket, 0, 0);
-  if (client == nullptr) return std::string(::clnt_spcreateerror(prefixed(prefix).c_str()));
+  if (client == nullptr) {
+    ::close(socket);
+    return std::string(::clnt_spcreateerror(prefixed(prefix).c_str()));
+  }
+  clnt_control(client, CLSET_FD_CLOSE, nullptr);
   return Client(client);
 }
 

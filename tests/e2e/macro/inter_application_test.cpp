@@ -43,7 +43,10 @@ TEST_F(InterApplication, OneProgramServesAnotherAndNeitherHangsWhenTheDispatcher
             "&type reply %st% %r%\n"
             "&s r [iacrequest %c% 1 '&iacreturn [upcase abc]' st 20]\n&type reply %st% %r%\n"
             "&s r [iacrequest 7 1 x st]\n&type free %st%\n"
-            "&type closed [iacdisconnect %c%] [iacdisconnect %c%]\n"));
+            "&do i = 1 &to 99\n&s c%i% [iacconnect host.txt st]\n&end\n"
+            "&s x [iacconnect host.txt st]\n&type full %c99% %st%\n"
+            "&type closed [iacdisconnect %c%] [iacdisconnect %c%] [iacdisconnect 100] "
+            "[iacdisconnect -1]\n"));
     const auto dispatchers = children_of(server);
     EXPECT_EQ(dispatchers.size(), 1u);
     if (dispatchers.empty()) return true;
@@ -61,7 +64,8 @@ TEST_F(InterApplication, OneProgramServesAnotherAndNeitherHangsWhenTheDispatcher
   EXPECT_THAT(server.out, HasSubstr("opened 0\n"));
   EXPECT_THAT(server.err, HasSubstr("vksrvr CheckIacInput: RPC:"));
   ASSERT_EQ(clients.size(), 3u) << server;
-  EXPECT_EQ(clients[0].out, "connected 0 0\nreply 0 5\nreply 0  ABC\nfree 100\nclosed 0 100\n")
+  EXPECT_EQ(clients[0].out,
+            "connected 0 0\nreply 0 5\nreply 0  ABC\nfree 100\nfull 99 101\nclosed 0 100 100 100\n")
       << clients[0];
   EXPECT_EQ(clients[1].out, "after 199\n") << clients[1];
   EXPECT_THAT(clients[1].err, HasSubstr("vkclient vkrequest: RPC:"));
