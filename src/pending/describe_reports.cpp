@@ -23,7 +23,6 @@ constexpr std::size_t projection_code_word = 43;
 
 bool GRDEXI(std::string_view) { return false; }
 bool STKEXI(std::string_view) { return false; }
-bool TINEXI(std::string_view) { return false; }
 bool IMGEXI(std::string_view) { return false; }
 
 Status RPTCOV(std::string_view) { return Status::failed; }

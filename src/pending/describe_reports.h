@@ -11,7 +11,6 @@ namespace zor::ksl {
 
 [[nodiscard]] bool GRDEXI(std::string_view name);
 [[nodiscard]] bool STKEXI(std::string_view name);
-[[nodiscard]] bool TINEXI(std::string_view name);
 [[nodiscard]] bool IMGEXI(std::string_view name);
 
 /// Write the report of a dataset, and keep its values for the reserved variables.

@@ -15,6 +15,7 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "support/rollback.h"
 #include "support/text.h"
+#include "workspace/dataset_kinds.h"
 
 namespace zor::ksl {
 namespace {
