@@ -25,14 +25,10 @@ bool GRDEXI(std::string_view) { return false; }
 bool STKEXI(std::string_view) { return false; }
 bool IMGEXI(std::string_view) { return false; }
 
-Status RPTCOV(std::string_view) { return Status::failed; }
 Status RPTGRD(std::string_view) { return Status::failed; }
 Status RPTSTK(std::string_view) { return Status::failed; }
 Status RPTTIN(std::string_view) { return Status::failed; }
 Status RPTIMG(std::string_view) { return Status::failed; }
-void RPTPRJ(std::string_view, DescribedKind) {}
-
-std::optional<std::string> KSLGCM(std::string_view) { return std::nullopt; }
 
 void RPTSND() {
   for (const Block& block : blocks) {

@@ -177,7 +177,11 @@ bool in_coverage(std::string_view name, std::string_view text, DatasetCode code)
   }
 }
 
+/// An installation without a catalogue has no libraries, which is not worth a message.
 std::optional<std::string> library_location(std::string_view library) {
+  const TableName catalogue{.directory = MLNAME("", "", LibraryPart::catalogue),
+                            .name = "LIBRARIES"};
+  if (DABEXF(catalogue) == TableExistence::none) return std::nullopt;
   auto location = LDREAD(upper(trim(library)));
   if (!location) return std::nullopt;
   return std::move(*location);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "coverages/drawing.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/tables/sample_tables.h"
@@ -109,6 +110,61 @@ TEST_F(MacroFunctions, ItemsOfATable) {
       "a,b,'x y'\n9,10,100\nNAME CODE\n9,3,3,I,0\n3,3,I,0\n' '\n.FALSE.\n.TRUE.\n.FALSE.\n3\n")
       << run;
   EXPECT_EQ(read_file("list"), "9\n10\n100\n");
+}
+
+class Describe : public MacroFunctions {
+ protected:
+  /// Two unit squares side by side, three arcs and two labels, with polygon topology, in ALBERS.
+  static void make_parcels() {
+    draw("cov",
+         {{{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {{1, 1}, {2, 1}, {2, 0}, {1, 0}}, {{1, 0}, {1, 1}}},
+         {Label::at(1, 0, {0.5, 0.5}), Label::at(2, 0, {1.5, 0.5})});
+    ASSERT_EQ(zorexec({"topology", "cov"}).status, 0);
+    write_file(
+        "albers.prj",
+        "PROJECTION ALBERS\nUNITS METERS\nPARAMETERS\n29 30 0\n45 30 0\n-96 0 0\n23 0 0\n0\n0\n");
+    ASSERT_EQ(zorexec({"projection", "cov", "albers.prj"}).status, 0);
+  }
+};
+
+TEST_F(Describe, LeavesItsFindingsInReservedVariables) {
+  make_parcels();
+  write_file(
+      "m.ksl",
+      "&severity &error &ignore\n&type %DSC$ARCS%\n&describe cov\n"
+      "&type %DSC$ARCS% %DSC$SEGMENTS% %DSC$POLYGONS% %DSC$POINTS% %DSC$XMAX%\n"
+      "&type %DSC$QTOPOLOGY% %DSC$TOPOLOGY_POLYGONS% %DSC$XAT_BYTES% %DSC$QEDIT%\n"
+      "&type %PRJ$NAME% %PRJ$SP1%, %PRJ$CM%, %PRJ$UNITS% [LENGTH %PRJ$FLIP%]\n"
+      "&type [EXISTS cov -CLEAN] [EXISTS cov -ROUTE] [EXISTS cov -POLYGON] [EXISTS cov -COVER]\n"
+      "&type [EXISTS cov.x -POINT] %DSC$COVER% %DSC$FUZZY%\n&type [EXISTS cov -POINT.x]\n"
+      "&type %DSC$ARCSX%\n");
+  const Outcome run = zorexec({"run", "m"});
+  EXPECT_EQ(run.out,
+            "3 7 3 2 2\n.TRUE. 2 0 .FALSE.\nALBERS 29 30 00.0000, -96 00 00.0000, METERS 0\n"
+            ".TRUE. .FALSE. .TRUE. .TRUE.\n.FALSE. cov 0\n")
+      << run;
+  EXPECT_THAT(lines_of(run.err)[0], HasSubstr("Variable not set by previous &DESCRIBE directive"));
+  EXPECT_THAT(run.err, HasSubstr("Argument  >> -POINT.x <<  invalid, function EXISTS"));
+  EXPECT_THAT(run.err, HasSubstr("Undefined variable: DSC$ARCSX"));
+  EXPECT_THAT(run.err, testing::Not(HasSubstr("LIBRARIES")));
+}
+
+TEST_F(Describe, PrintsAReport) {
+  make_parcels();
+  const Outcome run = zorexec({"describe", "cov"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.out, HasSubstr("Description of DOUBLE precision coverage cov"));
+  EXPECT_THAT(run.out, HasSubstr("ARCS                                        3"));
+  EXPECT_THAT(run.out, HasSubstr("Arc Segments                                7"));
+  EXPECT_THAT(
+      run.out,
+      HasSubstr("POLYGONS                                    3        24               Yes\n"));
+  EXPECT_THAT(run.out, HasSubstr("Xmin = "));
+  EXPECT_THAT(run.out,
+              HasSubstr("The coverage has not been Edited since the last TOPOMAKE or TOPOTIDY."));
+  const Outcome missing = zorexec({"describe", "nosuch"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_THAT(missing.err, HasSubstr("Coverage nosuch not found"));
 }
 
 TEST_F(MacroFunctions, QuestionsAreAnsweredFromAPipe) {
