@@ -6,15 +6,18 @@
 #include <fmt/format.h>
 
 #include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
 #include "ksl/functions/listers.h"
 #include "pending/library_listers.h"
 #include "pending/managed_database.h"
+#include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "support/file.h"
 
 namespace zor::ksl {
@@ -329,11 +332,179 @@ Answer list_files(const Arguments& arguments) {
   return joined.empty() ? std::string(quoted_blank) : joined;
 }
 
+// ---- [GETFILE] ----
+
+struct FileRequest {
+  std::string wildcard;
+  DatasetCode code{kinds::file_system, 1};
+  NameForm form = NameForm::whole;
+  std::string prompt;
+  ChoiceFlags flags;
+};
+
+constexpr auto file_kinds = std::to_array<ListOption>({
+    {"-FILE", {60, 1}},
+    {"-DIRECTORY", {60, 2}},
+    {"-WORKSPACE", {60, 3}},
+    {"-DRIVES", {60, 4}},
+    {"-DABL", {50, 1}},
+});
+
+std::optional<DatasetCode> file_kind(std::string_view word) {
+  return option_code(trim(word).substr(0, 10), file_kinds);
+}
+bool is_no_extension(std::string_view word) {
+  return FNDLST(trim(word).substr(0, 12), {"-NOEXTENSION"}) == 1;
+}
+
+/// [GETFILE {wildcard} {kind} {-NOEXTENSION} {prompt}]
+Result<FileRequest, FunctionStatus> FUNAFL(const Arguments& arguments) {
+  const ChoiceArguments split = FUNPOS(arguments, DefaultOrder::sorted);
+  const auto& at = split.positions;
+  if (at.size() > 4) return FunctionStatus::argument_count;
+  FileRequest request{.flags = split.flags};
+  if (at.empty()) return request;
+  const auto word = [&](std::size_t place) { return arguments[at[place]]; };
+  request.wildcard = CHRUNQ(word(0));
+  std::optional<int> fault;
+  if (file_kind(word(0)) || is_no_extension(word(0))) fault = at[0];
+  if (at.size() >= 2) {
+    const auto kind = file_kind(word(1));
+    if (kind) {
+      request.code = *kind;
+    } else if (at.size() > 2 || is_no_extension(word(1))) {
+      fault = at[1];
+    } else {
+      request.prompt = word(1);
+    }
+  }
+  if (at.size() >= 3) {
+    const bool names_flag = is_no_extension(word(2));
+    if (names_flag) request.form = NameForm::without_extension;
+    if (at.size() == 4 && !names_flag) fault = at[2];
+    if (at.size() == 3 && !names_flag) request.prompt = word(2);
+  }
+  if (at.size() == 4) request.prompt = word(3);
+  if (fault) return invalid_argument(*fault);
+  return request;
+}
+
+std::string_view wildcard_or_all(std::string_view wildcard) {
+  return is_blank(wildcard) ? std::string_view("*") : wildcard;
+}
+
+/// The entry of the wildcard's directory that a name without extension stands for.
+std::optional<std::string> entry_without_extension(const FileRequest& request,
+                                                   std::string_view answer) {
+  const std::string resolved = ANAME(wildcard_or_all(request.wildcard), PathCode::file);
+  std::string extension = EEXTSN(EFILE(resolved));
+  if (extension.empty()) extension = ".*";
+  const std::string pattern = CHRLOW(ENAME(answer) + extension);
+  const auto entries = DOPEN(EDIR(resolved));
+  if (!entries) return std::nullopt;
+  for (const ListedFile& entry : *entries) {
+    const bool is_kind =
+        request.code.sub_kind == 1 ? entry.kind == EntryKind::file : entry.kind != EntryKind::file;
+    if (is_kind &&
+        (equal_ignoring_case(entry.name, ENAME(answer)) || CHRMWD(entry.name, pattern))) {
+      return entry.name;
+    }
+  }
+  return std::nullopt;
+}
+
+bool complete_file(std::string& answer, const FileRequest& request) {
+  if (request.code.sub_kind == 4) return true;
+  std::string name = answer;
+  if (request.form == NameForm::without_extension) {
+    const auto entry = entry_without_extension(request, answer);
+    if (!entry) return false;
+    name = *entry;
+  }
+  const std::string candidate = ANAME(EJOIN(EDIR(request.wildcard), name), PathCode::file);
+  const int sub_kind = request.code.sub_kind;
+  const bool exists = sub_kind == 1   ? aexistC(candidate)
+                      : sub_kind == 2 ? dexistC(candidate)
+                                      : FUNEXI(candidate, "", {kinds::file_system, 3});
+  if (!exists) return false;
+  answer = ANAME(candidate, sub_kind == 1 ? PathCode::file : PathCode::directory);
+  return true;
+}
+
+bool complete_table(std::string& answer, const FileRequest& request) {
+  const TableName place = DABPTH(wildcard_or_all(request.wildcard));
+  std::optional<TableName> table;
+  if (request.form == NameForm::without_extension) {
+    const auto directory = DABOD0(DABBD0(place));
+    for (const DirectoryEntry& entry : directory.value_or(std::vector<DirectoryEntry>())) {
+      if (!entry.deleted &&
+          (entry.name == upper(answer) || CHRMWD(entry.name, std::string(answer) + ".*"))) {
+        table = place.sibling(entry.name);
+        break;
+      }
+    }
+  } else {
+    table = DABPTH(answer);
+    if (!is_blank(request.wildcard) && trim(request.wildcard) != "*") {
+      table->directory = place.directory;
+    }
+    if (DABEXF(*table) == TableExistence::none) table.reset();
+  }
+  if (!table) return false;
+  answer = fmt::format("{}!{}!{}", ANAME(table->directory, PathCode::directory), table->user,
+                       table->name);
+  return true;
+}
+
+bool FUNVFL(std::string& answer, const FileRequest& request) {
+  const bool accepted = request.code.kind == kinds::table ? complete_table(answer, request)
+                                                          : complete_file(answer, request);
+  if (accepted) answer = CHRLOW(answer);
+  return accepted;
+}
+
+struct Question {
+  std::string_view request;
+  std::string_view rejection;
+};
+
+constexpr Question file_questions[] = {{"Enter file", "Invalid file"},
+                                       {"Enter directory", "Invalid directory"},
+                                       {"Enter workspace", "Invalid workspace"},
+                                       {"Enter dabl file", "Invalid DABL file"}};
+
+Answer FUNFIL(const Arguments& arguments) {
+  const auto request = FUNAFL(arguments);
+  if (!request) return request.error();
+  if (!KSLOKT()) return FunctionStatus::reported;
+  const ListStatus status = FUNLFL(request->wildcard, request->code, request->form);
+  if (status == ListStatus::no_directory) return invalid_argument(1);
+  if (status != ListStatus::ok) return FunctionStatus::evaluation_failed;
+  // Drives are asked for as directories are.
+  const int sub_kind = request->code.sub_kind;
+  const Question& question = request->code.kind == kinds::table
+                                 ? file_questions[3]
+                                 : file_questions[sub_kind == 4 ? 1 : sub_kind - 1];
+  const auto choice =
+      offer_choices({.flags = request->flags,
+                     .prompt = request->prompt,
+                     .request = question.request,
+                     .accepts = [&](std::string& answer) { return FUNVFL(answer, *request); },
+                     .rejection = question.rejection});
+  if (!choice) return choice.error();
+  std::string result = choice->text;
+  if (choice->entry > 0 && !FUNVFL(result, *request) && request->code.kind != kinds::table) {
+    result = EJOIN(EDIR(ANAME(wildcard_or_all(request->wildcard), PathCode::file)), result);
+  }
+  return CHRLOW(result);
+}
+
 using enum Splitting;
 
 constexpr FunctionDefinition definitions[] = {
     {Function::exists, 1, 5, commas_separate, fun_exists},
     {Function::filelist, 3, 5, commas_separate, list_files<FUNAFS>},
+    {Function::getfile, 0, any_number, commas_separate, EVLHLP<FUNFIL>},
     {Function::listfile, 2, 5, commas_separate, list_files<FUNALF>},
 };
 

@@ -12,8 +12,10 @@
 #include "ksl/functions/families.h"
 #include "ksl/functions/listers.h"
 #include "ksl/text/quoting.h"
+#include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/expressions/expression.h"
 #include "platform/vkfeat/tables/relates.h"
@@ -254,6 +256,98 @@ Answer FUNITI(const Arguments& arguments) {
   return logical_answer(false);
 }
 
+// ---- [GETITEM] and [GETUNIQUE] ----
+
+/// Whether the table of a dataset has an item of that name and of the wanted type. The name is
+/// then in capitals.
+bool FUNVIT(std::string& answer, const Dataset& dataset, int item_type) {
+  const Table table = FUNOIT(dataset.name, dataset.text, dataset.code);
+  if (!table) return false;
+  const auto item = DABEXI(*table, answer);
+  if (!item) return false;
+  const int type = static_cast<int>(item->type);
+  const bool is_wanted = item_type == any_item_type || item_type == 1 ? true
+                         : item_type == non_character_items           ? type > 2
+                                                                      : type == item_type;
+  if (is_wanted) answer = upper(answer);
+  return is_wanted;
+}
+
+Answer FUNITM(const Arguments& arguments) {
+  const auto request = FUNAIT(arguments);
+  if (!request) return request.error();
+  if (!KSLOKT()) return FunctionStatus::reported;
+  const auto& [dataset, selection, type, prompt, flags] = *request;
+  const ItemList list = FUNLIT(dataset.name, dataset.text, dataset.code, selection, type);
+  if (list.status == ListStatus::blank_name || list.status == ListStatus::cannot_open) {
+    return invalid_argument(1);
+  }
+  if (list.status != ListStatus::ok) return FunctionStatus::evaluation_failed;
+  const auto choice =
+      offer_choices({.flags = flags,
+                     .prompt = prompt,
+                     .request = "Enter item",
+                     .accepts = [&](std::string& answer) { return FUNVIT(answer, dataset, type); },
+                     .rejection = "Invalid item"});
+  if (!choice) return choice.error();
+  return choice->text;
+}
+
+/// Whether some record holds the typed value; a number then becomes the record's, as the item
+/// shows it.
+bool FUNVUN(std::string& answer, const Dataset& dataset, std::string_view item_name) {
+  const Table table = FUNOIT(dataset.name, dataset.text, dataset.code);
+  if (!table) return false;
+  const ItemLookup found = DABEX2(*table, item_name);
+  if (!found) return false;
+  const ItemDescriptor& item = found.item;
+  Record row = DABIBF(*table);
+  const auto read_typed = [&]() -> std::optional<double> {
+    if (item.is_text()) return 0;
+    if (item.type != ItemType::date) return DECSTR(answer);
+    const auto date = DTENUM(answer, MESRDF());
+    return date ? std::optional<double>(*date) : std::nullopt;
+  };
+  const auto typed = read_typed();
+  if (!typed) return false;
+  const auto shown = [&](double value) { return std::string(trim(number_shown(value, item))); };
+  const std::string wanted = item.is_text() ? answer : shown(*typed);
+  for (int number = 1; number <= record_count(*table); ++number) {
+    if (DABGET(*table, number, row) != ReadStatus::ok) continue;
+    const ItemValue value = DABDEC(row, item);
+    if (!value) continue;
+    const std::string held = item.is_text() ? std::string(value.text) : shown(value.number);
+    if (held == wanted) {
+      answer = held;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr std::size_t narrowest_value_list = 7;
+
+Answer FUNUNI(const Arguments& arguments) {
+  const auto request = FUNAUN(arguments);
+  if (!request) return request.error();
+  if (!KSLOKT()) return FunctionStatus::reported;
+  const auto& [dataset, item, prompt, flags] = *request;
+  if (is_blank(dataset.name)) return invalid_argument(1);
+  if (is_blank(item)) return invalid_argument(3);
+  const UniqueValues values = FUNLUI(dataset.name, dataset.text, dataset.code, item);
+  if (values.status != UniqueStatus::ok) return invalid_argument(static_cast<int>(values.status));
+  const auto choice =
+      offer_choices({.flags = flags,
+                     .prompt = prompt,
+                     .widest = std::max(choice_width(), narrowest_value_list),
+                     .request = "Enter item value",
+                     .accepts = [&](std::string& answer) { return FUNVUN(answer, dataset, item); },
+                     .rejection = "Invalid item value",
+                     .rejection_kind = MessageKind::nonftl});
+  if (!choice) return choice.error();
+  return values.item.is_text() ? choice->text : std::string(trim(choice->text));
+}
+
 // ---- [SORT] ----
 
 struct SortEntry {
@@ -263,7 +357,7 @@ struct SortEntry {
 
 std::optional<double> numeric_value(const std::string& entry) {
   const auto value = evaluate(entry, ReportErrors::none);
-  if (value && value->type != ValueType::character) return value->number;
+  if (value && value->type == ValueType::numeric) return value->number;
   const bool is_syntax = !value && is_translation_error(value.error());
   NONFTL(is_syntax ? "ERROR - Illegal expression >> %1% << in sort list"
          : value   ? "ERROR - Non-Numeric argument >> %1% << in sort list"
@@ -319,6 +413,8 @@ Answer FUNSOR(const Arguments& arguments) {
 using enum Splitting;
 
 constexpr FunctionDefinition definitions[] = {
+    {Function::getitem, 0, any_number, commas_separate, EVLHLP<FUNITM>},
+    {Function::getunique, 0, any_number, commas_separate, EVLHLP<FUNUNI>},
     {Function::iteminfo, 3, 4, commas_separate, FUNITI},
     {Function::listitem, 2, any_number, commas_separate, FUNITL},
     {Function::listunique, 3, any_number, commas_separate, FUNLUN},

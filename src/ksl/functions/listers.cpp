@@ -50,8 +50,9 @@ bool all_asterisks(std::string_view text) {
   return !text.empty() && text.find_first_not_of('*') == text.npos;
 }
 
-/// The values of a non-text item, as the item shows them.
-std::string number_text(double value, const ItemDescriptor& item) {
+}  // namespace
+
+std::string number_shown(double value, const ItemDescriptor& item) {
   const auto width = static_cast<std::size_t>(std::max(item.output_width, 1));
   switch (item.type) {
     case ItemType::date:
@@ -61,6 +62,8 @@ std::string number_text(double value, const ItemDescriptor& item) {
     default: return CHRNUM(value, std::max(item.decimals, 0), width);
   }
 }
+
+namespace {
 
 void append_distinct(std::string text) {
   text = std::string(trim(text));
@@ -93,7 +96,7 @@ void list_values(TableHandle table, const ItemDescriptor& item) {
       append_distinct(std::move(text));
   } else {
     for (const double value : numbers)
-      append_distinct(number_text(value, item));
+      append_distinct(number_shown(value, item));
   }
 }
 

@@ -68,4 +68,8 @@ struct UniqueValues {
 [[nodiscard]] UniqueValues FUNLUI(std::string_view name, std::string_view text, DatasetCode code,
                                   std::string_view item);
 
+/// A value of a non-text item as the item shows it: in its output width, asterisks when it does
+/// not fit.
+[[nodiscard]] std::string number_shown(double value, const ItemDescriptor& item);
+
 }  // namespace zor::ksl
