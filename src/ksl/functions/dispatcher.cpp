@@ -17,6 +17,7 @@ constexpr FunctionFamily (*families[])() = {
     dataset_functions,  //
     date_functions,     //
     file_functions,     //
+    iac_functions,      //
     item_functions,     //
     list_functions,     //
     menu_functions,     //

@@ -10,6 +10,7 @@ namespace zor::ksl {
 [[nodiscard]] FunctionFamily dataset_functions();
 [[nodiscard]] FunctionFamily date_functions();
 [[nodiscard]] FunctionFamily file_functions();
+[[nodiscard]] FunctionFamily iac_functions();
 [[nodiscard]] FunctionFamily item_functions();
 [[nodiscard]] FunctionFamily list_functions();
 [[nodiscard]] FunctionFamily menu_functions();

@@ -93,5 +93,20 @@ TEST_F(Datasets, ItemsAndTheirValues) {
   });
 }
 
+TEST_F(Datasets, ConnectionsSetTheirStatusVariable) {
+  write_file("conn", "host 20000001 1\n");
+  expect({
+      {"[IACCONNECT nofile v] [VALUE v]", "  100"},
+      {"[IACCONNECT host zz 1 v] [VALUE v] [IACCONNECT host 1 zz v] [VALUE v]", "  102   103"},
+      {"[IACCONNECT conn v] [VALUE v]", "  109"},
+      {"[IACREQUEST 3 1 text v] [VALUE v] [IACREQUEST x 1 text v] [VALUE v]", "  100   100"},
+      {"[IACREQUEST 3 -1 text v] [VALUE v] [IACREQUEST 3 1 text v soon] [VALUE v]", "  101   104"},
+      {"[IACDISCONNECT 7] [IACDISCONNECT x]", "100 100"},
+      {"[IACDISCONNECT a b]", miscounted("IACDISCONNEC")},
+      {"[IACCONNECT host 1 2 3 v]", miscounted("IACCONNECT")},
+      {"[IACREQUEST 3 1 text $$$00007]", "! Invalid variable name: $$$00007"},
+  });
+}
+
 }  // namespace
 }  // namespace zor::test
