@@ -1,8 +1,6 @@
 // The reports of &DESCRIBE for the kinds of dataset other than coverages, which are absent.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "support/status.h"
@@ -20,11 +18,5 @@ Status RPTTIN(std::string_view name);
 Status RPTIMG(std::string_view name);
 
 enum class DescribedKind { coverage = 1, tin = 2, grid = 3, image = 6, stack = 7 };
-
-/// The values kept, in the macro environment: those of the datasets and those of the projection.
-void RPTSND();
-void RPTRCV();
-void RPPSND();
-void RPPRCV();
 
 }  // namespace zor::ksl

@@ -5,10 +5,12 @@
 
 #include <fmt/format.h>
 
+#include "general/describe/dataset_blocks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/streams.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/precision.h"
@@ -24,6 +26,7 @@ namespace zor::describe {
 namespace {
 
 constexpr std::size_t list_capacity = 1024;
+constexpr std::size_t carried_counts = 25;
 constexpr std::size_t most_subclasses = 500;
 constexpr std::size_t subclass_name_width = 15;
 
@@ -560,6 +563,10 @@ DescribeStatus print(const Gathered& cover) {
 
 DescribeStatus RPTCOV(std::string_view name, Printing printing) {
   Gathered cover{std::string(name), CHRLOW(ANAME(name, PathCode::directory))};
+  if (cover.path.size() > described_path_capacity) {
+    NONFTL("The path of coverage %1% is too long", name);
+    return DescribeStatus::failed;
+  }
   const auto precision = CTYPE(cover.path);
   if (!precision) {
     if (printing == Printing::on) NONFTL("Coverage %1% not found", name);
@@ -604,5 +611,23 @@ std::string RPTCH2(CoverageList code) {
 }
 
 bool RPTSET() { return block.is_set; }
+
+void send_coverage_description() {
+  for (const double real : block.reals)
+    SWRITE(real);
+  SWRITE(std::span(block.counts).first(carried_counts));
+  stream_write_bytes(padded(block.name, described_path_capacity) +
+                     padded(block.path, described_path_capacity));
+}
+
+void receive_coverage_description() {
+  for (double& real : block.reals)
+    real = SREAD<double>().value_or(0);
+  static_cast<void>(SREAD(std::span(block.counts).first(carried_counts)));
+  const auto texts = stream_read_bytes(2 * described_path_capacity);
+  if (!texts) FATAL("End-of-file while re-establishing RPTCOV environment");
+  block.name = trim_right(texts->substr(0, described_path_capacity));
+  block.path = trim_right(texts->substr(described_path_capacity));
+}
 
 }  // namespace zor::describe

@@ -77,4 +77,9 @@ enum class CoverageList {
 /// Whether a coverage has been described in this process.
 [[nodiscard]] bool RPTSET();
 
+/// The records in which the description travels in the macro environment. The lists, the region
+/// count, the polygon state and the set flag stay behind.
+void send_coverage_description();
+void receive_coverage_description();
+
 }  // namespace zor::describe

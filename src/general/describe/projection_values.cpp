@@ -8,9 +8,11 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/message_text.h"
+#include "platform/vkbase/streams.h"
 #include "project/definition/angles.h"
 #include "project/definition/codes.h"
 #include "project/definition/state.h"
+#include "support/text.h"
 
 namespace zor::describe {
 namespace {
@@ -26,6 +28,7 @@ struct Kept {
 Kept kept;
 
 constexpr std::size_t item_width = 15;
+constexpr std::int32_t no_projection = -1;
 
 enum class Form { dms, rad, num };
 
@@ -43,7 +46,7 @@ constexpr Fill false_origin[] = {{false_easting, num, 7}, {false_northing, num, 
 constexpr Fill false_origin_far[] = {{false_easting, num, 10}, {false_northing, num, 11}};
 
 struct Layout {
-  std::initializer_list<int> projections;
+  std::vector<int> projections;
   std::vector<Fill> fills;
 };
 
@@ -319,6 +322,58 @@ std::string RPPNUM(double value) {
 }
 
 const Definition& kept_projection() { return kept.definition; }
+
+void send_projection() {
+  const Definition& d = kept.definition;
+  for (const double real : {d.x_shift, d.y_shift, d.units_factor, d.z_units_factor})
+    SWRITE(real);
+  for (const double parameter : d.parameters)
+    SWRITE(parameter);
+  SWRITE(d.densify_distance);
+  SWRITE(d.generalize_distance);
+  const auto code = kept.is_set ? static_cast<std::int32_t>(d.projection) : no_projection;
+  const std::int32_t words[] = {static_cast<std::int32_t>(d.quadrant),
+                                code,
+                                d.zone,
+                                static_cast<std::int32_t>(d.units),
+                                static_cast<std::int32_t>(d.z_units),
+                                static_cast<std::int32_t>(d.spheroid),
+                                d.densify ? 1 : 0,
+                                d.generalize ? 1 : 0,
+                                static_cast<std::int32_t>(d.datum),
+                                static_cast<std::int32_t>(d.flip)};
+  SWRITE(words);
+  stream_write_bytes(padded(d.z_units_name, project::z_units_name_width));
+  stream_write_bytes(padded(d.format, project::format_width));
+}
+
+void receive_projection() {
+  Definition d;
+  for (double* real : {&d.x_shift, &d.y_shift, &d.units_factor, &d.z_units_factor})
+    *real = SREAD<double>().value_or(0);
+  for (double& parameter : d.parameters)
+    parameter = SREAD<double>().value_or(0);
+  d.densify_distance = SREAD<double>().value_or(0);
+  d.generalize_distance = SREAD<double>().value_or(0);
+  std::array<std::int32_t, 10> words{};
+  static_cast<void>(SREAD(words));
+  d.quadrant = static_cast<project::Quadrant>(words[0]);
+  d.projection = static_cast<ProjectionCode>(words[1]);
+  d.zone = words[2];
+  d.units = static_cast<project::Units>(words[3]);
+  d.z_units = static_cast<project::ZUnits>(words[4]);
+  d.spheroid = static_cast<project::Spheroid>(words[5]);
+  d.densify = words[6] == 1;
+  d.generalize = words[7] == 1;
+  d.datum = static_cast<project::Datum>(words[8]);
+  d.flip = static_cast<project::Flip>(words[9]);
+  const auto texts = stream_read_bytes(project::z_units_name_width + project::format_width);
+  if (texts) {
+    d.z_units_name = trim_right(texts->substr(0, project::z_units_name_width));
+    d.format = trim_right(texts->substr(project::z_units_name_width));
+  }
+  keep_projection(d, words[1] != no_projection);
+}
 
 void keep_projection(const Definition& definition, bool is_set) {
   kept.definition = definition;

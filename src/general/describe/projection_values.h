@@ -75,4 +75,8 @@ void RPTPRJ(std::string_view name, project::DatasetKind kind);
 [[nodiscard]] const project::Definition& kept_projection();
 void keep_projection(const project::Definition& definition, bool is_set);
 
+/// The record in which the kept projection travels in the macro environment.
+void send_projection();
+void receive_projection();
+
 }  // namespace zor::describe

@@ -93,6 +93,16 @@ TEST_F(Datasets, ItemsAndTheirValues) {
   });
 }
 
+TEST_F(Datasets, ReservedVariablesAnswerOnlyAfterTheirDirective) {
+  expect({
+      {"%GRD$DX%", "! Variable not set by previous &DESCRIBE directive"},
+      {"%LAT$XMIN% %TIN$NTRIS%", "! Variable not set by previous &DESCRIBE directive"},
+      {"%PNT$X%", "! Variable not set by previous &GETPOINT directive"},
+      {"%GRD$DXX%", "! Undefined variable: GRD$DXX"},
+      {"%KSL$ERRORSEV% %KSL$MENUKEY%x", "2  x"},
+  });
+}
+
 TEST_F(Datasets, ConnectionsSetTheirStatusVariable) {
   write_file("conn", "host 20000001 1\n");
   expect({
