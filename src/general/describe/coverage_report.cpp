@@ -541,9 +541,10 @@ void print_status(Report& report, const Gathered& cover) {
 DescribeStatus print(const Gathered& cover) {
   const PagedListing listing;
   Report report;
-  report.centred(fmt::format("Description of {} precision coverage {}",
-                             cover.precision == Precision::double_ ? "DOUBLE" : "SINGLE",
-                             cover.name));
+  const std::string_view title = cover.precision == Precision::double_
+                                     ? "Description of DOUBLE precision coverage "
+                                     : "Description of SINGLE precision coverage ";
+  report.centred(std::string(title) + cover.name);
   print_feature_classes(report, cover);
   print_secondary_features(report, cover);
   report.heading("TOLERANCES");

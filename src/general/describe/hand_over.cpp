@@ -18,9 +18,9 @@ void send_texts(const std::array<std::string, 2>& texts) {
                      padded(texts[1], described_path_capacity));
 }
 
-void receive_texts(std::array<std::string, 2>& texts, std::string_view block) {
+void receive_texts(std::array<std::string, 2>& texts, std::string_view end_of_file) {
   const auto bytes = stream_read_bytes(2 * described_path_capacity);
-  if (!bytes) FATAL("End-of-file while re-establishing %1% environment", block);
+  if (!bytes) FATAL(end_of_file);
   texts[0] = trim_right(bytes->substr(0, described_path_capacity));
   texts[1] = trim_right(bytes->substr(described_path_capacity));
 }
@@ -58,13 +58,13 @@ void RPTRCV() {
   GridDescription& grid = grid_description();
   receive_all<double>(grid.reals);
   static_cast<void>(SREAD(grid.counts));
-  receive_texts(grid.texts, "RPTGRD");
+  receive_texts(grid.texts, "End-of-file while re-establishing RPTGRD environment");
   TinDescription& tin = tin_description();
   receive_all<double>(tin.extent);
   receive_all<float>(tin.heights);
   static_cast<void>(SREAD(tin.counts));
   tin.is_set = SREAD<std::int32_t>().value_or(0) == 1;
-  receive_texts(tin.texts, "RPTTIN");
+  receive_texts(tin.texts, "End-of-file while re-establishing RPTTIN environment");
 }
 
 void RPPSND() { send_projection(); }

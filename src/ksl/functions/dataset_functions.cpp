@@ -499,13 +499,16 @@ Answer FUNFIL(const Arguments& arguments) {
   return CHRLOW(result);
 }
 
+Answer FUNFLS(const Arguments& arguments) { return list_files<FUNAFS>(arguments); }
+Answer FUNLSF(const Arguments& arguments) { return list_files<FUNALF>(arguments); }
+
 using enum Splitting;
 
 constexpr FunctionDefinition definitions[] = {
     {Function::exists, 1, 5, commas_separate, fun_exists},
-    {Function::filelist, 3, 5, commas_separate, list_files<FUNAFS>},
+    {Function::filelist, 3, 5, commas_separate, FUNFLS},
     {Function::getfile, 0, any_number, commas_separate, EVLHLP<FUNFIL>},
-    {Function::listfile, 2, 5, commas_separate, list_files<FUNALF>},
+    {Function::listfile, 2, 5, commas_separate, FUNLSF},
 };
 
 }  // namespace

@@ -199,8 +199,11 @@ std::string text_of(const Value& value) {
       value);
 }
 
-std::optional<std::string> not_set(std::string_view directive) {
-  KSLMSG(Level::error, "Variable not set by previous %1% directive", directive);
+constexpr std::string_view not_described = "Variable not set by previous &DESCRIBE directive";
+constexpr std::string_view not_pointed = "Variable not set by previous &GETPOINT directive";
+
+std::optional<std::string> not_set(std::string_view message) {
+  KSLMSG(Level::error, message);
   return std::nullopt;
 }
 
@@ -211,7 +214,7 @@ std::optional<std::string> point_variable(std::string_view name) {
   if (name == "PNT$X") value = point.x;
   if (name == "PNT$Y") value = point.y;
   if (!value) return std::nullopt;
-  if (!settings().last_point_is_set) return not_set("&GETPOINT");
+  if (!settings().last_point_is_set) return not_set(not_pointed);
   return text_of(*value);
 }
 
@@ -241,13 +244,13 @@ std::optional<std::string> KSLGCM(std::string_view name) {
     const auto& all = coverage_variables();
     const auto found = std::ranges::find(all, name, &Reserved::name);
     if (found == all.end()) return std::nullopt;
-    if (!RPTSET()) return not_set("&DESCRIBE");
+    if (!RPTSET()) return not_set(not_described);
     return text_of(found->value());
   }
   if (prefix == "PRJ$") {
     const auto found = std::ranges::find(projection_names, name);
     if (found == projection_names.end()) return std::nullopt;
-    if (!RPPSET()) return not_set("&DESCRIBE");
+    if (!RPPSET()) return not_set(not_described);
     const auto place = static_cast<int>(found - projection_names.begin());
     return std::string(trim_right(RPPCHR(place < 14 ? place + 1 : place - 14 + 101)));
   }
@@ -257,7 +260,7 @@ std::optional<std::string> KSLGCM(std::string_view name) {
     if (prefix != block.prefix) continue;
     const auto value = coded_value(block, name);
     if (!value) return std::nullopt;
-    if (!block.is_set()) return not_set("&DESCRIBE");
+    if (!block.is_set()) return not_set(not_described);
     return text_of(*value);
   }
   return std::nullopt;
