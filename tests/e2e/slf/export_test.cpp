@@ -275,6 +275,9 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
   make_table("ROADS.ACODE", {number("FEAT-ID")}, {{"1"}});
   EXPECT_THAT(exported({"--lines", "roads"}, "none.hdr"), HasSubstr("none.hdr does not exist"));
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("FAT must have item FEACODE"));
+  make_points({});
+  EXPECT_THAT(exported({"--points", "wells"}),
+              HasSubstr("Unable to read from DABL file WELLS.PAT."));
 }
 
 TEST_F(SlfExport, DamagedCoveragesAndAFullDiskLeaveNothing) {

@@ -6,6 +6,7 @@
 #include "app/slfbridge/export/membership.h"
 #include "app/slfbridge/export/segment_index.h"
 #include "app/slfbridge/export/source_table.h"
+#include "app/slfbridge/failure.h"
 #include "platform/vkfeat/features/records.h"
 
 namespace zor::slf {
@@ -68,13 +69,23 @@ ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
   return ids;
 }
 
+/// An offset is the largest id of a table, which an empty table does not have.
+void require_rows(std::string_view cover, TableKind kind) {
+  const TableName table = DABNAM(DABZOR(cover), kind);
+  if (SourceTable(table, "OFFINI").size() == 0) {
+    fail_in("OFFINI", "Unable to read from DABL file %1%.", table.name);
+  }
+}
+
 /// Without an area coverage the lines keep their own ids, even beside points: so a file that is
 /// imported and exported again has the ids it had.
-void OFFINI(Index& index) {
+void OFFINI(const Sources& sources, Index& index) {
+  if (sources.points) require_rows(sources.point_cover, TableKind::point);
   for (const auto& [id, labels] : index.labels) {
     index.area_arcs.offset = std::max(index.area_arcs.offset, id);
   }
-  if (!index.area_arcs.cover.empty()) {
+  if (!index.area_arcs.cover.empty() && sources.lines) {
+    require_rows(sources.area_cover, TableKind::arc);
     index.line_arcs.offset = index.area_arcs.offset + index.area_arcs.largest_user_id;
   }
 }
@@ -120,7 +131,7 @@ Index NDXINI(const Sources& sources) {
   }
   if (sources.lines) index.line_arcs = A2U_U2A_INI(sources.line_cover, SegmentSource::line_arcs);
   if (sources.areas) index.polygons = U2PINI(sources.area_cover);
-  OFFINI(index);
+  OFFINI(sources, index);
 
   Membership points;
   Membership area_lines;
