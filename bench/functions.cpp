@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "coverages/drawing.h"
 #include "harness.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/tables/catalog.h"
@@ -37,6 +38,19 @@ void write_codes(int count) {
                    "&if %n% ne 1000 &then &return &error\n&return\n");
 }
 
+/// Coverages of one arc each, with an arc attribute table, up to `count` in all.
+void draw_coverages(int count) {
+  static int drawn = 0;
+  for (int n = drawn + 1; n <= count; ++n, ++drawn) {
+    const std::string name = fmt::format("c{:05}", n);
+    test::draw(name, {{{0, 0}, {1, 0}}});
+    test::add_names(name, FeatureClass::arc, {"a"});
+  }
+  test::write_file("lines.ksl", fmt::format("&s n [FILELIST * out -COVERAGE -LINE]\n"
+                                            "&if %n% ne {} &then &return &error\n&return\n",
+                                            count));
+}
+
 const Benchmark registered("functions", [](Report& report) {
   write_codes(records / 4);
   const Cost quarter = measure({"zorexec", "run", "unique"});
@@ -49,6 +63,18 @@ const Benchmark registered("functions", [](Report& report) {
               .yardstick_cost = sort,
               .most_ratio = 3,
               .quarter_cost = quarter});
+
+  draw_coverages(250);
+  const Cost few = measure({"zorexec", "run", "lines"});
+  draw_coverages(1000);
+  const Cost many = measure({"zorexec", "run", "lines"});
+  const Cost find = measure({"find", ".", "-name", "aat.adf"});
+  report.add({.job = "FILELIST of 1000 coverages with lines",
+              .cost = many,
+              .yardstick = "find",
+              .yardstick_cost = find,
+              .most_ratio = 10,
+              .quarter_cost = few});
 });
 
 }  // namespace

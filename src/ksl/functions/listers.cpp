@@ -135,6 +135,8 @@ ListStatus FUNLCV(std::string_view directory, std::string_view pattern, std::str
     NONFTL("Error opening directory");
     return ListStatus::cannot_open;
   }
+  // The tables of a feature class are looked up once for each entry.
+  const TableDirectorySnapshot snapshot;
   for (const ListedFile& entry : *entries) {
     const bool may_be = entry.kind == EntryKind::directory || code.kind == kinds::image;
     if (!may_be || !SRCOKF(entry.name) || !CHRMWD(entry.name, pattern)) continue;
