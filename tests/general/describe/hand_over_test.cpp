@@ -12,6 +12,7 @@ namespace {
 
 TEST(HandOver, TheBlocksTravelWithFixedSizesAndOnlyTheTinKeepsItsFlag) {
   const std::string path = (std::filesystem::temp_directory_path() / "describe_hand_over").string();
+  const bool had_coverage = RPTSET();
   tin_description() = {{0, 1, 2, 3}, {-1.5F, 7.25F}, {4, 2}, {"t", "/w/t"}, true};
   grid_description().is_set = true;
   grid_description().counts[0] = 12;
@@ -36,7 +37,7 @@ TEST(HandOver, TheBlocksTravelWithFixedSizesAndOnlyTheTinKeepsItsFlag) {
   EXPECT_EQ(RTICHR(2), "/w/t");
   EXPECT_FALSE(RPGSET());
   EXPECT_EQ(RPGINT(1), 12);
-  EXPECT_FALSE(RPTSET());
+  EXPECT_EQ(RPTSET(), had_coverage);
   EXPECT_TRUE(RPPSET());
   EXPECT_EQ(RPPCHR(1), "ALBERS");
   static_cast<void>(SDELET());
