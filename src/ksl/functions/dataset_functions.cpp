@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "ksl/functions/answer_checks.h"
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
@@ -334,10 +335,7 @@ Answer list_files(const Arguments& arguments) {
 
 // ---- [GETFILE] ----
 
-struct FileRequest {
-  std::string wildcard;
-  DatasetCode code{kinds::file_system, 1};
-  NameForm form = NameForm::whole;
+struct FileRequest : FileChoice {
   std::string prompt;
   ChoiceFlags flags;
 };
@@ -362,7 +360,8 @@ Result<FileRequest, FunctionStatus> FUNAFL(const Arguments& arguments) {
   const ChoiceArguments split = FUNPOS(arguments, DefaultOrder::sorted);
   const auto& at = split.positions;
   if (at.size() > 4) return FunctionStatus::argument_count;
-  FileRequest request{.flags = split.flags};
+  FileRequest request;
+  request.flags = split.flags;
   if (at.empty()) return request;
   const auto word = [&](std::size_t place) { return arguments[at[place]]; };
   request.wildcard = CHRUNQ(word(0));
@@ -387,80 +386,6 @@ Result<FileRequest, FunctionStatus> FUNAFL(const Arguments& arguments) {
   if (at.size() == 4) request.prompt = word(3);
   if (fault) return invalid_argument(*fault);
   return request;
-}
-
-std::string_view wildcard_or_all(std::string_view wildcard) {
-  return is_blank(wildcard) ? std::string_view("*") : wildcard;
-}
-
-/// The entry of the wildcard's directory that a name without extension stands for.
-std::optional<std::string> entry_without_extension(const FileRequest& request,
-                                                   std::string_view answer) {
-  const std::string resolved = ANAME(wildcard_or_all(request.wildcard), PathCode::file);
-  std::string extension = EEXTSN(EFILE(resolved));
-  if (extension.empty()) extension = ".*";
-  const std::string pattern = CHRLOW(ENAME(answer) + extension);
-  const auto entries = DOPEN(EDIR(resolved));
-  if (!entries) return std::nullopt;
-  for (const ListedFile& entry : *entries) {
-    const bool is_kind =
-        request.code.sub_kind == 1 ? entry.kind == EntryKind::file : entry.kind != EntryKind::file;
-    if (is_kind &&
-        (equal_ignoring_case(entry.name, ENAME(answer)) || CHRMWD(entry.name, pattern))) {
-      return entry.name;
-    }
-  }
-  return std::nullopt;
-}
-
-bool complete_file(std::string& answer, const FileRequest& request) {
-  if (request.code.sub_kind == 4) return true;
-  std::string name = answer;
-  if (request.form == NameForm::without_extension) {
-    const auto entry = entry_without_extension(request, answer);
-    if (!entry) return false;
-    name = *entry;
-  }
-  const std::string candidate = ANAME(EJOIN(EDIR(request.wildcard), name), PathCode::file);
-  const int sub_kind = request.code.sub_kind;
-  const bool exists = sub_kind == 1   ? aexistC(candidate)
-                      : sub_kind == 2 ? dexistC(candidate)
-                                      : FUNEXI(candidate, "", {kinds::file_system, 3});
-  if (!exists) return false;
-  answer = ANAME(candidate, sub_kind == 1 ? PathCode::file : PathCode::directory);
-  return true;
-}
-
-bool complete_table(std::string& answer, const FileRequest& request) {
-  const TableName place = DABPTH(wildcard_or_all(request.wildcard));
-  std::optional<TableName> table;
-  if (request.form == NameForm::without_extension) {
-    const auto directory = DABOD0(DABBD0(place));
-    for (const DirectoryEntry& entry : directory.value_or(std::vector<DirectoryEntry>())) {
-      if (!entry.deleted &&
-          (entry.name == upper(answer) || CHRMWD(entry.name, std::string(answer) + ".*"))) {
-        table = place.sibling(entry.name);
-        break;
-      }
-    }
-  } else {
-    table = DABPTH(answer);
-    if (!is_blank(request.wildcard) && trim(request.wildcard) != "*") {
-      table->directory = place.directory;
-    }
-    if (DABEXF(*table) == TableExistence::none) table.reset();
-  }
-  if (!table) return false;
-  answer = fmt::format("{}!{}!{}", ANAME(table->directory, PathCode::directory), table->user,
-                       table->name);
-  return true;
-}
-
-bool FUNVFL(std::string& answer, const FileRequest& request) {
-  const bool accepted = request.code.kind == kinds::table ? complete_table(answer, request)
-                                                          : complete_file(answer, request);
-  if (accepted) answer = CHRLOW(answer);
-  return accepted;
 }
 
 struct Question {
@@ -494,7 +419,8 @@ Answer FUNFIL(const Arguments& arguments) {
   if (!choice) return choice.error();
   std::string result = choice->text;
   if (choice->entry > 0 && !FUNVFL(result, *request) && request->code.kind != kinds::table) {
-    result = EJOIN(EDIR(ANAME(wildcard_or_all(request->wildcard), PathCode::file)), result);
+    const std::string_view wildcard = is_blank(request->wildcard) ? "*" : request->wildcard;
+    result = EJOIN(EDIR(ANAME(wildcard, PathCode::file)), result);
   }
   return CHRLOW(result);
 }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ksl/functions/answer_checks.h"
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
@@ -47,12 +48,6 @@ constexpr auto dataset_words = std::to_array<DatasetWord>({
 });
 
 constexpr std::size_t dataset_word_length = 8;
-
-struct Dataset {
-  std::string name;
-  std::string text;
-  DatasetCode code;
-};
 
 /// The dataset of `name` and the class word after it; a coverage of another store changes the
 /// kind. Nothing when the word is no class or takes no such subclass.
@@ -258,21 +253,6 @@ Answer FUNITI(const Arguments& arguments) {
 
 // ---- [GETITEM] and [GETUNIQUE] ----
 
-/// Whether the table of a dataset has an item of that name and of the wanted type. The name is
-/// then in capitals.
-bool FUNVIT(std::string& answer, const Dataset& dataset, int item_type) {
-  const Table table = FUNOIT(dataset.name, dataset.text, dataset.code);
-  if (!table) return false;
-  const auto item = DABEXI(*table, answer);
-  if (!item) return false;
-  const int type = static_cast<int>(item->type);
-  const bool is_wanted = item_type == any_item_type || item_type == 1 ? true
-                         : item_type == non_character_items           ? type > 2
-                                                                      : type == item_type;
-  if (is_wanted) answer = upper(answer);
-  return is_wanted;
-}
-
 Answer FUNITM(const Arguments& arguments) {
   const auto request = FUNAIT(arguments);
   if (!request) return request.error();
@@ -291,38 +271,6 @@ Answer FUNITM(const Arguments& arguments) {
                      .rejection = "Invalid item"});
   if (!choice) return choice.error();
   return choice->text;
-}
-
-/// Whether some record holds the typed value; a number then becomes the record's, as the item
-/// shows it.
-bool FUNVUN(std::string& answer, const Dataset& dataset, std::string_view item_name) {
-  const Table table = FUNOIT(dataset.name, dataset.text, dataset.code);
-  if (!table) return false;
-  const ItemLookup found = DABEX2(*table, item_name);
-  if (!found) return false;
-  const ItemDescriptor& item = found.item;
-  Record row = DABIBF(*table);
-  const auto read_typed = [&]() -> std::optional<double> {
-    if (item.is_text()) return 0;
-    if (item.type != ItemType::date) return DECSTR(answer);
-    const auto date = DTENUM(answer, MESRDF());
-    return date ? std::optional<double>(*date) : std::nullopt;
-  };
-  const auto typed = read_typed();
-  if (!typed) return false;
-  const auto shown = [&](double value) { return std::string(trim(number_shown(value, item))); };
-  const std::string wanted = item.is_text() ? answer : shown(*typed);
-  for (int number = 1; number <= record_count(*table); ++number) {
-    if (DABGET(*table, number, row) != ReadStatus::ok) continue;
-    const ItemValue value = DABDEC(row, item);
-    if (!value) continue;
-    const std::string held = item.is_text() ? std::string(value.text) : shown(value.number);
-    if (held == wanted) {
-      answer = held;
-      return true;
-    }
-  }
-  return false;
 }
 
 constexpr std::size_t narrowest_value_list = 7;
