@@ -86,19 +86,19 @@ bool is_valid(DatasetCode code) {
     case kinds::feature_class:
     case kinds::any_class: return sub >= 1 && sub <= 11 && sub != 10;
     case kinds::network: return sub == 4 || sub == 5;
-    case 16: return sub == 14 || sub == 15 || sub == 25;
+    case kinds::history: return sub == 14 || sub == 15 || sub == 25;
     case kinds::grid: return sub == 1 || sub == 2;
     case kinds::file_system: return sub >= 1 && sub <= 3;
     case kinds::image: return sub >= 0;
     case kinds::library:
     case kinds::tile:
     case kinds::managed_database:
-    case 13:
-    case 14:
-    case 15:
-    case 17:
-    case 18:
-    case 19:
+    case kinds::database_library:
+    case kinds::database_table:
+    case kinds::dbms_table:
+    case kinds::historical_view:
+    case kinds::connection:
+    case kinds::default_layer:
     case kinds::tin:
     case kinds::table:
     case kinds::stack: return true;
@@ -221,11 +221,11 @@ bool described_by_database(std::string_view name, std::string_view text, Dataset
                       whole.substr(second + 1)};
   };
   std::string answer;
-  if (code.kind == 15) {
+  if (code.kind == kinds::dbms_table) {
     const auto [database, owner, table] = parts();
     if (database.empty()) return false;
     answer = QLQDES(19, "DBMSTABLE", database, owner, table);
-  } else if (code.kind == 16) {
+  } else if (code.kind == kinds::history) {
     const std::string_view word = code.sub_kind == 25   ? "LAYER"
                                   : code.sub_kind == 14 ? "DABLTABLE"
                                                         : "DBMSTABLE";
@@ -244,18 +244,18 @@ bool in_managed_database(std::string_view name, std::string_view text, DatasetCo
       const auto directory = QLQDBP(lower(trim(name)));
       return directory && dexistC(*directory);
     }
-    case 13: {
+    case kinds::database_library: {
       const auto directory = QLQDBP(lower(trim(name)));
       if (!directory) return false;
       const std::string library = EJOIN(*directory, trim(text));
       return dexistC(library) && WRKEXI(library);
     }
-    case 14: {
+    case kinds::database_table: {
       const auto resolve = CALL_GetCall(managed_table_slot);
       const auto table = resolve ? resolve(name) : std::nullopt;
       return table && DABEXF(*table) != TableExistence::none;
     }
-    case 17: return qlqregC(name);
+    case kinds::historical_view: return qlqregC(name);
     default: return described_by_database(name, text, code);
   }
 }
@@ -316,14 +316,14 @@ int kind_in_store(std::string_view name, int kind) {
 bool FUNEXI(std::string_view name, std::string_view text, DatasetCode code) {
   if (!is_valid(code)) FATAL("Invalid codes %1% %2% (FUNEXI)", code.kind, code.sub_kind);
   if (is_blank(name)) return false;
-  switch (const int kind = base_kind(code.kind)) {
+  switch (base_kind(code.kind)) {
     case kinds::coverage:
     case kinds::feature_class:
     case kinds::any_class:
     case kinds::network: return in_coverage(name, text, code);
     case kinds::library: return LDEXIS(name);
     case kinds::tile: return tile_exists(name, text);
-    case 19: return false;  // There are no default layers.
+    case kinds::default_layer: return false;  // There are none.
     case kinds::tin: return TINEXI(name);
     case kinds::grid:
       return GRDEXI(name) && (code.sub_kind == 1 || aexistC(ANAME(name, PathCode::value_table)));
@@ -334,7 +334,7 @@ bool FUNEXI(std::string_view name, std::string_view text, DatasetCode code) {
       return dexistC(ANAME(name, PathCode::directory));
     case kinds::stack: return STKEXI(name);
     case kinds::image: return image_exists(name, code.sub_kind);
-    default: static_cast<void>(kind); return in_managed_database(name, text, code);
+    default: return in_managed_database(name, text, code);
   }
 }
 
