@@ -163,7 +163,7 @@ bool network_exists(std::string_view cover, int sub_kind) {
 
 bool in_coverage(std::string_view name, std::string_view text, DatasetCode code) {
   const int kind = code.kind;
-  if (kind > through_library && kind < through_database) {
+  if (kind > through_library && kind <= through_library + kinds::network) {
     const std::string library =
         kind == kinds::coverage + through_library ? std::string(name) : FUNSPL(name).first;
     if (!LDEXIS(library)) return false;
