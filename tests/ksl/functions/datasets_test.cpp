@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include "coverages/drawing.h"
 #include "fixture.h"
 #include "platform/vkbase/names.h"
@@ -39,6 +42,29 @@ TEST_F(Datasets, ExistsTellsKindsAndSubclassesApart) {
       {"[EXISTS t -QLDBMSTABLE db]", miscounted("EXISTS")},
       {"[EXISTS t -COVER x]", miscounted("EXISTS")},
   });
+}
+
+TEST_F(Datasets, LayersOfMapLibraries) {
+  ::setenv("ZORHOME", std::filesystem::current_path().c_str(), 1);
+  std::filesystem::create_directories("tables");
+  std::filesystem::create_directories("lib/database");
+  const auto texts = [](const char* second) {
+    return std::vector<ItemDefinition>{{"NAME", ItemType::character, 32, 32},
+                                       {second, ItemType::character, 32, 32}};
+  };
+  make_table("tables/LIBRARIES", texts("LOCATION"), {{"Europe", "lib"}});
+  make_table("lib/LAYERS", texts("COVERAGE"), {{"RIVERS", "wet"}});
+  std::filesystem::rename("lib/dabl", "lib/database/dabl");
+  draw("lib/wet", {{{0, 0}, {1, 0}}});
+  add_names("lib/wet", FeatureClass::arc, {"a"});
+  expect({
+      {"[EXISTS europe -LIBRARY] [EXISTS mars -LIBRARY] [EXISTS Europe.rivers -LAYER]",
+       ".TRUE. .FALSE. .TRUE."},
+      {"[EXISTS europe.soils -LAYER] [EXISTS europe.rivers -LINE] [EXISTS europe.rivers -POINT]",
+       ".FALSE. .TRUE. .FALSE."},
+      {"[EXISTS mars.rivers -LINE] [ITEMINFO europe.rivers -LINE name -EXISTS]", ".FALSE. .TRUE."},
+  });
+  ::unsetenv("ZORHOME");
 }
 
 TEST_F(Datasets, ListsOfCoveragesAndTables) {
