@@ -270,8 +270,8 @@ Result<Listing, FunctionStatus> list(const ListRequest& request) {
     status = FUNLFL(request.pattern, request.code, NameForm::whole);
   } else if (kind == kinds::file_system) {
     status = FUNLFL(request.pattern, request.code, NameForm::whole);
-  } else if ((kind >= 1 && kind <= 4) || kind == kinds::tin || kind == kinds::grid ||
-             kind == kinds::stack || kind == kinds::image) {
+  } else if ((kind >= kinds::coverage && kind <= kinds::network) || kind == kinds::tin ||
+             kind == kinds::grid || kind == kinds::stack || kind == kinds::image) {
     std::string wildcard = EFILE(resolved);
     if (!CHRVWD(wildcard)) {
       listing.directory = resolved;
@@ -282,7 +282,7 @@ Result<Listing, FunctionStatus> list(const ListRequest& request) {
     take(FUNLLB(kind, request.pattern));
   } else if (kind > through_library && kind <= through_library + kinds::network) {
     take(FUNLLY(kind, request.pattern));
-  } else if (kind >= kinds::managed_database && kind <= 18) {
+  } else if (kind >= kinds::managed_database && kind <= kinds::connection) {
     take(FUNLDB(kind, request.pattern));
   } else if (kind > through_database && kind <= through_database + kinds::network) {
     take(FUNLAL(kind, request.pattern));
