@@ -85,9 +85,10 @@ TEST_F(MacroFunctions, FilesOfADirectory) {
                             "[DELETE nosuch] [FILELIST MyData/n* out -FILE]",
                             "[LISTFILE * -DIRECTORY] [LISTFILE 'MyData/*.txt' -FILE -FULL]",
                             "[FILELIST * out -BOGUS]", "[LISTFILE *.ksl -FILE x y z]",
-                            "[LISTFILE 'nowhere/*' -FILE]"});
+                            "[LISTFILE 'nowhere/*' -FILE]",
+                            "[SCRATCHNAME] [OPEN xx00000 st -WRITE] [SCRATCHNAME]"});
   EXPECT_EQ(run.out, "a.ksl,b.ksl\n.TRUE. .FALSE.\n102 101\n100 1\nmydata " +
-                         lower(fs::current_path().string()) + "/mydata/c.txt\n")
+                         lower(fs::current_path().string()) + "/mydata/c.txt\nxx00000 1 xx00001\n")
       << run;
   EXPECT_THAT(run.err, HasSubstr("Argument  >> -BOGUS <<  invalid, function FILELIST"));
   EXPECT_THAT(run.err, HasSubstr("Invalid number of arguments, function LISTFILE"));
