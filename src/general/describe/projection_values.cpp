@@ -230,9 +230,9 @@ std::string datum_text(const Definition& definition) {
     case Datum::named: return project::prjcmn().datum_name;
     case Datum::user_defined: {
       const auto& shift = project::prjcmn().datum(project::Side::input).shift;
-      return MESSUB("USER_DEFINED %1% %2% %3% %4% %5% %6% %7%", Decimals{shift[0], 0},
-                    Decimals{shift[1], 0}, Decimals{shift[2], 0}, Decimals{shift[3], 0},
-                    Decimals{shift[4], 0}, Decimals{shift[5], 0}, Decimals{shift[6], 0});
+      // As messages show reals, with the places of &FORMAT.
+      return MESSUB("USER_DEFINED %1% %2% %3% %4% %5% %6% %7%", shift[0], shift[1], shift[2],
+                    shift[3], shift[4], shift[5], shift[6]);
     }
     case Datum::nad27_cnt: return "NAD27 CNT";
     case Datum::nad83_cnt: return "NAD83 CNT";
