@@ -122,12 +122,22 @@ bool prompt_is_pending() { return pending_prompt.has_value(); }
 std::optional<std::string> TTREAD() {
   show_prompt();
   request_arrived = false;
-  auto byte = read_byte();
-  // The request has gone to its reader; the caller sees that before it looks at the line.
-  if (!byte) return request_arrived ? std::optional<std::string>("") : std::nullopt;
-  std::string line;
-  for (; byte && *byte != '\n'; byte = read_byte())
-    line += *byte;
+  // What was typed before a request came first: the line goes on from there.
+  static std::string unfinished;
+  std::string line = std::exchange(unfinished, {});
+  for (auto byte = read_byte(); !byte || *byte != '\n'; byte = read_byte()) {
+    if (byte) {
+      line += *byte;
+      continue;
+    }
+    if (!request_arrived) {
+      if (line.empty()) return std::nullopt;
+      break;
+    }
+    // The request has gone to its reader; the caller sees that before it looks at the line.
+    unfinished = std::move(line);
+    return "";
+  }
   if (line.ends_with('\r')) line.pop_back();
   return line;
 }
