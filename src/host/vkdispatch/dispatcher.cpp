@@ -118,9 +118,9 @@ bool Dispatcher::serve(int descriptor, const rpc::Call& call) {
       send(descriptor, rpc::encode_refusal(call.xid, garbage_arguments, version));
       return true;
     }
-    connections_.at(descriptor).is_server =
-        call.procedure != disconnect &&
-        (call.procedure == register_server || connections_.at(descriptor).is_server);
+    // A program registers once; after a hand-over it, or its child, only polls and replies on a
+    // connection of its own.
+    connections_.at(descriptor).is_server = call.procedure != disconnect;
     send(descriptor, rpc::encode_reply(call.xid, procedure_of_server(call.procedure, text)));
   }
   return true;

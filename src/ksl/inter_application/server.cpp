@@ -154,22 +154,28 @@ ServerStatus start_and_announce(const OpenRequest& request) {
   if (!program) return ServerStatus::dispatcher_failed;
   server.program = *program;
   server.version = 1;
-  auto host_file = request.host_file.empty()
-                       ? std::optional<File>()
-                       : std::optional(File::open(request.host_file, File::Mode::truncate));
-  if (host_file && !*host_file) {
-    stop_dispatcher();
-    return ServerStatus::cannot_create_host_file;
+  std::optional<FileReplacement> host_file;
+  if (!request.host_file.empty()) {
+    auto begun = FileReplacement::begin(request.host_file);
+    if (!begun) {
+      stop_dispatcher();
+      return ServerStatus::cannot_create_host_file;
+    }
+    host_file = std::move(*begun);
   }
   const auto name = computer_name();
-  if (!name) return ServerStatus::no_computer_name;
+  if (!name) {
+    stop_dispatcher();
+    return ServerStatus::no_computer_name;
+  }
   server.host = *name;
   INFORM("Host: %1% Program no: %2% Version no: %3%", server.host, as_hexadecimal(server.program),
          as_hexadecimal(server.version));
   if (host_file) {
     const std::string line = server.host + ' ' + as_hexadecimal(server.program) + ' ' +
                              as_hexadecimal(server.version) + '\n';
-    if ((**host_file).write(line) != Status::ok || (**host_file).close() != Status::ok) {
+    // Whole or not at all, since a client may be waiting for it to appear.
+    if (host_file->file().write(line) != Status::ok || host_file->commit() != Status::ok) {
       stop_dispatcher();
       return ServerStatus::cannot_create_host_file;
     }
