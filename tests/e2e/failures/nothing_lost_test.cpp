@@ -535,8 +535,37 @@ TEST_P(NothingLost, AKillLeavesEverythingWhole) {
   }
 }
 
+TEST_P(NothingLost, AWorkspaceDeepDownWithBlanksCapitalsAndAccents) {
+  fs::path deep = workspace_.path();
+  for (int level = 0; level < 12; ++level)
+    deep /= fmt::format("Öffentliche Karten {} – Été", level);
+  fs::create_directories(deep);
+  fs::current_path(deep);
+  GetParam().prepare();
+  ASSERT_GT(fs::current_path().native().size(), 300);
+  expect_success();
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVerb, NothingLost, testing::ValuesIn(all_verbs()),
                          [](const auto& info) { return info.param.name; });
+
+TEST(Names, ThatAFormatCannotHoldAreRefusedAsSuch) {
+  const TempWorkspace workspace;
+  squares_coverage(2, true);
+  const std::string table(33, 'T');
+  const State before = state_of(".");
+  const Outcome prefix = zorexec({"sdts", "export", "squares", "out/SQUARES"});
+  EXPECT_EQ(prefix.status, 1) << prefix;
+  EXPECT_THAT(prefix.err, HasSubstr("prefix <SQUARES> maximum 4 characters"));
+  EXPECT_THAT(differences(before, state_of(".")), IsEmpty());
+
+  must_run({"sdts", "export", "squares", "in/SQ01"});
+  const State exported = state_of(".");
+  const Outcome outcome = zorexec({"sdts", "to-table", "in/SQ01PC01.DDF", table});
+  EXPECT_EQ(outcome.status, 1) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(table + "> is longer than 32 characters"));
+  EXPECT_THAT(differences(exported, state_of(".")), IsEmpty());
+}
 
 }  // namespace
 }  // namespace zor::test
