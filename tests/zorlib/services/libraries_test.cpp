@@ -148,6 +148,42 @@ TEST_F(Libraries, TheCatalogueAndTheLayersAreRead) {
                                             "Only the first 500 will be processed"));
 }
 
+TEST_F(Libraries, TheClassesOfALayerAreSummedAsStored) {
+  using enum FeatureClass;
+  const auto add_class = [](const std::string& cover, FeatureClass feature_class) {
+    const bool made = feature_class == point ? LABCRE(cover).close() == Status::ok
+                      : feature_class == arc
+                          ? bool(ARCWT(*ARCCRE(cover), Arc{.points = {{0, 0}, {1, 1}}}))
+                          : bool(PALCRE(cover));
+    return made && DABCAT(cover, feature_class).close() == Status::ok;
+  };
+  // Points that label polygons carry no table of their own, so 1 and 3 never come together.
+  const std::vector<std::pair<std::vector<FeatureClass>, int>> cases{
+      {{}, 0}, {{arc}, 2}, {{point}, 3}, {{point, arc}, 5}, {{polygon}, 1}, {{arc, polygon}, 4}};
+  std::vector<std::string> names;
+  std::vector<std::string> covers;
+  std::vector<std::string> expected;
+  fs::create_directories("lib");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    names.push_back(fmt::format("L{}", i));
+    covers.push_back(fmt::format("c{}", i));
+    expected.push_back(fmt::format("c{}:{}", i, cases[i].second));
+    ASSERT_EQ(CCREAT("lib/" + covers[i]), Status::ok);
+    for (const auto feature_class : cases[i].first)
+      ASSERT_TRUE(add_class("lib/" + covers[i], feature_class));
+  }
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    rows.emplace_back(names[i].c_str(), covers[i].c_str());
+  make_table("lib/database", "LAYERS", "COVERAGE", rows);
+
+  auto scan = MLLSTA("lib", names).value();
+  std::vector<std::string> found;
+  while (const auto layer = MLLNXT(scan))
+    found.push_back(fmt::format("{}:{}", layer->coverage, layer->classes));
+  EXPECT_EQ(found, expected);
+}
+
 TEST(Workspaces, AreMadeOnceAndOnlyTheyAreDeleted) {
   const test::TempWorkspace workspace;
   write_file("Plain/data", "1");
