@@ -324,6 +324,17 @@ std::vector<Verb> all_verbs() {
              return "squares/arc.adf";
            },
        .foreign = some_moss},
+      {.name = "SdtsImport",
+       .command = {"sdts", "import", "in/SQ01", "copy"},
+       .target = "copy",
+       .prepare =
+           [] {
+             squares_coverage(60, true);
+             must_run({"sdts", "export", "squares", "in/SQ01"});
+             fs::remove_all("squares");
+             return "in/SQ01LE01.DDF";
+           },
+       .foreign = some_moss},
       {.name = "SdtsToTable",
        .command = {"sdts", "to-table", "in/SQ01PC01.DDF", "RINGS"},
        .target = "RINGS",
