@@ -481,6 +481,29 @@ TEST_P(NothingLost, AnExistingTarget) {
   }
 }
 
+TEST_P(NothingLost, AFailedReplacementKeepsWhatItWouldReplace) {
+  if (GetParam().existing == Existing::refused) GTEST_SKIP() << "nothing is replaced";
+  expect_success();
+  const State first = state_of(".");
+  const std::size_t largest = largest_file_written(prepared_, first);
+  // A run that finds nothing to do may write nothing, and succeed.
+  const auto expect_kept = [&](const Outcome& outcome, std::string_view message) {
+    if (outcome.status == 0) {
+      EXPECT_THAT(differences(timeless(first), timeless(state_of("."))), IsEmpty());
+    } else {
+      expect_failure(outcome, first, message);
+    }
+  };
+  for (const std::size_t limit : {std::size_t{1}, largest / 2, largest - 1}) {
+    SCOPED_TRACE(fmt::format("limit {} of {}", limit, largest));
+    expect_kept(run({.file_size_limit = limit}), "File too large");
+  }
+  for (const int changes : {1, 5, 20}) {
+    SCOPED_TRACE(fmt::format("SIGINT after {} changes", changes));
+    expect_kept(run(signal_after(SIGINT, changes)), "Interrupted");
+  }
+}
+
 TEST_P(NothingLost, BrokenInput) {
   const std::string original = *prepared_files_.at(input_);
   const std::size_t cut = original.size() / 2 + 1;
