@@ -484,6 +484,7 @@ TEST_P(NothingLost, AnExistingTarget) {
 TEST_P(NothingLost, AFailedReplacementKeepsWhatItWouldReplace) {
   if (GetParam().existing == Existing::refused) GTEST_SKIP() << "nothing is replaced";
   expect_success();
+  const State first_files = files_of(".");
   const State first = state_of(".");
   const std::size_t largest = largest_file_written(prepared_, first);
   // A run that finds nothing to do may write nothing, and succeed.
@@ -501,6 +502,10 @@ TEST_P(NothingLost, AFailedReplacementKeepsWhatItWouldReplace) {
   for (const int changes : {1, 5, 20}) {
     SCOPED_TRACE(fmt::format("SIGINT after {} changes", changes));
     expect_kept(run(signal_after(SIGINT, changes)), "Interrupted");
+    const Outcome killed = run(signal_after(SIGKILL, changes));
+    EXPECT_THAT(damage(timeless(first), timeless(state_of(".")), timeless(first), false), IsEmpty())
+        << killed;
+    restore(".", first_files);
   }
 }
 
