@@ -591,19 +591,31 @@ INSTANTIATE_TEST_SUITE_P(EveryVerb, NothingLost, testing::ValuesIn(all_verbs()),
 TEST(Names, ThatAFormatCannotHoldAreRefusedAsSuch) {
   const TempWorkspace workspace;
   squares_coverage(2, true);
-  const std::string table(33, 'T');
-  const State before = state_of(".");
-  const Outcome prefix = zorexec({"sdts", "export", "squares", "out/SQUARES"});
-  EXPECT_EQ(prefix.status, 1) << prefix;
-  EXPECT_THAT(prefix.err, HasSubstr("prefix <SQUARES> maximum 4 characters"));
-  EXPECT_THAT(differences(before, state_of(".")), IsEmpty());
-
   must_run({"sdts", "export", "squares", "in/SQ01"});
-  const State exported = state_of(".");
-  const Outcome outcome = zorexec({"sdts", "to-table", "in/SQ01PC01.DDF", table});
-  EXPECT_EQ(outcome.status, 1) << outcome;
-  EXPECT_THAT(outcome.err, HasSubstr(table + "> is longer than 32 characters"));
-  EXPECT_THAT(differences(exported, state_of(".")), IsEmpty());
+  std::string deep_file;
+  for (int level = 0; level < 12; ++level)
+    deep_file += fmt::format("Ordner Ü {}/", level);
+  deep_file += "in.moss";
+  write_file(deep_file, some_moss);
+  const std::string table(33, 'T');
+
+  const State before = state_of(".");
+  for (const auto& [command, message] :
+       std::vector<std::pair<std::vector<std::string>, std::string>>{
+           // The transfer's file names have room for a prefix of four.
+           {{"sdts", "export", "squares", "out/SQUARES"}, "prefix <SQUARES> maximum 4 characters"},
+           // The table directory has room for names of 32.
+           {{"sdts", "to-table", "in/SQ01PC01.DDF", table},
+            table + "> is longer than 32 characters"},
+           // Each name that goes to a program has room for 128 bytes.
+           {{"moss", "import", deep_file, "deep", "--class", "poly"},
+            deep_file + " is longer than 128 characters"},
+       }) {
+    const Outcome outcome = zorexec(command);
+    EXPECT_EQ(outcome.status, 1) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(message));
+    EXPECT_THAT(differences(before, state_of(".")), IsEmpty());
+  }
 }
 
 }  // namespace
