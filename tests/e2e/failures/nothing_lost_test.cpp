@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
@@ -45,7 +46,9 @@ void name_tables(State& state, const std::string& directory) {
   for (std::size_t at = 0; at + entry_size <= list.size(); at += entry_size) {
     const std::string_view entry = std::string_view(list).substr(at, entry_size);
     if (entry[deleted_flag] == 1) continue;
-    const std::string name = directory + "/" + std::string(entry.substr(0, entry.find(' ')));
+    const std::string_view padded = entry.substr(0, name_size);
+    const std::string name =
+        directory + "/" + std::string(padded.substr(0, padded.find_last_not_of(' ') + 1));
     std::string file = std::string(entry.substr(name_size, number_size - 1));
     std::ranges::transform(file, file.begin(), [](unsigned char c) { return std::tolower(c); });
     named[name] = std::string(entry.substr(name_size + number_size));
@@ -549,8 +552,10 @@ TEST_P(NothingLost, AnInterruptAtAnyPoint) {
     } else {
       ++interrupted;
       if (GetParam().file_by_file) {
-        EXPECT_THAT(damage(prepared_, state_of("."), after, true), IsEmpty());
         EXPECT_EQ(outcome.status, 1) << outcome;
+        EXPECT_THAT(outcome.err, HasSubstr("Interrupted")) << outcome;
+        EXPECT_THAT(damage(prepared_, state_of("."), after, true), IsEmpty());
+        EXPECT_THAT(scratch_files(), IsEmpty()) << outcome;
       } else {
         expect_failure(outcome, prepared_, "Interrupted");
       }
