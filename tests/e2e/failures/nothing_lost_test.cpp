@@ -602,6 +602,7 @@ TEST(Names, ThatAFormatCannotHoldAreRefusedAsSuch) {
     deep_file += fmt::format("Ordner Ü {}/", level);
   deep_file += "in.moss";
   write_file(deep_file, some_moss);
+  write_file("in.moss", some_moss);
   const std::string table(33, 'T');
 
   const State before = state_of(".");
@@ -609,9 +610,11 @@ TEST(Names, ThatAFormatCannotHoldAreRefusedAsSuch) {
        std::vector<std::pair<std::vector<std::string>, std::string>>{
            // The transfer's file names have room for a prefix of four.
            {{"sdts", "export", "squares", "out/SQUARES"}, "prefix <SQUARES> maximum 4 characters"},
-           // The table directory has room for names of 32.
+           // The table directory has room for names of 32, also those of a coverage's tables.
            {{"sdts", "to-table", "in/SQ01PC01.DDF", table},
             table + "> is longer than 32 characters"},
+           {{"moss", "import", "in.moss", std::string(29, 'c'), "--class", "poly"},
+            "leaves no room for the names of its tables, which have at most 32 characters"},
            // Each name that goes to a program has room for 128 bytes.
            {{"moss", "import", deep_file, "deep", "--class", "poly"},
             deep_file + " is longer than 128 characters"},
