@@ -256,17 +256,20 @@ enum class Existing {
   refreshed,  ///< in a way that need not be the same bytes
 };
 
+using Files = std::vector<std::string>;
+
 struct Verb {
   std::string name;
   std::vector<std::string> command;
   /// What the command creates, which the message of a refusal names.
   std::string target;
-  /// Fills the current directory with what the command needs; answers the file that it reads.
-  std::function<std::string()> prepare;
+  /// Fills the current directory with what the command needs; answers the files that it reads.
+  std::function<std::vector<std::string>()> prepare;
   Existing existing = Existing::refused;
   /// Bytes of another format, to put in place of the input.
   std::string foreign;
-  /// Breakages after which the input is still sound, and the command succeeds.
+  /// Breakages, such as "in.moss empty", after which the input is still sound and the command
+  /// succeeds.
   std::vector<std::string> still_sound;
   /// The command replaces several files one by one, each whole, and a second run goes on with it.
   bool file_by_file = false;
@@ -286,7 +289,7 @@ std::vector<Verb> all_verbs() {
        .prepare =
            [] {
              write_file("in.moss", moss_squares(120));
-             return "in.moss";
+             return Files{"in.moss"};
            },
        .foreign = slf_squares(2)},
       {.name = "MossExport",
@@ -294,7 +297,7 @@ std::vector<Verb> all_verbs() {
        .prepare =
            [] {
              squares_coverage(120, true);
-             return "squares/arc.adf";
+             return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .existing = Existing::replaced,
        .foreign = some_moss},
@@ -304,7 +307,7 @@ std::vector<Verb> all_verbs() {
        .prepare =
            [] {
              write_file("in.slf", slf_squares(40));
-             return "in.slf";
+             return Files{"in.slf"};
            },
        .foreign = some_moss},
       {.name = "SlfExport",
@@ -315,7 +318,7 @@ std::vector<Verb> all_verbs() {
              write_file("in.slf", slf_squares(40));
              must_run({"slf", "import", "in.slf", "squares"});
              fs::remove("in.slf");
-             return "squares/arc.adf";
+             return Files{"squares/arc.adf", "squares.hdr"};
            },
        .foreign = some_moss},
       {.name = "SdtsExport",
@@ -324,7 +327,7 @@ std::vector<Verb> all_verbs() {
        .prepare =
            [] {
              squares_coverage(60, true);
-             return "squares/arc.adf";
+             return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .foreign = some_moss},
       {.name = "SdtsImport",
@@ -335,7 +338,7 @@ std::vector<Verb> all_verbs() {
              squares_coverage(60, true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              fs::remove_all("squares");
-             return "in/SQ01LE01.DDF";
+             return Files{"in/SQ01LE01.DDF", "in/SQ01CATD.DDF"};
            },
        .foreign = some_moss},
       {.name = "SdtsToTable",
@@ -346,7 +349,7 @@ std::vector<Verb> all_verbs() {
              squares_coverage(60, true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              fs::remove_all("squares");
-             return "in/SQ01PC01.DDF";
+             return Files{"in/SQ01PC01.DDF"};
            },
        .foreign = some_moss},
       {.name = "SdtsFromTable",
@@ -358,7 +361,7 @@ std::vector<Verb> all_verbs() {
              must_run({"sdts", "export", "squares", "in/SQ01"});
              const State before = files_of(".");
              must_run({"sdts", "to-table", "in/SQ01PC01.DDF", "RINGS"});
-             return newest_table(before);
+             return Files{newest_table(before)};
            },
        .foreign = some_moss},
       {.name = "VpfJoin",
@@ -366,19 +369,19 @@ std::vector<Verb> all_verbs() {
        .prepare =
            [] {
              vpf_library(2000);
-             return "lib/roads/n0/e1/edg";
+             return Files{"lib/roads/n0/e1/edg", "lib/tileref/tileref.aft"};
            },
        .existing = Existing::replaced,
        .foreign = some_moss,
        // A tile without roads.
-       .still_sound = {"missing"},
+       .still_sound = {"lib/roads/n0/e1/edg missing"},
        .file_by_file = true},
       {.name = "Topology",
        .command = {"topology", "squares", "--class", "poly"},
        .prepare =
            [] {
              squares_coverage(120, false);
-             return "squares/arc.adf";
+             return Files{"squares/arc.adf"};
            },
        .existing = Existing::refreshed,
        .foreign = some_moss},
@@ -388,7 +391,7 @@ std::vector<Verb> all_verbs() {
            [] {
              squares_coverage(2, false);
              write_file("utm.prj", utm);
-             return "utm.prj";
+             return Files{"utm.prj"};
            },
        .existing = Existing::replaced,
        .foreign = some_moss,
@@ -399,7 +402,7 @@ std::vector<Verb> all_verbs() {
 class NothingLost : public testing::TestWithParam<Verb> {
  protected:
   void SetUp() override {
-    input_ = GetParam().prepare();
+    inputs_ = GetParam().prepare();
     prepared_files_ = files_of(".");
     prepared_ = state_of(".");
   }
@@ -452,7 +455,7 @@ class NothingLost : public testing::TestWithParam<Verb> {
   }
 
   TempWorkspace workspace_;
-  std::string input_;
+  Files inputs_;
   State prepared_files_;
   State prepared_;
 };
@@ -513,31 +516,34 @@ TEST_P(NothingLost, AFailedReplacementKeepsWhatItWouldReplace) {
 }
 
 TEST_P(NothingLost, BrokenInput) {
-  const std::string original = *prepared_files_.at(input_);
-  const std::size_t cut = original.size() / 2 + 1;
-  const std::vector<std::pair<std::string, std::function<void()>>> breakages{
-      {"missing", [&] { fs::remove(input_); }},
-      {"empty", [&] { write_file(input_, ""); }},
-      {"a directory", [&] { fs::remove(input_), fs::create_directory(input_); }},
-      {"cut short", [&] { write_file(input_, original.substr(0, cut)); }},
-      {"of another format", [&] { write_file(input_, GetParam().foreign); }},
-  };
-  for (const auto& [breakage, do_break] : breakages) {
-    SCOPED_TRACE(input_ + " " + breakage);
-    do_break();
-    const State before = state_of(".");
-    const Outcome outcome = run();
-    if (std::ranges::count(GetParam().still_sound, breakage) != 0) {
-      EXPECT_EQ(outcome.status, 0) << outcome;
-    } else {
-      EXPECT_EQ(outcome.status, 1) << outcome;
-      EXPECT_THAT(outcome.err, testing::Not(IsEmpty()));
-      EXPECT_THAT(differences(before, state_of(".")), IsEmpty()) << outcome;
-      EXPECT_THAT(scratch_files(), IsEmpty()) << outcome;
+  for (const std::string& input : inputs_) {
+    const std::string original = *prepared_files_.at(input);
+    const std::size_t cut = original.size() / 2 + 1;
+    const std::vector<std::pair<std::string, std::function<void()>>> breakages{
+        {"missing", [&] { fs::remove(input); }},
+        {"empty", [&] { write_file(input, ""); }},
+        {"a directory", [&] { fs::remove(input), fs::create_directory(input); }},
+        {"cut short", [&] { write_file(input, original.substr(0, cut)); }},
+        {"of another format", [&] { write_file(input, GetParam().foreign); }},
+    };
+    for (const auto& [breakage, do_break] : breakages) {
+      const std::string what = input + " " + breakage;
+      SCOPED_TRACE(what);
+      do_break();
+      const State before = state_of(".");
+      const Outcome outcome = run();
+      if (std::ranges::count(GetParam().still_sound, what) != 0) {
+        EXPECT_EQ(outcome.status, 0) << outcome;
+      } else {
+        EXPECT_EQ(outcome.status, 1) << outcome;
+        EXPECT_THAT(outcome.err, testing::Not(IsEmpty()));
+        EXPECT_THAT(differences(before, state_of(".")), IsEmpty()) << outcome;
+        EXPECT_THAT(scratch_files(), IsEmpty()) << outcome;
+      }
+      restore(".", prepared_files_);
+      expect_success();
+      restore(".", prepared_files_);
     }
-    restore(".", prepared_files_);
-    expect_success();
-    restore(".", prepared_files_);
   }
 }
 
