@@ -487,8 +487,10 @@ TEST_P(NothingLost, AnExistingTarget) {
   }
 }
 
-TEST_P(NothingLost, AFailedReplacementKeepsWhatItWouldReplace) {
-  if (GetParam().existing == Existing::refused) GTEST_SKIP() << "nothing is replaced";
+/// The verbs that replace what is there.
+using Replacing = NothingLost;
+
+TEST_P(Replacing, AFailedReplacementKeepsWhatItWouldReplace) {
   expect_success();
   const State first_files = files_of(".");
   const State first = state_of(".");
@@ -596,7 +598,15 @@ TEST_P(NothingLost, AWorkspaceDeepDownWithBlanksCapitalsAndAccents) {
   expect_success();
 }
 
+std::vector<Verb> replacing_verbs() {
+  std::vector<Verb> verbs = all_verbs();
+  std::erase_if(verbs, [](const Verb& verb) { return verb.existing == Existing::refused; });
+  return verbs;
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryVerb, NothingLost, testing::ValuesIn(all_verbs()),
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(EveryVerb, Replacing, testing::ValuesIn(replacing_verbs()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Names, ThatAFormatCannotHoldAreRefusedAsSuch) {
