@@ -163,7 +163,9 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
     std::string reference;  // SFAX, SFAY, XORG and YORG
     std::string first_node;
     std::string system;
-    Point corner;  // where the import puts the lower left corner
+    // What the import makes of it: where it puts the lower left corner, and the projection.
+    Point corner;
+    project::Datum datum = project::Datum::not_given;
     Units units = Units::meters;
   };
   const Definition feet{
@@ -176,6 +178,11 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
                            .units = Units::decimal_degrees,
                            .spheroid = project::Spheroid::grs1980,
                            .datum = project::Datum::nad83};
+  const Definition polar{.projection = ProjectionCode::universal_polar,
+                         .z_units = project::ZUnits::feet,
+                         .spheroid = project::Spheroid::grs1980,
+                         .parameters = {0, 0, 0, 0, 900000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                         .datum = project::Datum::nad83};
   const Case cases[] = {
       {{.precision = Precision::single},
        "",
@@ -183,7 +190,8 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
        "0.010000000000000|0.100000000000000|0.000000|0.000000",
        "50010000|40000000",
        "UTM|NAS|17",
-       {500000, 4000000}},
+       {500000, 4000000},
+       project::Datum::nad27},
       // Feet come back as metres of 0.304800609, the factor that the scale was written with.
       {{.corner = {2000000, 300000}, .projection = feet},
        "SHIFT 1000000 0",
@@ -191,7 +199,8 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
        "0.003048006090000|0.000304800609000|304800.609000|0.000000",
        "100010000|300000000",
        "SPCS|NAS|3976",
-       {609601.218, 91440.1827}},
+       {609601.218, 91440.1827},
+       project::Datum::nad27},
       {{.corner = {10, 4000000}, .projection = shifted},
        "SHIFT 7 0",
        {},
@@ -220,7 +229,17 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
        "-20000000|-500000000",
        "GEO|NAX|0",
        {-120, -50},
+       project::Datum::nad83,
        Units::decimal_degrees},
+      // Nothing of the polar projection but its name and zone, nor the z-units, comes back.
+      {{.corner = {2000000, 2000000}, .projection = polar},
+       "",
+       {},
+       "0.010000000000000|0.010000000000000|0.000000|0.000000",
+       "200010000|200000000",
+       "UPS|NAX|0",
+       {2000000, 2000000},
+       project::Datum::nad83},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -238,7 +257,16 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
     Definition imported;
     ASSERT_EQ(project::PRJGET(copy, project::DatasetKind::coverage, imported), Status::ok);
     EXPECT_EQ(imported.units, c.units);
+    EXPECT_EQ(imported.datum, c.datum);
     EXPECT_EQ(imported.x_shift, 0);
+    EXPECT_EQ(imported.z_units, project::ZUnits::none);
+    const project::Parameters& given = c.parcels.projection->parameters;
+    for (std::size_t i = 2; i < given.size(); ++i) {
+      if (given[i] != 0) {
+        EXPECT_NE(imported.parameters[i], given[i]) << i;
+      }
+    }
+    EXPECT_EQ(CTYPE(copy), c.parcels.precision);
     ASSERT_EQ(CDELET("parcels"), Status::ok);
   }
 }

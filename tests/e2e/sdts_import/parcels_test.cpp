@@ -22,6 +22,16 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
+/// The definition of an item of a table, by name.
+ItemDefinition definition_of(const std::string& table, std::string_view item) {
+  const Table opened = DABOPN(DABPTH(table));
+  if (!opened) throw std::runtime_error("no table " + table);
+  const std::span<const ItemDefinition> items = items_of(*opened);
+  const auto found = std::ranges::find(items, item, &ItemDefinition::name);
+  if (found == items.end()) throw std::runtime_error("no item " + std::string(item));
+  return *found;
+}
+
 class SdtsImport : public testing::Test {
  protected:
   static void must_run(const std::vector<std::string>& arguments) {
@@ -56,6 +66,15 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_THAT(numbers_in("COPY.AAT", "LENGTH"), ElementsAre(300, 300, 100));
   EXPECT_THAT(numbers_in("COPY.AAT", "COPY-ID"), ElementsAre(11, 12, 13));
   EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+  EXPECT_THAT(numbers_in("COPY.AAT", "FNODE#"), ElementsAre(1, 2, 1));
+  EXPECT_THAT(numbers_in("COPY.AAT", "TNODE#"), ElementsAre(2, 1, 2));
+  EXPECT_THAT(numbers_in("COPY.AAT", "LPOLY#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("COPY.AAT", "RPOLY#"), ElementsAre(2, 3, 3));
+  for (const auto& [table, item] : {std::pair{"AAT", "CLASS"}, {"PAT", "OWNER"}, {"PAT", "SOLD"}}) {
+    EXPECT_EQ(definition_of("COPY." + std::string(table), item),
+              definition_of("PARCELS." + std::string(table), item));
+  }
+  EXPECT_EQ(BOXGET("copy"), BOXGET("parcels"));
 
   const std::vector<Label> labels = all_of(LABOPN("copy"));
   ASSERT_EQ(labels.size(), 2U);
@@ -80,9 +99,10 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_EQ(projection.projection, project::ProjectionCode::utm);
   EXPECT_EQ(projection.zone, 17);
   EXPECT_EQ(projection.datum, project::Datum::nad27);
+  EXPECT_EQ(projection.spheroid, project::Spheroid::clarke1866);
 
   for (const char* table : {"COPY.IDEN", "COPY.CATX", "COPY.DDSH", "COPY.DDOM", "COPY.DDDF",
-                            "COPY.DQPA", "COPY.SREF"}) {
+                            "COPY.DQPA", "COPY.DQAA", "COPY.DQLC", "COPY.DQCG", "COPY.SREF"}) {
     EXPECT_TRUE(table_exists(DABPTH(table))) << table;
   }
   EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
@@ -90,6 +110,30 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
 
   must_run({"sdts", "export", "copy", "again/TR01"});
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+}
+
+TEST_F(SdtsImport, KeepsTolerancesAndTheLog) {
+  make_parcels();
+  const std::vector<Tolerance> tolerances = {
+      {ToleranceCode::fuzzy, ToleranceState::verified, 0.125},
+      {ToleranceCode::dangle, ToleranceState::unverified, 2.5},
+      {ToleranceCode::snap, ToleranceState::verified, 0.001}};
+  ASSERT_EQ(TOLSET("parcels", tolerances), Status::ok);
+  const std::string log =
+      "202601151030     1.25     0.50 mapper   TOPOLOGY PARCELS POLY\n"
+      "202612281645     0.02     0.01 mapper   PROJECTION PARCELS UTM.PRJ\n";
+  write_file("parcels/log", log);
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+
+  const std::optional<Tolerances> copied = TOLGET("copy");
+  ASSERT_TRUE(copied);
+  for (const Tolerance& tolerance : copied->all) {
+    const auto given = std::ranges::find(tolerances, tolerance.code, &Tolerance::code);
+    SCOPED_TRACE(static_cast<int>(tolerance.code));
+    EXPECT_EQ(tolerance.value, given == tolerances.end() ? Tolerance::unset : given->value);
+  }
+  EXPECT_EQ(read_file("copy/log"), log);
 }
 
 TEST_F(SdtsImport, UndoesTheRenamingsOfAControlFile) {
@@ -189,6 +233,12 @@ TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   EXPECT_THAT(numbers_in("COPY.RATBUS", "BUS-ID"), ElementsAre(71, 72));
   for (const std::string& name : names_in("."))
     EXPECT_FALSE(name.starts_with("reg")) << name;
+
+  for (const char* subclass : {"NAMES", "NOTES"}) {
+    EXPECT_EQ(all_of(ANNOPN("copy", subclass)), all_of(ANNOPN("parcels", subclass))) << subclass;
+  }
+  EXPECT_THAT(texts_in("COPY.TATNAMES", "FONT"), ElementsAre("serif", "sans"));
+  EXPECT_THAT(numbers_in("COPY.TATNAMES", "NAMES-ID"), ElementsAre(81, 82));
 }
 
 }  // namespace
