@@ -13,6 +13,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/sample_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 #include "transfers/plain_modules.h"
@@ -295,6 +296,41 @@ TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
   EXPECT_THAT(outcome.err, testing::HasSubstr(" Region subclass FF01 is left out."));
   EXPECT_FALSE(PALEXI("map") && PALOPN3("map", "FF01"));
   EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
+}
+
+TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
+  write_transfer();
+  ASSERT_EQ(zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  const Outcome exported = zorexec({"sdts", "export", "map", "out/TR01"});
+  ASSERT_EQ(exported.status, 0) << exported;
+  const Outcome imported = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(imported.status, 0) << imported;
+
+  const auto relates = [](const std::string& cover) {
+    const std::string table = upper(cover) + ".RELX";
+    const std::vector<std::string> names = texts_in(table, "RELATION");
+    const std::vector<std::string> from = texts_in(table, "FROM_TABLE");
+    const std::vector<std::string> to = texts_in(table, "TO_TABLE");
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      lines.push_back(names[i] + " " + from.at(i).substr(from[i].find('.')) + " > " +
+                      to.at(i).substr(to[i].find('.')));
+    }
+    return lines;
+  };
+  EXPECT_THAT(relates("map"), testing::IsSupersetOf({"AL01 .AJOIN > .AL01", "AP01 .PAT > .AP01"}));
+  EXPECT_THAT(relates("copy"), testing::UnorderedElementsAreArray(relates("map")));
+  for (const char* table : {"AP01", "AL01", "AJOIN", "AR01"}) {
+    EXPECT_EQ(rows_of("COPY." + std::string(table)), rows_of("MAP." + std::string(table)))
+        << table;
+  }
+  ASSERT_EQ(relsetC("copy.rel"), Status::ok);
+  const Table arcs = DABOPN(DABPTH("COPY.AAT"));
+  Record row = DABIBF(*arcs);
+  ASSERT_EQ(DABGET(*arcs, 2, row), ReadStatus::ok);
+  const ItemLookup name = DABEX2(*arcs, "AJOIN//AL01//NAME");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(row.text(name.item), "Ring");
 }
 
 TEST_F(ForeignImport, StopsAtACycleOfComposites) {

@@ -136,6 +136,37 @@ TEST_F(SdtsImport, KeepsTolerancesAndTheLog) {
   EXPECT_EQ(read_file("copy/log"), log);
 }
 
+TEST_F(SdtsImport, LosesWhatTheTransferCannotHold) {
+  make_parcels();
+  fill_attributes("parcels", FeatureClass::node, {},
+                  {{"DEPTH", ItemType::floating, 8, 12, 3}, {"FLOW", ItemType::numeric, 8, 8, 2}},
+                  {{"1", "1", "0", "2.718281828", "1.25"}, {"1", "2", "0", "-0.0004", "7.5"}});
+  {
+    Owned<LinkChannel> links = LNKCRE("parcels");
+    ASSERT_TRUE(LNKWT(*links, Link{{500000, 4000000}, {500001, 4000001}}));
+    ASSERT_EQ(links.close(), Status::ok);
+  }
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+  EXPECT_THAT(numbers_in("COPY.NAT", "DEPTH"), ElementsAre(2.718, 0));
+  EXPECT_THAT(numbers_in("COPY.NAT", "FLOW"), ElementsAre(1.25, 7.5));
+  EXPECT_TRUE(LNKOPN("parcels"));
+  EXPECT_FALSE(LNKOPN("copy"));
+
+  // Without their tables, arcs and labels have nowhere to carry their ids.
+  make_parcels({.cover = "bare"});
+  for (const char* table : {"BARE.AAT", "BARE.PAT"})
+    ASSERT_EQ(DABERS(DABPTH(table)), Status::ok);
+  must_run({"sdts", "export", "bare", "lone/TR02"});
+  ASSERT_EQ(zorexec({"sdts", "import", "lone/TR02", "plain"}).status, 0);
+  std::vector<std::int32_t> ids;
+  for (const Arc& arc : all_of(ARCOPN("plain")))
+    ids.push_back(arc.user_id);
+  for (const Label& label : all_of(LABOPN("plain")))
+    ids.push_back(label.user_id);
+  EXPECT_THAT(ids, ElementsAre(1, 2, 3, 2, 3));
+}
+
 TEST_F(SdtsImport, UndoesTheRenamingsOfAControlFile) {
   make_parcels();
   write_file("control",
