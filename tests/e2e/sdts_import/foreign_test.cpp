@@ -321,8 +321,7 @@ TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
   EXPECT_THAT(relates("map"), testing::IsSupersetOf({"AL01 .AJOIN > .AL01", "AP01 .PAT > .AP01"}));
   EXPECT_THAT(relates("copy"), testing::UnorderedElementsAreArray(relates("map")));
   for (const char* table : {"AP01", "AL01", "AJOIN", "AR01"}) {
-    EXPECT_EQ(rows_of("COPY." + std::string(table)), rows_of("MAP." + std::string(table)))
-        << table;
+    EXPECT_EQ(rows_of("COPY." + std::string(table)), rows_of("MAP." + std::string(table))) << table;
   }
   ASSERT_EQ(relsetC("copy.rel"), Status::ok);
   const Table arcs = DABOPN(DABPTH("COPY.AAT"));

@@ -12,6 +12,7 @@
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
 #include "project/files/projection_file.h"
 #include "transfers/ddf.h"
@@ -215,6 +216,49 @@ TEST_F(SdtsImport, BringsBackOtherTablesWithTheirDefinitions) {
   EXPECT_THAT(texts_in("COPY.ZONES", "ZONE"), ElementsAre("R1", "C22"));
   EXPECT_THAT(texts_in("COPY.ZONES", "LETTER"), ElementsAre("R", "C"));
   EXPECT_THAT(numbers_in("COPY.ZONES", "RATE"), ElementsAre(12.5, 7.25));
+}
+
+TEST_F(SdtsImport, FollowsRelatesThatGoRoundInACircle) {
+  make_parcels();
+  const ItemDefinition owner{"OWNER", ItemType::character, 12, 12};
+  const ItemDefinition zone{"ZONE", ItemType::character, 4, 4};
+  const ItemDefinition use{"USE", ItemType::character, 6, 6};
+  fill_table("PARCELS.ZONES", {owner, zone}, {{"Ames", "R1"}, {"Birch", "C2"}});
+  fill_table("PARCELS.CODES", {zone, use}, {{"R1", "farm"}, {"C2", "shop"}});
+  fill_table("PARCELS.USES", {use, owner}, {{"farm", "Ames"}, {"shop", "Birch"}});
+  const std::tuple<std::string, std::string, std::string, std::string> relates[] = {
+      {"ZONES", "!PARCELS.PAT", "OWNER", "!PARCELS.ZONES"},
+      {"CODES", "!PARCELS.ZONES", "ZONE", "!PARCELS.CODES"},
+      {"USES", "!PARCELS.CODES", "USE", "!PARCELS.USES"},
+      {"BACK", "!PARCELS.USES", "OWNER", "!PARCELS.ZONES"}};
+  TextRows list;
+  for (const auto& [name, from, item, to] : relates) {
+    ASSERT_EQ(relputC({.name = name, .table = to, .item = item, .relate_item = item}), Status::ok);
+    list.push_back({name, from, to});
+  }
+  ASSERT_EQ(relsavC("parcels.rel"), Status::ok);
+  fill_table("PARCELS.RELX",
+             {{"RELATION", ItemType::character, 8, 8},
+              {"FROM_TABLE", ItemType::character, 128, 128},
+              {"TO_TABLE", ItemType::character, 128, 128}},
+             list);
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(texts_in("COPY.USES", "OWNER"), ElementsAre("Ames", "Birch"));
+  EXPECT_THAT(texts_in("COPY.RELX", "FROM_TABLE"),
+              ElementsAre("!COPY.PAT", "!COPY.ZONES", "!COPY.CODES", "!COPY.USES"));
+  EXPECT_THAT(texts_in("COPY.RELX", "TO_TABLE"),
+              ElementsAre("!COPY.ZONES", "!COPY.CODES", "!COPY.USES", "!COPY.ZONES"));
+
+  reliniC();
+  ASSERT_EQ(relsetC("copy.rel"), Status::ok);
+  const Table parcels = DABOPN(DABPTH("COPY.PAT"));
+  Record row = DABIBF(*parcels);
+  ASSERT_EQ(DABGET(*parcels, 3, row), ReadStatus::ok);
+  const ItemLookup round = DABEX2(*parcels, "ZONES//CODES//USES//ZONES//ZONE");
+  ASSERT_TRUE(round);
+  EXPECT_EQ(row.text(round.item), "C2");
 }
 
 TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
