@@ -287,13 +287,21 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
 TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   make_parcels();
   add_subclasses();
+  auto spare = RXPCRE("parcels", "SPARE");  // a region without a table
+  ASSERT_TRUE(RXPADD(*spare, {1, 2}) && RXPADD(*spare, {1, 3}));
+  ASSERT_EQ(spare.close(), Status::ok);
   export_parcels();
   const Outcome outcome = import();
   ASSERT_EQ(outcome.status, 0) << outcome;
 
-  const std::vector<Polygon> lots = all_of(PALOPN3("copy", "LOTS"));
-  ASSERT_EQ(lots.size(), 2U);
-  EXPECT_THAT(lots[0].arcs, ElementsAre(PolygonArc{1, 1, 0}, PolygonArc{2, 2, 0}));
+  for (const std::string subclass : {"LOTS", "SPARE"}) {
+    SCOPED_TRACE(subclass);
+    const std::vector<Polygon> regions = all_of(PALOPN3("copy", subclass));
+    ASSERT_FALSE(regions.empty());
+    EXPECT_THAT(regions[0].arcs, ElementsAre(PolygonArc{1, 1, 0}, PolygonArc{2, 2, 0}));
+    EXPECT_EQ(numbers_in("COPY.PAT" + subclass, "AREA").at(0), 20000);
+    EXPECT_EQ(numbers_in("COPY.PAT" + subclass, "PERIMETER").at(0), 600);
+  }
   EXPECT_THAT(numbers_in("COPY.PATLOTS", "AREA"), ElementsAre(20000, 10000));
   EXPECT_THAT(numbers_in("COPY.PATLOTS", "PERIMETER"), ElementsAre(600, 400));
   EXPECT_THAT(texts_in("COPY.PATLOTS", "USE"), ElementsAre("farm", "yard"));
