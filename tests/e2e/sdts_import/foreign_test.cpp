@@ -228,9 +228,11 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   EXPECT_THAT(numbers_in("MAP.PATFF01", "MODN_ID"), ElementsAre(1, 2));
   EXPECT_THAT(texts_in("MAP.AR01", "USE"), ElementsAre("farm", "yard"));
 
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "ROUTELINK#"), ElementsAre(1, 1, 2));
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "T-POS"), ElementsAre(100, 100, 100));
+  // The sections go into the subclass of the routes that list them.
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ROUTELINK#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "T-POS"), ElementsAre(100, 100, 100));
+  EXPECT_FALSE(table_exists(DABPTH("MAP.SECFF02")));
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
@@ -295,7 +297,7 @@ TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
   EXPECT_THAT(outcome.err, testing::HasSubstr("Do not support one to many relation"));
   EXPECT_THAT(outcome.err, testing::HasSubstr(" Region subclass FF01 is left out."));
   EXPECT_FALSE(PALEXI("map") && PALOPN3("map", "FF01"));
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
 }
 
 TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
@@ -320,7 +322,8 @@ TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
   };
   EXPECT_THAT(relates("map"), testing::IsSupersetOf({"AL01 .AJOIN > .AL01", "AP01 .PAT > .AP01"}));
   EXPECT_THAT(relates("copy"), testing::UnorderedElementsAreArray(relates("map")));
-  for (const char* table : {"AP01", "AL01", "AJOIN", "AR01"}) {
+  for (const char* table :
+       {"PAT", "AAT", "AP01", "AL01", "AJOIN", "AR01", "PATFF01", "SECFF03", "RATFF03"}) {
     EXPECT_EQ(rows_of("COPY." + std::string(table)), rows_of("MAP." + std::string(table))) << table;
   }
   ASSERT_EQ(relsetC("copy.rel"), Status::ok);
