@@ -70,7 +70,8 @@ void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
       place_of(layouts::alignment_words, trim(text("ALIGNMENT"))).value_or(0));
 
   // The thirteenth flag stands for no justification at all.
-  const std::string_view justify = trim(text("JUSTIFY"));
+  const std::string justify_text = text("JUSTIFY");
+  const std::string_view justify = trim(justify_text);
   const std::size_t flag = justify.empty()
                                ? std::size(layouts::justification_words)
                                : place_of(layouts::justification_words, justify).value_or(0);
