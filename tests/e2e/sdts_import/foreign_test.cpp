@@ -335,6 +335,29 @@ TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
   EXPECT_EQ(row.text(name.item), "Ring");
 }
 
+TEST_F(ForeignImport, PointsGoOutAgainWithTheirJoinTable) {
+  write_transfer();
+  write_entity_points({"AL01|2", "AP01|3"});
+  const std::vector<std::string> commands[] = {
+      {"sdts", "import", "in/tr01", "map", "--points", "pits"},
+      {"topology", "pits", "--class", "point"},
+      {"sdts", "export", "map", "out/TR01", "--points", "pits", "--attributes", "pits"},
+      {"sdts", "import", "out/TR01", "copy", "--points", "holes"}};
+  for (const std::vector<std::string>& command : commands) {
+    const Outcome outcome = zorexec(command);
+    ASSERT_EQ(outcome.status, 0) << outcome;
+  }
+  EXPECT_EQ(all_of(LABOPN("holes")), all_of(LABOPN("pits")));
+  EXPECT_EQ(rows_of("HOLES.XJOIN"), rows_of("PITS.XJOIN"));
+  ASSERT_EQ(relsetC("holes.rel"), Status::ok);
+  const Table points = DABOPN(DABPTH("HOLES.PAT"));
+  Record row = DABIBF(*points);
+  ASSERT_EQ(DABGET(*points, 1, row), ReadStatus::ok);
+  const ItemLookup name = DABEX2(*points, "XJOIN//AL01//NAME");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(row.text(name.item), "Lane");
+}
+
 TEST_F(ForeignImport, StopsAtACycleOfComposites) {
   write_transfer();
   write_cross_references({{"FF01", "PC01"}, {"FF02", "FF03"}, {"FF03", "FF02"}});
