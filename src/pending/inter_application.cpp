@@ -17,6 +17,19 @@ bool iac_is_on() { return false; }
 void iac_off() {}
 void iac_on() {}
 int vksrvr_disconnect() { return 0; }
+
+int vksrvr_register(std::span<const std::string>) {
+  NONFTL("Serving other applications is not available.");
+  return 1;
+}
+
+int vkconnect(std::string_view, std::uint32_t, std::uint32_t) {
+  NONFTL("vkconnect: remote procedure calls are not available");
+  return 109;
+}
+
+IacReply vkrequest(int, std::uint32_t, std::string_view, double) { return {100}; }
+int vkdisconnect(int) { return 100; }
 std::optional<std::string> IACREAD() { return std::nullopt; }
 void iac_set_reply(std::string_view) {}
 

@@ -1,0 +1,195 @@
+// Our own exports of the parcels, brought back as a coverage of another name.
+
+#include "transfers/parcels.h"
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table.h"
+#include "project/files/projection_file.h"
+#include "transfers/ddf.h"
+
+namespace zor::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class SdtsImport : public testing::Test {
+ protected:
+  static void must_run(const std::vector<std::string>& arguments) {
+    const Outcome outcome = zorexec(arguments);
+    if (outcome.status != 0) throw std::runtime_error(outcome.err + outcome.out);
+  }
+  static void export_parcels() { must_run({"sdts", "export", "parcels", "out/TR01"}); }
+  static Outcome import(const std::string& cover = "copy", std::vector<std::string> more = {}) {
+    more.insert(more.begin(), {"sdts", "import", "out/TR01", cover});
+    return zorexec(more);
+  }
+
+  TempWorkspace workspace_;
+};
+
+TEST_F(SdtsImport, BringsBackTheParcels) {
+  make_parcels();
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" Importing layer <parcels> "));
+  EXPECT_THAT(lines_of(outcome.err),
+              testing::IsSupersetOf({" Total Features:      8", "   Nodes:         2",
+                                     "   Arcs:          3", "   Polygons:      3"}));
+  EXPECT_EQ(CTYPE("copy"), Precision::double_);
+
+  EXPECT_THAT(numbers_in("COPY.PAT", "AREA"), ElementsAre(-20000, 10000, 10000));
+  EXPECT_THAT(numbers_in("COPY.PAT", "PERIMETER"), ElementsAre(600, 400, 400));
+  EXPECT_THAT(numbers_in("COPY.PAT", "COPY-ID"), ElementsAre(0, 101, 102));
+  EXPECT_THAT(texts_in("COPY.PAT", "OWNER"), ElementsAre("", "Ames", "Birch"));
+  EXPECT_THAT(numbers_in("COPY.PAT", "SOLD"), ElementsAre(0, 19870314, 20011130));
+  EXPECT_THAT(numbers_in("COPY.AAT", "LENGTH"), ElementsAre(300, 300, 100));
+  EXPECT_THAT(numbers_in("COPY.AAT", "COPY-ID"), ElementsAre(11, 12, 13));
+  EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+
+  const std::vector<Label> labels = all_of(LABOPN("copy"));
+  ASSERT_EQ(labels.size(), 2U);
+  EXPECT_EQ(labels[0].user_id, 101);
+  EXPECT_EQ(labels[1].user_id, 102);
+  EXPECT_EQ(labels[0].polygon, 2);
+  const std::vector<Tic> tics = all_of(TICOPN("copy"));
+  ASSERT_EQ(tics.size(), 4U);
+  EXPECT_EQ(tics[0].id, 21);
+  EXPECT_EQ(tics[3].id, 24);
+
+  const std::vector<Polygon> polygons = all_of(PALOPN("copy"));
+  ASSERT_EQ(polygons.size(), 3U);
+  EXPECT_THAT(polygons[1].arcs, ElementsAre(PolygonArc{1, 1, 1}, PolygonArc{-3, 2, 3}));
+  EXPECT_THAT(polygons[2].arcs, ElementsAre(PolygonArc{2, 2, 1}, PolygonArc{3, 1, 2}));
+  EXPECT_THAT(polygons[0].arcs,
+              ElementsAre(PolygonArc{0, 0, 0}, PolygonArc{-2, 1, 3}, PolygonArc{-1, 2, 2}));
+  EXPECT_EQ(all_of(CNTOPN("copy")).at(1).point, (Point{500050, 4000050}));
+
+  project::Definition projection;
+  ASSERT_EQ(project::PRJGET("copy", project::DatasetKind::coverage, projection), Status::ok);
+  EXPECT_EQ(projection.projection, project::ProjectionCode::utm);
+  EXPECT_EQ(projection.zone, 17);
+  EXPECT_EQ(projection.datum, project::Datum::nad27);
+
+  for (const char* table : {"COPY.IDEN", "COPY.CATX", "COPY.DDSH", "COPY.DDOM", "COPY.DDDF",
+                            "COPY.DQPA", "COPY.SREF"}) {
+    EXPECT_TRUE(table_exists(DABPTH(table))) << table;
+  }
+  EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
+  EXPECT_FALSE(std::filesystem::exists("copy/prf.adf"));
+
+  must_run({"sdts", "export", "copy", "again/TR01"});
+  EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+}
+
+TEST_F(SdtsImport, UndoesTheRenamingsOfAControlFile) {
+  make_parcels();
+  write_file("control",
+             "EXPORT\nFEATURECLASS ARC\nITEMBECOMES CLASS ROADCLS\n"
+             "FEATURECLASS POLYGON\nIGNOREITEM OWNER\n");
+  must_run({"sdts", "export", "parcels", "out/TR01", "--control", "control"});
+  ASSERT_EQ(import().status, 0);
+  EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+  const Table polygons = DABOPN(DABPTH("COPY.PAT"));
+  ASSERT_TRUE(polygons);
+  EXPECT_FALSE(DABEXI(*polygons, "OWNER"));
+  EXPECT_TRUE(DABEXI(*polygons, "SOLD"));
+}
+
+TEST_F(SdtsImport, RefusesALayerThatTheTransferLacks) {
+  make_parcels();
+  export_parcels();
+  const Outcome outcome = import("copy", {"--layer", "ROADS"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_FALSE(CEXIST("copy"));
+  EXPECT_EQ(import("copy", {"--layer", "parcels"}).status, 0);
+  EXPECT_NE(import("copy").status, 0);  // it exists now
+}
+
+TEST_F(SdtsImport, BringsBackOtherTablesWithTheirDefinitions) {
+  make_parcels();
+  const std::vector<ItemDefinition> items = {
+      {"ZONE", ItemType::character, 6, 6},
+      {"LETTER", ItemType::character, 1, 1, no_decimals, true, 1},
+      {"RATE", ItemType::numeric, 8, 8, 2}};
+  fill_table("PARCELS.ZONES", items, {{"R1", "12.5", "R"}, {"C22", "7.25", "C"}});
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+
+  const Table zones = DABOPN(DABPTH("COPY.ZONES"));
+  ASSERT_TRUE(zones);
+  const std::span<const ItemDefinition> copied = items_of(*zones);
+  ASSERT_EQ(copied.size(), 3U);
+  for (const ItemDefinition& item : items) {
+    const auto found = std::ranges::find(copied, item.name, &ItemDefinition::name);
+    ASSERT_NE(found, copied.end()) << item.name;
+    EXPECT_EQ(found->type, item.type) << item.name;
+    EXPECT_EQ(found->width, item.width) << item.name;
+    EXPECT_EQ(found->redefined, item.redefined) << item.name;
+  }
+  EXPECT_THAT(texts_in("COPY.ZONES", "ZONE"), ElementsAre("R1", "C22"));
+  EXPECT_THAT(texts_in("COPY.ZONES", "LETTER"), ElementsAre("R", "C"));
+  EXPECT_THAT(numbers_in("COPY.ZONES", "RATE"), ElementsAre(12.5, 7.25));
+}
+
+TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
+  make_parcels();
+  make_wells();
+  must_run({"sdts", "export", "parcels", "out/TR01", "--points", "wells"});
+  const Outcome outcome = import("copy", {"--points", "pits"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(lines_of(outcome.err), testing::Contains("   Point:         2"));
+  const std::vector<Label> pits = all_of(LABOPN("pits"));
+  ASSERT_EQ(pits.size(), 2U);
+  EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
+  EXPECT_EQ(pits[0].user_id, 7);
+  EXPECT_EQ(pits[1].user_id, 8);
+  EXPECT_THAT(numbers_in("PITS.PAT", "PITS-ID"), ElementsAre(7, 8));
+  EXPECT_THAT(numbers_in("PITS.PAT", "DEPTH"), ElementsAre(12.5, 40));
+  EXPECT_EQ(all_of(TICOPN("pits")).size(), 4U);
+  EXPECT_EQ(BOXGET("pits"), BOXGET("copy"));
+
+  const Outcome again = import("other", {"--points", "pits"});
+  EXPECT_NE(again.status, 0);
+  EXPECT_THAT(again.err, HasSubstr(" Coverage "));
+  EXPECT_TRUE(CEXIST("other"));
+}
+
+TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
+  make_parcels();
+  add_subclasses();
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+
+  const std::vector<Polygon> lots = all_of(PALOPN3("copy", "LOTS"));
+  ASSERT_EQ(lots.size(), 2U);
+  EXPECT_THAT(lots[0].arcs, ElementsAre(PolygonArc{1, 1, 0}, PolygonArc{2, 2, 0}));
+  EXPECT_THAT(numbers_in("COPY.PATLOTS", "AREA"), ElementsAre(20000, 10000));
+  EXPECT_THAT(numbers_in("COPY.PATLOTS", "PERIMETER"), ElementsAre(600, 400));
+  EXPECT_THAT(texts_in("COPY.PATLOTS", "USE"), ElementsAre("farm", "yard"));
+  EXPECT_THAT(numbers_in("COPY.PATLOTS", "LOTS-ID"), ElementsAre(51, 52));
+
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "ROUTELINK#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "T-MEAS"), ElementsAre(300, 600, 50));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "F-POS"), ElementsAre(0, 0, 25));
+  EXPECT_THAT(numbers_in("COPY.SECBUS", "BUS-ID"), ElementsAre(61, 62, 63));
+  EXPECT_THAT(texts_in("COPY.RATBUS", "NAME"), ElementsAre("Ring", "Cross"));
+  EXPECT_THAT(numbers_in("COPY.RATBUS", "BUS-ID"), ElementsAre(71, 72));
+  for (const std::string& name : names_in("."))
+    EXPECT_FALSE(name.starts_with("reg")) << name;
+}
+
+}  // namespace
+}  // namespace zor::test
