@@ -1,6 +1,7 @@
 #include "general/describe/coverage_report.h"
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include <fmt/format.h>
@@ -276,8 +277,8 @@ void gather_masks(Gathered& cover) {
     cover.mask_share = 100;
     return;
   }
-  const int share = static_cast<int>(MSKSIZ(*masks) / total * 100 + 0.5);
-  cover.mask_share = share > 100 ? 0 : share;
+  const long share = std::lround(MSKSIZ(*masks) / total * 100);
+  cover.mask_share = share > 100 ? 0 : static_cast<int>(share);
 }
 
 void gather_polygons(Gathered& cover) {
@@ -305,7 +306,7 @@ void gather_polygons(Gathered& cover) {
 }
 
 /// The route systems: each route with the section of its name, then the sections left over.
-void store_route_systems(std::vector<Subclass> routes, std::vector<Subclass> sections) {
+void store_route_systems(const std::vector<Subclass>& routes, std::vector<Subclass> sections) {
   block[CoverageList::route_names].clear();
   block[CoverageList::routes].clear();
   block[CoverageList::sections].clear();

@@ -42,96 +42,91 @@ struct Fill {
 using enum ProjectionItem;
 using enum Form;
 
-constexpr Fill false_origin[] = {{false_easting, num, 7}, {false_northing, num, 8}};
-constexpr Fill false_origin_far[] = {{false_easting, num, 10}, {false_northing, num, 11}};
+constexpr std::array false_origin{Fill{false_easting, num, 7}, Fill{false_northing, num, 8}};
+constexpr std::array false_origin_far{Fill{false_easting, num, 10}, Fill{false_northing, num, 11}};
 
 struct Layout {
   std::vector<int> projections;
   std::vector<Fill> fills;
 };
 
-const std::vector<Layout>& layouts() {
-  static const std::vector<Layout> all = {
-      {{3, 4},
-       {{standard_parallel_1, dms, 3},
-        {standard_parallel_2, dms, 4},
-        {central_meridian, dms, 5},
-        {latitude_of_origin, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{5, 6},
-       {{central_meridian, dms, 5}, {true_latitude, dms, 6}, false_origin[0], false_origin[1]}},
-      {{7},
-       {{central_meridian, dms, 5},
-        {latitude_of_origin, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{8},
-       {{standard_parallel_1, dms, 3},
-        {central_meridian, dms, 5},
-        {latitude_of_origin, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{9},
-       {{scale, num, 3},
-        {central_meridian, dms, 5},
-        {latitude_of_origin, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{10},
-       {{radius, num, 1},
-        {longitude_of_origin, rad, 5},
-        {latitude_of_origin, rad, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{11, 12, 13, 14},
-       {{radius, num, 1},
-        {longitude_of_origin, dms, 5},
-        {latitude_of_origin, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{15},
-       {{radius, num, 1},
-        {height, num, 3},
-        {longitude_of_origin, dms, 5},
-        {latitude_of_origin, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{16, 18}, {{radius, num, 1}, {central_meridian, dms, 5}, false_origin[0], false_origin[1]}},
-      {{17},
-       {{radius, num, 1},
-        {central_meridian, dms, 5},
-        {standard_parallel_1, dms, 6},
-        false_origin[0],
-        false_origin[1]}},
-      {{23},
-       {{longitude_1, rad, 3},
-        {latitude_1, rad, 4},
-        {longitude_2, rad, 5},
-        {latitude_2, rad, 6},
-        {longitude_3, rad, 8},
-        {latitude_3, rad, 9}}},
-      {{25},
-       {{longitude_1, rad, 3}, {latitude_1, rad, 4}, {longitude_2, rad, 5}, {latitude_2, rad, 6}}},
-      {{26, 28, 31, 33, 35, 37}, {{longitude_of_origin, rad, 3}}},
-      {{29}, {{central_meridian, rad, 3}, false_origin_far[0], false_origin_far[1]}},
-      {{39}, {{vehicle, num, 3}, {path, num, 4}}},
-      {{40},
-       {{radius, num, 1}, {longitude_of_origin, rad, 3}, false_origin_far[0], false_origin_far[1]}},
-      {{41, 46},
-       {{longitude_of_origin, rad, 3},
-        {latitude_of_origin, rad, 4},
-        false_origin_far[0],
-        false_origin_far[1]}},
-      {{50}, {{longitude_of_origin, rad, 8}, {latitude_of_origin, rad, 9}}},
-      {{51},
-       {{radius, num, 1}, {central_meridian, rad, 5}, false_origin_far[0], false_origin_far[1]}},
-      {{52}, {{central_meridian, rad, 5}}},
-      {{54, 55},
-       {{central_meridian, rad, 3}, {latitude_of_origin, rad, 4}, {standard_parallel_1, rad, 5}}},
-  };
-  return all;
-}
+/// The parameters shown for each group of projection codes.
+const std::vector<Layout> layouts = {
+    {{3, 4},
+     {{standard_parallel_1, dms, 3},
+      {standard_parallel_2, dms, 4},
+      {central_meridian, dms, 5},
+      {latitude_of_origin, dms, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{5, 6},
+     {{central_meridian, dms, 5}, {true_latitude, dms, 6}, false_origin[0], false_origin[1]}},
+    {{7},
+     {{central_meridian, dms, 5}, {latitude_of_origin, dms, 6}, false_origin[0], false_origin[1]}},
+    {{8},
+     {{standard_parallel_1, dms, 3},
+      {central_meridian, dms, 5},
+      {latitude_of_origin, dms, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{9},
+     {{scale, num, 3},
+      {central_meridian, dms, 5},
+      {latitude_of_origin, dms, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{10},
+     {{radius, num, 1},
+      {longitude_of_origin, rad, 5},
+      {latitude_of_origin, rad, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{11, 12, 13, 14},
+     {{radius, num, 1},
+      {longitude_of_origin, dms, 5},
+      {latitude_of_origin, dms, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{15},
+     {{radius, num, 1},
+      {height, num, 3},
+      {longitude_of_origin, dms, 5},
+      {latitude_of_origin, dms, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{16, 18}, {{radius, num, 1}, {central_meridian, dms, 5}, false_origin[0], false_origin[1]}},
+    {{17},
+     {{radius, num, 1},
+      {central_meridian, dms, 5},
+      {standard_parallel_1, dms, 6},
+      false_origin[0],
+      false_origin[1]}},
+    {{23},
+     {{longitude_1, rad, 3},
+      {latitude_1, rad, 4},
+      {longitude_2, rad, 5},
+      {latitude_2, rad, 6},
+      {longitude_3, rad, 8},
+      {latitude_3, rad, 9}}},
+    {{25},
+     {{longitude_1, rad, 3}, {latitude_1, rad, 4}, {longitude_2, rad, 5}, {latitude_2, rad, 6}}},
+    {{26, 28, 31, 33, 35, 37}, {{longitude_of_origin, rad, 3}}},
+    {{29}, {{central_meridian, rad, 3}, false_origin_far[0], false_origin_far[1]}},
+    {{39}, {{vehicle, num, 3}, {path, num, 4}}},
+    {{40},
+     {{radius, num, 1}, {longitude_of_origin, rad, 3}, false_origin_far[0], false_origin_far[1]}},
+    {{41, 46},
+     {{longitude_of_origin, rad, 3},
+      {latitude_of_origin, rad, 4},
+      false_origin_far[0],
+      false_origin_far[1]}},
+    {{50}, {{longitude_of_origin, rad, 8}, {latitude_of_origin, rad, 9}}},
+    {{51},
+     {{radius, num, 1}, {central_meridian, rad, 5}, false_origin_far[0], false_origin_far[1]}},
+    {{52}, {{central_meridian, rad, 5}}},
+    {{54, 55},
+     {{central_meridian, rad, 3}, {latitude_of_origin, rad, 4}, {standard_parallel_1, rad, 5}}},
+};
 
 using Items = std::map<int, std::string>;
 
@@ -212,7 +207,7 @@ void fill_special(Items& items, int code) {
 Items parameter_items() {
   Items items;
   const int code = static_cast<int>(kept.definition.projection);
-  for (const Layout& layout : layouts()) {
+  for (const Layout& layout : layouts) {
     if (std::ranges::find(layout.projections, code) == layout.projections.end()) continue;
     for (const Fill& how : layout.fills)
       fill(items, how);
@@ -332,16 +327,16 @@ void send_projection() {
   SWRITE(d.densify_distance);
   SWRITE(d.generalize_distance);
   const auto code = kept.is_set ? static_cast<std::int32_t>(d.projection) : no_projection;
-  const std::int32_t words[] = {static_cast<std::int32_t>(d.quadrant),
-                                code,
-                                d.zone,
-                                static_cast<std::int32_t>(d.units),
-                                static_cast<std::int32_t>(d.z_units),
-                                static_cast<std::int32_t>(d.spheroid),
-                                d.densify ? 1 : 0,
-                                d.generalize ? 1 : 0,
-                                static_cast<std::int32_t>(d.datum),
-                                static_cast<std::int32_t>(d.flip)};
+  const std::array words{static_cast<std::int32_t>(d.quadrant),
+                         code,
+                         d.zone,
+                         static_cast<std::int32_t>(d.units),
+                         static_cast<std::int32_t>(d.z_units),
+                         static_cast<std::int32_t>(d.spheroid),
+                         d.densify ? 1 : 0,
+                         d.generalize ? 1 : 0,
+                         static_cast<std::int32_t>(d.datum),
+                         static_cast<std::int32_t>(d.flip)};
   SWRITE(words);
   stream_write_bytes(padded(d.z_units_name, project::z_units_name_width));
   stream_write_bytes(padded(d.format, project::format_width));

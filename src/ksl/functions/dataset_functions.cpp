@@ -419,7 +419,8 @@ Answer FUNFIL(const Arguments& arguments) {
   if (!choice) return choice.error();
   std::string result = choice->text;
   if (choice->entry > 0 && !FUNVFL(result, *request) && request->code.kind != kinds::table) {
-    const std::string_view wildcard = is_blank(request->wildcard) ? "*" : request->wildcard;
+    const std::string_view wildcard =
+        is_blank(request->wildcard) ? std::string_view("*") : std::string_view(request->wildcard);
     result = EJOIN(EDIR(ANAME(wildcard, PathCode::file)), result);
   }
   return CHRLOW(result);

@@ -12,6 +12,8 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/sample_tables.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 #include "transfers/plain_modules.h"
@@ -60,6 +62,15 @@ void write_module(std::string_view name, const PlainFields& descriptions,
              foreign_module(descriptions, records, leader));
 }
 
+void write_cross_references(const std::vector<std::pair<std::string, std::string>>& pairs) {
+  std::vector<PlainFields> rows;
+  for (const auto& [from, to] : pairs) {
+    rows.push_back(
+        {{"CATX", fmt::format("CATX|{}|{}|Composite|{}|Other", rows.size() + 1, from, to)}});
+  }
+  write_module("CATX", {{"CATX", "1600;&CATX|MODN!RCID!NAM1!TYP1!NAM2!TYP2|(A,I,4A)"}}, rows);
+}
+
 /// Regions out of order, with a polygon twice and a member of no module; sections whose routes
 /// are named by ids that are not their places.
 void write_composites() {
@@ -91,13 +102,19 @@ void write_composites() {
   write_module("AR01", attribute_fields,
                {{{"ATPR", "AR01|1"}, {"ATTP", "farm"}}, {{"ATPR", "AR01|2"}, {"ATTP", "yard"}}});
 
-  std::vector<PlainFields> rows;
-  for (const auto& [from, to] :
-       {std::pair{"FF01", "PC01"}, {"FF01", "AR01"}, {"FF02", "LE01"}, {"FF03", "FF02"}}) {
-    rows.push_back(
-        {{"CATX", fmt::format("CATX|{}|{}|Composite|{}|Other", rows.size() + 1, from, to)}});
-  }
-  write_module("CATX", {{"CATX", "1600;&CATX|MODN!RCID!NAM1!TYP1!NAM2!TYP2|(A,I,4A)"}}, rows);
+  write_cross_references({{"FF01", "PC01"}, {"FF01", "AR01"}, {"FF02", "LE01"}, {"FF03", "FF02"}});
+}
+
+/// One entity point, in polygon 30, with these attribute references.
+void write_entity_points(const std::vector<std::string>& attributes) {
+  PlainFields point{{"PNTS", "NE01|7|NE"}, {"SADR", big_endian({right_x - 3000, low_y + 2000})}};
+  for (const std::string& attribute : attributes)
+    point.emplace_back("ATID", attribute);
+  write_module("NE01",
+               {{"PNTS", "1600;&ENTITY POINT|MODN!RCID!OBRP|(A,I,A)"},
+                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
+                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
+               {point});
 }
 
 void write_transfer(int long_chain = 1000) {
@@ -142,13 +159,7 @@ void write_transfer(int long_chain = 1000) {
                 {{"ATPR", "AL01|2"}, {"ATTP", "Lane"}},
                 {{"ATPR", "AL01|3"}, {"ATTP", "Fence"}}});
 
-  write_module("NE01",
-               {{"PNTS", "1600;&ENTITY POINT|MODN!RCID!OBRP|(A,I,A)"},
-                {"SADR", "1600;&SPATIAL ADDRESS|X!Y|(2B(32))"},
-                {"ATID", "1600;&ATTRIBUTE ID|MODN!RCID|(A,I)"}},
-               {{{"PNTS", "NE01|7|NE"},
-                 {"SADR", big_endian({right_x - 3000, low_y + 2000})},
-                 {"ATID", "AP01|3"}}});
+  write_entity_points({"AP01|3"});
   write_composites();
   write_global_modules("in",
                        {{"NO01", "Point-Node", 2, "PARCELS"},
@@ -217,24 +228,60 @@ TEST_F(ForeignImport, ReadsRegionsSectionsAndRoutes) {
   EXPECT_THAT(numbers_in("MAP.PATFF01", "MODN_ID"), ElementsAre(1, 2));
   EXPECT_THAT(texts_in("MAP.AR01", "USE"), ElementsAre("farm", "yard"));
 
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "ROUTELINK#"), ElementsAre(1, 1, 2));
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "T-POS"), ElementsAre(100, 100, 100));
+  // The sections go into the subclass of the routes that list them.
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ROUTELINK#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "T-POS"), ElementsAre(100, 100, 100));
+  EXPECT_FALSE(table_exists(DABPTH("MAP.SECFF02")));
   EXPECT_THAT(numbers_in("MAP.RATFF03", "FF03-ID"), ElementsAre(40, 30));
 }
 
 TEST_F(ForeignImport, MakesPointsThatShareTheAreaCoveragesTables) {
-  write_transfer();
-  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits"});
-  ASSERT_EQ(outcome.status, 0) << outcome;
-  const std::vector<Label> pits = all_of(LABOPN("pits"));
-  ASSERT_EQ(pits.size(), 1U);
-  EXPECT_EQ(pits[0].user_id, 7);
-  EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
-  EXPECT_THAT(numbers_in("PITS.PAT", "MODN_ID"), ElementsAre(3));
-  EXPECT_THAT(numbers_in("PITS.PAT", "PITS-ID"), ElementsAre(7));
-  EXPECT_FALSE(table_exists(DABPTH("PITS.AP01")));
-  EXPECT_THAT(texts_in("PITS.RELX", "TO_TABLE"), ElementsAre("!MAP.AP01"));
+  struct Case {
+    std::vector<std::string> attributes;
+    std::vector<std::string> relates;  // RELATION FROM_TABLE > TO_TABLE
+    std::string name;                  // of the point through the relates
+  };
+  const Case cases[] = {
+      {{"AP01|3"}, {"AP01 !PITS.PAT > !MAP.AP01"}, "AP01//NAME"},
+      {{"AL01|2", "AP01|3"},
+       {"XJOIN !PITS.PAT > !PITS.XJOIN", "AL01 !PITS.XJOIN > !MAP.AL01",
+        "AP01 !PITS.XJOIN > !MAP.AP01"},
+       "XJOIN//AL01//NAME"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all("in");
+    for (const char* cover : {"map", "pits"})
+      static_cast<void>(CDELET(cover));
+    write_transfer();
+    write_entity_points(c.attributes);
+    const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map", "--points", "pits"});
+    ASSERT_EQ(outcome.status, 0) << outcome;
+    const std::vector<Label> pits = all_of(LABOPN("pits"));
+    ASSERT_EQ(pits.size(), 1U);
+    EXPECT_EQ(pits[0].user_id, 7);
+    EXPECT_EQ(pits[0].point, (Point{500170, 4000020}));
+    EXPECT_THAT(numbers_in("PITS.PAT", "PITS-ID"), ElementsAre(7));
+    EXPECT_FALSE(table_exists(DABPTH("PITS.AP01")));
+    EXPECT_FALSE(table_exists(DABPTH("PITS.AL01")));
+
+    const std::vector<std::string> names = texts_in("PITS.RELX", "RELATION");
+    const std::vector<std::string> from = texts_in("PITS.RELX", "FROM_TABLE");
+    const std::vector<std::string> to = texts_in("PITS.RELX", "TO_TABLE");
+    std::vector<std::string> relates;
+    for (std::size_t i = 0; i < names.size(); ++i)
+      relates.push_back(names[i] + " " + from.at(i) + " > " + to.at(i));
+    EXPECT_THAT(relates, testing::UnorderedElementsAreArray(c.relates));
+
+    ASSERT_EQ(relsetC("pits.rel"), Status::ok);
+    const Table points = DABOPN(DABPTH("PITS.PAT"));
+    Record row = DABIBF(*points);
+    ASSERT_EQ(DABGET(*points, 1, row), ReadStatus::ok);
+    const ItemLookup name = DABEX2(*points, c.name);
+    ASSERT_TRUE(name) << c.name;
+    EXPECT_EQ(row.text(name.item), c.attributes.front() == "AL01|2" ? "Lane" : "Birch");
+  }
 }
 
 TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
@@ -250,7 +297,75 @@ TEST_F(ForeignImport, LeavesOutARegionSubclassItCannotRead) {
   EXPECT_THAT(outcome.err, testing::HasSubstr("Do not support one to many relation"));
   EXPECT_THAT(outcome.err, testing::HasSubstr(" Region subclass FF01 is left out."));
   EXPECT_FALSE(PALEXI("map") && PALOPN3("map", "FF01"));
-  EXPECT_THAT(numbers_in("MAP.SECFF02", "ARCLINK#"), ElementsAre(1, 2, 3));
+  EXPECT_THAT(numbers_in("MAP.SECFF03", "ARCLINK#"), ElementsAre(1, 2, 3));
+}
+
+TEST_F(ForeignImport, GoesOutAgainWithItsRelates) {
+  write_transfer();
+  ASSERT_EQ(zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  const Outcome exported = zorexec({"sdts", "export", "map", "out/TR01"});
+  ASSERT_EQ(exported.status, 0) << exported;
+  const Outcome imported = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(imported.status, 0) << imported;
+
+  const auto relates = [](const std::string& cover) {
+    const std::string table = upper(cover) + ".RELX";
+    const std::vector<std::string> names = texts_in(table, "RELATION");
+    const std::vector<std::string> from = texts_in(table, "FROM_TABLE");
+    const std::vector<std::string> to = texts_in(table, "TO_TABLE");
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      lines.push_back(names[i] + " " + from.at(i).substr(from[i].find('.')) + " > " +
+                      to.at(i).substr(to[i].find('.')));
+    }
+    return lines;
+  };
+  EXPECT_THAT(relates("map"), testing::IsSupersetOf({"AL01 .AJOIN > .AL01", "AP01 .PAT > .AP01"}));
+  EXPECT_THAT(relates("copy"), testing::UnorderedElementsAreArray(relates("map")));
+  for (const char* table :
+       {"PAT", "AAT", "AP01", "AL01", "AJOIN", "AR01", "PATFF01", "SECFF03", "RATFF03"}) {
+    EXPECT_EQ(rows_of("COPY." + std::string(table)), rows_of("MAP." + std::string(table))) << table;
+  }
+  ASSERT_EQ(relsetC("copy.rel"), Status::ok);
+  const Table arcs = DABOPN(DABPTH("COPY.AAT"));
+  Record row = DABIBF(*arcs);
+  ASSERT_EQ(DABGET(*arcs, 2, row), ReadStatus::ok);
+  const ItemLookup name = DABEX2(*arcs, "AJOIN//AL01//NAME");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(row.text(name.item), "Ring");
+}
+
+TEST_F(ForeignImport, PointsGoOutAgainWithTheirJoinTable) {
+  write_transfer();
+  write_entity_points({"AL01|2", "AP01|3"});
+  const std::vector<std::string> commands[] = {
+      {"sdts", "import", "in/tr01", "map", "--points", "pits"},
+      {"topology", "pits", "--class", "point"},
+      {"sdts", "export", "map", "out/TR01", "--points", "pits", "--attributes", "pits"},
+      {"sdts", "import", "out/TR01", "copy", "--points", "holes"}};
+  for (const std::vector<std::string>& command : commands) {
+    const Outcome outcome = zorexec(command);
+    ASSERT_EQ(outcome.status, 0) << outcome;
+  }
+  EXPECT_EQ(all_of(LABOPN("holes")), all_of(LABOPN("pits")));
+  EXPECT_EQ(rows_of("HOLES.XJOIN"), rows_of("PITS.XJOIN"));
+  ASSERT_EQ(relsetC("holes.rel"), Status::ok);
+  const Table points = DABOPN(DABPTH("HOLES.PAT"));
+  Record row = DABIBF(*points);
+  ASSERT_EQ(DABGET(*points, 1, row), ReadStatus::ok);
+  const ItemLookup name = DABEX2(*points, "XJOIN//AL01//NAME");
+  ASSERT_TRUE(name);
+  EXPECT_EQ(row.text(name.item), "Lane");
+}
+
+TEST_F(ForeignImport, StopsAtACycleOfComposites) {
+  write_transfer();
+  write_cross_references({{"FF01", "PC01"}, {"FF02", "FF03"}, {"FF03", "FF02"}});
+  const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);
+  for (const char* table : {"MAP.SECFF02", "MAP.RATFF03", "MAP.SECFF03", "MAP.RATFF02"})
+    EXPECT_FALSE(table_exists(DABPTH(table))) << table;
 }
 
 TEST_F(ForeignImport, TakesTheReferenceSystemFromXref) {

@@ -6,9 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include "coverages/drawing.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "transfers/parcels.h"
@@ -50,6 +52,9 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
       {"a chain that names node -5",
        [] { patch("out/TR01LE01.DDF", "\x1ENO01     1\x1E", "\x1ENO01    -5\x1E"); },
        "polygon or node that the transfer does not have"},
+      {"area points whose record numbers go back",
+       [] { patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     1\x1E"); },
+       " Error reading NA module invalid record sequent at 1."},
       {"a catalogue that points out of the transfer",
        [] {
          std::filesystem::copy_file("out/TR01LE01.DDF", "TR01L.DDF");
@@ -76,6 +81,18 @@ TEST_F(HostileImport, RefusesWhatItCannotTrust) {
       EXPECT_TRUE(before.contains(path) && before.at(path) == bytes) << path;
     }
   }
+}
+
+TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
+  make_parcels();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     9\x1E");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  const std::vector<Label> labels = all_of(LABOPN("copy"));
+  ASSERT_EQ(labels.size(), 2U);
+  EXPECT_EQ(labels[1].user_id, 102);
+  EXPECT_EQ(labels[1].polygon, 3);
 }
 
 TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {

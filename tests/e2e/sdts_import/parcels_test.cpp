@@ -12,6 +12,7 @@
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
 #include "project/files/projection_file.h"
 #include "transfers/ddf.h"
@@ -21,6 +22,16 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+/// The definition of an item of a table, by name.
+ItemDefinition definition_of(const std::string& table, std::string_view item) {
+  const Table opened = DABOPN(DABPTH(table));
+  if (!opened) throw std::runtime_error("no table " + table);
+  const std::span<const ItemDefinition> items = items_of(*opened);
+  const auto found = std::ranges::find(items, item, &ItemDefinition::name);
+  if (found == items.end()) throw std::runtime_error("no item " + std::string(item));
+  return *found;
+}
 
 class SdtsImport : public testing::Test {
  protected:
@@ -56,6 +67,15 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_THAT(numbers_in("COPY.AAT", "LENGTH"), ElementsAre(300, 300, 100));
   EXPECT_THAT(numbers_in("COPY.AAT", "COPY-ID"), ElementsAre(11, 12, 13));
   EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+  EXPECT_THAT(numbers_in("COPY.AAT", "FNODE#"), ElementsAre(1, 2, 1));
+  EXPECT_THAT(numbers_in("COPY.AAT", "TNODE#"), ElementsAre(2, 1, 2));
+  EXPECT_THAT(numbers_in("COPY.AAT", "LPOLY#"), ElementsAre(1, 1, 2));
+  EXPECT_THAT(numbers_in("COPY.AAT", "RPOLY#"), ElementsAre(2, 3, 3));
+  for (const auto& [table, item] : {std::pair{"AAT", "CLASS"}, {"PAT", "OWNER"}, {"PAT", "SOLD"}}) {
+    EXPECT_EQ(definition_of("COPY." + std::string(table), item),
+              definition_of("PARCELS." + std::string(table), item));
+  }
+  EXPECT_EQ(BOXGET("copy"), BOXGET("parcels"));
 
   const std::vector<Label> labels = all_of(LABOPN("copy"));
   ASSERT_EQ(labels.size(), 2U);
@@ -80,9 +100,10 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
   EXPECT_EQ(projection.projection, project::ProjectionCode::utm);
   EXPECT_EQ(projection.zone, 17);
   EXPECT_EQ(projection.datum, project::Datum::nad27);
+  EXPECT_EQ(projection.spheroid, project::Spheroid::clarke1866);
 
   for (const char* table : {"COPY.IDEN", "COPY.CATX", "COPY.DDSH", "COPY.DDOM", "COPY.DDDF",
-                            "COPY.DQPA", "COPY.SREF"}) {
+                            "COPY.DQPA", "COPY.DQAA", "COPY.DQLC", "COPY.DQCG", "COPY.SREF"}) {
     EXPECT_TRUE(table_exists(DABPTH(table))) << table;
   }
   EXPECT_FALSE(table_exists(DABPTH("COPY.AIDF")));
@@ -90,6 +111,61 @@ TEST_F(SdtsImport, BringsBackTheParcels) {
 
   must_run({"sdts", "export", "copy", "again/TR01"});
   EXPECT_EQ(Ddf("again/TR01LE01.DDF").lines("SADR"), Ddf("out/TR01LE01.DDF").lines("SADR"));
+}
+
+TEST_F(SdtsImport, KeepsTolerancesAndTheLog) {
+  make_parcels();
+  const std::vector<Tolerance> tolerances = {
+      {ToleranceCode::fuzzy, ToleranceState::verified, 0.125},
+      {ToleranceCode::dangle, ToleranceState::unverified, 2.5},
+      {ToleranceCode::snap, ToleranceState::verified, 0.001}};
+  ASSERT_EQ(TOLSET("parcels", tolerances), Status::ok);
+  const std::string log =
+      "202601151030     1.25     0.50 mapper   TOPOLOGY PARCELS POLY\n"
+      "202612281645     0.02     0.01 mapper   PROJECTION PARCELS UTM.PRJ\n";
+  write_file("parcels/log", log);
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+
+  const std::optional<Tolerances> copied = TOLGET("copy");
+  ASSERT_TRUE(copied);
+  for (const Tolerance& tolerance : copied->all) {
+    const auto given = std::ranges::find(tolerances, tolerance.code, &Tolerance::code);
+    SCOPED_TRACE(static_cast<int>(tolerance.code));
+    EXPECT_EQ(tolerance.value, given == tolerances.end() ? Tolerance::unset : given->value);
+  }
+  EXPECT_EQ(read_file("copy/log"), log);
+}
+
+TEST_F(SdtsImport, LosesWhatTheTransferCannotHold) {
+  make_parcels();
+  fill_attributes("parcels", FeatureClass::node, {},
+                  {{"DEPTH", ItemType::floating, 8, 12, 3}, {"FLOW", ItemType::numeric, 8, 8, 2}},
+                  {{"1", "1", "0", "2.718281828", "1.25"}, {"1", "2", "0", "-0.0004", "7.5"}});
+  {
+    Owned<LinkChannel> links = LNKCRE("parcels");
+    ASSERT_TRUE(LNKWT(*links, Link{{500000, 4000000}, {500001, 4000001}}));
+    ASSERT_EQ(links.close(), Status::ok);
+  }
+  export_parcels();
+  ASSERT_EQ(import().status, 0);
+  EXPECT_THAT(numbers_in("COPY.NAT", "DEPTH"), ElementsAre(2.718, 0));
+  EXPECT_THAT(numbers_in("COPY.NAT", "FLOW"), ElementsAre(1.25, 7.5));
+  EXPECT_TRUE(LNKOPN("parcels"));
+  EXPECT_FALSE(LNKOPN("copy"));
+
+  // Without their tables, arcs and labels have nowhere to carry their ids.
+  make_parcels({.cover = "bare"});
+  for (const char* table : {"BARE.AAT", "BARE.PAT"})
+    ASSERT_EQ(DABERS(DABPTH(table)), Status::ok);
+  must_run({"sdts", "export", "bare", "lone/TR02"});
+  ASSERT_EQ(zorexec({"sdts", "import", "lone/TR02", "plain"}).status, 0);
+  std::vector<std::int32_t> ids;
+  for (const Arc& arc : all_of(ARCOPN("plain")))
+    ids.push_back(arc.user_id);
+  for (const Label& label : all_of(LABOPN("plain")))
+    ids.push_back(label.user_id);
+  EXPECT_THAT(ids, ElementsAre(1, 2, 3, 2, 3));
 }
 
 TEST_F(SdtsImport, UndoesTheRenamingsOfAControlFile) {
@@ -142,6 +218,49 @@ TEST_F(SdtsImport, BringsBackOtherTablesWithTheirDefinitions) {
   EXPECT_THAT(numbers_in("COPY.ZONES", "RATE"), ElementsAre(12.5, 7.25));
 }
 
+TEST_F(SdtsImport, FollowsRelatesThatGoRoundInACircle) {
+  make_parcels();
+  const ItemDefinition owner{"OWNER", ItemType::character, 12, 12};
+  const ItemDefinition zone{"ZONE", ItemType::character, 4, 4};
+  const ItemDefinition use{"USE", ItemType::character, 6, 6};
+  fill_table("PARCELS.ZONES", {owner, zone}, {{"Ames", "R1"}, {"Birch", "C2"}});
+  fill_table("PARCELS.CODES", {zone, use}, {{"R1", "farm"}, {"C2", "shop"}});
+  fill_table("PARCELS.USES", {use, owner}, {{"farm", "Ames"}, {"shop", "Birch"}});
+  const std::tuple<std::string, std::string, std::string, std::string> relates[] = {
+      {"ZONES", "!PARCELS.PAT", "OWNER", "!PARCELS.ZONES"},
+      {"CODES", "!PARCELS.ZONES", "ZONE", "!PARCELS.CODES"},
+      {"USES", "!PARCELS.CODES", "USE", "!PARCELS.USES"},
+      {"BACK", "!PARCELS.USES", "OWNER", "!PARCELS.ZONES"}};
+  TextRows list;
+  for (const auto& [name, from, item, to] : relates) {
+    ASSERT_EQ(relputC({.name = name, .table = to, .item = item, .relate_item = item}), Status::ok);
+    list.push_back({name, from, to});
+  }
+  ASSERT_EQ(relsavC("parcels.rel"), Status::ok);
+  fill_table("PARCELS.RELX",
+             {{"RELATION", ItemType::character, 8, 8},
+              {"FROM_TABLE", ItemType::character, 128, 128},
+              {"TO_TABLE", ItemType::character, 128, 128}},
+             list);
+  export_parcels();
+  const Outcome outcome = import();
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(texts_in("COPY.USES", "OWNER"), ElementsAre("Ames", "Birch"));
+  EXPECT_THAT(texts_in("COPY.RELX", "FROM_TABLE"),
+              ElementsAre("!COPY.PAT", "!COPY.ZONES", "!COPY.CODES", "!COPY.USES"));
+  EXPECT_THAT(texts_in("COPY.RELX", "TO_TABLE"),
+              ElementsAre("!COPY.ZONES", "!COPY.CODES", "!COPY.USES", "!COPY.ZONES"));
+
+  reliniC();
+  ASSERT_EQ(relsetC("copy.rel"), Status::ok);
+  const Table parcels = DABOPN(DABPTH("COPY.PAT"));
+  Record row = DABIBF(*parcels);
+  ASSERT_EQ(DABGET(*parcels, 3, row), ReadStatus::ok);
+  const ItemLookup round = DABEX2(*parcels, "ZONES//CODES//USES//ZONES//ZONE");
+  ASSERT_TRUE(round);
+  EXPECT_EQ(row.text(round.item), "C2");
+}
+
 TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   make_parcels();
   make_wells();
@@ -168,13 +287,21 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
 TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   make_parcels();
   add_subclasses();
+  auto spare = RXPCRE("parcels", "SPARE");  // a region without a table
+  ASSERT_TRUE(RXPADD(*spare, {1, 2}) && RXPADD(*spare, {1, 3}));
+  ASSERT_EQ(spare.close(), Status::ok);
   export_parcels();
   const Outcome outcome = import();
   ASSERT_EQ(outcome.status, 0) << outcome;
 
-  const std::vector<Polygon> lots = all_of(PALOPN3("copy", "LOTS"));
-  ASSERT_EQ(lots.size(), 2U);
-  EXPECT_THAT(lots[0].arcs, ElementsAre(PolygonArc{1, 1, 0}, PolygonArc{2, 2, 0}));
+  for (const std::string subclass : {"LOTS", "SPARE"}) {
+    SCOPED_TRACE(subclass);
+    const std::vector<Polygon> regions = all_of(PALOPN3("copy", subclass));
+    ASSERT_FALSE(regions.empty());
+    EXPECT_THAT(regions[0].arcs, ElementsAre(PolygonArc{1, 1, 0}, PolygonArc{2, 2, 0}));
+    EXPECT_EQ(numbers_in("COPY.PAT" + subclass, "AREA").at(0), 20000);
+    EXPECT_EQ(numbers_in("COPY.PAT" + subclass, "PERIMETER").at(0), 600);
+  }
   EXPECT_THAT(numbers_in("COPY.PATLOTS", "AREA"), ElementsAre(20000, 10000));
   EXPECT_THAT(numbers_in("COPY.PATLOTS", "PERIMETER"), ElementsAre(600, 400));
   EXPECT_THAT(texts_in("COPY.PATLOTS", "USE"), ElementsAre("farm", "yard"));
@@ -189,6 +316,12 @@ TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {
   EXPECT_THAT(numbers_in("COPY.RATBUS", "BUS-ID"), ElementsAre(71, 72));
   for (const std::string& name : names_in("."))
     EXPECT_FALSE(name.starts_with("reg")) << name;
+
+  for (const char* subclass : {"NAMES", "NOTES"}) {
+    EXPECT_EQ(all_of(ANNOPN("copy", subclass)), all_of(ANNOPN("parcels", subclass))) << subclass;
+  }
+  EXPECT_THAT(texts_in("COPY.TATNAMES", "FONT"), ElementsAre("serif", "sans"));
+  EXPECT_THAT(numbers_in("COPY.TATNAMES", "NAMES-ID"), ElementsAre(81, 82));
 }
 
 }  // namespace

@@ -42,11 +42,13 @@ Status ForeignAttributes::finish() {
   if (join_ && join_->close() != Status::ok) return Status::failed;
   std::vector<JoinedModule> joined;
   const std::string features = feature_table_extension(class_);
+  // What relates to the attribute tables: the features themselves, or their join table.
+  const std::string source =
+      references_ == References::several ? std::string(*f173_join_name(class_)) : features;
   for (const std::string& module : modules_) {
     // The points may share the attribute tables that the area coverage has already.
-    if (cover_ != job_->cover && references_ == References::single &&
-        dabl_tbl_exists(job_->cover, module)) {
-      job_->transfer.relates.relx_put_pair({cover_, features}, {job_->cover, module});
+    if (cover_ != job_->cover && dabl_tbl_exists(job_->cover, module)) {
+      job_->transfer.relates.relx_put_pair({cover_, source}, {job_->cover, module});
       continue;
     }
     bool existed = false;

@@ -81,6 +81,22 @@ std::optional<std::string> subclass_of(const Transfer& transfer, const ModuleEnt
   return name;
 }
 
+/// A route system is one subclass: sections take the subclass of the one route composite of the
+/// layer that lists them, and keep their own without one.
+std::optional<std::string> section_subclass(const Transfer& transfer, const ModuleEntry& sections) {
+  const ModuleEntry* routes = nullptr;
+  for (const ModuleEntry* composite : transfer.modules.with_prefix("FF")) {
+    if (!composite->in_layer(transfer.layer)) continue;
+    std::set<std::string, std::less<>> visited;
+    const Classified found = comp_kind(transfer, composite->name, visited);
+    if (found.kind != CompositeKind::routes || !equal_ignoring_case(found.members, sections.name))
+      continue;
+    if (routes != nullptr) return subclass_of(transfer, sections);
+    routes = composite;
+  }
+  return subclass_of(transfer, routes != nullptr ? *routes : sections);
+}
+
 /// The members of one region, each once and without the universe.
 void member_polygons(const ImportJob& job, const iso8211::Record& record,
                      std::string_view polygon_module, std::string_view composite,
@@ -268,7 +284,9 @@ Status imp_regions(ImportJob& job) {
     if (!composite->in_layer(job.transfer.layer)) continue;
     std::set<std::string, std::less<>> visited;
     const Classified found = comp_kind(job.transfer, composite->name, visited);
-    const std::optional<std::string> subclass = subclass_of(job.transfer, *composite);
+    const std::optional<std::string> subclass = found.kind == CompositeKind::sections
+                                                    ? section_subclass(job.transfer, *composite)
+                                                    : subclass_of(job.transfer, *composite);
     if (!subclass) continue;
     switch (found.kind) {
       case CompositeKind::sections:
