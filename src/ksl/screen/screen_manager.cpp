@@ -44,6 +44,7 @@ bool is_windowed(std::string_view entry) {
 
 void SMGINI() {
   screen = ScreenState{.display_class = static_cast<std::int32_t>(DisplayClass::line)};
+  remove_menu_registries();
   create_menu_registries();
 }
 
