@@ -64,8 +64,8 @@ TEST_F(Screen, TheLineTerminalAnswersThroughTheBaseLibrarySlots) {
   EXPECT_EQ(lines, 17);
   EXPECT_EQ(CALL_GetCall(check_window_slot)({3, 20, 40, 0}), Status::ok);
   EXPECT_EQ(CALL_GetCall(page_line_slot)("a line"), Status::ok);
-  for (const auto slot : {CALL_GetCall(end_page_slot), CALL_GetCall(paging_off_slot),
-                          CALL_GetCall(paging_on_slot)})
+  for (const auto slot :
+       {CALL_GetCall(end_page_slot), CALL_GetCall(paging_off_slot), CALL_GetCall(paging_on_slot)})
     ASSERT_NE(slot, nullptr);
 }
 
@@ -73,7 +73,10 @@ TEST_F(Screen, OnlyTheWindowedTerminalIsKnownAndItCannotStartHere) {
   using enum ksl::TerminalStatus;
   const MessageCapture capture;
   const std::array<std::pair<std::string_view, ksl::TerminalStatus>, 4> cases{
-      {{"vt100", unknown}, {"999", unknown}, {"9999", no_workstation}, {"9999x11", no_workstation}}};
+      {{"vt100", unknown},
+       {"999", unknown},
+       {"9999", no_workstation},
+       {"9999x11", no_workstation}}};
   for (const auto& [name, status] : cases) {
     EXPECT_EQ(ksl::SMGDEV(name), status) << name;
     EXPECT_EQ(ksl::display_class(), ksl::DisplayClass::line);
@@ -105,8 +108,8 @@ TEST_F(Screen, AMenuIsFoundAgainOnlyWhileItsFileIsUnchanged) {
 
   const int in_use = matrices.MNCOPY("m.menu", "T2", stored);
   static_cast<void>(matrices.MNUSED(InUse::mark, in_use));
-  std::filesystem::last_write_time("m.menu", std::filesystem::last_write_time("m.menu") +
-                                                 std::chrono::seconds(10));
+  std::filesystem::last_write_time(
+      "m.menu", std::filesystem::last_write_time("m.menu") + std::chrono::seconds(10));
   EXPECT_EQ(matrices.MNQLOA("m.menu"), 0);
   EXPECT_EQ(matrices.current(), 0);
   EXPECT_FALSE(matrices.is_occupied(stored));
@@ -131,8 +134,8 @@ TEST_F(Screen, TheTitleLeavesOwnerAndFileAlone) {
 
 TEST_F(Screen, ACopiedMenuOwnsItsTexts) {
   static constexpr std::array handles{ksl::WordRange{.first = 37, .count = 2}};
-  static constexpr ksl::MenuLayout layout{.record_length = 40, .id_base = 4000000,
-                                          .text_handles = handles};
+  static constexpr ksl::MenuLayout layout{
+      .record_length = 40, .id_base = 4000000, .text_handles = handles};
   MenuRegistry keys(layout);
   keys.image()[37] = static_cast<std::int32_t>(ksl::strnew("label"));
   keys.image()[38] = static_cast<std::int32_t>(ksl::strnew("action"));
@@ -146,6 +149,27 @@ TEST_F(Screen, ACopiedMenuOwnsItsTexts) {
   EXPECT_EQ(text(37), "label");
   EXPECT_EQ(text(38), "action");
   EXPECT_EQ(trim_right(keys.owner()), "T2");
+}
+
+TEST_F(Screen, AMenuIdTellsItsKindAndRecord) {
+  const std::array<std::pair<int, std::optional<MenuKind>>, 6> ids{{{1000000, std::nullopt},
+                                                                    {1000001, MenuKind::pulldown},
+                                                                    {1999999, std::nullopt},
+                                                                    {3000002, MenuKind::matrix},
+                                                                    {4500000, MenuKind::key},
+                                                                    {7999998, MenuKind::form}}};
+  for (const auto& [id, kind] : ids)
+    EXPECT_EQ(ksl::kind_of_menu(id), kind) << id;
+
+  registry(MenuKind::pulldown).image().back() = 8;
+  const int id = ksl::store_menu(MenuKind::pulldown, "p.menu", "T1");
+  EXPECT_EQ(id, 1000001);
+  registry(MenuKind::pulldown).image().back() = 2;
+  EXPECT_EQ(ksl::store_menu(MenuKind::pulldown, "q.menu", "T1"), 1000002);
+  EXPECT_EQ(ksl::PDQTYP(id), 8);
+  EXPECT_EQ(ksl::copy_menu("p.menu", "T2", id), 1000003);
+  EXPECT_EQ(ksl::mark_menu(InUse::ask, 1000003), -1);
+  EXPECT_EQ(fatal_text([] { ksl::load_menu(2000001); }), "bad record (MNLOAD)");
 }
 
 TEST_F(Screen, MisusingARegistryIsFatal) {
@@ -222,8 +246,8 @@ TEST_F(ScreenHandOver, AnEmptySectionIsTheClassTheTerminalAndFourEmptyRegistries
   std::vector<std::int32_t> words;
   for (std::size_t w = 0; w < 16; ++w)
     words.push_back(word_at(block, at + 4 * w));
-  EXPECT_THAT(words, ElementsAreArray({0, 2228, -1, -1, 0, 1003, -1, -1, 0, 677, -1, -1, 0, 8651,
-                                       -1, -1}));
+  EXPECT_THAT(
+      words, ElementsAreArray({0, 2228, -1, -1, 0, 1003, -1, -1, 0, 677, -1, -1, 0, 8651, -1, -1}));
 }
 
 TEST_F(ScreenHandOver, MenusComeBackFromAChildWithTheirMarks) {

@@ -164,7 +164,8 @@ int MenuRegistry::MNUSED(InUse code, int record_number) {
   if (code != InUse::clear && code != InUse::ask && code != InUse::mark) {
     FATAL("Invalid CODE (MNUSED)");
   }
-  if (!is_occupied(record_number)) FATAL("bad record (MNUSED)");
+  // No mark is kept for a record beyond the registry.
+  if (record_number < 1 || record_number > high_water_) return code == InUse::ask ? -1 : 0;
   const auto slot = static_cast<std::size_t>(record_number);
   if (code == InUse::ask) {
     trace(Module::threads, "mnused - query record %1%, in use %2%", record_number,
@@ -225,6 +226,70 @@ void MenuRegistry::receive() {
   occupied_ = received_set(static_cast<std::size_t>(high_water_));
   in_use_ = received_set(static_cast<std::size_t>(high_water_));
   current_ = 0;
+}
+
+std::optional<MenuKind> kind_of_menu(int id) {
+  constexpr int range = 999999;
+  for (const MenuKind kind :
+       {MenuKind::pulldown, MenuKind::matrix, MenuKind::key, MenuKind::form}) {
+    const int base = layout_of(kind).id_base;
+    if (id > base && id < base + range) return kind;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+struct MenuRecord {
+  MenuRegistry& registry;
+  int record;
+};
+
+MenuRecord record_of(int id, std::string_view routine) {
+  const auto kind = kind_of_menu(id);
+  if (!kind) FATAL("bad record (%1%)", routine);
+  return {menu_registry(*kind), id - layout_of(*kind).id_base};
+}
+
+}  // namespace
+
+int store_menu(MenuKind kind, std::string_view file, std::string_view owner) {
+  MenuRegistry& registry = menu_registry(kind);
+  return registry.id_of(registry.MNSTOR(file, owner));
+}
+
+void load_menu(int id) {
+  const auto [registry, record] = record_of(id, "MNLOAD");
+  registry.MNLOAD(record);
+}
+
+void save_menu(int id) {
+  const auto [registry, record] = record_of(id, "MNSAVE");
+  registry.MNSAVE(record);
+}
+
+int copy_menu(std::string_view file, std::string_view owner, int id) {
+  const auto [registry, record] = record_of(id, "MNLOAD");
+  return registry.id_of(registry.MNCOPY(file, owner, record));
+}
+
+int mark_menu(InUse code, int id) {
+  const auto [registry, record] = record_of(id, "MNUSED");
+  return registry.MNUSED(code, record);
+}
+
+int find_menu(MenuKind kind, std::string_view file) {
+  MenuRegistry& registry = menu_registry(kind);
+  const int record = registry.MNQLOA(file);
+  return record == 0 ? 0 : registry.id_of(record);
+}
+
+int PDQTYP(int id) {
+  MenuRegistry& pulldowns = menu_registry(MenuKind::pulldown);
+  const int record = id - layout_of(MenuKind::pulldown).id_base;
+  if (kind_of_menu(id) != MenuKind::pulldown) FATAL("bad record (MNLOAD)");
+  if (pulldowns.current() != record) pulldowns.MNLOAD(record);
+  return pulldowns.image().back();
 }
 
 MenuRegistry& menu_registry(MenuKind kind) {

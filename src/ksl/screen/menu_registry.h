@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,6 +97,20 @@ class MenuRegistry {
   int high_water_ = 0;
   int current_ = 0;
 };
+
+/// The kind whose range holds a menu id; nothing for an id outside the four ranges.
+[[nodiscard]] std::optional<MenuKind> kind_of_menu(int id);
+
+/// The registry's routines for one kind, which speak in menu ids. An id of no kind is FATAL.
+[[nodiscard]] int store_menu(MenuKind kind, std::string_view file, std::string_view owner);
+void load_menu(int id);
+void save_menu(int id);
+[[nodiscard]] int copy_menu(std::string_view file, std::string_view owner, int id);
+int mark_menu(InUse code, int id);
+/// The id of the unchanged menu of `file`, 0 when there is none.
+[[nodiscard]] int find_menu(MenuKind kind, std::string_view file);
+/// The type of a pulldown menu (1, 2, 8 or 9), from its record.
+[[nodiscard]] int PDQTYP(int id);
 
 /// The registry of a kind; it is FATAL before `SMGINI` and after `SMGEND`.
 [[nodiscard]] MenuRegistry& menu_registry(MenuKind kind);
