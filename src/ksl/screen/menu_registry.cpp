@@ -134,7 +134,7 @@ void MenuRegistry::MNLOAD(int record_number) {
 }
 
 void MenuRegistry::MNSAVE(int record_number) {
-  if (!is_occupied(record_number)) FATAL("bad record (MNSAVE)");
+  if (record_number < 1 || record_number > high_water_) FATAL("bad record (MNSAVE)");
   std::ranges::copy(image_, record(record_number).begin());
   trace(Module::threads, "mnsave - saved %1%", record_number);
 }
