@@ -1,5 +1,6 @@
 // The screen manager of the line terminal, its menu registries, and their way through a child.
 
+#include <chrono>
 #include <filesystem>
 
 #include <gmock/gmock.h>

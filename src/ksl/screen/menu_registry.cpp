@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "ksl/handover/section.h"
 #include "ksl/report/messages.h"

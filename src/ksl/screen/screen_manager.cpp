@@ -1,5 +1,7 @@
 #include "ksl/screen/screen_manager.h"
 
+#include <algorithm>
+
 #include "ksl/handover/section.h"
 #include "ksl/screen/menu_registry.h"
 #include "pending/windows.h"
