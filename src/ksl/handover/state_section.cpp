@@ -21,7 +21,7 @@ constexpr std::string_view state_failure = "End of SFILE (KSLRC1)";
 constexpr std::string_view user_file_failure = "End of SFILE (KSLRC2)";
 constexpr std::size_t suspension_words = 14;
 
-constexpr std::pair<at::Word, bool Settings::*> switches[] = {
+constexpr auto switches = std::to_array<std::pair<at::Word, bool Settings::*>>({
     {at::informing, &Settings::informing},
     {at::timing, &Settings::timing},
     {at::abbreviations, &Settings::abbreviations},
@@ -31,7 +31,7 @@ constexpr std::pair<at::Word, bool Settings::*> switches[] = {
     {at::test, &Settings::test},
     {at::timing_once, &Settings::timing_once},
     {at::file_caching, &Settings::file_caching},
-};
+});
 
 constexpr auto user_file_widths = [] {
   std::array<std::size_t, user_file_count> widths;
