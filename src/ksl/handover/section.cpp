@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ksl/report/messages.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/streams.h"
 
@@ -87,6 +88,17 @@ std::vector<std::int32_t> MEMRCV(std::size_t record_length) {
   std::vector<std::int32_t> records(count * record_length);
   in.words(records);
   return records;
+}
+
+void open_section(SectionWriter& out, std::string_view name, bool follows) {
+  trace(follows ? "Writing %1% environment" : "NOT writing %1% environment", name);
+  out.word(follows);
+}
+
+bool section_follows(const SectionReader& in, std::string_view name) {
+  const bool follows = in.word(0, 1) != 0;
+  trace(follows ? "Reading %1% environment" : "Unmodified %1% environment received", name);
+  return follows;
 }
 
 void BITSND(std::span<const std::int32_t> set_bits) {

@@ -68,6 +68,11 @@ class SectionReader {
   std::string_view failure_;
 };
 
+/// The word that opens an optional section, "KSL" or "SOURCE" by `name`: whether its content
+/// follows.
+void open_section(SectionWriter& out, std::string_view name, bool follows);
+[[nodiscard]] bool section_follows(const SectionReader& in, std::string_view name);
+
 /// A channel: records of `record_length` words each, laid end to end in `records`.
 void MEMSND(std::span<const std::int32_t> records, std::size_t record_length);
 [[nodiscard]] std::vector<std::int32_t> MEMRCV(std::size_t record_length);
