@@ -122,8 +122,8 @@ Function FUNNDX(std::string_view name) {
 }
 
 std::string_view FUNNAM(Function function) {
-  const auto* entry = std::ranges::find(names, function, &FunctionName::function);
-  return entry == std::end(names) ? std::string_view() : entry->name;
+  const auto entry = std::ranges::find(names, function, &FunctionName::function);
+  return entry == names.end() ? std::string_view() : entry->name;
 }
 
 }  // namespace zor::ksl
