@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "general/describe/projection_values.h"
 #include "ksl/host/start_up.h"
 #include "ksl/input/command_cache.h"
 #include "ksl/input/search_path.h"
@@ -184,9 +185,21 @@ int KSLINF(InputFact fact) {
   return fact == InputFact::source_depth ? source_depth() : 1;
 }
 
+void KSLMSR() {
+  if (settings().all_messages_off) return MESOFF(MessageMode::off);
+  MESON();
+}
+
 void KSLPAU(std::string_view text, int seconds) {
   if (!is_blank(text)) INFORM("%1%", trim_right(text));
   CMDTIM("", seconds);
+}
+
+Status KSLRPP(std::string_view name, int kind) {
+  project::Definition definition = describe::kept_projection();
+  const Status read = project::PRJGTS(name, static_cast<project::DatasetKind>(kind), definition);
+  describe::keep_projection(definition, true);
+  return read;
 }
 
 }  // namespace zor::ksl

@@ -32,8 +32,16 @@ void KSLEOF(std::string_view text);
 enum class InputFact { source_kind = 1, source_depth = 2, interpreter_is_present = 3 };
 [[nodiscard]] int KSLINF(InputFact fact);
 
+/// Messages on, for the screen menus, unless the macro has switched all of them off; and off.
+void KSLMSR();
+inline void KSLMOO(MessageMode mode) { MESOFF(mode); }
+
 /// Shows `text`, unless it is blank, and waits.
 void KSLPAU(std::string_view text, int seconds);
+
+/// Reads the projection file of `name`, a dataset of that kind, into the projection that &DESCRIBE
+/// reports; without a projection reader the projection becomes the unknown one.
+Status KSLRPP(std::string_view name, int kind);
 
 /// Forbid reading the terminal when nothing else is left to read, and allow it again.
 inline void KSLNTT() { host_settings().has_no_terminal = true; }
