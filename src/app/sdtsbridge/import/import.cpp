@@ -1,10 +1,7 @@
 #include "app/sdtsbridge/import/import.h"
 
-#include <chrono>
 #include <optional>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "app/sdtsbridge/import/annotation_import.h"
 #include "app/sdtsbridge/import/attribute_modules.h"
@@ -19,6 +16,7 @@
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "general/polygons/topology.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -244,16 +242,7 @@ void imp_totals(const ImportJob& job) {
 }
 
 Status sdts_import(const ImportRequest& request) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  const Status status = run_import(request);
-  if (request.verbose) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-    INFORM(" Elapsed time: %1% (%2% seconds)",
-           fmt::format("{:02}:{:02}", seconds / 60, seconds % 60), seconds);
-  }
-  return status;
+  return timed_action(request.verbose, [&] { return run_import(request); });
 }
 
 }  // namespace zor::sdts

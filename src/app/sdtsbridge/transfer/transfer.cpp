@@ -1,5 +1,7 @@
 #include "app/sdtsbridge/transfer/transfer.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "platform/vkbase/files.h"
@@ -196,6 +198,19 @@ std::optional<SourceTable> mod_file_of(const Transfer& transfer, std::string_vie
     return std::nullopt;
   }
   return SourceTable{name, suffix};
+}
+
+Status timed_action(bool verbose, const std::function<Status()>& action) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const Status status = action();
+  if (verbose) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    INFORM(" Elapsed time: %1% (%2% seconds)",
+           fmt::format("{:02}:{:02}", seconds / 60, seconds % 60), seconds);
+  }
+  return status;
 }
 
 }  // namespace zor::sdts
