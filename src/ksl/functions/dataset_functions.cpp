@@ -378,10 +378,10 @@ struct Question {
   std::string_view rejection;
 };
 
-constexpr Question file_questions[] = {{"Enter file", "Invalid file"},
-                                       {"Enter directory", "Invalid directory"},
-                                       {"Enter workspace", "Invalid workspace"},
-                                       {"Enter dabl file", "Invalid DABL file"}};
+constexpr auto file_questions = std::to_array<Question>({{"Enter file", "Invalid file"},
+                                                         {"Enter directory", "Invalid directory"},
+                                                         {"Enter workspace", "Invalid workspace"},
+                                                         {"Enter dabl file", "Invalid DABL file"}});
 
 Answer FUNFIL(const Arguments& arguments) {
   const auto request = FUNAFL(arguments);
@@ -416,12 +416,12 @@ Answer FUNLSF(const Arguments& arguments) { return list_files<FUNALF>(arguments)
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::exists, 1, 5, commas_separate, fun_exists},
     {Function::filelist, 3, 5, commas_separate, FUNFLS},
     {Function::getfile, 0, any_number, commas_separate, EVLHLP<FUNFIL>},
     {Function::listfile, 2, 5, commas_separate, FUNLSF},
-};
+});
 
 }  // namespace
 

@@ -295,7 +295,7 @@ constexpr std::string_view character_options =
     "{&ALL | &FUNCTION | &EXPANSION | &REPETITION | &SUPPRESSION | &CONTINUATION | &SEPARATOR | "
     "&SUBSTITUTION}";
 
-constexpr Request directive_requests[] = {
+constexpr auto directive_requests = std::to_array<Request>({
     {"&ABBREVIATIONS", alone<abbreviations>},
     {"&KSLPATH", directories<PathList::macros>, path_options},
     {"&ZTOOL", directories<PathList::tools>, path_options},
@@ -330,9 +330,9 @@ constexpr Request directive_requests[] = {
     {"&W", alone<watch_file>},
     {"&WATCH", alone<watch_file>},
     {"&WORKSPACE", alone<workspace>},
-};
+});
 
-constexpr Request program_requests[] = {
+constexpr auto program_requests = std::to_array<Request>({
     {"PROGRAM", program_name},
     {"GRAPHIC", has_graphics},
     {"PRECISION", precision},
@@ -340,7 +340,7 @@ constexpr Request program_requests[] = {
     {"VERSION", version},
     {"PORTINFO", left_to_the_program, "< NUMBER | port_handle >"},
     {"SCREENSIZE", alone<screen_size>},
-};
+});
 
 /// Whether the user has let the listing go on.
 bool list_matching(std::span<const Request> requests, std::string_view pattern) {

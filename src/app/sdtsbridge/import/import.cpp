@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/import/import.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -227,11 +228,11 @@ Status run_import(const ImportRequest& request) {
 }  // namespace
 
 void imp_totals(const ImportJob& job) {
-  const std::pair<const std::optional<std::int64_t>*, const char*> counts[] = {
-      {&job.node_count, "   Nodes:    %1,-6%"},
-      {&job.arc_count, "   Arcs:     %1,-6%"},
-      {&job.polygon_count, "   Polygons: %1,-6%"},
-      {&job.point_count, "   Point:    %1,-6%"}};
+  const auto counts = std::to_array<std::pair<const std::optional<std::int64_t>*, const char*>>(
+      {{&job.node_count, "   Nodes:    %1,-6%"},
+       {&job.arc_count, "   Arcs:     %1,-6%"},
+       {&job.polygon_count, "   Polygons: %1,-6%"},
+       {&job.point_count, "   Point:    %1,-6%"}});
   std::int64_t total = 0;
   for (const auto& [count, text] : counts)
     total += count->value_or(0);

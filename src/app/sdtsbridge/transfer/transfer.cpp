@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/transfer/transfer.h"
 
+#include <array>
 #include <chrono>
 
 #include <fmt/format.h>
@@ -22,13 +23,13 @@ struct ModuleCodes {
   std::string_view names;
 };
 
-constexpr ModuleCodes sdts_mod_codes[] = {
-    {0, "IDEN CATD CATX CATS IREF XREF RGIS SPDM DDDF DDOM DDSH SCUR STAT"},
-    {20, "DQHL DQPA DQAA DQLC DQCG"},
-    {30, "AP A AS B"},
-    {40, "FF NP NE NL NA NO NN LS LQ LE LL LW LY AC AE AU AB RM RS RU RA PG PR PC PU PW PV PX"},
-    {70, "GI GJ GK GM"},
-    {80, "TEXT LNRP SYRP AFIL CLRX FONT"}};
+constexpr auto sdts_mod_codes = std::to_array<ModuleCodes>(
+    {{0, "IDEN CATD CATX CATS IREF XREF RGIS SPDM DDDF DDOM DDSH SCUR STAT"},
+     {20, "DQHL DQPA DQAA DQLC DQCG"},
+     {30, "AP A AS B"},
+     {40, "FF NP NE NL NA NO NN LS LQ LE LL LW LY AC AE AU AB RM RS RU RA PG PR PC PU PW PV PX"},
+     {70, "GI GJ GK GM"},
+     {80, "TEXT LNRP SYRP AFIL CLRX FONT"}});
 
 ModuleFileName file_at(const Location& location, std::string_view module) {
   std::string name = upper(fmt::format("{}{}.DDF", location.prefix, module));
