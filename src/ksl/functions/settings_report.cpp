@@ -35,7 +35,10 @@ using Texts = std::vector<std::string>;
 using Options = Arguments;
 
 std::string listed(const Texts& texts) { return fmt::to_string(fmt::join(texts, ",")); }
-std::string or_quoted_blank(std::string text) { return is_blank(text) ? quoted_blank : text; }
+std::string or_quoted_blank(std::string text) {
+  if (is_blank(text)) return quoted_blank;
+  return text;
+}
 std::string switch_text(bool on) { return on ? "&ON" : "&OFF"; }
 
 /// The value that the only option picks by its name; without an option, `all`.

@@ -16,6 +16,7 @@ namespace {
 constexpr auto apid_definitions = std::to_array<std::string_view>(
     {"Input polygon coverage name.", "Input polygon coverage precision.",
      "Input point coverage name.", "Input point coverage precision.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, split to fit the line.
      "A parameter set during POLYMEND and many other spatial operations that removes coordinates "
      "within the minimum distance of other coordinates as the coverage is processed.",
      " ",
