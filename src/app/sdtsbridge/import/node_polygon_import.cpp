@@ -116,12 +116,8 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   auto polygons = open_module(located, {"imp_tvp_pat"});
   if (!polygons) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", located.entry->name);
-  Table pat = DABCAT(job.cover, FeatureClass::polygon);
-  if (!pat) {
-    INFORM(" Error creating coverage polygon attribute table.");
-    return Status::failed;
-  }
-  if (attributes.prepare(*pat) != Status::ok) return Status::failed;
+  Table pat = attributes.feature_table(" Error creating coverage polygon attribute table.");
+  if (!pat) return Status::failed;
 
   std::vector<std::int64_t> ids(summaries->size());
   std::size_t n = 0;
@@ -180,12 +176,8 @@ Status imp_tvp_nat(ImportJob& job, const LocatedModule& located) {
   auto nodes = open_module(located, {"imp_tvp_nat"});
   if (!nodes) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", located.entry->name);
-  Table nat = DABCAT(job.cover, FeatureClass::node);
-  if (!nat) {
-    INFORM(" Error creating node feature table.");
-    return Status::failed;
-  }
-  if (attributes.prepare(*nat) != Status::ok) return Status::failed;
+  Table nat = attributes.feature_table(" Error creating node feature table.");
+  if (!nat) return Status::failed;
   std::int32_t n = 0;
   while (const iso8211::Record* record = nodes->next()) {
     ++n;
