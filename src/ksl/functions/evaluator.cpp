@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ksl/functions/dispatcher.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
-#include "pending/inter_application.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {

@@ -7,11 +7,13 @@
 #include <charconv>
 #include <vector>
 
+#include "ksl/functions/evaluator.h"
 #include "ksl/functions/families.h"
-#include "pending/inter_application.h"
+#include "ksl/host/host_program.h"
+#include "ksl/inter_application/connections.h"
+#include "ksl/inter_application/server.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
-#include "support/file.h"
 #include "support/text.h"
 
 namespace zor::ksl {
@@ -19,45 +21,12 @@ namespace {
 
 constexpr double a_day = 86400;
 
-std::optional<std::uint32_t> hexadecimal(std::string_view text) {
-  text = trim(text);
-  std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
-
 std::optional<std::uint32_t> unsigned_number(std::string_view text) {
   text = trim(text);
   std::uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
-}
-
-struct Server {
-  std::string host;
-  std::optional<std::uint32_t> program;
-  std::optional<std::uint32_t> version;
-};
-
-/// A connection file holds the host, the program number and the version, the numbers in
-/// hexadecimal.
-std::optional<Server> iac_read_conn(std::string_view name) {
-  const auto text = read_whole_file(ANAME(name, PathCode::file));
-  if (!text) return std::nullopt;
-  std::vector<std::string_view> words;
-  for (std::string_view rest = *text; words.size() < 3;) {
-    const auto start = rest.find_first_not_of(" \t\r\n");
-    if (start == rest.npos) return std::nullopt;
-    rest.remove_prefix(start);
-    const auto end = std::min(rest.find_first_of(" \t\r\n"), rest.size());
-    words.push_back(rest.substr(0, end));
-    rest.remove_prefix(end);
-  }
-  Server server{std::string(words[0]), hexadecimal(words[1]), hexadecimal(words[2])};
-  if (!server.program || !server.version) return std::nullopt;
-  return server;
 }
 
 struct Outcome {
@@ -69,19 +38,21 @@ Outcome fun_iacconnect(const Arguments& arguments) {
   constexpr int unreadable = 100;
   constexpr int bad_program = 102;
   constexpr int bad_version = 103;
-  Server server;
+  ServerAddress server;
   if (arguments.count() == 2) {
-    auto read = iac_read_conn(arguments.unquoted(1));
+    auto read = iac_read_conn(ANAME(arguments.unquoted(1), PathCode::file));
     if (!read) return {unreadable};
     server = std::move(*read);
   } else if (arguments.count() == 4) {
-    server = {arguments.unquoted(1), hexadecimal(arguments[2]), hexadecimal(arguments[3])};
-    if (!server.program) return {bad_program};
-    if (!server.version) return {bad_version};
+    const auto program = from_hexadecimal(arguments[2]);
+    if (!program) return {bad_program};
+    const auto version = from_hexadecimal(arguments[3]);
+    if (!version) return {bad_version};
+    server = {arguments.unquoted(1), *program, *version};
   } else {
     return {static_cast<int>(FunctionStatus::fifth_argument)};
   }
-  const int slot = vkconnect(server.host, *server.program, *server.version);
+  const int slot = vkconnect(server.host, server.program, server.version);
   constexpr int highest_slot = 99;
   if (slot < 0 || slot > highest_slot) return {slot};
   return {0, std::to_string(slot)};
@@ -98,9 +69,10 @@ Outcome fun_iacrequest(const Arguments& arguments) {
   if (!procedure) return {bad_procedure};
   const auto seconds = arguments.has(5) ? DECSTR(arguments[5]) : std::optional<double>(a_day);
   if (!seconds) return {bad_time_out};
-  IacReply reply = vkrequest(*connection, *procedure, arguments.unquoted(3), *seconds);
-  if (reply.status == 0 && reply.reply.size() > result_capacity) return {failed};
-  return {reply.status, std::move(reply.reply)};
+  auto reply = vkrequest(*connection, *procedure, arguments.unquoted(3), *seconds);
+  if (!reply) return {static_cast<int>(reply.error())};
+  if (reply->size() > result_capacity) return {failed};
+  return {0, std::move(*reply)};
 }
 
 /// Runs a client body, and gives its status to the variable named by argument `variable`.
@@ -125,14 +97,24 @@ Answer iac_request(const Arguments& arguments) {
 Answer fun_iacdisconnect(const Arguments& arguments) {
   constexpr int not_open = 100;
   const auto connection = DECINT(arguments[1]);
-  return std::to_string(connection ? vkdisconnect(*connection) : not_open);
+  return std::to_string(connection && vkdisconnect(*connection) ? 0 : not_open);
 }
 
 Answer iac_open(const Arguments& arguments) {
-  return std::to_string(vksrvr_register(arguments.from(1)));
+  // Serving starts a process of its own.
+  if (!host_program().allows_side_effects()) return number_of(ServerStatus::dispatcher_failed);
+  std::vector<std::string> words;
+  for (int number = 1; number <= arguments.count(); ++number) {
+    words.push_back(arguments.unquoted(number));
+  }
+  return number_of(vksrvr_register(words));
 }
 
-Answer iac_close(const Arguments&) { return std::to_string(vksrvr_disconnect()); }
+Answer iac_close(const Arguments&) {
+  const ServerStatus status = iac_disconnect();
+  keep_communication_off();
+  return number_of(status);
+}
 
 using enum Splitting;
 
@@ -141,7 +123,7 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::iacconnect, 2, 4, commas_separate, iac_connect},
     {Function::iacdisconnect, 1, 1, commas_separate, fun_iacdisconnect},
     {Function::iacopen, 0, any_number, commas_separate, iac_open},
-    {Function::iacrequest, 4, 5, commas_separate, iac_request},
+    {Function::iacrequest, 4, 5, commas_kept, iac_request},
 });
 
 }  // namespace

@@ -8,11 +8,12 @@
 #include "ksl/host/start_up.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/threads.h"
+#include "ksl/inter_application/connections.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
-#include "pending/inter_application.h"
 #include "pending/screen_manager.h"
 
 namespace zor::ksl {

@@ -11,6 +11,7 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "zorlib/arguments/registration.h"
+#include "zorlib/files/formatted_files.h"
 #include "zorlib/files/workspaces.h"
 #include "zorlib/libraries/database_definition.h"
 #include "zorlib/libraries/layer_tables.h"
@@ -195,6 +196,45 @@ TEST(Workspaces, AreMadeOnceAndOnlyTheyAreDeleted) {
   EXPECT_THAT(test::names_in("Plain"), ElementsAre("dabl", "data"));
   EXPECT_EQ(WRKDEL("plain"), Status::ok);
   EXPECT_THAT(test::names_in(), ElementsAre("New"));
+}
+
+TEST(Workspaces, ListTheirCoveragesInPiecesFromACursor) {
+  const test::TempWorkspace workspace;
+  ASSERT_EQ(WRKCRE("w"), Status::ok);
+  for (const char* cover : {"w/d", "w/b", "w/a"})
+    ASSERT_EQ(CCREAT(cover), Status::ok);
+  write_file("w/c/data", "1");  // a directory that is no coverage
+  write_file("w/e", "1");
+  int cursor = 1;
+  std::vector<std::string> names;
+  for (auto piece = WRKCOV("w", 2, cursor); piece && !piece->empty();
+       piece = WRKCOV("w", 2, cursor)) {
+    EXPECT_LE(piece->size(), 2u);
+    names.insert(names.end(), piece->begin(), piece->end());
+  }
+  EXPECT_THAT(names, ElementsAre("a", "b", "d"));
+  EXPECT_EQ(WRKCOV("w/c", 2, cursor).error(), CoverageListing::not_a_workspace);
+  EXPECT_EQ(WRKSET("w"), WorkspaceChange::ok);
+  EXPECT_EQ(WRKSET("c"), WorkspaceChange::plain_directory);
+  EXPECT_EQ(WRKSET("none"), WorkspaceChange::failed);
+}
+
+TEST(FormattedFiles, AppendAfterTheLastRecordOfAFileThatExists) {
+  const test::TempWorkspace workspace;
+  write_file("two", "a\nb");
+  write_file("empty", "");
+  std::filesystem::create_directory("dir");
+  for (const char* name : {"two", "empty"}) {
+    auto unit = AAPPEN(name);
+    ASSERT_TRUE(unit) << name;
+    ASSERT_EQ(write_record(*unit, "c"), Status::ok);
+    ASSERT_EQ(ACLOSE(unit), Status::ok);
+  }
+  EXPECT_EQ(test::read_file("two"), "a\nb\nc\n");
+  EXPECT_EQ(test::read_file("empty"), "c\n");
+  EXPECT_FALSE(AAPPEN("none"));
+  EXPECT_FALSE(AAPPEN("dir"));
+  EXPECT_FALSE(std::filesystem::exists("none"));
 }
 
 }  // namespace
