@@ -68,8 +68,8 @@ class SectionReader {
   std::string_view failure_;
 };
 
-/// The word that opens an optional section, "KSL" or "SOURCE" by `name`: whether its content
-/// follows.
+/// An optional section opens with a word that says whether its content follows. The section's
+/// `name` ("KSL", "SOURCE") goes into the trace.
 void open_section(SectionWriter& out, std::string_view name, bool follows);
 [[nodiscard]] bool section_follows(const SectionReader& in, std::string_view name);
 
