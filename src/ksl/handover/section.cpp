@@ -106,11 +106,11 @@ void BITSND(std::span<const std::int32_t> set_bits) {
   SWRITE(end_of_bits);
 }
 
-std::vector<std::int32_t> BITRCV() {
+std::vector<std::int32_t> BITRCV(std::int32_t greatest) {
   const SectionReader in("End of SFILE (BITRCV)");
   std::vector<std::int32_t> set_bits;
   for (std::int32_t bit = in.word(); bit != end_of_bits; bit = in.word()) {
-    set_bits.push_back(in.within(bit, set_bits.empty() ? 1 : set_bits.back() + 1, largest_count));
+    set_bits.push_back(in.within(bit, set_bits.empty() ? 1 : set_bits.back() + 1, greatest));
   }
   return set_bits;
 }

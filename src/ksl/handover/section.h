@@ -77,8 +77,9 @@ void open_section(SectionWriter& out, std::string_view name, bool follows);
 void MEMSND(std::span<const std::int32_t> records, std::size_t record_length);
 [[nodiscard]] std::vector<std::int32_t> MEMRCV(std::size_t record_length);
 
-/// A bit list: the numbers, from 1 and ascending, of the bits that are set.
+/// A bit list: the numbers, from 1 and ascending, of the bits that are set. None received may
+/// exceed `greatest`.
 void BITSND(std::span<const std::int32_t> set_bits);
-[[nodiscard]] std::vector<std::int32_t> BITRCV();
+[[nodiscard]] std::vector<std::int32_t> BITRCV(std::int32_t greatest = largest_count);
 
 }  // namespace zor::ksl
