@@ -46,6 +46,7 @@ Status moszor(std::string_view file, std::string_view cover, Features features) 
   }
   auto created = create_coverage(cover);
   if (!created) {
+    if (CEXIST(cover)) NONFTL("Coverage %1% already exists.", cover);
     NONFTL("Unable to create coverage %1%.", cover);
     return Status::failed;
   }

@@ -249,7 +249,9 @@ TEST_F(Moss, ABadFileLeavesNoCoverage) {
 
   ASSERT_EQ(import(line, "line").status, 0);
   const test::Snapshot before = test::snapshot();
-  EXPECT_THAT(import(line, "point").err, HasSubstr("Unable to create coverage cov."));
+  const std::string err = import(line, "point").err;
+  EXPECT_THAT(err, HasSubstr("Coverage cov already exists."));
+  EXPECT_THAT(err, HasSubstr("Unable to create coverage cov."));
   EXPECT_EQ(test::snapshot(), before);
 }
 
