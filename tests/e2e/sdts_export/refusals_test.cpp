@@ -94,7 +94,7 @@ std::vector<Refusal> refusals() {
        .options = {"--points", "wels"}},
       {.name = "LongMasterPrefix",
        .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
-       .options = {"--master", "master"}},
+       .options = {"--master-dictionary", "master"}},
       {"PathForModuleName", " Invalid module name <../X>",
        [] {
          fill_table("PARCELS.IDEN", {{"MODN", ItemType::character, 4, 4}}, {{"../X"}});
@@ -130,11 +130,11 @@ TEST_F(SdtsExport, AFullDiskFailsItAndARetrySucceeds) {
   make_parcels();
   fill_table("PARCELS.NOTES", {{"NOTE", ItemType::character, 320, 320}}, TextRows(4000, {"long"}));
   const Texts names = names_in();
-  const Outcome outcome = run({}, {"--master", "MD01"}, {.file_size_limit = 1'000'000});
+  const Outcome outcome = run({}, {"--master-dictionary", "MD01"}, {.file_size_limit = 1'000'000});
   EXPECT_EQ(outcome.status, 1) << outcome;
   EXPECT_THAT(outcome.err, HasSubstr("TR01B001.DDF"));
   EXPECT_EQ(names_in(), names);
-  EXPECT_EQ(run({}, {"--master", "MD01"}).status, 0);
+  EXPECT_EQ(run({}, {"--master-dictionary", "MD01"}).status, 0);
 }
 
 }  // namespace
