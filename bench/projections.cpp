@@ -75,20 +75,34 @@ void compare(Report& report, const std::string& name, const std::string& definit
   load(Side::output, definition);
   std::vector<Point> projected;
   std::vector<Point> computed;
-  const Cost cost = measure_here(
-      [&] {
-        for (Point& point : projected) {
-          if (PRJPNT(point) != TransformStatus::ok) throw std::runtime_error("a point failed");
-        }
-      },
-      [&] { projected = grid; });
-  const Cost bare = measure_here(
-      [&] {
-        for (Point& point : computed) {
-          point = formula(point);
-        }
-      },
-      [&] { computed = grid; });
+  const auto through_library = [&] {
+    return measure_here(
+        [&] {
+          for (Point& point : projected) {
+            if (PRJPNT(point) != TransformStatus::ok) throw std::runtime_error("a point failed");
+          }
+        },
+        [&] { projected = grid; });
+  };
+  const auto bare_loop = [&] {
+    return measure_here(
+        [&] {
+          for (Point& point : computed) {
+            point = formula(point);
+          }
+        },
+        [&] { computed = grid; });
+  };
+  // Both are measured in turn, and the quickest of each counts, so that other work on the machine
+  // weighs on neither alone.
+  constexpr int rounds = 3;
+  const auto quicker = [](const Cost& p, const Cost& q) { return p.seconds <= q.seconds ? p : q; };
+  Cost cost = through_library();
+  Cost bare = bare_loop();
+  for (int round = 1; round < rounds; ++round) {
+    cost = quicker(cost, through_library());
+    bare = quicker(bare, bare_loop());
+  }
   const auto agree = [](Point p, Point q) { return std::hypot(p.x - q.x, p.y - q.y) < 0.001; };
   if (!std::ranges::equal(projected, computed, agree)) throw std::runtime_error("results differ");
   report.add({.job = "PRJPNT to " + name,

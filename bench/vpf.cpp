@@ -71,7 +71,9 @@ Row join_row(int side, int edges_per_tile, const Cost& quarter_cost) {
 
 const Benchmark registered("vpf", [](Report& report) {
   write_library(4, 2500);
-  report.add(join_row(4, 10000, measure_join()));
+  const Row four_by_four = join_row(4, 10000, measure_join());
+  report.add(four_by_four);
+  report.add(join_row(8, 10000, four_by_four.cost));
   write_library(12, 200);
   report.add(join_row(24, 200, measure_join()));
 });

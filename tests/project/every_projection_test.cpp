@@ -129,7 +129,11 @@ class EveryProjection : public ProjectionTest {
     const std::string text = "PROJECTION " + std::string(given.definition);
     Definition d = given.code ? without_keyword(text, *given.code) : parsed(text);
     SPHDZ0(d.spheroid, d.parameters);
-    return {d.projection, d.zone, d.parameters, UnitCode::meters, d.spheroid, d.datum};
+    constexpr std::int32_t parameter_set = 62;
+    const bool has_zone = d.zone != 0 || d.projection == Code::utm;
+    return {d.projection, has_zone ? d.zone : parameter_set,
+            d.parameters, UnitCode::meters,
+            d.spheroid,   d.datum};
   }
 
   /// No word selects the projection, so the parser has to be started from it.
@@ -208,6 +212,31 @@ TEST_F(EveryProjection, AnswersWildPointsWithAStatusOrWithFiniteNumbers) {
       }
     }
   }
+}
+
+TEST_F(EveryProjection, OfCodes2To20HasNoConstantsForZone0) {
+  const std::tuple<std::string_view, Step, int, std::string_view> cases[] = {
+      {"ALBERS/PARAMETERS/29.5/45.5/-96.0/23.0/0/0", Step::forward, 300,
+       "Uninitialized transformation"},
+      {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::forward, 700, "Uninitialized transformation."},
+      {"POLYCONIC/PARAMETERS/-96.0/30.0/0/0", Step::inverse, 700, "Uninitialized transformation"},
+      {"MILLER/PARAMETERS/0/5.0/0/0", Step::inverse, 1800, "Uninitialized transformation."},
+      {"UPS/PARAMETERS/SOUTHPOLE", Step::forward, 600, "Uninitialized transformation."},
+  };
+  for (const auto& [definition, step, status, message] : cases) {
+    const Definition d = parsed("PROJECTION " + std::string(definition));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      messages_.clear();
+      const auto made = make_projection(
+          {.code = d.projection, .zone = 0, .parameters = d.parameters, .step = step});
+      EXPECT_EQ(static_cast<int>(made.error()), status) << definition;
+      EXPECT_THAT(messages_.texts(), testing::ElementsAre(message)) << definition;
+    }
+  }
+  messages_.clear();
+  EXPECT_TRUE(make_projection({.code = Code::utm, .parameters = {0, 0, -750000}}));
+  EXPECT_TRUE(make_projection({.code = Code::state_plane, .zone = 3101, .datum = Datum::nad27}));
+  EXPECT_THAT(messages_.texts(), testing::IsEmpty());
 }
 
 TEST_F(EveryProjection, HasParametersThatSurviveItsProjectionFile) {

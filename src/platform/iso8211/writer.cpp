@@ -41,7 +41,7 @@ Status Writer::beg123rec(LeaderId id) {
 }
 
 Status Writer::wr123fld(std::string_view tag, std::string_view data) {
-  if (stage_ != Stage::in_record || ddr_.find(tag) == nullptr) return Status::failed;
+  if (stage_ != Stage::in_record || !describes(tag)) return Status::failed;
   add_field(tag, data);
   return Status::ok;
 }
@@ -65,6 +65,20 @@ bool Writer::advance(Stage from, Stage to) {
   if (stage_ != from) return false;
   stage_ = to;
   return true;
+}
+
+bool Writer::describes(std::string_view tag) {
+  // Records name their fields in the order of the DDR as a rule, so the search begins behind the
+  // field named last.
+  const std::vector<FieldDescription>& fields = ddr_.fields;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::size_t at = (next_described_ + i) % fields.size();
+    if (fields[at].tag == tag) {
+      next_described_ = at + 1;
+      return true;
+    }
+  }
+  return false;
 }
 
 void Writer::add_field(std::string_view tag, std::string_view data) {

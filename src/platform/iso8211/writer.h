@@ -47,6 +47,7 @@ class Writer final : public ModuleFile {
   Status close() override;
 
   [[nodiscard]] bool advance(Stage from, Stage to);
+  [[nodiscard]] bool describes(std::string_view tag);
   void add_field(std::string_view tag, std::string_view data);
   Status write_record();
 
@@ -54,6 +55,7 @@ class Writer final : public ModuleFile {
   Ddr ddr_;
   Stage stage_ = Stage::before_ddr;
   LeaderId leader_id_ = LeaderId::own;
+  std::size_t next_described_ = 0;  // where the search for the next field's description starts
   std::vector<FieldExtent> fields_;
   std::vector<FieldExtent> reused_fields_;  // empty until an 'R' record is written
   std::string head_;

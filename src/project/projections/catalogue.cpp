@@ -86,12 +86,10 @@ constexpr auto catalogue = std::to_array<Entry>({
     {Code::gall_stereographic, IGALLS},
     {Code::old_simple_conic, ISCONI},
     {Code::flat_polar_quartic, IFPQUA},
-    {Code::universal_polar, polar_stereographic},
     {Code::space_oblique_mercator, PRJSOM},
     {Code::times, PRJTIM},
     {Code::bonne, PRJBON},
     {Code::new_zealand_grid, PRJNZG},
-    {Code::great_britain_grid, transverse_mercator},
     {Code::alaska_grid, PRJASK},
     {Code::cassini, PRJCAS},
     {Code::rso, PRJRSO},
@@ -115,10 +113,42 @@ Outcome<ProjectionPtr> from_catalogue(const Setup& setup) {
   }
 }
 
+/// The routines of codes 2 to 20 mark their constants with the zone they were made for, so with
+/// zone 0 they never have any. UTM finds its zone in its parameters instead.
+Outcome<ProjectionPtr> standard(const Setup& setup) {
+  auto made = from_catalogue(setup);
+  if (!made || setup.zone != 0 || setup.code <= Code::utm) return made;
+  struct Unstopped {
+    Code code;
+    Step step;
+  };
+  constexpr auto unstopped =
+      std::to_array<Unstopped>({{Code::albers, Step::forward},
+                                {Code::albers, Step::inverse},
+                                {Code::lambert, Step::forward},
+                                {Code::polyconic, Step::inverse},
+                                {Code::spherical_stereographic, Step::forward},
+                                {Code::spherical_stereographic, Step::inverse},
+                                {Code::old_grinten, Step::inverse}});
+  const bool stopped = std::ranges::none_of(unstopped, [&](const Unstopped& routine) {
+    return routine.code == setup.code && routine.step == setup.step;
+  });
+  name_routine(setup);
+  NONFTL(stopped ? "Uninitialized transformation." : "Uninitialized transformation");
+  return static_cast<TransformStatus>(100 * static_cast<std::int32_t>(setup.code));
+}
+
 Outcome<ProjectionPtr> additional(const Setup& setup) {
   if (setup.code < Code::universal_polar) {
     NONFTL("Projection flag out ot range.");
     return TransformStatus::unrepresentable;
+  }
+  // UPS and the British grid are the polar stereographic and transverse Mercator routines, given
+  // the caller's zone.
+  if (setup.code == Code::universal_polar || setup.code == Code::great_britain_grid) {
+    Setup routine = setup;
+    routine.code = setup.code == Code::universal_polar ? Code::polar : Code::transverse;
+    return standard(routine);
   }
   return from_catalogue(setup);
 }
@@ -162,7 +192,7 @@ Outcome<ProjectionPtr> ADDPRF(Setup setup) {
 }
 
 Outcome<ProjectionPtr> make_projection(const Setup& setup) {
-  if (setup.code <= Code::hotine) return from_catalogue(setup);
+  if (setup.code <= Code::hotine) return standard(setup);
   if (is_extended(setup.code)) return EXTPRJ(setup);
   return setup.step == Step::inverse ? ADDPRI(setup) : ADDPRF(setup);
 }

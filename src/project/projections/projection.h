@@ -58,7 +58,9 @@ using ProjectionPtr = std::unique_ptr<const Projection>;
 /// What a projection is made from.
 struct Setup {
   ProjectionCode code = ProjectionCode::unknown;
-  std::int32_t zone = 0;             ///< UTM and state plane.
+  /// The UTM or state-plane zone; for any other code a number above 60 that names the parameter
+  /// set. A projection of codes 2 to 20 with zone 0 answers its code times 100 ("Uninitialized").
+  std::int32_t zone = 0;
   Parameters parameters{};           ///< With the spheroid in place, as `SPHDZ0` leaves them.
   UnitCode unit = UnitCode::meters;  ///< The extended projections check it.
   Spheroid spheroid = Spheroid::clarke1866;  ///< Extended projections.

@@ -21,7 +21,7 @@ Setup zone_setup(const Setup& setup, const ZoneConstants& zone) {
   const auto given_or = [&](Slot slot, double otherwise) {
     return setup.parameters[slot] != 0 ? setup.parameters[slot] : otherwise;
   };
-  Setup own{.code = zone.projection, .step = setup.step};
+  Setup own{.code = zone.projection, .zone = setup.zone, .step = setup.step};
   Parameters& p = own.parameters;
   p[axis_slot::semi_major] = given_or(axis_slot::semi_major, ellipsoid.a);
   p[axis_slot::shape] = given_or(axis_slot::shape, ellipsoid.es);

@@ -155,30 +155,46 @@ TransformStatus Transformation::make_steps(const ReferenceSystem& source,
 TransformStatus Transformation::apply(Point& point) const {
   crschk.current = false;
   if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
-  const TransformStatus rescaled = from_source_unit_.apply(point);
-  if (rescaled != TransformStatus::ok || units_only_) return rescaled;
+  // The work is done on a copy, which stays in registers, and written back once.
+  Point work = point;
+  const TransformStatus rescaled = from_source_unit_.apply(work);
+  if (rescaled != TransformStatus::ok || units_only_) {
+    point = work;
+    return rescaled;
+  }
 
-  Geographic on_earth{point.x, point.y};
+  Geographic on_earth{work.x, work.y};
   if (source_) {
-    const auto found = source_->inverse(point);
-    if (!found) return found.error();
+    const auto found = source_->inverse(work);
+    if (!found) {
+      point = work;
+      return found.error();
+    }
     on_earth = *found;
   }
   // A grid that cannot be read has said so; the point goes on unshifted.
   if (datum_shift_.moves_points()) static_cast<void>(datum_shift_(on_earth));
-  if (!(std::abs(on_earth.latitude) < half_pi + clearance)) return TransformStatus::unrepresentable;
+  if (!(std::abs(on_earth.latitude) < half_pi + clearance)) {
+    point = {on_earth.longitude, on_earth.latitude};
+    return TransformStatus::unrepresentable;
+  }
 
   if (target_) {
     constexpr double highest_latitude = half_pi - clearance;
     const auto place =
-        target_->forward({within_window(on_earth.longitude, point.x),
+        target_->forward({within_window(on_earth.longitude, work.x),
                           std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
-    if (!place) return place.error();
-    point = {place->x, place->y};
+    if (!place) {
+      point = {on_earth.longitude, on_earth.latitude};
+      return place.error();
+    }
+    work = *place;
   } else {
-    point = {within_geographic_range(on_earth.longitude, point.x), on_earth.latitude};
+    work = {within_geographic_range(on_earth.longitude, work.x), on_earth.latitude};
   }
-  return to_target_unit_.apply(point);
+  const TransformStatus status = to_target_unit_.apply(work);
+  point = work;
+  return status;
 }
 
 Outcome<Point> GTRNZ0(Point point, const ReferenceSystem& source, const ReferenceSystem& target) {

@@ -110,6 +110,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   make_owners();
   test::make_table("WIDE", {{"AREA", floating, 8, 4, 2}}, {{"1"}, {"123456"}});
   test::make_table("LONG", {{"NAME", character, 300, 300}}, test::Rows(4000, {"x"}));
+  test::make_table("ODD", {{"A!B", binary, 4, 6}}, {{"120"}});
   test::write_file("TR01B001.DDF", "theirs");
   test::write_file("whole.ddf", lines_module());
   test::write_file("cut.ddf", lines_module().substr(0, lines_module().size() - 4));
@@ -125,6 +126,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
       {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B"},
       {{"sdts", "from-table", "none", "TR01AP01.DDF"}, " Can't open input DABL file: < none >"},
       {{"sdts", "from-table", "wide", "TR01AP01.DDF"}, "does not fit subfield AREA"},
+      {{"sdts", "from-table", "odd", "TR01AP01.DDF"}, " item_to_label_wddr: Invalid subfield A!B "},
       {{"sdts", "from-table", "long", "TR01AP01.DDF"},
        "TR01AP01.DDF",
        {.file_size_limit = 1'000'000}},

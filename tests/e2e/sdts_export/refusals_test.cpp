@@ -67,6 +67,12 @@ std::vector<Refusal> refusals() {
       {"LongTicId", " Value 1000000 does not fit subfield IDTIC",
        added_tic({1000000, {500000, 4e6}})},
       {"Masks", " MSK file exist.", [] { write_file(ANAME("parcels", PathCode::edit_masks), ""); }},
+      {.name = "LabelOfTwo",
+       .message = " item_to_label_wddr: Invalid subfield A!B ",
+       .control = "FEATURECLASS ARC\nITEMBECOMES CLASS A!B"},
+      {.name = "LabelTwice",
+       .message = " item_to_label_wddr: Subfield SOLD twice in field ATTP ",
+       .control = "FEATURECLASS POLYGON\nITEMBECOMES OWNER SOLD"},
       {.name = "NodeZero",
        .message = " Can not build extended node arc list. ",
        .parcels = {.upper_node = 0}},
@@ -125,6 +131,32 @@ TEST_P(SdtsRefusal, LeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Of, SdtsRefusal, testing::ValuesIn(refusals()),
                          [](const auto& info) { return info.param.name; });
+
+TEST_F(SdtsExport, ARepairedCoverageGoesAndAnEarlierMasterStays) {
+  make_parcels();
+  const Outcome first = zorexec({"sdts", "export", "parcels", "out/TR00", "--master", "MD01"});
+  ASSERT_TRUE(std::filesystem::exists("out/masterdd/MD01MDEF.DDF")) << first;
+  std::filesystem::remove("out/README");
+  const Snapshot before = snapshot("out");
+  const Snapshot master = snapshot("out/masterdd");
+
+  const auto arc_row = [](const char* number, const char* id) {
+    return Texts{"1", "2", "1", "2", "0", number, id, "1"};
+  };
+  fill_attributes("parcels", FeatureClass::arc, {}, {{"CLASS", ItemType::integer, 3, 3}},
+                  {arc_row("1", "11"), arc_row("2", "12")});
+  const Outcome refused = run({}, {"--master", "MD01"});
+  EXPECT_EQ(refused.status, 1) << refused;
+  EXPECT_THAT(refused.err, HasSubstr(" AAT run out record before ARC file."));
+  EXPECT_EQ(snapshot("out"), before);
+
+  fill_attributes("parcels", FeatureClass::arc, {}, {{"CLASS", ItemType::integer, 3, 3}},
+                  {arc_row("1", "11"), arc_row("2", "12"), arc_row("3", "13")});
+  const Outcome repaired = run({}, {"--master", "MD01"});
+  EXPECT_EQ(repaired.status, 0) << repaired;
+  EXPECT_EQ(snapshot("out/masterdd"), master);
+  EXPECT_EQ(Ddf("out/TR01LE01.DDF").records.size(), 3);
+}
 
 TEST_F(SdtsExport, AFullDiskFailsItAndARetrySucceeds) {
   make_parcels();

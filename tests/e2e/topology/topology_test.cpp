@@ -207,7 +207,25 @@ TEST_F(Topology, RegionsThatNoLongerHoldAreRefused) {
 
 TEST_F(Topology, WhatCannotBeCopiedKeepsTheOriginal) {
   draw_parcels();
+  const std::string tics = read_file("map/dbltic.adf");
   write_file("map/dbltic.adf", "half a tic");
+  expect_refusal("poly", "Unable to copy");
+  write_file("map/dbltic.adf", tics);
+
+  // A turn table that cannot be read is not left behind.
+  const std::vector<std::string> before = names_in("dabl");
+  {
+    const ItemDefinition code{"CODE", ItemType::integer, 4, 4};
+    const Table turns = DABDEF(DABPTH("MAP.TRN"), std::span(&code, 1));
+    ASSERT_TRUE(turns);
+    ASSERT_EQ(DABPUT(*turns, 1, DABIBF(*turns)), Status::ok);
+  }
+  const std::vector<std::string> after = names_in("dabl");
+  std::vector<std::string> added;
+  std::ranges::set_difference(after, before, std::back_inserter(added));
+  ASSERT_THAT(added, ElementsAre(testing::EndsWith(".dat"), testing::EndsWith(".nit")));
+  const std::string rows = read_file("dabl/" + added[0]);
+  write_file("dabl/" + added[0], rows.substr(0, rows.size() - 1));
   expect_refusal("poly", "Unable to copy");
 }
 

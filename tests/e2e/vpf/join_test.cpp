@@ -280,6 +280,53 @@ TEST_F(Join, AFullDiskLeavesTablesWholeAndASecondRunFinishes) {
   expect_joined();
 }
 
+TEST_F(Join, ABorderMayBend) {
+  // Two tiles whose border runs (10,0) (12,5) (10,10): edges meet on its vertex and on a sloped
+  // stretch, and the copies of a boundary edge have different vertices.
+  const auto edge = [](int id, int from, int to, int right, int left, int right_edge, int left_edge,
+                       std::vector<double> points) {
+    return Row{id,
+               from,
+               to,
+               local(right),
+               local(left),
+               local(right_edge),
+               local(left_edge),
+               std::move(points)};
+  };
+  write_table("lib/cat", "ID=I,1 COVERAGE_NAME=T,8", {{1, "roads"}});
+  write_table(
+      "lib/tileref/edg", edge_columns,
+      {edge(1, 1, 2, 1, 2, 0, 5, {0, 0, 10, 0}), edge(2, 2, 3, 1, 3, 0, 7, {10, 0, 20, 0}),
+       edge(3, 4, 5, 2, 1, 7, 0, {0, 10, 10, 10}), edge(4, 5, 6, 3, 1, 6, 0, {10, 10, 20, 10}),
+       edge(5, 1, 4, 2, 1, 3, 0, {0, 0, 0, 10}), edge(6, 3, 6, 1, 3, 0, 2, {20, 0, 20, 10}),
+       edge(7, 2, 5, 3, 2, 4, 1, {10, 0, 12, 5, 10, 10})});
+  write_table("lib/tileref/fac", "ID=I,1 RING_PTR=I,1", {{1, 1}, {2, 2}, {3, 3}});
+  write_table("lib/tileref/rng", "ID=I,1 FACE_ID=I,1 START_EDGE=I,1",
+              {{1, 1, -1}, {2, 2, 7}, {3, 3, 7}});
+  write_table("lib/tileref/tileref.aft", "ID=I,1 TILE_NAME=T,4 FAC_ID=I,1",
+              {{1, "W", 2}, {2, "E", 3}});
+  add_edge(west, {5, 5, 12, 5});
+  add_edge(west, {5, 2.5, 11, 2.5});
+  add_edge(west, {12, 5, 11, 7.5, 10, 10}, 2, 1);
+  add_edge(east, {12, 5, 15, 5});
+  add_edge(east, {11, 2.5, 15, 2.5});
+  add_edge(east, {10, 10, 12, 5}, 7, 1);
+  write_table("lib/roads/w/edg", edge_columns, west);
+  write_table("lib/roads/e/edg", edge_columns, east);
+
+  west[0][right_edge] = across(1, 2, 1);
+  east[0][left_edge] = across(1, 1, 1);
+  west[1][right_edge] = across(2, 2, 2);
+  east[1][left_edge] = across(2, 1, 2);
+  west[2][right_face] = across(1, 2, 7);
+  east[2][right_face] = across(1, 1, 2);
+  const Outcome run = join();
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(read_table("lib/roads/w/edg"), west);
+  EXPECT_EQ(read_table("lib/roads/e/edg"), east);
+}
+
 /// Straight lines across the tile at (x, y) in both senses, and both of its diagonals.
 Rows crossed_tile(double x, double y) {
   Rows edges;

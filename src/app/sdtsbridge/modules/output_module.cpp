@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/modules/output_module.h"
 
 #include <algorithm>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -65,6 +66,27 @@ std::optional<std::string> field_description(std::string_view tag, const ConvMap
                      fmt::join(names, "!"), format_controls(tag, labels));
 }
 
+/// Refuses labels that readers could not tell apart: one that holds "!" or a terminator, which
+/// separate the labels in the DDR, and the second of two equal labels in one field, which readers
+/// never reach.
+Status check_labels(const ConvMap& map) {
+  constexpr char separators[] = {'!', iso8211::unit_terminator, iso8211::field_terminator};
+  std::set<std::pair<std::string_view, std::string_view>> seen;
+  for (const XrefEntry& entry : map.entries) {
+    if (entry.ignored) continue;
+    const LabelDefinition& label = entry.label;
+    if (label.label.find_first_of({separators, std::size(separators)}) != std::string::npos) {
+      WARN(" item_to_label_wddr: Invalid subfield %1% ", label.label);
+      return Status::failed;
+    }
+    if (!seen.emplace(label.tag, label.label).second) {
+      WARN(" item_to_label_wddr: Subfield %1% twice in field %2% ", label.label, label.tag);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
 bool has_delimited_items(const ConvMap& map) {
   return std::ranges::any_of(map.entries, [](const XrefEntry& entry) {
     return !entry.ignored && entry.item && entry.label.width <= 0;
@@ -82,6 +104,7 @@ void report_not_created(const WriteTexts& texts, const ModuleFileName& file) {
 Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer) {
   const auto refuse = [](std::string_view message) { return WARN(message), Status::failed; };
   if (ends_with_ignoring_case(title, ".DDF")) title.remove_suffix(4);
+  if (check_labels(map) != Status::ok) return Status::failed;
 
   std::vector<std::pair<std::string, std::string>> fields = {
       {std::string(iso8211::file_control_tag), "0000;&" + upper(title)},
@@ -259,10 +282,15 @@ void RecordWriter::begin_field(std::string_view tag) {
   needs_separator_ = false;
   if (failed_) return;
 
-  const auto plan = std::ranges::find_if(module_.fields_, [&](const FieldPlan& field) {
-    return tag_of(field.entries.front()) == tag;
-  });
-  if (plan != module_.fields_.end() && !plan->left_out) field_ = &*plan;
+  // Fields come in the order of the convmap as a rule, so the search begins behind the last one.
+  const std::vector<FieldPlan>& plans = module_.fields_;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const std::size_t at = (module_.next_field_ + i) % plans.size();
+    if (tag_of(plans[at].entries.front()) != tag) continue;
+    module_.next_field_ = at + 1;
+    if (!plans[at].left_out) field_ = &plans[at];
+    return;
+  }
 }
 
 void RecordWriter::end_field() {

@@ -149,6 +149,7 @@ class OutputModule {
   ConvMap map_;
   WriteTexts texts_;
   std::vector<RecordWriter::FieldPlan> fields_;
+  std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
   std::string field_data_;
   std::int64_t record_count_ = 0;
 };

@@ -1,0 +1,52 @@
+#include <gmock/gmock.h>
+
+#include "app/sdtsbridge/import/master_dictionary.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/identification.h"
+#include "coverages/drawing.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "transfers/parcels.h"
+
+namespace zor::sdts {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+
+TEST(OwnTransfer, TheExportOfTheParcelsComesBackUnderTheNewName) {
+  const test::TempWorkspace workspace;
+  const MessageCapture messages;
+  test::make_parcels();
+  const test::Outcome exported = test::zorexec({"sdts", "export", "parcels", "out/TR01"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+
+  ASSERT_EQ(CCREAT("copy"), Status::ok);
+  Transfer transfer;
+  ASSERT_EQ(*open_transfer(transfer, "out/TR01"), Identified::transfer);
+  ASSERT_EQ(rd_stat(transfer, CatalogUse::import), CatalogStatus::ok);
+  ASSERT_TRUE(rd_iden(transfer, "copy", Detail::brief));
+  ASSERT_TRUE(transfer.is_own());
+  const GlobalReaders readers{
+      .import_attributes = [](std::string_view) -> Result<bool> { return false; },
+      .makes_features = [](const ModuleEntry&) { return false; },
+      .import_dlg3_header = [](const ModuleEntry&) -> Result<std::optional<std::int64_t>> {
+        return std::nullopt;
+      }};
+  ASSERT_EQ(imp_masterdd(transfer, {"copy"}, MasterDictionary::honoured, readers),
+            GlobalImportStatus::ok)
+      << messages.text();
+
+  const std::vector<std::string> titles = test::texts_in("COPY.IDEN", "TITL");
+  ASSERT_EQ(titles.size(), 1U);
+  EXPECT_FALSE(titles[0].starts_with("PARCELS")) << titles[0];
+  EXPECT_THAT(test::texts_in("COPY.IDEN", "LAYER"), ElementsAre("parcels"));
+  const std::vector<std::string> keys = test::texts_in("COPY.DDDF", "EALB");
+  EXPECT_THAT(keys, Contains("COPY_ID"));
+  EXPECT_THAT(keys, testing::Not(Contains("PARCELS_ID")));
+}
+
+}  // namespace
+}  // namespace zor::sdts
