@@ -13,7 +13,7 @@ Status build(const Arguments& arguments) {
 
 std::vector<Verb> topology_verbs() {
   return {{"topology",
-           "Builds the topology and the attribute table of a feature class",
+           "Build the topology and the attribute table of a feature class",
            "parcels --class poly",
            {{"COVER", "", "The coverage"},
             {"--class", "poly|line|point|node", "The feature class; also anno.SUBCLASS",
