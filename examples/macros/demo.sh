@@ -3,3 +3,8 @@ cp "$examples/moss/roads.moss" .
 cp roads.moss trails.moss
 show cat import-all.ksl
 show zorexec run import-all line roads rivers trails
+
+say "What a coverage holds, printed, and as variables in a macro."
+show zorexec describe roads
+show cat count-arcs.ksl
+show zorexec run count-arcs

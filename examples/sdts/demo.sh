@@ -11,3 +11,6 @@ show ls out
 say "What the transfer says about itself, and the attributes of its polygons."
 show zorexec sdts describe out/LK01
 show zorexec sdts list out/LK01APPC.DDF
+
+say "The transfer comes back as a new coverage, with its polygons built again."
+show zorexec sdts import out/LK01 lakes2

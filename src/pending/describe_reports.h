@@ -1,8 +1,6 @@
-// The reports of &DESCRIBE and the kinds of dataset other than coverages, which are absent.
+// The reports of &DESCRIBE for the kinds of dataset other than coverages, which are absent.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "support/status.h"
@@ -11,28 +9,14 @@ namespace zor::ksl {
 
 [[nodiscard]] bool GRDEXI(std::string_view name);
 [[nodiscard]] bool STKEXI(std::string_view name);
-[[nodiscard]] bool TINEXI(std::string_view name);
 [[nodiscard]] bool IMGEXI(std::string_view name);
 
 /// Write the report of a dataset, and keep its values for the reserved variables.
-Status RPTCOV(std::string_view name);
 Status RPTGRD(std::string_view name);
 Status RPTSTK(std::string_view name);
 Status RPTTIN(std::string_view name);
 Status RPTIMG(std::string_view name);
 
 enum class DescribedKind { coverage = 1, tin = 2, grid = 3, image = 6, stack = 7 };
-
-/// The same for the dataset's projection.
-void RPTPRJ(std::string_view name, DescribedKind kind);
-
-/// The value of a reserved variable, whose name is in capitals.
-[[nodiscard]] std::optional<std::string> KSLGCM(std::string_view name);
-
-/// The values kept, in the macro environment: those of the datasets and those of the projection.
-void RPTSND();
-void RPTRCV();
-void RPPSND();
-void RPPRCV();
 
 }  // namespace zor::ksl

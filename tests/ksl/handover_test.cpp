@@ -106,6 +106,15 @@ TEST_F(HandOver, LongPathsAndManyCellsArriveWhole) {
   EXPECT_EQ(ksl::KSLURD("1").text, "2");
 }
 
+TEST_F(HandOver, AChildGoesOnReadingAUnitWhereTheParentLeftIt) {
+  write_file("lines", "1\n2\n3\n4\n5\n");
+  write_macro("control", "read");
+  EXPECT_EQ(run("&s u [OPEN lines st -READ] / &s a [READ %u% st] [READ %u% st] [READ %u% st] / "
+                "child control / out %a% [READ %u% st]"),
+            "child control / out 1 2 3 5");
+  EXPECT_THAT(lines_of(read_file("probe.log")), ElementsAre("4"));
+}
+
 TEST_F(HandOver, TheSectionsStandWhereAPeerExpectsThem) {
   run("&s .ab xyz / &do i = 5 &to 6 &by 2 / save / &end");
   const std::string block = read_file("block");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ksl/host/callbacks.h"
+#include "ksl/host/debug_assignments.h"
 #include "ksl/host/host_program.h"
 #include "ksl/input/encoding.h"
 #include "ksl/report/usage.h"
@@ -12,6 +13,7 @@
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/terminal.h"
+#include "zorlib/arguments/sub_program.h"
 
 namespace zor::test {
 namespace {
@@ -211,6 +213,56 @@ TEST(Encoding, EveryTextByteSurvivesInEveryColumn) {
       ASSERT_EQ(ENCDEC(encoding, encoded), line) << byte;
     }
   }
+}
+
+TEST_F(Host, DebugAssignmentsAreEditedOnlyWithTheAccessWord) {
+  on_command = [](const std::string& command) {
+    if (command.starts_with("adebug")) ksl::ADEBUG(command);
+  };
+  ::unsetenv("ZORDEBUGACCESS");
+  EXPECT_EQ(type("adebug none"), "adebug none / ********** PASSWORD NOT ACCEPTED **********");
+  ::setenv("ZORDEBUGACCESS", "Ope7Ses", 1);
+  EXPECT_EQ(type("adebug ope7ses / adebug Ope7Ses x"),
+            "adebug ope7ses / ********** PASSWORD NOT ACCEPTED ********** / "
+            "adebug Ope7Ses x / ********** PASSWORD NOT ACCEPTED **********");
+
+  // The end of input answers the last question with N, and ends the editor.
+  EXPECT_EQ(type("adebug Ope7Ses / s / set nodefix gdb --args  nodefix / l / list / lst n / "
+                 "set nodefixer x / set Nodefix valgrind / co / clear nodefixer / x /  / y / "
+                 "lsta / clr nodefix"),
+            "adebug Ope7Ses / Usage: SET <program> <activation line> / "
+            "Program NODEFIX will now be activated by /   >gdb --args  nodefix< / "
+            "Command not unique.  Possible matches are: / LIST LISTALL LST LSTA / "
+            "Usage: LiST <program> / "
+            "Program NODEFIX is activiated by /   >gdb --args  nodefix< / "
+            "Program NODEFIXER will now be activated by /   >x< / "
+            "Program NODEFIX will now be activated by /   >valgrind< / "
+            "Current debug commands: / "
+            "QUIT SET LIST LISTALL CLEAR CLEARALL LST LSTA CLR CLRA COMMANDS / "
+            "Program NODEFIXER is activiated by /   >x< /      ***** DELETED ***** / "
+            "Program NODEFIX is activiated by /   >valgrind< / "
+            "Program NODEFIX is activiated by /   >valgrind< / QUIT / "
+            "  1 assignment(s) currently set");
+  ASSERT_EQ(zor::adebug().size(), 1u);
+  EXPECT_EQ(zor::adebug().front().activation, "valgrind");
+
+  zor::adebug().resize(20, {"P", "x"});
+  EXPECT_EQ(type("adebug Ope7Ses / set nodefix y / cleara / zz / q"),
+            "adebug Ope7Ses / Sorry, but limit of  20 has be reached / "
+            "No debug assignments currently active / Unknown command. / "
+            "  0 assignment(s) currently set");
+  ::unsetenv("ZORDEBUGACCESS");
+}
+
+TEST_F(Host, TheMenusTurnMessagesOnOnlyWhileTheMacroHasNotSilencedAll) {
+  std::vector<MessageMode> modes;
+  on_command = [&](const std::string&) {
+    CALL_GetCall(messages_off_slot)(MessageMode::held);
+    CALL_GetCall(messages_on_slot)();
+    modes.push_back(message_mode());
+  };
+  static_cast<void>(run("&messages &off &all / a / &messages &on / b / &messages &off / c"));
+  EXPECT_THAT(modes, ElementsAre(MessageMode::off, MessageMode::on, MessageMode::on));
 }
 
 }  // namespace

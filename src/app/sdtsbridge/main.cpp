@@ -3,11 +3,11 @@
 
 #include "app/sdtsbridge/control/vocabulary.h"
 #include "app/sdtsbridge/export/export.h"
+#include "app/sdtsbridge/import/import.h"
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
 #include "app/sdtsbridge/tables/single_module.h"
 #include "ksl/host/start_up.h"
-#include "pending/sdts/import.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
 #include "zorlib/arguments/intake.h"

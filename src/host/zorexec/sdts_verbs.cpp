@@ -30,7 +30,7 @@ Status import_transfer(const Arguments& arguments) {
   begin(Action::import, Option::none, arguments, {"TRANSFER", "COVER", "--points"});
   send_name(arguments.text("--layer"), layer_name_length);
   ARGSCH("");
-  ARGSIN(arguments.has("--no-dictionary") ? 1 : 0);
+  ARGSIN(arguments.has("--no-master-dictionary") ? 1 : 0);
   return run();
 }
 
@@ -77,7 +77,8 @@ std::vector<Verb> sdts_verbs() {
         {"COVER", "", "The coverage to create"},
         {"--points", "COVER", "Also create this coverage from the entity points"},
         {"--layer", "NAME", "The layer; by default that of the first line module"},
-        {"--no-dictionary", "", "Leave out definitions, domains and any master data dictionary"}},
+        {"--no-master-dictionary", "",
+         "Leave out definitions, domains and any master data dictionary"}},
        import_transfer},
       {"sdts export",
        "Write a coverage as an SDTS transfer",

@@ -32,8 +32,8 @@ double Arguments::real(std::string_view name, std::size_t index, double otherwis
 
 std::vector<Verb> all_verbs() {
   const std::vector<std::vector<Verb>> families{
-      moss_verbs(),     slf_verbs(),        sdts_verbs(),  vpf_verbs(),
-      topology_verbs(), projection_verbs(), macro_verbs(),
+      moss_verbs(),     slf_verbs(),        sdts_verbs(),     vpf_verbs(),
+      topology_verbs(), projection_verbs(), describe_verbs(), macro_verbs(),
   };
   std::vector<Verb> verbs;
   for (const auto& family : families)

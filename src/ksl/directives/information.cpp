@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "general/describe/coverage_report.h"
+#include "general/describe/projection_values.h"
 #include "ksl/directives/directives.h"
 #include "ksl/input/encoding.h"
 #include "ksl/report/messages.h"
@@ -15,6 +17,7 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "support/rollback.h"
 #include "support/text.h"
+#include "workspace/dataset_kinds.h"
 
 namespace zor::ksl {
 namespace {
@@ -38,6 +41,11 @@ Status list_functions(std::string_view pattern) {
   return DSPLST(names, pattern, listing_column);
 }
 
+Status describe_coverage(std::string_view name) {
+  const auto status = describe::RPTCOV(name, describe::Printing::off);
+  return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
+}
+
 Status describe_grid(std::string_view name) {
   const Status status = RPTGRD(name);
   return status == Status::ok ? RPTIMG(name) : status;
@@ -51,7 +59,7 @@ struct DatasetReport {
 };
 
 constexpr DatasetReport reports[] = {
-    {"coverage", DescribedKind::coverage, CEXIST, RPTCOV},
+    {"coverage", DescribedKind::coverage, CEXIST, describe_coverage},
     {"grid", DescribedKind::grid, GRDEXI, describe_grid},
     {"grid stack", DescribedKind::stack, STKEXI, RPTSTK},
     {"TIN", DescribedKind::tin, TINEXI, RPTTIN},
@@ -130,7 +138,7 @@ Status ADDESC(Statement& statement) {
   for (const DatasetReport& report : reports) {
     if (!report.exists(name)) continue;
     const Status status = report.describe(name);
-    RPTPRJ(name, report.kind);
+    describe::RPTPRJ(name, static_cast<project::DatasetKind>(report.kind));
     return status == Status::ok ? status : fail("Unable to describe %1% %2%", report.word, name);
   }
   return Status::ok;

@@ -3,11 +3,11 @@
 #include "ksl/input/threads.h"
 
 #include "ksl/directives/directives.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
 #include "ksl/report/usage.h"
 #include "ksl/text/reserved_symbols.h"
-#include "pending/inter_application.h"
 #include "pending/menus.h"
 #include "platform/vkbase/strings.h"
 

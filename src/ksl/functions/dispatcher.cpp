@@ -12,19 +12,22 @@ namespace zor::ksl {
 namespace {
 
 constexpr FunctionFamily (*families[])() = {
-    angle_functions,   //
-    choice_functions,  //
-    date_functions,    //
-    file_functions,    //
-    list_functions,    //
-    menu_functions,    //
-    number_functions,  //
-    path_functions,    //
-    prompt_functions,  //
-    task_functions,    //
-    text_functions,    //
-    unit_functions,    //
-    value_functions,   //
+    angle_functions,    //
+    choice_functions,   //
+    dataset_functions,  //
+    date_functions,     //
+    file_functions,     //
+    iac_functions,      //
+    item_functions,     //
+    list_functions,     //
+    menu_functions,     //
+    number_functions,   //
+    path_functions,     //
+    prompt_functions,   //
+    task_functions,     //
+    text_functions,     //
+    unit_functions,     //
+    value_functions,    //
 };
 
 constexpr std::size_t highest_code = 100;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ksl/functions/dispatcher.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
-#include "pending/inter_application.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {
@@ -184,12 +184,13 @@ void kslsvr_set_delimiters(std::string_view open, std::string_view close) {
 Status kslsvr_evaluate_line(std::string& line) {
   if (!kslsvr_mark_delimiters(line)) return Status::ok;
   auto result = evaluated(line);
+  const bool evaluated_whole = result.has_value();
   line = std::move(result).value_or("");
   if (line.size() > line_capacity) {
     warn("Evaluated line has been truncated.");
     line.resize(line_capacity);
   }
-  return status_of(result.has_value());
+  return status_of(evaluated_whole);
 }
 
 void keep_communication_off() { EvaluationLevel::resume_none(); }

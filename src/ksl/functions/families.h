@@ -7,8 +7,11 @@ namespace zor::ksl {
 
 [[nodiscard]] FunctionFamily angle_functions();
 [[nodiscard]] FunctionFamily choice_functions();
+[[nodiscard]] FunctionFamily dataset_functions();
 [[nodiscard]] FunctionFamily date_functions();
 [[nodiscard]] FunctionFamily file_functions();
+[[nodiscard]] FunctionFamily iac_functions();
+[[nodiscard]] FunctionFamily item_functions();
 [[nodiscard]] FunctionFamily list_functions();
 [[nodiscard]] FunctionFamily menu_functions();
 [[nodiscard]] FunctionFamily number_functions();

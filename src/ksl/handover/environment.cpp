@@ -2,17 +2,18 @@
 
 #include <utility>
 
+#include "general/describe/dataset_blocks.h"
 #include "ksl/handover/source_section.h"
 #include "ksl/handover/state_section.h"
 #include "ksl/host/start_up.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/threads.h"
+#include "ksl/inter_application/connections.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
-#include "pending/describe_reports.h"
-#include "pending/inter_application.h"
 #include "pending/screen_manager.h"
 
 namespace zor::ksl {
@@ -98,8 +99,8 @@ void send_sections(bool force) {
   SRCSND(sources);
   trace("Sending STK, RPT & RPP");
   packer.cells().STKSND();
-  RPTSND();
-  RPPSND();
+  describe::RPTSND();
+  describe::RPPSND();
   trace("Sending SMGSYS");
   SMGSND();
 }
@@ -130,8 +131,8 @@ void receive_sections() {
   const auto sources = SRCRCV();
   trace("Receiving STK, RPT & RPP");
   Unpacker unpacker(ValueStacks::STKRCV());
-  RPTRCV();
-  RPPRCV();
+  describe::RPTRCV();
+  describe::RPPRCV();
   trace("Receiving SMGSYS");
   SMGRCV();
 

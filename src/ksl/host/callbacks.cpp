@@ -184,6 +184,11 @@ int KSLINF(InputFact fact) {
   return fact == InputFact::source_depth ? source_depth() : 1;
 }
 
+void KSLMSR() {
+  if (settings().all_messages_off) return MESOFF(MessageMode::off);
+  MESON();
+}
+
 void KSLPAU(std::string_view text, int seconds) {
   if (!is_blank(text)) INFORM("%1%", trim_right(text));
   CMDTIM("", seconds);

@@ -32,6 +32,10 @@ void KSLEOF(std::string_view text);
 enum class InputFact { source_kind = 1, source_depth = 2, interpreter_is_present = 3 };
 [[nodiscard]] int KSLINF(InputFact fact);
 
+/// Messages on, for the screen menus, unless the macro has switched all of them off; and off.
+void KSLMSR();
+inline void KSLMOO(MessageMode mode) { MESOFF(mode); }
+
 /// Shows `text`, unless it is blank, and waits.
 void KSLPAU(std::string_view text, int seconds);
 

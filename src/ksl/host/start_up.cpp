@@ -8,6 +8,7 @@
 #include "ksl/input/history.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/loop/data_block.h"
 #include "ksl/loop/read_execute.h"
 #include "ksl/report/messages.h"
@@ -15,7 +16,6 @@
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/syntax.h"
-#include "pending/inter_application.h"
 #include "pending/screen_manager.h"
 #include "platform/vkbase/line_input.h"
 #include "zorlib/arguments/sub_program.h"
@@ -57,6 +57,8 @@ void register_ksl_callbacks() {
   CALL_SetCall(send_macro_environment_slot, KSLSND);
   CALL_SetCall(receive_macro_environment_slot, KSLRCV);
   CALL_SetCall(reset_input_slot, KSLRST);
+  CALL_SetCall(messages_on_slot, KSLMSR);
+  CALL_SetCall(messages_off_slot, KSLMOO);
   CALL_SetCall(leave_source_slot, SRCRTN);
   CALL_SetCall(read_terminal_slot, SRCTTY);
   CALL_SetCall(integer_setting_slot, KSLINT);

@@ -10,6 +10,7 @@
 #include "ksl/input/menu_source.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
+#include "ksl/inter_application/server.h"
 #include "ksl/loop/data_block.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
@@ -19,7 +20,6 @@
 #include "ksl/text/quoting.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
-#include "pending/inter_application.h"
 #include "platform/vkbase/terminal.h"
 
 namespace zor::ksl {

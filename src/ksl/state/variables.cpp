@@ -9,8 +9,8 @@
 #include "ksl/handover/section.h"
 #include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
+#include "ksl/report/reserved_variables.h"
 #include "ksl/text/limits.h"
-#include "pending/describe_reports.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {

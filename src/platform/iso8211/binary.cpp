@@ -1,16 +1,12 @@
 #include "platform/iso8211/binary.h"
 
-#include <algorithm>
-
 namespace zor::iso8211 {
 
 void longs123tobytes(std::span<const std::int32_t> values, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + values.size_bytes());
-  char* next = out.data() + start;
-  for (const std::int32_t value : values) {
-    next = std::ranges::copy(long123tobytes(value), next).out;
-  }
+  out.reserve(out.size() + values.size_bytes());
+  ByteWriter writer(out, std::endian::big);
+  for (const std::int32_t value : values)
+    writer.write(value);
 }
 
 std::string bytes123tohex(std::string_view bytes, int group) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/bytes.h"
+
 namespace zor::iso8211 {
 
 enum class MachineOrder { least_significant_first = 0, most_significant_first = 1, other = 2 };
@@ -19,30 +21,29 @@ enum class MachineOrder { least_significant_first = 0, most_significant_first = 
   return MachineOrder::other;
 }
 
-[[nodiscard]] constexpr std::array<char, 4> long123tobytes(std::int32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
-          static_cast<char>(value >> 8), static_cast<char>(value)};
+[[nodiscard]] inline std::array<char, 4> long123tobytes(std::int32_t value) {
+  std::array<char, 4> bytes{};
+  store(bytes.data(), value, std::endian::big);
+  return bytes;
 }
 
-[[nodiscard]] constexpr std::array<char, 2> short123tobytes(std::int16_t value) {
-  return {static_cast<char>(value >> 8), static_cast<char>(value)};
+[[nodiscard]] inline std::array<char, 2> short123tobytes(std::int16_t value) {
+  std::array<char, 2> bytes{};
+  store(bytes.data(), value, std::endian::big);
+  return bytes;
 }
 
 /// Appends four bytes for each of `values`.
 void longs123tobytes(std::span<const std::int32_t> values, std::string& out);
 
 /// `bytes` holds at least four.
-[[nodiscard]] constexpr std::int32_t bytes123tolong(std::string_view bytes) {
-  const auto at = [&](std::size_t i) {
-    return std::uint32_t{static_cast<unsigned char>(bytes[i])};
-  };
-  return static_cast<std::int32_t>(at(0) << 24 | at(1) << 16 | at(2) << 8 | at(3));
+[[nodiscard]] inline std::int32_t bytes123tolong(std::string_view bytes) {
+  return load<std::int32_t>(bytes.data(), std::endian::big);
 }
 
 /// `bytes` holds at least two.
-[[nodiscard]] constexpr std::int16_t bytes123toshort(std::string_view bytes) {
-  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                   static_cast<unsigned char>(bytes[1]));
+[[nodiscard]] inline std::int16_t bytes123toshort(std::string_view bytes) {
+  return load<std::int16_t>(bytes.data(), std::endian::big);
 }
 
 /// Two lower-case digits a byte, and a blank after every `group` bytes (0: none; below 0: 4).

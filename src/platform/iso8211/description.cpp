@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "support/text.h"
 
 namespace zor::iso8211 {
@@ -39,7 +41,7 @@ std::optional<std::vector<std::string>> cell_labels(std::string_view descriptor)
     std::vector<std::string> product;
     for (const std::string& row : cells) {
       for (const std::string& column : columns) {
-        bytes += product.emplace_back(row + '!' + column).size();
+        bytes += product.emplace_back(fmt::format("{}!{}", row, column)).size();
         if (bytes > most_label_bytes) return std::nullopt;
       }
     }

@@ -1,6 +1,7 @@
 // The leader and the directory that stand before the fields of a record. Private to the library.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -57,7 +58,7 @@ struct DdrLeader {
 struct FieldExtent {
   static constexpr std::size_t tag_size = 4;
 
-  char tag[tag_size] = {};
+  std::array<char, tag_size> tag{};
   std::size_t length = 0;
 
   friend bool operator==(const FieldExtent&, const FieldExtent&) = default;

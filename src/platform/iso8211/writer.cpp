@@ -83,7 +83,7 @@ bool Writer::describes(std::string_view tag) {
 
 void Writer::add_field(std::string_view tag, std::string_view data) {
   FieldExtent& field = fields_.emplace_back();
-  tag.copy(field.tag, FieldExtent::tag_size);
+  tag.copy(field.tag.data(), FieldExtent::tag_size);
   field.length = data.size() + 1;
   area_ += data;
   area_ += field_terminator;

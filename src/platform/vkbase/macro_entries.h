@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/vkbase/call_slots.h"
+#include "platform/vkbase/messages.h"
 #include "support/status.h"
 
 namespace zor {
@@ -71,6 +72,8 @@ inline BaseSlot<35, std::string(MacroText)> text_setting_slot;
 inline BaseSlot<36, void(bool force)> send_macro_environment_slot;
 inline BaseSlot<37, void()> receive_macro_environment_slot;
 inline BaseSlot<39, void()> reset_input_slot;
+inline BaseSlot<40, void()> messages_on_slot;
+inline BaseSlot<41, void(MessageMode)> messages_off_slot;
 inline BaseSlot<51, void()> leave_source_slot;
 inline BaseSlot<52, void()> read_terminal_slot;
 inline BaseSlot<53, int(MacroInteger)> integer_setting_slot;

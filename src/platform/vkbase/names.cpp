@@ -74,6 +74,8 @@ constexpr auto path_rules = std::to_array<PathRule>({
     {PathCode::build_scratch_5, Place::coverage, "bs5.adf"},
     {PathCode::build_scratch_6, Place::coverage, "bs6.adf"},
     {PathCode::value_table, Place::coverage, "vat.adf"},
+    {PathCode::tin_header, Place::coverage, "tdenv.adf"},
+    {PathCode::old_tin_header, Place::coverage, "denv"},
 
     {PathCode::annotation_index, Place::subclass, "tbn"},
     {PathCode::region_cross_reference, Place::subclass, "rxp"},

@@ -68,6 +68,8 @@ enum class PathCode {
   build_scratch_5 = 63,
   build_scratch_6 = 64,
   value_table = 71,
+  tin_header = 75,
+  old_tin_header = 88,
   double_tics = 1003,
 
   // A file of one subclass of a coverage, for `FNAME`.

@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/vkbase/inter_application.h"
 #include "platform/vkbase/strings.h"
 #include "support/interrupt.h"
 
@@ -62,14 +63,33 @@ void show_prompt() {
   }
 }
 
+/// Set when a wait for the terminal ended with a request from another application.
+bool request_arrived = false;
+
+/// Waits for the terminal, polling for requests meanwhile when that is on. False when a request
+/// came first.
+bool wait_for_terminal() {
+  constexpr int poll_interval_ms = 250;
+  for (;;) {
+    pollfd input{.fd = STDIN_FILENO, .events = POLLIN};
+    const int ready = ::poll(&input, 1, is_polling_iac() ? poll_interval_ms : -1);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) return true;
+    poll_interrupt();
+    if (ready == 0 && poll_iac()) {
+      request_arrived = true;
+      return false;
+    }
+  }
+}
+
 std::optional<char> read_byte() {
   if (script != nullptr) return script->next_byte();
   for (;;) {
     poll_interrupt();
     // Unlike a read, this wait ends at a signal whatever flags its handler was installed with.
-    pollfd input{.fd = STDIN_FILENO, .events = POLLIN};
+    if (!wait_for_terminal()) return std::nullopt;
     char byte = 0;
-    const auto count = ::poll(&input, 1, -1) < 0 ? -1 : ::read(STDIN_FILENO, &byte, 1);
+    const auto count = ::read(STDIN_FILENO, &byte, 1);
     if (count > 0) return byte;
     if (count == 0 || (errno != EINTR && errno != EAGAIN)) return std::nullopt;
   }
@@ -101,11 +121,23 @@ bool prompt_is_pending() { return pending_prompt.has_value(); }
 
 std::optional<std::string> TTREAD() {
   show_prompt();
-  auto byte = read_byte();
-  if (!byte) return std::nullopt;
-  std::string line;
-  for (; byte && *byte != '\n'; byte = read_byte())
-    line += *byte;
+  request_arrived = false;
+  // What was typed before a request came first: the line goes on from there.
+  static std::string unfinished;
+  std::string line = std::exchange(unfinished, {});
+  for (auto byte = read_byte(); !byte || *byte != '\n'; byte = read_byte()) {
+    if (byte) {
+      line += *byte;
+      continue;
+    }
+    if (!request_arrived) {
+      if (line.empty()) return std::nullopt;
+      break;
+    }
+    // The request has gone to its reader; the caller sees that before it looks at the line.
+    unfinished = std::move(line);
+    return "";
+  }
   if (line.ends_with('\r')) line.pop_back();
   return line;
 }

@@ -9,6 +9,7 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
+#include "support/interrupt.h"
 #include "support/rollback.h"
 #include "support/text.h"
 #include "zorlib/arguments/intake.h"
@@ -74,6 +75,8 @@ ProgramStatus take_result() {
 }
 
 void report_failure(std::string_view name, ProgramStatus status) {
+  // A signal that came before the child could catch it ended the child without a word.
+  if (status == ProgramStatus::no_result && interrupt_pending()) NONFTL("Interrupted.");
   NONFTL("Bailing out of %1%", name);
   MESBEL();
   if (status != ProgramStatus::no_result) return;

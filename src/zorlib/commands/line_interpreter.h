@@ -28,11 +28,11 @@ enum class From {
 /// The next token. The end of a line is reported once, as `token::end_of_line`.
 [[nodiscard]] Token LINTRP(From from, Lookup lookup = Lookup::full);
 
-/// Makes `line` the current line; the next token comes from it whatever the reader asks for.
-void LINPUT(std::string_view line);
+/// Makes `text` the current line; the next token comes from it whatever the reader asks for.
+void LINPUT(std::string_view text);
 
-/// Makes `line` the current line, already used up.
-void LINPTE(std::string_view line);
+/// Makes `text` the current line, already used up.
+void LINPTE(std::string_view text);
 
 /// The current line, without trailing blanks.
 [[nodiscard]] std::string LINGET();

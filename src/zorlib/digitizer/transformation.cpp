@@ -37,22 +37,24 @@ class LeastSquares {
   }
 
   /// Gaussian elimination. The matrix is symmetric and never negative, so it needs no pivoting.
-  std::optional<Vector> solve() && {
+  [[nodiscard]] std::optional<Vector> solve() const {
+    auto matrix = matrix_;
+    auto right = right_;
     for (std::size_t pivot = 0; pivot < n; ++pivot) {
-      if (matrix_[pivot][pivot] == 0) return std::nullopt;
+      if (matrix[pivot][pivot] == 0) return std::nullopt;
       for (std::size_t i = pivot + 1; i < n; ++i) {
-        const double factor = matrix_[i][pivot] / matrix_[pivot][pivot];
+        const double factor = matrix[i][pivot] / matrix[pivot][pivot];
         for (std::size_t j = pivot; j < n; ++j)
-          matrix_[i][j] -= factor * matrix_[pivot][j];
-        right_[i] -= factor * right_[pivot];
+          matrix[i][j] -= factor * matrix[pivot][j];
+        right[i] -= factor * right[pivot];
       }
     }
     for (std::size_t i = n; i-- > 0;) {
       for (std::size_t j = i + 1; j < n; ++j)
-        right_[i] -= matrix_[i][j] * right_[j];
-      right_[i] /= matrix_[i][i];
+        right[i] -= matrix[i][j] * right[j];
+      right[i] /= matrix[i][i];
     }
-    return right_;
+    return right;
   }
 
  private:
@@ -110,8 +112,8 @@ Fitted solve_affine(std::span<const Offset> offsets) {
     for_u.observe({1, x, y}, u);
     for_v.observe({1, x, y}, v);
   }
-  const auto first_row = std::move(for_u).solve();
-  const auto second_row = std::move(for_v).solve();
+  const auto first_row = for_u.solve();
+  const auto second_row = for_v.solve();
   if (!first_row || !second_row) return std::nullopt;
   const auto [c, a, b] = *first_row;
   const auto [f, d, e] = *second_row;
@@ -124,7 +126,7 @@ Fitted solve_similarity(std::span<const Offset> offsets) {
     equations.observe({x, y, 1, 0}, u);
     equations.observe({y, -x, 0, 1}, v);
   }
-  const auto solution = std::move(equations).solve();
+  const auto solution = equations.solve();
   if (!solution) return std::nullopt;
   const auto [a, b, c, f] = *solution;
   return DigitizerTransformation{.a = a, .d = -b, .b = b, .e = a, .c = c, .f = f};
@@ -153,7 +155,7 @@ Fitted fit_projective(Points to, Points from) {
     equations.observe({x, 0, y, 0, 1, 0, -u * x, -u * y}, u);
     equations.observe({0, x, 0, y, 0, 1, -v * x, -v * y}, v);
   }
-  const auto solution = std::move(equations).solve();
+  const auto solution = equations.solve();
   if (!solution) return std::nullopt;
   const auto [a, d, b, e, c, f, g, h] = *solution;
   return DigitizerTransformation{TransformationType::projective, a, d, b, e, c, f, g, h};

@@ -14,6 +14,10 @@ namespace zor {
 /// Opens a file for reading. Empty for a missing file and for a directory.
 Owned<Unit> AOPEN(std::string_view name);
 
+/// Opens a file that exists for adding records after its last one. Empty for a missing file and
+/// for a directory. A last record without its line end gets one, so that nothing joins it.
+Owned<Unit> AAPPEN(std::string_view name);
+
 enum class Creation {
   /// The file takes its name in `ACLOSE`. Until then, and if the unit is dropped instead, a file of
   /// that name is untouched.

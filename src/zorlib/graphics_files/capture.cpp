@@ -73,7 +73,8 @@ std::optional<std::string> DrawingCapture::add(GraphicsRecord record,
     return bytes;
   }
   if (!can_be_stored(record, data.size())) return std::nullopt;
-  data = data.first(static_cast<std::size_t>(record.integers + record.reals));
+  data = data.first(static_cast<std::size_t>(record.integers) +
+                    static_cast<std::size_t>(record.reals));
 
   if (!started_ && record.kind != opening_box_kind) {
     if (record.kind == pen_lift_kind) {

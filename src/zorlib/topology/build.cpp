@@ -14,6 +14,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "support/interrupt.h"
 #include "zorlib/arguments/sub_program.h"
 #include "zorlib/topology/actions.h"
 #include "zorlib/topology/carried_data.h"
@@ -149,6 +150,9 @@ TopologyStatus build_polygons(std::string_view cover, const std::string& path) {
   send_path(temporary);
   if (run("TOPOMAKE") != ok) return program_failed;
 
+  // Once the built coverage is in place, what is left only tidies up: a signal must not make the
+  // finished build look like a failure.
+  const InterruptShield finishing;
   const TopologyStatus status = replace(cover, path, temporary, *created);
   if (status != ok) return status;
   if (IEXIST(ANAME(path, PathCode::aat)) == Status::ok) INFORM(" Re-building AAT...");
@@ -212,6 +216,8 @@ TopologyStatus TOPOMAKE(std::string_view cover, std::string_view feature_class) 
   // Whatever needs the table directory reports it when that cannot be made.
   static_cast<void>(CREIFT(path));
   if (const TopologyStatus status = build(cover, path, *name); status != ok) return status;
+  // The build is in place; what follows only tidies up, and a signal must not undo its success.
+  const InterruptShield finishing;
   if (name->feature_class != FeatureClass::annotation) {
     discard(path, PathCode::edit_masks);
     static_cast<void>(BINDEL(path, IndexKind::all));

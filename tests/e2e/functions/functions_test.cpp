@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "coverages/drawing.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkfeat/tables/sample_tables.h"
+#include "support/text.h"
 
 namespace zor::test {
 namespace {
@@ -55,8 +58,11 @@ TEST_F(MacroFunctions, Numbers) {
   const Outcome run =
       type({"[CALC ( 2 + 3 ) * 4 - 6 / 3]", "[SUBSTR abcdef [CALC 1 + 2]]", "[ROUND -2.5]",
             "[RANDOM 5 1 1000]", "[RANDOM 1 1000] [RANDOM 1 1000] [RANDOM 1 1000]",
-            "[RADANG 0.7853981633974 -DMS -BEARING]", "[RADANG 0.1 -GCC]"});
-  EXPECT_EQ(run.out, "18\ncdef\n-3\n112\n880 23 395\nN45-00-00E\n006g36c62cc\n") << run;
+            "[RADANG 0.7853981633974 -DMS -BEARING]", "[RADANG 0.1 -GCC]",
+            "[SORT 10 9 2*4 -NUMERIC]", "[SORT c 'a b' b -DESCEND]", "[SORT 10 9]"});
+  EXPECT_EQ(run.out,
+            "18\ncdef\n-3\n112\n880 23 395\nN45-00-00E\n006g36c62cc\n2*4,9,10\nc,b,'a b'\n10,9\n")
+      << run;
 }
 
 TEST_F(MacroFunctions, FileUnits) {
@@ -65,6 +71,101 @@ TEST_F(MacroFunctions, FileUnits) {
             "[CLOSE 1]", "[OPEN f st -READ]", "[READ 1 st] [VALUE st]", "[READ 1 st] [VALUE st]"});
   EXPECT_EQ(run.out, "1\n0\n0 102\n0\n1\n'it''s a b' 0\n' ' 102\n") << run;
   EXPECT_EQ(read_file("f"), "it's a b\n");
+}
+
+TEST_F(MacroFunctions, FilesOfADirectory) {
+  fs::create_directory("MyData");
+  for (const char* name : {"b.ksl", "a.ksl", "c.txt"})
+    write_file(fmt::format("MyData/{}", name), name);
+  const std::string long_name(100, 'n');
+  write_file("MyData/" + long_name, "");
+  const Outcome run = type({"[LISTFILE 'MyData/*.ksl' -FILE]",
+                            "[EXISTS [QUOTE [PATHNAME MyData/A.KSL]]] [EXISTS MyData/x.ksl]",
+                            "[COPY MyData/a.ksl MyData/b.ksl] [RENAME MyData/a.ksl MyData/b.ksl]",
+                            "[DELETE nosuch] [FILELIST MyData/n* out -FILE]",
+                            "[LISTFILE * -DIRECTORY] [LISTFILE 'MyData/*.txt' -FILE -FULL]",
+                            "[FILELIST * out -BOGUS]", "[LISTFILE *.ksl -FILE x y z]",
+                            "[LISTFILE 'nowhere/*' -FILE]",
+                            "[SCRATCHNAME] [OPEN xx00000 st -WRITE] [SCRATCHNAME]"});
+  EXPECT_EQ(run.out, "a.ksl,b.ksl\n.TRUE. .FALSE.\n102 101\n100 1\nmydata " +
+                         lower(fs::current_path().string()) + "/mydata/c.txt\nxx00000 1 xx00001\n")
+      << run;
+  EXPECT_THAT(run.err, HasSubstr("Argument  >> -BOGUS <<  invalid, function FILELIST"));
+  EXPECT_THAT(run.err, HasSubstr("Invalid number of arguments, function LISTFILE"));
+  EXPECT_THAT(run.err, HasSubstr("Argument  >> 'nowhere/*' <<  invalid, function LISTFILE"));
+  EXPECT_EQ(read_file("MyData/a.ksl"), "a.ksl");
+  EXPECT_EQ(read_file("MyData/b.ksl"), "b.ksl");
+  EXPECT_EQ(read_file("out"), long_name + "\n");
+}
+
+TEST_F(MacroFunctions, ItemsOfATable) {
+  make_table("t", {{"NAME", ItemType::character, 8, 8}, {"CODE", ItemType::integer, 3, 3}},
+             {{"b", "10"}, {"a", "9"}, {"x y", "10"}, {"b", "100"}});
+  const Outcome run =
+      type({"[LISTUNIQUE t -DABL name]", "[LISTUNIQUE t -DABL code]", "[LISTITEM t -DABL]",
+            "[ITEMINFO t -DABL code -FULLDEF]", "[ITEMINFO t -DABL code]",
+            "[ITEMINFO t -DABL nosuch]", "[ITEMINFO t -DABL nosuch -EXISTS]", "[EXISTS t -DABL]",
+            "[EXISTS u -DABL]", "[LISTUNIQUE t -DABL code list]"});
+  EXPECT_EQ(
+      run.out,
+      "a,b,'x y'\n9,10,100\nNAME CODE\n9,3,3,I,0\n3,3,I,0\n' '\n.FALSE.\n.TRUE.\n.FALSE.\n3\n")
+      << run;
+  EXPECT_EQ(read_file("list"), "9\n10\n100\n");
+}
+
+class Describe : public MacroFunctions {
+ protected:
+  /// Two unit squares side by side, three arcs and two labels, with polygon topology, in ALBERS.
+  static void make_parcels() {
+    draw("cov",
+         {{{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {{1, 1}, {2, 1}, {2, 0}, {1, 0}}, {{1, 0}, {1, 1}}},
+         {Label::at(1, 0, {0.5, 0.5}), Label::at(2, 0, {1.5, 0.5})});
+    ASSERT_EQ(zorexec({"topology", "cov"}).status, 0);
+    write_file(
+        "albers.prj",
+        "PROJECTION ALBERS\nUNITS METERS\nPARAMETERS\n29 30 0\n45 30 0\n-96 0 0\n23 0 0\n0\n0\n");
+    ASSERT_EQ(zorexec({"projection", "cov", "albers.prj"}).status, 0);
+  }
+};
+
+TEST_F(Describe, LeavesItsFindingsInReservedVariables) {
+  make_parcels();
+  write_file(
+      "m.ksl",
+      "&severity &error &ignore\n&type %DSC$ARCS%\n&describe cov\n"
+      "&type %DSC$ARCS% %DSC$SEGMENTS% %DSC$POLYGONS% %DSC$POINTS% %DSC$XMAX%\n"
+      "&type %DSC$QTOPOLOGY% %DSC$TOPOLOGY_POLYGONS% %DSC$XAT_BYTES% %DSC$QEDIT%\n"
+      "&type %PRJ$NAME% %PRJ$SP1%, %PRJ$CM%, %PRJ$UNITS% [LENGTH %PRJ$FLIP%]\n"
+      "&type [EXISTS cov -CLEAN] [EXISTS cov -ROUTE] [EXISTS cov -POLYGON] [EXISTS cov -COVER]\n"
+      "&type [EXISTS cov.x -POINT] %DSC$COVER% %DSC$FUZZY%\n&type [EXISTS cov -POINT.x]\n"
+      "&type %DSC$ARCSX%\n");
+  const Outcome run = zorexec({"run", "m"});
+  EXPECT_EQ(run.out,
+            "3 7 3 2 2\n.TRUE. 2 0 .FALSE.\nALBERS 29 30 00.0000, -96 00 00.0000, METERS 0\n"
+            ".TRUE. .FALSE. .TRUE. .TRUE.\n.FALSE. cov 0\n")
+      << run;
+  EXPECT_THAT(lines_of(run.err)[0], HasSubstr("Variable not set by previous &DESCRIBE directive"));
+  EXPECT_THAT(run.err, HasSubstr("Argument  >> -POINT.x <<  invalid, function EXISTS"));
+  EXPECT_THAT(run.err, HasSubstr("Undefined variable: DSC$ARCSX"));
+  EXPECT_THAT(run.err, testing::Not(HasSubstr("LIBRARIES")));
+}
+
+TEST_F(Describe, PrintsAReport) {
+  make_parcels();
+  const Outcome run = zorexec({"describe", "cov"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.out, HasSubstr("Description of DOUBLE precision coverage cov"));
+  EXPECT_THAT(run.out, HasSubstr("ARCS                                        3"));
+  EXPECT_THAT(run.out, HasSubstr("Arc Segments                                7"));
+  EXPECT_THAT(
+      run.out,
+      HasSubstr("POLYGONS                                    3        24               Yes\n"));
+  EXPECT_THAT(run.out, HasSubstr("Xmin = "));
+  EXPECT_THAT(run.out,
+              HasSubstr("The coverage has not been Edited since the last TOPOMAKE or TOPOTIDY."));
+  const Outcome missing = zorexec({"describe", "nosuch"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_THAT(missing.err, HasSubstr("Coverage nosuch not found"));
 }
 
 TEST_F(MacroFunctions, QuestionsAreAnsweredFromAPipe) {

@@ -50,6 +50,12 @@ class SdtsExport : public testing::Test {
     EXPECT_THAT(names_in("out"), testing::UnorderedElementsAreArray(files));
   }
 
+  /// Brings out/TR01 back as the coverage `cover`; anything but success throws.
+  static void must_import(const std::string& cover = "copy") {
+    const Outcome outcome = zorexec({"sdts", "import", "out/TR01", cover});
+    if (outcome.status != 0) throw std::runtime_error(outcome.err);
+  }
+
   static Ddf module(const std::string& name) { return Ddf("out/TR01" + name + ".DDF"); }
   static bool has_module(const std::string& name) {
     return std::filesystem::exists("out/TR01" + name + ".DDF");

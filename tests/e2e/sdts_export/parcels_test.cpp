@@ -1,8 +1,14 @@
 // The modules of a plain polygon coverage, and where its coordinates end up.
 
+#include <fmt/format.h>
+
 #include "coverages/drawing.h"
 #include "e2e/sdts_export/fixture.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table.h"
+#include "project/files/projection_file.h"
 #include "transfers/plain_modules.h"
 
 namespace zor::test {
@@ -128,6 +134,16 @@ TEST_F(SdtsExport, FollowsTheControlFile) {
   EXPECT_EQ(module("APPC").descriptions.at("ATTP").labels, "PARCELS_ID!SOLD");
   EXPECT_THAT(module("AIDF").lines("ATTP"), Contains(HasSubstr("|ROADCLS|CLASS|")));
 
+  // The import undoes the renaming and the shift; what was ignored stays away.
+  must_import();
+  EXPECT_THAT(numbers_in("COPY.AAT", "CLASS"), ElementsAre(1, 2, 30));
+  const Table parcels = DABOPN(DABPTH("COPY.PAT"));
+  ASSERT_TRUE(parcels);
+  EXPECT_FALSE(DABEXI(*parcels, "OWNER"));
+  EXPECT_THAT(numbers_in("COPY.PAT", "SOLD"), ElementsAre(0, 19870314, 20011130));
+  EXPECT_EQ(all_of(ARCOPN("copy")).at(0).points.at(1), (Point{500000, 4000000}));
+  EXPECT_THAT(texts_in("COPY.IDEN", "TITL"), ElementsAre("Demo"));
+
   must_export("SCALEFACTOR 7 7\n" + control, {"--scale", "2.5", "0"});
   EXPECT_EQ(value("IREF", "SFAX"), "2.500000000000000");
   EXPECT_EQ(value("IREF", "SFAY"), "7.000000000000000");
@@ -147,6 +163,10 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
     std::string reference;  // SFAX, SFAY, XORG and YORG
     std::string first_node;
     std::string system;
+    // What the import makes of it: where it puts the lower left corner, and the projection.
+    Point corner;
+    project::Datum datum = project::Datum::not_given;
+    Units units = Units::meters;
   };
   const Definition feet{
       .projection = ProjectionCode::state_plane, .zone = 3976, .units = Units::feet};
@@ -158,43 +178,68 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
                            .units = Units::decimal_degrees,
                            .spheroid = project::Spheroid::grs1980,
                            .datum = project::Datum::nad83};
+  const Definition polar{.projection = ProjectionCode::universal_polar,
+                         .z_units = project::ZUnits::feet,
+                         .spheroid = project::Spheroid::grs1980,
+                         .parameters = {0, 0, 0, 0, 900000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                         .datum = project::Datum::nad83};
   const Case cases[] = {
       {{.precision = Precision::single},
        "",
        {},
        "0.010000000000000|0.100000000000000|0.000000|0.000000",
        "50010000|40000000",
-       "UTM|NAS|17"},
+       "UTM|NAS|17",
+       {500000, 4000000},
+       project::Datum::nad27},
+      // Feet come back as metres of 0.304800609, the factor that the scale was written with.
       {{.corner = {2000000, 300000}, .projection = feet},
        "SHIFT 1000000 0",
        {},
        "0.003048006090000|0.000304800609000|304800.609000|0.000000",
        "100010000|300000000",
-       "SPCS|NAS|3976"},
+       "SPCS|NAS|3976",
+       {609601.218, 91440.1827},
+       project::Datum::nad27},
       {{.corner = {10, 4000000}, .projection = shifted},
        "SHIFT 7 0",
        {},
        "0.001000000000000|0.010000000000000|500000.000000|0.000000",
        "110000|400000000",
-       "UTM|NONE|17"},
+       "UTM|NONE|17",
+       {500010, 4000000}},
       {{.corner = {10, 4000000}, .projection = shifted},
        "SHIFT 7 0",
        {"--ignore-shift"},
        "0.000001000000000|0.010000000000000|7.000000|0.000000",
        "103000000|400000000",
-       "UTM|NONE|17"},
+       "UTM|NONE|17",
+       {10, 4000000}},
       {{.corner = {-102.3, -2.7}, .projection = zoneless},
        "SCALEFACTOR 1 1",
        {},
        "1.000000000000000|1.000000000000000|0.000000|0.000000",
        "-2|-3",
-       "UTM||31"},
+       "UTM||31",
+       {-102, -3}},
       {{.corner = {-120, -50}, .projection = degrees},
        "",
        {},
        "0.000001000000000|0.000000100000000|0.000000|0.000000",
        "-20000000|-500000000",
-       "GEO|NAX|0"},
+       "GEO|NAX|0",
+       {-120, -50},
+       project::Datum::nad83,
+       Units::decimal_degrees},
+      // Nothing of the polar projection but its name and zone, nor the z-units, comes back.
+      {{.corner = {2000000, 2000000}, .projection = polar},
+       "",
+       {},
+       "0.010000000000000|0.010000000000000|0.000000|0.000000",
+       "200010000|200000000",
+       "UPS|NAX|0",
+       {2000000, 2000000},
+       project::Datum::nad83},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reference);
@@ -203,6 +248,25 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
     EXPECT_THAT(module("IREF").lines("IREF").at(0), HasSubstr("BI32|" + c.reference));
     EXPECT_EQ(module("NO01").lines("SADR").at(0), c.first_node);
     EXPECT_EQ(module("XREF").lines("XREF").at(0), "XREF|1||" + c.system);
+
+    const std::string copy = fmt::format("copy{}", &c - cases);
+    must_import(copy);
+    const Point corner = all_of(ARCOPN(copy)).at(0).points.at(1);
+    EXPECT_NEAR(corner.x, c.corner.x, 1e-6);
+    EXPECT_NEAR(corner.y, c.corner.y, 1e-6);
+    Definition imported;
+    ASSERT_EQ(project::PRJGET(copy, project::DatasetKind::coverage, imported), Status::ok);
+    EXPECT_EQ(imported.units, c.units);
+    EXPECT_EQ(imported.datum, c.datum);
+    EXPECT_EQ(imported.x_shift, 0);
+    EXPECT_EQ(imported.z_units, project::ZUnits::none);
+    const project::Parameters& given = c.parcels.projection->parameters;
+    for (std::size_t i = 2; i < given.size(); ++i) {
+      if (given[i] != 0) {
+        EXPECT_NE(imported.parameters[i], given[i]) << i;
+      }
+    }
+    EXPECT_EQ(CTYPE(copy), c.parcels.precision);
     ASSERT_EQ(CDELET("parcels"), Status::ok);
   }
 }

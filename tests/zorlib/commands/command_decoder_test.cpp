@@ -28,6 +28,8 @@ constexpr std::string_view usage_file = R"(# A small editor
 class CommandDecoder : public testing::Test {
  protected:
   void SetUp() override {
+    USGSO1(false);
+    USGSO3(false);
     test::write_file("editor.usg", usage_file);
     ASSERT_EQ(CLIINI("editor.usg"), Status::ok);
   }

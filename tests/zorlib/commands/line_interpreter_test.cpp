@@ -48,6 +48,7 @@ TEST(LineInterpreter, SeparatorsAndOddTokens) {
       {"'open j", {0}},
       {"-AIRY +5 #x 35000000N", {0, 0, 0, 0}},
       {"j \\", {0, 0}},
+      {"alb,,12.5 'it''s' AL 3000000000 dm #", {3223, -1, 1002, 1000, -2, 1001, 3165, 1003}},
       {"x sphere spher grs lambert lambert_azimuthal_and_more", {3003, 3039, -2, -2, 3224, 3231}},
   };
   for (const auto& [line, codes] : cases)

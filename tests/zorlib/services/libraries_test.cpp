@@ -11,6 +11,7 @@
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "zorlib/arguments/registration.h"
+#include "zorlib/files/formatted_files.h"
 #include "zorlib/files/workspaces.h"
 #include "zorlib/libraries/database_definition.h"
 #include "zorlib/libraries/layer_tables.h"
@@ -148,6 +149,42 @@ TEST_F(Libraries, TheCatalogueAndTheLayersAreRead) {
                                             "Only the first 500 will be processed"));
 }
 
+TEST_F(Libraries, TheClassesOfALayerAreSummedAsStored) {
+  using enum FeatureClass;
+  const auto add_class = [](const std::string& cover, FeatureClass feature_class) {
+    const bool made = feature_class == point ? LABCRE(cover).close() == Status::ok
+                      : feature_class == arc
+                          ? bool(ARCWT(*ARCCRE(cover), Arc{.points = {{0, 0}, {1, 1}}}))
+                          : bool(PALCRE(cover));
+    return made && DABCAT(cover, feature_class).close() == Status::ok;
+  };
+  // Points that label polygons carry no table of their own, so 1 and 3 never come together.
+  const std::vector<std::pair<std::vector<FeatureClass>, int>> cases{
+      {{}, 0}, {{arc}, 2}, {{point}, 3}, {{point, arc}, 5}, {{polygon}, 1}, {{arc, polygon}, 4}};
+  std::vector<std::string> names;
+  std::vector<std::string> covers;
+  std::vector<std::string> expected;
+  fs::create_directories("lib");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    names.push_back(fmt::format("L{}", i));
+    covers.push_back(fmt::format("c{}", i));
+    expected.push_back(fmt::format("c{}:{}", i, cases[i].second));
+    ASSERT_EQ(CCREAT("lib/" + covers[i]), Status::ok);
+    for (const auto feature_class : cases[i].first)
+      ASSERT_TRUE(add_class("lib/" + covers[i], feature_class));
+  }
+  std::vector<std::pair<const char*, const char*>> rows;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    rows.emplace_back(names[i].c_str(), covers[i].c_str());
+  make_table("lib/database", "LAYERS", "COVERAGE", rows);
+
+  auto scan = MLLSTA("lib", names).value();
+  std::vector<std::string> found;
+  while (const auto layer = MLLNXT(scan))
+    found.push_back(fmt::format("{}:{}", layer->coverage, layer->classes));
+  EXPECT_EQ(found, expected);
+}
+
 TEST(Workspaces, AreMadeOnceAndOnlyTheyAreDeleted) {
   const test::TempWorkspace workspace;
   write_file("Plain/data", "1");
@@ -159,6 +196,45 @@ TEST(Workspaces, AreMadeOnceAndOnlyTheyAreDeleted) {
   EXPECT_THAT(test::names_in("Plain"), ElementsAre("dabl", "data"));
   EXPECT_EQ(WRKDEL("plain"), Status::ok);
   EXPECT_THAT(test::names_in(), ElementsAre("New"));
+}
+
+TEST(Workspaces, ListTheirCoveragesInPiecesFromACursor) {
+  const test::TempWorkspace workspace;
+  ASSERT_EQ(WRKCRE("w"), Status::ok);
+  for (const char* cover : {"w/d", "w/b", "w/a"})
+    ASSERT_EQ(CCREAT(cover), Status::ok);
+  write_file("w/c/data", "1");  // a directory that is no coverage
+  write_file("w/e", "1");
+  int cursor = 1;
+  std::vector<std::string> names;
+  for (auto piece = WRKCOV("w", 2, cursor); piece && !piece->empty();
+       piece = WRKCOV("w", 2, cursor)) {
+    EXPECT_LE(piece->size(), 2u);
+    names.insert(names.end(), piece->begin(), piece->end());
+  }
+  EXPECT_THAT(names, ElementsAre("a", "b", "d"));
+  EXPECT_EQ(WRKCOV("w/c", 2, cursor).error(), CoverageListing::not_a_workspace);
+  EXPECT_EQ(WRKSET("w"), WorkspaceChange::ok);
+  EXPECT_EQ(WRKSET("c"), WorkspaceChange::plain_directory);
+  EXPECT_EQ(WRKSET("none"), WorkspaceChange::failed);
+}
+
+TEST(FormattedFiles, AppendAfterTheLastRecordOfAFileThatExists) {
+  const test::TempWorkspace workspace;
+  write_file("two", "a\nb");
+  write_file("empty", "");
+  std::filesystem::create_directory("dir");
+  for (const char* name : {"two", "empty"}) {
+    auto unit = AAPPEN(name);
+    ASSERT_TRUE(unit) << name;
+    ASSERT_EQ(write_record(*unit, "c"), Status::ok);
+    ASSERT_EQ(ACLOSE(unit), Status::ok);
+  }
+  EXPECT_EQ(test::read_file("two"), "a\nb\nc\n");
+  EXPECT_EQ(test::read_file("empty"), "c\n");
+  EXPECT_FALSE(AAPPEN("none"));
+  EXPECT_FALSE(AAPPEN("dir"));
+  EXPECT_FALSE(std::filesystem::exists("none"));
 }
 
 }  // namespace

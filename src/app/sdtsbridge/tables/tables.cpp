@@ -10,6 +10,10 @@
 namespace zor::sdts {
 
 Table dabl_create(const TableName& name) {
+  if (std::ssize(trim(name.name)) > max_table_name_length) {
+    INFORM("DABL file name <%1%> is longer than %2% characters", name.name, max_table_name_length);
+    return {};
+  }
   Table table = DABDEF(name);
   if (!table) INFORM("DABL file <%1%> already exists or Directory not found", name.name);
   return table;

@@ -21,6 +21,7 @@ std::vector<std::span<const Member>> by_feature(Membership& membership) {
     return runs_of(members, &Member::feature);
   }
   std::vector<std::span<const Member>> rows;
+  rows.reserve(members.size());
   for (const Member& row : members)
     rows.emplace_back(&row, 1);
   return rows;

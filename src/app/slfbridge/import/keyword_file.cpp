@@ -1,6 +1,7 @@
 #include "app/slfbridge/import/keyword_file.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include <fmt/format.h>
 
@@ -15,10 +16,10 @@ using Values = std::vector<std::string_view>;
 /// or the later values would be read into the wrong fields.
 std::string line_of(std::string_view opening, Values values) {
   bool filled_follows = false;
-  for (auto value = values.rbegin(); value != values.rend(); ++value) {
-    *value = trim_right(*value);
-    if (filled_follows && (value->empty() || value->starts_with('#'))) *value = "#";
-    filled_follows = filled_follows || !value->empty();
+  for (std::string_view& value : std::views::reverse(values)) {
+    value = trim_right(value);
+    if (filled_follows && (value.empty() || value.starts_with('#'))) value = "#";
+    filled_follows = filled_follows || !value.empty();
   }
   return filled_follows ? fmt::format("{} {}\n", opening, fmt::join(values, " ")) : "";
 }

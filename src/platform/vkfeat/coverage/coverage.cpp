@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
@@ -117,6 +118,14 @@ std::optional<Rollback> create_coverage(std::string_view cover) {
   const std::string path = ANAME(cover, PathCode::dataset);
   const std::string table_directory = DABZOR(path).directory;
   if (equal_ignoring_case(path, table_directory)) return std::nullopt;
+  // Its tables are named after it, and the table directory has room for names of a given length.
+  if (std::ssize(DABZOR(path).with_extension("TIC").name) > max_table_name_length) {
+    NONFTL(
+        "Coverage name %1% leaves no room for the names of its tables, which have at most %2% "
+        "characters.",
+        cover, max_table_name_length);
+    return std::nullopt;
+  }
 
   Surroundings before{dexistC(table_directory), tables_of(path)};
   if (DCREAT(path) != Status::ok) return std::nullopt;

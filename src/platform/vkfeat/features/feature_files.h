@@ -102,7 +102,7 @@ Owned<AnnotationChannel> ANNOPN(std::string_view cover, std::string_view subclas
 Owned<AnnotationChannel> ANNCRE(std::string_view cover, std::string_view subclass);
 [[nodiscard]] bool ANNEXI(std::string_view cover, std::string_view subclass);
 /// Appends an annotation. One whose id is 0 gets its record number as id.
-Result<std::int32_t> ANNWT(AnnotationChannel channel, Annotation annotation);
+Result<std::int32_t> ANNWT(AnnotationChannel channel, Annotation note);
 inline constexpr auto& ANNRD = FeatureFile<Annotation>::read_next;
 inline constexpr auto& ANNRDR = FeatureFile<Annotation>::read;
 inline constexpr auto& ANNREW = FeatureFile<Annotation>::rewind;

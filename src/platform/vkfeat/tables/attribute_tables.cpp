@@ -239,10 +239,11 @@ Status rename_coverage_tables(std::string_view from, std::string_view to) {
   if (pending.commit() != Status::ok) return Status::failed;
   for (const DirectoryEntry& entry : renamed) {
     const auto old = directory->find_entry(entry.name);
+    // The new name first: should this stop in between, the name still leads to one whole table.
+    if (directory->store(entry) != Status::ok) return Status::failed;
     if (old && old->number != entry.number && StoredTable::erase(*directory, *old) != Status::ok) {
       return Status::failed;
     }
-    if (directory->store(entry) != Status::ok) return Status::failed;
   }
   return Status::ok;
 }

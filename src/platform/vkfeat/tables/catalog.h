@@ -63,6 +63,17 @@ struct CoverageTable {
 /// order, names in upper case. Nothing when the table directory is missing or damaged.
 [[nodiscard]] std::optional<std::vector<CoverageTable>> dabmatC(const TableName& coverage);
 
+/// While one lives, each table directory that is read to look a table up is read once in this
+/// process, and then taken as it was: for a long run of questions that change nothing, such as a
+/// listing. A table directory written meanwhile by this process is read again.
+class TableDirectorySnapshot {
+ public:
+  TableDirectorySnapshot();
+  ~TableDirectorySnapshot();
+  TableDirectorySnapshot(const TableDirectorySnapshot&) = delete;
+  TableDirectorySnapshot& operator=(const TableDirectorySnapshot&) = delete;
+};
+
 // ---- The table directory, record by record ----
 
 struct DirectoryEntry {

@@ -34,6 +34,13 @@ bool file_exists(const std::string& path) {
   return fs::exists(path, ignored);
 }
 
+/// A copy of the entry in use with this number, which outlives changes to the directory.
+std::optional<DirectoryEntry> entry_numbered(const TableDirectory& directory, int number) {
+  const auto found = std::ranges::find(directory.entries(), number, &DirectoryEntry::number);
+  if (found == directory.entries().end() || found->deleted) return std::nullopt;
+  return *found;
+}
+
 void remove_file(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
@@ -250,7 +257,7 @@ Status StoredTable::load() {
       std::ranges::all_of(*numbers, [&](int n) { return n >= 1 && n <= record_count_; }));
 }
 
-Status StoredTable::reopen_rows(std::string path) {
+Status StoredTable::reopen_rows(const std::string& path) {
   auto rows = File::open(path, File::Mode::update);
   if (!rows) return Status::failed;
   rows_.abandon();
@@ -299,17 +306,15 @@ Status StoredTable::save_deletions() {
 Status StoredTable::enter_as_external(const std::string& link) {
   auto directory = TableDirectory::open(paths_.directory(), TableDirectory::Lock::exclusive);
   if (!directory) return Status::failed;
-  const auto found =
-      std::ranges::find(directory->entries(), paths_.number(), &DirectoryEntry::number);
-  if (found == directory->entries().end() || found->deleted) return Status::failed;
-  const DirectoryEntry before = *found;
-  DirectoryEntry after = before;
+  const auto before = entry_numbered(*directory, paths_.number());
+  if (!before) return Status::failed;
+  DirectoryEntry after = *before;
   after.external = true;
 
   // The entry goes first: it can be put back, whereas the link replaces the internal rows.
   if (directory->store(after) != Status::ok) return Status::failed;
   if (write_whole_file(paths_.data(), link) == Status::ok) return Status::ok;
-  static_cast<void>(directory->store(before));
+  static_cast<void>(directory->store(*before));
   return Status::failed;
 }
 

@@ -58,7 +58,7 @@ class StoredTable {
 
  private:
   Status load();
-  Status reopen_rows(std::string path);
+  Status reopen_rows(const std::string& path);
   Status count_records();
   Status copy_rows(File& target, std::string_view appended);
   Status save_deletions();

@@ -8,9 +8,11 @@
 #include <bitset>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 
 #include <fmt/format.h>
 
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/item_list.h"
 #include "support/bytes.h"
 #include "support/file.h"
@@ -132,10 +134,35 @@ bool TableDirectory::exists(const std::string& directory) {
   return !directory.empty() && fs::is_regular_file(directory_file(directory), ignored);
 }
 
+namespace {
+
+/// The directories read while a `TableDirectorySnapshot` lives, by the path of their file.
+struct Snapshots {
+  int depth = 0;
+  std::map<std::string, std::vector<DirectoryEntry>, std::less<>> read;
+};
+
+Snapshots snapshots;
+
+}  // namespace
+
+TableDirectorySnapshot::TableDirectorySnapshot() { ++snapshots.depth; }
+
+TableDirectorySnapshot::~TableDirectorySnapshot() {
+  if (--snapshots.depth == 0) snapshots.read.clear();
+}
+
 std::optional<TableDirectory> TableDirectory::open(const std::string& directory, Lock lock) {
   if (!exists(directory)) return std::nullopt;
   const std::string path = directory_file(directory);
   const bool exclusive = lock == Lock::exclusive;
+  if (exclusive) {
+    snapshots.read.erase(path);
+  } else if (const auto kept = snapshots.read.find(path); kept != snapshots.read.end()) {
+    TableDirectory snapshot(directory, -1);
+    snapshot.entries_ = kept->second;
+    return snapshot;
+  }
   const int descriptor = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
   TableDirectory opened(directory, descriptor);
@@ -146,6 +173,7 @@ std::optional<TableDirectory> TableDirectory::open(const std::string& directory,
   auto entries = read_entries(path);
   if (!entries) return std::nullopt;
   opened.entries_ = std::move(*entries);
+  if (!exclusive && snapshots.depth > 0) snapshots.read.emplace(path, opened.entries_);
   return opened;
 }
 

@@ -247,6 +247,22 @@ TEST_F(Tables, AFullDiskIsReportedAndChangesNothing) {
   EXPECT_EQ(table.close(), Status::failed);
 }
 
+TEST_F(Tables, ASnapshotReadsADirectoryOnceUntilThisProcessWritesIt) {
+  make_table("a", {{"N", integer, 2, 2}});
+  const std::string saved = read_file("dabl/zor.dir");
+  {
+    const TableDirectorySnapshot snapshot;
+    EXPECT_TRUE(table_exists(DABPTH("a")));
+    write_file("dabl/zor.dir", "");  // as another process might
+    EXPECT_TRUE(table_exists(DABPTH("a")));
+    write_file("dabl/zor.dir", saved);
+    make_table("b", {{"N", integer, 2, 2}});
+    EXPECT_TRUE(table_exists(DABPTH("b")));
+    write_file("dabl/zor.dir", "");
+  }
+  EXPECT_FALSE(table_exists(DABPTH("a")));
+}
+
 TEST_F(Tables, ProcessesCreatingTablesAtOnceDoNotCollide) {
   constexpr int processes = 4;
   constexpr int tables_each = 40;

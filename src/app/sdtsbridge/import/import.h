@@ -1,4 +1,5 @@
-// Importing one layer of a transfer as a new coverage.
+// Importing one layer of a transfer as a new coverage, with its tables, its polygon topology and,
+// on request, a second coverage of its entity points.
 #pragma once
 
 #include <string>
@@ -15,10 +16,11 @@ struct ImportRequest {
   std::string layer = {};        ///< None: the layer of the first line module.
   /// Neither follow an external master data dictionary nor import DDOM and DDDF.
   bool skip_dictionary = false;
-  bool verbose = false;
+  bool verbose = false;  ///< Progress texts; a failed import then leaves what it made.
 };
 
-/// Succeeds only when the coverage has been made.
+/// Succeeds only when the coverage has been made. Otherwise nothing of it is left, unless the
+/// import was verbose.
 Status sdts_import(const ImportRequest& request);
 
 }  // namespace zor::sdts

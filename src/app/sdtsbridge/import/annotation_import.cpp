@@ -1,0 +1,240 @@
+#include "app/sdtsbridge/import/annotation_import.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/names.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+/// The place of `word` in `words`; nothing for a word not among them.
+std::optional<std::size_t> place_of(std::span<const std::string_view> words,
+                                    std::string_view word) {
+  const auto found = std::ranges::find(words, word);
+  if (found == words.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - words.begin());
+}
+
+/// The numbers of a text such as "3 7 12"; reading stops at anything else.
+template <class Number>
+std::vector<Number> numbers_in_text(std::string_view text) {
+  std::vector<Number> numbers;
+  while (true) {
+    text = trim_left(text);
+    if (text.empty()) return numbers;
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc()) return numbers;
+    numbers.push_back(number);
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  }
+}
+
+/// Keeps the first `most` of `values`, with a message when there were more.
+template <class Values>
+void cut_to(Values& values, std::size_t most, std::string_view what, std::int64_t id) {
+  if (values.size() <= most) return;
+  INFORM(" Annotation %1% has more %2% than fit; the first %3% are kept.", id, what, most);
+  values.resize(most);
+}
+
+/// What the text module says of one annotation; the subclass only when it says one.
+void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
+                  Annotation& annotation, std::string& subclass, std::int64_t id) {
+  const auto text = [&](std::string_view label) { return text_of(record, "ATTP", label); };
+  const auto number = [&](std::string_view label) {
+    return number_of(record, "ATTP", label).value_or(0);
+  };
+  annotation.text = trim_right(text(text_label));
+  cut_to(annotation.text, Annotation::max_text, "characters", id);
+  if (record.find("ATTP", "SUBCLASS") == nullptr) return;
+  subclass = trim(text("SUBCLASS"));
+
+  annotation.offset_x = number("OFFSETX");
+  annotation.offset_y = number("OFFSETY");
+  annotation.height = number("HEIGHT");
+  annotation.gap = static_cast<float>(number("GAP"));
+  annotation.symbol = static_cast<std::int32_t>(number("SYMBOL"));
+  annotation.level = static_cast<std::int32_t>(number("LEVEL"));
+  annotation.alignment = static_cast<std::int32_t>(
+      place_of(layouts::alignment_words, trim(text("ALIGNMENT"))).value_or(0));
+
+  // The thirteenth flag stands for no justification at all.
+  const std::string justify_text = text("JUSTIFY");
+  const std::string_view justify = trim(justify_text);
+  const std::size_t flag = justify.empty()
+                               ? std::size(layouts::justification_words)
+                               : place_of(layouts::justification_words, justify).value_or(0);
+  annotation.placements.fill(0);
+  annotation.placements.at(flag) = 1;
+
+  std::vector<std::int16_t> skips = numbers_in_text<std::int16_t>(text("SKIP_PTR"));
+  cut_to(skips, Annotation::max_parts, "skip values", id);
+  annotation.part_starts.fill(0);
+  std::ranges::copy(skips, annotation.part_starts.begin());
+  annotation.part_count = static_cast<std::int32_t>(skips.size());
+
+  const std::vector<double> arrow = numbers_in_text<double>(text("ARROW"));
+  annotation.arrow.clear();
+  for (std::size_t i = 0; i + 1 < arrow.size(); i += 2) {
+    annotation.arrow.push_back({arrow[i], arrow[i + 1]});
+  }
+  cut_to(annotation.arrow, Annotation::max_arrow_points, "arrow points", id);
+}
+
+/// The placement points: SADR, then OSAD.
+bool read_points(const ImportJob& job, const iso8211::Record& record, Annotation& annotation,
+                 std::vector<Point>& scratch) {
+  annotation.points.clear();
+  if (!read_addresses(record, "SADR", scratch) || scratch.empty()) return false;
+  annotation.points.push_back(job.decode(scratch.front()));
+  static_cast<void>(read_addresses(record, "OSAD", scratch));
+  for (const Point point : scratch)
+    annotation.points.push_back(job.decode(point));
+  cut_to(annotation.points, Annotation::max_points, "points",
+         integer_of(record, "PNTS", "RCID").value_or(0));
+  return true;
+}
+
+/// The annotation of one subclass at a time, and its attribute table.
+class Subclasses {
+ public:
+  explicit Subclasses(ImportJob& job) : job_(&job) {}
+
+  /// Goes on with `subclass`: a new one is created, one met before is appended to.
+  Status switch_to(const std::string& subclass) {
+    if (channel_ && subclass == current_) return Status::ok;
+    if (close() != Status::ok) return Status::failed;
+    if (!subclass.empty() && (!is_safe_name(subclass) || subclass.size() > 16)) {
+      NONFTL(" Annotation subclass <%1%> can not be made.", subclass);
+      return Status::failed;
+    }
+    const bool met = std::ranges::find(met_, subclass) != met_.end();
+    channel_ =
+        met ? ANNOPN(job_->cover, subclass, FeatureAccess::update) : ANNCRE(job_->cover, subclass);
+    if (!channel_) {
+      INFORM(" Error creating anno feature TXT.");
+      return Status::failed;
+    }
+    if (!met) met_.push_back(subclass);
+    current_ = subclass;
+    if (job_->transfer.verbose)
+      INFORM("   SubClass  %1% ", subclass.empty() ? "<blank>" : subclass);
+    return Status::ok;
+  }
+
+  /// The attribute table of the current subclass from `module`, once for each subclass.
+  Status attributes_from(const std::string& module) {
+    if (module.empty() || module == attribute_module_) return Status::ok;
+    if (attributes_ && attributes_->finish() != Status::ok) return Status::failed;
+    attributes_.reset();
+    attribute_module_ = module;
+    const AttributeTarget target{job_->cover,
+                                 FeatureClass::annotation,
+                                 current_,
+                                 {{upper(current_) + "_ID", upper(current_) + "-ID"}},
+                                 job_->cover};
+    Result<OwnAttributes> opened = OwnAttributes::of(*job_, target, module);
+    if (!opened) return Status::failed;
+    attributes_.emplace(*std::move(opened));
+    return Status::ok;
+  }
+
+  Status write(const iso8211::Record& point, const Annotation& annotation) {
+    const Result<std::int32_t> number = ANNWT(*channel_, annotation);
+    if (!number) {
+      INFORM(" Error writing anno feature TXT.");
+      return Status::failed;
+    }
+    if (!attributes_) return Status::ok;
+    if (integer_of(point, "ATID", "RCID") != *number) {
+      INFORM(" TXT and TAT record number mismatch.");
+    }
+    attributes_->next(point);
+    if (!put(attributes_->row(), attributes_->table(), upper(current_) + "#", *number)) {
+      return Status::failed;
+    }
+    return attributes_->write(*number);
+  }
+
+  Status close() {
+    if (attributes_ && attributes_->finish() != Status::ok) return Status::failed;
+    attributes_.reset();
+    attribute_module_.clear();
+    return channel_ ? channel_.close() : Status::ok;
+  }
+
+ private:
+  ImportJob* job_;
+  Owned<AnnotationChannel> channel_;
+  std::string current_;
+  std::vector<std::string> met_;
+  std::optional<OwnAttributes> attributes_;
+  std::string attribute_module_;
+};
+
+}  // namespace
+
+Status imp_txt(ImportJob& job) {
+  const LocatedModule located = find_catd_mod(job.transfer, "NL");
+  if (located.entry == nullptr) return Status::ok;
+  auto points = open_module(located, {"imp_txt"});
+  if (!points) return Status::failed;
+  const iso8211::Reader::Position start = points->reader().position();
+  const iso8211::Record* first = points->next();
+  if (first == nullptr) {
+    if (points->failed()) return Status::failed;
+    INFORM(" imp_zor_txt: empty %1% module.", located.entry->name);
+    return Status::ok;
+  }
+  const std::string text_module(trim(text_of(*first, "PAID", "MODN")));
+  const std::string text_label(trim(text_of(*first, "PAID", "ATLB")));
+  points->reader().restore(start);
+  const LocatedModule texts_located = find_catd_mod(job.transfer, text_module);
+  if (texts_located.entry == nullptr) {
+    NONFTL(" Module %1% missing.", text_module);
+    return Status::failed;
+  }
+  auto texts = open_module(texts_located, {"imp_txt"});
+  if (!texts) return Status::failed;
+  if (job.transfer.verbose) {
+    INFORM(" %1% from %2%... ", "Creating annotations feature", located.entry->name);
+  }
+
+  Subclasses subclasses(job);
+  Annotation annotation;
+  std::string subclass;
+  std::vector<Point> scratch;
+  const bool own = job.transfer.is_own();
+  while (const iso8211::Record* point = points->next()) {
+    const iso8211::Record* text = texts->next();
+    if (text == nullptr) break;
+    const std::int64_t id = integer_of(*point, "PNTS", "RCID").value_or(0);
+    if (!own) annotation = Annotation{};
+    if (!read_points(job, *point, annotation, scratch)) {
+      NONFTL(" Annotation %1% has no readable spatial address.", id);
+      return Status::failed;
+    }
+    txt_rec_read(*text, text_label, annotation, subclass, id);
+    if (subclasses.switch_to(subclass) != Status::ok) return Status::failed;
+    if (own && subclasses.attributes_from(std::string(trim(text_of(*point, "ATID", "MODN")))) !=
+                   Status::ok) {
+      return Status::failed;
+    }
+    if (subclasses.write(*point, annotation) != Status::ok) return Status::failed;
+  }
+  if (points->failed() || texts->failed()) return Status::failed;
+  return subclasses.close();
+}
+
+}  // namespace zor::sdts

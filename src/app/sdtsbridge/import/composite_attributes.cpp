@@ -1,0 +1,73 @@
+#include "app/sdtsbridge/import/composite_attributes.h"
+
+#include <utility>
+
+#include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/import/own_attributes.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+
+CompositeAttributes::CompositeAttributes(ImportJob& job, FeatureClass feature_class,
+                                         std::string subclass, std::string_view table_cover)
+    : job_(&job),
+      class_(feature_class),
+      subclass_(std::move(subclass)),
+      table_cover_(table_cover.empty() ? job.cover : std::string(table_cover)) {}
+
+Status CompositeAttributes::create(bool with_modn_id) {
+  table_ = DABCAT(table_cover_, class_, subclass_);
+  if (!table_) return Status::failed;
+  if (!with_modn_id) return Status::ok;
+  const ItemDefinition modn_id{std::string(record_key), ItemType::binary, 4, 5, 0};
+  return status_of(DABADI(*table_, modn_id) == AddItemStatus::ok);
+}
+
+Result<std::int64_t> CompositeAttributes::modn_id(const iso8211::Record& record, std::int64_t id) {
+  read_references(record, "ATID", references_);
+  for (const Reference& reference : references_) {
+    AddNew_NamLst(upper(reference.module), modules_);
+    id = reference.record;
+  }
+  if (modules_.size() > 1) {
+    WARN(" Import %1%: Do not support one to many relation. ", subclass_);
+    return Status::failed;
+  }
+  return id;
+}
+
+bool CompositeAttributes::put_modn_id(Record& row, std::int64_t id) const {
+  return !DABEXI(*table_, record_key) || put(row, *table_, record_key, static_cast<double>(id));
+}
+
+Status CompositeAttributes::finish() {
+  if (table_.close() != Status::ok) return Status::failed;
+  for (const std::string& module : modules_) {
+    bool existed = false;
+    if (imp_attr_primary(*job_, job_->cover, class_, subclass_, module, existed) != Status::ok)
+      return Status::failed;
+    job_->transfer.relates.relx_modn(job_->cover, feature_table_extension(class_, subclass_),
+                                     module);
+  }
+  return Status::ok;
+}
+
+Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTarget own_target,
+                             std::optional<OwnAttributes>& own, CompositeAttributes& foreign) {
+  if (job.transfer.is_own()) {
+    auto opened = OwnAttributes::open(job, composite, std::move(own_target), "");
+    if (!opened) return Status::failed;
+    if (*opened) own.emplace(std::move(**opened));
+  }
+  if (own) return Status::ok;
+  if (foreign.create(f123_seek_fld(composite.ddr(), "ATID")) != Status::ok) {
+    INFORM(" Error creating the table of composite %1%.", ENAME(composite.path()));
+    return Status::failed;
+  }
+  return Status::ok;
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,28 @@
+#include "app/sdtsbridge/import/job.h"
+
+#include <limits>
+
+#include "platform/vkbase/paths.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+
+void NodeArcs::node_arc_min(std::int64_t node, std::int32_t arc) {
+  if (!is_record_number(node)) return;
+  const auto slot = static_cast<std::size_t>(node);
+  if (slot >= arcs_.size()) arcs_.resize(slot + 1);
+  if (arcs_[slot] == 0 || arcs_[slot] > arc) arcs_[slot] = arc;
+}
+
+std::int32_t NodeArcs::of(std::int64_t node) const {
+  if (node < 1 || static_cast<std::uint64_t>(node) >= arcs_.size()) return 0;
+  return arcs_[static_cast<std::size_t>(node)];
+}
+
+std::string ImportJob::cover_name() const { return upper(EFILE(cover)); }
+
+bool is_record_number(std::int64_t id) {
+  return id >= 1 && id <= std::numeric_limits<std::int32_t>::max();
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,79 @@
+// All that one import knows, shared by its readers.
+//
+// A reader fails, after a message, whenever what it makes of its modules is not complete; a
+// transfer that lacks its modules gives nothing to read, which is no failure. What the import
+// creates is removed with the job unless it is committed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/spatial_reference.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/geometry.h"
+
+namespace zor::sdts {
+
+/// For each node, the smallest number of the arcs that begin or end there.
+class NodeArcs {
+ public:
+  void reserve(std::size_t nodes) { arcs_.reserve(nodes + 1); }
+  /// Nodes below 1 are not recorded.
+  void node_arc_min(std::int64_t node, std::int32_t arc);
+  /// 0 for a node that no arc touches.
+  [[nodiscard]] std::int32_t of(std::int64_t node) const;
+
+ private:
+  std::vector<std::int32_t> arcs_;
+};
+
+/// What the scans of one object module found.
+struct ObjectModule {
+  RecordIds ids;
+  References attributes = References::none;
+};
+
+struct ImportJob {
+  /// The coverage's name in upper case: "PARCELS" for ".../parcels".
+  [[nodiscard]] std::string cover_name() const;
+  /// "PARCELS#" and "PARCELS-ID".
+  [[nodiscard]] std::string number_item() const { return cover_name() + '#'; }
+  [[nodiscard]] std::string id_item() const { return cover_name() + "-ID"; }
+
+  /// The coordinates of a spatial address.
+  [[nodiscard]] Point decode(Point address) const { return reference.decode(address); }
+
+  // Absolute; the second is empty when there is none.
+  std::string cover;
+  std::string point_cover;
+  /// Neither an external master data dictionary nor the definitions and domains are read.
+  bool skip_dictionary = false;
+
+  Transfer transfer;
+  ConvCtrl control;  ///< There is no control file on import; its rules are the defaults.
+  InternalReference reference;
+  Precision precision = Precision::double_;
+  Precision point_precision = Precision::double_;
+
+  NodeArcs node_arcs;
+  // The scans of other producers' modules, for the readers that resolve references.
+  ObjectModule lines;
+  ObjectModule polygons;
+  ObjectModule nodes;
+  /// How many records the readers found, for the totals; nothing for a module not read.
+  std::optional<std::int64_t> node_count, arc_count, polygon_count, point_count;
+};
+
+/// Informs of the features that the import has made.
+void imp_totals(const ImportJob& job);
+
+/// Ids from a transfer become record numbers: they must lie in 1 to 2^31 - 1.
+[[nodiscard]] bool is_record_number(std::int64_t id);
+
+}  // namespace zor::sdts

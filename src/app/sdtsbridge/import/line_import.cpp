@@ -1,0 +1,260 @@
+#include "app/sdtsbridge/import/line_import.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "app/sdtsbridge/import/foreign_attributes.h"
+#include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+
+namespace zor::sdts {
+namespace {
+
+constexpr std::size_t most_points = Arc::max_points;
+
+double arc_length(const Arc& arc) {
+  double length = 0;
+  for (std::size_t i = 1; i < arc.points.size(); ++i) {
+    length +=
+        std::hypot(arc.points[i].x - arc.points[i - 1].x, arc.points[i].y - arc.points[i - 1].y);
+  }
+  return length;
+}
+
+/// What one chain says, before it becomes arcs.
+struct Chain {
+  std::int64_t id = 0;
+  std::int32_t from_node = 0, to_node = 0, left = 0, right = 0;
+  std::vector<Point> points;
+};
+
+/// Reads the coordinates and the references of a chain. False, after a message, for a reference
+/// to a record that the module does not have.
+bool read_chain(const ImportJob& job, const iso8211::Record& record, Chain& chain) {
+  chain.id = integer_of(record, "LINE", "RCID").value_or(0);
+  const auto reference = [&](std::string_view tag, const ObjectModule& module) {
+    const std::int64_t id = integer_of(record, tag, "RCID").value_or(0);
+    if (job.transfer.is_own()) {
+      return id >= 0 && static_cast<std::size_t>(id) <= module.ids.size()
+                 ? static_cast<std::int32_t>(id)
+                 : -1;
+    }
+    return module.ids.find_obj_rec(id);
+  };
+  chain.left = reference("PIDL", job.polygons);
+  chain.right = reference("PIDR", job.polygons);
+  chain.from_node = reference("SNID", job.nodes);
+  chain.to_node = reference("ENID", job.nodes);
+  if (chain.left < 0 || chain.right < 0 || chain.from_node < 0 || chain.to_node < 0) {
+    NONFTL(" Chain %1% refers to a polygon or node that the transfer does not have.", chain.id);
+    return false;
+  }
+  if (!read_addresses(record, "SADR", chain.points)) {
+    NONFTL(" Chain %1% has an unreadable spatial address.", chain.id);
+    return false;
+  }
+  for (Point& point : chain.points)
+    point = job.decode(point);
+  return true;
+}
+
+/// Writes one arc, records it at its nodes and returns its number.
+Result<std::int32_t> write_arc(ImportJob& job, ArcChannel arcs, const Arc& arc) {
+  const Result<std::int32_t> number = ARCWT(arcs, arc);
+  if (!number) {
+    NONFTL(" Error writing arc %1%.", arc.user_id);
+    return Status::failed;
+  }
+  job.node_arcs.node_arc_min(arc.from_node, *number);
+  job.node_arcs.node_arc_min(arc.to_node, *number);
+  return *number;
+}
+
+/// The AAT's own items of an arc.
+bool put_arc_items(const ImportJob& job, Record& row, TableHandle aat, const Arc& arc,
+                   std::int32_t number, double length) {
+  return put(row, aat, "FNODE#", arc.from_node) && put(row, aat, "TNODE#", arc.to_node) &&
+         put(row, aat, "LPOLY#", arc.left_polygon) && put(row, aat, "RPOLY#", arc.right_polygon) &&
+         put(row, aat, "LENGTH", length) && put(row, aat, job.number_item(), number);
+}
+
+// ---- Our own transfers ----
+
+Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
+  auto lines = open_module(located, {"imp_zor_arc"});
+  if (!lines) return Status::failed;
+  auto attributes =
+      OwnAttributes::open(job, *lines, feature_target(job, FeatureClass::arc), "APLE");
+  if (!attributes) return Status::failed;
+  auto arcs = ARCCRE(job.cover);
+  if (!arcs) {
+    NONFTL(" Unable to create arc file.");
+    return Status::failed;
+  }
+  if (job.transfer.verbose) INFORM(" Creating arc file from %1%... ", located.entry->name);
+
+  Chain chain;
+  std::int64_t count = 0;
+  while (const iso8211::Record* record = lines->next()) {
+    if (!read_chain(job, *record, chain)) return Status::failed;
+    if (!is_record_number(chain.id)) {
+      NONFTL(" Chain id %1% can not be an arc number.", chain.id);
+      return Status::failed;
+    }
+    if (chain.points.size() > most_points) {
+      NONFTL(" More than 500 points in complete chain (LE).");
+      return Status::failed;
+    }
+    if (*attributes) (*attributes)->next(*record);
+    const std::int64_t user_id =
+        (*attributes ? (*attributes)->user_id() : std::nullopt).value_or(chain.id);
+    const Arc arc{static_cast<std::int32_t>(user_id),
+                  chain.from_node,
+                  chain.to_node,
+                  chain.left,
+                  chain.right,
+                  chain.points};
+    if (!write_arc(job, *arcs, arc)) return Status::failed;
+    ++count;
+    if (!*attributes) continue;
+    OwnAttributes& table = **attributes;
+    const auto number = static_cast<std::int32_t>(chain.id);
+    if (!put_arc_items(job, table.row(), table.table(), arc, number, arc_length(arc)) ||
+        table.write(number) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  if (lines->failed() || arcs.close() != Status::ok) return Status::failed;
+  job.arc_count = count;
+  return *attributes ? (*attributes)->finish() : Status::ok;
+}
+
+// ---- Other producers ----
+
+/// Cuts a chain into arcs of at most 500 points, joined by new pseudo nodes. The first arc holds
+/// points 1 to 500; each further one begins with the last point of the one before.
+std::vector<Arc> split_chain(const Chain& chain, std::int32_t user_id, std::int32_t& last_node) {
+  std::vector<Arc> arcs;
+  std::size_t first = 0;
+  std::int32_t from = chain.from_node;
+  while (true) {
+    const std::size_t end = std::min(chain.points.size(), first + most_points);
+    const bool last = end == chain.points.size();
+    const std::int32_t to = last ? chain.to_node : ++last_node;
+    arcs.push_back({user_id,
+                    from,
+                    to,
+                    chain.left,
+                    chain.right,
+                    {chain.points.begin() + static_cast<std::ptrdiff_t>(first),
+                     chain.points.begin() + static_cast<std::ptrdiff_t>(end)}});
+    if (last) return arcs;
+    from = to;
+    first = end - 1;
+  }
+}
+
+struct PendingArc {
+  Arc arc;
+  std::int64_t modn_id = 0;
+};
+
+Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
+  ForeignAttributes attributes(job, FeatureClass::arc, job.lines.attributes);
+  if (job.transfer.verbose) INFORM(" Creating arc file from %1%... ", located.entry->name);
+  auto lines = open_module(located, {"imp_tvp_arc"});
+  if (!lines) return Status::failed;
+  auto arcs = ARCCRE(job.cover);
+  if (!arcs) {
+    NONFTL(" Unable to create arc file.");
+    return Status::failed;
+  }
+  Table aat;
+  if (attributes.any()) {
+    if (DABEAT(job.cover, FeatureClass::arc)) {
+      INFORM(" Already exist cover.AAT.");
+      return Status::failed;
+    }
+    aat = DABCAT(job.cover, FeatureClass::arc);
+    if (!aat) {
+      INFORM(" Error creating arc feature table.");
+      return Status::failed;
+    }
+    if (attributes.prepare(*aat) != Status::ok) return Status::failed;
+  }
+
+  const auto write = [&](const Arc& arc, std::int64_t modn_id) {
+    const Result<std::int32_t> number = write_arc(job, *arcs, arc);
+    if (!number) return false;
+    if (!aat) return true;
+    Record row = DABIBF(*aat);
+    return put_arc_items(job, row, *aat, arc, *number, arc_length(arc)) &&
+           put(row, *aat, job.id_item(), static_cast<double>(arc.user_id)) &&
+           attributes.put_modn_id(row, modn_id) && DABPUT(*aat, *number, row) == Status::ok;
+  };
+
+  auto last_node = static_cast<std::int32_t>(job.nodes.ids.size());
+  std::vector<PendingArc> pending;
+  Chain chain;
+  while (const iso8211::Record* record = lines->next()) {
+    if (!read_chain(job, *record, chain)) return Status::failed;
+    if (attributes.note(*record, chain.id) != Status::ok) return Status::failed;
+    if (chain.points.empty()) {
+      NONFTL(" Chain %1% has no points.", chain.id);
+      return Status::failed;
+    }
+    if (chain.id < INT32_MIN || chain.id > INT32_MAX) {
+      NONFTL(" Chain id %1% can not be a user id.", chain.id);
+      return Status::failed;
+    }
+    const auto user_id = static_cast<std::int32_t>(chain.id);
+    std::vector<Arc> fragments = split_chain(chain, user_id, last_node);
+    if (!write(fragments.front(), attributes.modn_id())) return Status::failed;
+    for (std::size_t i = 1; i < fragments.size(); ++i) {
+      pending.push_back({std::move(fragments[i]), attributes.modn_id()});
+    }
+  }
+  if (lines->failed()) return Status::failed;
+  for (const PendingArc& fragment : pending) {
+    if (!write(fragment.arc, fragment.modn_id)) return Status::failed;
+  }
+  job.arc_count = ARCREC(*arcs);
+  if (arcs.close() != Status::ok || (aat && aat.close() != Status::ok)) return Status::failed;
+  return attributes.finish();
+}
+
+/// The ids of a module's records, by which others refer to them.
+Status scan(ImportJob& job, std::string_view module, ObjectModule& into) {
+  Result<ObjectScan, ScanStatus> found = f173_scan_mod(job.transfer, module);
+  if (!found) return Status::failed;
+  into = {std::move(found->ids), found->attributes};
+  return Status::ok;
+}
+
+}  // namespace
+
+Status imp_arcs(ImportJob& job) {
+  if (find_mod_type(job.transfer, "NO") == nullptr) {
+    NONFTL(" The layer has no node module.");
+    return Status::failed;
+  }
+  const LocatedModule lines = find_catd_mod(job.transfer, "LE");
+  if (!lines) {
+    NONFTL(" The layer has no line module.");
+    return Status::failed;
+  }
+  if (scan(job, "NO", job.nodes) != Status::ok || scan(job, "PC", job.polygons) != Status::ok ||
+      scan(job, "LE", job.lines) != Status::ok) {
+    return Status::failed;
+  }
+  job.node_arcs.reserve(job.nodes.ids.size());
+  job.node_count = static_cast<std::int64_t>(job.nodes.ids.size());
+  job.polygon_count = static_cast<std::int64_t>(job.polygons.ids.size());
+  return job.transfer.is_own() ? imp_zor_arc(job, lines) : imp_tvp_arc(job, lines);
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,13 @@
+// The chains of the layer's line module become the arcs of the new coverage, with their arc
+// attribute table and the tables that the chains refer to.
+#pragma once
+
+#include "app/sdtsbridge/import/job.h"
+
+namespace zor::sdts {
+
+/// Scans the layer's node and polygon modules, by whose ids the chains name their ends and sides,
+/// and reads the line module. Fails when the layer has no node or no line module.
+Status imp_arcs(ImportJob& job);
+
+}  // namespace zor::sdts

@@ -1,0 +1,285 @@
+#include "app/sdtsbridge/import/node_polygon_import.h"
+
+#include <utility>
+#include <vector>
+
+#include "app/sdtsbridge/import/foreign_attributes.h"
+#include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+namespace {
+
+/// The polygon that an own transfer's id names, or that of another producer's record id; -1 for
+/// one that the polygon module does not have.
+std::int32_t polygon_of(const ImportJob& job, std::int64_t id) {
+  if (!job.transfer.is_own()) return job.polygons.ids.find_obj_rec(id);
+  return id >= 0 && static_cast<std::size_t>(id) <= job.polygons.ids.size()
+             ? static_cast<std::int32_t>(id)
+             : -1;
+}
+
+/// Gives every label the user id of the polygon whose number it carries; others keep theirs.
+Status relabel(const ImportJob& job, const std::vector<std::int64_t>& polygon_ids) {
+  if (!LABEXI(job.cover)) return Status::ok;
+  auto labels = LABOPN(job.cover, FeatureAccess::update);
+  if (!labels) {
+    INFORM("  Unable to open lab file in coverage %1%.", job.cover);
+    return Status::failed;
+  }
+  std::int32_t number = 0;
+  Label label;
+  std::vector<std::pair<std::int32_t, Label>> changed;
+  FeatureRead outcome = FeatureRead::ok;
+  while ((outcome = LABRD(*labels, number, label)) == FeatureRead::ok) {
+    if (label.polygon < 1 || static_cast<std::size_t>(label.polygon) >= polygon_ids.size())
+      continue;
+    label.user_id = static_cast<std::int32_t>(polygon_ids[static_cast<std::size_t>(label.polygon)]);
+    changed.emplace_back(number, label);
+  }
+  if (outcome != FeatureRead::end) return Status::failed;
+  for (const auto& [at, relabelled] : changed) {
+    if (LABWTR(*labels, at, relabelled) != Status::ok) return Status::failed;
+  }
+  return labels.close();
+}
+
+/// The polygon records that the topology left, by polygon number.
+Result<std::vector<PolygonSummary>> read_summaries(const ImportJob& job) {
+  auto prf = PRFOPN<PolygonSummary>(job.cover);
+  if (!prf) {
+    INFORM(" Error opening PRF file.");
+    return Status::failed;
+  }
+  std::vector<PolygonSummary> summaries(1);
+  for (std::int32_t n = 1; n <= FeatureFile<PolygonSummary>::count(*prf); ++n) {
+    PolygonSummary summary;
+    if (PRFRDR(*prf, n, summary) != FeatureRead::ok) {
+      INFORM(" Error reading PRF file.");
+      return Status::failed;
+    }
+    summaries.push_back(summary);
+  }
+  if (prf.close() != Status::ok) return Status::failed;
+  return summaries;
+}
+
+bool put_polygon_items(const ImportJob& job, Record& row, TableHandle pat,
+                       const PolygonSummary& summary, std::int32_t number) {
+  return put(row, pat, "AREA", summary.area) && put(row, pat, "PERIMETER", summary.perimeter) &&
+         put(row, pat, job.number_item(), number);
+}
+
+Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
+  auto polygons = open_module(located, {"imp_zor_pat"});
+  if (!polygons) return Status::failed;
+  auto attributes =
+      OwnAttributes::open(job, *polygons, feature_target(job, FeatureClass::polygon), "APPC");
+  if (!attributes) return Status::failed;
+  if (!*attributes) return Status::ok;
+  const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
+  if (!summaries) return Status::failed;
+  if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", "APPC");
+
+  OwnAttributes& table = **attributes;
+  std::vector<std::int64_t> ids(summaries->size());
+  while (const iso8211::Record* record = polygons->next()) {
+    const std::int64_t id = integer_of(*record, "POLY", "RCID").value_or(0);
+    if (id < 1 || static_cast<std::size_t>(id) >= summaries->size()) {
+      NONFTL(" Polygon %1% is not among the polygons of the coverage.", id);
+      return Status::failed;
+    }
+    table.next(*record);
+    const auto number = static_cast<std::int32_t>(id);
+    ids[static_cast<std::size_t>(id)] = table.user_id().value_or(id);
+    if (!put_polygon_items(job, table.row(), table.table(),
+                           (*summaries)[static_cast<std::size_t>(id)], number) ||
+        table.write(number) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  if (polygons->failed() || table.finish() != Status::ok) return Status::failed;
+  if (PRFDEL(job.cover) != Status::ok) return Status::failed;
+  return relabel(job, ids);
+}
+
+Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
+  ForeignAttributes attributes(job, FeatureClass::polygon, job.polygons.attributes);
+  if (!attributes.any()) return Status::ok;
+  const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
+  if (!summaries) return Status::failed;
+  auto polygons = open_module(located, {"imp_tvp_pat"});
+  if (!polygons) return Status::failed;
+  if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", located.entry->name);
+  Table pat = DABCAT(job.cover, FeatureClass::polygon);
+  if (!pat) {
+    INFORM(" Error creating coverage polygon attribute table.");
+    return Status::failed;
+  }
+  if (attributes.prepare(*pat) != Status::ok) return Status::failed;
+
+  std::vector<std::int64_t> ids(summaries->size());
+  std::size_t n = 0;
+  while (const iso8211::Record* record = polygons->next()) {
+    if (++n >= summaries->size()) {
+      NONFTL(" The polygon module has more records than the coverage has polygons.");
+      return Status::failed;
+    }
+    const std::int64_t record_id = integer_of(*record, "POLY", "RCID").value_or(0);
+    const bool universe = n == 1 && trim(text_of(*record, "POLY", "OBRP")) == "PW";
+    ids[n] = universe ? 0 : record_id;
+    if (attributes.note(*record, record_id) != Status::ok) return Status::failed;
+    Record row = DABIBF(*pat);
+    const auto number = static_cast<std::int32_t>(n);
+    if (!put_polygon_items(job, row, *pat, (*summaries)[n], (*summaries)[n].polygon) ||
+        !put(row, *pat, job.id_item(), static_cast<double>(ids[n])) ||
+        !attributes.put_modn_id(row, attributes.modn_id()) ||
+        DABPUT(*pat, number, row) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  if (polygons->failed() || pat.close() != Status::ok) return Status::failed;
+  if (PRFDEL(job.cover) != Status::ok || relabel(job, ids) != Status::ok) return Status::failed;
+  return attributes.finish();
+}
+
+Status imp_zor_nat(ImportJob& job, const LocatedModule& located) {
+  auto nodes = open_module(located, {"imp_zor_nat"});
+  if (!nodes) return Status::failed;
+  auto attributes =
+      OwnAttributes::open(job, *nodes, feature_target(job, FeatureClass::node), "APNO");
+  if (!attributes) return Status::failed;
+  if (!*attributes) return Status::ok;
+  if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", "APNO");
+  OwnAttributes& table = **attributes;
+  while (const iso8211::Record* record = nodes->next()) {
+    const std::int64_t id = integer_of(*record, "PNTS", "RCID").value_or(0);
+    if (id < 1 || static_cast<std::size_t>(id) > job.nodes.ids.size()) {
+      NONFTL(" Node %1% is not among the nodes of the transfer.", id);
+      return Status::failed;
+    }
+    table.next(*record);
+    const auto number = static_cast<std::int32_t>(id);
+    if (!put(table.row(), table.table(), "ARC#", job.node_arcs.of(id)) ||
+        !put(table.row(), table.table(), job.number_item(), number) ||
+        table.write(number) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  return status_of(!nodes->failed() && table.finish() == Status::ok);
+}
+
+Status imp_tvp_nat(ImportJob& job, const LocatedModule& located) {
+  ForeignAttributes attributes(job, FeatureClass::node, job.nodes.attributes);
+  if (!attributes.any()) return Status::ok;
+  auto nodes = open_module(located, {"imp_tvp_nat"});
+  if (!nodes) return Status::failed;
+  if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", located.entry->name);
+  Table nat = DABCAT(job.cover, FeatureClass::node);
+  if (!nat) {
+    INFORM(" Error creating node feature table.");
+    return Status::failed;
+  }
+  if (attributes.prepare(*nat) != Status::ok) return Status::failed;
+  std::int32_t n = 0;
+  while (const iso8211::Record* record = nodes->next()) {
+    ++n;
+    const std::int64_t record_id = integer_of(*record, "PNTS", "RCID").value_or(0);
+    if (attributes.note(*record, record_id) != Status::ok) return Status::failed;
+    Record row = DABIBF(*nat);
+    if (!put(row, *nat, "ARC#", job.node_arcs.of(n)) || !put(row, *nat, job.number_item(), n) ||
+        !put(row, *nat, job.id_item(), static_cast<double>(record_id)) ||
+        !attributes.put_modn_id(row, attributes.modn_id()) || DABPUT(*nat, n, row) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  if (nodes->failed() || nat.close() != Status::ok) return Status::failed;
+  return attributes.finish();
+}
+
+}  // namespace
+
+Status imp_polab(ImportJob& job) {
+  const LocatedModule located = find_catd_mod(job.transfer, "NA");
+  if (located.entry == nullptr) return Status::ok;
+  if (job.transfer.verbose) INFORM(" Creating label file from %1%... ", located.entry->name);
+  auto points = open_module(located, {"imp_polab"});
+  if (!points) return Status::failed;
+  auto labels = LABCRE(job.cover);
+  if (!labels) {
+    INFORM(" Unable to create label file. ");
+    return Status::failed;
+  }
+  // The labels may take their user ids from an attribute module, read in step with them.
+  std::optional<InputModule> attributes;
+  if (f123_seek_fld(points->ddr(), "ATID", "MODN")) {
+    const iso8211::Reader::Position start = points->reader().position();
+    const iso8211::Record* first = points->next();
+    const std::string module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
+    points->reader().restore(start);
+    if (!module.empty()) {
+      auto opened = open_module(find_catd_file(job.transfer, module), {"imp_polab"});
+      if (!opened) return Status::failed;
+      attributes.emplace(*std::move(opened));
+    }
+  }
+  const std::string id_label = job.cover_name() + "_ID";
+
+  std::vector<Point> addresses;
+  std::int64_t expected = 0;
+  while (const iso8211::Record* record = points->next()) {
+    const std::optional<std::int64_t> number =
+        integer_of(*record, iso8211::record_identifier_tag, {});
+    ++expected;
+    if (number && *number > expected) expected = *number;
+    if (number && *number < expected) {
+      INFORM(" Error reading NA module invalid record sequent at %1%.", *number);
+      return Status::failed;
+    }
+    if (!read_addresses(*record, "SADR", addresses) || addresses.empty()) {
+      NONFTL(" Area point %1% has no readable spatial address.", expected);
+      return Status::failed;
+    }
+    const std::int64_t area = integer_of(*record, "ARID", "RCID").value_or(0);
+    const std::int32_t polygon = polygon_of(job, area);
+    if (polygon < 0) {
+      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected,
+             area);
+      return Status::failed;
+    }
+    std::int64_t user_id = area;
+    if (attributes) {
+      const iso8211::Record* row = attributes->next();
+      const std::int64_t own = row ? integer_of(*row, "ATTP", id_label).value_or(0) : 0;
+      if (own != 0) user_id = own;
+      if (row == nullptr) attributes.reset();
+    }
+    if (user_id < INT32_MIN || user_id > INT32_MAX) {
+      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected, user_id);
+      return Status::failed;
+    }
+    const Label label =
+        Label::at(static_cast<std::int32_t>(user_id), polygon, job.decode(addresses.front()));
+    if (!LABWT(*labels, label)) return Status::failed;
+  }
+  return status_of(!points->failed() && labels.close() == Status::ok);
+}
+
+Status imp_nat(ImportJob& job) {
+  const LocatedModule located = find_catd_mod(job.transfer, "NO");
+  if (!located) return Status::ok;
+  return job.transfer.is_own() ? imp_zor_nat(job, located) : imp_tvp_nat(job, located);
+}
+
+Status imp_pat(ImportJob& job) {
+  const LocatedModule located = find_catd_mod(job.transfer, "PC");
+  if (!located) return Status::ok;
+  return job.transfer.is_own() ? imp_zor_pat(job, located) : imp_tvp_pat(job, located);
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,144 @@
+#include "app/sdtsbridge/import/own_attributes.h"
+
+#include <utility>
+
+#include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/ordering.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+
+bool put(Record& row, TableHandle table, std::string_view item, double value) {
+  const std::optional<ItemDescriptor> descriptor = DABEXI(table, item);
+  if (descriptor && row.set(*descriptor, value) == EncodeStatus::ok) return true;
+  INFORM(" DABL item %1% encode error. ", item);
+  return false;
+}
+
+AttributeTarget feature_target(const ImportJob& job, FeatureClass feature_class,
+                               std::string_view cover) {
+  const std::string target = cover.empty() ? job.cover : std::string(cover);
+  const bool of_points = !job.point_cover.empty() && target == job.point_cover;
+  const SourceCoverage& source = of_points ? job.transfer.point_source : job.transfer.source;
+  return {target,
+          feature_class,
+          "",
+          {{upper(source.name) + "_ID", upper(EFILE(target)) + "-ID"}},
+          target};
+}
+
+OwnAttributes::OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target)
+    : job_(&job), module_(std::move(module)), target_(std::move(target)) {}
+
+Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputModule& objects,
+                                                         AttributeTarget target,
+                                                         std::string_view own_module) {
+  if (!f123_seek_fld(objects.ddr(), "ATID")) return std::optional<OwnAttributes>();
+  const iso8211::Reader::Position start = objects.reader().position();
+  const iso8211::Record* first = objects.next();
+  const std::string named = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
+  objects.reader().restore(start);
+  if (first != nullptr && named.empty()) {
+    INFORM(" Error reading subfield ATID->MODN from record 1.");
+  }
+  Result<OwnAttributes> attributes =
+      of(job, std::move(target), own_module.empty() ? std::string_view(named) : own_module);
+  if (!attributes) return Status::failed;
+  return std::optional<OwnAttributes>(*std::move(attributes));
+}
+
+Result<OwnAttributes> OwnAttributes::of(ImportJob& job, AttributeTarget target,
+                                        std::string_view module) {
+  auto input = open_module(find_catd_file(job.transfer, module), {"OwnAttributes"});
+  if (!input) return Status::failed;
+  OwnAttributes attributes(job, *std::move(input), std::move(target));
+  if (attributes.define(module) != Status::ok) return Status::failed;
+  return attributes;
+}
+
+Status OwnAttributes::define(std::string_view attribute_module) {
+  attribute_module_ = attribute_module;
+  map_ = cc_ddr_xrefmap(module_.ddr());
+  if (scan_max_data_len(module_, map_) != Status::ok) return Status::failed;
+  for (std::size_t i = 0; i < map_.entries.size() && i < 3; ++i)
+    map_.entries[i].ignored = true;
+
+  const std::string extension = feature_table_extension(target_.feature_class, target_.subclass);
+  if (DABEAT(target_.cover, target_.feature_class, target_.subclass)) {
+    INFORM(" Already exist cover.%1%.", extension);
+    return Status::failed;
+  }
+  table_ = DABCAT(target_.cover, target_.feature_class, target_.subclass);
+  if (!table_) {
+    INFORM(" Error creating %1% feature attribute table.", extension);
+    return Status::failed;
+  }
+
+  // Subfields named for a standard item go into it; any other is an attribute like the rest.
+  std::vector<std::pair<XrefEntry*, std::string_view>> standard;
+  for (XrefEntry& entry : map_.entries) {
+    if (entry.ignored || entry.label.tag != "ATTP") continue;
+    for (const auto& [label, item] : target_.standard) {
+      if (!equal_ignoring_case(entry.label.label, label)) continue;
+      entry.ignored = true;
+      standard.emplace_back(&entry, item);
+    }
+  }
+  const ItemRules rules{.control = &job_->control};
+  Result<NamLst> to_index = lab2itm_tbldef(*table_, map_, rules, job_->transfer, module_);
+  if (!to_index) return Status::failed;
+  to_index_ = *std::move(to_index);
+  for (const auto& [entry, item] : standard) {
+    entry->ignored = false;
+    entry->item = IRDITM(*table_, DABORD(*table_, item));
+  }
+  copier_.emplace(module_.ddr(), map_);
+  row_ = DABIBF(*table_);
+  return Status::ok;
+}
+
+bool OwnAttributes::next(const iso8211::Record& object) {
+  row_ = DABIBF(*table_);
+  current_ = module_.next();
+  if (current_ == nullptr) return false;
+  const std::optional<std::int64_t> referred = integer_of(object, "ATID", "RCID");
+  const std::optional<std::int64_t> own = integer_of(*current_, "ATPR", "RCID");
+  if (!referred) INFORM(" Error reading subfield ATID->RCID.");
+  if (!own) INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
+  if (referred && own && *referred != *own) {
+    INFORM(" Read %1% module and ATID->RCID value mismatch %2% %3%. ", ENAME(module_.path()),
+           *referred, *own);
+  }
+  return true;
+}
+
+std::optional<std::int64_t> OwnAttributes::user_id() const {
+  if (current_ == nullptr) return std::nullopt;
+  if (target_.standard.empty()) return std::nullopt;
+  return integer_of(*current_, "ATTP", target_.standard.front().first);
+}
+
+Status OwnAttributes::write(std::int32_t number) {
+  if (current_ != nullptr && copier_->copy(*current_, row_) != Status::ok) return Status::failed;
+  if (DABPUT(*table_, number, row_) != Status::ok) {
+    INFORM(" Error save DABL record %1%. ", number);
+    return Status::failed;
+  }
+  return Status::ok;
+}
+
+Status OwnAttributes::finish() {
+  if (module_.failed()) return Status::failed;
+  static_cast<void>(catx_relput_fat(*job_, target_.relates_cover, target_.feature_class,
+                                    target_.subclass, attribute_module_));
+  for (const std::string& item : to_index_) {
+    if (inxitmC(*table_, item) != Status::ok) NONFTL(" Error building item index");
+  }
+  return table_.close();
+}
+
+}  // namespace zor::sdts

@@ -1,0 +1,89 @@
+// In our own transfers each object module has an attribute module of its own (APLE for the lines,
+// APNO, APNE, APPC), whose records go in step with the objects'. It becomes the feature attribute
+// table, item for item as the AIDF module describes it.
+//
+//   auto attributes = OwnAttributes::open(job, lines, FeatureClass::arc, "APLE", texts);
+//   while (const iso8211::Record* line = lines.next()) {
+//     attributes->next(*line);  ... attributes->row().set(...);  attributes->write(id);
+//   }
+//   attributes->finish();
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/sdtsbridge/import/job.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/module_to_table.h"
+#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::sdts {
+
+/// Where the attribute table goes, and how the source coverage's ids are called there.
+struct AttributeTarget {
+  std::string cover;  ///< Where the table is made.
+  FeatureClass feature_class = FeatureClass::table;
+  std::string subclass = {};
+  /// Subfields that go into the table's standard items, the source coverage's ids first:
+  /// ("PARCELS_ID", "COPY-ID"), ("LOTS_ID", "LOTS-ID"), ("F_MEAS", "F-MEAS").
+  std::vector<std::pair<std::string, std::string>> standard;
+  std::string relates_cover;  ///< Whose relates lead to the table.
+};
+
+/// The feature attribute table of `cover`, the job's coverage or its point coverage.
+[[nodiscard]] AttributeTarget feature_target(const ImportJob& job, FeatureClass feature_class,
+                                             std::string_view cover = {});
+
+class OwnAttributes {
+ public:
+  /// Nothing without a failure when the object module has no ATID field. Fails, after a message,
+  /// when the attribute module cannot be read or the table cannot be made.
+  /// `own_module` is the attribute module; empty: the one that the first object names.
+  static Result<std::optional<OwnAttributes>> open(ImportJob& job, InputModule& objects,
+                                                   AttributeTarget target,
+                                                   std::string_view own_module);
+
+  /// The same for the attribute module of that name, whatever the objects say.
+  static Result<OwnAttributes> of(ImportJob& job, AttributeTarget target, std::string_view module);
+
+  /// Takes the attribute record that goes with `object` and starts a row of it.
+  /// A mismatch of the two ids is reported; the record is used all the same. False when the
+  /// attribute module has ended.
+  bool next(const iso8211::Record& object);
+  /// The source coverage's user id in the current attribute record, if it carries one.
+  [[nodiscard]] std::optional<std::int64_t> user_id() const;
+  /// The row being made; the reader sets its standard items.
+  [[nodiscard]] Record& row() { return row_; }
+  [[nodiscard]] TableHandle table() const { return *table_; }
+  /// Writes the row as record `number`, with the attributes of the current record.
+  Status write(std::int32_t number);
+  /// Records the relates of the table, closes it and builds its indexes.
+  Status finish();
+
+ private:
+  OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target);
+  Status define(std::string_view attribute_module);
+
+  ImportJob* job_;
+  InputModule module_;
+  AttributeTarget target_;
+  std::string attribute_module_;
+  ConvMap map_;
+  Table table_;
+  NamLst to_index_;
+  std::optional<RecordCopier> copier_;
+  const iso8211::Record* current_ = nullptr;
+  Record row_;
+};
+
+/// Encodes a value of one of the table's standard items; reports one that does not fit.
+bool put(Record& row, TableHandle table, std::string_view item, double value);
+
+}  // namespace zor::sdts

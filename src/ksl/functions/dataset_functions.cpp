@@ -1,0 +1,445 @@
+// [EXISTS], [FILELIST] and [LISTFILE]: whether a dataset exists, and which datasets of a kind
+// match a pattern.
+
+#include <array>
+
+#include <fmt/format.h>
+
+#include "ksl/functions/answer_checks.h"
+#include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/choices/choice_loop.h"
+#include "ksl/functions/existence.h"
+#include "ksl/functions/families.h"
+#include "ksl/functions/listers.h"
+#include "pending/library_listers.h"
+#include "pending/managed_database.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkbase/strings.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "support/file.h"
+
+namespace zor::ksl {
+namespace {
+
+struct ExistsRequest {
+  std::string name;
+  std::string text;
+  DatasetCode code;
+};
+
+using Request = Result<ExistsRequest, FunctionStatus>;
+
+/// The managed-database options that take further words.
+Request with_database_words(ExistsRequest request, const Arguments& words,
+                            std::string_view option) {
+  const int count = words.count();
+  if (option == "-QLDBMSTABLE") {
+    if (count != 4) return FunctionStatus::argument_count;
+    request.name = fmt::format("{}@{}@{}", words.unquoted(3), words.unquoted(4), words.unquoted(1));
+    return request;
+  }
+  if (option == "-QLHISTORY") {
+    if (!QLLPTH(request.name)) request.code.sub_kind = 14;
+    if (count == 4) return FunctionStatus::argument_count;
+    if (count >= 3) request.text = words.unquoted(3);
+    if (count == 5) {
+      request.name =
+          fmt::format("{}@{}@{}", words.unquoted(4), words.unquoted(5), words.unquoted(1));
+      request.code.sub_kind = 15;
+    }
+    return request;
+  }
+  if (option == "-QLHISTORICALVIEW" || option == "-QLHVIEW") {
+    if (count > 3) return FunctionStatus::argument_count;
+    if (count == 3) {
+      const auto viewed = exists_option(words[3]);
+      constexpr std::array viewed_kinds = {14, 15, 21, 25};
+      const int kind = viewed ? viewed->code.kind : 0;
+      if (std::ranges::find(viewed_kinds, kind) == viewed_kinds.end()) return invalid_argument(3);
+      request.code.sub_kind = kind == 21 ? 25 : kind;
+    }
+    return request;
+  }
+  if (count > 2) return FunctionStatus::argument_count;
+  return request;
+}
+
+Request FUNAEX(const Arguments& words) {
+  ExistsRequest request{words.unquoted(1), "", {kinds::file_system, 1}};
+  if (words.count() < 2) return request;
+  const SplitWord split = FUNSPL(words[2]);
+  const auto option = exists_option(split.first);
+  if (!option || !FUNOCK(option->code, split.second)) return invalid_argument(2);
+  request.code = option->code;
+  request.text = split.second;
+  if (option->word == "-LAYER" || option->word == "-QLLIBRARY") {
+    const SplitWord name = FUNSPL(request.name);
+    request.name = name.first;
+    request.text = name.second;
+  } else if (option->word == "-QLLAYER") {
+    request.name = QLLPTH(request.name).value_or("");
+  }
+  const int kind = request.code.kind;
+  if (kind < kinds::feature_class || kind > kinds::network) {
+    return with_database_words(std::move(request), words, option->word);
+  }
+  if (words.count() > 2) return FunctionStatus::argument_count;
+  request.code.kind = kind_in_store(request.name, kind);
+  return request;
+}
+
+Answer fun_exists(const Arguments& arguments) {
+  const Request request = FUNAEX(arguments);
+  if (!request) return request.error();
+  return logical_answer(FUNEXI(request->name, request->text, request->code));
+}
+
+// ---- Lists of datasets ----
+
+struct ListOption {
+  std::string_view word;
+  DatasetCode code;
+};
+
+constexpr auto type_options = std::to_array<ListOption>({
+    {"-COVERAGE", {1, 1}},
+    {"-LIBRARY", {10, 1}},
+    {"-TILE", {11, 1}},
+    {"-LAYER", {21, 1}},
+    {"-QLDATABASE", {12, 1}},
+    {"-QLLIBRARY", {13, 1}},
+    {"-QLLAYER", {25, 1}},
+    {"-TIN", {30, 1}},
+    {"-GRID", {40, 1}},
+    {"-VAT", {40, 2}},
+    {"-DABL", {50, 1}},
+    {"-DABLTABLE", {50, 1}},
+    {"-FILE", {60, 1}},
+    {"-DIRECTORY", {60, 2}},
+    {"-WORKSPACE", {60, 3}},
+    {"-STACK", {70, 1}},
+    {"-IMAGE", {80, 1}},
+    {"-QLDABLTABLE", {14, 1}},
+    {"-QLHISTORICALVIEW", {17, 1}},
+    {"-QLHVIEW", {17, 1}},
+});
+
+constexpr auto class_options = std::to_array<ListOption>({
+    {"-ALL", {1, 1}},
+    {"-ADDRESS", {1, 3}},
+    {"-POINT", {2, 1}},
+    {"-LINE", {2, 2}},
+    {"-POLYGON", {2, 3}},
+    {"-NODE", {2, 4}},
+    {"-TIC", {2, 5}},
+    {"-TAT", {2, 6}},
+    {"-SECTION", {2, 7}},
+    {"-ROUTE", {2, 8}},
+    {"-ARC", {2, 2}},
+    {"-REGION", {2, 11}},
+    {"-NETWORK", {4, 4}},
+    {"-LINK", {4, 5}},
+    {"-ANNOTATIONS", {3, 6}},
+});
+
+template <std::size_t size>
+std::optional<DatasetCode> option_code(std::string_view word,
+                                       const std::array<ListOption, size>& options) {
+  const int place = FNDLST(word, options, &ListOption::word);
+  if (place <= 0) return std::nullopt;
+  return options[static_cast<std::size_t>(place) - 1].code;
+}
+
+bool takes_class(DatasetCode type) { return type.kind == 1 || type.kind == 21 || type.kind == 25; }
+
+struct ListRequest {
+  std::string pattern;
+  std::string text;
+  std::string output;
+  DatasetCode code;
+  bool full = false;
+};
+
+/// A class word after a type that takes one: it replaces a coverage's pair, and is added to a
+/// layer's.
+std::optional<ListRequest> with_class(ListRequest request, std::string_view word) {
+  const SplitWord split = FUNSPL(word);
+  const auto code = option_code(split.first, class_options);
+  if (!code || !FUNOCK(*code, split.second)) return std::nullopt;
+  if (request.code.kind == kinds::coverage) {
+    request.code = *code;
+  } else {
+    if (code->sub_kind == 3 && code->kind == kinds::coverage) return std::nullopt;
+    request.code = {request.code.kind - 1 + code->kind, code->sub_kind};
+  }
+  request.text = split.second;
+  return request;
+}
+
+/// After a type of the managed database, a word that names what is listed.
+ListRequest with_database_word(ListRequest request, std::string_view word) {
+  if (request.code.kind == 13) {
+    const SplitWord split = FUNSPL(request.pattern);
+    request.pattern = split.first;
+    request.text = split.second;
+    return request;
+  }
+  const auto viewed = exists_option(word);
+  const int kind = viewed ? viewed->code.kind : 0;
+  request.code.sub_kind = kind == 50 || kind == 30   ? 14
+                          : kind == 15               ? 15
+                          : kind == 21 || kind == 25 ? 25
+                                                     : 1;
+  return request;
+}
+
+bool takes_database_word(DatasetCode type) { return type.kind == 13 || type.kind == 17; }
+
+using ListParse = Result<ListRequest, FunctionStatus>;
+
+/// [FILELIST pattern file {-FULL} type {class}]
+ListParse FUNAFS(const Arguments& words) {
+  if (words.count() < 3) return FunctionStatus::argument_count;
+  ListRequest request{words.unquoted(1), "", words.unquoted(2), {}};
+  int number = 3;
+  if (equal_ignoring_case(words[number], "-FULL")) {
+    request.full = true;
+    ++number;
+  }
+  const auto type = option_code(words[number], type_options);
+  if (!type) return invalid_argument(number);
+  request.code = *type;
+  if (!words.has(++number)) return request;
+  if (words.has(number + 1)) return invalid_argument(number + 1);
+  if (takes_class(*type)) {
+    auto classed = with_class(std::move(request), words[number]);
+    if (!classed) return invalid_argument(4);
+    return std::move(*classed);
+  }
+  if (takes_database_word(*type)) return with_database_word(std::move(request), words[number]);
+  return invalid_argument(number);
+}
+
+/// [LISTFILE pattern type {class} {-FULL} {file}]
+ListParse FUNALF(const Arguments& words) {
+  ListRequest request{words.unquoted(1), "", "", {}};
+  const auto type = option_code(words[2], type_options);
+  if (!type) return invalid_argument(2);
+  request.code = *type;
+  int number = 3;
+  if (words.has(number) && takes_class(*type)) {
+    if (auto classed = with_class(request, words[number])) {
+      request = std::move(*classed);
+      ++number;
+    }
+  }
+  if (words.has(number) && equal_ignoring_case(words[number], "-FULL")) {
+    request.full = true;
+    ++number;
+  }
+  if (words.has(number)) request.output = words.unquoted(number++);
+  if (words.has(number)) return FunctionStatus::argument_count;
+  return request;
+}
+
+struct Listing {
+  std::string directory;  ///< Of the full names.
+  std::string user;       ///< Of full table names.
+};
+
+void take(const std::vector<std::string>& names) {
+  CHLCLR();
+  for (const std::string& name : names)
+    append_choice(name);
+}
+
+/// Fills the choice list; nothing when the lister failed.
+Result<Listing, FunctionStatus> list(const ListRequest& request) {
+  const int kind = request.code.kind;
+  const bool is_all = trim(request.pattern) == "*" || is_blank(request.pattern);
+  std::string resolved =
+      is_all ? EJOIN(ANAME("", PathCode::workspace), "*") : ANAME(request.pattern, PathCode::file);
+  ListStatus status = ListStatus::ok;
+  Listing listing{EDIR(resolved), ""};
+  if (kind == kinds::table) {
+    const TableName tables = DABPTH(is_blank(request.pattern) ? "*" : request.pattern);
+    listing = {ANAME(tables.directory, PathCode::directory), tables.user};
+    status = FUNLFL(request.pattern, request.code, NameForm::whole);
+  } else if (kind == kinds::file_system) {
+    status = FUNLFL(request.pattern, request.code, NameForm::whole);
+  } else if ((kind >= kinds::coverage && kind <= kinds::network) || kind == kinds::tin ||
+             kind == kinds::grid || kind == kinds::stack || kind == kinds::image) {
+    std::string wildcard = EFILE(resolved);
+    if (!CHRVWD(wildcard)) {
+      listing.directory = resolved;
+      wildcard = "*";
+    }
+    status = FUNLCV(listing.directory, wildcard, request.text, request.code);
+  } else if (kind == kinds::library || kind == kinds::tile) {
+    take(FUNLLB(kind, request.pattern));
+  } else if (kind > through_library && kind <= through_library + kinds::network) {
+    take(FUNLLY(kind, request.pattern));
+  } else if (kind >= kinds::managed_database && kind <= kinds::connection) {
+    take(FUNLDB(kind, request.pattern));
+  } else if (kind > through_database && kind <= through_database + kinds::network) {
+    take(FUNLAL(kind, request.pattern));
+  } else {
+    FATAL("Invalid CODE (FUNLIS)");
+  }
+  if (status == ListStatus::blank_name) return FunctionStatus::silent;
+  if (status != ListStatus::ok) return invalid_argument(1);
+  FUNSRT();
+  return listing;
+}
+
+std::string line_of(const ListRequest& request, const Listing& listing, std::string_view entry) {
+  const bool is_table = request.code.kind == kinds::table;
+  if (!request.full) return is_table ? CHRFCS(entry) : CHRLOW(entry);
+  if (is_table) return CHRLOW(fmt::format("{}!{}!{}", listing.directory, listing.user, entry));
+  return CHRLOW(EJOIN(listing.directory, entry));
+}
+
+constexpr std::string_view failed_list = "-1";
+constexpr std::string_view blank_name_list = "-2";
+
+Answer written(const ListRequest& request, const Listing& listing) {
+  std::string lines;
+  for (const std::string& entry : choice_list())
+    lines.append(line_of(request, listing, entry)).push_back('\n');
+  const std::string path = ANAME(request.output, PathCode::file);
+  if (write_whole_file(path, lines) != Status::ok) return std::string(failed_list);
+  return std::to_string(choice_list().size());
+}
+
+template <ListParse (*parse)(const Arguments&)>
+Answer list_files(const Arguments& arguments) {
+  const ListParse request = parse(arguments);
+  if (!request) return request.error();
+  const auto listing = list(*request);
+  if (!listing) {
+    if (listing.error() == FunctionStatus::silent) return std::string(blank_name_list);
+    return listing.error();
+  }
+  if (!is_blank(request->output)) return written(*request, *listing);
+  std::string joined;
+  for (const std::string& entry : choice_list()) {
+    if (!joined.empty()) joined.push_back(',');
+    joined += line_of(*request, *listing, entry);
+    if (joined.size() > line_capacity) return FunctionStatus::too_long;
+  }
+  return joined.empty() ? std::string(quoted_blank) : joined;
+}
+
+// ---- [GETFILE] ----
+
+struct FileRequest : FileChoice {
+  std::string prompt;
+  ChoiceFlags flags;
+};
+
+constexpr auto file_kinds = std::to_array<ListOption>({
+    {"-FILE", {60, 1}},
+    {"-DIRECTORY", {60, 2}},
+    {"-WORKSPACE", {60, 3}},
+    {"-DRIVES", {60, 4}},
+    {"-DABL", {50, 1}},
+});
+
+std::optional<DatasetCode> file_kind(std::string_view word) {
+  return option_code(trim(word).substr(0, 10), file_kinds);
+}
+bool is_no_extension(std::string_view word) {
+  return FNDLST(trim(word).substr(0, 12), {"-NOEXTENSION"}) == 1;
+}
+
+/// [GETFILE {wildcard} {kind} {-NOEXTENSION} {prompt}]
+Result<FileRequest, FunctionStatus> FUNAFL(const Arguments& arguments) {
+  const ChoiceArguments split = FUNPOS(arguments, DefaultOrder::sorted);
+  const auto& at = split.positions;
+  if (at.size() > 4) return FunctionStatus::argument_count;
+  FileRequest request;
+  request.flags = split.flags;
+  if (at.empty()) return request;
+  const auto word = [&](std::size_t place) { return arguments[at[place]]; };
+  request.wildcard = CHRUNQ(word(0));
+  std::optional<int> fault;
+  if (file_kind(word(0)) || is_no_extension(word(0))) fault = at[0];
+  if (at.size() >= 2) {
+    const auto kind = file_kind(word(1));
+    if (kind) {
+      request.code = *kind;
+    } else if (at.size() > 2 || is_no_extension(word(1))) {
+      fault = at[1];
+    } else {
+      request.prompt = word(1);
+    }
+  }
+  if (at.size() >= 3) {
+    const bool names_flag = is_no_extension(word(2));
+    if (names_flag) request.form = NameForm::without_extension;
+    if (at.size() == 4 && !names_flag) fault = at[2];
+    if (at.size() == 3 && !names_flag) request.prompt = word(2);
+  }
+  if (at.size() == 4) request.prompt = word(3);
+  if (fault) return invalid_argument(*fault);
+  return request;
+}
+
+struct Question {
+  std::string_view request;
+  std::string_view rejection;
+};
+
+constexpr Question file_questions[] = {{"Enter file", "Invalid file"},
+                                       {"Enter directory", "Invalid directory"},
+                                       {"Enter workspace", "Invalid workspace"},
+                                       {"Enter dabl file", "Invalid DABL file"}};
+
+Answer FUNFIL(const Arguments& arguments) {
+  const auto request = FUNAFL(arguments);
+  if (!request) return request.error();
+  if (!KSLOKT()) return FunctionStatus::reported;
+  const ListStatus status = FUNLFL(request->wildcard, request->code, request->form);
+  if (status == ListStatus::no_directory) return invalid_argument(1);
+  if (status != ListStatus::ok) return FunctionStatus::evaluation_failed;
+  // Drives are asked for as directories are.
+  const int sub_kind = request->code.sub_kind;
+  const Question& question = request->code.kind == kinds::table
+                                 ? file_questions[3]
+                                 : file_questions[sub_kind == 4 ? 1 : sub_kind - 1];
+  const auto choice =
+      offer_choices({.flags = request->flags,
+                     .prompt = request->prompt,
+                     .request = question.request,
+                     .accepts = [&](std::string& answer) { return FUNVFL(answer, *request); },
+                     .rejection = question.rejection});
+  if (!choice) return choice.error();
+  std::string result = choice->text;
+  if (choice->entry > 0 && !FUNVFL(result, *request) && request->code.kind != kinds::table) {
+    const std::string_view wildcard =
+        is_blank(request->wildcard) ? std::string_view("*") : std::string_view(request->wildcard);
+    result = EJOIN(EDIR(ANAME(wildcard, PathCode::file)), result);
+  }
+  return CHRLOW(result);
+}
+
+Answer FUNFLS(const Arguments& arguments) { return list_files<FUNAFS>(arguments); }
+Answer FUNLSF(const Arguments& arguments) { return list_files<FUNALF>(arguments); }
+
+using enum Splitting;
+
+constexpr FunctionDefinition definitions[] = {
+    {Function::exists, 1, 5, commas_separate, fun_exists},
+    {Function::filelist, 3, 5, commas_separate, FUNFLS},
+    {Function::getfile, 0, any_number, commas_separate, EVLHLP<FUNFIL>},
+    {Function::listfile, 2, 5, commas_separate, FUNLSF},
+};
+
+}  // namespace
+
+FunctionFamily dataset_functions() { return definitions; }
+
+}  // namespace zor::ksl

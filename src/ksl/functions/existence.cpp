@@ -1,0 +1,341 @@
+#include "ksl/functions/existence.h"
+
+#include <array>
+
+#include "pending/describe_reports.h"
+#include "pending/managed_database.h"
+#include "platform/vkbase/call_slots.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkbase/strings.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/record.h"
+#include "workspace/dataset_kinds.h"
+#include "zorlib/libraries/layer_tables.h"
+#include "zorlib/libraries/managed_database.h"
+
+namespace zor::ksl {
+namespace {
+
+constexpr DatasetCode refused{0, 0};
+
+constexpr auto exists_options = std::to_array<ExistsOption>({
+    {"-COVERAGE", {1, 1}},
+    {"-CLEAN", {1, 2}},
+    {"-ADDRESS", {1, 3}},
+    {"-POINT", {2, 1}},
+    {"-LINE", {2, 2}},
+    {"-POLYGON", {2, 3}},
+    {"-NODE", {2, 4}},
+    {"-TIC", {2, 5}},
+    {"-TAT", {2, 6}},
+    {"-SECTION", {2, 7}},
+    {"-ROUTE", {2, 8}},
+    {"-ARC", {2, 2}},
+    {"-REGION", {2, 11}},
+    {"-ANNOTATIONS", {3, 6}},
+    {"-NETWORK", {4, 4}},
+    {"-LINK", {4, 5}},
+    {"-LIBRARY", {10, 1}},
+    {"-QLDATABASE", {12, 1}},
+    {"-QLCONNECT", {18, 1}},
+    {"-QLLIBRARY", {13, 1}},
+    {"-LAYER", {21, 1}},
+    {"-QLLAYER", {25, 1}},
+    {"-TIN", {30, 1}},
+    {"-GRID", {40, 1}},
+    {"-VAT", {40, 2}},
+    {"-DABL", {50, 1}},
+    {"-FILE", {60, 1}},
+    {"-DIRECTORY", {60, 2}},
+    {"-WORKSPACE", {60, 3}},
+    {"-STACK", {70, 1}},
+    {"-IMAGE", {80, 1}},
+    {"-DABLTABLE", {50, 1}},
+    {"-QLDABLTABLE", {14, 1}},
+    {"-DBMSTABLE", refused},
+    {"-QLDBMSTABLE", {15, 1}},
+    {"-QLHISTORY", {16, 25}},
+    {"-QLHISTORICALVIEW", {17, 1}},
+    {"-QLHVIEW", {17, 1}},
+    {"-DEFLAYER", {19, 1}},
+});
+
+/// The kind of the datasets reached directly, for one reached through a library or the database.
+int base_kind(int kind) {
+  if (kind > through_database && kind <= through_database + kinds::network) {
+    return kind - through_database;
+  }
+  if (kind > through_library && kind <= through_library + kinds::network) {
+    return kind - through_library;
+  }
+  return kind;
+}
+
+bool is_subclass_class(int sub_kind) {
+  return sub_kind == 6 || sub_kind == 7 || sub_kind == 8 || sub_kind == 11;
+}
+
+bool is_valid(DatasetCode code) {
+  const int sub = code.sub_kind;
+  switch (base_kind(code.kind)) {
+    case kinds::coverage: return sub >= 1 && sub <= 3;
+    case kinds::feature_class:
+    case kinds::any_class: return sub >= 1 && sub <= 11 && sub != 10;
+    case kinds::network: return sub == 4 || sub == 5;
+    case kinds::history: return sub == 14 || sub == 15 || sub == 25;
+    case kinds::grid: return sub == 1 || sub == 2;
+    case kinds::file_system: return sub >= 1 && sub <= 3;
+    case kinds::image: return sub >= 0;
+    case kinds::library:
+    case kinds::tile:
+    case kinds::managed_database:
+    case kinds::database_library:
+    case kinds::database_table:
+    case kinds::dbms_table:
+    case kinds::historical_view:
+    case kinds::connection:
+    case kinds::default_layer:
+    case kinds::tin:
+    case kinds::table:
+    case kinds::stack: return true;
+    default: return false;
+  }
+}
+
+/// The coverage that a name of a coverage kind stands for.
+std::optional<std::string> coverage_of(std::string_view name, std::string_view text, int kind) {
+  if (kind == kinds::coverage + through_library) return library_layer_path(name, text);
+  if (kind > through_database) return QLLPTH(name);
+  if (kind > through_library) {
+    const SplitWord split = FUNSPL(name);
+    return library_layer_path(split.first, split.second);
+  }
+  return std::string(name);
+}
+
+bool coverage_exists(std::string_view cover, int sub_kind) {
+  if (!CEXIST(cover)) return false;
+  switch (sub_kind) {
+    // Edit masks and stale polygons are the marks of an edited coverage.
+    case 2:
+      return !VexistC(ANAME(cover, PathCode::edit_masks)) &&
+             !VexistC(ANAME(cover, PathCode::preliminary_polygons));
+    case 3: return aexistC(ANAME(cover, PathCode::addresses));
+    default: return true;
+  }
+}
+
+/// The subclass that a text asks for: itself, the first one there is, or the first that matches.
+std::optional<std::string> subclass_asked(std::string_view cover, FeatureClass feature_class,
+                                          std::string_view text) {
+  if (feature_class == FeatureClass::annotation && trim(text) == "-") return std::string();
+  if (!is_blank(text) && !CHRVWD(text)) return std::string(trim(text));
+  const auto entries = COPEN(cover, feature_class);
+  if (!entries) return std::nullopt;
+  for (const CoverageEntry& entry : *entries) {
+    if (is_blank(text) || CHRMWD(entry.subclass, trim(text))) return entry.subclass;
+  }
+  return std::nullopt;
+}
+
+bool class_exists(std::string_view cover, DatasetCode code, std::string_view text) {
+  const auto feature_class = static_cast<FeatureClass>(code.sub_kind);
+  std::string subclass;
+  if (is_subclass_class(code.sub_kind)) {
+    auto asked = subclass_asked(cover, feature_class, text);
+    if (!asked) return false;
+    subclass = std::move(*asked);
+  }
+  const ClassState state = CFCEXI(cover, feature_class, subclass);
+  return state == ClassState::with_table ||
+         (state == ClassState::present && base_kind(code.kind) == kinds::any_class);
+}
+
+bool network_exists(std::string_view cover, int sub_kind) {
+  const FeatureClass other = sub_kind == 4 ? FeatureClass::polygon : FeatureClass::point;
+  return CFCEXI(cover, FeatureClass::arc) == ClassState::with_table &&
+         CFCEXI(cover, other) == ClassState::with_table;
+}
+
+bool in_coverage(std::string_view name, std::string_view text, DatasetCode code) {
+  const int kind = code.kind;
+  if (kind > through_library && kind <= through_library + kinds::network) {
+    const std::string library =
+        kind == kinds::coverage + through_library ? std::string(name) : FUNSPL(name).first;
+    if (!LDEXIS(library)) return false;
+  }
+  const auto cover = coverage_of(name, text, kind);
+  if (!cover || is_blank(*cover)) return false;
+  switch (base_kind(kind)) {
+    case kinds::coverage: return coverage_exists(*cover, code.sub_kind);
+    case kinds::network: return network_exists(*cover, code.sub_kind);
+    default: return class_exists(*cover, code, text);
+  }
+}
+
+/// An installation without a catalogue has no libraries, which is not worth a message.
+std::optional<std::string> library_location(std::string_view library) {
+  const TableName catalogue{.directory = MLNAME("", "", LibraryPart::catalogue),
+                            .name = "LIBRARIES"};
+  if (DABEXF(catalogue) == TableExistence::none) return std::nullopt;
+  auto location = LDREAD(upper(trim(library)));
+  if (!location) return std::nullopt;
+  return std::move(*location);
+}
+
+bool tile_exists(std::string_view library, std::string_view tile) {
+  const std::string wanted = upper(trim(tile));
+  const auto location = library_location(library);
+  if (wanted.empty() || !location) return false;
+  const Table index = MLOPEN(*location, LibraryTable::index);
+  if (!index) return false;
+  const auto name_item = DABEXI(*index, "TILE-NAME");
+  const auto location_item = DABEXI(*index, "LOCATION");
+  if (!name_item || !location_item) return false;
+  Record row = DABIBF(*index);
+  for (int number = 2; number <= record_count(*index); ++number) {
+    if (DABGET(*index, number, row) != ReadStatus::ok) continue;
+    if (!is_blank(row.text(*location_item)) && upper(trim(row.text(*name_item))) == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool workspace_exists(std::string_view name) {
+  const std::string directory = ANAME(name, PathCode::directory);
+  return dexistC(directory) && WRKEXI(directory);
+}
+
+bool described_by_database(std::string_view name, std::string_view text, DatasetCode code) {
+  const auto parts = [&] {
+    const std::string whole(trim(name));
+    const auto first = whole.find('@');
+    const auto second = first == whole.npos ? whole.npos : whole.find('@', first + 1);
+    if (first == 0 || second == whole.npos) return std::array<std::string, 3>{};
+    return std::array{whole.substr(0, first), whole.substr(first + 1, second - first - 1),
+                      whole.substr(second + 1)};
+  };
+  std::string answer;
+  if (code.kind == kinds::dbms_table) {
+    const auto [database, owner, table] = parts();
+    if (database.empty()) return false;
+    answer = QLQDES(19, "DBMSTABLE", database, owner, table);
+  } else if (code.kind == kinds::history) {
+    const std::string_view word = code.sub_kind == 25   ? "LAYER"
+                                  : code.sub_kind == 14 ? "DABLTABLE"
+                                                        : "DBMSTABLE";
+    const bool has_text = !is_blank(text) && trim(text) != "#";
+    answer = QLQDES(15, word, name, has_text ? "AVAILABLE" : "", has_text ? text : "");
+  } else {
+    answer = QLQDES(16, name, "", "", "");
+  }
+  const std::string upper_answer = upper(trim(answer));
+  return !upper_answer.empty() && upper_answer != ".FALSE.";
+}
+
+bool in_managed_database(std::string_view name, std::string_view text, DatasetCode code) {
+  switch (code.kind) {
+    case kinds::managed_database: {
+      const auto directory = QLQDBP(lower(trim(name)));
+      return directory && dexistC(*directory);
+    }
+    case kinds::database_library: {
+      const auto directory = QLQDBP(lower(trim(name)));
+      if (!directory) return false;
+      const std::string library = EJOIN(*directory, trim(text));
+      return dexistC(library) && WRKEXI(library);
+    }
+    case kinds::database_table: {
+      const auto resolve = CALL_GetCall(managed_table_slot);
+      const auto table = resolve ? resolve(name) : std::nullopt;
+      return table && DABEXF(*table) != TableExistence::none;
+    }
+    case kinds::historical_view: return qlqregC(name);
+    default: return described_by_database(name, text, code);
+  }
+}
+
+bool image_exists(std::string_view name, int sub_kind) {
+  if (sub_kind > 0) return IMGEXI(name);
+  return IMGDSX(name, dexistC(name) ? RasterTest::as_grid : RasterTest::by_extension);
+}
+
+}  // namespace
+
+SplitWord FUNSPL(std::string_view word) {
+  word = trim(word);
+  if (word.starts_with('.')) word.remove_prefix(1);
+  const auto point = word.find('.');
+  if (point == word.npos || point == 0 || point + 1 == word.size()) return {std::string(word), ""};
+  return {std::string(word.substr(0, point)), std::string(word.substr(point + 1))};
+}
+
+bool FUNOCK(DatasetCode code, std::string_view text) {
+  if (is_blank(text)) return true;
+  const int kind = base_kind(code.kind);
+  if (kind == kinds::feature_class) return is_subclass_class(code.sub_kind);
+  return kind == kinds::any_class && code.sub_kind == 6;
+}
+
+std::optional<ExistsOption> exists_option(std::string_view word) {
+  const int place = FNDLST(word, exists_options, &ExistsOption::word);
+  if (place <= 0) return std::nullopt;
+  const ExistsOption& option = exists_options[static_cast<std::size_t>(place) - 1];
+  if (option.code == refused) return std::nullopt;
+  return option;
+}
+
+bool LDEXIS(std::string_view library) {
+  return !is_blank(library) && library_location(library).has_value();
+}
+
+std::optional<std::string> library_layer_path(std::string_view library, std::string_view layer) {
+  const std::string wanted = upper(trim(layer));
+  const auto location = library_location(library);
+  if (wanted.empty() || !location) return std::nullopt;
+  auto scan = MLLSTA(*location, std::array{wanted});
+  if (!scan) return std::nullopt;
+  const auto found = MLLNXT(*scan);
+  MLLEND(*scan);
+  if (!found) return std::nullopt;
+  return MLNAME(*location, found->coverage, LibraryPart::member);
+}
+
+int kind_in_store(std::string_view name, int kind) {
+  if (const auto cover = QLLPTH(name); cover && CEXIST(*cover)) return kind + through_database;
+  const SplitWord split = FUNSPL(name);
+  if (!is_blank(split.second) && LDEXIS(split.first)) return kind + through_library;
+  return kind;
+}
+
+bool FUNEXI(std::string_view name, std::string_view text, DatasetCode code) {
+  if (!is_valid(code)) FATAL("Invalid codes %1% %2% (FUNEXI)", code.kind, code.sub_kind);
+  if (is_blank(name)) return false;
+  switch (base_kind(code.kind)) {
+    case kinds::coverage:
+    case kinds::feature_class:
+    case kinds::any_class:
+    case kinds::network: return in_coverage(name, text, code);
+    case kinds::library: return LDEXIS(name);
+    case kinds::tile: return tile_exists(name, text);
+    case kinds::default_layer: return false;  // There are none.
+    case kinds::tin: return TINEXI(name);
+    case kinds::grid:
+      return GRDEXI(name) && (code.sub_kind == 1 || aexistC(ANAME(name, PathCode::value_table)));
+    case kinds::table: return DABEXF(DABPTH(name)) != TableExistence::none;
+    case kinds::file_system:
+      if (code.sub_kind == 1) return aexistC(ANAME(name, PathCode::file));
+      if (code.sub_kind == 3) return workspace_exists(name);
+      return dexistC(ANAME(name, PathCode::directory));
+    case kinds::stack: return STKEXI(name);
+    case kinds::image: return image_exists(name, code.sub_kind);
+    default: return in_managed_database(name, text, code);
+  }
+}
+
+}  // namespace zor::ksl

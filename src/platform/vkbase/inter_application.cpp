@@ -1,0 +1,54 @@
+#include "platform/vkbase/inter_application.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+#include "support/interrupt.h"
+
+namespace zor {
+namespace {
+
+struct Polling {
+  IacPollRoutine* poll = nullptr;
+  IacReplyRoutine* reply = nullptr;
+  bool is_on = false;
+  bool is_reply_due = false;
+};
+
+Polling polling;
+
+}  // namespace
+
+void cciacRegister(IacPollRoutine* poll, IacReplyRoutine* reply) {
+  polling.poll = poll;
+  polling.reply = reply;
+}
+
+void cciacOn() { polling.is_on = polling.poll != nullptr; }
+void cciacOff() { polling.is_on = false; }
+bool is_polling_iac() { return polling.is_on; }
+
+std::optional<std::string> poll_iac() {
+  if (!polling.is_on) return std::nullopt;
+  if (std::exchange(polling.is_reply_due, false) && polling.reply) {
+    static_cast<void>(polling.reply());
+  }
+  IacPoll answer = polling.poll();
+  if (answer.outcome == IacPoll::Outcome::lost) cciacOff();
+  if (answer.outcome != IacPoll::Outcome::request) return std::nullopt;
+  polling.is_reply_due = true;
+  return std::move(answer.text);
+}
+
+std::optional<std::string> IACREAD() {
+  using namespace std::chrono_literals;
+  while (polling.is_on) {
+    poll_interrupt();
+    if (auto request = poll_iac()) return request;
+    if (polling.is_on) std::this_thread::sleep_for(250ms);
+  }
+  return std::nullopt;
+}
+
+}  // namespace zor

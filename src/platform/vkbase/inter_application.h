@@ -1,0 +1,36 @@
+// Requests from other applications, which the program takes while it waits for input. The serving
+// side registers how to poll for a request and how to send the reply to the last one; the reply
+// goes out before the next poll, when the request has run.
+//
+//   cciacRegister(CheckIacInput, ReplyIac);
+//   cciacOn();
+//   const auto request = IACREAD();  // or TTREAD, which polls while it waits for a line
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zor {
+
+struct IacPoll {
+  enum class Outcome { nothing, request, lost };
+  Outcome outcome = Outcome::nothing;
+  std::string text;
+};
+
+using IacPollRoutine = IacPoll();
+/// True when the reply was sent.
+using IacReplyRoutine = bool();
+
+void cciacRegister(IacPollRoutine* poll, IacReplyRoutine* reply);
+void cciacOn();
+void cciacOff();
+[[nodiscard]] bool is_polling_iac();
+
+/// Sends the reply that is due, then polls once. A lost dispatcher switches polling off.
+[[nodiscard]] std::optional<std::string> poll_iac();
+
+/// Waits for a request, polling every 250 ms; nothing when polling is or goes off.
+[[nodiscard]] std::optional<std::string> IACREAD();
+
+}  // namespace zor

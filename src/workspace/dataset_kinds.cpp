@@ -1,0 +1,40 @@
+#include "workspace/dataset_kinds.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pending/describe_reports.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/strings.h"
+
+namespace zor {
+namespace {
+
+constexpr std::array<std::string_view, 15> raster_extensions = {
+    ".rlc", ".gis", ".lan", ".svf", ".lat", ".tif", ".bil", ".bip",
+    ".bsq", ".bmp", ".jpg", ".img", ".cph", ".ovr", ".rs"};
+
+}  // namespace
+
+bool has_raster_extension(std::string_view name) {
+  const auto point = name.rfind('.');
+  if (point == name.npos) return false;
+  const std::string_view extension = name.substr(point);
+  return std::ranges::any_of(raster_extensions, [&](std::string_view known) {
+    return equal_ignoring_case(known, extension);
+  });
+}
+
+bool RASEXI(std::string_view name, RasterTest test) {
+  if (test == RasterTest::by_extension) return has_raster_extension(name);
+  return ksl::STKEXI(name) || ksl::GRDEXI(name);
+}
+
+bool TINEXI(std::string_view name) {
+  if (is_blank(name)) return false;
+  return mexistC(ANAME(name, PathCode::tin_header)) ||
+         mexistC(ANAME(name, PathCode::old_tin_header));
+}
+
+}  // namespace zor

@@ -1,0 +1,28 @@
+// What kind of dataset a name stands for, where that is told by its files or its extension:
+// rasters and TINs.
+//
+//   if (RASEXI(name, dexistC(name) ? RasterTest::by_extension : RasterTest::as_grid)) ...
+#pragma once
+
+#include <string_view>
+
+namespace zor {
+
+enum class RasterTest {
+  as_grid = 0,       ///< A grid or a stack of grids of that name.
+  by_extension = 1,  ///< A file whose extension is one of the raster formats.
+};
+
+/// Whether `name` is a raster in the sense of `test`.
+[[nodiscard]] bool RASEXI(std::string_view name, RasterTest test);
+[[nodiscard]] inline bool IMGDSX(std::string_view name, RasterTest test) {
+  return RASEXI(name, test);
+}
+
+/// Whether the extension of `name`, from its last point, is one of a raster format, in any case.
+[[nodiscard]] bool has_raster_extension(std::string_view name);
+
+/// Whether a TIN of that name exists, under the current or the older name of its header file.
+[[nodiscard]] bool TINEXI(std::string_view name);
+
+}  // namespace zor

@@ -1,0 +1,137 @@
+// Transfers that are damaged or out to do harm. Whatever they hold, the import ends, reads and
+// writes nothing outside the transfer and the workspace, and leaves no coverage behind when it
+// fails.
+
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "transfers/parcels.h"
+
+namespace zor::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Replaces the bytes `from` by as many others, once.
+void patch(const std::string& file, std::string_view from, std::string_view to) {
+  std::string bytes = read_file(file);
+  const std::size_t at = bytes.find(from);
+  if (at == std::string::npos || from.size() != to.size()) throw std::runtime_error("no patch");
+  bytes.replace(at, from.size(), to);
+  write_file(file, bytes);
+}
+
+struct Damage {
+  std::string name;
+  std::function<void()> apply;
+  std::string message;
+};
+
+class HostileImport : public testing::Test {
+ protected:
+  TempWorkspace workspace_;
+};
+
+TEST_F(HostileImport, RefusesWhatItCannotTrust) {
+  const Damage damages[] = {
+      {"a line module cut off in mid-record",
+       [] {
+         const std::string file = "out/TR01LE01.DDF";
+         const std::string bytes = read_file(file);
+         write_file(file, bytes.substr(0, bytes.size() - 30));
+       },
+       ""},
+      {"a chain that names node -5",
+       [] { patch("out/TR01LE01.DDF", "\x1ENO01     1\x1E", "\x1ENO01    -5\x1E"); },
+       "polygon or node that the transfer does not have"},
+      {"area points whose record numbers go back",
+       [] { patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     1\x1E"); },
+       " Error reading NA module invalid record sequent at 1."},
+      {"a catalogue that points out of the transfer",
+       [] {
+         std::filesystem::copy_file("out/TR01LE01.DDF", "TR01L.DDF");
+         patch("out/TR01CATD.DDF", "TR01LE01.DDF", "../TR01L.DDF");
+       },
+       " The layer has no line module."},
+  };
+  make_parcels();
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    std::filesystem::remove_all("out");
+    ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+    damage.apply();
+    const Snapshot before = snapshot();
+    const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+    EXPECT_NE(outcome.status, 0) << outcome;
+    EXPECT_THAT(outcome.err, HasSubstr(damage.message));
+    EXPECT_THAT(outcome.err, HasSubstr(" Unable to create arc coverage "));
+    EXPECT_FALSE(CEXIST("copy"));
+    EXPECT_TRUE(dabmatC(DABZOR("copy")).value_or(std::vector<CoverageTable>{}).empty());
+    const Snapshot after = snapshot();
+    for (const auto& [path, bytes] : after) {
+      if (path.starts_with("dabl")) continue;
+      EXPECT_TRUE(before.contains(path) && before.at(path) == bytes) << path;
+    }
+  }
+}
+
+TEST_F(HostileImport, LetsTheAreaPointsSkipRecordNumbers) {
+  make_parcels();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  patch("out/TR01NA01.DDF", "\x1E     2\x1E", "\x1E     9\x1E");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  ASSERT_EQ(outcome.status, 0) << outcome;
+  const std::vector<Label> labels = all_of(LABOPN("copy"));
+  ASSERT_EQ(labels.size(), 2U);
+  EXPECT_EQ(labels[1].user_id, 102);
+  EXPECT_EQ(labels[1].polygon, 3);
+}
+
+TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
+  make_parcels();
+  add_subclasses();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  patch("out/TR01ATXT.DDF", "NOTES", "../..");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("<../..> can not be made"));
+  EXPECT_FALSE(CEXIST("copy"));
+  EXPECT_THAT(names_in(".."), testing::Not(testing::Contains(testing::StartsWith("ann"))));
+}
+
+TEST_F(HostileImport, KeepsTheAreaCoverageWhenThePointsFail) {
+  make_parcels();
+  make_wells();
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01", "--points", "wells"}).status, 0);
+  const std::string bytes = read_file("out/TR01NE01.DDF");
+  write_file("out/TR01NE01.DDF", bytes.substr(0, bytes.size() - 5));
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy", "--points", "pits"});
+  EXPECT_NE(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr(" Unable to create point coverage "));
+  EXPECT_TRUE(CEXIST("copy"));
+  EXPECT_FALSE(CEXIST("pits"));
+  EXPECT_TRUE(dabmatC(DABZOR("pits")).value_or(std::vector<CoverageTable>{}).empty());
+}
+
+TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {
+  make_parcels();
+  fill_table("PARCELS.ZONES", {{"ZONE", ItemType::character, 4, 4}}, {{"R1"}, {"C2"}});
+  ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01"}).status, 0);
+  patch("out/TR01CATD.DDF", "PARCELS.ZONES", "PARCELS../../");
+  const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy"});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("can not become a table"));
+  EXPECT_FALSE(std::filesystem::exists("../x"));
+  EXPECT_TRUE(CEXIST("copy"));
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,60 @@
+#include "general/describe/coverage_report.h"
+
+#include <gmock/gmock.h>
+
+#include "coverages/drawing.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+
+namespace zor::describe {
+namespace {
+
+using test::add_names;
+using test::draw;
+
+class CoverageReport : public testing::Test {
+ protected:
+  static std::string list(CoverageList code) { return RPTCH2(code); }
+
+  test::TempWorkspace workspace;
+};
+
+TEST_F(CoverageReport, SubclassListsStayAlignedAndRouteSystemsPairUp) {
+  draw("cov", {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}});
+  add_names("cov", FeatureClass::route, {"r1", "r2"}, "HWY");
+  add_names("cov", FeatureClass::route, {"r"}, "BUS");
+  add_names("cov", FeatureClass::section, {"s1", "s2", "s3"}, "HWY");
+  add_names("cov", FeatureClass::section, {"s"}, "RAIL");
+  add_names("cov", FeatureClass::section, {}, "EMPTY");
+  ASSERT_TRUE(ANNCRE("cov", ""));
+  ASSERT_TRUE(ANNCRE("cov", "STREETS"));
+  ASSERT_EQ(RPTCOV("cov", Printing::off), DescribeStatus::ok);
+  EXPECT_TRUE(RPTSET());
+  EXPECT_EQ(RPTINT(CoverageCount::route_systems), 3);
+  EXPECT_EQ(list(CoverageList::route_names), "BUS,HWY,RAIL");
+  EXPECT_EQ(list(CoverageList::routes), "1,2,0");
+  EXPECT_EQ(list(CoverageList::sections), "0,3,1");
+  EXPECT_EQ(RPTINT(CoverageCount::annotation_subclasses), 2);
+  EXPECT_EQ(list(CoverageList::annotation_names), "-,STREETS");
+  EXPECT_EQ(list(CoverageList::annotation_counts), "0,0");
+  EXPECT_EQ(list(CoverageList::annotation_indexes), ".FALSE.,.FALSE.");
+  EXPECT_EQ(list(CoverageList::region_names), "");
+  EXPECT_EQ(RPTINT(CoverageCount::arcs), 2);
+  EXPECT_EQ(RPTINT(CoverageCount::polygon_state), 0);
+  EXPECT_EQ(RPTCHR(CoverageText::name), "cov");
+}
+
+TEST_F(CoverageReport, AMissingCoverageLeavesTheLastDescription) {
+  draw("cov", {{{0, 0}, {1, 0}}});
+  ASSERT_EQ(RPTCOV("cov", Printing::off), DescribeStatus::ok);
+  const MessageCapture capture;
+  EXPECT_EQ(RPTCOV("none", Printing::on), DescribeStatus::failed);
+  EXPECT_EQ(capture.text(), "Coverage none not found\n");
+  EXPECT_EQ(RPTCOV("none", Printing::off), DescribeStatus::failed);
+  EXPECT_EQ(RPTCHR(CoverageText::name), "cov");
+  EXPECT_EQ(RPTCOV(std::string(130, 'c'), Printing::off), DescribeStatus::failed);
+}
+
+}  // namespace
+}  // namespace zor::describe

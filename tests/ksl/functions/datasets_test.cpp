@@ -1,0 +1,148 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "coverages/drawing.h"
+#include "fixture.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/sample_tables.h"
+
+namespace zor::test {
+namespace {
+
+using Datasets = FunctionTest;
+
+TEST_F(Datasets, ExistsTellsKindsAndSubclassesApart) {
+  draw("cov", {{{0, 0}, {1, 0}}}, {Label::at(1, 0, {0.5, 0.5})});
+  add_names("cov", FeatureClass::point, {"p"});
+  add_names("cov", FeatureClass::route, {"r"}, "HWY");
+  ASSERT_TRUE(ANNCRE("cov", "STREETS"));
+  draw("bare", {{{0, 0}, {1, 0}}});
+  write_file("cov/msk.adf", "");
+  write_file("tin/tdenv.adf", "");
+  write_file("old/denv", "");
+  make_table("t", {{"N", ItemType::integer, 2, 2}});
+  expect({
+      {"[EXISTS cov -COV] [EXISTS cov] [EXISTS cov -CLEAN] [EXISTS bare -CLEAN]",
+       ".TRUE. .FALSE. .FALSE. .TRUE."},
+      {"[EXISTS cov -ROUTE] [EXISTS cov -ROUTE.hwy] [EXISTS cov -ROUTE.h*] [EXISTS cov -ROUTE.x]",
+       ".TRUE. .TRUE. .TRUE. .FALSE."},
+      {"[EXISTS cov -POINT] [EXISTS bare -POINT] [EXISTS cov -ANNO] [EXISTS cov -ANNO.str*]",
+       ".TRUE. .FALSE. .TRUE. .TRUE."},
+      {"[EXISTS cov -NETWORK] [EXISTS lib.layer -NETWORK] [EXISTS cov.x -POINT]",
+       ".FALSE. .FALSE. .FALSE."},
+      {"[EXISTS tin -TIN] [EXISTS old -TIN] [EXISTS cov -TIN] [EXISTS t -DABL] [EXISTS t.x -DABL]",
+       ".TRUE. .TRUE. .FALSE. .TRUE. .FALSE."},
+      {"[EXISTS . -WORKSPACE] [EXISTS cov -WORKSPACE] [EXISTS cov -DIR] [EXISTS x.tif -IMAGE]",
+       ".TRUE. .FALSE. .TRUE. .FALSE."},
+      {"[EXISTS name -DEFLAYER] [EXISTS db -QLDATABASE] [EXISTS '' -COVER]",
+       ".FALSE. .FALSE. .FALSE."},
+      {"[EXISTS cov -POINT.x]", invalid("-POINT.x", "EXISTS")},
+      {"[EXISTS t -DBMSTABLE]", invalid("-DBMSTABLE", "EXISTS")},
+      {"[EXISTS t -QLDBMSTABLE db]", miscounted("EXISTS")},
+      {"[EXISTS t -COVER x]", miscounted("EXISTS")},
+  });
+}
+
+TEST_F(Datasets, LayersOfMapLibraries) {
+  ::setenv("ZORHOME", std::filesystem::current_path().c_str(), 1);
+  std::filesystem::create_directories("tables");
+  std::filesystem::create_directories("lib/database");
+  const auto texts = [](const char* second) {
+    return std::vector<ItemDefinition>{{"NAME", ItemType::character, 32, 32},
+                                       {second, ItemType::character, 32, 32}};
+  };
+  make_table("tables/LIBRARIES", texts("LOCATION"), {{"Europe", "lib"}});
+  make_table("lib/LAYERS", texts("COVERAGE"), {{"RIVERS", "wet"}});
+  std::filesystem::rename("lib/dabl", "lib/database/dabl");
+  draw("lib/wet", {{{0, 0}, {1, 0}}});
+  add_names("lib/wet", FeatureClass::arc, {"a"});
+  expect({
+      {"[EXISTS europe -LIBRARY] [EXISTS mars -LIBRARY] [EXISTS Europe.rivers -LAYER]",
+       ".TRUE. .FALSE. .TRUE."},
+      {"[EXISTS europe.soils -LAYER] [EXISTS europe.rivers -LINE] [EXISTS europe.rivers -POINT]",
+       ".FALSE. .TRUE. .FALSE."},
+      {"[EXISTS mars.rivers -LINE] [ITEMINFO europe.rivers -LINE name -EXISTS]", ".FALSE. .TRUE."},
+  });
+  ::unsetenv("ZORHOME");
+}
+
+TEST_F(Datasets, ListsOfCoveragesAndTables) {
+  for (const char* name : {"roads", "rivers", "lakes"})
+    draw(name, {{{0, 0}, {1, 0}}});
+  add_names("rivers", FeatureClass::arc, {"a"});
+  make_table("lakes.extra", {{"N", ItemType::integer, 2, 2}});
+  make_table(std::string(40, 'T').substr(0, 32), {{"N", ItemType::integer, 2, 2}});
+  expect({
+      {"[LISTFILE * -COVERAGE]", "lakes,rivers,roads"},
+      {"[LISTFILE r* -COVERAGE -LINE] [LISTFILE * -COVERAGE -BOGUS]", "rivers 3"},
+      {"[LISTFILE *.EXTRA -DABL]", "LAKES.EXTRA"},
+      {"[FILELIST * out -COVERAGE -POINT] [FILELIST * out -BOGUS]", invalid("-BOGUS", "FILELIST")},
+      {"[FILELIST * out -COVERAGE -BOGUS]", invalid("-BOGUS", "FILELIST")},
+      {"[FILELIST * out -FULL -COVERAGE -LINE]", "1"},
+  });
+  EXPECT_EQ(read_file("out"), lower(ANAME("rivers", PathCode::directory)) + "\n");
+}
+
+TEST_F(Datasets, ChoicesCheckTheirArgumentsFirst) {
+  expect({
+      {"[GETFILE -FILE]", invalid("-FILE", "GETFILE")},
+      {"[GETFILE * -NOEXTENSION]", invalid("-NOEXTENSION", "GETFILE")},
+      {"[GETFILE * -FILE x -NOEXTENSION]", invalid("x", "GETFILE")},
+      {"[GETITEM cov -POLYGON -BOGUS x]", invalid("-BOGUS", "GETITEM")},
+      {"[GETITEM cov -POLYGON -ORDINARY -BOGUS x]", invalid("-BOGUS", "GETITEM")},
+      {"[GETITEM cov -BOGUS]", invalid("-BOGUS", "GETITEM")},
+      {"[GETUNIQUE cov -POLYGON]", miscounted("GETUNIQUE")},
+      {"[GETITEM cov -POLYGON]", "! Terminal type has not been set with the &TERMINAL directive"},
+  });
+}
+
+TEST_F(Datasets, ItemsAndTheirValues) {
+  make_table("t",
+             {{"NAME", ItemType::character, 8, 8},
+              {"SIZE", ItemType::numeric, 6, 4, 1},
+              {"DAY", ItemType::date, 8, 10}},
+             {{"b", "2.5", "20240102"}, {"a", "123.5", "20231231"}, {"b", "2.5", ""}});
+  expect({
+      {"[LISTUNIQUE t -DABL size] [LISTUNIQUE t -DABL day]", "2.5 12/31/2023,01/02/2024"},
+      {"[LISTITEM t -DABL -NONCHARACTER] [LISTITEM t -DABL -CHARACTER]", "SIZE NAME"},
+      {"[ITEMINFO t -DABL size] [ITEMINFO t -DABL name -REDEFINED]", "6,4,N,1 .FALSE."},
+      {"[LISTUNIQUE t -DABL nosuch]", "! Item nosuch does not exist"},
+      {"[LISTUNIQUE u -DABL name]", "! Dabl file u does not exist"},
+      {"[ITEMINFO t -BOGUS name]", invalid("-BOGUS", "ITEMINFO")},
+      {"[ITEMINFO t -DABL name -BOGUS]", invalid("-BOGUS", "ITEMINFO")},
+      {"[SORT c a b] [SORT c a b -DESCEND] [SORT -ASCEND -ASCEND] [SORT 10 9 -NUMERIC]",
+       "a,b,c c,b,a -ASCEND 9,10"},
+      {"[SORT 1 x -NUMERIC]", "! ERROR - Illegal expression >> x << in sort list"},
+      {"[SORT 1 1/0 -NUMERIC]", "! ERROR - Invalid expression >> 1/0 << in sort list"},
+      {"[SORT 1 '1 EQ 1' -NUMERIC]", "! ERROR - Non-Numeric argument >> 1 EQ 1 << in sort list"},
+  });
+}
+
+TEST_F(Datasets, ReservedVariablesAnswerOnlyAfterTheirDirective) {
+  expect({
+      {"%GRD$DX%", "! Variable not set by previous &DESCRIBE directive"},
+      {"%LAT$XMIN% %TIN$NTRIS%", "! Variable not set by previous &DESCRIBE directive"},
+      {"%PNT$X%", "! Variable not set by previous &GETPOINT directive"},
+      {"%GRD$DXX%", "! Undefined variable: GRD$DXX"},
+      {"%KSL$ERRORSEV% %KSL$MENUKEY%x", "2  x"},
+  });
+}
+
+TEST_F(Datasets, ConnectionsSetTheirStatusVariable) {
+  write_file("conn", "host 20000001 1\n");
+  expect({
+      {"[IACCONNECT nofile v] [VALUE v]", "  100"},
+      {"[IACCONNECT host zz 1 v] [VALUE v] [IACCONNECT host 1 zz v] [VALUE v]", "  102   103"},
+      {"[IACCONNECT conn v] [VALUE v]", "  109"},
+      {"[IACREQUEST 3 1 text v] [VALUE v] [IACREQUEST x 1 text v] [VALUE v]", "  100   100"},
+      {"[IACREQUEST 3 -1 text v] [VALUE v] [IACREQUEST 3 1 text v soon] [VALUE v]", "  101   104"},
+      {"[IACDISCONNECT 7] [IACDISCONNECT x]", "100 100"},
+      {"[IACDISCONNECT a b]", miscounted("IACDISCONNEC")},
+      {"[IACCONNECT host 1 2 3 v]", miscounted("IACCONNECT")},
+      {"[IACREQUEST 3 1 text $$$00007]", "! Invalid variable name: $$$00007"},
+  });
+}
+
+}  // namespace
+}  // namespace zor::test
