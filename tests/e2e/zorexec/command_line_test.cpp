@@ -38,12 +38,17 @@ TEST_F(CommandLine, EveryVerbIsSpeltAsDocumentedAndShowsAnExample) {
        "COVER TRANSFER",
        {"--points COVER", "--attributes COVER", "--master-dictionary PREFIX", "--control FILE",
         "--scale X Y", "--ignore-shift"}},
+      {"sdts import",
+       "TRANSFER COVER",
+       {"--points COVER", "--layer NAME", "--no-master-dictionary"}},
       {"sdts list", "MODULE", {}},
+      {"sdts describe", "TRANSFER", {}},
       {"sdts to-table", "MODULE TABLE", {"--control FILE"}},
       {"sdts from-table", "TABLE MODULE", {"--control FILE"}},
       {"vpf join", "LIBRARY", {"--digits N"}},
       {"topology", "COVER", {"--class poly|line|point|node REQUIRED"}},
       {"projection", "COVER DEFINITION-FILE", {}},
+      {"describe", "COVER", {}},
       {"run", "MACRO [ARG...]", {}},
   };
   for (const auto& verb : verbs) {
