@@ -12,9 +12,9 @@
 #include "ksl/inter_application/server.h"
 #include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
+#include "ksl/screen/screen_manager.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
-#include "pending/screen_manager.h"
 
 namespace zor::ksl {
 namespace {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "general/describe/projection_values.h"
 #include "ksl/host/start_up.h"
 #include "ksl/input/command_cache.h"
 #include "ksl/input/search_path.h"
@@ -192,6 +193,13 @@ void KSLMSR() {
 void KSLPAU(std::string_view text, int seconds) {
   if (!is_blank(text)) INFORM("%1%", trim_right(text));
   CMDTIM("", seconds);
+}
+
+Status KSLRPP(std::string_view name, int kind) {
+  project::Definition definition = describe::kept_projection();
+  const Status read = project::PRJGTS(name, static_cast<project::DatasetKind>(kind), definition);
+  describe::keep_projection(definition, true);
+  return read;
 }
 
 }  // namespace zor::ksl

@@ -39,6 +39,10 @@ inline void KSLMOO(MessageMode mode) { MESOFF(mode); }
 /// Shows `text`, unless it is blank, and waits.
 void KSLPAU(std::string_view text, int seconds);
 
+/// Reads the projection file of `name`, a dataset of that kind, into the projection that &DESCRIBE
+/// reports; without a projection reader the projection becomes the unknown one.
+Status KSLRPP(std::string_view name, int kind);
+
 /// Forbid reading the terminal when nothing else is left to read, and allow it again.
 inline void KSLNTT() { host_settings().has_no_terminal = true; }
 inline void KSLYTT() { host_settings().has_no_terminal = false; }

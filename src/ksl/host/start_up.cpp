@@ -12,11 +12,11 @@
 #include "ksl/loop/data_block.h"
 #include "ksl/loop/read_execute.h"
 #include "ksl/report/messages.h"
+#include "ksl/screen/screen_manager.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/syntax.h"
-#include "pending/screen_manager.h"
 #include "platform/vkbase/line_input.h"
 #include "zorlib/arguments/sub_program.h"
 
@@ -70,6 +70,18 @@ void register_ksl_callbacks() {
   CALL_SetCall(server_is_registered_slot, iac_is_reg);
   CALL_SetCall(disconnect_server_slot, [] { static_cast<void>(vksrvr_disconnect()); });
   CALL_SetCall(echo_coordinates_slot, KSLECH);
+  CALL_SetCall(read_projection_slot, KSLRPP);
+  CALL_SetCall(no_screen_slot, SMGRST);
+  CALL_SetCall(show_file_slot, SMGFIL);
+  CALL_SetCall(page_line_slot, SMGTXT);
+  CALL_SetCall(end_page_slot, SMGTXE);
+  CALL_SetCall(set_page_lines_slot, SMGWEE);
+  CALL_SetCall(page_length_slot, SMGBIG);
+  CALL_SetCall(open_page_slot, SMGTXI);
+  CALL_SetCall(screen_value_slot, valsmgC);
+  CALL_SetCall(check_window_slot, SMGCHK);
+  CALL_SetCall(paging_off_slot, SMGHIH);
+  CALL_SetCall(paging_on_slot, SMGLOW);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // text are kept here, no macro is ever found, and the other entries have nothing to do.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,9 +72,25 @@ inline BaseSlot<34, int(std::string_view thread)> thread_menu_slot;
 inline BaseSlot<35, std::string(MacroText)> text_setting_slot;
 inline BaseSlot<36, void(bool force)> send_macro_environment_slot;
 inline BaseSlot<37, void()> receive_macro_environment_slot;
+/// Reads a projection file into the record that &DESCRIBE reports; `kind` says what `name` is.
+inline BaseSlot<38, Status(std::string_view name, int kind)> read_projection_slot;
 inline BaseSlot<39, void()> reset_input_slot;
 inline BaseSlot<40, void()> messages_on_slot;
 inline BaseSlot<41, void(MessageMode)> messages_off_slot;
+// The screen manager: whether no terminal is set, the pages of long output and shown files, and the
+// screen's values by their codes.
+inline BaseSlot<42, bool()> no_screen_slot;
+inline BaseSlot<43, Status(std::string_view file, int unit, const std::array<int, 4>& window)>
+    show_file_slot;
+inline BaseSlot<44, Status(std::string_view line)> page_line_slot;
+inline BaseSlot<45, void()> end_page_slot;
+inline BaseSlot<46, void(int unused, int& lines)> set_page_lines_slot;
+inline BaseSlot<47, void(int& lines)> page_length_slot;
+inline BaseSlot<48, Status(const std::array<int, 5>& window)> open_page_slot;
+inline BaseSlot<49, int(int code)> screen_value_slot;
+inline BaseSlot<50, Status(const std::array<int, 4>& place)> check_window_slot;
+inline BaseSlot<57, void()> paging_off_slot;
+inline BaseSlot<58, void()> paging_on_slot;
 inline BaseSlot<51, void()> leave_source_slot;
 inline BaseSlot<52, void()> read_terminal_slot;
 inline BaseSlot<53, int(MacroInteger)> integer_setting_slot;

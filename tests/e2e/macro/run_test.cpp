@@ -83,6 +83,16 @@ TEST_F(Run, AControlFileSharesTheVariablesAndFilesOfTheMacro) {
   EXPECT_EQ(outcome.out, "read 2\nread 3\nread 4\n13 4 2500 5\n");
 }
 
+TEST_F(Run, AChildProgramTakesTheLineTerminalOfItsMacro) {
+  write_file("control", "&type child [show &terminal] [show screensize]\nEXPORT\nEND\n");
+  const Outcome outcome = run(R"(moss import 'My wells.moss' wells --class point
+&type parent [show &terminal] [show screensize]
+sdts from-table wells.pat TESTAP01.DDF --control control
+&type back [show screensize])");
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_EQ(outcome.out, "parent  ,  0,0\nchild  ,  0,0\nback 0,0\n");
+}
+
 TEST_F(Run, AnInterruptStopsAMacroThatIgnoresErrors) {
   const RunOptions interrupt{.meddle = [](int group) {
     return std::filesystem::exists("started") && kill(-group, SIGINT) == 0;

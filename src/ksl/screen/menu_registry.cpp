@@ -1,0 +1,313 @@
+#include "ksl/screen/menu_registry.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "ksl/handover/section.h"
+#include "ksl/report/messages.h"
+#include "ksl/state/string_pool.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "support/text.h"
+
+namespace zor::ksl {
+namespace {
+
+constexpr std::size_t owner_word = 1;
+constexpr std::size_t file_word = 5;
+constexpr std::size_t title_word = 37;
+constexpr std::size_t header_words = title_word;
+constexpr std::size_t title_words = menu_title_width / 4;
+
+// The readers of the menu files name the handle words of their blocks.
+constexpr std::array<MenuLayout, 4> layouts{{
+    {.record_length = 2228, .id_base = 1000000, .has_title = true},
+    {.record_length = 1003, .id_base = 3000000, .has_title = true},
+    {.record_length = 677, .id_base = 4000000, .has_title = false},
+    {.record_length = 8651, .id_base = 7000000, .has_title = true},
+}};
+
+std::array<std::unique_ptr<MenuRegistry>, 4> registries;
+
+void pack(std::span<std::int32_t> words, std::size_t first, std::string_view text,
+          std::size_t width) {
+  const std::string field = padded(text.substr(0, std::min(text.size(), width)), width);
+  std::memcpy(words.subspan(first, width / 4).data(), field.data(), width);
+}
+
+std::string unpack(std::span<const std::int32_t> words, std::size_t first, std::size_t width) {
+  std::string text(width, ' ');
+  std::memcpy(text.data(), words.subspan(first, width / 4).data(), width);
+  return text;
+}
+
+/// The file's modification time in seconds, as one word; 0 without a name or a status.
+std::int32_t time_stamp(std::string_view file) {
+  if (is_blank(file)) return 0;
+  const auto facts = STATF(trim_right(file));
+  return facts ? static_cast<std::int32_t>(facts->modified) : 0;
+}
+
+std::vector<std::int32_t> set_bits(const std::vector<bool>& set) {
+  std::vector<std::int32_t> bits;
+  for (std::size_t n = 1; n < set.size(); ++n)
+    if (set[n]) bits.push_back(static_cast<std::int32_t>(n));
+  return bits;
+}
+
+std::vector<bool> received_set(std::size_t records) {
+  const SectionReader in("End of SFILE (BITRCV)");
+  std::vector<bool> set(records + 1);
+  for (const std::int32_t bit : BITRCV()) {
+    in.require(static_cast<std::size_t>(bit) <= records);
+    set[static_cast<std::size_t>(bit)] = true;
+  }
+  return set;
+}
+
+}  // namespace
+
+std::size_t block_start(const MenuLayout& layout) {
+  return header_words + (layout.has_title ? title_words : 0);
+}
+
+const MenuLayout& layout_of(MenuKind kind) { return layouts.at(static_cast<std::size_t>(kind)); }
+
+MenuRegistry::MenuRegistry(const MenuLayout& layout)
+    : layout_(&layout),
+      occupied_(1),
+      in_use_(1),
+      image_(static_cast<std::size_t>(layout.record_length)) {}
+
+MenuRegistry::~MenuRegistry() = default;
+
+std::string MenuRegistry::header_text(std::size_t first, std::size_t width) const {
+  return unpack(image_, first, width);
+}
+
+std::string MenuRegistry::title() const {
+  return layout_->has_title ? header_text(title_word, menu_title_width) : std::string();
+}
+
+void MenuRegistry::set_title(std::string_view title) {
+  if (layout_->has_title) pack(image_, title_word, title, menu_title_width);
+}
+
+std::string MenuRegistry::owner() const { return header_text(owner_word, menu_owner_width); }
+std::string MenuRegistry::file() const { return header_text(file_word, menu_file_width); }
+
+bool MenuRegistry::is_occupied(int record) const {
+  return record >= 1 && static_cast<std::size_t>(record) < occupied_.size() &&
+         occupied_[static_cast<std::size_t>(record)];
+}
+
+std::span<std::int32_t> MenuRegistry::record(int number) {
+  const auto length = image_.size();
+  return std::span(records_).subspan((static_cast<std::size_t>(number) - 1) * length, length);
+}
+
+int MenuRegistry::MNSTOR(std::string_view file, std::string_view owner) {
+  const auto free = std::find(occupied_.begin() + 1, occupied_.end(), false);
+  const int n = static_cast<int>(free - occupied_.begin());
+  if (n > high_water_) {
+    high_water_ = n;
+    records_.resize(records_.size() + image_.size());
+    occupied_.push_back(false);
+    in_use_.push_back(false);
+  }
+  occupied_[static_cast<std::size_t>(n)] = true;
+  image_[0] = time_stamp(file);
+  pack(image_, file_word, file, menu_file_width);
+  pack(image_, owner_word, owner, menu_owner_width);
+  std::ranges::copy(image_, record(n).begin());
+  current_ = n;
+  trace(Module::threads, "mnstor - stored file %1%, menuid %2%", trim_right(file), n);
+  return n;
+}
+
+void MenuRegistry::MNLOAD(int record_number) {
+  if (!is_occupied(record_number)) FATAL("bad record (MNLOAD)");
+  std::ranges::copy(record(record_number), image_.begin());
+  current_ = record_number;
+}
+
+void MenuRegistry::MNSAVE(int record_number) {
+  if (record_number < 1 || record_number > high_water_) FATAL("bad record (MNSAVE)");
+  std::ranges::copy(image_, record(record_number).begin());
+  trace(Module::threads, "mnsave - saved %1%", record_number);
+}
+
+void MenuRegistry::duplicate_texts() {
+  for (const WordRange& range : layout_->text_handles) {
+    for (std::int32_t& word : std::span(image_).subspan(range.first, range.count)) {
+      const auto handle = static_cast<StringHandle>(word);
+      if (handle != StringHandle::none && is_allocated(handle)) {
+        word = static_cast<std::int32_t>(strnew(strget(handle)));
+      }
+    }
+  }
+}
+
+int MenuRegistry::MNCOPY(std::string_view file, std::string_view owner, int record_number) {
+  trace(Module::threads, "mncopy - copying record %1%, name %2%, file %3%", record_number,
+        trim_right(owner), trim_right(file));
+  MNLOAD(record_number);
+  duplicate_texts();
+  const int copy = MNSTOR(file, owner);
+  trace(Module::threads, "mncopy - copied to record %1%", copy);
+  return copy;
+}
+
+int MenuRegistry::MNUSED(InUse code, int record_number) {
+  if (code != InUse::clear && code != InUse::ask && code != InUse::mark) {
+    FATAL("Invalid CODE (MNUSED)");
+  }
+  // No mark is kept for a record beyond the registry.
+  if (record_number < 1 || record_number > high_water_) return code == InUse::ask ? -1 : 0;
+  const auto slot = static_cast<std::size_t>(record_number);
+  if (code == InUse::ask) {
+    trace(Module::threads, "mnused - query record %1%, in use %2%", record_number,
+          logical_text(in_use_[slot]));
+    return in_use_[slot] ? 1 : -1;
+  }
+  in_use_[slot] = code == InUse::mark;
+  trace(Module::threads,
+        in_use_[slot] ? "mnused - setting record %1% - in use"
+                      : "mnused - setting record %1% - not in use",
+        record_number);
+  return 0;
+}
+
+void MenuRegistry::free_record(int record_number) {
+  if (!is_occupied(record_number)) return;
+  occupied_[static_cast<std::size_t>(record_number)] = false;
+  in_use_[static_cast<std::size_t>(record_number)] = false;
+  const auto words = record(record_number);
+  for (const WordRange& range : layout_->text_handles) {
+    for (std::int32_t& word : words.subspan(range.first, range.count)) {
+      const auto handle = static_cast<StringHandle>(std::exchange(word, 0));
+      if (handle != StringHandle::none && is_allocated(handle)) strrel(handle);
+    }
+  }
+  if (current_ == record_number) current_ = 0;
+}
+
+int MenuRegistry::MNQLOA(std::string_view file) {
+  const std::string wanted =
+      padded(upper(file.substr(0, std::min(file.size(), menu_file_width))), menu_file_width);
+  trace(Module::threads, "mnqloa - looking for menu %1%", trim_right(file));
+  for (int n = 1; n <= high_water_; ++n) {
+    if (!is_occupied(n)) continue;
+    const auto words = record(n);
+    if (upper(unpack(words, file_word, menu_file_width)) != wanted) continue;
+    if (time_stamp(file) == words[0]) {
+      MNLOAD(n);
+      trace(Module::threads, "mnqloa - found in memsys, record %1%", n);
+      return n;
+    }
+    if (!in_use_[static_cast<std::size_t>(n)]) free_record(n);
+  }
+  trace(Module::threads, "mnqloa - not in common");
+  current_ = 0;
+  return 0;
+}
+
+void MenuRegistry::send() const {
+  MEMSND(records_, image_.size());
+  BITSND(set_bits(occupied_));
+  BITSND(set_bits(in_use_));
+}
+
+void MenuRegistry::receive() {
+  records_ = MEMRCV(image_.size());
+  high_water_ = static_cast<int>(records_.size() / image_.size());
+  occupied_ = received_set(static_cast<std::size_t>(high_water_));
+  in_use_ = received_set(static_cast<std::size_t>(high_water_));
+  current_ = 0;
+}
+
+std::optional<MenuKind> kind_of_menu(int id) {
+  constexpr int range = 999999;
+  for (const MenuKind kind :
+       {MenuKind::pulldown, MenuKind::matrix, MenuKind::key, MenuKind::form}) {
+    const int base = layout_of(kind).id_base;
+    if (id > base && id < base + range) return kind;
+  }
+  return std::nullopt;
+}
+
+namespace {
+
+struct MenuRecord {
+  MenuRegistry& registry;
+  int record;
+};
+
+MenuRecord record_of(int id, std::string_view routine) {
+  const auto kind = kind_of_menu(id);
+  if (!kind) FATAL("bad record (%1%)", routine);
+  return {menu_registry(*kind), id - layout_of(*kind).id_base};
+}
+
+}  // namespace
+
+int store_menu(MenuKind kind, std::string_view file, std::string_view owner) {
+  MenuRegistry& registry = menu_registry(kind);
+  return registry.id_of(registry.MNSTOR(file, owner));
+}
+
+void load_menu(int id) {
+  const auto [registry, record] = record_of(id, "MNLOAD");
+  registry.MNLOAD(record);
+}
+
+void save_menu(int id) {
+  const auto [registry, record] = record_of(id, "MNSAVE");
+  registry.MNSAVE(record);
+}
+
+int copy_menu(std::string_view file, std::string_view owner, int id) {
+  const auto [registry, record] = record_of(id, "MNLOAD");
+  return registry.id_of(registry.MNCOPY(file, owner, record));
+}
+
+int mark_menu(InUse code, int id) {
+  const auto [registry, record] = record_of(id, "MNUSED");
+  return registry.MNUSED(code, record);
+}
+
+int find_menu(MenuKind kind, std::string_view file) {
+  MenuRegistry& registry = menu_registry(kind);
+  const int record = registry.MNQLOA(file);
+  return record == 0 ? 0 : registry.id_of(record);
+}
+
+int PDQTYP(int id) {
+  MenuRegistry& pulldowns = menu_registry(MenuKind::pulldown);
+  const int record = id - layout_of(MenuKind::pulldown).id_base;
+  if (kind_of_menu(id) != MenuKind::pulldown) FATAL("bad record (MNLOAD)");
+  if (pulldowns.current() != record) pulldowns.MNLOAD(record);
+  return pulldowns.image().back();
+}
+
+MenuRegistry& menu_registry(MenuKind kind) {
+  const auto& registry = registries.at(static_cast<std::size_t>(kind));
+  if (!registry) FATAL("~ create channel (MNINI)");
+  return *registry;
+}
+
+void create_menu_registries() {
+  for (std::size_t kind = 0; kind < registries.size(); ++kind) {
+    if (!registries[kind]) registries[kind] = std::make_unique<MenuRegistry>(layouts[kind]);
+  }
+}
+
+void remove_menu_registries() {
+  for (auto& registry : registries)
+    registry.reset();
+}
+
+}  // namespace zor::ksl

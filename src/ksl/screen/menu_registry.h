@@ -1,0 +1,121 @@
+// The menus read from their files, kept so that a menu started again from an unchanged file is not
+// read again, several menus of one kind live beside one working block, and a child program gets
+// them all. One registry per kind; a menu's id is its record number plus the kind's base.
+//
+//   MenuRegistry& pulldowns = menu_registry(MenuKind::pulldown);
+//   const int record = pulldowns.MNSTOR(file, owner);   // the working block as a new menu
+//   if (const int found = pulldowns.MNQLOA(file)) pulldowns.MNLOAD(found);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zor::ksl {
+
+enum class MenuKind { pulldown, matrix, key, form };
+
+/// Words of a record that hold handles of the string pool, which belong to that record alone.
+struct WordRange {
+  std::size_t first = 0;
+  std::size_t count = 0;
+};
+
+/// A record: the file's time stamp (word 0), the owner (words 1 to 4, 16 characters), the menu file
+/// (words 5 to 36, 128 characters), the title when the kind has one (words 37 to 68, 128
+/// characters), then the kind's working block up to the record length.
+struct MenuLayout {
+  std::int32_t record_length = 0;
+  std::int32_t id_base = 0;
+  bool has_title = false;
+  std::span<const WordRange> text_handles;
+};
+
+inline constexpr std::size_t menu_owner_width = 16;
+inline constexpr std::size_t menu_file_width = 128;
+inline constexpr std::size_t menu_title_width = 128;
+/// The first word of the kind's working block.
+[[nodiscard]] std::size_t block_start(const MenuLayout& layout);
+
+[[nodiscard]] const MenuLayout& layout_of(MenuKind kind);
+
+enum class InUse { clear = -1, ask = 0, mark = 1 };
+
+class MenuRegistry {
+ public:
+  explicit MenuRegistry(const MenuLayout& layout);  // MNINI
+  ~MenuRegistry();                                  // MNQIT
+
+  MenuRegistry(const MenuRegistry&) = delete;
+  MenuRegistry& operator=(const MenuRegistry&) = delete;
+
+  /// The working block, one record long.
+  [[nodiscard]] std::span<std::int32_t> image() { return image_; }
+  [[nodiscard]] std::string title() const;
+  void set_title(std::string_view title);
+  [[nodiscard]] std::string owner() const;
+  [[nodiscard]] std::string file() const;
+
+  /// Stores the working block under a new record, the lowest free one, and makes it current.
+  [[nodiscard]] int MNSTOR(std::string_view file, std::string_view owner);
+  /// Makes `record` the working block; a record that holds no menu is FATAL.
+  void MNLOAD(int record);
+  /// Writes the working block back into `record`.
+  void MNSAVE(int record);
+  /// Stores a copy of `record` under a new record with a fresh header, with texts of its own.
+  [[nodiscard]] int MNCOPY(std::string_view file, std::string_view owner, int record);
+  /// Marks, clears or asks (1 in use, -1 not) whether the menu of `record` is in use.
+  int MNUSED(InUse code, int record);
+  /// The record of the unchanged menu read from `file` (any case), 0 when there is none; copies
+  /// of a changed file that are not in use are freed on the way.
+  [[nodiscard]] int MNQLOA(std::string_view file);
+  /// Frees a record and the texts its menu holds.
+  void free_record(int record);
+
+  [[nodiscard]] int current() const { return current_; }
+  [[nodiscard]] int high_water_mark() const { return high_water_; }
+  [[nodiscard]] bool is_occupied(int record) const;
+  [[nodiscard]] int id_of(int record) const { return layout_->id_base + record; }
+
+  void send() const;
+  void receive();
+
+ private:
+  [[nodiscard]] std::span<std::int32_t> record(int number);
+  [[nodiscard]] std::string header_text(std::size_t first, std::size_t width) const;
+  void duplicate_texts();
+
+  const MenuLayout* layout_;
+  std::vector<std::int32_t> records_;
+  std::vector<bool> occupied_;
+  std::vector<bool> in_use_;
+  std::vector<std::int32_t> image_;
+  int high_water_ = 0;
+  int current_ = 0;
+};
+
+/// The kind whose range holds a menu id; nothing for an id outside the four ranges.
+[[nodiscard]] std::optional<MenuKind> kind_of_menu(int id);
+
+/// The registry's routines for one kind, which speak in menu ids. An id of no kind is FATAL.
+[[nodiscard]] int store_menu(MenuKind kind, std::string_view file, std::string_view owner);
+void load_menu(int id);
+void save_menu(int id);
+[[nodiscard]] int copy_menu(std::string_view file, std::string_view owner, int id);
+int mark_menu(InUse code, int id);
+/// The id of the unchanged menu of `file`, 0 when there is none.
+[[nodiscard]] int find_menu(MenuKind kind, std::string_view file);
+/// The type of a pulldown menu (1, 2, 8 or 9), from its record.
+[[nodiscard]] int PDQTYP(int id);
+
+/// The registry of a kind; it is FATAL before `SMGINI` and after `SMGEND`.
+[[nodiscard]] MenuRegistry& menu_registry(MenuKind kind);
+/// Creates the four registries that do not exist yet, and removes all four.
+void create_menu_registries();
+void remove_menu_registries();
+
+}  // namespace zor::ksl

@@ -1,0 +1,310 @@
+// The screen manager of the line terminal, its menu registries, and their way through a child.
+
+#include <chrono>
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "general/describe/projection_values.h"
+#include "harness/program.h"
+#include "ksl/host/start_up.h"
+#include "ksl/screen/menu_registry.h"
+#include "ksl/screen/screen_manager.h"
+#include "ksl/state/string_pool.h"
+#include "macros/session.h"
+#include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/process.h"
+#include "platform/vkbase/streams.h"
+#include "project/files/projection_file.h"
+#include "support/bytes.h"
+#include "support/text.h"
+#include "zorlib/arguments/sub_program.h"
+
+namespace zor::test {
+namespace {
+
+using ksl::InUse;
+using ksl::MenuKind;
+using ksl::MenuRegistry;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+
+/// The last message of what ends with FATAL, or a note that nothing did.
+template <class Action>
+std::string fatal_text(Action action) {
+  const MessageCapture capture;
+  try {
+    action();
+  } catch (const CommandAborted& aborted) {
+    EXPECT_EQ(aborted.code, ExitCode::fatal);
+    return capture.texts().empty() ? "" : capture.texts().back();
+  }
+  return "no FATAL";
+}
+
+class Screen : public testing::Test, public MacroSession {
+ protected:
+  static MenuRegistry& registry(MenuKind kind) { return ksl::menu_registry(kind); }
+};
+
+TEST_F(Screen, TheLineTerminalAnswersThroughTheBaseLibrarySlots) {
+  const auto value = CALL_GetCall(screen_value_slot);
+  ASSERT_NE(value, nullptr);
+  // Class, page length, pages, rows, columns, input device, then 7 to 13.
+  EXPECT_THAT((std::array{value(0), value(1), value(2), value(3), value(4), value(5)}),
+              ElementsAre(1, 23, 1, 0, 0, 3));
+  EXPECT_THAT((std::array{value(7), value(9), value(11), value(12), value(13)}),
+              ElementsAre(0, 0, 0, 0, 0));
+  EXPECT_EQ(fatal_text([&] { static_cast<void>(value(6)); }), "Invalid CODE");
+
+  EXPECT_TRUE(CALL_GetCall(no_screen_slot)());
+  int lines = 17;
+  CALL_GetCall(page_length_slot)(lines);
+  CALL_GetCall(set_page_lines_slot)(0, lines);
+  EXPECT_EQ(lines, 17);
+  EXPECT_EQ(CALL_GetCall(check_window_slot)({3, 20, 40, 0}), Status::ok);
+  EXPECT_EQ(CALL_GetCall(page_line_slot)("a line"), Status::ok);
+  for (const auto slot :
+       {CALL_GetCall(end_page_slot), CALL_GetCall(paging_off_slot), CALL_GetCall(paging_on_slot)})
+    ASSERT_NE(slot, nullptr);
+}
+
+TEST_F(Screen, OnlyTheWindowedTerminalIsKnownAndItCannotStartHere) {
+  using enum ksl::TerminalStatus;
+  const MessageCapture capture;
+  const std::array<std::pair<std::string_view, ksl::TerminalStatus>, 4> cases{
+      {{"vt100", unknown},
+       {"999", unknown},
+       {"9999", no_workstation},
+       {"9999x11", no_workstation}}};
+  for (const auto& [name, status] : cases) {
+    EXPECT_EQ(ksl::SMGDEV(name), status) << name;
+    EXPECT_EQ(ksl::display_class(), ksl::DisplayClass::line);
+    EXPECT_EQ(ksl::VALSMC(), "");
+  }
+  EXPECT_THAT(capture.texts(), ElementsAre("Terminal file not found", "Terminal file not found"));
+}
+
+TEST_F(Screen, TheLowestFreeRecordIsTakenAndTheMarkStays) {
+  MenuRegistry& forms = registry(MenuKind::form);
+  for (const std::string_view file : {"a.menu", "b.menu", "c.menu"})
+    static_cast<void>(forms.MNSTOR(file, "T1"));
+  forms.free_record(2);
+  EXPECT_EQ(forms.MNSTOR("d.menu", "T1"), 2);
+  EXPECT_EQ(forms.high_water_mark(), 3);
+  EXPECT_EQ(forms.id_of(2), 7000002);
+  EXPECT_EQ(forms.MNSTOR("e.menu", "T1"), 4);
+}
+
+TEST_F(Screen, AMenuIsFoundAgainOnlyWhileItsFileIsUnchanged) {
+  MenuRegistry& matrices = registry(MenuKind::matrix);
+  write_file("m.menu", "1\n");
+  const int stored = matrices.MNSTOR("m.menu", "T1");
+  EXPECT_EQ(matrices.MNQLOA("m.menu"), stored);
+  // Neither the file nor the name's case is found on disk, so both stamps are 0.
+  const int gone = matrices.MNSTOR("Gone.Menu", "T1");
+  EXPECT_EQ(matrices.MNQLOA("GONE.MENU"), gone);
+  EXPECT_EQ(matrices.MNQLOA(""), 0);
+
+  const int in_use = matrices.MNCOPY("m.menu", "T2", stored);
+  static_cast<void>(matrices.MNUSED(InUse::mark, in_use));
+  std::filesystem::last_write_time(
+      "m.menu", std::filesystem::last_write_time("m.menu") + std::chrono::seconds(10));
+  EXPECT_EQ(matrices.MNQLOA("m.menu"), 0);
+  EXPECT_EQ(matrices.current(), 0);
+  EXPECT_FALSE(matrices.is_occupied(stored));
+  EXPECT_TRUE(matrices.is_occupied(in_use));
+  EXPECT_EQ(matrices.MNUSED(InUse::ask, in_use), 1);
+}
+
+TEST_F(Screen, TheTitleLeavesOwnerAndFileAlone) {
+  MenuRegistry& pulldowns = registry(MenuKind::pulldown);
+  const std::string file = std::string(120, 'f') + ".menu";
+  pulldowns.set_title(std::string(130, 'T'));
+  const int record = pulldowns.MNSTOR(file, "OWNER");
+  pulldowns.set_title("Roads and rivers");
+  pulldowns.MNSAVE(record);
+  pulldowns.set_title("");
+  pulldowns.MNLOAD(record);
+  EXPECT_EQ(trim_right(pulldowns.title()), "Roads and rivers");
+  EXPECT_EQ(trim_right(pulldowns.owner()), "OWNER");
+  EXPECT_EQ(trim_right(pulldowns.file()), file.substr(0, 128));
+  EXPECT_EQ(pulldowns.MNQLOA(file), record);
+}
+
+TEST_F(Screen, ACopiedMenuOwnsItsTexts) {
+  static constexpr std::array handles{ksl::WordRange{.first = 37, .count = 2}};
+  static constexpr ksl::MenuLayout layout{
+      .record_length = 40, .id_base = 4000000, .text_handles = handles};
+  MenuRegistry keys(layout);
+  keys.image()[37] = static_cast<std::int32_t>(ksl::strnew("label"));
+  keys.image()[38] = static_cast<std::int32_t>(ksl::strnew("action"));
+  const int first = keys.MNSTOR("k.menu", "T1");
+  const int copy = keys.MNCOPY("k.menu", "T2", first);
+  keys.free_record(first);
+  keys.MNLOAD(copy);
+  const auto text = [&](std::size_t word) {
+    return std::string(ksl::strget(static_cast<ksl::StringHandle>(keys.image()[word])));
+  };
+  EXPECT_EQ(text(37), "label");
+  EXPECT_EQ(text(38), "action");
+  EXPECT_EQ(trim_right(keys.owner()), "T2");
+}
+
+TEST_F(Screen, AMenuIdTellsItsKindAndRecord) {
+  const std::array<std::pair<int, std::optional<MenuKind>>, 6> ids{{{1000000, std::nullopt},
+                                                                    {1000001, MenuKind::pulldown},
+                                                                    {1999999, std::nullopt},
+                                                                    {3000002, MenuKind::matrix},
+                                                                    {4500000, MenuKind::key},
+                                                                    {7999998, MenuKind::form}}};
+  for (const auto& [id, kind] : ids)
+    EXPECT_EQ(ksl::kind_of_menu(id), kind) << id;
+
+  registry(MenuKind::pulldown).image().back() = 8;
+  const int id = ksl::store_menu(MenuKind::pulldown, "p.menu", "T1");
+  EXPECT_EQ(id, 1000001);
+  registry(MenuKind::pulldown).image().back() = 2;
+  EXPECT_EQ(ksl::store_menu(MenuKind::pulldown, "q.menu", "T1"), 1000002);
+  EXPECT_EQ(ksl::PDQTYP(id), 8);
+  EXPECT_EQ(ksl::copy_menu("p.menu", "T2", id), 1000003);
+  EXPECT_EQ(ksl::mark_menu(InUse::ask, 1000003), -1);
+  EXPECT_EQ(fatal_text([] { ksl::load_menu(2000001); }), "bad record (MNLOAD)");
+}
+
+TEST_F(Screen, MisusingARegistryIsFatal) {
+  MenuRegistry& keys = registry(MenuKind::key);
+  const int record = keys.MNSTOR("", "T1");
+  EXPECT_EQ(fatal_text([&] { keys.MNUSED(static_cast<InUse>(2), record); }),
+            "Invalid CODE (MNUSED)");
+  EXPECT_EQ(fatal_text([&] { keys.MNLOAD(record + 1); }), "bad record (MNLOAD)");
+}
+
+TEST_F(Screen, TheProjectionReaderFillsTheDescribedProjection) {
+  using describe::ProjectionItem;
+  const auto read = CALL_GetCall(read_projection_slot);
+  ASSERT_NE(read, nullptr);
+  describe::keep_projection({.projection = project::ProjectionCode::utm, .zone = 17}, false);
+  // Without a reader only the projection becomes the unknown one.
+  EXPECT_EQ(read("none.prj", 0), Status::ok);
+  EXPECT_EQ(describe::kept_projection().projection, project::ProjectionCode::unknown);
+  EXPECT_EQ(describe::kept_projection().zone, 17);
+  EXPECT_TRUE(describe::RPPSET());
+
+  project::prjregC();
+  write_file("zone.prj", "Projection    UTM\nZone          14\nUnits         METERS\nParameters\n");
+  EXPECT_EQ(read("zone.prj", 0), Status::ok);
+  EXPECT_EQ(trim_right(describe::RPPCHR(static_cast<int>(ProjectionItem::name))), "UTM");
+  EXPECT_EQ(describe::RPPCHR(static_cast<int>(ProjectionItem::zone)), "14");
+}
+
+/// The command "child" hands the environment to a real child program and takes it back, and
+/// "save" writes it to the file "block".
+class ScreenHandOver : public Screen {
+ protected:
+  ScreenHandOver() {
+    on_command = [](const std::string& command) {
+      if (command == "save") save();
+      if (command != "child") return;
+      ksl::start_macro_arguments();
+      ARGSCH("control");
+      EXPECT_EQ(ARGEXE((program_directory() / "macro_probe").string()), ProgramStatus::ok);
+    };
+    write_macro("control", "seen");
+  }
+
+  static void save() {
+    SSETFIL(std::filesystem::absolute("block"));
+    SCREAT();
+    KSLSND(true);
+    ASSERT_EQ(SCLOSE(), Status::ok);
+  }
+
+  /// Where the section of the line terminal starts whose pulldown registry holds `pulldowns`.
+  static std::size_t section_start(const std::string& block, std::int32_t pulldowns) {
+    const std::string start = bytes(1) + std::string(128, ' ') + bytes(pulldowns) + bytes(2228);
+    const std::size_t at = block.rfind(start);
+    EXPECT_NE(at, block.npos);
+    return at;
+  }
+
+  static std::string bytes(std::int32_t word) {
+    std::string text(4, '\0');
+    store(text.data(), word, std::endian::native);
+    return text;
+  }
+
+  static std::int32_t word_at(const std::string& block, std::size_t at) {
+    return load<std::int32_t>(&block[at], std::endian::native);
+  }
+};
+
+TEST_F(ScreenHandOver, AnEmptySectionIsTheClassTheTerminalAndFourEmptyRegistries) {
+  run("save");
+  const std::string block = read_file("block");
+  const std::size_t at = section_start(block, 0) + 4 + 128;
+  std::vector<std::int32_t> words;
+  for (std::size_t w = 0; w < 16; ++w)
+    words.push_back(word_at(block, at + 4 * w));
+  EXPECT_THAT(
+      words, ElementsAreArray({0, 2228, -1, -1, 0, 1003, -1, -1, 0, 677, -1, -1, 0, 8651, -1, -1}));
+}
+
+TEST_F(ScreenHandOver, MenusComeBackFromAChildWithTheirMarks) {
+  MenuRegistry& pulldowns = registry(MenuKind::pulldown);
+  pulldowns.image()[2227] = 9;
+  pulldowns.set_title("Sheets");
+  static_cast<void>(pulldowns.MNSTOR("", "T1"));
+  const int shown = pulldowns.MNSTOR("p.menu", "T2");
+  static_cast<void>(pulldowns.MNUSED(InUse::mark, shown));
+  pulldowns.free_record(1);
+  static_cast<void>(registry(MenuKind::key).MNSTOR("k.menu", "T3"));
+
+  EXPECT_EQ(run("child / out back"), "child / out back");
+  EXPECT_EQ(pulldowns.high_water_mark(), 2);
+  EXPECT_FALSE(pulldowns.is_occupied(1));
+  EXPECT_EQ(pulldowns.MNUSED(InUse::ask, shown), 1);
+  pulldowns.MNLOAD(shown);
+  EXPECT_EQ(trim_right(pulldowns.title()), "Sheets");
+  EXPECT_EQ(trim_right(pulldowns.owner()), "T2");
+  EXPECT_EQ(trim_right(pulldowns.file()), "p.menu");
+  EXPECT_EQ(pulldowns.image()[2227], 9);
+  EXPECT_EQ(registry(MenuKind::key).MNQLOA("k.menu"), 1);
+  EXPECT_EQ(registry(MenuKind::matrix).high_water_mark(), 0);
+}
+
+TEST_F(ScreenHandOver, AHostileSectionEndsTheReceiverWithFatal) {
+  static_cast<void>(registry(MenuKind::pulldown).MNSTOR("p.menu", "T1"));
+  run("save");
+  const std::string block = read_file("block");
+  const std::size_t dclass = section_start(block, 1);
+  const std::size_t count = dclass + 4 + 128;
+  const std::size_t occupied = count + 8 + 4 * 2228;
+
+  struct Damage {
+    std::size_t at;
+    std::int32_t value;
+    std::string_view fatal;
+  };
+  const std::array<Damage, 7> damages{{
+      {dclass, 2, "Invalid DCLASS 2"},
+      {dclass, 0, "Invalid DCLASS 0"},
+      {count, 2000000000, "End of SFILE (MEMRCV)"},
+      {count, -1, "End of SFILE (MEMRCV)"},
+      {count + 4, 2227, "Inconsistent record length (MEMRCV)"},
+      {occupied, 2, "End of SFILE (BITRCV)"},
+      {occupied + 8, 2, "End of SFILE (BITRCV)"},
+  }};
+  for (const Damage& damage : damages) {
+    std::string damaged = block;
+    store(&damaged[damage.at], damage.value, std::endian::native);
+    write_file("damaged", damaged);
+    SSETFIL(std::filesystem::absolute("damaged"));
+    ASSERT_EQ(SOPEN(), Status::ok);
+    EXPECT_EQ(fatal_text([] { KSLRCV(); }), damage.fatal) << damage.at << " " << damage.value;
+  }
+}
+
+}  // namespace
+}  // namespace zor::test
