@@ -1,3 +1,4 @@
+#include <array>
 #include <utility>
 
 #include "ksl/directives/directives.h"
@@ -37,7 +38,7 @@ Status of_menu_layer(Statement& statement) {
 
 using enum Directive;
 
-constexpr Entry entries[] = {
+constexpr auto entries = std::to_array<Entry>({
     {abbreviations, ADABBR},
     {args, ADARGS, traced | in_file | precedes_args},
     {call, ADCALL, traced | in_file},
@@ -105,7 +106,7 @@ constexpr Entry entries[] = {
     {os, nothing},
     {codepage, ADSETCPG},
     {enable, ADENABLE},
-};
+});
 
 constexpr bool is_in_order_of_codes() {
   int code = 0;

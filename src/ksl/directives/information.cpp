@@ -1,5 +1,6 @@
 // The directives that tell about the language, about datasets, and that encode files.
 
+#include <array>
 #include <vector>
 
 #include "general/describe/coverage_report.h"
@@ -58,13 +59,13 @@ struct DatasetReport {
   Status (*describe)(std::string_view name);
 };
 
-constexpr DatasetReport reports[] = {
+constexpr auto reports = std::to_array<DatasetReport>({
     {"coverage", DescribedKind::coverage, CEXIST, describe_coverage},
     {"grid", DescribedKind::grid, GRDEXI, describe_grid},
     {"grid stack", DescribedKind::stack, STKEXI, RPTSTK},
     {"TIN", DescribedKind::tin, TINEXI, RPTTIN},
     {"image", DescribedKind::image, IMGEXI, RPTIMG},
-};
+});
 
 Status encrypt(const std::string& name, std::string_view header) {
   const std::string input = ANAME(name, PathCode::file);

@@ -1,5 +1,7 @@
 // The directives that change a setting of the interpreter.
 
+#include <array>
+
 #include "ksl/directives/directives.h"
 #include "ksl/input/search_path.h"
 #include "ksl/report/debug.h"
@@ -13,9 +15,9 @@
 namespace zor::ksl {
 namespace {
 
-constexpr std::string_view syntax_keywords[] = {
-    "&STANDARD",    "&IBM",          "&FUNCTION",  "&EXPANSION",    "&REPETITION",
-    "&SUPPRESSION", "&CONTINUATION", "&SEPARATOR", "&SUBSTITUTION", "&ALL"};
+constexpr auto syntax_keywords = std::to_array<std::string_view>(
+    {"&STANDARD", "&IBM", "&FUNCTION", "&EXPANSION", "&REPETITION", "&SUPPRESSION", "&CONTINUATION",
+     "&SEPARATOR", "&SUBSTITUTION", "&ALL"});
 
 constexpr std::size_t code_page_name_length = 15;
 

@@ -2,6 +2,8 @@
 
 #include "ksl/input/threads.h"
 
+#include <array>
+
 #include "ksl/directives/directives.h"
 #include "ksl/inter_application/server.h"
 #include "ksl/loop/substitution.h"
@@ -109,7 +111,7 @@ Status ADTHSY(Statement& statement) {
 }  // namespace
 
 Status ADTHRD(Statement& statement) {
-  constexpr DirectiveRoutine* routines[] = {ADTHCR, ADTHDL, ADTHFC, ADTHSY};
+  constexpr auto routines = std::to_array<DirectiveRoutine*>({ADTHCR, ADTHDL, ADTHFC, ADTHSY});
   const int keyword = statement.next_keyword({"&CREATE", "&DELETE", "&FOCUS", "&SYNCHRONIZE"});
   return keyword > 0 ? routines[keyword - 1](statement) : statement.usage();
 }

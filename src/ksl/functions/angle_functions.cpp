@@ -1,5 +1,6 @@
 // Angles and distances as surveyors write them.
 
+#include <array>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -112,13 +113,13 @@ Answer is_distance(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::angrad, 1, 1, commas_separate, FUNANR},
     {Function::cvtdistance, 1, 1, commas_separate, convert_distance},
     {Function::okangle, 1, 1, commas_separate, is_angle},
     {Function::okdistance, 1, 1, commas_separate, is_distance},
     {Function::radang, 1, 3, commas_separate, FUNRAN},
-};
+});
 
 }  // namespace
 

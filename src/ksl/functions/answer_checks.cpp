@@ -85,9 +85,9 @@ bool complete_table(std::string& answer, const FileChoice& request) {
 
 }  // namespace
 
-bool FUNVFL(std::string& answer, const FileChoice& request) {
-  const bool accepted = request.code.kind == kinds::table ? complete_table(answer, request)
-                                                          : complete_file(answer, request);
+bool FUNVFL(std::string& answer, const FileChoice& choice) {
+  const bool accepted = choice.code.kind == kinds::table ? complete_table(answer, choice)
+                                                         : complete_file(answer, choice);
   if (accepted) answer = CHRLOW(answer);
   return accepted;
 }

@@ -6,7 +6,8 @@
 //     if (!count) return invalid_argument(2);
 //     return quoted_if_needed(repeated(arguments.unquoted(1), *count));
 //   }
-//   constexpr FunctionDefinition rows[] = {{Function::repeat, 2, 2, commas_kept, repeat}};
+//   constexpr auto rows = std::to_array<FunctionDefinition>({{Function::repeat, 2, 2, commas_kept,
+//   repeat}});
 #pragma once
 
 #include <cstddef>
@@ -121,7 +122,7 @@ inline constexpr std::string_view whitespace = "\t\r\n\b ";
 }
 
 /// What stands for an empty result, so that it still counts as an argument.
-inline constexpr char quoted_blank[] = "' '";
+inline constexpr const char* quoted_blank = "' '";
 
 /// `text` as one word: quoted if it holds whitespace, `quoted_blank` if it is empty.
 [[nodiscard]] std::string quoted_if_needed(std::string text);

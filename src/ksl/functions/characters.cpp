@@ -1,5 +1,7 @@
 #include "ksl/functions/characters.h"
 
+#include <array>
+
 namespace zor::ksl {
 namespace {
 
@@ -8,8 +10,8 @@ struct LongCharacter {
   std::string_view first_bytes;
 };
 
-constexpr LongCharacter four_byte_characters[] = {
-    {11, "\x8E\xA2"}, {11, "\x8E\xAE"}, {12, "\xC2\xCB"}};
+constexpr auto four_byte_characters =
+    std::to_array<LongCharacter>({{11, "\x8E\xA2"}, {11, "\x8E\xAE"}, {12, "\xC2\xCB"}});
 
 /// `text` is not empty.
 std::size_t first_width(std::string_view text, int code_set) {

@@ -99,12 +99,7 @@ Answer fun_exists(const Arguments& arguments) {
 
 // ---- Lists of datasets ----
 
-struct ListOption {
-  std::string_view word;
-  DatasetCode code;
-};
-
-constexpr auto type_options = std::to_array<ListOption>({
+constexpr auto type_options = std::to_array<DatasetOption>({
     {"-COVERAGE", {1, 1}},
     {"-LIBRARY", {10, 1}},
     {"-TILE", {11, 1}},
@@ -127,30 +122,20 @@ constexpr auto type_options = std::to_array<ListOption>({
     {"-QLHVIEW", {17, 1}},
 });
 
-constexpr auto class_options = std::to_array<ListOption>({
-    {"-ALL", {1, 1}},
-    {"-ADDRESS", {1, 3}},
-    {"-POINT", {2, 1}},
-    {"-LINE", {2, 2}},
-    {"-POLYGON", {2, 3}},
-    {"-NODE", {2, 4}},
-    {"-TIC", {2, 5}},
-    {"-TAT", {2, 6}},
-    {"-SECTION", {2, 7}},
-    {"-ROUTE", {2, 8}},
-    {"-ARC", {2, 2}},
-    {"-REGION", {2, 11}},
-    {"-NETWORK", {4, 4}},
-    {"-LINK", {4, 5}},
-    {"-ANNOTATIONS", {3, 6}},
-});
+constexpr auto class_options =
+    joined_options(std::to_array<DatasetOption>({{"-ALL", {1, 1}}}), coverage_class_options,
+                   std::to_array<DatasetOption>({
+                       {"-NETWORK", {4, 4}},
+                       {"-LINK", {4, 5}},
+                       {"-ANNOTATIONS", {3, 6}},
+                   }));
 
 template <std::size_t size>
 std::optional<DatasetCode> option_code(std::string_view word,
-                                       const std::array<ListOption, size>& options) {
-  const int place = FNDLST(word, options, &ListOption::word);
-  if (place <= 0) return std::nullopt;
-  return options[static_cast<std::size_t>(place) - 1].code;
+                                       const std::array<DatasetOption, size>& options) {
+  const auto option = find_option(word, options);
+  if (!option) return std::nullopt;
+  return option->code;
 }
 
 bool takes_class(DatasetCode type) { return type.kind == 1 || type.kind == 21 || type.kind == 25; }
@@ -340,7 +325,7 @@ struct FileRequest : FileChoice {
   ChoiceFlags flags;
 };
 
-constexpr auto file_kinds = std::to_array<ListOption>({
+constexpr auto file_kinds = std::to_array<DatasetOption>({
     {"-FILE", {60, 1}},
     {"-DIRECTORY", {60, 2}},
     {"-WORKSPACE", {60, 3}},
@@ -393,10 +378,10 @@ struct Question {
   std::string_view rejection;
 };
 
-constexpr Question file_questions[] = {{"Enter file", "Invalid file"},
-                                       {"Enter directory", "Invalid directory"},
-                                       {"Enter workspace", "Invalid workspace"},
-                                       {"Enter dabl file", "Invalid DABL file"}};
+constexpr auto file_questions = std::to_array<Question>({{"Enter file", "Invalid file"},
+                                                         {"Enter directory", "Invalid directory"},
+                                                         {"Enter workspace", "Invalid workspace"},
+                                                         {"Enter dabl file", "Invalid DABL file"}});
 
 Answer FUNFIL(const Arguments& arguments) {
   const auto request = FUNAFL(arguments);
@@ -431,12 +416,12 @@ Answer FUNLSF(const Arguments& arguments) { return list_files<FUNALF>(arguments)
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::exists, 1, 5, commas_separate, fun_exists},
     {Function::filelist, 3, 5, commas_separate, FUNFLS},
     {Function::getfile, 0, any_number, commas_separate, EVLHLP<FUNFIL>},
     {Function::listfile, 2, 5, commas_separate, FUNLSF},
-};
+});
 
 }  // namespace
 

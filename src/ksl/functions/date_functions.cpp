@@ -68,10 +68,10 @@ Answer format_date(const Arguments& arguments) {
   return text->empty() ? quoted_blank : std::move(*text);
 }
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::date, 0, 1, Splitting::commas_separate, date},
     {Function::formatdate, 1, 2, Splitting::commas_separate, format_date},
-};
+});
 
 }  // namespace
 

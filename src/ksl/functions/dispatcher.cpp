@@ -11,7 +11,7 @@
 namespace zor::ksl {
 namespace {
 
-constexpr FunctionFamily (*families[])() = {
+constexpr auto families = std::to_array<FunctionFamily (*)()>({
     angle_functions,    //
     choice_functions,   //
     dataset_functions,  //
@@ -28,7 +28,7 @@ constexpr FunctionFamily (*families[])() = {
     text_functions,     //
     unit_functions,     //
     value_functions,    //
-};
+});
 
 constexpr std::size_t highest_code = 100;
 
@@ -75,7 +75,7 @@ constexpr Complaint invalid{invalid_argument(1), "Argument  >> %2% <<  invalid, 
                             with_usage};
 constexpr Complaint unexplained{FunctionStatus::ok, "Unknown error in function %1%", with_usage};
 
-constexpr Complaint complaints[] = {
+constexpr auto complaints = std::to_array<Complaint>({
     {FunctionStatus::argument_count, "Invalid number of arguments, function %1%", with_usage},
     {FunctionStatus::fifth_argument, "Invalid number of arguments, function %1%", with_usage},
     {FunctionStatus::evaluation_failed, "Error evaluating function %1%", with_usage},
@@ -88,7 +88,7 @@ constexpr Complaint complaints[] = {
     {FunctionStatus::task_not_found, "Error finding program file %2% in function TASK"},
     {FunctionStatus::unknown_name, "Invalid function name -- %3% -- not found"},
     {FunctionStatus::ambiguous_name, "Invalid function name -- %3% -- ambiguous"},
-};
+});
 
 constexpr bool names_an_argument(FunctionStatus status) {
   return status > FunctionStatus::ok && status < FunctionStatus::fifth_argument;

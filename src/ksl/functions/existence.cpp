@@ -22,47 +22,23 @@ namespace {
 
 constexpr DatasetCode refused{0, 0};
 
-constexpr auto exists_options = std::to_array<ExistsOption>({
-    {"-COVERAGE", {1, 1}},
-    {"-CLEAN", {1, 2}},
-    {"-ADDRESS", {1, 3}},
-    {"-POINT", {2, 1}},
-    {"-LINE", {2, 2}},
-    {"-POLYGON", {2, 3}},
-    {"-NODE", {2, 4}},
-    {"-TIC", {2, 5}},
-    {"-TAT", {2, 6}},
-    {"-SECTION", {2, 7}},
-    {"-ROUTE", {2, 8}},
-    {"-ARC", {2, 2}},
-    {"-REGION", {2, 11}},
-    {"-ANNOTATIONS", {3, 6}},
-    {"-NETWORK", {4, 4}},
-    {"-LINK", {4, 5}},
-    {"-LIBRARY", {10, 1}},
-    {"-QLDATABASE", {12, 1}},
-    {"-QLCONNECT", {18, 1}},
-    {"-QLLIBRARY", {13, 1}},
-    {"-LAYER", {21, 1}},
-    {"-QLLAYER", {25, 1}},
-    {"-TIN", {30, 1}},
-    {"-GRID", {40, 1}},
-    {"-VAT", {40, 2}},
-    {"-DABL", {50, 1}},
-    {"-FILE", {60, 1}},
-    {"-DIRECTORY", {60, 2}},
-    {"-WORKSPACE", {60, 3}},
-    {"-STACK", {70, 1}},
-    {"-IMAGE", {80, 1}},
-    {"-DABLTABLE", {50, 1}},
-    {"-QLDABLTABLE", {14, 1}},
-    {"-DBMSTABLE", refused},
-    {"-QLDBMSTABLE", {15, 1}},
-    {"-QLHISTORY", {16, 25}},
-    {"-QLHISTORICALVIEW", {17, 1}},
-    {"-QLHVIEW", {17, 1}},
-    {"-DEFLAYER", {19, 1}},
-});
+constexpr auto exists_options = joined_options(
+    std::to_array<DatasetOption>({
+        {"-COVERAGE", {1, 1}},
+        {"-CLEAN", {1, 2}},
+    }),
+    coverage_class_options,
+    std::to_array<DatasetOption>({
+        {"-ANNOTATIONS", {3, 6}},  {"-NETWORK", {4, 4}},      {"-LINK", {4, 5}},
+        {"-LIBRARY", {10, 1}},     {"-QLDATABASE", {12, 1}},  {"-QLCONNECT", {18, 1}},
+        {"-QLLIBRARY", {13, 1}},   {"-LAYER", {21, 1}},       {"-QLLAYER", {25, 1}},
+        {"-TIN", {30, 1}},         {"-GRID", {40, 1}},        {"-VAT", {40, 2}},
+        {"-DABL", {50, 1}},        {"-FILE", {60, 1}},        {"-DIRECTORY", {60, 2}},
+        {"-WORKSPACE", {60, 3}},   {"-STACK", {70, 1}},       {"-IMAGE", {80, 1}},
+        {"-DABLTABLE", {50, 1}},   {"-QLDABLTABLE", {14, 1}}, {"-DBMSTABLE", refused},
+        {"-QLDBMSTABLE", {15, 1}}, {"-QLHISTORY", {16, 25}},  {"-QLHISTORICALVIEW", {17, 1}},
+        {"-QLHVIEW", {17, 1}},     {"-DEFLAYER", {19, 1}},
+    }));
 
 /// The kind of the datasets reached directly, for one reached through a library or the database.
 int base_kind(int kind) {
@@ -104,17 +80,6 @@ bool is_valid(DatasetCode code) {
     case kinds::stack: return true;
     default: return false;
   }
-}
-
-/// The coverage that a name of a coverage kind stands for.
-std::optional<std::string> coverage_of(std::string_view name, std::string_view text, int kind) {
-  if (kind == kinds::coverage + through_library) return library_layer_path(name, text);
-  if (kind > through_database) return QLLPTH(name);
-  if (kind > through_library) {
-    const SplitWord split = FUNSPL(name);
-    return library_layer_path(split.first, split.second);
-  }
-  return std::string(name);
 }
 
 bool coverage_exists(std::string_view cover, int sub_kind) {
@@ -282,11 +247,9 @@ bool FUNOCK(DatasetCode code, std::string_view text) {
   return kind == kinds::any_class && code.sub_kind == 6;
 }
 
-std::optional<ExistsOption> exists_option(std::string_view word) {
-  const int place = FNDLST(word, exists_options, &ExistsOption::word);
-  if (place <= 0) return std::nullopt;
-  const ExistsOption& option = exists_options[static_cast<std::size_t>(place) - 1];
-  if (option.code == refused) return std::nullopt;
+std::optional<DatasetOption> exists_option(std::string_view word) {
+  auto option = find_option(word, exists_options);
+  if (option && option->code == refused) return std::nullopt;
   return option;
 }
 
@@ -304,6 +267,16 @@ std::optional<std::string> library_layer_path(std::string_view library, std::str
   MLLEND(*scan);
   if (!found) return std::nullopt;
   return MLNAME(*location, found->coverage, LibraryPart::member);
+}
+
+std::optional<std::string> coverage_of(std::string_view name, std::string_view text, int kind) {
+  if (kind == kinds::coverage + through_library) return library_layer_path(name, text);
+  if (kind > through_database) return QLLPTH(name);
+  if (kind > through_library) {
+    const SplitWord split = FUNSPL(name);
+    return library_layer_path(split.first, split.second);
+  }
+  return std::string(name);
 }
 
 int kind_in_store(std::string_view name, int kind) {

@@ -5,11 +5,14 @@
 //   if (FUNEXI(cover, "hwy", *code)) ...
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "ksl/functions/call.h"
+#include "platform/vkbase/strings.h"
 
 namespace zor::ksl {
 
@@ -63,14 +66,49 @@ struct SplitWord {
 /// Whether the kind takes a subclass text: a blank one always.
 [[nodiscard]] bool FUNOCK(DatasetCode code, std::string_view text);
 
-struct ExistsOption {
-  std::string_view word;  ///< In full.
+/// An option word, in full, and the dataset code it names.
+struct DatasetOption {
+  std::string_view word;
   DatasetCode code;
 };
 
+/// The words of a coverage's classes: its address table and its feature classes. Every list of
+/// dataset options takes them.
+inline constexpr auto coverage_class_options = std::to_array<DatasetOption>({
+    {"-ADDRESS", {1, 3}},
+    {"-POINT", {2, 1}},
+    {"-LINE", {2, 2}},
+    {"-POLYGON", {2, 3}},
+    {"-NODE", {2, 4}},
+    {"-TIC", {2, 5}},
+    {"-TAT", {2, 6}},
+    {"-SECTION", {2, 7}},
+    {"-ROUTE", {2, 8}},
+    {"-ARC", {2, 2}},
+    {"-REGION", {2, 11}},
+});
+
+/// Lists of options as one, in order.
+template <std::size_t... sizes>
+[[nodiscard]] constexpr auto joined_options(const std::array<DatasetOption, sizes>&... lists) {
+  std::array<DatasetOption, (sizes + ...)> all{};
+  auto end = all.begin();
+  ((end = std::ranges::copy(lists, end).out), ...);
+  return all;
+}
+
+/// The option of `options` that `word` equals or alone abbreviates.
+template <std::size_t size>
+[[nodiscard]] std::optional<DatasetOption> find_option(
+    std::string_view word, const std::array<DatasetOption, size>& options) {
+  const int place = FNDLST(word, options, &DatasetOption::word);
+  if (place <= 0) return std::nullopt;
+  return options[static_cast<std::size_t>(place) - 1];
+}
+
 /// The option of [EXISTS] that a word names or abbreviates. -DABLTABLE is -DABL; -DBMSTABLE and
 /// words that are no option give nothing.
-[[nodiscard]] std::optional<ExistsOption> exists_option(std::string_view word);
+[[nodiscard]] std::optional<DatasetOption> exists_option(std::string_view word);
 
 /// The kind that a feature-class kind becomes for a name of another store: plus 24 for a managed
 /// layer whose coverage exists, plus 20 for library.layer in a library that exists.
@@ -80,6 +118,12 @@ struct ExistsOption {
 /// not in it.
 [[nodiscard]] std::optional<std::string> library_layer_path(std::string_view library,
                                                             std::string_view layer);
+
+/// The coverage that a name of a coverage or feature-class kind stands for: a library layer (from
+/// `text` for a layer kind, from library.layer for a class), a managed layer, or the name itself.
+/// Nothing when the library or the layer cannot be used.
+[[nodiscard]] std::optional<std::string> coverage_of(std::string_view name, std::string_view text,
+                                                     int kind);
 
 /// Whether a library of that name is in the installation's catalogue.
 [[nodiscard]] bool LDEXIS(std::string_view library);

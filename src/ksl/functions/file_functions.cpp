@@ -1,6 +1,8 @@
 // Copying, renaming and deleting files, directories, workspaces and tables. None of them ever
 // replaces what exists, and each answers with a number for the macro to test.
 
+#include <array>
+
 #include "ksl/functions/families.h"
 #include "ksl/host/host_program.h"
 #include "pending/workspaces.h"
@@ -90,8 +92,9 @@ struct AccessMode {
   Permission permission;
 };
 
-constexpr AccessMode access_modes[] = {
-    {"-READ", Permission::read}, {"-WRITE", Permission::write}, {"-EXECUTE", Permission::execute}};
+constexpr auto access_modes = std::to_array<AccessMode>({{"-READ", Permission::read},
+                                                         {"-WRITE", Permission::write},
+                                                         {"-EXECUTE", Permission::execute}});
 
 /// The name and the mode come in either order.
 Answer fun_access(const Arguments& arguments) {
@@ -106,12 +109,12 @@ Answer fun_access(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::access, 2, 2, commas_separate, fun_access},
     {Function::copy, 2, 3, commas_separate, from_one_name_to_another<FUNCOP>},
     {Function::delete_, 1, 2, commas_separate, delete_object},
     {Function::rename, 2, 3, commas_separate, from_one_name_to_another<FUNREN>},
-};
+});
 
 }  // namespace
 

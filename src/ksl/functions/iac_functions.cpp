@@ -3,6 +3,7 @@
 // or a request goes into the variable that the macro names, and a failure gives a blank.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <vector>
 
@@ -117,13 +118,13 @@ Answer iac_close(const Arguments&) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::iacclose, 0, 0, commas_separate, iac_close},
     {Function::iacconnect, 2, 4, commas_separate, iac_connect},
     {Function::iacdisconnect, 1, 1, commas_separate, fun_iacdisconnect},
     {Function::iacopen, 0, any_number, commas_separate, iac_open},
     {Function::iacrequest, 4, 5, commas_kept, iac_request},
-};
+});
 
 }  // namespace
 

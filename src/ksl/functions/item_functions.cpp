@@ -25,27 +25,11 @@
 namespace zor::ksl {
 namespace {
 
-struct DatasetWord {
-  std::string_view word;
-  DatasetCode code;
-};
-
-constexpr auto dataset_words = std::to_array<DatasetWord>({
-    {"-POINT", {2, 1}},
-    {"-LINE", {2, 2}},
-    {"-POLYGON", {2, 3}},
-    {"-NODE", {2, 4}},
-    {"-TIC", {2, 5}},
-    {"-TAT", {2, 6}},
-    {"-SECTION", {2, 7}},
-    {"-ROUTE", {2, 8}},
-    {"-ARC", {2, 2}},
-    {"-REGION", {2, 11}},
-    {"-ADDRESS", {1, 3}},
-    {"-VAT", {40, 2}},
-    {"-DABL", {50, 1}},
-    {"-STACK", {70, 1}},
-});
+constexpr auto dataset_words = joined_options(coverage_class_options, std::to_array<DatasetOption>({
+                                                                          {"-VAT", {40, 2}},
+                                                                          {"-DABL", {50, 1}},
+                                                                          {"-STACK", {70, 1}},
+                                                                      }));
 
 constexpr std::size_t dataset_word_length = 8;
 
@@ -53,11 +37,10 @@ constexpr std::size_t dataset_word_length = 8;
 /// kind. Nothing when the word is no class or takes no such subclass.
 std::optional<Dataset> dataset_of(std::string name, std::string_view word) {
   const SplitWord split = FUNSPL(word);
-  const int place = FNDLST(std::string_view(split.first).substr(0, dataset_word_length),
-                           dataset_words, &DatasetWord::word);
-  if (place <= 0) return std::nullopt;
-  Dataset dataset{std::move(name), split.second,
-                  dataset_words[static_cast<std::size_t>(place) - 1].code};
+  const auto option =
+      find_option(std::string_view(split.first).substr(0, dataset_word_length), dataset_words);
+  if (!option) return std::nullopt;
+  Dataset dataset{std::move(name), split.second, option->code};
   if (!FUNOCK(dataset.code, dataset.text)) return std::nullopt;
   if (dataset.code.kind == kinds::feature_class) {
     const int kind = kind_in_store(dataset.name, kinds::feature_class);
@@ -360,14 +343,14 @@ Answer FUNSOR(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getitem, 0, any_number, commas_separate, EVLHLP<FUNITM>},
     {Function::getunique, 0, any_number, commas_separate, EVLHLP<FUNUNI>},
     {Function::iteminfo, 3, 4, commas_separate, FUNITI},
     {Function::listitem, 2, any_number, commas_separate, FUNITL},
     {Function::listunique, 3, any_number, commas_separate, FUNLUN},
     {Function::sort, 1, any_number, commas_separate, FUNSOR},
-};
+});
 
 }  // namespace
 

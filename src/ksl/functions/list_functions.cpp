@@ -1,6 +1,7 @@
 // The functions that search and rearrange a list of words.
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include <fmt/format.h>
@@ -93,12 +94,15 @@ struct TokenOperation {
   int places_past_the_end = 0;
 };
 
-constexpr TokenOperation token_operations[] = {
-    {"-COUNT", count_tokens, 0, 0},   {"-FIND", find_token, 0, 1},
-    {"-MOVE", move_token, 2, 0},      {"-INSERT", insert_token, 1, 1, 1},
-    {"-DELETE", delete_token, 1, 0},  {"-REPLACE", replace_token, 1, 1},
+constexpr auto token_operations = std::to_array<TokenOperation>({
+    {"-COUNT", count_tokens, 0, 0},
+    {"-FIND", find_token, 0, 1},
+    {"-MOVE", move_token, 2, 0},
+    {"-INSERT", insert_token, 1, 1, 1},
+    {"-DELETE", delete_token, 1, 0},
+    {"-REPLACE", replace_token, 1, 1},
     {"-SWITCH", switch_tokens, 2, 0},
-};
+});
 
 Answer apply(const TokenOperation& operation, Tokens tokens, const Arguments& words) {
   if (words.count() < operation.positions + operation.texts) return FunctionStatus::argument_count;
@@ -131,11 +135,11 @@ Answer fun_token(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::extract, 1, any_number, commas_separate, extract},
     {Function::keyword, 1, any_number, commas_separate, keyword},
     {Function::token, 1, any_number, commas_separate, fun_token},
-};
+});
 
 }  // namespace
 

@@ -25,23 +25,13 @@ namespace {
 
 bool is_workspace(std::string_view directory) { return dexistC(directory) && WRKEXI(directory); }
 
-/// The coverage that a feature-class kind reaches; nothing when it is not a coverage of this store.
-std::optional<std::string> coverage_of(std::string_view name, int kind) {
-  if (kind > through_database) return QLLPTH(name);
-  if (kind > through_library) {
-    const SplitWord split = FUNSPL(name);
-    return library_layer_path(split.first, split.second);
-  }
-  return std::string(name);
-}
-
 Table feature_table(std::string_view name, std::string_view text, DatasetCode code) {
   const auto feature_class = static_cast<FeatureClass>(code.sub_kind);
   if (has_subclasses(feature_class) && feature_class != FeatureClass::annotation &&
       is_blank(text)) {
     return {};
   }
-  const auto cover = coverage_of(name, code.kind);
+  const auto cover = coverage_of(name, text, code.kind);
   if (!cover || CFCEXI(*cover, feature_class, text) != ClassState::with_table) return {};
   return DABOAT(*cover, feature_class, text);
 }

@@ -1,5 +1,7 @@
 // [MENU]: a screen menu whose choice is the result, and no command.
 
+#include <array>
+
 #include "ksl/functions/families.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/search_path.h"
@@ -120,9 +122,9 @@ Answer menu(const Arguments& arguments) {
   return std::move(choice->line);
 }
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::menu, 1, 4, Splitting::commas_separate, menu},
-};
+});
 
 }  // namespace
 

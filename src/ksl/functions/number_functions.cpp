@@ -157,7 +157,7 @@ Answer FUNTYP(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::abs, 1, 1, commas_separate, fun_math<std::fabs>},
     {Function::acos, 1, 1, commas_separate, fun_math<std::acos>},
     {Function::asin, 1, 1, commas_separate, fun_math<std::asin>},
@@ -180,7 +180,7 @@ constexpr FunctionDefinition definitions[] = {
     {Function::tan, 1, 1, commas_separate, fun_math<std::tan>},
     {Function::truncate, 1, 1, commas_separate, FUNTCT},
     {Function::type, 1, 1, commas_kept, FUNTYP},
-};
+});
 
 }  // namespace
 

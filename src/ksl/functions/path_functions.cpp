@@ -1,5 +1,7 @@
 // Taking path names apart, putting them together, and making up one that is not in use.
 
+#include <array>
+
 #include <fmt/format.h>
 
 #include "ksl/functions/families.h"
@@ -114,13 +116,13 @@ Answer FUNSCR(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::dir, 1, 1, commas_separate, FUNDIR},
     {Function::entryname, 1, 3, commas_separate, FUNENT},
     {Function::joinfile, 2, 3, commas_separate, FUNJOIN},
     {Function::pathname, 1, 2, commas_kept, FUNPTH},
     {Function::scratchname, 0, 6, commas_separate, FUNSCR},
-};
+});
 
 }  // namespace
 

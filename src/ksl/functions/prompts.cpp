@@ -1,6 +1,7 @@
 #include "ksl/functions/prompts.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ksl/functions/characters.h"
 #include "ksl/functions/families.h"
@@ -56,11 +57,11 @@ Answer keystroke(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getchar, 1, 2, commas_kept, EVLHLP<keystroke>},
     {Function::query, 1, 2, commas_kept, EVLHLP<query>},
     {Function::response, 1, 3, commas_kept, EVLHLP<response>},
-};
+});
 
 }  // namespace
 

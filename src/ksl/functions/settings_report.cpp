@@ -36,7 +36,10 @@ using Texts = std::vector<std::string>;
 using Options = Arguments;
 
 std::string listed(const Texts& texts) { return fmt::to_string(fmt::join(texts, ",")); }
-std::string or_quoted_blank(std::string text) { return is_blank(text) ? quoted_blank : text; }
+std::string or_quoted_blank(std::string text) {
+  if (is_blank(text)) return quoted_blank;
+  return text;
+}
 std::string switch_text(bool on) { return on ? "&ON" : "&OFF"; }
 
 /// The value that the only option picks by its name; without an option, `all`.
@@ -296,7 +299,7 @@ constexpr std::string_view character_options =
     "{&ALL | &FUNCTION | &EXPANSION | &REPETITION | &SUPPRESSION | &CONTINUATION | &SEPARATOR | "
     "&SUBSTITUTION}";
 
-constexpr Request directive_requests[] = {
+constexpr auto directive_requests = std::to_array<Request>({
     {"&ABBREVIATIONS", alone<abbreviations>},
     {"&KSLPATH", directories<PathList::macros>, path_options},
     {"&ZTOOL", directories<PathList::tools>, path_options},
@@ -331,9 +334,9 @@ constexpr Request directive_requests[] = {
     {"&W", alone<watch_file>},
     {"&WATCH", alone<watch_file>},
     {"&WORKSPACE", alone<workspace>},
-};
+});
 
-constexpr Request program_requests[] = {
+constexpr auto program_requests = std::to_array<Request>({
     {"PROGRAM", program_name},
     {"GRAPHIC", has_graphics},
     {"PRECISION", precision},
@@ -341,7 +344,7 @@ constexpr Request program_requests[] = {
     {"VERSION", version},
     {"PORTINFO", left_to_the_program, "< NUMBER | port_handle >"},
     {"SCREENSIZE", alone<screen_size>},
-};
+});
 
 /// Whether the user has let the listing go on.
 bool list_matching(std::span<const Request> requests, std::string_view pattern) {

@@ -2,6 +2,8 @@
 // The program reads standard input and writes standard output; or, when the text begins with the
 // word "file", it is given the name of a file that holds the rest, and rewrites that file.
 
+#include <array>
+
 #include "ksl/functions/families.h"
 #include "ksl/host/host_program.h"
 #include "ksl/input/encoding.h"
@@ -69,9 +71,9 @@ Answer FUNTSK(const Arguments& arguments) {
              : run_as_filter(*program, text);
 }
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::task, 2, 3, Splitting::commas_separate, FUNTSK},
-};
+});
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The functions that measure, search, cut and rewrite a text.
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ksl/functions/characters.h"
@@ -150,8 +151,9 @@ struct QuoteTest {
   bool (*holds)(std::string_view text);
 };
 
-constexpr QuoteTest quote_tests[] = {
-    {"-BOUND", is_one_quoted_string}, {"-STRING", has_quoted_string}, {"-CHAR", has_literal_quote}};
+constexpr auto quote_tests = std::to_array<QuoteTest>({{"-BOUND", is_one_quoted_string},
+                                                       {"-STRING", has_quoted_string},
+                                                       {"-CHAR", has_literal_quote}});
 
 Answer fun_quoteexists(const Arguments& arguments) {
   const std::string_view text = arguments[1];
@@ -166,7 +168,7 @@ Answer fun_quoteexists(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::after, 2, 2, commas_kept, after},
     {Function::before, 2, 2, commas_kept, before},
     {Function::format, 1, 11, commas_kept, format},
@@ -184,7 +186,7 @@ constexpr FunctionDefinition definitions[] = {
     {Function::unquote, 1, 1, whole, unquote},
     {Function::upcase, 1, 1, commas_kept, FUNUCS},
     {Function::verify, 2, 2, commas_kept, verify},
-};
+});
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Reading and writing text files through numbered units. What becomes of an attempt is a value for
 // the macro to test, and no failure of the call.
 
+#include <array>
+
 #include "ksl/functions/families.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/user_files.h"
@@ -45,12 +47,12 @@ Answer close_unit(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::close, 1, 2, commas_separate, close_unit},
     {Function::open, 3, 3, commas_separate, open_unit},
     {Function::read, 2, 2, commas_separate, read_unit},
     {Function::write, 2, 2, commas_kept, write_unit},
-};
+});
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The functions that look something up: a variable, a setting, the user, the digitizer's keypad.
 
+#include <array>
+
 #include "ksl/functions/families.h"
 #include "ksl/functions/settings_report.h"
 #include "ksl/host/host_program.h"
@@ -45,13 +47,13 @@ Answer show(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::dignum, 0, 0, commas_separate, keypad_number},
     {Function::show, 1, 1, whole, show},
     {Function::username, 0, 0, commas_separate, user_name},
     {Function::value, 1, 1, commas_separate, value},
     {Function::variable, 1, 1, commas_separate, is_variable},
-};
+});
 
 }  // namespace
 

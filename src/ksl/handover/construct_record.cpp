@@ -1,6 +1,7 @@
 #include "ksl/handover/construct_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "ksl/handover/state_layout.h"
@@ -29,8 +30,8 @@ FilePosition position_of(std::int32_t word, const SectionReader& in) {
 
 /// A construct's type is the code of the directive that opens it.
 Directive type_of(const Construct& construct) {
-  constexpr Directive types[] = {Directive::call, Directive::do_, Directive::if_, Directive::select,
-                                 Directive::data};
+  constexpr auto types = std::to_array<Directive>(
+      {Directive::call, Directive::do_, Directive::if_, Directive::select, Directive::data});
   const auto* conditional = std::get_if<Conditional>(&construct);
   return conditional && conditional->is_else ? Directive::else_ : types[construct.index()];
 }

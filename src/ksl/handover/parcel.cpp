@@ -89,11 +89,11 @@ Unpacker::Unpacker(ValueStacks cells) : cells_(std::move(cells)) {
   }
 }
 
-std::string Unpacker::text(std::int32_t number) {
-  const StringHandle handle{number};
-  in_.require(is_allocated(handle) && !of_variables_.contains(handle));
-  std::string taken(strget(handle));
-  strrel(handle);
+std::string Unpacker::text(std::int32_t handle) {
+  const StringHandle pooled{handle};
+  in_.require(is_allocated(pooled) && !of_variables_.contains(pooled));
+  std::string taken(strget(pooled));
+  strrel(pooled);
   return taken;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ksl/report/messages.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/streams.h"
 
@@ -89,16 +90,27 @@ std::vector<std::int32_t> MEMRCV(std::size_t record_length) {
   return records;
 }
 
+void open_section(SectionWriter& out, std::string_view name, bool follows) {
+  trace(follows ? "Writing %1% environment" : "NOT writing %1% environment", name);
+  out.word(follows);
+}
+
+bool section_follows(const SectionReader& in, std::string_view name) {
+  const bool follows = in.word(0, 1) != 0;
+  trace(follows ? "Reading %1% environment" : "Unmodified %1% environment received", name);
+  return follows;
+}
+
 void BITSND(std::span<const std::int32_t> set_bits) {
   SWRITE(set_bits);
   SWRITE(end_of_bits);
 }
 
-std::vector<std::int32_t> BITRCV() {
+std::vector<std::int32_t> BITRCV(std::int32_t greatest) {
   const SectionReader in("End of SFILE (BITRCV)");
   std::vector<std::int32_t> set_bits;
   for (std::int32_t bit = in.word(); bit != end_of_bits; bit = in.word()) {
-    set_bits.push_back(in.within(bit, set_bits.empty() ? 1 : set_bits.back() + 1, largest_count));
+    set_bits.push_back(in.within(bit, set_bits.empty() ? 1 : set_bits.back() + 1, greatest));
   }
   return set_bits;
 }

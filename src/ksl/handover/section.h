@@ -68,12 +68,18 @@ class SectionReader {
   std::string_view failure_;
 };
 
+/// An optional section opens with a word that says whether its content follows. The section's
+/// `name` ("KSL", "SOURCE") goes into the trace.
+void open_section(SectionWriter& out, std::string_view name, bool follows);
+[[nodiscard]] bool section_follows(const SectionReader& in, std::string_view name);
+
 /// A channel: records of `record_length` words each, laid end to end in `records`.
 void MEMSND(std::span<const std::int32_t> records, std::size_t record_length);
 [[nodiscard]] std::vector<std::int32_t> MEMRCV(std::size_t record_length);
 
-/// A bit list: the numbers, from 1 and ascending, of the bits that are set.
+/// A bit list: the numbers, from 1 and ascending, of the bits that are set. None received may
+/// exceed `greatest`.
 void BITSND(std::span<const std::int32_t> set_bits);
-[[nodiscard]] std::vector<std::int32_t> BITRCV();
+[[nodiscard]] std::vector<std::int32_t> BITRCV(std::int32_t greatest = largest_count);
 
 }  // namespace zor::ksl

@@ -372,9 +372,8 @@ void unpack_sources(const SourceSection& section, Unpacker& unpacker) {
 }
 
 void SRCSND(const std::optional<SourceSection>& section) {
-  trace(section ? "Writing SOURCE environment" : "NOT writing SOURCE environment");
   SectionWriter out;
-  out.word(section.has_value());
+  open_section(out, "SOURCE", section.has_value());
   if (section) {
     section->source.append_to(out);
     trace("Writing THREAD environment");
@@ -385,9 +384,7 @@ void SRCSND(const std::optional<SourceSection>& section) {
 
 std::optional<SourceSection> SRCRCV() {
   const SectionReader in(source_failure);
-  const bool is_present = in.word(0, 1);
-  trace(is_present ? "Reading SOURCE environment" : "Unmodified SOURCE environment received");
-  if (!is_present) return std::nullopt;
+  if (!section_follows(in, "SOURCE")) return std::nullopt;
   Record source = Record::receive(source_at::layout, in);
   trace("Reading THREAD environment");
   return SourceSection{std::move(source),

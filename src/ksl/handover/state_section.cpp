@@ -21,7 +21,7 @@ constexpr std::string_view state_failure = "End of SFILE (KSLRC1)";
 constexpr std::string_view user_file_failure = "End of SFILE (KSLRC2)";
 constexpr std::size_t suspension_words = 14;
 
-constexpr std::pair<at::Word, bool Settings::*> switches[] = {
+constexpr auto switches = std::to_array<std::pair<at::Word, bool Settings::*>>({
     {at::informing, &Settings::informing},
     {at::timing, &Settings::timing},
     {at::abbreviations, &Settings::abbreviations},
@@ -31,7 +31,7 @@ constexpr std::pair<at::Word, bool Settings::*> switches[] = {
     {at::test, &Settings::test},
     {at::timing_once, &Settings::timing_once},
     {at::file_caching, &Settings::file_caching},
-};
+});
 
 constexpr auto user_file_widths = [] {
   std::array<std::size_t, user_file_count> widths;
@@ -199,9 +199,8 @@ SourceTop unpack_state(const StateSection& section, Unpacker& unpacker) {
 }
 
 void KSLSN1(const std::optional<StateSection>& section) {
-  trace(section ? "Writing KSL environment" : "NOT writing KSL environment");
   SectionWriter out;
-  out.word(section.has_value());
+  open_section(out, "KSL", section.has_value());
   if (section) {
     section->record.append_to(out);
     out.real(section->last_point.x);
@@ -215,9 +214,7 @@ void KSLSN1(const std::optional<StateSection>& section) {
 
 std::optional<StateSection> KSLRC1() {
   const SectionReader in(state_failure);
-  const bool is_present = in.word(0, 1);
-  trace(is_present ? "Reading KSL environment" : "Unmodified KSL environment received");
-  if (!is_present) return std::nullopt;
+  if (!section_follows(in, "KSL")) return std::nullopt;
   StateSection section{Record::receive(at::record, in), {in.real(), in.real()}, in.flag()};
   section.last_point.key = in.word();
   std::array<std::int32_t, suspension_words> suspension;
@@ -248,18 +245,15 @@ void unpack_user_files(const Record& record, Unpacker& unpacker) {
 }
 
 void KSLSN2(const std::optional<Record>& record) {
-  trace(record ? "Writing USER-FILE environment" : "NOT writing USER-FILE environment");
   SectionWriter out;
-  out.word(record.has_value());
+  open_section(out, "USER-FILE", record.has_value());
   if (record) record->append_to(out);
   out.send();
 }
 
 std::optional<Record> KSLRC2() {
   const SectionReader in(user_file_failure);
-  const bool is_present = in.word(0, 1);
-  trace(is_present ? "Reading USER-FILE environment" : "Unmodified USER-FILE environment received");
-  if (!is_present) return std::nullopt;
+  if (!section_follows(in, "USER-FILE")) return std::nullopt;
   return Record::receive(user_file_layout, in);
 }
 

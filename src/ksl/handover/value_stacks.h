@@ -23,7 +23,7 @@ class ValueStacks {
   void STKSND() const;
   [[nodiscard]] static ValueStacks STKRCV();
 
-  void STKPSH(Stack& stack, std::int32_t value);
+  void STKPSH(Stack& stack, std::int32_t pushed);
 
   /// These are FATAL for an empty stack. Everything that reads is FATAL for a cell that does not
   /// exist or has been popped, and for links that run in a circle: they may have been received.

@@ -48,10 +48,10 @@ constexpr std::array<Command, 11> commands{{
     {"COMMANDS", Action::commands},
 }};
 
-using Words = std::vector<std::string_view>;
+using Tokens = std::vector<std::string_view>;
 
 /// The words as lines of at most `line_width` characters.
-void print_wrapped(const std::vector<std::string_view>& words) {
+void print_wrapped(const Tokens& words) {
   std::string line;
   for (const std::string_view word : words) {
     if (!line.empty() && line.size() + 1 + word.size() > line_width) {
@@ -94,7 +94,7 @@ bool is_for(const DebugAssignment& entry, std::string_view given) {
   return entry.program.starts_with(upper(given.substr(0, longest_program)));
 }
 
-void set(std::string_view line, const Words& words) {
+void set(std::string_view line, const Tokens& words) {
   if (words.size() < 3) return NONFTL("Usage: SET <program> <activation line>");
   auto& table = adebug();
   if (table.size() == most_assignments) {
@@ -110,7 +110,7 @@ void set(std::string_view line, const Words& words) {
   show(*entry, " will now be activated by");
 }
 
-void list(const Words& words) {
+void list(const Tokens& words) {
   if (words.size() != 2) return NONFTL("Usage: LiST <program>");
   if (adebug().empty()) return NONFTL("Sorry, but no current debug assignments");
   for (const DebugAssignment& entry : adebug()) {
@@ -118,7 +118,7 @@ void list(const Words& words) {
   }
 }
 
-void list_all(const Words& words) {
+void list_all(const Tokens& words) {
   if (words.size() != 1) return NONFTL("Usage: LiSTAll");
   if (adebug().empty()) return MESLIN("No debug assignments currently active");
   for (const DebugAssignment& entry : adebug())
@@ -137,7 +137,7 @@ bool confirms() {
   }
 }
 
-void clear(const Words& words) {
+void clear(const Tokens& words) {
   if (words.size() != 2) return NONFTL("Usage: CLeaR <program>");
   auto& table = adebug();
   if (table.empty()) return NONFTL("No debug assignments currently active");
@@ -159,7 +159,7 @@ void clear(const Words& words) {
   KSLPRM("Debug");
 }
 
-void clear_all(const Words& words) {
+void clear_all(const Tokens& words) {
   if (words.size() != 1) return NONFTL("Usage: CLeaRAll");
   adebug().clear();
   MESLIN("No debug assignments currently active");
@@ -167,7 +167,7 @@ void clear_all(const Words& words) {
 
 void show_commands() {
   MESLIN("Current debug commands:");
-  std::vector<std::string_view> words(commands.size());
+  Tokens words(commands.size());
   std::ranges::transform(commands, words.begin(), &Command::word);
   print_wrapped(words);
 }

@@ -1,6 +1,7 @@
 #include "ksl/input/history.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr std::size_t most_entries = 50;
 
-constexpr std::string_view help[] = {
+constexpr auto help = std::to_array<std::string_view>({
     "Command line history options:",
     " ",
     "        ^?       - list commands",
@@ -28,7 +29,7 @@ constexpr std::string_view help[] = {
     "        C/old/new/[G] (change)      A string      (append)",
     "        M/old/new/[G] (modify)      O string      (overlay)",
     "                                    R string      (replace)",
-};
+});
 
 struct History {
   std::deque<std::string> entries;

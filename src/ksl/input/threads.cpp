@@ -1,6 +1,7 @@
 #include "ksl/input/threads.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include <fmt/format.h>
@@ -112,7 +113,7 @@ bool is(SourceKind type) {
   return type == kind;
 }
 
-constexpr Preference preferences[] = {
+constexpr auto preferences = std::to_array<Preference>({
     {is<SourceKind::command_cache>, "internal cache"},
     {is<SourceKind::macro_file>, "file at head"},
     {is<SourceKind::terminal>, "tty at head"},
@@ -120,7 +121,7 @@ constexpr Preference preferences[] = {
     {is<SourceKind::digitizer_menu>, "digitizer menu at head"},
     {is_screen_menu, "menu at head"},
     {[](SourceKind) { return true; }, "next active"},
-};
+});
 
 }  // namespace
 

@@ -59,12 +59,9 @@ std::vector<std::int32_t> set_bits(const std::vector<bool>& set) {
 }
 
 std::vector<bool> received_set(std::size_t records) {
-  const SectionReader in("End of SFILE (BITRCV)");
   std::vector<bool> set(records + 1);
-  for (const std::int32_t bit : BITRCV()) {
-    in.require(static_cast<std::size_t>(bit) <= records);
+  for (const std::int32_t bit : BITRCV(static_cast<std::int32_t>(records)))
     set[static_cast<std::size_t>(bit)] = true;
-  }
   return set;
 }
 

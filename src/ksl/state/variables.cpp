@@ -115,7 +115,7 @@ std::optional<std::string> SYMGET(std::string_view name) {
 }
 
 std::string KSLGVR(std::string_view name) {
-  const std::string value = SYMGET(name).value_or(" ");
+  std::string value = SYMGET(name).value_or(" ");
   trace("returning variable %1,32% value %2%", name, value);
   return value;
 }

@@ -514,6 +514,8 @@ TEST_P(Replacing, AFailedReplacementKeepsWhatItWouldReplace) {
     EXPECT_THAT(damage(timeless(first), timeless(state_of(".")), timeless(first), false), IsEmpty())
         << killed;
     restore(".", first_files);
+    // A killed run cannot tidy up: what it left in the scratch directory is not the next run's.
+    restore(workspace_.scratch_path(), {});
   }
 }
 

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/control/control_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -16,27 +17,28 @@ struct StatementKind {
   std::string_view quoted = {};  ///< The arguments, by their digits, that a dump puts in quotes.
 };
 
-constexpr StatementKind statement_kinds[] = {{StatementCode::item_becomes, "ItemBecomes", "6"},
-                                             {StatementCode::ignore_item, "IgnoreItem"},
-                                             {StatementCode::set_label, "SetLabel"},
-                                             {StatementCode::authority, "Authority", "1"},
-                                             {StatementCode::dd_definition, "DDDefinition", "23"},
-                                             {StatementCode::dd_domain, "DDDomain", "356"},
-                                             {StatementCode::src_definition, "SRCDefinition", "0"},
-                                             {StatementCode::title, "Title", "0"},
-                                             {StatementCode::version, "Version"},
-                                             {StatementCode::map_date, "MapDate"},
-                                             {StatementCode::creation_date, "CreationDate"},
-                                             {StatementCode::map_scale, "MapScale"},
-                                             {StatementCode::conformance, "ConformanceLvl"},
-                                             {StatementCode::horizontal_res, "HorizontalRes"},
-                                             {StatementCode::shift, "Shift"},
-                                             {StatementCode::scale_factor, "ScaleFactor"},
-                                             {StatementCode::comment, "Comment", "2"},
-                                             {StatementCode::add_record, "AddRecord", "2"},
-                                             {StatementCode::label_becomes, "LabelBecomes"},
-                                             {StatementCode::add_item, "AddItem"},
-                                             {StatementCode::ignore_label, "IgnoreLabel"}};
+constexpr auto statement_kinds =
+    std::to_array<StatementKind>({{StatementCode::item_becomes, "ItemBecomes", "6"},
+                                  {StatementCode::ignore_item, "IgnoreItem"},
+                                  {StatementCode::set_label, "SetLabel"},
+                                  {StatementCode::authority, "Authority", "1"},
+                                  {StatementCode::dd_definition, "DDDefinition", "23"},
+                                  {StatementCode::dd_domain, "DDDomain", "356"},
+                                  {StatementCode::src_definition, "SRCDefinition", "0"},
+                                  {StatementCode::title, "Title", "0"},
+                                  {StatementCode::version, "Version"},
+                                  {StatementCode::map_date, "MapDate"},
+                                  {StatementCode::creation_date, "CreationDate"},
+                                  {StatementCode::map_scale, "MapScale"},
+                                  {StatementCode::conformance, "ConformanceLvl"},
+                                  {StatementCode::horizontal_res, "HorizontalRes"},
+                                  {StatementCode::shift, "Shift"},
+                                  {StatementCode::scale_factor, "ScaleFactor"},
+                                  {StatementCode::comment, "Comment", "2"},
+                                  {StatementCode::add_record, "AddRecord", "2"},
+                                  {StatementCode::label_becomes, "LabelBecomes"},
+                                  {StatementCode::add_item, "AddItem"},
+                                  {StatementCode::ignore_label, "IgnoreLabel"}});
 
 StatementKind kind_of(StatementCode code) {
   const auto* found = std::ranges::find(statement_kinds, code, &StatementKind::code);

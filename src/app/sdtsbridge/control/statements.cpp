@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/control/statements.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "app/sdtsbridge/control/vocabulary.h"
@@ -99,100 +100,105 @@ constexpr Rule new_item_name{
     Take::name, Hash::fault, "illegal DABL item name <%1%>", {}, is_item_name};
 constexpr Rule item_decimals = lenient(Take::integer, "Invalid argument num_decimal <%1%>");
 
-constexpr Rule item_becomes[] = {
-    {Take::name, Hash::fault, "illegal ITEM name <%1%>"},
-    label_name,
-    {Take::keyword, Hash::kept, "Invalid label format <%1%>", formats},
-    {Take::integer, Hash::kept, "Invalid argument FORMAT <%1%>"},
-    lenient(Take::keyword, "Invalid argument KEY_TYPE <%1%>", "NOKEY PKEY FKEY PFKEY"),
-    lenient(Take::word, "Invalid argument MEASURE_UNIT <%1%>"),
-    lenient(Take::word, "Invalid argument DESCRIPTION <%1%>")};
+constexpr auto item_becomes = std::to_array<Rule>(
+    {{Take::name, Hash::fault, "illegal ITEM name <%1%>"},
+     label_name,
+     {Take::keyword, Hash::kept, "Invalid label format <%1%>", formats},
+     {Take::integer, Hash::kept, "Invalid argument FORMAT <%1%>"},
+     lenient(Take::keyword, "Invalid argument KEY_TYPE <%1%>", "NOKEY PKEY FKEY PFKEY"),
+     lenient(Take::word, "Invalid argument MEASURE_UNIT <%1%>"),
+     lenient(Take::word, "Invalid argument DESCRIPTION <%1%>")});
 
 constexpr Rule any_item{Take::upper_text, Hash::kept, "illegal ITEM name <%1%>"};
-constexpr Rule ignore_item[] = {any_item, any_item, any_item, any_item, any_item,
-                                any_item, any_item, any_item, any_item};
+constexpr auto ignore_item = std::to_array<Rule>(
+    {any_item, any_item, any_item, any_item, any_item, any_item, any_item, any_item, any_item});
 
-constexpr Rule authority[] = {
-    {Take::word, Hash::fault, "illegal ATT/ENT Authority <%1%>"},
-    {Take::word, Hash::fault, "illegal ATT/ENT Authority description <%1%>"}};
+constexpr auto authority =
+    std::to_array<Rule>({{Take::word, Hash::fault, "illegal ATT/ENT Authority <%1%>"},
+                         {Take::word, Hash::fault, "illegal ATT/ENT Authority description <%1%>"}});
 
-constexpr Rule src_definition[] = {{Take::text, Hash::kept, "illegal source definition <%1%>"}};
+constexpr auto src_definition =
+    std::to_array<Rule>({{Take::text, Hash::kept, "illegal source definition <%1%>"}});
 
-constexpr Rule dd_definition[] = {
-    {Take::keyword, Hash::fault, "illegal label type <%1%>. Must be ENT or ATT.", "ENT ATT"},
-    {Take::upper_text, Hash::fault, "illegal ATT/ENT label name <%1%>"},
-    {Take::text, Hash::kept, "illegal ATT/ENT label definition <%1%>"},
-    {Take::text, Hash::nothing, "illegal source definition <%1%>"}};
+constexpr auto dd_definition = std::to_array<Rule>(
+    {{Take::keyword, Hash::fault, "illegal label type <%1%>. Must be ENT or ATT.", "ENT ATT"},
+     {Take::upper_text, Hash::fault, "illegal ATT/ENT label name <%1%>"},
+     {Take::text, Hash::kept, "illegal ATT/ENT label definition <%1%>"},
+     {Take::text, Hash::nothing, "illegal source definition <%1%>"}});
 
-constexpr Rule dd_domain[] = {
-    {Take::upper_text, Hash::fault, "illegal label name <%1%>"},
-    {Take::keyword, Hash::fault, "illegal domain type <%1%>.",
-     "GR-CHARS ALPHANUM ALPHABET INTEGER REAL BINARY ENUMERATED FIPSCODE"},
-    {Take::keyword, Hash::fault, "Invalid domain value format <%1%>", formats},
-    {Take::text, Hash::empty, "illegal Measurement Unit <%1%>"},
-    {Take::upper_text, Hash::first_choice, "illegal domain range or value <%1%>", "VALUE MIN MAX"},
-    {Take::text, Hash::empty, "illegal domain value <%1%>"},
-    {Take::text, Hash::empty, "illegal Domain Value definition <%1%>"}};
+constexpr auto dd_domain = std::to_array<Rule>(
+    {{Take::upper_text, Hash::fault, "illegal label name <%1%>"},
+     {Take::keyword, Hash::fault, "illegal domain type <%1%>.",
+      "GR-CHARS ALPHANUM ALPHABET INTEGER REAL BINARY ENUMERATED FIPSCODE"},
+     {Take::keyword, Hash::fault, "Invalid domain value format <%1%>", formats},
+     {Take::text, Hash::empty, "illegal Measurement Unit <%1%>"},
+     {Take::upper_text, Hash::first_choice, "illegal domain range or value <%1%>", "VALUE MIN MAX"},
+     {Take::text, Hash::empty, "illegal domain value <%1%>"},
+     {Take::text, Hash::empty, "illegal Domain Value definition <%1%>"}});
 
-constexpr Rule title[] = {{Take::text, Hash::fault, "error in parsing token <%1%>"}};
-constexpr Rule version[] = {{Take::text,
-                             Hash::fault,
-                             "error in parsing D.NN token <%1%>",
-                             {},
-                             is_version,
-                             "invalid version <d.nn> got <%1%>"}};
-constexpr Rule date[] = {{Take::text,
-                          Hash::fault,
-                          "error in parsing YYYYMMDD token <%1%>",
-                          {},
-                          is_date,
-                          "invalid date <YYYYMMDD> got <%1%>"}};
-constexpr Rule map_scale[] = {{Take::text,
-                               Hash::fault,
-                               "error in parsing map scale token <%1%>",
-                               {},
-                               is_whole_number,
-                               "invalid map scale got <%1%>"}};
-constexpr Rule conformance[] = {{Take::text,
-                                 Hash::fault,
-                                 "error in parsing conformance level <%1%>",
-                                 {},
-                                 is_conformance_level,
-                                 "invalid conformance level got <%1%>"}};
+constexpr auto title =
+    std::to_array<Rule>({{Take::text, Hash::fault, "error in parsing token <%1%>"}});
+constexpr auto version = std::to_array<Rule>({{Take::text,
+                                               Hash::fault,
+                                               "error in parsing D.NN token <%1%>",
+                                               {},
+                                               is_version,
+                                               "invalid version <d.nn> got <%1%>"}});
+constexpr auto date = std::to_array<Rule>({{Take::text,
+                                            Hash::fault,
+                                            "error in parsing YYYYMMDD token <%1%>",
+                                            {},
+                                            is_date,
+                                            "invalid date <YYYYMMDD> got <%1%>"}});
+constexpr auto map_scale = std::to_array<Rule>({{Take::text,
+                                                 Hash::fault,
+                                                 "error in parsing map scale token <%1%>",
+                                                 {},
+                                                 is_whole_number,
+                                                 "invalid map scale got <%1%>"}});
+constexpr auto conformance = std::to_array<Rule>({{Take::text,
+                                                   Hash::fault,
+                                                   "error in parsing conformance level <%1%>",
+                                                   {},
+                                                   is_conformance_level,
+                                                   "invalid conformance level got <%1%>"}});
 
-constexpr Rule x_and_y[] = {{Take::real, Hash::kept, "1st argument real value expected got <%1%>"},
-                            {Take::real, Hash::kept, "2nd argument real value expected got <%1%>"}};
+constexpr auto x_and_y =
+    std::to_array<Rule>({{Take::real, Hash::kept, "1st argument real value expected got <%1%>"},
+                         {Take::real, Hash::kept, "2nd argument real value expected got <%1%>"}});
 
 constexpr Rule text_option{Take::upper_text, Hash::first_choice, "illegal option <%1%>",
                            "TEXT FILE"};
 constexpr Rule text_or_file{Take::text, Hash::kept, "error in parsing string argument <%1%>"};
 constexpr std::string_view bad_module = "invalid module name <%1%>";
-constexpr Rule comment[] = {text_option,
-                            {Take::upper_text, Hash::fault, bad_module, "IDEN MIDE IREF XREF SPDM"},
-                            text_or_file};
-constexpr Rule add_record[] = {
-    text_option,
-    {Take::upper_text, Hash::fault, bad_module, "DQAA DQCG DQHL DQLC DQPA MQHL MQCG"},
-    text_or_file};
+constexpr auto comment =
+    std::to_array<Rule>({text_option,
+                         {Take::upper_text, Hash::fault, bad_module, "IDEN MIDE IREF XREF SPDM"},
+                         text_or_file});
+constexpr auto add_record = std::to_array<Rule>(
+    {text_option,
+     {Take::upper_text, Hash::fault, bad_module, "DQAA DQCG DQHL DQLC DQPA MQHL MQCG"},
+     text_or_file});
 
-constexpr Rule label_becomes[] = {
-    {Take::name, Hash::fault, "illegal TAG name <%1%>"},
-    label_name,
-    new_item_name,
-    {Take::keyword, Hash::kept, "Invalid item type <%1%>", item_types},
-    {Take::integer, Hash::kept, "Invalid item width <%1%>", {}, suits_item_type},
-    lenient(Take::integer, "Invalid item out_width <%1%>"),
-    item_decimals};
+constexpr auto label_becomes = std::to_array<Rule>(
+    {{Take::name, Hash::fault, "illegal TAG name <%1%>"},
+     label_name,
+     new_item_name,
+     {Take::keyword, Hash::kept, "Invalid item type <%1%>", item_types},
+     {Take::integer, Hash::kept, "Invalid item width <%1%>", {}, suits_item_type},
+     lenient(Take::integer, "Invalid item out_width <%1%>"),
+     item_decimals});
 
-constexpr Rule add_item[] = {
-    new_item_name,
-    {Take::keyword, Hash::fault, "Invalid DABL item type <%1%>", item_types},
-    {Take::integer, Hash::kept, "Invalid argument width <%1%>", {}, suits_item_type},
-    lenient(Take::integer, "Invalid argument out_width <%1%>"),
-    item_decimals};
+constexpr auto add_item = std::to_array<Rule>(
+    {new_item_name,
+     {Take::keyword, Hash::fault, "Invalid DABL item type <%1%>", item_types},
+     {Take::integer, Hash::kept, "Invalid argument width <%1%>", {}, suits_item_type},
+     lenient(Take::integer, "Invalid argument out_width <%1%>"),
+     item_decimals});
 
-constexpr Rule ignore_label[] = {{Take::text, Hash::kept, "illegal TAG name <%1%>"},
-                                 {Take::text, Hash::kept, "illegal LABEL name <%1%>"}};
+constexpr auto ignore_label =
+    std::to_array<Rule>({{Take::text, Hash::kept, "illegal TAG name <%1%>"},
+                         {Take::text, Hash::kept, "illegal LABEL name <%1%>"}});
 
 /// What is left to do when the rules have had their arguments.
 enum class Ending {
@@ -215,27 +221,27 @@ constexpr int global = static_cast<int>(Place::export_global);
 constexpr int in_block = static_cast<int>(Place::export_block);
 constexpr int importing = static_cast<int>(Place::import_section);
 
-constexpr Grammar grammars[] = {
-    {StatementCode::item_becomes, false, global | in_block, 2, item_becomes},
-    {StatementCode::ignore_item, false, global | in_block, 1, ignore_item},
-    {StatementCode::authority, false, global | in_block, 2, authority},
-    {StatementCode::src_definition, false, global | in_block, 1, src_definition},
-    {StatementCode::dd_definition, false, in_block, 2, dd_definition},
-    {StatementCode::dd_domain, false, in_block, 7, dd_domain},
-    {StatementCode::title, false, global, 1, title, Ending::for_master},
-    {StatementCode::version, true, global, 1, version, Ending::for_master},
-    {StatementCode::map_date, false, global, 1, date},
-    {StatementCode::creation_date, true, global, 1, date, Ending::for_master},
-    {StatementCode::map_scale, true, global, 1, map_scale},
-    {StatementCode::conformance, true, global, 1, conformance, Ending::for_master},
-    {StatementCode::horizontal_res, true, global, 1, x_and_y, Ending::not_all_hash},
-    {StatementCode::shift, true, global, 1, x_and_y, Ending::not_all_hash},
-    {StatementCode::scale_factor, true, global, 1, x_and_y, Ending::not_all_hash},
-    {StatementCode::comment, true, global, 3, comment, Ending::names_file},
-    {StatementCode::add_record, true, global, 3, add_record, Ending::names_file},
-    {StatementCode::label_becomes, false, importing, 3, label_becomes},
-    {StatementCode::add_item, false, importing, 2, add_item},
-    {StatementCode::ignore_label, false, importing, 2, ignore_label}};
+constexpr auto grammars = std::to_array<Grammar>(
+    {{StatementCode::item_becomes, false, global | in_block, 2, item_becomes},
+     {StatementCode::ignore_item, false, global | in_block, 1, ignore_item},
+     {StatementCode::authority, false, global | in_block, 2, authority},
+     {StatementCode::src_definition, false, global | in_block, 1, src_definition},
+     {StatementCode::dd_definition, false, in_block, 2, dd_definition},
+     {StatementCode::dd_domain, false, in_block, 7, dd_domain},
+     {StatementCode::title, false, global, 1, title, Ending::for_master},
+     {StatementCode::version, true, global, 1, version, Ending::for_master},
+     {StatementCode::map_date, false, global, 1, date},
+     {StatementCode::creation_date, true, global, 1, date, Ending::for_master},
+     {StatementCode::map_scale, true, global, 1, map_scale},
+     {StatementCode::conformance, true, global, 1, conformance, Ending::for_master},
+     {StatementCode::horizontal_res, true, global, 1, x_and_y, Ending::not_all_hash},
+     {StatementCode::shift, true, global, 1, x_and_y, Ending::not_all_hash},
+     {StatementCode::scale_factor, true, global, 1, x_and_y, Ending::not_all_hash},
+     {StatementCode::comment, true, global, 3, comment, Ending::names_file},
+     {StatementCode::add_record, true, global, 3, add_record, Ending::names_file},
+     {StatementCode::label_becomes, false, importing, 3, label_becomes},
+     {StatementCode::add_item, false, importing, 2, add_item},
+     {StatementCode::ignore_label, false, importing, 2, ignore_label}});
 
 // ---- Reading one ----
 

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/annotation_modules.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -18,18 +19,12 @@ constexpr ModuleRef label_module{"NL01", "PNTS"};
 constexpr std::string_view text_module = "ATXT";
 constexpr int size_decimals = 3;
 
-constexpr std::string_view text_definitions[] = {"Annotation string for label point module (NL). ",
-                                                 "Annotation subclass name.",
-                                                 "Annotation offset X.",
-                                                 "Annotation offset Y.",
-                                                 "Annotation character's height.",
-                                                 "Annotation character's gap ratio.",
-                                                 "Annotation symbol number.",
-                                                 "Annotation level.",
-                                                 "Annotation block alignment.",
-                                                 "Annotation justification.",
-                                                 "Annotation skip pointer.",
-                                                 "Annotation arrow pointer."};
+constexpr auto text_definitions = std::to_array<std::string_view>(
+    {"Annotation string for label point module (NL). ", "Annotation subclass name.",
+     "Annotation offset X.", "Annotation offset Y.", "Annotation character's height.",
+     "Annotation character's gap ratio.", "Annotation symbol number.", "Annotation level.",
+     "Annotation block alignment.", "Annotation justification.", "Annotation skip pointer.",
+     "Annotation arrow pointer."});
 
 /// The first word stands in for a code that has none.
 std::string_view word_for(std::span<const std::string_view> words, std::ptrdiff_t code) {
@@ -162,7 +157,7 @@ class AnnotationWriter {
       }
     }
     if (!own.composite) return Status::ok;
-    const std::int32_t members[] = {static_cast<std::int32_t>(label)};
+    const auto members = std::to_array<std::int32_t>({static_cast<std::int32_t>(label)});
     return wr_ff_rec(own.composite->objects(), {annotation.id, {}, label_module.name, members});
   }
 

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/composite_modules.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -137,7 +138,7 @@ Status write_regions(ObjectModules& modules, RegionChannel members,
 
 Status exp_rxp(ExportJob& job, const Subclass& regions) {
   constexpr CompositeTexts texts{"exp_rxp"};
-  constexpr std::string_view measured[] = {"AREA", "PERIMETER"};
+  constexpr auto measured = std::to_array<std::string_view>({"AREA", "PERIMETER"});
   if (!is_wanted(job, regions)) return Status::ok;
   if (!RXPEXI(job.cover, regions.name)) {
     INFORM(" exp_rxp: Region subclass %1% do not exist.", regions.name);
@@ -180,7 +181,7 @@ Status exp_rxp(ExportJob& job, const Subclass& regions) {
 /// `route_composite` is empty when the routes are not written.
 Status exp_sec(ExportJob& job, const Subclass& sections, std::string_view route_composite) {
   constexpr CompositeTexts texts{"exp_sec"};
-  constexpr std::string_view links[] = {"ROUTELINK#", "ARCLINK#"};
+  constexpr auto links = std::to_array<std::string_view>({"ROUTELINK#", "ARCLINK#"});
   if (!is_wanted(job, sections) || !sections.has_table) return Status::ok;
   const FeatureTable table(job.cover, FeatureClass::section, sections.name, cannot_open_table);
   if (table.empty()) {
@@ -199,7 +200,7 @@ Status exp_sec(ExportJob& job, const Subclass& sections, std::string_view route_
   TableRows rows(table.handle());
   while (rows.next()) {
     const Record& row = rows.row();
-    const std::int32_t arc[] = {row.integer(arc_item)};
+    const auto arc = std::to_array<std::int32_t>({row.integer(arc_item)});
     const Composite section{row.integer(number_item),
                             {},
                             line_module.name,

@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/export/coverage_modules.h"
 
+#include <array>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
@@ -12,31 +13,28 @@
 namespace zor::sdts {
 namespace {
 
-constexpr std::string_view apid_definitions[] = {
-    "Input polygon coverage name.",
-    "Input polygon coverage precision.",
-    "Input point coverage name.",
-    "Input point coverage precision.",
-    "A parameter set during POLYMEND and many other spatial operations that removes coordinates "
-    "within the minimum distance of other coordinates as the coverage is processed.",
-    " ",
-    "The minimum distance within which two nodes will be combined (matched) to form one node.",
-    "Dangling arcs shorter than the dangle length are deleted during POLYMEND process.",
-    "Maximum registration error allowed when registering a map on digitizer. This is used to help "
-    "ensure accurate map registration.",
-    " ",
-    "Distance within which added nodes are snapped to an existing node.",
-    "The minimum acceptable distance between any two vertices along an arc. A parameter set before "
-    "adding arc features.",
-    "Distance between vertices while adding splines and curves.",
-    "Distance a newly added arc will be extended to close an undershoot.",
-    " ",
-    " "};
+constexpr auto apid_definitions = std::to_array<std::string_view>(
+    {"Input polygon coverage name.", "Input polygon coverage precision.",
+     "Input point coverage name.", "Input point coverage precision.",
+     // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one text, split to fit the line.
+     "A parameter set during POLYMEND and many other spatial operations that removes coordinates "
+     "within the minimum distance of other coordinates as the coverage is processed.",
+     " ",
+     "The minimum distance within which two nodes will be combined (matched) to form one node.",
+     "Dangling arcs shorter than the dangle length are deleted during POLYMEND process.",
+     "Maximum registration error allowed when registering a map on digitizer. This is used to help "
+     "ensure accurate map registration.",
+     " ", "Distance within which added nodes are snapped to an existing node.",
+     "The minimum acceptable distance between any two vertices along an arc. A parameter set "
+     "before "
+     "adding arc features.",
+     "Distance between vertices while adding splines and curves.",
+     "Distance a newly added arc will be extended to close an undershoot.", " ", " "});
 
 /// The tables that an import makes from the global modules, with items of its own choosing.
-constexpr std::string_view without_definitions[] = {"RELX", "SREF", "IDEN",  "CATX",  "DDSH",
-                                                    "DDOM", "DDDF", "DDOM2", "DDDF2", "DQHL",
-                                                    "DQLC", "DQPA", "DQAA",  "DQCG"};
+constexpr auto without_definitions =
+    std::to_array<std::string_view>({"RELX", "SREF", "IDEN", "CATX", "DDSH", "DDOM", "DDDF",
+                                     "DDOM2", "DDDF2", "DQHL", "DQLC", "DQPA", "DQAA", "DQCG"});
 
 std::string_view precision_word(std::string_view cover) {
   return CTYPE(cover) == Precision::single ? "SINGLE" : "DOUBLE";

@@ -1,9 +1,6 @@
 #include "app/sdtsbridge/export/export.h"
 
-#include <chrono>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/export/catalog_modules.h"
@@ -18,6 +15,7 @@
 #include "app/sdtsbridge/export/reference_modules.h"
 #include "app/sdtsbridge/export/table_modules.h"
 #include "app/sdtsbridge/export/topology_modules.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -172,16 +170,7 @@ Status run_export(ExportRequest request) {
 }  // namespace
 
 Status sdts_export(const ExportRequest& request) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  const Status status = run_export(request);
-  if (request.verbose) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-    INFORM(" Elapsed time: %1% (%2% seconds)",
-           fmt::format("{:02}:{:02}", seconds / 60, seconds % 60), seconds);
-  }
-  return status;
+  return timed_action(request.verbose, [&] { return run_export(request); });
 }
 
 }  // namespace zor::sdts

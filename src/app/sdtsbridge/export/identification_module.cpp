@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/identification_module.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <utility>
@@ -127,11 +128,11 @@ class Identification {
 /// The number that `text` begins with, cut after two decimals. It is the shortest decimal form that
 /// is cut, for the double nearest to 1.13 lies below it.
 std::string cut_to_hundredths(std::string_view text) {
-  char buffer[2 * std::numeric_limits<double>::max_exponent10];
+  std::array<char, 2 * std::numeric_limits<double>::max_exponent10> buffer{};
   const double number = leading_real(text).value_or(0);
-  std::string digits(
-      buffer,
-      std::to_chars(std::begin(buffer), std::end(buffer), number, std::chars_format::fixed).ptr);
+  char* const end = buffer.data() + buffer.size();
+  std::string digits(buffer.data(),
+                     std::to_chars(buffer.data(), end, number, std::chars_format::fixed).ptr);
   if (digits.find('.') == std::string::npos) digits += '.';
   digits.resize(digits.find('.') + 3, '0');
   return digits;

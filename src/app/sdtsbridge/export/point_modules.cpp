@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/export/point_modules.h"
 
+#include <array>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
@@ -192,7 +193,7 @@ Status exp_np01(ExportJob& job) {
   std::optional<ModulePlan> ids;
   const bool has_ids = !class_ignored(job.control, FeatureClass::tic);
   if (has_ids) {
-    constexpr std::string_view definitions[] = {"The User-ID for each tic."};
+    constexpr auto definitions = std::to_array<std::string_view>({"The User-ID for each tic."});
     ids = {"APNP",
            cc_bld_labmap(layouts::apnp),
            {"exp_np01"},

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/quality_modules.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <iterator>
 
@@ -43,15 +44,16 @@ struct QualityModule {
   std::string_view fallback = "?";
 };
 
-constexpr QualityModule of_transfer[] = {
-    {"DQHL", layouts::dqhl, " Creating Data Quality/Lineage Module... "},
-    {"DQPA", layouts::dqpa, " Creating Data Quality/Positional Accuracy Module... "},
-    {"DQAA", layouts::dqaa, " Creating Data Quality/Attribute Accuracy Module... "},
-    {"DQLC", layouts::dqlc, " Creating Data Quality/Logical Consistency Module... ",
-     consistency_statement},
-    {"DQCG", layouts::dqcg, " Creating Data Quality/Completeness Module..."}};
+constexpr auto of_transfer = std::to_array<QualityModule>(
+    {{"DQHL", layouts::dqhl, " Creating Data Quality/Lineage Module... "},
+     {"DQPA", layouts::dqpa, " Creating Data Quality/Positional Accuracy Module... "},
+     {"DQAA", layouts::dqaa, " Creating Data Quality/Attribute Accuracy Module... "},
+     {"DQLC", layouts::dqlc, " Creating Data Quality/Logical Consistency Module... ",
+      consistency_statement},
+     {"DQCG", layouts::dqcg, " Creating Data Quality/Completeness Module..."}});
 
-constexpr QualityModule of_master[] = {{"MQCG", layouts::dqcg}, {"MQHL", layouts::dqhl}};
+constexpr auto of_master =
+    std::to_array<QualityModule>({{"MQCG", layouts::dqcg}, {"MQHL", layouts::dqhl}});
 
 /// Consecutive rows of one RCID are the lines of one comment.
 Result<Comments> stored_comments(std::string_view cover, std::string_view module) {

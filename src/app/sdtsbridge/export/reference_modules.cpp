@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/reference_modules.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "app/sdtsbridge/export/object_modules.h"
@@ -49,7 +50,7 @@ std::string comment_on(const ExportJob& job, std::string_view module) {
 }
 
 Status exp_axrf(ExportJob& job) {
-  constexpr std::string_view definitions[] = {"Spheroid name"};
+  constexpr auto definitions = std::to_array<std::string_view>({"Spheroid name"});
   const std::string_view spheroid = PRJTXT(job.settings.projection.spheroid).text;
   ConvMap map = cc_bld_labmap(layouts::axrf);
   int& width = map.entries.back().label.width;
@@ -110,7 +111,8 @@ Status exp_iref(ExportJob& job) {
 Status exp_spdm(ExportJob& job) {
   INFORM(" Creating Spatial Reference/Spatial Domain module... ");
   const Box& extent = job.settings.extent;
-  const Point corners[] = {{extent.xmin, extent.ymin}, {extent.xmax, extent.ymax}};
+  const auto corners =
+      std::to_array<Point>({{extent.xmin, extent.ymin}, {extent.xmax, extent.ymax}});
   std::vector<std::int32_t> addresses;
   if (job.settings.encode(corners, addresses) != Status::ok) return Status::failed;
   const auto fill = [&](RecordWriter& record) {

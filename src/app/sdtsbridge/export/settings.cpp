@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/settings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "app/sdtsbridge/control/queries.h"
@@ -29,7 +30,8 @@ struct AxisLabels {
   std::string_view origin;
   std::string_view resolution;
 };
-constexpr AxisLabels axis_labels[] = {{"SFAX", "XORG", "XHRS"}, {"SFAY", "YORG", "YHRS"}};
+constexpr auto axis_labels =
+    std::to_array<AxisLabels>({{"SFAX", "XORG", "XHRS"}, {"SFAY", "YORG", "YHRS"}});
 
 /// What the command, the projection and the data say about one direction.
 struct AxisFacts {

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/export/table_modules.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
@@ -16,11 +17,11 @@ namespace {
 constexpr std::string_view record_id_item = "MODN_ID";
 
 /// Tables that other modules carry, and those that mean nothing outside a coverage.
-constexpr std::string_view not_attributes[] = {
-    "PAT",   "AAT",   "NAT",  "BND",  "TIC",  "CODE", "PRF",  "ARF",  "XRF",
-    "TRN",   "ADD",   "REJ",  "TXT",  "CLR",  "STA",  "HST",  "VAT",  "STK",
-    "RELX",  "SREF",  "IDEN", "MIDE", "CATS", "CATX", "DDSH", "DDOM", "DDDF",
-    "DDOM2", "DDDF2", "DQHL", "DQLC", "DQPA", "DQAA", "DQCG", "MQHL", "MQCG"};
+constexpr auto not_attributes = std::to_array<std::string_view>(
+    {"PAT",   "AAT",   "NAT",  "BND",  "TIC",  "CODE", "PRF",  "ARF",  "XRF",
+     "TRN",   "ADD",   "REJ",  "TXT",  "CLR",  "STA",  "HST",  "VAT",  "STK",
+     "RELX",  "SREF",  "IDEN", "MIDE", "CATS", "CATX", "DDSH", "DDOM", "DDDF",
+     "DDOM2", "DDDF2", "DQHL", "DQLC", "DQPA", "DQAA", "DQCG", "MQHL", "MQCG"});
 
 /// What sets the two kinds of attribute module apart.
 struct ModuleForm {

@@ -183,6 +183,36 @@ class Subclasses {
   std::string attribute_module_;
 };
 
+/// The module of the texts of the annotations, and the label of the texts in it.
+struct TextModule {
+  InputModule texts;
+  std::string label;
+};
+
+/// The module of texts that the first point names, opened, with the points left where they were.
+/// Nothing, after a message, when there are no points.
+Result<std::optional<TextModule>> text_module(const Transfer& transfer,
+                                              const LocatedModule& located, InputModule& points) {
+  const iso8211::Reader::Position start = points.reader().position();
+  const iso8211::Record* first = points.next();
+  if (first == nullptr) {
+    if (points.failed()) return Status::failed;
+    INFORM(" imp_zor_txt: empty %1% module.", located.entry->name);
+    return std::optional<TextModule>();
+  }
+  const std::string module(trim(text_of(*first, "PAID", "MODN")));
+  std::string label(trim(text_of(*first, "PAID", "ATLB")));
+  points.reader().restore(start);
+  const LocatedModule texts_located = find_catd_mod(transfer, module);
+  if (texts_located.entry == nullptr) {
+    NONFTL(" Module %1% missing.", module);
+    return Status::failed;
+  }
+  auto texts = open_module(texts_located, {"imp_txt"});
+  if (!texts) return Status::failed;
+  return std::optional<TextModule>(TextModule{*std::move(texts), std::move(label)});
+}
+
 }  // namespace
 
 Status imp_txt(ImportJob& job) {
@@ -190,23 +220,11 @@ Status imp_txt(ImportJob& job) {
   if (located.entry == nullptr) return Status::ok;
   auto points = open_module(located, {"imp_txt"});
   if (!points) return Status::failed;
-  const iso8211::Reader::Position start = points->reader().position();
-  const iso8211::Record* first = points->next();
-  if (first == nullptr) {
-    if (points->failed()) return Status::failed;
-    INFORM(" imp_zor_txt: empty %1% module.", located.entry->name);
-    return Status::ok;
-  }
-  const std::string text_module(trim(text_of(*first, "PAID", "MODN")));
-  const std::string text_label(trim(text_of(*first, "PAID", "ATLB")));
-  points->reader().restore(start);
-  const LocatedModule texts_located = find_catd_mod(job.transfer, text_module);
-  if (texts_located.entry == nullptr) {
-    NONFTL(" Module %1% missing.", text_module);
-    return Status::failed;
-  }
-  auto texts = open_module(texts_located, {"imp_txt"});
-  if (!texts) return Status::failed;
+  Result<std::optional<TextModule>> found = text_module(job.transfer, located, *points);
+  if (!found) return Status::failed;
+  if (!*found) return Status::ok;
+  InputModule& texts = (*found)->texts;
+  const std::string& text_label = (*found)->label;
   if (job.transfer.verbose) {
     INFORM(" %1% from %2%... ", "Creating annotations feature", located.entry->name);
   }
@@ -217,7 +235,7 @@ Status imp_txt(ImportJob& job) {
   std::vector<Point> scratch;
   const bool own = job.transfer.is_own();
   while (const iso8211::Record* point = points->next()) {
-    const iso8211::Record* text = texts->next();
+    const iso8211::Record* text = texts.next();
     if (text == nullptr) break;
     const std::int64_t id = integer_of(*point, "PNTS", "RCID").value_or(0);
     if (!own) annotation = Annotation{};
@@ -233,7 +251,7 @@ Status imp_txt(ImportJob& job) {
     }
     if (subclasses.write(*point, annotation) != Status::ok) return Status::failed;
   }
-  if (points->failed() || texts->failed()) return Status::failed;
+  if (points->failed() || texts.failed()) return Status::failed;
   return subclasses.close();
 }
 

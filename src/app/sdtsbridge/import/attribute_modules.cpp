@@ -68,16 +68,26 @@ std::optional<std::string> table_extension(const ImportJob& job, std::string_vie
 
 bool is_secondary(std::string_view module) { return module.starts_with('B'); }
 
+/// The table extension of a secondary module that a cross-reference reaches for the first time,
+/// its table made when it is not there yet; nothing for a module to pass over.
+std::optional<std::string> secondary_reached(ImportJob& job, std::string_view module,
+                                             std::string_view cover, bool own_key,
+                                             Visited& visited) {
+  if (!is_secondary(module) || !visited.insert(upper(module)).second) return std::nullopt;
+  std::optional<std::string> extension = table_extension(job, module);
+  if (extension && !dabl_tbl_exists(cover, *extension)) {
+    static_cast<void>(imp_attr_secondary(job, module, cover, *extension, own_key));
+  }
+  return extension;
+}
+
 void catx_relput_chain(ImportJob& job, std::string_view cover, std::string_view from_extension,
                        std::string_view from_module, bool own_key, Visited& visited) {
   for (const CrossReference* row : job.transfer.cross_references.from(from_module)) {
     const std::string& next = row->second_name;
-    if (!is_secondary(next) || !visited.insert(upper(next)).second) continue;
-    const std::optional<std::string> extension = table_extension(job, next);
+    const std::optional<std::string> extension =
+        secondary_reached(job, next, cover, own_key, visited);
     if (!extension) continue;
-    if (!dabl_tbl_exists(cover, *extension)) {
-      static_cast<void>(imp_attr_secondary(job, next, cover, *extension, own_key));
-    }
     job.transfer.relates.relx_modn(cover, from_extension, *extension);
     catx_relput_chain(job, cover, *extension, next, own_key, visited);
   }
@@ -189,12 +199,9 @@ Status catx_relput_fat(ImportJob& job, std::string_view cover, FeatureClass feat
   Visited visited{upper(module)};
   for (const CrossReference* row : job.transfer.cross_references.from(module)) {
     const std::string& next = row->second_name;
-    if (!is_secondary(next) || !visited.insert(upper(next)).second) continue;
-    const std::optional<std::string> extension = table_extension(job, next);
+    const std::optional<std::string> extension =
+        secondary_reached(job, next, cover, own_key, visited);
     if (!extension) continue;
-    if (!dabl_tbl_exists(cover, *extension)) {
-      static_cast<void>(imp_attr_secondary(job, next, cover, *extension, own_key));
-    }
     if (join && equal_ignoring_case(*extension, *join)) {
       const std::optional<std::string_view> source =
           own_key ? std::nullopt : std::optional<std::string_view>(job.transfer.source.name);

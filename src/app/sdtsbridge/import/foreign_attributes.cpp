@@ -5,6 +5,8 @@
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -19,6 +21,16 @@ Status ForeignAttributes::prepare(TableHandle features) {
     if (!join_) return Status::failed;
   }
   return Status::ok;
+}
+
+Table ForeignAttributes::feature_table(std::string_view cannot_create) {
+  Table table = DABCAT(cover_, class_);
+  if (!table) {
+    INFORM(cannot_create);
+    return {};
+  }
+  if (prepare(*table) != Status::ok) return {};
+  return table;
 }
 
 Status ForeignAttributes::note(const iso8211::Record& record, std::int64_t feature_id) {

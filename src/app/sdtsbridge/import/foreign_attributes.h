@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/import/job.h"
@@ -34,6 +35,9 @@ class ForeignAttributes {
   [[nodiscard]] bool any() const { return references_ != References::none; }
   /// Gives the table MODN_ID, or makes the join table.
   Status prepare(TableHandle features);
+  /// Makes the feature attribute table of the class in the coverage, and prepares it. Empty when
+  /// either fails; `cannot_create` is the message for a table that cannot be made.
+  [[nodiscard]] Table feature_table(std::string_view cannot_create);
   /// Takes the references of one record of the feature with that id.
   Status note(const iso8211::Record& record, std::int64_t feature_id);
   /// Of the last record noted; 0 when it referred to none.

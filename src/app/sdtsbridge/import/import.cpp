@@ -1,10 +1,8 @@
 #include "app/sdtsbridge/import/import.h"
 
-#include <chrono>
+#include <array>
 #include <optional>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "app/sdtsbridge/import/annotation_import.h"
 #include "app/sdtsbridge/import/attribute_modules.h"
@@ -19,6 +17,7 @@
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "general/polygons/topology.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -229,11 +228,11 @@ Status run_import(const ImportRequest& request) {
 }  // namespace
 
 void imp_totals(const ImportJob& job) {
-  const std::pair<const std::optional<std::int64_t>*, const char*> counts[] = {
-      {&job.node_count, "   Nodes:    %1,-6%"},
-      {&job.arc_count, "   Arcs:     %1,-6%"},
-      {&job.polygon_count, "   Polygons: %1,-6%"},
-      {&job.point_count, "   Point:    %1,-6%"}};
+  const auto counts = std::to_array<std::pair<const std::optional<std::int64_t>*, const char*>>(
+      {{&job.node_count, "   Nodes:    %1,-6%"},
+       {&job.arc_count, "   Arcs:     %1,-6%"},
+       {&job.polygon_count, "   Polygons: %1,-6%"},
+       {&job.point_count, "   Point:    %1,-6%"}});
   std::int64_t total = 0;
   for (const auto& [count, text] : counts)
     total += count->value_or(0);
@@ -244,16 +243,7 @@ void imp_totals(const ImportJob& job) {
 }
 
 Status sdts_import(const ImportRequest& request) {
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point start = Clock::now();
-  const Status status = run_import(request);
-  if (request.verbose) {
-    const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
-    INFORM(" Elapsed time: %1% (%2% seconds)",
-           fmt::format("{:02}:{:02}", seconds / 60, seconds % 60), seconds);
-  }
-  return status;
+  return timed_action(request.verbose, [&] { return run_import(request); });
 }
 
 }  // namespace zor::sdts

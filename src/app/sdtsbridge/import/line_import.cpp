@@ -179,12 +179,8 @@ Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
       INFORM(" Already exist cover.AAT.");
       return Status::failed;
     }
-    aat = DABCAT(job.cover, FeatureClass::arc);
-    if (!aat) {
-      INFORM(" Error creating arc feature table.");
-      return Status::failed;
-    }
-    if (attributes.prepare(*aat) != Status::ok) return Status::failed;
+    aat = attributes.feature_table(" Error creating arc feature table.");
+    if (!aat) return Status::failed;
   }
 
   const auto write = [&](const Arc& arc, std::int64_t modn_id) {

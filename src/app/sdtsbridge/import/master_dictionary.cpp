@@ -188,11 +188,12 @@ struct QualityStep {
   GlobalImportStatus failure;
 };
 
-constexpr QualityStep master_quality[] = {{"MQCG", master_completeness}, {"MQHL", master_lineage}};
-constexpr QualityStep transfer_quality[] = {{"DQLC", failed},
-                                            {"DQPA", positional_accuracy},
-                                            {"DQAA", attribute_accuracy},
-                                            {"DQCG", completeness}};
+constexpr auto master_quality =
+    std::to_array<QualityStep>({{"MQCG", master_completeness}, {"MQHL", master_lineage}});
+constexpr auto transfer_quality = std::to_array<QualityStep>({{"DQLC", failed},
+                                                              {"DQPA", positional_accuracy},
+                                                              {"DQAA", attribute_accuracy},
+                                                              {"DQCG", completeness}});
 
 GlobalImportStatus import_quality(const Transfer& transfer, std::string_view cover) {
   const std::span<const QualityStep> master =
@@ -255,8 +256,8 @@ Status imp_cats(const Transfer& transfer, std::string_view cover) {
     return Status::ok;
   }
   const int width = std::min<int>(static_cast<int>(longest) + 1, max_text_width);
-  const ItemDefinition items[] = {{"NAME", ItemType::character, 4, 4},
-                                  {"COMT", ItemType::character, width, width}};
+  const auto items = std::to_array<ItemDefinition>(
+      {{"NAME", ItemType::character, 4, 4}, {"COMT", ItemType::character, width, width}});
   Table table = DABDEF(name, items);
   if (!table) {
     INFORM(" Error reopening DABL file <%1%> ", name.name);

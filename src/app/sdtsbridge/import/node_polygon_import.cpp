@@ -116,12 +116,8 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   auto polygons = open_module(located, {"imp_tvp_pat"});
   if (!polygons) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", located.entry->name);
-  Table pat = DABCAT(job.cover, FeatureClass::polygon);
-  if (!pat) {
-    INFORM(" Error creating coverage polygon attribute table.");
-    return Status::failed;
-  }
-  if (attributes.prepare(*pat) != Status::ok) return Status::failed;
+  Table pat = attributes.feature_table(" Error creating coverage polygon attribute table.");
+  if (!pat) return Status::failed;
 
   std::vector<std::int64_t> ids(summaries->size());
   std::size_t n = 0;
@@ -180,12 +176,8 @@ Status imp_tvp_nat(ImportJob& job, const LocatedModule& located) {
   auto nodes = open_module(located, {"imp_tvp_nat"});
   if (!nodes) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating NAT scan from %1%... ", located.entry->name);
-  Table nat = DABCAT(job.cover, FeatureClass::node);
-  if (!nat) {
-    INFORM(" Error creating node feature table.");
-    return Status::failed;
-  }
-  if (attributes.prepare(*nat) != Status::ok) return Status::failed;
+  Table nat = attributes.feature_table(" Error creating node feature table.");
+  if (!nat) return Status::failed;
   std::int32_t n = 0;
   while (const iso8211::Record* record = nodes->next()) {
     ++n;
@@ -202,6 +194,20 @@ Status imp_tvp_nat(ImportJob& job, const LocatedModule& located) {
   return attributes.finish();
 }
 
+/// The attribute module that the area points take their user ids from, read in step with them: the
+/// one that the first point names. Nothing when they name none.
+Result<std::optional<InputModule>> label_attributes(const Transfer& transfer, InputModule& points) {
+  if (!f123_seek_fld(points.ddr(), "ATID", "MODN")) return std::optional<InputModule>();
+  const iso8211::Reader::Position start = points.reader().position();
+  const iso8211::Record* first = points.next();
+  const std::string module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
+  points.reader().restore(start);
+  if (module.empty()) return std::optional<InputModule>();
+  auto opened = open_module(find_catd_file(transfer, module), {"imp_polab"});
+  if (!opened) return Status::failed;
+  return std::optional<InputModule>(*std::move(opened));
+}
+
 }  // namespace
 
 Status imp_polab(ImportJob& job) {
@@ -215,19 +221,9 @@ Status imp_polab(ImportJob& job) {
     INFORM(" Unable to create label file. ");
     return Status::failed;
   }
-  // The labels may take their user ids from an attribute module, read in step with them.
-  std::optional<InputModule> attributes;
-  if (f123_seek_fld(points->ddr(), "ATID", "MODN")) {
-    const iso8211::Reader::Position start = points->reader().position();
-    const iso8211::Record* first = points->next();
-    const std::string module = first ? std::string(trim(text_of(*first, "ATID", "MODN"))) : "";
-    points->reader().restore(start);
-    if (!module.empty()) {
-      auto opened = open_module(find_catd_file(job.transfer, module), {"imp_polab"});
-      if (!opened) return Status::failed;
-      attributes.emplace(*std::move(opened));
-    }
-  }
+  Result<std::optional<InputModule>> found = label_attributes(job.transfer, *points);
+  if (!found) return Status::failed;
+  std::optional<InputModule> attributes = *std::move(found);
   const std::string id_label = job.cover_name() + "_ID";
 
   std::vector<Point> addresses;

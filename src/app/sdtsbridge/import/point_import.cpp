@@ -75,12 +75,8 @@ Status imp_tvp_pntlab(ImportJob& job, InputModule& points, LabelChannel labels) 
   ForeignAttributes attributes(job, FeatureClass::point, scan->attributes, job.point_cover);
   Table pat;
   if (attributes.any()) {
-    pat = DABCAT(job.point_cover, FeatureClass::point);
-    if (!pat) {
-      INFORM(" Error creating point feature attribute table.");
-      return Status::failed;
-    }
-    if (attributes.prepare(*pat) != Status::ok) return Status::failed;
+    pat = attributes.feature_table(" Error creating point feature attribute table.");
+    if (!pat) return Status::failed;
   }
   const std::string name = upper(EFILE(job.point_cover));
   EntityPoint point;

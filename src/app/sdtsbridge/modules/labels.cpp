@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/modules/labels.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "support/text.h"
@@ -25,7 +26,7 @@ struct Term {
   std::string_view name;
 };
 
-constexpr FieldName field_names[] = {
+constexpr auto field_names = std::to_array<FieldName>({
     {"ATID", "2600", "Attribute ID", General::identity},
     {"FRID", "2600", "Foreign ID", General::with_usage},
     {"IDEN", "1600", "Identification", General::commented},
@@ -81,9 +82,9 @@ constexpr FieldName field_names[] = {
     {"POLY", "2600", "Polygon", General::object},
     {"RFID", "2600", "Ring ID", General::with_usage},
     {"CHID", "2600", "Chain ID", General::with_usage},
-};
+});
 
-constexpr Term subfield_names[] = {
+constexpr auto subfield_names = std::to_array<Term>({
     {"IDEN", "STID", "Standard Identification"},
     {"IDEN", "STVS", "Standard Version"},
     {"IDEN", "DOCU", "Standard Documentation Reference"},
@@ -185,9 +186,9 @@ constexpr Term subfield_names[] = {
     {"ARAD", "ENAD", "End Address"},
     {"ELAD", "MJRA", "Conjugate Diameter Point-Major Axis"},
     {"ELAD", "MNRA", "Conjugate Diameter Point-Minor Axis"},
-};
+});
 
-constexpr Term object_names[] = {
+constexpr auto object_names = std::to_array<Term>({
     {"PNTS", "NP", "Point"},
     {"PNTS", "NE", "Entity point"},
     {"PNTS", "NA", "Area point"},
@@ -215,7 +216,7 @@ constexpr Term object_names[] = {
     {"RING", "RS", "Ring composed of strings"},
     {"RING", "RU", "Ring composed of chains"},
     {"RING", "RA", "Ring composed of arcs"},
-};
+});
 
 std::string_view general_name(General general, std::string_view label) {
   if (general == General::none) return {};

@@ -4,6 +4,7 @@
 // module's DDR.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -47,129 +48,129 @@ inline constexpr RecordStyle uniform = {.leader = iso8211::LeaderId::reused};
 // clang-format off
 namespace rows {
 
-inline constexpr LayoutRow iden[] = {
+inline constexpr auto iden = std::to_array<LayoutRow>({
     {"IDEN", "MODN"}, {"IDEN", "RCID", 'I'}, {"IDEN", "STID"}, {"IDEN", "STVS"}, {"IDEN", "DOCU"},
     {"IDEN", "PRID"}, {"IDEN", "PRVS"}, {"IDEN", "PDOC"}, {"IDEN", "TITL"}, {"IDEN", "DAID"},
     {"IDEN", "DAST"}, {"IDEN", "MPDT"}, {"IDEN", "DCDT"}, {"IDEN", "SCAL", 'I'}, {"IDEN", "COMT"},
     {"CONF", "FFYN"}, {"CONF", "VGYN"}, {"CONF", "GTYN"}, {"CONF", "RCYN"}, {"CONF", "EXSP", 'I'},
     {"CONF", "FTLV", 'I'},
-    {"ATID", "MODN"}, {"ATID", "RCID", 'I'}};
+    {"ATID", "MODN"}, {"ATID", "RCID", 'I'}});
 
-inline constexpr LayoutRow catd[] = {
+inline constexpr auto catd = std::to_array<LayoutRow>({
     {"CATD", "MODN"}, {"CATD", "RCID", 'I'}, {"CATD", "NAME"}, {"CATD", "TYPE"}, {"CATD", "FILE"},
-    {"CATD", "RECD", 'I'}, {"CATD", "EXTR"}, {"CATD", "MVER"}, {"CATD", "COMT"}};
+    {"CATD", "RECD", 'I'}, {"CATD", "EXTR"}, {"CATD", "MVER"}, {"CATD", "COMT"}});
 
-inline constexpr LayoutRow catx[] = {
+inline constexpr auto catx = std::to_array<LayoutRow>({
     {"CATX", "MODN"}, {"CATX", "RCID", 'I'}, {"CATX", "NAM1"}, {"CATX", "TYP1"}, {"CATX", "NAM2"},
-    {"CATX", "TYP2"}, {"CATX", "COMT"}};
+    {"CATX", "TYP2"}, {"CATX", "COMT"}});
 
-inline constexpr LayoutRow cats[] = {
+inline constexpr auto cats = std::to_array<LayoutRow>({
     {"CATS", "MODN"}, {"CATS", "RCID", 'I'}, {"CATS", "NAME"}, {"CATS", "TYPE"}, {"CATS", "MAP"},
-    {"CATS", "THEM"}, {"CATS", "AGOB"}, {"CATS", "AGTP"}, {"CATS", "COMT"}};
+    {"CATS", "THEM"}, {"CATS", "AGOB"}, {"CATS", "AGTP"}, {"CATS", "COMT"}});
 
-inline constexpr LayoutRow stat[] = {
+inline constexpr auto stat = std::to_array<LayoutRow>({
     {"STAT", "MODN"}, {"STAT", "RCID", 'I'}, {"STAT", "MNTF"}, {"STAT", "MNRF"},
-    {"STAT", "NREC", 'I'}, {"STAT", "NSAD", 'I'}};
+    {"STAT", "NREC", 'I'}, {"STAT", "NSAD", 'I'}});
 
-inline constexpr LayoutRow iref[] = {
+inline constexpr auto iref = std::to_array<LayoutRow>({
     {"IREF", "MODN"}, {"IREF", "RCID", 'I'}, {"IREF", "COMT"}, {"IREF", "SATP"}, {"IREF", "XLBL"},
     {"IREF", "YLBL"}, {"IREF", "HFMT"}, {"IREF", "SFAX", 'R'}, {"IREF", "SFAY", 'R'},
-    {"IREF", "XORG", 'R'}, {"IREF", "YORG", 'R'}, {"IREF", "XHRS", 'R'}, {"IREF", "YHRS", 'R'}};
+    {"IREF", "XORG", 'R'}, {"IREF", "YORG", 'R'}, {"IREF", "XHRS", 'R'}, {"IREF", "YHRS", 'R'}});
 
-inline constexpr LayoutRow xref[] = {
+inline constexpr auto xref = std::to_array<LayoutRow>({
     {"XREF", "MODN"}, {"XREF", "RCID", 'I'}, {"XREF", "COMT"}, {"XREF", "RSNM"}, {"XREF", "HDAT"},
     {"XREF", "ZONE"},
-    {"ATID", "MODN"}, {"ATID", "RCID", 'I'}};
+    {"ATID", "MODN"}, {"ATID", "RCID", 'I'}});
 
-inline constexpr LayoutRow spdm[] = {
+inline constexpr auto spdm = std::to_array<LayoutRow>({
     {"SPDM", "MODN"}, {"SPDM", "RCID", 'I'}, {"SPDM", "DTYP"}, {"SPDM", "DSTP"}, {"SPDM", "COMT"},
-    {"DMSA", "*X", 'B', 32}, {"DMSA", "Y", 'B', 32}};
+    {"DMSA", "*X", 'B', 32}, {"DMSA", "Y", 'B', 32}});
 
-inline constexpr LayoutRow dddf[] = {
+inline constexpr auto dddf = std::to_array<LayoutRow>({
     {"DDDF", "MODN"}, {"DDDF", "RCID", 'I'}, {"DDDF", "EORA"}, {"DDDF", "EALB"}, {"DDDF", "SRCE"},
-    {"DDDF", "DFIN"}, {"DDDF", "AUTH"}, {"DDDF", "ADSC"}};
+    {"DDDF", "DFIN"}, {"DDDF", "AUTH"}, {"DDDF", "ADSC"}});
 
-inline constexpr LayoutRow ddsh[] = {
+inline constexpr auto ddsh = std::to_array<LayoutRow>({
     {"DDSH", "MODN", 'A', 4}, {"DDSH", "RCID", 'I', 6}, {"DDSH", "NAME", 'A', 4},
     {"DDSH", "TYPE", 'A', 4}, {"DDSH", "ETLB", 'A', 18}, {"DDSH", "EUTH", 'A', 8},
     {"DDSH", "ATLB", 'A', 18}, {"DDSH", "AUTH", 'A', 8}, {"DDSH", "FMT", 'A', 5},
-    {"DDSH", "UNIT", 'A', 8}, {"DDSH", "MXLN", 'I', 5}, {"DDSH", "KEY", 'A', 5}};
+    {"DDSH", "UNIT", 'A', 8}, {"DDSH", "MXLN", 'I', 5}, {"DDSH", "KEY", 'A', 5}});
 
-inline constexpr LayoutRow ddom[] = {
+inline constexpr auto ddom = std::to_array<LayoutRow>({
     {"DDOM", "MODN"}, {"DDOM", "RCID", 'I'}, {"DDOM", "ATLB"}, {"DDOM", "AUTH"}, {"DDOM", "ATYP"},
-    {"DDOM", "ADVF"}, {"DDOM", "ADMU"}, {"DDOM", "RAVA"}, {"DDOM", "DVAL"}, {"DDOM", "DVDF"}};
+    {"DDOM", "ADVF"}, {"DDOM", "ADMU"}, {"DDOM", "RAVA"}, {"DDOM", "DVAL"}, {"DDOM", "DVDF"}});
 
-inline constexpr LayoutRow dqhl[] = {{"DQHL", "MODN"}, {"DQHL", "RCID", 'I'}, {"DQHL", "COMT"}};
-inline constexpr LayoutRow dqpa[] = {{"DQPA", "MODN"}, {"DQPA", "RCID", 'I'}, {"DQPA", "COMT"}};
-inline constexpr LayoutRow dqaa[] = {{"DQAA", "MODN"}, {"DQAA", "RCID", 'I'}, {"DQAA", "COMT"}};
-inline constexpr LayoutRow dqlc[] = {{"DQLC", "MODN"}, {"DQLC", "RCID", 'I'}, {"DQLC", "COMT"}};
-inline constexpr LayoutRow dqcg[] = {{"DQCG", "MODN"}, {"DQCG", "RCID", 'I'}, {"DQCG", "COMT"}};
+inline constexpr auto dqhl = std::to_array<LayoutRow>({{"DQHL", "MODN"}, {"DQHL", "RCID", 'I'}, {"DQHL", "COMT"}});
+inline constexpr auto dqpa = std::to_array<LayoutRow>({{"DQPA", "MODN"}, {"DQPA", "RCID", 'I'}, {"DQPA", "COMT"}});
+inline constexpr auto dqaa = std::to_array<LayoutRow>({{"DQAA", "MODN"}, {"DQAA", "RCID", 'I'}, {"DQAA", "COMT"}});
+inline constexpr auto dqlc = std::to_array<LayoutRow>({{"DQLC", "MODN"}, {"DQLC", "RCID", 'I'}, {"DQLC", "COMT"}});
+inline constexpr auto dqcg = std::to_array<LayoutRow>({{"DQCG", "MODN"}, {"DQCG", "RCID", 'I'}, {"DQCG", "COMT"}});
 
-inline constexpr LayoutRow atpr[] = {{"ATPR", "MODN", 'A', 4}, {"ATPR", "RCID", 'I', 6}};
-inline constexpr LayoutRow atsc[] = {{"ATSC", "MODN", 'A', 4}, {"ATSC", "RCID", 'I', 6}};
+inline constexpr auto atpr = std::to_array<LayoutRow>({{"ATPR", "MODN", 'A', 4}, {"ATPR", "RCID", 'I', 6}});
+inline constexpr auto atsc = std::to_array<LayoutRow>({{"ATSC", "MODN", 'A', 4}, {"ATSC", "RCID", 'I', 6}});
 
-inline constexpr LayoutRow axrf[] = {atpr[0], atpr[1], {"ATTP", "SPHEROID", 'A', 20}};
-inline constexpr LayoutRow apnp[] = {atpr[0], atpr[1], {"ATTP", "IDTIC", 'I', 6}};
+inline constexpr auto axrf = std::to_array<LayoutRow>({atpr[0], atpr[1], {"ATTP", "SPHEROID", 'A', 20}});
+inline constexpr auto apnp = std::to_array<LayoutRow>({atpr[0], atpr[1], {"ATTP", "IDTIC", 'I', 6}});
 
-inline constexpr LayoutRow apid[] = {
+inline constexpr auto apid = std::to_array<LayoutRow>({
     {"ATPR", "MODN"}, {"ATPR", "RCID", 'I'},
     {"ATTP", "ARCCOVERAGE"}, {"ATTP", "ARCPRECISION"}, {"ATTP", "PNTCOVERAGE"},
     {"ATTP", "PNTPRECISION"}, {"ATTP", "FUZZY", 'R'}, {"ATTP", "GENERALIZE", 'R'},
     {"ATTP", "NODEMATCH", 'R'}, {"ATTP", "DANGLE", 'R'}, {"ATTP", "TICMATCH", 'R'},
     {"ATTP", "EDIT", 'R'}, {"ATTP", "NODESNAP", 'R'}, {"ATTP", "WEED", 'R'}, {"ATTP", "GRAIN", 'R'},
-    {"ATTP", "SNAP", 'R'}, {"ATTP", "DATABASE", 'I'}, {"ATTP", "LOCKID", 'I'}};
+    {"ATTP", "SNAP", 'R'}, {"ATTP", "DATABASE", 'I'}, {"ATTP", "LOCKID", 'I'}});
 
-inline constexpr LayoutRow aidf[] = {
+inline constexpr auto aidf = std::to_array<LayoutRow>({
     atpr[0], atpr[1],
     {"ATTP", "DABL_NAME"}, {"ATTP", "MODN_NAME"}, {"ATTP", "EXTERNAL"}, {"ATTP", "ITM_IGNORE"},
     {"ATTP", "ITM_INDEX"}, {"ATTP", "SUBFLD_NAME"}, {"ATTP", "ITM_NAME"}, {"ATTP", "WIDTH", 'I'},
     {"ATTP", "KEY_TYPE", 'I'}, {"ATTP", "POSITION", 'I'}, {"ATTP", "PROTECT_LVL", 'I'},
     {"ATTP", "OUT_WIDTH", 'I'}, {"ATTP", "DECIMAL_PL", 'I'}, {"ATTP", "ITM_TYPE", 'I'},
     {"ATTP", "RO_ACCESS", 'I'}, {"ATTP", "KEY_LEVEL", 'I'}, {"ATTP", "INDEX_NUM", 'I'},
-    {"ATTP", "OCCUR_CNT", 'I'}, {"ATTP", "ALT_NAME"}, {"ATTP", "LOGI_ITM_NAM", 'I'}};
+    {"ATTP", "OCCUR_CNT", 'I'}, {"ATTP", "ALT_NAME"}, {"ATTP", "LOGI_ITM_NAM", 'I'}});
 
-inline constexpr LayoutRow atxt[] = {
+inline constexpr auto atxt = std::to_array<LayoutRow>({
     atpr[0], atpr[1],
     {"ATTP", "TEXT"}, {"ATTP", "SUBCLASS"}, {"ATTP", "OFFSETX", 'R'}, {"ATTP", "OFFSETY", 'R'},
     {"ATTP", "HEIGHT", 'R'}, {"ATTP", "GAP", 'R'}, {"ATTP", "SYMBOL", 'I'}, {"ATTP", "LEVEL", 'I'},
-    {"ATTP", "ALIGNMENT"}, {"ATTP", "JUSTIFY"}, {"ATTP", "SKIP_PTR"}, {"ATTP", "ARROW"}};
+    {"ATTP", "ALIGNMENT"}, {"ATTP", "JUSTIFY"}, {"ATTP", "SKIP_PTR"}, {"ATTP", "ARROW"}});
 
-inline constexpr LayoutRow pnts[] = {
+inline constexpr auto pnts = std::to_array<LayoutRow>({
     {"PNTS", "MODN", 'A', 4}, {"PNTS", "RCID", 'I', 6}, {"PNTS", "OBRP", 'A', 2},
-    {"SADR", "X", 'B', 32}, {"SADR", "Y", 'B', 32}};
-inline constexpr LayoutRow atid[] = {{"ATID", "MODN", 'A', 4}, {"ATID", "RCID", 'I', 6}};
-inline constexpr LayoutRow arid[] = {{"ARID", "MODN", 'A', 4}, {"ARID", "RCID", 'I', 6}};
+    {"SADR", "X", 'B', 32}, {"SADR", "Y", 'B', 32}});
+inline constexpr auto atid = std::to_array<LayoutRow>({{"ATID", "MODN", 'A', 4}, {"ATID", "RCID", 'I', 6}});
+inline constexpr auto arid = std::to_array<LayoutRow>({{"ARID", "MODN", 'A', 4}, {"ARID", "RCID", 'I', 6}});
 
-inline constexpr LayoutRow point[] = {
-    pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], atid[0], atid[1]};
-inline constexpr LayoutRow area_point[] = {
-    pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], arid[0], arid[1]};
-inline constexpr LayoutRow entity_point[] = {
-    pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], atid[0], atid[1], arid[0], arid[1]};
-inline constexpr LayoutRow label_point[] = {
+inline constexpr auto point = std::to_array<LayoutRow>({
+    pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], atid[0], atid[1]});
+inline constexpr auto area_point = std::to_array<LayoutRow>({
+    pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], arid[0], arid[1]});
+inline constexpr auto entity_point = std::to_array<LayoutRow>({
+    pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], atid[0], atid[1], arid[0], arid[1]});
+inline constexpr auto label_point = std::to_array<LayoutRow>({
     pnts[0], pnts[1], pnts[2], pnts[3], pnts[4], atid[0], atid[1],
     {"CPID", "MODN", 'A', 4}, {"CPID", "RCID", 'I', 6},
     {"OSAD", "*X", 'B', 32}, {"OSAD", "Y", 'B', 32},
-    {"PAID", "MODN", 'A', 4}, {"PAID", "RCID", 'I', 6}, {"PAID", "ATLB", 'A', 8}};
+    {"PAID", "MODN", 'A', 4}, {"PAID", "RCID", 'I', 6}, {"PAID", "ATLB", 'A', 8}});
 
-inline constexpr LayoutRow line[] = {
+inline constexpr auto line = std::to_array<LayoutRow>({
     {"LINE", "MODN", 'A', 4}, {"LINE", "RCID", 'I', 6}, {"LINE", "OBRP", 'A', 2},
     atid[0], atid[1],
     {"PIDL", "MODN", 'A', 4}, {"PIDL", "RCID", 'I', 6},
     {"PIDR", "MODN", 'A', 4}, {"PIDR", "RCID", 'I', 6},
     {"SNID", "MODN", 'A', 4}, {"SNID", "RCID", 'I', 6},
     {"ENID", "MODN", 'A', 4}, {"ENID", "RCID", 'I', 6},
-    {"SADR", "*X", 'B', 32}, {"SADR", "Y", 'B', 32}};
+    {"SADR", "*X", 'B', 32}, {"SADR", "Y", 'B', 32}});
 
-inline constexpr LayoutRow polygon[] = {
+inline constexpr auto polygon = std::to_array<LayoutRow>({
     {"POLY", "MODN"}, {"POLY", "RCID", 'I'}, {"POLY", "OBRP"},
-    {"ATID", "MODN"}, {"ATID", "RCID", 'I'}};
+    {"ATID", "MODN"}, {"ATID", "RCID", 'I'}});
 
-inline constexpr LayoutRow composite[] = {
+inline constexpr auto composite = std::to_array<LayoutRow>({
     {"COMP", "MODN"}, {"COMP", "RCID", 'I'}, {"COMP", "OBRP"},
     {"ATID", "MODN"}, {"ATID", "RCID", 'I'},
     {"FRID", "*MODN"}, {"FRID", "RCID", 'I'},
-    {"CPID", "MODN"}, {"CPID", "RCID", 'I'}};
+    {"CPID", "MODN"}, {"CPID", "RCID", 'I'}});
 
 }  // namespace rows
 // clang-format on
@@ -216,9 +217,10 @@ inline constexpr ModuleLayout composite{rows::composite, varying};        ///< F
 inline constexpr std::span<const LayoutRow> tolerances = std::span(rows::apid).last(12);
 
 /// The values of ALIGNMENT in ATXT, by an annotation's code, and of JUSTIFY, by its flag.
-inline constexpr std::string_view alignment_words[] = {"NotSet", "Left", "Right", "Auto"};
-inline constexpr std::string_view justification_words[] = {"LU", "CU", "UU", "UL", "UC", "UR",
-                                                           "CL", "CC", "CR", "LL", "LC", "LR"};
+inline constexpr auto alignment_words =
+    std::to_array<std::string_view>({"NotSet", "Left", "Right", "Auto"});
+inline constexpr auto justification_words = std::to_array<std::string_view>(
+    {"LU", "CU", "UU", "UL", "UC", "UR", "CL", "CC", "CR", "LL", "LC", "LR"});
 
 }  // namespace layouts
 }  // namespace zor::sdts

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/modules/output_module.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include <fmt/format.h>
@@ -70,12 +71,14 @@ std::optional<std::string> field_description(std::string_view tag, const ConvMap
 /// separate the labels in the DDR, and the second of two equal labels in one field, which readers
 /// never reach.
 Status check_labels(const ConvMap& map) {
-  constexpr char separators[] = {'!', iso8211::unit_terminator, iso8211::field_terminator};
+  constexpr auto separators =
+      std::to_array<char>({'!', iso8211::unit_terminator, iso8211::field_terminator});
   std::set<std::pair<std::string_view, std::string_view>> seen;
   for (const XrefEntry& entry : map.entries) {
     if (entry.ignored) continue;
     const LabelDefinition& label = entry.label;
-    if (label.label.find_first_of({separators, std::size(separators)}) != std::string::npos) {
+    if (label.label.find_first_of(std::string_view(separators.data(), separators.size())) !=
+        std::string::npos) {
       WARN(" item_to_label_wddr: Invalid subfield %1% ", label.label);
       return Status::failed;
     }

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/reports/description.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/sdtsbridge/reports/module_tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
@@ -13,13 +14,15 @@ namespace {
 
 using CodeName = std::pair<std::string_view, std::string_view>;
 
-constexpr CodeName reference_systems[] = {
-    {"GEO", "Geographics"}, {"SPCS", "State Plane"}, {"OTHR", "Other"}, {"UNSP", "Unspecified"}};
+constexpr auto reference_systems = std::to_array<CodeName>(
+    {{"GEO", "Geographics"}, {"SPCS", "State Plane"}, {"OTHR", "Other"}, {"UNSP", "Unspecified"}});
 
-constexpr CodeName datums[] = {
-    {"NAS", "North American 1927"},        {"NAX", "North American 1983"},
-    {"WGA", "World Geodetic System 1960"}, {"WGB", "World Geodetic System 1966"},
-    {"WGC", "World Geodetic System 1972"}, {"WGE", "World Geodetic System 1984"}};
+constexpr auto datums = std::to_array<CodeName>({{"NAS", "North American 1927"},
+                                                 {"NAX", "North American 1983"},
+                                                 {"WGA", "World Geodetic System 1960"},
+                                                 {"WGB", "World Geodetic System 1966"},
+                                                 {"WGC", "World Geodetic System 1972"},
+                                                 {"WGE", "World Geodetic System 1984"}});
 
 std::string_view name_of(std::string_view code, std::span<const CodeName> names) {
   const auto found = std::ranges::find(names, code, &CodeName::first);

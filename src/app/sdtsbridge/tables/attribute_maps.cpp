@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/attribute_maps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
@@ -14,21 +15,23 @@ namespace {
 
 /// F-MEAS, T-MEAS, F-POS and T-POS, which follow the two links in every section table.
 constexpr int first_section_measure = 3;
-constexpr std::string_view section_measure_definitions[] = {
-    "The measure along the route at which the section begins. This measure is in the same units as "
-    "event data (e.g., miles in a milepost database). These measures are used to calibrate the "
-    "route for assigning event locations.",
-    "The measure along the route at which the section ends.",
-    "Percentage of the arc's length where the section begins (e.g., a section that begins at an "
-    "arc's midpoint is recorded as 50%). ",
-    "Percentage of the arc's length at which the section ends (e.g., a section that ends at an "
-    "arc's to-node is recorded as 100%). "};
+constexpr auto section_measure_definitions = std::to_array<std::string_view>(
+    {"The measure along the route at which the section begins. This measure is in the same units "
+     "as "
+     "event data (e.g., miles in a milepost database). These measures are used to calibrate the "
+     "route for assigning event locations.",
+     "The measure along the route at which the section ends.",
+     "Percentage of the arc's length where the section begins (e.g., a section that begins at an "
+     "arc's midpoint is recorded as 50%). ",
+     "Percentage of the arc's length at which the section ends (e.g., a section that ends at an "
+     "arc's to-node is recorded as 100%). "});
 
 /// The items that an import works out again from the features.
 std::span<const std::string_view> derived_items(FeatureClass feature_class) {
-  static constexpr std::string_view of_areas[] = {"AREA", "PERIMETER"};
-  static constexpr std::string_view of_arcs[] = {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH"};
-  static constexpr std::string_view of_nodes[] = {"ARC#"};
+  static constexpr auto of_areas = std::to_array<std::string_view>({"AREA", "PERIMETER"});
+  static constexpr auto of_arcs =
+      std::to_array<std::string_view>({"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH"});
+  static constexpr auto of_nodes = std::to_array<std::string_view>({"ARC#"});
   switch (feature_class) {
     case FeatureClass::point:
     case FeatureClass::polygon: return of_areas;

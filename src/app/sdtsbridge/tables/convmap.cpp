@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/convmap.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include <fmt/format.h>
@@ -120,7 +121,7 @@ NamLst cc_mod_xrefmap(ConvMap& map, std::span<const Repetition> repetitions) {
 }
 
 void cc_prn_xrefmap(const XrefEntry& entry) {
-  constexpr std::string_view key_marks[] = {"NK", "PK", "FK", "PF"};
+  constexpr auto key_marks = std::to_array<std::string_view>({"NK", "PK", "FK", "PF"});
   const LabelDefinition& label = entry.label;
   const std::optional<ItemDefinition>& item = entry.item;
   MESLIN(fmt::format(

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/definitions.h"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -46,7 +47,7 @@ std::optional<ItemDefinition> nameless_item(const LabelDefinition& label) {
 }  // namespace
 
 std::string_view key_word(KeyKind key) {
-  constexpr std::string_view words[] = {"NOKEY", "PKEY", "FKEY", "PFKEY"};
+  constexpr auto words = std::to_array<std::string_view>({"NOKEY", "PKEY", "FKEY", "PFKEY"});
   return words[static_cast<std::size_t>(key)];
 }
 

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/item_values.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -119,12 +120,12 @@ Status append_real(const LabelDefinition& label, double number, int decimals, st
     return append_integer(label, static_cast<std::int64_t>(number), out);
   }
 
-  char buffer[std::numeric_limits<double>::max_exponent10 + most_decimals + 4];
+  std::array<char, std::numeric_limits<double>::max_exponent10 + most_decimals + 4> buffer{};
   for (int places = std::clamp(decimals, 0, most_decimals); places >= 0; --places) {
-    const char* end = std::to_chars(std::begin(buffer), std::end(buffer), number,
+    const char* end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number,
                                     std::chars_format::fixed, places)
                           .ptr;
-    const std::string_view text(buffer, end);
+    const std::string_view text(buffer.data(), end);
     if (!fits(label, text.size())) continue;
     append_padded(label, text, out);
     return Status::ok;

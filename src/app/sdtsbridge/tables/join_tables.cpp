@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/join_tables.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/sdtsbridge/tables/tables.h"
 #include "platform/vkbase/messages.h"
@@ -59,10 +60,10 @@ std::optional<JoinTable> JoinTable::dabl_join_tbl(std::string_view cover,
   const std::optional<std::string_view> extension = f173_join_name(feature_class);
   if (!extension) return std::nullopt;
   const TableName name = coverage_table(cover, *extension);
-  const ItemDefinition items[] = {
-      {FATITM(name.stem(), IdentifierItem::user_id), ItemType::binary, 4, 5},
-      {"MODN_NAME", ItemType::character, 4, 4},
-      {"MODN_ID", ItemType::binary, 4, 5}};
+  const auto items = std::to_array<ItemDefinition>(
+      {{FATITM(name.stem(), IdentifierItem::user_id), ItemType::binary, 4, 5},
+       {"MODN_NAME", ItemType::character, 4, 4},
+       {"MODN_ID", ItemType::binary, 4, 5}});
 
   if (Table table = DABDEF(name, items)) return JoinTable(std::move(table));
   INFORM(table_exists(name) ? " DABL file <%1%> already exists."

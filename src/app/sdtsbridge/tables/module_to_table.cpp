@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/module_to_table.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
@@ -310,9 +311,9 @@ CopyStatus label_to_item_split(InputModule& module, const ConvMap& map, TableHan
 CopyStatus label_to_item_split2(InputModule& module, const ConvMap& map, TableHandle table,
                                 const TableName& lines, std::string_view label) {
   constexpr int line_width = 65;
-  const ItemDefinition definitions[] = {
-      {"RCID", ItemType::binary, 4, 4},
-      {std::string(label), ItemType::character, line_width, line_width}};
+  const auto definitions = std::to_array<ItemDefinition>(
+      {{"RCID", ItemType::binary, 4, 4},
+       {std::string(label), ItemType::character, line_width, line_width}});
   if (table_exists(lines)) {
     INFORM(" DABL file <%1%> already exists.", lines.name);
     return label_to_item_cpy(module, map, table);

@@ -90,7 +90,7 @@ std::string itm2lab_date(double date, int width) {
   constexpr int short_date_width = 8;
   const auto packed = date > 0 && date < 1e8 ? static_cast<int>(date) : 0;
   const int year = packed / 10000;
-  const std::string month_and_day = fmt::format("{:02}/{:02}", packed / 100 % 100, packed % 100);
+  std::string month_and_day = fmt::format("{:02}/{:02}", packed / 100 % 100, packed % 100);
   if (width <= 0 || width >= date_text_width) return fmt::format("{}/{:04}", month_and_day, year);
   if (width >= short_date_width) return fmt::format("{}/{:02}", month_and_day, year % 100);
   return month_and_day;

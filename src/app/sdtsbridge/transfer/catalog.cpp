@@ -52,7 +52,8 @@ ModuleEntry& add_described(ModuleList& modules, std::string name, std::string de
 /// STAT may give a field tag in place of the description.
 std::string described_type(std::string referred) {
   const bool is_tag = referred.size() == 4 && !equal_ignoring_case(referred, "LINE");
-  return is_tag ? std::string(get_label_name(referred)) : referred;
+  if (is_tag) return std::string(get_label_name(referred));
+  return referred;
 }
 
 CatalogStatus read_statistics(Transfer& transfer, CatalogUse use) {

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/transfer/identification.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/sdtsbridge/reports/report.h"
 #include "app/sdtsbridge/transfer/catalog.h"
@@ -55,29 +56,29 @@ struct ReportLine {
   std::string_view when_missing = {};
 };
 
-constexpr ReportLine identification_lines[] = {
-    {" Standard Identification . : ", "STID", in_detail},
-    {" Standard Version. . . . . : ", "STVS"},
-    {" Standard Documentation Ref: ", "DOCU", in_detail},
-    {" Profile Identification. . : ", "PRID"},
-    {" Profile Version . . . . . : ", "PRVS", in_detail},
-    {" Profile Documentation Ref : ", "PDOC", in_detail},
-    {" Title . . . . . . . . . . : ", "TITL", if_present | wrapped},
-    {" Data ID . . . . . . . . . : ", "DAID", if_present | described_only},
-    {" Data Structure. . . . . . : ", "DAST"},
-    {" Map Date. . . . . . . . . : ", "MPDT", in_detail | if_present},
-    {" Date Set Creation Date. . : ", "DCDT", in_detail},
-    {" Scale . . . . . . . . . . : ", "SCAL", in_detail | if_present, as_integer},
-    {" Comment . . . . . . . . . : ", "COMT", in_detail | if_present | wrapped | described_only}};
+constexpr auto identification_lines = std::to_array<ReportLine>(
+    {{" Standard Identification . : ", "STID", in_detail},
+     {" Standard Version. . . . . : ", "STVS"},
+     {" Standard Documentation Ref: ", "DOCU", in_detail},
+     {" Profile Identification. . : ", "PRID"},
+     {" Profile Version . . . . . : ", "PRVS", in_detail},
+     {" Profile Documentation Ref : ", "PDOC", in_detail},
+     {" Title . . . . . . . . . . : ", "TITL", if_present | wrapped},
+     {" Data ID . . . . . . . . . : ", "DAID", if_present | described_only},
+     {" Data Structure. . . . . . : ", "DAST"},
+     {" Map Date. . . . . . . . . : ", "MPDT", in_detail | if_present},
+     {" Date Set Creation Date. . : ", "DCDT", in_detail},
+     {" Scale . . . . . . . . . . : ", "SCAL", in_detail | if_present, as_integer},
+     {" Comment . . . . . . . . . : ", "COMT", in_detail | if_present | wrapped | described_only}});
 
-constexpr ReportLine conformance_lines[] = {
-    {" Composites. . . . . . . . : ", "FFYN"},
-    {" Vector Geometry . . . . . : ", "VGYN"},
-    {" Vector Topology . . . . . : ", "GTYN"},
-    {" Raster. . . . . . . . . . : ", "RCYN"},
-    {" External Spatial Ref. . . : ", "EXSP", if_present, as_spatial_reference,
-     "Projection unspecified"},
-    {" Features Level. . . . . . : ", "FTLV", in_detail, as_feature_level, " "}};
+constexpr auto conformance_lines = std::to_array<ReportLine>(
+    {{" Composites. . . . . . . . : ", "FFYN"},
+     {" Vector Geometry . . . . . : ", "VGYN"},
+     {" Vector Topology . . . . . : ", "GTYN"},
+     {" Raster. . . . . . . . . . : ", "RCYN"},
+     {" External Spatial Ref. . . : ", "EXSP", if_present, as_spatial_reference,
+      "Projection unspecified"},
+     {" Features Level. . . . . . : ", "FTLV", in_detail, as_feature_level, " "}});
 
 void write_wrapped(Report& report, std::string_view caption, std::string_view text) {
   constexpr std::size_t width = 51;

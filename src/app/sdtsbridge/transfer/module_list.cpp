@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/transfer/module_list.h"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -11,11 +12,11 @@
 namespace zor::sdts {
 namespace {
 
-constexpr std::string_view catalog_order[] = {
-    "IDEN", "MIDE", "CATD", "MDIR", "CATX", "CATS", "IREF", "XREF", "SPDM", "DDDF",
-    "MDEF", "DDOM", "MDOM", "DDSH", "SCUR", "STAT", "DQHL", "MQHL", "DQPA", "DQAA",
-    "DQLC", "DQCG", "MQCG", "ATPR", "ATSC", "PNTS", "LINE", "ARC",  "RING", "POLY",
-    "COMP", "TEXT", "LNRP", "SYRP", "AFIL", "CLRX", "FONT"};
+constexpr auto catalog_order = std::to_array<std::string_view>(
+    {"IDEN", "MIDE", "CATD", "MDIR", "CATX", "CATS", "IREF", "XREF", "SPDM", "DDDF",
+     "MDEF", "DDOM", "MDOM", "DDSH", "SCUR", "STAT", "DQHL", "MQHL", "DQPA", "DQAA",
+     "DQLC", "DQCG", "MQCG", "ATPR", "ATSC", "PNTS", "LINE", "ARC",  "RING", "POLY",
+     "COMP", "TEXT", "LNRP", "SYRP", "AFIL", "CLRX", "FONT"});
 
 template <class Predicate>
 const ModuleEntry* first_of(const ModuleList& list, Predicate fits) {
@@ -26,10 +27,10 @@ const ModuleEntry* first_of(const ModuleList& list, Predicate fits) {
 }  // namespace
 
 std::optional<std::size_t> ModuleEntry::catalog_rank() const {
-  const auto* found = std::ranges::find_if(
+  const auto found = std::ranges::find_if(
       catalog_order, [&](std::string_view name) { return type == name || description == name; });
-  if (found == std::end(catalog_order)) return std::nullopt;
-  return found - catalog_order;
+  if (found == catalog_order.end()) return std::nullopt;
+  return static_cast<std::size_t>(found - catalog_order.begin());
 }
 
 bool ModuleEntry::in_layer(std::string_view layer) const {

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/transfer/names.h"
 
 #include <algorithm>
+#include <array>
 
 #include <fmt/format.h>
 
@@ -10,21 +11,21 @@
 namespace zor::sdts {
 namespace {
 
-constexpr std::string_view reserved_words[] = {
-    "ALL",     "AND",      "ANY",       "AS",        "ASC",        "AUTHORIZATION", "AVG",
-    "BEGIN",   "BETWEEN",  "BY",        "CHAR",      "CHARACTER",  "CHECK",         "CLOSE",
-    "COBOL",   "COMMIT",   "CONTINUE",  "COUNT",     "CREATE",     "CURRENT",       "CURSOR",
-    "DEC",     "DECIMAL",  "DECLARE",   "DELETE",    "DESC",       "DISTINCT",      "DOUBLE",
-    "END",     "ESCAPE",   "EXEC",      "EXIST",     "FETCH",      "FLOAT",         "FOR",
-    "FORTRAN", "FOUND",    "FROM",      "GO",        "GOTO",       "GRANT",         "GROUP",
-    "HAVING",  "IN",       "INDICATOR", "INSERT",    "INT",        "INTEGER",       "INTO",
-    "IS",      "LANGUAGE", "LIKE",      "MAX",       "MIN",        "MODULE",        "NOT",
-    "NULL",    "NUMERIC",  "OF",        "ON",        "OPEN",       "OPTION",        "OR",
-    "ORDER",   "PASCAL",   "PLI",       "PRECISION", "PRIVILEGES", "PROCEDURE",     "PUBLIC",
-    "REAL",    "ROLLBACK", "SCHEMA",    "SECTION",   "SELECT",     "SET",           "SMALLINT",
-    "SOME",    "SQL",      "SQLCODE",   "SQLERROR",  "SUM",        "TABLE",         "TO",
-    "UNION",   "UNIQUE",   "UPDATE",    "USER",      "VALUES",     "VIEW",          "WHENEVER",
-    "WHERE",   "WITH",     "WORK"};
+constexpr auto reserved_words = std::to_array<std::string_view>(
+    {"ALL",     "AND",      "ANY",       "AS",        "ASC",        "AUTHORIZATION", "AVG",
+     "BEGIN",   "BETWEEN",  "BY",        "CHAR",      "CHARACTER",  "CHECK",         "CLOSE",
+     "COBOL",   "COMMIT",   "CONTINUE",  "COUNT",     "CREATE",     "CURRENT",       "CURSOR",
+     "DEC",     "DECIMAL",  "DECLARE",   "DELETE",    "DESC",       "DISTINCT",      "DOUBLE",
+     "END",     "ESCAPE",   "EXEC",      "EXIST",     "FETCH",      "FLOAT",         "FOR",
+     "FORTRAN", "FOUND",    "FROM",      "GO",        "GOTO",       "GRANT",         "GROUP",
+     "HAVING",  "IN",       "INDICATOR", "INSERT",    "INT",        "INTEGER",       "INTO",
+     "IS",      "LANGUAGE", "LIKE",      "MAX",       "MIN",        "MODULE",        "NOT",
+     "NULL",    "NUMERIC",  "OF",        "ON",        "OPEN",       "OPTION",        "OR",
+     "ORDER",   "PASCAL",   "PLI",       "PRECISION", "PRIVILEGES", "PROCEDURE",     "PUBLIC",
+     "REAL",    "ROLLBACK", "SCHEMA",    "SECTION",   "SELECT",     "SET",           "SMALLINT",
+     "SOME",    "SQL",      "SQLCODE",   "SQLERROR",  "SUM",        "TABLE",         "TO",
+     "UNION",   "UNIQUE",   "UPDATE",    "USER",      "VALUES",     "VIEW",          "WHENEVER",
+     "WHERE",   "WITH",     "WORK"});
 static_assert(std::ranges::is_sorted(reserved_words));
 
 constexpr std::string_view composite_letters = "FF";

@@ -1,5 +1,8 @@
 #include "app/sdtsbridge/transfer/transfer.h"
 
+#include <array>
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "platform/vkbase/files.h"
@@ -20,13 +23,13 @@ struct ModuleCodes {
   std::string_view names;
 };
 
-constexpr ModuleCodes sdts_mod_codes[] = {
-    {0, "IDEN CATD CATX CATS IREF XREF RGIS SPDM DDDF DDOM DDSH SCUR STAT"},
-    {20, "DQHL DQPA DQAA DQLC DQCG"},
-    {30, "AP A AS B"},
-    {40, "FF NP NE NL NA NO NN LS LQ LE LL LW LY AC AE AU AB RM RS RU RA PG PR PC PU PW PV PX"},
-    {70, "GI GJ GK GM"},
-    {80, "TEXT LNRP SYRP AFIL CLRX FONT"}};
+constexpr auto sdts_mod_codes = std::to_array<ModuleCodes>(
+    {{0, "IDEN CATD CATX CATS IREF XREF RGIS SPDM DDDF DDOM DDSH SCUR STAT"},
+     {20, "DQHL DQPA DQAA DQLC DQCG"},
+     {30, "AP A AS B"},
+     {40, "FF NP NE NL NA NO NN LS LQ LE LL LW LY AC AE AU AB RM RS RU RA PG PR PC PU PW PV PX"},
+     {70, "GI GJ GK GM"},
+     {80, "TEXT LNRP SYRP AFIL CLRX FONT"}});
 
 ModuleFileName file_at(const Location& location, std::string_view module) {
   std::string name = upper(fmt::format("{}{}.DDF", location.prefix, module));
@@ -196,6 +199,19 @@ std::optional<SourceTable> mod_file_of(const Transfer& transfer, std::string_vie
     return std::nullopt;
   }
   return SourceTable{name, suffix};
+}
+
+Status timed_action(bool verbose, const std::function<Status()>& action) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  const Status status = action();
+  if (verbose) {
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count();
+    INFORM(" Elapsed time: %1% (%2% seconds)",
+           fmt::format("{:02}:{:02}", seconds / 60, seconds % 60), seconds);
+  }
+  return status;
 }
 
 }  // namespace zor::sdts

@@ -7,6 +7,7 @@
 //   ...) find_catd_mod(transfer, "LE");                       transfer.created.commit();
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "app/sdtsbridge/transfer/relates.h"
 #include "platform/vkfeat/coverage/precision.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 
@@ -169,5 +171,10 @@ struct SourceTable {
 /// Nothing, after a message, when the suffix is not safe as part of a table's name.
 [[nodiscard]] std::optional<SourceTable> mod_file_of(const Transfer& transfer,
                                                      std::string_view module);
+
+// ---- Running one ----
+
+/// Runs a whole import or export and, when `verbose`, then gives the time it took on the clock.
+[[nodiscard]] Status timed_action(bool verbose, const std::function<Status()>& action);
 
 }  // namespace zor::sdts

@@ -1,6 +1,8 @@
 // The GET functions that offer a given list, datasets, symbols, or what lies in a library or a
 // database. All of them need a terminal.
 
+#include <array>
+
 #include "ksl/functions/choices/given_choices.h"
 #include "ksl/functions/families.h"
 #include "pending/choices.h"
@@ -31,7 +33,7 @@ Answer choose(const Arguments& arguments) {
 
 using enum Splitting;
 
-constexpr FunctionDefinition definitions[] = {
+constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
     {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
     {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose<FUNDBE>>},
@@ -44,7 +46,7 @@ constexpr FunctionDefinition definitions[] = {
     {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
     {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose<FUNSYM>>},
     {Function::gettin, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
-};
+});
 
 }  // namespace
 

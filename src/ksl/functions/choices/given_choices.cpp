@@ -1,6 +1,7 @@
 #include "ksl/functions/choices/given_choices.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -27,8 +28,8 @@ struct Refusal {
   std::string message;
 };
 
-constexpr char unreadable_table[] = "Error opening DABL file in function GETCHOICE";
-constexpr char unreadable_file[] = "Error opening text file in function GETCHOICE";
+constexpr const char* unreadable_table = "Error opening DABL file in function GETCHOICE";
+constexpr const char* unreadable_file = "Error opening text file in function GETCHOICE";
 
 Refusal misplaced(std::string_view word) {
   return {MESSUB("Argument >> %1% << invalid, function GETCHOICE", word)};
@@ -73,7 +74,7 @@ struct Keyword {
   std::optional<std::string> Specification::*operand = nullptr;
 };
 
-constexpr Keyword keywords[] = {
+constexpr auto keywords = std::to_array<Keyword>({
     {"-FILE", Word::file, &Specification::file},
     {"-DABL", Word::table, &Specification::table},
     {"-DISPLAY", Word::display, &Specification::display},
@@ -85,7 +86,7 @@ constexpr Keyword keywords[] = {
     {"-SORT", Word::option},
     {"-NOSORT", Word::option},
     {"-PAIRS", Word::pairs},
-};
+});
 
 const Keyword& keyword_of(std::string_view word) {
   static constexpr Keyword plain{"", Word::entry};
@@ -102,7 +103,7 @@ struct Step {
   State to;
 };
 
-constexpr Step steps[] = {
+constexpr auto steps = std::to_array<Step>({
     {State::start, Word::entry, State::list},
     {State::start, Word::file, State::file},
     {State::start, Word::table, State::table},
@@ -120,7 +121,7 @@ constexpr Step steps[] = {
     {State::pairs, Word::entry, State::pairs},
     {State::pairs, Word::variable, State::options},
     {State::options, Word::option, State::options},
-};
+});
 
 const Step* step_from(State state, Word word) {
   const auto* step = std::ranges::find_if(
