@@ -9,6 +9,7 @@
 
 #include "host/zorexec/verbs.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/library.h"
 #include "support/text.h"
 #include "zorlib/arguments/program.h"
 
@@ -125,7 +126,11 @@ ExitStatus run_command(std::vector<std::string> words) {
   const auto chosen = std::ranges::find_if(commands, &CLI::App::parsed);
   const Verb& verb = verbs.at(chosen - commands.begin());
   Status status = Status::failed;
-  const ExitCode code = run_to_end([&] { status = verb.run(arguments_of(verb, **chosen)); });
+  const ExitCode code = run_to_end([&] {
+    status = verb.run(arguments_of(verb, **chosen));
+    // What the verb wrote itself must be on disk before its success is reported.
+    if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");
+  });
   return code == ExitCode::normal && status == Status::ok ? ExitStatus::done : ExitStatus::failed;
 }
 

@@ -15,7 +15,7 @@ Status describe_coverage(const Arguments& arguments) {
 
 std::vector<Verb> describe_verbs() {
   return {{"describe",
-           "Prints what a coverage holds: its features, tables, tolerances, extent and state",
+           "Print what a coverage holds: its features, tables, tolerances, extent and state",
            "parcels",
            {{"COVER", "", "The coverage"}},
            describe_coverage}};

@@ -91,7 +91,7 @@ Status run_macro(const Arguments& arguments) {
 
 std::vector<Verb> macro_verbs() {
   return {{"run",
-           "Runs a macro whose commands are these verbs",
+           "Run a macro whose commands are these verbs",
            "convert.ksl roads rivers",
            {{"MACRO", "", "The macro file; .ksl may be left out"},
             {"ARG", "", "What the macro's &ARGS receives", Parameter::Kind::rest}},

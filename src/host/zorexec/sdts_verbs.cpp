@@ -37,7 +37,7 @@ Status import_transfer(const Arguments& arguments) {
 Status export_coverage(const Arguments& arguments) {
   const std::string_view attributes = arguments.has("--attributes") ? "--attributes" : "--points";
   begin(Action::export_, Option::none, arguments,
-        {"COVER", "TRANSFER", "--points", attributes, "--master", "--control"});
+        {"COVER", "TRANSFER", "--points", attributes, "--master-dictionary", "--control"});
   const double ignore_shift = arguments.has("--ignore-shift") ? 1 : 0;
   ARGSDB(ignore_shift);
   ARGSDB(ignore_shift);
@@ -87,7 +87,8 @@ std::vector<Verb> sdts_verbs() {
         transfer,
         {"--points", "COVER", "Write this coverage's points as entity points"},
         {"--attributes", "COVER", "Take further tables from this coverage (default: --points)"},
-        {"--master", "PREFIX", "Keep the data dictionary in a master transfer of this prefix"},
+        {"--master-dictionary", "PREFIX",
+         "Keep the data dictionary in a master transfer of this prefix"},
         control,
         {"--ignore-shift", "", "Do not take the projection's shift for the origin"},
         {"--scale", "X Y", "The map units in one step of the coordinates", Parameter::Kind::real}},

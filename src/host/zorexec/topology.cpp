@@ -5,18 +5,19 @@ namespace zor::zorexec {
 namespace {
 
 Status build(const Arguments& arguments) {
-  const std::string feature_class = arguments.has("--class") ? arguments.text("--class") : "POLY";
-  return status_of(TOPOMAKE(arguments.text("COVER"), feature_class) == TopologyStatus::ok);
+  return status_of(TOPOMAKE(arguments.text("COVER"), arguments.text("--class")) ==
+                   TopologyStatus::ok);
 }
 
 }  // namespace
 
 std::vector<Verb> topology_verbs() {
   return {{"topology",
-           "Builds the topology and the attribute table of a feature class",
+           "Build the topology and the attribute table of a feature class",
            "parcels --class poly",
            {{"COVER", "", "The coverage"},
-            {"--class", "CLASS", "poly (the default), line, point, node or anno.SUBCLASS"}},
+            {"--class", "poly|line|point|node", "The feature class; also anno.SUBCLASS",
+             Parameter::Kind::text, true}},
            build}};
 }
 

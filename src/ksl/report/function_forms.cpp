@@ -1,6 +1,7 @@
 #include "ksl/report/function_forms.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zor::ksl {
 namespace {
@@ -10,7 +11,7 @@ struct Forms {
   std::string_view text;
 };
 
-constexpr Forms forms[] = {
+constexpr auto forms = std::to_array<Forms>({
     {Function::abs, "<x>]"},
     {Function::access, "<name> <-READ | -WRITE | -EXECUTE>]"},
     {Function::acos, "<x>]"},
@@ -158,13 +159,13 @@ constexpr Forms forms[] = {
     {Function::variable, "<variable>]"},
     {Function::verify, "<string> <characters>]"},
     {Function::write, "<unit> <string>]"},
-};
+});
 
 }  // namespace
 
 std::string_view function_forms(Function function) {
-  const auto* entry = std::ranges::find(forms, function, &Forms::function);
-  return entry == std::end(forms) ? std::string_view() : entry->text;
+  const auto entry = std::ranges::find(forms, function, &Forms::function);
+  return entry == forms.end() ? std::string_view() : entry->text;
 }
 
 }  // namespace zor::ksl

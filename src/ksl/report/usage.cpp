@@ -1,6 +1,7 @@
 #include "ksl/report/usage.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ksl/report/function_forms.h"
 #include "platform/vkbase/messages.h"
@@ -17,7 +18,7 @@ struct Usage {
 
 using enum Directive;
 
-constexpr Usage usages[] = {
+constexpr auto usages = std::to_array<Usage>({
     {abbreviations, "<&OFF | &ON>"},
     {args, "<variable...variable>{:REST}"},
     {call, "<routine>"},
@@ -130,7 +131,7 @@ constexpr Usage usages[] = {
     {iacreturn, "<value>"},
     {codepage, "<code_page>"},
     {enable, "<&ON | &OFF> <thread name> <control>"},
-};
+});
 
 void show_usage(std::string_view command, std::string_view forms) {
   MESCMD(command);
@@ -149,8 +150,8 @@ void KSLUSG(Directive directive) {
   if (directive == os) return;
   if (directive == else_) directive = if_;
   if (directive == when || directive == otherwise) directive = select;
-  const auto* entry = std::ranges::find(usages, directive, &Usage::directive);
-  if (entry == std::end(usages)) FATAL("Invalid CODE (KSLUSG)");
+  const auto entry = std::ranges::find(usages, directive, &Usage::directive);
+  if (entry == usages.end()) FATAL("Invalid CODE (KSLUSG)");
   show_usage(name_of(directive), entry->forms);
 }
 

@@ -120,7 +120,7 @@ class Describe : public MacroFunctions {
     draw("cov",
          {{{1, 0}, {0, 0}, {0, 1}, {1, 1}}, {{1, 1}, {2, 1}, {2, 0}, {1, 0}}, {{1, 0}, {1, 1}}},
          {Label::at(1, 0, {0.5, 0.5}), Label::at(2, 0, {1.5, 0.5})});
-    ASSERT_EQ(zorexec({"topology", "cov"}).status, 0);
+    ASSERT_EQ(zorexec({"topology", "cov", "--class", "poly"}).status, 0);
     write_file(
         "albers.prj",
         "PROJECTION ALBERS\nUNITS METERS\nPARAMETERS\n29 30 0\n45 30 0\n-96 0 0\n23 0 0\n0\n0\n");

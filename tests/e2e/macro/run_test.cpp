@@ -45,14 +45,16 @@ TEST_F(Run, TheExitStatusTellsWhetherTheMacroWasStopped) {
     std::string_view out;
     std::string_view err;
   } cases[] = {
-      {"topology none\n&type no", 1, "", "Stopping execution of KSL file due to ERROR condition"},
+      {"topology none --class poly\n&type no", 1, "",
+       "Stopping execution of KSL file due to ERROR condition"},
       {"moss import --what\n&type no", 1, "", "Stopping execution"},
       {"out %nope%", 1, "", "line 1 of file"},
       {"&return &error it broke", 1, "", "it broke"},
       {"&return &warning hm", 0, "", "hm"},
-      {"&severity &error &ignore\ntopology none\n&type on", 0, "on\n", "none does not exist"},
+      {"&severity &error &ignore\ntopology none --class poly\n&type on", 0, "on\n",
+       "none does not exist"},
       {"run inner\n&type on", 0, "on\n", "Unknown command: nonsense"},
-      {"&test &on\ntopology none", 0, "", "(&TEST) ZOR: topology none"},
+      {"&test &on\ntopology none --class poly", 0, "", "(&TEST) ZOR: topology none"},
       {"&type a\nquit\n&type no", 0, "a\n", ""},
       {"&tty\n&type no", 0, "", ""},
   };

@@ -207,7 +207,7 @@ TEST_F(SdtsExport, TakesCommentsFromTheControlFileAndTheLog) {
 
 TEST_F(SdtsExport, SharesAMasterDataDictionary) {
   make_parcels();
-  must_export("VERSION 1.13 MASTERDD\nTITLE Deeds MASTERDD", {"--master", "md01"});
+  must_export("VERSION 1.13 MASTERDD\nTITLE Deeds MASTERDD", {"--master-dictionary", "md01"});
   EXPECT_FALSE(has_module("DDDF") || has_module("DDOM"));
   EXPECT_THAT(module("CATD").lines("CATD"), Contains(HasSubstr("|MD01MDEF.DDF|1|Y||")));
   const Ddf identification("out/masterdd/MD01MIDE.DDF");
@@ -223,8 +223,8 @@ TEST_F(SdtsExport, SharesAMasterDataDictionary) {
   const Snapshot master = snapshot("out/masterdd");
   std::filesystem::remove("out/README");
   write_file("out/TR02STAT.DDF", "in the way");
-  const std::vector<std::string> second = {"sdts",     "export",   "parcels",
-                                           "out/TR02", "--master", "MD01"};
+  const std::vector<std::string> second = {
+      "sdts", "export", "parcels", "out/TR02", "--master-dictionary", "MD01"};
   EXPECT_EQ(zorexec(second).status, 1);
   EXPECT_EQ(snapshot("out/masterdd"), master);
   std::filesystem::remove("out/TR02STAT.DDF");

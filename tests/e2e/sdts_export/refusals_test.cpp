@@ -100,7 +100,7 @@ std::vector<Refusal> refusals() {
        .options = {"--points", "wels"}},
       {.name = "LongMasterPrefix",
        .message = " Master Data Dictionary transfer prefix <MASTER> maximum 4 characters long.",
-       .options = {"--master", "master"}},
+       .options = {"--master-dictionary", "master"}},
       {"PathForModuleName", " Invalid module name <../X>",
        [] {
          fill_table("PARCELS.IDEN", {{"MODN", ItemType::character, 4, 4}}, {{"../X"}});
@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Of, SdtsRefusal, testing::ValuesIn(refusals()),
 
 TEST_F(SdtsExport, ARepairedCoverageGoesAndAnEarlierMasterStays) {
   make_parcels();
-  const Outcome first = zorexec({"sdts", "export", "parcels", "out/TR00", "--master", "MD01"});
+  const Outcome first =
+      zorexec({"sdts", "export", "parcels", "out/TR00", "--master-dictionary", "MD01"});
   ASSERT_TRUE(std::filesystem::exists("out/masterdd/MD01MDEF.DDF")) << first;
   std::filesystem::remove("out/README");
   const Snapshot before = snapshot("out");
@@ -145,14 +146,14 @@ TEST_F(SdtsExport, ARepairedCoverageGoesAndAnEarlierMasterStays) {
   };
   fill_attributes("parcels", FeatureClass::arc, {}, {{"CLASS", ItemType::integer, 3, 3}},
                   {arc_row("1", "11"), arc_row("2", "12")});
-  const Outcome refused = run({}, {"--master", "MD01"});
+  const Outcome refused = run({}, {"--master-dictionary", "MD01"});
   EXPECT_EQ(refused.status, 1) << refused;
   EXPECT_THAT(refused.err, HasSubstr(" AAT run out record before ARC file."));
   EXPECT_EQ(snapshot("out"), before);
 
   fill_attributes("parcels", FeatureClass::arc, {}, {{"CLASS", ItemType::integer, 3, 3}},
                   {arc_row("1", "11"), arc_row("2", "12"), arc_row("3", "13")});
-  const Outcome repaired = run({}, {"--master", "MD01"});
+  const Outcome repaired = run({}, {"--master-dictionary", "MD01"});
   EXPECT_EQ(repaired.status, 0) << repaired;
   EXPECT_EQ(snapshot("out/masterdd"), master);
   EXPECT_EQ(Ddf("out/TR01LE01.DDF").records.size(), 3);
@@ -162,11 +163,11 @@ TEST_F(SdtsExport, AFullDiskFailsItAndARetrySucceeds) {
   make_parcels();
   fill_table("PARCELS.NOTES", {{"NOTE", ItemType::character, 320, 320}}, TextRows(4000, {"long"}));
   const Texts names = names_in();
-  const Outcome outcome = run({}, {"--master", "MD01"}, {.file_size_limit = 1'000'000});
+  const Outcome outcome = run({}, {"--master-dictionary", "MD01"}, {.file_size_limit = 1'000'000});
   EXPECT_EQ(outcome.status, 1) << outcome;
   EXPECT_THAT(outcome.err, HasSubstr("TR01B001.DDF"));
   EXPECT_EQ(names_in(), names);
-  EXPECT_EQ(run({}, {"--master", "MD01"}).status, 0);
+  EXPECT_EQ(run({}, {"--master-dictionary", "MD01"}).status, 0);
 }
 
 }  // namespace

@@ -187,8 +187,8 @@ TEST_F(Topology, AWorkspaceMayLieDeeperThanAnArgumentIsLong) {
     must_build(feature_class);
   EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-200, 100, 100));
 
-  const Outcome from_afar =
-      run_program({"env", "-C", "..", program_directory() / "zorexec", "topology", deep + "/map"});
+  const Outcome from_afar = run_program({"env", "-C", "..", program_directory() / "zorexec",
+                                         "topology", deep + "/map", "--class", "poly"});
   EXPECT_EQ(from_afar.status, 1) << from_afar;
 }
 

@@ -19,8 +19,9 @@ struct ImportRequest {
   bool verbose = false;  ///< Progress texts; a failed import then leaves what it made.
 };
 
-/// Succeeds only when the coverage has been made. Otherwise nothing of it is left, unless the
-/// import was verbose.
+/// Succeeds only when every coverage asked for has been made. A coverage that is not made leaves
+/// nothing of itself, unless the import was verbose; the area coverage stays when only the point
+/// coverage fails.
 Status sdts_import(const ImportRequest& request);
 
 }  // namespace zor::sdts
