@@ -140,6 +140,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
       {{"sdts", "list", "cut.ddf"}, " Error reading data record subfield."},
       {{"sdts", "list", "none.ddf"}, " Can not opening SDTS module none.ddf"},
       {{"sdts", "describe", "TR02"}, " Can not describe SDTS transfer (code 0)"},
+      {{"sdts", "describe", "TR02"}, "Neither ./TR02IDEN.DDF nor ./TR02MIDE.DDF exists"},
       {{"sdts", "describe", "no/TR01"}, " SDTS transfer path does not exist"},
   };
   for (const auto& [words, complaint, options] : cases) {
