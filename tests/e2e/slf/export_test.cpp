@@ -271,7 +271,9 @@ TEST_F(SlfExport, RefusesCoveragesThatOfferNothing) {
   EXPECT_THAT(exported({}), HasSubstr(" At least one coverage must be specified."));
   EXPECT_THAT(exported({"--points", "wells"}), HasSubstr("wells does not exist"));
   EXPECT_THAT(exported({"--areas", "roads"}), HasSubstr(" PAT does not exist for "));
-  EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr(" No feature information was found."));
+  const std::string passed_over = exported({"--lines", "roads"});
+  EXPECT_THAT(passed_over, HasSubstr("roads has no code table ROADS.ACODE, so it is passed over."));
+  EXPECT_THAT(passed_over, HasSubstr(" No feature information was found."));
   make_table("ROADS.ACODE", {number("FEAT-ID")}, {{"1"}});
   EXPECT_THAT(exported({"--lines", "roads"}, "none.hdr"), HasSubstr("none.hdr does not exist"));
   EXPECT_THAT(exported({"--lines", "roads"}), HasSubstr("FAT must have item FEACODE"));

@@ -35,7 +35,11 @@ Sources existing_coverages(const ExportRequest& request) {
 
 /// Whether `cover` has a code table for `kind`, in which case its conversion is announced.
 bool offers(std::string_view cover, FeatureKind kind, std::string_view announcement) {
-  if (!table_exists(DABZOR(cover).with_extension(tables_of(kind).codes))) return false;
+  const TableName codes = DABZOR(cover).with_extension(tables_of(kind).codes);
+  if (!table_exists(codes)) {
+    INFORM(" %1% has no code table %2%, so it is passed over.", cover, codes.name);
+    return false;
+  }
   INFORM(announcement, cover);
   return true;
 }
