@@ -1,7 +1,9 @@
 #include "platform/vkfeat/tables/key_order.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <numeric>
 
 #include "platform/vkfeat/tables/stored_table.h"
 #include "support/bytes.h"
@@ -117,7 +119,38 @@ void KeyOrder::arrange(std::span<const int> likely_order) {
     }
     if (arranged.size() == entries_.size()) entries_ = std::move(arranged);
   }
-  if (!std::ranges::is_sorted(entries_, in_order)) std::ranges::stable_sort(entries_, in_order);
+  if (std::ranges::is_sorted(entries_, in_order)) return;
+  // The entries are still in the order of their numbers, which sorting by head alone keeps
+  // among equal heads; only the tails are left to settle.
+  sort_by_head(entries_);
+  if (tail_size_ == 0) return;
+  for (auto run = entries_.begin(); run != entries_.end();) {
+    const auto end = std::find_if(run, entries_.end(),
+                                  [&](const Entry& entry) { return entry.head != run->head; });
+    std::stable_sort(run, end, in_order);
+    run = end;
+  }
+}
+
+void KeyOrder::sort_by_head(std::vector<Entry>& entries) {
+  // A least significant digit radix sort: a merge sort's passes over a table too large for the
+  // cache cost more than their number, and this needs no more than one pass for each byte.
+  constexpr int digits = head_size;
+  std::array<std::array<std::size_t, 256>, digits> counts{};
+  for (const Entry& entry : entries) {
+    for (int digit = 0; digit < digits; ++digit)
+      ++counts[digit][(entry.head >> (8 * digit)) & 0xff];
+  }
+  std::vector<Entry> sorted(entries.size());
+  for (int digit = 0; digit < digits; ++digit) {
+    auto& starts = counts[digit];
+    // A byte that every head shares leaves the order as it is.
+    if (std::ranges::find(starts, entries.size()) != starts.end()) continue;
+    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
+    for (const Entry& entry : entries)
+      sorted[starts[(entry.head >> (8 * digit)) & 0xff]++] = entry;
+    entries.swap(sorted);
+  }
 }
 
 std::optional<std::vector<int>> read_record_numbers(const std::string& path) {

@@ -46,6 +46,9 @@ class KeyOrder {
   [[nodiscard]] std::string_view tail(const Entry& entry) const;
   [[nodiscard]] bool precedes(const Entry& a, const Entry& b) const;
   void arrange(std::span<const int> likely_order);
+  /// Orders `entries` by head, keeping the order of those with equal heads, in time that grows
+  /// with their number alone.
+  static void sort_by_head(std::vector<Entry>& entries);
 
   std::vector<Entry> entries_;
   std::string tails_;  ///< The rest of every record's key, by record number.

@@ -189,6 +189,42 @@ TEST_F(Tables, SortsAreStableAndSearchesNeedNoOrder) {
   EXPECT_EQ(search("S", {.text = "x"}), 5) << "the index is stale now and must not mislead";
 }
 
+TEST_F(Tables, LargeSortsAgreeWithAnIndependentOrder) {
+  // Few distinct keys among many rows, so that most comparisons tie on the first eight bytes of
+  // the key and the rest of it, or the row number, decides.
+  struct Row {
+    double n;
+    std::string s;
+    int number;
+  };
+  std::vector<Row> expected;
+  Rows rows;
+  for (int number = 1; number <= 3000; ++number) {
+    const Row& row =
+        expected.emplace_back(number * 7919 % 41 / 4.0 - 5,
+                              "common_" + std::to_string(100 + number * 104729 % 37), number);
+    rows.push_back({std::to_string(row.n), row.s, std::to_string(number)});
+  }
+  make_table("t", {{"N", floating, 8}, {"S", character, 10}, {"ROW", binary, 4}}, rows);
+  const auto sorted_by = [&](std::vector<SortKey> keys, auto before) {
+    EXPECT_EQ(dabsrtC(DABPTH("t"), keys), Status::ok);
+    std::ranges::stable_sort(expected, before);
+    std::vector<int> wanted;
+    std::vector<int> found;
+    for (const Row& row : expected)
+      wanted.push_back(row.number);
+    for (const auto& row : rows_of("t"))
+      found.push_back(std::stoi(row.at(2)));
+    return found == wanted;
+  };
+  EXPECT_TRUE(sorted_by({{"S"}}, [](const Row& a, const Row& b) { return a.s < b.s; }));
+  EXPECT_TRUE(sorted_by({{"N"}, {"S", SortOrder::descending}}, [](const Row& a, const Row& b) {
+    return a.n != b.n ? a.n < b.n : a.s > b.s;
+  }));
+  EXPECT_TRUE(sorted_by({{"N", SortOrder::descending}},
+                        [](const Row& a, const Row& b) { return a.n > b.n; }));
+}
+
 TEST_F(Tables, DamagedFilesGiveAStatus) {
   make_table("t", id_and_name, {{"1", "one"}, {"2", "two"}});
   for (const auto& [path, bytes] : snapshot()) {
