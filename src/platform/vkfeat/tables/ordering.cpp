@@ -1,5 +1,6 @@
 #include "platform/vkfeat/tables/ordering.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +9,9 @@
 
 namespace zor {
 namespace {
+
+/// Small enough for a core's own cache to hold.
+constexpr std::size_t cache_block_bytes = std::size_t{1} << 19;
 
 std::optional<std::vector<int>> sorted_numbers(StoredTable& table, std::span<const SortKey> keys) {
   std::vector<KeyItem> key_items;
@@ -22,21 +26,49 @@ std::optional<std::vector<int>> sorted_numbers(StoredTable& table, std::span<con
 }
 
 /// Passes the rows to `take` in the order of `keys`. They are read once, from first to last, and
-/// held in memory: fetching them in sorted order would cost a disk page for each.
+/// held in memory: fetching them in sorted order would cost a disk page for each. Gathered straight
+/// from a large table, each would still cost a miss of the cache, so they are first dealt out to
+/// the blocks of the sorted output that they belong to, and each block is put in order alone.
 template <class Take>
 Status for_each_sorted(StoredTable& table, std::span<const SortKey> keys, Take take) {
   const auto numbers = sorted_numbers(table, keys);
   if (!numbers) return Status::failed;
   const std::size_t length = table.record_length();
-  std::string rows(table.record_count() * length, ' ');
+  const std::size_t count = numbers->size();
+  const std::size_t block_rows =
+      std::max<std::size_t>(1, cache_block_bytes / std::max<std::size_t>(length, 1));
+  // Places in the output, by record and by slot; a table's rows are counted in an int.
+  std::vector<int> place(table.record_count(), -1);
+  for (std::size_t at = 0; at < count; ++at)
+    place[(*numbers)[at] - 1] = static_cast<int>(at);
+
+  std::string dealt(count * length, ' ');
+  std::vector<int> dealt_place(count);
+  std::vector<std::size_t> next_slot((count + block_rows - 1) / block_rows);
+  for (std::size_t block = 0; block < next_slot.size(); ++block)
+    next_slot[block] = block * block_rows;
+  std::string unplaced(length, ' ');
   for (int index = 0; index < table.record_count(); ++index) {
-    if (table.read(index + 1, std::span(rows).subspan(index * length)) == ReadStatus::failed) {
-      return Status::failed;
+    std::span<char> row = unplaced;
+    if (const int at = place[index]; at >= 0) {
+      const std::size_t slot = next_slot[at / block_rows]++;
+      dealt_place[slot] = at;
+      row = std::span(dealt).subspan(slot * length, length);
     }
+    if (table.read(index + 1, row) == ReadStatus::failed) return Status::failed;
   }
-  for (const int number : *numbers) {
-    if (take(std::string_view(rows).substr((number - 1) * length, length)) != Status::ok) {
-      return Status::failed;
+
+  std::string block(block_rows * length, ' ');
+  for (std::size_t start = 0; start < count; start += block_rows) {
+    const std::size_t rows = std::min(block_rows, count - start);
+    for (std::size_t slot = start; slot < start + rows; ++slot) {
+      std::copy_n(dealt.data() + slot * length, length,
+                  block.data() + (dealt_place[slot] - start) * length);
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (take(std::string_view(block).substr(row * length, length)) != Status::ok) {
+        return Status::failed;
+      }
     }
   }
   return Status::ok;

@@ -205,7 +205,10 @@ TEST_F(Tables, LargeSortsAgreeWithAnIndependentOrder) {
                               "common_" + std::to_string(100 + number * 104729 % 37), number);
     rows.push_back({std::to_string(row.n), row.s, std::to_string(number)});
   }
-  make_table("t", {{"N", floating, 8}, {"S", character, 10}, {"ROW", binary, 4}}, rows);
+  // Wide rows, so that the sorted table is put together in more than one stretch of memory.
+  make_table(
+      "t", {{"N", floating, 8}, {"S", character, 10}, {"ROW", binary, 4}, {"PAD", character, 250}},
+      rows);
   const auto sorted_by = [&](std::vector<SortKey> keys, auto before) {
     EXPECT_EQ(dabsrtC(DABPTH("t"), keys), Status::ok);
     std::ranges::stable_sort(expected, before);
