@@ -1,0 +1,94 @@
+// The pixels of the window system: every window, and every colour bitmap, keeps one surface of
+// 32-bit pixels that drawing writes into and that the display shows. A surface remembers the
+// rectangle drawn since the display last took it, so that only what changed is pushed.
+//
+//   Surface picture(200, 100, colour_of(255, 255, 255));
+//   picture.set(10, 20, colour_of(255, 0, 0));
+//   const PixelRect changed = picture.take_changed();  // (10, 20, 11, 21)
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zor::window_system {
+
+/// A pixel as the display holds it: red | green << 8 | blue << 16, the top byte 0.
+using Pixel = std::uint32_t;
+
+/// The pixel of a colour given as three channels of 0 to 255.
+[[nodiscard]] constexpr Pixel colour_of(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  return Pixel{red} | Pixel{green} << 8U | Pixel{blue} << 16U;
+}
+
+/// A rectangle of pixels, `left` <= x < `right`, `top` <= y < `bottom`; empty when either range is.
+struct PixelRect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  [[nodiscard]] constexpr bool empty() const { return right <= left || bottom <= top; }
+  [[nodiscard]] constexpr int width() const { return empty() ? 0 : right - left; }
+  [[nodiscard]] constexpr int height() const { return empty() ? 0 : bottom - top; }
+  /// The smallest rectangle holding both; an empty side does not count.
+  [[nodiscard]] constexpr PixelRect united(const PixelRect& other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {left < other.left ? left : other.left, top < other.top ? top : other.top,
+            right > other.right ? right : other.right,
+            bottom > other.bottom ? bottom : other.bottom};
+  }
+  /// The part of this rectangle that lies in `other`; empty when they do not meet.
+  [[nodiscard]] constexpr PixelRect intersected(const PixelRect& other) const {
+    const PixelRect cut{left > other.left ? left : other.left, top > other.top ? top : other.top,
+                        right < other.right ? right : other.right,
+                        bottom < other.bottom ? bottom : other.bottom};
+    return cut.empty() ? PixelRect{} : cut;
+  }
+  friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+/// A picture of `width` x `height` pixels in rows from the top, each row `width` pixels long.
+/// Writers mark what they change with `mark`; the display takes it with `take_changed`.
+class Surface {
+ public:
+  Surface() = default;
+  /// A surface of the given size, every pixel `fill`; a size below 0 counts as 0.
+  Surface(int width, int height, Pixel fill = 0);
+
+  [[nodiscard]] int width() const { return width_; }
+  [[nodiscard]] int height() const { return height_; }
+  [[nodiscard]] PixelRect bounds() const { return {0, 0, width_, height_}; }
+
+  /// The pixel at (x, y); the caller keeps inside the bounds.
+  [[nodiscard]] Pixel at(int x, int y) const { return pixels_[index(x, y)]; }
+  /// Sets one pixel and marks it changed; a pixel outside the bounds is ignored.
+  void set(int x, int y, Pixel value);
+  /// The row `y` as a span of `width` pixels, for writers that mark what they change themselves.
+  [[nodiscard]] Pixel* row(int y) { return pixels_.data() + index(0, y); }
+  [[nodiscard]] const Pixel* row(int y) const { return pixels_.data() + index(0, y); }
+
+  /// Gives the surface a new size, keeping the pixels that still fit and filling the rest with
+  /// `fill`; the whole surface counts as changed.
+  void resize(int width, int height, Pixel fill);
+  /// Sets every pixel of `area` within the bounds to `value` and marks it.
+  void fill(const PixelRect& area, Pixel value);
+
+  /// Adds `area`, cut to the bounds, to what changed since the last `take_changed`.
+  void mark(const PixelRect& area) { changed_ = changed_.united(area.intersected(bounds())); }
+  /// What changed since the last call, which then starts afresh.
+  [[nodiscard]] PixelRect take_changed();
+
+ private:
+  [[nodiscard]] std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> pixels_;
+  PixelRect changed_;
+};
+
+}  // namespace zor::window_system
