@@ -23,8 +23,8 @@ struct PixelPoint {
 };
 
 /// How a pen or brush colour P combines with the pixel D under it, bit by bit. The numbers are a
-/// truth table: bit 3 for (P, D) = (1, 1), bit 2 for (1, 0), bit 1 for (0, 1), bit 0 for (0, 0), plus
-/// 1; callers that keep a mix as a number use these.
+/// truth table: bit 3 for (P, D) = (1, 1), bit 2 for (1, 0), bit 1 for (0, 1), bit 0 for (0, 0),
+/// plus 1; callers that keep a mix as a number use these.
 enum class Mix : std::uint8_t {
   invert = 6,        ///< not D
   xor_pen = 7,       ///< P xor D

@@ -20,9 +20,9 @@
 #pragma once
 
 #include <optional>
-#include <utility>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/window_system/drawing/attributes.h"
 #include "platform/window_system/drawing/bitmaps/bitmap.h"
@@ -37,7 +37,8 @@ inline constexpr Pixel white = colour_of(255, 255, 255);
 class DrawingContext {
  public:
   /// A context on a window's pixels. Point (0, 0) of the context lies at `origin` of the surface;
-  /// nothing outside `visible` (surface coordinates) is drawn. The surface must outlive the context.
+  /// nothing outside `visible` (surface coordinates) is drawn. The surface must outlive the
+  /// context.
   DrawingContext(Surface& surface, PixelPoint origin, PixelRect visible);
   /// A context on a bitmap; without one it holds a one-bit bitmap of 1 x 1 until another is
   /// selected, as a new context on no window does.

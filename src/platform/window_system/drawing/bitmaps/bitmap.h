@@ -37,9 +37,7 @@ class MonoBitmap {
   [[nodiscard]] static std::size_t row_bytes_for(int width);
 
   /// The bit at (x, y); the caller keeps inside the bounds.
-  [[nodiscard]] bool at(int x, int y) const {
-    return (row(y)[x >> 3] >> (7 - (x & 7)) & 1U) != 0;
-  }
+  [[nodiscard]] bool at(int x, int y) const { return (row(y)[x >> 3] >> (7 - (x & 7)) & 1U) != 0; }
   /// Sets one bit; a place outside the bounds is ignored.
   void set(int x, int y, bool value);
   [[nodiscard]] std::uint8_t* row(int y) { return bits_.data() + index(y); }
