@@ -75,6 +75,8 @@ class FaceLibrary {
   FaceLibrary& operator=(const FaceLibrary&) = delete;
   ~FaceLibrary() {
     if (library_ != nullptr) FT_Done_FreeType(library_);
+    // What fontconfig loaded is otherwise never given back.
+    FcFini();
   }
 
   [[nodiscard]] std::shared_ptr<const Font::Face> face(const char* family, bool bold, int height) {
