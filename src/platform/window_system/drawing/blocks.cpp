@@ -3,6 +3,8 @@
 // colour rules of one-bit pictures; the common operations then run as plain copies and masks.
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,7 +32,11 @@ namespace {
 /// The brush's colour at each pixel of the destination: its one colour, or its pattern's.
 class BrushAt {
  public:
-  BrushAt(const Paint& paint, bool mono) : paint_(paint), mono_(mono) {}
+  BrushAt(const Paint& paint, bool mono) : paint_(paint), mono_(mono) {
+    paint_.colour = shown(paint_.colour);
+    paint_.clear_colour = shown(paint_.clear_colour);
+    paint_.set_colour = shown(paint_.set_colour);
+  }
 
   [[nodiscard]] Pixel at(int x, int y) const {
     Pixel colour = paint_.colour;
@@ -55,10 +61,10 @@ class SourceRows {
   SourceRows(const Target& source, Pixel source_background, bool to_mono, Pixel text,
              Pixel background)
       : source_(source),
-        source_background_(source_background),
+        source_background_(shown(source_background)),
         to_mono_(to_mono),
-        text_(text),
-        background_(background) {}
+        text_(shown(text)),
+        background_(shown(background)) {}
 
   /// `count` pixels of row `y` from column `x` on, or, with `columns`, the listed ones.
   [[nodiscard]] const Pixel* row(int x, int y, int count, const int* columns = nullptr) {
@@ -105,8 +111,8 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
   }
   Pixel* pixels = target.colour->row(y) + x;
   switch (operation) {
-    case BlockOperation::black: std::fill_n(pixels, count, black); return;
-    case BlockOperation::white: std::fill_n(pixels, count, white); return;
+    case BlockOperation::black: fill_pixels(pixels, count, black); return;
+    case BlockOperation::white: fill_pixels(pixels, count, white); return;
     case BlockOperation::source_copy: std::copy_n(source, count, pixels); return;
     case BlockOperation::source_and:
       for (int i = 0; i < count; ++i)
@@ -123,6 +129,64 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
     pixels[i] = combined(table, brush.at(x + i, y), s, pixels[i]);
   }
 }
+
+/// One-bit rows written onto colour a byte of source at a time: each of the 256 bytes stands for
+/// eight colours, looked up and combined whole.
+class MaskRows {
+ public:
+  [[nodiscard]] static bool serves(const Target& target, const Target& source,
+                                   BlockOperation operation) {
+    return target.colour != nullptr && source.mono != nullptr &&
+           (operation == BlockOperation::source_copy || operation == BlockOperation::source_and ||
+            operation == BlockOperation::source_or);
+  }
+
+  MaskRows(Pixel text, Pixel background, BlockOperation operation) : operation_(operation) {
+    for (unsigned byte = 0; byte < 256; ++byte)
+      for (unsigned bit = 0; bit < 8; ++bit)
+        colours_[byte][bit] = (byte >> (7 - bit) & 1U) != 0 ? shown(background) : shown(text);
+  }
+
+  /// `count` pixels from `pixels` on, from the bits of `row` from bit `x` on.
+  void write(Pixel* pixels, int count, const std::uint8_t* row, int x) const {
+    const int shift = x & 7;
+    const std::uint8_t* bytes = row + (x >> 3);
+    const int whole = count / 8;
+    for (int i = 0; i < whole; ++i) {
+      // The byte of source bits that starts at `x`, however it lies across two bytes.
+      const unsigned byte =
+          shift == 0 ? bytes[i]
+                     : (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
+      combine(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU].data(), 8);
+    }
+    for (int i = whole * 8; i < count; ++i) {
+      const int bit = x + i;
+      const unsigned set = row[bit >> 3] >> (7 - (bit & 7)) & 1U;
+      combine(pixels + i, colours_[set != 0 ? 0xFF : 0].data(), 1);
+    }
+  }
+
+ private:
+  void combine(Pixel* pixels, const Pixel* colours, int count) const {
+    switch (operation_) {
+      case BlockOperation::source_and:
+        for (int i = 0; i < count; ++i)
+          pixels[i] &= colours[i];
+        return;
+      case BlockOperation::source_or:
+        for (int i = 0; i < count; ++i)
+          pixels[i] |= colours[i];
+        return;
+      default:
+        for (int i = 0; i < count; ++i)
+          pixels[i] = colours[i];
+        return;
+    }
+  }
+
+  BlockOperation operation_;
+  std::array<std::array<Pixel, 8>, 256> colours_{};
+};
 
 /// A copy of the part of `source` that `area` covers, when it is also the destination, so that
 /// nothing is read after it was written.
@@ -192,6 +256,14 @@ void DrawingContext::copy_block(const PixelRect& box, const DrawingContext& sour
                   {source_left, source_top, source_left + area.width(), source_top + area.height()},
                   copy);
     read = &copy.target;
+  }
+  if (MaskRows::serves(target, *read, operation)) {
+    const auto masks = std::make_unique<MaskRows>(text_colour_, background_colour_, operation);
+    for (int y = area.top; y < area.bottom; ++y)
+      masks->write(target.colour->row(y) + area.left, area.width(),
+                   read->mono->row(source_top + (y - area.top)), source_left);
+    target.colour->mark(area);
+    return;
   }
   SourceRows rows(*read, source.background_colour_, target.mono != nullptr, text_colour_,
                   background_colour_);

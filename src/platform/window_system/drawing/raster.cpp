@@ -53,6 +53,10 @@ struct Crossing {
   int winding;
 };
 
+[[nodiscard]] constexpr bool small(std::int64_t value) {
+  return value > -(std::int64_t{1} << 30) && value < (std::int64_t{1} << 30);
+}
+
 /// The edge from the row where it first crosses a pixel centre within the limit, if it does.
 [[nodiscard]] bool start_edge(LongPoint from, LongPoint to, int winding, const PixelRect& limit,
                               ActiveEdge& edge) {
@@ -64,14 +68,23 @@ struct Crossing {
   const std::int64_t height = to.y - from.y;
   const std::int64_t width = to.x - from.x;
   edge.denominator = subpixel * height;
-  const Wide centre = Wide{edge.first_row} * subpixel + half_pixel;
-  const Wide numerator = Wide{from.x - half_pixel} * height + (centre - from.y) * Wide{width};
-  const Wide column = floor_div<Wide>(numerator, edge.denominator);
-  edge.column = static_cast<std::int64_t>(column);
-  edge.rest = static_cast<std::int64_t>(numerator - column * edge.denominator);
-  const std::int64_t step = subpixel * width;
-  edge.column_step = floor_div<std::int64_t>(step, edge.denominator);
-  edge.rest_step = step - edge.column_step * edge.denominator;
+  const std::int64_t centre = edge.first_row * subpixel + half_pixel;
+  // Within a window's reach the products fit in 64 bits, which divide far faster.
+  if (small(from.x - half_pixel) && small(width) && small(height) && small(centre - from.y)) {
+    const std::int64_t numerator = (from.x - half_pixel) * height + (centre - from.y) * width;
+    edge.column = floor_div<std::int64_t>(numerator, edge.denominator);
+    edge.rest = numerator - edge.column * edge.denominator;
+  } else {
+    const Wide numerator = Wide{from.x - half_pixel} * height + Wide{centre - from.y} * width;
+    const Wide column = floor_div<Wide>(numerator, edge.denominator);
+    edge.column = static_cast<std::int64_t>(column);
+    edge.rest = static_cast<std::int64_t>(numerator - column * edge.denominator);
+  }
+  if (edge.last_row > edge.first_row) {
+    const std::int64_t step = subpixel * width;
+    edge.column_step = floor_div<std::int64_t>(step, edge.denominator);
+    edge.rest_step = step - edge.column_step * edge.denominator;
+  }
   edge.winding = winding;
   return true;
 }
@@ -141,13 +154,22 @@ void Edges::add_box(const PixelRect& box) {
 
 void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
   if (limit.empty()) return;
-  std::vector<ActiveEdge> waiting;
-  waiting.reserve(lines_.size());
+  // The edges in the order of their first rows, sorted by counting them a row at a time.
+  std::vector<ActiveEdge> started;
+  started.reserve(lines_.size());
+  std::vector<std::uint32_t> per_row(static_cast<std::size_t>(limit.height()) + 1);
   for (const Line& line : lines_) {
     ActiveEdge edge;
-    if (start_edge(line.from, line.to, line.winding, limit, edge)) waiting.push_back(edge);
+    if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
+    started.push_back(edge);
+    ++per_row[static_cast<std::size_t>(edge.first_row - limit.top) + 1];
   }
-  std::ranges::sort(waiting, {}, &ActiveEdge::first_row);
+  for (std::size_t row = 1; row < per_row.size(); ++row)
+    per_row[row] += per_row[row - 1];
+  std::vector<ActiveEdge> waiting(started.size());
+  for (const ActiveEdge& edge : started)
+    waiting[per_row[static_cast<std::size_t>(edge.first_row - limit.top)]++] = edge;
+
   std::vector<ActiveEdge> active;
   std::vector<Crossing> crossings;
   std::size_t next = 0;
@@ -187,56 +209,110 @@ void draw_segment(LongPoint from, LongPoint to, const PixelRect& limit, SpanWrit
   const std::int64_t minor = std::abs(minor_delta);
   const std::int64_t major_sign = major_delta > 0 ? 1 : -1;
   const std::int64_t minor_sign = minor_delta >= 0 ? 1 : -1;
-  const std::int64_t major_low = along_x ? limit.left : limit.top;
-  const std::int64_t major_high = (along_x ? limit.right : limit.bottom) - 1;
-  const std::int64_t minor_low = along_x ? limit.top : limit.left;
-  const std::int64_t minor_high = (along_x ? limit.bottom : limit.right) - 1;
 
-  // The steps whose major coordinate lies within the limit.
   std::int64_t first = 0;
   std::int64_t last = major - 1;
-  if (major_sign > 0) {
-    first = std::max(first, major_low - major_start);
-    last = std::min(last, major_high - major_start);
-  } else {
-    first = std::max(first, major_start - major_high);
-    last = std::min(last, major_start - major_low);
+  const auto inside = [&](LongPoint point) {
+    return point.x >= limit.left && point.x < limit.right && point.y >= limit.top &&
+           point.y < limit.bottom;
+  };
+  // A path between two ends within the limit lies within it; only others are clipped.
+  if (!inside(from) || !inside(to)) {
+    const std::int64_t major_low = along_x ? limit.left : limit.top;
+    const std::int64_t major_high = (along_x ? limit.right : limit.bottom) - 1;
+    const std::int64_t minor_low = along_x ? limit.top : limit.left;
+    const std::int64_t minor_high = (along_x ? limit.bottom : limit.right) - 1;
+    // The steps whose major coordinate lies within the limit.
+    if (major_sign > 0) {
+      first = std::max(first, major_low - major_start);
+      last = std::min(last, major_high - major_start);
+    } else {
+      first = std::max(first, major_start - major_high);
+      last = std::min(last, major_start - major_low);
+    }
+    // The offsets whose minor coordinate lies within it, and the steps that reach them.
+    const std::int64_t least_offset =
+        minor_sign > 0 ? minor_low - minor_start : minor_start - minor_high;
+    const std::int64_t most_offset =
+        minor_sign > 0 ? minor_high - minor_start : minor_start - minor_low;
+    if (minor == 0) {
+      if (least_offset > 0 || most_offset < 0) return;
+    } else {
+      const Wide twice_minor = Wide{2} * minor;
+      const Wide low_step = ceil_div<Wide>(Wide{2} * least_offset * major - major, twice_minor);
+      const Wide high_step =
+          ceil_div<Wide>(Wide{2} * (Wide{most_offset} + 1) * major - major, twice_minor) - 1;
+      first = static_cast<std::int64_t>(std::max<Wide>(first, low_step));
+      last = static_cast<std::int64_t>(std::min<Wide>(last, high_step));
+    }
+    if (first > last) return;
   }
-  // The offsets whose minor coordinate lies within it, and the steps that reach them.
-  const std::int64_t least_offset =
-      minor_sign > 0 ? minor_low - minor_start : minor_start - minor_high;
-  const std::int64_t most_offset =
-      minor_sign > 0 ? minor_high - minor_start : minor_start - minor_low;
-  if (minor == 0) {
-    if (least_offset > 0 || most_offset < 0) return;
-  } else {
-    const Wide twice_minor = Wide{2} * minor;
-    const Wide low_step = ceil_div<Wide>(Wide{2} * least_offset * major - major, twice_minor);
-    const Wide high_step =
-        ceil_div<Wide>(Wide{2} * (Wide{most_offset} + 1) * major - major, twice_minor) - 1;
-    first = static_cast<std::int64_t>(std::max<Wide>(first, low_step));
-    last = static_cast<std::int64_t>(std::min<Wide>(last, high_step));
-  }
-  if (first > last) return;
 
   const std::int64_t twice_major = 2 * major;
-  const Wide start = Wide{2} * first * minor + major;
-  std::int64_t offset = static_cast<std::int64_t>(start / twice_major);
-  std::int64_t rest = static_cast<std::int64_t>(start % twice_major);
-  for (std::int64_t step = first; step <= last; ++step) {
-    const auto major_at = static_cast<int>(major_start + major_sign * step);
-    const auto minor_at = static_cast<int>(minor_start + minor_sign * offset);
-    if (along_x) {
-      out.pixel(major_at, minor_at);
-    } else {
-      out.pixel(minor_at, major_at);
-    }
-    rest += 2 * minor;
-    if (rest >= twice_major) {
-      rest -= twice_major;
-      ++offset;
-    }
+  std::int64_t offset = 0;
+  std::int64_t rest = major;
+  if (first > 0) {
+    const Wide start = Wide{2} * first * minor + major;
+    offset = static_cast<std::int64_t>(start / twice_major);
+    rest = static_cast<std::int64_t>(start % twice_major);
   }
+  const auto walk = [&](auto&& plot) {
+    for (std::int64_t step = first; step <= last; ++step) {
+      const auto major_at = static_cast<int>(major_start + major_sign * step);
+      const auto minor_at = static_cast<int>(minor_start + minor_sign * offset);
+      if (along_x) {
+        plot(major_at, minor_at);
+      } else {
+        plot(minor_at, major_at);
+      }
+      rest += 2 * minor;
+      if (rest >= twice_major) {
+        rest -= twice_major;
+        ++offset;
+      }
+    }
+  };
+  // Solid pixels on colour go straight in. The minor offset then comes from a 32.32 fixed-point
+  // sum whose slope is rounded up: after j steps it exceeds the exact value by less than j + 1
+  // units, which stays below the least distance 2^31 / major of the exact value from the next
+  // whole offset while major < 46341, so it gives the same pixels with one addition a step.
+  constexpr std::int64_t longest_exact = 46340;
+  Pixel* const pixels = out.direct_pixels();
+  if (pixels == nullptr || major > longest_exact) {
+    walk([&out](int x, int y) { out.pixel(x, y); });
+    return;
+  }
+  constexpr int shift = 32;
+  const std::uint64_t slope = ((static_cast<std::uint64_t>(minor) << shift) + major - 1) /
+                              static_cast<std::uint64_t>(major);
+  // From the first pixel the fraction is exactly a half.
+  std::uint64_t fraction = first == 0
+                               ? std::uint64_t{1} << (shift - 1)
+                               : ((static_cast<std::uint64_t>(rest) << shift) + twice_major - 1) /
+                                     static_cast<std::uint64_t>(twice_major);
+  const auto stride = static_cast<std::ptrdiff_t>(out.direct_stride());
+  const Pixel value = out.direct_value();
+  const auto x = static_cast<int>(along_x ? major_start + major_sign * first
+                                          : minor_start + minor_sign * offset);
+  const auto y = static_cast<int>(along_x ? minor_start + minor_sign * offset
+                                          : major_start + major_sign * first);
+  const std::ptrdiff_t major_step = along_x ? major_sign : major_sign * stride;
+  const std::ptrdiff_t minor_step = along_x ? minor_sign * stride : minor_sign;
+  Pixel* const start = pixels + static_cast<std::ptrdiff_t>(y) * stride + x;
+  const std::int64_t steps = last - first + 1;
+  std::uint64_t moved = 0;
+  for (std::int64_t step = 0; step < steps; ++step) {
+    moved = fraction >> shift;
+    start[step * major_step + static_cast<std::ptrdiff_t>(moved) * minor_step] = value;
+    fraction += slope;
+  }
+  const std::int64_t major_end = major_start + major_sign * last;
+  const std::int64_t minor_end =
+      minor_start + minor_sign * (offset + static_cast<std::int64_t>(moved));
+  const auto end_x = static_cast<int>(along_x ? major_end : minor_end);
+  const auto end_y = static_cast<int>(along_x ? minor_end : major_end);
+  out.include(
+      {std::min(x, end_x), std::min(y, end_y), std::max(x, end_x) + 1, std::max(y, end_y) + 1});
 }
 
 }  // namespace zor::window_system

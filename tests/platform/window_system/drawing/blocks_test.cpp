@@ -37,14 +37,15 @@ TEST(Bitmaps, PadRowsTo16BitsWithTheFirstPixelHighest) {
 }
 
 TEST(Blocks, DrawOneBitMasksInAColour) {
-  // Words 0x8001 and 0xFFFF, one word wide, through black-white and then colour-black.
+  // Words 0x8001 and 0xFFFF, one word wide, through black-white and then colour-black, the first
+  // two given as relative to a palette.
   const std::uint8_t words[] = {0x80, 0x01, 0xFF, 0xFF};
   const DrawingContext mask(Bitmap::mono(16, 2, words));
   Window window;
   window.surface.fill({0, 0, 200, 100}, green);
   window.surface.fill({0, 0, 200, 21}, white);
-  window.context.set_background_colour(black);
-  window.context.set_text_colour(white);
+  window.context.set_background_colour(0x2000000);
+  window.context.set_text_colour(0x2FFFFFF);
   window.context.copy_block({10, 20, 26, 22}, mask, {0, 0}, BlockOperation::source_and);
   window.context.set_background_colour(blue);
   window.context.set_text_colour(black);
@@ -53,6 +54,23 @@ TEST(Blocks, DrawOneBitMasksInAColour) {
   expected.insert({{10, 20}, {25, 20}});
   EXPECT_EQ(places_of(window.surface, blue), expected);
   EXPECT_EQ(places_of(window.surface, white).size(), 200U * 21 - 2);
+}
+
+TEST(Blocks, ReadOneBitSourcesFromAnyColumn) {
+  // Bits 4 to 11 set, read from bit 3 on across a byte boundary: pixels 1 to 8 set.
+  const std::uint8_t rows[] = {0x0F, 0xF0};
+  const DrawingContext mask(Bitmap::mono(16, 1, rows));
+  for (const int count : {12, 9}) {
+    Window window;
+    window.context.set_text_colour(red);
+    window.context.set_background_colour(blue);
+    window.context.copy_block({0, 0, count, 1}, mask, {3, 0}, BlockOperation::source_copy);
+    EXPECT_EQ(places_of(window.surface, blue), box_places(1, 0, 9, 1)) << count;
+    std::set<Place> clear = box_places(0, 0, count, 1);
+    for (const Place& place : box_places(1, 0, 9, 1))
+      clear.erase(place);
+    EXPECT_EQ(places_of(window.surface, red), clear) << count;
+  }
 }
 
 TEST(Blocks, TurnColourIntoOneBitByTheSourcesBackground) {
