@@ -95,6 +95,22 @@ class SourceRows {
   std::vector<Pixel> buffer_;
 };
 
+/// Copies, ands or ors `count` source pixels onto colour pixels; false for other operations.
+bool combine_plainly(Pixel* pixels, const Pixel* source, int count, BlockOperation operation) {
+  switch (operation) {
+    case BlockOperation::source_copy: std::copy_n(source, count, pixels); return true;
+    case BlockOperation::source_and:
+      for (int i = 0; i < count; ++i)
+        pixels[i] &= source[i];
+      return true;
+    case BlockOperation::source_or:
+      for (int i = 0; i < count; ++i)
+        pixels[i] |= source[i];
+      return true;
+    default: return false;
+  }
+}
+
 /// Combines `count` pixels of row `y` from column `x` with the source row under `operation`.
 void combine_row(const Target& target, int x, int y, int count, const Pixel* source,
                  BlockOperation operation, const BrushAt& brush) {
@@ -110,20 +126,11 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
     return;
   }
   Pixel* pixels = target.colour->row(y) + x;
-  switch (operation) {
-    case BlockOperation::black: fill_pixels(pixels, count, black); return;
-    case BlockOperation::white: fill_pixels(pixels, count, white); return;
-    case BlockOperation::source_copy: std::copy_n(source, count, pixels); return;
-    case BlockOperation::source_and:
-      for (int i = 0; i < count; ++i)
-        pixels[i] &= source[i];
-      return;
-    case BlockOperation::source_or:
-      for (int i = 0; i < count; ++i)
-        pixels[i] |= source[i];
-      return;
-    default: break;
+  if (operation == BlockOperation::black || operation == BlockOperation::white) {
+    fill_pixels(pixels, count, operation == BlockOperation::black ? black : white);
+    return;
   }
+  if (source != nullptr && combine_plainly(pixels, source, count, operation)) return;
   for (int i = 0; i < count; ++i) {
     const Pixel s = source != nullptr ? source[i] : 0;
     pixels[i] = combined(table, brush.at(x + i, y), s, pixels[i]);
@@ -157,33 +164,17 @@ class MaskRows {
       const unsigned byte =
           shift == 0 ? bytes[i]
                      : (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
-      combine(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU].data(), 8);
+      combine_plainly(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU].data(), 8,
+                      operation_);
     }
     for (int i = whole * 8; i < count; ++i) {
       const int bit = x + i;
       const unsigned set = row[bit >> 3] >> (7 - (bit & 7)) & 1U;
-      combine(pixels + i, colours_[set != 0 ? 0xFF : 0].data(), 1);
+      combine_plainly(pixels + i, colours_[set != 0 ? 0xFF : 0].data(), 1, operation_);
     }
   }
 
  private:
-  void combine(Pixel* pixels, const Pixel* colours, int count) const {
-    switch (operation_) {
-      case BlockOperation::source_and:
-        for (int i = 0; i < count; ++i)
-          pixels[i] &= colours[i];
-        return;
-      case BlockOperation::source_or:
-        for (int i = 0; i < count; ++i)
-          pixels[i] |= colours[i];
-        return;
-      default:
-        for (int i = 0; i < count; ++i)
-          pixels[i] = colours[i];
-        return;
-    }
-  }
-
   BlockOperation operation_;
   std::array<std::array<Pixel, 8>, 256> colours_{};
 };
@@ -212,6 +203,31 @@ void take_snapshot(const Target& source, const PixelRect& area, Snapshot& copy) 
     copy.target.mono = &*copy.mono;
   }
 }
+
+/// Where a transfer reads: the source, or a copy of the part read when the source is also the
+/// destination; its rows come out in the destination's kind of pixel.
+class Reading {
+ public:
+  Reading(const Target& target, const Target& from, const PixelRect& read, Pixel source_background,
+          Pixel text, Pixel background)
+      : source_(&from) {
+    if (same_pixels(target, from)) {
+      take_snapshot(from, read, copy_);
+      source_ = &copy_.target;
+    }
+    rows_.emplace(*source_, source_background, target.mono != nullptr, text, background);
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  [[nodiscard]] const Target& source() const { return *source_; }
+  [[nodiscard]] SourceRows& rows() { return *rows_; }
+
+ private:
+  Snapshot copy_;
+  const Target* source_;
+  std::optional<SourceRows> rows_;
+};
 
 }  // namespace
 
@@ -249,27 +265,20 @@ void DrawingContext::copy_block(const PixelRect& box, const DrawingContext& sour
   const int source_left = static_cast<int>(area.left + shift_x);
   const int source_top = static_cast<int>(area.top + shift_y);
 
-  Snapshot copy;
-  const Target* read = &from;
-  if (same_pixels(target, from)) {
-    take_snapshot(from,
+  Reading reading(target, from,
                   {source_left, source_top, source_left + area.width(), source_top + area.height()},
-                  copy);
-    read = &copy.target;
-  }
-  if (MaskRows::serves(target, *read, operation)) {
+                  source.background_colour_, text_colour_, background_colour_);
+  if (MaskRows::serves(target, reading.source(), operation)) {
     const auto masks = std::make_unique<MaskRows>(text_colour_, background_colour_, operation);
     for (int y = area.top; y < area.bottom; ++y)
       masks->write(target.colour->row(y) + area.left, area.width(),
-                   read->mono->row(source_top + (y - area.top)), source_left);
+                   reading.source().mono->row(source_top + (y - area.top)), source_left);
     target.colour->mark(area);
     return;
   }
-  SourceRows rows(*read, source.background_colour_, target.mono != nullptr, text_colour_,
-                  background_colour_);
   const BrushAt brush(ContextAccess::paint_of(*this, brush_), target.mono != nullptr);
   for (int y = area.top; y < area.bottom; ++y) {
-    const Pixel* row = rows.row(source_left, source_top + (y - area.top), area.width());
+    const Pixel* row = reading.rows().row(source_left, source_top + (y - area.top), area.width());
     combine_row(target, area.left, y, area.width(), row, operation, brush);
   }
   if (target.colour != nullptr) target.colour->mark(area);
@@ -288,37 +297,35 @@ void DrawingContext::stretch_block(const PixelRect& box, const DrawingContext& s
   if (wanted.empty() || taken.empty()) return;
   const PixelRect area = wanted.intersected(target.limit);
   if (area.empty()) return;
-  // Each destination pixel takes the source pixel under its centre.
-  const auto sample = [](int at, int start, int size, int source_start, int source_size) {
-    const std::int64_t twice = 2 * (std::int64_t{at} - start) + 1;
-    return source_start + static_cast<int>(twice * source_size / (2 * std::int64_t{size}));
+  // Each destination pixel takes the source pixel under its centre; sizes of any width.
+  const auto sample = [](int at, int start, int end, int source_start, int source_end) {
+    __extension__ using Wide = __int128;
+    const Wide twice = 2 * (Wide{at} - start) + 1;
+    const Wide size = Wide{end} - start;
+    return static_cast<std::int64_t>(source_start +
+                                     twice * (Wide{source_end} - source_start) / (2 * size));
   };
+  const auto readable = [](std::int64_t at, int low, int high) { return at >= low && at < high; };
   std::vector<int> columns;
   int first = -1;
   for (int x = area.left; x < area.right; ++x) {
-    const int column = sample(x, wanted.left, wanted.width(), taken.left, taken.width());
-    if (column < from.limit.left || column >= from.limit.right) continue;
+    const std::int64_t column = sample(x, wanted.left, wanted.right, taken.left, taken.right);
+    if (!readable(column, from.limit.left, from.limit.right)) continue;
     if (first < 0) first = x;
     // Runs of readable columns are contiguous, since sampling is monotonic.
-    columns.push_back(column);
+    columns.push_back(static_cast<int>(column));
   }
   if (columns.empty()) return;
 
-  Snapshot copy;
-  const Target* read = &from;
-  if (same_pixels(target, from)) {
-    take_snapshot(from, from.limit, copy);
-    read = &copy.target;
-  }
-  SourceRows rows(*read, source.background_colour_, target.mono != nullptr, text_colour_,
+  Reading reading(target, from, from.limit, source.background_colour_, text_colour_,
                   background_colour_);
   const BrushAt brush(ContextAccess::paint_of(*this, brush_), target.mono != nullptr);
   const int count = static_cast<int>(columns.size());
   PixelRect changed{first, area.bottom, first + count, area.top};
   for (int y = area.top; y < area.bottom; ++y) {
-    const int line = sample(y, wanted.top, wanted.height(), taken.top, taken.height());
-    if (line < from.limit.top || line >= from.limit.bottom) continue;
-    const Pixel* row = rows.row(0, line, count, columns.data());
+    const std::int64_t line = sample(y, wanted.top, wanted.bottom, taken.top, taken.bottom);
+    if (!readable(line, from.limit.top, from.limit.bottom)) continue;
+    const Pixel* row = reading.rows().row(0, static_cast<int>(line), count, columns.data());
     combine_row(target, first, y, count, row, operation, brush);
     changed.top = std::min(changed.top, y);
     changed.bottom = std::max(changed.bottom, y + 1);

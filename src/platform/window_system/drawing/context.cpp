@@ -182,7 +182,8 @@ void DrawingContext::rectangle(const PixelRect& given) {
   const int inset = pen_.visible ? (width + 1) / 2 : 0;
   if (brush_.kind() != Brush::Kind::none) {
     Edges edges;
-    edges.add_box({box.left + inset, box.top + inset, box.right - inset, box.bottom - inset});
+    edges.add_box({std::int64_t{box.left} + inset, std::int64_t{box.top} + inset},
+                  {std::int64_t{box.right} - inset, std::int64_t{box.bottom} - inset});
     SpanWriter out(target, ContextAccess::paint_of(*this, brush_), mix_);
     edges.fill(target.limit, FillRule::even_odd, out);
   }

@@ -130,6 +130,7 @@ void Edges::add_line(LongPoint from, LongPoint to) {
 }
 
 void Edges::add_ring(std::span<const LongPoint> ring) {
+  lines_.reserve(lines_.size() + ring.size());
   for (std::size_t i = 0; i < ring.size(); ++i)
     add_line(ring[i], ring[(i + 1) % ring.size()]);
 }
@@ -139,45 +140,55 @@ void Edges::add_ring(std::span<const PixelPoint> ring, PixelPoint offset) {
     return LongPoint{(std::int64_t{ring[i].x} + offset.x) * subpixel,
                      (std::int64_t{ring[i].y} + offset.y) * subpixel};
   };
+  lines_.reserve(lines_.size() + ring.size());
   for (std::size_t i = 0; i < ring.size(); ++i)
     add_line(at(i), at((i + 1) % ring.size()));
 }
 
-void Edges::add_box(const PixelRect& box) {
-  const std::int64_t left = std::int64_t{box.left} * subpixel;
-  const std::int64_t right = std::int64_t{box.right} * subpixel;
-  const std::int64_t top = std::int64_t{box.top} * subpixel;
-  const std::int64_t bottom = std::int64_t{box.bottom} * subpixel;
+void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
+  const std::int64_t left = top_left.x * subpixel;
+  const std::int64_t right = bottom_right.x * subpixel;
+  const std::int64_t top = top_left.y * subpixel;
+  const std::int64_t bottom = bottom_right.y * subpixel;
   add_line({left, top}, {left, bottom});
   add_line({right, bottom}, {right, top});
 }
 
 void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
   if (limit.empty()) return;
-  // The edges in the order of their first rows, sorted by counting them a row at a time.
-  std::vector<ActiveEdge> started;
-  started.reserve(lines_.size());
-  std::vector<std::uint32_t> per_row(static_cast<std::size_t>(limit.height()) + 1);
+  // Kept from one fill to the next: a polygon of thousands of points would otherwise map fresh
+  // pages for these on every call.
+  struct Scratch {
+    std::vector<ActiveEdge> started;
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> per_row;
+    std::vector<ActiveEdge> active;
+    std::vector<Crossing> crossings;
+  };
+  thread_local Scratch scratch;
+  auto& [started, order, per_row, active, crossings] = scratch;
+  started.clear();
+  per_row.assign(static_cast<std::size_t>(limit.height()) + 1, 0);
   for (const Line& line : lines_) {
     ActiveEdge edge;
     if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
     started.push_back(edge);
     ++per_row[static_cast<std::size_t>(edge.first_row - limit.top) + 1];
   }
+  // The edges in the order of their first rows, sorted by counting them a row at a time.
   for (std::size_t row = 1; row < per_row.size(); ++row)
     per_row[row] += per_row[row - 1];
-  std::vector<ActiveEdge> waiting(started.size());
-  for (const ActiveEdge& edge : started)
-    waiting[per_row[static_cast<std::size_t>(edge.first_row - limit.top)]++] = edge;
+  order.resize(started.size());
+  for (std::uint32_t i = 0; i < started.size(); ++i)
+    order[per_row[static_cast<std::size_t>(started[i].first_row - limit.top)]++] = i;
 
-  std::vector<ActiveEdge> active;
-  std::vector<Crossing> crossings;
+  active.clear();
   std::size_t next = 0;
   std::int64_t row = 0;
-  while (next < waiting.size() || !active.empty()) {
-    if (active.empty()) row = waiting[next].first_row;
-    for (; next < waiting.size() && waiting[next].first_row == row; ++next)
-      active.push_back(waiting[next]);
+  while (next < order.size() || !active.empty()) {
+    if (active.empty()) row = started[order[next]].first_row;
+    for (; next < order.size() && started[order[next]].first_row == row; ++next)
+      active.push_back(started[order[next]]);
     crossings.clear();
     for (const ActiveEdge& edge : active)
       crossings.push_back({edge.crossing(), edge.winding});

@@ -33,8 +33,8 @@ class Edges {
   void add_ring(std::span<const LongPoint> ring);
   /// A ring of pixel-corner points, moved by `offset`.
   void add_ring(std::span<const PixelPoint> ring, PixelPoint offset);
-  /// The box l <= x < r, t <= y < b.
-  void add_box(const PixelRect& box);
+  /// The box of pixels from `top_left` up to but not including `bottom_right`.
+  void add_box(LongPoint top_left, LongPoint bottom_right);
 
   /// Writes every run of pixels whose centres lie inside, within `limit`.
   void fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const;

@@ -17,10 +17,7 @@ using test::Place;
 using test::places_of;
 using test::red;
 
-struct Window {
-  Surface surface{200, 100, white};
-  DrawingContext context{surface, {0, 0}, surface.bounds()};
-
+struct Window : test::Window {
   Window() {
     context.select_pen(Pen::none());
     context.select_brush(Brush::solid(blue));
@@ -147,6 +144,10 @@ TEST(Areas, OutlineBoxesOnTheirBorder) {
     border.erase(place);
   EXPECT_EQ(places_of(window.surface, red), border);
   EXPECT_EQ(places_of(window.surface, blue), inside);
+  Window huge;
+  huge.context.select_pen(Pen::solid(red, 3));
+  huge.context.rectangle({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+  EXPECT_EQ(places_of(huge.surface, blue), box_places(0, 0, 200, 100));
   Window empty;
   empty.context.select_pen(Pen::solid(red));
   empty.context.rectangle({20, 20, 20, 60});

@@ -18,10 +18,7 @@ using test::red;
 
 constexpr Pixel grey = colour_of(192, 192, 192);
 
-struct Window {
-  Surface surface{200, 100, white};
-  DrawingContext context{surface, {0, 0}, surface.bounds()};
-};
+using test::Window;
 
 TEST(Bitmaps, PadRowsTo16BitsWithTheFirstPixelHighest) {
   const std::uint8_t rows[] = {0x80, 0xFF, 0xFF, 0x00, 0x01, 0x00, 0x80};
@@ -194,6 +191,13 @@ TEST(Blocks, StretchByTheSourcePixelUnderEachCentre) {
   const Surface& result = *shrunk.bitmap()->colour_pixels();
   EXPECT_EQ(result.at(0, 0), colour_of(1, 1, 9));
   EXPECT_EQ(result.at(1, 1), colour_of(3, 3, 9));
+
+  // A box as wide as coordinates go: the window lies just right of its middle, in the second
+  // column of the source.
+  Window wide;
+  wide.context.stretch_block({INT_MIN, 0, INT_MAX, 100}, DrawingContext(small), {0, 0, 2, 1},
+                             BlockOperation::source_copy);
+  EXPECT_EQ(places_of(wide.surface, green), box_places(0, 0, 200, 100));
 }
 
 TEST(Blocks, SelectBitmapsOnlyIntoBitmapContexts) {

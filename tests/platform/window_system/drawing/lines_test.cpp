@@ -15,11 +15,7 @@ using test::Place;
 using test::places_of;
 using test::red;
 
-/// A white window of 200 x 100 whose context starts at the surface's corner.
-struct Window {
-  Surface surface{200, 100, white};
-  DrawingContext context{surface, {0, 0}, surface.bounds()};
-
+struct Window : test::Window {
   std::set<Place> line(std::vector<PixelPoint> points, const Pen& pen = Pen::solid(red)) {
     context.select_pen(pen);
     context.polyline(points);
