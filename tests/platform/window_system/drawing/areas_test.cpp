@@ -92,6 +92,9 @@ TEST(Areas, TakeHugeAndNegativeCoordinatesWhole) {
   EXPECT_EQ(under, expected);
   Window far;
   EXPECT_TRUE(far.polygon({{INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {0, INT_MAX - 1}}).empty());
+  Window round;
+  round.context.ellipse({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+  EXPECT_EQ(places_of(round.surface, blue), box_places(0, 0, 200, 100));
   // Moved by the context's origin past what an int holds.
   Surface surface(200, 100, white);
   DrawingContext shifted(surface, {1000, 1000}, surface.bounds());
