@@ -117,6 +117,10 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
   const std::uint8_t table = truth_table(operation);
   if (target.mono != nullptr) {
     MonoBitmap& bits = *target.mono;
+    if (operation == BlockOperation::black || operation == BlockOperation::white) {
+      fill_bits(bits, y, x, x + count, operation == BlockOperation::white);
+      return;
+    }
     for (int i = 0; i < count; ++i) {
       const unsigned p = brush.at(x + i, y) != 0 ? 4U : 0U;
       const unsigned s = source != nullptr && source[i] != 0 ? 2U : 0U;

@@ -44,6 +44,25 @@ void fill_pixels(Pixel* pixels, int count, Pixel value) {
   }
 }
 
+void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value) {
+  std::uint8_t* row = bits.row(y);
+  const std::uint8_t fill = value ? 0xFF : 0x00;
+  const auto set_part = [&](int byte, unsigned mask) {
+    row[byte] = static_cast<std::uint8_t>((row[byte] & ~mask) | (fill & mask));
+  };
+  const int first = left >> 3;
+  const int last = (right - 1) >> 3;
+  const unsigned head = 0xFFU >> (left & 7);
+  const unsigned tail = 0xFFU << (7 - ((right - 1) & 7)) & 0xFFU;
+  if (first == last) {
+    set_part(first, head & tail);
+    return;
+  }
+  set_part(first, head);
+  std::fill(row + first + 1, row + last, fill);
+  set_part(last, tail);
+}
+
 SpanWriter::SpanWriter(const Target& target, const Paint& paint, Mix mix)
     : target_(target), paint_(paint), mix_(mix) {
   paint_.colour = shown(paint_.colour);
@@ -147,6 +166,10 @@ void SpanWriter::mono_span(int y, int left, int right) {
   MonoBitmap& bits = *target_.mono;
   const unsigned table = static_cast<unsigned>(mix_) - 1;
   const bool solid = mono_bit_of(paint_.colour);
+  if (paint_.pattern == nullptr && mix_ == Mix::copy_pen) {
+    fill_bits(bits, y, left, right, solid);
+    return;
+  }
   const Pixel* row = paint_.pattern != nullptr ? pattern_row(y) : nullptr;
   int phase = paint_.pattern != nullptr ? pattern_phase(left) : 0;
   for (int x = left; x < right; ++x) {

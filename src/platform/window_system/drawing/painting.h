@@ -30,6 +30,9 @@ struct Paint {
   PixelPoint anchor;
 };
 
+/// Sets bits `left` <= x < `right` of row `y` to `value`, a byte at a time where it can.
+void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value);
+
 /// The colour a pixel value shows: its low 24 bits, so that a value marked as relative to a
 /// palette shows its red, green and blue.
 [[nodiscard]] constexpr Pixel shown(Pixel value) { return value & 0xFFFFFFU; }
