@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/control_flow.h"
-#include "ksl/loop/data_block.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/quoting.h"

@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/labels.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/data_block.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/control_flow.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/usage.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "ksl/directives/directives.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/search_path.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/syntax.h"
 #include "platform/vkbase/names.h"

@@ -8,8 +8,8 @@
 #include "ksl/inter_application/server.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/usage.h"
 #include "pending/menus.h"
 #include "platform/vkbase/strings.h"
 

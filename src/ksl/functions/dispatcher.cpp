@@ -6,7 +6,7 @@
 
 #include "ksl/functions/families.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/text/usage.h"
 
 namespace zor::ksl {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "ksl/functions/families.h"
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"

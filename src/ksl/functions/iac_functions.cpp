@@ -9,9 +9,9 @@
 
 #include "ksl/functions/evaluator.h"
 #include "ksl/functions/families.h"
-#include "ksl/host/host_program.h"
 #include "ksl/inter_application/connections.h"
 #include "ksl/inter_application/server.h"
+#include "ksl/state/host_program.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
 #include "support/text.h"

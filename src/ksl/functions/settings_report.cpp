@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 
 #include "ksl/functions/call.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/search_path.h"
 #include "ksl/input/threads.h"
-#include "ksl/loop/data_block.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
 #include "ksl/state/timer.h"

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "ksl/functions/families.h"
-#include "ksl/host/host_program.h"
 #include "ksl/input/encoding.h"
+#include "ksl/state/host_program.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/process.h"

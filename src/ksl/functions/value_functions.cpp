@@ -4,7 +4,7 @@
 
 #include "ksl/functions/families.h"
 #include "ksl/functions/settings_report.h"
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/variables.h"
 #include "pending/digitizer_keypad.h"
 #include "platform/vkbase/numbers.h"

@@ -5,7 +5,7 @@
 
 #include "ksl/handover/construct_record.h"
 #include "ksl/handover/state_layout.h"
-#include "ksl/loop/data_block.h"
+#include "ksl/input/data_block.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/user_files.h"

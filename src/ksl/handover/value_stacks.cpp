@@ -4,8 +4,8 @@
 #include <span>
 #include <utility>
 
-#include "ksl/handover/section.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 #include "platform/vkbase/streams.h"
 
 namespace zor::ksl {

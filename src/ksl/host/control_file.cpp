@@ -4,6 +4,7 @@
 
 #include "ksl/host/start_up.h"
 #include "ksl/input/command_cache.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/loop/loop_state.h"
 

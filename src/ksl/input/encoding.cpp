@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "ksl/functions/date_functions.h"
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/date_forms.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"

@@ -5,7 +5,7 @@
 #include <list>
 #include <tuple>
 
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/tokens.h"

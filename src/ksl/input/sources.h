@@ -156,6 +156,9 @@ Status SRCFIL(std::string_view name, std::string_view arguments);
 Status SRCWAT(std::string_view name);
 Status SRCSTA(std::string_view name, std::string_view arguments);
 
+/// Drops everything that has been read but not yet run.
+void KSLCLR();
+
 /// Pops the current source if it is the command cache and that is empty.
 void src_flush_cache_if_empty();
 

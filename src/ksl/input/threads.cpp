@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "ksl/input/command_cache.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/menu_source.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/limits.h"
@@ -128,6 +128,14 @@ constexpr auto preferences = std::to_array<Preference>({
 ThreadTable& thread_table() { return table; }
 
 Thread& current_thread() { return table.slots[table.current]; }
+
+ReadingPlace reading_place() {
+  const Source& current = source();
+  return {.is_macro_file = current.kind == SourceKind::macro_file,
+          .line = current.line,
+          .file = current.name,
+          .thread = current_thread().name};
+}
 
 std::vector<int> threads_in_use() {
   std::vector<int> numbers;

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "ksl/handover/section.h"
 #include "ksl/input/sources.h"
 #include "ksl/inter_application/server.h"
+#include "ksl/state/section.h"
 #include "platform/rpc/client.h"
 #include "platform/vkbase/messages.h"
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "ksl/handover/section.h"
-#include "ksl/host/host_program.h"
 #include "ksl/input/reader.h"
 #include "ksl/inter_application/connections.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/section.h"
 #include "platform/rpc/client.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"

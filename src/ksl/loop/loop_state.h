@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 
 namespace zor::ksl {
 
@@ -51,9 +51,6 @@ struct LoopState {
 };
 
 [[nodiscard]] LoopState& loop_state();
-
-/// Drops everything that has been read but not yet run.
-void KSLCLR();
 
 /// Has the next statement go to the program as it stands.
 inline void KSLOFF() { loop_state().next_is_verbatim = true; }

@@ -1,6 +1,5 @@
 #include "ksl/loop/substitution.h"
 
-#include "ksl/functions/evaluator.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/variables.h"
 #include "ksl/text/reserved_symbols.h"
@@ -16,6 +15,12 @@ namespace {
 
 /// Far more than a line has room for, unless a variable leads back to itself.
 constexpr int most_substitutions = 4096;
+
+Status (*function_evaluator)(std::string& line) = nullptr;
+
+Status evaluate_functions(std::string& line) {
+  return function_evaluator ? function_evaluator(line) : Status::ok;
+}
 
 Status fail_for_recursion() {
   complain("Line resulting from variable substitution too long.");
@@ -91,7 +96,7 @@ Status KSLVAR(std::string& line) {
 }
 
 Status substitute(std::string& line) {
-  if (KSLVAR(line) != Status::ok || kslsvr_evaluate_line(line) != Status::ok) return Status::failed;
+  if (KSLVAR(line) != Status::ok || evaluate_functions(line) != Status::ok) return Status::failed;
   line.resize(strip_right(line).size());
   return KSLCRV(line);
 }
@@ -103,6 +108,10 @@ std::optional<std::string> substituted(std::string_view text) {
     return std::nullopt;
   }
   return line;
+}
+
+void install_function_evaluator(Status (*evaluate)(std::string& line)) {
+  function_evaluator = evaluate;
 }
 
 std::optional<std::string> FUNCLC(std::string_view expression) {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <utility>
 
-#include "ksl/handover/section.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 #include "ksl/state/string_pool.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ksl/handover/section.h"
 #include "ksl/screen/menu_registry.h"
+#include "ksl/state/section.h"
 #include "pending/windows.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"

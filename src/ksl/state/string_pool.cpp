@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ksl/handover/section.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 
 namespace zor::ksl {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "ksl/handover/section.h"
+#include "ksl/state/section.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/system.h"

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/line_file.h"
 #include "platform/vkbase/strings.h"
 

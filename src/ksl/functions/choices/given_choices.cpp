@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ksl/functions/choices/choice_list.h"
-#include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/dates.h"

@@ -1,16 +1,16 @@
-#include "ksl/loop/read_execute.h"
+#include "ksl/host/read_execute.h"
 
 #include <utility>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/echo.h"
 #include "ksl/host/start_up.h"
+#include "ksl/host/statement_loop.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/sources.h"
 #include "ksl/input/watch_file.h"
-#include "ksl/loop/control_flow.h"
-#include "ksl/loop/data_block.h"
-#include "ksl/loop/echo.h"
 #include "ksl/loop/expansion.h"
-#include "ksl/loop/statement_loop.h"
 #include "ksl/report/messages.h"
 #include "ksl/text/tokens.h"
 #include "support/interrupt.h"

@@ -1,4 +1,4 @@
-#include "ksl/report/reserved_variables.h"
+#include "ksl/functions/reserved_variables.h"
 
 #include <array>
 #include <functional>

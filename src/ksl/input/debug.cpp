@@ -1,4 +1,4 @@
-#include "ksl/report/debug.h"
+#include "ksl/input/debug.h"
 
 #include <cstdlib>
 

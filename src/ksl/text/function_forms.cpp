@@ -1,4 +1,4 @@
-#include "ksl/report/function_forms.h"
+#include "ksl/text/function_forms.h"
 
 #include <algorithm>
 #include <array>

@@ -1,13 +1,13 @@
-#include "ksl/loop/statement_loop.h"
+#include "ksl/host/statement_loop.h"
 
 #include <optional>
 #include <utility>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/echo.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/control_flow.h"
-#include "ksl/loop/echo.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"

@@ -1,4 +1,4 @@
-#include "ksl/handover/section.h"
+#include "ksl/state/section.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "ksl/host/system_command.h"
+#include "ksl/state/system_command.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/files.h"

@@ -1,12 +1,12 @@
-#include "ksl/loop/control_flow.h"
+#include "ksl/directives/control_flow.h"
 
 #include <utility>
 
+#include "ksl/directives/statement.h"
 #include "ksl/input/labels.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
 #include "ksl/loop/loop_state.h"
-#include "ksl/loop/statement.h"
 #include "ksl/report/messages.h"
 
 namespace zor::ksl {

@@ -1,9 +1,9 @@
-#include "ksl/loop/echo.h"
+#include "ksl/directives/echo.h"
 
 #include <tuple>
 #include <utility>
 
-#include "ksl/host/prompt.h"
+#include "ksl/input/prompt.h"
 #include "ksl/input/threads.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/reserved_symbols.h"

@@ -1,9 +1,9 @@
-#include "ksl/report/usage.h"
+#include "ksl/text/usage.h"
 
 #include <algorithm>
 #include <array>
 
-#include "ksl/report/function_forms.h"
+#include "ksl/text/function_forms.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

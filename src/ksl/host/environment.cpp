@@ -1,4 +1,4 @@
-#include "ksl/handover/environment.h"
+#include "ksl/host/environment.h"
 
 #include <utility>
 
@@ -6,11 +6,11 @@
 #include "ksl/handover/source_section.h"
 #include "ksl/handover/state_section.h"
 #include "ksl/host/start_up.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/threads.h"
 #include "ksl/inter_application/connections.h"
 #include "ksl/inter_application/server.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
 #include "ksl/state/timer.h"
