@@ -1,5 +1,5 @@
 // &IF and &ELSE, &SELECT with &WHEN and &OTHERWISE, and &END. They open constructs and set their
-// flags; which statements then run is decided between statements (loop/control_flow.h).
+// flags; which statements then run is decided between statements (control_flow.h).
 
 #include <algorithm>
 
