@@ -42,13 +42,13 @@ Request with_database_words(ExistsRequest request, const Arguments& words,
     return request;
   }
   if (option == "-QLHISTORY") {
-    if (!QLLPTH(request.name)) request.code.sub_kind = 14;
+    if (!QLLPTH(request.name)) request.code.sub_kind = kinds::database_table;
     if (count == 4) return FunctionStatus::argument_count;
     if (count >= 3) request.text = words.unquoted(3);
     if (count == 5) {
       request.name =
           fmt::format("{}@{}@{}", words.unquoted(4), words.unquoted(5), words.unquoted(1));
-      request.code.sub_kind = 15;
+      request.code.sub_kind = kinds::dbms_table;
     }
     return request;
   }
@@ -56,10 +56,11 @@ Request with_database_words(ExistsRequest request, const Arguments& words,
     if (count > 3) return FunctionStatus::argument_count;
     if (count == 3) {
       const auto viewed = exists_option(words[3]);
-      constexpr std::array viewed_kinds = {14, 15, 21, 25};
+      constexpr std::array viewed_kinds = {kinds::database_table, kinds::dbms_table,
+                                           kinds::library_layer, kinds::managed_layer};
       const int kind = viewed ? viewed->code.kind : 0;
       if (std::ranges::find(viewed_kinds, kind) == viewed_kinds.end()) return invalid_argument(3);
-      request.code.sub_kind = kind == 21 ? 25 : kind;
+      request.code.sub_kind = kind == kinds::library_layer ? kinds::managed_layer : kind;
     }
     return request;
   }
@@ -100,35 +101,35 @@ Answer fun_exists(const Arguments& arguments) {
 // ---- Lists of datasets ----
 
 constexpr auto type_options = std::to_array<DatasetOption>({
-    {"-COVERAGE", {1, 1}},
-    {"-LIBRARY", {10, 1}},
-    {"-TILE", {11, 1}},
-    {"-LAYER", {21, 1}},
-    {"-QLDATABASE", {12, 1}},
-    {"-QLLIBRARY", {13, 1}},
-    {"-QLLAYER", {25, 1}},
-    {"-TIN", {30, 1}},
-    {"-GRID", {40, 1}},
-    {"-VAT", {40, 2}},
-    {"-DABL", {50, 1}},
-    {"-DABLTABLE", {50, 1}},
-    {"-FILE", {60, 1}},
-    {"-DIRECTORY", {60, 2}},
-    {"-WORKSPACE", {60, 3}},
-    {"-STACK", {70, 1}},
-    {"-IMAGE", {80, 1}},
-    {"-QLDABLTABLE", {14, 1}},
-    {"-QLHISTORICALVIEW", {17, 1}},
-    {"-QLHVIEW", {17, 1}},
+    {"-COVERAGE", {kinds::coverage, 1}},
+    {"-LIBRARY", {kinds::library, 1}},
+    {"-TILE", {kinds::tile, 1}},
+    {"-LAYER", {kinds::library_layer, 1}},
+    {"-QLDATABASE", {kinds::managed_database, 1}},
+    {"-QLLIBRARY", {kinds::database_library, 1}},
+    {"-QLLAYER", {kinds::managed_layer, 1}},
+    {"-TIN", {kinds::tin, 1}},
+    {"-GRID", {kinds::grid, 1}},
+    {"-VAT", {kinds::grid, 2}},
+    {"-DABL", {kinds::table, 1}},
+    {"-DABLTABLE", {kinds::table, 1}},
+    {"-FILE", {kinds::file_system, 1}},
+    {"-DIRECTORY", {kinds::file_system, 2}},
+    {"-WORKSPACE", {kinds::file_system, 3}},
+    {"-STACK", {kinds::stack, 1}},
+    {"-IMAGE", {kinds::image, 1}},
+    {"-QLDABLTABLE", {kinds::database_table, 1}},
+    {"-QLHISTORICALVIEW", {kinds::historical_view, 1}},
+    {"-QLHVIEW", {kinds::historical_view, 1}},
 });
 
-constexpr auto class_options =
-    joined_options(std::to_array<DatasetOption>({{"-ALL", {1, 1}}}), coverage_class_options,
-                   std::to_array<DatasetOption>({
-                       {"-NETWORK", {4, 4}},
-                       {"-LINK", {4, 5}},
-                       {"-ANNOTATIONS", {3, 6}},
-                   }));
+constexpr auto class_options = joined_options(
+    std::to_array<DatasetOption>({{"-ALL", {kinds::coverage, 1}}}), coverage_class_options,
+    std::to_array<DatasetOption>({
+        {"-NETWORK", {kinds::network, 4}},
+        {"-LINK", {kinds::network, 5}},
+        {"-ANNOTATIONS", {kinds::any_class, 6}},
+    }));
 
 template <std::size_t size>
 std::optional<DatasetCode> option_code(std::string_view word,
@@ -138,7 +139,10 @@ std::optional<DatasetCode> option_code(std::string_view word,
   return option->code;
 }
 
-bool takes_class(DatasetCode type) { return type.kind == 1 || type.kind == 21 || type.kind == 25; }
+bool takes_class(DatasetCode type) {
+  return type.kind == kinds::coverage || type.kind == kinds::library_layer ||
+         type.kind == kinds::managed_layer;
+}
 
 struct ListRequest {
   std::string pattern;
@@ -158,7 +162,7 @@ std::optional<ListRequest> with_class(ListRequest request, std::string_view word
     request.code = *code;
   } else {
     if (code->sub_kind == 3 && code->kind == kinds::coverage) return std::nullopt;
-    request.code = {request.code.kind - 1 + code->kind, code->sub_kind};
+    request.code = {request.code.kind - kinds::coverage + code->kind, code->sub_kind};
   }
   request.text = split.second;
   return request;
@@ -166,7 +170,7 @@ std::optional<ListRequest> with_class(ListRequest request, std::string_view word
 
 /// After a type of the managed database, a word that names what is listed.
 ListRequest with_database_word(ListRequest request, std::string_view word) {
-  if (request.code.kind == 13) {
+  if (request.code.kind == kinds::database_library) {
     const SplitWord split = FUNSPL(request.pattern);
     request.pattern = split.first;
     request.text = split.second;
@@ -174,14 +178,17 @@ ListRequest with_database_word(ListRequest request, std::string_view word) {
   }
   const auto viewed = exists_option(word);
   const int kind = viewed ? viewed->code.kind : 0;
-  request.code.sub_kind = kind == 50 || kind == 30   ? 14
-                          : kind == 15               ? 15
-                          : kind == 21 || kind == 25 ? 25
-                                                     : 1;
+  using namespace kinds;
+  request.code.sub_kind = kind == table || kind == tin                     ? database_table
+                          : kind == dbms_table                             ? dbms_table
+                          : kind == library_layer || kind == managed_layer ? managed_layer
+                                                                           : 1;
   return request;
 }
 
-bool takes_database_word(DatasetCode type) { return type.kind == 13 || type.kind == 17; }
+bool takes_database_word(DatasetCode type) {
+  return type.kind == kinds::database_library || type.kind == kinds::historical_view;
+}
 
 using ListParse = Result<ListRequest, FunctionStatus>;
 
@@ -326,11 +333,11 @@ struct FileRequest : FileChoice {
 };
 
 constexpr auto file_kinds = std::to_array<DatasetOption>({
-    {"-FILE", {60, 1}},
-    {"-DIRECTORY", {60, 2}},
-    {"-WORKSPACE", {60, 3}},
-    {"-DRIVES", {60, 4}},
-    {"-DABL", {50, 1}},
+    {"-FILE", {kinds::file_system, 1}},
+    {"-DIRECTORY", {kinds::file_system, 2}},
+    {"-WORKSPACE", {kinds::file_system, 3}},
+    {"-DRIVES", {kinds::file_system, 4}},
+    {"-DABL", {kinds::table, 1}},
 });
 
 std::optional<DatasetCode> file_kind(std::string_view word) {

@@ -43,6 +43,9 @@ inline constexpr int history = 16;
 inline constexpr int historical_view = 17;
 inline constexpr int connection = 18;
 inline constexpr int default_layer = 19;
+/// A layer of a map library, and one of the managed database: coverages found through either.
+inline constexpr int library_layer = coverage + through_library;
+inline constexpr int managed_layer = coverage + through_database;
 inline constexpr int tin = 30;
 inline constexpr int grid = 40;
 inline constexpr int table = 50;

@@ -125,7 +125,8 @@ constexpr auto widths = [] {
   names.fill(short_name_capacity);
   return names;
 }();
-constexpr RecordLayout layout{185, widths};
+constexpr RecordLayout layout{element(frozen, THRMAX), widths};
+static_assert(layout.words == 185, "the length that every program which hands it over expects");
 constexpr Stack not_modal = -1;
 
 }  // namespace thread_at
