@@ -32,39 +32,49 @@ struct ExistsRequest {
 
 using Request = Result<ExistsRequest, FunctionStatus>;
 
+/// -QLDBMSTABLE table owner database: the three words as one name.
+Request with_dbms_table_words(ExistsRequest request, const Arguments& words) {
+  if (words.count() != 4) return FunctionStatus::argument_count;
+  request.name = fmt::format("{}@{}@{}", words.unquoted(3), words.unquoted(4), words.unquoted(1));
+  return request;
+}
+
+/// -QLHISTORY {history {table owner}}: the history of a layer, or of a table of a database.
+Request with_history_words(ExistsRequest request, const Arguments& words) {
+  const int count = words.count();
+  if (!QLLPTH(request.name)) request.code.sub_kind = kinds::database_table;
+  if (count == 4) return FunctionStatus::argument_count;
+  if (count >= 3) request.text = words.unquoted(3);
+  if (count == 5) {
+    request.name = fmt::format("{}@{}@{}", words.unquoted(4), words.unquoted(5), words.unquoted(1));
+    request.code.sub_kind = kinds::dbms_table;
+  }
+  return request;
+}
+
+/// -QLHISTORICALVIEW {kind}: the kind of what the view shows, a table or a layer.
+Request with_viewed_kind(ExistsRequest request, const Arguments& words) {
+  const int count = words.count();
+  if (count > 3) return FunctionStatus::argument_count;
+  if (count < 3) return request;
+  const auto viewed = exists_option(words[3]);
+  constexpr std::array viewed_kinds = {kinds::database_table, kinds::dbms_table,
+                                       kinds::library_layer, kinds::managed_layer};
+  const int kind = viewed ? viewed->code.kind : 0;
+  if (std::ranges::find(viewed_kinds, kind) == viewed_kinds.end()) return invalid_argument(3);
+  request.code.sub_kind = kind == kinds::library_layer ? kinds::managed_layer : kind;
+  return request;
+}
+
 /// The managed-database options that take further words.
 Request with_database_words(ExistsRequest request, const Arguments& words,
                             std::string_view option) {
-  const int count = words.count();
-  if (option == "-QLDBMSTABLE") {
-    if (count != 4) return FunctionStatus::argument_count;
-    request.name = fmt::format("{}@{}@{}", words.unquoted(3), words.unquoted(4), words.unquoted(1));
-    return request;
-  }
-  if (option == "-QLHISTORY") {
-    if (!QLLPTH(request.name)) request.code.sub_kind = kinds::database_table;
-    if (count == 4) return FunctionStatus::argument_count;
-    if (count >= 3) request.text = words.unquoted(3);
-    if (count == 5) {
-      request.name =
-          fmt::format("{}@{}@{}", words.unquoted(4), words.unquoted(5), words.unquoted(1));
-      request.code.sub_kind = kinds::dbms_table;
-    }
-    return request;
-  }
+  if (option == "-QLDBMSTABLE") return with_dbms_table_words(std::move(request), words);
+  if (option == "-QLHISTORY") return with_history_words(std::move(request), words);
   if (option == "-QLHISTORICALVIEW" || option == "-QLHVIEW") {
-    if (count > 3) return FunctionStatus::argument_count;
-    if (count == 3) {
-      const auto viewed = exists_option(words[3]);
-      constexpr std::array viewed_kinds = {kinds::database_table, kinds::dbms_table,
-                                           kinds::library_layer, kinds::managed_layer};
-      const int kind = viewed ? viewed->code.kind : 0;
-      if (std::ranges::find(viewed_kinds, kind) == viewed_kinds.end()) return invalid_argument(3);
-      request.code.sub_kind = kind == kinds::library_layer ? kinds::managed_layer : kind;
-    }
-    return request;
+    return with_viewed_kind(std::move(request), words);
   }
-  if (count > 2) return FunctionStatus::argument_count;
+  if (words.count() > 2) return FunctionStatus::argument_count;
   return request;
 }
 
