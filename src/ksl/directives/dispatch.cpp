@@ -1,12 +1,19 @@
 #include <array>
 #include <bit>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/directive_names.h"
 #include "ksl/text/reserved_symbols.h"
 #include "pending/menus.h"
+#include "platform/vkbase/messages.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

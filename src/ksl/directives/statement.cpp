@@ -3,10 +3,12 @@
 #include "ksl/directives/echo.h"
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/usage.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -18,6 +18,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"

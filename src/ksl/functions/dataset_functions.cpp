@@ -2,24 +2,43 @@
 // match a pattern.
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "ksl/functions/answer_checks.h"
+#include "ksl/functions/call.h"
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
 #include "ksl/functions/listers.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/function_names.h"
+#include "ksl/text/limits.h"
 #include "pending/library_listers.h"
 #include "pending/managed_database.h"
+#include "pending/pop_ups.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,10 +1,16 @@
 #include <array>
+#include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
 #include "ksl/text/date_forms.h"
+#include "ksl/text/function_names.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

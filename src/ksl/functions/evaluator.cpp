@@ -1,14 +1,22 @@
 #include "ksl/functions/evaluator.h"
 
 #include <array>
+#include <cstddef>
 #include <forward_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ksl/functions/dispatcher.h"
 #include "ksl/inter_application/server.h"
 #include "ksl/report/messages.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
+#include "ksl/text/tokens.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {

@@ -1,6 +1,9 @@
 #include "ksl/functions/existence.h"
 
 #include <array>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "pending/describe_reports.h"
 #include "pending/managed_database.h"
@@ -11,8 +14,13 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/text.h"
 #include "workspace/dataset_kinds.h"
 #include "zorlib/libraries/layer_tables.h"
 #include "zorlib/libraries/managed_database.h"

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "ksl/functions/call.h"
 #include "platform/vkbase/strings.h"

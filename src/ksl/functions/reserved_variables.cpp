@@ -1,8 +1,13 @@
 #include "ksl/functions/reserved_variables.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <ranges>
+#include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "general/describe/coverage_report.h"
 #include "general/describe/dataset_blocks.h"

@@ -3,16 +3,30 @@
 #include <algorithm>
 #include <array>
 #include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ksl/handover/construct_record.h"
 #include "ksl/handover/source_stacks.h"
+#include "ksl/handover/value_stacks.h"
 #include "ksl/input/command_cache.h"
+#include "ksl/input/constructs.h"
 #include "ksl/input/search_path.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 #include "ksl/state/settings.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/limits.h"
 
 namespace zor::ksl {

@@ -9,6 +9,8 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/host_program.h"
 #include "ksl/state/user_files.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/function_names.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"

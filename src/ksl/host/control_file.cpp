@@ -1,5 +1,9 @@
 #include "ksl/host/control_file.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "ksl/host/start_up.h"
@@ -7,6 +11,7 @@
 #include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/loop/loop_state.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

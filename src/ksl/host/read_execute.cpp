@@ -1,5 +1,8 @@
 #include "ksl/host/read_execute.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "ksl/directives/control_flow.h"
@@ -12,8 +15,12 @@
 #include "ksl/input/watch_file.h"
 #include "ksl/loop/expansion.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
 #include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,5 +1,8 @@
 #include "ksl/host/start_up.h"
 
+#include <string>
+#include <string_view>
+
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/evaluator.h"
 #include "ksl/functions/prompts.h"
@@ -9,19 +12,30 @@
 #include "ksl/host/read_execute.h"
 #include "ksl/input/data_block.h"
 #include "ksl/input/history.h"
+#include "ksl/input/macro_file.h"
 #include "ksl/input/prompt.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
 #include "ksl/inter_application/server.h"
+#include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/state/settings.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/state/variables.h"
 #include "ksl/text/syntax.h"
+#include "platform/vkbase/call_slots.h"
 #include "platform/vkbase/line_input.h"
+#include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paging.h"
+#include "platform/vkbase/scratch.h"
+#include "support/status.h"
+#include "zorlib/arguments/environment_blocks.h"
 #include "zorlib/arguments/sub_program.h"
 
 namespace zor::ksl {

@@ -7,6 +7,8 @@
 #include "ksl/state/settings.h"
 #include "ksl/state/system_command.h"
 #include "platform/vkbase/files.h"
+#include "support/file.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,14 +1,19 @@
 #include "ksl/input/reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "ksl/input/command_cache.h"
 #include "ksl/input/data_block.h"
 #include "ksl/input/history.h"
+#include "ksl/input/macro_file.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/prompt.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
 #include "ksl/loop/loop_state.h"
@@ -21,6 +26,7 @@
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/inter_application.h"
 #include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/terminal.h"
 
 namespace zor::ksl {

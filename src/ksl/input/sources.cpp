@@ -1,6 +1,11 @@
 #include "ksl/input/sources.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <variant>
 
 #include "ksl/input/command_cache.h"
 #include "ksl/input/data_block.h"
@@ -17,6 +22,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ksl/input/constructs.h"
+#include "ksl/input/encoding.h"
 #include "ksl/input/macro_file.h"
 #include "ksl/state/variables.h"
 #include "pending/menus.h"

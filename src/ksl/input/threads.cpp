@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -11,8 +12,12 @@
 #include "ksl/input/menu_source.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/limits.h"
 #include "ksl/text/tokens.h"
+#include "pending/menus.h"
+#include "platform/vkbase/messages.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 

@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
 #include "ksl/input/sources.h"
 #include "ksl/inter_application/server.h"

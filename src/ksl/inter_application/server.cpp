@@ -6,9 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
+#include <cstddef>
+#include <functional>
+#include <ranges>
+#include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -19,7 +26,10 @@
 #include "platform/rpc/client.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "support/bytes.h"
 #include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
 
 namespace zor::ksl {
 

@@ -1,14 +1,21 @@
 #include "ksl/loop/substitution.h"
 
+#include <cstddef>
+
 #include "ksl/report/messages.h"
+#include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkfeat/expressions/expression.h"
+#include "support/result.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

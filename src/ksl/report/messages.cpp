@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
 
 namespace zor::ksl {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "support/status.h"
 

@@ -1,6 +1,7 @@
 #include "ksl/screen/screen_manager.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "ksl/screen/menu_registry.h"
 #include "ksl/state/section.h"

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <optional>
+
 #include "ksl/state/host_program.h"
 #include "ksl/text/limits.h"
 #include "platform/vkbase/files.h"

@@ -3,6 +3,9 @@
 #include <sys/utsname.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>

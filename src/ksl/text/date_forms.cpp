@@ -10,6 +10,7 @@
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,6 +1,9 @@
 #include "ksl/text/syntax.h"
 
+#include <utility>
+
 #include "ksl/report/messages.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::ksl {
 namespace {

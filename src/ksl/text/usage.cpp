@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ksl/text/function_forms.h"
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

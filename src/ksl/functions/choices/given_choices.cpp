@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -12,10 +17,16 @@
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/file.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {
