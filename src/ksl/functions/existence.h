@@ -80,17 +80,17 @@ struct DatasetOption {
 /// The words of a coverage's classes: its address table and its feature classes. Every list of
 /// dataset options takes them.
 inline constexpr auto coverage_class_options = std::to_array<DatasetOption>({
-    {"-ADDRESS", {1, 3}},
-    {"-POINT", {2, 1}},
-    {"-LINE", {2, 2}},
-    {"-POLYGON", {2, 3}},
-    {"-NODE", {2, 4}},
-    {"-TIC", {2, 5}},
-    {"-TAT", {2, 6}},
-    {"-SECTION", {2, 7}},
-    {"-ROUTE", {2, 8}},
-    {"-ARC", {2, 2}},
-    {"-REGION", {2, 11}},
+    {"-ADDRESS", {kinds::coverage, 3}},
+    {"-POINT", {kinds::feature_class, 1}},
+    {"-LINE", {kinds::feature_class, 2}},
+    {"-POLYGON", {kinds::feature_class, 3}},
+    {"-NODE", {kinds::feature_class, 4}},
+    {"-TIC", {kinds::feature_class, 5}},
+    {"-TAT", {kinds::feature_class, 6}},
+    {"-SECTION", {kinds::feature_class, 7}},
+    {"-ROUTE", {kinds::feature_class, 8}},
+    {"-ARC", {kinds::feature_class, 2}},
+    {"-REGION", {kinds::feature_class, 11}},
 });
 
 /// Lists of options as one, in order.
