@@ -1,20 +1,37 @@
-#include "ksl/handover/environment.h"
+#include "ksl/host/environment.h"
 
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "general/describe/dataset_blocks.h"
+#include "ksl/handover/parcel.h"
 #include "ksl/handover/source_section.h"
 #include "ksl/handover/state_section.h"
+#include "ksl/handover/value_stacks.h"
 #include "ksl/host/start_up.h"
+#include "ksl/input/constructs.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/menu_source.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/inter_application/connections.h"
 #include "ksl/inter_application/server.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/state/section.h"
+#include "ksl/state/settings.h"
+#include "ksl/state/string_pool.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
+#include "ksl/state/variables.h"
+#include "pending/menus.h"
 
 namespace zor::ksl {
 namespace {

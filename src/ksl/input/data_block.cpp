@@ -1,12 +1,14 @@
-#include "ksl/loop/data_block.h"
+#include "ksl/input/data_block.h"
 
 #include <utility>
 
-#include "ksl/host/system_command.h"
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
+#include "ksl/state/system_command.h"
 #include "platform/vkbase/files.h"
+#include "support/file.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,7 +1,9 @@
 // The date and the time of day in the forms of [DATE].
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/vkbase/system.h"
 
@@ -29,6 +31,9 @@ enum class DateForm {
   table,         ///< 3/7/2000
   user,          ///< As &DATE_FORMAT has set.
 };
+
+/// The form that an option of [DATE] names, such as "-VFULL"; nothing for any other text.
+[[nodiscard]] std::optional<DateForm> date_form_named(std::string_view option);
 
 [[nodiscard]] std::string FUNDAT(DateForm form, const ClockTime& moment = OSTIME());
 

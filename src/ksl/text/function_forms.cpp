@@ -1,7 +1,9 @@
-#include "ksl/report/function_forms.h"
+#include "ksl/text/function_forms.h"
 
 #include <algorithm>
 #include <array>
+#include <ranges>
+#include <utility>
 
 namespace zor::ksl {
 namespace {

@@ -1,19 +1,26 @@
-#include "ksl/loop/statement_loop.h"
+#include "ksl/host/statement_loop.h"
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/echo.h"
+#include "ksl/directives/statement.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/control_flow.h"
-#include "ksl/loop/echo.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
+#include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

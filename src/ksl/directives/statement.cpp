@@ -1,12 +1,14 @@
-#include "ksl/loop/statement.h"
+#include "ksl/directives/statement.h"
 
+#include "ksl/directives/echo.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/echo.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/usage.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -6,6 +6,7 @@
 // Its quoted strings are hidden, so each is one word; the readers that give a string restore them.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>

@@ -1,10 +1,12 @@
-#include "ksl/handover/section.h"
+#include "ksl/state/section.h"
 
 #include <cmath>
+#include <optional>
 
 #include "ksl/report/messages.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/streams.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,13 +1,21 @@
-#include "ksl/loop/control_flow.h"
+#include "ksl/directives/control_flow.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "ksl/directives/statement.h"
+#include "ksl/input/constructs.h"
 #include "ksl/input/labels.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
 #include "ksl/loop/loop_state.h"
-#include "ksl/loop/statement.h"
 #include "ksl/report/messages.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,19 +1,25 @@
-#include "ksl/host/system_command.h"
+#include "ksl/state/system_command.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/log.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/shell.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/workspace.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

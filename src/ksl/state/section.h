@@ -4,6 +4,7 @@
 //   const SectionReader in("End of SFILE (KSLRC3)");  const auto count = in.count();
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>

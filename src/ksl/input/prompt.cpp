@@ -1,8 +1,8 @@
-#include "ksl/host/prompt.h"
+#include "ksl/input/prompt.h"
 
 #include <utility>
 
-#include "ksl/loop/data_block.h"
+#include "ksl/input/data_block.h"
 #include "ksl/state/settings.h"
 #include "ksl/state/timer.h"
 #include "ksl/text/limits.h"

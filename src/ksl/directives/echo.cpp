@@ -1,12 +1,15 @@
-#include "ksl/loop/echo.h"
+#include "ksl/directives/echo.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 
-#include "ksl/host/prompt.h"
+#include "ksl/input/prompt.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/reserved_symbols.h"
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::ksl {

@@ -1,8 +1,13 @@
-#include "ksl/report/reserved_variables.h"
+#include "ksl/functions/reserved_variables.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <ranges>
+#include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "general/describe/coverage_report.h"
 #include "general/describe/dataset_blocks.h"
@@ -98,6 +103,18 @@ constexpr std::array<std::string_view, 35> projection_names = {
     "PRJ$HEIGHT", "PRJ$LONG1",      "PRJ$LAT1",     "PRJ$LONG2",    "PRJ$LAT2",     "PRJ$AZIMUTH",
     "PRJ$LONG3",  "PRJ$LAT3",       "PRJ$VEHICLE",  "PRJ$PATH",     "PRJ$TYPE",
 };
+
+/// The item that the name at `place` of `projection_names` stands for. The projection's own items
+/// have the codes from 1 and its parameters those from 101, so the names fall into two runs.
+constexpr ProjectionItem projection_item(int place) {
+  constexpr int own_items = static_cast<int>(ProjectionItem::z_units);
+  if (place < own_items) return ProjectionItem{static_cast<int>(ProjectionItem::name) + place};
+  return ProjectionItem{static_cast<int>(ProjectionItem::standard_parallel_1) + place - own_items};
+}
+
+static_assert(projection_item(13) == ProjectionItem::z_units &&
+              projection_item(14) == ProjectionItem::standard_parallel_1 &&
+              projection_item(projection_names.size() - 1) == ProjectionItem::type);
 
 /// The variables of a block whose getters take plain codes: names of texts, reals and whole
 /// numbers, each in the order of their codes.
@@ -252,7 +269,7 @@ std::optional<std::string> KSLGCM(std::string_view name) {
     if (found == projection_names.end()) return std::nullopt;
     if (!RPPSET()) return not_set(not_described);
     const auto place = static_cast<int>(found - projection_names.begin());
-    return std::string(trim_right(RPPCHR(place < 14 ? place + 1 : place - 14 + 101)));
+    return std::string(trim_right(RPPCHR(static_cast<int>(projection_item(place)))));
   }
   if (prefix == "PNT$") return point_variable(name);
   if (prefix == "KSL$") return interpreter_variable(name);

@@ -1,9 +1,15 @@
-#include "ksl/report/usage.h"
+#include "ksl/text/usage.h"
 
 #include <algorithm>
 #include <array>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-#include "ksl/report/function_forms.h"
+#include "ksl/text/function_forms.h"
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

@@ -1,19 +1,26 @@
-#include "ksl/loop/read_execute.h"
+#include "ksl/host/read_execute.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/echo.h"
 #include "ksl/host/start_up.h"
+#include "ksl/host/statement_loop.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/sources.h"
 #include "ksl/input/watch_file.h"
-#include "ksl/loop/control_flow.h"
-#include "ksl/loop/data_block.h"
-#include "ksl/loop/echo.h"
 #include "ksl/loop/expansion.h"
-#include "ksl/loop/statement_loop.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
 #include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,4 +1,4 @@
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 
 #include "support/text.h"
 

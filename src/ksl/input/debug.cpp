@@ -1,13 +1,21 @@
-#include "ksl/report/debug.h"
+#include "ksl/input/debug.h"
 
+#include <array>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "pending/menus.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::ksl {
 namespace {

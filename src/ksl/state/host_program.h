@@ -2,6 +2,7 @@
 // program that has no graphics and no variables or settings of its own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
