@@ -65,7 +65,7 @@ Cost memset_cost(std::size_t pixels) {
 }
 
 void fills(Report& report) {
-  constexpr int repeats = 60;
+  constexpr int repeats = 300;
   const std::uint8_t rows[] = {0xAA, 0, 0x55, 0, 0xCC, 0, 0x33, 0, 0xF0, 0, 0x0F, 0, 0xFF, 0, 0, 0};
   const std::vector<PixelPoint> full = ring(370);
   const std::vector<PixelPoint> quarter = ring(185);

@@ -121,8 +121,38 @@ void write_row(std::vector<Crossing>& crossings, std::int64_t row, const PixelRe
 
 }  // namespace
 
+namespace {
+
+template <class Line>
+std::vector<std::vector<Line>>& spare_lines() {
+  thread_local std::vector<std::vector<Line>> spare;
+  return spare;
+}
+
+}  // namespace
+
+Edges::Edges() {
+  auto& spare = spare_lines<Line>();
+  if (spare.empty()) return;
+  lines_ = std::move(spare.back());
+  spare.pop_back();
+}
+
+Edges::~Edges() {
+  // Beyond what a window's polygons need, the memory goes back.
+  constexpr std::size_t most_kept = std::size_t{1} << 18;
+  if (lines_.capacity() > most_kept) return;
+  lines_.clear();
+  spare_lines<Line>().push_back(std::move(lines_));
+}
+
 void Edges::add_line(LongPoint from, LongPoint to) {
-  if (from.y == to.y) return;
+  // An edge that crosses no row's centre line changes no span: the many short edges of a
+  // detailed outline mostly do not.
+  const auto first_row = [](std::int64_t y) {
+    return ceil_div<std::int64_t>(y - half_pixel, subpixel);
+  };
+  if (first_row(from.y) == first_row(to.y)) return;
   if (from.y < to.y) {
     lines_.push_back({from, to, 1});
   } else {
