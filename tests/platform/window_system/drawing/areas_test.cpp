@@ -136,6 +136,38 @@ TEST(Areas, StayWithinTheClip) {
   EXPECT_EQ(places_of(window.surface, blue).size(), 15U * 30 + 100);
 }
 
+TEST(Areas, ClipExactly) {
+  // Each clipped figure sets exactly the pixels of the whole one that lie in the clip.
+  const PixelRect clip{37, 23, 151, 71};
+  const std::vector<std::vector<PixelPoint>> figures = {
+      {{-30, 90}, {120, -40}, {250, 95}},
+      {{100, 5}, {124, 85}, {60, 35}, {140, 35}, {76, 85}},
+      {{40, 24}, {41, 70}, {150, 71}, {149, 23}},
+      {{0, 50}, {199, 49}, {199, 51}},
+  };
+  for (const auto& points : figures) {
+    Window whole;
+    const std::set<Place> all = whole.polygon(points);
+    Window clipped;
+    clipped.context.set_clip(clip);
+    std::set<Place> inside;
+    for (const auto& [x, y] : all)
+      if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+        inside.insert({x, y});
+    EXPECT_EQ(clipped.polygon(points), inside) << points.size();
+    Window stroked;
+    stroked.context.select_pen(Pen::solid(red, 7, LineCap::square, LineJoin::mitre));
+    stroked.context.polyline(points);
+    Window stroked_clipped;
+    stroked_clipped.context.set_clip(clip);
+    stroked_clipped.context.select_pen(Pen::solid(red, 7, LineCap::square, LineJoin::mitre));
+    stroked_clipped.context.polyline(points);
+    EXPECT_EQ(places_of(stroked_clipped.surface, red),
+              test::within(places_of(stroked.surface, red), clip))
+        << points.size();
+  }
+}
+
 TEST(Areas, OutlineBoxesOnTheirBorder) {
   Window window;
   window.context.select_pen(Pen::solid(red));

@@ -69,11 +69,7 @@ TEST(Lines, ClipExactlyHoweverFarTheyReach) {
     Window clipped;
     clipped.context.set_clip(clip);
     const std::set<Place> all = whole.line({from, to});
-    std::set<Place> inside;
-    for (const Place& place : all)
-      if (place.first >= 50 && place.first < 150 && place.second >= 20 && place.second < 80)
-        inside.insert(place);
-    EXPECT_EQ(clipped.line({from, to}), inside) << from.x << "," << from.y;
+    EXPECT_EQ(clipped.line({from, to}), test::within(all, clip)) << from.x << "," << from.y;
   }
 }
 

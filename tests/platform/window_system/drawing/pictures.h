@@ -39,4 +39,12 @@ struct Window {
   return places;
 }
 
+/// The places of `places` that lie in `area`.
+[[nodiscard]] inline std::set<Place> within(const std::set<Place>& places, const PixelRect& area) {
+  std::set<Place> inside;
+  for (const auto& [x, y] : places)
+    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) inside.insert({x, y});
+  return inside;
+}
+
 }  // namespace zor::window_system::test
