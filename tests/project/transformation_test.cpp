@@ -143,7 +143,8 @@ TEST_F(Projecting, UsesThePublishedAxesOfTheLaterEverestSpheroids) {
 // some tables print moves a northing of 4500 km by more than a meter.
 TEST_F(Projecting, TakesTheDefinedSemiMinorAxisOfWgs84) {
   EXPECT_EQ(projection_axes(Spheroid{-27}).semi_minor, 6356752.314245);
-  load_sides("SPHEROID WGS84/" + std::string(degrees), "SPHEROID WGS84/PROJECTION UTM/ZONE 18/PARAMETERS");
+  load_sides("SPHEROID WGS84/" + std::string(degrees),
+             "SPHEROID WGS84/PROJECTION UTM/ZONE 18/PARAMETERS");
   EXPECT_THAT(projected({-73.5, 40.5}), IsNear(Point{627103.09, 4484335.40}, 0.01));
 }
 

@@ -51,8 +51,8 @@ bool ParameterForm::is_within_limit(const Field& field) {
   // As near to a pole as the formulas take for the pole itself.
   constexpr double at_pole = 1e-10;
   const double value = (*this)[field.slot];
-  const double latitude = std::abs(
-      has_radian_parameters(definition_.projection) ? value : DMSRAD(value));
+  const double latitude =
+      std::abs(has_radian_parameters(definition_.projection) ? value : DMSRAD(value));
   switch (field.limit) {
     case Limit::none: return true;
     case Limit::above_zero:

@@ -54,7 +54,8 @@ constexpr Field standing_meridian(std::string_view prompt, Slot slot) {
 constexpr Field number(std::string_view prompt, Slot slot) {
   return {Field::Kind::number, prompt, slot};
 }
-constexpr Field factor(std::string_view prompt, Slot slot, Field::Limit limit = Field::Limit::none) {
+constexpr Field factor(std::string_view prompt, Slot slot,
+                       Field::Limit limit = Field::Limit::none) {
   return {Field::Kind::scale, prompt, slot, 0, limit};
 }
 constexpr Field radius(std::string_view prompt, double otherwise = 6370997.0) {

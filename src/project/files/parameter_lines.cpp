@@ -54,7 +54,7 @@ bool PRPALB(Form& form) {
 bool PRPMER(Form& form) {
   // A polar view may have its true scale at the pole; a cylinder has none there.
   const auto limit = form.definition().projection == Code::mercator ? Field::Limit::short_of_poles
-                                                                   : Field::Limit::none;
+                                                                    : Field::Limit::none;
   return form.fill(
       {central_meridian, angle("latitude of true scale", latitude, limit), easting, northing});
 }
