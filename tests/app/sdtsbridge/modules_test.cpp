@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "app/sdtsbridge/modules/labels.h"
-#include "app/sdtsbridge/modules/record_writers.h"
 #include "app/sdtsbridge/modules/search.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "harness/workspace.h"
 #include "transfers/plain_modules.h"
 

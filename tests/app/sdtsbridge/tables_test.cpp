@@ -2,10 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/conversion/attribute_maps.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/dictionary/readers.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
 #include "app/sdtsbridge/tables/item_values.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
 #include "control_lines.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/sample_tables.h"

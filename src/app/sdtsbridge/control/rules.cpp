@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::sdts {

@@ -5,7 +5,7 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/statements.h"
 #include "app/sdtsbridge/control/vocabulary.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"

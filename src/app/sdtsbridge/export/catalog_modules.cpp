@@ -7,8 +7,8 @@
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/export/stated_texts.h"
-#include "app/sdtsbridge/modules/record_writers.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/files.h"
 #include "support/text.h"
 

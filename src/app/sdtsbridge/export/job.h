@@ -10,9 +10,9 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/export/settings.h"
-#include "app/sdtsbridge/modules/output_module.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "app/sdtsbridge/writing/output_module.h"
 #include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::sdts {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/export/job.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::sdts {

@@ -6,8 +6,8 @@
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/object_modules.h"
 #include "app/sdtsbridge/export/table_modules.h"
-#include "app/sdtsbridge/modules/record_writers.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/relates.h"
 

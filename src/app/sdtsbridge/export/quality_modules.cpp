@@ -9,8 +9,8 @@
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/stated_texts.h"
-#include "app/sdtsbridge/modules/record_writers.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "support/text.h"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
-#include "app/sdtsbridge/modules/record_writers.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/paths.h"
 #include "support/text.h"
 

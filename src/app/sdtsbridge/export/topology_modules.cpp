@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/sdtsbridge/export/object_modules.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkfeat/features/feature_files.h"
 
 namespace zor::sdts {

@@ -8,8 +8,8 @@
 
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/transfer/catalog.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "support/text.h"

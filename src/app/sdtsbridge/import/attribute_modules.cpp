@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/join_tables.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"

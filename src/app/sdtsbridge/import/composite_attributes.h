@@ -10,7 +10,7 @@
 
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/import/own_attributes.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 

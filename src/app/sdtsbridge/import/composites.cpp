@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/tables.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

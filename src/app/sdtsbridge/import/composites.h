@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "support/result.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/sdtsbridge/import/job.h"
-#include "app/sdtsbridge/name_list.h"
 #include "app/sdtsbridge/tables/join_tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/sdtsbridge/import/data_quality.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/tables.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "support/text.h"

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/modules/input_module.h"
-#include "app/sdtsbridge/name_list.h"
 #include "app/sdtsbridge/tables/convmap.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 

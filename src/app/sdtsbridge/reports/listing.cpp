@@ -5,9 +5,9 @@
 
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/labels.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/modules/search.h"
-#include "app/sdtsbridge/name_list.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::sdts {

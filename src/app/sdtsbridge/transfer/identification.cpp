@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/sdtsbridge/reports/report.h"
+#include "app/sdtsbridge/text/report.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "platform/vkbase/messages.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkfeat/features/records.h"
 #include "support/result.h"

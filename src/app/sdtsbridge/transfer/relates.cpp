@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/join_tables.h"
 #include "app/sdtsbridge/tables/tables.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"

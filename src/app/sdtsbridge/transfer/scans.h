@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/modules/input_module.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 
 namespace zor::sdts {

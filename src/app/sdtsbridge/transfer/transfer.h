@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/transfer/cross_references.h"
 #include "app/sdtsbridge/transfer/files.h"
 #include "app/sdtsbridge/transfer/module_list.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "app/sdtsbridge/transfer/relates.h"
 #include "platform/vkfeat/coverage/precision.h"
 #include "support/result.h"

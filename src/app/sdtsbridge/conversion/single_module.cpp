@@ -1,8 +1,8 @@
-#include "app/sdtsbridge/tables/single_module.h"
+#include "app/sdtsbridge/conversion/single_module.h"
 
 #include "app/sdtsbridge/control/control_file.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/paths.h"

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "app/sdtsbridge/modules/input_module.h"
-#include "app/sdtsbridge/modules/output_module.h"
 #include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/writing/output_module.h"
 
 namespace zor::sdts {
 

@@ -1,4 +1,4 @@
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 
 #include <algorithm>
 

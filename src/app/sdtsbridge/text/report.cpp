@@ -1,4 +1,4 @@
-#include "app/sdtsbridge/reports/report.h"
+#include "app/sdtsbridge/text/report.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
-#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 
 #include <algorithm>
 #include <array>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "support/text.h"

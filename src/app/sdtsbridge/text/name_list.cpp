@@ -1,4 +1,4 @@
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 
 #include <algorithm>
 

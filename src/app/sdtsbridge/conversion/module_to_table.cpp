@@ -1,4 +1,4 @@
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/sdtsbridge/modules/output_module.h"
+#include "app/sdtsbridge/writing/output_module.h"
 
 #include <algorithm>
 #include <array>
