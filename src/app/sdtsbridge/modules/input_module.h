@@ -2,8 +2,9 @@
 //
 //   auto module = InputModule::open(path, {"imp_tvp_arc"});
 //   if (!module) return Status::failed;
-//   while (const iso8211::Record* record = module->next()) use(integer_of(*record, "LINE",
-//   "RCID")); if (module->failed()) return Status::failed;
+//   while (const iso8211::Record* record = module->next())
+//     use(integer_of(*record, "LINE", "RCID"));
+//   if (module->failed()) return Status::failed;
 //
 // A label may be given with or without the "!" of a repeating field.
 #pragma once

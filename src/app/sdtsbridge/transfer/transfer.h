@@ -1,10 +1,10 @@
 // A transfer is a set of module files in one directory whose names begin with one prefix. One
 // `Transfer` holds all that an action knows about the one it reads or writes.
 //
-//   Transfer transfer;                                   Transfer transfer;
-//   open_transfer(transfer, "maps/TR01");                prepare_transfer(transfer, "maps/TR01",
-//   ""); rd_stat(transfer, CatalogUse::import);               ... OutputModule::create(transfer,
-//   ...) find_catd_mod(transfer, "LE");                       transfer.created.commit();
+//   Transfer transfer;                          Transfer transfer;
+//   open_transfer(transfer, "maps/TR01");       prepare_transfer(transfer, "maps/TR01", "");
+//   rd_stat(transfer, CatalogUse::import);      ... OutputModule::create(transfer, ...)
+//   find_catd_mod(transfer, "LE");              transfer.created.commit();
 #pragma once
 
 #include <functional>

@@ -1,8 +1,9 @@
 // Writing a module: the DDR comes from a convmap, and each value is formatted as its label says.
 //
-//   auto module = OutputModule::create(transfer, "LE01", cc_bld_labmap(layouts::line),
-//   {"exp_le01"}); if (!module) return Status::failed; const Status written = module->record(n,
-//   {"wr_le01_rec"})
+//   auto module =
+//       OutputModule::create(transfer, "LE01", cc_bld_labmap(layouts::line), {"exp_le01"});
+//   if (!module) return Status::failed;
+//   const Status written = module->record(n, {"wr_le01_rec"})
 //       .field("LINE", "LE01", n, "LE").field("PIDL", "PC01", left).addresses("SADR", xy).end();
 //   if (written != Status::ok || module->close() != Status::ok) return Status::failed;
 //
