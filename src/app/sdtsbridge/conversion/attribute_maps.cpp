@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
+#include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -1,26 +1,39 @@
 #include "app/sdtsbridge/export/export.h"
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/export/catalog_modules.h"
 #include "app/sdtsbridge/export/composite_modules.h"
 #include "app/sdtsbridge/export/coverage_modules.h"
 #include "app/sdtsbridge/export/dictionary_modules.h"
 #include "app/sdtsbridge/export/identification_module.h"
+#include "app/sdtsbridge/export/job.h"
 #include "app/sdtsbridge/export/node_module.h"
 #include "app/sdtsbridge/export/point_modules.h"
 #include "app/sdtsbridge/export/quality_modules.h"
 #include "app/sdtsbridge/export/readme.h"
 #include "app/sdtsbridge/export/reference_modules.h"
+#include "app/sdtsbridge/export/settings.h"
 #include "app/sdtsbridge/export/table_modules.h"
 #include "app/sdtsbridge/export/topology_modules.h"
+#include "app/sdtsbridge/transfer/files.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

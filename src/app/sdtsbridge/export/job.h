@@ -4,13 +4,17 @@
 // is no failure. The files are removed with the job unless `transfer.created` is committed.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/export/settings.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "app/sdtsbridge/writing/output_module.h"
 #include "platform/vkfeat/tables/table_name.h"

@@ -1,15 +1,27 @@
 #include "app/sdtsbridge/export/node_arcs.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/export/point_modules.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_format.h"
+#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
 
 namespace zor::sdts {

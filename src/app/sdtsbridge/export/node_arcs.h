@@ -13,6 +13,7 @@
 #include "platform/vkbase/units.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

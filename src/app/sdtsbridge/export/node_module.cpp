@@ -1,12 +1,29 @@
 #include "app/sdtsbridge/export/node_module.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/export/object_modules.h"
+#include "app/sdtsbridge/export/settings.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 
 namespace zor::sdts {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "app/sdtsbridge/export/job.h"
 #include "app/sdtsbridge/export/node_arcs.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,10 +1,26 @@
 #include "app/sdtsbridge/export/topology_modules.h"
 
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/sdtsbridge/export/object_modules.h"
+#include "app/sdtsbridge/export/settings.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/writing/output_module.h"
 #include "app/sdtsbridge/writing/record_writers.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

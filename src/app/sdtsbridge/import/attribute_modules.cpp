@@ -1,18 +1,35 @@
 #include "app/sdtsbridge/import/attribute_modules.h"
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/join_tables.h"
+#include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -4,9 +4,12 @@
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -1,13 +1,27 @@
 #include "app/sdtsbridge/import/composites.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -1,29 +1,47 @@
 #include "app/sdtsbridge/import/region_import.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/composite_attributes.h"
 #include "app/sdtsbridge/import/composites.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/import/route_import.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "general/regions/rebuild.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/layout.h"
+#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/rollback.h"
 #include "support/text.h"
 
 namespace zor::sdts {

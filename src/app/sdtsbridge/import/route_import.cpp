@@ -1,15 +1,27 @@
 #include "app/sdtsbridge/import/route_import.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/composite_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

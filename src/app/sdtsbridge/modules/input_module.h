@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "app/sdtsbridge/modules/values.h"
+#include "platform/iso8211/description.h"
 #include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

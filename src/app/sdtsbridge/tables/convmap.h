@@ -13,6 +13,7 @@
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/text/name_list.h"
 #include "platform/iso8211/description.h"
+#include "platform/vkfeat/tables/item.h"
 
 namespace zor::sdts {
 

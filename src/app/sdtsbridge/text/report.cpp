@@ -4,6 +4,7 @@
 
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -9,6 +9,7 @@
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkfeat/features/records.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -12,7 +13,12 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -19,11 +20,14 @@
 #include <vector>
 
 #include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/transfer/files.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/iso8211/writer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/record.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 
