@@ -67,7 +67,8 @@ Status check_coverages(ExportJob& job) {
     WARN(" Polygon topology is required in coverage %1% ", job.cover);
     return Status::failed;
   }
-  const auto arcs = ARCOPN(job.cover);
+  job.arcs = ARCOPN(job.cover);
+  const Owned<ArcChannel>& arcs = job.arcs;
   if (!arcs && ARCEXI(job.cover)) {
     INFORM(" Unable to open ARC file.");
     return Status::failed;
@@ -122,7 +123,7 @@ Status prepare(ExportJob& job, const ExportRequest& request) {
 }
 
 Status write_objects(ExportJob& job) {
-  const Result<NodeList> nodes = bld_node_arc_list(job.cover);
+  const Result<NodeList> nodes = bld_node_arc_list(*job.arcs, job.cover);
   if (!nodes) return Status::failed;
   const auto write_nodes = [&](ExportJob&) { return exp_no01(job, *nodes); };
   const auto write_lines = [&](ExportJob&) { return exp_le01(job, nodes->numbers); };

@@ -17,7 +17,9 @@
 #include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "support/handle.h"
 
 namespace zor::sdts {
 
@@ -46,6 +48,8 @@ struct ExportJob {
   std::string cover;
   std::string point_cover;
   std::string attribute_cover;
+  /// The coverage's arc file, opened once by the checks and read by each writer that needs it.
+  Owned<ArcChannel> arcs;
 
   ConvCtrl control;
   Settings settings;

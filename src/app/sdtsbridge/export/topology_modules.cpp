@@ -109,11 +109,6 @@ Status wr_pc01_rec(OutputModule& module, std::int32_t number, const Polygon& /*o
 }  // namespace
 
 Status exp_le01(ExportJob& job, const NodeNumbers& nodes) {
-  const auto arcs = ARCOPN(job.cover);
-  if (!arcs) {
-    INFORM(" Unable to open ARC file.");
-    return Status::failed;
-  }
   std::int64_t address_count = 0;
   std::vector<std::int32_t> addresses;
   const auto write_arc = [&](OutputModule& module, std::int32_t number, const Arc& arc) {
@@ -121,7 +116,7 @@ Status exp_le01(ExportJob& job, const NodeNumbers& nodes) {
     if (job.settings.encode(arc.points, addresses) != Status::ok) return Status::failed;
     return wr_le01_rec(module, number, arc, nodes, addresses);
   };
-  auto modules = write_features(job, chains, *arcs, write_arc);
+  auto modules = write_features(job, chains, *job.arcs, write_arc);
   return modules ? modules->finish({address_count, {polygon_module, node_module}}) : Status::failed;
 }
 
