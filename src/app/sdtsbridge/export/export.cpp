@@ -126,7 +126,10 @@ Status write_objects(ExportJob& job) {
   const Result<NodeList> nodes = bld_node_arc_list(*job.arcs, job.cover);
   if (!nodes) return Status::failed;
   const auto write_nodes = [&](ExportJob&) { return exp_no01(job, *nodes); };
-  const auto write_lines = [&](ExportJob&) { return exp_le01(job, nodes->numbers); };
+  // No writer reads the arcs after the lines.
+  const auto write_lines = [&](ExportJob&) {
+    return status_of(exp_le01(job, nodes->numbers) == Status::ok && job.arcs.close() == Status::ok);
+  };
   return in_turn(job, write_nodes, exp_ne01, exp_np01, write_lines, exp_pc01, exp_na01, exp_ff);
 }
 
