@@ -28,8 +28,8 @@ struct NodeList {
   NodeNumbers numbers;
 };
 
-/// Finds the nodes of `cover` in its arc file. Gaps in their numbers are closed, unless an attribute
-/// table fixes them. Fails, with a message, when an arc lacks a node.
+/// Finds the nodes of `cover` in its arc file. Gaps in their numbers are closed, unless an
+/// attribute table fixes them. Fails, with a message, when an arc lacks a node.
 Result<NodeList> bld_node_arc_list(ArcChannel arcs, std::string_view cover);
 
 /// Renumbered nodes carry their numbers in the coverage as an attribute.

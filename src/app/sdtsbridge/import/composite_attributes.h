@@ -61,7 +61,8 @@ Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTa
 /// and MODN_ID.
 ///
 ///   auto rows = CompositeRows::begin(job, module, target);
-///   for each record: Record* row = rows->row(record, id); put(*row, ...); rows->write(number, ...);
+///   for each record:
+///     Record* row = rows->row(record, id);  put(*row, ...);  rows->write(number, ...);
 ///   rows->finish();
 class CompositeRows {
  public:
