@@ -124,7 +124,8 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   } cases[] = {
       {{"sdts", "from-table", "owners", "TR01B001.DDF"}, " Module already exist: TR01B001.DDF"},
       {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B"},
-      {{"sdts", "from-table", "none", "TR01AP01.DDF"}, " Can't open input DABL file: < none >"},
+      {{"sdts", "from-table", "none", "TR01AP01.DDF"},
+       " Can't open input DABL file: < none >: no such table."},
       {{"sdts", "from-table", "wide", "TR01AP01.DDF"}, "does not fit subfield AREA"},
       {{"sdts", "from-table", "odd", "TR01AP01.DDF"}, " item_to_label_wddr: Invalid subfield A!B "},
       {{"sdts", "from-table", "long", "TR01AP01.DDF"},
@@ -147,6 +148,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
     const Outcome run = zorexec(words, options);
     EXPECT_EQ(run.status, 1) << run;
     EXPECT_THAT(run.err, HasSubstr(complaint));
+    EXPECT_THAT(run.err, testing::Not(HasSubstr("Traceback"))) << run;
     EXPECT_EQ(test::names_in(), files) << run;
     EXPECT_FALSE(table_exists(DABPTH("NEW")));
   }
