@@ -106,6 +106,41 @@ TEST_F(Sdts, AControlFileSteersBothWaysAndIsAMacro) {
   EXPECT_THAT(items_in("PLAIN"), ElementsAre("B001_WHO C 4 4 -1", "B001_CODE I 5 5 -1"));
 }
 
+TEST_F(Sdts, AControlFilesMessagesNameItsOwnLines) {
+  make_owners();
+  // Blank lines and directives never reach the reader, but they are lines of the file.
+  test::write_file("lines.ccf", R"(EXPORT
+
+&setvar width = 4
+
+  SETLABEL a b
+TABLE
+TABLE owners
+TABLE owners
+  IGNOREITEM code
+FEATURECLASS nothing
+FEATURECLASS arc
+TABLE roads
+  ITEMBECOMES name who A %width%
+  ITEMBECOMES code kind F
+END
+)");
+  const Outcome run =
+      zorexec({"sdts", "from-table", "owners", "A001.DDF", "--control", "lines.ccf"});
+  ASSERT_EQ(run.status, 0) << run;
+  const std::vector<std::string> lines = test::lines_of(run.out + run.err);
+  EXPECT_THAT(lines, testing::IsSupersetOf({
+                         "    line 5: Invalid statement <SETLABEL>",
+                         "    rd_export, line 6: Argument expected feature class type.",
+                         "     Multiple table blacks for  (IGNORE). ",
+                         "     Multiple table blacks for owners (IGNORE). ",
+                         "     Multiple feature class blacks for nothing (IGNORE). ",
+                         " ItemBecomes, line 14: Invalid label format <F>",
+                     }));
+  EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr("blacks for arc")));
+  EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr("blacks for roads")));
+}
+
 TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   make_owners();
   test::make_table("WIDE", {{"AREA", floating, 8, 4, 2}}, {{"1"}, {"123456"}});
