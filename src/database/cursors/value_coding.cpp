@@ -59,13 +59,15 @@ CsaReply Iencode(int table, int column_number, const DbItemDef& item, double val
   const int row = area.half(layout::insert_count);
   const int code = column->type();
   if (!is_known_type(code)) return {-1, fmt::format("Unknown data type code: {} (Iencode)", code)};
+  std::optional<std::int32_t> integer;
+  if (is_integer_type(code) && !(integer = to_integer(value))) {
+    return {-1, fmt::format("Value {} does not fit column {} (Iencode)", value, column->name)};
+  }
   if (!area.set_indicator(*column, row, 0)) return damaged_cursor(table);
   bool stored = true;
   if (is_double_type(code)) {
     stored = area.set_real(*column, row, value);
-  } else if (is_integer_type(code)) {
-    const auto integer = to_integer(value);
-    if (!integer) return {-1, fmt::format("Value {} does not fit column {} (Iencode)", value, column->name)};
+  } else if (integer) {
     stored = area.set_integer(*column, row, *integer);
   } else if (code == 9 || code == 10) {
     stored = store_text(area, *column, row, item_text(item, value, text), "Input String - truncated");

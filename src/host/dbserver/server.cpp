@@ -266,8 +266,10 @@ class Server {
       if (result != SQLITE_DONE) return failure();
       return {};
     }
-    Arena arena(layout::table_record(table) + layout::cursor_statement,
-                layout::table_record(table) + layout::table_record_size);
+    // The blocks follow the statement text, which stays for the client to read.
+    const std::size_t text_end = layout::table_record(table) + layout::cursor_statement +
+                                 view_.text(layout::table_record(table) + layout::cursor_statement, layout::statement_size).size() + 1;
+    Arena arena(text_end, layout::table_record(table) + layout::table_record_size);
     const auto declared = declared_types(statement.table);
     if (columns > 0) {
       cursor.kind = cursor.parameters.empty() ? 500 : 511;
