@@ -22,20 +22,6 @@ std::array<DbCursorState, layout::table_channel_count>& states() {
 
 constexpr int most_descriptors = 255 + 8;
 
-/// Whether `file` is a regular file whose directory is `directory` (the current one when empty).
-/// Only such a file may go when the client cleans up what the server wrote.
-bool removable_blob(const std::string& file, const std::string& directory) {
-  std::error_code error;
-  const fs::path path(file);
-  if (fs::symlink_status(path, error).type() != fs::file_type::regular) return false;
-  const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  const fs::path allowed = directory.empty() ? fs::path(".") : fs::path(directory);
-  const auto here = fs::weakly_canonical(parent, error);
-  if (error) return false;
-  const auto there = fs::weakly_canonical(allowed, error);
-  return !error && here == there;
-}
-
 void remove_blob(const std::string& file, const std::string& locator) {
   const auto name = split_blob_name(locator);
   if (!name || file.empty() || !removable_blob(file, name->directory)) return;

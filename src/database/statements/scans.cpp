@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "database/channels/server_channels.h"
 #include "database/cursors/connections.h"
 #include "database/cursors/cursor_area.h"
 #include "database/cursors/row_changes.h"
@@ -94,6 +95,10 @@ void reserve_like_the_base_library(std::int64_t rows, std::size_t record_length,
 
 DbValue dbi_getvalueC(int table, int number) {
   DbValue answer{.text = " "};
+  if (!is_table_channel(table)) {
+    NONFTL("%1%", invalid_cursor().message);
+    return {.status = -1};
+  }
   DbCursorState& state = cursor_state(table);
   if (!state.cache_active && !dbi_hasrowC(table)) return answer;
   const CursorArea area(table);

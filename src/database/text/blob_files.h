@@ -61,6 +61,10 @@ struct BlobName {
 /// no path can be had.
 [[nodiscard]] std::string blobpnC(std::string_view name_text, bool plain);
 
+/// Whether `file`, as it stands, is a regular file in `directory` (the current one when empty):
+/// the only kind of file that the client removes when it cleans up what the server wrote.
+[[nodiscard]] bool removable_blob(const std::string& file, const std::string& directory);
+
 /// Directory, name and extension of a path after path-name expansion.
 [[nodiscard]] BlobName pathspC(std::string_view path);
 

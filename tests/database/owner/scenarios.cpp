@@ -176,7 +176,7 @@ void keyed_scenario(const Setting& setting) {
   say("find", "{}", call(db_scan_find_slot, 7.0, keyed.cursor, ""));
   say("set", "{}", call(db_set_value_slot, 0.0, keyed.cursor, 0, "Changed"));
   say("update", "{}", call(db_update_slot, keyed.cursor));
-  say("insert", "{}", call(db_insert_slot, keyed.cursor, 9.0, ""));
+  say("new row", "{}", call(db_insert_slot, keyed.cursor, 9.0, ""));
   say("set new", "{}", call(db_set_value_slot, 0.0, keyed.cursor, 0, "New"));
   say("find other", "{}", call(db_scan_find_slot, 3.0, keyed.cursor, ""));
   say("delete", "{}", call(db_delete_slot, keyed.cursor));
@@ -364,8 +364,10 @@ void blob_scenario(const Setting& setting) {
 
 void listing_scenario(const Setting& setting) {
   connect(setting, "sales");
-  execute("sales", "create table t8 (AREA decimal(8,2), NAME char(10))");
-  execute("sales", "insert into t8 values(12.5, 'O''Brien')");
+  for (const std::string_view statement :
+       {"create table t8 (AREA decimal(8,2), NAME char(10))", "insert into t8 values(12.5, 'O''Brien')"}) {
+    call(db_cursor_close_slot, call(db_execute_cursor_slot, "sales", statement).cursor);
+  }
   const DbOpened query = call(db_execute_slot, "sales", "SELECT * FROM t8");
   say("query", "{}", query.status);
   say("fetch", "{}", call(db_fetch_slot, query.cursor));
