@@ -165,6 +165,9 @@ class Server {
       database_ = nullptr;
       return failure;
     }
+    // A commit costs no flush to disk until the log is copied back, and the file stays whole
+    // whatever happens to the process.
+    static_cast<void>(run_sql("pragma journal_mode = wal; pragma synchronous = normal"));
     return {};
   }
 
@@ -623,14 +626,22 @@ class Server {
       return {-1, "The batch does not lie in the insert buffer"};
     }
     if (!begin_if_manual()) return failure();
+    // A batch goes in whole or not at all.
+    if (!run_sql("savepoint batch")) return failure();
     for (int row = first; row < first + count; ++row) {
       sqlite3_reset(cursor.statement);
-      for (std::size_t i = 0; i < block.columns.size(); ++i) {
-        if (!bind_value(block.columns[i], row, cursor.statement, static_cast<int>(i) + 1)) return failure();
+      bool bound = true;
+      for (std::size_t i = 0; i < block.columns.size(); ++i)
+        bound = bound && bind_value(block.columns[i], row, cursor.statement, static_cast<int>(i) + 1);
+      if (!bound || sqlite3_step(cursor.statement) != SQLITE_DONE) {
+        CsaReply failed = failure();
+        sqlite3_reset(cursor.statement);
+        static_cast<void>(run_sql("rollback to batch; release batch"));
+        return failed;
       }
-      if (sqlite3_step(cursor.statement) != SQLITE_DONE) return failure();
     }
     sqlite3_reset(cursor.statement);
+    if (!run_sql("release batch")) return failure();
     return {};
   }
 

@@ -1,4 +1,6 @@
+#include <semaphore.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -465,6 +467,63 @@ void damaged_scenario(const Setting& setting) {
   say("done", "yes");
 }
 
+int count_argument(const Setting& setting) {
+  return setting.arguments.empty() ? 1000 : std::stoi(setting.arguments[0]);
+}
+
+/// A scan cursor over every row of parcels, and a cached lookup of each.
+void lookup_scenario(const Setting& setting) {
+  connect(setting, "sales");
+  const int rows = count_argument(setting);
+  const DbOpened keyed = keyed_cache("parcels", "CODE", 3, {"NAME"}, rows, 1);
+  DbKeyTable keys;
+  for (int code = 1; code <= rows; ++code)
+    keys.numbers.insert(code);
+  const DbOpened scan = call(db_open_scan_slot, keyed.cursor, DbScanBounds{static_cast<double>(rows), 1, "", ""},
+                             keys, 2, DbItemDef{});
+  std::size_t found = 0;
+  for (int code = 1; code <= rows; ++code) {
+    if (call(db_scan_find_slot, static_cast<double>(code), scan.cursor, "") == 0) {
+      found += call(db_scan_value_slot, scan.cursor, 0).text.size() > 0 ? 1 : 0;
+    }
+  }
+  call(db_close_scan_slot, scan.cursor);
+  say("found", "{}", found);
+}
+
+/// Requests that the server answers at once.
+void request_scenario(const Setting& setting) {
+  connect(setting, "sales");
+  const DbOpened cursor = call(db_execute_cursor_slot, "sales", "select 1");
+  int failed = 0;
+  for (int i = count_argument(setting); i > 0; --i)
+    failed += database::CsaCloseCursor(cursor.cursor).status == 0 ? 0 : 1;
+  say("failed", "{}", failed);
+}
+
+/// The yardstick of a request: a semaphore passed to another process and back.
+void ping_pong_scenario(const Setting& setting) {
+  auto* pair = static_cast<sem_t*>(
+      ::mmap(nullptr, 2 * sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  ::sem_init(&pair[0], 1, 0);
+  ::sem_init(&pair[1], 1, 0);
+  const int rounds = count_argument(setting);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (int i = 0; i < rounds; ++i) {
+      ::sem_wait(&pair[0]);
+      ::sem_post(&pair[1]);
+    }
+    ::_exit(0);
+  }
+  for (int i = 0; i < rounds; ++i) {
+    ::sem_post(&pair[0]);
+    ::sem_wait(&pair[1]);
+  }
+  ::waitpid(child, nullptr, 0);
+  say("rounds", "{}", rounds);
+}
+
 struct Scenario {
   std::string_view name;
   void (*run)(const Setting&);
@@ -477,6 +536,8 @@ constexpr std::array scenarios = {
     Scenario{"end", end_scenario},         Scenario{"join", join_scenario},
     Scenario{"refusals", refusal_scenario}, Scenario{"blobs", blob_scenario},
     Scenario{"listing", listing_scenario}, Scenario{"damaged", damaged_scenario},
+    Scenario{"lookups", lookup_scenario},  Scenario{"requests", request_scenario},
+    Scenario{"ping-pong", ping_pong_scenario},
 };
 
 }  // namespace
