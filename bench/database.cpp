@@ -41,7 +41,8 @@ Cost import(const std::string& csv) {
 }
 
 Cost lookups(const std::string& database, int rows) {
-  return measure({owner(), server(), fs::absolute(database).string(), "lookups", std::to_string(rows)});
+  return measure(
+      {owner(), server(), fs::absolute(database).string(), "lookups", std::to_string(rows)});
 }
 
 const Benchmark registered("database", [](Report& report) {
@@ -51,18 +52,20 @@ const Benchmark registered("database", [](Report& report) {
   report.add({"database load", load("whole.db", row_count), "sqlite3 .import", imported, 4, 64,
               load("quarter.db", row_count / 4)});
 
-  const Cost join = measure({"sqlite3", "whole.db",
-                             "select count(*), sum(length(q.NAME)) from parcels p join parcels q on q.CODE = p.CODE"});
-  report.add({"database scan and lookups", lookups("whole.db", row_count), "sqlite3 join", join, 5, 64,
-              lookups("quarter.db", row_count / 4)});
+  const Cost join = measure(
+      {"sqlite3", "whole.db",
+       "select count(*), sum(length(q.NAME)) from parcels p join parcels q on q.CODE = p.CODE"});
+  report.add({"database scan and lookups", lookups("whole.db", row_count), "sqlite3 join", join, 5,
+              64, lookups("quarter.db", row_count / 4)});
 
   const std::string count = std::to_string(request_count);
   const Cost ping_pong = measure({owner(), server(), "none.db", "ping-pong", count});
   const auto requests = [&](int n) {
-    return measure({owner(), server(), fs::absolute("whole.db").string(), "requests", std::to_string(n)});
+    return measure(
+        {owner(), server(), fs::absolute("whole.db").string(), "requests", std::to_string(n)});
   };
-  report.add({"database request and reply", requests(request_count), "semaphore ping-pong", ping_pong, 4, 64,
-              requests(request_count / 4)});
+  report.add({"database request and reply", requests(request_count), "semaphore ping-pong",
+              ping_pong, 4, 64, requests(request_count / 4)});
 });
 
 }  // namespace

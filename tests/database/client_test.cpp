@@ -60,7 +60,8 @@ class Owner : public ::testing::Test {
   };
 
   Run owner(std::vector<std::string> scenario) {
-    std::vector<std::string> command = {(program_directory() / "dbowner").string(), server(), database()};
+    std::vector<std::string> command = {(program_directory() / "dbowner").string(), server(),
+                                        database()};
     command.insert(command.end(), scenario.begin(), scenario.end());
     RunOptions options;
     options.meddle = [this](int group) {
@@ -81,7 +82,9 @@ class Owner : public ::testing::Test {
     return lines_of(answer.out);
   }
 
-  [[nodiscard]] std::string server() const { return (program_directory() / "zordbserver").string(); }
+  [[nodiscard]] std::string server() const {
+    return (program_directory() / "zordbserver").string();
+  }
   [[nodiscard]] std::string database() const { return (workspace_.path() / "sales.db").string(); }
 
  private:
@@ -112,11 +115,13 @@ TEST_F(Owner, ConnectsThroughItsOwnObjectsAndLeavesNothingBehind) {
 TEST_F(Owner, LoadsRowsInBatchesThatTheJudgeReadsBack) {
   const Run run = owner({"load", "120"});
   ASSERT_EQ(run.outcome.status, 0) << run.outcome;
-  EXPECT_EQ(run.one("create"),
-            "create table parcels (NAME char(20),CODE integer,AREA decimal(7,2),DAY date,FLAG smallint,"
-            "PRICE double precision)");
+  EXPECT_EQ(
+      run.one("create"),
+      "create table parcels (NAME char(20),CODE integer,AREA decimal(7,2),DAY date,FLAG smallint,"
+      "PRICE double precision)");
   EXPECT_EQ(run.one("insert"),
-            "insert into  parcels (NAME,CODE,AREA,DAY,FLAG,PRICE) values(?NAME,?CODE,?AREA,?DAY,?FLAG,?PRICE)");
+            "insert into  parcels (NAME,CODE,AREA,DAY,FLAG,PRICE) "
+            "values(?NAME,?CODE,?AREA,?DAY,?FLAG,?PRICE)");
   EXPECT_EQ(run.one("batches"), "50,50");
   EXPECT_EQ(run.one("left for the end"), "20");
   EXPECT_EQ(run.one("loaded"), "0");
@@ -142,15 +147,19 @@ TEST_F(Owner, CodesValuesByTheTypeOfTheirColumn) {
 TEST_F(Owner, KeyedChangesWaitForTheEndOfTheTransaction) {
   const std::string untouched = "1 O'Brien,2 P2,3 P3,4 P4,5 P5,6 P6,7 P7,8 P8,9 P9,10 P10";
   for (const auto& [ending, rows] : std::vector<std::pair<std::string, std::string>>{
-           {"commit", "1 O'Brien,2 P2,4 P4,5 P5,6 P6,7 Changed,8 P8,9 P9,9 New,10 P10"}, {"rollback", untouched}}) {
+           {"commit", "1 O'Brien,2 P2,4 P4,5 P5,6 P6,7 Changed,8 P8,9 P9,9 New,10 P10"},
+           {"rollback", untouched}}) {
     fs::remove(database());
     const Run run = owner({"keyed", ending});
     ASSERT_EQ(run.outcome.status, 0) << run.outcome;
-    EXPECT_EQ(run.one("statement"),
-              "select * from parcels where CODE = ?CODE for update of NAME,CODE,AREA,DAY,FLAG,PRICE");
-    for (const char* step : {"opened", "find", "set", "update", "new row", "set new", "find other", "delete", "end"})
+    EXPECT_EQ(
+        run.one("statement"),
+        "select * from parcels where CODE = ?CODE for update of NAME,CODE,AREA,DAY,FLAG,PRICE");
+    for (const char* step :
+         {"opened", "find", "set", "update", "new row", "set new", "find other", "delete", "end"})
       EXPECT_EQ(run.one(step), "0") << ending << " " << step;
-    EXPECT_THAT(judge("select group_concat(CODE || ' ' || NAME) from (select * from parcels order by CODE, rowid)"),
+    EXPECT_THAT(judge("select group_concat(CODE || ' ' || NAME) from (select * from parcels order "
+                      "by CODE, rowid)"),
                 ElementsAre(rows))
         << ending;
   }
@@ -159,25 +168,28 @@ TEST_F(Owner, KeyedChangesWaitForTheEndOfTheTransaction) {
 TEST_F(Owner, ScansGiveTheRowsOfTheJudgesJoin) {
   const Run run = owner({"cache"});
   ASSERT_EQ(run.outcome.status, 0) << run.outcome;
-  EXPECT_EQ(run.one("numeric scan"), "0 [select * from parcels where CODE > 4.000000 and CODE < 11.000000]");
+  EXPECT_EQ(run.one("numeric scan"),
+            "0 [select * from parcels where CODE > 4.000000 and CODE < 11.000000]");
   EXPECT_EQ(run.one("text scan"), "0 [select * from parcels where NAME >= 'A''x' and NAME <= 'Z']");
   std::vector<std::string> cached;
-  for (const std::string& line : judge("select CODE, NAME from parcels where CODE between 5 and 10 order by CODE")) {
+  for (const std::string& line :
+       judge("select CODE, NAME from parcels where CODE between 5 and 10 order by CODE")) {
     const auto bar = line.find('|');
     cached.push_back(fmt::format("{} {:<20}", line.substr(0, bar), line.substr(bar + 1)));
   }
   EXPECT_EQ(run.all("cached"), cached);
   std::vector<std::string> uncached;
-  for (const std::string& line : judge("select o.CODE, PERSON from owners o join parcels p on p.CODE = o.CODE "
-                                       "where o.CODE in (5, 7, 8) order by o.rowid")) {
+  for (const std::string& line :
+       judge("select o.CODE, PERSON from owners o join parcels p on p.CODE = o.CODE "
+             "where o.CODE in (5, 7, 8) order by o.rowid")) {
     uncached.push_back(line.substr(0, line.find('|')) + " " + line.substr(line.find('|') + 1));
   }
   EXPECT_EQ(run.all("uncached"), uncached);
   EXPECT_THAT(run.all("after"), ElementsAre("5 -10", "7 -10", "8 100"));
   std::vector<std::string> chained;
-  for (const std::string& line :
-       judge("select CODE, PERSON from owners where CODE in (select CODE from parcels where CODE in (3, 5, 11, 12)) "
-             "order by CODE, rowid")) {
+  for (const std::string& line : judge("select CODE, PERSON from owners where CODE in (select CODE "
+                                       "from parcels where CODE in (3, 5, 11, 12)) "
+                                       "order by CODE, rowid")) {
     const auto bar = line.find('|');
     chained.push_back(fmt::format("{} {:<20}", line.substr(0, bar), line.substr(bar + 1)));
   }
@@ -191,11 +203,14 @@ TEST_F(Owner, NoticesAServerThatDiedWhileItWaited) {
   ASSERT_EQ(run.outcome.status, 0) << run.outcome;
   EXPECT_EQ(run.one("fetch"), "-3");
   EXPECT_LE(std::stoi(run.one("seconds")), 6);
-  EXPECT_THAT(run.outcome.err, HasSubstr(fmt::format("Server sales, pid: {} terminated abnormally", run.one("server"))));
+  EXPECT_THAT(run.outcome.err, HasSubstr(fmt::format("Server sales, pid: {} terminated abnormally",
+                                                     run.one("server"))));
   EXPECT_EQ(run.one("next"), "-1 Server channel 0 is not active");
 
   const Run ended = owner({"end"});
   EXPECT_EQ(ended.one("after"), "0");
+  EXPECT_EQ(ended.one("cursor after"), "-1");
+  EXPECT_EQ(ended.one("table channel"), "0");
   EXPECT_THAT(ended.outcome.err, Not(HasSubstr("terminated")));
 }
 
@@ -220,9 +235,11 @@ TEST_F(Owner, RefusesWhatItCannotServe) {
   ASSERT_EQ(run.outcome.status, 0) << run.outcome;
   const std::vector<std::pair<std::string, std::string>> refusals = {
       {"eleventh", "There are no table channels available"},
+      {"eleventh", "commit work of database sales not done: There are no table channels available"},
       {"closed", "Scan cursor is no longer valid."},
       {"missing", "Server path name </nonexistent/srv> does not exist"},
       {"injected", "Invalid table name: t;drop table x"},
+      {"long connect", "Connect strings longer than 1023 characters"},
       {"control", "Invalid control verb option (dbi_idbsctC)."},
       {"verb", "Invalid control verb (dbi_idbsctC)."}};
   for (const auto& [label, message] : refusals) {

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -50,9 +51,11 @@ TEST(ClientText, QuotesOnlyWhatNeedsItAndRefusesWhatDoesNotFit) {
 }
 
 TEST(ClientText, TakesOnlyIdentifiersForNames) {
-  for (const std::string_view good : {"parcels", "sales.parcels", "\"odd name\"", "\"say \"\"hi\"\"\".t", "a$b#c@d_e"})
+  for (const std::string_view good :
+       {"parcels", "sales.parcels", "\"odd name\"", "\"say \"\"hi\"\"\".t", "a$b#c@d_e"})
     EXPECT_TRUE(is_sql_identifier(good)) << good;
-  for (const std::string_view bad : {"t;drop table x", "", "1abc", "a b", "a.", "\"open", "x'y", "*"})
+  for (const std::string_view bad :
+       {"t;drop table x", "", "1abc", "a b", "a.", "\"open", "x'y", "*"})
     EXPECT_FALSE(is_sql_identifier(bad)) << bad;
   EXPECT_TRUE(is_sql_identifier("*", NameUse::pattern));
 }
@@ -92,6 +95,35 @@ TEST(BlobNames, RemovesOnlyRegularFilesOfTheLocatorsDirectory) {
   EXPECT_FALSE(removable_blob("blobs/link.txb", "blobs"));
   EXPECT_FALSE(removable_blob("blobs", ""));
   EXPECT_TRUE(removable_blob("keep.txt", ""));
+}
+
+TEST(BlobChannels, KeepTenFilesAndTheirAccess) {
+  const test::TempWorkspace workspace;
+  std::vector<int> channels;
+  for (int i = 0; i < blob_channel_count; ++i) {
+    const BlobAnswer created = blobcrC(fmt::format("b{}.byb", i), true);
+    ASSERT_EQ(created.status, 0) << created.message;
+    channels.push_back(created.channel);
+  }
+  const BlobAnswer eleventh = blobcrC("b10.byb", true);
+  EXPECT_EQ(eleventh.status, -1);
+  EXPECT_EQ(eleventh.message, "No free channels (blobcrC)");
+  std::string bytes = "12345";
+  EXPECT_EQ(blobxfC(channels[0], 0, 1, bytes).status, 0);
+  for (const int channel : channels)
+    blobclC(channel);
+  const BlobAnswer opened = blobopC("b0.byb", BlobAccess::read, true);
+  ASSERT_EQ(opened.status, 0);
+  EXPECT_EQ(blobxfC(opened.channel, 0, 1, bytes).status, -4);
+  EXPECT_EQ(bloblnC(opened.channel).count, 5);
+  std::string buffer(8, '\0');
+  const BlobAnswer read = blobxfC(opened.channel, 0, 2, buffer);
+  EXPECT_EQ(read.status, -1);
+  EXPECT_EQ(read.count, 5);
+  EXPECT_EQ(buffer.substr(0, 5), "12345");
+  blobclC(opened.channel);
+  EXPECT_EQ(blobxfC(opened.channel, 0, 2, buffer).status, -3);
+  EXPECT_EQ(blobxfC(12, 0, 2, buffer).status, -2);
 }
 
 TEST(RowCache, FindsEveryRecordOfAKeyInTheOrderTheyCame) {

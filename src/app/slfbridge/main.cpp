@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   return zor::run_command_program(argc, argv, zor::slf::SLFBRIDGE,
-                                   {.register_database = zor::database::REGDBM});
+                                  {.register_database = zor::database::REGDBM});
 }

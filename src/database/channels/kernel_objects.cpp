@@ -171,13 +171,14 @@ std::optional<MemoryHandle> shmopC(std::int32_t key) {
 bool shmexC(std::int32_t key) { return shmopC(key).has_value(); }
 
 std::span<char> shmatC(const MemoryHandle& handle, std::size_t size) {
-  void* address =
-      ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, handle.descriptor(), 0);
+  void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, handle.descriptor(), 0);
   if (address == MAP_FAILED) return {};
   return {static_cast<char*>(address), size};
 }
 
-bool shmdtC(std::span<char> view) { return !view.empty() && ::munmap(view.data(), view.size()) == 0; }
+bool shmdtC(std::span<char> view) {
+  return !view.empty() && ::munmap(view.data(), view.size()) == 0;
+}
 
 void shmrmC(std::int32_t key) { ::shm_unlink(memory_name(key).c_str()); }
 

@@ -23,7 +23,8 @@ namespace zor::database {
 class SemaphoreSet {
  public:
   SemaphoreSet() = default;
-  SemaphoreSet(std::int32_t key, std::vector<sem_t*> handles) : key_(key), handles_(std::move(handles)) {}
+  SemaphoreSet(std::int32_t key, std::vector<sem_t*> handles)
+      : key_(key), handles_(std::move(handles)) {}
   SemaphoreSet(SemaphoreSet&& other) noexcept;
   SemaphoreSet& operator=(SemaphoreSet&& other) noexcept;
   ~SemaphoreSet();

@@ -135,10 +135,24 @@ enum class DbTypeCode : std::int16_t {
   tinyint = 17,
 };
 
+/// The item types of a table item, as `DbItemDef::type` holds them.
+enum DbItemType : std::int32_t {
+  date_item = 1,
+  character_item = 2,
+  integer_item = 3,
+  numeric_item = 4,
+  binary_item = 5,
+  float_item = 6,
+};
+
 /// Whether the absolute code names a type; 11 and codes outside 1 to 17 do not.
-[[nodiscard]] constexpr bool is_known_type(int code) { return code >= 1 && code <= 17 && code != 11; }
+[[nodiscard]] constexpr bool is_known_type(int code) {
+  return code >= 1 && code <= 17 && code != 11;
+}
 [[nodiscard]] constexpr bool is_double_type(int code) { return code >= 1 && code <= 6; }
-[[nodiscard]] constexpr bool is_integer_type(int code) { return code == 7 || code == 8 || code == 17; }
+[[nodiscard]] constexpr bool is_integer_type(int code) {
+  return code == 7 || code == 8 || code == 17;
+}
 [[nodiscard]] constexpr bool is_text_type(int code) {
   return code == 9 || code == 10 || (code >= 12 && code <= 16);
 }

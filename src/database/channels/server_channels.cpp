@@ -54,7 +54,9 @@ SharedView view() { return SharedView(state().base); }
 std::size_t server_field(int channel, std::size_t field) {
   return layout::server_record(channel) + field;
 }
-std::size_t table_field(int table, std::size_t field) { return layout::table_record(table) + field; }
+std::size_t table_field(int table, std::size_t field) {
+  return layout::table_record(table) + field;
+}
 
 std::string channel_name(int channel) {
   return view().text(server_field(channel, layout::server_description + layout::description_name),
@@ -172,7 +174,8 @@ void CsaCheckForCallback() {
   if (waited == WaitResult::failed) FATAL("Server semaphore ACQUIRE failed in CsaCheckForCallback");
   if (waited == WaitResult::timed_out) return;
   const std::int32_t event = view().word(layout::request_code);
-  if (event < 0 || event >= event_count || state().events[static_cast<std::size_t>(event)] == nullptr) {
+  if (event < 0 || event >= event_count ||
+      state().events[static_cast<std::size_t>(event)] == nullptr) {
     FATAL("No such callback event");
   }
   const CsaReply reply = state().events[static_cast<std::size_t>(event)]();
@@ -272,9 +275,7 @@ CsaReply CsaAwaitCallback(const ServerDescription& description) {
   return read_reply(view(), layout::reply);
 }
 
-CsaReply CsaStartEvent() {
-  return CsaStart(read_description(view(), layout::callback_argument));
-}
+CsaReply CsaStartEvent() { return CsaStart(read_description(view(), layout::callback_argument)); }
 
 CsaReply CsaCall(int channel, Request request) {
   if (!state().attached || !is_server_channel(channel) ||
@@ -405,10 +406,12 @@ CsaReply CsaDescribeChannel(int channel) {
   if (!is_server_channel(channel)) return {-2, ""};
   if (state().key == 0) return {-3, ""};
   if (!state().attached) return {-4, ""};
-  if (view().word(server_field(channel, layout::server_state)) != layout::busy_state) return {-1, ""};
+  if (view().word(server_field(channel, layout::server_state)) != layout::busy_state)
+    return {-1, ""};
   const auto description =
       read_description(view(), server_field(channel, layout::server_description));
-  std::string text = fmt::format("{},{},{}", description.name, description.path, description.connect);
+  std::string text =
+      fmt::format("{},{},{}", description.name, description.path, description.connect);
   text.resize(std::min(text.size(), layout::message_size - 1));
   return {0, std::move(text)};
 }

@@ -112,7 +112,9 @@ std::int32_t DBI_ROLLBACK_F(std::string_view database) {
 std::int32_t DBI_COMMIT_F(std::string_view database) {
   return dbi_idbscmC(value_form(database, layout::name_size));
 }
-std::int32_t DBI_CONTROLALL_F(std::int32_t verb, std::int32_t option) { return dbi_idbscaC(verb, option); }
+std::int32_t DBI_CONTROLALL_F(std::int32_t verb, std::int32_t option) {
+  return dbi_idbscaC(verb, option);
+}
 std::int32_t DBI_CONTROL_F(std::string_view database, std::int32_t verb, std::int32_t option) {
   return dbi_idbsctC(value_form(database, layout::name_size), verb, option);
 }
@@ -140,8 +142,9 @@ int dbi_idbsctC(std::string_view database, int verb, int option) {
   }
   const CsaReply free = CsaFindFreeTable();
   if (free.status < 0) return -3;
-  const CsaReply reply = CsaExecute(
-      channel, free.status, option == 0 ? "[#disconnect_action commit]" : "[#disconnect_action rollback]");
+  const CsaReply reply =
+      CsaExecute(channel, free.status,
+                 option == 0 ? "[#disconnect_action commit]" : "[#disconnect_action rollback]");
   CsaFreeTable(free.status);
   if (reply.status == 0) return 0;
   NONFTL("%1%", reply.message);

@@ -24,7 +24,8 @@ void DBI_ROLLBACKALL_F();
 [[nodiscard]] std::int32_t DBI_ROLLBACK_F(std::string_view database);
 [[nodiscard]] std::int32_t DBI_COMMIT_F(std::string_view database);
 [[nodiscard]] std::int32_t DBI_CONTROLALL_F(std::int32_t verb, std::int32_t option);
-[[nodiscard]] std::int32_t DBI_CONTROL_F(std::string_view database, std::int32_t verb, std::int32_t option);
+[[nodiscard]] std::int32_t DBI_CONTROL_F(std::string_view database, std::int32_t verb,
+                                         std::int32_t option);
 void DBI_NOP_F(std::int32_t, std::int32_t, std::int32_t);
 void DBI_NOP2_F(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 

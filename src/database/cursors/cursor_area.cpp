@@ -61,7 +61,8 @@ std::optional<std::size_t> CursorArea::server_base() const {
   if (!ok_) return std::nullopt;
   const int channel = word(layout::cursor_server);
   if (!is_server_channel(channel)) return std::nullopt;
-  return static_cast<std::uint32_t>(memory_.word(layout::server_record(channel) + layout::server_base));
+  return static_cast<std::uint32_t>(
+      memory_.word(layout::server_record(channel) + layout::server_base));
 }
 
 std::optional<std::size_t> CursorArea::address(std::size_t field, std::size_t bytes) const {
@@ -79,8 +80,10 @@ std::optional<DbColumnBlock> CursorArea::block(std::size_t field) const {
   if (!at) return std::nullopt;
   const DbColumnBlock block{*at, memory_.half(*at + layout::block_descriptors),
                             memory_.half(*at + layout::block_visible)};
-  if (block.visible < 0 || block.descriptors < block.visible || block.descriptors > most_descriptors ||
-      !inside(*at, layout::block_columns + layout::column_size * static_cast<std::size_t>(block.descriptors))) {
+  if (block.visible < 0 || block.descriptors < block.visible ||
+      block.descriptors > most_descriptors ||
+      !inside(*at, layout::block_columns +
+                       layout::column_size * static_cast<std::size_t>(block.descriptors))) {
     return std::nullopt;
   }
   return block;
@@ -88,7 +91,8 @@ std::optional<DbColumnBlock> CursorArea::block(std::size_t field) const {
 
 std::optional<DbColumn> CursorArea::column(const DbColumnBlock& block, int index) const {
   if (index < 0 || index >= block.descriptors) return std::nullopt;
-  const std::size_t at = block.at + layout::block_columns + layout::column_size * static_cast<std::size_t>(index);
+  const std::size_t at =
+      block.at + layout::block_columns + layout::column_size * static_cast<std::size_t>(index);
   DbColumn column;
   column.at = at;
   column.name = memory_.text(at + layout::column_name, layout::column_name_size);
@@ -182,7 +186,8 @@ std::optional<DbBlobBlock> CursorArea::blobs() const {
   if (!at) return std::nullopt;
   const DbBlobBlock block{*at, memory_.half(*at + layout::blob_entries)};
   if (block.entries < 0 ||
-      !inside(*at, layout::blob_entry_first + layout::blob_entry_size * static_cast<std::size_t>(block.entries))) {
+      !inside(*at, layout::blob_entry_first +
+                       layout::blob_entry_size * static_cast<std::size_t>(block.entries))) {
     return std::nullopt;
   }
   return block;
@@ -190,7 +195,8 @@ std::optional<DbBlobBlock> CursorArea::blobs() const {
 
 std::optional<std::size_t> CursorArea::blob_entry(const DbBlobBlock& blobs, int k) const {
   if (k < 0 || k >= blobs.entries) return std::nullopt;
-  return blobs.at + layout::blob_entry_first + layout::blob_entry_size * static_cast<std::size_t>(k);
+  return blobs.at + layout::blob_entry_first +
+         layout::blob_entry_size * static_cast<std::size_t>(k);
 }
 
 int dbi_validC(int table) {
@@ -422,7 +428,8 @@ CsaReply dbi_blobcleanC(int table) {
       const int row = area.current_row();
       if (!column || area.is_null(*column, row).value_or(true)) continue;
       const auto file = area.text(*column, row);
-      if (file) remove_blob(*file, memory.text(*entry + layout::blob_entry_locator, layout::locator_size));
+      if (file)
+        remove_blob(*file, memory.text(*entry + layout::blob_entry_locator, layout::locator_size));
     }
   }
   memory.set_half(blobs->at + layout::blob_row_state, 0);
@@ -446,7 +453,8 @@ CsaReply dbi_setblobC(int table, int column_number, int row, std::string_view fi
     if (!entry || memory.half(*entry + layout::blob_entry_column) != column_number) continue;
     const auto column = area.column(*columns, column_number);
     if (!column) return damaged_cursor(table);
-    if (memory.half(*entry + layout::blob_entry_flag) == 0 && !area.is_null(*column, row).value_or(true)) {
+    if (memory.half(*entry + layout::blob_entry_flag) == 0 &&
+        !area.is_null(*column, row).value_or(true)) {
       const auto old = area.text(*column, row);
       if (old && !old->empty() && *old != file) {
         remove_blob(*old, memory.text(*entry + layout::blob_entry_locator, layout::locator_size));

@@ -17,7 +17,13 @@
 
 namespace zor::database {
 
-enum class Pending : std::int32_t { opened = 1001, on_row = 1002, deleted = 1003, new_row = 1004, invalid = 1005 };
+enum class Pending : std::int32_t {
+  opened = 1001,
+  on_row = 1002,
+  deleted = 1003,
+  new_row = 1004,
+  invalid = 1005
+};
 enum class FetchState : std::int32_t { first = -100, more = 101, last_batch = 100, at_end = -101 };
 
 /// The client's record of a table channel.
@@ -26,9 +32,9 @@ struct DbCursorState {
   bool modified = false;
   FetchState fetch = FetchState::first;
   std::string database;
-  bool blob_files = false;   ///< Whether blob files of the current row may have been asked for.
-  bool cache_active = false; ///< The rows are in a row cache.
-  bool loading = false;      ///< The row cache is being filled.
+  bool blob_files = false;    ///< Whether blob files of the current row may have been asked for.
+  bool cache_active = false;  ///< The rows are in a row cache.
+  bool loading = false;       ///< The row cache is being filled.
 };
 
 [[nodiscard]] DbCursorState& cursor_state(int table);
@@ -74,18 +80,28 @@ class CursorArea {
   [[nodiscard]] const SharedView& memory() const { return memory_; }
 
   [[nodiscard]] std::int32_t word(std::size_t field) const { return memory_.word(record_ + field); }
-  void set_word(std::size_t field, std::int32_t value) const { memory_.set_word(record_ + field, value); }
+  void set_word(std::size_t field, std::int32_t value) const {
+    memory_.set_word(record_ + field, value);
+  }
   [[nodiscard]] std::int16_t half(std::size_t field) const { return memory_.half(record_ + field); }
-  void set_half(std::size_t field, std::int16_t value) const { memory_.set_half(record_ + field, value); }
+  void set_half(std::size_t field, std::int16_t value) const {
+    memory_.set_half(record_ + field, value);
+  }
 
   [[nodiscard]] int current_row() const { return half(layout::cursor_current_row); }
   void set_current_row(int row) const;
   [[nodiscard]] int row_count() const { return half(layout::cursor_row_count); }
   [[nodiscard]] bool updatable() const { return word(layout::cursor_updatable) == 1; }
 
-  [[nodiscard]] std::optional<DbColumnBlock> columns() const { return block(layout::cursor_columns); }
-  [[nodiscard]] std::optional<DbColumnBlock> parameters() const { return block(layout::cursor_parameters); }
-  [[nodiscard]] std::optional<DbColumnBlock> inserts() const { return block(layout::cursor_insert_data); }
+  [[nodiscard]] std::optional<DbColumnBlock> columns() const {
+    return block(layout::cursor_columns);
+  }
+  [[nodiscard]] std::optional<DbColumnBlock> parameters() const {
+    return block(layout::cursor_parameters);
+  }
+  [[nodiscard]] std::optional<DbColumnBlock> inserts() const {
+    return block(layout::cursor_insert_data);
+  }
   /// Descriptor `index` of a block, nullopt when it is outside the block.
   [[nodiscard]] std::optional<DbColumn> column(const DbColumnBlock& block, int index) const;
   /// A visible column of the column block.

@@ -40,7 +40,8 @@ void clear_value(const CursorArea& area, const DbColumn& column, int row, std::s
 /// The first steps of a new row: writes a pending update and refuses an unfinished new row.
 std::optional<CsaReply> prepare_new_row(int table) {
   if (!dbi_validC(table)) return invalid_cursor();
-  if (!dbi_updatableC(table)) return CsaReply{-1, "Scan cursor is Read Only.  Insert not permitted."};
+  if (!dbi_updatableC(table))
+    return CsaReply{-1, "Scan cursor is Read Only.  Insert not permitted."};
   DbCursorState& state = cursor_state(table);
   if (has_pending_update(state)) {
     CsaReply written = write_back_update(table);
@@ -120,14 +121,17 @@ CsaReply dbi_blankrowC(int table) {
   if (!dbi_validC(table)) return invalid_cursor();
   DbCursorState& state = cursor_state(table);
   if (state.pending == Pending::opened) return {};
-  if (state.pending == Pending::on_row && state.modified) INFORM("Warning: Modifications to current row discarded.");
-  if (state.pending == Pending::new_row && state.modified) INFORM("Warning: Modifications to inserted row discarded.");
+  if (state.pending == Pending::on_row && state.modified)
+    INFORM("Warning: Modifications to current row discarded.");
+  if (state.pending == Pending::new_row && state.modified)
+    INFORM("Warning: Modifications to inserted row discarded.");
   static_cast<void>(dbi_blobcleanC(table));
   const CursorArea area(table);
   const auto block = area.columns();
   if (!block) return damaged_cursor(table);
   for (int i = 0; i < block->descriptors; ++i) {
-    if (const auto column = area.column(*block, i)) clear_value(area, *column, area.current_row(), " ");
+    if (const auto column = area.column(*block, i))
+      clear_value(area, *column, area.current_row(), " ");
   }
   settle(state);
   return {};

@@ -11,7 +11,6 @@
 namespace zor::database {
 namespace {
 
-enum ItemType { date_item = 1, character_item = 2, integer_item = 3, numeric_item = 4 };
 
 constexpr std::size_t encoded_text_limit = 323;
 
@@ -25,7 +24,8 @@ std::string item_text(const DbItemDef& item, double value, std::string_view text
     }
     case integer_item: return fmt::format("{}", static_cast<std::int64_t>(std::trunc(value)));
     case numeric_item:
-      if (item.decimals <= 0) return fmt::format("{}", static_cast<std::int64_t>(std::trunc(value)));
+      if (item.decimals <= 0)
+        return fmt::format("{}", static_cast<std::int64_t>(std::trunc(value)));
       return fmt::format("{:.{}f}", value, std::min(item.decimals, 30));
     default: return fmt::format("{:.{}f}", value, std::clamp(item.decimals, 0, 30));
   }
@@ -50,12 +50,15 @@ std::optional<std::int32_t> to_integer(double value) {
   return static_cast<std::int32_t>(whole);
 }
 
-CsaReply Iencode(int table, int column_number, const DbItemDef& item, double value, std::string_view text) {
+CsaReply Iencode(int table, int column_number, const DbItemDef& item, double value,
+                 std::string_view text) {
   const CursorArea area(table);
   const auto block = area.ok() ? area.inserts() : std::nullopt;
   if (!block) return damaged_cursor(table);
   const auto column = area.column(*block, column_number);
-  if (!column) return {-1, fmt::format("Column {} is not a column of the insert (Iencode)", column_number + 1)};
+  if (!column)
+    return {-1,
+            fmt::format("Column {} is not a column of the insert (Iencode)", column_number + 1)};
   const int row = area.half(layout::insert_count);
   const int code = column->type();
   if (!is_known_type(code)) return {-1, fmt::format("Unknown data type code: {} (Iencode)", code)};
@@ -70,7 +73,8 @@ CsaReply Iencode(int table, int column_number, const DbItemDef& item, double val
   } else if (integer) {
     stored = area.set_integer(*column, row, *integer);
   } else if (code == 9 || code == 10) {
-    stored = store_text(area, *column, row, item_text(item, value, text), "Input String - truncated");
+    stored =
+        store_text(area, *column, row, item_text(item, value, text), "Input String - truncated");
   } else if (code == 14 || code == 16) {
     const std::string date =
         item.type == date_item && std::isfinite(value) && std::abs(value) < 1e9
@@ -89,11 +93,14 @@ CsaReply Iencode_SQL(int table, int column_number, int kind, const std::optional
   const auto block = area.ok() ? area.inserts() : std::nullopt;
   if (!block) return damaged_cursor(table);
   const auto column = area.column(*block, column_number);
-  if (!column) return {-1, fmt::format("Column {} is not a column of the insert (Iencode_SQL)", column_number + 1)};
+  if (!column)
+    return {-1, fmt::format("Column {} is not a column of the insert (Iencode_SQL)",
+                            column_number + 1)};
   if (!data) return {-1, "Invalid sqldata pointer (Iencode_SQL)."};
   const int row = area.half(layout::insert_count);
   const int code = column->type();
-  if (!is_known_type(code)) return {-1, fmt::format("Unknown data type code: {} (Iencode_SQL)", code)};
+  if (!is_known_type(code))
+    return {-1, fmt::format("Unknown data type code: {} (Iencode_SQL)", code)};
   const std::int16_t null_word = kind < 0 && indicator ? *indicator : 0;
   if (!area.set_indicator(*column, row, null_word)) return damaged_cursor(table);
   bool stored = false;

@@ -22,7 +22,8 @@ namespace zor::database {
 /// A value in a column's own form: a double, a 32-bit integer or a text.
 using SqlValue = std::variant<double, std::int32_t, std::string>;
 /// `indicator` is the caller's NULL word, used when `kind` is negative.
-[[nodiscard]] CsaReply Iencode_SQL(int table, int column, int kind, const std::optional<SqlValue>& data,
+[[nodiscard]] CsaReply Iencode_SQL(int table, int column, int kind,
+                                   const std::optional<SqlValue>& data,
                                    std::optional<std::int16_t> indicator);
 
 /// The slot entry: `column` counts from 1; a failure is told by INFORM.

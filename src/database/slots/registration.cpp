@@ -46,14 +46,14 @@ void REGDBM() {
   CALL_SetCall(db_execute_slot, DBI_EXECUTE_F);
   CALL_SetCall(db_fetch_slot, DBI_FETCH_F);
   CALL_SetCall(db_list_row_slot, DBI_LISTROW_F);
-  CALL_SetCall(db_close_select_slot, dbi_closeC);
+  CALL_SetCall(db_close_select_slot, DBI_CLOSESELECT_F);
   CALL_SetCall(db_describe_slot, DBI_DESCRIBE_F);
   CALL_SetCall(db_list_columns_slot, DBI_LISTCOLUMNS_F);
-  CALL_SetCall(db_close_describe_slot, dbi_closeC);
+  CALL_SetCall(db_close_describe_slot, DBI_CLOSEDESCRIBE_F);
   CALL_SetCall(db_column_info_slot, DBI_COLUMNINFO_F);
   CALL_SetCall(db_open_columns_slot, DBI_OPENCOLUMNS_F);
   CALL_SetCall(db_column_name_slot, DBI_COLUMNNAME_F);
-  CALL_SetCall(db_close_columns_slot, dbi_closeC);
+  CALL_SetCall(db_close_columns_slot, DBI_CLOSECOLUMNS_F);
   CALL_SetCall(db_database_info_slot, DBI_DATABASEINFO_F);
   CALL_SetCall(db_list_tables_slot, DBI_LISTTABLES_F);
   CALL_SetCall(db_drop_table_slot, DBI_DROPTABLE_F);

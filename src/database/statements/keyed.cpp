@@ -14,7 +14,6 @@
 namespace zor::database {
 namespace {
 
-enum ItemType { date_item = 1, character_item = 2, integer_item = 3, numeric_item = 4, binary_item = 5, float_item = 6 };
 
 std::array<DbKeyState, layout::table_channel_count>& key_states() {
   static std::array<DbKeyState, layout::table_channel_count> all;
@@ -30,7 +29,8 @@ std::int64_t scratch_budget() {
   std::string scratch = SCRNAM().substr(0, 127);
   strlowqC(scratch);
   const auto slash = scratch.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : scratch.substr(0, std::max<std::size_t>(slash, 1));
+  const std::string directory =
+      slash == std::string::npos ? "." : scratch.substr(0, std::max<std::size_t>(slash, 1));
   return static_cast<std::int64_t>(kbavailable(directory)) * 1024;
 }
 
@@ -54,7 +54,7 @@ CsaReply dbi_checkparamC(int table, int key_kind, std::string& key_name) {
     area.memory().set_text(column->at + layout::column_name, layout::column_name_size, name);
     if (name != key_name) continue;
     const int code = column->type();
-    const bool suits = code == 1 ? key_kind == date_item
+    const bool suits = code == 1            ? key_kind == date_item
                        : is_text_type(code) ? key_kind == character_item
                                             : key_kind != character_item;
     if (!suits) return {-1, "Parameter column type mismatch"};
@@ -96,8 +96,9 @@ ColumnItem dbi_colitemC(int table, int number) {
   return answer;
 }
 
-DbOpened DBI_OPENKEY_F(std::string_view database_text, std::string_view table_text, std::string_view key_text,
-                       std::int32_t key_kind, std::int32_t mode, std::string_view condition_text) {
+DbOpened DBI_OPENKEY_F(std::string_view database_text, std::string_view table_text,
+                       std::string_view key_text, std::int32_t key_kind, std::int32_t mode,
+                       std::string_view condition_text) {
   const std::string database = value_form(database_text);
   const std::string table = value_form(table_text);
   std::string key = value_form(key_text);
@@ -216,8 +217,8 @@ DbValue DBI_KEYNEXT_F(std::int32_t cursor) {
   return answer;
 }
 
-DbOpened DBI_SELECTCOLUMNS_F(std::string_view database, std::string_view table_text, std::string_view columns,
-                             std::string_view condition) {
+DbOpened DBI_SELECTCOLUMNS_F(std::string_view database, std::string_view table_text,
+                             std::string_view columns, std::string_view condition) {
   const std::string table = value_form(table_text);
   if (!checked_name(table, "table")) return {.status = -1};
   const CsaReply opened = dbi_idbsopC(

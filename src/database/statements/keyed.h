@@ -64,8 +64,9 @@ struct ColumnItem {
 };
 [[nodiscard]] ColumnItem dbi_colitemC(int table, int column);
 
-[[nodiscard]] DbOpened DBI_OPENKEY_F(std::string_view database, std::string_view table, std::string_view key,
-                                     std::int32_t key_kind, std::int32_t mode, std::string_view condition);
+[[nodiscard]] DbOpened DBI_OPENKEY_F(std::string_view database, std::string_view table,
+                                     std::string_view key, std::int32_t key_kind, std::int32_t mode,
+                                     std::string_view condition);
 [[nodiscard]] DbFoundColumn DBI_FINDCOLUMN_F(std::int32_t cursor, std::string_view name);
 [[nodiscard]] DbTextAnswer DBI_CURSOROPTION_F(std::int32_t cursor, std::int32_t option);
 inline void DBI_CLOSEKEY_F(std::int32_t cursor) { dbi_closeC(cursor); }

@@ -34,14 +34,17 @@ CsaReply dbi_coldefC(int table, int number) {
   const int precision = column->size / 256;
   const int scale = column->size % 256;
   switch (code) {
-    case 2: return {0, fmt::format("{:<32} {:3},{:<3} {} {}", column->name, precision, 2, type_name(2), nulls)};
+    case 2:
+      return {0, fmt::format("{:<32} {:3},{:<3} {} {}", column->name, precision, 2, type_name(2),
+                             nulls)};
     case 3:
     case 4:
-      return {0, fmt::format("{:<32} {:3},{:<3} {} {}", column->name, precision, scale, type_name(code), nulls)};
+      return {0, fmt::format("{:<32} {:3},{:<3} {} {}", column->name, precision, scale,
+                             type_name(code), nulls)};
     case 9:
     case 10:
-      return {0, fmt::format("{:<32} {:<7} {} {}", column->name, static_cast<int>(column->element()) - 1,
-                             type_name(code), nulls)};
+      return {0, fmt::format("{:<32} {:<7} {} {}", column->name,
+                             static_cast<int>(column->element()) - 1, type_name(code), nulls)};
     default:
       if (!is_known_type(code)) return {0, fmt::format("{:<40} {} ", column->name, type_name(0))};
       return {0, fmt::format("{:<40} {} {}", column->name, type_name(code), nulls)};
@@ -64,32 +67,41 @@ CsaReply dbi_valuetextC(int table, int number, int mode) {
   const auto real = area.real(*column, row);
   const auto integer = area.integer(*column, row);
   const auto text = area.text(*column, row);
-  if ((is_double_type(code) && !real) || (is_integer_type(code) && !integer) || (is_text_type(code) && !text)) {
+  if ((is_double_type(code) && !real) || (is_integer_type(code) && !integer) ||
+      (is_text_type(code) && !text)) {
     return {-1, damaged_cursor(table).message};
   }
   switch (code) {
     case 1: {
       const auto date = dtetxtC(*real);
       const std::string shown = date.value_or("BAD-DATE");
-      return {0, alone ? fmt::format("{:<16}", shown) : fmt::format("  {:<{}}  {} ", name, name_width, shown)};
+      return {0, alone ? fmt::format("{:<16}", shown)
+                       : fmt::format("  {:<{}}  {} ", name, name_width, shown)};
     }
     case 2:
-      return {0, alone ? fmt::format("{:{}.2f}", *real, precision + 2)
-                       : fmt::format("  {:<{}} [{:{}.2f}] ", name, name_width, *real, precision + 2)};
+      return {0, alone
+                     ? fmt::format("{:{}.2f}", *real, precision + 2)
+                     : fmt::format("  {:<{}} [{:{}.2f}] ", name, name_width, *real, precision + 2)};
     case 3:
     case 4:
       return {0, alone ? fmt::format("{:{}.{}f}", *real, precision + 2, scale)
-                       : fmt::format("  {:<{}} [{:{}.{}f}] ", name, name_width, *real, precision + 2, scale)};
+                       : fmt::format("  {:<{}} [{:{}.{}f}] ", name, name_width, *real,
+                                     precision + 2, scale)};
     case 5:
-      return {0, alone ? fmt::format("{:15.9G}", *real) : fmt::format("  {:<{}} [{:15.9G}]  ", name, name_width, *real)};
+      return {0, alone ? fmt::format("{:15.9G}", *real)
+                       : fmt::format("  {:<{}} [{:15.9G}]  ", name, name_width, *real)};
     case 6:
-      return {0, alone ? fmt::format("{:24.17G}", *real) : fmt::format("  {:<{}} [{:24.17G}] ", name, name_width, *real)};
+      return {0, alone ? fmt::format("{:24.17G}", *real)
+                       : fmt::format("  {:<{}} [{:24.17G}] ", name, name_width, *real)};
     case 7:
-      return {0, alone ? fmt::format("{:6}", *integer) : fmt::format("  {:<{}} [{:6}]    ", name, name_width, *integer)};
+      return {0, alone ? fmt::format("{:6}", *integer)
+                       : fmt::format("  {:<{}} [{:6}]    ", name, name_width, *integer)};
     case 8:
-      return {0, alone ? fmt::format("{:11}", *integer) : fmt::format("  {:<{}} [{:11}]   ", name, name_width, *integer)};
+      return {0, alone ? fmt::format("{:11}", *integer)
+                       : fmt::format("  {:<{}} [{:11}]   ", name, name_width, *integer)};
     case 17:
-      return {0, alone ? fmt::format("{:4}", *integer) : fmt::format("  {:<{}} [{:4}]    ", name, name_width, *integer)};
+      return {0, alone ? fmt::format("{:4}", *integer)
+                       : fmt::format("  {:<{}} [{:4}]    ", name, name_width, *integer)};
     case 12:
     case 13:
       return {0, alone ? std::string("*** Unprintable BLOB Data ***")

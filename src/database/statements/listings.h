@@ -13,7 +13,8 @@ namespace zor::database {
 /// Mode 1 gives the value alone, mode 0 the named line.
 [[nodiscard]] CsaReply dbi_valuetextC(int table, int column, int mode);
 
-[[nodiscard]] std::string DBI_LISTROW_F(std::int32_t cursor, std::int32_t column, std::int32_t mode);
+[[nodiscard]] std::string DBI_LISTROW_F(std::int32_t cursor, std::int32_t column,
+                                        std::int32_t mode);
 [[nodiscard]] std::string DBI_LISTCOLUMNS_F(std::int32_t cursor, std::int32_t column);
 
 }  // namespace zor::database

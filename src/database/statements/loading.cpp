@@ -13,7 +13,6 @@
 namespace zor::database {
 namespace {
 
-enum ItemType { date_item = 1, character_item = 2, integer_item = 3, numeric_item = 4, binary_item = 5, float_item = 6 };
 
 constexpr std::size_t table_name_limit = 32;
 constexpr std::size_t suffix_limit = 1023;
@@ -32,8 +31,10 @@ std::array<int, layout::table_channel_count>& insert_servers() {
 void check_lengths() {
   DbLoadTexts& load = texts();
   if (!load.refusal.empty()) return;
-  if (load.create.size() > load_text_limit || load.insert.size() + load.values.size() > load_text_limit) {
-    load.refusal = fmt::format("The statements for table loading are longer than {} characters", load_text_limit);
+  if (load.create.size() > load_text_limit ||
+      load.insert.size() + load.values.size() > load_text_limit) {
+    load.refusal = fmt::format("The statements for table loading are longer than {} characters",
+                               load_text_limit);
   }
 }
 
@@ -42,14 +43,15 @@ std::string column_name(std::string_view item, std::string_view column) {
   std::string name(item);
   for (char& c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool kept = byte >= 128 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      c == '$' || c == '#' || c == '@' || c == '_';
+    const bool kept = byte >= 128 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      (c >= '0' && c <= '9') || c == '$' || c == '#' || c == '@' || c == '_';
     if (!kept) c = '_';
   }
   return name;
 }
 
-std::optional<std::string> default_definition(const std::string& name, int type, int width, int decimals) {
+std::optional<std::string> default_definition(const std::string& name, int type, int width,
+                                              int decimals) {
   switch (type) {
     case date_item: return fmt::format("{} date,", name);
     case character_item: return fmt::format("{} char({}),", name, width);
@@ -95,8 +97,9 @@ CsaReply dbi_startstmtC(std::string_view table) {
   return {};
 }
 
-CsaReply dbi_addcolumnC(std::string_view item, int type, int width, int decimals, std::string_view column,
-                        std::string_view type_name, std::string_view extra) {
+CsaReply dbi_addcolumnC(std::string_view item, int type, int width, int decimals,
+                        std::string_view column, std::string_view type_name,
+                        std::string_view extra) {
   DbLoadTexts& load = texts();
   const std::string name = column_name(item, column);
   if (!is_sql_identifier(name)) {
@@ -140,7 +143,8 @@ CsaReply dbi_createtableC(std::string_view database, std::string_view create) {
   const auto channel = server_of(database);
   if (!channel) return no_database();
   if (!texts().refusal.empty()) return {-1, texts().refusal};
-  if (CsaReply automatic = run_statement(*channel, "[#autocommit on]"); automatic.status < 0) return automatic;
+  if (CsaReply automatic = run_statement(*channel, "[#autocommit on]"); automatic.status < 0)
+    return automatic;
   return run_statement(*channel, create);
 }
 
@@ -148,7 +152,8 @@ CsaReply dbi_dropforloadC(std::string_view database, std::string_view table) {
   const auto channel = server_of(database);
   if (!channel) return no_database();
   if (!is_sql_identifier(table)) return {-1, fmt::format("Invalid table name: {}", table)};
-  if (CsaReply dropped = run_statement(*channel, fmt::format("[drop table {}]", table)); dropped.status < 0) {
+  if (CsaReply dropped = run_statement(*channel, fmt::format("[drop table {}]", table));
+      dropped.status < 0) {
     return dropped;
   }
   return run_statement(*channel, "[#autocommit off]");
@@ -170,7 +175,8 @@ CsaReply dbi_prepareinsertC(std::string_view database, std::string_view insert) 
   area.set_half(layout::insert_first, 0);
   area.set_half(layout::insert_count, 0);
   insert_servers()[static_cast<std::size_t>(table)] = *channel;
-  cursor_state(table) = {.pending = Pending::opened, .fetch = FetchState::first, .database = std::string(database)};
+  cursor_state(table) = {
+      .pending = Pending::opened, .fetch = FetchState::first, .database = std::string(database)};
   return {table, prepared.message};
 }
 
@@ -199,11 +205,13 @@ CsaReply dbi_endloadC(int table) {
     area.set_half(layout::insert_first, 0);
     inserted = CsaInsert(table);
   }
-  const CsaReply committed = CsaExecute(insert_servers()[static_cast<std::size_t>(table)], table, "commit work");
+  const CsaReply committed =
+      CsaExecute(insert_servers()[static_cast<std::size_t>(table)], table, "commit work");
   CsaFreeTable(table);
   cursor_state(table).pending = Pending::invalid;
   if (committed.status < 0) return committed;
-  const CsaReply manual = run_statement(insert_servers()[static_cast<std::size_t>(table)], "[#autocommit off]");
+  const CsaReply manual =
+      run_statement(insert_servers()[static_cast<std::size_t>(table)], "[#autocommit off]");
   if (manual.status < 0) return manual;
   return inserted.status < 0 ? inserted : manual;
 }
@@ -221,8 +229,9 @@ void DBI_CREATE_F(std::string_view table) {
   if (started.status < 0) NONFTL("%1%", started.message);
 }
 
-void DBI_COLUMNDEF_F(std::string_view item, std::int32_t type, std::int32_t width, std::int32_t decimals,
-                     std::string_view column, std::string_view type_name, std::string_view extra) {
+void DBI_COLUMNDEF_F(std::string_view item, std::int32_t type, std::int32_t width,
+                     std::int32_t decimals, std::string_view column, std::string_view type_name,
+                     std::string_view extra) {
   const CsaReply added = dbi_addcolumnC(value_form(item), type, width, decimals, value_form(column),
                                         value_form(type_name), value_form(extra));
   if (added.status < 0) NONFTL("%1%", added.message);

@@ -2,10 +2,10 @@
 // column at a time, then rows are coded into the row slots of a prepared insert and sent in
 // batches as large as the server's insert buffer.
 //
-//   DBI_CREATE_F("parcels");  DBI_COLUMNDEF_F("NAME", 2, 20, -1, "", "", "");  DBI_ENDCOLUMNS_F("");
+//   DBI_CREATE_F("parcels");  DBI_COLUMNDEF_F("NAME", 2, 20, -1, "", "", ""); DBI_ENDCOLUMNS_F("");
 //   DBI_CREATETABLE_F("sales");  const DbOpened insert = DBI_PREPAREINSERT_F("sales");
-//   for (each row) { DBI_ENCODE_F(insert.cursor, 1, item, value, text); DBI_INSERTROW_F(insert.cursor); }
-//   DBI_ENDLOAD_F(insert.cursor);
+//   for (each row) { DBI_ENCODE_F(insert.cursor, 1, item, value, text);
+//   DBI_INSERTROW_F(insert.cursor); } DBI_ENDLOAD_F(insert.cursor);
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,8 @@ struct DbLoadTexts {
 
 [[nodiscard]] CsaReply dbi_startstmtC(std::string_view table);
 [[nodiscard]] CsaReply dbi_addcolumnC(std::string_view item, int type, int width, int decimals,
-                                      std::string_view column, std::string_view type_name, std::string_view extra);
+                                      std::string_view column, std::string_view type_name,
+                                      std::string_view extra);
 [[nodiscard]] CsaReply dbi_endcolumnsC(std::string_view suffix);
 [[nodiscard]] CsaReply dbi_createtableC(std::string_view database, std::string_view create);
 [[nodiscard]] CsaReply dbi_dropforloadC(std::string_view database, std::string_view table);
@@ -41,8 +42,9 @@ struct DbLoadTexts {
 [[nodiscard]] CsaReply dbi_droptableC(std::string_view database, std::string_view table);
 
 void DBI_CREATE_F(std::string_view table);
-void DBI_COLUMNDEF_F(std::string_view item, std::int32_t type, std::int32_t width, std::int32_t decimals,
-                     std::string_view column, std::string_view type_name, std::string_view extra);
+void DBI_COLUMNDEF_F(std::string_view item, std::int32_t type, std::int32_t width,
+                     std::int32_t decimals, std::string_view column, std::string_view type_name,
+                     std::string_view extra);
 void DBI_ENDCOLUMNS_F(std::string_view suffix);
 [[nodiscard]] std::int32_t DBI_CREATETABLE_F(std::string_view database);
 void DBI_DROPFORLOAD_F(std::string_view database, std::string_view table);

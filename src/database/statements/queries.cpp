@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t database_name_limit = 33;
 
-enum ItemType { date_item = 1, character_item = 2, integer_item = 3, numeric_item = 4, binary_item = 5, float_item = 6 };
 
 /// The item definition of a statement cursor's column; nullopt for a type that has none.
 std::optional<DbItemDef> statement_item(const DbColumn& column, int number) {
@@ -63,7 +62,8 @@ double iso_date_number(std::string_view text) {
   return parts[0] < 0 ? -value : value;
 }
 
-DbOpened open_reported(std::string_view database, const std::string& statement, std::int32_t failure) {
+DbOpened open_reported(std::string_view database, const std::string& statement,
+                       std::int32_t failure) {
   const CsaReply opened = dbi_idbsopC(database, statement);
   if (opened.status < 0) {
     NONFTL("%1%", opened.message);
@@ -197,12 +197,14 @@ DbValue DBI_CURSORVALUE_F(std::int32_t cursor, std::int32_t number, const DbItem
   } else {
     INFORM("Unknown data type");
   }
-  if (receiving.type == date_item && (code == 14 || code == 16)) answer.value = iso_date_number(answer.text);
+  if (receiving.type == date_item && (code == 14 || code == 16))
+    answer.value = iso_date_number(answer.text);
   return answer;
 }
 
-std::int32_t DBI_SELECT_F(std::string_view database, std::string_view table_name, std::string_view column_list,
-                          std::string_view access_text, std::string_view condition_text) {
+std::int32_t DBI_SELECT_F(std::string_view database, std::string_view table_name,
+                          std::string_view column_list, std::string_view access_text,
+                          std::string_view condition_text) {
   const std::string name = value_form(database);
   const std::string table = value_form(table_name);
   const std::string columns = value_form(column_list);
@@ -210,9 +212,10 @@ std::int32_t DBI_SELECT_F(std::string_view database, std::string_view table_name
   const std::string condition = value_form(condition_text);
   if (!checked_name(table, "table")) return -1;
   const bool read_write = access.starts_with("RW");
-  const std::string statement = !condition.empty() && !read_write
-                                    ? fmt::format("select {} from {} where {}", columns, table, condition)
-                                    : fmt::format("select {} from {}", columns, table);
+  const std::string statement =
+      !condition.empty() && !read_write
+          ? fmt::format("select {} from {} where {}", columns, table, condition)
+          : fmt::format("select {} from {}", columns, table);
   const CsaReply opened = dbi_idbsopC(name, statement);
   if (opened.status < 0) {
     NONFTL("%1%", opened.message);
@@ -273,7 +276,8 @@ DbColumnInfo DBI_COLUMNINFO_F(std::int32_t cursor, std::int32_t number) {
   const CursorArea area(cursor);
   const auto column = area.visible_column(number);
   if (!column) return {.status = -1};
-  DbColumnInfo info{.name = column->name, .name_length = static_cast<std::int32_t>(column->name.size()),
+  DbColumnInfo info{.name = column->name,
+                    .name_length = static_cast<std::int32_t>(column->name.size()),
                     .type = column->type()};
   const int p = column->size / 256;
   const int s = column->size % 256;
@@ -323,10 +327,12 @@ DbTextAnswer DBI_DATABASEINFO_F(std::string_view database) {
   return {.result = described.status, .text = described.message};
 }
 
-DbTextAnswer DBI_LISTTABLES_F(std::string_view database, std::string_view pattern_text, std::size_t width) {
+DbTextAnswer DBI_LISTTABLES_F(std::string_view database, std::string_view pattern_text,
+                              std::size_t width) {
   const std::string pattern = value_form(pattern_text);
   if (!checked_name(pattern, "table pattern", true)) return {.status = -1};
-  const CsaReply opened = dbi_idbsopC(value_form(database), pattern == "*" ? "table" : "table " + pattern);
+  const CsaReply opened =
+      dbi_idbsopC(value_form(database), pattern == "*" ? "table" : "table " + pattern);
   if (opened.status < 0) {
     NONFTL("%1%", opened.message);
     return {.status = -1};

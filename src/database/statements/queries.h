@@ -24,10 +24,15 @@ inline constexpr std::size_t statement_limit = 4098;
 
 [[nodiscard]] DbOpened DBI_EXECCURSOR_F(std::string_view database, std::string_view statement);
 [[nodiscard]] DbColumnName DBI_CURSORCOLUMN_F(std::int32_t cursor, std::int32_t column);
-[[nodiscard]] std::int32_t DBI_BLOBLOC_F(std::int32_t cursor, std::int32_t column, std::string_view spec);
+[[nodiscard]] std::int32_t DBI_BLOBLOC_F(std::int32_t cursor, std::int32_t column,
+                                         std::string_view spec);
 [[nodiscard]] std::int32_t DBI_CURSORFETCH_F(std::int32_t cursor);
-[[nodiscard]] DbValue DBI_CURSORVALUE_F(std::int32_t cursor, std::int32_t column, const DbItemDef& receiving);
+[[nodiscard]] DbValue DBI_CURSORVALUE_F(std::int32_t cursor, std::int32_t column,
+                                        const DbItemDef& receiving);
 inline void DBI_CURSORCLOSE_F(std::int32_t cursor) { dbi_closeC(cursor); }
+inline void DBI_CLOSESELECT_F(std::int32_t cursor) { dbi_closeC(cursor); }
+inline void DBI_CLOSEDESCRIBE_F(std::int32_t cursor) { dbi_closeC(cursor); }
+inline void DBI_CLOSECOLUMNS_F(std::int32_t cursor) { dbi_closeC(cursor); }
 [[nodiscard]] std::int32_t DBI_SELECT_F(std::string_view database, std::string_view table,
                                         std::string_view columns, std::string_view access,
                                         std::string_view condition);

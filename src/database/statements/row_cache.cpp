@@ -29,9 +29,7 @@ bool RowCache::open(std::size_t key_size, std::size_t record_size, std::uint64_t
   return true;
 }
 
-void RowCache::close() {
-  *this = RowCache();
-}
+void RowCache::close() { *this = RowCache(); }
 
 std::size_t RowCache::bucket_of(std::string_view key) const {
   std::uint64_t hash = 14695981039346656037u;
@@ -43,7 +41,8 @@ std::size_t RowCache::bucket_of(std::string_view key) const {
 }
 
 std::string_view RowCache::key_of(std::uint32_t index) const {
-  return std::string_view(records_).substr(static_cast<std::size_t>(index) * record_size_, key_size_);
+  return std::string_view(records_).substr(static_cast<std::size_t>(index) * record_size_,
+                                           key_size_);
 }
 
 void RowCache::rehash(std::size_t buckets) {
@@ -111,7 +110,8 @@ bool RowCache::find_next() {
 
 std::string_view RowCache::record() const {
   if (found_ == none) return {};
-  return std::string_view(records_).substr(static_cast<std::size_t>(found_) * record_size_, record_size_);
+  return std::string_view(records_).substr(static_cast<std::size_t>(found_) * record_size_,
+                                           record_size_);
 }
 
 std::size_t RowCache::bytes_held() const {

@@ -5,7 +5,8 @@
 //   RowCache cache;
 //   cache.open(8, record_length, expected_rows);
 //   cache.insert(record);
-//   if (cache.find_first(key)) { use(cache.record()); while (cache.find_next()) use(cache.record()); }
+//   if (cache.find_first(key)) { use(cache.record()); while (cache.find_next())
+//   use(cache.record()); }
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,8 @@ class RowCache {
   /// The next record of the same key after the last one found.
   bool find_next();
   [[nodiscard]] std::string_view record() const;
+  /// Whether a record has been found, from which `find_next` goes on.
+  [[nodiscard]] bool has_position() const { return found_ != none; }
   [[nodiscard]] std::size_t size() const { return next_.size(); }
   [[nodiscard]] std::size_t key_size() const { return key_size_; }
   /// The bytes the cache holds, for its owner's accounting.

@@ -18,7 +18,6 @@
 namespace zor::database {
 namespace {
 
-enum ItemType { date_item = 1, character_item = 2 };
 enum Filter { by_previous = 1, by_keys = 2, by_previous_collecting = 3, by_keys_collecting = 4 };
 
 constexpr std::int64_t counted_trial_limit = 10'000'000;
@@ -58,13 +57,16 @@ std::string trimmed(std::string_view text) {
 }
 
 /// A text value as a key of a value set: without its blanks, padded to the set's key.
-std::string value_key(std::string_view text, std::size_t size) { return padded(trimmed(text), size); }
+std::string value_key(std::string_view text, std::size_t size) {
+  return padded(trimmed(text), size);
+}
 
 /// The layout entry of a column the caller names: its place in the column list in cache mode 3,
 /// else the column number.
 std::optional<std::size_t> layout_index(const DbKeyState& state, int column, int visible) {
   if (state.cache_mode == CacheMode::listed_columns) {
-    const auto limit = std::min<std::size_t>(state.columns.size(), static_cast<std::size_t>(std::max(visible, 0)));
+    const auto limit =
+        std::min<std::size_t>(state.columns.size(), static_cast<std::size_t>(std::max(visible, 0)));
     for (std::size_t i = 0; i < limit; ++i) {
       if (state.columns[i] == column) return i;
     }
@@ -77,13 +79,15 @@ std::optional<std::size_t> layout_index(const DbKeyState& state, int column, int
 std::optional<LayoutEntry> layout_for(const DbColumn& column) {
   const int code = column.type();
   if ((code >= 1 && code <= 8) || code == 17) return LayoutEntry{8, 0, LayoutKind::number};
-  if (is_text_type(code) && column.element() >= 1) return LayoutEntry{column.element() - 1, 0, LayoutKind::text};
+  if (is_text_type(code) && column.element() >= 1)
+    return LayoutEntry{column.element() - 1, 0, LayoutKind::text};
   return std::nullopt;
 }
 
 /// Sizes the cache as the base library would, after a trial of the memory it may take.
 void reserve_like_the_base_library(std::int64_t rows, std::size_t record_length, bool counted) {
-  const auto n = static_cast<std::uint64_t>(static_cast<double>(std::max<std::int64_t>(rows, 0)) * 1.25);
+  const auto n =
+      static_cast<std::uint64_t>(static_cast<double>(std::max<std::int64_t>(rows, 0)) * 1.25);
   const std::uint64_t v = (prime(n) * record_length / 31 / 1024 + 2) * 1024;
   if (counted && 31 * v > static_cast<std::uint64_t>(counted_trial_limit)) return;
   if (31 * v > (std::uint64_t{1} << 40)) return;
@@ -113,7 +117,8 @@ DbValue dbi_getvalueC(int table, int number) {
     const auto blobs = area.blobs();
     if (!blobs) return false;
     const SharedView& memory = area.memory();
-    if (memory.half(blobs->at + layout::blob_caller_located) != 0 || memory.half(blobs->at + layout::blob_row_state) != 0) {
+    if (memory.half(blobs->at + layout::blob_caller_located) != 0 ||
+        memory.half(blobs->at + layout::blob_row_state) != 0) {
       return true;
     }
     if (state.cache_active) {
@@ -123,9 +128,12 @@ DbValue dbi_getvalueC(int table, int number) {
         const auto index = layout_index(keys, hidden, block->descriptors);
         if (!index || *index >= keys.layout.size()) continue;
         const LayoutEntry& entry = keys.layout[*index];
-        const std::string_view field = std::string_view(keys.key_buffer).substr(std::min(entry.offset, keys.key_buffer.size()), entry.size);
-        static_cast<void>(entry.kind == LayoutKind::number ? DBI_SETVALUE_F(number_of(field), table, hidden, "")
-                                                            : DBI_SETVALUE_F(0, table, hidden, trimmed(field)));
+        const std::string_view field =
+            std::string_view(keys.key_buffer)
+                .substr(std::min(entry.offset, keys.key_buffer.size()), entry.size);
+        static_cast<void>(entry.kind == LayoutKind::number
+                              ? DBI_SETVALUE_F(number_of(field), table, hidden, "")
+                              : DBI_SETVALUE_F(0, table, hidden, trimmed(field)));
       }
     }
     const CsaReply refreshed = dbi_blobrefreshC(table);
@@ -146,7 +154,8 @@ DbValue dbi_getvalueC(int table, int number) {
   }
   if (*null) return answer;
   if (is_double_type(code)) return {.value = area.real(*column, row).value_or(0), .text = ""};
-  if (is_integer_type(code)) return {.value = static_cast<double>(area.integer(*column, row).value_or(0)), .text = ""};
+  if (is_integer_type(code))
+    return {.value = static_cast<double>(area.integer(*column, row).value_or(0)), .text = ""};
   if (is_blob_type(code)) {
     if (state.loading) return answer;
     if (!column->nullable() && !blob_files()) return {.text = " ", .status = -1};
@@ -193,7 +202,8 @@ void dbi_copykeystateC(int from, int to) {
   target.mode = source.mode;
 }
 
-std::int32_t DBI_KEYCACHE_F(std::int32_t cursor, std::int32_t key_bytes, std::int32_t row_count, std::int32_t mode) {
+std::int32_t DBI_KEYCACHE_F(std::int32_t cursor, std::int32_t key_bytes, std::int32_t row_count,
+                            std::int32_t mode) {
   DbKeyState& state = key_state(cursor);
   if (!dbi_validC(cursor) || state.mode == 2 || state.row_count != 0) return -1;
   if (state.disk_budget < 0) return -2;
@@ -258,7 +268,8 @@ std::string scan_condition(int keyed, const DbScanBounds& bounds, int filter) {
     const std::string lower = from_arguments ? value_form(bounds.lower_text) : chain().lowest_text;
     const std::string upper = from_arguments ? value_form(bounds.upper_text) : chain().highest_text;
     if (!lower.empty()) {
-      return fmt::format(" where {} >= {} and {} <= {}", key, quoted_literal(lower), key, quoted_literal(upper));
+      return fmt::format(" where {} >= {} and {} <= {}", key, quoted_literal(lower), key,
+                         quoted_literal(upper));
     }
     if (!upper.empty()) return fmt::format(" where {} <= {}", key, quoted_literal(upper));
     return " ";
@@ -269,8 +280,8 @@ std::string scan_condition(int keyed, const DbScanBounds& bounds, int filter) {
   return fmt::format(" where {} > {:f} and {} < {:f}", key, lower - 1, key, upper + 1);
 }
 
-DbOpened DBI_OPENSCAN_F(std::int32_t keyed, const DbScanBounds& bounds, const DbKeyTable& keys, std::int32_t filter,
-                        const DbItemDef& value_column) {
+DbOpened DBI_OPENSCAN_F(std::int32_t keyed, const DbScanBounds& bounds, const DbKeyTable& keys,
+                        std::int32_t filter, const DbItemDef& value_column) {
   if (!dbi_validC(keyed)) {
     NONFTL("Scan cursor is no longer valid.");
     return {.cursor = keyed, .status = -1};
@@ -293,7 +304,8 @@ DbOpened DBI_OPENSCAN_F(std::int32_t keyed, const DbScanBounds& bounds, const Db
   }
   const std::string condition = scan_condition(keyed, bounds, filter);
   if (state.cache_mode == CacheMode::counted) {
-    const auto rows = dbi_countrowsC(state.database, fmt::format("select count(*) from {} {}", state.table, condition));
+    const auto rows = dbi_countrowsC(
+        state.database, fmt::format("select count(*) from {} {}", state.table, condition));
     if (rows < 0) return {.cursor = keyed, .status = -2};
     state.row_count = rows;
   }
@@ -305,8 +317,10 @@ DbOpened DBI_OPENSCAN_F(std::int32_t keyed, const DbScanBounds& bounds, const Db
   const int scan = opened.status;
   dbi_copykeystateC(keyed, scan);
   DbKeyState& scanned = key_state(scan);
-  reserve_like_the_base_library(scanned.row_count, scanned.record_length, scanned.cache_mode == CacheMode::counted);
-  const std::size_t key_size = is_text_key(scanned) ? static_cast<std::size_t>(std::max(scanned.key_item.width, 1)) : 8;
+  reserve_like_the_base_library(scanned.row_count, scanned.record_length,
+                                scanned.cache_mode == CacheMode::counted);
+  const std::size_t key_size =
+      is_text_key(scanned) ? static_cast<std::size_t>(std::max(scanned.key_item.width, 1)) : 8;
   const auto expected = static_cast<std::uint64_t>(static_cast<double>(scanned.row_count) * 1.25);
   if (!scanned.cache.open(key_size, scanned.record_length, expected)) {
     dbi_closeC(scan);
@@ -335,7 +349,8 @@ int dbi_loadcacheC(int table, const DbKeyTable& keys, int filter, const DbItemDe
   std::optional<int> value_position;
   if (collecting) {
     values.emplace();
-    const std::size_t size = text_values ? static_cast<std::size_t>(std::max(value_column.width, 1)) : 8;
+    const std::size_t size =
+        text_values ? static_cast<std::size_t>(std::max(value_column.width, 1)) : 8;
     if (!values->open(size, size, static_cast<std::uint64_t>(state.row_count))) {
       values.reset();
       result = 1;
@@ -348,7 +363,12 @@ int dbi_loadcacheC(int table, const DbKeyTable& keys, int filter, const DbItemDe
       value_position = value_column.column;
     }
   }
-  const std::size_t key_field = state.layout.empty() ? 8 : (is_text_key(state) ? state.layout[static_cast<std::size_t>(std::max(state.key_item.column, 0))].size : 8);
+  const std::size_t key_field =
+      state.layout.empty()
+          ? 8
+          : (is_text_key(state)
+                 ? state.layout[static_cast<std::size_t>(std::max(state.key_item.column, 0))].size
+                 : 8);
   const int key_column = state.key_item.column;
   bool first_value = true;
   std::string record(state.record_length, '\0');
@@ -357,28 +377,36 @@ int dbi_loadcacheC(int table, const DbKeyTable& keys, int filter, const DbItemDe
   while (fetched.status != 100) {
     const DbValue key = dbi_getvalueC(table, key_column);
     if (key.status == -1) return -1;
-    const std::string key_bytes = is_text_key(state) ? padded(key.text, key_field) : number_bytes(key.value);
+    const std::string key_bytes =
+        is_text_key(state) ? padded(key.text, key_field) : number_bytes(key.value);
     bool keep = false;
     if (filter == by_previous || filter == by_previous_collecting) {
-      keep = chain().previous && chain().previous->contains(is_text_key(state) ? value_key(key.text, chain().previous->key_size())
-                                                                                : key_bytes);
+      keep = chain().previous &&
+             chain().previous->contains(is_text_key(state)
+                                            ? value_key(key.text, chain().previous->key_size())
+                                            : key_bytes);
     } else if (filter == by_keys || filter == by_keys_collecting) {
-      keep = is_text_key(state) ? keys.texts.contains(trimmed(key.text)) : keys.numbers.contains(key.value);
+      keep = is_text_key(state) ? keys.texts.contains(trimmed(key.text))
+                                : keys.numbers.contains(key.value);
     }
     if (keep) {
       std::fill(record.begin(), record.end(), '\0');
-      record.replace(0, std::min(key_bytes.size(), record.size()), key_bytes.substr(0, record.size()));
+      record.replace(0, std::min(key_bytes.size(), record.size()),
+                     key_bytes.substr(0, record.size()));
       for (std::size_t index = 0; index < state.layout.size(); ++index) {
         const auto descriptor = static_cast<int>(index);
         if (descriptor == key_column) continue;
         const LayoutEntry& entry = state.layout[index];
         const DbValue value = dbi_getvalueC(table, descriptor);
-        const std::string field = entry.kind == LayoutKind::text ? padded(value.text, entry.size) : number_bytes(value.value);
-        if (entry.offset + field.size() <= record.size()) record.replace(entry.offset, field.size(), field);
+        const std::string field = entry.kind == LayoutKind::text ? padded(value.text, entry.size)
+                                                                 : number_bytes(value.value);
+        if (entry.offset + field.size() <= record.size())
+          record.replace(entry.offset, field.size(), field);
       }
       if (values && result == 0 && value_position) {
         const DbValue value = dbi_getvalueC(table, *value_position);
-        const std::string bytes = text_values ? value_key(value.text, values->key_size()) : number_bytes(value.value);
+        const std::string bytes =
+            text_values ? value_key(value.text, values->key_size()) : number_bytes(value.value);
         if (!values->contains(bytes) && !values->insert(bytes)) {
           values.reset();
           result = 1;
@@ -390,11 +418,15 @@ int dbi_loadcacheC(int table, const DbKeyTable& keys, int filter, const DbItemDe
             c.lowest = c.highest = value.value;
             first_value = false;
           } else if (text_values) {
-            if (text > c.highest_text) c.highest_text = text;
-            else if (text < c.lowest_text) c.lowest_text = text;
+            if (text > c.highest_text)
+              c.highest_text = text;
+            else if (text < c.lowest_text)
+              c.lowest_text = text;
           } else {
-            if (value.value > c.highest) c.highest = value.value;
-            else if (value.value < c.lowest) c.lowest = value.value;
+            if (value.value > c.highest)
+              c.highest = value.value;
+            else if (value.value < c.lowest)
+              c.lowest = value.value;
           }
         }
       }
@@ -421,10 +453,13 @@ std::int32_t DBI_SCANFIND_F(double key, std::int32_t cursor, std::string_view ke
   }
   DbKeyState& state = key_state(cursor);
   if (cursor_state(cursor).cache_active) {
-    if (state.key_buffer.size() != state.record_length) state.key_buffer.assign(state.record_length, '\0');
+    if (state.key_buffer.size() != state.record_length)
+      state.key_buffer.assign(state.record_length, '\0');
     static_cast<void>(dbi_blobcleanC(cursor));
-    const std::size_t field = is_text_key(state) ? static_cast<std::size_t>(std::max(state.key_item.width, 1)) : 8;
-    const std::string bytes = is_text_key(state) ? padded(value_form(key_text), field) : number_bytes(key);
+    const std::size_t field =
+        is_text_key(state) ? static_cast<std::size_t>(std::max(state.key_item.width, 1)) : 8;
+    const std::string bytes =
+        is_text_key(state) ? padded(value_form(key_text), field) : number_bytes(key);
     if (!state.cache.find_first(bytes)) return -1;
     state.key_buffer = std::string(state.cache.record());
     return 0;
@@ -465,6 +500,10 @@ std::int32_t DBI_SCANFIND_F(double key, std::int32_t cursor, std::string_view ke
 std::int32_t DBI_SCANNEXT_F(std::int32_t cursor) {
   DbKeyState& state = key_state(cursor);
   if (cursor_state(cursor).cache_active) {
+    if (!state.cache.has_position()) {
+      NONFTL("error fetching record");
+      return -2;
+    }
     if (!state.cache.find_next()) return -10;
     state.key_buffer = std::string(state.cache.record());
     return 0;
@@ -480,28 +519,37 @@ std::int32_t DBI_SCANNEXT_F(std::int32_t cursor) {
 DbValue DBI_SCANVALUE_F(std::int32_t cursor, std::int32_t column) {
   const DbKeyState& state = key_state(cursor);
   if (!cursor_state(cursor).cache_active) return dbi_getvalueC(cursor, column);
-  const auto index = layout_index(state, column, visible_columns(cursor) + (state.cache_mode == CacheMode::listed_columns ? static_cast<int>(state.columns.size()) : 0));
+  const auto index =
+      layout_index(state, column,
+                   visible_columns(cursor) + (state.cache_mode == CacheMode::listed_columns
+                                                  ? static_cast<int>(state.columns.size())
+                                                  : 0));
   if (!index || *index >= state.layout.size()) {
     NONFTL("Column %1% is not a column of cursor %2%", column, cursor);
     return {.status = -1};
   }
-  const int descriptor = state.cache_mode == CacheMode::listed_columns ? static_cast<int>(*index) : column;
+  const int descriptor =
+      state.cache_mode == CacheMode::listed_columns ? static_cast<int>(*index) : column;
   const auto described = CursorArea(cursor).visible_column(descriptor);
   if (described && is_blob_type(described->type())) return dbi_getvalueC(cursor, descriptor);
   const LayoutEntry& entry = state.layout[*index];
   if (state.key_buffer.size() < entry.offset + entry.size) return {.status = -1};
-  const std::string_view field = std::string_view(state.key_buffer).substr(entry.offset, entry.size);
+  const std::string_view field =
+      std::string_view(state.key_buffer).substr(entry.offset, entry.size);
   if (entry.kind == LayoutKind::text) return {.text = std::string(field)};
   return {.value = number_of(field)};
 }
 
-DbValue DBI_KEYLOOKUP_F(std::int32_t cursor, double key, std::string_view key_text, const DbItemDef& wanted,
-                        std::int32_t search_mode) {
+DbValue DBI_KEYLOOKUP_F(std::int32_t cursor, double key, std::string_view key_text,
+                        const DbItemDef& wanted, std::int32_t search_mode) {
   DbKeyState& state = key_state(cursor);
   if (!state.cache.is_open()) return {.status = -1};
-  const std::size_t field = is_text_key(state) ? static_cast<std::size_t>(std::max(state.key_item.width, 1)) : 8;
-  const std::string bytes = is_text_key(state) ? padded(value_form(key_text), field) : number_bytes(key);
-  const bool found = search_mode == 4 ? state.cache.find_next() : search_mode == 2 && state.cache.find_first(bytes);
+  const std::size_t field =
+      is_text_key(state) ? static_cast<std::size_t>(std::max(state.key_item.width, 1)) : 8;
+  const std::string bytes =
+      is_text_key(state) ? padded(value_form(key_text), field) : number_bytes(key);
+  const bool found = search_mode == 4 ? state.cache.find_next()
+                                      : search_mode == 2 && state.cache.find_first(bytes);
   if (!found) return {.status = -1};
   const std::string record(state.cache.record());
   const auto index = layout_index(state, wanted.column, static_cast<int>(state.columns.size()));

@@ -169,11 +169,13 @@ bool removable_blob(const std::string& file, const std::string& directory) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path path(file);
-  if (file.empty() || fs::symlink_status(path, error).type() != fs::file_type::regular) return false;
+  if (file.empty() || fs::symlink_status(path, error).type() != fs::file_type::regular)
+    return false;
   const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
   const auto here = fs::weakly_canonical(parent, error);
   if (error) return false;
-  const auto there = fs::weakly_canonical(directory.empty() ? fs::path(".") : fs::path(directory), error);
+  const auto there =
+      fs::weakly_canonical(directory.empty() ? fs::path(".") : fs::path(directory), error);
   return !error && here == there;
 }
 

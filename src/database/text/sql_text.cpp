@@ -15,8 +15,8 @@
 namespace zor::database {
 namespace {
 
-constexpr std::array<std::string_view, 12> month_words = {
-    "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+constexpr std::array<std::string_view, 12> month_words = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                          "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -146,8 +146,8 @@ std::optional<std::string> datetxC(double date) {
   if (year < 0 || !std::isfinite(date) || date > 1e12) return std::nullopt;
   const auto month = static_cast<std::int64_t>((date - static_cast<double>(year) * 10000) / 100);
   if (month < 1 || month > 12) return std::nullopt;
-  const auto day =
-      static_cast<std::int64_t>(date - static_cast<double>(year) * 10000 - static_cast<double>(month) * 100);
+  const auto day = static_cast<std::int64_t>(date - static_cast<double>(year) * 10000 -
+                                             static_cast<double>(month) * 100);
   if (day < 1 || day > 31) return std::nullopt;
   return fmt::format("{:02}-{}-{:02}", day, month_words[static_cast<std::size_t>(month - 1)],
                      year - 1900);

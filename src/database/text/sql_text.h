@@ -22,7 +22,8 @@ void struppqC(std::string& text);
 /// Drops trailing blanks.
 void strtrmC(std::string& text);
 /// A text as the client takes it in: at most `most` characters, trailing blanks dropped.
-[[nodiscard]] std::string value_form(std::string_view text, std::size_t most = std::string_view::npos);
+[[nodiscard]] std::string value_form(std::string_view text,
+                                     std::size_t most = std::string_view::npos);
 
 /// The longest text that `strquoC` gives.
 inline constexpr std::size_t quoted_text_limit = 1023;

@@ -88,7 +88,8 @@ ColumnType column_type(std::string_view declared_text) {
       case DbTypeCode::char_:
       case DbTypeCode::varchar:
       case DbTypeCode::isotime:
-        if (first > 0 && first <= largest_text) return {type.code, static_cast<std::int16_t>(first + 1)};
+        if (first > 0 && first <= largest_text)
+          return {type.code, static_cast<std::int16_t>(first + 1)};
         return {type.code, type.size};
       default: return {type.code, type.size};
     }

@@ -81,7 +81,8 @@ std::string quoted_name(std::string_view name) {
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  return std::ranges::equal(a, b,
+                            [](char x, char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 /// Places blocks one after another inside one table channel record.
@@ -151,8 +152,8 @@ class Server {
   // Connection.
 
   CsaReply connect() {
-    const std::size_t at = layout::server_record(channel_) + layout::server_description +
-                           layout::description_connect;
+    const std::size_t at =
+        layout::server_record(channel_) + layout::server_description + layout::description_connect;
     const std::string text = view_.text(at, layout::connect_size);
     std::string_view lines = text;
     const std::string path(lines.substr(0, lines.find('\n')));
@@ -160,7 +161,8 @@ class Server {
     if (path.empty()) return {-1, "No database named in the connect text"};
     if (sqlite3_open_v2(path.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
-      CsaReply failure{-1, fmt::format("Cannot open database {}: {}", path, sqlite3_errmsg(database_))};
+      CsaReply failure{-1,
+                       fmt::format("Cannot open database {}: {}", path, sqlite3_errmsg(database_))};
       sqlite3_close(database_);
       database_ = nullptr;
       return failure;
@@ -206,7 +208,8 @@ class Server {
     switch (statement.kind) {
       case StatementKind::autocommit:
         autocommit_ = statement.on;
-        if (autocommit_ && sqlite3_get_autocommit(database_) == 0 && !run_sql("commit")) return failure();
+        if (autocommit_ && sqlite3_get_autocommit(database_) == 0 && !run_sql("commit"))
+          return failure();
         return {};
       case StatementKind::disconnect_action: disconnect_commits_ = statement.on; return {};
       case StatementKind::commit:
@@ -229,7 +232,8 @@ class Server {
     if (sqlite3_get_autocommit(database_) == 0 && !run_sql(commit ? "commit" : "rollback")) {
       return failure();
     }
-    if (closed) return {database::cursors_closed_status, "Every cursor of the connection was closed."};
+    if (closed)
+      return {database::cursors_closed_status, "Every cursor of the connection was closed."};
     return {};
   }
 
@@ -246,11 +250,13 @@ class Server {
 
   CsaReply prepare(int table, Cursor& cursor, const Statement& statement) {
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(database_, statement.sql.c_str(), -1, &cursor.statement, &tail) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(database_, statement.sql.c_str(), -1, &cursor.statement, &tail) !=
+        SQLITE_OK) {
       cursor.close();
       return failure();
     }
-    if (tail != nullptr && std::string_view(tail).find_first_not_of(" \t\n;") != std::string_view::npos) {
+    if (tail != nullptr &&
+        std::string_view(tail).find_first_not_of(" \t\n;") != std::string_view::npos) {
       cursor.close();
       return {-1, "Only one statement at a time"};
     }
@@ -270,8 +276,11 @@ class Server {
       return {};
     }
     // The blocks follow the statement text, which stays for the client to read.
-    const std::size_t text_end = layout::table_record(table) + layout::cursor_statement +
-                                 view_.text(layout::table_record(table) + layout::cursor_statement, layout::statement_size).size() + 1;
+    const std::size_t text_end =
+        layout::table_record(table) + layout::cursor_statement +
+        view_.text(layout::table_record(table) + layout::cursor_statement, layout::statement_size)
+            .size() +
+        1;
     Arena arena(text_end, layout::table_record(table) + layout::table_record_size);
     const auto declared = declared_types(statement.table);
     if (columns > 0) {
@@ -321,8 +330,9 @@ class Server {
     Block& block = cursor.columns;
     for (int i = 0; i < count; ++i) {
       const char* declared = sqlite3_column_decltype(cursor.statement, i);
-      Column column{sqlite3_column_name(cursor.statement, i),
-                    declared == nullptr ? ColumnType{DbTypeCode::double_, 8} : column_type(declared)};
+      Column column{
+          sqlite3_column_name(cursor.statement, i),
+          declared == nullptr ? ColumnType{DbTypeCode::double_, 8} : column_type(declared)};
       block.columns.push_back(column);
     }
     block.visible = cursor.updatable ? count - 1 : count;
@@ -339,7 +349,8 @@ class Server {
                            const std::vector<std::pair<std::string, std::string>>& declared) {
     for (const std::string& name : cursor.parameters) {
       ColumnType type;
-      const auto found = std::ranges::find_if(declared, [&](const auto& entry) { return same_name(entry.first, name); });
+      const auto found = std::ranges::find_if(
+          declared, [&](const auto& entry) { return same_name(entry.first, name); });
       if (found != declared.end()) type = column_type(found->second);
       block.columns.push_back({name, type});
     }
@@ -355,20 +366,23 @@ class Server {
       per_row += value_bytes(column.type) + 8 + (column.nullable ? 2 + 8 : 0);
     const std::size_t room = arena.left() > head + reserve ? arena.left() - head - reserve : 0;
     const int least = std::min(rows, least_rows);
-    block.rows = static_cast<int>(std::min<std::size_t>(rows, per_row == 0 ? rows : room / per_row));
+    block.rows =
+        static_cast<int>(std::min<std::size_t>(rows, per_row == 0 ? rows : room / per_row));
     if (block.rows < least) return false;
     const auto at = arena.take(head);
     if (!at) return false;
     block.at = *at;
     for (Column& column : block.columns) {
-      const auto values = arena.take(value_bytes(column.type) * static_cast<std::size_t>(block.rows));
+      const auto values =
+          arena.take(value_bytes(column.type) * static_cast<std::size_t>(block.rows));
       const auto indicators = column.nullable ? arena.take(2 * static_cast<std::size_t>(block.rows))
                                               : std::optional<std::size_t>(0);
       if (!values || !indicators) return false;
       column.values = *values;
       column.indicators = *indicators;
     }
-    view_.set_half(block.at + layout::block_descriptors, static_cast<std::int16_t>(block.columns.size()));
+    view_.set_half(block.at + layout::block_descriptors,
+                   static_cast<std::int16_t>(block.columns.size()));
     view_.set_half(block.at + layout::block_visible, static_cast<std::int16_t>(block.visible));
     for (std::size_t i = 0; i < block.columns.size(); ++i) {
       const Column& column = block.columns[i];
@@ -378,7 +392,8 @@ class Server {
       view_.set_half(at_column + layout::column_type, static_cast<std::int16_t>(code));
       view_.set_half(at_column + layout::column_width, column.type.size);
       view_.set_word(at_column + layout::column_values, static_cast<std::int32_t>(column.values));
-      view_.set_word(at_column + layout::column_indicators, static_cast<std::int32_t>(column.indicators));
+      view_.set_word(at_column + layout::column_indicators,
+                     static_cast<std::int32_t>(column.indicators));
     }
     for (int row = 0; row < block.rows; ++row)
       blank(block, row);
@@ -392,9 +407,12 @@ class Server {
     cursor.blobs = *at;
     view_.set_half(cursor.blobs + layout::blob_entries, static_cast<std::int16_t>(count));
     for (std::size_t k = 0; k < count; ++k) {
-      const std::size_t entry = cursor.blobs + layout::blob_entry_first + layout::blob_entry_size * k;
-      const Column& column = cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
-      view_.set_half(entry + layout::blob_entry_column, static_cast<std::int16_t>(cursor.blob_columns[k]));
+      const std::size_t entry =
+          cursor.blobs + layout::blob_entry_first + layout::blob_entry_size * k;
+      const Column& column =
+          cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
+      view_.set_half(entry + layout::blob_entry_column,
+                     static_cast<std::int16_t>(cursor.blob_columns[k]));
       view_.set_text(entry + layout::blob_entry_locator, layout::locator_size,
                      database::blobdsC(column.name, column.code() == 12 ? 0 : 1));
     }
@@ -407,21 +425,26 @@ class Server {
     const std::size_t record = layout::table_record(table);
     view_.set_word(record + layout::cursor_kind, cursor.kind);
     view_.set_word(record + layout::cursor_updatable, cursor.updatable ? 1 : 0);
-    view_.set_word(record + layout::cursor_parameters, static_cast<std::int32_t>(cursor.parameter_block.at));
+    view_.set_word(record + layout::cursor_parameters,
+                   static_cast<std::int32_t>(cursor.parameter_block.at));
     view_.set_word(record + layout::cursor_columns, static_cast<std::int32_t>(cursor.columns.at));
-    view_.set_word(record + layout::cursor_insert_data, static_cast<std::int32_t>(cursor.insert_block.at));
+    view_.set_word(record + layout::cursor_insert_data,
+                   static_cast<std::int32_t>(cursor.insert_block.at));
     view_.set_word(record + layout::cursor_blobs, static_cast<std::int32_t>(cursor.blobs));
     view_.set_half(record + layout::cursor_current_row, 0);
     view_.set_half(record + layout::cursor_row_count, 0);
-    view_.set_half(record + layout::insert_capacity, static_cast<std::int16_t>(cursor.insert_block.rows));
+    view_.set_half(record + layout::insert_capacity,
+                   static_cast<std::int16_t>(cursor.insert_block.rows));
   }
 
   // Values in row slots.
 
   void blank(const Block& block, int row) {
     for (const Column& column : block.columns) {
-      view_.clear(column.values + value_bytes(column.type) * static_cast<std::size_t>(row), value_bytes(column.type));
-      if (column.nullable) view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row), indicator_null);
+      view_.clear(column.values + value_bytes(column.type) * static_cast<std::size_t>(row),
+                  value_bytes(column.type));
+      if (column.nullable)
+        view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row), indicator_null);
     }
   }
 
@@ -429,19 +452,23 @@ class Server {
     const std::size_t bytes = value_bytes(column.type);
     const std::size_t at = column.values + bytes * static_cast<std::size_t>(row);
     const bool null = sqlite3_column_type(from, index) == SQLITE_NULL;
-    if (column.nullable) view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row), null ? indicator_null : 0);
+    if (column.nullable)
+      view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row),
+                     null ? indicator_null : 0);
     view_.clear(at, bytes);
     if (null) return;
     const int code = column.code();
     if (code == 1) {
       const int type = sqlite3_column_type(from, index);
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(from, index));
-      view_.set_real(at, type == SQLITE_TEXT ? date_number(text) : sqlite3_column_double(from, index));
+      view_.set_real(at,
+                     type == SQLITE_TEXT ? date_number(text) : sqlite3_column_double(from, index));
     } else if (database::is_double_type(code)) {
       view_.set_real(at, sqlite3_column_double(from, index));
     } else if (database::is_integer_type(code)) {
       const auto value = sqlite3_column_int64(from, index);
-      view_.set_word(at, static_cast<std::int32_t>(std::clamp<sqlite3_int64>(value, INT32_MIN, INT32_MAX)));
+      view_.set_word(
+          at, static_cast<std::int32_t>(std::clamp<sqlite3_int64>(value, INT32_MIN, INT32_MAX)));
     } else if (!database::is_blob_type(code)) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(from, index));
       view_.set_text(at, bytes, text == nullptr ? "" : text);
@@ -457,13 +484,17 @@ class Server {
     }
     const int code = column.code();
     if (code == 1) {
-      return sqlite3_bind_text(to, index, iso_date(view_.real(at)).c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK;
+      return sqlite3_bind_text(to, index, iso_date(view_.real(at)).c_str(), -1, SQLITE_TRANSIENT) ==
+             SQLITE_OK;
     }
-    if (database::is_double_type(code)) return sqlite3_bind_double(to, index, view_.real(at)) == SQLITE_OK;
-    if (database::is_integer_type(code)) return sqlite3_bind_int(to, index, view_.word(at)) == SQLITE_OK;
+    if (database::is_double_type(code))
+      return sqlite3_bind_double(to, index, view_.real(at)) == SQLITE_OK;
+    if (database::is_integer_type(code))
+      return sqlite3_bind_int(to, index, view_.word(at)) == SQLITE_OK;
     std::string text = view_.text(at, bytes);
     if (database::is_blob_type(code)) text = file_contents(text);
-    return sqlite3_bind_text(to, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_text(to, index, text.c_str(), static_cast<int>(text.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
   }
 
   static std::string file_contents(const std::string& path) {
@@ -475,13 +506,15 @@ class Server {
 
   CsaReply fetch(int table) {
     Cursor& cursor = cursors_[static_cast<std::size_t>(table)];
-    if (cursor.statement == nullptr || cursor.columns.columns.empty()) return {-1, "No open cursor"};
+    if (cursor.statement == nullptr || cursor.columns.columns.empty())
+      return {-1, "No open cursor"};
     const std::size_t record = layout::table_record(table);
     if (view_.word(record + layout::cursor_fetch_argument) == -1) {
       sqlite3_reset(cursor.statement);
       sqlite3_clear_bindings(cursor.statement);
       for (std::size_t i = 0; i < cursor.parameter_block.columns.size(); ++i) {
-        if (!bind_value(cursor.parameter_block.columns[i], 0, cursor.statement, static_cast<int>(i) + 1)) {
+        if (!bind_value(cursor.parameter_block.columns[i], 0, cursor.statement,
+                        static_cast<int>(i) + 1)) {
           return failure();
         }
       }
@@ -540,14 +573,18 @@ class Server {
   /// the row.
   CsaReply write_blobs(Cursor& cursor, int row) {
     for (std::size_t k = 0; k < cursor.blob_columns.size(); ++k) {
-      const std::size_t entry = cursor.blobs + layout::blob_entry_first + layout::blob_entry_size * k;
-      const std::string path = database::blobpnC(view_.text(entry + layout::blob_entry_locator, layout::locator_size), false);
+      const std::size_t entry =
+          cursor.blobs + layout::blob_entry_first + layout::blob_entry_size * k;
+      const std::string path = database::blobpnC(
+          view_.text(entry + layout::blob_entry_locator, layout::locator_size), false);
       if (path.empty()) return {-1, "Cannot create a blob file at the locator"};
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out << cursor.blob_contents[static_cast<std::size_t>(row)][k];
       if (!out.flush()) return {-1, fmt::format("Cannot write blob file {}", path)};
-      const Column& column = cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
-      view_.set_text(column.values + value_bytes(column.type) * static_cast<std::size_t>(row), value_bytes(column.type), path);
+      const Column& column =
+          cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
+      view_.set_text(column.values + value_bytes(column.type) * static_cast<std::size_t>(row),
+                     value_bytes(column.type), path);
       view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row), 0);
     }
     return {};
@@ -559,13 +596,16 @@ class Server {
     return row;
   }
 
-  CsaReply run_bound(const std::string& sql, const std::vector<std::pair<const Column*, int>>& values) {
+  CsaReply run_bound(const std::string& sql,
+                     const std::vector<std::pair<const Column*, int>>& values) {
     if (!begin_if_manual()) return failure();
     sqlite3_stmt* change = nullptr;
-    if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &change, nullptr) != SQLITE_OK) return failure();
+    if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &change, nullptr) != SQLITE_OK)
+      return failure();
     bool bound = true;
     for (std::size_t i = 0; i < values.size(); ++i)
-      bound = bound && bind_value(*values[i].first, values[i].second, change, static_cast<int>(i) + 1);
+      bound =
+          bound && bind_value(*values[i].first, values[i].second, change, static_cast<int>(i) + 1);
     const int result = bound ? sqlite3_step(change) : SQLITE_ERROR;
     sqlite3_finalize(change);
     if (result != SQLITE_DONE) return failure();
@@ -617,7 +657,9 @@ class Server {
       markers += i > 0 ? ",?" : "?";
       values.emplace_back(&column, first);
     }
-    return run_bound(fmt::format("insert into {} ({}) values ({})", quoted_name(cursor.table), names, markers), values);
+    return run_bound(
+        fmt::format("insert into {} ({}) values ({})", quoted_name(cursor.table), names, markers),
+        values);
   }
 
   CsaReply insert_batch(Cursor& cursor, int first, int count) {
@@ -632,7 +674,8 @@ class Server {
       sqlite3_reset(cursor.statement);
       bool bound = true;
       for (std::size_t i = 0; i < block.columns.size(); ++i)
-        bound = bound && bind_value(block.columns[i], row, cursor.statement, static_cast<int>(i) + 1);
+        bound =
+            bound && bind_value(block.columns[i], row, cursor.statement, static_cast<int>(i) + 1);
       if (!bound || sqlite3_step(cursor.statement) != SQLITE_DONE) {
         CsaReply failed = failure();
         sqlite3_reset(cursor.statement);
@@ -660,7 +703,8 @@ class Server {
     const std::size_t record = layout::table_record(table);
     const Cursor& cursor = cursors_[static_cast<std::size_t>(table)];
     const std::int32_t round = damage_round_++;
-    constexpr std::array<std::int32_t, 6> addresses = {-8, 0x7ffffff0, 9216, 0x52400 - 2, -2147483647 - 1, 3};
+    constexpr std::array<std::int32_t, 6> addresses = {-8,          0x7ffffff0,      9216,
+                                                       0x52400 - 2, -2147483647 - 1, 3};
     const std::int32_t address = addresses[static_cast<std::size_t>(round) % addresses.size()];
     switch (round % 4) {
       case 0:
@@ -685,7 +729,8 @@ class Server {
         }
         if (cursor.blobs != 0) {
           view_.set_half(cursor.blobs + layout::blob_entries, 500);
-          std::fill_n(view_.bytes().data() + cursor.blobs + layout::blob_entry_first + layout::blob_entry_locator,
+          std::fill_n(view_.bytes().data() + cursor.blobs + layout::blob_entry_first +
+                          layout::blob_entry_locator,
                       layout::locator_size, 'Y');
         }
         break;

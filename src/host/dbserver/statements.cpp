@@ -21,7 +21,8 @@ std::string_view trimmed(std::string_view text) {
 }
 
 bool is_word_char(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '#' || c == '@';
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '$' || c == '#' ||
+         c == '@';
 }
 
 /// Where `word` (lower case, with its blanks) first stands outside quotes in `text`.
@@ -89,7 +90,8 @@ std::vector<std::string> list_of(std::string_view text) {
 
 std::string table_listing(std::string_view pattern) {
   std::string sql =
-      "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'";
+      "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape "
+      "'\\'";
   if (!pattern.empty() && pattern != "*") {
     std::string like = "'";
     for (const char c : pattern) {
@@ -137,7 +139,8 @@ Statement classify(std::string_view text) {
   if (from != std::string::npos) {
     statement.table = table_after(sql, from + 6);
     if (statement.updatable) sql.insert(from, ", rowid");
-  } else if (const auto into = find_outside_quotes(sql, "insert into "); into != std::string::npos) {
+  } else if (const auto into = find_outside_quotes(sql, "insert into ");
+             into != std::string::npos) {
     statement.table = table_after(sql, into + 12);
   }
   statement.sql = named_parameters(sql);

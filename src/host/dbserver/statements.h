@@ -9,12 +9,20 @@
 
 namespace zor::dbserver {
 
-enum class StatementKind { sql, direct, autocommit, disconnect_action, commit, rollback, registry_probe };
+enum class StatementKind {
+  sql,
+  direct,
+  autocommit,
+  disconnect_action,
+  commit,
+  rollback,
+  registry_probe
+};
 
 struct Statement {
   StatementKind kind = StatementKind::sql;
-  std::string sql;    ///< For SQLite; the table name of a registry probe.
-  bool on = false;    ///< "[#autocommit on]", "[#disconnect_action commit]".
+  std::string sql;  ///< For SQLite; the table name of a registry probe.
+  bool on = false;  ///< "[#autocommit on]", "[#disconnect_action commit]".
   bool updatable = false;
   std::string table;  ///< The table after "from" or "into", for updates and declared types.
   std::vector<std::string> update_columns;

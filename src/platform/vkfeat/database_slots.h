@@ -69,7 +69,8 @@ struct DbFoundColumn {
   std::int32_t status = 0;
 };
 
-/// The caller's keys that filters 2 and 4 of a scan keep: numbers, or texts without trailing blanks.
+/// The caller's keys that filters 2 and 4 of a scan keep: numbers, or texts without trailing
+/// blanks.
 struct DbKeyTable {
   std::unordered_set<double> numbers;
   std::unordered_set<std::string> texts;
@@ -122,7 +123,8 @@ inline FeatSlot<31, std::int32_t(std::string_view database, std::string_view tab
                                  std::string_view columns, std::string_view access,
                                  std::string_view condition)>
     db_select_slot;
-inline FeatSlot<32, DbOpened(std::string_view database, std::string_view statement)> db_execute_slot;
+inline FeatSlot<32, DbOpened(std::string_view database, std::string_view statement)>
+    db_execute_slot;
 inline FeatSlot<33, std::int32_t(std::int32_t cursor)> db_fetch_slot;
 inline FeatSlot<34, std::string(std::int32_t cursor, std::int32_t column, std::int32_t mode)>
     db_list_row_slot;
@@ -131,7 +133,8 @@ inline FeatSlot<36, DbOpened(std::string_view database, std::string_view table)>
 inline FeatSlot<37, std::string(std::int32_t cursor, std::int32_t column)> db_list_columns_slot;
 inline FeatSlot<38, void(std::int32_t cursor)> db_close_describe_slot;
 inline FeatSlot<39, DbColumnInfo(std::int32_t cursor, std::int32_t column)> db_column_info_slot;
-inline FeatSlot<40, DbOpened(std::string_view database, std::string_view table)> db_open_columns_slot;
+inline FeatSlot<40, DbOpened(std::string_view database, std::string_view table)>
+    db_open_columns_slot;
 /// `number` counts from 1.
 inline FeatSlot<41, std::string(std::int32_t cursor, std::int32_t number)> db_column_name_slot;
 inline FeatSlot<42, void(std::int32_t cursor)> db_close_columns_slot;
@@ -140,20 +143,23 @@ inline FeatSlot<43, DbTextAnswer(std::string_view database)> db_database_info_sl
 inline FeatSlot<44, DbTextAnswer(std::string_view database, std::string_view pattern,
                                  std::size_t width)>
     db_list_tables_slot;
-inline FeatSlot<45, std::int32_t(std::string_view database, std::string_view table)> db_drop_table_slot;
-inline FeatSlot<46, DbOpened(std::string_view database, std::string_view table, std::string_view key,
-                             std::int32_t key_kind, std::int32_t mode, std::string_view condition)>
+inline FeatSlot<45, std::int32_t(std::string_view database, std::string_view table)>
+    db_drop_table_slot;
+inline FeatSlot<46,
+                DbOpened(std::string_view database, std::string_view table, std::string_view key,
+                         std::int32_t key_kind, std::int32_t mode, std::string_view condition)>
     db_open_key_slot;
 inline FeatSlot<47, DbFoundColumn(std::int32_t cursor, std::string_view name)> db_find_column_slot;
 inline FeatSlot<48, DbTextAnswer(std::int32_t cursor, std::int32_t option)> db_cursor_option_slot;
-inline FeatSlot<49, std::int32_t(std::int32_t cursor, std::int32_t key_bytes, std::int32_t row_count,
-                                 std::int32_t mode)>
+inline FeatSlot<49, std::int32_t(std::int32_t cursor, std::int32_t key_bytes,
+                                 std::int32_t row_count, std::int32_t mode)>
     db_key_cache_slot;
 inline FeatSlot<50, DbValue(std::int32_t cursor, double key, std::string_view key_text,
                             const DbItemDef& wanted, std::int32_t search_mode)>
     db_key_lookup_slot;
-inline FeatSlot<51, DbOpened(std::int32_t cursor, const DbScanBounds& bounds, const DbKeyTable& keys,
-                             std::int32_t filter, const DbItemDef& value_column)>
+inline FeatSlot<51,
+                DbOpened(std::int32_t cursor, const DbScanBounds& bounds, const DbKeyTable& keys,
+                         std::int32_t filter, const DbItemDef& value_column)>
     db_open_scan_slot;
 inline FeatSlot<52, std::int32_t(double key, std::int32_t cursor, std::string_view key_text)>
     db_scan_find_slot;

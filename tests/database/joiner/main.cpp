@@ -37,7 +37,8 @@ void say(std::string_view label, const std::string& value) {
 
 int main(int argc, char** argv) {
   if (argc != 5) {
-    std::fputs("usage: dbjoiner <key> <server program> <database file> connect|kill|orphan\n", stderr);
+    std::fputs("usage: dbjoiner <key> <server program> <database file> connect|kill|orphan\n",
+               stderr);
     return 2;
   }
   zor::set_command_line(argc, argv);
@@ -46,15 +47,17 @@ int main(int argc, char** argv) {
   zor::database::REGDBM();
   const std::string what = argv[4];
   call(zor::db_attach_slot, argv[1]);
-  const int connected = call(zor::db_connect_slot, std::vector<std::string>{"hr", argv[2], argv[3]});
+  const int connected =
+      call(zor::db_connect_slot, std::vector<std::string>{"hr", argv[2], argv[3]});
   say("connect", std::to_string(connected));
   if (connected != 0) return 0;
   std::string name = "hr";
   say("channel", std::to_string(zor::database::CsaFindDatabase(name)));
   if (what == "kill") {
-    const zor::DbOpened slow = call(zor::db_execute_cursor_slot, "hr",
-                                    "with recursive c(x) as (select 1 union all select x + 1 from c "
-                                    "where x < 300000000) select count(*) from c");
+    const zor::DbOpened slow =
+        call(zor::db_execute_cursor_slot, "hr",
+             "with recursive c(x) as (select 1 union all select x + 1 from c "
+             "where x < 300000000) select count(*) from c");
     const pid_t server = zor::database::shared_memory().word(2240 + 1196 * 1);
     if (::fork() == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "database/slots/registration.h"
+#include "driver.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/process.h"
-#include "driver.h"
 
 int main(int argc, char** argv) {
   if (argc < 4) {

@@ -62,7 +62,8 @@ pid_t server_process(int channel) {
 }
 
 std::string statement_of(int cursor) {
-  return database::shared_memory().text(layout::table_record(cursor) + layout::cursor_statement, layout::statement_size);
+  return database::shared_memory().text(layout::table_record(cursor) + layout::cursor_statement,
+                                        layout::statement_size);
 }
 
 /// Runs SQL of the caller through slot 32 and says how it went.
@@ -97,7 +98,8 @@ void connect_scenario(const Setting& setting) {
   say("databases", "{} {}", all.result, all.text);
   say("sales", "{}", call(db_database_info_slot, "sales").text);
   const auto memory = database::shared_memory().bytes();
-  const bool kept = std::search(memory.begin(), memory.end(), setting.database.begin(), setting.database.end()) != memory.end();
+  const bool kept = std::search(memory.begin(), memory.end(), setting.database.begin(),
+                                setting.database.end()) != memory.end();
   say("connect text kept", "{}", kept ? "yes" : "no");
   say("duplicate", "{}", connect(setting, "Sales"));
   for (int i = 1; i <= 4; ++i)
@@ -188,8 +190,8 @@ void keyed_scenario(const Setting& setting) {
 }
 
 /// Opens a keyed cursor with the columns wanted and lays out its cached record.
-DbOpened keyed_cache(std::string_view table, std::string_view key, int key_kind, std::vector<std::string_view> wanted,
-                     int rows, int mode) {
+DbOpened keyed_cache(std::string_view table, std::string_view key, int key_kind,
+                     std::vector<std::string_view> wanted, int rows, int mode) {
   const DbOpened keyed = call(db_open_key_slot, "sales", table, key, key_kind, 1, "");
   for (const std::string_view name : wanted)
     static_cast<void>(call(db_find_column_slot, keyed.cursor, name));
@@ -213,7 +215,8 @@ void cache_scenario(const Setting& setting) {
   DbKeyTable keys;
   for (int code = 5; code <= 10; ++code)
     keys.numbers.insert(code);
-  DbOpened scan = call(db_open_scan_slot, keyed.cursor, DbScanBounds{10, 5, "", ""}, keys, 2, DbItemDef{});
+  DbOpened scan =
+      call(db_open_scan_slot, keyed.cursor, DbScanBounds{10, 5, "", ""}, keys, 2, DbItemDef{});
   say("numeric scan", "{} [{}]", scan.status, statement_of(scan.cursor));
   for (int code = 1; code <= 12; ++code) {
     if (call(db_scan_find_slot, static_cast<double>(code), scan.cursor, "") != 0) continue;
@@ -224,7 +227,8 @@ void cache_scenario(const Setting& setting) {
   keyed = keyed_cache("parcels", "NAME", 2, {"CODE"}, 12, 1);
   DbKeyTable names;
   names.texts = {"P2", "P3"};
-  scan = call(db_open_scan_slot, keyed.cursor, DbScanBounds{0, 0, "Z", "A'x"}, names, 2, DbItemDef{});
+  scan =
+      call(db_open_scan_slot, keyed.cursor, DbScanBounds{0, 0, "Z", "A'x"}, names, 2, DbItemDef{});
   say("text scan", "{} [{}]", scan.status, statement_of(scan.cursor));
   call(db_close_scan_slot, scan.cursor);
 
@@ -258,7 +262,8 @@ void cache_scenario(const Setting& setting) {
     }
     if (code == 5) say("next after last", "{}", status);
   }
-  const DbValue lookup = call(db_key_lookup_slot, scan.cursor, 12.0, "", DbItemDef{1, 20, 2, -1, 20}, 2);
+  const DbValue lookup =
+      call(db_key_lookup_slot, scan.cursor, 12.0, "", DbItemDef{1, 20, 2, -1, 20}, 2);
   say("lookup", "{} {}", lookup.status, lookup.text);
   call(db_close_scan_slot, scan.cursor);
 }
@@ -270,7 +275,9 @@ void kill_scenario(const Setting& setting) {
   kill_later(server, std::chrono::milliseconds(300));
   const auto start = std::chrono::steady_clock::now();
   say("fetch", "{}", call(db_cursor_fetch_slot, slow.cursor));
-  say("seconds", "{}", std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
+  say("seconds", "{}",
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start)
+          .count());
   say("server", "{}", server);
   const database::CsaReply next = database::CsaFetch(slow.cursor, 0);
   say("next", "{} {}", next.status, next.message);
@@ -278,7 +285,10 @@ void kill_scenario(const Setting& setting) {
 
 void end_scenario(const Setting& setting) {
   connect(setting, "sales");
+  const DbOpened cursor = call(db_execute_cursor_slot, "sales", "select 1");
   call(db_disconnect_slot, "sales");
+  say("cursor after", "{}", call(db_cursor_fetch_slot, cursor.cursor));
+  say("table channel", "{}", database::CsaFindFreeTable().status);
   say("after", "{}", call(db_database_info_slot, "*").result);
 }
 
@@ -291,7 +301,8 @@ void join_scenario(const Setting& setting) {
   const std::string hr = (fs::path(setting.database).parent_path() / "hr.db").string();
   const pid_t child = ::fork();
   if (child == 0) {
-    ::execl(joiner.c_str(), joiner.c_str(), key.c_str(), setting.server.c_str(), hr.c_str(), what.c_str(), nullptr);
+    ::execl(joiner.c_str(), joiner.c_str(), key.c_str(), setting.server.c_str(), hr.c_str(),
+            what.c_str(), nullptr);
     ::_exit(127);
   }
   if (what == "orphan") {
@@ -316,11 +327,17 @@ void refusal_scenario(const Setting& setting) {
   for (int i = 0; i < 10; ++i)
     cursors.push_back(call(db_execute_cursor_slot, "sales", "select * from t").cursor);
   say("eleventh", "{}", call(db_execute_cursor_slot, "sales", "select * from t").status);
+  call(db_commit_all_slot);
   call(db_cursor_close_slot, cursors.back());
   say("closed", "{}", call(db_cursor_fetch_slot, cursors.back()));
   for (const int cursor : cursors)
     call(db_cursor_close_slot, cursor);
-  say("missing", "{}", call(db_connect_slot, std::vector<std::string>{"other", "/nonexistent/srv", "x.db"}));
+  say("missing", "{}",
+      call(db_connect_slot, std::vector<std::string>{"other", "/nonexistent/srv", "x.db"}));
+  say("long connect", "{}",
+      connect(setting, "other", "",
+              {std::string(300, 'a'), std::string(300, 'b'), std::string(300, 'c'),
+               std::string(300, 'd')}));
   say("injected", "{}", call(db_select_slot, "sales", "t;drop table x", "*", "", ""));
   say("control", "{}", call(db_control_slot, "sales", 1, 2));
   say("verb", "{}", call(db_control_slot, "sales", 4, 0));
@@ -351,10 +368,14 @@ void blob_scenario(const Setting& setting) {
   const DbOpened cursor = call(db_execute_cursor_slot, "sales", "select * from pics");
   const database::CursorArea area(cursor.cursor);
   const auto blobs = area.blobs();
-  const auto locator = [&] { return area.memory().text(blobs->at + layout::blob_entry_first + layout::blob_entry_locator, layout::locator_size); };
+  const auto locator = [&] {
+    return area.memory().text(blobs->at + layout::blob_entry_first + layout::blob_entry_locator,
+                              layout::locator_size);
+  };
   const std::string before = locator();
   const std::string long_place = std::string(131, 'd') + "/";
-  say("long location", "{}", call(db_blob_location_slot, cursor.cursor, 1, "blobloc " + long_place));
+  say("long location", "{}",
+      call(db_blob_location_slot, cursor.cursor, 1, "blobloc " + long_place));
   say("locator kept", "{}", locator() == before ? "yes" : "no");
   say("location", "{}", call(db_blob_location_slot, cursor.cursor, 1, "BLOBLOC blobs/"));
   std::string shown = locator();
@@ -366,8 +387,8 @@ void blob_scenario(const Setting& setting) {
 
 void listing_scenario(const Setting& setting) {
   connect(setting, "sales");
-  for (const std::string_view statement :
-       {"create table t8 (AREA decimal(8,2), NAME char(10))", "insert into t8 values(12.5, 'O''Brien')"}) {
+  for (const std::string_view statement : {"create table t8 (AREA decimal(8,2), NAME char(10))",
+                                           "insert into t8 values(12.5, 'O''Brien')"}) {
     call(db_cursor_close_slot, call(db_execute_cursor_slot, "sales", statement).cursor);
   }
   const DbOpened query = call(db_execute_slot, "sales", "SELECT * FROM t8");
@@ -382,7 +403,8 @@ void listing_scenario(const Setting& setting) {
   say("describe", "{} {}", described.status, described.columns);
   say("area definition", "[{}]", call(db_list_columns_slot, described.cursor, 0));
   const DbColumnInfo info = call(db_column_info_slot, described.cursor, 1);
-  say("name info", "{} {} {} {} {}", info.name, info.type, info.width, info.decimals, info.display_width);
+  say("name info", "{} {} {} {} {}", info.name, info.type, info.width, info.decimals,
+      info.display_width);
   call(db_close_describe_slot, described.cursor);
   execute("sales", "create table alpha (a integer)");
   execute("sales", "create table beta (a integer)");
@@ -421,7 +443,10 @@ void damaged_scenario(const Setting& setting) {
     call(db_encode_slot, cursor, 1, name_item, 1.0, "x");
     call(db_cursor_close_slot, cursor);
   }
-  say("bad cursors", "{}", std::ranges::all_of(statuses, [](int s) { return s < 0; }) ? "refused" : fmt::format("{}", fmt::join(statuses, ",")));
+  say("bad cursors", "{}",
+      std::ranges::all_of(statuses, [](int s) { return s < 0; })
+          ? "refused"
+          : fmt::format("{}", fmt::join(statuses, ",")));
   for (int round = 0; round < 8; ++round) {
     const DbOpened opened = call(db_execute_cursor_slot, "bad", "select * from d");
     std::vector<int> seen{opened.status};
@@ -448,7 +473,8 @@ void damaged_scenario(const Setting& setting) {
     }
     say("damaged round", "{} {}", round, fmt::join(seen, ","));
   }
-  const std::string long_statement = "select * from d where NAME <> '" + std::string(5000, 'q') + "'";
+  const std::string long_statement =
+      "select * from d where NAME <> '" + std::string(5000, 'q') + "'";
   const DbOpened cut = call(db_execute_cursor_slot, "sales", long_statement);
   say("cut statement", "{} {}", cut.status, statement_of(cut.cursor).size());
   call(db_cursor_close_slot, cut.cursor);
@@ -479,8 +505,9 @@ void lookup_scenario(const Setting& setting) {
   DbKeyTable keys;
   for (int code = 1; code <= rows; ++code)
     keys.numbers.insert(code);
-  const DbOpened scan = call(db_open_scan_slot, keyed.cursor, DbScanBounds{static_cast<double>(rows), 1, "", ""},
-                             keys, 2, DbItemDef{});
+  const DbOpened scan =
+      call(db_open_scan_slot, keyed.cursor, DbScanBounds{static_cast<double>(rows), 1, "", ""},
+           keys, 2, DbItemDef{});
   std::size_t found = 0;
   for (int code = 1; code <= rows; ++code) {
     if (call(db_scan_find_slot, static_cast<double>(code), scan.cursor, "") == 0) {
@@ -503,8 +530,8 @@ void request_scenario(const Setting& setting) {
 
 /// The yardstick of a request: a semaphore passed to another process and back.
 void ping_pong_scenario(const Setting& setting) {
-  auto* pair = static_cast<sem_t*>(
-      ::mmap(nullptr, 2 * sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+  auto* pair = static_cast<sem_t*>(::mmap(nullptr, 2 * sizeof(sem_t), PROT_READ | PROT_WRITE,
+                                          MAP_SHARED | MAP_ANONYMOUS, -1, 0));
   ::sem_init(&pair[0], 1, 0);
   ::sem_init(&pair[1], 1, 0);
   const int rounds = count_argument(setting);
@@ -530,13 +557,20 @@ struct Scenario {
 };
 
 constexpr std::array scenarios = {
-    Scenario{"connect", connect_scenario}, Scenario{"load", load_scenario},
-    Scenario{"coding", coding_scenario},   Scenario{"keyed", keyed_scenario},
-    Scenario{"cache", cache_scenario},     Scenario{"kill", kill_scenario},
-    Scenario{"end", end_scenario},         Scenario{"join", join_scenario},
-    Scenario{"refusals", refusal_scenario}, Scenario{"blobs", blob_scenario},
-    Scenario{"listing", listing_scenario}, Scenario{"damaged", damaged_scenario},
-    Scenario{"lookups", lookup_scenario},  Scenario{"requests", request_scenario},
+    Scenario{"connect", connect_scenario},
+    Scenario{"load", load_scenario},
+    Scenario{"coding", coding_scenario},
+    Scenario{"keyed", keyed_scenario},
+    Scenario{"cache", cache_scenario},
+    Scenario{"kill", kill_scenario},
+    Scenario{"end", end_scenario},
+    Scenario{"join", join_scenario},
+    Scenario{"refusals", refusal_scenario},
+    Scenario{"blobs", blob_scenario},
+    Scenario{"listing", listing_scenario},
+    Scenario{"damaged", damaged_scenario},
+    Scenario{"lookups", lookup_scenario},
+    Scenario{"requests", request_scenario},
     Scenario{"ping-pong", ping_pong_scenario},
 };
 
