@@ -168,6 +168,7 @@ TEST_F(Owner, KeyedChangesWaitForTheEndOfTheTransaction) {
 TEST_F(Owner, ScansGiveTheRowsOfTheJudgesJoin) {
   const Run run = owner({"cache"});
   ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_THAT(run.all("layout"), ::testing::Each("0"));
   EXPECT_EQ(run.one("numeric scan"),
             "0 [select * from parcels where CODE > 4.000000 and CODE < 11.000000]");
   EXPECT_EQ(run.one("text scan"), "0 [select * from parcels where NAME >= 'A''x' and NAME <= 'Z']");
@@ -259,6 +260,9 @@ TEST_F(Owner, BlobFilesAreWrittenWhenReadAndGoWhenLeft) {
   EXPECT_EQ(run.one("old file"), "removed");
   EXPECT_EQ(run.one("other file"), "kept");
   EXPECT_THAT(judge("select DOC from pics order by ID"), ElementsAre("first text", "other"));
+  EXPECT_EQ(run.one("blob layout"), "0");
+  EXPECT_THAT(run.all("cached find"), ElementsAre("0", "0"));
+  EXPECT_THAT(run.all("cached blob"), ElementsAre("other", "first text"));
   EXPECT_EQ(run.one("long location"), "0");
   EXPECT_EQ(run.one("locator kept"), "yes");
   EXPECT_EQ(run.one("locator"), "blobs|doc|txb|");

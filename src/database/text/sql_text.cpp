@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <fmt/format.h>
@@ -186,9 +187,13 @@ double dtevalC(std::string_view text) {
 }
 
 std::uint64_t kbavailable(std::string_view directory) {
+  // A directory that is made on demand lies on the disk of the nearest one that is there.
+  std::filesystem::path path(directory.empty() ? "." : directory);
   struct statvfs space {};
-  const std::string path(directory.empty() ? "." : directory);
-  if (::statvfs(path.c_str(), &space) != 0) return 0;
+  while (::statvfs(path.c_str(), &space) != 0) {
+    if (path == path.root_path() || path == ".") return 0;
+    path = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  }
   return static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize / 1024;
 }
 

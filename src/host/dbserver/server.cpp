@@ -53,6 +53,7 @@ struct Cursor {
   sqlite3_stmt* statement = nullptr;
   std::int32_t kind = 0;
   bool updatable = false;
+  bool hidden_rowid = false;  ///< Each row carries its rowid as a last column that is not shown.
   std::string table;
   std::vector<std::string> update_columns;
   std::vector<std::string> parameters;
@@ -260,6 +261,16 @@ class Server {
       cursor.close();
       return {-1, "Only one statement at a time"};
     }
+    // Blob values are read when the client asks for them, by the row's rowid.
+    if (!statement.updatable && !statement.sql_with_rowid.empty() && has_blob_column(cursor)) {
+      sqlite3_finalize(std::exchange(cursor.statement, nullptr));
+      if (sqlite3_prepare_v2(database_, statement.sql_with_rowid.c_str(), -1, &cursor.statement,
+                             nullptr) != SQLITE_OK) {
+        cursor.close();
+        return failure();
+      }
+      cursor.hidden_rowid = true;
+    }
     cursor.updatable = statement.updatable;
     cursor.table = statement.table;
     cursor.update_columns = statement.update_columns;
@@ -301,6 +312,17 @@ class Server {
     return {};
   }
 
+  static bool has_blob_column(const Cursor& cursor) {
+    for (int i = 0; i < sqlite3_column_count(cursor.statement); ++i) {
+      const char* declared = sqlite3_column_decltype(cursor.statement, i);
+      if (declared != nullptr &&
+          database::is_blob_type(static_cast<int>(column_type(declared).code))) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   CsaReply too_large(Cursor& cursor) {
     cursor.close();
     return {-1, "The statement's rows do not fit in a table channel"};
@@ -335,8 +357,9 @@ class Server {
           declared == nullptr ? ColumnType{DbTypeCode::double_, 8} : column_type(declared)};
       block.columns.push_back(column);
     }
-    block.visible = cursor.updatable ? count - 1 : count;
-    if (cursor.updatable) block.columns.back() = {"rowid", {DbTypeCode::double_, 8}, false};
+    const bool hidden = cursor.updatable || cursor.hidden_rowid;
+    block.visible = hidden ? count - 1 : count;
+    if (hidden) block.columns.back() = {"rowid", {DbTypeCode::double_, 8}, false};
     for (int i = 0; i < block.visible; ++i) {
       if (database::is_blob_type(block.columns[static_cast<std::size_t>(i)].code())) {
         cursor.blob_columns.push_back(i);
@@ -569,6 +592,32 @@ class Server {
     return write_blobs(cursor, row);
   }
 
+  /// The blob value of blob column `k` of a row slot: from the table by the row's rowid where the
+  /// rows carry it, as the client may have put another row in the slot; else as it was fetched.
+  std::optional<std::string> blob_of(const Cursor& cursor, int row, std::size_t k) {
+    if (!cursor.updatable && !cursor.hidden_rowid) {
+      return cursor.blob_contents[static_cast<std::size_t>(row)][k];
+    }
+    const Column& rowid = cursor.columns.columns.back();
+    const Column& column = cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
+    const std::string sql = fmt::format("select {} from {} where rowid = ?1",
+                                        quoted_name(column.name), quoted_name(cursor.table));
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &read, nullptr) != SQLITE_OK)
+      return std::nullopt;
+    sqlite3_bind_int64(
+        read, 1,
+        static_cast<sqlite3_int64>(view_.real(rowid.values + 8 * static_cast<std::size_t>(row))));
+    std::string contents;
+    if (sqlite3_step(read) == SQLITE_ROW) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 0));
+      if (bytes != nullptr)
+        contents.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
+    }
+    sqlite3_finalize(read);
+    return contents;
+  }
+
   /// Writes the blob values of a row into new files at their locators, and names the files in
   /// the row.
   CsaReply write_blobs(Cursor& cursor, int row) {
@@ -578,8 +627,10 @@ class Server {
       const std::string path = database::blobpnC(
           view_.text(entry + layout::blob_entry_locator, layout::locator_size), false);
       if (path.empty()) return {-1, "Cannot create a blob file at the locator"};
+      const auto contents = blob_of(cursor, row, k);
+      if (!contents) return failure();
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << cursor.blob_contents[static_cast<std::size_t>(row)][k];
+      out << *contents;
       if (!out.flush()) return {-1, fmt::format("Cannot write blob file {}", path)};
       const Column& column =
           cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];

@@ -138,7 +138,11 @@ Statement classify(std::string_view text) {
   const auto from = find_outside_quotes(sql, " from ");
   if (from != std::string::npos) {
     statement.table = table_after(sql, from + 6);
-    if (statement.updatable) sql.insert(from, ", rowid");
+    if (statement.updatable) {
+      sql.insert(from, ", rowid");
+    } else if (lowered(sql).starts_with("select ")) {
+      statement.sql_with_rowid = named_parameters(std::string(sql).insert(from, ", rowid"));
+    }
   } else if (const auto into = find_outside_quotes(sql, "insert into ");
              into != std::string::npos) {
     statement.table = table_after(sql, into + 12);

@@ -26,6 +26,9 @@ struct Statement {
   bool updatable = false;
   std::string table;  ///< The table after "from" or "into", for updates and declared types.
   std::vector<std::string> update_columns;
+  /// The select with each row's rowid as a last column, for a select from one table that is not
+  /// for update (whose `sql` has it already); empty otherwise.
+  std::string sql_with_rowid;
 };
 
 [[nodiscard]] Statement classify(std::string_view text);

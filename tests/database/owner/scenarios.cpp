@@ -365,6 +365,21 @@ void blob_scenario(const Setting& setting) {
   say("other file", "{}", fs::exists("other.txt") ? "kept" : "removed");
   call(db_close_key_slot, keyed.cursor);
 
+  // A cached row's blob is written from the table, by the rowid the cache kept for it.
+  const DbOpened cached = call(db_open_key_slot, "sales", "pics", "ID", 3, 1, "");
+  static_cast<void>(call(db_find_column_slot, cached.cursor, "DOC"));
+  say("blob layout", "{}", call(db_key_cache_slot, cached.cursor, 16, 2, 1));
+  DbKeyTable ids;
+  ids.numbers = {1, 2};
+  const DbOpened scan =
+      call(db_open_scan_slot, cached.cursor, DbScanBounds{2, 1, "", ""}, ids, 2, DbItemDef{});
+  for (const double id : {2.0, 1.0}) {
+    say("cached find", "{}", call(db_scan_find_slot, id, scan.cursor, ""));
+    const std::string file = call(db_scan_value_slot, scan.cursor, 1).text;
+    say("cached blob", "{}", read_whole(file));
+  }
+  call(db_close_scan_slot, scan.cursor);
+
   const DbOpened cursor = call(db_execute_cursor_slot, "sales", "select * from pics");
   const database::CursorArea area(cursor.cursor);
   const auto blobs = area.blobs();
