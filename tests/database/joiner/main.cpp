@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         call(zor::db_execute_cursor_slot, "hr",
              "with recursive c(x) as (select 1 union all select x + 1 from c "
              "where x < 300000000) select count(*) from c");
-    const pid_t server = zor::database::shared_memory().word(2240 + 1196 * 1);
+    const pid_t server =
+        zor::database::shared_memory().word(zor::database::layout::server_record(1));
     if (::fork() == 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       ::kill(server, SIGKILL);

@@ -526,7 +526,7 @@ void lookup_scenario(const Setting& setting) {
   std::size_t found = 0;
   for (int code = 1; code <= rows; ++code) {
     if (call(db_scan_find_slot, static_cast<double>(code), scan.cursor, "") == 0) {
-      found += call(db_scan_value_slot, scan.cursor, 0).text.size() > 0 ? 1 : 0;
+      found += call(db_scan_value_slot, scan.cursor, 0).text.empty() ? 0 : 1;
     }
   }
   call(db_close_scan_slot, scan.cursor);
