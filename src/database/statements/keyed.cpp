@@ -1,6 +1,7 @@
 #include "database/statements/keyed.h"
 
 #include <array>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -13,7 +14,6 @@
 
 namespace zor::database {
 namespace {
-
 
 std::array<DbKeyState, layout::table_channel_count>& key_states() {
   static std::array<DbKeyState, layout::table_channel_count> all;
@@ -107,15 +107,17 @@ DbOpened DBI_OPENKEY_F(std::string_view database_text, std::string_view table_te
     NONFTL("Table or key column name too long: %1%", table.size() > 128 ? table : key);
     return {.status = -3};
   }
-  const auto open = [&](const std::string& statement) -> std::optional<int> {
+  // A cursor, or the status of the failure.
+  const auto open = [&](const std::string& statement) -> std::pair<std::optional<int>, int> {
     const CsaReply opened = dbi_idbsopC(database, statement);
-    if (opened.status >= 0) return opened.status;
-    if (opened.status == -1 || opened.status == -3) NONFTL("%1%", opened.message);
-    return std::nullopt;
+    if (opened.status >= 0) return {opened.status, 0};
+    if (opened.status != -1 && opened.status != -3) return {std::nullopt, -8};
+    NONFTL("%1%", opened.message);
+    return {std::nullopt, -3};
   };
   const std::string select = fmt::format("select * from {} where {} = ?{}", table, key, key);
-  auto cursor = open(select);
-  if (!cursor) return {.status = -3};
+  auto [cursor, failure] = open(select);
+  if (!cursor) return {.status = failure};
   if (dbi_checkparamC(*cursor, key_kind, key).status < 0) {
     dbi_closeC(*cursor);
     return {.status = -5};
@@ -128,7 +130,7 @@ DbOpened DBI_OPENKEY_F(std::string_view database_text, std::string_view table_te
     }
     update.pop_back();
     dbi_closeC(*cursor);
-    cursor = open(update);
+    std::tie(cursor, failure) = open(update);
     if (!cursor) return {.status = -3};
   }
   DbKeyState& state = key_state(*cursor);
