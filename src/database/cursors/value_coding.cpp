@@ -11,7 +11,6 @@
 namespace zor::database {
 namespace {
 
-
 constexpr std::size_t encoded_text_limit = 323;
 
 /// The text of a table item for a text column.

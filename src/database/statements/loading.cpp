@@ -13,7 +13,6 @@
 namespace zor::database {
 namespace {
 
-
 constexpr std::size_t table_name_limit = 32;
 constexpr std::size_t suffix_limit = 1023;
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::size_t database_name_limit = 33;
 
-
 /// The item definition of a statement cursor's column; nullopt for a type that has none.
 std::optional<DbItemDef> statement_item(const DbColumn& column, int number) {
   const int p = column.size / 256;
