@@ -24,7 +24,7 @@
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/translation.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "zorlib/files/workspaces.h"
 
 namespace zor::ksl {

@@ -11,7 +11,7 @@
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/name_list.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::sdts {

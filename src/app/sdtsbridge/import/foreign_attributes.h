@@ -17,7 +17,7 @@
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/name_list.h"
 #include "app/sdtsbridge/tables/join_tables.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::sdts {

@@ -7,8 +7,8 @@
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
 

@@ -21,7 +21,7 @@
 #include "app/sdtsbridge/name_list.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/module_to_table.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::sdts {

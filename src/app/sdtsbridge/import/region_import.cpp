@@ -21,8 +21,8 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/coverage/layout.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
 

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/precision.h"
 
 namespace zor::sdts {
 namespace {
