@@ -11,9 +11,9 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/coverage/layout.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/ordering.h"
 
