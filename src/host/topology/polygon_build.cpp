@@ -5,6 +5,7 @@
 
 #include "general/polygons/topology.h"
 #include "host/topology/attribute_rows.h"
+#include "host/topology/cleaning.h"
 #include "host/topology/numbering.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -67,13 +68,16 @@ void warn_of_dropped_rows(std::int32_t old_row_count, std::span<const Origin> or
   }
 }
 
-/// Gives `target` an empty PAT with the items of `model`, which is that of `cover`.
-void define_pat_like(TableHandle model, std::string_view cover, std::string_view target) {
-  Table table = DABDEF(DABCOV(DABZOR(target), FeatureClass::polygon), model);
-  if (!table || DABXTN(*table, ANAME(target, PathCode::pat)) != Status::ok ||
+/// Gives `target` an empty PAT or AAT with the items of `model`, which is that of `cover`.
+void define_table_like(TableHandle model, std::string_view cover, std::string_view target,
+                       FeatureClass feature_class) {
+  const bool is_pat = feature_class == FeatureClass::polygon;
+  Table table = DABDEF(DABCOV(DABZOR(target), feature_class), model);
+  if (!table ||
+      DABXTN(*table, ANAME(target, is_pat ? PathCode::pat : PathCode::aat)) != Status::ok ||
       DABXCP(model, *table) != Status::ok || CNITEM(*table, cover, target) != Status::ok ||
       table.close() != Status::ok) {
-    ERROR("Unable to create the PAT.");
+    ERROR("Unable to create the %1%.", is_pat ? "PAT" : "AAT");
   }
 }
 
@@ -81,7 +85,7 @@ void write_pat(std::string_view cover, std::string_view target, const Labels& ol
                const PolygonNumbers& numbers) {
   const Table old = DABOAT(cover, FeatureClass::polygon);
   if (old) {
-    define_pat_like(*old, cover, target);
+    define_table_like(*old, cover, target, FeatureClass::polygon);
   } else if (DABEAT(cover, FeatureClass::polygon)) {
     ERROR("Unable to open the PAT of %1%.", cover);
   }
@@ -109,15 +113,41 @@ bool take_over_table(std::string_view cover, std::string_view target, FeatureCla
   return true;
 }
 
+/// Gives the arcs of `target`, which are pieces of those of `cover`, each the row of its arc.
+void carry_arc_table(std::string_view cover, std::string_view target, const Cleaned& cleaned) {
+  const Table old = DABOAT(cover, FeatureClass::arc);
+  if (!old) {
+    if (DABEAT(cover, FeatureClass::arc)) ERROR("Unable to open the AAT of %1%.", cover);
+    return;
+  }
+  define_table_like(*old, cover, target, FeatureClass::arc);
+  AttributeRows rows(target, FeatureClass::arc);
+  const std::int32_t old_count = record_count(*old);
+  for (std::int32_t number = 1;
+       const auto& [user_id, from, to, left, right] : cleaned.lines.heads()) {
+    const std::int32_t source = static_cast<std::int32_t>(cleaned.sources[number - 1]) + 1;
+    const double length = line_length(cleaned.lines.points(number - 1));
+    rows.carry(number, {from, to, left, right, length, number},
+               source <= old_count ? std::nullopt : std::optional(user_id), *old, source);
+    ++number;
+  }
+  rows.finish();
+}
+
 /// Writes the arcs, their tables and the labels, each with its new numbers.
 PolygonNumbers write_features(std::string_view cover, std::string_view target,
                               const Labels& labels) {
-  Linework lines = Linework::read(cover);
+  Cleaned cleaned = clean(Linework::read(cover));
+  Linework& lines = cleaned.lines;
   PolygonNumbers numbers = number_polygons(lines, labels, cover);
   number_nodes(lines, cover);
 
   lines.write(target);
-  if (take_over_table(cover, target, FeatureClass::arc)) refresh_arc_table(target, lines);
+  if (cleaned.changed()) {
+    carry_arc_table(cover, target, cleaned);
+  } else if (take_over_table(cover, target, FeatureClass::arc)) {
+    refresh_arc_table(target, lines);
+  }
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
   if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
   return numbers;
