@@ -197,6 +197,18 @@ TEST_F(Topology, CrossingArcsAreRefusedWithThePlace) {
   expect_refusal("poly", "Arcs 1 and 2 cross, touch or overlap at 0,2.5");
 }
 
+TEST_F(Topology, RingsSideBySideAreSplitAndTheirPiecesKeepTheirAttributes) {
+  draw("map", {rectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)},
+       {Label::at(7, 0, {15, 5}), Label::at(8, 0, {5, 5})});
+  add_names("map", FeatureClass::arc, {"west", "east"});
+  must_build();
+  EXPECT_THAT(texts_in("MAP.AAT", "NAME"), ElementsAre("west", "west", "west", "east"));
+  EXPECT_THAT(numbers_in("MAP.AAT", "LENGTH"), ElementsAre(20, 10, 10, 30));
+  EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-200, 100, 100));
+  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), ElementsAre(0, 7, 8));
+  EXPECT_EQ(CNTARC("map")->highest_node, 3);
+}
+
 TEST_F(Topology, RegionsThatNoLongerHoldAreRefused) {
   draw_parcels();
   must_build();
