@@ -108,14 +108,19 @@ bool runs_along(const Vertices& vertices, Index segment, Index vertex) {
          (vertices.starts_segment(vertex) && on_line(vertex + 1));
 }
 
+struct Placed {
+  Point point;
+  Index vertex;
+};
+
 /// The vertices in the order of their places; those at one place side by side.
-std::vector<Index> by_place(const Vertices& vertices) {
-  std::vector<Index> order(vertices.list.size());
-  for (Index i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::ranges::sort(order, [&](Index a, Index b) {
-    return precedes(vertices.list[a].point, vertices.list[b].point);
-  });
+std::vector<Placed> by_place(const Vertices& vertices) {
+  std::vector<Placed> order;
+  order.reserve(vertices.list.size());
+  for (Index i = 0; i < vertices.list.size(); ++i)
+    order.push_back({vertices.list[i].point, i});
+  std::ranges::sort(order,
+                    [](const Placed& a, const Placed& b) { return precedes(a.point, b.point); });
   return order;
 }
 
@@ -127,23 +132,25 @@ struct Contacts {
 
 Contacts find_contacts(const Vertices& vertices) {
   const SegmentIndex segments(vertices);
-  const std::vector<Index> order = by_place(vertices);
+  const std::vector<Placed> order = by_place(vertices);
   Contacts contacts{.shared = std::vector<bool>(order.size())};
   for (auto first = order.begin(); first != order.end();) {
     poll_interrupt();
-    const Point here = vertices.list[*first].point;
-    const auto last = std::find_if(
-        first, order.end(), [&](Index vertex) { return vertices.list[vertex].point != here; });
+    const Point here = first->point;
+    const auto last = std::find_if(first, order.end(),
+                                   [&](const Placed& placed) { return placed.point != here; });
     bool shared = last - first > 1;
     segments.visit_holding(here, [&](Index segment) {
-      const auto along = [&](Index vertex) { return runs_along(vertices, segment, vertex); };
+      const auto along = [&](const Placed& placed) {
+        return runs_along(vertices, segment, placed.vertex);
+      };
       if (std::any_of(first, last, along)) {
         contacts.additions.push_back({segment, here});
         shared = true;
       }
     });
-    for (auto vertex = first; shared && vertex != last; ++vertex)
-      contacts.shared[*vertex] = true;
+    for (auto placed = first; shared && placed != last; ++placed)
+      contacts.shared[placed->vertex] = true;
     first = last;
   }
   return contacts;

@@ -8,8 +8,9 @@
 //
 // The cost is n log n in the number of points, plus the segments whose boxes hold each vertex.
 //
-//   Cleaned cleaned = clean(Linework::read(cover));
+//   Cleaned cleaned = clean(std::move(lines));
 //   if (cleaned.changed()) carry_rows(cleaned.sources);
+//   const auto faces = find_faces(cleaned.lines, places);
 #pragma once
 
 #include <cstdint>

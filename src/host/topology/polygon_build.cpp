@@ -5,7 +5,6 @@
 
 #include "general/polygons/topology.h"
 #include "host/topology/attribute_rows.h"
-#include "host/topology/cleaning.h"
 #include "host/topology/numbering.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -114,7 +113,8 @@ bool take_over_table(std::string_view cover, std::string_view target, FeatureCla
 }
 
 /// Gives the arcs of `target`, which are pieces of those of `cover`, each the row of its arc.
-void carry_arc_table(std::string_view cover, std::string_view target, const Cleaned& cleaned) {
+void carry_arc_table(std::string_view cover, std::string_view target, const Linework& lines,
+                     std::span<const std::uint32_t> sources) {
   const Table old = DABOAT(cover, FeatureClass::arc);
   if (!old) {
     if (DABEAT(cover, FeatureClass::arc)) ERROR("Unable to open the AAT of %1%.", cover);
@@ -123,10 +123,9 @@ void carry_arc_table(std::string_view cover, std::string_view target, const Clea
   define_table_like(*old, cover, target, FeatureClass::arc);
   AttributeRows rows(target, FeatureClass::arc);
   const std::int32_t old_count = record_count(*old);
-  for (std::int32_t number = 1;
-       const auto& [user_id, from, to, left, right] : cleaned.lines.heads()) {
-    const std::int32_t source = static_cast<std::int32_t>(cleaned.sources[number - 1]) + 1;
-    const double length = line_length(cleaned.lines.points(number - 1));
+  for (std::int32_t number = 1; const auto& [user_id, from, to, left, right] : lines.heads()) {
+    const std::int32_t source = static_cast<std::int32_t>(sources[number - 1]) + 1;
+    const double length = line_length(lines.points(number - 1));
     rows.carry(number, {from, to, left, right, length, number},
                source <= old_count ? std::nullopt : std::optional(user_id), *old, source);
     ++number;
@@ -137,14 +136,13 @@ void carry_arc_table(std::string_view cover, std::string_view target, const Clea
 /// Writes the arcs, their tables and the labels, each with its new numbers.
 PolygonNumbers write_features(std::string_view cover, std::string_view target,
                               const Labels& labels) {
-  Cleaned cleaned = clean(Linework::read(cover));
-  Linework& lines = cleaned.lines;
-  PolygonNumbers numbers = number_polygons(lines, labels, cover);
+  Linework lines = Linework::read(cover);
+  PolygonNumbers numbers = number_polygons(lines, labels, cover, Cleaning::at_vertices);
   number_nodes(lines, cover);
 
   lines.write(target);
-  if (cleaned.changed()) {
-    carry_arc_table(cover, target, cleaned);
+  if (!numbers.sources.empty()) {
+    carry_arc_table(cover, target, lines, numbers.sources);
   } else if (take_over_table(cover, target, FeatureClass::arc)) {
     refresh_arc_table(target, lines);
   }

@@ -195,6 +195,10 @@ TEST_F(Topology, AWorkspaceMayLieDeeperThanAnArgumentIsLong) {
 TEST_F(Topology, CrossingArcsAreRefusedWithThePlace) {
   draw("map", {rectangle(0, 0, 4, 4), {{-1, 2.5}, {1, 2.5}}});
   expect_refusal("poly", "Arcs 1 and 2 cross, touch or overlap at 0,2.5");
+  // The arcs are named as the user numbered them, before the squares were split.
+  ASSERT_EQ(CDELET("map"), Status::ok);
+  draw("map", {rectangle(0, 0, 4, 4), rectangle(4, 0, 8, 4), {{-1, 2.5}, {1, 2.5}}});
+  expect_refusal("poly", "Arcs 1 and 3 cross, touch or overlap at 0,2.5");
 }
 
 TEST_F(Topology, RingsSideBySideAreSplitAndTheirPiecesKeepTheirAttributes) {
