@@ -42,7 +42,7 @@ const Benchmark registered("topology", [](Report& report) {
   const Cost quarter = build_grid(353);
   report.add({.job = "topomake, 250,000 arcs", .cost = quarter, .quarter_cost = sixteenth});
   report.add({.job = "topomake, 1,000,000 arcs", .cost = build_grid(707), .quarter_cost = quarter});
-  report.add({.job = "topomake, 250,000 squares side by side",
+  report.add({.job = "topomake, 250,000 adjacent squares",
               .cost = build_rings(500),
               .quarter_cost = build_rings(250)});
 });

@@ -15,6 +15,7 @@
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
 
 namespace zor::topology {
@@ -133,6 +134,17 @@ void carry_arc_table(std::string_view cover, std::string_view target, const Line
   rows.finish();
 }
 
+/// Route systems and turns name arcs by number, so arcs that have been split would be misread.
+void require_unreferenced_arcs(std::string_view cover) {
+  const auto sections = COPEN(cover, FeatureClass::section);
+  if ((sections && !sections->empty()) || table_exists(DABNAM(DABZOR(cover), TableKind::turn))) {
+    ERROR(
+        "Arcs of %1% meet at vertices that are not their ends, and its routes or turns refer to "
+        "them by number.",
+        cover);
+  }
+}
+
 /// Writes the arcs, their tables and the labels, each with its new numbers.
 PolygonNumbers write_features(std::string_view cover, std::string_view target,
                               const Labels& labels) {
@@ -142,6 +154,7 @@ PolygonNumbers write_features(std::string_view cover, std::string_view target,
 
   lines.write(target);
   if (!numbers.sources.empty()) {
+    require_unreferenced_arcs(cover);
     carry_arc_table(cover, target, lines, numbers.sources);
   } else if (take_over_table(cover, target, FeatureClass::arc)) {
     refresh_arc_table(target, lines);

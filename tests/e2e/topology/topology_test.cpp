@@ -211,6 +211,11 @@ TEST_F(Topology, RingsSideBySideAreSplitAndTheirPiecesKeepTheirAttributes) {
   EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-200, 100, 100));
   EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), ElementsAre(0, 7, 8));
   EXPECT_EQ(CNTARC("map")->highest_node, 3);
+
+  // Routes name arcs by number, so arcs that they run along are not split.
+  ASSERT_TRUE(ARCWT(*ARCOPN("map", FeatureAccess::update), {.points = rectangle(20, 0, 30, 10)}));
+  add_names("map", FeatureClass::section, {"first"}, "bus");
+  expect_refusal("poly", "its routes or turns refer to them by number");
 }
 
 TEST_F(Topology, RegionsThatNoLongerHoldAreRefused) {
