@@ -247,7 +247,7 @@ class Pieces {
     finish_piece(arc);
   }
 
-  /// A vertex of the arc as it will be, and whether the arc is cut there.
+  /// Adds the arc with the vertices added to it, as pieces that end where it shares one.
   void cut(Index arc, std::vector<Addition>::const_iterator addition) {
     changed_ = true;
     const Index first = vertices_.first[arc];

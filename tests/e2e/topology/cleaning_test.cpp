@@ -27,6 +27,8 @@ double length_of(const Linework& lines) {
 }
 
 TEST(Cleaning, RingsThatMeetAtVerticesBecomeArcsThatMeetAtTheirEnds) {
+  Line hole = rectangle(2, 2, 4, 4);
+  std::ranges::reverse(hole);
   const struct {
     const char* what;
     std::vector<Line> lines;
@@ -48,6 +50,11 @@ TEST(Cleaning, RingsThatMeetAtVerticesBecomeArcsThatMeetAtTheirEnds) {
        2,
        2,
        5 + 5 + std::sqrt(50.0)},
+      {"a hole filled by a ring of its own",
+       {rectangle(0, 0, 10, 10), hole, rectangle(2, 2, 4, 4)},
+       5,
+       3,
+       48},
       {"an island touching its lake at a corner",
        {rectangle(0, 0, 10, 10), {{0, 10}, {2, 8}, {1, 7}, {0, 10}}},
        3,
