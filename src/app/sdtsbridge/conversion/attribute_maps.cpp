@@ -1,13 +1,19 @@
-#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 
 #include <algorithm>
 #include <array>
+#include <iterator>
+#include <optional>
+#include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
 
 namespace zor::sdts {

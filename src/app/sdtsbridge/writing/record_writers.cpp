@@ -1,6 +1,12 @@
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::sdts {
 namespace {

@@ -1,14 +1,23 @@
-#include "app/sdtsbridge/modules/output_module.h"
+#include "app/sdtsbridge/writing/output_module.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/modules/labels.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/item_values.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "platform/iso8211/binary.h"
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/format.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "support/text.h"

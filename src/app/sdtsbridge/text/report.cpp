@@ -1,9 +1,10 @@
-#include "app/sdtsbridge/reports/report.h"
+#include "app/sdtsbridge/text/report.h"
 
 #include <unistd.h>
 
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

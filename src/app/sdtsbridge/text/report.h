@@ -3,11 +3,13 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "platform/vkbase/paging.h"
 #include "support/file.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,4 +1,4 @@
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/names.h"
 
 #include <algorithm>
 #include <array>

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include "app/sdtsbridge/modules/input_module.h"
-#include "app/sdtsbridge/modules/output_module.h"
 #include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkfeat/tables/record.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -6,6 +6,7 @@
 //   label_to_item_cpy(module, map, *table);
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,8 +16,16 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,15 +1,22 @@
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
+#include "app/sdtsbridge/modules/values.h"
 #include "app/sdtsbridge/tables/item_values.h"
+#include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/scans.h"
+#include "platform/iso8211/reader.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
 
 namespace zor::sdts {

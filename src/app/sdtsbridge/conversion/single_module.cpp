@@ -1,11 +1,29 @@
-#include "app/sdtsbridge/tables/single_module.h"
+#include "app/sdtsbridge/conversion/single_module.h"
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/sdtsbridge/control/control_file.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/dictionary/dictionary.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/files.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 #include "support/rollback.h"
 #include "support/text.h"
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "app/sdtsbridge/modules/output_module.h"
+#include "app/sdtsbridge/writing/output_module.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/status.h"
 

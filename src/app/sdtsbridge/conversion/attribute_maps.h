@@ -12,6 +12,7 @@
 #include "app/sdtsbridge/tables/convmap.h"
 #include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::sdts {
 

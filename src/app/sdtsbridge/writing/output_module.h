@@ -1,8 +1,9 @@
 // Writing a module: the DDR comes from a convmap, and each value is formatted as its label says.
 //
-//   auto module = OutputModule::create(transfer, "LE01", cc_bld_labmap(layouts::line),
-//   {"exp_le01"}); if (!module) return Status::failed; const Status written = module->record(n,
-//   {"wr_le01_rec"})
+//   auto module =
+//       OutputModule::create(transfer, "LE01", cc_bld_labmap(layouts::line), {"exp_le01"});
+//   if (!module) return Status::failed;
+//   const Status written = module->record(n, {"wr_le01_rec"})
 //       .field("LINE", "LE01", n, "LE").field("PIDL", "PC01", left).addresses("SADR", xy).end();
 //   if (written != Status::ok || module->close() != Status::ok) return Status::failed;
 //
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -18,11 +20,14 @@
 #include <vector>
 
 #include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/transfer/files.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/iso8211/writer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/record.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,6 +1,7 @@
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
