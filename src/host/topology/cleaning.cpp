@@ -190,9 +190,10 @@ class Pieces {
       const Index end = vertices_.first[arc + 1];
       const auto next = std::find_if(addition, contacts_.additions.end(),
                                      [&](const Addition& a) { return a.segment >= end; });
-      if (next == addition && std::none_of(contacts_.shared.begin() + first + 1,
-                                           contacts_.shared.begin() + std::max(first + 1, end - 1),
-                                           [](bool shared) { return shared; })) {
+      const auto shared = contacts_.shared.begin();
+      const bool shares_inside = end > first + 2 && std::find(shared + first + 1, shared + end - 1,
+                                                              true) != shared + end - 1;
+      if (next == addition && !shares_inside) {
         keep_whole(arc);
       } else {
         cut(arc, addition);
