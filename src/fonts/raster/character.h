@@ -108,8 +108,10 @@ class CharacterMaker {
   virtual ~CharacterMaker() = default;
   /// Prepares the selected character and fills `desc`: outline statistics, extremes and metrics.
   virtual FontStatus make_character(CharDesc& desc) = 0;
-  /// Streams the character prepared last into `sink`, every coordinate moved by (dx, dy).
-  virtual FontStatus make_outline(OutlineSink& sink, std::int32_t dx, std::int32_t dy) = 0;
+  /// Streams the character prepared last into `sink`, every coordinate moved by (dx, dy); `desc`
+  /// is the description as the rasterizer completed it, handed to the sink's `begin_outline`.
+  virtual FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                  std::int32_t dy) = 0;
 };
 
 /// A memory budget that blocks are charged to: the font manager's pools. A charge is a byte count,

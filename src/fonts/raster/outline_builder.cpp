@@ -35,7 +35,7 @@ FontStatus ras_outline_capacity(CharDesc& desc, CharacterMaker& back_end, std::i
   if (desc.output_form == OutputForm::lines) {
     NullSink nothing;
     FlatteningSink counter(nothing, pixel, &desc);
-    if (const auto status = back_end.make_outline(counter, 0, 0); status != FontStatus::ok) {
+    if (const auto status = back_end.make_outline(desc, counter, 0, 0); status != FontStatus::ok) {
       return status;
     }
   }

@@ -172,7 +172,7 @@ FontStatus Rasterizer::scan_part(BitmapRecord& record, std::span<std::uint8_t> e
   ScanConverter scan({record.rows, record.metrics.row_bytes, record.metrics.rows, edges, grid_x_,
                       grid_y_, settings_.winding_fill, settings_.mirrored, desc_.run_count});
   // Scanlines sit on pixel centres.
-  if (const auto status = back_end_->make_outline(scan, x_offset_, y_offset_ + grid_y_.half);
+  if (const auto status = back_end_->make_outline(desc_, scan, x_offset_, y_offset_ + grid_y_.half);
       status != FontStatus::ok) {
     return status;
   }
@@ -183,13 +183,13 @@ FontStatus Rasterizer::scan_part(BitmapRecord& record, std::span<std::uint8_t> e
 FontStatus Rasterizer::drive_outline(OutlineSink& sink) {
   if (desc_.output_form == OutputForm::lines) {
     FlatteningSink lines(sink, grid_x_.pixel);
-    return back_end_->make_outline(lines, 0, 0);
+    return back_end_->make_outline(desc_, lines, 0, 0);
   }
   if (settings_.technology == Technology::truetype && desc_.output_form == OutputForm::curves) {
     CubicRaisingSink cubics(sink);
-    return back_end_->make_outline(cubics, 0, 0);
+    return back_end_->make_outline(desc_, cubics, 0, 0);
   }
-  return back_end_->make_outline(sink, 0, 0);
+  return back_end_->make_outline(desc_, sink, 0, 0);
 }
 
 Made<OutlineRecord> Rasterizer::make_outline() {

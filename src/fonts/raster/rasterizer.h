@@ -13,6 +13,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 
 #include "fonts/raster/character.h"
 #include "fonts/raster/records.h"
