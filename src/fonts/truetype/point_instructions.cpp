@@ -531,6 +531,9 @@ void Execution::deltas(std::uint8_t op) {
   if (!gs_.identity) ppem = fix_mul(gs_.ppem, projection_stretch());
   const std::int64_t size = ppem - params_.delta_base - range;
   if (size < 0 || size > 15) return;
+  // The pairs lie on the stack in ascending order of size from its base up: the reverse of the
+  // order they are popped in.
+  std::reverse(pairs.begin(), pairs.end());
   const auto first = std::partition_point(pairs.begin(), pairs.end(), [&](const Pair& pair) {
     return (pair.argument >> 4) < size;
   });
