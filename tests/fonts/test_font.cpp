@@ -9,6 +9,10 @@ namespace zor::fonts::testing {
 std::string be16(std::uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
 std::string be32(std::uint32_t v) { return be16(static_cast<std::uint16_t>(v >> 16)) + be16(v & 0xFFFF); }
 
+std::string composite(const std::string& components) {
+  return be16(0xFFFF) + be16(0) + be16(0) + be16(0) + be16(0) + components;
+}
+
 std::string cmap_with(const std::string& subtable) {
   return be16(0) + be16(1) + be16(3) + be16(1) + be32(12) + subtable;
 }
@@ -24,9 +28,7 @@ std::string cmap_mapping(std::uint16_t first, std::uint16_t count) {
 namespace {
 
 std::string simple_glyph(const TestGlyph& glyph) {
-  if (!glyph.composite.empty()) {
-    return be16(0xFFFF) + be16(0) + be16(0) + be16(0) + be16(0) + glyph.composite;
-  }
+  if (!glyph.raw.empty()) return glyph.raw;
   if (glyph.contours.empty()) return {};
   std::int16_t x_min = INT16_MAX, y_min = INT16_MAX, x_max = INT16_MIN, y_max = INT16_MIN;
   std::string ends, flags, xs, ys;
@@ -59,10 +61,12 @@ std::string TestFont::bytes() const {
   std::map<std::string, std::string> tables = extra;
   std::string glyf, loca = be32(0), hmtx;
   std::uint16_t points = 0, contours = 0, instructions = 0, all_points = 0, all_contours = 0;
+  const std::size_t longs = long_metrics ? long_metrics : glyphs.size();
   for (const TestGlyph& glyph : glyphs) {
     glyf += simple_glyph(glyph);
     loca += be32(static_cast<std::uint32_t>(glyf.size()));
-    hmtx += be16(glyph.advance) + be16(static_cast<std::uint16_t>(glyph.lsb));
+    if (hmtx.size() < 4 * longs) hmtx += be16(glyph.advance);
+    hmtx += be16(static_cast<std::uint16_t>(glyph.lsb));
     std::size_t n = 0;
     for (const auto& contour : glyph.contours) n += contour.size();
     points = std::max(points, static_cast<std::uint16_t>(n));
@@ -75,7 +79,7 @@ std::string TestFont::bytes() const {
                      be16(head_flags) + be16(units_per_em) + std::string(16, '\0') +
                      std::string(8, '\0') + be16(0) + be16(8) + be16(2) + be16(1) + be16(0);
   std::string hhea = be32(0x10000) + std::string(30, '\0') +
-                     be16(static_cast<std::uint16_t>(glyphs.size()));
+                     be16(static_cast<std::uint16_t>(longs));
   std::string maxp = be32(0x10000) + be16(static_cast<std::uint16_t>(glyphs.size())) +
                      be16(points) + be16(contours) + be16(all_points) + be16(all_contours) + be16(2) +
                      be16(twilight_points) + be16(8) + be16(function_defs) + be16(2) +
@@ -89,11 +93,13 @@ std::string TestFont::bytes() const {
   tables.emplace("cmap", cmap.empty() ? cmap_mapping('A', static_cast<std::uint16_t>(
                                                               glyphs.size() - 1))
                                       : cmap);
-  std::string out = be32(0x10000) + be16(static_cast<std::uint16_t>(tables.size())) +
+  std::vector<std::pair<std::string, std::string>> entries(tables.begin(), tables.end());
+  entries.insert(entries.end(), later.begin(), later.end());
+  std::string out = be32(0x10000) + be16(static_cast<std::uint16_t>(entries.size())) +
                     std::string(6, '\0');
-  std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * tables.size());
+  std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * entries.size());
   std::string data;
-  for (const auto& [tag, table] : tables) {
+  for (const auto& [tag, table] : entries) {
     out += tag + be32(0) + be32(offset + static_cast<std::uint32_t>(data.size())) +
            be32(static_cast<std::uint32_t>(table.size()));
     data += table;

@@ -21,7 +21,7 @@ struct TestGlyph {
   std::string instructions;
   std::uint16_t advance = 500;
   std::int16_t lsb = 0;
-  std::string composite;  // the component records of a composite, in place of contours
+  std::string raw;  // the whole glyph record, in place of contours
 };
 
 struct TestFont {
@@ -34,6 +34,8 @@ struct TestFont {
   std::string cmap;                            // the whole table; empty: format 4 mapping 'A'..
   std::map<std::string, std::string> extra;    // further tables by tag
   bool leave_out_hmtx = false;
+  std::uint16_t long_metrics = 0;  // 0: every glyph has its own advance
+  std::vector<std::pair<std::string, std::string>> later;  // entries after the sorted ones
 
   /// The font file: directory, then the tables in tag order.
   [[nodiscard]] std::string bytes() const;
@@ -45,6 +47,8 @@ struct TestFont {
 [[nodiscard]] std::string cmap_with(const std::string& subtable);
 [[nodiscard]] std::string be16(std::uint16_t v);
 [[nodiscard]] std::string be32(std::uint32_t v);
+/// A composite glyph record of `components` records (flags, glyph, arguments, scales).
+[[nodiscard]] std::string composite(const std::string& components);
 
 class BytesSource final : public FontSource {
  public:
