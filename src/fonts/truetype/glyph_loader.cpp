@@ -83,6 +83,7 @@ Scaler::Loaded Scaler::load_glyph(std::uint16_t glyph, int depth, const Placemen
     held = source_->glyph(glyph, entry.offset, entry.length);
     if (!held || held->bytes.size() != entry.length) trap(ScalerCode::table_missing);
     bytes = held->bytes;
+    if (bytes.size() < 10) trap(ScalerCode::data_refused);  // shorter than its header
   }
   if (bytes.empty()) {
     const Loaded loaded = read_simple_glyph({}, 1, fit);

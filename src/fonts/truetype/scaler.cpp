@@ -127,12 +127,11 @@ void Scaler::read_directory() {
   if (!head) trap(ScalerCode::no_directory);
   const auto count = field<std::uint16_t>(*head, 4);
   const auto bytes = source_->data(0, 12 + 16 * std::uint32_t{count});
-  if (!bytes) trap(ScalerCode::no_directory);
+  if (!bytes || bytes->size() < 12 + 16 * std::size_t{count}) trap(ScalerCode::no_directory);
   directory_ = {};
   // From the last entry to the first, so that the first of a doubled tag wins.
   for (std::uint32_t i = count; i-- > 0;) {
     const std::string_view record = bytes->substr(12 + 16 * i, 16);
-    if (record.size() != 16) trap(ScalerCode::no_directory);
     for (const auto& [tag, table] : known_tags) {
       if (record.substr(0, 4) == tag) {
         directory_[static_cast<std::size_t>(table)] = {field<std::uint32_t>(record, 8),

@@ -1,6 +1,7 @@
 // The new-transformation step: pixels per em and a normalised matrix from the client's request,
 // the classification the interpreter reads, the font-unit scaling, and the two font-wide programs.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -70,7 +71,7 @@ void Scaler::normalise_matrix() {
   }
   m.m20 = m.m21 = 0;
   m.m22 = wrap32((std::int64_t{m.m22} + 8192) >> 14);
-  const Fixed d = std::max({tt_max_abs(m.m00, m.m01), tt_max_abs(m.m10, m.m11)});
+  const Fixed d = std::max(tt_max_abs(m.m00, m.m01), tt_max_abs(m.m10, m.m11));
   if (d != fixed_one && d != 0) {
     m.m00 = fix_div(m.m00, d), m.m01 = fix_div(m.m01, d);
     m.m10 = fix_div(m.m10, d), m.m11 = fix_div(m.m11, d);
