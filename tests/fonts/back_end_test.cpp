@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "fonts/truetype/back_end.h"
 
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "fonts/raster/rasterizer.h"
-#include "fonts/truetype/back_end.h"
 #include "test_font.h"
 
 namespace zor::fonts {
@@ -34,9 +35,9 @@ TEST(BackEnd, KeepsTheTablesItNeedsOnFourByteBoundaries) {
   const std::string lonely = be32(0x10000) + be16(1) + std::string(6, '\0') + "glyf" + be32(0) +
                              be32(28) + be32(4) + std::string(4, '\0');
   HeapPool pool;
-  EXPECT_EQ(TrueTypeFont::open(written(lonely, "lonely.ttf"), {&pool, false, 3, 1, fixed_one})
-                .status,
-            FontStatus::font_refused);
+  EXPECT_EQ(
+      TrueTypeFont::open(written(lonely, "lonely.ttf"), {&pool, false, 3, 1, fixed_one}).status,
+      FontStatus::font_refused);
   EXPECT_EQ(pool.used, 0U);
 
   TestFont font;
@@ -52,9 +53,9 @@ TEST(BackEnd, KeepsTheTablesItNeedsOnFourByteBoundaries) {
   EXPECT_EQ(TrueTypeFont::open(written(font.bytes(), "odd.ttf"), {&nothing, false, 3, 1, fixed_one})
                 .status,
             FontStatus::scaler_no_memory);
-  EXPECT_EQ(TrueTypeFont::open(written(font.bytes(), "odd.ttf"), {&pool, true, 3, 1, fixed_one})
-                .status,
-            FontStatus::file_flagged);
+  EXPECT_EQ(
+      TrueTypeFont::open(written(font.bytes(), "odd.ttf"), {&pool, true, 3, 1, fixed_one}).status,
+      FontStatus::file_flagged);
   EXPECT_EQ(TrueTypeFont::open(::testing::TempDir() + "absent.ttf", {&pool, false, 3, 1, fixed_one})
                 .status,
             FontStatus::file_unopenable);
@@ -74,7 +75,8 @@ TEST(BackEnd, TakesItsStyleFromTheTablesPcltFirst) {
     std::uint16_t style;
   } cases[] = {
       {"half an em: pitch 13", 500, false, style_bold | style_italic | style_sans_serif},
-      {"0.6 em: pitch 10", 600, false, style_bold | style_italic | style_sans_serif | style_pitch_10},
+      {"0.6 em: pitch 10", 600, false,
+       style_bold | style_italic | style_sans_serif | style_pitch_10},
       {"PCLT wins over OS/2", 600, true, style_sans_serif | style_pitch_10},
   };
   for (const auto& c : cases) {

@@ -1,6 +1,7 @@
+#include "fonts/truetype/fixed_point.h"
+
 #include <gtest/gtest.h>
 
-#include "fonts/truetype/fixed_point.h"
 #include "fonts/truetype/zones.h"
 
 namespace zor::fonts {
@@ -31,7 +32,8 @@ TEST(FixedPoint, RoundsAndSaturatesAsStated) {
       {"log2 of a power of two", tt_log2_exact(1024), 10},
       {"log2 of another number", tt_log2_exact(1000), -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(AngleTable, HoldsTheSlopesLengthsAndTheCheckWord) {

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "fonts/truetype/interpreter.h"
 
 #include <string>
 
-#include "fonts/truetype/interpreter.h"
+#include <gtest/gtest.h>
 
 namespace zor::fonts {
 namespace {
@@ -30,7 +30,8 @@ class Interpreter : public ::testing::Test {
 
   ScalerCode run(std::initializer_list<int> program, ProgramKind kind = ProgramKind::glyph) {
     code.clear();
-    for (const int byte : program) code += static_cast<char>(byte);
+    for (const int byte : program)
+      code += static_cast<char>(byte);
     state.kind = kind;
     return tt_exec({ZoneView{&twilight, 0, 4, 0, 1}, ZoneView{&glyph, 0, 8, 0, 2}}, code, state);
   }
@@ -128,7 +129,8 @@ TEST_F(Interpreter, InterpolatesUntouchedPointsBetweenEqualNeighboursWithTheFirs
   glyph.resize(8, 1);
   glyph.ends = {3};
   glyph.starts = {0};
-  for (std::size_t p = 0; p < 4; ++p) glyph.unit_x[p] = 100;
+  for (std::size_t p = 0; p < 4; ++p)
+    glyph.unit_x[p] = 100;
   glyph.x[0] = 10, glyph.touched[0] = 1;
   glyph.x[2] = 20, glyph.touched[2] = 1;
   ASSERT_EQ(tt_exec({ZoneView{&twilight, 0, 4, 0, 1}, ZoneView{&glyph, 0, 8, 0, 1}},

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "fonts/raster/rasterizer.h"
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "fonts/raster/outline_builder.h"
-#include "fonts/raster/rasterizer.h"
 #include "fonts/raster/scan_converter.h"
 #include "test_font.h"
 
@@ -85,8 +86,9 @@ class FixedShape final : public CharacterMaker {
 };
 
 Contour square(double left, double bottom, double size, int orientation = 1) {
-  return {orientation,
-          {{left, bottom}, {left, bottom + size}, {left + size, bottom + size}, {left + size, bottom}}};
+  return {
+      orientation,
+      {{left, bottom}, {left, bottom + size}, {left + size, bottom + size}, {left + size, bottom}}};
 }
 
 std::vector<std::string> draw(CharacterMaker& shape, RasterSettings settings = {}) {
@@ -185,17 +187,17 @@ TEST(Rasterizer, OutlinesOfCurvesAreCubicsTurnedOneWay) {
   auto [status, record] = raster.make_outline();
   ASSERT_EQ(status, FontStatus::ok);
   ASSERT_EQ(record->contours.size(), 2U);
-  for (const OutlineContour& c : record->contours) EXPECT_EQ(c.orientation, 1);
+  for (const OutlineContour& c : record->contours)
+    EXPECT_EQ(c.orientation, 1);
   EXPECT_EQ(std::count(record->segments.begin(), record->segments.end(), Segment::quad), 0);
   const OutlineContour& reversed = record->contours[1];
   // Walked backwards: move to the last point, line to the second, then the raised curve.
-  const std::vector<Segment> types(record->segments.begin() + reversed.first_segment,
-                                   record->segments.begin() + reversed.first_segment +
-                                       reversed.segment_count);
-  EXPECT_EQ(types, (std::vector<Segment>{Segment::move, Segment::line, Segment::line,
-                                         Segment::cubic}));
-  EXPECT_EQ(record->points[static_cast<std::size_t>(reversed.first_point)],
-            (OutlinePoint{64, 64}));
+  const std::vector<Segment> types(
+      record->segments.begin() + reversed.first_segment,
+      record->segments.begin() + reversed.first_segment + reversed.segment_count);
+  EXPECT_EQ(types,
+            (std::vector<Segment>{Segment::move, Segment::line, Segment::line, Segment::cubic}));
+  EXPECT_EQ(record->points[static_cast<std::size_t>(reversed.first_point)], (OutlinePoint{64, 64}));
   EXPECT_EQ(record->points[static_cast<std::size_t>(reversed.first_point) + 1],
             (OutlinePoint{128, 32}));
   // Each quadratic was counted as the cubic it became, so nothing is left to give back.

@@ -1,6 +1,7 @@
+#include "fonts/truetype/scaler.h"
+
 #include <gtest/gtest.h>
 
-#include "fonts/truetype/scaler.h"
 #include "test_font.h"
 
 namespace zor::fonts {
@@ -63,8 +64,8 @@ TEST(Scaler, RefusesFontsItCannotScale) {
   ASSERT_EQ(scaled.size(10 << 16), ScalerCode::ok);
   EXPECT_EQ(scaled.outline('A'), ScalerCode::table_missing);
   TestFont other_map;
-  other_map.cmap = be16(0) + be16(1) + be16(1) + be16(0) + be32(12) + be16(6) + be16(10) +
-                   be16(0) + be16(0) + be16(0);
+  other_map.cmap = be16(0) + be16(1) + be16(1) + be16(0) + be32(12) + be16(6) + be16(10) + be16(0) +
+                   be16(0) + be16(0);
   EXPECT_EQ(Scaled(other_map).opened, ScalerCode::no_cmap_subtable);
   TestFont format8;
   format8.cmap = cmap_with(be16(8) + std::string(10, '\0'));
@@ -77,14 +78,20 @@ std::string format4(const std::vector<std::array<std::uint16_t, 3>>& segments) {
   all.push_back({0xFFFF, 0xFFFF, 1});
   const auto n = static_cast<std::uint16_t>(all.size());
   std::uint16_t range = 1, selector = 0;
-  while (range * 2 <= n) range *= 2, ++selector;
+  while (range * 2 <= n)
+    range *= 2, ++selector;
   std::string s = be16(4) + be16(static_cast<std::uint16_t>(16 + 8 * n)) + be16(0) + be16(2 * n) +
-                  be16(2 * range) + be16(selector) + be16(static_cast<std::uint16_t>(2 * n - 2 * range));
-  for (const auto& seg : all) s += be16(seg[1]);
+                  be16(2 * range) + be16(selector) +
+                  be16(static_cast<std::uint16_t>(2 * n - 2 * range));
+  for (const auto& seg : all)
+    s += be16(seg[1]);
   s += be16(0);
-  for (const auto& seg : all) s += be16(seg[0]);
-  for (const auto& seg : all) s += be16(seg[2]);
-  for (std::size_t i = 0; i < all.size(); ++i) s += be16(0);
+  for (const auto& seg : all)
+    s += be16(seg[0]);
+  for (const auto& seg : all)
+    s += be16(seg[2]);
+  for (std::size_t i = 0; i < all.size(); ++i)
+    s += be16(0);
   return cmap_with(s);
 }
 
@@ -103,17 +110,20 @@ TEST(CharacterMaps, MapEachFormat) {
   bytes0[0x41] = 9;
   const std::string format0 = cmap_with(be16(0) + be16(262) + be16(0) + bytes0);
   std::string format6 = be16(6) + be16(0) + be16(0) + be16(32) + be16(95);
-  for (std::uint16_t i = 0; i < 95; ++i) format6 += be16(static_cast<std::uint16_t>(100 + i));
+  for (std::uint16_t i = 0; i < 95; ++i)
+    format6 += be16(static_cast<std::uint16_t>(100 + i));
   format6 = cmap_with(format6);
   // Format 2: 0x81 leads two-byte characters (sub-header 1); sub-header 0 serves single bytes.
   std::string keys;
-  for (int i = 0; i < 256; ++i) keys += be16(i == 0x81 ? 8 : 0);
-  const std::string format2 = cmap_with(be16(2) + be16(0) + be16(0) + keys + be16(0x41) + be16(2) +
-                                        be16(0) + be16(10) + be16(0x40) + be16(1) + be16(0) +
-                                        be16(6) + be16(5) + be16(6) + be16(7));
+  for (int i = 0; i < 256; ++i)
+    keys += be16(i == 0x81 ? 8 : 0);
+  const std::string format2 =
+      cmap_with(be16(2) + be16(0) + be16(0) + keys + be16(0x41) + be16(2) + be16(0) + be16(10) +
+                be16(0x40) + be16(1) + be16(0) + be16(6) + be16(5) + be16(6) + be16(7));
   std::vector<std::array<std::uint16_t, 3>> many;
   for (std::uint16_t i = 0; i < 63; ++i) {
-    many.push_back({static_cast<std::uint16_t>(100 + 10 * i), static_cast<std::uint16_t>(105 + 10 * i),
+    many.push_back({static_cast<std::uint16_t>(100 + 10 * i),
+                    static_cast<std::uint16_t>(105 + 10 * i),
                     static_cast<std::uint16_t>(1 + i - (100 + 10 * i))});
   }
   const struct {
@@ -129,7 +139,8 @@ TEST(CharacterMaps, MapEachFormat) {
       {"format 2 two-byte character", format2, 0x8140, 7},
       {"format 2 single byte looked up as character 0", format2, 0x41, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(glyph_of(c.cmap, c.code), c.glyph) << c.what;
+  for (const auto& c : cases)
+    EXPECT_EQ(glyph_of(c.cmap, c.code), c.glyph) << c.what;
   const std::string minus_one = format4({{0x42, 0x44, 0xFFFF}});
   EXPECT_EQ(glyph_of(minus_one, 0x43), 0x42);
   EXPECT_EQ(glyph_of(minus_one, 0x45), 0);
@@ -154,10 +165,24 @@ TEST(Transformation, ClassifiesAndSizes) {
     bool identity;
   } cases[] = {
       {"12 points upright", 12 << 16, {}, 72, 72, 12 << 16, fixed_one, fixed_one, true},
-      {"scaled by 1.0003", 12 << 16, {65556, 0, 0, 0, 65556}, 72, 72, 0xC0000, fixed_one, fixed_one,
+      {"scaled by 1.0003",
+       12 << 16,
+       {65556, 0, 0, 0, 65556},
+       72,
+       72,
+       0xC0000,
+       fixed_one,
+       fixed_one,
        true},
-      {"turned 45 degrees", 100 << 16, {46341, 46341, 0, -46341, 46341}, 72, 72, 71 << 16,
-       0x20000, 0x20000, false},
+      {"turned 45 degrees",
+       100 << 16,
+       {46341, 46341, 0, -46341, 46341},
+       72,
+       72,
+       71 << 16,
+       0x20000,
+       0x20000,
+       false},
       {"300 by 150 dots an inch", 12 << 16, {}, 300, 150, 50 << 16, fixed_one, 0x8000, false},
       {"200.5 pixels rounded", 0xC88000, {}, 72, 72, 201 << 16, fixed_one, fixed_one, true},
   };
@@ -212,7 +237,10 @@ TEST(GlyphLoading, ARepeatedFlagStopsAtTheLastPoint) {
   TestFont font;
   // Two points, one flag byte repeated five times, then the coordinates; a square sets the limits.
   font.glyphs.push_back(square(0, 100));
-  font.glyphs.push_back({{}, "", 500, 0,
+  font.glyphs.push_back({{},
+                         "",
+                         500,
+                         0,
                          be16(1) + be16(0) + be16(0) + be16(100) + be16(100) + be16(1) + be16(0) +
                              std::string("\x3F\x05", 2) + std::string("\x64\x00", 2) +
                              std::string("\x64\x00", 2)});
@@ -232,11 +260,10 @@ std::string component(std::uint16_t flags, std::uint16_t glyph, std::int16_t dx,
 TEST(GlyphLoading, CompositesPlaceMirrorAndTakeMetrics) {
   TestFont font;
   font.glyphs = {TestGlyph{}, square(0, 100, 300), square(0, 100, 700)};
-  TestGlyph metrics_of_second{{}, "", 1000, 0,
-                              composite(component(0x0020, 1, 0, 0) +
-                                        component(0x0200, 2, 100, 0))};
-  TestGlyph mirrored{{}, "", 500, 0,
-                     composite(component(0x0040, 1, 0, 0, be16(0xC000) + be16(0x4000)))};
+  TestGlyph metrics_of_second{
+      {}, "", 1000, 0, composite(component(0x0020, 1, 0, 0) + component(0x0200, 2, 100, 0))};
+  TestGlyph mirrored{
+      {}, "", 500, 0, composite(component(0x0040, 1, 0, 0, be16(0xC000) + be16(0x4000)))};
   TestGlyph turned{{}, "", 500, 0, composite(component(0x0008, 1, 0, 0, be16(0xC000)))};
   TestGlyph itself{{}, "", 500, 0, composite(component(0, 6, 0, 0))};
   font.glyphs.insert(font.glyphs.end(), {metrics_of_second, mirrored, turned, itself});

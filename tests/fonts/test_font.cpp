@@ -7,7 +7,9 @@
 namespace zor::fonts::testing {
 
 std::string be16(std::uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v)}; }
-std::string be32(std::uint32_t v) { return be16(static_cast<std::uint16_t>(v >> 16)) + be16(v & 0xFFFF); }
+std::string be32(std::uint32_t v) {
+  return be16(static_cast<std::uint16_t>(v >> 16)) + be16(v & 0xFFFF);
+}
 
 std::string composite(const std::string& components) {
   return be16(0xFFFF) + be16(0) + be16(0) + be16(0) + be16(0) + components;
@@ -47,7 +49,8 @@ std::string simple_glyph(const TestGlyph& glyph) {
     ends += be16(static_cast<std::uint16_t>(count - 1));
   }
   std::string s = be16(static_cast<std::uint16_t>(glyph.contours.size())) +
-                  be16(static_cast<std::uint16_t>(x_min)) + be16(static_cast<std::uint16_t>(y_min)) +
+                  be16(static_cast<std::uint16_t>(x_min)) +
+                  be16(static_cast<std::uint16_t>(y_min)) +
                   be16(static_cast<std::uint16_t>(x_max)) + be16(static_cast<std::uint16_t>(y_max));
   s += ends + be16(static_cast<std::uint16_t>(glyph.instructions.size())) + glyph.instructions;
   s += flags + xs + ys;
@@ -68,21 +71,22 @@ std::string TestFont::bytes() const {
     if (hmtx.size() < 4 * longs) hmtx += be16(glyph.advance);
     hmtx += be16(static_cast<std::uint16_t>(glyph.lsb));
     std::size_t n = 0;
-    for (const auto& contour : glyph.contours) n += contour.size();
+    for (const auto& contour : glyph.contours)
+      n += contour.size();
     points = std::max(points, static_cast<std::uint16_t>(n));
     contours = std::max(contours, static_cast<std::uint16_t>(glyph.contours.size()));
     instructions = std::max(instructions, static_cast<std::uint16_t>(glyph.instructions.size()));
     all_points = static_cast<std::uint16_t>(all_points + n);
     all_contours = static_cast<std::uint16_t>(all_contours + glyph.contours.size());
   }
-  std::string head = be32(0x10000) + be32(0x10000) + be32(0) + be32(0x5F0F3CF5) +
-                     be16(head_flags) + be16(units_per_em) + std::string(16, '\0') +
-                     std::string(8, '\0') + be16(0) + be16(8) + be16(2) + be16(1) + be16(0);
-  std::string hhea = be32(0x10000) + std::string(30, '\0') +
-                     be16(static_cast<std::uint16_t>(longs));
+  std::string head = be32(0x10000) + be32(0x10000) + be32(0) + be32(0x5F0F3CF5) + be16(head_flags) +
+                     be16(units_per_em) + std::string(16, '\0') + std::string(8, '\0') + be16(0) +
+                     be16(8) + be16(2) + be16(1) + be16(0);
+  std::string hhea =
+      be32(0x10000) + std::string(30, '\0') + be16(static_cast<std::uint16_t>(longs));
   std::string maxp = be32(0x10000) + be16(static_cast<std::uint16_t>(glyphs.size())) +
-                     be16(points) + be16(contours) + be16(all_points) + be16(all_contours) + be16(2) +
-                     be16(twilight_points) + be16(8) + be16(function_defs) + be16(2) +
+                     be16(points) + be16(contours) + be16(all_points) + be16(all_contours) +
+                     be16(2) + be16(twilight_points) + be16(8) + be16(function_defs) + be16(2) +
                      be16(stack_elements) + be16(instructions) + be16(4) + be16(2);
   tables.emplace("head", head);
   tables.emplace("hhea", hhea);
@@ -90,20 +94,21 @@ std::string TestFont::bytes() const {
   tables.emplace("glyf", glyf);
   tables.emplace("loca", loca);
   if (!leave_out_hmtx) tables.emplace("hmtx", hmtx);
-  tables.emplace("cmap", cmap.empty() ? cmap_mapping('A', static_cast<std::uint16_t>(
-                                                              glyphs.size() - 1))
-                                      : cmap);
+  tables.emplace("cmap", cmap.empty()
+                             ? cmap_mapping('A', static_cast<std::uint16_t>(glyphs.size() - 1))
+                             : cmap);
   std::vector<std::pair<std::string, std::string>> entries(tables.begin(), tables.end());
   entries.insert(entries.end(), later.begin(), later.end());
-  std::string out = be32(0x10000) + be16(static_cast<std::uint16_t>(entries.size())) +
-                    std::string(6, '\0');
+  std::string out =
+      be32(0x10000) + be16(static_cast<std::uint16_t>(entries.size())) + std::string(6, '\0');
   std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * entries.size());
   std::string data;
   for (const auto& [tag, table] : entries) {
     out += tag + be32(0) + be32(offset + static_cast<std::uint32_t>(data.size())) +
            be32(static_cast<std::uint32_t>(table.size()));
     data += table;
-    while (data.size() % 4) data += '\0';
+    while (data.size() % 4)
+      data += '\0';
   }
   return out + data;
 }

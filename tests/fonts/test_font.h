@@ -34,7 +34,7 @@ struct TestFont {
   std::string cmap;                            // the whole table; empty: format 4 mapping 'A'..
   std::map<std::string, std::string> extra;    // further tables by tag
   bool leave_out_hmtx = false;
-  std::uint16_t long_metrics = 0;  // 0: every glyph has its own advance
+  std::uint16_t long_metrics = 0;                          // 0: every glyph has its own advance
   std::vector<std::pair<std::string, std::string>> later;  // entries after the sorted ones
 
   /// The font file: directory, then the tables in tag order.

@@ -16,26 +16,26 @@ namespace zor::fonts {
 /// The font rasterizer's 16-bit statuses, which pass up through the font manager unchanged.
 enum class [[nodiscard]] FontStatus : std::uint16_t {
   ok = 0,
-  no_memory = 63,           // a block of the character cache could not be had
-  not_in_font = 64,         // no glyph for the code, or the scaler refused it
-  window_empty = 72,        // the image window holds no pixel
-  crossing_outside = 74,    // the run store overflowed, or an edge left the bitmap
-  outline_full = 93,        // no memory for an outline record, or more than it was sized for
-  file_unopenable = 400,    // the font file cannot be opened
-  font_no_memory = 401,     // no memory for the table directory or the font image
-  file_flagged = 402,       // the font-file context carries a flag that no TrueType font takes
-  scaler_no_memory = 403,   // no memory for the scaler's records or blocks
-  scaler_sizing = 404,      // the scaler's sizing step failed
-  scaler_start = 405,       // the scaler's initialisation failed
-  font_refused = 406,       // the scaler refused the font
-  transform_refused = 407,  // the scaler refused the transformation
-  outline_failed = 408,     // the scaler could not build the grid-fitted outline
-  file_short = 413,         // the file is shorter than its directory says, or a seek failed
-  metrics_failed = 414,     // the scaler could not compute the device metrics
-  too_large = 600,          // the bitmap would not fit its size fields or its byte limit
-  font_data_unusable = 605, // the library font data of the selected font cannot be used
-  no_contours = 607,        // a character without contours (a space): a head-only record
-  form_refused = 950,       // an output form that the technology cannot give
+  no_memory = 63,            // a block of the character cache could not be had
+  not_in_font = 64,          // no glyph for the code, or the scaler refused it
+  window_empty = 72,         // the image window holds no pixel
+  crossing_outside = 74,     // the run store overflowed, or an edge left the bitmap
+  outline_full = 93,         // no memory for an outline record, or more than it was sized for
+  file_unopenable = 400,     // the font file cannot be opened
+  font_no_memory = 401,      // no memory for the table directory or the font image
+  file_flagged = 402,        // the font-file context carries a flag that no TrueType font takes
+  scaler_no_memory = 403,    // no memory for the scaler's records or blocks
+  scaler_sizing = 404,       // the scaler's sizing step failed
+  scaler_start = 405,        // the scaler's initialisation failed
+  font_refused = 406,        // the scaler refused the font
+  transform_refused = 407,   // the scaler refused the transformation
+  outline_failed = 408,      // the scaler could not build the grid-fitted outline
+  file_short = 413,          // the file is shorter than its directory says, or a seek failed
+  metrics_failed = 414,      // the scaler could not compute the device metrics
+  too_large = 600,           // the bitmap would not fit its size fields or its byte limit
+  font_data_unusable = 605,  // the library font data of the selected font cannot be used
+  no_contours = 607,         // a character without contours (a space): a head-only record
+  form_refused = 950,        // an output form that the technology cannot give
   backend_form_refused = 953,
 };
 

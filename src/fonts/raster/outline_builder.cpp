@@ -52,8 +52,8 @@ FontStatus ras_outline_capacity(CharDesc& desc, CharacterMaker& back_end, std::i
   }
   desc.segment_capacity = static_cast<std::int32_t>(segments);
   desc.point_capacity = static_cast<std::int32_t>(points);
-  desc.outline_size =
-      static_cast<std::int32_t>(segments + 8 * points + (10 * std::int64_t{desc.contour_count} + 3) + 10);
+  desc.outline_size = static_cast<std::int32_t>(segments + 8 * points +
+                                                (10 * std::int64_t{desc.contour_count} + 3) + 10);
   return FontStatus::ok;
 }
 

@@ -65,7 +65,8 @@ void fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_
     edges[size + i] |= edges[i];
     edges[count * size + i] |= edges[(count + 1) * size + i];
   }
-  for (std::size_t i = 0; i < count * size; ++i) rows[i] |= edges[size + i];
+  for (std::size_t i = 0; i < count * size; ++i)
+    rows[i] |= edges[size + i];
 }
 
 FontStatus Rasterizer::char_setup(CharacterMaker& back_end, const RasterSettings& settings,
@@ -83,10 +84,11 @@ FontStatus Rasterizer::char_setup(CharacterMaker& back_end, const RasterSettings
   grid_x_ = grid_y_ = AxisGrid::of_shift(shift);
   desc_.x_unit = desc_.y_unit = static_cast<std::int16_t>(grid_x_.pixel);
   if (const auto status = back_end.make_character(desc_); status != FontStatus::ok) return status;
-  desc_.escapement = static_cast<std::int32_t>(
-      (std::int64_t{desc_.escapement} * 12500 + 6223) / 12447);
+  desc_.escapement =
+      static_cast<std::int32_t>((std::int64_t{desc_.escapement} * 12500 + 6223) / 12447);
 
-  x_offset_ = static_cast<std::int32_t>(-((std::int64_t{desc_.x_min} + grid_x_.half) & grid_x_.mask));
+  x_offset_ =
+      static_cast<std::int32_t>(-((std::int64_t{desc_.x_min} + grid_x_.half) & grid_x_.mask));
   y_offset_ = static_cast<std::int32_t>((std::int64_t{grid_y_.half} - desc_.y_min) & grid_y_.mask);
   if (settings.output_form != OutputForm::bitmap) {
     desc_.box_left = desc_.x_min, desc_.box_bottom = desc_.y_min;
@@ -110,10 +112,10 @@ FontStatus Rasterizer::char_setup(CharacterMaker& back_end, const RasterSettings
       settings.requested_escapement > 0 ? settings.requested_escapement : desc_.escapement;
   kept.x_origin = -sixteenths(
       static_cast<std::int32_t>(std::int64_t{desc_.x_origin_offset} + x_offset_), grid_x_);
-  kept.y_origin = sixteenths(
-      static_cast<std::int32_t>(std::int64_t{kept.rows} * grid_y_.pixel -
-                                (std::int64_t{desc_.y_origin_offset} + y_offset_)),
-      grid_y_);
+  kept.y_origin =
+      sixteenths(static_cast<std::int32_t>(std::int64_t{kept.rows} * grid_y_.pixel -
+                                           (std::int64_t{desc_.y_origin_offset} + y_offset_)),
+                 grid_y_);
   kept.x_escapement_unit = desc_.x_em_units;
   kept.y_escapement_unit = desc_.y_em_units;
   kept_ = metrics = kept;
@@ -147,7 +149,8 @@ Made<BitmapRecord> Rasterizer::make_bitmap() {
   }
   if (settings_.winding_fill) {
     const std::int64_t run_bytes = (std::int64_t{rows} * 4 + 23) * desc_.run_count;
-    run_charge = PoolCharge::take(cache_, static_cast<std::size_t>(std::max<std::int64_t>(run_bytes, 0)));
+    run_charge =
+        PoolCharge::take(cache_, static_cast<std::size_t>(std::max<std::int64_t>(run_bytes, 0)));
     if (!run_charge) return {FontStatus::no_memory, {}};
   }
   if (right < left || top < bottom) return {FontStatus::window_empty, {}};

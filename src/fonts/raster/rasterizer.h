@@ -24,11 +24,11 @@ namespace zor::fonts {
 struct RasterSettings {
   Technology technology = Technology::truetype;
   OutputForm output_form = OutputForm::bitmap;
-  bool small_size = false;    // draw edge pixels (few pixels per em)
-  bool winding_fill = false;  // fill by the non-zero winding rule, else even-odd
-  bool mirrored = false;      // the transformation mirrors
-  std::int32_t row_alignment = 32;         // bits a bitmap row is padded to: 8, 16 or 32
-  std::int32_t requested_escapement = 0;   // 0 or less: the character's own
+  bool small_size = false;                // draw edge pixels (few pixels per em)
+  bool winding_fill = false;              // fill by the non-zero winding rule, else even-odd
+  bool mirrored = false;                  // the transformation mirrors
+  std::int32_t row_alignment = 32;        // bits a bitmap row is padded to: 8, 16 or 32
+  std::int32_t requested_escapement = 0;  // 0 or less: the character's own
 };
 
 template <class Record>

@@ -39,9 +39,9 @@ FontStatus split_cubic(OutlineSink& target, int levels, std::int64_t p0, std::in
   if (levels == 0) return FontStatus::ok;
   const std::int64_t mx = (3 * (p1 + p2) + p0 + p3 + 4) >> 3;
   const std::int64_t my = (3 * (q1 + q2) + q0 + q3 + 4) >> 3;
-  if (const auto status = split_cubic(target, levels - 1, p0, q0, (p0 + p1) >> 1, (q0 + q1) >> 1,
-                                      (p2 + 2 * p1 + p0 + 2) >> 2, (q2 + 2 * q1 + q0 + 2) >> 2,
-                                      mx, my);
+  if (const auto status =
+          split_cubic(target, levels - 1, p0, q0, (p0 + p1) >> 1, (q0 + q1) >> 1,
+                      (p2 + 2 * p1 + p0 + 2) >> 2, (q2 + 2 * q1 + q0 + 2) >> 2, mx, my);
       status != FontStatus::ok) {
     return status;
   }
@@ -61,16 +61,17 @@ std::int64_t curve_size(std::int64_t a, std::int64_t b) {
 
 int flattening_levels(std::int64_t size, std::int32_t pixel) {
   int levels = 0;
-  for (; size > 8 * std::int64_t{pixel}; size >>= 2) ++levels;
+  for (; size > 8 * std::int64_t{pixel}; size >>= 2)
+    ++levels;
   return levels;
 }
 
 FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
                         std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) {
-  const int levels = flattening_levels(
-      curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx}, std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
-          16,
-      pixel);
+  const int levels = flattening_levels(curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx},
+                                                  std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
+                                           16,
+                                       pixel);
   if (const auto status = split_quad(target, levels, x0, y0, cx, cy, x, y);
       status != FontStatus::ok) {
     return status;
@@ -78,9 +79,9 @@ FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0
   return target.line_to(x, y);
 }
 
-FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0,
-                         std::int32_t y0, std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
-                         std::int32_t c2y, std::int32_t x, std::int32_t y) {
+FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
+                         std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
+                         std::int32_t x, std::int32_t y) {
   const std::int64_t size =
       48 * std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
                     curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
@@ -135,8 +136,9 @@ FontStatus FlatteningSink::cubic_to(std::int32_t c1x, std::int32_t c1y, std::int
   const std::int32_t x0 = x_, y0 = y_;
   if (counting_) {
     const std::int64_t size =
-        48 * std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
-                      curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
+        48 *
+        std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
+                 curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
     counting_->cubic_count -= 1;
     counting_->line_count += std::int64_t{1} << flattening_levels(size, pixel_);
     x_ = x, y_ = y;
@@ -311,8 +313,7 @@ FontStatus ScanConverter::line_to(std::int32_t x1, std::int32_t y1) {
 
 FontStatus ScanConverter::end_contour() {
   change_direction();
-  if (!target_.edges.empty() && !first_pending_ &&
-      !join(first_, last_column_, last_mark_, true)) {
+  if (!target_.edges.empty() && !first_pending_ && !join(first_, last_column_, last_mark_, true)) {
     return FontStatus::crossing_outside;
   }
   first_pending_ = true;

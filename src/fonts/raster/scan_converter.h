@@ -22,9 +22,9 @@ namespace zor::fonts {
 /// Emits the quadratic from (x0, y0) as lines into `target`, flat to an eighth of a pixel.
 FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
                         std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y);
-FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0,
-                         std::int32_t y0, std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
-                         std::int32_t c2y, std::int32_t x, std::int32_t y);
+FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
+                         std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
+                         std::int32_t x, std::int32_t y);
 /// The subdivision depth of a curve whose second difference is `size`: the number of times it must
 /// be quartered until it is at most 8 pixels.
 [[nodiscard]] int flattening_levels(std::int64_t size, std::int32_t pixel);
@@ -57,14 +57,14 @@ class FlatteningSink final : public OutlineSink {
 };
 
 struct ScanTarget {
-  std::span<std::uint8_t> rows;   // the bitmap rows, top row first
+  std::span<std::uint8_t> rows;  // the bitmap rows, top row first
   std::int32_t row_bytes = 0;
   std::int32_t row_count = 0;
   std::span<std::uint8_t> edges;  // small-size mode: row_count + 2 rows, a spare row at each end
   AxisGrid grid_x, grid_y;
   bool winding_fill = false;
-  bool mirrored = false;          // the transformation mirrors: contour marks are inverted
-  std::int32_t run_limit = 0;     // y-monotone pieces the back end announced
+  bool mirrored = false;       // the transformation mirrors: contour marks are inverted
+  std::int32_t run_limit = 0;  // y-monotone pieces the back end announced
 };
 
 class ScanConverter final : public OutlineSink {

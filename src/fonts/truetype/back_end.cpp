@@ -199,10 +199,9 @@ FontStatus TrueTypeFont::set_matrix(Fixed a, Fixed b, Fixed c, Fixed d) {
   TransformRequest request;
   request.matrix = Matrix{a, b, 0, c, d, 0, 0, 0, frac_one};
   const Fixed weight = context_.x_weight;
-  request.pixel_diameter =
-      weight == fixed_one
-          ? 92682
-          : wrap32((239 * (std::int64_t{weight} - 65536) + 84) / 169 + 92682);
+  request.pixel_diameter = weight == fixed_one
+                               ? 92682
+                               : wrap32((239 * (std::int64_t{weight} - 65536) + 84) / 169 + 92682);
   return scaler_.new_transform(*this, request, output_) == ScalerCode::ok
              ? FontStatus::ok
              : FontStatus::transform_refused;

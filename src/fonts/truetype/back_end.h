@@ -34,11 +34,11 @@ enum StyleFlag : std::uint16_t {
 
 /// What the font manager's font-file context gives the back end.
 struct FontFileContext {
-  MemoryPool* pool = nullptr;     // the pool of font files
-  bool foreign_flags = false;     // the specification carries flag 0x800 or 0x400
+  MemoryPool* pool = nullptr;       // the pool of font files
+  bool foreign_flags = false;       // the specification carries flag 0x800 or 0x400
   std::uint16_t cmap_platform = 0;  // 3 and 1 with a symbol set, else 0 and 0
   std::uint16_t cmap_encoding = 0;
-  Fixed x_weight = fixed_one;     // copied from the specification before each set-transform
+  Fixed x_weight = fixed_one;  // copied from the specification before each set-transform
 };
 
 class TrueTypeFont final : public CharacterMaker, private FontSource {

@@ -51,7 +51,8 @@ std::uint16_t format4(std::string_view cmap, std::uint32_t data, std::uint16_t c
     }
     if (at > last) at = last;
   }
-  while (at < last && end_at(at) < code) at += 2;
+  while (at < last && end_at(at) < code)
+    at += 2;
   if (end_at(at) < code) return 0;
   const auto start = field<std::uint16_t>(cmap, ends + segments_x2 + 2 + at);
   if (code < start) return 0;

@@ -158,20 +158,18 @@ Scaler::Loaded Scaler::load_glyph(std::uint16_t glyph, int depth, const Placemen
   return composite;
 }
 
-Scaler::Loaded Scaler::read_simple_glyph(std::string_view bytes, std::int32_t contours,
-                                         bool fit) {
+Scaler::Loaded Scaler::read_simple_glyph(std::string_view bytes, std::int32_t contours, bool fit) {
   static_cast<void>(fit);
   Loaded loaded{total_points_, 0, total_contours_, contours};
   const auto first_point = static_cast<std::size_t>(loaded.first_point);
   const auto first_contour = static_cast<std::size_t>(loaded.first_contour);
-  if (contours > maxp_.contours || first_contour + static_cast<std::size_t>(contours) >
-                                       glyph_.contour_capacity()) {
+  if (contours > maxp_.contours ||
+      first_contour + static_cast<std::size_t>(contours) > glyph_.contour_capacity()) {
     trap(ScalerCode::too_many_contours);
   }
   glyph_bytes_ += static_cast<std::uint32_t>(bytes.size());
-  const bool mirrored =
-      wrap32(std::int64_t{fix_mul(transform_.matrix.m00, transform_.matrix.m11)} -
-             fix_mul(transform_.matrix.m01, transform_.matrix.m10)) < 0;
+  const bool mirrored = wrap32(std::int64_t{fix_mul(transform_.matrix.m00, transform_.matrix.m11)} -
+                               fix_mul(transform_.matrix.m01, transform_.matrix.m10)) < 0;
   const std::uint8_t reversed = transform_.mirrored != mirrored ? 1 : 0;
   if (bytes.empty()) {  // no data: one contour of one point at the origin
     if (first_point + 5 > glyph_.point_capacity()) trap(ScalerCode::too_many_points);
@@ -207,7 +205,8 @@ Scaler::Loaded Scaler::read_simple_glyph(std::string_view bytes, std::int32_t co
   for (std::int32_t p = 0; p < points;) {
     const auto flag = in.read<std::uint8_t>();
     std::int32_t repeat = (flag & 8) ? in.read<std::uint8_t>() : 0;
-    for (flags[p++] = flag; repeat > 0 && p < points; --repeat) flags[p++] = flag;
+    for (flags[p++] = flag; repeat > 0 && p < points; --repeat)
+      flags[p++] = flag;
   }
   const auto coordinates = [&](std::vector<std::int32_t>& units, std::uint8_t short_bit,
                                std::uint8_t same_bit) {
@@ -226,7 +225,8 @@ Scaler::Loaded Scaler::read_simple_glyph(std::string_view bytes, std::int32_t co
   coordinates(glyph_.unit_x, 0x02, 0x10);
   coordinates(glyph_.unit_y, 0x04, 0x20);
   if (!in.ok()) trap(ScalerCode::data_refused);
-  for (std::int32_t p = 0; p < points; ++p) flags[p] &= 1;
+  for (std::int32_t p = 0; p < points; ++p)
+    flags[p] &= 1;
   loaded.points = points;
   total_points_ += points;
   total_contours_ += contours;
@@ -264,7 +264,8 @@ void Scaler::finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_mi
     const F26 r = round_pixel(glyph_.x[phantom]);
     if (!composite) {
       const F26 shift = wrap32(std::int64_t{r} - glyph_.x[phantom]);
-      for (std::size_t p = first; p < phantom + 4; ++p) glyph_.x[p] = add(glyph_.x[p], shift);
+      for (std::size_t p = first; p < phantom + 4; ++p)
+        glyph_.x[p] = add(glyph_.x[p], shift);
     }
     for (std::size_t p = first; p < phantom + 4; ++p) {
       glyph_.original_x[p] = glyph_.x[p];

@@ -17,7 +17,8 @@ constexpr std::array<Handler, 256> make_dispatch() {
   std::array<Handler, 256> table{};
   table.fill(&Execution::undefined);
   const auto set = [&](int from, int to, Handler handler) {
-    for (int op = from; op <= to; ++op) table[static_cast<std::size_t>(op)] = handler;
+    for (int op = from; op <= to; ++op)
+      table[static_cast<std::size_t>(op)] = handler;
   };
   set(0x00, 0x0E, &Execution::vectors);
   set(0x0F, 0x0F, &Execution::point_moves);  // ISECT
@@ -30,8 +31,8 @@ constexpr std::array<Handler, 256> make_dispatch() {
   set(0x27, 0x27, &Execution::point_moves);  // ALIGNPTS
   set(0x28, 0x28, &Execution::measures);     // the glyph's original advance
   set(0x29, 0x29, &Execution::untouch_and_flip);
-  set(0x2A, 0x2D, &Execution::flow);  // LOOPCALL, CALL, FDEF, ENDF
-  set(0x2E, 0x2F, &Execution::point_moves);  // MDAP
+  set(0x2A, 0x2D, &Execution::flow);           // LOOPCALL, CALL, FDEF, ENDF
+  set(0x2E, 0x2F, &Execution::point_moves);    // MDAP
   set(0x30, 0x31, &Execution::interpolation);  // IUP
   set(0x32, 0x38, &Execution::shifts);         // SHP, SHC, SHZ, SHPIX
   set(0x39, 0x39, &Execution::interpolation);  // IP
@@ -39,7 +40,7 @@ constexpr std::array<Handler, 256> make_dispatch() {
   set(0x3D, 0x3D, &Execution::rounding_state);
   set(0x3E, 0x3F, &Execution::point_moves);  // MIAP
   set(0x40, 0x41, &Execution::pushes);
-  set(0x42, 0x45, &Execution::storage);  // WS, RS, WCVTP, RCVT
+  set(0x42, 0x45, &Execution::storage);   // WS, RS, WCVTP, RCVT
   set(0x46, 0x4A, &Execution::measures);  // GC, SCFS, MD
   set(0x4B, 0x4C, &Execution::measures);  // MPPEM, MPS
   set(0x4D, 0x4F, &Execution::settings);  // FLIPON, FLIPOFF, DEBUG
@@ -58,10 +59,10 @@ constexpr std::array<Handler, 256> make_dispatch() {
   set(0x7C, 0x7D, &Execution::rounding_state);
   set(0x7E, 0x7F, &Execution::settings);  // SANGW, AA
   set(0x80, 0x82, &Execution::untouch_and_flip);
-  set(0x85, 0x85, &Execution::settings);  // SCANCTRL
-  set(0x86, 0x87, &Execution::vectors);   // SDPVTL
-  set(0x88, 0x88, &Execution::settings);  // GETINFO
-  set(0x89, 0x89, &Execution::flow);      // IDEF
+  set(0x85, 0x85, &Execution::settings);    // SCANCTRL
+  set(0x86, 0x87, &Execution::vectors);     // SDPVTL
+  set(0x88, 0x88, &Execution::settings);    // GETINFO
+  set(0x89, 0x89, &Execution::flow);        // IDEF
   set(0x8A, 0x8A, &Execution::stack_ops);   // ROLL
   set(0x8B, 0x8C, &Execution::arithmetic);  // MAX, MIN
   set(0x8D, 0x8E, &Execution::settings);    // SCANTYPE, INSTCTRL
@@ -109,7 +110,8 @@ void Execution::run(std::string_view program, ProgramKind kind, std::size_t begi
   const auto saved_kind = kind_;
   const auto saved_ip = ip_, saved_end = end_;
   program_ = program, kind_ = kind, ip_ = begin, end_ = end;
-  while (ip_ < end_) step();
+  while (ip_ < end_)
+    step();
   program_ = saved_program, kind_ = saved_kind, ip_ = saved_ip, end_ = saved_end;
 }
 
@@ -122,9 +124,9 @@ void Execution::step() {
 void Execution::undefined(std::uint8_t op) {
   const bool definable = op == 0x83 || op == 0x84 || (op >= 0x8F && op <= 0xAF);
   if (!definable) fail();
-  const auto used = gs_.instructions.begin() + std::min<std::ptrdiff_t>(
-                                                   gs_.instruction_count,
-                                                   static_cast<std::ptrdiff_t>(gs_.instructions.size()));
+  const auto used = gs_.instructions.begin() +
+                    std::min<std::ptrdiff_t>(gs_.instruction_count,
+                                             static_cast<std::ptrdiff_t>(gs_.instructions.size()));
   const auto found = std::find_if(gs_.instructions.begin(), used,
                                   [op](const Definition& d) { return d.opcode == op; });
   if (found == used) fail();
@@ -184,8 +186,7 @@ void Execution::define(std::uint8_t op) {
     if (next == 0x2C || next == 0x89) fail();
     skip_instruction(next);
   }
-  Definition definition{static_cast<std::int32_t>(body),
-                        static_cast<std::int32_t>(ip_ - 1 - body),
+  Definition definition{static_cast<std::int32_t>(body), static_cast<std::int32_t>(ip_ - 1 - body),
                         static_cast<std::uint8_t>(kind_), 0};
   if (op == 0x2C) {
     if (number < 0 || static_cast<std::size_t>(number) >= gs_.functions.size()) fail();
@@ -211,7 +212,7 @@ void Execution::flow(std::uint8_t op) {
     case 0x58:  // IF
       if (pop() == 0) skip(true);
       return;
-    case 0x59: return;            // EIF
+    case 0x59: return;               // EIF
     case 0x1B: skip(false); return;  // ELSE reached by execution
     case 0x1C:
     case 0x78:
@@ -235,7 +236,8 @@ void Execution::flow(std::uint8_t op) {
       if (number < 0 || static_cast<std::size_t>(number) >= gs_.functions.size()) fail();
       const Definition definition = gs_.functions[static_cast<std::size_t>(number)];
       if (definition.kind == 0xFF) fail();
-      for (std::int32_t i = 0; i < count; ++i) call(definition);
+      for (std::int32_t i = 0; i < count; ++i)
+        call(definition);
       return;
     }
     case 0x2C:
@@ -354,7 +356,8 @@ void Execution::arithmetic(std::uint8_t op) {
   if (op == 0x5C) return push(pop() == 0 ? 1 : 0);
   if (op == 0x56 || op == 0x57) {  // ODD, EVEN: rounded to the grid whatever the state
     const std::int32_t v = pop();
-    const std::int64_t rounded = v >= 0 ? (std::int64_t{v} + 32) & -64 : -((32 - std::int64_t{v}) & -64);
+    const std::int64_t rounded =
+        v >= 0 ? (std::int64_t{v} + 32) & -64 : -((32 - std::int64_t{v}) & -64);
     const bool odd = (wrap32(rounded) & 64) != 0;
     return push((op == 0x56) == odd ? 1 : 0);
   }
@@ -427,9 +430,7 @@ void Execution::settings(std::uint8_t op) {
     case 0x5E: params_.delta_base = pop(); return;
     case 0x5F: params_.delta_shift = pop(); return;
     case 0x7E: params_.angle_weight = pop(); return;
-    case 0x85:
-      params_.scan_control = (params_.scan_control & ~0xFFFF) | (pop() & 0xFFFF);
-      return;
+    case 0x85: params_.scan_control = (params_.scan_control & ~0xFFFF) | (pop() & 0xFFFF); return;
     case 0x8D:
       params_.scan_control = (params_.scan_control & 0xFFFF) | (pop() >= 2 ? 0x20000 : 0x10000);
       return;

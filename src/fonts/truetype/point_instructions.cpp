@@ -16,8 +16,10 @@ std::int32_t sub(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a}
 /// The unit vector along (x, y) in 2.14; a zero vector gives the x axis.
 Vector normalise(std::int64_t x, std::int64_t y) {
   if (x == 0 && y == 0) return {0x4000, 0};
-  while (std::max(std::abs(x), std::abs(y)) >= (std::int64_t{1} << 30)) x >>= 1, y >>= 1;
-  while (std::max(std::abs(x), std::abs(y)) < (std::int64_t{1} << 29)) x <<= 1, y <<= 1;
+  while (std::max(std::abs(x), std::abs(y)) >= (std::int64_t{1} << 30))
+    x >>= 1, y >>= 1;
+  while (std::max(std::abs(x), std::abs(y)) < (std::int64_t{1} << 29))
+    x <<= 1, y <<= 1;
   const auto fx = static_cast<std::int32_t>(x), fy = static_cast<std::int32_t>(y);
   const Frac length = frac_sqrt(saturate(std::int64_t{frac_mul(fx, fx)} + frac_mul(fy, fy)));
   const auto component = [length](std::int32_t v) {
@@ -75,8 +77,7 @@ F26 Execution::control_value(std::int32_t index) {
 }
 
 F26 Execution::single_width() const {
-  return scaled_reads_ ? fix_mul(params_.single_width, projection_stretch())
-                       : params_.single_width;
+  return scaled_reads_ ? fix_mul(params_.single_width, projection_stretch()) : params_.single_width;
 }
 
 F26 Execution::round_off(F26 d, F26 c) {
@@ -299,7 +300,8 @@ void Execution::point_moves(std::uint8_t op) {
           add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
       const std::int32_t dot = add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
       if (19 * std::abs(std::int64_t{discriminant}) > std::abs(std::int64_t{dot})) {
-        const std::int32_t v = add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
+        const std::int32_t v =
+            add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
         z.x[p] = add(a.x[a0], mul_div(v, dax, discriminant));
         z.y[p] = add(a.y[a0], mul_div(v, day, discriminant));
       } else {
@@ -335,8 +337,8 @@ void Execution::relative_move(std::uint8_t op) {
     original = dual_project(sub(zp.original_x[p], zr.original_x[r]),
                             sub(zp.original_y[p], zr.original_y[r]));
   } else {
-    original = gs_.scaling(
-        dual_project(sub(zp.unit_x[p], zr.unit_x[r]), sub(zp.unit_y[p], zr.unit_y[r])));
+    original =
+        gs_.scaling(dual_project(sub(zp.unit_x[p], zr.unit_x[r]), sub(zp.unit_y[p], zr.unit_y[r])));
   }
   F26 distance = indirect ? cvt : original;
   if (params_.single_width_cut_in != 0) {
@@ -346,7 +348,8 @@ void Execution::relative_move(std::uint8_t op) {
     }
   }
   if (indirect) {
-    if (params_.auto_flip && ((original ^ distance) < 0)) distance = wrap32(-std::int64_t{distance});
+    if (params_.auto_flip && ((original ^ distance) < 0))
+      distance = wrap32(-std::int64_t{distance});
     if ((op & 4) && std::abs(std::int64_t{distance} - original) > params_.cvt_cut_in) {
       distance = original;
     }
@@ -383,10 +386,10 @@ void Execution::shifts(std::uint8_t op) {
   const std::int32_t ref_number = (op & 1) ? rp_[1] : rp_[2];
   const std::size_t r = point(ref_pointer, ref_number);
   const Zone& zr = *zone(ref_pointer).zone;
-  const std::int32_t d =
-      project(sub(zr.x[r], zr.original_x[r]), sub(zr.y[r], zr.original_y[r]));
+  const std::int32_t d = project(sub(zr.x[r], zr.original_x[r]), sub(zr.y[r], zr.original_y[r]));
   if (op == 0x32 || op == 0x33) {  // SHP
-    for (std::int32_t i = 0; i <= loop_; ++i) move(2, point(2, pop()), d);
+    for (std::int32_t i = 0; i <= loop_; ++i)
+      move(2, point(2, pop()), d);
     loop_ = 0;
     return;
   }
@@ -410,11 +413,10 @@ void Execution::shifts(std::uint8_t op) {
   const ZoneView& view = zones_[static_cast<std::size_t>(which)];
   const std::int32_t last =
       which == 0 ? view.point_count - 1
-                 : (view.contour_count > 0
-                        ? view.zone->ends[static_cast<std::size_t>(view.first_contour +
-                                                                   view.contour_count - 1)] -
-                              view.first_point
-                        : -1);
+                 : (view.contour_count > 0 ? view.zone->ends[static_cast<std::size_t>(
+                                                 view.first_contour + view.contour_count - 1)] -
+                                                 view.first_point
+                                           : -1);
   if (last >= view.point_count) fail();
   const Zone* ref_zone = zone(ref_pointer).zone;
   const int saved = zp_[2];
@@ -426,7 +428,6 @@ void Execution::shifts(std::uint8_t op) {
   }
   zp_[2] = saved;
 }
-
 
 void Execution::interpolation(std::uint8_t op) {
   if (op == 0x39) {  // IP: between rp1 (zone pointer 0) and rp2 (zone pointer 1)
@@ -448,9 +449,9 @@ void Execution::interpolation(std::uint8_t op) {
       const std::int32_t distance = sub(original(z, p), base);
       const std::int32_t current = project(sub(z.x[p], a.x[r1]), sub(z.y[p], a.y[r1]));
       // A zero reference distance leaves the point at its own original distance.
-      const std::int32_t wanted =
-          original_range != 0 ? mul_div(distance, current_range, original_range)
-                              : (twilight_zone ? distance : gs_.scaling(distance));
+      const std::int32_t wanted = original_range != 0
+                                      ? mul_div(distance, current_range, original_range)
+                                      : (twilight_zone ? distance : gs_.scaling(distance));
       move(2, p, sub(wanted, current));
     }
     loop_ = 0;
@@ -492,7 +493,8 @@ void Execution::interpolation(std::uint8_t op) {
     const std::size_t first = base + static_cast<std::size_t>(first_local);
     const std::size_t last = base + static_cast<std::size_t>(last_local);
     std::size_t p = first;
-    while (p <= last && !(z.touched[p] & flag)) ++p;
+    while (p <= last && !(z.touched[p] & flag))
+      ++p;
     if (p > last) continue;
     const std::size_t first_touched = p;
     std::size_t previous = p;
@@ -534,9 +536,8 @@ void Execution::deltas(std::uint8_t op) {
   // The pairs lie on the stack in ascending order of size from its base up: the reverse of the
   // order they are popped in.
   std::reverse(pairs.begin(), pairs.end());
-  const auto first = std::partition_point(pairs.begin(), pairs.end(), [&](const Pair& pair) {
-    return (pair.argument >> 4) < size;
-  });
+  const auto first = std::partition_point(
+      pairs.begin(), pairs.end(), [&](const Pair& pair) { return (pair.argument >> 4) < size; });
   const int shift = std::clamp(params_.delta_shift, 0, 31);
   for (auto pair = first; pair != pairs.end() && (pair->argument >> 4) == size; ++pair) {
     const std::int32_t s = pair->argument & 15;
@@ -586,8 +587,8 @@ void Execution::measures(std::uint8_t op) {
       const Zone& a = *zone(0).zone;
       const Zone& b = *zone(1).zone;
       if (op == 0x49) return push(project(sub(a.x[l], b.x[k]), sub(a.y[l], b.y[k])));
-      return push(gs_.scaling(dual_project(sub(a.unit_x[l], b.unit_x[k]),
-                                           sub(a.unit_y[l], b.unit_y[k]))));
+      return push(
+          gs_.scaling(dual_project(sub(a.unit_x[l], b.unit_x[k]), sub(a.unit_y[l], b.unit_y[k]))));
     }
     case 0x4B: return push(gs_.identity ? gs_.ppem : fix_mul(gs_.ppem, projection_stretch()));
     case 0x4C: return push(gs_.point_size);

@@ -27,7 +27,19 @@ namespace zor::fonts {
 
 /// The tables the scaler knows, by number.
 enum class Table : std::uint8_t {
-  head, hhea, loca, maxp, cvt, prep, glyf, hmtx, cmap, fpgm, os2, post, pclt
+  head,
+  hhea,
+  loca,
+  maxp,
+  cvt,
+  prep,
+  glyf,
+  hmtx,
+  cmap,
+  fpgm,
+  os2,
+  post,
+  pclt
 };
 inline constexpr std::size_t table_count = 13;
 
@@ -117,8 +129,8 @@ class Scaler {
   };
   struct Maxp {
     std::uint16_t glyphs, points, contours, composite_points, composite_contours, zones,
-        twilight_points, storage, function_defs, instruction_defs, stack_elements,
-        instruction_size, component_elements, component_depth;
+        twilight_points, storage, function_defs, instruction_defs, stack_elements, instruction_size,
+        component_elements, component_depth;
   };
   enum class CmapFormat : std::uint8_t { none, byte, high_byte, segments, trimmed };
   struct Transform {
@@ -166,8 +178,7 @@ class Scaler {
   Loaded load_glyph(std::uint16_t glyph, int depth, const Placement& placement, bool fit);
   Loaded read_simple_glyph(std::string_view bytes, std::int32_t contours, bool fit);
   void finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
-                    std::string_view instructions, const Placement& placement, bool fit,
-                    int depth);
+                    std::string_view instructions, const Placement& placement, bool fit, int depth);
   void place_component(const Loaded& glyph, const Placement& placement);
   void local_transform(const Loaded& glyph);
   void transform_outline();

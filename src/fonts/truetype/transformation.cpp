@@ -47,7 +47,8 @@ FontScaling choose_scaling(Fixed ppem, std::uint16_t units) {
   if (n >= 0x8000) {
     scaling.method = FontScaling::Method::multiply;
     scaling.factor = saturate(((n << 16) + scaling.d / 2) / scaling.d);
-  } else if (const int s = d > 0 && d <= 0xFFFFFFFF ? tt_log2_exact(static_cast<std::uint32_t>(d)) : -1;
+  } else if (const int s =
+                 d > 0 && d <= 0xFFFFFFFF ? tt_log2_exact(static_cast<std::uint32_t>(d)) : -1;
              s >= 0) {
     scaling.method = FontScaling::Method::shift;
     scaling.shift = s;
@@ -98,8 +99,7 @@ void Scaler::classify() {
 
 void Scaler::set_graphics_sizes() {
   gs_.ppem = static_cast<std::uint16_t>((std::int64_t{transform_.interp_ppem} + 0x8000) >> 16);
-  gs_.point_size =
-      static_cast<std::int16_t>((std::int64_t{transform_.point_size} + 0x8000) >> 16);
+  gs_.point_size = static_cast<std::int16_t>((std::int64_t{transform_.point_size} + 0x8000) >> 16);
   gs_.ppem_fixed = transform_.interp_ppem;
 }
 

@@ -14,30 +14,30 @@ namespace zor::fonts {
 /// The TrueType scaler's own codes; 0 is success. The back end maps them into its statuses.
 enum class [[nodiscard]] ScalerCode : std::uint16_t {
   ok = 0,
-  out_of_phase = 4101,         // a step called before the steps it depends on
-  no_directory = 4103,         // the table directory could not be read
-  glyph_out_of_range = 4106,   // a glyph index not below the glyph count
-  bad_instruction = 4353,      // an undefined opcode, a bad index, runaway flow
-  not_initialised = 4354,      // the interpreter's angle table is missing
-  too_many_points = 5121,      // a glyph's points exceed maxPoints or the glyph zone
+  out_of_phase = 4101,        // a step called before the steps it depends on
+  no_directory = 4103,        // the table directory could not be read
+  glyph_out_of_range = 4106,  // a glyph index not below the glyph count
+  bad_instruction = 4353,     // an undefined opcode, a bad index, runaway flow
+  not_initialised = 4354,     // the interpreter's angle table is missing
+  too_many_points = 5121,     // a glyph's points exceed maxPoints or the glyph zone
   bad_instruction_length = 5122,
-  too_many_contours = 5123,    // a glyph's contours exceed maxContours or the glyph zone
-  bad_font = 5125,             // "head" magic wrong, or no units per em
+  too_many_contours = 5123,  // a glyph's contours exceed maxContours or the glyph zone
+  bad_font = 5125,           // "head" magic wrong, or no units per em
   no_cmap_subtable = 5126,
-  bad_composite = 5127,        // a composite count other than -1, or nesting too deep
-  data_refused = 5128,         // a read past a table's or a glyph's end, or refused by the client
-  table_missing = 5129,        // a required table missing or too short, glyph data unreadable
+  bad_composite = 5127,  // a composite count other than -1, or nesting too deep
+  data_refused = 5128,   // a read past a table's or a glyph's end, or refused by the client
+  table_missing = 5129,  // a required table missing or too short, glyph data unreadable
   bad_cmap_format = 5130,
 };
 
 /// One zone of points: the twilight zone or the glyph zone. Arrays hold the zone's capacity;
 /// contour start and end indices count from the zone's first point.
 struct Zone {
-  std::vector<F26> x, y;                // current, 26.6
-  std::vector<F26> original_x, original_y;  // scaled before hinting
+  std::vector<F26> x, y;                     // current, 26.6
+  std::vector<F26> original_x, original_y;   // scaled before hinting
   std::vector<std::int32_t> unit_x, unit_y;  // unscaled, font units
-  std::vector<std::uint8_t> on_curve;   // bit 0 on the curve, bit 1 the may-overlap mark
-  std::vector<std::uint8_t> touched;    // bit 0 x, bit 1 y
+  std::vector<std::uint8_t> on_curve;        // bit 0 on the curve, bit 1 the may-overlap mark
+  std::vector<std::uint8_t> touched;         // bit 0 x, bit 1 y
   std::vector<std::int32_t> starts, ends;
   std::vector<std::uint8_t> reversed;
 
@@ -57,7 +57,14 @@ struct ZoneView {
 };
 
 enum class Rounding : std::uint8_t {
-  half_grid, grid, double_grid, down_to_grid, up_to_grid, off, super, super45
+  half_grid,
+  grid,
+  double_grid,
+  down_to_grid,
+  up_to_grid,
+  off,
+  super,
+  super45
 };
 
 /// The settings an instruction program starts with and changes.
@@ -82,10 +89,10 @@ struct ParameterBlock {
 };
 
 struct Definition {
-  std::int32_t offset = 0;   // of the body from its program's start
-  std::int32_t length = 0;   // bytes of the body without the closing ENDF
-  std::uint8_t kind = 0;     // the program it lies in
-  std::uint8_t opcode = 0;   // instruction definitions only
+  std::int32_t offset = 0;  // of the body from its program's start
+  std::int32_t length = 0;  // bytes of the body without the closing ENDF
+  std::uint8_t kind = 0;    // the program it lies in
+  std::uint8_t opcode = 0;  // instruction definitions only
 };
 
 enum class ProgramKind : std::uint8_t { control_values = 0, font = 1, glyph = 2 };

@@ -56,7 +56,8 @@ void print_outline(const OutlineRecord& record) {
       const auto type = record.segments[static_cast<std::size_t>(contour.first_segment + s)];
       const int count = type == Segment::cubic ? 3 : type == Segment::quad ? 2 : 1;
       std::printf("%d", static_cast<int>(type));
-      for (int i = 0; i < count; ++i, ++point) std::printf(" %d %d", point->x, point->y);
+      for (int i = 0; i < count; ++i, ++point)
+        std::printf(" %d %d", point->x, point->y);
       std::printf("\n");
     }
   }
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   const double t = std::tan(slant * std::numbers::pi / 180);
-  const double c = std::cos(turn * std::numbers::pi / 180), s = std::sin(turn * std::numbers::pi / 180);
+  const double c = std::cos(turn * std::numbers::pi / 180),
+               s = std::sin(turn * std::numbers::pi / 180);
   // Row vectors: slant first, then the turn.
   const double m00 = c, m01 = s, m10 = t * c - s, m11 = t * s + c;
   if (const auto set = font->set_matrix(fixed(ppem * m00), fixed(ppem * m01), fixed(ppem * m10),
