@@ -102,6 +102,39 @@ class OutlineSink {
                               std::int32_t c2y, std::int32_t x, std::int32_t y) = 0;
 };
 
+/// Passes every operation on to `inner` and keeps the current point: the base of the sinks that
+/// change only how curves arrive.
+class ForwardingSink : public OutlineSink {
+ public:
+  explicit ForwardingSink(OutlineSink& inner) : inner_(inner) {}
+
+  FontStatus begin_outline(const CharDesc& desc) override { return inner_.begin_outline(desc); }
+  FontStatus end_outline() override { return inner_.end_outline(); }
+  FontStatus begin_contour(int orientation) override { return inner_.begin_contour(orientation); }
+  FontStatus end_contour() override { return inner_.end_contour(); }
+  FontStatus move_to(std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.move_to(x, y);
+  }
+  FontStatus line_to(std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.line_to(x, y);
+  }
+  FontStatus quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.quad_to(cx, cy, x, y);
+  }
+  FontStatus cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
+                      std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.cubic_to(c1x, c1y, c2x, c2y, x, y);
+  }
+
+ protected:
+  OutlineSink& inner_;
+  std::int32_t x_ = 0, y_ = 0;  // the current point
+};
+
 /// The two operations of a font back end that the rasterizer drives for one character.
 class CharacterMaker {
  public:

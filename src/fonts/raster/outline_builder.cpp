@@ -158,14 +158,6 @@ FontStatus OutlineBuilder::end_outline() {
   return FontStatus::ok;
 }
 
-FontStatus CubicRaisingSink::move_to(std::int32_t x, std::int32_t y) {
-  x_ = x, y_ = y;
-  return inner_.move_to(x, y);
-}
-FontStatus CubicRaisingSink::line_to(std::int32_t x, std::int32_t y) {
-  x_ = x, y_ = y;
-  return inner_.line_to(x, y);
-}
 FontStatus CubicRaisingSink::quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x,
                                      std::int32_t y) {
   const auto third = [](std::int64_t v) { return static_cast<std::int32_t>(v / 3); };
@@ -176,10 +168,4 @@ FontStatus CubicRaisingSink::quad_to(std::int32_t cx, std::int32_t cy, std::int3
   x_ = x, y_ = y;
   return inner_.cubic_to(c1x, c1y, c2x, c2y, x, y);
 }
-FontStatus CubicRaisingSink::cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
-                                      std::int32_t c2y, std::int32_t x, std::int32_t y) {
-  x_ = x, y_ = y;
-  return inner_.cubic_to(c1x, c1y, c2x, c2y, x, y);
-}
-
 }  // namespace zor::fonts

@@ -50,23 +50,10 @@ class OutlineBuilder final : public OutlineSink {
 
 /// Raises each quadratic to the cubic that traces it (controls truncated toward zero) on its way
 /// to `inner`.
-class CubicRaisingSink final : public OutlineSink {
+class CubicRaisingSink final : public ForwardingSink {
  public:
-  explicit CubicRaisingSink(OutlineSink& inner) : inner_(inner) {}
-
-  FontStatus begin_outline(const CharDesc& desc) override { return inner_.begin_outline(desc); }
-  FontStatus end_outline() override { return inner_.end_outline(); }
-  FontStatus begin_contour(int orientation) override { return inner_.begin_contour(orientation); }
-  FontStatus end_contour() override { return inner_.end_contour(); }
-  FontStatus move_to(std::int32_t x, std::int32_t y) override;
-  FontStatus line_to(std::int32_t x, std::int32_t y) override;
+  using ForwardingSink::ForwardingSink;
   FontStatus quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) override;
-  FontStatus cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
-                      std::int32_t x, std::int32_t y) override;
-
- private:
-  OutlineSink& inner_;
-  std::int32_t x_ = 0, y_ = 0;
 };
 
 }  // namespace zor::fonts

@@ -52,6 +52,23 @@ FontStatus split_cubic(OutlineSink& target, int levels, std::int64_t p0, std::in
                      (q3 + 2 * q2 + q1 + 2) >> 2, (p2 + p3) >> 1, (q2 + q3) >> 1, p3, q3);
 }
 
+int quad_levels(std::int32_t pixel, std::int32_t x0, std::int32_t y0, std::int32_t cx,
+                std::int32_t cy, std::int32_t x, std::int32_t y) {
+  return flattening_levels(curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx},
+                                      std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
+                               16,
+                           pixel);
+}
+
+int cubic_levels(std::int32_t pixel, std::int32_t x0, std::int32_t y0, std::int32_t c1x,
+                 std::int32_t c1y, std::int32_t c2x, std::int32_t c2y, std::int32_t x,
+                 std::int32_t y) {
+  const std::int64_t size =
+      48 * std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
+                    curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
+  return flattening_levels(size, pixel);
+}
+
 }  // namespace
 
 std::int64_t curve_size(std::int64_t a, std::int64_t b) {
@@ -68,10 +85,7 @@ int flattening_levels(std::int64_t size, std::int32_t pixel) {
 
 FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
                         std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) {
-  const int levels = flattening_levels(curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx},
-                                                  std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
-                                           16,
-                                       pixel);
+  const int levels = quad_levels(pixel, x0, y0, cx, cy, x, y);
   if (const auto status = split_quad(target, levels, x0, y0, cx, cy, x, y);
       status != FontStatus::ok) {
     return status;
@@ -82,11 +96,8 @@ FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0
 FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
                          std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
                          std::int32_t x, std::int32_t y) {
-  const std::int64_t size =
-      48 * std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
-                    curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
-  if (const auto status =
-          split_cubic(target, flattening_levels(size, pixel), x0, y0, c1x, c1y, c2x, c2y, x, y);
+  const int levels = cubic_levels(pixel, x0, y0, c1x, c1y, c2x, c2y, x, y);
+  if (const auto status = split_cubic(target, levels, x0, y0, c1x, c1y, c2x, c2y, x, y);
       status != FontStatus::ok) {
     return status;
   }
@@ -95,56 +106,25 @@ FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x
 
 // Flattening sink.
 
-FontStatus FlatteningSink::begin_outline(const CharDesc& desc) {
-  return counting_ ? FontStatus::ok : inner_.begin_outline(desc);
-}
-FontStatus FlatteningSink::end_outline() {
-  return counting_ ? FontStatus::ok : inner_.end_outline();
-}
-FontStatus FlatteningSink::begin_contour(int orientation) {
-  return counting_ ? FontStatus::ok : inner_.begin_contour(orientation);
-}
-FontStatus FlatteningSink::end_contour() {
-  return counting_ ? FontStatus::ok : inner_.end_contour();
-}
-FontStatus FlatteningSink::move_to(std::int32_t x, std::int32_t y) {
-  x_ = x, y_ = y;
-  return counting_ ? FontStatus::ok : inner_.move_to(x, y);
-}
-FontStatus FlatteningSink::line_to(std::int32_t x, std::int32_t y) {
-  x_ = x, y_ = y;
-  return counting_ ? FontStatus::ok : inner_.line_to(x, y);
-}
-
 FontStatus FlatteningSink::quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x,
                                    std::int32_t y) {
   const std::int32_t x0 = x_, y0 = y_;
-  if (counting_) {
-    const std::int64_t size = curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx},
-                                         std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
-                              16;
-    counting_->quad_count -= 1;
-    counting_->line_count += std::int64_t{1} << flattening_levels(size, pixel_);
-    x_ = x, y_ = y;
-    return FontStatus::ok;
-  }
-  return flatten_quad(*this, pixel_, x0, y0, cx, cy, x, y);
+  if (!counting_) return flatten_quad(*this, pixel_, x0, y0, cx, cy, x, y);
+  counting_->quad_count -= 1;
+  counting_->line_count += std::int64_t{1} << quad_levels(pixel_, x0, y0, cx, cy, x, y);
+  x_ = x, y_ = y;
+  return FontStatus::ok;
 }
 
 FontStatus FlatteningSink::cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
                                     std::int32_t c2y, std::int32_t x, std::int32_t y) {
   const std::int32_t x0 = x_, y0 = y_;
-  if (counting_) {
-    const std::int64_t size =
-        48 *
-        std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
-                 curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
-    counting_->cubic_count -= 1;
-    counting_->line_count += std::int64_t{1} << flattening_levels(size, pixel_);
-    x_ = x, y_ = y;
-    return FontStatus::ok;
-  }
-  return flatten_cubic(*this, pixel_, x0, y0, c1x, c1y, c2x, c2y, x, y);
+  if (!counting_) return flatten_cubic(*this, pixel_, x0, y0, c1x, c1y, c2x, c2y, x, y);
+  counting_->cubic_count -= 1;
+  counting_->line_count += std::int64_t{1}
+                           << cubic_levels(pixel_, x0, y0, c1x, c1y, c2x, c2y, x, y);
+  x_ = x, y_ = y;
+  return FontStatus::ok;
 }
 
 // Scan converter.

@@ -32,28 +32,20 @@ FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x
 [[nodiscard]] std::int64_t curve_size(std::int64_t a, std::int64_t b);
 
 /// Passes everything to `inner` but its curves, which arrive there as lines. With `counting` set
-/// nothing reaches `inner`: each curve lowers its count in the description and adds the lines it
-/// would become, which sizes an outline record of lines.
-class FlatteningSink final : public OutlineSink {
+/// each curve only lowers its count in the description and adds the lines it would become, which
+/// sizes an outline record of lines.
+class FlatteningSink final : public ForwardingSink {
  public:
   FlatteningSink(OutlineSink& inner, std::int32_t pixel, CharDesc* counting = nullptr)
-      : inner_(inner), pixel_(pixel), counting_(counting) {}
+      : ForwardingSink(inner), pixel_(pixel), counting_(counting) {}
 
-  FontStatus begin_outline(const CharDesc& desc) override;
-  FontStatus end_outline() override;
-  FontStatus begin_contour(int orientation) override;
-  FontStatus end_contour() override;
-  FontStatus move_to(std::int32_t x, std::int32_t y) override;
-  FontStatus line_to(std::int32_t x, std::int32_t y) override;
   FontStatus quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) override;
   FontStatus cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
                       std::int32_t x, std::int32_t y) override;
 
  private:
-  OutlineSink& inner_;
   std::int32_t pixel_;
   CharDesc* counting_;
-  std::int32_t x_ = 0, y_ = 0;
 };
 
 struct ScanTarget {
