@@ -47,7 +47,14 @@ class Execution {
   [[nodiscard]] F26 round(F26 distance, F26 compensation) const;
   [[nodiscard]] static F26 round_off(F26 distance, F26 compensation);
 
-  // The instruction families; each takes its opcode.
+  // The instruction families of the dispatch table; each takes its opcode.
+  void flow(std::uint8_t op);
+  void stack_ops(std::uint8_t op);
+  void pushes(std::uint8_t op);
+  void storage(std::uint8_t op);
+  void arithmetic(std::uint8_t op);
+  void settings(std::uint8_t op);
+  void undefined(std::uint8_t op);
   void vectors(std::uint8_t op);
   void rounding_state(std::uint8_t op);
   void point_moves(std::uint8_t op);
@@ -78,19 +85,12 @@ class Execution {
   int depth_ = 0;
   std::int64_t executed_ = 0;
 
-  // Machine: flow, definitions, stack, storage, arithmetic and settings.
+  // The machine: one instruction, skipping over instructions, definitions and calls.
   void step();
-  void flow(std::uint8_t op);
   void skip(bool to_else);
   void skip_instruction(std::uint8_t op);
   void define(std::uint8_t op);
   void call(const Definition& definition);
-  void stack_ops(std::uint8_t op);
-  void pushes(std::uint8_t op);
-  void storage(std::uint8_t op);
-  void arithmetic(std::uint8_t op);
-  void settings(std::uint8_t op);
-  void undefined(std::uint8_t op);
 };
 
 }  // namespace zor::fonts::interpreter
