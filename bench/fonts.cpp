@@ -35,17 +35,17 @@ Cost ours(int ppem, int rounds) {
         for (int round = 0; round < rounds; ++round) {
           for (std::uint32_t code = 0x21; code < 0x7F; ++code) {
             GlyphMetrics metrics;
-            if (font->new_char(code) != FontStatus::ok ||
-                raster.char_setup(*font, settings, metrics) != FontStatus::ok ||
-                raster.make_bitmap().status != FontStatus::ok) {
+            if (font->tt_new_char(code) != FontStatus::ok ||
+                raster.ras_char_setup(*font, settings, metrics) != FontStatus::ok ||
+                raster.ras_make_bitmap().status != FontStatus::ok) {
               throw std::runtime_error("a glyph was not made");
             }
           }
         }
       },
       [&] {
-        font = TrueTypeFont::open(sans, {&pool, false, 3, 1, fixed_one}).font;
-        if (!font || font->set_matrix(ppem << 16, 0, 0, ppem << 16) != FontStatus::ok) {
+        font = TrueTypeFont::tt_open(sans, {&pool, false, 3, 1, fixed_one}).font;
+        if (!font || font->tt_set_matrix(ppem << 16, 0, 0, ppem << 16) != FontStatus::ok) {
           throw std::runtime_error("the font did not open");
         }
       });

@@ -20,7 +20,8 @@ std::string written(const std::string& bytes, const std::string& name) {
 
 struct Opened {
   Opened(const TestFont& font, const std::string& name)
-      : result(TrueTypeFont::open(written(font.bytes(), name), {&pool, false, 3, 1, fixed_one})) {}
+      : result(
+            TrueTypeFont::tt_open(written(font.bytes(), name), {&pool, false, 3, 1, fixed_one})) {}
   HeapPool pool;
   TrueTypeFont::Opened result;
 };
@@ -36,7 +37,7 @@ TEST(BackEnd, KeepsTheTablesItNeedsOnFourByteBoundaries) {
                              be32(28) + be32(4) + std::string(4, '\0');
   HeapPool pool;
   EXPECT_EQ(
-      TrueTypeFont::open(written(lonely, "lonely.ttf"), {&pool, false, 3, 1, fixed_one}).status,
+      TrueTypeFont::tt_open(written(lonely, "lonely.ttf"), {&pool, false, 3, 1, fixed_one}).status,
       FontStatus::font_refused);
   EXPECT_EQ(pool.used, 0U);
 
@@ -50,15 +51,17 @@ TEST(BackEnd, KeepsTheTablesItNeedsOnFourByteBoundaries) {
   EXPECT_EQ(opened.result.font->image_size(), 12 + 16 * 7 + 56 + 36 + 32 + 12 + 44 + 8 + 4U);
 
   HeapPool nothing(0);
-  EXPECT_EQ(TrueTypeFont::open(written(font.bytes(), "odd.ttf"), {&nothing, false, 3, 1, fixed_one})
-                .status,
-            FontStatus::scaler_no_memory);
   EXPECT_EQ(
-      TrueTypeFont::open(written(font.bytes(), "odd.ttf"), {&pool, true, 3, 1, fixed_one}).status,
-      FontStatus::file_flagged);
-  EXPECT_EQ(TrueTypeFont::open(::testing::TempDir() + "absent.ttf", {&pool, false, 3, 1, fixed_one})
+      TrueTypeFont::tt_open(written(font.bytes(), "odd.ttf"), {&nothing, false, 3, 1, fixed_one})
+          .status,
+      FontStatus::scaler_no_memory);
+  EXPECT_EQ(TrueTypeFont::tt_open(written(font.bytes(), "odd.ttf"), {&pool, true, 3, 1, fixed_one})
                 .status,
-            FontStatus::file_unopenable);
+            FontStatus::file_flagged);
+  EXPECT_EQ(
+      TrueTypeFont::tt_open(::testing::TempDir() + "absent.ttf", {&pool, false, 3, 1, fixed_one})
+          .status,
+      FontStatus::file_unopenable);
 }
 
 TEST(BackEnd, TakesItsStyleFromTheTablesPcltFirst) {
@@ -128,8 +131,8 @@ TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
   Opened opened(font, "walk.ttf");
   ASSERT_EQ(opened.result.status, FontStatus::ok);
   TrueTypeFont& tt = *opened.result.font;
-  ASSERT_EQ(tt.set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
-  ASSERT_EQ(tt.new_char('A'), FontStatus::ok);
+  ASSERT_EQ(tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
+  ASSERT_EQ(tt.tt_new_char('A'), FontStatus::ok);
   CharDesc desc;
   desc.output_form = OutputForm::curves;
   ASSERT_EQ(tt.make_character(desc), FontStatus::ok);
@@ -142,8 +145,8 @@ TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
   EXPECT_EQ(segments.log, "contour;M 0 64;Q 64 128;Q 128 64;Q 64 0;Q 0 64;");
   desc.output_form = OutputForm::refused;
   EXPECT_EQ(tt.make_outline(desc, segments, 0, 0), FontStatus::backend_form_refused);
-  EXPECT_EQ(tt.new_char('Z'), FontStatus::not_in_font);
-  EXPECT_EQ(tt.new_char(0x10041), FontStatus::not_in_font);
+  EXPECT_EQ(tt.tt_new_char('Z'), FontStatus::not_in_font);
+  EXPECT_EQ(tt.tt_new_char(0x10041), FontStatus::not_in_font);
 }
 
 }  // namespace

@@ -95,8 +95,8 @@ std::vector<std::string> draw(CharacterMaker& shape, RasterSettings settings = {
   HeapPool cache;
   Rasterizer raster(cache);
   GlyphMetrics metrics;
-  EXPECT_EQ(raster.char_setup(shape, settings, metrics), FontStatus::ok);
-  auto [status, record] = raster.make_bitmap();
+  EXPECT_EQ(raster.ras_char_setup(shape, settings, metrics), FontStatus::ok);
+  auto [status, record] = raster.ras_make_bitmap();
   EXPECT_EQ(status, FontStatus::ok);
   std::vector<std::string> rows;
   if (!record) return rows;
@@ -135,15 +135,15 @@ TEST(Rasterizer, RowsSpareAColumnAndRefuseWhatDoesNotFit) {
   Rasterizer raster(cache);
   GlyphMetrics metrics;
   FixedShape huge({square(0, 0, 8000)});
-  ASSERT_EQ(raster.char_setup(huge, {}, metrics), FontStatus::ok);
-  EXPECT_EQ(raster.make_bitmap().status, FontStatus::too_large);
+  ASSERT_EQ(raster.ras_char_setup(huge, {}, metrics), FontStatus::ok);
+  EXPECT_EQ(raster.ras_make_bitmap().status, FontStatus::too_large);
   FixedShape wider_than_a_field({square(0, 0, 40000)});
-  EXPECT_EQ(raster.char_setup(wider_than_a_field, {}, metrics), FontStatus::too_large);
+  EXPECT_EQ(raster.ras_char_setup(wider_than_a_field, {}, metrics), FontStatus::too_large);
   HeapPool tiny(100);
   Rasterizer starved(tiny);
   FixedShape small({square(0, 0, 20)});
-  ASSERT_EQ(starved.char_setup(small, {}, metrics), FontStatus::ok);
-  EXPECT_EQ(starved.make_bitmap().status, FontStatus::no_memory);
+  ASSERT_EQ(starved.ras_char_setup(small, {}, metrics), FontStatus::ok);
+  EXPECT_EQ(starved.ras_make_bitmap().status, FontStatus::no_memory);
   EXPECT_EQ(tiny.used, 0U);
 }
 
@@ -155,14 +155,14 @@ TEST(Rasterizer, ASpaceIsAHeadOnlyRecordInEveryForm) {
   for (const OutputForm form : {OutputForm::bitmap, OutputForm::lines, OutputForm::curves}) {
     RasterSettings settings;
     settings.output_form = form;
-    ASSERT_EQ(raster.char_setup(space, settings, metrics), FontStatus::ok);
+    ASSERT_EQ(raster.ras_char_setup(space, settings, metrics), FontStatus::ok);
     if (form == OutputForm::bitmap) {
-      auto [status, record] = raster.make_bitmap();
+      auto [status, record] = raster.ras_make_bitmap();
       EXPECT_EQ(status, FontStatus::no_contours);
       ASSERT_TRUE(record);
       EXPECT_EQ(record->charge.bytes(), glyph_head_bytes);
     } else {
-      auto [status, record] = raster.make_outline();
+      auto [status, record] = raster.ras_make_outline();
       EXPECT_EQ(status, FontStatus::no_contours);
       ASSERT_TRUE(record);
       EXPECT_TRUE(record->contours.empty());
@@ -171,7 +171,7 @@ TEST(Rasterizer, ASpaceIsAHeadOnlyRecordInEveryForm) {
   RasterSettings refused;
   refused.technology = Technology::type1;
   refused.output_form = OutputForm::refused;
-  EXPECT_EQ(raster.char_setup(space, refused, metrics), FontStatus::form_refused);
+  EXPECT_EQ(raster.ras_char_setup(space, refused, metrics), FontStatus::form_refused);
 }
 
 TEST(Rasterizer, OutlinesOfCurvesAreCubicsTurnedOneWay) {
@@ -183,8 +183,8 @@ TEST(Rasterizer, OutlinesOfCurvesAreCubicsTurnedOneWay) {
   GlyphMetrics metrics;
   RasterSettings curves;
   curves.output_form = OutputForm::curves;
-  ASSERT_EQ(raster.char_setup(shape, curves, metrics), FontStatus::ok);
-  auto [status, record] = raster.make_outline();
+  ASSERT_EQ(raster.ras_char_setup(shape, curves, metrics), FontStatus::ok);
+  auto [status, record] = raster.ras_make_outline();
   ASSERT_EQ(status, FontStatus::ok);
   ASSERT_EQ(record->contours.size(), 2U);
   for (const OutlineContour& c : record->contours)
@@ -213,11 +213,11 @@ TEST(Rasterizer, OutlinesOfLinesAreCountedExactly) {
   GlyphMetrics metrics;
   RasterSettings lines;
   lines.output_form = OutputForm::lines;
-  ASSERT_EQ(raster.char_setup(shape, lines, metrics), FontStatus::ok);
+  ASSERT_EQ(raster.ras_char_setup(shape, lines, metrics), FontStatus::ok);
   EXPECT_EQ(raster.desc().quad_count, 0);
   EXPECT_EQ(raster.desc().point_capacity, raster.desc().segment_capacity);
   const std::int32_t announced = raster.desc().outline_size;
-  auto [status, record] = raster.make_outline();
+  auto [status, record] = raster.ras_make_outline();
   ASSERT_EQ(status, FontStatus::ok);
   EXPECT_EQ(static_cast<std::int32_t>(record->segments.size()), raster.desc().segment_capacity);
   EXPECT_EQ(record->outline_size, announced);
@@ -232,8 +232,8 @@ TEST(Rasterizer, MoreSegmentsThanAnnouncedGiveNoRecord) {
   GlyphMetrics metrics;
   RasterSettings lines;
   lines.output_form = OutputForm::curves;
-  ASSERT_EQ(raster.char_setup(liar, lines, metrics), FontStatus::ok);
-  auto [status, record] = raster.make_outline();
+  ASSERT_EQ(raster.ras_char_setup(liar, lines, metrics), FontStatus::ok);
+  auto [status, record] = raster.ras_make_outline();
   EXPECT_EQ(status, FontStatus::outline_full);
   EXPECT_FALSE(record);
   EXPECT_EQ(cache.used, 0U);
@@ -268,7 +268,7 @@ TEST(ScanConverter, FlattensCurvesByTheirBend) {
   ASSERT_EQ(flat.quad_to(320, 0, 640, 0), FontStatus::ok);  // control on the chord
   EXPECT_EQ(recorder.lines, 1);
   ASSERT_EQ(flat.quad_to(960, 6400, 1280, 0), FontStatus::ok);
-  EXPECT_EQ(recorder.lines, 1 + (1 << flattening_levels(curve_size(0, -12800) * 16, 64)));
+  EXPECT_EQ(recorder.lines, 1 + (1 << flattening_levels(sc_curve_size(0, -12800) * 16, 64)));
 }
 
 TEST(ScanConverter, RefusesCrossingsOutsideTheBitmapAndRunsBeyondTheCount) {

@@ -18,19 +18,20 @@ TestGlyph square(std::int16_t left, std::int16_t size, std::uint16_t advance = 5
 struct Scaled {
   explicit Scaled(const TestFont& font, std::uint16_t platform = 3, std::uint16_t encoding = 1)
       : source(font.bytes()) {
-    static_cast<void>(scaler.init());
-    opened = scaler.new_font(source, platform, encoding, out);
+    static_cast<void>(scaler.tt_scaler_init());
+    opened = scaler.tt_scaler_new_font(source, platform, encoding, out);
   }
   ScalerCode size(Fixed ppem, Matrix matrix = {}, Fixed diameter = 92682) {
     TransformRequest request;
     request.point_size = ppem;
     request.matrix = matrix;
     request.pixel_diameter = diameter;
-    return scaler.new_transform(source, request, out);
+    return scaler.tt_scaler_new_transform(source, request, out);
   }
   ScalerCode outline(std::uint16_t code, bool fit = true) {
-    if (const auto c = scaler.new_glyph(source, code, 0, out); c != ScalerCode::ok) return c;
-    return scaler.outline(source, fit, out);
+    if (const auto c = scaler.tt_scaler_new_glyph(source, code, 0, out); c != ScalerCode::ok)
+      return c;
+    return fit ? scaler.tt_scaler_outline_fit(source, out) : scaler.tt_scaler_outline(source, out);
   }
 
   BytesSource source;
@@ -45,10 +46,11 @@ TEST(Scaler, KeepsItsPhasesAndTheFirstOfADoubledTable) {
   font.later.emplace_back("head", std::string(54, '\0'));  // no magic: it must not be read
   Scaled scaled(font);
   ASSERT_EQ(scaled.opened, ScalerCode::ok);
-  EXPECT_EQ(scaled.scaler.outline(scaled.source, true, scaled.out), ScalerCode::out_of_phase);
-  ASSERT_EQ(scaled.scaler.new_glyph(scaled.source, 'A', 0, scaled.out), ScalerCode::ok);
-  EXPECT_EQ(scaled.scaler.outline(scaled.source, true, scaled.out), ScalerCode::ok);
-  EXPECT_EQ(scaled.scaler.new_glyph(scaled.source, 0xFFFF, 2, scaled.out),
+  EXPECT_EQ(scaled.scaler.tt_scaler_outline_fit(scaled.source, scaled.out),
+            ScalerCode::out_of_phase);
+  ASSERT_EQ(scaled.scaler.tt_scaler_new_glyph(scaled.source, 'A', 0, scaled.out), ScalerCode::ok);
+  EXPECT_EQ(scaled.scaler.tt_scaler_outline_fit(scaled.source, scaled.out), ScalerCode::ok);
+  EXPECT_EQ(scaled.scaler.tt_scaler_new_glyph(scaled.source, 0xFFFF, 2, scaled.out),
             ScalerCode::glyph_out_of_range);
 }
 
@@ -101,7 +103,7 @@ std::uint16_t glyph_of(const std::string& cmap, std::uint16_t code) {
   font.cmap = cmap;
   Scaled scaled(font);
   EXPECT_EQ(scaled.opened, ScalerCode::ok);
-  static_cast<void>(scaled.scaler.new_glyph(scaled.source, code, 0, scaled.out));
+  static_cast<void>(scaled.scaler.tt_scaler_new_glyph(scaled.source, code, 0, scaled.out));
   return scaled.out.glyph_index;
 }
 
@@ -193,7 +195,8 @@ TEST(Transformation, ClassifiesAndSizes) {
     request.matrix = c.matrix;
     request.x_resolution = c.x_resolution;
     request.y_resolution = c.y_resolution;
-    ASSERT_EQ(scaled.scaler.new_transform(scaled.source, request, scaled.out), ScalerCode::ok);
+    ASSERT_EQ(scaled.scaler.tt_scaler_new_transform(scaled.source, request, scaled.out),
+              ScalerCode::ok);
     const GlobalState& gs = scaled.scaler.global_state();
     EXPECT_EQ(gs.ppem_fixed, c.want_ppem) << c.what;
     EXPECT_EQ(gs.identity, c.identity) << c.what;
@@ -225,10 +228,11 @@ TEST(GlyphLoading, EmptyGlyphsMetricsAndTheRoundedOrigin) {
   ASSERT_EQ(scaled.outline('B'), ScalerCode::ok);  // no data: one point at the origin
   EXPECT_FALSE(scaled.out.outline_present);
   EXPECT_EQ(scaled.out.contour_count, 1);
-  ASSERT_EQ(scaled.scaler.glyph_metrics(scaled.source, false, scaled.out), ScalerCode::ok);
+  ASSERT_EQ(scaled.scaler.tt_scaler_glyph_metrics(scaled.source, false, scaled.out),
+            ScalerCode::ok);
   EXPECT_EQ(scaled.out.advance_width, 250);
   ASSERT_EQ(scaled.outline('C'), ScalerCode::ok);  // beyond the long metrics
-  ASSERT_EQ(scaled.scaler.glyph_metrics(scaled.source, true, scaled.out), ScalerCode::ok);
+  ASSERT_EQ(scaled.scaler.tt_scaler_glyph_metrics(scaled.source, true, scaled.out), ScalerCode::ok);
   EXPECT_EQ(scaled.out.advance_width, 250);
   EXPECT_EQ(scaled.scaler.glyph_zone().x[4], -64);  // P1 = xMin - its own lsb of 77, rounded
 }

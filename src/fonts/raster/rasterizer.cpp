@@ -39,15 +39,15 @@ static_assert(fill_tables.prefix[0x01] == 0x01 && fill_tables.prefix[0x02] == 0x
               fill_tables.prefix[0x03] == 0x02 && fill_tables.prefix[0x04] == 0x07);
 
 /// Sixteenths of a pixel of a sub-pixel value, rounded half away from zero.
-std::int32_t sixteenths(std::int32_t v, const AxisGrid& grid) {
+std::int32_t ras_to_sixteenths(std::int32_t v, const AxisGrid& grid) {
   const std::int64_t m = (grid.half + std::abs(std::int64_t{v}) * 16) >> grid.shift;
   return static_cast<std::int32_t>(v < 0 ? -m : m);
 }
 
 }  // namespace
 
-void fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_t row_count,
-               std::span<std::uint8_t> edges) {
+void ras_fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_t row_count,
+                   std::span<std::uint8_t> edges) {
   for (std::int32_t r = 0; r < row_count; ++r) {
     std::uint8_t inside = 0;
     for (std::int32_t i = 0; i < row_bytes; ++i) {
@@ -69,8 +69,8 @@ void fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_
     rows[i] |= edges[size + i];
 }
 
-FontStatus Rasterizer::char_setup(CharacterMaker& back_end, const RasterSettings& settings,
-                                  GlyphMetrics& metrics) {
+FontStatus Rasterizer::ras_char_setup(CharacterMaker& back_end, const RasterSettings& settings,
+                                      GlyphMetrics& metrics) {
   back_end_ = &back_end;
   settings_ = settings;
   if (settings.technology == Technology::library) return FontStatus::font_data_unusable;
@@ -110,19 +110,19 @@ FontStatus Rasterizer::char_setup(CharacterMaker& back_end, const RasterSettings
   kept.row_bytes = row_bytes_for(kept.black_width, settings.row_alignment);
   kept.escapement =
       settings.requested_escapement > 0 ? settings.requested_escapement : desc_.escapement;
-  kept.x_origin = -sixteenths(
+  kept.x_origin = -ras_to_sixteenths(
       static_cast<std::int32_t>(std::int64_t{desc_.x_origin_offset} + x_offset_), grid_x_);
-  kept.y_origin =
-      sixteenths(static_cast<std::int32_t>(std::int64_t{kept.rows} * grid_y_.pixel -
-                                           (std::int64_t{desc_.y_origin_offset} + y_offset_)),
-                 grid_y_);
+  kept.y_origin = ras_to_sixteenths(
+      static_cast<std::int32_t>(std::int64_t{kept.rows} * grid_y_.pixel -
+                                (std::int64_t{desc_.y_origin_offset} + y_offset_)),
+      grid_y_);
   kept.x_escapement_unit = desc_.x_em_units;
   kept.y_escapement_unit = desc_.y_em_units;
   kept_ = metrics = kept;
   return FontStatus::ok;
 }
 
-Made<BitmapRecord> Rasterizer::make_bitmap() {
+Made<BitmapRecord> Rasterizer::ras_make_bitmap() {
   const bool contours = desc_.contour_count > 0;
   const std::int32_t left = 0, bottom = 0;
   const std::int32_t right = kept_.black_width, top = kept_.black_depth;
@@ -163,14 +163,13 @@ Made<BitmapRecord> Rasterizer::make_bitmap() {
   head.x_origin = 16 * left + kept_.x_origin;
   head.y_origin = kept_.y_origin + 16 * top - 16 * kept_.rows;
   record.rows.assign(static_cast<std::size_t>(size), 0);
-  if (const auto status = scan_part(record, edges, {}); status != FontStatus::ok) {
+  if (const auto status = ras_scan_part(record, edges); status != FontStatus::ok) {
     return {status, {}};
   }
   return {FontStatus::ok, std::move(record)};
 }
 
-FontStatus Rasterizer::scan_part(BitmapRecord& record, std::span<std::uint8_t> edges,
-                                 std::span<std::uint8_t>) {
+FontStatus Rasterizer::ras_scan_part(BitmapRecord& record, std::span<std::uint8_t> edges) {
   std::fill(edges.begin(), edges.end(), std::uint8_t{0});
   ScanConverter scan({record.rows, record.metrics.row_bytes, record.metrics.rows, edges, grid_x_,
                       grid_y_, settings_.winding_fill, settings_.mirrored, desc_.run_count});
@@ -179,11 +178,11 @@ FontStatus Rasterizer::scan_part(BitmapRecord& record, std::span<std::uint8_t> e
       status != FontStatus::ok) {
     return status;
   }
-  fill_rows(record.rows, record.metrics.row_bytes, record.metrics.rows, edges);
+  ras_fill_rows(record.rows, record.metrics.row_bytes, record.metrics.rows, edges);
   return FontStatus::ok;
 }
 
-FontStatus Rasterizer::drive_outline(OutlineSink& sink) {
+FontStatus Rasterizer::ras_drive_outline(OutlineSink& sink) {
   if (desc_.output_form == OutputForm::lines) {
     FlatteningSink lines(sink, grid_x_.pixel);
     return back_end_->make_outline(desc_, lines, 0, 0);
@@ -195,9 +194,9 @@ FontStatus Rasterizer::drive_outline(OutlineSink& sink) {
   return back_end_->make_outline(desc_, sink, 0, 0);
 }
 
-Made<OutlineRecord> Rasterizer::make_outline() {
+Made<OutlineRecord> Rasterizer::ras_make_outline() {
   OutlineBuilder builder(cache_);
-  const FontStatus status = drive_outline(builder);
+  const FontStatus status = ras_drive_outline(builder);
   if (status == FontStatus::ok || status == FontStatus::no_contours) {
     return {status, builder.take()};
   }

@@ -1,14 +1,14 @@
 // The outline rasterizer: makes the current character of a Type 1 or TrueType font into a one-bit
 // bitmap or an outline record, whatever the back end, by driving the back end through a sink.
 //
-// One character is made in two calls. `char_setup` lets the back end prepare the character and
-// computes its metrics without drawing; `make_bitmap` or `make_outline` then allocates the record
-// from the character cache and has the back end stream the outline into the scan converter or the
-// outline builder.
+// One character is made in two calls. `ras_char_setup` lets the back end prepare the character
+// and computes its metrics without drawing; `ras_make_bitmap` or `ras_make_outline` then allocates
+// the record from the character cache and has the back end stream the outline into the scan
+// converter or the outline builder.
 //
 //   Rasterizer raster(cache_pool);
-//   if (raster.char_setup(back_end, settings, metrics) == FontStatus::ok) {
-//     auto [status, bitmap] = raster.make_bitmap();
+//   if (raster.ras_char_setup(back_end, settings, metrics) == FontStatus::ok) {
+//     auto [status, bitmap] = raster.ras_make_bitmap();
 //   }
 #pragma once
 
@@ -45,8 +45,8 @@ struct Made {
 
 /// Turns each row's transitions (one toggled bit where the fill changes) into even-odd spans, a
 /// byte at a time, then ORs in the edge pixels when `edges` (row_count + 2 rows) is given.
-void fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_t row_count,
-               std::span<std::uint8_t> edges);
+void ras_fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_t row_count,
+                   std::span<std::uint8_t> edges);
 
 class Rasterizer {
  public:
@@ -55,22 +55,21 @@ class Rasterizer {
   /// Prepares the character that `back_end` has selected and computes its metrics into
   /// `metrics`. 950 for an output form the technology cannot give, 600 when the black area does
   /// not fit its 16-bit fields; statuses of the back end pass through.
-  FontStatus char_setup(CharacterMaker& back_end, const RasterSettings& settings,
-                        GlyphMetrics& metrics);
+  FontStatus ras_char_setup(CharacterMaker& back_end, const RasterSettings& settings,
+                            GlyphMetrics& metrics);
   /// The bitmap of the character set up last. 600 when its rows would take more than 4194255
   /// bytes, 63 when the cache cannot hold it, 74 when an edge left the bitmap.
-  [[nodiscard]] Made<BitmapRecord> make_bitmap();
+  [[nodiscard]] Made<BitmapRecord> ras_make_bitmap();
   /// The outline record of the character set up last; 93 when it does not fit.
-  [[nodiscard]] Made<OutlineRecord> make_outline();
+  [[nodiscard]] Made<OutlineRecord> ras_make_outline();
   /// Streams the character into `sink` as its output form asks: lines only, or cubics for
   /// TrueType curves.
-  FontStatus drive_outline(OutlineSink& sink);
+  FontStatus ras_drive_outline(OutlineSink& sink);
 
   [[nodiscard]] const CharDesc& desc() const { return desc_; }
 
  private:
-  FontStatus scan_part(BitmapRecord& record, std::span<std::uint8_t> edges,
-                       std::span<std::uint8_t> runs);
+  FontStatus ras_scan_part(BitmapRecord& record, std::span<std::uint8_t> edges);
 
   MemoryPool& cache_;
   CharacterMaker* back_end_ = nullptr;

@@ -17,45 +17,45 @@ std::int32_t mid(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>((std::int64_t{a} + b) >> 1);
 }
 
-FontStatus split_quad(OutlineSink& target, int levels, std::int32_t x0, std::int32_t y0,
-                      std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+FontStatus sc_split_quad(OutlineSink& target, int levels, std::int32_t x0, std::int32_t y0,
+                         std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (levels == 0) return FontStatus::ok;
   const std::int32_t ax = mid(x0, x1), ay = mid(y0, y1);
   const std::int32_t bx = mid(x1, x2), by = mid(y1, y2);
   const std::int32_t mx = mid(ax, bx), my = mid(ay, by);
-  if (const auto status = split_quad(target, levels - 1, x0, y0, ax, ay, mx, my);
+  if (const auto status = sc_split_quad(target, levels - 1, x0, y0, ax, ay, mx, my);
       status != FontStatus::ok) {
     return status;
   }
   if (const auto status = target.line_to(mx, my); status != FontStatus::ok) return status;
-  return split_quad(target, levels - 1, mx, my, bx, by, x2, y2);
+  return sc_split_quad(target, levels - 1, mx, my, bx, by, x2, y2);
 }
 
 std::int32_t narrow(std::int64_t v) { return static_cast<std::int32_t>(v); }
 
-FontStatus split_cubic(OutlineSink& target, int levels, std::int64_t p0, std::int64_t q0,
-                       std::int64_t p1, std::int64_t q1, std::int64_t p2, std::int64_t q2,
-                       std::int64_t p3, std::int64_t q3) {
+FontStatus sc_split_cubic(OutlineSink& target, int levels, std::int64_t p0, std::int64_t q0,
+                          std::int64_t p1, std::int64_t q1, std::int64_t p2, std::int64_t q2,
+                          std::int64_t p3, std::int64_t q3) {
   if (levels == 0) return FontStatus::ok;
   const std::int64_t mx = (3 * (p1 + p2) + p0 + p3 + 4) >> 3;
   const std::int64_t my = (3 * (q1 + q2) + q0 + q3 + 4) >> 3;
   if (const auto status =
-          split_cubic(target, levels - 1, p0, q0, (p0 + p1) >> 1, (q0 + q1) >> 1,
-                      (p2 + 2 * p1 + p0 + 2) >> 2, (q2 + 2 * q1 + q0 + 2) >> 2, mx, my);
+          sc_split_cubic(target, levels - 1, p0, q0, (p0 + p1) >> 1, (q0 + q1) >> 1,
+                         (p2 + 2 * p1 + p0 + 2) >> 2, (q2 + 2 * q1 + q0 + 2) >> 2, mx, my);
       status != FontStatus::ok) {
     return status;
   }
   if (const auto status = target.line_to(narrow(mx), narrow(my)); status != FontStatus::ok) {
     return status;
   }
-  return split_cubic(target, levels - 1, mx, my, (p3 + 2 * p2 + p1 + 2) >> 2,
-                     (q3 + 2 * q2 + q1 + 2) >> 2, (p2 + p3) >> 1, (q2 + q3) >> 1, p3, q3);
+  return sc_split_cubic(target, levels - 1, mx, my, (p3 + 2 * p2 + p1 + 2) >> 2,
+                        (q3 + 2 * q2 + q1 + 2) >> 2, (p2 + p3) >> 1, (q2 + q3) >> 1, p3, q3);
 }
 
 int quad_levels(std::int32_t pixel, std::int32_t x0, std::int32_t y0, std::int32_t cx,
                 std::int32_t cy, std::int32_t x, std::int32_t y) {
-  return flattening_levels(curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx},
-                                      std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
+  return flattening_levels(sc_curve_size(std::int64_t{x0} + x - 2 * std::int64_t{cx},
+                                         std::int64_t{y0} + y - 2 * std::int64_t{cy}) *
                                16,
                            pixel);
 }
@@ -64,14 +64,15 @@ int cubic_levels(std::int32_t pixel, std::int32_t x0, std::int32_t y0, std::int3
                  std::int32_t c1y, std::int32_t c2x, std::int32_t c2y, std::int32_t x,
                  std::int32_t y) {
   const std::int64_t size =
-      48 * std::max(curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
-                    curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
+      48 *
+      std::max(sc_curve_size(2 * std::int64_t{c1x} - x0 - c2x, 2 * std::int64_t{c1y} - y0 - c2y),
+               sc_curve_size(2 * std::int64_t{c2x} - c1x - x, 2 * std::int64_t{c2y} - c1y - y));
   return flattening_levels(size, pixel);
 }
 
 }  // namespace
 
-std::int64_t curve_size(std::int64_t a, std::int64_t b) {
+std::int64_t sc_curve_size(std::int64_t a, std::int64_t b) {
   a = std::abs(a), b = std::abs(b);
   return 2 * std::max(a, b) + std::min(a, b);
 }
@@ -86,7 +87,7 @@ int flattening_levels(std::int64_t size, std::int32_t pixel) {
 FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
                         std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) {
   const int levels = quad_levels(pixel, x0, y0, cx, cy, x, y);
-  if (const auto status = split_quad(target, levels, x0, y0, cx, cy, x, y);
+  if (const auto status = sc_split_quad(target, levels, x0, y0, cx, cy, x, y);
       status != FontStatus::ok) {
     return status;
   }
@@ -97,7 +98,7 @@ FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x
                          std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
                          std::int32_t x, std::int32_t y) {
   const int levels = cubic_levels(pixel, x0, y0, c1x, c1y, c2x, c2y, x, y);
-  if (const auto status = split_cubic(target, levels, x0, y0, c1x, c1y, c2x, c2y, x, y);
+  if (const auto status = sc_split_cubic(target, levels, x0, y0, c1x, c1y, c2x, c2y, x, y);
       status != FontStatus::ok) {
     return status;
   }
@@ -159,10 +160,10 @@ void ScanConverter::change_direction() {
   next_ += direction_;
   row_step_ = -row_step_;
   row_offset_ += row_step_;
-  if (target_.winding_fill) close_run();
+  if (target_.winding_fill) sc_close_run();
 }
 
-void ScanConverter::close_run() {
+void ScanConverter::sc_close_run() {
   if (error_) return;
   const auto crossings = static_cast<std::int32_t>(current_.size());
   if (crossings == 0) {
@@ -311,10 +312,10 @@ FontStatus ScanConverter::cubic_to(std::int32_t c1x, std::int32_t c1y, std::int3
 }
 
 FontStatus ScanConverter::end_outline() {
-  return target_.winding_fill ? fill_runs() : FontStatus::ok;
+  return target_.winding_fill ? sc_fill_runs() : FontStatus::ok;
 }
 
-FontStatus ScanConverter::fill_runs() {
+FontStatus ScanConverter::sc_fill_runs() {
   if (error_) return FontStatus::crossing_outside;
   struct Active {
     std::int32_t x;

@@ -8,7 +8,7 @@
 //
 //   ScanConverter scan({rows, row_bytes, row_count, edges, grid_x, grid_y, ...});
 //   back_end.make_outline(scan, dx, dy);   // crossings toggled into `rows` and `edges`
-//   fill_rows(...);                         // Rasterizer does this
+//   ras_fill_rows(...);                         // Rasterizer does this
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x
 /// be quartered until it is at most 8 pixels.
 [[nodiscard]] int flattening_levels(std::int64_t size, std::int32_t pixel);
 /// 2 max(|a|, |b|) + min(|a|, |b|): the cheap length that decides flatness.
-[[nodiscard]] std::int64_t curve_size(std::int64_t a, std::int64_t b);
+[[nodiscard]] std::int64_t sc_curve_size(std::int64_t a, std::int64_t b);
 
 /// Passes everything to `inner` but its curves, which arrive there as lines. With `counting` set
 /// each curve only lowers its count in the description and adds the lines it would become, which
@@ -90,13 +90,13 @@ class ScanConverter final : public OutlineSink {
   };
 
   void change_direction();
-  void close_run();
+  void sc_close_run();
   [[nodiscard]] bool toggle(std::int64_t row_offset, std::int32_t column);
   [[nodiscard]] bool toggle_edge(std::int64_t row_offset, std::int32_t column);
   [[nodiscard]] bool edge_span(std::int64_t row_offset, std::int32_t from, std::int32_t to);
   [[nodiscard]] bool join(const Crossing& at, std::int32_t previous, bool previous_mark,
                           bool first_of_edge);
-  [[nodiscard]] FontStatus fill_runs();
+  [[nodiscard]] FontStatus sc_fill_runs();
 
   ScanTarget target_;
   std::int32_t x_ = 0, y_ = 0;

@@ -28,7 +28,8 @@ std::int32_t scaled_width(std::uint16_t advance, std::uint16_t units) {
 
 TrueTypeFont::~TrueTypeFont() = default;
 
-TrueTypeFont::Opened TrueTypeFont::open(const std::string& name, const FontFileContext& context) {
+TrueTypeFont::Opened TrueTypeFont::tt_open(const std::string& name,
+                                           const FontFileContext& context) {
   std::unique_ptr<TrueTypeFont> font(new TrueTypeFont(context));
   for (const std::size_t bytes : {output_record_bytes, input_record_bytes, matrix_record_bytes}) {
     auto charge = PoolCharge::take(*context.pool, bytes);
@@ -36,15 +37,15 @@ TrueTypeFont::Opened TrueTypeFont::open(const std::string& name, const FontFileC
     font->charges_.push_back(std::move(charge));
   }
   if (context.foreign_flags) return {FontStatus::file_flagged, {}};
-  if (const auto status = font->read_font_file(name); status != FontStatus::ok) {
+  if (const auto status = font->tt_read_font_file(name); status != FontStatus::ok) {
     return {status, {}};
   }
-  if (const auto status = font->start_scaler(); status != FontStatus::ok) return {status, {}};
-  font->compute_style_flags();
+  if (const auto status = font->tt_start_scaler(); status != FontStatus::ok) return {status, {}};
+  font->tt_style_flags();
   return {FontStatus::ok, std::move(font)};
 }
 
-FontStatus TrueTypeFont::read_font_file(const std::string& name) {
+FontStatus TrueTypeFont::tt_read_font_file(const std::string& name) {
   auto opened = File::open(name, File::Mode::read);
   if (!opened) return FontStatus::file_unopenable;
   File& file = *opened;
@@ -109,14 +110,14 @@ FontStatus TrueTypeFont::read_font_file(const std::string& name) {
   return FontStatus::ok;
 }
 
-FontStatus TrueTypeFont::start_scaler() {
-  for (const std::uint32_t bytes : Scaler::sizes()) {
+FontStatus TrueTypeFont::tt_start_scaler() {
+  for (const std::uint32_t bytes : Scaler::tt_scaler_sizes()) {
     auto charge = PoolCharge::take(*context_.pool, bytes);
     if (!charge) return FontStatus::scaler_no_memory;
     charges_.push_back(std::move(charge));
   }
-  if (scaler_.init() != ScalerCode::ok) return FontStatus::scaler_start;
-  if (scaler_.new_font(*this, context_.cmap_platform, context_.cmap_encoding, output_) !=
+  if (scaler_.tt_scaler_init() != ScalerCode::ok) return FontStatus::scaler_start;
+  if (scaler_.tt_scaler_new_font(*this, context_.cmap_platform, context_.cmap_encoding, output_) !=
       ScalerCode::ok) {
     return FontStatus::font_refused;
   }
@@ -128,9 +129,9 @@ FontStatus TrueTypeFont::start_scaler() {
   return FontStatus::ok;
 }
 
-void TrueTypeFont::compute_style_flags() {
+void TrueTypeFont::tt_style_flags() {
   style_ = 0;
-  if (const auto pclt = scaler_.get_table(*this, Table::pclt)) {
+  if (const auto pclt = scaler_.tt_scaler_get_table(*this, Table::pclt)) {
     ByteReader in(*pclt, std::endian::big);
     in.seek(13);
     const auto posture = in.read<std::uint8_t>();
@@ -145,7 +146,7 @@ void TrueTypeFont::compute_style_flags() {
       if (weight > 0) style_ |= style_bold;
       if (posture & 3) style_ |= style_italic;
     }
-  } else if (const auto os2 = scaler_.get_table(*this, Table::os2)) {
+  } else if (const auto os2 = scaler_.tt_scaler_get_table(*this, Table::os2)) {
     ByteReader in(*os2, std::endian::big);
     in.seek(30);
     const auto family = in.read<std::uint8_t>();
@@ -157,11 +158,11 @@ void TrueTypeFont::compute_style_flags() {
       if (family == 8) style_ |= style_sans_serif;
     }
   }
-  const auto post = scaler_.get_table(*this, Table::post);
+  const auto post = scaler_.tt_scaler_get_table(*this, Table::post);
   ByteReader fixed(post.value_or(std::string_view()), std::endian::big);
   fixed.seek(12);
   if (!post || fixed.read<std::uint32_t>() == 0) return;
-  const auto hmtx = scaler_.get_table(*this, Table::hmtx);
+  const auto hmtx = scaler_.tt_scaler_get_table(*this, Table::hmtx);
   if (!hmtx) {
     style_ |= style_fixed_pitch;
     return;
@@ -195,37 +196,38 @@ std::optional<GlyphBytes> TrueTypeFont::glyph(std::uint16_t, std::uint32_t offse
   return bytes;
 }
 
-FontStatus TrueTypeFont::set_matrix(Fixed a, Fixed b, Fixed c, Fixed d) {
+FontStatus TrueTypeFont::tt_set_matrix(Fixed a, Fixed b, Fixed c, Fixed d) {
   TransformRequest request;
   request.matrix = Matrix{a, b, 0, c, d, 0, 0, 0, frac_one};
   const Fixed weight = context_.x_weight;
   request.pixel_diameter = weight == fixed_one
                                ? 92682
                                : wrap32((239 * (std::int64_t{weight} - 65536) + 84) / 169 + 92682);
-  return scaler_.new_transform(*this, request, output_) == ScalerCode::ok
+  return scaler_.tt_scaler_new_transform(*this, request, output_) == ScalerCode::ok
              ? FontStatus::ok
              : FontStatus::transform_refused;
 }
 
-FontStatus TrueTypeFont::new_char(std::uint32_t code) {
+FontStatus TrueTypeFont::tt_new_char(std::uint32_t code) {
   // 0xFFFF asks the scaler for a glyph index, not a code.
   if (code == 0 || code >= 0xFFFF) return FontStatus::not_in_font;
-  if (scaler_.new_glyph(*this, static_cast<std::uint16_t>(code), 0, output_) != ScalerCode::ok ||
+  if (scaler_.tt_scaler_new_glyph(*this, static_cast<std::uint16_t>(code), 0, output_) !=
+          ScalerCode::ok ||
       output_.glyph_index == 0) {
     return FontStatus::not_in_font;
   }
   return FontStatus::ok;
 }
 
-std::int32_t TrueTypeFont::scale() {
-  if (scaler_.glyph_metrics(*this, false, output_) == ScalerCode::ok) {
+std::int32_t TrueTypeFont::tt_scale() {
+  if (scaler_.tt_scaler_glyph_metrics(*this, false, output_) == ScalerCode::ok) {
     advance_ = output_.advance_width;
   }
   const std::int32_t w = scaled_width(advance_, scaler_.units_per_em());
   return static_cast<std::int32_t>((std::int64_t{w} * 12500 + 6223) / 12447);
 }
 
-void TrueTypeFont::outline_stats(CharDesc& desc) {
+void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
   desc.line_count = desc.quad_count = desc.cubic_count = 0;
   desc.run_count = 0;
   const Zone& zone = scaler_.glyph_zone();
@@ -275,16 +277,18 @@ void TrueTypeFont::outline_stats(CharDesc& desc) {
 }
 
 FontStatus TrueTypeFont::make_character(CharDesc& desc) {
-  if (scaler_.outline(*this, true, output_) != ScalerCode::ok) return FontStatus::outline_failed;
-  outline_stats(desc);
+  if (scaler_.tt_scaler_outline_fit(*this, output_) != ScalerCode::ok)
+    return FontStatus::outline_failed;
+  tt_outline_stats(desc);
   output_.x_min = desc.x_min, output_.y_min = desc.y_min;
   output_.x_max = desc.x_max, output_.y_max = desc.y_max;
-  if (scaler_.device_metrics(*this, output_) != ScalerCode::ok) return FontStatus::metrics_failed;
+  if (scaler_.tt_scaler_device_metrics(*this, output_) != ScalerCode::ok)
+    return FontStatus::metrics_failed;
   desc.x_origin_offset = wrap32(std::int64_t{desc.x_min} - (output_.left_side_bearing.x >> 10));
   desc.y_origin_offset = wrap32(std::int64_t{desc.y_max} - (output_.left_side_bearing.y >> 10));
   desc.reference_x = desc.reference_y = 0;
   desc.x_em_units = desc.y_em_units = 8782;
-  if (scaler_.glyph_metrics(*this, true, output_) == ScalerCode::ok) {
+  if (scaler_.tt_scaler_glyph_metrics(*this, true, output_) == ScalerCode::ok) {
     advance_ = output_.advance_width;
   }
   desc.escapement = scaled_width(advance_, scaler_.units_per_em());

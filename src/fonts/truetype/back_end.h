@@ -5,10 +5,10 @@
 // directory of its own; "glyf" stays in the file and glyphs are read from it on demand. Every
 // block is charged to the manager's pool for font files, which may refuse it.
 //
-//   auto [status, font] = TrueTypeFont::open(path, context);     // slot 0
-//   font->set_matrix(a, b, c, d);                                 // slot 2, 16.16 terms
-//   if (font->new_char(code) == FontStatus::ok) {                 // slot 3
-//     rasterizer.char_setup(*font, settings, metrics);            // slots 4 and 5
+//   auto [status, font] = TrueTypeFont::tt_open(path, context);  // slot 0
+//   font->tt_set_matrix(a, b, c, d);                              // slot 2, 16.16 terms
+//   if (font->tt_new_char(code) == FontStatus::ok) {              // slot 3
+//     rasterizer.ras_char_setup(*font, settings, metrics);         // slots 4 and 5
 //   }
 #pragma once
 
@@ -50,16 +50,16 @@ class TrueTypeFont final : public CharacterMaker, private FontSource {
 
   /// Opens the font file `name`; 400 when it cannot be opened, 413 when it is shorter than its
   /// directory says, 401, 403 when the pool refuses a block, 406 when the scaler refuses the font.
-  [[nodiscard]] static Opened open(const std::string& name, const FontFileContext& context);
+  [[nodiscard]] static Opened tt_open(const std::string& name, const FontFileContext& context);
 
   TrueTypeFont(const TrueTypeFont&) = delete;
   TrueTypeFont& operator=(const TrueTypeFont&) = delete;
   ~TrueTypeFont() override;
 
   /// A new transformation of four 16.16 terms; 407 when the scaler refuses it.
-  FontStatus set_matrix(Fixed a, Fixed b, Fixed c, Fixed d);
+  FontStatus tt_set_matrix(Fixed a, Fixed b, Fixed c, Fixed d);
   /// Selects the glyph of a character code; 64 when the font has none.
-  FontStatus new_char(std::uint32_t code);
+  FontStatus tt_new_char(std::uint32_t code);
   /// The grid-fitted outline of the selected glyph and its statistics; 408 or 414 on failure.
   FontStatus make_character(CharDesc& desc) override;
   /// The outline built last, moved by (dx, dy); 953 for output form 2.
@@ -67,7 +67,7 @@ class TrueTypeFont final : public CharacterMaker, private FontSource {
                           std::int32_t dy) override;
   /// The advance of the selected glyph in units of 8782 an em, which the caller keeps as its last
   /// width.
-  [[nodiscard]] std::int32_t scale();
+  [[nodiscard]] std::int32_t tt_scale();
 
   [[nodiscard]] std::uint16_t style_flags() const { return style_; }
   [[nodiscard]] std::size_t image_size() const { return image_.size(); }
@@ -76,10 +76,10 @@ class TrueTypeFont final : public CharacterMaker, private FontSource {
  private:
   explicit TrueTypeFont(const FontFileContext& context) : context_(context) {}
 
-  FontStatus read_font_file(const std::string& name);
-  FontStatus start_scaler();
-  void compute_style_flags();
-  void outline_stats(CharDesc& desc);
+  FontStatus tt_read_font_file(const std::string& name);
+  FontStatus tt_start_scaler();
+  void tt_style_flags();
+  void tt_outline_stats(CharDesc& desc);
 
   std::optional<std::string_view> data(std::uint32_t offset, std::uint32_t length) override;
   std::optional<GlyphBytes> glyph(std::uint16_t index, std::uint32_t offset,

@@ -73,11 +73,11 @@ std::uint16_t format6(std::string_view cmap, std::uint32_t data, std::uint16_t c
 
 }  // namespace
 
-void Scaler::cmap_setup(std::uint16_t platform, std::uint16_t encoding) {
+void Scaler::tt_cmap_setup(std::uint16_t platform, std::uint16_t encoding) {
   bytes_consumed_ = 2;
   cmap_format_ = Format::none;
   if (platform == 0xFFFF) return;
-  const std::string_view cmap = table_part(Table::cmap, true);
+  const std::string_view cmap = tt_table_part(Table::cmap, true);
   if (field<std::uint16_t>(cmap, 0) != 0) trap(ScalerCode::no_cmap_subtable);
   const std::uint16_t count = field<std::uint16_t>(cmap, 2);
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -100,9 +100,9 @@ void Scaler::cmap_setup(std::uint16_t platform, std::uint16_t encoding) {
   trap(ScalerCode::no_cmap_subtable);
 }
 
-std::uint16_t Scaler::map_code(std::uint16_t code) {
+std::uint16_t Scaler::tt_map_code(std::uint16_t code) {
   if (cmap_format_ == Format::none) return 0;
-  const std::string_view cmap = table_part(Table::cmap, true);
+  const std::string_view cmap = tt_table_part(Table::cmap, true);
   switch (cmap_format_) {
     case Format::byte: return format0(cmap, cmap_subtable_, code);
     case Format::high_byte: bytes_consumed_ = 1; return format2(cmap, cmap_subtable_, code);

@@ -25,7 +25,7 @@ class Execution {
  public:
   Execution(const std::array<ZoneView, 2>& zones, GlobalState& state);
 
-  void run(std::string_view program, ProgramKind kind, std::size_t begin, std::size_t end);
+  void tt_run(std::string_view program, ProgramKind kind, std::size_t begin, std::size_t end);
 
   // Stack.
   std::int32_t pop();

@@ -20,7 +20,7 @@ constexpr std::uint16_t words_flag = 0x0001, values_flag = 0x0002, round_flag = 
 
 std::int32_t add(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a} + b); }
 
-void transform_point(std::int32_t& x, std::int32_t& y, const Matrix& m) {
+void tt_transform_point(std::int32_t& x, std::int32_t& y, const Matrix& m) {
   const std::int32_t nx = add(fix_mul(m.m00, x), fix_mul(m.m10, y));
   const std::int32_t ny = add(fix_mul(m.m01, x), fix_mul(m.m11, y));
   if (m.m02 != 0 || m.m12 != 0) {
@@ -34,7 +34,7 @@ void transform_point(std::int32_t& x, std::int32_t& y, const Matrix& m) {
 }
 
 /// `m` premultiplied by the component's 2 x 2 (a, b)/(c, d).
-void concat(Matrix& m, Fixed a, Fixed b, Fixed c, Fixed d) {
+void tt_concat_2x2(Matrix& m, Fixed a, Fixed b, Fixed c, Fixed d) {
   const Matrix o = m;
   m.m00 = add(fix_mul(a, o.m00), fix_mul(b, o.m10));
   m.m01 = add(fix_mul(a, o.m01), fix_mul(b, o.m11));
@@ -46,10 +46,10 @@ F26 round_pixel(F26 v) { return wrap32((std::int64_t{v} + 32) & -64); }
 
 }  // namespace
 
-ScalerCode Scaler::outline(FontSource& source, bool fit, ScalerOutput& out) {
+ScalerCode Scaler::outline_step(FontSource& source, bool fit, ScalerOutput& out) {
   return trapped([&] {
-    begin(source, phase_ready);
-    if (control_program_pending_) run_control_value_program();
+    tt_scaler_begin(source, phase_ready);
+    if (control_program_pending_) tt_run_pre_program();
     glyph_bytes_ = 0;
     total_points_ = total_contours_ = 0;
     saved_metrics_ = false;
@@ -57,8 +57,8 @@ ScalerCode Scaler::outline(FontSource& source, bool fit, ScalerOutput& out) {
     if (gs_.defaults.instruct_control & 1) fit = false;
     Placement top;
     top.flags = no_overlap_flag;
-    last_ = load_glyph(glyph_index_, 0, top, fit);
-    transform_outline();
+    last_ = tt_load_glyph(glyph_index_, 0, top, fit);
+    tt_transform_outline();
     out.contour_count = total_contours_;
     out.outline_present = glyph_bytes_ > 0;
     out.units_per_em = units_per_em_;
@@ -71,12 +71,12 @@ void Scaler::point_zone_view(const Loaded& glyph, ZoneView& view) const {
           glyph.contours};
 }
 
-Scaler::Loaded Scaler::load_glyph(std::uint16_t glyph, int depth, const Placement& placement,
-                                  bool fit) {
+Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Placement& placement,
+                                     bool fit) {
   if (depth > std::max<int>(16, maxp_.component_depth)) trap(ScalerCode::bad_composite);
   if (glyph >= maxp_.glyphs) trap(ScalerCode::glyph_out_of_range);
-  last_metrics_ = hmtx_lookup(glyph);
-  const Entry entry = loca_lookup(glyph);
+  last_metrics_ = tt_hmtx_lookup(glyph);
+  const Entry entry = tt_loca_lookup(glyph);
   std::optional<GlyphBytes> held;
   std::string_view bytes;
   if (entry.length > 0) {
@@ -86,17 +86,17 @@ Scaler::Loaded Scaler::load_glyph(std::uint16_t glyph, int depth, const Placemen
     if (bytes.size() < 10) trap(ScalerCode::data_refused);  // shorter than its header
   }
   if (bytes.empty()) {
-    const Loaded loaded = read_simple_glyph({}, 1, fit);
-    finish_glyph(loaded, false, last_metrics_.lsb, {}, placement, fit, depth);
+    const Loaded loaded = tt_read_simple_glyph({}, 1, fit);
+    tt_finish_glyph(loaded, false, last_metrics_.lsb, {}, placement, fit, depth);
     return loaded;
   }
   const auto contours = field<std::int16_t>(bytes, 0);
   const auto x_min = field<std::int16_t>(bytes, 2);
   if (contours >= 0) {
-    const Loaded loaded = read_simple_glyph(bytes, contours, fit);
+    const Loaded loaded = tt_read_simple_glyph(bytes, contours, fit);
     const std::string_view body = bytes.substr(10 + 2u * static_cast<std::uint32_t>(contours));
     const auto length = field<std::uint16_t>(body, 0);
-    finish_glyph(loaded, false, x_min, body.substr(2, length), placement, fit, depth);
+    tt_finish_glyph(loaded, false, x_min, body.substr(2, length), placement, fit, depth);
     return loaded;
   }
   if (contours != -1) trap(ScalerCode::bad_composite);
@@ -131,20 +131,20 @@ Scaler::Loaded Scaler::load_glyph(std::uint16_t glyph, int depth, const Placemen
       } else {
         a = scale(), b = scale(), c = scale(), d = scale();
       }
-      concat(transform_.matrix, a, b, c, d);
-      concat(local_, a, b, c, d);
-      classify();
+      tt_concat_2x2(transform_.matrix, a, b, c, d);
+      tt_concat_2x2(local_, a, b, c, d);
+      tt_interp_transform();
       part.local_identity = false;
     }
     if (!in.ok()) trap(ScalerCode::data_refused);
-    load_glyph(component, depth + 1, part, fit);
+    tt_load_glyph(component, depth + 1, part, fit);
     if (scaled) {
       transform_ = saved_transform;
-      classify();
+      tt_interp_transform();
       local_ = saved_local;
     }
   } while (flags & more_flag);
-  last_metrics_ = hmtx_lookup(glyph);
+  last_metrics_ = tt_hmtx_lookup(glyph);
   std::string_view instructions;
   if (flags & instructions_flag) {
     const auto length = in.read<std::uint16_t>();
@@ -154,11 +154,12 @@ Scaler::Loaded Scaler::load_glyph(std::uint16_t glyph, int depth, const Placemen
   }
   composite.points = total_points_ - composite.first_point;
   composite.contours = total_contours_ - composite.first_contour;
-  finish_glyph(composite, true, x_min, instructions, placement, fit, depth);
+  tt_finish_glyph(composite, true, x_min, instructions, placement, fit, depth);
   return composite;
 }
 
-Scaler::Loaded Scaler::read_simple_glyph(std::string_view bytes, std::int32_t contours, bool fit) {
+Scaler::Loaded Scaler::tt_read_simple_glyph(std::string_view bytes, std::int32_t contours,
+                                            bool fit) {
   static_cast<void>(fit);
   Loaded loaded{total_points_, 0, total_contours_, contours};
   const auto first_point = static_cast<std::size_t>(loaded.first_point);
@@ -233,18 +234,14 @@ Scaler::Loaded Scaler::read_simple_glyph(std::string_view bytes, std::int32_t co
   return loaded;
 }
 
-void Scaler::finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
-                          std::string_view instructions, const Placement& placement, bool fit,
-                          int depth) {
+void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
+                             std::string_view instructions, const Placement& placement, bool fit,
+                             int depth) {
   const auto first = static_cast<std::size_t>(glyph.first_point);
   const auto phantom = first + static_cast<std::size_t>(glyph.points);
   if (phantom + 4 > glyph_.point_capacity()) trap(ScalerCode::too_many_points);
-  if (!placement.component && !(placement.flags & no_overlap_flag)) {
-    glyph_.on_curve[first] |= 2;
-  } else if (placement.component && !(placement.flags & no_overlap_flag) && !composite &&
-             glyph.points > 0) {
-    glyph_.on_curve[first] |= 2;
-  }
+  // Components may overlap unless their flags say not; the glyph itself starts with that flag.
+  if (!composite && !(placement.flags & no_overlap_flag)) glyph_.on_curve[first] |= 2;
   const std::int32_t p1 = std::int32_t{x_min} - last_metrics_.lsb;
   const std::array<std::int32_t, 4> phantom_x{p1, p1 + last_metrics_.advance, p1, x_min};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -300,8 +297,8 @@ void Scaler::finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_mi
   }
   if (placement.component) {
     // A composite component is placed whole, like a simple one; its own parts were transformed.
-    if (!composite && !placement.local_identity) local_transform(glyph);
-    place_component(glyph, placement);
+    if (!composite && !placement.local_identity) tt_local_transform(glyph);
+    tt_place_component(glyph, placement);
   }
   if (composite && saved_metrics_ && depth == 0) {
     glyph_.x[phantom] = saved_phantoms_[0], glyph_.y[phantom] = saved_phantoms_[1];
@@ -310,7 +307,7 @@ void Scaler::finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_mi
   }
 }
 
-void Scaler::local_transform(const Loaded& glyph) {
+void Scaler::tt_local_transform(const Loaded& glyph) {
   const Matrix& m = local_;
   if (!(m.m00 < 0 || m.m11 < 0 || m.m01 != 0 || m.m02 != 0 || m.m10 != 0 || m.m12 != 0)) return;
   const auto first = static_cast<std::size_t>(glyph.first_point);
@@ -320,7 +317,7 @@ void Scaler::local_transform(const Loaded& glyph) {
     if (sx != 0 && sy != 0) {
       glyph_.x[p] = fix_div(glyph_.x[p], sx);
       glyph_.y[p] = fix_div(glyph_.y[p], sy);
-      transform_point(glyph_.x[p], glyph_.y[p], m);
+      tt_transform_point(glyph_.x[p], glyph_.y[p], m);
     } else {
       glyph_.x[p] = glyph_.y[p] = 0;
     }
@@ -333,11 +330,11 @@ void Scaler::local_transform(const Loaded& glyph) {
     glyph_.original_x[p] = glyph_.x[p];
     glyph_.original_y[p] = glyph_.y[p];
     glyph_.touched[p] = 0;
-    transform_point(glyph_.unit_x[p], glyph_.unit_y[p], m);
+    tt_transform_point(glyph_.unit_x[p], glyph_.unit_y[p], m);
   }
 }
 
-void Scaler::place_component(const Loaded& glyph, const Placement& placement) {
+void Scaler::tt_place_component(const Loaded& glyph, const Placement& placement) {
   const auto first = static_cast<std::size_t>(glyph.first_point);
   const std::size_t end = first + static_cast<std::size_t>(glyph.points) + 4;
   F26 dx = 0, dy = 0;
@@ -369,7 +366,7 @@ void Scaler::place_component(const Loaded& glyph, const Placement& placement) {
   }
 }
 
-void Scaler::transform_outline() {
+void Scaler::tt_transform_outline() {
   if (transform_.identity) return;
   const std::size_t end = static_cast<std::size_t>(total_points_) + 4;
   const Fixed sx = gs_.stretch_x, sy = gs_.stretch_y;
@@ -383,7 +380,7 @@ void Scaler::transform_outline() {
     for (std::size_t p = 0; p < end; ++p) {
       glyph_.x[p] = fix_div(glyph_.x[p], sx);
       glyph_.y[p] = fix_div(glyph_.y[p], sy);
-      transform_point(glyph_.x[p], glyph_.y[p], m);
+      tt_transform_point(glyph_.x[p], glyph_.y[p], m);
     }
     return;
   }

@@ -104,8 +104,8 @@ std::size_t Execution::point(int pointer, std::int32_t number) {
   return static_cast<std::size_t>(view.first_point) + static_cast<std::size_t>(number);
 }
 
-void Execution::run(std::string_view program, ProgramKind kind, std::size_t begin,
-                    std::size_t end) {
+void Execution::tt_run(std::string_view program, ProgramKind kind, std::size_t begin,
+                       std::size_t end) {
   const auto saved_program = program_;
   const auto saved_kind = kind_;
   const auto saved_ip = ip_, saved_end = end_;
@@ -171,7 +171,7 @@ void Execution::call(const Definition& definition) {
   const auto begin = static_cast<std::size_t>(definition.offset);
   const auto length = static_cast<std::size_t>(definition.length);
   if (definition.kind > 1 || begin > program.size() || length > program.size() - begin) fail();
-  run(program, kind, begin, begin + length);
+  tt_run(program, kind, begin, begin + length);
   --depth_;
 }
 
@@ -481,7 +481,7 @@ ScalerCode tt_exec(const std::array<ZoneView, 2>& zones, std::string_view progra
     return ScalerCode::not_initialised;
   }
   try {
-    run.run(program, state.kind, 0, program.size());
+    run.tt_run(program, state.kind, 0, program.size());
   } catch (const interpreter::Fault& fault) {
     return fault.code;
   }

@@ -85,23 +85,23 @@ AngleTable AngleTable::make() {
   return table;
 }
 
-std::array<std::uint32_t, 3> Scaler::sizes() {
+std::array<std::uint32_t, 3> Scaler::tt_scaler_sizes() {
   return {state_bytes, interpreter_area_bytes, reserve_bytes};
 }
 
-ScalerCode Scaler::init() {
+ScalerCode Scaler::tt_scaler_init() {
   angles_ = AngleTable::make();
   gs_.angles = &angles_;
   phase_ = phase_initialised;
   return ScalerCode::ok;
 }
 
-void Scaler::begin(FontSource& source, unsigned phase) {
+void Scaler::tt_scaler_begin(FontSource& source, unsigned phase) {
   source_ = &source;
   if ((phase_ & phase) != phase) trap(ScalerCode::out_of_phase);
 }
 
-std::string_view Scaler::table_part(Table table, bool required) {
+std::string_view Scaler::tt_table_part(Table table, bool required) {
   const Entry& entry = directory_[static_cast<std::size_t>(table)];
   if (entry.length == 0) {
     if (required) trap(ScalerCode::table_missing);
@@ -112,17 +112,17 @@ std::string_view Scaler::table_part(Table table, bool required) {
   return *bytes;
 }
 
-std::optional<std::string_view> Scaler::get_table(FontSource& source, Table table) {
+std::optional<std::string_view> Scaler::tt_scaler_get_table(FontSource& source, Table table) {
   std::optional<std::string_view> result;
   const ScalerCode code = trapped([&] {
-    begin(source, phase_initialised | phase_font);
-    const std::string_view bytes = table_part(table, false);
+    tt_scaler_begin(source, phase_initialised | phase_font);
+    const std::string_view bytes = tt_table_part(table, false);
     if (!bytes.empty()) result = bytes;
   });
   return code == ScalerCode::ok ? result : std::nullopt;
 }
 
-void Scaler::read_directory() {
+void Scaler::tt_read_directory() {
   const auto head = source_->data(0, 28);
   if (!head) trap(ScalerCode::no_directory);
   const auto count = field<std::uint16_t>(*head, 4);
@@ -164,14 +164,14 @@ void Scaler::size_spaces(ScalerOutput& out) {
   glyph_.resize(glyph_points, glyph_contours);
 }
 
-ScalerCode Scaler::new_font(FontSource& source, std::uint16_t platform, std::uint16_t encoding,
-                            ScalerOutput& out) {
+ScalerCode Scaler::tt_scaler_new_font(FontSource& source, std::uint16_t platform,
+                                      std::uint16_t encoding, ScalerOutput& out) {
   return trapped([&] {
-    begin(source, phase_initialised);
-    read_directory();
-    const std::string_view head = table_part(Table::head, true);
-    const std::string_view hhea = table_part(Table::hhea, true);
-    const std::string_view maxp = table_part(Table::maxp, true);
+    tt_scaler_begin(source, phase_initialised);
+    tt_read_directory();
+    const std::string_view head = tt_table_part(Table::head, true);
+    const std::string_view hhea = tt_table_part(Table::hhea, true);
+    const std::string_view maxp = tt_table_part(Table::maxp, true);
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 32) trap(ScalerCode::table_missing);
     if (field<std::uint32_t>(head, 12) != 0x5F0F3CF5) trap(ScalerCode::bad_font);
     units_per_em_ = field<std::uint16_t>(head, 18);
@@ -186,14 +186,14 @@ ScalerCode Scaler::new_font(FontSource& source, std::uint16_t platform, std::uin
              word(18), word(20), word(22), word(24), word(26), word(28), word(30)};
     size_spaces(out);
     phase_ &= ~(phase_transform | phase_outline);
-    cmap_setup(platform, encoding);
+    tt_cmap_setup(platform, encoding);
     phase_ = phase_initialised | phase_font;
     font_program_pending_ = true;
   });
 }
 
-ScalerCode Scaler::new_glyph(FontSource& source, std::uint16_t code, std::uint16_t index,
-                             ScalerOutput& out) {
+ScalerCode Scaler::tt_scaler_new_glyph(FontSource& source, std::uint16_t code, std::uint16_t index,
+                                       ScalerOutput& out) {
   return trapped([&] {
     source_ = &source;
     phase_ = phase_initialised | phase_font | phase_transform;
@@ -201,7 +201,7 @@ ScalerCode Scaler::new_glyph(FontSource& source, std::uint16_t code, std::uint16
     bytes_consumed_ = 0;
     if (code != 0xFFFF) {
       bytes_consumed_ = 2;
-      glyph = map_code(code);
+      glyph = tt_map_code(code);
     }
     out.glyph_index = glyph;
     out.bytes_consumed = bytes_consumed_;
@@ -210,8 +210,8 @@ ScalerCode Scaler::new_glyph(FontSource& source, std::uint16_t code, std::uint16
   });
 }
 
-Scaler::Metrics Scaler::hmtx_lookup(std::uint16_t glyph) {
-  const std::string_view hmtx = table_part(Table::hmtx, true);
+Scaler::Metrics Scaler::tt_hmtx_lookup(std::uint16_t glyph) {
+  const std::string_view hmtx = tt_table_part(Table::hmtx, true);
   if (hmetrics_ == 0) trap(ScalerCode::table_missing);
   if (glyph < hmetrics_) {
     return {field<std::uint16_t>(hmtx, 4u * glyph), field<std::int16_t>(hmtx, 4u * glyph + 2)};
@@ -220,8 +220,8 @@ Scaler::Metrics Scaler::hmtx_lookup(std::uint16_t glyph) {
           field<std::int16_t>(hmtx, 4u * hmetrics_ + 2u * (glyph - hmetrics_))};
 }
 
-Scaler::Entry Scaler::loca_lookup(std::uint16_t glyph) {
-  const std::string_view loca = table_part(Table::loca, true);
+Scaler::Entry Scaler::tt_loca_lookup(std::uint16_t glyph) {
+  const std::string_view loca = tt_table_part(Table::loca, true);
   std::uint32_t from = 0, to = 0;
   if (long_loca_) {
     from = field<std::uint32_t>(loca, 4u * glyph);
@@ -234,16 +234,16 @@ Scaler::Entry Scaler::loca_lookup(std::uint16_t glyph) {
   return {from, to - from};
 }
 
-ScalerCode Scaler::glyph_metrics(FontSource& source, bool loaded, ScalerOutput& out) {
+ScalerCode Scaler::tt_scaler_glyph_metrics(FontSource& source, bool loaded, ScalerOutput& out) {
   return trapped([&] {
-    begin(source, phase_initialised | phase_font | phase_transform);
-    out.advance_width = loaded ? last_metrics_.advance : hmtx_lookup(glyph_index_).advance;
+    tt_scaler_begin(source, phase_initialised | phase_font | phase_transform);
+    out.advance_width = loaded ? last_metrics_.advance : tt_hmtx_lookup(glyph_index_).advance;
   });
 }
 
-ScalerCode Scaler::device_metrics(FontSource& source, ScalerOutput& out) {
+ScalerCode Scaler::tt_scaler_device_metrics(FontSource& source, ScalerOutput& out) {
   return trapped([&] {
-    begin(source, phase_initialised | phase_font | phase_transform | phase_outline);
+    tt_scaler_begin(source, phase_initialised | phase_font | phase_transform | phase_outline);
     const auto phantom = static_cast<std::size_t>(total_points_);
     if (phantom + 4 > glyph_.point_capacity()) trap(ScalerCode::too_many_points);
     const auto at = [&](std::size_t i) {

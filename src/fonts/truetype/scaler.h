@@ -4,13 +4,13 @@
 // and charges the memory whose sizes the scaler reports. Every step checks the phase its steps
 // before left, and any failure at any depth ends the step with its code.
 //
-//   Scaler scaler;                                  // sizes of the fixed blocks: Scaler::sizes()
-//   scaler.init();
-//   scaler.new_font(source, 3, 1, out);             // then charge out.memory_sizes[3] and [4]
-//   scaler.new_transform(source, request, out);
-//   scaler.new_glyph(source, code, out);
-//   scaler.outline(source, true, out);              // the grid-fitted points: scaler.glyph_zone()
-//   scaler.device_metrics(source, out);
+//   Scaler scaler;                                    // fixed blocks: Scaler::tt_scaler_sizes()
+//   scaler.tt_scaler_init();
+//   scaler.tt_scaler_new_font(source, 3, 1, out);     // then charge memory_sizes[3] and [4]
+//   scaler.tt_scaler_new_transform(source, request, out);
+//   scaler.tt_scaler_new_glyph(source, code, 0, out);
+//   scaler.tt_scaler_outline_fit(source, out);        // the points: scaler.glyph_zone()
+//   scaler.tt_scaler_device_metrics(source, out);
 #pragma once
 
 #include <array>
@@ -98,25 +98,32 @@ class Scaler {
  public:
   /// Byte sizes of the fixed blocks 0 to 2: the state, the interpreter's area with the angle
   /// table, and a reserve.
-  [[nodiscard]] static std::array<std::uint32_t, 3> sizes();
+  [[nodiscard]] static std::array<std::uint32_t, 3> tt_scaler_sizes();
 
-  ScalerCode init();
+  ScalerCode tt_scaler_init();
   /// Reads the table directory and the font's header tables, sizes the work and font spaces and
   /// chooses the character map of (`platform`, `encoding`); 0xFFFF maps nothing.
-  ScalerCode new_font(FontSource& source, std::uint16_t platform, std::uint16_t encoding,
-                      ScalerOutput& out);
+  ScalerCode tt_scaler_new_font(FontSource& source, std::uint16_t platform, std::uint16_t encoding,
+                                ScalerOutput& out);
   /// A new size or matrix: runs the font program the first time, and the control value program.
-  ScalerCode new_transform(FontSource& source, const TransformRequest& request, ScalerOutput& out);
+  ScalerCode tt_scaler_new_transform(FontSource& source, const TransformRequest& request,
+                                     ScalerOutput& out);
   /// Selects the glyph of `code`, or glyph `index` when `code` is 0xFFFF.
-  ScalerCode new_glyph(FontSource& source, std::uint16_t code, std::uint16_t index,
-                       ScalerOutput& out);
+  ScalerCode tt_scaler_new_glyph(FontSource& source, std::uint16_t code, std::uint16_t index,
+                                 ScalerOutput& out);
   /// The advance width in font units: as last loaded, or from "hmtx".
-  ScalerCode glyph_metrics(FontSource& source, bool loaded, ScalerOutput& out);
-  /// Builds the current glyph's outline in the glyph zone, grid-fitted when `fit`.
-  ScalerCode outline(FontSource& source, bool fit, ScalerOutput& out);
-  ScalerCode device_metrics(FontSource& source, ScalerOutput& out);
+  ScalerCode tt_scaler_glyph_metrics(FontSource& source, bool loaded, ScalerOutput& out);
+  /// Builds the current glyph's outline in the glyph zone, as designed or grid-fitted.
+  ScalerCode tt_scaler_outline(FontSource& source, ScalerOutput& out) {
+    return outline_step(source, false, out);
+  }
+  ScalerCode tt_scaler_outline_fit(FontSource& source, ScalerOutput& out) {
+    return outline_step(source, true, out);
+  }
+  ScalerCode tt_scaler_device_metrics(FontSource& source, ScalerOutput& out);
   /// A whole table, or nothing when it is absent or the source refuses it.
-  [[nodiscard]] std::optional<std::string_view> get_table(FontSource& source, Table table);
+  [[nodiscard]] std::optional<std::string_view> tt_scaler_get_table(FontSource& source,
+                                                                    Table table);
 
   /// The glyph zone as the last outline step left it: contours from point 0.
   [[nodiscard]] const Zone& glyph_zone() const { return glyph_; }
@@ -157,31 +164,33 @@ class Scaler {
   };
 
  private:
-  std::string_view table_part(Table table, bool required);
-  void begin(FontSource& source, unsigned phase);
-  void read_directory();
+  ScalerCode outline_step(FontSource& source, bool fit, ScalerOutput& out);
+  std::string_view tt_table_part(Table table, bool required);
+  void tt_scaler_begin(FontSource& source, unsigned phase);
+  void tt_read_directory();
   void size_spaces(ScalerOutput& out);
-  void cmap_setup(std::uint16_t platform, std::uint16_t encoding);
-  [[nodiscard]] std::uint16_t map_code(std::uint16_t code);
-  void normalise_matrix();
-  void classify();
-  void run_font_program();
-  void run_control_value_program();
-  void scale_cvt();
+  void tt_cmap_setup(std::uint16_t platform, std::uint16_t encoding);
+  [[nodiscard]] std::uint16_t tt_map_code(std::uint16_t code);
+  void tt_normalise_matrix();
+  void tt_interp_transform();
+  void tt_run_font_program();
+  void tt_run_pre_program();
+  void tt_scale_cvt();
   void set_graphics_sizes();
   struct Metrics {
     std::uint16_t advance = 0;
     std::int16_t lsb = 0;
   };
-  Metrics hmtx_lookup(std::uint16_t glyph);
-  Entry loca_lookup(std::uint16_t glyph);
-  Loaded load_glyph(std::uint16_t glyph, int depth, const Placement& placement, bool fit);
-  Loaded read_simple_glyph(std::string_view bytes, std::int32_t contours, bool fit);
-  void finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
-                    std::string_view instructions, const Placement& placement, bool fit, int depth);
-  void place_component(const Loaded& glyph, const Placement& placement);
-  void local_transform(const Loaded& glyph);
-  void transform_outline();
+  Metrics tt_hmtx_lookup(std::uint16_t glyph);
+  Entry tt_loca_lookup(std::uint16_t glyph);
+  Loaded tt_load_glyph(std::uint16_t glyph, int depth, const Placement& placement, bool fit);
+  Loaded tt_read_simple_glyph(std::string_view bytes, std::int32_t contours, bool fit);
+  void tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
+                       std::string_view instructions, const Placement& placement, bool fit,
+                       int depth);
+  void tt_place_component(const Loaded& glyph, const Placement& placement);
+  void tt_local_transform(const Loaded& glyph);
+  void tt_transform_outline();
   void point_zone_view(const Loaded& glyph, ZoneView& view) const;
 
   FontSource* source_ = nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr unsigned phase_initialised = 1, phase_font = 2, phase_transform = 4;
 
-bool is_identity(const Matrix& m) {
+bool tt_is_identity(const Matrix& m) {
   if (m.m00 == fixed_one && m.m11 == fixed_one && m.m01 == 0 && m.m02 == 0 && m.m10 == 0 &&
       m.m12 == 0) {
     return true;
@@ -26,7 +26,7 @@ bool is_identity(const Matrix& m) {
          near_zero(m.m10) && near_zero(m.m12);
 }
 
-Fixed axis_scale(Fixed a, Fixed b) {
+Fixed tt_axis_scale(Fixed a, Fixed b) {
   const std::int64_t ua = std::abs(std::int64_t{a}), ub = std::abs(std::int64_t{b});
   const std::int64_t hi = std::max(ua, ub), lo = std::min(ua, ub);
   return saturate(hi - lo > 33 ? hi : 2 * hi);
@@ -60,7 +60,7 @@ FontScaling choose_scaling(Fixed ppem, std::uint16_t units) {
 
 }  // namespace
 
-void Scaler::normalise_matrix() {
+void Scaler::tt_normalise_matrix() {
   Matrix& m = transform_.matrix;
   if (m.m02 != 0) {
     m.m00 = wrap32(std::int64_t{m.m00} - mul_div(m.m02, m.m20, m.m22));
@@ -80,15 +80,15 @@ void Scaler::normalise_matrix() {
   }
 }
 
-void Scaler::classify() {
+void Scaler::tt_interp_transform() {
   const Matrix& m = transform_.matrix;
-  transform_.identity = is_identity(m);
+  transform_.identity = tt_is_identity(m);
   const bool rotated = (m.m00 != 0 || m.m11 != 0) && (m.m10 != 0 || m.m01 != 0);
   if (transform_.identity) {
     transform_.stretch_x = transform_.stretch_y = fixed_one;
   } else {
-    transform_.stretch_x = axis_scale(m.m00, m.m01);
-    transform_.stretch_y = axis_scale(m.m10, m.m11);
+    transform_.stretch_x = tt_axis_scale(m.m00, m.m01);
+    transform_.stretch_y = tt_axis_scale(m.m10, m.m11);
   }
   gs_.identity = transform_.identity;
   gs_.rotation = static_cast<std::uint8_t>(
@@ -103,11 +103,11 @@ void Scaler::set_graphics_sizes() {
   gs_.ppem_fixed = transform_.interp_ppem;
 }
 
-ScalerCode Scaler::new_transform(FontSource& source, const TransformRequest& request,
-                                 ScalerOutput& out) {
+ScalerCode Scaler::tt_scaler_new_transform(FontSource& source, const TransformRequest& request,
+                                           ScalerOutput& out) {
   static_cast<void>(out);
   return trapped([&] {
-    begin(source, phase_initialised | phase_font);
+    tt_scaler_begin(source, phase_initialised | phase_font);
     Matrix& m = transform_.matrix = request.matrix;
     transform_.mirrored =
         static_cast<double>(m.m00) * m.m11 - static_cast<double>(m.m01) * m.m10 < 0;
@@ -127,17 +127,17 @@ ScalerCode Scaler::new_transform(FontSource& source, const TransformRequest& req
       }
     }
     transform_.ppem = short_mul_div(request.point_size, base, 72);
-    normalise_matrix();
+    tt_normalise_matrix();
     transform_.interp_ppem = transform_.ppem;
     if (head_flags_ & 8) {
       transform_.interp_ppem = wrap32((std::int64_t{transform_.ppem} + 0x8000) & ~0xFFFFll);
     }
-    classify();
+    tt_interp_transform();
     set_graphics_sizes();
     if (font_program_pending_) {
       tt_defaults(gs_.defaults);
       gs_.current = gs_.defaults;
-      run_font_program();
+      tt_run_font_program();
       font_program_pending_ = false;
     }
     control_program_pending_ = true;
@@ -145,9 +145,9 @@ ScalerCode Scaler::new_transform(FontSource& source, const TransformRequest& req
   });
 }
 
-void Scaler::run_font_program() {
+void Scaler::tt_run_font_program() {
   gs_.instruction_count = 0;
-  const std::string_view fpgm = table_part(Table::fpgm, false);
+  const std::string_view fpgm = tt_table_part(Table::fpgm, false);
   gs_.font_program = fpgm;
   if (fpgm.empty()) return;
   gs_.kind = ProgramKind::font;
@@ -158,15 +158,15 @@ void Scaler::run_font_program() {
   }
 }
 
-void Scaler::scale_cvt() {
+void Scaler::tt_scale_cvt() {
   gs_.scaling = choose_scaling(transform_.interp_ppem, units_per_em_);
-  const std::string_view cvt = table_part(Table::cvt, false);
+  const std::string_view cvt = tt_table_part(Table::cvt, false);
   for (std::size_t i = 0; i < gs_.cvt.size() && 2 * i + 1 < cvt.size(); ++i) {
     gs_.cvt[i] = gs_.scaling(field<std::int16_t>(cvt, 2 * i));
   }
 }
 
-void Scaler::run_control_value_program() {
+void Scaler::tt_run_pre_program() {
   control_program_pending_ = false;
   const F26 e = (93194 - std::int64_t{transform_.pixel_diameter}) >> 10;
   gs_.compensation = {0, wrap32(e), wrap32(-e), 0};
@@ -176,11 +176,11 @@ void Scaler::run_control_value_program() {
   gs_.current = gs_.defaults;
   transform_.font_stretch_x = gs_.stretch_x;
   transform_.font_stretch_y = gs_.stretch_y;
-  scale_cvt();
+  tt_scale_cvt();
   gs_.kind = ProgramKind::control_values;
-  const std::string_view prep = table_part(Table::prep, false);
+  const std::string_view prep = tt_table_part(Table::prep, false);
   gs_.control_value_program = prep;
-  gs_.font_program = table_part(Table::fpgm, false);
+  gs_.font_program = tt_table_part(Table::fpgm, false);
   const auto twilight_points = static_cast<std::int32_t>(twilight_.point_capacity());
   twilight_.starts[0] = 0;
   twilight_.ends[0] = twilight_points - 1;

@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   }
   CountingPool files, cache;
   FontFileContext context{&files, false, 3, 1, fixed_one};
-  auto [status, font] = TrueTypeFont::open(argv[1], context);
+  auto [status, font] = TrueTypeFont::tt_open(argv[1], context);
   if (status != FontStatus::ok) {
     std::printf("open %d\n", static_cast<int>(status));
     return 0;
@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
                s = std::sin(turn * std::numbers::pi / 180);
   // Row vectors: slant first, then the turn.
   const double m00 = c, m01 = s, m10 = t * c - s, m11 = t * s + c;
-  if (const auto set = font->set_matrix(fixed(ppem * m00), fixed(ppem * m01), fixed(ppem * m10),
-                                        fixed(ppem * m11));
+  if (const auto set = font->tt_set_matrix(fixed(ppem * m00), fixed(ppem * m01), fixed(ppem * m10),
+                                           fixed(ppem * m11));
       set != FontStatus::ok) {
     std::printf("matrix %d\n", static_cast<int>(set));
     return 0;
@@ -109,24 +109,24 @@ int main(int argc, char** argv) {
   settings.small_size = static_cast<int>(1000 / ppem) > 13;
   Rasterizer raster(cache);
   for (const std::uint32_t code : codes) {
-    FontStatus made = font->new_char(code);
+    FontStatus made = font->tt_new_char(code);
     std::int32_t width = 0;
     GlyphMetrics metrics;
     if (made == FontStatus::ok) {
-      width = font->scale();
-      made = raster.char_setup(*font, settings, metrics);
+      width = font->tt_scale();
+      made = raster.ras_char_setup(*font, settings, metrics);
     }
     if (made != FontStatus::ok) {
       std::printf("glyph %04X %d escapement 0 width %d\n", code, static_cast<int>(made), width);
       continue;
     }
     if (settings.output_form == OutputForm::bitmap) {
-      auto [drawn, record] = raster.make_bitmap();
+      auto [drawn, record] = raster.ras_make_bitmap();
       std::printf("glyph %04X %d escapement %d width %d\n", code, static_cast<int>(drawn),
                   metrics.escapement, width);
       if (drawn == FontStatus::ok) print_bitmap(*record);
     } else {
-      auto [drawn, record] = raster.make_outline();
+      auto [drawn, record] = raster.ras_make_outline();
       std::printf("glyph %04X %d escapement %d width %d\n", code, static_cast<int>(drawn),
                   metrics.escapement, width);
       if (drawn == FontStatus::ok) print_outline(*record);
