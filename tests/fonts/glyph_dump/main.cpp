@@ -1,7 +1,7 @@
 // Prints what the TrueType back end and the outline rasterizer make of characters of a font, for
 // the scripts beside it to compare with other renderers.
 //
-//   glyph_dump FONT PPEM bitmap|lines|curves [--slant DEGREES] [--turn DEGREES] CODE...
+//   glyph_dump FONT PPEM bitmap|lines|curves [--slant DEGREES] [--turn DEGREES] [--winding] CODE...
 //
 // Per code: "glyph CODE STATUS escapement ESC width WIDTH", then for a bitmap "bitmap LEFT TOP
 // WIDTH ROWS" (pixels from the origin, y up) and its rows as 0 and 1, or for an outline one
@@ -73,11 +73,16 @@ int main(int argc, char** argv) {
   const double ppem = std::stod(argv[2]);
   const std::string_view mode = argv[3];
   double slant = 0, turn = 0;
+  bool winding = false;
   std::vector<std::uint32_t> codes;
   for (int i = 4; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if ((arg == "--slant" || arg == "--turn") && i + 1 < argc) {
       (arg == "--slant" ? slant : turn) = std::stod(argv[++i]);
+      continue;
+    }
+    if (arg == "--winding") {
+      winding = true;
       continue;
     }
     std::uint32_t code = 0;
@@ -107,6 +112,7 @@ int main(int argc, char** argv) {
                          : mode == "lines" ? OutputForm::lines
                                            : OutputForm::curves;
   settings.small_size = static_cast<int>(1000 / ppem) > 13;
+  settings.winding_fill = winding;
   Rasterizer raster(cache);
   for (const std::uint32_t code : codes) {
     FontStatus made = font->tt_new_char(code);

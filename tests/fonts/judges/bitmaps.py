@@ -1,7 +1,8 @@
 """Hinted monochrome bitmaps of printable ASCII against the second renderer, 12 to 48 pixels per
 em: the ink boxes agree within a pixel on every side, and each ink pixel of either lies within a
 pixel of ink of the other (edge pixels stand in for drop-out control, so pixel equality is not
-asked). Prints how many glyphs are equal pixel for pixel as well."""
+asked). Prints how many glyphs are equal pixel for pixel as well. Filled by the winding rule in
+place of even-odd, glyphs without overlaps come out the same."""
 import sys
 
 import dump
@@ -36,7 +37,11 @@ def main(program):
         for ppem in (12, 14, 16, 20, 24, 32, 40, 48):
             f = judge.face(name, ppem)
             ours, _ = dump.run(program, judge.FONTS[name], ppem, "bitmap", judge.PRINTABLE)
+            wound, _ = dump.run(program, judge.FONTS[name], ppem, "bitmap", judge.PRINTABLE,
+                                "--winding")
             for code in judge.PRINTABLE:
+                if wound[code] != ours[code]:
+                    failures.append(f"{name} {ppem} {chr(code)!r}: the winding fill differs")
                 theirs, mine = judge_ink(f, code), our_ink(ours[code][3])
                 checked += 1
                 equal += theirs == mine

@@ -157,16 +157,32 @@ def against_font_points(program, failures, counts):
                                 f"{judge.box(every_point(theirs))} {judge.box(every_point(mine))}")
 
 
+def curves(program, failures, counts):
+    """Outlines of curves hold the same loops, each a move and then lines and cubics only, all
+    turned one way."""
+    for name in ("LS", "LR"):
+        lines, _ = dump.run(program, judge.FONTS[name], 200, "lines", judge.PRINTABLE)
+        cubics, _ = dump.run(program, judge.FONTS[name], 200, "curves", judge.PRINTABLE)
+        for code in judge.PRINTABLE:
+            counts["curves"] += 1
+            loops = cubics[code][3] or []
+            types = {t for _, segments in loops for t, _ in segments[1:]}
+            if (len(loops) != len(lines[code][3] or []) or not types <= {1, 3} or
+                    any(orientation != 1 for orientation, _ in loops)):
+                failures.append(f"{name} {chr(code)!r} in curves: {len(loops)} loops, {types}")
+
+
 def main(program):
     from collections import Counter
     failures, counts = [], Counter()
     against_renderer(program, failures, counts)
     composites(program, failures, counts)
     against_font_points(program, failures, counts)
+    curves(program, failures, counts)
     for what, count in sorted(counts.items()):
         print(f"{what}: {count}")
-    judge.report(failures, counts["outlines"] + counts["composites"] + counts["font points"],
-                 "outlines")
+    judge.report(failures, counts["outlines"] + counts["composites"] + counts["font points"] +
+                 counts["curves"], "outlines")
 
 
 if __name__ == "__main__":
