@@ -86,22 +86,28 @@ Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Place
     if (bytes.size() < 10) trap(ScalerCode::data_refused);  // shorter than its header
   }
   if (bytes.empty()) {
-    const Loaded loaded = tt_read_simple_glyph({}, 1, fit);
+    const Loaded loaded = tt_read_simple_glyph({}, 1);
     tt_finish_glyph(loaded, false, last_metrics_.lsb, {}, placement, fit, depth);
     return loaded;
   }
   const auto contours = field<std::int16_t>(bytes, 0);
   const auto x_min = field<std::int16_t>(bytes, 2);
   if (contours >= 0) {
-    const Loaded loaded = tt_read_simple_glyph(bytes, contours, fit);
+    const Loaded loaded = tt_read_simple_glyph(bytes, contours);
     const std::string_view body = bytes.substr(10 + 2u * static_cast<std::uint32_t>(contours));
     const auto length = field<std::uint16_t>(body, 0);
     tt_finish_glyph(loaded, false, x_min, body.substr(2, length), placement, fit, depth);
     return loaded;
   }
   if (contours != -1) trap(ScalerCode::bad_composite);
+  return tt_load_composite(glyph, bytes.substr(10), x_min, depth, placement, fit);
+}
+
+Scaler::Loaded Scaler::tt_load_composite(std::uint16_t glyph, std::string_view records,
+                                         std::int16_t x_min, int depth, const Placement& placement,
+                                         bool fit) {
   Loaded composite{total_points_, 0, total_contours_, 0};
-  ByteReader in(bytes.substr(10), std::endian::big);
+  ByteReader in(records, std::endian::big);
   std::uint16_t flags = 0;
   do {
     flags = in.read<std::uint16_t>();
@@ -110,6 +116,7 @@ Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Place
     part.component = true;
     part.flags = flags;
     part.parent_first = composite.first_point;
+    part.local_identity = placement.local_identity;
     if (flags & words_flag) {
       part.argument1 = in.read<std::int16_t>(), part.argument2 = in.read<std::int16_t>();
     } else if (flags & values_flag) {
@@ -117,25 +124,10 @@ Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Place
     } else {
       part.argument1 = in.read<std::uint8_t>(), part.argument2 = in.read<std::uint8_t>();
     }
-    const bool scaled = flags & (scale_flag | xy_scale_flag | two_by_two_flag);
     const Transform saved_transform = transform_;
     const Matrix saved_local = local_;
-    part.local_identity = placement.local_identity;
-    if (scaled) {
-      const auto scale = [&] { return Fixed{in.read<std::int16_t>()} * 4; };
-      Fixed a = 0, b = 0, c = 0, d = 0;
-      if (flags & scale_flag) {
-        a = d = scale();
-      } else if (flags & xy_scale_flag) {
-        a = scale(), d = scale();
-      } else {
-        a = scale(), b = scale(), c = scale(), d = scale();
-      }
-      tt_concat_2x2(transform_.matrix, a, b, c, d);
-      tt_concat_2x2(local_, a, b, c, d);
-      tt_interp_transform();
-      part.local_identity = false;
-    }
+    const bool scaled = tt_read_component_scale(in, flags);
+    if (scaled) part.local_identity = false;
     if (!in.ok()) trap(ScalerCode::data_refused);
     tt_load_glyph(component, depth + 1, part, fit);
     if (scaled) {
@@ -158,9 +150,24 @@ Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Place
   return composite;
 }
 
-Scaler::Loaded Scaler::tt_read_simple_glyph(std::string_view bytes, std::int32_t contours,
-                                            bool fit) {
-  static_cast<void>(fit);
+bool Scaler::tt_read_component_scale(ByteReader& in, std::uint16_t flags) {
+  if (!(flags & (scale_flag | xy_scale_flag | two_by_two_flag))) return false;
+  const auto scale = [&] { return Fixed{in.read<std::int16_t>()} * 4; };  // 2.14 to 16.16
+  Fixed a = 0, b = 0, c = 0, d = 0;
+  if (flags & scale_flag) {
+    a = d = scale();
+  } else if (flags & xy_scale_flag) {
+    a = scale(), d = scale();
+  } else {
+    a = scale(), b = scale(), c = scale(), d = scale();
+  }
+  tt_concat_2x2(transform_.matrix, a, b, c, d);
+  tt_concat_2x2(local_, a, b, c, d);
+  tt_interp_transform();
+  return true;
+}
+
+Scaler::Loaded Scaler::tt_read_simple_glyph(std::string_view bytes, std::int32_t contours) {
   Loaded loaded{total_points_, 0, total_contours_, contours};
   const auto first_point = static_cast<std::size_t>(loaded.first_point);
   const auto first_contour = static_cast<std::size_t>(loaded.first_contour);
@@ -257,24 +264,7 @@ void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x
     glyph_.original_x[p] = glyph_.x[p] = gs_.scaling(glyph_.unit_x[p]);
     glyph_.original_y[p] = glyph_.y[p] = gs_.scaling(glyph_.unit_y[p]);
   }
-  if (fit) {
-    const F26 r = round_pixel(glyph_.x[phantom]);
-    if (!composite) {
-      const F26 shift = wrap32(std::int64_t{r} - glyph_.x[phantom]);
-      for (std::size_t p = first; p < phantom + 4; ++p)
-        glyph_.x[p] = add(glyph_.x[p], shift);
-    }
-    for (std::size_t p = first; p < phantom + 4; ++p) {
-      glyph_.original_x[p] = glyph_.x[p];
-      glyph_.original_y[p] = glyph_.y[p];
-      glyph_.touched[p] = 0;
-    }
-    glyph_.x[phantom] = glyph_.original_x[phantom] = r;
-    const std::int32_t w = short_mul_div(
-        transform_.interp_ppem,
-        wrap32(std::int64_t{glyph_.unit_x[phantom + 1]} - glyph_.unit_x[phantom]), units_per_em_);
-    glyph_.x[phantom + 1] = round_pixel(add((w + 512) >> 10, r));
-  }
+  if (fit) tt_fit_origin(first, phantom, composite);
   gs_.in_control_program = false;
   set_graphics_sizes();
   gs_.current = gs_.defaults;
@@ -305,6 +295,27 @@ void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x
     glyph_.x[phantom + 1] = saved_phantoms_[2], glyph_.y[phantom + 1] = saved_phantoms_[3];
     saved_metrics_ = false;
   }
+}
+
+/// Moves the origin to a whole pixel, with a simple glyph's points, and the advance point to the
+/// rounded advance; the points as they are now become the originals the instructions start from.
+void Scaler::tt_fit_origin(std::size_t first, std::size_t phantom, bool composite) {
+  const F26 r = round_pixel(glyph_.x[phantom]);
+  if (!composite) {
+    const F26 shift = wrap32(std::int64_t{r} - glyph_.x[phantom]);
+    for (std::size_t p = first; p < phantom + 4; ++p)
+      glyph_.x[p] = add(glyph_.x[p], shift);
+  }
+  for (std::size_t p = first; p < phantom + 4; ++p) {
+    glyph_.original_x[p] = glyph_.x[p];
+    glyph_.original_y[p] = glyph_.y[p];
+    glyph_.touched[p] = 0;
+  }
+  glyph_.x[phantom] = glyph_.original_x[phantom] = r;
+  const std::int32_t w = short_mul_div(
+      transform_.interp_ppem,
+      wrap32(std::int64_t{glyph_.unit_x[phantom + 1]} - glyph_.unit_x[phantom]), units_per_em_);
+  glyph_.x[phantom + 1] = round_pixel(add((w + 512) >> 10, r));
 }
 
 void Scaler::tt_local_transform(const Loaded& glyph) {

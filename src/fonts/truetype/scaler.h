@@ -22,6 +22,7 @@
 
 #include "fonts/raster/character.h"
 #include "fonts/truetype/zones.h"
+#include "support/bytes.h"
 
 namespace zor::fonts {
 
@@ -184,10 +185,15 @@ class Scaler {
   Metrics tt_hmtx_lookup(std::uint16_t glyph);
   Entry tt_loca_lookup(std::uint16_t glyph);
   Loaded tt_load_glyph(std::uint16_t glyph, int depth, const Placement& placement, bool fit);
-  Loaded tt_read_simple_glyph(std::string_view bytes, std::int32_t contours, bool fit);
+  Loaded tt_load_composite(std::uint16_t glyph, std::string_view records, std::int16_t x_min,
+                           int depth, const Placement& placement, bool fit);
+  /// Reads a component's scale, if its flags give one, and applies it to both transformations.
+  bool tt_read_component_scale(ByteReader& in, std::uint16_t flags);
+  Loaded tt_read_simple_glyph(std::string_view bytes, std::int32_t contours);
   void tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
                        std::string_view instructions, const Placement& placement, bool fit,
                        int depth);
+  void tt_fit_origin(std::size_t first, std::size_t phantom, bool composite);
   void tt_place_component(const Loaded& glyph, const Placement& placement);
   void tt_local_transform(const Loaded& glyph);
   void tt_transform_outline();
