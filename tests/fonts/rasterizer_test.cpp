@@ -118,6 +118,7 @@ TEST(Rasterizer, FillsOverlapsEvenOddOrByWinding) {
   EXPECT_EQ(draw(twice, winding), (std::vector<std::string>(4, "######")));
   FixedShape same({square(0, 0, 3), square(0, 0, 3)});
   EXPECT_EQ(draw(same, winding), (std::vector<std::string>(3, "###")));
+  EXPECT_EQ(draw(same), (std::vector<std::string>(3, "...")));
 }
 
 TEST(Rasterizer, SamplesAtPixelCentresAndKeepsVerticesBalanced) {

@@ -54,6 +54,17 @@ TEST(Scaler, KeepsItsPhasesAndTheFirstOfADoubledTable) {
             ScalerCode::glyph_out_of_range);
 }
 
+TEST(Scaler, WorksWithoutProgramsControlValuesOrTwilightPoints) {
+  TestFont font;
+  font.twilight_points = 0;
+  font.glyphs.push_back(square(0, 500));
+  Scaled scaled(font);
+  ASSERT_EQ(scaled.opened, ScalerCode::ok);
+  ASSERT_EQ(scaled.size(10 << 16), ScalerCode::ok);
+  EXPECT_EQ(scaled.outline('A'), ScalerCode::ok);
+  EXPECT_TRUE(scaled.scaler.global_state().cvt.empty());
+}
+
 TEST(Scaler, RefusesFontsItCannotScale) {
   TestFont no_units;
   no_units.units_per_em = 0;
@@ -165,29 +176,21 @@ TEST(Transformation, ClassifiesAndSizes) {
     std::int16_t x_resolution, y_resolution;
     Fixed want_ppem, stretch_x, stretch_y;
     bool identity;
+    std::int32_t image_state;
   } cases[] = {
-      {"12 points upright", 12 << 16, {}, 72, 72, 12 << 16, fixed_one, fixed_one, true},
-      {"scaled by 1.0003",
-       12 << 16,
-       {65556, 0, 0, 0, 65556},
-       72,
-       72,
-       0xC0000,
-       fixed_one,
-       fixed_one,
-       true},
-      {"turned 45 degrees",
-       100 << 16,
-       {46341, 46341, 0, -46341, 46341},
-       72,
-       72,
-       71 << 16,
-       0x20000,
-       0x20000,
-       false},
-      {"300 by 150 dots an inch", 12 << 16, {}, 300, 150, 50 << 16, fixed_one, 0x8000, false},
-      {"200.5 pixels rounded", 0xC88000, {}, 72, 72, 201 << 16, fixed_one, fixed_one, true},
+      // clang-format off
+      {"12 points upright", 12 << 16, {}, 72, 72, 12 << 16, fixed_one, fixed_one, true, 12},
+      {"scaled by 1.0003", 12 << 16, {65556, 0, 0, 0, 65556}, 72, 72, 0xC0000, fixed_one,
+       fixed_one, true, 12},
+      {"turned 45 degrees", 100 << 16, {46341, 46341, 0, -46341, 46341}, 72, 72, 71 << 16,
+       0x20000, 0x20000, false, 71 | 0x400 | 0x1000},
+      {"300 by 150 dots an inch", 12 << 16, {}, 300, 150, 50 << 16, fixed_one, 0x8000, false,
+       50 | 0x1000},
+      {"200.5 pixels rounded", 0xC88000, {}, 72, 72, 201 << 16, fixed_one, fixed_one, true, 201},
+      {"300 pixels", 300 << 16, {}, 72, 72, 300 << 16, fixed_one, fixed_one, true, 255},
+      // clang-format on
   };
+
   for (const auto& c : cases) {
     Scaled scaled(font);
     TransformRequest request;
@@ -202,6 +205,7 @@ TEST(Transformation, ClassifiesAndSizes) {
     EXPECT_EQ(gs.identity, c.identity) << c.what;
     EXPECT_EQ(gs.stretch_x, c.stretch_x) << c.what;
     EXPECT_EQ(gs.stretch_y, c.stretch_y) << c.what;
+    EXPECT_EQ(gs.image_state, c.image_state) << c.what;
   }
   Scaled thin(font);
   ASSERT_EQ(thin.size(12 << 16, {}, fixed_one), ScalerCode::ok);

@@ -90,6 +90,12 @@ void Scaler::tt_interp_transform() {
     transform_.stretch_x = tt_axis_scale(m.m00, m.m01);
     transform_.stretch_y = tt_axis_scale(m.m10, m.m11);
   }
+  gs_.image_state = std::min<std::int32_t>(
+      static_cast<std::int32_t>((std::int64_t{transform_.interp_ppem} + 0x8000) >> 16), 255);
+  if (!transform_.identity && rotated) gs_.image_state |= 0x400;
+  if (transform_.stretch_x != fixed_one || transform_.stretch_y != fixed_one) {
+    gs_.image_state |= 0x1000;
+  }
   gs_.identity = transform_.identity;
   gs_.rotation = static_cast<std::uint8_t>(
       (rotated ? 1 : 0) | (m.m00 != m.m11 && std::int64_t{m.m00} + m.m11 != 0 ? 2 : 0));

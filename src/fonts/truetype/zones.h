@@ -131,6 +131,9 @@ struct GlobalState {
   ParameterBlock defaults, current;
   FontScaling scaling;
   std::string_view control_value_program, font_program;
+  // Whole pixels per em up to 255, with 0x400 when the transformation rotates and 0x1000 when it
+  // stretches an axis.
+  std::int32_t image_state = 0;
   bool identity = true;
   std::uint8_t rotation = 0;  // bit 0 rotated, bit 1 stretched
   Fixed stretch_x = fixed_one, stretch_y = fixed_one;
