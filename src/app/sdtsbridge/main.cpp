@@ -2,11 +2,11 @@
 // The option is always there; only the single-module action has a use for it.
 
 #include "app/sdtsbridge/control/vocabulary.h"
+#include "app/sdtsbridge/conversion/single_module.h"
 #include "app/sdtsbridge/export/export.h"
 #include "app/sdtsbridge/import/import.h"
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
-#include "app/sdtsbridge/tables/single_module.h"
 #include "ksl/host/start_up.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
