@@ -541,7 +541,7 @@ void Execution::deltas(std::uint8_t op) {
   const int shift = std::clamp(params_.delta_shift, 0, 31);
   for (auto pair = first; pair != pairs.end() && (pair->argument >> 4) == size; ++pair) {
     const std::int32_t s = pair->argument & 15;
-    const std::int32_t step = ((s < 8 ? s - 8 : s - 7) * 64) / (1 << shift);
+    const std::int32_t step = ((s < 8 ? s - 8 : s - 7) * 64) >> shift;
     if (points) {
       move(0, point(0, pair->target), step);
     } else {
