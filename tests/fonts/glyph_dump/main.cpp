@@ -1,7 +1,9 @@
 // Prints what the TrueType back end and the outline rasterizer make of characters of a font, for
 // the scripts beside it to compare with other renderers.
 //
-//   glyph_dump FONT PPEM bitmap|lines|curves [--slant DEGREES] [--turn DEGREES] [--winding] CODE...
+//   glyph_dump FONT PPEM bitmap|lines|curves [--slant DEGREES] [--turn DEGREES] [--winding]
+//   [--mirror]
+//              CODE...
 //
 // Per code: "glyph CODE STATUS escapement ESC width WIDTH", then for a bitmap "bitmap LEFT TOP
 // WIDTH ROWS" (pixels from the origin, y up) and its rows as 0 and 1, or for an outline one
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
   const double ppem = std::stod(argv[2]);
   const std::string_view mode = argv[3];
   double slant = 0, turn = 0;
-  bool winding = false;
+  bool winding = false, mirror = false;
   std::vector<std::uint32_t> codes;
   for (int i = 4; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -81,8 +83,8 @@ int main(int argc, char** argv) {
       (arg == "--slant" ? slant : turn) = std::stod(argv[++i]);
       continue;
     }
-    if (arg == "--winding") {
-      winding = true;
+    if (arg == "--winding" || arg == "--mirror") {
+      (arg == "--winding" ? winding : mirror) = true;
       continue;
     }
     std::uint32_t code = 0;
@@ -100,7 +102,9 @@ int main(int argc, char** argv) {
   const double c = std::cos(turn * std::numbers::pi / 180),
                s = std::sin(turn * std::numbers::pi / 180);
   // Row vectors: slant first, then the turn.
-  const double m00 = c, m01 = s, m10 = t * c - s, m11 = t * s + c;
+  // Mirrored, x runs the other way before the rest.
+  const double flip = mirror ? -1 : 1;
+  const double m00 = flip * c, m01 = flip * s, m10 = t * c - s, m11 = t * s + c;
   if (const auto set = font->tt_set_matrix(fixed(ppem * m00), fixed(ppem * m01), fixed(ppem * m10),
                                            fixed(ppem * m11));
       set != FontStatus::ok) {
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
                                            : OutputForm::curves;
   settings.small_size = static_cast<int>(1000 / ppem) > 13;
   settings.winding_fill = winding;
+  settings.mirrored = mirror;
   Rasterizer raster(cache);
   for (const std::uint32_t code : codes) {
     FontStatus made = font->tt_new_char(code);

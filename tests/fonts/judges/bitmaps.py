@@ -2,7 +2,8 @@
 em: the ink boxes agree within a pixel on every side, and each ink pixel of either lies within a
 pixel of ink of the other (edge pixels stand in for drop-out control, so pixel equality is not
 asked). Prints how many glyphs are equal pixel for pixel as well. Filled by the winding rule in
-place of even-odd, glyphs without overlaps come out the same."""
+place of even-odd, glyphs without overlaps come out the same. Mirrored in x, at a few sizes, the
+same holds against the other renderer given the same matrix."""
 import sys
 
 import dump
@@ -31,6 +32,30 @@ def near(ink, pixel):
     return any((pixel[0] + dx, pixel[1] + dy) in ink for dx in (-1, 0, 1) for dy in (-1, 0, 1))
 
 
+def compare(f, body, code, where, failures):
+    theirs, mine = judge_ink(f, code), our_ink(body)
+    lost = [p for p in theirs if not near(mine, p)]
+    extra = [p for p in mine if not near(theirs, p)]
+    if not judge.within(judge.box(theirs), judge.box(mine), 1) or lost or extra:
+        failures.append(f"{where} {chr(code)!r}: boxes {judge.box(theirs)} {judge.box(mine)}, "
+                        f"{len(lost)} lost, {len(extra)} extra")
+    return theirs == mine
+
+
+def mirrored(program, failures):
+    checked = 0
+    for name in ("LS", "LR"):
+        for ppem in (12, 24, 48):
+            f = judge.face(name, ppem)
+            f.set_transform(freetype.Matrix(-65536, 0, 0, 65536), freetype.Vector(0, 0))
+            ours, _ = dump.run(program, judge.FONTS[name], ppem, "bitmap", judge.PRINTABLE,
+                               "--mirror")
+            for code in judge.PRINTABLE:
+                checked += 1
+                compare(f, ours[code][3], code, f"{name} {ppem} mirrored", failures)
+    return checked
+
+
 def main(program):
     failures, checked, equal = [], 0, 0
     for name in ("LS", "LR"):
@@ -42,15 +67,10 @@ def main(program):
             for code in judge.PRINTABLE:
                 if wound[code] != ours[code]:
                     failures.append(f"{name} {ppem} {chr(code)!r}: the winding fill differs")
-                theirs, mine = judge_ink(f, code), our_ink(ours[code][3])
                 checked += 1
-                equal += theirs == mine
-                lost = [p for p in theirs if not near(mine, p)]
-                extra = [p for p in mine if not near(theirs, p)]
-                if not judge.within(judge.box(theirs), judge.box(mine), 1) or lost or extra:
-                    failures.append(f"{name} {ppem} {chr(code)!r}: boxes {judge.box(theirs)} "
-                                    f"{judge.box(mine)}, {len(lost)} lost, {len(extra)} extra")
+                equal += compare(f, ours[code][3], code, f"{name} {ppem}", failures)
     print(f"equal pixel for pixel: {equal} of {checked}")
+    checked += mirrored(program, failures)
     judge.report(failures, checked, "hinted bitmaps")
 
 
