@@ -7,6 +7,7 @@
 #include "app/sdtsbridge/import/import.h"
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
+#include "database/slots/registration.h"
 #include "ksl/host/start_up.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
@@ -90,5 +91,7 @@ void SDTSBRIDGE() {
 }  // namespace zor::sdts
 
 int main(int argc, char** argv) {
-  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, zor::ksl::start_up_steps);
+  zor::StartUpSteps steps = zor::ksl::start_up_steps;
+  steps.register_database = zor::database::REGDBM;
+  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, steps);
 }
