@@ -21,7 +21,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "transfers/parcels.h"
