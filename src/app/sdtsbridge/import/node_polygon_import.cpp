@@ -140,7 +140,7 @@ References polygon_references(const ImportJob& job) {
     if (at < scan.referring.size() && scan.referring[at]) continue;
     most = std::max(most, references.size());
     for (const HeldReference& reference : references)
-      AddNew_NamLst(reference.module, modules);
+      AddNew_NamLst(upper(reference.module), modules);
   }
   return references_of(most, modules.size());
 }

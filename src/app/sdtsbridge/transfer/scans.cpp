@@ -90,9 +90,13 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
   }
   if (input->failed()) return ScanStatus::failed;
 
-  return ObjectScan{RecordIds(std::move(ids)),
-                    references_of(attributes.most(), attributes.names().size()), attributes.most(),
-                    attributes.names(), std::move(referring)};
+  // The tables of the modules are named in capitals, so "ap01" and "AP01" are one module.
+  NamLst modules;
+  for (const std::string& name : attributes.names())
+    AddNew_NamLst(upper(name), modules);
+  const References kind = references_of(attributes.most(), modules.size());
+  return ObjectScan{RecordIds(std::move(ids)), kind, attributes.most(), std::move(modules),
+                    std::move(referring)};
 }
 
 Result<CompositeScan, ScanStatus> f173_scan_comp(const Transfer& transfer,

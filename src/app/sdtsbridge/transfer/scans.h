@@ -66,7 +66,7 @@ struct ObjectScan {
   RecordIds ids;
   References attributes = References::none;
   std::size_t most_attributes = 0;  ///< The most ATID references in one record.
-  NamLst attribute_modules;         ///< Named in ATID, each once.
+  NamLst attribute_modules;         ///< Named in ATID, each once, in capitals.
   std::vector<bool> referring;      ///< By position from 0: the record has an ATID reference.
 };
 
