@@ -514,6 +514,8 @@ bool is_enabled(Window window) {
 
 void set_text_painter(TextPainter painter) { state().text_painter = painter; }
 
+TextPainter text_painter() { return state().text_painter; }
+
 namespace {
 
 Window child_at(Window parent, PackedPoint point) {

@@ -154,6 +154,7 @@ bool enable_window(Window window, bool enable);
 /// painting of menu bars, captions and buttons. Unset, such text is left out.
 using TextPainter = void (*)(Surface& surface, int x, int y, std::string_view text, Pixel colour);
 void set_text_painter(TextPainter painter);
+[[nodiscard]] TextPainter text_painter();
 
 /// The topmost visible window, top-level or child, at the screen point.
 [[nodiscard]] Window window_at(PackedPoint screen_point);
