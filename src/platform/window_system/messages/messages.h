@@ -44,6 +44,7 @@ enum class MessageKind : std::uint16_t {
   init_dialog,            ///< sent to a dialog procedure before the dialog is shown
   set_font,               ///< word: a font handle the widgets give their controls
   menu_select,            ///< word: the item under the pointer in an open menu
+  limit_text,             ///< word: the most characters an edit control takes
   nonclient_button_down,  ///< word: the `HitArea`; data: the screen point, packed
   mouse_move = 0x200,     ///< word: `KeyState`; data: the pointer in the client area, packed
   left_button_down,       ///< mouse messages run from here to `middle_button_double`

@@ -89,6 +89,19 @@ void display_lost(std::string_view reported_as) {
   std::_Exit(1);
 }
 
+namespace {
+
+bool setting_on(const char* name) {
+  const char* value = std::getenv(name);
+  return value && (value[0] == 'o' || value[0] == 'O') && (value[1] == 'n' || value[1] == 'N');
+}
+
+}  // namespace
+
+bool display_has_palette() { return setting_on("ZORWS_PALETTE"); }
+
+bool shell_is_old() { return setting_on("ZORWS_OLD_SHELL"); }
+
 int screen_width() { return display().width(); }
 
 int screen_height() { return display().height(); }

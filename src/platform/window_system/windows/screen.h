@@ -96,6 +96,11 @@ using LostDisplayHandler = void (*)(std::string_view reported_as);
 void set_lost_display_handler(LostDisplayHandler handler);
 [[noreturn]] void display_lost(std::string_view reported_as);
 
+/// Settings of the stand-in for branches that a 24-bit display never takes: a display with a
+/// palette (ZORWS_PALETTE=on) and an old shell (ZORWS_OLD_SHELL=on). Both are off unless set.
+[[nodiscard]] bool display_has_palette();
+[[nodiscard]] bool shell_is_old();
+
 [[nodiscard]] int screen_width();
 [[nodiscard]] int screen_height();
 
