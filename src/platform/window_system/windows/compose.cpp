@@ -4,6 +4,7 @@
 
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/state.h"
 
 namespace zor::window_system {
@@ -146,9 +147,9 @@ void flush_display() {
     if (changed.empty()) continue;
     compose(picture, *record, shifted(record->rect, dx, dy), changed,
             has(record->style, Style::popup));
-    state().display->present(top, picture, changed);
+    display().present(top, picture, changed);
   }
-  state().display->flush();
+  display().flush();
 }
 
 }  // namespace zor::window_system

@@ -4,6 +4,7 @@
 #include "platform/window_system/windows/cursors.h"
 #include "platform/window_system/windows/mdi.h"
 #include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/state.h"
 
 namespace zor::window_system {
@@ -18,7 +19,7 @@ void activate(Window top) {
   if (before) send_message(before, MessageKind::activate, 0, top.id);
   if (top) {
     send_message(top, MessageKind::activate, 1, before.id);
-    state().display->activate(top);
+    display().activate(top);
   }
 }
 
@@ -69,7 +70,7 @@ CursorShape set_cursor(CursorShape shape) {
   const CursorShape before = state().cursor;
   state().cursor = shape;
   if (const Window under = window_at(state().pointer))
-    state().display->show_cursor(top_level_of(under), shape);
+    display().show_cursor(top_level_of(under), shape);
   return before;
 }
 
@@ -80,7 +81,7 @@ PackedPoint cursor_position() { return state().pointer; }
 bool set_cursor_position(int x, int y) {
   if (injected_failure("SetCursorPos")) return false;
   state().pointer = {x, y};
-  state().display->move_pointer(x, y);
+  display().move_pointer(x, y);
   return true;
 }
 

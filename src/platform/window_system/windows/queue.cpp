@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/window_system/errors/errors.h"
+#include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/state.h"
 
 namespace zor::window_system {
@@ -92,7 +93,7 @@ std::optional<Message> get_message() {
     if (auto message = take_any(Removal::remove, MessageKind::none, MessageKind::none))
       return message;
     const int wait = milliseconds_to_next_timer();
-    if (!state().display->take_input(wait) && wait < 0 && state().queue.empty()) {
+    if (!display().take_input(wait) && wait < 0 && state().queue.empty()) {
       if (!take_paint(MessageKind::none, MessageKind::none)) return std::nullopt;
     }
   }
@@ -101,7 +102,7 @@ std::optional<Message> get_message() {
 std::optional<Message> peek_message(Removal removal, MessageKind first, MessageKind last) {
   flush_display();
   if (auto message = take_any(removal, first, last)) return message;
-  state().display->take_input(0);
+  display().take_input(0);
   return take_any(removal, first, last);
 }
 
@@ -121,8 +122,6 @@ bool translate_message(const Message& message) {
              key == static_cast<std::uint32_t>(Key::escape) ||
              key == static_cast<std::uint32_t>(Key::backspace) ||
              key == static_cast<std::uint32_t>(Key::tab)) {
-    character = key;
-  } else if (key >= 0x20 && key < 0x7F) {
     character = key;
   }
   if (character == 0) return false;
@@ -154,7 +153,7 @@ void sleep_milliseconds(int milliseconds) {
   const auto until = Clock::now() + std::chrono::milliseconds{milliseconds};
   for (auto now = Clock::now(); now < until; now = Clock::now()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-    if (!state().display->take_input(static_cast<int>(left.count())))
+    if (!display().take_input(static_cast<int>(left.count())))
       std::this_thread::sleep_until(until);
   }
 }

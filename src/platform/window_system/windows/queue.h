@@ -40,7 +40,8 @@ enum class Removal { keep, remove };
                                                   MessageKind last = MessageKind::none);
 
 /// For a `key_down` that gives a character, posts the `character` message: letters in the case
-/// that Shift gives, Ctrl with a letter as its control code 1 to 26. True when it posted one.
+/// that Shift gives, Ctrl with a letter as its control code 1 to 26, digits, space, Return,
+/// Escape, Backspace and Tab. True when it posted one.
 bool translate_message(const Message& message);
 /// Hands the message to its window's procedure; a timer, paint or quit without a window is
 /// handled here.

@@ -102,6 +102,12 @@ bool display_has_palette() { return setting_on("ZORWS_PALETTE"); }
 
 bool shell_is_old() { return setting_on("ZORWS_OLD_SHELL"); }
 
+std::optional<PixelRect> picture_on_screen(Window top) {
+  const auto* record = detail::find(top);
+  if (!record || record->parent) return std::nullopt;
+  return detail::picture_rect(*record);
+}
+
 int screen_width() { return display().width(); }
 
 int screen_height() { return display().height(); }

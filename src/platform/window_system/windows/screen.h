@@ -101,6 +101,9 @@ void set_lost_display_handler(LostDisplayHandler handler);
 [[nodiscard]] bool display_has_palette();
 [[nodiscard]] bool shell_is_old();
 
+/// Where a top-level window's picture lies on the screen; nothing for any other window.
+[[nodiscard]] std::optional<PixelRect> picture_on_screen(Window top);
+
 [[nodiscard]] int screen_width();
 [[nodiscard]] int screen_height();
 

@@ -7,6 +7,7 @@
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/state.h"
 
 namespace zor::window_system {
@@ -61,7 +62,7 @@ void picture_changed(Window window) {
 void top_level_changed(Window window) {
   if (find(window) && !parent_of(window)) {
     picture_changed(window);
-    state().display->window_changed(window);
+    display().window_changed(window);
   }
 }
 
@@ -153,7 +154,7 @@ Window create_window(const WindowSpec& spec) {
   detail::fit_surface(record, false);
   send_message(window, MessageKind::create, 0, spec.creation_data);
   if (!find(window)) return {};
-  if (!child) state().display->window_changed(window);
+  if (!child) display().window_changed(window);
   if (has(spec.style, Style::visible)) {
     find(window)->visible = false;
     show_window(window, Show::show);
@@ -188,7 +189,7 @@ void destroy_tree(Window window) {
   send_message(window, MessageKind::destroy);
   if (!find(window)) return;
   const bool top = !parent_of(window);
-  if (top) state().display->window_destroyed(window);
+  if (top) display().window_destroyed(window);
   forget(window);
 }
 
