@@ -34,7 +34,7 @@ std::string api_error_report(std::string_view source_file, int line, std::string
   } else {
     const auto place = std::source_location::current();
     report += fmt::format("Unable to obtain error message text! \n{}: Error {} from {} on line {}",
-                          place.file_name(), static_cast<std::uint32_t>(ws::ErrorCode::not_found),
+                          source_name(place.file_name()), static_cast<std::uint32_t>(ws::ErrorCode::not_found),
                           "FormatMessage", place.line());
   }
   // The question always shows; what does not fit before it is cut.
@@ -60,8 +60,13 @@ int xl_api_error(std::string_view source_file, int line, std::string_view api_na
   return 1;
 }
 
+std::string_view source_name(std::string_view file) {
+  const auto start = file.rfind("src/");
+  return start == std::string_view::npos ? file : file.substr(start);
+}
+
 int report_failure(std::string_view api_name, std::source_location place) {
-  return xl_api_error(place.file_name(), static_cast<int>(place.line()), api_name,
+  return xl_api_error(source_name(place.file_name()), static_cast<int>(place.line()), api_name,
                       ws::last_error());
 }
 

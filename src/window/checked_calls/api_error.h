@@ -39,6 +39,9 @@ inline int xl_api_error(std::string_view source_file, int line, std::string_view
 int report_failure(std::string_view api_name,
                    std::source_location place = std::source_location::current());
 
+/// A source file as reports name it: its path from "src/".
+[[nodiscard]] std::string_view source_name(std::string_view file);
+
 /// The answer the report gives without a display: nothing asks (counting as No).
 void set_error_answer(std::optional<bool> continue_execution);
 
