@@ -1,7 +1,7 @@
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/metrics.h"
@@ -37,7 +37,8 @@ TEST(IdLists, WalkStepAndDeleteAsTheOwnersDo) {
   EXPECT_EQ(idlist_create(id), 0);
   EXPECT_EQ(idlist_first(id), 1);
   EXPECT_EQ(idlist_current(id), nullptr);
-  for (int* record : {&a, &b, &c}) ASSERT_EQ(idlist_insert(id, ListEnd::tail, record), 1);
+  for (int* record : {&a, &b, &c})
+    ASSERT_EQ(idlist_insert(id, ListEnd::tail, record), 1);
   EXPECT_THAT(walk(id), ElementsAre(1, 2, 3));
   EXPECT_EQ(idlist_step(id, Toward::tail), 2);  // the walk left the cursor on C
   EXPECT_EQ(*idlist_current_as<int>(id), 3);
@@ -55,7 +56,8 @@ TEST(IdLists, WalkStepAndDeleteAsTheOwnersDo) {
   EXPECT_EQ(idlist_first(id), 0);
   EXPECT_EQ(idlist_insert(id, ListEnd::tail, &a), 0);
   ASSERT_EQ(idlist_create(id), 1);
-  for (int* record : {&a, &b, &c}) ASSERT_EQ(idlist_insert(id, ListEnd::head, record), 1);
+  for (int* record : {&a, &b, &c})
+    ASSERT_EQ(idlist_insert(id, ListEnd::head, record), 1);
   EXPECT_THAT(walk(id), ElementsAre(3, 2, 1));
 }
 
@@ -124,7 +126,7 @@ TEST_F(Wrappers, NullsAndMissingMenuBarsFailQuietly) {
   EXPECT_EQ(xl_DeleteMenu(window_, 1012), 1);
   EXPECT_EQ(enable_close_item(window_, 0), 1);
   EXPECT_TRUE(ws::has(ws::menu_item(ws::system_menu(window_), ws::ItemBy::command,
-                                     static_cast<std::uint32_t>(ws::SystemCommand::close))
+                                    static_cast<std::uint32_t>(ws::SystemCommand::close))
                           ->flags,
                       ws::MenuFlags::grayed));
 }

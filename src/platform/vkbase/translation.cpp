@@ -30,12 +30,9 @@ std::string code_page_name;
 
 Translator& translator(TextOwner owner) {
   switch (owner) {
-    case TextOwner::system:
-      return system_texts;
-    case TextOwner::macros:
-      return macro_texts;
-    case TextOwner::window_layer:
-      break;
+    case TextOwner::system: return system_texts;
+    case TextOwner::macros: return macro_texts;
+    case TextOwner::window_layer: break;
   }
   return window_texts;
 }
@@ -88,7 +85,8 @@ std::string I18NSUB(TextOwner owner, std::string_view text) {
 }
 
 void i18ndomC(int domain) {
-  if (domain >= static_cast<int>(TextOwner::system) && domain <= static_cast<int>(TextOwner::window_layer))
+  if (domain >= static_cast<int>(TextOwner::system) &&
+      domain <= static_cast<int>(TextOwner::window_layer))
     selected_owner = static_cast<TextOwner>(domain);
 }
 

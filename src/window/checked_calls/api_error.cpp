@@ -34,8 +34,9 @@ std::string api_error_report(std::string_view source_file, int line, std::string
   } else {
     const auto place = std::source_location::current();
     report += fmt::format("Unable to obtain error message text! \n{}: Error {} from {} on line {}",
-                          source_name(place.file_name()), static_cast<std::uint32_t>(ws::ErrorCode::not_found),
-                          "FormatMessage", place.line());
+                          source_name(place.file_name()),
+                          static_cast<std::uint32_t>(ws::ErrorCode::not_found), "FormatMessage",
+                          place.line());
   }
   // The question always shows; what does not fit before it is cut.
   return cut(std::move(report), report_capacity - question.size()) + std::string(question);

@@ -202,7 +202,8 @@ Procedure xl_SetWindowLong(Window window, Procedure procedure) {
 
 Status16 xl_LocalAlloc(void*& location, std::size_t size) {
   constexpr int assertion_line = 21;
-  if (size == 0) assert_failed(source_name(std::source_location::current().file_name()), assertion_line);
+  if (size == 0)
+    assert_failed(source_name(std::source_location::current().file_name()), assertion_line);
   location = ::operator new(size == 0 ? 1 : size, std::nothrow);
   return location ? 1 : 0;
 }

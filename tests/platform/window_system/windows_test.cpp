@@ -1,7 +1,7 @@
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <vector>
 
 #include "platform/window_system/dialogs/dialogs.h"
 #include "platform/window_system/errors/errors.h"
@@ -34,12 +34,14 @@ class WindowsTest : public ::testing::Test {
     seen.clear();
   }
   void TearDown() override {
-    for (const Window window : top_level_windows()) (void)destroy_window(window);
+    for (const Window window : top_level_windows())
+      (void)destroy_window(window);
     clear_failures();
     drain();
   }
   static void drain() {
-    while (const auto message = peek_message(Removal::remove)) dispatch_message(*message);
+    while (const auto message = peek_message(Removal::remove))
+      dispatch_message(*message);
   }
   static Window top(PixelRect rect = {100, 50, 308, 194}, Menu menu = {}) {
     return create_window({.class_name = "Recording",
@@ -91,9 +93,8 @@ TEST_F(WindowsTest, QueueIsFirstInFirstOutAndSendRunsAtOnce) {
 }
 
 TEST_F(WindowsTest, PaintComesOnShowResizeAndInvalidationOnly) {
-  const Window window = create_window({.class_name = "Recording",
-                                       .style = Style::overlapped_window,
-                                       .rect = {0, 0, 208, 126}});
+  const Window window = create_window(
+      {.class_name = "Recording", .style = Style::overlapped_window, .rect = {0, 0, 208, 126}});
   EXPECT_FALSE(peek_message(Removal::keep, MessageKind::paint, MessageKind::paint));
   show_window(window, Show::show);
   const auto paint = get_message();
@@ -116,8 +117,8 @@ TEST_F(WindowsTest, SizeMessagesTellIconifyAsKindOneAndNothing) {
   for (const Message& message : seen) {
     if (message.kind == MessageKind::size) sizes.emplace_back(message.word, message.data);
   }
-  EXPECT_THAT(sizes, ElementsAre(std::pair{1U, std::int64_t{0}},
-                                 std::pair{0U, pack_point(200, 118)}));
+  EXPECT_THAT(sizes,
+              ElementsAre(std::pair{1U, std::int64_t{0}}, std::pair{0U, pack_point(200, 118)}));
 }
 
 TEST_F(WindowsTest, TimerOfZeroFiresAtOnceAndKilledTimersStop) {
@@ -189,7 +190,8 @@ TEST_F(WindowsTest, MdiChildrenCascadeAndTile) {
   EXPECT_EQ(area, (PixelRect{0, 0, 992, 656}));
   std::vector<Window> children;
   for (int i = 0; i < 3; ++i)
-    children.push_back(create_mdi_child(client, "Recording", "Zor", Style::visible, {0, 0, 100, 100}));
+    children.push_back(
+        create_mdi_child(client, "Recording", "Zor", Style::visible, {0, 0, 100, 100}));
   mdi_cascade(client);
   const auto placed = [&](Window child) { return *window_rect(child); };
   const auto origin = *client_origin(client);
@@ -200,8 +202,10 @@ TEST_F(WindowsTest, MdiChildrenCascadeAndTile) {
   // Three children tiled in rows: two lines, two in the first, one taking the whole second.
   mdi_tile(client, true);
   EXPECT_EQ(placed(children[0]), (PixelRect{origin.x, origin.y, origin.x + 496, origin.y + 328}));
-  EXPECT_EQ(placed(children[1]), (PixelRect{origin.x + 496, origin.y, origin.x + 992, origin.y + 328}));
-  EXPECT_EQ(placed(children[2]), (PixelRect{origin.x, origin.y + 328, origin.x + 992, origin.y + 656}));
+  EXPECT_EQ(placed(children[1]),
+            (PixelRect{origin.x + 496, origin.y, origin.x + 992, origin.y + 328}));
+  EXPECT_EQ(placed(children[2]),
+            (PixelRect{origin.x, origin.y + 328, origin.x + 992, origin.y + 656}));
   EXPECT_EQ(mdi_active_child(client), children[2]);
 }
 
@@ -244,7 +248,8 @@ TEST_F(WindowsTest, KeysTranslateToCharacters) {
     ASSERT_TRUE(translate_message({window, MessageKind::key_down, key, key_state(held)}));
     EXPECT_EQ(get_message()->word, character) << key;
   }
-  EXPECT_FALSE(translate_message({window, MessageKind::key_down, static_cast<std::uint32_t>(Key::f1), 0}));
+  EXPECT_FALSE(
+      translate_message({window, MessageKind::key_down, static_cast<std::uint32_t>(Key::f1), 0}));
 }
 
 TEST_F(WindowsTest, ClosingThroughTheSystemMenuRespectsItsGreyedClose) {
@@ -277,12 +282,13 @@ TEST_F(WindowsTest, MessageBoxTakesAScriptedClickAndNothingAnswersNo) {
     const Window yes = child_with_id(box, static_cast<int>(Answer::yes));
     const auto origin = *client_origin(yes);
     const auto picture = *picture_on_screen(box);
-    input::button(box, input::Button::left, true, origin.x - picture.left + 5, origin.y - picture.top + 5,
-                  KeyState::none);
-    input::button(box, input::Button::left, false, origin.x - picture.left + 5, origin.y - picture.top + 5,
-                  KeyState::none);
+    input::button(box, input::Button::left, true, origin.x - picture.left + 5,
+                  origin.y - picture.top + 5, KeyState::none);
+    input::button(box, input::Button::left, false, origin.x - picture.left + 5,
+                  origin.y - picture.top + 5, KeyState::none);
   });
-  EXPECT_EQ(message_box({}, "Line one\nContinue?", "Question", Buttons::yes_no, Icon::question), Answer::yes);
+  EXPECT_EQ(message_box({}, "Line one\nContinue?", "Question", Buttons::yes_no, Icon::question),
+            Answer::yes);
   EXPECT_EQ(message_box({}, "Nobody answers", "Question", Buttons::yes_no, Icon::none), Answer::no);
   EXPECT_TRUE(top_level_windows().empty());
 }

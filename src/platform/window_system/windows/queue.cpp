@@ -153,8 +153,7 @@ void sleep_milliseconds(int milliseconds) {
   const auto until = Clock::now() + std::chrono::milliseconds{milliseconds};
   for (auto now = Clock::now(); now < until; now = Clock::now()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-    if (!display().take_input(static_cast<int>(left.count())))
-      std::this_thread::sleep_until(until);
+    if (!display().take_input(static_cast<int>(left.count()))) std::this_thread::sleep_until(until);
   }
 }
 

@@ -34,29 +34,18 @@ struct Shown {
 
 unsigned cursor_glyph(CursorShape shape) {
   switch (shape) {
-    case CursorShape::wait:
-      return XC_watch;
-    case CursorShape::cross:
-      return XC_crosshair;
-    case CursorShape::hand:
-      return XC_hand2;
-    case CursorShape::move:
-      return XC_fleur;
-    case CursorShape::size_all:
-      return XC_sizing;
-    case CursorShape::up_arrow:
-      return XC_center_ptr;
-    case CursorShape::pencil:
-      return XC_pencil;
-    case CursorShape::target:
-      return XC_target;
-    case CursorShape::plus:
-      return XC_plus;
-    case CursorShape::question:
-      return XC_question_arrow;
+    case CursorShape::wait: return XC_watch;
+    case CursorShape::cross: return XC_crosshair;
+    case CursorShape::hand: return XC_hand2;
+    case CursorShape::move: return XC_fleur;
+    case CursorShape::size_all: return XC_sizing;
+    case CursorShape::up_arrow: return XC_center_ptr;
+    case CursorShape::pencil: return XC_pencil;
+    case CursorShape::target: return XC_target;
+    case CursorShape::plus: return XC_plus;
+    case CursorShape::question: return XC_question_arrow;
     case CursorShape::none:
-    case CursorShape::arrow:
-      break;
+    case CursorShape::arrow: break;
   }
   return XC_left_ptr;
 }
@@ -65,47 +54,31 @@ std::optional<Key> key_of(KeySym symbol) {
   if (symbol >= XK_a && symbol <= XK_z) return Key{static_cast<std::uint32_t>(symbol - XK_a + 'A')};
   if (symbol >= XK_A && symbol <= XK_Z) return Key{static_cast<std::uint32_t>(symbol)};
   if (symbol >= XK_0 && symbol <= XK_9) return Key{static_cast<std::uint32_t>(symbol)};
-  if (symbol >= XK_KP_0 && symbol <= XK_KP_9) return Key{static_cast<std::uint32_t>(symbol - XK_KP_0 + '0')};
+  if (symbol >= XK_KP_0 && symbol <= XK_KP_9)
+    return Key{static_cast<std::uint32_t>(symbol - XK_KP_0 + '0')};
   if (symbol >= XK_F1 && symbol <= XK_F12)
     return Key{static_cast<std::uint32_t>(Key::f1) + static_cast<std::uint32_t>(symbol - XK_F1)};
   switch (symbol) {
-    case XK_BackSpace:
-      return Key::backspace;
-    case XK_Tab:
-      return Key::tab;
+    case XK_BackSpace: return Key::backspace;
+    case XK_Tab: return Key::tab;
     case XK_Return:
-    case XK_KP_Enter:
-      return Key::enter;
-    case XK_Escape:
-      return Key::escape;
-    case XK_space:
-      return Key::space;
-    case XK_Page_Up:
-      return Key::page_up;
-    case XK_Page_Down:
-      return Key::page_down;
-    case XK_End:
-      return Key::end;
-    case XK_Home:
-      return Key::home;
-    case XK_Left:
-      return Key::left;
-    case XK_Up:
-      return Key::up;
-    case XK_Right:
-      return Key::right;
-    case XK_Down:
-      return Key::down;
-    case XK_Delete:
-      return Key::del;
+    case XK_KP_Enter: return Key::enter;
+    case XK_Escape: return Key::escape;
+    case XK_space: return Key::space;
+    case XK_Page_Up: return Key::page_up;
+    case XK_Page_Down: return Key::page_down;
+    case XK_End: return Key::end;
+    case XK_Home: return Key::home;
+    case XK_Left: return Key::left;
+    case XK_Up: return Key::up;
+    case XK_Right: return Key::right;
+    case XK_Down: return Key::down;
+    case XK_Delete: return Key::del;
     case XK_Shift_L:
-    case XK_Shift_R:
-      return Key::shift;
+    case XK_Shift_R: return Key::shift;
     case XK_Control_L:
-    case XK_Control_R:
-      return Key::control;
-    default:
-      break;
+    case XK_Control_R: return Key::control;
+    default: break;
   }
   return std::nullopt;
 }
@@ -128,8 +101,10 @@ class XDisplay final : public Display {
     protocols_ = XInternAtom(x_, "WM_PROTOCOLS", False);
   }
   ~XDisplay() override {
-    for (auto& [id, cursor] : cursors_) XFreeCursor(x_, cursor);
-    for (auto& [id, shown] : shown_) XDestroyWindow(x_, shown.x_window);
+    for (auto& [id, cursor] : cursors_)
+      XFreeCursor(x_, cursor);
+    for (auto& [id, shown] : shown_)
+      XDestroyWindow(x_, shown.x_window);
     XCloseDisplay(x_);
   }
 
@@ -151,7 +126,8 @@ class XDisplay final : public Display {
     if (found == shown_.end()) return;
     const unsigned glyph = cursor_glyph(shape);
     auto cursor = cursors_.find(glyph);
-    if (cursor == cursors_.end()) cursor = cursors_.emplace(glyph, XCreateFontCursor(x_, glyph)).first;
+    if (cursor == cursors_.end())
+      cursor = cursors_.emplace(glyph, XCreateFontCursor(x_, glyph)).first;
     XDefineCursor(x_, found->second.x_window, cursor->second);
   }
   void move_pointer(int x, int y) override {
@@ -202,8 +178,8 @@ Shown& XDisplay::create(Window window, const PixelRect& picture) {
   attributes.border_pixel = 0;
   const ::Window x_window = XCreateWindow(
       x_, RootWindow(x_, screen_), picture.left, picture.top,
-      static_cast<unsigned>(std::max(picture.width(), 1)), static_cast<unsigned>(std::max(picture.height(), 1)),
-      0, 24, InputOutput, visual_,
+      static_cast<unsigned>(std::max(picture.width(), 1)),
+      static_cast<unsigned>(std::max(picture.height(), 1)), 0, 24, InputOutput, visual_,
       CWBackPixel | CWEventMask | CWOverrideRedirect | CWColormap | CWBorderPixel, &attributes);
   XSetWMProtocols(x_, x_window, &delete_window_, 1);
   XSizeHints hints{};
@@ -227,7 +203,8 @@ void XDisplay::window_changed(Window window) {
   Shown& shown = found == shown_.end() ? create(window, *picture) : found->second;
   if (shown.picture != *picture && picture->width() > 0 && picture->height() > 0) {
     XMoveResizeWindow(x_, shown.x_window, picture->left, picture->top,
-                      static_cast<unsigned>(picture->width()), static_cast<unsigned>(picture->height()));
+                      static_cast<unsigned>(picture->width()),
+                      static_cast<unsigned>(picture->height()));
     shown.picture = *picture;
   }
   if (const std::string title = window_text(window); title != shown.title) {
@@ -257,7 +234,8 @@ void XDisplay::window_changed(Window window) {
 void XDisplay::put(const Shown& shown, const Surface& picture, const PixelRect& area) {
   const PixelRect cut = area.intersected(picture.bounds());
   if (cut.empty()) return;
-  row_buffer_.resize(static_cast<std::size_t>(cut.width()) * static_cast<std::size_t>(cut.height()));
+  row_buffer_.resize(static_cast<std::size_t>(cut.width()) *
+                     static_cast<std::size_t>(cut.height()));
   // The surface holds red in the low byte; a true-colour visual wants it high.
   std::size_t at = 0;
   for (int y = cut.top; y < cut.bottom; ++y) {
@@ -267,9 +245,9 @@ void XDisplay::put(const Shown& shown, const Surface& picture, const PixelRect& 
       row_buffer_[at++] = (value & 0xFFU) << 16U | (value & 0xFF00U) | (value >> 16U & 0xFFU);
     }
   }
-  XImage* image = XCreateImage(x_, visual_, 24, ZPixmap, 0, reinterpret_cast<char*>(row_buffer_.data()),
-                               static_cast<unsigned>(cut.width()), static_cast<unsigned>(cut.height()),
-                               32, cut.width() * 4);
+  XImage* image = XCreateImage(
+      x_, visual_, 24, ZPixmap, 0, reinterpret_cast<char*>(row_buffer_.data()),
+      static_cast<unsigned>(cut.width()), static_cast<unsigned>(cut.height()), 32, cut.width() * 4);
   if (!image) return;
   image->byte_order = LSBFirst;
   XPutImage(x_, shown.x_window, DefaultGC(x_, screen_), image, 0, 0, cut.left, cut.top,
@@ -312,7 +290,8 @@ void XDisplay::handle(const XEvent& event) {
       const input::Button which = button.button == 1   ? input::Button::left
                                   : button.button == 2 ? input::Button::middle
                                                        : input::Button::right;
-      input::button(window, which, event.type == ButtonPress, button.x, button.y, held_of(button.state));
+      input::button(window, which, event.type == ButtonPress, button.x, button.y,
+                    held_of(button.state));
       return;
     }
     case MotionNotify:
@@ -357,7 +336,8 @@ void XDisplay::handle(const XEvent& event) {
     case Expose:
       if (shown.last_picture) {
         const auto& expose = event.xexpose;
-        put(shown, *shown.last_picture, {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
+        put(shown, *shown.last_picture,
+            {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
       }
       return;
     case ClientMessage:
@@ -365,8 +345,7 @@ void XDisplay::handle(const XEvent& event) {
           static_cast<Atom>(event.xclient.data.l[0]) == delete_window_)
         input::close_requested(window);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -1,0 +1,123 @@
+#include "harness/x_server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+extern char** environ;
+
+namespace zor::testing {
+namespace {
+
+int spawn(const std::vector<std::string>& arguments, const std::string& display,
+          const char* output) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> variables{"DISPLAY=" + display};
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::string_view(*variable).substr(0, 8) != "DISPLAY=") variables.emplace_back(*variable);
+  }
+  std::vector<char*> envp;
+  for (auto& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output ? output : "/dev/null",
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? pid : 0;
+}
+
+int wait_for(int pid) {
+  int status = 0;
+  if (pid <= 0) return -1;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited == -1 && errno == EINTR);
+  if (waited != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void stop(int pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  wait_for(pid);
+}
+
+}  // namespace
+
+XServer::XServer(Manager manager) {
+  for (int number = 71; number < 120 && !server_; ++number) {
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    name_ = ":" + std::to_string(number);
+    server_ =
+        spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, name_, nullptr);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (run({"xdpyinfo"}) == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (run({"xdpyinfo"}) != 0) {
+      stop(server_);
+      server_ = 0;
+    }
+  }
+  if (server_ && manager == Manager::openbox) {
+    manager_ = spawn({"openbox", "--sm-disable"}, name_, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+}
+
+XServer::~XServer() {
+  stop(manager_);
+  stop(server_);
+}
+
+int XServer::run(const std::vector<std::string>& arguments) const {
+  return wait_for(spawn(arguments, name_, nullptr));
+}
+
+Screenshot XServer::screenshot() const {
+  const auto directory = std::filesystem::temp_directory_path();
+  const std::string dump = (directory / ("screen" + name_.substr(1) + ".xwd")).string();
+  const std::string picture = (directory / ("screen" + name_.substr(1) + ".ppm")).string();
+  wait_for(spawn({"xwd", "-root", "-silent", "-out", dump}, name_, nullptr));
+  wait_for(spawn({"xwdtopnm", dump}, name_, picture.c_str()));
+  std::ifstream in(picture, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  Screenshot shot{width, height, {}};
+  if (magic != "P6" || (maximum != 255 && maximum != 65535) || width <= 0 || height <= 0) return {};
+  // Samples of two bytes are big-endian; their high byte is the 8-bit value.
+  const std::size_t sample = maximum == 255 ? 1 : 2;
+  std::vector<char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 *
+                          sample);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto value = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i * sample]); };
+  for (std::size_t i = 0; i + 2 < bytes.size() / sample; i += 3)
+    shot.pixels.push_back({value(i), value(i + 1), value(i + 2)});
+  std::filesystem::remove(dump);
+  std::filesystem::remove(picture);
+  return shot;
+}
+
+}  // namespace zor::testing
