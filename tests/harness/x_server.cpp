@@ -70,14 +70,19 @@ XServer::XServer(Manager manager) {
     name_ = ":" + std::to_string(number);
     server_ =
         spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, name_, nullptr);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      if (run({"xdpyinfo"}) == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Another test may take the number first: then this server ends, and the one that answers
+    // is not ours.
+    bool ended = false, answering = false;
+    for (int attempt = 0; attempt < 100 && !ended && !answering; ++attempt) {
+      int status = 0;
+      ended = waitpid(server_, &status, WNOHANG) == server_;
+      answering = !ended && run({"xdpyinfo"}) == 0;
+      if (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (run({"xdpyinfo"}) != 0) {
-      stop(server_);
-      server_ = 0;
-    }
+    int status = 0;
+    ended = ended || waitpid(server_, &status, WNOHANG) == server_;
+    if (!ended && !answering) stop(server_);
+    if (ended || !answering) server_ = 0;
   }
   if (server_ && manager == Manager::openbox) {
     manager_ = spawn({"openbox", "--sm-disable"}, name_, nullptr);
