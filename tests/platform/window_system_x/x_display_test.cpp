@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,64 @@ TEST_F(XDisplayTest, ClicksAndKeysReachTheQueueWithTheirModifiers) {
   ASSERT_TRUE(key);
   EXPECT_EQ(key->word, static_cast<std::uint32_t>('R'));
   EXPECT_TRUE(has(KeyState{static_cast<std::uint32_t>(key->data)}, KeyState::control));
+}
+
+std::vector<Message> sizes;
+
+std::int64_t size_recording(const Message& message) {
+  if (message.kind == MessageKind::size) sizes.push_back(message);
+  return default_procedure(message);
+}
+
+// Pumps the queue until `done` holds, for at most two seconds.
+template <class Condition>
+bool pump_until(Condition done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    if (const auto message = peek_message(Removal::remove))
+      dispatch_message(*message);
+    else
+      sleep_milliseconds(20);
+  }
+  return done();
+}
+
+// Under a window manager: its iconify and restore come as size messages, its close as the system
+// menu's close, which closes the window.
+TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
+  XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  install_display(open_x_display(server.name()));
+  struct Headless {
+    ~Headless() {
+      for (const Window window : top_level_windows())
+        (void)destroy_window(window);
+      install_display(nullptr);
+    }
+  } headless_after;
+  if (!class_registered("SizeRecording")) {
+    ASSERT_TRUE(register_class({.name = "SizeRecording", .procedure = size_recording}));
+  }
+  const Window frame = create_window({.class_name = "SizeRecording",
+                                      .title = "Closable",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {100, 50, 308, 194}});
+  ASSERT_TRUE(frame);
+  pump_until([] { return false; });
+  sizes.clear();
+  server.run({"xdotool", "search", "--name", "Closable", "windowminimize"});
+  ASSERT_TRUE(pump_until([] { return !sizes.empty(); }));
+  EXPECT_EQ(sizes.back().word, static_cast<std::uint32_t>(SizeKind::minimized));
+  EXPECT_EQ(sizes.back().data, 0);
+  EXPECT_TRUE(is_iconic(frame));
+  server.run({"xdotool", "search", "--name", "Closable", "windowactivate", "--sync"});
+  ASSERT_TRUE(pump_until([] { return sizes.size() >= 2; }));
+  EXPECT_EQ(sizes.back().word, static_cast<std::uint32_t>(SizeKind::restored));
+  EXPECT_EQ(sizes.back().data, pack_point(200, 118));
+  EXPECT_FALSE(is_iconic(frame));
+  server.run(
+      {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
+  EXPECT_TRUE(pump_until([&] { return !is_window(frame); }));
 }
 
 }  // namespace

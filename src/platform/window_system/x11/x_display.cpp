@@ -99,6 +99,7 @@ class XDisplay final : public Display {
     screen_ = DefaultScreen(x_);
     delete_window_ = XInternAtom(x_, "WM_DELETE_WINDOW", False);
     protocols_ = XInternAtom(x_, "WM_PROTOCOLS", False);
+    wm_state_ = XInternAtom(x_, "WM_STATE", False);
   }
   ~XDisplay() override {
     for (auto& [id, cursor] : cursors_)
@@ -149,6 +150,8 @@ class XDisplay final : public Display {
 
  private:
   void handle(const XEvent& event);
+  /// The window manager's state of the window: 1 normal, 3 iconic, 0 when it says none.
+  long manager_state(::Window x_window);
   Window window_of(::Window x_window) const {
     const auto found = by_x_window_.find(x_window);
     return found == by_x_window_.end() ? Window{} : found->second;
@@ -161,6 +164,7 @@ class XDisplay final : public Display {
   int screen_ = 0;
   Atom delete_window_ = 0;
   Atom protocols_ = 0;
+  Atom wm_state_ = 0;
   bool pushed_ = false;
   std::unordered_map<std::uint32_t, Shown> shown_;
   std::unordered_map<::Window, Window> by_x_window_;
@@ -172,7 +176,8 @@ Shown& XDisplay::create(Window window, const PixelRect& picture) {
   XSetWindowAttributes attributes{};
   attributes.background_pixel = BlackPixel(x_, screen_);
   attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
-                          KeyReleaseMask | FocusChangeMask | StructureNotifyMask | ExposureMask;
+                          KeyReleaseMask | FocusChangeMask | StructureNotifyMask | ExposureMask |
+                          PropertyChangeMask;
   attributes.override_redirect = has(style_of(window), Style::popup) ? True : False;
   attributes.colormap = XCreateColormap(x_, RootWindow(x_, screen_), visual_, AllocNone);
   attributes.border_pixel = 0;
@@ -340,6 +345,20 @@ void XDisplay::handle(const XEvent& event) {
             {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
       }
       return;
+    case PropertyNotify:
+      // A window manager may iconify a window by hiding its frame alone; its state says so.
+      if (event.xproperty.atom == wm_state_ && event.xproperty.state == PropertyNewValue) {
+        const long state = manager_state(shown.x_window);
+        if (state == IconicState && !shown.iconic) {
+          shown.iconic = true;
+          input::iconified(window, true);
+        } else if (state == NormalState && shown.iconic) {
+          shown.iconic = false;
+          input::iconified(window, false);
+          if (shown.last_picture) put(shown, *shown.last_picture, shown.last_picture->bounds());
+        }
+      }
+      return;
     case ClientMessage:
       if (event.xclient.message_type == protocols_ &&
           static_cast<Atom>(event.xclient.data.l[0]) == delete_window_)
@@ -347,6 +366,20 @@ void XDisplay::handle(const XEvent& event) {
       return;
     default: return;
   }
+}
+
+long XDisplay::manager_state(::Window x_window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long state = 0;
+  if (XGetWindowProperty(x_, x_window, wm_state_, 0, 2, False, wm_state_, &type, &format, &count,
+                         &after, &data) == Success &&
+      data && format == 32 && count > 0)
+    state = reinterpret_cast<const long*>(data)[0];
+  if (data) XFree(data);
+  return state;
 }
 
 }  // namespace
