@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/window_system/messages/flags.h"
+
 namespace zor::window_system {
 
 /// A window: a number from 1 that is never given out twice in a process; 0 is none.
@@ -100,14 +102,9 @@ enum class KeyState : std::uint32_t {
   middle = 0x10,
 };
 
-[[nodiscard]] constexpr KeyState operator|(KeyState a, KeyState b) {
-  return KeyState{static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b)};
-}
-[[nodiscard]] constexpr bool has(KeyState state, KeyState bits) {
-  return (static_cast<std::uint32_t>(state) & static_cast<std::uint32_t>(bits)) ==
-             static_cast<std::uint32_t>(bits) &&
-         bits != KeyState::none;
-}
+template <>
+inline constexpr bool is_flag_set<KeyState> = true;
+
 [[nodiscard]] constexpr std::uint32_t key_state(KeyState state) {
   return static_cast<std::uint32_t>(state);
 }

@@ -155,9 +155,7 @@ std::optional<MenuFlags> enable_menu_item(Menu menu, ItemBy by, std::uint32_t wh
   if (!place) return std::nullopt;
   MenuFlags& flags = place->menu->items[place->index].flags;
   const MenuFlags before = flags;
-  const auto bits = static_cast<std::uint32_t>(flags);
-  flags = MenuFlags{enable ? bits & ~static_cast<std::uint32_t>(MenuFlags::grayed)
-                           : bits | static_cast<std::uint32_t>(MenuFlags::grayed)};
+  flags = enable ? without(flags, MenuFlags::grayed) : flags | MenuFlags::grayed;
   menus_changed(menu);
   return before;
 }
@@ -167,9 +165,7 @@ std::optional<MenuFlags> check_menu_item(Menu menu, ItemBy by, std::uint32_t whi
   if (!place) return std::nullopt;
   MenuFlags& flags = place->menu->items[place->index].flags;
   const MenuFlags before = flags;
-  const auto bits = static_cast<std::uint32_t>(flags);
-  flags = MenuFlags{check ? bits | static_cast<std::uint32_t>(MenuFlags::checked)
-                          : bits & ~static_cast<std::uint32_t>(MenuFlags::checked)};
+  flags = check ? flags | MenuFlags::checked : without(flags, MenuFlags::checked);
   return before;
 }
 

@@ -27,12 +27,8 @@ struct Menu {
 
 enum class MenuFlags : std::uint32_t { none = 0, grayed = 0x1, checked = 0x8 };
 
-[[nodiscard]] constexpr MenuFlags operator|(MenuFlags a, MenuFlags b) {
-  return MenuFlags{static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b)};
-}
-[[nodiscard]] constexpr bool has(MenuFlags flags, MenuFlags bits) {
-  return (static_cast<std::uint32_t>(flags) & static_cast<std::uint32_t>(bits)) != 0;
-}
+template <>
+inline constexpr bool is_flag_set<MenuFlags> = true;
 
 /// One item as it is added, changed or read back.
 struct MenuItem {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/window_system/messages/flags.h"
+
 namespace zor::window_system {
 
 enum class Style : std::uint32_t {
@@ -24,17 +26,8 @@ enum class Style : std::uint32_t {
   overlapped_window = caption | system_menu | sizing_frame | minimize_box | maximize_box,
 };
 
-[[nodiscard]] constexpr Style operator|(Style a, Style b) {
-  return Style{static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b)};
-}
-[[nodiscard]] constexpr Style without(Style a, Style b) {
-  return Style{static_cast<std::uint32_t>(a) & ~static_cast<std::uint32_t>(b)};
-}
-[[nodiscard]] constexpr bool has(Style style, Style bits) {
-  return (static_cast<std::uint32_t>(style) & static_cast<std::uint32_t>(bits)) ==
-             static_cast<std::uint32_t>(bits) &&
-         bits != Style::none;
-}
+template <>
+inline constexpr bool is_flag_set<Style> = true;
 
 /// Class styles: which size changes repaint the whole window, and whether double clicks are told.
 enum class ClassStyle : std::uint32_t {
@@ -45,11 +38,7 @@ enum class ClassStyle : std::uint32_t {
   global = 0x4000,
 };
 
-[[nodiscard]] constexpr ClassStyle operator|(ClassStyle a, ClassStyle b) {
-  return ClassStyle{static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b)};
-}
-[[nodiscard]] constexpr bool has(ClassStyle style, ClassStyle bits) {
-  return (static_cast<std::uint32_t>(style) & static_cast<std::uint32_t>(bits)) != 0;
-}
+template <>
+inline constexpr bool is_flag_set<ClassStyle> = true;
 
 }  // namespace zor::window_system
