@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/window_system/dialogs/dialogs.h"
+#include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
@@ -13,10 +14,6 @@ namespace {
 
 IconSource icon_source = nullptr;
 
-constexpr int character_width = 7;
-constexpr int line_height = 13;
-
-void paint_text(Surface& surface, int x, int y, std::string_view text, Pixel colour);
 
 void paint_button(Window button, bool pressed) {
   Surface& surface = *surface_of(button);
@@ -33,8 +30,9 @@ void paint_button(Window button, bool pressed) {
     surface.fill({all.right - 1, 0, all.right, all.bottom}, frame_colour);
   }
   const std::string text = window_text(button);
-  const int x = (all.width() - character_width * static_cast<int>(text.size())) / 2;
-  paint_text(surface, x, (all.height() - line_height) / 2, text, frame_colour);
+  const std::string label = chrome_label(text);
+  const int x = (all.width() - chrome_text_width(label)) / 2;
+  write_chrome_text(surface, x, (all.height() - chrome_text_height()) / 2, label, frame_colour);
 }
 
 std::int64_t button_procedure(const Message& message) {
@@ -69,7 +67,7 @@ std::int64_t text_procedure(const Message& message) {
   (void)begin_paint(message.window);
   Surface& surface = *surface_of(message.window);
   surface.fill(surface.bounds(), button_face);
-  paint_text(surface, 0, 0, window_text(message.window), frame_colour);
+  write_chrome_text(surface, 0, 0, window_text(message.window), frame_colour);
   return 0;
 }
 
@@ -90,10 +88,6 @@ std::int64_t icon_procedure(const Message& message) {
   return 0;
 }
 
-void paint_text(Surface& surface, int x, int y, std::string_view text, Pixel colour) {
-  if (const auto painter = text_painter()) painter(surface, x, y, text, colour);
-}
-
 }  // namespace
 
 void register_dialog_controls() {
@@ -109,6 +103,6 @@ void register_dialog_controls() {
 
 void set_icon_source(IconSource source) { icon_source = source; }
 
-int text_width(std::string_view text) { return character_width * static_cast<int>(text.size()); }
+int text_width(std::string_view text) { return chrome_text_width(text); }
 
 }  // namespace zor::window_system

@@ -2,6 +2,7 @@
 // on top, recomposed where anything changed and then presented.
 #include <algorithm>
 
+#include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
@@ -32,20 +33,9 @@ void outline(Surface& picture, const PixelRect& area, const PixelRect& clip, Pix
   fill(picture, {area.right - 1, area.top, area.right, area.bottom}, clip, colour);
 }
 
-// Text goes through the painter into a scratch surface, so that it is cut to the clip.
 void text(Surface& picture, int x, int y, std::string_view words, const PixelRect& clip,
           Pixel colour) {
-  const auto painter = state().text_painter;
-  if (!painter || words.empty() || clip.empty()) return;
-  constexpr Pixel unset = 0xFF000000U;
-  Surface scratch(clip.width(), clip.height(), unset);
-  painter(scratch, x - clip.left, y - clip.top, words, colour);
-  for (int row = 0; row < scratch.height(); ++row) {
-    for (int column = 0; column < scratch.width(); ++column) {
-      if (const Pixel value = scratch.at(column, row); value != unset)
-        picture.row(row + clip.top)[column + clip.left] = value;
-    }
-  }
+  write_chrome_text(picture, x, y, words, colour, clip);
 }
 
 void menu_bar(Surface& picture, const detail::WindowRecord& record, const PixelRect& client,
@@ -64,7 +54,7 @@ void menu_bar(Surface& picture, const detail::WindowRecord& record, const PixelR
       ++line;
     }
     text(picture, area.left + x + bar_item_padding,
-         area.top + line * menu_bar_line_height + text_inset, detail::menu_label(item.text),
+         area.top + line * menu_bar_line_height + text_inset, chrome_label(item.text),
          clip.intersected(area), has(item.flags, MenuFlags::grayed) ? button_shadow : frame_colour);
     x += width;
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/window_system/errors/errors.h"
+#include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/state.h"
@@ -16,17 +17,7 @@ MenuRecord* find(Menu menu) {
   return found == menus.end() ? nullptr : &found->second;
 }
 
-std::string menu_label(std::string_view text) {
-  std::string label;
-  for (std::size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
-    if (text[i] == '&' && i + 1 < text.size() && text[i + 1] != '&') continue;
-    label += text[i];
-  }
-  return label;
-}
-
-// The window system's own text is 7 pixels a character; a bar item has 8 pixels on each side.
-int menu_text_width(std::string_view text) { return 7 * static_cast<int>(menu_label(text).size()); }
+int menu_text_width(std::string_view text) { return chrome_text_width(chrome_label(text)); }
 
 }  // namespace detail
 

@@ -2,6 +2,7 @@
 // an item, clicks elsewhere or presses Escape.
 #include <algorithm>
 
+#include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/menus.h"
 #include "platform/window_system/windows/metrics.h"
@@ -42,9 +43,9 @@ void paint_items(Window popup, Menu menu) {
     if (item->kind == MenuItem::Kind::separator) {
       surface.fill({2, top + 3, surface.width() - 2, top + 4}, button_shadow);
       surface.fill({2, top + 4, surface.width() - 2, top + 5}, button_highlight);
-    } else if (const auto painter = detail::state().text_painter) {
-      painter(surface, popup_padding, top + 3, detail::menu_label(item->text),
-              has(item->flags, MenuFlags::grayed) ? button_shadow : frame_colour);
+    } else {
+      write_chrome_text(surface, popup_padding, top + 3, chrome_label(item->text),
+                        has(item->flags, MenuFlags::grayed) ? button_shadow : frame_colour);
     }
     top += item_height_of(*item);
   }

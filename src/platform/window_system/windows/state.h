@@ -76,7 +76,6 @@ struct State {
   std::unique_ptr<Display> display;
   DisplayOpener opener = nullptr;
   LostDisplayHandler lost = nullptr;
-  TextPainter text_painter = nullptr;
   /// What changed in each top-level window's picture since it was last presented.
   std::unordered_map<std::uint32_t, PixelRect> picture_changes;
   std::unordered_map<std::uint32_t, Surface> pictures;
@@ -101,7 +100,5 @@ void top_level_changed(Window window);
 void fit_surface(WindowRecord& record, bool tell);
 /// The width of a menu item's text in the window system's own painting.
 int menu_text_width(std::string_view text);
-/// The visible part of a menu text: without "&" marks, up to a tab.
-std::string menu_label(std::string_view text);
 
 }  // namespace zor::window_system::detail

@@ -513,10 +513,6 @@ bool is_enabled(Window window) {
   return record && record->enabled;
 }
 
-void set_text_painter(TextPainter painter) { state().text_painter = painter; }
-
-TextPainter text_painter() { return state().text_painter; }
-
 namespace {
 
 Window child_at(Window parent, PackedPoint point) {

@@ -150,12 +150,6 @@ enum class ZOrder { top, bottom, topmost, not_topmost };
 bool enable_window(Window window, bool enable);
 [[nodiscard]] bool is_enabled(Window window);
 
-/// Writes one line of text with its top-left corner at (x, y), for the window system's own
-/// painting of menu bars, captions and buttons. Unset, such text is left out.
-using TextPainter = void (*)(Surface& surface, int x, int y, std::string_view text, Pixel colour);
-void set_text_painter(TextPainter painter);
-[[nodiscard]] TextPainter text_painter();
-
 /// The topmost visible window, top-level or child, at the screen point.
 [[nodiscard]] Window window_at(PackedPoint screen_point);
 
