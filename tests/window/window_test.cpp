@@ -1,3 +1,4 @@
+#include <array>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include "platform/window_system/windows/queue.h"
 #include "window/checked_calls/api_error.h"
 #include "window/registry/id_lists.h"
+#include "window/wrappers/drawing.h"
 #include "window/wrappers/pixels.h"
 #include "window/wrappers/wrappers.h"
 
@@ -164,6 +166,46 @@ TEST_F(Wrappers, TopmostAndProcedures) {
   CursorShape cursor{};
   EXPECT_EQ(xl_LoadCursor(114, cursor), 1);
   EXPECT_EQ(cursor, CursorShape::cross);
+}
+
+TEST_F(Wrappers, ContextsDrawIntoTheWindowAndGiveBackWhatTheyReplaced) {
+  Context context;
+  ASSERT_EQ(xl_GetDC(window_, context), 1);
+  ASSERT_TRUE(context);
+  std::int16_t old_mix = 0;
+  EXPECT_EQ(xl_SetRop2Xor(*context, old_mix), 1);
+  EXPECT_EQ(old_mix, 13);  // copy
+  const Pen red = Pen::solid(ws::colour_of(255, 0, 0));
+  Pen old_pen;
+  EXPECT_EQ(xl_SelectPen(*context, &red, old_pen), 1);
+  EXPECT_EQ(xl_SelectPen(*context, nullptr, old_pen), 0);
+  const std::array<ws::PixelPoint, 2> line{{{10, 10}, {12, 10}}};
+  context->polyline(line);
+  // Red xor white is cyan; the end point is not drawn.
+  EXPECT_EQ(ws::surface_of(window_)->at(11, 10), ws::colour_of(0, 255, 255));
+  EXPECT_EQ(ws::surface_of(window_)->at(12, 10), ws::colour_of(255, 255, 255));
+  EXPECT_EQ(xl_SetRop2(*context, old_mix), 1);
+  EXPECT_EQ(context->mix(), ws::Mix::copy_pen);
+  Pixel old_colour = 1;
+  EXPECT_EQ(xl_SetTextColor(*context, ws::colour_of(1, 2, 3), old_colour), 1);
+  EXPECT_EQ(old_colour, 0U);  // black is a colour like any other
+  EXPECT_EQ(xl_ReleaseDC(window_, context), 1);
+  EXPECT_FALSE(context);
+
+  BitmapHandle mask;
+  const std::uint8_t rows[] = {0x80, 0x01, 0xFF, 0xFF};
+  ASSERT_EQ(xl_CreateBitmap(16, 2, rows, mask), 1);
+  std::int16_t height = 0, width = 0;
+  EXPECT_EQ(xl_GetObject(mask, height, width), 1);
+  EXPECT_EQ(height, 2);
+  EXPECT_EQ(width, 16);
+  EXPECT_EQ(xl_GetObject(nullptr, height, width), 0);
+  Context memory;
+  ASSERT_EQ(xl_CreateCompatibleDC(nullptr, memory), 1);
+  EXPECT_EQ(xl_SelectObject(*memory, mask), 1);
+  EXPECT_EQ(xl_SelectObject(*memory, nullptr), 0);
+  EXPECT_EQ(memory->bitmap(), mask);
+  EXPECT_EQ(xl_DeleteDC(memory), 1);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ namespace {
 
 IconSource icon_source = nullptr;
 
-
 void paint_button(Window button, bool pressed) {
   Surface& surface = *surface_of(button);
   const PixelRect all = surface.bounds();

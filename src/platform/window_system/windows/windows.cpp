@@ -416,6 +416,13 @@ Surface* surface_of(Window window) {
   return record ? &record->surface : nullptr;
 }
 
+std::optional<DrawingContext> drawing_context_of(Window window) {
+  if (injected_failure("GetDC")) return std::nullopt;
+  auto* record = find_or_fail(window);
+  if (!record) return std::nullopt;
+  return DrawingContext(record->surface, {0, 0}, record->surface.bounds());
+}
+
 bool invalidate(Window window, std::optional<PixelRect> area, bool erase) {
   auto* record = find_or_fail(window);
   if (!record) return false;

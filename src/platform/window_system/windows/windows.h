@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/window_system/drawing/context.h"
 #include "platform/window_system/messages/messages.h"
 #include "platform/window_system/surface/surface.h"
 #include "platform/window_system/windows/menus.h"
@@ -125,6 +126,10 @@ void set_user_data(Window window, std::intptr_t value);
 
 /// The picture of the client area; null when the window does not exist.
 [[nodiscard]] Surface* surface_of(Window window);
+
+/// A drawing context on the window's client area, (0, 0) its top left; nothing (bad_window) when
+/// the window does not exist. It holds while the window keeps its size.
+[[nodiscard]] std::optional<DrawingContext> drawing_context_of(Window window);
 
 /// Adds the rectangle (the whole client area when nothing) to the window's invalid area, to be
 /// painted at the next queue read; `erase` fills it with the class background first.
