@@ -40,6 +40,8 @@ class XServer {
   /// ":71" or the display found free.
   [[nodiscard]] const std::string& name() const { return name_; }
   [[nodiscard]] bool running() const { return server_ > 0; }
+  /// The server's process, for tests of a server that goes away.
+  [[nodiscard]] int pid() const { return server_; }
   /// Runs a program on this display and waits; its exit status.
   int run(const std::vector<std::string>& arguments) const;
   /// The whole screen, by xwd and xwdtopnm.

@@ -71,6 +71,8 @@ int report_failure(std::string_view api_name, std::source_location place) {
                       ws::last_error());
 }
 
+void report_lost_display(std::string_view reported_as) { report_failure(reported_as); }
+
 void set_error_answer(std::optional<bool> continue_execution) {
   answer_without_display = continue_execution;
 }

@@ -42,6 +42,10 @@ int report_failure(std::string_view api_name,
 /// A source file as reports name it: its path from "src/".
 [[nodiscard]] std::string_view source_name(std::string_view file);
 
+/// Reports a lost display through `xl_api_error` under `reported_as` ("XIOError"); the main of a
+/// program that shows windows installs it with `window_system::set_lost_display_handler`.
+void report_lost_display(std::string_view reported_as);
+
 /// The answer the report gives without a display: nothing asks (counting as No).
 void set_error_answer(std::optional<bool> continue_execution);
 

@@ -80,6 +80,11 @@ bool open_display(std::string_view name) {
 void set_lost_display_handler(LostDisplayHandler handler) { state().lost = handler; }
 
 void display_lost(std::string_view reported_as) {
+  // The lost display cannot be closed or shown on any more: it is let go, and what reports the
+  // loss finds a headless screen.
+  (void)state().display.release();
+  install_display(nullptr);
+  set_last_error(ErrorCode::no_display);
   if (state().lost) {
     state().lost(reported_as);
   } else {

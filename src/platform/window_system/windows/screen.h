@@ -90,8 +90,9 @@ void set_display_opener(DisplayOpener opener);
 /// Opens and installs the display of that name. False (no_display) when no opener is installed,
 /// the name is empty or the display cannot be reached; the screen then stays as it was.
 [[nodiscard]] bool open_display(std::string_view name);
-/// What happens when a real display is lost: the routine reports it; the process then ends with
-/// exit status 1. Unset, "XIOError" is written to the error stream.
+/// What happens when a real display is lost: the screen turns headless, the routine reports the
+/// loss under the name given (last error no_display), and the process ends with exit status 1.
+/// Unset, the name is written to the error stream.
 using LostDisplayHandler = void (*)(std::string_view reported_as);
 void set_lost_display_handler(LostDisplayHandler handler);
 [[noreturn]] void display_lost(std::string_view reported_as);
