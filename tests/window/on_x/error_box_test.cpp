@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -24,11 +25,15 @@ using ::testing::HasSubstr;
 using testing::Rgb;
 using testing::XServer;
 
-// Answers the box that is about to show with a key, from beside the waiting program.
-std::thread answer_later(const XServer& server, std::string key) {
-  return std::thread([&server, key] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    server.run({"xdotool", "key", key});
+// Answers the box that is about to show with a key, from beside the waiting program, again and
+// again until it is answered: the box may take a while to show and take the focus.
+std::thread answer_later(const XServer& server, std::string key,
+                         const std::atomic<bool>& answered) {
+  return std::thread([&server, key, &answered] {
+    for (int attempt = 0; attempt < 40 && !answered; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      if (!answered) server.run({"xdotool", "key", key});
+    }
   });
 }
 
@@ -47,24 +52,34 @@ class ErrorBox : public ::testing::Test {
   XServer server_;
 };
 
+// Button faces in the middle of the screen, where the box shows.
+int face_pixels(const testing::Screenshot& shot) {
+  int face = 0;
+  for (int y = 300; y < 468 && shot.width == 1024; ++y) {
+    for (int x = 300; x < 724; ++x)
+      face += shot.at(x, y) == Rgb{192, 192, 192} ? 1 : 0;
+  }
+  return face;
+}
+
 TEST_F(ErrorBox, ShowsTheBoxAndYesGoesOnWithTheFailedCall) {
   ws::fail_call("CreateWindow", ws::ErrorCode::refused);
-  std::thread answer = answer_later(server_, "Return");
-  std::thread look([this, &answer] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    // The box: button faces in the middle of the screen, its Yes button framed as the default.
-    const auto shot = server_.screenshot();
-    ASSERT_EQ(shot.width, 1024);
-    int face = 0;
-    for (int y = 300; y < 468; ++y) {
-      for (int x = 300; x < 724; ++x)
-        face += shot.at(x, y) == Rgb{192, 192, 192} ? 1 : 0;
+  std::atomic<bool> answered = false;
+  int face = 0;
+  std::thread user([&] {
+    for (int look = 0; look < 40 && face < 10000; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      face = face_pixels(server_.screenshot());
     }
-    EXPECT_GT(face, 10000);
+    for (int attempt = 0; attempt < 40 && !answered; ++attempt) {
+      server_.run({"xdotool", "key", "Return"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
   });
   EXPECT_FALSE(xl_CreateWindow("Nothing", "", Style::overlapped_window, {0, 0, 10, 10}, {}));
-  look.join();
-  answer.join();
+  answered = true;
+  user.join();
+  EXPECT_GT(face, 10000);
   EXPECT_TRUE(ws::top_level_windows().empty());  // the box is gone
 }
 
@@ -75,7 +90,8 @@ TEST(ErrorBoxAnswer, EscapeAnswersNoAndEndsTheProcessWithStatusOne) {
   EXPECT_EXIT(
       {
         ws::install_display(ws::open_x_display(server.name()));
-        std::thread answer = answer_later(server, "Escape");
+        static std::atomic<bool> never = false;
+        std::thread answer = answer_later(server, "Escape", never);
         answer.detach();
         ws::fail_call("CreateWindow", ws::ErrorCode::refused);
         (void)xl_CreateWindow("Nothing", "", Style::overlapped_window, {0, 0, 10, 10}, {});

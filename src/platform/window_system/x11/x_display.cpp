@@ -3,13 +3,17 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 // Xlib names a size query after what the window system calls its cursors.
 #undef CursorShape
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +23,21 @@
 namespace zor::window_system {
 namespace {
 
+bool shared_memory_refused = false;
+
 int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+
+int note_refusal(::Display*, XErrorEvent*) {
+  shared_memory_refused = true;
+  return 0;
+}
+
+// A picture shared with the server, so that pushing it copies nothing through the connection.
+struct SharedImage {
+  XShmSegmentInfo segment{};
+  XImage* image = nullptr;
+  bool in_use = false;  ///< the server may still be reading it
+};
 
 int lost_x_connection(::Display*) { display_lost("XIOError"); }
 
@@ -30,6 +48,7 @@ struct Shown {
   bool mapped = false;
   bool iconic = false;
   const Surface* last_picture = nullptr;
+  std::unique_ptr<SharedImage> shared;
 };
 
 unsigned cursor_glyph(CursorShape shape) {
@@ -100,12 +119,16 @@ class XDisplay final : public Display {
     delete_window_ = XInternAtom(x_, "WM_DELETE_WINDOW", False);
     protocols_ = XInternAtom(x_, "WM_PROTOCOLS", False);
     wm_state_ = XInternAtom(x_, "WM_STATE", False);
+    shared_memory_ = XShmQueryExtension(x_) == True;
+    red_high_ = visual_->red_mask == 0xFF0000UL;
   }
   ~XDisplay() override {
     for (auto& [id, cursor] : cursors_)
       XFreeCursor(x_, cursor);
-    for (auto& [id, shown] : shown_)
+    for (auto& [id, shown] : shown_) {
+      release(shown);
       XDestroyWindow(x_, shown.x_window);
+    }
     XCloseDisplay(x_);
   }
 
@@ -117,6 +140,7 @@ class XDisplay final : public Display {
     const auto found = shown_.find(window.id);
     if (found == shown_.end()) return;
     by_x_window_.erase(found->second.x_window);
+    release(found->second);
     XDestroyWindow(x_, found->second.x_window);
     shown_.erase(found);
     XFlush(x_);
@@ -144,8 +168,12 @@ class XDisplay final : public Display {
   void beep() override { XBell(x_, 0); }
   bool take_input(int milliseconds) override;
   void flush() override {
-    if (pushed_) XSync(x_, False);
+    if (!pushed_) return;
+    XSync(x_, False);
     pushed_ = false;
+    for (auto& [id, shown] : shown_) {
+      if (shown.shared) shown.shared->in_use = false;
+    }
   }
 
  private:
@@ -157,7 +185,11 @@ class XDisplay final : public Display {
     return found == by_x_window_.end() ? Window{} : found->second;
   }
   Shown& create(Window window, const PixelRect& picture);
-  void put(const Shown& shown, const Surface& picture, const PixelRect& area);
+  void put(Shown& shown, const Surface& picture, const PixelRect& area);
+  /// The shared picture for a window of that size; null when the server offers none.
+  SharedImage* shared_image(Shown& shown, int width, int height);
+  void release(Shown& shown);
+  void convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out, int out_width) const;
 
   ::Display* x_;
   Visual* visual_;
@@ -170,6 +202,8 @@ class XDisplay final : public Display {
   std::unordered_map<::Window, Window> by_x_window_;
   std::unordered_map<unsigned, Cursor> cursors_;
   std::vector<std::uint32_t> row_buffer_;
+  bool shared_memory_ = false;
+  bool red_high_ = true;
 };
 
 Shown& XDisplay::create(Window window, const PixelRect& picture) {
@@ -236,20 +270,96 @@ void XDisplay::window_changed(Window window) {
   XFlush(x_);
 }
 
-void XDisplay::put(const Shown& shown, const Surface& picture, const PixelRect& area) {
-  const PixelRect cut = area.intersected(picture.bounds());
-  if (cut.empty()) return;
-  row_buffer_.resize(static_cast<std::size_t>(cut.width()) *
-                     static_cast<std::size_t>(cut.height()));
-  // The surface holds red in the low byte; a true-colour visual wants it high.
-  std::size_t at = 0;
+void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
+                       int out_width) const {
   for (int y = cut.top; y < cut.bottom; ++y) {
     const Pixel* row = picture.row(y) + cut.left;
+    std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y - cut.top) * out_width;
+    if (!red_high_) {
+      std::copy_n(row, cut.width(), target);
+      continue;
+    }
+    // The surface holds red in the low byte; this visual wants it high.
     for (int x = 0; x < cut.width(); ++x) {
       const Pixel value = row[x];
-      row_buffer_[at++] = (value & 0xFFU) << 16U | (value & 0xFF00U) | (value >> 16U & 0xFFU);
+      target[x] = (value & 0xFFU) << 16U | (value & 0xFF00U) | (value >> 16U & 0xFFU);
     }
   }
+}
+
+SharedImage* XDisplay::shared_image(Shown& shown, int width, int height) {
+  if (!shared_memory_) return nullptr;
+  if (shown.shared && shown.shared->image->width == width && shown.shared->image->height == height)
+    return shown.shared.get();
+  release(shown);
+  auto shared = std::make_unique<SharedImage>();
+  shared->image = XShmCreateImage(x_, visual_, 24, ZPixmap, nullptr, &shared->segment,
+                                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (!shared->image) {
+    shared_memory_ = false;
+    return nullptr;
+  }
+  const auto bytes = static_cast<std::size_t>(shared->image->bytes_per_line) *
+                     static_cast<std::size_t>(height);
+  shared->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (shared->segment.shmid < 0) {
+    XDestroyImage(shared->image);
+    shared_memory_ = false;
+    return nullptr;
+  }
+  shared->segment.shmaddr = shared->image->data =
+      static_cast<char*>(shmat(shared->segment.shmid, nullptr, 0));
+  shared->segment.readOnly = False;
+  // A server elsewhere cannot attach; it says so only through an error.
+  shared_memory_refused = false;
+  XSetErrorHandler(note_refusal);
+  XShmAttach(x_, &shared->segment);
+  XSync(x_, False);
+  XSetErrorHandler(ignore_x_error);
+  // Marked for removal now, the segment goes when both sides have let it go.
+  shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+  if (shared_memory_refused || shared->image->data == reinterpret_cast<char*>(-1)) {
+    if (shared->image->data != reinterpret_cast<char*>(-1)) shmdt(shared->segment.shmaddr);
+    shared->image->data = nullptr;
+    XDestroyImage(shared->image);
+    shared_memory_ = false;
+    return nullptr;
+  }
+  shown.shared = std::move(shared);
+  return shown.shared.get();
+}
+
+void XDisplay::release(Shown& shown) {
+  if (!shown.shared) return;
+  XShmDetach(x_, &shown.shared->segment);
+  XSync(x_, False);
+  shmdt(shown.shared->segment.shmaddr);
+  shown.shared->image->data = nullptr;
+  XDestroyImage(shown.shared->image);
+  shown.shared.reset();
+}
+
+void XDisplay::put(Shown& shown, const Surface& picture, const PixelRect& area) {
+  const PixelRect cut = area.intersected(picture.bounds());
+  if (cut.empty()) return;
+  if (SharedImage* shared = shared_image(shown, picture.width(), picture.height())) {
+    // The server may still read what was put last; it must be done before the pixels change.
+    if (shared->in_use) XSync(x_, False);
+    const int width = shared->image->bytes_per_line / 4;
+    convert(picture, cut,
+            reinterpret_cast<std::uint32_t*>(shared->image->data) +
+                static_cast<std::ptrdiff_t>(cut.top) * width + cut.left,
+            width);
+    XShmPutImage(x_, shown.x_window, DefaultGC(x_, screen_), shared->image, cut.left, cut.top,
+                 cut.left, cut.top, static_cast<unsigned>(cut.width()),
+                 static_cast<unsigned>(cut.height()), False);
+    shared->in_use = true;
+    pushed_ = true;
+    return;
+  }
+  row_buffer_.resize(static_cast<std::size_t>(cut.width()) *
+                     static_cast<std::size_t>(cut.height()));
+  convert(picture, cut, row_buffer_.data(), cut.width());
   XImage* image = XCreateImage(
       x_, visual_, 24, ZPixmap, 0, reinterpret_cast<char*>(row_buffer_.data()),
       static_cast<unsigned>(cut.width()), static_cast<unsigned>(cut.height()), 32, cut.width() * 4);
