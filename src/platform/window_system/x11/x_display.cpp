@@ -3,8 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <sys/ipc.h>
@@ -189,7 +189,8 @@ class XDisplay final : public Display {
   /// The shared picture for a window of that size; null when the server offers none.
   SharedImage* shared_image(Shown& shown, int width, int height);
   void release(Shown& shown);
-  void convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out, int out_width) const;
+  void convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
+               int out_width) const;
 
   ::Display* x_;
   Visual* visual_;
@@ -267,7 +268,8 @@ void XDisplay::window_changed(Window window) {
     shown.iconic = false;
   }
   if (is_topmost(window)) XRaiseWindow(x_, shown.x_window);
-  XFlush(x_);
+  // The server has done it all when this returns: a window shown is on the screen.
+  XSync(x_, False);
 }
 
 void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
@@ -299,8 +301,8 @@ SharedImage* XDisplay::shared_image(Shown& shown, int width, int height) {
     shared_memory_ = false;
     return nullptr;
   }
-  const auto bytes = static_cast<std::size_t>(shared->image->bytes_per_line) *
-                     static_cast<std::size_t>(height);
+  const auto bytes =
+      static_cast<std::size_t>(shared->image->bytes_per_line) * static_cast<std::size_t>(height);
   shared->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
   if (shared->segment.shmid < 0) {
     XDestroyImage(shared->image);
