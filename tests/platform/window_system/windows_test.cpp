@@ -6,6 +6,7 @@
 #include "platform/window_system/dialogs/dialogs.h"
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/resources/resources.h"
+#include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/mdi.h"
 #include "platform/window_system/windows/metrics.h"
@@ -231,6 +232,29 @@ TEST_F(WindowsTest, MenusFindCommandsInPopupsAndAcceleratorsSkipGreyedOnes) {
   EXPECT_FALSE(menu_item(bar, ItemBy::command, 1012));
   EXPECT_FALSE(delete_menu(bar, ItemBy::command, 1012));
   EXPECT_EQ(last_error(), ErrorCode::not_found);
+}
+
+TEST_F(WindowsTest, AClickOnTheMenuBarOpensItsPopupAndAClickThereGivesTheCommand) {
+  const Window frame = top({0, 0, 600, 400}, resources::load_menu(115));
+  drain();
+  int window_header = 0;
+  for (const char* label : {"File", "Edit", "View"})
+    window_header += chrome_text_width(label) + 16;
+  // The popup opens under "&Window"; its second item, Tile, lies 18 to 36 pixels down inside a
+  // frame of 3.
+  headless_screen()->script([] {
+    const Window popup = top_level_windows().back();
+    input::button(popup, input::Button::left, true, 3 + 10, 3 + 20, KeyState::none);
+  });
+  input::button(frame, input::Button::left, true, window_header + 5, 5, KeyState::none);
+  seen.clear();
+  drain();
+  std::vector<std::uint32_t> commands;
+  for (const Message& message : seen) {
+    if (message.kind == MessageKind::command) commands.push_back(low_half(message.word));
+  }
+  EXPECT_THAT(commands, ElementsAre(1002U));
+  EXPECT_THAT(top_level_windows(), ElementsAre(frame));  // the popup is gone
 }
 
 TEST_F(WindowsTest, KeysTranslateToCharacters) {
