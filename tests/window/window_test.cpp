@@ -71,6 +71,10 @@ TEST(ApiError, ReportNamesFileLineCallAndText) {
   const std::string unknown = api_error_report("window.cpp", 42, "CreateWindow", 4242);
   EXPECT_THAT(unknown, HasSubstr("Unable to obtain error message text! \n"));
   EXPECT_THAT(unknown, HasSubstr("from FormatMessage on line"));
+  // A report longer than its 1024 characters is cut, and still asks.
+  const std::string long_report = api_error_report(std::string(2000, 'f'), 42, "CreateWindow", 5);
+  EXPECT_EQ(long_report.size(), report_capacity);
+  EXPECT_THAT(long_report, ::testing::EndsWith("ffff\n\nContinue execution?"));
 }
 
 TEST(ApiError, NoWithoutADisplayEndsTheProcessWithStatusOne) {
