@@ -107,6 +107,22 @@ TEST_F(WindowsTest, PaintComesOnShowResizeAndInvalidationOnly) {
   drain();
   invalidate(window, PixelRect{5, 5, 10, 10});
   EXPECT_EQ(begin_paint(window).area, (PixelRect{5, 5, 10, 10}));
+  // Hidden and shown again, the window and its shown children are painted; being covered by
+  // another window paints nothing.
+  const Window child = create_window({.class_name = "Recording",
+                                      .style = Style::child | Style::visible,
+                                      .rect = {0, 0, 20, 20},
+                                      .parent = window});
+  drain();
+  const Window cover = top({0, 0, 308, 226});
+  drain();
+  seen.clear();
+  (void)destroy_window(cover);
+  show_window(window, Show::hide);
+  show_window(window, Show::show);
+  drain();
+  EXPECT_THAT(kinds_for(child), ElementsAre(MessageKind::paint));
+  EXPECT_EQ(std::ranges::count(kinds_for(window), MessageKind::paint), 1);
 }
 
 TEST_F(WindowsTest, SizeMessagesTellIconifyAsKindOneAndNothing) {

@@ -256,8 +256,12 @@ void configured(Window top, int x, int y, int width, int height) {
                         record->rect.bottom + dy + dh};
   record->rect = outer;
   detail::picture_changed(top);
-  if (dw != 0 || dh != 0) {
-    detail::fit_surface(*record, true);
+  if (dx != 0 || dy != 0) {
+    const PixelRect client = client_area_of(outer, record->style, menu_bar_lines(top));
+    send_message(top, MessageKind::move, 0, pack_point(client.left, client.top));
+  }
+  if (auto* moved = detail::find(top); moved && (dw != 0 || dh != 0)) {
+    detail::fit_surface(*moved, true);
     invalidate(top);
   }
 }

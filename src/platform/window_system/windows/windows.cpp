@@ -330,6 +330,18 @@ std::optional<PackedPoint> client_to_screen(Window window, PackedPoint point) {
   return PackedPoint{point.x + origin->x, point.y + origin->y};
 }
 
+namespace {
+
+// A window that comes into view is painted whole, and so is every child it shows.
+void invalidate_shown(Window window) {
+  invalidate(window);
+  for (const Window child : children_of(window)) {
+    if (find(child)->visible) invalidate_shown(child);
+  }
+}
+
+}  // namespace
+
 bool show_window(Window window, Show how) {
   auto* record = find_or_fail(window);
   if (!record) return false;
@@ -347,7 +359,7 @@ bool show_window(Window window, Show how) {
         return was_visible;
       }
       record->visible = true;
-      invalidate(window);
+      invalidate_shown(window);
       break;
     case Show::minimize:
       if (record->iconic) return was_visible;
@@ -366,7 +378,7 @@ bool show_window(Window window, Show how) {
         send_message(window, MessageKind::size, static_cast<std::uint32_t>(SizeKind::restored),
                      pack_point(client->width(), client->height()));
       }
-      invalidate(window);
+      invalidate_shown(window);
       return was_visible;
     }
   }
