@@ -123,8 +123,8 @@ bool pump_until(Condition done) {
   return done();
 }
 
-// Under a window manager: its iconify and restore come as size messages, its close as the system
-// menu's close, which closes the window.
+// Under a window manager: its iconify, restore and resize come as size messages, its close as the
+// system menu's close, which closes the window.
 TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
   XServer server(XServer::Manager::openbox);
   ASSERT_TRUE(server.running());
@@ -156,6 +156,10 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
   EXPECT_EQ(sizes.back().word, static_cast<std::uint32_t>(SizeKind::restored));
   EXPECT_EQ(sizes.back().data, pack_point(200, 118));
   EXPECT_FALSE(is_iconic(frame));
+  server.run({"xdotool", "search", "--name", "Closable", "windowsize", "--sync", "300", "150"});
+  ASSERT_TRUE(pump_until([] { return sizes.back().data == pack_point(300, 150); }));
+  EXPECT_EQ(client_rect(frame), (PixelRect{0, 0, 300, 150}));
+  EXPECT_EQ(surface_of(frame)->width(), 300);
   server.run(
       {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
   EXPECT_TRUE(pump_until([&] { return !is_window(frame); }));
