@@ -1,5 +1,7 @@
 #include "window/wrappers/drawing.h"
 
+#include <type_traits>
+
 #include "platform/window_system/errors/errors.h"
 #include "window/checked_calls/api_error.h"
 
@@ -23,6 +25,25 @@ bool usable_size(int width, int height) {
   return width >= 0 && height >= 0 && width <= largest_side && height <= largest_side;
 }
 
+// One setting of the context changed, what it replaced kept in `old` when there is one.
+template <class Setting>
+Status16 change(DrawingContext& context, Setting (DrawingContext::*setter)(Setting),
+                std::type_identity_t<Setting> value, std::type_identity_t<Setting>* old,
+                std::string_view reported_as,
+                std::source_location place = std::source_location::current()) {
+  if (refused(reported_as, place)) return 1;
+  const Setting replaced = (context.*setter)(value);
+  if (old) *old = replaced;
+  return 1;
+}
+
+Status16 change_mix(DrawingContext& context, ws::Mix mix, std::int16_t* old) {
+  if (refused("SetROP2")) return 1;
+  const ws::Mix replaced = context.set_mix(mix);
+  if (old) *old = static_cast<std::int16_t>(replaced);
+  return 1;
+}
+
 }  // namespace
 
 Status16 xl_GetDC(Window window, Context& context) {
@@ -40,18 +61,15 @@ Status16 xl_ReleaseDC(Window, Context& context) {
 }
 
 Status16 xl_SetRop2Not(DrawingContext& context, std::int16_t& old) {
-  if (!refused("SetROP2")) old = static_cast<std::int16_t>(context.set_mix(ws::Mix::invert));
-  return 1;
+  return change_mix(context, ws::Mix::invert, &old);
 }
 
 Status16 xl_SetRop2Xor(DrawingContext& context, std::int16_t& old) {
-  if (!refused("SetROP2")) old = static_cast<std::int16_t>(context.set_mix(ws::Mix::xor_pen));
-  return 1;
+  return change_mix(context, ws::Mix::xor_pen, &old);
 }
 
 Status16 xl_SetRop2(DrawingContext& context, std::int16_t mix) {
-  if (!refused("SetROP2")) context.set_mix(static_cast<ws::Mix>(mix));
-  return 1;
+  return change_mix(context, static_cast<ws::Mix>(mix), nullptr);
 }
 
 Status16 xl_SelectNullBrush(DrawingContext& context, Brush& old) {
@@ -105,23 +123,19 @@ Status16 xl_DeleteDC(Context& context) {
 }
 
 Status16 xl_SetTextColor(DrawingContext& context, Pixel colour, Pixel& old) {
-  if (!refused("SetTextColor")) old = context.set_text_colour(colour);
-  return 1;
+  return change(context, &DrawingContext::set_text_colour, colour, &old, "SetTextColor");
 }
 
 Status16 xl_RestoreTextColor(DrawingContext& context, Pixel colour) {
-  if (!refused("SetTextColor")) context.set_text_colour(colour);
-  return 1;
+  return change(context, &DrawingContext::set_text_colour, colour, nullptr, "SetTextColor");
 }
 
 Status16 xl_SetBkColor(DrawingContext& context, Pixel colour, Pixel& old) {
-  if (!refused("SetBkColor")) old = context.set_background_colour(colour);
-  return 1;
+  return change(context, &DrawingContext::set_background_colour, colour, &old, "SetBkColor");
 }
 
 Status16 xl_RestoreBkColor(DrawingContext& context, Pixel colour) {
-  if (!refused("SetBkColor")) context.set_background_colour(colour);
-  return 1;
+  return change(context, &DrawingContext::set_background_colour, colour, nullptr, "SetBkColor");
 }
 
 Status16 xl_GetObject(const BitmapHandle& bitmap, std::int16_t& height, std::int16_t& width) {
