@@ -47,7 +47,8 @@ std::size_t area_of(const std::vector<PixelPoint>& points) {
   window.context.polygon(points);
   std::size_t count = 0;
   for (int y = 0; y < height; ++y)
-    count += static_cast<std::size_t>(std::count(window.surface.row(y), window.surface.row(y) + width, black));
+    count += static_cast<std::size_t>(
+        std::count(window.surface.row(y), window.surface.row(y) + width, black));
   return count;
 }
 
@@ -64,7 +65,7 @@ Cost memset_cost(std::size_t pixels) {
 }
 
 void fills(Report& report) {
-  constexpr int repeats = 60;
+  constexpr int repeats = 300;
   const std::uint8_t rows[] = {0xAA, 0, 0x55, 0, 0xCC, 0, 0x33, 0, 0xF0, 0, 0x0F, 0, 0xFF, 0, 0, 0};
   const std::vector<PixelPoint> full = ring(370);
   const std::vector<PixelPoint> quarter = ring(185);
@@ -143,27 +144,28 @@ void polylines(Report& report) {
               .quarter_cost = cost_of(quarter)});
 }
 
-Cost memcpy_cost(int side_x, int side_y, int repeats) {
-  const std::vector<Pixel> from(std::size_t{width} * height, 0x123456);
-  Window window;
+/// The time memcpy takes to copy `from` into `to` row by row, as often as the job does.
+Cost memcpy_cost(const Surface& from, Surface& to, int repeats) {
   return measure_here([&] {
     for (int i = 0; i < repeats; ++i)
-      for (int y = 0; y < side_y; ++y)
-        std::memcpy(window.surface.row(y), from.data() + std::size_t{width} * y,
-                    std::size_t(side_x) * sizeof(Pixel));
+      for (int y = 0; y < height; ++y)
+        std::memcpy(to.row(y), from.row(y), std::size_t{width} * sizeof(Pixel));
   });
 }
 
 void blocks(Report& report) {
   constexpr int repeats = 200;
+  // The jobs and their yardsticks copy between the same pixels, so that where the buffers lie
+  // in memory favours neither.
   const DrawingContext picture(Bitmap::colour(width, height, 0x123456));
+  const Surface& pixels = *picture.bitmap()->colour_pixels();
   std::vector<std::uint8_t> pattern(MonoBitmap::row_bytes_for(width) * height);
   for (std::size_t i = 0; i < pattern.size(); ++i)
     pattern[i] = static_cast<std::uint8_t>(i * 37);
   const DrawingContext mask(Bitmap::mono(width, height, pattern));
+  Window window;
 
   const auto copy_cost = [&](int side_x, int side_y) {
-    Window window;
     return measure_here([&] {
       for (int i = 0; i < repeats; ++i)
         window.context.copy_block({0, 0, side_x, side_y}, picture, {0, 0},
@@ -173,13 +175,12 @@ void blocks(Report& report) {
   report.add({.job = "copy of a bitmap",
               .cost = copy_cost(width, height),
               .yardstick = "memcpy of the bytes",
-              .yardstick_cost = memcpy_cost(width, height, repeats),
+              .yardstick_cost = memcpy_cost(pixels, window.surface, repeats),
               .most_ratio = 2,
               .quarter_cost = copy_cost(width / 2, height / 2)});
 
   // Black under the set bits, then the colour there: the two passes of a mask in a colour.
   const auto mask_cost = [&](int side_x, int side_y) {
-    Window window;
     return measure_here([&] {
       for (int i = 0; i < repeats; ++i) {
         window.context.set_background_colour(black);
@@ -194,7 +195,7 @@ void blocks(Report& report) {
   report.add({.job = "one-bit mask in a colour",
               .cost = mask_cost(width, height),
               .yardstick = "memcpy of the bytes",
-              .yardstick_cost = memcpy_cost(width, height, repeats),
+              .yardstick_cost = memcpy_cost(pixels, window.surface, repeats),
               .most_ratio = 5,
               .quarter_cost = mask_cost(width / 2, height / 2)});
 }

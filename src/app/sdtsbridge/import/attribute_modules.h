@@ -12,6 +12,7 @@
 
 #include "app/sdtsbridge/import/job.h"
 #include "platform/vkfeat/feature_class.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

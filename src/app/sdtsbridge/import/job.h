@@ -5,6 +5,7 @@
 // creates is removed with the job unless it is committed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -11,6 +11,7 @@
 #include "app/sdtsbridge/transfer/cross_references.h"
 #include "platform/vkfeat/feature_class.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
 

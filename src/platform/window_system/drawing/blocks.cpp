@@ -3,6 +3,8 @@
 // colour rules of one-bit pictures; the common operations then run as plain copies and masks.
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,7 +32,11 @@ namespace {
 /// The brush's colour at each pixel of the destination: its one colour, or its pattern's.
 class BrushAt {
  public:
-  BrushAt(const Paint& paint, bool mono) : paint_(paint), mono_(mono) {}
+  BrushAt(const Paint& paint, bool mono) : paint_(paint), mono_(mono) {
+    paint_.colour = shown(paint_.colour);
+    paint_.clear_colour = shown(paint_.clear_colour);
+    paint_.set_colour = shown(paint_.set_colour);
+  }
 
   [[nodiscard]] Pixel at(int x, int y) const {
     Pixel colour = paint_.colour;
@@ -55,10 +61,10 @@ class SourceRows {
   SourceRows(const Target& source, Pixel source_background, bool to_mono, Pixel text,
              Pixel background)
       : source_(source),
-        source_background_(source_background),
+        source_background_(shown(source_background)),
         to_mono_(to_mono),
-        text_(text),
-        background_(background) {}
+        text_(shown(text)),
+        background_(shown(background)) {}
 
   /// `count` pixels of row `y` from column `x` on, or, with `columns`, the listed ones.
   [[nodiscard]] const Pixel* row(int x, int y, int count, const int* columns = nullptr) {
@@ -89,12 +95,32 @@ class SourceRows {
   std::vector<Pixel> buffer_;
 };
 
+/// Copies, ands or ors `count` source pixels onto colour pixels; false for other operations.
+bool combine_plainly(Pixel* pixels, const Pixel* source, int count, BlockOperation operation) {
+  switch (operation) {
+    case BlockOperation::source_copy: std::copy_n(source, count, pixels); return true;
+    case BlockOperation::source_and:
+      for (int i = 0; i < count; ++i)
+        pixels[i] &= source[i];
+      return true;
+    case BlockOperation::source_or:
+      for (int i = 0; i < count; ++i)
+        pixels[i] |= source[i];
+      return true;
+    default: return false;
+  }
+}
+
 /// Combines `count` pixels of row `y` from column `x` with the source row under `operation`.
 void combine_row(const Target& target, int x, int y, int count, const Pixel* source,
                  BlockOperation operation, const BrushAt& brush) {
   const std::uint8_t table = truth_table(operation);
   if (target.mono != nullptr) {
     MonoBitmap& bits = *target.mono;
+    if (operation == BlockOperation::black || operation == BlockOperation::white) {
+      fill_bits(bits, y, x, x + count, operation == BlockOperation::white);
+      return;
+    }
     for (int i = 0; i < count; ++i) {
       const unsigned p = brush.at(x + i, y) != 0 ? 4U : 0U;
       const unsigned s = source != nullptr && source[i] != 0 ? 2U : 0U;
@@ -104,25 +130,58 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
     return;
   }
   Pixel* pixels = target.colour->row(y) + x;
-  switch (operation) {
-    case BlockOperation::black: std::fill_n(pixels, count, black); return;
-    case BlockOperation::white: std::fill_n(pixels, count, white); return;
-    case BlockOperation::source_copy: std::copy_n(source, count, pixels); return;
-    case BlockOperation::source_and:
-      for (int i = 0; i < count; ++i)
-        pixels[i] &= source[i];
-      return;
-    case BlockOperation::source_or:
-      for (int i = 0; i < count; ++i)
-        pixels[i] |= source[i];
-      return;
-    default: break;
+  if (operation == BlockOperation::black || operation == BlockOperation::white) {
+    fill_pixels(pixels, count, operation == BlockOperation::black ? black : white);
+    return;
   }
+  if (source != nullptr && combine_plainly(pixels, source, count, operation)) return;
   for (int i = 0; i < count; ++i) {
     const Pixel s = source != nullptr ? source[i] : 0;
     pixels[i] = combined(table, brush.at(x + i, y), s, pixels[i]);
   }
 }
+
+/// One-bit rows written onto colour a byte of source at a time: each of the 256 bytes stands for
+/// eight colours, looked up and combined whole.
+class MaskRows {
+ public:
+  [[nodiscard]] static bool serves(const Target& target, const Target& source,
+                                   BlockOperation operation) {
+    return target.colour != nullptr && source.mono != nullptr &&
+           (operation == BlockOperation::source_copy || operation == BlockOperation::source_and ||
+            operation == BlockOperation::source_or);
+  }
+
+  MaskRows(Pixel text, Pixel background, BlockOperation operation) : operation_(operation) {
+    for (unsigned byte = 0; byte < 256; ++byte)
+      for (unsigned bit = 0; bit < 8; ++bit)
+        colours_[byte][bit] = (byte >> (7 - bit) & 1U) != 0 ? shown(background) : shown(text);
+  }
+
+  /// `count` pixels from `pixels` on, from the bits of `row` from bit `x` on.
+  void write(Pixel* pixels, int count, const std::uint8_t* row, int x) const {
+    const int shift = x & 7;
+    const std::uint8_t* bytes = row + (x >> 3);
+    const int whole = count / 8;
+    for (int i = 0; i < whole; ++i) {
+      // The byte of source bits that starts at `x`, however it lies across two bytes.
+      const unsigned byte =
+          shift == 0 ? bytes[i]
+                     : (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
+      combine_plainly(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU].data(), 8,
+                      operation_);
+    }
+    for (int i = whole * 8; i < count; ++i) {
+      const int bit = x + i;
+      const unsigned set = row[bit >> 3] >> (7 - (bit & 7)) & 1U;
+      combine_plainly(pixels + i, colours_[set != 0 ? 0xFF : 0].data(), 1, operation_);
+    }
+  }
+
+ private:
+  BlockOperation operation_;
+  std::array<std::array<Pixel, 8>, 256> colours_{};
+};
 
 /// A copy of the part of `source` that `area` covers, when it is also the destination, so that
 /// nothing is read after it was written.
@@ -148,6 +207,31 @@ void take_snapshot(const Target& source, const PixelRect& area, Snapshot& copy) 
     copy.target.mono = &*copy.mono;
   }
 }
+
+/// Where a transfer reads: the source, or a copy of the part read when the source is also the
+/// destination; its rows come out in the destination's kind of pixel.
+class Reading {
+ public:
+  Reading(const Target& target, const Target& from, const PixelRect& read, Pixel source_background,
+          Pixel text, Pixel background)
+      : source_(&from) {
+    if (same_pixels(target, from)) {
+      take_snapshot(from, read, copy_);
+      source_ = &copy_.target;
+    }
+    rows_.emplace(*source_, source_background, target.mono != nullptr, text, background);
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  [[nodiscard]] const Target& source() const { return *source_; }
+  [[nodiscard]] SourceRows& rows() { return *rows_; }
+
+ private:
+  Snapshot copy_;
+  const Target* source_;
+  std::optional<SourceRows> rows_;
+};
 
 }  // namespace
 
@@ -185,19 +269,20 @@ void DrawingContext::copy_block(const PixelRect& box, const DrawingContext& sour
   const int source_left = static_cast<int>(area.left + shift_x);
   const int source_top = static_cast<int>(area.top + shift_y);
 
-  Snapshot copy;
-  const Target* read = &from;
-  if (same_pixels(target, from)) {
-    take_snapshot(from,
+  Reading reading(target, from,
                   {source_left, source_top, source_left + area.width(), source_top + area.height()},
-                  copy);
-    read = &copy.target;
+                  source.background_colour_, text_colour_, background_colour_);
+  if (MaskRows::serves(target, reading.source(), operation)) {
+    const auto masks = std::make_unique<MaskRows>(text_colour_, background_colour_, operation);
+    for (int y = area.top; y < area.bottom; ++y)
+      masks->write(target.colour->row(y) + area.left, area.width(),
+                   reading.source().mono->row(source_top + (y - area.top)), source_left);
+    target.colour->mark(area);
+    return;
   }
-  SourceRows rows(*read, source.background_colour_, target.mono != nullptr, text_colour_,
-                  background_colour_);
   const BrushAt brush(ContextAccess::paint_of(*this, brush_), target.mono != nullptr);
   for (int y = area.top; y < area.bottom; ++y) {
-    const Pixel* row = rows.row(source_left, source_top + (y - area.top), area.width());
+    const Pixel* row = reading.rows().row(source_left, source_top + (y - area.top), area.width());
     combine_row(target, area.left, y, area.width(), row, operation, brush);
   }
   if (target.colour != nullptr) target.colour->mark(area);
@@ -216,37 +301,35 @@ void DrawingContext::stretch_block(const PixelRect& box, const DrawingContext& s
   if (wanted.empty() || taken.empty()) return;
   const PixelRect area = wanted.intersected(target.limit);
   if (area.empty()) return;
-  // Each destination pixel takes the source pixel under its centre.
-  const auto sample = [](int at, int start, int size, int source_start, int source_size) {
-    const std::int64_t twice = 2 * (std::int64_t{at} - start) + 1;
-    return source_start + static_cast<int>(twice * source_size / (2 * std::int64_t{size}));
+  // Each destination pixel takes the source pixel under its centre; sizes of any width.
+  const auto sample = [](int at, int start, int end, int source_start, int source_end) {
+    __extension__ using Wide = __int128;
+    const Wide twice = 2 * (Wide{at} - start) + 1;
+    const Wide size = Wide{end} - start;
+    return static_cast<std::int64_t>(source_start +
+                                     twice * (Wide{source_end} - source_start) / (2 * size));
   };
+  const auto readable = [](std::int64_t at, int low, int high) { return at >= low && at < high; };
   std::vector<int> columns;
   int first = -1;
   for (int x = area.left; x < area.right; ++x) {
-    const int column = sample(x, wanted.left, wanted.width(), taken.left, taken.width());
-    if (column < from.limit.left || column >= from.limit.right) continue;
+    const std::int64_t column = sample(x, wanted.left, wanted.right, taken.left, taken.right);
+    if (!readable(column, from.limit.left, from.limit.right)) continue;
     if (first < 0) first = x;
     // Runs of readable columns are contiguous, since sampling is monotonic.
-    columns.push_back(column);
+    columns.push_back(static_cast<int>(column));
   }
   if (columns.empty()) return;
 
-  Snapshot copy;
-  const Target* read = &from;
-  if (same_pixels(target, from)) {
-    take_snapshot(from, from.limit, copy);
-    read = &copy.target;
-  }
-  SourceRows rows(*read, source.background_colour_, target.mono != nullptr, text_colour_,
+  Reading reading(target, from, from.limit, source.background_colour_, text_colour_,
                   background_colour_);
   const BrushAt brush(ContextAccess::paint_of(*this, brush_), target.mono != nullptr);
   const int count = static_cast<int>(columns.size());
   PixelRect changed{first, area.bottom, first + count, area.top};
   for (int y = area.top; y < area.bottom; ++y) {
-    const int line = sample(y, wanted.top, wanted.height(), taken.top, taken.height());
-    if (line < from.limit.top || line >= from.limit.bottom) continue;
-    const Pixel* row = rows.row(0, line, count, columns.data());
+    const std::int64_t line = sample(y, wanted.top, wanted.bottom, taken.top, taken.bottom);
+    if (!readable(line, from.limit.top, from.limit.bottom)) continue;
+    const Pixel* row = reading.rows().row(0, static_cast<int>(line), count, columns.data());
     combine_row(target, first, y, count, row, operation, brush);
     changed.top = std::min(changed.top, y);
     changed.bottom = std::max(changed.bottom, y + 1);

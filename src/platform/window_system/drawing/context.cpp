@@ -137,14 +137,17 @@ void DrawingContext::polyline(std::span<const PixelPoint> points) {
   if (!pen_.visible || points.size() < 2) return;
   const Target target = ContextAccess::target(*this);
   SpanWriter out(target, {.colour = pen_.colour}, mix_);
-  const std::vector<LongPoint> path = to_target(*this, points);
   if (pen_.width <= 1) {
-    for (std::size_t i = 0; i + 1 < path.size(); ++i)
-      draw_segment(path[i], path[i + 1], target.limit, out);
+    LongPoint from = ContextAccess::to_target(*this, points[0]);
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const LongPoint to = ContextAccess::to_target(*this, points[i]);
+      draw_segment(from, to, target.limit, out);
+      from = to;
+    }
     return;
   }
   Edges edges;
-  add_stroke(path, false, pen_, edges);
+  add_stroke(to_target(*this, points), false, pen_, edges);
   edges.fill(target.limit, FillRule::non_zero, out);
 }
 
@@ -179,7 +182,8 @@ void DrawingContext::rectangle(const PixelRect& given) {
   const int inset = pen_.visible ? (width + 1) / 2 : 0;
   if (brush_.kind() != Brush::Kind::none) {
     Edges edges;
-    edges.add_box({box.left + inset, box.top + inset, box.right - inset, box.bottom - inset});
+    edges.add_box({std::int64_t{box.left} + inset, std::int64_t{box.top} + inset},
+                  {std::int64_t{box.right} - inset, std::int64_t{box.bottom} - inset});
     SpanWriter out(target, ContextAccess::paint_of(*this, brush_), mix_);
     edges.fill(target.limit, FillRule::even_odd, out);
   }

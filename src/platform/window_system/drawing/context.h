@@ -10,6 +10,8 @@
 //   the border of the area it covers.
 // - Coordinates are taken whole, however large or negative, and clipped as the pixels are set.
 //   Areas are filled a span at a time.
+// - A colour counts by its low 24 bits, so one marked as relative to a palette is its own red,
+//   green and blue.
 // - A one-bit source on a colour destination gives 1 the destination's background colour and 0 its
 //   text colour; a colour source on a one-bit destination gives 1 where a pixel equals the
 //   source's background colour.

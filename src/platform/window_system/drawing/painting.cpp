@@ -1,12 +1,13 @@
 #include "platform/window_system/drawing/painting.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zor::window_system {
 namespace {
 
 /// Long enough that a span of a pattern is copied in a few large pieces.
-constexpr int least_pattern_row = 1024;
+constexpr int least_pattern_row = 512;
 
 [[nodiscard]] int modulo(long long value, int divisor) {
   const long long rest = value % divisor;
@@ -29,8 +30,44 @@ void combine_span(Pixel* pixels, int count, const Paint& paint, const Pixel* row
 
 }  // namespace
 
+void fill_pixels(Pixel* pixels, int count, Pixel value) {
+  // A loop of 32-bit stores runs at a fraction of the speed of memory; copying what is already
+  // set, in doubling pieces, goes at the speed of a block copy.
+  constexpr int seed = 16;
+  const int first = std::min(count, seed);
+  for (int i = 0; i < first; ++i)
+    pixels[i] = value;
+  for (int done = first; done < count;) {
+    const int now = std::min(done, count - done);
+    std::memcpy(pixels + done, pixels, static_cast<std::size_t>(now) * sizeof(Pixel));
+    done += now;
+  }
+}
+
+void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value) {
+  std::uint8_t* row = bits.row(y);
+  const std::uint8_t fill = value ? 0xFF : 0x00;
+  const auto set_part = [&](int byte, unsigned mask) {
+    row[byte] = static_cast<std::uint8_t>((row[byte] & ~mask) | (fill & mask));
+  };
+  const int first = left >> 3;
+  const int last = (right - 1) >> 3;
+  const unsigned head = 0xFFU >> (left & 7);
+  const unsigned tail = 0xFFU << (7 - ((right - 1) & 7)) & 0xFFU;
+  if (first == last) {
+    set_part(first, head & tail);
+    return;
+  }
+  set_part(first, head);
+  std::fill(row + first + 1, row + last, fill);
+  set_part(last, tail);
+}
+
 SpanWriter::SpanWriter(const Target& target, const Paint& paint, Mix mix)
     : target_(target), paint_(paint), mix_(mix) {
+  paint_.colour = shown(paint_.colour);
+  paint_.clear_colour = shown(paint_.clear_colour);
+  paint_.set_colour = shown(paint_.set_colour);
   if (paint_.pattern != nullptr && (paint_.pattern->width() == 0 || paint_.pattern->height() == 0))
     paint_.pattern = nullptr;
   if (target_.colour != nullptr && paint_.pattern == nullptr && mix_ == Mix::copy_pen &&
@@ -59,21 +96,27 @@ int SpanWriter::pattern_phase(int x) const {
   return modulo(static_cast<long long>(x) - paint_.anchor.x, paint_.pattern->width());
 }
 
-void SpanWriter::expand_pattern_row(int y) {
+const Pixel* SpanWriter::pattern_row(int y) {
   const MonoBitmap& pattern = *paint_.pattern;
-  const int row = modulo(static_cast<long long>(y) - paint_.anchor.y, pattern.height());
-  if (row == pattern_row_of_) return;
-  pattern_row_of_ = row;
   const int period = pattern.width();
-  const int repeats = std::max(1, (least_pattern_row + period - 1) / period);
-  pattern_row_.resize(static_cast<std::size_t>(period) * static_cast<std::size_t>(repeats));
+  if (pattern_rows_made_.empty()) {
+    const int repeats = std::max(1, (least_pattern_row + period - 1) / period);
+    pattern_row_length_ = static_cast<std::size_t>(period) * static_cast<std::size_t>(repeats);
+    pattern_rows_.resize(pattern_row_length_ * static_cast<std::size_t>(pattern.height()));
+    pattern_rows_made_.resize(static_cast<std::size_t>(pattern.height()));
+  }
+  const int row = modulo(static_cast<long long>(y) - paint_.anchor.y, pattern.height());
+  Pixel* const colours = pattern_rows_.data() + static_cast<std::size_t>(row) * pattern_row_length_;
+  if (pattern_rows_made_[static_cast<std::size_t>(row)]) return colours;
+  pattern_rows_made_[static_cast<std::size_t>(row)] = true;
   const bool mono = target_.colour == nullptr;
   const Pixel clear = mono ? Pixel{mono_bit_of(paint_.clear_colour)} : paint_.clear_colour;
   const Pixel set = mono ? Pixel{mono_bit_of(paint_.set_colour)} : paint_.set_colour;
   for (int x = 0; x < period; ++x)
-    pattern_row_[static_cast<std::size_t>(x)] = pattern.at(x, row) ? set : clear;
-  for (std::size_t i = static_cast<std::size_t>(period); i < pattern_row_.size(); ++i)
-    pattern_row_[i] = pattern_row_[i - static_cast<std::size_t>(period)];
+    colours[x] = pattern.at(x, row) ? set : clear;
+  for (std::size_t i = static_cast<std::size_t>(period); i < pattern_row_length_; ++i)
+    colours[i] = colours[i - static_cast<std::size_t>(period)];
+  return colours;
 }
 
 void SpanWriter::colour_span(int y, int left, int right) {
@@ -83,18 +126,17 @@ void SpanWriter::colour_span(int y, int left, int right) {
   int phase = 0;
   int period = 0;
   if (paint_.pattern != nullptr) {
-    expand_pattern_row(y);
-    row = pattern_row_.data();
+    row = pattern_row(y);
     phase = pattern_phase(left);
     period = paint_.pattern->width();
   }
   switch (mix_) {
     case Mix::copy_pen:
       if (row == nullptr) {
-        std::fill_n(pixels, count, paint_.colour);
+        fill_pixels(pixels, count, paint_.colour);
       } else {
         // The expanded row holds whole periods, so every piece starts at the same phase.
-        const int piece = static_cast<int>(pattern_row_.size()) - period;
+        const int piece = static_cast<int>(pattern_row_length_) - period;
         for (int done = 0; done < count;) {
           const int now = std::min(count - done, piece);
           std::copy_n(row + phase, now, pixels + done);
@@ -124,12 +166,16 @@ void SpanWriter::mono_span(int y, int left, int right) {
   MonoBitmap& bits = *target_.mono;
   const unsigned table = static_cast<unsigned>(mix_) - 1;
   const bool solid = mono_bit_of(paint_.colour);
-  if (paint_.pattern != nullptr) expand_pattern_row(y);
+  if (paint_.pattern == nullptr && mix_ == Mix::copy_pen) {
+    fill_bits(bits, y, left, right, solid);
+    return;
+  }
+  const Pixel* row = paint_.pattern != nullptr ? pattern_row(y) : nullptr;
   int phase = paint_.pattern != nullptr ? pattern_phase(left) : 0;
   for (int x = left; x < right; ++x) {
     bool p = solid;
     if (paint_.pattern != nullptr) {
-      p = pattern_row_[static_cast<std::size_t>(phase)] != 0;
+      p = row[phase] != 0;
       if (++phase == paint_.pattern->width()) phase = 0;
     }
     const unsigned index = (p ? 2U : 0U) + (bits.at(x, y) ? 1U : 0U);

@@ -30,6 +30,16 @@ struct Paint {
   PixelPoint anchor;
 };
 
+/// Sets bits `left` <= x < `right` of row `y` to `value`, a byte at a time where it can.
+void fill_bits(MonoBitmap& bits, int y, int left, int right, bool value);
+
+/// The colour a pixel value shows: its low 24 bits, so that a value marked as relative to a
+/// palette shows its red, green and blue.
+[[nodiscard]] constexpr Pixel shown(Pixel value) { return value & 0xFFFFFFU; }
+
+/// Sets `count` pixels from `pixels` on to `value`, at the speed of a block copy.
+void fill_pixels(Pixel* pixels, int count, Pixel value);
+
 /// The mix's result for pen or brush colour `p` over `d`, bit by bit, within 24 bits.
 [[nodiscard]] constexpr Pixel mixed(Mix mix, Pixel p, Pixel d) {
   const unsigned table = static_cast<unsigned>(mix) - 1;
@@ -52,14 +62,18 @@ class SpanWriter {
   /// Pixels `left` <= x < `right` of row `y`, within the target's limit.
   void span(int y, int left, int right);
   /// One pixel within the limit, in the paint's colour.
-  void pixel(int x, int y) {
-    if (fast_pixels_ != nullptr) {
-      fast_pixels_[static_cast<std::size_t>(y) * stride_ + static_cast<std::size_t>(x)] =
-          fast_value_;
-      grow(x, y, x + 1);
-      return;
-    }
-    span(y, x, x + 1);
+  void pixel(int x, int y) { span(y, x, x + 1); }
+
+  /// Where to write when a solid colour is copied onto colour pixels, so that a figure with many
+  /// single pixels can set them itself and then `include` what it set; null otherwise.
+  [[nodiscard]] Pixel* direct_pixels() const { return fast_pixels_; }
+  [[nodiscard]] std::size_t direct_stride() const { return stride_; }
+  [[nodiscard]] Pixel direct_value() const { return fast_value_; }
+  /// Counts `area` as changed.
+  void include(const PixelRect& area) {
+    if (area.empty()) return;
+    grow(area.left, area.top, area.right);
+    grow(area.left, area.bottom - 1, area.right);
   }
 
  private:
@@ -71,8 +85,9 @@ class SpanWriter {
   }
   void colour_span(int y, int left, int right);
   void mono_span(int y, int left, int right);
-  /// The pattern's colours for row `y`, repeated to fill `pattern_row_`.
-  void expand_pattern_row(int y);
+  /// The pattern's colours for row `y`, repeated to whole periods of at least a few hundred
+  /// pixels; each row of the pattern is worked out once.
+  [[nodiscard]] const Pixel* pattern_row(int y);
   [[nodiscard]] int pattern_phase(int x) const;
 
   const Target& target_;
@@ -82,8 +97,9 @@ class SpanWriter {
   std::size_t stride_ = 0;
   Pixel fast_value_ = 0;
   PixelRect changed_{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
-  std::vector<Pixel> pattern_row_;
-  int pattern_row_of_ = -1;
+  std::vector<Pixel> pattern_rows_;
+  std::vector<bool> pattern_rows_made_;
+  std::size_t pattern_row_length_ = 0;
 };
 
 }  // namespace zor::window_system

@@ -29,12 +29,17 @@ enum class FillRule : std::uint8_t { even_odd, non_zero };
 /// The edges of one or more closed rings, which are filled together.
 class Edges {
  public:
+  Edges();
+  Edges(const Edges&) = delete;
+  Edges& operator=(const Edges&) = delete;
+  ~Edges();
+
   /// A ring of sub-pixel points; the last joins the first.
   void add_ring(std::span<const LongPoint> ring);
   /// A ring of pixel-corner points, moved by `offset`.
   void add_ring(std::span<const PixelPoint> ring, PixelPoint offset);
-  /// The box l <= x < r, t <= y < b.
-  void add_box(const PixelRect& box);
+  /// The box of pixels from `top_left` up to but not including `bottom_right`.
+  void add_box(LongPoint top_left, LongPoint bottom_right);
 
   /// Writes every run of pixels whose centres lie inside, within `limit`.
   void fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const;
@@ -47,6 +52,8 @@ class Edges {
   };
   void add_line(LongPoint from, LongPoint to);
 
+  /// Taken from, and given back to, a few kept for the thread, so that a large polygon does
+  /// not map fresh pages each time.
   std::vector<Line> lines_;
 };
 

@@ -17,10 +17,7 @@ using test::Place;
 using test::places_of;
 using test::red;
 
-struct Window {
-  Surface surface{200, 100, white};
-  DrawingContext context{surface, {0, 0}, surface.bounds()};
-
+struct Window : test::Window {
   Window() {
     context.select_pen(Pen::none());
     context.select_brush(Brush::solid(blue));
@@ -95,6 +92,9 @@ TEST(Areas, TakeHugeAndNegativeCoordinatesWhole) {
   EXPECT_EQ(under, expected);
   Window far;
   EXPECT_TRUE(far.polygon({{INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {0, INT_MAX - 1}}).empty());
+  Window round;
+  round.context.ellipse({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+  EXPECT_EQ(places_of(round.surface, blue), box_places(0, 0, 200, 100));
   // Moved by the context's origin past what an int holds.
   Surface surface(200, 100, white);
   DrawingContext shifted(surface, {1000, 1000}, surface.bounds());
@@ -136,6 +136,38 @@ TEST(Areas, StayWithinTheClip) {
   EXPECT_EQ(places_of(window.surface, blue).size(), 15U * 30 + 100);
 }
 
+TEST(Areas, ClipExactly) {
+  // Each clipped figure sets exactly the pixels of the whole one that lie in the clip.
+  const PixelRect clip{37, 23, 151, 71};
+  const std::vector<std::vector<PixelPoint>> figures = {
+      {{-30, 90}, {120, -40}, {250, 95}},
+      {{100, 5}, {124, 85}, {60, 35}, {140, 35}, {76, 85}},
+      {{40, 24}, {41, 70}, {150, 71}, {149, 23}},
+      {{0, 50}, {199, 49}, {199, 51}},
+  };
+  for (const auto& points : figures) {
+    Window whole;
+    const std::set<Place> all = whole.polygon(points);
+    Window clipped;
+    clipped.context.set_clip(clip);
+    std::set<Place> inside;
+    for (const auto& [x, y] : all)
+      if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom)
+        inside.insert({x, y});
+    EXPECT_EQ(clipped.polygon(points), inside) << points.size();
+    Window stroked;
+    stroked.context.select_pen(Pen::solid(red, 7, LineCap::square, LineJoin::mitre));
+    stroked.context.polyline(points);
+    Window stroked_clipped;
+    stroked_clipped.context.set_clip(clip);
+    stroked_clipped.context.select_pen(Pen::solid(red, 7, LineCap::square, LineJoin::mitre));
+    stroked_clipped.context.polyline(points);
+    EXPECT_EQ(places_of(stroked_clipped.surface, red),
+              test::within(places_of(stroked.surface, red), clip))
+        << points.size();
+  }
+}
+
 TEST(Areas, OutlineBoxesOnTheirBorder) {
   Window window;
   window.context.select_pen(Pen::solid(red));
@@ -147,6 +179,10 @@ TEST(Areas, OutlineBoxesOnTheirBorder) {
     border.erase(place);
   EXPECT_EQ(places_of(window.surface, red), border);
   EXPECT_EQ(places_of(window.surface, blue), inside);
+  Window huge;
+  huge.context.select_pen(Pen::solid(red, 3));
+  huge.context.rectangle({INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+  EXPECT_EQ(places_of(huge.surface, blue), box_places(0, 0, 200, 100));
   Window empty;
   empty.context.select_pen(Pen::solid(red));
   empty.context.rectangle({20, 20, 20, 60});

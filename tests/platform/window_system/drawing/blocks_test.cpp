@@ -18,10 +18,7 @@ using test::red;
 
 constexpr Pixel grey = colour_of(192, 192, 192);
 
-struct Window {
-  Surface surface{200, 100, white};
-  DrawingContext context{surface, {0, 0}, surface.bounds()};
-};
+using test::Window;
 
 TEST(Bitmaps, PadRowsTo16BitsWithTheFirstPixelHighest) {
   const std::uint8_t rows[] = {0x80, 0xFF, 0xFF, 0x00, 0x01, 0x00, 0x80};
@@ -37,14 +34,15 @@ TEST(Bitmaps, PadRowsTo16BitsWithTheFirstPixelHighest) {
 }
 
 TEST(Blocks, DrawOneBitMasksInAColour) {
-  // Words 0x8001 and 0xFFFF, one word wide, through black-white and then colour-black.
+  // Words 0x8001 and 0xFFFF, one word wide, through black-white and then colour-black, the first
+  // two given as relative to a palette.
   const std::uint8_t words[] = {0x80, 0x01, 0xFF, 0xFF};
   const DrawingContext mask(Bitmap::mono(16, 2, words));
   Window window;
   window.surface.fill({0, 0, 200, 100}, green);
   window.surface.fill({0, 0, 200, 21}, white);
-  window.context.set_background_colour(black);
-  window.context.set_text_colour(white);
+  window.context.set_background_colour(0x2000000);
+  window.context.set_text_colour(0x2FFFFFF);
   window.context.copy_block({10, 20, 26, 22}, mask, {0, 0}, BlockOperation::source_and);
   window.context.set_background_colour(blue);
   window.context.set_text_colour(black);
@@ -53,6 +51,23 @@ TEST(Blocks, DrawOneBitMasksInAColour) {
   expected.insert({{10, 20}, {25, 20}});
   EXPECT_EQ(places_of(window.surface, blue), expected);
   EXPECT_EQ(places_of(window.surface, white).size(), 200U * 21 - 2);
+}
+
+TEST(Blocks, ReadOneBitSourcesFromAnyColumn) {
+  // Bits 4 to 11 set, read from bit 3 on across a byte boundary: pixels 1 to 8 set.
+  const std::uint8_t rows[] = {0x0F, 0xF0};
+  const DrawingContext mask(Bitmap::mono(16, 1, rows));
+  for (const int count : {12, 9}) {
+    Window window;
+    window.context.set_text_colour(red);
+    window.context.set_background_colour(blue);
+    window.context.copy_block({0, 0, count, 1}, mask, {3, 0}, BlockOperation::source_copy);
+    EXPECT_EQ(places_of(window.surface, blue), box_places(1, 0, 9, 1)) << count;
+    std::set<Place> clear = box_places(0, 0, count, 1);
+    for (const Place& place : box_places(1, 0, 9, 1))
+      clear.erase(place);
+    EXPECT_EQ(places_of(window.surface, red), clear) << count;
+  }
 }
 
 TEST(Blocks, TurnColourIntoOneBitByTheSourcesBackground) {
@@ -176,6 +191,13 @@ TEST(Blocks, StretchByTheSourcePixelUnderEachCentre) {
   const Surface& result = *shrunk.bitmap()->colour_pixels();
   EXPECT_EQ(result.at(0, 0), colour_of(1, 1, 9));
   EXPECT_EQ(result.at(1, 1), colour_of(3, 3, 9));
+
+  // A box as wide as coordinates go: the window lies just right of its middle, in the second
+  // column of the source.
+  Window wide;
+  wide.context.stretch_block({INT_MIN, 0, INT_MAX, 100}, DrawingContext(small), {0, 0, 2, 1},
+                             BlockOperation::source_copy);
+  EXPECT_EQ(places_of(wide.surface, green), box_places(0, 0, 200, 100));
 }
 
 TEST(Blocks, SelectBitmapsOnlyIntoBitmapContexts) {

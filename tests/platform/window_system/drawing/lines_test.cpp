@@ -15,11 +15,7 @@ using test::Place;
 using test::places_of;
 using test::red;
 
-/// A white window of 200 x 100 whose context starts at the surface's corner.
-struct Window {
-  Surface surface{200, 100, white};
-  DrawingContext context{surface, {0, 0}, surface.bounds()};
-
+struct Window : test::Window {
   std::set<Place> line(std::vector<PixelPoint> points, const Pen& pen = Pen::solid(red)) {
     context.select_pen(pen);
     context.polyline(points);
@@ -73,11 +69,7 @@ TEST(Lines, ClipExactlyHoweverFarTheyReach) {
     Window clipped;
     clipped.context.set_clip(clip);
     const std::set<Place> all = whole.line({from, to});
-    std::set<Place> inside;
-    for (const Place& place : all)
-      if (place.first >= 50 && place.first < 150 && place.second >= 20 && place.second < 80)
-        inside.insert(place);
-    EXPECT_EQ(clipped.line({from, to}), inside) << from.x << "," << from.y;
+    EXPECT_EQ(clipped.line({from, to}), test::within(all, clip)) << from.x << "," << from.y;
   }
 }
 

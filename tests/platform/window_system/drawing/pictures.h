@@ -15,6 +15,12 @@ inline constexpr Pixel red = colour_of(255, 0, 0);
 inline constexpr Pixel green = colour_of(0, 255, 0);
 inline constexpr Pixel blue = colour_of(0, 0, 255);
 
+/// A white window of 200 x 100 whose context starts at the surface's corner.
+struct Window {
+  Surface surface{200, 100, white};
+  DrawingContext context{surface, {0, 0}, surface.bounds()};
+};
+
 /// The places of `surface` whose pixel is `colour`.
 [[nodiscard]] inline std::set<Place> places_of(const Surface& surface, Pixel colour) {
   std::set<Place> places;
@@ -31,6 +37,14 @@ inline constexpr Pixel blue = colour_of(0, 0, 255);
     for (int x = left; x < right; ++x)
       places.insert({x, y});
   return places;
+}
+
+/// The places of `places` that lie in `area`.
+[[nodiscard]] inline std::set<Place> within(const std::set<Place>& places, const PixelRect& area) {
+  std::set<Place> inside;
+  for (const auto& [x, y] : places)
+    if (x >= area.left && x < area.right && y >= area.top && y < area.bottom) inside.insert({x, y});
+  return inside;
 }
 
 }  // namespace zor::window_system::test

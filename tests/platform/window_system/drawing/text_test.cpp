@@ -130,6 +130,12 @@ TEST(Text, FillsItsCellsOrItsBoxWithTheBackground) {
   for (const Place& place : written)
     EXPECT_EQ(box.erase(place), 1U) << place.first << "," << place.second;
   EXPECT_EQ(places_of(boxed, test::blue), box);
+
+  Surface far(50, 20, white);
+  DrawingContext edge(far, {0, 0}, far.bounds());
+  edge.text({INT_MAX - 3, INT_MIN + 2}, "Area 12");
+  edge.text({INT_MIN, 4}, "Area 12");
+  EXPECT_EQ(places_of(far, white).size(), 1000U);
 }
 
 }  // namespace
