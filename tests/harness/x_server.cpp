@@ -56,7 +56,7 @@ int wait_for(int pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void stop(int pid) {
+void stop_process(int pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
   wait_for(pid);
@@ -81,7 +81,7 @@ XServer::XServer(Manager manager) {
     }
     int status = 0;
     ended = ended || waitpid(server_, &status, WNOHANG) == server_;
-    if (!ended && !answering) stop(server_);
+    if (!ended && !answering) stop_process(server_);
     if (ended || !answering) server_ = 0;
   }
   if (server_ && manager == Manager::openbox) {
@@ -91,13 +91,19 @@ XServer::XServer(Manager manager) {
 }
 
 XServer::~XServer() {
-  stop(manager_);
-  stop(server_);
+  stop_process(manager_);
+  stop_process(server_);
 }
 
 int XServer::run(const std::vector<std::string>& arguments) const {
   return wait_for(spawn(arguments, name_, nullptr));
 }
+
+int XServer::start(const std::vector<std::string>& arguments) const {
+  return spawn(arguments, name_, nullptr);
+}
+
+void XServer::stop(int process) { stop_process(process); }
 
 Screenshot XServer::screenshot() const {
   const auto directory = std::filesystem::temp_directory_path();

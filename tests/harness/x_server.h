@@ -44,6 +44,10 @@ class XServer {
   [[nodiscard]] int pid() const { return server_; }
   /// Runs a program on this display and waits; its exit status.
   int run(const std::vector<std::string>& arguments) const;
+  /// Starts a program on this display without waiting; its process, for `stop`.
+  [[nodiscard]] int start(const std::vector<std::string>& arguments) const;
+  /// Ends a program that `start` started, and waits for it.
+  static void stop(int process);
   /// The whole screen, by xwd and xwdtopnm.
   [[nodiscard]] Screenshot screenshot() const;
 

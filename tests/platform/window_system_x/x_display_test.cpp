@@ -83,6 +83,39 @@ TEST_F(XDisplayTest, ShowsMenuBarAndClientPixelsWhereTheyBelong) {
   EXPECT_EQ(shot.at(left + 200, top + 50), (Rgb{0, 0, 0}));       // the empty root beside it
 }
 
+int paints = 0;
+
+std::int64_t paint_counting(const Message& message) {
+  if (message.kind == MessageKind::paint) ++paints;
+  return default_procedure(message);
+}
+
+TEST_F(XDisplayTest, BeingCoveredPaintsNothingAndThePictureComesBack) {
+  if (!class_registered("PaintCounting")) {
+    ASSERT_TRUE(register_class({.name = "PaintCounting", .procedure = paint_counting}));
+  }
+  const Window covered = create_window({.class_name = "PaintCounting",
+                                        .style = Style::overlapped_window | Style::visible,
+                                        .rect = {400, 300, 608, 426}});
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  surface_of(covered)->fill({0, 0, 200, 100}, colour_of(0, 128, 0));
+  flush_display();
+  paints = 0;
+  const int logo = server_.start({"xlogo", "-geometry", "120x80+450+340"});
+  sleep_milliseconds(700);
+  EXPECT_NE(server_.screenshot().at(510, 380), (Rgb{0, 128, 0}));  // the logo lies over it
+  XServer::stop(logo);
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  flush_display();
+  EXPECT_EQ(paints, 0);
+  const auto shot = server_.screenshot();
+  for (const auto& [x, y] : {std::pair{404, 322}, {510, 380}, {603, 421}})
+    EXPECT_EQ(shot.at(x, y), (Rgb{0, 128, 0})) << x << ", " << y;
+}
+
 TEST_F(XDisplayTest, ClicksAndKeysReachTheQueueWithTheirModifiers) {
   const int x = 104 + 30, y = 90 + 40;
   server_.run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", "shift",
