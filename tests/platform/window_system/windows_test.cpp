@@ -273,6 +273,32 @@ TEST_F(WindowsTest, AClickOnTheMenuBarOpensItsPopupAndAClickThereGivesTheCommand
   EXPECT_THAT(top_level_windows(), ElementsAre(frame));  // the popup is gone
 }
 
+TEST_F(WindowsTest, TheCaptionOfAChildFrameOpensItsSystemMenu) {
+  const Window frame = top({0, 0, 600, 400}, resources::load_menu(115));
+  const Window client = create_mdi_client(frame, sub_menu(menu_of(frame), 3));
+  const Window child =
+      create_mdi_child(client, "Recording", "Zor", Style::visible, {10, 10, 210, 110});
+  ASSERT_TRUE(append_menu(system_menu(child), MenuItem::command(9999, "Always On &Top")));
+  drain();
+  const auto outer = *window_rect(child);
+  const auto picture = *picture_on_screen(frame);
+  // The menu's last item, Always On Top, lies below Restore, Minimize, Maximize, a separator and
+  // Close: 4 * 18 + 8 pixels down, inside a frame of 3.
+  headless_screen()->script([] {
+    input::button(top_level_windows().back(), input::Button::left, true, 13, 3 + 4 * 18 + 8 + 5,
+                  KeyState::none);
+  });
+  input::button(frame, input::Button::left, true, outer.left + 4 + 5 - picture.left,
+                outer.top + 4 + 5 - picture.top, KeyState::none);
+  seen.clear();
+  drain();
+  std::vector<std::uint32_t> commands;
+  for (const Message& message : seen) {
+    if (message.kind == MessageKind::system_command) commands.push_back(message.word);
+  }
+  EXPECT_THAT(commands, ElementsAre(9999U));
+}
+
 TEST_F(WindowsTest, KeysTranslateToCharacters) {
   const Window window = top();
   drain();

@@ -55,6 +55,18 @@ void menu_bar_click(Window window, PackedPoint point) {
   }
 }
 
+// The left end of a caption that the window system draws, a square as high as the caption, opens
+// the system menu; its choice comes as a system command.
+void caption_click(Window window, PackedPoint point) {
+  const auto outer = window_rect(window);
+  if (!outer || !parent_of(window)) return;
+  const int frame = frame_width_of(style_of(window));
+  const int left = outer->left + frame, bottom = outer->top + frame + caption_height;
+  if (point.x < left || point.x >= left + caption_height || point.y >= bottom) return;
+  if (const int chosen = track_popup_menu(system_menu(window), left, bottom, {}); chosen != 0)
+    (void)post_message(window, MessageKind::system_command, static_cast<std::uint32_t>(chosen));
+}
+
 }  // namespace
 
 std::int64_t default_procedure(const Message& message) {
@@ -76,6 +88,8 @@ std::int64_t default_procedure(const Message& message) {
     case MessageKind::nonclient_button_down:
       if (static_cast<HitArea>(message.word) == HitArea::menu)
         menu_bar_click(window, unpack_point(message.data));
+      else if (static_cast<HitArea>(message.word) == HitArea::caption)
+        caption_click(window, unpack_point(message.data));
       return 0;
     case MessageKind::system_command:
       switch (static_cast<SystemCommand>(message.word)) {
