@@ -273,7 +273,7 @@ TEST_F(WindowsTest, AClickOnTheMenuBarOpensItsPopupAndAClickThereGivesTheCommand
   EXPECT_THAT(top_level_windows(), ElementsAre(frame));  // the popup is gone
 }
 
-TEST_F(WindowsTest, TheCaptionOfAChildFrameOpensItsSystemMenu) {
+TEST_F(WindowsTest, CaptionsAndAltSpaceOpenSystemMenus) {
   const Window frame = top({0, 0, 600, 400}, resources::load_menu(115));
   const Window client = create_mdi_client(frame, sub_menu(menu_of(frame), 3));
   const Window child =
@@ -297,6 +297,15 @@ TEST_F(WindowsTest, TheCaptionOfAChildFrameOpensItsSystemMenu) {
     if (message.kind == MessageKind::system_command) commands.push_back(message.word);
   }
   EXPECT_THAT(commands, ElementsAre(9999U));
+  // Alt+Space opens the top-level window's: Close is its fifth item.
+  headless_screen()->script([] {
+    input::button(top_level_windows().back(), input::Button::left, true, 13, 3 + 3 * 18 + 8 + 5,
+                  KeyState::none);
+  });
+  input::key(frame, Key::space, true, KeyState::alt);
+  seen.clear();
+  drain();
+  EXPECT_FALSE(is_window(frame));  // closed through its system menu
 }
 
 TEST_F(WindowsTest, KeysTranslateToCharacters) {

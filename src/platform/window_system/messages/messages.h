@@ -100,6 +100,7 @@ enum class KeyState : std::uint32_t {
   shift = 0x4,
   control = 0x8,
   middle = 0x10,
+  alt = 0x20,
 };
 
 template <>

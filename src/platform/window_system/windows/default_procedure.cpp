@@ -67,6 +67,15 @@ void caption_click(Window window, PackedPoint point) {
     (void)post_message(window, MessageKind::system_command, static_cast<std::uint32_t>(chosen));
 }
 
+// Alt+Space opens the system menu of the top-level window, under its client area's corner.
+void system_menu_key(Window window) {
+  const Window top = top_level_of(window);
+  const auto origin = client_origin(top);
+  if (!origin) return;
+  if (const int chosen = track_popup_menu(system_menu(top), origin->x, origin->y, {}); chosen != 0)
+    (void)post_message(top, MessageKind::system_command, static_cast<std::uint32_t>(chosen));
+}
+
 }  // namespace
 
 std::int64_t default_procedure(const Message& message) {
@@ -90,6 +99,11 @@ std::int64_t default_procedure(const Message& message) {
         menu_bar_click(window, unpack_point(message.data));
       else if (static_cast<HitArea>(message.word) == HitArea::caption)
         caption_click(window, unpack_point(message.data));
+      return 0;
+    case MessageKind::key_down:
+      if (message.word == static_cast<std::uint32_t>(Key::space) &&
+          has(KeyState{static_cast<std::uint32_t>(message.data)}, KeyState::alt))
+        system_menu_key(window);
       return 0;
     case MessageKind::system_command:
       switch (static_cast<SystemCommand>(message.word)) {

@@ -106,6 +106,7 @@ KeyState held_of(unsigned state) {
   KeyState held = KeyState::none;
   if ((state & ShiftMask) != 0U) held = held | KeyState::shift;
   if ((state & ControlMask) != 0U) held = held | KeyState::control;
+  if ((state & Mod1Mask) != 0U) held = held | KeyState::alt;
   if ((state & Button1Mask) != 0U) held = held | KeyState::left;
   if ((state & Button2Mask) != 0U) held = held | KeyState::middle;
   if ((state & Button3Mask) != 0U) held = held | KeyState::right;
