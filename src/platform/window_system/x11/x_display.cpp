@@ -190,6 +190,12 @@ class XDisplay final : public Display {
   /// The shared picture for a window of that size; null when the server offers none.
   SharedImage* shared_image(Shown& shown, int width, int height);
   void release(Shown& shown);
+  /// Puts the whole of the last picture of the window again, when it still exists.
+  void repaint(Window window) {
+    const auto found = shown_.find(window.id);
+    if (found != shown_.end() && found->second.last_picture)
+      put(found->second, *found->second.last_picture, found->second.last_picture->bounds());
+  }
   void convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
                int out_width) const;
 
@@ -447,9 +453,9 @@ void XDisplay::handle(const XEvent& event) {
     case MapNotify:
       if (shown.iconic) {
         shown.iconic = false;
-        input::iconified(window, false);
+        input::iconified(window, false);  // runs the window's procedure, which may destroy it
       }
-      if (shown.last_picture) put(shown, *shown.last_picture, shown.last_picture->bounds());
+      repaint(window);
       return;
     case Expose:
       if (shown.last_picture) {
@@ -468,7 +474,7 @@ void XDisplay::handle(const XEvent& event) {
         } else if (state == NormalState && shown.iconic) {
           shown.iconic = false;
           input::iconified(window, false);
-          if (shown.last_picture) put(shown, *shown.last_picture, shown.last_picture->bounds());
+          repaint(window);
         }
       }
       return;
