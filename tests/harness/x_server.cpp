@@ -15,14 +15,13 @@
 #include <iterator>
 #include <thread>
 
-extern char** environ;
-
 namespace zor::testing {
 namespace {
 
 int spawn(const std::vector<std::string>& arguments, const std::string& display,
           const char* output) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments)
     argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -31,6 +30,7 @@ int spawn(const std::vector<std::string>& arguments, const std::string& display,
     if (std::string_view(*variable).substr(0, 8) != "DISPLAY=") variables.emplace_back(*variable);
   }
   std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
   for (auto& variable : variables)
     envp.push_back(variable.data());
   envp.push_back(nullptr);

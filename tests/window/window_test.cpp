@@ -197,7 +197,7 @@ TEST_F(Wrappers, ContextsDrawIntoTheWindowAndGiveBackWhatTheyReplaced) {
   EXPECT_FALSE(context);
 
   BitmapHandle mask;
-  const std::uint8_t rows[] = {0x80, 0x01, 0xFF, 0xFF};
+  const std::array<std::uint8_t, 4> rows{0x80, 0x01, 0xFF, 0xFF};
   ASSERT_EQ(xl_CreateBitmap(16, 2, rows, mask), 1);
   std::int16_t height = 0, width = 0;
   EXPECT_EQ(xl_GetObject(mask, height, width), 1);

@@ -1,3 +1,4 @@
+#include <array>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -206,6 +207,7 @@ TEST_F(WindowsTest, MdiChildrenCascadeAndTile) {
   const auto area = *client_rect(client);
   EXPECT_EQ(area, (PixelRect{0, 0, 992, 656}));
   std::vector<Window> children;
+  children.reserve(3);
   for (int i = 0; i < 3; ++i)
     children.push_back(
         create_mdi_child(client, "Recording", "Zor", Style::visible, {0, 0, 100, 100}));
@@ -311,14 +313,13 @@ TEST_F(WindowsTest, CaptionsAndAltSpaceOpenSystemMenus) {
 TEST_F(WindowsTest, KeysTranslateToCharacters) {
   const Window window = top();
   drain();
-  const struct {
+  struct Case {
     std::uint32_t key;
     KeyState held;
     std::uint32_t character;
-  } cases[] = {{'A', KeyState::none, 'a'},
-               {'A', KeyState::shift, 'A'},
-               {'R', KeyState::control, 18},
-               {'4', KeyState::none, '4'}};
+  };
+  const std::array cases{Case{'A', KeyState::none, 'a'}, Case{'A', KeyState::shift, 'A'},
+                         Case{'R', KeyState::control, 18}, Case{'4', KeyState::none, '4'}};
   for (const auto& [key, held, character] : cases) {
     ASSERT_TRUE(translate_message({window, MessageKind::key_down, key, key_state(held)}));
     EXPECT_EQ(get_message()->word, character) << key;

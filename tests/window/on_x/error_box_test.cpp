@@ -27,7 +27,7 @@ using testing::XServer;
 
 // Answers the box that is about to show with a key, from beside the waiting program, again and
 // again until it is answered: the box may take a while to show and take the focus.
-std::thread answer_later(const XServer& server, std::string key,
+std::thread answer_later(const XServer& server, const std::string& key,
                          const std::atomic<bool>& answered) {
   return std::thread([&server, key, &answered] {
     for (int attempt = 0; attempt < 40 && !answered; ++attempt) {

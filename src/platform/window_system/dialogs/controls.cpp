@@ -1,6 +1,7 @@
 // The push buttons, text lines and icons that dialogs are built from.
 #include "platform/window_system/dialogs/controls.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/window_system/dialogs/dialogs.h"

@@ -116,9 +116,8 @@ bool translate_message(const Message& message) {
       character = key - 'A' + 1;
     else
       character = has(held, KeyState::shift) ? key : key - 'A' + 'a';
-  } else if ((key >= '0' && key <= '9') || key == ' ') {
-    character = key;
-  } else if (key == static_cast<std::uint32_t>(Key::enter) ||
+  } else if ((key >= '0' && key <= '9') || key == ' ' ||
+             key == static_cast<std::uint32_t>(Key::enter) ||
              key == static_cast<std::uint32_t>(Key::escape) ||
              key == static_cast<std::uint32_t>(Key::backspace) ||
              key == static_cast<std::uint32_t>(Key::tab)) {

@@ -1,6 +1,7 @@
 #include "platform/window_system/windows/windows.h"
 
 #include <algorithm>
+#include <ranges>
 #include <utility>
 
 #include "platform/window_system/errors/errors.h"
@@ -207,9 +208,10 @@ bool destroy_window(Window window) {
     detail::picture_changed(parent);
   } else if (had_focus) {
     // The window below takes the activation, as the user would expect.
-    for (auto order = state().top_level.rbegin(); order != state().top_level.rend(); ++order) {
-      if (is_visible(*order) && !is_iconic(*order)) {
-        set_foreground_window(*order);
+    const auto order = state().top_level;
+    for (const Window below : std::views::reverse(order)) {
+      if (is_visible(below) && !is_iconic(below)) {
+        set_foreground_window(below);
         break;
       }
     }
@@ -536,13 +538,13 @@ namespace {
 
 Window child_at(Window parent, PackedPoint point) {
   const auto children = children_of(parent);
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    const auto outer = window_rect(*child);
-    if (!is_visible(*child) || !outer) continue;
+  for (const Window child : std::views::reverse(children)) {
+    const auto outer = window_rect(child);
+    if (!is_visible(child) || !outer) continue;
     if (point.x >= outer->left && point.x < outer->right && point.y >= outer->top &&
         point.y < outer->bottom) {
-      const Window deeper = child_at(*child, point);
-      return deeper ? deeper : *child;
+      const Window deeper = child_at(child, point);
+      return deeper ? deeper : child;
     }
   }
   return {};
@@ -551,15 +553,14 @@ Window child_at(Window parent, PackedPoint point) {
 }  // namespace
 
 Window window_at(PackedPoint point) {
-  const auto& order = state().top_level;
-  for (auto top = order.rbegin(); top != order.rend(); ++top) {
-    const auto* record = find(*top);
+  for (const Window top : std::views::reverse(state().top_level)) {
+    const auto* record = find(top);
     if (!record->visible || record->iconic) continue;
     const PixelRect outer = record->rect;
     if (point.x >= outer.left && point.x < outer.right && point.y >= outer.top &&
         point.y < outer.bottom) {
-      const Window child = child_at(*top, point);
-      return child ? child : *top;
+      const Window child = child_at(top, point);
+      return child ? child : top;
     }
   }
   return {};

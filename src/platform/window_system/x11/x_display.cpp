@@ -179,6 +179,10 @@ class XDisplay final : public Display {
 
  private:
   void handle(const XEvent& event);
+  /// Buttons, motion, keys and focus.
+  void handle_input(const XEvent& event, Window window);
+  /// What the server and the window manager did to the window.
+  void handle_state(const XEvent& event, Window window, Shown& shown);
   /// The window manager's state of the window: 1 normal, 3 iconic, 0 when it says none.
   long manager_state(::Window x_window);
   Window window_of(::Window x_window) const {
@@ -316,8 +320,14 @@ SharedImage* XDisplay::shared_image(Shown& shown, int width, int height) {
     shared_memory_ = false;
     return nullptr;
   }
-  shared->segment.shmaddr = shared->image->data =
-      static_cast<char*>(shmat(shared->segment.shmid, nullptr, 0));
+  void* const address = shmat(shared->segment.shmid, nullptr, 0);
+  if (reinterpret_cast<std::intptr_t>(address) == -1) {
+    shmctl(shared->segment.shmid, IPC_RMID, nullptr);
+    XDestroyImage(shared->image);
+    shared_memory_ = false;
+    return nullptr;
+  }
+  shared->segment.shmaddr = shared->image->data = static_cast<char*>(address);
   shared->segment.readOnly = False;
   // A server elsewhere cannot attach; it says so only through an error.
   shared_memory_refused = false;
@@ -325,10 +335,10 @@ SharedImage* XDisplay::shared_image(Shown& shown, int width, int height) {
   XShmAttach(x_, &shared->segment);
   XSync(x_, False);
   XSetErrorHandler(ignore_x_error);
-  // Marked for removal now, the segment goes when both sides have let it go.
+  // Marked for removal once both sides hold it, the segment goes when both have let it go.
   shmctl(shared->segment.shmid, IPC_RMID, nullptr);
-  if (shared_memory_refused || shared->image->data == reinterpret_cast<char*>(-1)) {
-    if (shared->image->data != reinterpret_cast<char*>(-1)) shmdt(shared->segment.shmaddr);
+  if (shared_memory_refused) {
+    shmdt(address);
     shared->image->data = nullptr;
     XDestroyImage(shared->image);
     shared_memory_ = false;
@@ -405,7 +415,19 @@ bool XDisplay::take_input(int milliseconds) {
 void XDisplay::handle(const XEvent& event) {
   const Window window = window_of(event.xany.window);
   if (!window) return;
-  Shown& shown = shown_[window.id];
+  switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case KeyPress:
+    case KeyRelease:
+    case FocusIn:
+    case FocusOut: handle_input(event, window); return;
+    default: handle_state(event, window, shown_[window.id]); return;
+  }
+}
+
+void XDisplay::handle_input(const XEvent& event, Window window) {
   switch (event.type) {
     case ButtonPress:
     case ButtonRelease: {
@@ -434,6 +456,12 @@ void XDisplay::handle(const XEvent& event) {
       if (event.xfocus.mode == NotifyNormal || event.xfocus.mode == NotifyWhileGrabbed)
         input::focus_changed(window, event.type == FocusIn);
       return;
+    default: return;
+  }
+}
+
+void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
+  switch (event.type) {
     case ConfigureNotify: {
       int x = event.xconfigure.x, y = event.xconfigure.y;
       if (!event.xconfigure.send_event) {
