@@ -14,7 +14,7 @@
 #include "control_lines.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/item.h"
 #include "support/result.h"
 

@@ -23,7 +23,7 @@
 #include "control_lines.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/sample_tables.h"
 #include "support/result.h"
 #include "support/status.h"

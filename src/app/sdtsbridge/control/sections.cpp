@@ -16,7 +16,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "support/text.h"

@@ -10,7 +10,7 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/tables/convmap.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 #include "platform/vkfeat/tables/table_name.h"
 

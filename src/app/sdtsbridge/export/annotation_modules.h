@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/sdtsbridge/export/job.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/status.h"
 
 namespace zor::sdts {

@@ -19,7 +19,7 @@
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/writing/output_module.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"

@@ -16,7 +16,7 @@
 #include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"

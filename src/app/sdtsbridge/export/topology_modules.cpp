@@ -16,10 +16,10 @@
 #include "app/sdtsbridge/writing/output_module.h"
 #include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 
 namespace zor::sdts {

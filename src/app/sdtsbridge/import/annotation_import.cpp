@@ -24,12 +24,12 @@
 #include "platform/iso8211/reader.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 #include "support/text.h"
 

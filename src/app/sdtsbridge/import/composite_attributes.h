@@ -13,7 +13,7 @@
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/text/name_list.h"
 #include "platform/iso8211/record.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/result.h"

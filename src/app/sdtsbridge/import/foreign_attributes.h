@@ -20,7 +20,7 @@
 #include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "platform/iso8211/record.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"

@@ -16,8 +16,8 @@
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/spatial_reference.h"
 #include "app/sdtsbridge/transfer/transfer.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/precision.h"
 
 namespace zor::sdts {
 

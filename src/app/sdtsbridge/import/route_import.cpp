@@ -18,7 +18,7 @@
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"

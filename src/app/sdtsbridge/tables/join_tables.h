@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/text/name_list.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/result.h"
 

@@ -18,8 +18,8 @@
 #include "app/sdtsbridge/transfer/scans.h"
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/sdtsbridge/transfer/transfer.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/result.h"
 
 namespace zor::sdts {

@@ -18,7 +18,7 @@
 #include "app/sdtsbridge/transfer/files.h"
 #include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/relates.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/result.h"
 #include "support/status.h"
 

@@ -1,6 +1,6 @@
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 
-#include "platform/vkfeat/coverage/layout.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 
 namespace zor {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/vkfeat/coverage/layout.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 
 #include <algorithm>
 #include <array>

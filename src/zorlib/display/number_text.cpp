@@ -1,4 +1,4 @@
-#include "zorlib/attributes/number_text.h"
+#include "zorlib/display/number_text.h"
 
 #include <algorithm>
 #include <cstdint>

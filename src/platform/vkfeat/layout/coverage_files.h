@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/status.h"
 
 namespace zor {
