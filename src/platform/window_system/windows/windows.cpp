@@ -115,19 +115,19 @@ std::optional<WindowClass> class_of(Window window) {
   return found->second;
 }
 
-Window create_window(const WindowSpec& spec) {
+Window create_window(const WindowRequest& request) {
   if (injected_failure("CreateWindow")) return {};
-  const auto window_class = state().classes.find(spec.class_name);
+  const auto window_class = state().classes.find(request.class_name);
   if (window_class == state().classes.end()) {
     set_last_error(ErrorCode::class_unknown);
     return {};
   }
-  const bool child = has(spec.style, Style::child);
-  if (child && !find(spec.parent)) {
+  const bool child = has(request.style, Style::child);
+  if (child && !find(request.parent)) {
     set_last_error(ErrorCode::bad_window);
     return {};
   }
-  if (spec.menu && !child && !detail::find(spec.menu)) {
+  if (request.menu && !child && !detail::find(request.menu)) {
     set_last_error(ErrorCode::bad_menu);
     return {};
   }
@@ -136,15 +136,15 @@ Window create_window(const WindowSpec& spec) {
   record.handle = window;
   record.class_name = window_class->first;
   record.procedure = window_class->second.procedure;
-  record.style = spec.style;
-  record.rect = spec.rect;
-  record.parent = child ? spec.parent : Window{};
-  record.menu = child ? Menu{} : spec.menu;
-  record.child_id = spec.child_id;
-  record.text = spec.title;
-  record.enabled = !has(spec.style, Style::disabled);
+  record.style = request.style;
+  record.rect = request.rect;
+  record.parent = child ? request.parent : Window{};
+  record.menu = child ? Menu{} : request.menu;
+  record.child_id = request.child_id;
+  record.text = request.title;
+  record.enabled = !has(request.style, Style::disabled);
   if (child) {
-    find(spec.parent)->children.push_back(window);
+    find(request.parent)->children.push_back(window);
   } else {
     // A new window goes above the others, below the topmost ones.
     auto& order = state().top_level;
@@ -153,10 +153,10 @@ Window create_window(const WindowSpec& spec) {
     order.insert(first_topmost, window);
   }
   detail::fit_surface(record, false);
-  send_message(window, MessageKind::create, 0, spec.creation_data);
+  send_message(window, MessageKind::create, 0, request.creation_data);
   if (!find(window)) return {};
   if (!child) display().window_changed(window);
-  if (has(spec.style, Style::visible)) {
+  if (has(request.style, Style::visible)) {
     find(window)->visible = false;
     show_window(window, Show::show);
   }

@@ -60,7 +60,7 @@ struct WindowClass {
 [[nodiscard]] bool class_registered(std::string_view name);
 [[nodiscard]] std::optional<WindowClass> class_of(Window window);
 
-struct WindowSpec {
+struct WindowRequest {
   std::string_view class_name;
   std::string_view title;
   Style style = Style::none;
@@ -75,7 +75,7 @@ struct WindowSpec {
 
 /// Creates the window, sends it `create` and, with `Style::visible`, shows it. None (class_unknown,
 /// bad_window for a parent that does not exist) on failure, reported as "CreateWindow".
-[[nodiscard]] Window create_window(const WindowSpec& spec);
+[[nodiscard]] Window create_window(const WindowRequest& request);
 /// Destroys the window with its children, the deepest first, each told `destroy`; the focus,
 /// capture and activation it held move on. False (bad_window) when it does not exist.
 [[nodiscard]] bool destroy_window(Window window);
