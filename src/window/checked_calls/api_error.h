@@ -5,7 +5,7 @@
 // as No, unless the program has set the answer. Broken internal expectations are reported by
 // `assert_failed`, which goes on.
 //
-//   if (!window_system::create_window(spec))
+//   if (!window_system::create_window(request))
 //     xl_api_error(__FILE__, __LINE__, "CreateWindow", window_system::last_error());
 #pragma once
 
