@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,15 +34,19 @@ int spawn(const std::vector<std::string>& arguments, const std::string& display,
   for (auto& variable : variables)
     envp.push_back(variable.data());
   envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output ? output : "/dev/null",
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  return failed == 0 ? pid : 0;
+  const char* const out = output ? output : "/dev/null";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A server or program left behind by a test that was killed goes with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int out_file = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null_file = open("/dev/null", O_WRONLY);
+    if (out_file >= 0) dup2(out_file, 1);
+    if (null_file >= 0) dup2(null_file, 2);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid > 0 ? pid : 0;
 }
 
 int wait_for(int pid) {
