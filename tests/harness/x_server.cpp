@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,9 +72,21 @@ void stop_process(int pid) {
 XServer::XServer(Manager manager) {
   for (int number = 71; number < 120 && !server_; ++number) {
     if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    // Tests that start at once take numbers in turn: each holds a lock of its own on its number
+    // for as long as it runs.
+    const std::string claim = "/tmp/.zor-xvfb-" + std::to_string(number) + ".lock";
+    claim_ = open(claim.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (claim_ < 0 || flock(claim_, LOCK_EX | LOCK_NB) != 0 ||
+        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+      if (claim_ >= 0) close(claim_);
+      claim_ = -1;
+      continue;
+    }
     name_ = ":" + std::to_string(number);
-    server_ =
-        spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, name_, nullptr);
+    // Without -noreset the server starts afresh whenever its last client leaves, and drops the
+    // connections that come meanwhile: the fixture's own probes would race the test's.
+    server_ = spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                    name_, nullptr);
     // Another test may take the number first: then this server ends, and the one that answers
     // is not ours.
     bool ended = false, answering = false;
@@ -86,7 +99,11 @@ XServer::XServer(Manager manager) {
     int status = 0;
     ended = ended || waitpid(server_, &status, WNOHANG) == server_;
     if (!ended && !answering) stop_process(server_);
-    if (ended || !answering) server_ = 0;
+    if (ended || !answering) {
+      server_ = 0;
+      close(claim_);
+      claim_ = -1;
+    }
   }
   if (server_ && manager == Manager::openbox) {
     manager_ = spawn({"openbox", "--sm-disable"}, name_, nullptr);
@@ -97,6 +114,7 @@ XServer::XServer(Manager manager) {
 XServer::~XServer() {
   stop_process(manager_);
   stop_process(server_);
+  if (claim_ >= 0) close(claim_);
 }
 
 int XServer::run(const std::vector<std::string>& arguments) const {

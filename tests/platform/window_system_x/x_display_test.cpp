@@ -20,9 +20,9 @@ using testing::XServer;
 
 std::int64_t plain(const Message& message) { return default_procedure(message); }
 
-// The next message of the kind, dispatching the others, within two seconds.
+// The next message of the kind, dispatching the others, within ten seconds.
 std::optional<Message> next_of(MessageKind kind) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < until) {
     if (const auto message = peek_message(Removal::remove)) {
       if (message->kind == kind) return message;
@@ -143,10 +143,10 @@ std::int64_t size_recording(const Message& message) {
   return default_procedure(message);
 }
 
-// Pumps the queue until `done` holds, for at most two seconds.
+// Pumps the queue until `done` holds, for at most ten seconds.
 template <class Condition>
 bool pump_until(Condition done) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (!done() && std::chrono::steady_clock::now() < until) {
     if (const auto message = peek_message(Removal::remove))
       dispatch_message(*message);
@@ -177,7 +177,10 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
                                       .style = Style::overlapped_window | Style::visible,
                                       .rect = {100, 50, 308, 194}});
   ASSERT_TRUE(frame);
-  pump_until([] { return false; });
+  // Let the window manager take the window in.
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
   sizes.clear();
   server.run({"xdotool", "search", "--name", "Closable", "windowminimize"});
   ASSERT_TRUE(pump_until([] { return !sizes.empty(); }));
