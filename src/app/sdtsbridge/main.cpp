@@ -2,11 +2,12 @@
 // The option is always there; only the single-module action has a use for it.
 
 #include "app/sdtsbridge/control/vocabulary.h"
+#include "app/sdtsbridge/conversion/single_module.h"
 #include "app/sdtsbridge/export/export.h"
 #include "app/sdtsbridge/import/import.h"
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
-#include "app/sdtsbridge/tables/single_module.h"
+#include "database/slots/registration.h"
 #include "ksl/host/start_up.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
@@ -30,6 +31,7 @@ void sdtsimportC() {
   ImportRequest request{ARGRCH(), ARGRCH(), ARGRCH(), ARGRCH(layer_name_length)};
   static_cast<void>(ARGRCH());  // reserved
   request.skip_dictionary = ARGRIN() != 0;
+  request.verbose = ARGRIN() != 0;
   ARGEND();
   require(sdts_import(request), " SDTS import failed.");
 }
@@ -89,5 +91,7 @@ void SDTSBRIDGE() {
 }  // namespace zor::sdts
 
 int main(int argc, char** argv) {
-  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, zor::ksl::start_up_steps);
+  zor::StartUpSteps steps = zor::ksl::start_up_steps;
+  steps.register_database = zor::database::REGDBM;
+  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, steps);
 }

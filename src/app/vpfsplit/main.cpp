@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/vpfsplit/crosstile/topology.h"
+#include "database/slots/registration.h"
 #include "platform/vkbase/messages.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
@@ -24,4 +25,7 @@ void VPFSPLIT() {
 }  // namespace
 }  // namespace zor::vpf
 
-int main(int argc, char** argv) { return zor::run_command_program(argc, argv, zor::vpf::VPFSPLIT); }
+int main(int argc, char** argv) {
+  return zor::run_command_program(argc, argv, zor::vpf::VPFSPLIT,
+                                  {.register_database = zor::database::REGDBM});
+}

@@ -14,7 +14,7 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"

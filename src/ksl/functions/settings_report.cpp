@@ -41,7 +41,7 @@
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/translation.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/status.h"
 #include "support/text.h"
 #include "zorlib/files/workspaces.h"

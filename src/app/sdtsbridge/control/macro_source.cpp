@@ -1,10 +1,17 @@
 // A control file is a macro: its lines reach the parser through the interpreter, so variables,
 // functions and directives work in it.
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
 #include "app/sdtsbridge/control/control_file.h"
 #include "ksl/host/control_file.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -16,7 +23,7 @@ Result<ConvCtrl> rd_ccf(std::string_view path) {
   if (!reading) ERROR(" Unable to read from %1%.", path);
 
   INFORM(" Reading Conversion Control File...");
-  Result<ConvCtrl> control = parse_control_lines();
+  Result<ConvCtrl> control = parse_control_lines(ksl::control_file_line);
   if (control) {
     control->file_name = EFILE(path);
     control->directory = EDIR(path);

@@ -1,18 +1,36 @@
 #include "app/sdtsbridge/import/attribute_modules.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/join_tables.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -40,12 +58,13 @@ Status copy_into(InputModule& module, ConvMap& map, const TableName& name, const
   }
   const Result<NamLst> to_index = lab2itm_tbldef(*table, map, rules, transfer, module);
   if (!to_index) return Status::failed;
+  // A module that ends early or cannot be read to its end keeps the records read before that.
   const CopyStatus copied = label_to_item_cpy(module, map, *table);
   if (copied == CopyStatus::empty) {
     INFORM(" Attribute primary module %1% empty record. ", module.path());
   } else if (copied != CopyStatus::ok) {
     INFORM(" %1%, Copy module record to DABL record error. ", module.path());
-    return Status::failed;
+    if (static_cast<int>(copied) < 0) return Status::failed;
   }
   build_item_indexes(*table, *to_index);
   return table.close();
@@ -58,6 +77,15 @@ std::string key_name(std::string_view cover, FeatureClass feature_class, std::st
                          feature_class == FeatureClass::route ||
                          feature_class == FeatureClass::region;
   return upper(composite ? subclass : EFILE(cover)) + std::string(ending);
+}
+
+/// Measures the values of `input` into `map`. A module that cannot be read to its end is opened
+/// afresh, to be copied as far as it reads.
+Status measure_values(const ImportJob& job, std::string_view module, const ReadTexts& texts,
+                      Result<InputModule, OpenStatus>& input, ConvMap& map) {
+  if (scan_max_data_len(*input, map) == Status::ok) return Status::ok;
+  input = open_module(find_catd_file(job.transfer, module), texts);
+  return status_of(input.has_value());
 }
 
 std::optional<std::string> table_extension(const ImportJob& job, std::string_view module) {
@@ -121,12 +149,11 @@ Status imp_attr_primary(ImportJob& job, std::string_view cover, FeatureClass fea
     existed = true;
     return Status::ok;
   }
-  auto input =
-      open_module(find_catd_file(job.transfer, module),
-                  {"imp_attr_primary", " imp_attr_primary: Error Opening SDTS module %1%."});
+  const ReadTexts texts{"imp_attr_primary", " imp_attr_primary: Error Opening SDTS module %1%."};
+  auto input = open_module(find_catd_file(job.transfer, module), texts);
   if (!input) return Status::failed;
   ConvMap map = cc_ddr_xrefmap(input->ddr());
-  if (scan_max_data_len(*input, map) != Status::ok) return Status::failed;
+  if (measure_values(job, module, texts, input, map) != Status::ok) return Status::failed;
   if (job.transfer.verbose) {
     INFORM(" Attribute primary module %1% as DABL %2%.", module, name.name);
   }
@@ -150,15 +177,15 @@ Status imp_attr_secondary(ImportJob& job, std::string_view module, std::string_v
     INFORM(" DABL table %1% already exist. ", name.name);
     return Status::ok;
   }
-  auto input =
-      open_module(find_catd_file(job.transfer, module),
-                  {"imp_attr_secondary", " imp_attr_secondary: Error Opening SDTS module %1%."});
+  const ReadTexts texts{"imp_attr_secondary",
+                        " imp_attr_secondary: Error Opening SDTS module %1%."};
+  auto input = open_module(find_catd_file(job.transfer, module), texts);
   if (!input) return Status::failed;
   if (job.transfer.verbose) {
     INFORM(" Attribute secondary module %1% as DABL %2%.", module, name.name);
   }
   ConvMap map = cc_ddr_xrefmap(input->ddr());
-  if (scan_max_data_len(*input, map) != Status::ok) return Status::failed;
+  if (measure_values(job, module, texts, input, map) != Status::ok) return Status::failed;
 
   const bool keeps_own_key =
       f123_seek_fld(input->ddr(), "ATTS", std::string(record_key)) ||
@@ -180,6 +207,13 @@ Status imp_attr_secondary(ImportJob& job, std::string_view module, std::string_v
 
 Status catx_relput_fat(ImportJob& job, std::string_view cover, FeatureClass feature_class,
                        std::string_view subclass, std::string_view module) {
+  using enum FeatureClass;
+  constexpr auto classes =
+      std::to_array({point, arc, polygon, node, annotation, section, route, region});
+  if (std::ranges::find(classes, feature_class) == classes.end()) {
+    INFORM(" catx_relput_fat: Invalid feature class type %1%.", static_cast<int>(feature_class));
+    return Status::failed;
+  }
   if (!job.transfer.is_own()) return Status::ok;
   if (!DABEAT(cover, feature_class, subclass) && feature_class != FeatureClass::region) {
     INFORM(" catx_relput_fat: subcls %1% attri. table don't exist.", subclass);
@@ -214,38 +248,49 @@ Status catx_relput_fat(ImportJob& job, std::string_view cover, FeatureClass feat
   return Status::ok;
 }
 
-void imp_joins(ImportJob& job, std::string_view cover, Filling filling) {
+namespace {
+
+/// Whether this filling imports the secondary table: our own transfers say which coverage each
+/// came from; the join tables go with the area coverage.
+bool belongs_to(const ImportJob& job, const ModuleEntry& entry, std::string_view extension,
+                Filling filling) {
+  if (!job.transfer.is_own()) return true;
+  const std::string point_source = upper(job.transfer.point_source.name);
+  const std::string base = upper(std::string(TableName{.name = entry.comment}.stem()));
+  const bool of_points = !point_source.empty() && base == point_source;
+  if (filling == Filling::area) return !equal_ignoring_case(extension, "XJOIN") && !of_points;
+  return filling != Filling::point || of_points;
+}
+
+/// Relates the secondary table to every other table that CATX ties it to.
+void relate_secondary(ImportJob& job, std::string_view cover, const ModuleEntry& entry,
+                      std::string_view extension) {
   Transfer& transfer = job.transfer;
-  const bool own = transfer.is_own();
-  const std::string point_source = upper(transfer.point_source.name);
+  for (const CrossReference* row : transfer.cross_references.from(entry.name)) {
+    const std::optional<std::string> other = table_extension(job, row->second_name);
+    if (!other || !dabl_tbl_exists(cover, *other)) continue;
+    const std::string key =
+        transfer.is_own() && !row->comment.empty() ? row->comment : std::string(record_key);
+    transfer.relates.relx_put_pair({cover, std::string(extension), key}, {cover, *other, key});
+  }
+}
+
+}  // namespace
+
+void imp_joins(ImportJob& job, std::string_view cover, Filling filling) {
   std::vector<std::pair<const ModuleEntry*, std::string>> secondaries;
-  for (const ModuleEntry* entry : transfer.modules.with_prefix("B")) {
+  for (const ModuleEntry* entry : job.transfer.modules.with_prefix("B")) {
     const std::optional<std::string> extension = table_extension(job, entry->name);
     if (!extension || equal_ignoring_case(*extension, "REL")) continue;
     secondaries.emplace_back(entry, *extension);
   }
-
   for (const auto& [entry, extension] : secondaries) {
-    if (own) {
-      const std::string base = upper(std::string(TableName{.name = entry->comment}.stem()));
-      const bool of_points = !point_source.empty() && base == point_source;
-      if (filling == Filling::area && (equal_ignoring_case(extension, "XJOIN") || of_points))
-        continue;
-      if (filling == Filling::point && !of_points) continue;
-    }
-    if (!dabl_tbl_exists(cover, extension)) {
-      static_cast<void>(imp_attr_secondary(job, entry->name, cover, extension, own));
-    }
+    if (!belongs_to(job, *entry, extension, filling) || dabl_tbl_exists(cover, extension)) continue;
+    static_cast<void>(
+        imp_attr_secondary(job, entry->name, cover, extension, job.transfer.is_own()));
   }
-
   for (const auto& [entry, extension] : secondaries) {
-    if (!dabl_tbl_exists(cover, extension)) continue;
-    for (const CrossReference* row : transfer.cross_references.from(entry->name)) {
-      const std::optional<std::string> other = table_extension(job, row->second_name);
-      if (!other || !dabl_tbl_exists(cover, *other)) continue;
-      const std::string key = own && !row->comment.empty() ? row->comment : std::string(record_key);
-      transfer.relates.relx_put_pair({cover, extension, key}, {cover, *other, key});
-    }
+    if (dabl_tbl_exists(cover, extension)) relate_secondary(job, cover, *entry, extension);
   }
 }
 

@@ -1,10 +1,13 @@
 #include "app/sdtsbridge/import/foreign_attributes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
@@ -34,10 +37,18 @@ Table ForeignAttributes::feature_table(std::string_view cannot_create) {
 }
 
 Status ForeignAttributes::note(const iso8211::Record& record, std::int64_t feature_id) {
+  if (references_ == References::none) {
+    modn_id_ = 0;
+    return Status::ok;
+  }
+  read_references(record, "ATID", scratch_);
+  return note(scratch_, feature_id);
+}
+
+Status ForeignAttributes::note(std::span<const Reference> references, std::int64_t feature_id) {
   modn_id_ = 0;
   if (references_ == References::none) return Status::ok;
-  read_references(record, "ATID", scratch_);
-  for (const Reference& reference : scratch_) {
+  for (const Reference& reference : references) {
     AddNew_NamLst(upper(reference.module), modules_);
     modn_id_ = reference.record;
     if (join_ && join_->append(feature_id, upper(reference.module), reference.record) != Status::ok)

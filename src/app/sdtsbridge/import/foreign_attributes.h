@@ -10,15 +10,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/import/job.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/join_tables.h"
-#include "platform/vkfeat/feature_class.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 
@@ -40,6 +47,8 @@ class ForeignAttributes {
   [[nodiscard]] Table feature_table(std::string_view cannot_create);
   /// Takes the references of one record of the feature with that id.
   Status note(const iso8211::Record& record, std::int64_t feature_id);
+  /// Takes references that the feature has from elsewhere.
+  Status note(std::span<const Reference> references, std::int64_t feature_id);
   /// Of the last record noted; 0 when it referred to none.
   [[nodiscard]] std::int64_t modn_id() const { return modn_id_; }
   /// Stores `modn_id` in the row, when the table has the item.

@@ -1,15 +1,36 @@
 #include "app/sdtsbridge/import/node_polygon_import.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/import/foreign_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -108,9 +129,37 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   return relabel(job, ids);
 }
 
+/// How the PAT refers to attribute records. A polygon without references of its own takes those
+/// of the area point that lies in it, so the points' references count for such polygons alone.
+References polygon_references(const ImportJob& job) {
+  const ObjectModule& scan = job.polygons;
+  std::size_t most = scan.most_attributes;
+  NamLst modules = scan.attribute_modules;
+  for (const auto& [polygon, references] : job.area_point_references) {
+    const auto at = static_cast<std::size_t>(polygon - 1);
+    if (at < scan.referring.size() && scan.referring[at]) continue;
+    most = std::max(most, references.size());
+    for (const HeldReference& reference : references)
+      AddNew_NamLst(upper(reference.module), modules);
+  }
+  return references_of(most, modules.size());
+}
+
+/// The references of the polygon at `position`: its own, else those of its area point.
+void references_of_polygon(const ImportJob& job, const iso8211::Record& record,
+                           std::size_t position, std::vector<Reference>& out) {
+  read_references(record, "ATID", out);
+  if (!out.empty()) return;
+  const auto found = job.area_point_references.find(static_cast<std::int32_t>(position));
+  if (found == job.area_point_references.end()) return;
+  for (const HeldReference& reference : found->second)
+    out.push_back({reference.module, reference.record});
+}
+
+/// The PAT is written whenever there are polygons, so that their topology is complete, even when
+/// neither they nor their area points refer to attributes.
 Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
-  ForeignAttributes attributes(job, FeatureClass::polygon, job.polygons.attributes);
-  if (!attributes.any()) return Status::ok;
+  ForeignAttributes attributes(job, FeatureClass::polygon, polygon_references(job));
   const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
   if (!summaries) return Status::failed;
   auto polygons = open_module(located, {"imp_tvp_pat"});
@@ -120,6 +169,7 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   if (!pat) return Status::failed;
 
   std::vector<std::int64_t> ids(summaries->size());
+  std::vector<Reference> references;
   std::size_t n = 0;
   while (const iso8211::Record* record = polygons->next()) {
     if (++n >= summaries->size()) {
@@ -129,7 +179,8 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
     const std::int64_t record_id = integer_of(*record, "POLY", "RCID").value_or(0);
     const bool universe = n == 1 && trim(text_of(*record, "POLY", "OBRP")) == "PW";
     ids[n] = universe ? 0 : record_id;
-    if (attributes.note(*record, record_id) != Status::ok) return Status::failed;
+    references_of_polygon(job, *record, n, references);
+    if (attributes.note(references, record_id) != Status::ok) return Status::failed;
     Record row = DABIBF(*pat);
     const auto number = static_cast<std::int32_t>(n);
     if (!put_polygon_items(job, row, *pat, (*summaries)[n], (*summaries)[n].polygon) ||
@@ -208,6 +259,78 @@ Result<std::optional<InputModule>> label_attributes(const Transfer& transfer, In
   return std::optional<InputModule>(*std::move(opened));
 }
 
+/// Keeps the attribute references of the first area point in `polygon` that has any, for the
+/// polygon to take when it has none of its own.
+void hold_area_point_references(ImportJob& job, const iso8211::Record& record, std::int32_t polygon,
+                                std::vector<Reference>& scratch) {
+  if (polygon < 1 || job.area_point_references.contains(polygon)) return;
+  read_references(record, "ATID", scratch);
+  if (scratch.empty()) return;
+  std::vector<HeldReference>& held = job.area_point_references[polygon];
+  for (const Reference& reference : scratch)
+    held.push_back({std::string(reference.module), reference.record});
+}
+
+/// Makes the labels of the area points, one after the other.
+class AreaPointReader {
+ public:
+  /// `attributes`, when there are any, give the user ids.
+  AreaPointReader(const ImportJob& job, std::optional<InputModule> attributes)
+      : job_(&job), attributes_(std::move(attributes)), id_label_(job.cover_name() + "_ID") {}
+
+  /// The label of the next area point. Nothing, after a message, for one out of sequence, without
+  /// a place, in no polygon of the transfer, or with a user id too large.
+  std::optional<Label> label_of(const iso8211::Record& record) {
+    if (!take_number(record)) return std::nullopt;
+    if (!read_addresses(record, "SADR", addresses_) || addresses_.empty()) {
+      NONFTL(" Area point %1% has no readable spatial address.", expected_);
+      return std::nullopt;
+    }
+    const std::int64_t area = integer_of(record, "ARID", "RCID").value_or(0);
+    const std::int32_t polygon = polygon_of(*job_, area);
+    if (polygon < 0) {
+      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected_,
+             area);
+      return std::nullopt;
+    }
+    const std::int64_t user_id = next_user_id(area);
+    if (user_id < INT32_MIN || user_id > INT32_MAX) {
+      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected_, user_id);
+      return std::nullopt;
+    }
+    return Label::at(static_cast<std::int32_t>(user_id), polygon, job_->decode(addresses_.front()));
+  }
+
+ private:
+  /// The records may skip numbers, but not go back.
+  bool take_number(const iso8211::Record& record) {
+    const std::optional<std::int64_t> number =
+        integer_of(record, iso8211::record_identifier_tag, {});
+    ++expected_;
+    if (number && *number > expected_) expected_ = *number;
+    if (number && *number < expected_) {
+      INFORM(" Error reading NA module invalid record sequent at %1%.", *number);
+      return false;
+    }
+    return true;
+  }
+
+  /// The user id in the next attribute record, else that of the polygon's area.
+  std::int64_t next_user_id(std::int64_t area) {
+    if (!attributes_) return area;
+    const iso8211::Record* row = attributes_->next();
+    const std::int64_t own = row ? integer_of(*row, "ATTP", id_label_).value_or(0) : 0;
+    if (row == nullptr) attributes_.reset();
+    return own != 0 ? own : area;
+  }
+
+  const ImportJob* job_;
+  std::optional<InputModule> attributes_;
+  std::string id_label_;
+  std::vector<Point> addresses_;
+  std::int64_t expected_ = 0;
+};
+
 }  // namespace
 
 Status imp_polab(ImportJob& job) {
@@ -223,45 +346,13 @@ Status imp_polab(ImportJob& job) {
   }
   Result<std::optional<InputModule>> found = label_attributes(job.transfer, *points);
   if (!found) return Status::failed;
-  std::optional<InputModule> attributes = *std::move(found);
-  const std::string id_label = job.cover_name() + "_ID";
-
-  std::vector<Point> addresses;
-  std::int64_t expected = 0;
+  AreaPointReader reader(job, *std::move(found));
+  std::vector<Reference> references;
   while (const iso8211::Record* record = points->next()) {
-    const std::optional<std::int64_t> number =
-        integer_of(*record, iso8211::record_identifier_tag, {});
-    ++expected;
-    if (number && *number > expected) expected = *number;
-    if (number && *number < expected) {
-      INFORM(" Error reading NA module invalid record sequent at %1%.", *number);
-      return Status::failed;
-    }
-    if (!read_addresses(*record, "SADR", addresses) || addresses.empty()) {
-      NONFTL(" Area point %1% has no readable spatial address.", expected);
-      return Status::failed;
-    }
-    const std::int64_t area = integer_of(*record, "ARID", "RCID").value_or(0);
-    const std::int32_t polygon = polygon_of(job, area);
-    if (polygon < 0) {
-      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected,
-             area);
-      return Status::failed;
-    }
-    std::int64_t user_id = area;
-    if (attributes) {
-      const iso8211::Record* row = attributes->next();
-      const std::int64_t own = row ? integer_of(*row, "ATTP", id_label).value_or(0) : 0;
-      if (own != 0) user_id = own;
-      if (row == nullptr) attributes.reset();
-    }
-    if (user_id < INT32_MIN || user_id > INT32_MAX) {
-      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected, user_id);
-      return Status::failed;
-    }
-    const Label label =
-        Label::at(static_cast<std::int32_t>(user_id), polygon, job.decode(addresses.front()));
-    if (!LABWT(*labels, label)) return Status::failed;
+    const std::optional<Label> label = reader.label_of(*record);
+    if (!label || !LABWT(*labels, *label)) return Status::failed;
+    if (!job.transfer.is_own())
+      hold_area_point_references(job, *record, label->polygon, references);
   }
   return status_of(!points->failed() && labels.close() == Status::ok);
 }

@@ -3,14 +3,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/modules/input_module.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 
@@ -40,6 +44,8 @@ class ReferencedModules {
   [[nodiscard]] const NamLst& names() const { return names_; }
   /// The most references in one record.
   [[nodiscard]] std::size_t most() const { return most_; }
+  /// The references in the record noted last.
+  [[nodiscard]] std::size_t last() const { return references_.size(); }
 
  private:
   NamLst names_;
@@ -48,12 +54,20 @@ class ReferencedModules {
   std::vector<Reference> references_;
 };
 
-/// The most references that one record of a module makes.
+/// How the records of a module refer to attribute records: not at all; one each, to one module,
+/// so that the record id alone tells which; or several, or to more than one module, which needs a
+/// join table that names the module of every reference.
 enum class References { none = 0, single = 1, several = 2 };
+
+/// From the most references in one record and the number of modules that all records name.
+[[nodiscard]] References references_of(std::size_t most, std::size_t modules);
 
 struct ObjectScan {
   RecordIds ids;
   References attributes = References::none;
+  std::size_t most_attributes = 0;  ///< The most ATID references in one record.
+  NamLst attribute_modules;         ///< Named in ATID, each once, in capitals.
+  std::vector<bool> referring;      ///< By position from 0: the record has an ATID reference.
 };
 
 enum class ScanStatus { ok = 0, failed = -1, bad_record = -2 };
