@@ -1,12 +1,13 @@
 #include "project/files/parameter_form.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "project/definition/angles.h"
 #include "project/definition/state.h"
-#include "project/formulas/sphere.h"
 #include "zorlib/commands/token_readers.h"
 
 namespace zor::project {
@@ -50,6 +51,7 @@ bool ParameterForm::is_within_limit(const Field& field) {
   using Limit = Field::Limit;
   // As near to a pole as the formulas take for the pole itself.
   constexpr double at_pole = 1e-10;
+  constexpr double half_pi = std::numbers::pi / 2;
   const double value = (*this)[field.slot];
   const double latitude =
       std::abs(has_radian_parameters(definition_.projection) ? value : DMSRAD(value));
