@@ -221,6 +221,18 @@ TEST_F(Moss, ArcsWithThePolygonOnBothSidesAreLeftOutOfItsRings) {
   }
 }
 
+// Topology lists an arc with the polygon on both sides after the rings, as if it were one.
+TEST_F(Moss, APolygonWithADangleInsideHasOneRingAfterTopology) {
+  const Points dangle{{100, 100}, {130, 130}, {140, 120}};
+  ASSERT_EQ(import(planar(1, "", square) + planar(2, "", dangle), "line").status, 0);
+  const Outcome built = test::zorexec({"topology", "cov", "--class", "poly"});
+  ASSERT_EQ(built.status, 0) << built;
+  const Outcome run = run_export("poly");
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(test::read_file("Out.moss"), planar(2, "", square, 30));
+  EXPECT_EQ(run.err, "1 arcs with the same polygon on both sides are left out of the rings.\n");
+}
+
 TEST_F(Moss, ALongLineBecomesArcsThatShareTheirEnds) {
   Points line;
   for (int i = 0; i < 1000; ++i)
