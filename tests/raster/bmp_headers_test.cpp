@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "raster/bmp/bmp_headers.h"
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "harness/program.h"
 #include "harness/workspace.h"
-#include "raster/bmp/bmp_headers.h"
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -90,7 +91,8 @@ std::string header_bytes(std::uint32_t info_size, std::int32_t width, std::int32
   out.write(height);
   out.write(std::uint16_t{1});
   out.write(bits);
-  for (int field = 0; field < 6; ++field) out.write(std::uint32_t{7});
+  for (int field = 0; field < 6; ++field)
+    out.write(std::uint32_t{7});
   return bytes;
 }
 
@@ -177,14 +179,16 @@ TEST(BmpHeaders, WritesFilesThatThePictureToolsRead) {
 TEST(BmpHeaders, GreyPalettesRunFromBlackToWhite) {
   const auto levels = [](std::size_t count) {
     std::vector<int> grey;
-    for (const auto& colour : bmpGreyPalette(count)) grey.push_back(colour.red);
+    for (const auto& colour : bmpGreyPalette(count))
+      grey.push_back(colour.red);
     return grey;
   };
   EXPECT_EQ(levels(2), (std::vector<int>{255, 0}));
   EXPECT_EQ(levels(4), (std::vector<int>{0, 85, 170, 255}));
   EXPECT_TRUE(levels(1).empty());
   const auto all = levels(256);
-  for (int level = 0; level < 256; ++level) EXPECT_EQ(all[level], level);
+  for (int level = 0; level < 256; ++level)
+    EXPECT_EQ(all[level], level);
 }
 
 TEST(BmpHeaders, SwapsElementsOfTwoFourAndEightBytes) {

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "raster/headers/fixed_headers.h"
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "harness/program.h"
 #include "harness/workspace.h"
-#include "raster/headers/fixed_headers.h"
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -15,7 +16,8 @@ TEST(FixedHeaders, ReadsTheSunRasterHeaderThePictureToolsWrite) {
   // More colours than a colour map holds, so that the file is 24 bits deep.
   std::string ppm = "P6\n300 200\n255\n";
   for (int pixel = 0; pixel < 300 * 200; ++pixel) {
-    for (const int colour : {pixel % 256, pixel / 256 % 256, pixel % 7}) ppm += char(colour);
+    for (const int colour : {pixel % 256, pixel / 256 % 256, pixel % 7})
+      ppm += char(colour);
   }
   test::write_file("pic.ppm", ppm);
   const test::Outcome run = test::run_program({"pnmtorast", "pic.ppm"});

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "raster/headers/standard_headers.h"
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "harness/workspace.h"
-#include "raster/headers/standard_headers.h"
 
 namespace zor::raster {
 namespace {
@@ -35,8 +36,8 @@ TEST(StandardHeaders, ReadsKeywordsInAnyCaseAndKeepsDefaults) {
 
 TEST(StandardHeaders, RefusesValuesThatDoNotScan) {
   const test::TempWorkspace workspace;
-  for (const auto* text : {"BYTEORDER x\n", "LAYOUT bsx\n", "NROWS many\n", "XDIM -\n",
-                           "NCOLS 99999999999\n"}) {
+  for (const auto* text :
+       {"BYTEORDER x\n", "LAYOUT bsx\n", "NROWS many\n", "XDIM -\n", "NCOLS 99999999999\n"}) {
     test::write_file("bad.hdr", text);
     EXPECT_FALSE(bilReadHeader("bad.bil")) << text;
   }
@@ -46,10 +47,21 @@ TEST(StandardHeaders, RefusesValuesThatDoNotScan) {
 
 TEST(StandardHeaders, WritesHeadersThatReadBack) {
   const test::TempWorkspace workspace;
-  StandardHeader header{.byte_order = std::endian::big, .rows = 48, .columns = 64, .bands = 3,
-                        .bits = 16, .layout = StandardLayout::bip, .skip_bytes = 9, .placed = true,
-                        .ulx = 500000.5f, .uly = -20.25f, .xdim = 30, .ydim = 0.5f,
-                        .band_row_bytes = 128, .total_row_bytes = 384, .band_gap_bytes = 2};
+  StandardHeader header{.byte_order = std::endian::big,
+                        .rows = 48,
+                        .columns = 64,
+                        .bands = 3,
+                        .bits = 16,
+                        .layout = StandardLayout::bip,
+                        .skip_bytes = 9,
+                        .placed = true,
+                        .ulx = 500000.5f,
+                        .uly = -20.25f,
+                        .xdim = 30,
+                        .ydim = 0.5f,
+                        .band_row_bytes = 128,
+                        .total_row_bytes = 384,
+                        .band_gap_bytes = 2};
   ASSERT_EQ(bilWriteHeader("out.bip", header), Status::ok);
   const auto text = test::read_file("out.hdr");
   EXPECT_EQ(text.substr(0, 39), "BYTEORDER      M\nLAYOUT       BIP\nNROWS");
@@ -63,9 +75,8 @@ TEST(StandardHeaders, WritesHeadersThatReadBack) {
                      back->layout, back->placed, back->ulx, back->uly, back->xdim, back->ydim,
                      back->band_row_bytes, back->total_row_bytes, back->band_gap_bytes),
             std::tie(header.byte_order, header.rows, header.columns, header.bands, header.bits,
-                     header.layout, header.placed, header.ulx, header.uly, header.xdim,
-                     header.ydim, header.band_row_bytes, header.total_row_bytes,
-                     header.band_gap_bytes));
+                     header.layout, header.placed, header.ulx, header.uly, header.xdim, header.ydim,
+                     header.band_row_bytes, header.total_row_bytes, header.band_gap_bytes));
   header.layout = static_cast<StandardLayout>(10);
   EXPECT_EQ(bilWriteHeader("out.bip", header), Status::failed);
   EXPECT_EQ(test::read_file("out.hdr"), "BYTEORDER      M\n");
@@ -73,8 +84,9 @@ TEST(StandardHeaders, WritesHeadersThatReadBack) {
 
 TEST(StandardHeaders, FillsColoursBetweenTheGivenValues) {
   const test::TempWorkspace workspace;
-  test::write_file("scene.clr", "# value red green blue\n7 1 2 3\n!5 9 9 9\n5 256 -1 4\n6 1 2\n"
-                                "-2 1 1 1\n");
+  test::write_file("scene.clr",
+                   "# value red green blue\n7 1 2 3\n!5 9 9 9\n5 256 -1 4\n6 1 2\n"
+                   "-2 1 1 1\n");
   const auto colours = bilReadColorsByName("scene.bil");
   ASSERT_TRUE(colours);
   EXPECT_EQ(colours->minimum, 5);
@@ -87,7 +99,8 @@ TEST(StandardHeaders, FillsColoursBetweenTheGivenValues) {
   EXPECT_EQ(shifted->red, (std::vector<std::uint8_t>{0, 0, 0, 30, 1}));
 
   ASSERT_EQ(bilWriteColorsByName("copy.bil", *colours), Status::ok);
-  EXPECT_EQ(test::read_file("copy.clr"), "# value red green blue\n\n5 0 255 4\n6 30 30 30\n7 1 2 3\n");
+  EXPECT_EQ(test::read_file("copy.clr"),
+            "# value red green blue\n\n5 0 255 4\n6 30 30 30\n7 1 2 3\n");
   EXPECT_EQ(bilReadColorsByName("copy.bil")->blue, colours->blue);
 
   // Counts past 32 bits are refused before anything is set aside for them.
@@ -99,8 +112,9 @@ TEST(StandardHeaders, FillsColoursBetweenTheGivenValues) {
 
 TEST(StandardHeaders, ReadsStatisticsWithTheirGaps) {
   const test::TempWorkspace workspace;
-  test::write_file("scene.stx", "# band min max\n3 0 255\n1 2 200 # 12.5 10 190\n"
-                                "2 1 9 4.5 1.5 x 8\n11 0 1\n10 a 5\n4 7\n");
+  test::write_file("scene.stx",
+                   "# band min max\n3 0 255\n1 2 200 # 12.5 10 190\n"
+                   "2 1 9 4.5 1.5 x 8\n11 0 1\n10 a 5\n4 7\n");
   const auto statistics = bilReadStatsByName("scene.bil");
   ASSERT_TRUE(statistics);
   const auto& three = (*statistics)[3];
@@ -114,7 +128,8 @@ TEST(StandardHeaders, ReadsStatisticsWithTheirGaps) {
   EXPECT_EQ(one.stretch_high, 190.0f);
   EXPECT_EQ((*statistics)[2].stretch_low, 0.0f);
   EXPECT_EQ((*statistics)[2].mean, 4.5f);
-  for (const int band : {4, 10, 0}) EXPECT_FALSE((*statistics)[band].present) << band;
+  for (const int band : {4, 10, 0})
+    EXPECT_FALSE((*statistics)[band].present) << band;
 
   ASSERT_EQ(bilWriteStatsByName("copy.bil", *statistics), Status::ok);
   EXPECT_EQ(test::read_file("copy.stx"),

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "raster/world/world_files.h"
 
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "harness/workspace.h"
-#include "raster/world/world_files.h"
 
 namespace zor::raster {
 namespace {
@@ -12,15 +13,15 @@ constexpr World tfw = {10, 0, 0, -10, 1000, 2000};
 
 TEST(WorldFiles, ShortensFourLetterExtensionsEndingInW) {
   const std::pair<const char*, const char*> cases[] = {
-      {"image.tifw", "image.tfw"}, {"image.TIFW", "image.TFw"}, {"image.bilw", "image.blw"},
+      {"image.tifw", "image.tfw"},    {"image.TIFW", "image.TFw"},  {"image.bilw", "image.blw"},
       {"image.tiffw", "image.tiffw"}, {"image.tifx", "image.tifx"}, {"a.b/imagew", "a.b/imagew"}};
-  for (const auto& [name, shortened] : cases) EXPECT_EQ(imgWorldName(name), shortened) << name;
+  for (const auto& [name, shortened] : cases)
+    EXPECT_EQ(imgWorldName(name), shortened) << name;
 }
 
 TEST(WorldFiles, TriesTheCandidatesInOrder) {
   const std::pair<const char*, int> cases[] = {
-      {"pic.tfw", 1}, {"pic.tifw", 3}, {"pic.tifW", 4}, {"pic.tif.world", 5},
-      {"pic.tif.WORLD", 6}};
+      {"pic.tfw", 1}, {"pic.tifw", 3}, {"pic.tifW", 4}, {"pic.tif.world", 5}, {"pic.tif.WORLD", 6}};
   for (const auto& [name, rank] : cases) {
     const test::TempWorkspace workspace;
     test::write_file(name, "10 0\n0 -10\n\t1000 2000\n");

@@ -33,7 +33,8 @@ void unpack_info(ByteReader& in, std::uint32_t info, BmpHeader& header) {
   header.planes = in.read<std::uint16_t>();
   header.bits = in.read<std::uint16_t>();
   std::array<std::uint32_t, 6> rest{};
-  for (auto& field : rest) field = in.read<std::uint32_t>();
+  for (auto& field : rest)
+    field = in.read<std::uint32_t>();
   // Fields past the end of a short information header are not the image's.
   const std::uint32_t k = (std::min(info, full_info_bytes) - 16) / 4;
   if (k >= 2) {
@@ -111,8 +112,7 @@ std::uint32_t bmp_palette_entry_bytes(std::uint32_t info_size) {
 }
 
 std::optional<std::vector<BmpColour>> bmpReadPalette(File& file, std::uint64_t offset,
-                                                     std::uint32_t count,
-                                                     std::uint32_t info_size) {
+                                                     std::uint32_t count, std::uint32_t info_size) {
   const std::uint32_t entry = bmp_palette_entry_bytes(info_size);
   const auto bytes = read_bytes(file, offset, std::uint64_t{count} * entry);
   if (!bytes) return std::nullopt;

@@ -63,8 +63,7 @@ struct BmpColour {
 
 /// `count` palette entries at `offset`, of the size that `info_size` implies. Nothing when the
 /// file does not hold them all.
-[[nodiscard]] std::optional<std::vector<BmpColour>> bmpReadPalette(File& file,
-                                                                   std::uint64_t offset,
+[[nodiscard]] std::optional<std::vector<BmpColour>> bmpReadPalette(File& file, std::uint64_t offset,
                                                                    std::uint32_t count,
                                                                    std::uint32_t info_size);
 

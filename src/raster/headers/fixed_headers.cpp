@@ -114,8 +114,8 @@ std::optional<std::string> erdasHeaderToFile(const ErdasHeader& header) {
   put(classes_at, header.classes);
   put(area_unit_at, header.area_unit);
   std::size_t at = reals_at;
-  for (const float value : {header.area_per_cell, header.map_x, header.map_y, header.cell_width,
-                            header.cell_height}) {
+  for (const float value :
+       {header.area_per_cell, header.map_x, header.map_y, header.cell_width, header.cell_height}) {
     put(at, value);
     at += 4;
   }

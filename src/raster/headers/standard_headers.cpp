@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fmt/format.h>
 #include <functional>
 #include <limits>
+
+#include <fmt/format.h>
 
 #include "platform/vkbase/strings.h"
 #include "raster/library/memory.h"
@@ -27,7 +28,8 @@ class LineScanner {
   std::optional<std::string_view> word() {
     skip_blanks();
     const std::size_t start = at_;
-    while (at_ < line_.size() && !is_blank(line_[at_])) ++at_;
+    while (at_ < line_.size() && !is_blank(line_[at_]))
+      ++at_;
     if (at_ == start) return std::nullopt;
     return line_.substr(start, at_ - start);
   }
@@ -37,7 +39,8 @@ class LineScanner {
     skip_blanks();
     if (at_ < line_.size() && line_[at_] == '+') ++at_;
     Number value{};
-    const auto [end, error] = std::from_chars(line_.data() + at_, line_.data() + line_.size(), value);
+    const auto [end, error] =
+        std::from_chars(line_.data() + at_, line_.data() + line_.size(), value);
     if (error != std::errc{}) return std::nullopt;
     at_ = static_cast<std::size_t>(end - line_.data());
     return value;
@@ -45,7 +48,8 @@ class LineScanner {
 
  private:
   void skip_blanks() {
-    while (at_ < line_.size() && is_blank(line_[at_])) ++at_;
+    while (at_ < line_.size() && is_blank(line_[at_]))
+      ++at_;
   }
 
   std::string_view line_;
@@ -64,14 +68,10 @@ bool for_each_line(const std::string& path, const std::function<void(std::string
   for (;;) {
     std::string_view line;
     switch (file->read_line(line)) {
-      case File::Read::ok:
-        take(line);
-        break;
-      case File::Read::end:
-        return true;
+      case File::Read::ok: take(line); break;
+      case File::Read::end: return true;
       case File::Read::cut:
-      case File::Read::failed:
-        return false;
+      case File::Read::failed: return false;
     }
   }
 }
@@ -206,7 +206,8 @@ std::string statistics_text(const StandardStatistics& statistics) {
       fmt::format_to(out, "{} {:.0f} {:.0f} {:.1f} {:.1f} {:.1f} {:.1f}\n", band, minimum, maximum,
                      mean, deviation, low, high);
     } else if (entry.has_stretch()) {
-      fmt::format_to(out, "{} {:.0f} {:.0f} # # {:.1f} {:.1f}\n", band, minimum, maximum, low, high);
+      fmt::format_to(out, "{} {:.0f} {:.0f} # # {:.1f} {:.1f}\n", band, minimum, maximum, low,
+                     high);
     } else if (deviation > 0) {
       fmt::format_to(out, "{} {:.0f} {:.0f} {:.1f} {:.1f}\n", band, minimum, maximum, mean,
                      deviation);
@@ -282,9 +283,8 @@ std::optional<StandardStatistics> bilReadStatsByName(std::string_view path) {
 
 std::optional<StandardStatistics> bilReadStats(std::string_view path) {
   StandardStatistics statistics{};
-  const bool read = for_each_line(std::string(path), [&](std::string_view line) {
-    statistics_line(line, statistics);
-  });
+  const bool read = for_each_line(
+      std::string(path), [&](std::string_view line) { statistics_line(line, statistics); });
   if (!read) return std::nullopt;
   return statistics;
 }
@@ -309,8 +309,8 @@ Status bilWriteHeader(std::string_view path, const StandardHeader& header) {
       fmt::format_to(out, "XDIM         {:f}\nYDIM         {:f}\n", double(header.xdim),
                      double(header.ydim));
     }
-    fmt::format_to(out, "BANDROWBYTES         {}\nTOTALROWBYTES        {}\n",
-                   header.band_row_bytes, header.total_row_bytes);
+    fmt::format_to(out, "BANDROWBYTES         {}\nTOTALROWBYTES        {}\n", header.band_row_bytes,
+                   header.total_row_bytes);
     fmt::format_to(out, "BANDGAPBYTES         {}\n", header.band_gap_bytes);
   }
   const Status written = write_text(*name, text);
@@ -329,8 +329,8 @@ Status bilWriteColors(std::string_view path, const StandardColours& colours) {
   }
   std::string text = "# value red green blue\n\n";
   for (std::int64_t at = 0; at < count; ++at) {
-    fmt::format_to(std::back_inserter(text), "{} {} {} {}\n", colours.minimum + at,
-                   colours.red[at], colours.green[at], colours.blue[at]);
+    fmt::format_to(std::back_inserter(text), "{} {} {} {}\n", colours.minimum + at, colours.red[at],
+                   colours.green[at], colours.blue[at]);
   }
   return write_text(path, text);
 }

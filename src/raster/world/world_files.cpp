@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+
 #include <fmt/format.h>
 
 #include "platform/vkbase/names.h"
@@ -31,7 +32,8 @@ std::optional<World> scan_six(std::string_view text) {
   World world{};
   std::size_t at = 0;
   for (auto& value : world) {
-    while (at < text.size() && is_blank(text[at])) ++at;
+    while (at < text.size() && is_blank(text[at]))
+      ++at;
     if (at < text.size() && text[at] == '+') ++at;
     const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
     if (error != std::errc{}) return std::nullopt;
@@ -79,7 +81,8 @@ Status imgWriteWorld(std::string_view path, const World& world) {
   if (IS83WORKSPACE(name)) name = imgWorldName(name);
   if (name.size() > world_name_limit) return Status::failed;
   std::string text;
-  for (const double value : world) fmt::format_to(std::back_inserter(text), "{:35.14f} \n", value);
+  for (const double value : world)
+    fmt::format_to(std::back_inserter(text), "{:35.14f} \n", value);
   auto file = File::open(name, File::Mode::truncate);
   if (!file) return Status::failed;
   const bool written = file->write(text) == Status::ok;
@@ -93,8 +96,9 @@ Status IMGWRITEWORLD_F(int, std::string_view name, const World& world) {
 
 std::optional<World> imgReadWorldFile(std::string_view path) {
   const std::string base(path);
-  const std::array candidates = {imgWorldName(base + "w"), imgWorldName(base + "W"), base + "w",
-                                 base + "W",               base + ".world",        base + ".WORLD"};
+  const std::array candidates = {
+      imgWorldName(base + "w"), imgWorldName(base + "W"), base + "w", base + "W",
+      base + ".world",          base + ".WORLD"};
   for (const auto& name : candidates) {
     const auto reading = read_candidate(name);
     if (reading.outcome == Candidate::read) return reading.world;
