@@ -1,7 +1,6 @@
 #include "raster/headers/standard_headers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 #include <limits>
 
@@ -9,56 +8,16 @@
 
 #include "platform/vkbase/strings.h"
 #include "raster/library/memory.h"
+#include "raster/library/scanning.h"
 #include "support/file.h"
 
 namespace zor::raster {
 
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-/// Reads words and numbers from a line as a formatted scan does: each conversion skips blanks
-/// first, and a number ends where its digits end.
-class LineScanner {
- public:
-  explicit LineScanner(std::string_view line) : line_(line) {}
-
-  std::optional<std::string_view> word() {
-    skip_blanks();
-    const std::size_t start = at_;
-    while (at_ < line_.size() && !is_blank(line_[at_]))
-      ++at_;
-    if (at_ == start) return std::nullopt;
-    return line_.substr(start, at_ - start);
-  }
-
-  template <class Number>
-  std::optional<Number> number() {
-    skip_blanks();
-    if (at_ < line_.size() && line_[at_] == '+') ++at_;
-    Number value{};
-    const auto [end, error] =
-        std::from_chars(line_.data() + at_, line_.data() + line_.size(), value);
-    if (error != std::errc{}) return std::nullopt;
-    at_ = static_cast<std::size_t>(end - line_.data());
-    return value;
-  }
-
- private:
-  void skip_blanks() {
-    while (at_ < line_.size() && is_blank(line_[at_]))
-      ++at_;
-  }
-
-  std::string_view line_;
-  std::size_t at_ = 0;
-};
-
 template <class Number>
 std::optional<Number> number_in(std::string_view word) {
-  return LineScanner(word).number<Number>();
+  return TextScanner(word).number<Number>();
 }
 
 /// Calls `take` for each line of the file at `path`; false when it cannot be opened or read.
@@ -86,7 +45,7 @@ std::optional<std::string> existing_companion(std::string_view path, std::string
 }
 
 bool is_comment(std::string_view line) {
-  const auto first = LineScanner(line).word();
+  const auto first = TextScanner(line).word();
   return first && (first->front() == '!' || first->front() == '#');
 }
 
@@ -138,7 +97,7 @@ struct ColourLine {
 
 std::optional<ColourLine> colour_line(std::string_view line) {
   if (is_comment(line)) return std::nullopt;
-  LineScanner in(line);
+  TextScanner in(line);
   std::array<std::int32_t, 4> numbers{};
   for (auto& number : numbers) {
     const auto scanned = in.number<std::int32_t>();
@@ -153,7 +112,7 @@ std::optional<ColourLine> colour_line(std::string_view line) {
 
 void statistics_line(std::string_view line, StandardStatistics& statistics) {
   if (is_comment(line)) return;
-  LineScanner in(line);
+  TextScanner in(line);
   const auto band = in.number<std::int32_t>();
   if (!band || *band < 1 || *band >= statistics_bands) return;
   std::vector<std::string_view> words;
@@ -231,7 +190,7 @@ std::optional<StandardHeader> bilReadHeader(std::string_view path) {
   StandardHeader header;
   bool has_x = false, has_y = false, scanned = true;
   const bool read = for_each_line(*name, [&](std::string_view line) {
-    LineScanner in(line);
+    TextScanner in(line);
     const auto keyword = in.word();
     const auto value = in.word();
     if (keyword && value && !apply(header, has_x, has_y, CHRFCS(*keyword), *value)) {

@@ -1,9 +1,9 @@
 #include "raster/tiff/georeferencing.h"
 
-#include <charconv>
 #include <string>
 #include <vector>
 
+#include "raster/library/scanning.h"
 #include "support/bytes.h"
 
 namespace zor::raster {
@@ -62,32 +62,19 @@ double step(TiffHandle& tiff, TiffDirectoryId directory, std::uint16_t tag) {
   return double(parts->second) / double(parts->first);
 }
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 }  // namespace
 
 std::optional<World> tifWorldFromText(TiffHandle& tiff, TiffDirectoryId directory) {
   const auto entry = tifReadTag(tiff, directory, tiff_world_text_tag);
-  if (!entry || entry->count == 0) return std::nullopt;
+  // The count comes from the file: no text is longer than the file that holds it.
+  if (!entry || entry->count == 0 || entry->count > tiff.file().size()) return std::nullopt;
   std::string text(entry->count, '\0');
   if (tifReadTagData(tiff, directory, tiff_world_text_tag, 0, text, entry->count,
                      TiffAccess::values) != 1) {
     return std::nullopt;
   }
   text.resize(std::min(text.size(), text.find('\0')));
-  World world{};
-  std::size_t at = 0;
-  for (auto& value : world) {
-    while (at < text.size() && is_blank(text[at]))
-      ++at;
-    if (at < text.size() && text[at] == '+') ++at;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc{}) return std::nullopt;
-    at = static_cast<std::size_t>(end - text.data());
-  }
-  return world;
+  return scan_reals<6>(text);
 }
 
 std::optional<World> tifWorldFromModel(TiffHandle& tiff, TiffDirectoryId directory) {

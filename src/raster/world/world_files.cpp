@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include <fmt/format.h>
 
 #include "platform/vkbase/names.h"
+#include "raster/library/scanning.h"
 #include "support/file.h"
 
 namespace zor::raster {
@@ -23,32 +23,13 @@ struct Reading {
   World world{};
 };
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-/// Six numbers separated by any white space, as a formatted scan of six reals reads them.
-std::optional<World> scan_six(std::string_view text) {
-  World world{};
-  std::size_t at = 0;
-  for (auto& value : world) {
-    while (at < text.size() && is_blank(text[at]))
-      ++at;
-    if (at < text.size() && text[at] == '+') ++at;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc{}) return std::nullopt;
-    at = static_cast<std::size_t>(end - text.data());
-  }
-  return world;
-}
-
 Reading read_candidate(const std::string& name) {
   if (name.size() > world_name_limit) return {};
   auto file = File::open(name, File::Mode::read);
   if (!file) return {};
   std::string text(std::min(file->size(), world_file_limit), '\0');
   if (file->read_at(0, text) != File::Read::ok) return {Candidate::opened_short};
-  const auto world = scan_six(text);
+  const auto world = scan_reals<6>(text);
   if (!world) return {Candidate::opened_short};
   return {Candidate::read, *world};
 }
