@@ -15,8 +15,10 @@ namespace {
 std::string picture(int bands) {
   std::string pnm = (bands == 3 ? "P6" : "P5") + std::string("\n300 200\n255\n");
   for (int pixel = 0; pixel < 300 * 200; ++pixel) {
+    // More colours than a palette holds.
+    const int colour[] = {pixel % 256, pixel / 256 % 256, pixel % 7};
     for (int band = 0; band < bands; ++band)
-      pnm += char(pixel * (band + 1) % 253);
+      pnm += char(colour[band]);
   }
   return pnm;
 }
