@@ -1,0 +1,88 @@
+#!/usr/bin/env python3
+"""Writes TIN directories from the file layouts, for the tests of the readers.
+
+    write_tin.py DIRECTORY KIND
+
+KIND is one of: square, older61, older60, zero_nodes, both_names, and the damaged forms
+cut_nodes, cut_header, huge_counts, bad_neighbour, bad_node, neighbour_cycle. Every number is
+big-endian.
+"""
+import os
+import struct
+import sys
+
+SQUARE_NODES = [(0, 0, 10), (0, 100, 20), (100, 100, 30), (100, 0, 40)]
+SQUARE_TRIANGLES = [(1, 2, 3), (1, 3, 4)]
+SQUARE_EDGES = [(5, 0, 0), (0, 1, 0)]
+SQUARE_HULL = [1, 2, 3, 4]
+
+CURRENT = {"header": "tdenv.adf", "xy": "tnxy.adf", "z": "tnz.adf", "nodes": "tnod.adf",
+           "edges": "tedg.adf", "hull": "thul.adf"}
+OLDER = {"header": "denv.", "xy": "nxy.", "z": "nz.", "nodes": "nod.", "edges": "edg.",
+         "hull": "hul."}
+
+
+def header(nodes, triangles, ring, data_triangles, data_nodes, outer, zmin, zmax, extent,
+           tolerance, version_word):
+    record = struct.pack(">7i", nodes, triangles, ring, 0, data_triangles, data_nodes, outer)
+    record += struct.pack(">2f", zmin, zmax) + bytes(4)
+    record += struct.pack(">6d", *extent, tolerance, 0.0)
+    record += version_word + bytes(4)
+    assert len(record) == 96
+    return record
+
+
+def write(directory, names, files):
+    os.makedirs(directory, exist_ok=True)
+    for role, data in files.items():
+        with open(os.path.join(directory, names[role]), "wb") as out:
+            out.write(data)
+
+
+def square_files(version_word=struct.pack(">i", 70001), negative_nodes=False,
+                 counts=(4, 2, 4), triangles=SQUARE_TRIANGLES, edges=SQUARE_EDGES):
+    nodes, tris, ring = counts
+    node_records = b"".join(
+        struct.pack(">3i", *[-n if negative_nodes else n for n in t]) for t in triangles)
+    return {
+        "header": header(nodes, tris, ring, 2, 4, 4, 10, 40, (0, 0, 100, 100), 0.001,
+                         version_word),
+        "xy": b"".join(struct.pack(">2d", x, y) for x, y, _ in SQUARE_NODES),
+        "z": b"".join(struct.pack(">f", z) for _, _, z in SQUARE_NODES),
+        "nodes": node_records,
+        "edges": b"".join(struct.pack(">3i", *e) for e in edges),
+        "hull": b"".join(struct.pack(">i", n) for n in SQUARE_HULL),
+    }
+
+
+def main():
+    directory, kind = sys.argv[1], sys.argv[2]
+    files = square_files()
+    names = CURRENT
+    if kind == "older61":
+        files, names = square_files(struct.pack(">f", 6.1), negative_nodes=True), OLDER
+    elif kind == "older60":
+        files, names = square_files(struct.pack(">f", 6.0)), OLDER
+    elif kind == "zero_nodes":
+        files = square_files(struct.pack(">f", 6.1), counts=(0, 0, 0))
+    elif kind == "both_names":
+        write(directory, OLDER, square_files(struct.pack(">f", 6.0), counts=(3, 1, 3)))
+    elif kind == "cut_nodes":
+        files["nodes"] = files["nodes"][:12]
+    elif kind == "cut_header":
+        files["header"] = files["header"][:50]
+    elif kind == "huge_counts":
+        files = square_files(counts=(2**31 - 1, 2**31 - 1, 2**31 - 1))
+    elif kind == "bad_neighbour":
+        files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
+    elif kind == "bad_node":
+        files = square_files(triangles=[(1, 2, 9), (1, 3, 4)])
+    elif kind == "neighbour_cycle":
+        files = square_files(edges=[(5, 4, 0), (2, 1, 0)])
+    elif kind != "square":
+        sys.exit(f"unknown kind {kind}")
+    write(directory, names, files)
+
+
+if __name__ == "__main__":
+    main()
