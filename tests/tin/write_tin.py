@@ -45,8 +45,8 @@ def square_files(version_word=struct.pack(">i", 70001), negative_nodes=False,
     node_records = b"".join(
         struct.pack(">3i", *[-n if negative_nodes else n for n in t]) for t in triangles)
     return {
-        "header": header(nodes, tris, ring, 2, 4, 4, 10, 40, (0, 0, 100, 100), 0.001,
-                         version_word),
+        "header": header(nodes, tris, ring, min(tris, 2), min(nodes, 4), min(ring, 4), 10, 40,
+                         (0, 0, 100, 100), 0.001, version_word),
         "xy": b"".join(struct.pack(">2d", x, y) for x, y, _ in SQUARE_NODES),
         "z": b"".join(struct.pack(">f", z) for _, _, z in SQUARE_NODES),
         "nodes": node_records,

@@ -24,7 +24,7 @@ struct Gathered {
   std::int32_t triangles = 0;
   std::array<double, 4> extent{};
   std::array<float, 2> heights{};
-  float version = 0;  ///< As 7.0001.
+  float version = 0;  ///< As 7.01.
 };
 
 Gathered gather(const tin::TinEnvironment& tin) {
@@ -35,8 +35,7 @@ Gathered gather(const tin::TinEnvironment& tin) {
   values.extent = std::get<std::array<double, 4>>(TIN_GetProperty(tin, Property::extent));
   values.heights = std::get<std::array<float, 2>>(TIN_GetProperty(tin, Property::z_range));
   values.version =
-      static_cast<float>(std::get<std::int32_t>(TIN_GetProperty(tin, Property::version))) /
-      10000.0F;
+      tin::version_real(std::get<std::int32_t>(TIN_GetProperty(tin, Property::version)));
   return values;
 }
 

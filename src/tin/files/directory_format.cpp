@@ -103,12 +103,14 @@ std::int32_t version_of_word(std::uint32_t word) {
          static_cast<std::int32_t>(std::trunc(frac(f * 10.01F) * 10.01F));
 }
 
+float version_real(std::int32_t version) {
+  return static_cast<float>(version / 10000) + static_cast<float>((version / 100) % 100) * 0.1F +
+         static_cast<float>(version % 100) * 0.01F;
+}
+
 std::uint32_t word_of_version(std::int32_t version) {
   if (version >= 60200) return std::bit_cast<std::uint32_t>(version);
-  const float real = static_cast<float>(version / 10000) +
-                     static_cast<float>((version / 100) % 100) * 0.1F +
-                     static_cast<float>(version % 100) * 0.01F;
-  return std::bit_cast<std::uint32_t>(real);
+  return std::bit_cast<std::uint32_t>(version_real(version));
 }
 
 std::optional<std::int32_t> finish_mask(std::string& words) {

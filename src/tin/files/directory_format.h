@@ -59,6 +59,8 @@ void pack_header(const HeaderFields& fields, std::span<char, header_size> record
 /// The version that a stored word stands for: the integer when it lies in 60000..70001, else the
 /// real it holds read as major.minor with two places (6.1 gives 60100).
 [[nodiscard]] std::int32_t version_of_word(std::uint32_t word);
+/// The version as a real: 70001 is 7.01 and 60100 is 6.1.
+[[nodiscard]] float version_real(std::int32_t version);
 /// The word to store: versions below 60200 as the real, later ones as the integer.
 [[nodiscard]] std::uint32_t word_of_version(std::int32_t version);
 
