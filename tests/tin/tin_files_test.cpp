@@ -148,6 +148,14 @@ TEST_F(TinFiles, SavingWritesTheCurrentNamesScaledHeightsAndTheMask) {
   EXPECT_FALSE(contents_of("b").contains("tmsk.adf"));
 }
 
+TEST_F(TinFiles, AFullDiskFailsTheSaveWithAMessage) {
+  write_tin("square", "square");
+  const Outcome run = run_program(
+      {"tin_driver"}, RunOptions{.input = "open square\nsave b\n", .file_size_limit = 50});
+  EXPECT_THAT(run.out, HasSubstr("status -1\n"));
+  EXPECT_THAT(run.err, HasSubstr("Unable to write TIN"));
+}
+
 TEST_F(TinFiles, ACreatedTinStartsWithoutTheMaskOfItsDirectory) {
   write_tin("square", "square");
   ASSERT_EQ(drive("open square\nmask 2 1\nsave d\n").status, 0);

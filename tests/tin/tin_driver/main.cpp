@@ -18,6 +18,7 @@
 #include <fmt/ranges.h>
 
 #include "platform/vkbase/messages.h"
+#include "support/interrupt.h"
 #include "tin/handles/handle_table.h"
 #include "tin/handles/loaded_tins.h"
 #include "tin/records/records.h"
@@ -158,6 +159,7 @@ void call(const std::vector<std::string>& w) {
 }  // namespace
 
 int main() {
+  zor::catch_signals();
   zor::AENTER();
   zor::MESIAM("TIN");
   LDTINI();
