@@ -4,7 +4,7 @@
     write_tin.py DIRECTORY KIND
 
 KIND is one of: square, older61, older60, zero_nodes, both_names, and the damaged forms
-cut_nodes, cut_header, huge_counts, bad_neighbour, bad_node, neighbour_cycle. Every number is
+cut_nodes, cut_header, huge_counts, bad_neighbour and bad_node. Every number is
 big-endian.
 """
 import os
@@ -77,8 +77,6 @@ def main():
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
     elif kind == "bad_node":
         files = square_files(triangles=[(1, 2, 9), (1, 3, 4)])
-    elif kind == "neighbour_cycle":
-        files = square_files(edges=[(5, 4, 0), (2, 1, 0)])
     elif kind != "square":
         sys.exit(f"unknown kind {kind}")
     write(directory, names, files)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -27,54 +28,63 @@ std::string file_of(std::string_view path, TinFile file, DirectoryFormat format)
 
 ChannelMode channel_mode(OpenMode mode) { return static_cast<ChannelMode>(mode); }
 
+struct IntegerOption {
+  OptionCode code;
+  std::int32_t TinEnvironment::*field;
+};
+constexpr std::array integer_options{
+    IntegerOption{OptionCode::battery_cells, &TinEnvironment::battery_cells},
+    IntegerOption{OptionCode::version, &TinEnvironment::version},
+    IntegerOption{OptionCode::hard_breaklines, &TinEnvironment::hard_breaklines},
+};
+
+struct RealOption {
+  OptionCode code;
+  float TinEnvironment::*field;
+};
+constexpr std::array real_options{
+    RealOption{OptionCode::second_real, &TinEnvironment::second_real},
+    RealOption{OptionCode::third_tolerance, &TinEnvironment::third_tolerance},
+    RealOption{OptionCode::stored_tolerance, &TinEnvironment::stored_tolerance},
+    RealOption{OptionCode::working_tolerance, &TinEnvironment::working_tolerance},
+};
+
+/// Open modes by the values of the two mode options.
+constexpr std::array by_open_mode{OpenMode::scratch, OpenMode::read, OpenMode::open_or_create};
+constexpr std::array by_access{OpenMode::scratch, OpenMode::open_or_create, OpenMode::update,
+                               OpenMode::create};
+
+void apply_mode(TinEnvironment& tin, OptionCode code, std::int32_t value) {
+  const std::span<const OpenMode> modes =
+      code == OptionCode::open_mode ? std::span<const OpenMode>(by_open_mode) : by_access;
+  if (value < 0 || std::cmp_greater_equal(value, modes.size())) return;
+  tin.open_mode = modes[value];
+  if (tin.open_mode == OpenMode::create) tin.insert_as_data = true;
+}
+
 void apply(TinEnvironment& tin, const TinOption& option) {
   const auto* integer = std::get_if<std::int32_t>(&option.value);
   const auto* real = std::get_if<float>(&option.value);
   const auto* text = std::get_if<std::string>(&option.value);
+  const auto* transform = std::get_if<Transform>(&option.value);
+  const auto* hook = std::get_if<ChangeHook>(&option.value);
+  for (const auto& [code, field] : integer_options) {
+    if (code == option.code && integer) tin.*field = *integer;
+  }
+  for (const auto& [code, field] : real_options) {
+    if (code == option.code && real) tin.*field = *real;
+  }
   switch (option.code) {
     case OptionCode::open_mode:
-      if (integer && *integer >= 0 && *integer <= 2) {
-        constexpr std::array modes{OpenMode::scratch, OpenMode::read, OpenMode::open_or_create};
-        tin.open_mode = modes[*integer];
-      }
-      return;
     case OptionCode::access:
-      if (integer && *integer >= 0 && *integer <= 3) {
-        constexpr std::array modes{OpenMode::scratch, OpenMode::open_or_create, OpenMode::update,
-                                   OpenMode::create};
-        tin.open_mode = modes[*integer];
-        if (*integer == 3) tin.insert_as_data = true;
-      }
-      return;
-    case OptionCode::second_real:
-      if (real) tin.second_real = *real;
+      if (integer) apply_mode(tin, option.code, *integer);
       return;
     case OptionCode::z_factor:
-      if (real) {
-        tin.z_factor = *real;
-        use_scaled_heights(tin);
-      }
-      return;
+      if (!real) return;
+      tin.z_factor = *real;
+      return use_scaled_heights(tin);
     case OptionCode::z_name:
       if (text) tin.z_name = *text;
-      return;
-    case OptionCode::battery_cells:
-      if (integer) tin.battery_cells = *integer;
-      return;
-    case OptionCode::third_tolerance:
-      if (real) tin.third_tolerance = *real;
-      return;
-    case OptionCode::version:
-      if (integer) tin.version = *integer;
-      return;
-    case OptionCode::stored_tolerance:
-      if (real) tin.stored_tolerance = *real;
-      return;
-    case OptionCode::working_tolerance:
-      if (real) tin.working_tolerance = *real;
-      return;
-    case OptionCode::hard_breaklines:
-      if (integer) tin.hard_breaklines = *integer;
       return;
     case OptionCode::second_name:
       if (text) tin.second_name = *text;
@@ -83,39 +93,53 @@ void apply(TinEnvironment& tin, const TinOption& option) {
       if (const auto* box = std::get_if<std::array<double, 4>>(&option.value)) tin.extent = *box;
       return;
     case OptionCode::write_transform:
-      if (const auto* transform = std::get_if<Transform>(&option.value)) {
-        tin.write_transform = *transform;
-        use_transformed_writes(tin);
-      }
-      return;
+      if (!transform) return;
+      tin.write_transform = *transform;
+      return use_transformed_writes(tin);
     case OptionCode::read_transform:
-      if (const auto* transform = std::get_if<Transform>(&option.value)) {
-        tin.read_transform = *transform;
-        use_transformed_reads(tin);
-      }
-      return;
+      if (!transform) return;
+      tin.read_transform = *transform;
+      return use_transformed_reads(tin);
     case OptionCode::triangle_changed:
-      if (const auto* hook = std::get_if<ChangeHook>(&option.value)) tin.triangle_changed = *hook;
+      if (hook) tin.triangle_changed = *hook;
       return;
     case OptionCode::node_changed:
-      if (const auto* hook = std::get_if<ChangeHook>(&option.value)) tin.node_changed = *hook;
+      if (hook) tin.node_changed = *hook;
       return;
+    default: return;
   }
 }
 
+/// The counts, which the header always carries over.
+struct CountField {
+  std::int32_t HeaderFields::*header;
+  std::int32_t TinEnvironment::*tin;
+};
+constexpr std::array count_fields{
+    CountField{&HeaderFields::nodes, &TinEnvironment::nodes},
+    CountField{&HeaderFields::triangles, &TinEnvironment::triangles},
+    CountField{&HeaderFields::ring_records, &TinEnvironment::ring_records},
+    CountField{&HeaderFields::data_triangles, &TinEnvironment::data_triangles},
+    CountField{&HeaderFields::data_nodes, &TinEnvironment::data_nodes},
+    CountField{&HeaderFields::outer_ring_nodes, &TinEnvironment::outer_ring_nodes},
+};
+
 HeaderFields fields_of(const TinEnvironment& tin) {
-  return {tin.nodes,      tin.triangles,        tin.ring_records, tin.data_triangles,
-          tin.data_nodes, tin.outer_ring_nodes, tin.zmin,         tin.zmax,
-          tin.extent,     tin.stored_tolerance, tin.second_real,  word_of_version(tin.version)};
+  HeaderFields fields;
+  for (const auto& [header, own] : count_fields)
+    fields.*header = tin.*own;
+  fields.zmin = tin.zmin;
+  fields.zmax = tin.zmax;
+  fields.extent = tin.extent;
+  fields.tolerance = tin.stored_tolerance;
+  fields.second_real = tin.second_real;
+  fields.version_word = word_of_version(tin.version);
+  return fields;
 }
 
 void take_header(TinEnvironment& tin, const HeaderFields& fields) {
-  tin.nodes = fields.nodes;
-  tin.triangles = fields.triangles;
-  tin.ring_records = fields.ring_records;
-  tin.data_triangles = fields.data_triangles;
-  tin.data_nodes = fields.data_nodes;
-  tin.outer_ring_nodes = fields.outer_ring_nodes;
+  for (const auto& [header, own] : count_fields)
+    tin.*own = fields.*header;
   if (fields.nodes == 0) return;
   tin.zmin = fields.zmin;
   tin.zmax = fields.zmax;
@@ -126,7 +150,6 @@ void take_header(TinEnvironment& tin, const HeaderFields& fields) {
   tin.version = version_of_word(fields.version_word);
 }
 
-/// False when the header file is cut short: its record would read padded with zeros.
 bool read_header(TinEnvironment& tin) {
   const bool fresh = tin.open_mode == OpenMode::scratch || tin.open_mode == OpenMode::create;
   if (tin.header->byte_length() == 0 && fresh) return true;

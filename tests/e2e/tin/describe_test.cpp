@@ -105,6 +105,7 @@ TEST_F(DescribeTin, TheMacroVariablesAnswerTheLastTinThatCouldBeRead) {
   EXPECT_EQ(run.out, "4 2 0 0 100 100 10 40\n4 square\nagain 2\n");
   EXPECT_THAT(run.err, HasSubstr("Cannot open Tin"));
   EXPECT_THAT(run.err, HasSubstr("Unable to load environment for cut"));
+  EXPECT_THAT(run.err, HasSubstr("Unable to describe TIN cut"));
   EXPECT_THAT(run.err, Not(HasSubstr("exhausted")));
 }
 
