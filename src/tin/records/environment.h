@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "tin/files/directory_format.h"
 #include "tin/files/record_channel.h"
+#include "tin/records/edge_cursor.h"
 
 namespace zor::tin {
 
@@ -64,6 +66,8 @@ struct TinEnvironment {
   Transform read_transform;
   ChangeHook triangle_changed;
   ChangeHook node_changed;
+
+  std::deque<EdgeCursor> edge_queue;  ///< Empty between operations.
 
   std::string z_name = "nodz";
   std::array<double, 4> extent{};

@@ -5,11 +5,14 @@
 //   save NAME | ldtopn NAME | ldtpin NAME | ldtend | ldtclr | ldtnam | zfactor F
 //   putxy N X Y | putz N Z | putnodes T A B C | putedges T A B C | puthull R V | mask T 0|1
 //   set CODE VALUE... | get CODE | xy N | z N | nodes T | edges T | hull R | indata T | capacity
+//   neighbor T E | neighbortype T E | masked T E | turnend T E | turnstart T E | hullend T E
+//   hullstart T E | queue T E | push T E | takefirst | takelast | load T E | fullload T E
 //
 // A call that ends the program ends the driver with its message and a status of 1.
 
 #include <charconv>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
+#include "tin/engine/neighbours.h"
 #include "tin/handles/handle_table.h"
 #include "tin/handles/loaded_tins.h"
 #include "tin/records/records.h"
@@ -81,6 +85,13 @@ PropertyValue property_of(Property code, const std::vector<std::string>& w) {
 std::array<std::int32_t, 3> three(const std::vector<std::string>& w) {
   return {number<std::int32_t>(w[2]), number<std::int32_t>(w[3]), number<std::int32_t>(w[4])};
 }
+
+using EdgeStep = EdgeRef (*)(TinEnvironment&, std::int32_t, int);
+const std::map<std::string_view, EdgeStep> edge_steps{
+    {"neighbor", TIN_Neighbor},    {"masked", TIN_NeighborMasked},
+    {"turnend", TIN_TurnAboutEnd}, {"turnstart", TIN_TurnAboutStart},
+    {"hullend", TIN_HullFromEnd},  {"hullstart", TIN_HullFromStart},
+};
 
 void call(const std::vector<std::string>& w) {
   const std::string& verb = w[0];
@@ -153,6 +164,31 @@ void call(const std::vector<std::string>& w) {
     return fmt::print("{}\n", value);
   }
   if (verb == "indata") return fmt::print("{}\n", TIN_InDataArea(tin, arg(1)) ? 1 : 0);
+  if (const auto step = edge_steps.find(verb); step != edge_steps.end()) {
+    const EdgeRef found = step->second(tin, arg(1), arg(2));
+    return fmt::print("{} {}\n", found.triangle, found.edge);
+  }
+  if (verb == "neighbortype") {
+    EdgeKind kind{};
+    const EdgeRef found = TIN_NeighborType(tin, arg(1), arg(2), kind);
+    return fmt::print("{} {} kind {}\n", found.triangle, found.edge, static_cast<int>(kind));
+  }
+  if (verb == "queue") return static_cast<void>(TIN_QueueEdge(tin, {arg(1), arg(2)}));
+  if (verb == "push") return static_cast<void>(TIN_PushEdgeFront(tin, {arg(1), arg(2)}));
+  if (verb == "takefirst" || verb == "takelast") {
+    const auto taken = verb == "takefirst" ? TIN_TakeFirstEdge(tin) : TIN_TakeLastEdge(tin);
+    if (!taken) return fmt::print("none\n");
+    return fmt::print("{} {}\n", taken->t, taken->edge);
+  }
+  if (verb == "load" || verb == "fullload") {
+    EdgeCursor& cursor = TIN_QueueEdge(tin, {arg(1), arg(2)});
+    const int status =
+        TIN_LoadEdgeCursor(&cursor, verb == "load" ? CursorLoad::main : CursorLoad::full);
+    fmt::print("status {} n {} hard {} hard_kind {} points {} b {} c {}\n", status, cursor.n,
+               cursor.hard ? 1 : 0, cursor.flag_word & 1U, fmt::join(cursor.point_nodes, " "),
+               cursor.b, cursor.c);
+    return static_cast<void>(TIN_TakeLastEdge(tin));
+  }
   throw std::invalid_argument("unknown call: " + verb);
 }
 
