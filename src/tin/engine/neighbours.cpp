@@ -1,6 +1,7 @@
 #include "tin/engine/neighbours.h"
 
 #include "platform/vkbase/messages.h"
+#include "tin/engine/plane.h"
 
 namespace zor::tin {
 namespace {
@@ -168,27 +169,19 @@ EdgeRef TIN_HullFromStart(TinEnvironment& tin, std::int32_t triangle, int edge) 
 EdgeRef last_decoded_edge() { return last_decode; }
 
 EdgeCursor& TIN_QueueEdge(TinEnvironment& tin, EdgeRef edge) {
-  return tin.edge_queue.emplace_back(
-      EdgeCursor{.tin = &tin, .t = edge.triangle, .edge = edge.edge});
+  return append_edge(tin.edge_queue, tin, edge);
 }
 
 EdgeCursor& TIN_PushEdgeFront(TinEnvironment& tin, EdgeRef edge) {
-  return tin.edge_queue.emplace_front(
-      EdgeCursor{.tin = &tin, .t = edge.triangle, .edge = edge.edge});
+  return prepend_edge(tin.edge_queue, tin, edge);
 }
 
 std::optional<EdgeCursor> TIN_TakeLastEdge(TinEnvironment& tin) {
-  if (tin.edge_queue.empty()) return std::nullopt;
-  EdgeCursor taken = tin.edge_queue.back();
-  tin.edge_queue.pop_back();
-  return taken;
+  return take_last(tin.edge_queue);
 }
 
 std::optional<EdgeCursor> TIN_TakeFirstEdge(TinEnvironment& tin) {
-  if (tin.edge_queue.empty()) return std::nullopt;
-  EdgeCursor taken = tin.edge_queue.front();
-  tin.edge_queue.pop_front();
-  return taken;
+  return take_first(tin.edge_queue);
 }
 
 int TIN_LoadEdgeCursor(EdgeCursor* cursor, CursorLoad depth) {

@@ -27,6 +27,19 @@ using HeightSlot = ChannelStatus (*)(TinEnvironment& tin, std::int32_t node, flo
 using Transform = std::function<NodePair(NodePair)>;
 using ChangeHook = std::function<void(std::int32_t number)>;
 
+/// A point of a line being inserted or waiting in the pending-point queue.
+struct PointRecord {
+  double x = 0;
+  double y = 0;
+  float z = 0;
+};
+
+/// A point in a list, with the TIN it belongs to.
+struct QueuedPoint {
+  PointRecord point;
+  TinEnvironment* owner = nullptr;
+};
+
 /// The most negative finite single-precision real, the height of a node without one.
 inline constexpr float no_data_height = std::numeric_limits<float>::lowest();
 
@@ -67,7 +80,8 @@ struct TinEnvironment {
   ChangeHook triangle_changed;
   ChangeHook node_changed;
 
-  std::deque<EdgeCursor> edge_queue;  ///< Empty between operations.
+  std::deque<EdgeCursor> edge_queue;       ///< Empty between operations.
+  std::deque<QueuedPoint> pending_points;  ///< Points waiting for insertion.
 
   std::string z_name = "nodz";
   std::array<double, 4> extent{};
