@@ -3,7 +3,7 @@
 
     write_tin.py DIRECTORY KIND
 
-KIND is one of: square, older61, older60, zero_nodes, both_names, and the damaged forms
+KIND is one of: square, grid (10 by 10 nodes), anticlockwise, older61, older60, zero_nodes, both_names, and the damaged forms
 cut_nodes, cut_header, huge_counts, bad_neighbour and bad_node. Every number is
 big-endian.
 """
@@ -55,6 +55,38 @@ def square_files(version_word=struct.pack(">i", 70001), negative_nodes=False,
     }
 
 
+def grid_files(n):
+    """n by n nodes 10 apart with z = x + 2y, each cell split into two clockwise triangles."""
+    nodes = [(10 * c, 10 * r, 10 * c + 20 * r) for r in range(n) for c in range(n)]
+
+    def node(c, r):
+        return r * n + c + 1
+
+    triangles = []
+    for r in range(n - 1):
+        for c in range(n - 1):
+            a, b, cc, d = node(c, r), node(c, r + 1), node(c + 1, r + 1), node(c + 1, r)
+            triangles += [(a, b, cc), (a, cc, d)]
+    sides = {}
+    for t, (n1, n2, n3) in enumerate(triangles, 1):
+        for k, (p, q) in enumerate([(n3, n1), (n1, n2), (n2, n3)], 1):
+            sides[(p, q)] = 3 * t + k - 3
+    edges = []
+    for n1, n2, n3 in triangles:
+        edges.append([sides.get((q, p), 0) for p, q in [(n3, n1), (n1, n2), (n2, n3)]])
+    zs = [z for _, _, z in nodes]
+    size = 10 * (n - 1)
+    return {
+        "header": header(len(nodes), len(triangles), 0, len(triangles), len(nodes), 0, min(zs),
+                         max(zs), (0, 0, size, size), 0.001, struct.pack(">i", 70001)),
+        "xy": b"".join(struct.pack(">2d", x, y) for x, y, _ in nodes),
+        "z": b"".join(struct.pack(">f", z) for _, _, z in nodes),
+        "nodes": b"".join(struct.pack(">3i", *t) for t in triangles),
+        "edges": b"".join(struct.pack(">3i", *e) for e in edges),
+        "hull": b"",
+    }
+
+
 def main():
     directory, kind = sys.argv[1], sys.argv[2]
     files = square_files()
@@ -77,6 +109,10 @@ def main():
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
     elif kind == "bad_node":
         files = square_files(triangles=[(1, 2, 9), (1, 3, 4)])
+    elif kind == "grid":
+        files = grid_files(10)
+    elif kind == "anticlockwise":
+        files = square_files(triangles=[(1, 3, 2), (1, 3, 4)])
     elif kind != "square":
         sys.exit(f"unknown kind {kind}")
     write(directory, names, files)

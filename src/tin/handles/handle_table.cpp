@@ -6,6 +6,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "tin/engine/location.h"
 #include "tin/handles/opening.h"
 
 namespace zor::tin {
@@ -41,7 +42,9 @@ std::int32_t store(std::unique_ptr<TinEnvironment> tin, std::int32_t& handle) {
 
 std::int32_t open_with(std::string_view name, std::int32_t& handle,
                        std::initializer_list<TinOption> options) {
-  return store(TIN_OpenTin(name, options), handle);
+  auto tin = TIN_OpenTin(name, options);
+  if (tin && tin->battery_cells > 1) static_cast<void>(TIN_FillBattery(*tin));
+  return store(std::move(tin), handle);
 }
 
 TinEnvironment& checked(std::int32_t handle, std::string_view routine) {
@@ -148,6 +151,14 @@ void CloseTin(std::int32_t handle) {
 }
 
 std::int32_t SaveCurTin(std::string_view name) { return save(current_tin(), name); }
+
+void SetTinBattery(std::int32_t cells) {
+  TinEnvironment& tin = current_tin();
+  const TinOption option{OptionCode::battery_cells, cells};
+  TIN_SetOptions(tin, TinOptions(&option, 1));
+  static_cast<void>(TIN_CreateBattery(tin));
+  static_cast<void>(TIN_FillBattery(tin));
+}
 
 void DropTinMask() {
   if (!layer.current) return;

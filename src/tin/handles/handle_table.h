@@ -39,6 +39,8 @@ void EndTin(std::int32_t handle);
 void CloseTin(std::int32_t handle);
 
 [[nodiscard]] std::int32_t SaveCurTin(std::string_view name);
+/// Rebuilds the point-location battery of the current TIN with `cells` cells and fills it.
+void SetTinBattery(std::int32_t cells);
 void DropTinMask();
 
 /// The current TIN; with none, the program ends with "Tin is closed".

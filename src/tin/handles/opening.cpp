@@ -11,6 +11,7 @@
 #include "platform/vkbase/record_files.h"
 #include "platform/vkbase/strings.h"
 #include "support/bytes.h"
+#include "tin/engine/location.h"
 #include "tin/records/records.h"
 
 namespace zor::tin {
@@ -429,6 +430,10 @@ std::unique_ptr<TinEnvironment> TIN_OpenTin(std::string_view name, TinOptions op
     NONFTL("Cannot open Tin %1%", tin->path);
     return nullptr;
   }
+  tin->main_cursor = TIN_NewCursor(*tin);
+  tin->line_cursor = TIN_NewCursor(*tin);
+  tin->locate = LocateSlot::main;
+  if (tin->battery_cells >= 2) static_cast<void>(TIN_CreateBattery(*tin));
   if (tin->version <= 60100) TIN_FixNodeSigns(*tin);
   if (tin->version <= 60000) TIN_FixEdgeCodes(*tin);
   return tin;

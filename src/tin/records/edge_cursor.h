@@ -10,6 +10,9 @@ namespace zor::tin {
 
 struct TinEnvironment;
 
+/// The kinds of edge, as the neighbour queries report them.
+enum class EdgeKind { plain = 1, hard = 3, soft = 4 };
+
 struct CursorPoint {
   double x = 0;
   double y = 0;

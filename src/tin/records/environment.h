@@ -15,6 +15,7 @@
 
 #include "tin/files/directory_format.h"
 #include "tin/files/record_channel.h"
+#include "tin/records/cursor.h"
 #include "tin/records/edge_cursor.h"
 
 namespace zor::tin {
@@ -70,6 +71,11 @@ struct TinEnvironment {
   std::optional<std::vector<bool>> selection;
   std::optional<RecordChannel> pairs;
   std::optional<RecordChannel> nodes_z;
+
+  LocateSlot locate = LocateSlot::main;
+  std::optional<TinCursor> main_cursor;
+  std::optional<TinCursor> line_cursor;
+  std::optional<TinBattery> battery;
 
   CoordinateSlot read_xy = nullptr;
   CoordinateSlot write_xy = nullptr;

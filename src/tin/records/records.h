@@ -34,9 +34,6 @@ struct EdgeRef {
 inline constexpr std::array<int, 4> next_edge{0, 2, 3, 1};
 inline constexpr std::array<int, 4> previous_edge{0, 3, 1, 2};
 
-/// The kinds of edge, as the neighbour queries report them.
-enum class EdgeKind { plain = 1, hard = 3, soft = 4 };
-
 inline constexpr std::int32_t soft_offset = 0x40000000;
 
 struct StoredEdge {

@@ -7,6 +7,7 @@
 //   set CODE VALUE... | get CODE | xy N | z N | nodes T | edges T | hull R | indata T | capacity
 //   neighbor T E | neighbortype T E | masked T E | turnend T E | turnstart T E | hullend T E
 //   hullstart T E | queue T E | push T E | takefirst | takelast | load T E | fullload T E
+//   battery CELLS | locate X Y | zat X Y | linestop X Y (the line cursor, stopped after a step)
 //
 // A call that ends the program ends the driver with its message and a status of 1.
 
@@ -22,6 +23,7 @@
 
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
+#include "tin/engine/location.h"
 #include "tin/engine/neighbours.h"
 #include "tin/handles/handle_table.h"
 #include "tin/handles/loaded_tins.h"
@@ -172,6 +174,22 @@ void call(const std::vector<std::string>& w) {
     EdgeKind kind{};
     const EdgeRef found = TIN_NeighborType(tin, arg(1), arg(2), kind);
     return fmt::print("{} {} kind {}\n", found.triangle, found.edge, static_cast<int>(kind));
+  }
+  if (verb == "battery") return SetTinBattery(arg(1));
+  if (verb == "locate" || verb == "zat") {
+    TinCursor& at = TIN_Locate(tin, {number<double>(w.at(1)), number<double>(w.at(2))});
+    if (verb == "zat") return fmt::print("{}\n", TIN_CursorZ(at));
+    return fmt::print("triangle {} vertex {} edge {} exit {} outside {} at {}\n", at.current,
+                      at.vertex_hit, at.edge_hit, at.exit_edge, at.outside ? 1 : 0,
+                      fmt::join(at.position, " "));
+  }
+  if (verb == "linestop") {
+    TIN_SetLineHooks(tin, {.pre_move = {}, .edge = stop_hook, .post_move = {}});
+    const TinCursor& at =
+        TIN_MoveLineCursor(tin, {0, 0}, {number<double>(w.at(1)), number<double>(w.at(2))});
+    static_cast<void>(TIN_TakeLineHooks(tin));
+    return fmt::print("triangle {} request {} at {}\n", at.current, at.start_request,
+                      fmt::join(at.position, " "));
   }
   if (verb == "queue") return static_cast<void>(TIN_QueueEdge(tin, {arg(1), arg(2)}));
   if (verb == "push") return static_cast<void>(TIN_PushEdgeFront(tin, {arg(1), arg(2)}));
