@@ -73,6 +73,19 @@ TEST_F(Neighbours, ConstrainedAndMaskedEdgesAreToldApart) {
   }
 }
 
+TEST_F(Neighbours, TheFullLoadReadsTheTrianglesBeyond) {
+  // In the grid, triangle 2 is the lower right half of the first cell: across its right edge lies
+  // triangle 3, and beyond that triangle's upper edge triangle 22 of the next row.
+  const Outcome made = run_program({source_path("tests/tin/write_tin.py").string(), "g", "grid"});
+  ASSERT_EQ(made.status, 0) << made;
+  const Outcome run = run_program(
+      {"tin_driver"}, RunOptions{.input = "open g\nfullload 1 1\nfullload 2 3\nload 2 3\n"});
+  EXPECT_EQ(run.out,
+            "handle 1\nstatus 0 n 2 hard 0 hard_kind 0 points 1 12 11 2 b 0 c 3\n"
+            "status 0 n 3 hard 0 hard_kind 0 points 2 12 1 13 b 0 c 22\n"
+            "status 0 n 3 hard 0 hard_kind 0 points 2 12 1 13 b 0 c 0\n");
+}
+
 TEST_F(Neighbours, TheEdgeQueueIsTakenFromEitherEnd) {
   const Outcome run =
       drive("queue 1 1\nqueue 2 2\npush 2 3\ntakelast\ntakefirst\ntakefirst\ntakefirst\n");

@@ -70,17 +70,10 @@ bool all_heights_known(TinEnvironment& tin, EdgeCursor& cursor) {
 }
 
 /// The triangle across position `position` of a triangle whose stored values are `edges`, with
-/// its records, its value back and its apex.
-struct Beyond {
-  std::int32_t triangle = 0;
-  int shared = 0;
-  std::array<std::int32_t, 3> nodes{};
-  std::array<std::int32_t, 3> edges{};
-  std::int32_t back = 0;
-  CursorPoint apex;
-};
-Beyond beyond(TinEnvironment& tin, const std::array<std::int32_t, 3>& edges, int position) {
-  Beyond found;
+/// its records and its value back; its apex goes to `apex`.
+CursorWing wing(TinEnvironment& tin, const std::array<std::int32_t, 3>& edges, int position,
+                CursorPoint& apex) {
+  CursorWing found;
   const EdgeRef ref = decode_edge_code(decode_stored_edge(edges[position]).code);
   if (ref.triangle <= 0) return found;
   found.triangle = ref.triangle;
@@ -90,32 +83,16 @@ Beyond beyond(TinEnvironment& tin, const std::array<std::int32_t, 3>& edges, int
     return found;
   }
   found.back = found.edges[found.shared];
-  found.apex = read_point(tin, found.nodes[(found.shared + 1) % 3], true);
+  apex = read_point(tin, found.nodes[(found.shared + 1) % 3], true);
   return found;
 }
 
 void load_beyond(TinEnvironment& tin, EdgeCursor& cursor) {
-  const Beyond b = beyond(tin, cursor.t_edges, cursor.i1);
-  cursor.b = b.triangle;
-  cursor.b_shared = b.shared;
-  cursor.b_nodes = b.nodes;
-  cursor.b_edges = b.edges;
-  cursor.b_back = b.back;
-  cursor.outer_apexes[0] = b.apex;
-  const Beyond t2 = beyond(tin, cursor.t_edges, cursor.i2);
-  cursor.beyond_t = t2.triangle;
-  cursor.outer_apexes[1] = t2.apex;
+  cursor.b = wing(tin, cursor.t_edges, cursor.i1, cursor.outer_apexes[0]);
+  cursor.beyond_t = wing(tin, cursor.t_edges, cursor.i2, cursor.outer_apexes[1]).triangle;
   if (cursor.n == 0) return;
-  const Beyond c = beyond(tin, cursor.n_edges, cursor.j1);
-  cursor.c = c.triangle;
-  cursor.c_shared = c.shared;
-  cursor.c_nodes = c.nodes;
-  cursor.c_edges = c.edges;
-  cursor.c_back = c.back;
-  cursor.outer_apexes[2] = c.apex;
-  const Beyond n2 = beyond(tin, cursor.n_edges, cursor.j2);
-  cursor.beyond_n = n2.triangle;
-  cursor.outer_apexes[3] = n2.apex;
+  cursor.c = wing(tin, cursor.n_edges, cursor.j1, cursor.outer_apexes[2]);
+  cursor.beyond_n = wing(tin, cursor.n_edges, cursor.j2, cursor.outer_apexes[3]).triangle;
 }
 
 bool is_hard_kind(std::int32_t stored) {
@@ -209,7 +186,7 @@ int TIN_LoadEdgeCursor(EdgeCursor* cursor, CursorLoad depth) {
   c.flag_word = c.hard && is_hard_kind(c.shared) ? c.flag_word | 1U : c.flag_word & ~1U;
   const EdgeRef n = decode_edge_code(decode_stored_edge(c.shared).code);
   c.n = n.triangle > 0 ? n.triangle : 0;
-  c.c = 0;
+  c.c = {};
   if (c.n != 0) {
     c.n_in_data = TIN_InDataArea(tin, c.n);
     c.j0 = n.edge - 1;

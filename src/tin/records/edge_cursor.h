@@ -19,14 +19,23 @@ struct CursorPoint {
   float z = 0;
 };
 
+/// A triangle beside the two of an edge cursor, as the full load reads it.
+struct CursorWing {
+  std::int32_t triangle = 0;
+  int shared = 0;  ///< Position of its edge toward the cursor's triangle.
+  std::array<std::int32_t, 3> nodes{};
+  std::array<std::int32_t, 3> edges{};
+  std::int32_t back = 0;  ///< Its stored value toward the cursor's triangle.
+};
+
 struct EdgeCursor {
   TinEnvironment* tin = nullptr;
   std::int32_t t = 0;  ///< T, the requested triangle.
   int edge = 0;        ///< e, from 1.
 
   std::int32_t n = 0;         ///< Across edge e; 0 on the hull.
-  std::int32_t b = 0;         ///< Across T's edge i1 + 1.
-  std::int32_t c = 0;         ///< Across N's edge j1 + 1.
+  CursorWing b;               ///< Across T's edge i1 + 1.
+  CursorWing c;               ///< Across N's edge j1 + 1.
   std::int32_t beyond_t = 0;  ///< Across T's edge i2 + 1, by the full load.
   std::int32_t beyond_n = 0;  ///< Across N's edge j2 + 1, by the full load.
 
@@ -37,19 +46,11 @@ struct EdgeCursor {
 
   std::array<std::int32_t, 3> t_nodes{};
   std::array<std::int32_t, 3> n_nodes{};
-  std::array<std::int32_t, 3> b_nodes{};
-  std::array<std::int32_t, 3> c_nodes{};
   std::array<std::int32_t, 3> t_edges{};
   std::array<std::int32_t, 3> n_edges{};
-  std::array<std::int32_t, 3> b_edges{};
-  std::array<std::int32_t, 3> c_edges{};
   int i0 = 0, i1 = 0, i2 = 0;  ///< Positions in T, from 0.
   int j0 = 0, j1 = 0, j2 = 0;  ///< Positions in N.
-  int b_shared = 0;            ///< Position in B of its edge with T.
-  int c_shared = 0;            ///< Position in C of its edge with N.
   std::int32_t shared = 0;     ///< s, T's stored value of edge e.
-  std::int32_t b_back = 0;     ///< B's stored value toward T.
-  std::int32_t c_back = 0;     ///< C's stored value toward N.
 
   std::uint32_t flag_word = 0;  ///< Bit 0: a constrained shared edge is of the hard kind.
   bool t_in_data = false;

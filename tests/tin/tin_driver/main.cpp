@@ -204,7 +204,7 @@ void call(const std::vector<std::string>& w) {
         TIN_LoadEdgeCursor(&cursor, verb == "load" ? CursorLoad::main : CursorLoad::full);
     fmt::print("status {} n {} hard {} hard_kind {} points {} b {} c {}\n", status, cursor.n,
                cursor.hard ? 1 : 0, cursor.flag_word & 1U, fmt::join(cursor.point_nodes, " "),
-               cursor.b, cursor.c);
+               cursor.b.triangle, cursor.c.triangle);
     return static_cast<void>(TIN_TakeLastEdge(tin));
   }
   throw std::invalid_argument("unknown call: " + verb);
