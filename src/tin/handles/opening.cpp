@@ -229,13 +229,10 @@ bool open_records(TinEnvironment& tin) {
   return true;
 }
 
-/// Writes the mask words into the mask file `path`, made when missing.
-bool write_mask_file(const std::string& path, std::string_view words) {
-  auto file = VexistC(path) ? VOPEN(path, FileAccess::update) : VCREAT(path);
-  if (!file) {
-    NONFTL("Cannot create Tin MSK file");
-    return false;
-  }
+/// Writes the mask words into the mask file of the TIN `name`, made when missing.
+bool write_mask_file(std::string_view name, DirectoryFormat format, std::string_view words) {
+  auto file = TIN_CreateMSK(name, format);
+  if (!file) return false;
   std::string count(4, '\0');
   store(count.data(), static_cast<std::int32_t>(words.size() / 4), big);
   return VWRITR(*file, 1, count) == Status::ok && VWRITR(*file, 2, words) == Status::ok &&
@@ -347,7 +344,7 @@ std::int32_t save_mask(TinEnvironment& tin, const std::string& directory) {
     // The target's old mask would otherwise mask triangles of this TIN.
     return !VexistC(path) || VDELET(path) == Status::ok ? 0 : -1;
   }
-  return write_mask_file(path, *words) ? 0 : -1;
+  return write_mask_file(directory, DirectoryFormat::fresh, *words) ? 0 : -1;
 }
 
 bool close_mask(TinEnvironment& tin) {
@@ -355,10 +352,8 @@ bool close_mask(TinEnvironment& tin) {
   const bool writes = tin.open_mode == OpenMode::create || tin.open_mode == OpenMode::update ||
                       tin.open_mode == OpenMode::open_or_create;
   if (!writes) return true;
-  const std::string path =
-      tin.mask_file ? tin.mask_file->path : file_of(tin.path, TinFile::mask, tin.format);
-  if (const auto words = finished_mask(tin)) return write_mask_file(path, *words);
-  return !tin.mask_file || VDELET(path) == Status::ok;
+  if (const auto words = finished_mask(tin)) return write_mask_file(tin.path, tin.format, *words);
+  return !tin.mask_file || VDELET(tin.mask_file->path) == Status::ok;
 }
 
 }  // namespace
@@ -455,6 +450,16 @@ std::int32_t TIN_SaveDir(TinEnvironment* tin, std::string_view name, TinOptions 
   if (status >= 0) status = save_mask(*tin, directory);
   if (status < 0) NONFTL("Unable to write TIN %1% (TIN_SaveDir)", directory);
   return status;
+}
+
+Owned<VFile> TIN_CreateMSK(std::string_view name, DirectoryFormat format) {
+  const std::string path = file_of(name, TinFile::mask, format);
+  auto file = VexistC(path) ? VOPEN(path, FileAccess::update) : VCREAT(path);
+  if (!file) {
+    MESRTN("TIN_CreateMSK");
+    NONFTL("Cannot create Tin MSK file");
+  }
+  return file;
 }
 
 ChannelStatus TIN_WriteHeader(TinEnvironment& tin) {

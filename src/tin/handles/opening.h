@@ -17,6 +17,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/vkbase/record_files.h"
 #include "tin/records/environment.h"
 
 namespace zor::tin {
@@ -70,6 +71,10 @@ void TIN_SetOptions(TinEnvironment& tin, TinOptions options);
 /// directory. 0, -2 when the directory cannot be made, or the first other negative status.
 [[nodiscard]] std::int32_t TIN_SaveDir(TinEnvironment* tin, std::string_view name,
                                        TinOptions options);
+
+/// The mask file of the TIN `name` in the name set of `format`, opened for update or made; empty
+/// after "Cannot create Tin MSK file".
+[[nodiscard]] Owned<VFile> TIN_CreateMSK(std::string_view name, DirectoryFormat format);
 
 /// Writes the header record from the environment.
 [[nodiscard]] ChannelStatus TIN_WriteHeader(TinEnvironment& tin);
