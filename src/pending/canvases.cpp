@@ -1,0 +1,19 @@
+#include "pending/canvases.h"
+
+namespace zor::window {
+
+std::int16_t mdi_create() { return 0; }
+
+std::int16_t canvas_create(std::string_view, const window_system::PixelRect&, int, int, int,
+                           std::int16_t&) {
+  return 0;
+}
+
+void canvas_number_reset() {}
+void frame_show(int, int) {}
+void frame_to_front(int) {}
+void frame_protect(int) {}
+void canvas_destroy_all() {}
+std::int16_t canvas_select(int) { return 0; }
+
+}  // namespace zor::window

@@ -1,0 +1,29 @@
+// The canvas frames, the current canvas and the frame window of the multiple-document display,
+// which are absent: nothing is made, and what acts on a canvas finds none.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/window_system/surface/surface.h"
+
+namespace zor::window {
+
+/// Creates the frame window that holds every canvas when the settings ask for one; 0.
+std::int16_t mdi_create();
+/// Makes a canvas frame with its drawing window; 0, no canvas.
+[[nodiscard]] std::int16_t canvas_create(std::string_view title,
+                                         const window_system::PixelRect& rect, int type, int units,
+                                         int zoom, std::int16_t& number);
+/// Hands out canvas numbers from 0 again.
+void canvas_number_reset();
+void frame_show(int number, int flag);
+void frame_to_front(int number);
+/// Keeps the user from closing the canvas's frame.
+void frame_protect(int number);
+/// Destroys every canvas frame with its canvas.
+void canvas_destroy_all();
+/// Makes the canvas current; 0, there is none.
+std::int16_t canvas_select(int number);
+
+}  // namespace zor::window
