@@ -1,5 +1,7 @@
 #include "pending/canvases.h"
 
+#include "platform/window_system/windows/windows.h"
+
 namespace zor::window {
 
 std::int16_t mdi_create() { return 0; }
@@ -14,6 +16,13 @@ void frame_show(int, int) {}
 void frame_to_front(int) {}
 void frame_protect(int) {}
 void canvas_destroy_all() {}
-std::int16_t canvas_select(int) { return 0; }
+
+std::int64_t canvas_wndproc(const window_system::Message& message) {
+  return window_system::default_procedure(message);
+}
+
+std::int16_t backing_store_create(window_system::Window, window_system::BitmapHandle&) { return 0; }
+
+void polyline_flush() {}
 
 }  // namespace zor::window

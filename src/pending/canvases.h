@@ -1,10 +1,12 @@
-// The canvas frames, the current canvas and the frame window of the multiple-document display,
+// The canvas frames, the drawing window's procedure and backing store, the polyline buffer and the frame window of the multiple-document display,
 // which are absent: nothing is made, and what acts on a canvas finds none.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "platform/window_system/drawing/bitmaps/bitmap.h"
+#include "platform/window_system/messages/messages.h"
 #include "platform/window_system/surface/surface.h"
 
 namespace zor::window {
@@ -23,7 +25,13 @@ void frame_to_front(int number);
 void frame_protect(int number);
 /// Destroys every canvas frame with its canvas.
 void canvas_destroy_all();
-/// Makes the canvas current; 0, there is none.
-std::int16_t canvas_select(int number);
+
+/// The drawing window's procedure, which passes every message to the window system's own.
+std::int64_t canvas_wndproc(const window_system::Message& message);
+/// A drawing window's backing store; 0, none is made.
+std::int16_t backing_store_create(window_system::Window window,
+                                  window_system::BitmapHandle& bitmap);
+/// Draws the buffered polylines; there are none.
+void polyline_flush();
 
 }  // namespace zor::window

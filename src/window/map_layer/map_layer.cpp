@@ -22,6 +22,18 @@ ColorFileStatus colorfile_lookup(std::string_view name, double intensity, ColorR
   return hook ? hook(name, intensity, record) : ColorFileStatus::no_file;
 }
 
+void CANCLR(int canvas_number) {
+  if (const auto& hook = map_layer().canvas_cleared) hook(canvas_number);
+}
+
+void VGKRESIZE(int width, int height, int canvas_number) {
+  if (const auto& hook = map_layer().viewport_resized) hook(width, height, canvas_number);
+}
+
+void CMAP() {
+  if (const auto& hook = map_layer().recompute_map) hook();
+}
+
 std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record) {
   const auto& hook = map_layer().color_record_to_pixel;
   if (hook) return hook(record);

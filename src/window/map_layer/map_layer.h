@@ -30,6 +30,13 @@ struct MapLayer {
   /// is no colour file.
   std::function<ColorFileStatus(std::string_view name, double intensity, ColorRecord& record)>
       colorfile_lookup;
+  /// A canvas is gone from the window layer; unset nothing.
+  std::function<void(int canvas_number)> canvas_cleared;
+  /// A canvas of that number (9999 the workstation canvas) has a client area of that size and is
+  /// current; unset nothing.
+  std::function<void(int width, int height, int canvas_number)> viewport_resized;
+  /// Recompute the current map's transformation; unset nothing.
+  std::function<void()> recompute_map;
   /// The pixel of a colour record as stored; unset, the palette's own rule.
   std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
 };
@@ -42,6 +49,9 @@ struct MapLayer {
 [[nodiscard]] std::int32_t CANGUI(int canvas_class);
 [[nodiscard]] ColorFileStatus colorfile_lookup(std::string_view name, double intensity,
                                                ColorRecord& record);
+void CANCLR(int canvas_number);
+void VGKRESIZE(int width, int height, int canvas_number);
+void CMAP();
 /// Nothing when no rule for the record is at hand.
 [[nodiscard]] std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record);
 

@@ -7,6 +7,7 @@
 #include "platform/vkbase/system.h"
 #include "platform/vkbase/window_services.h"
 #include "platform/window_system/windows/screen.h"
+#include "window/canvases/canvas_record.h"
 #include "window/geometry/placement.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
