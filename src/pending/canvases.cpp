@@ -24,5 +24,7 @@ std::int64_t canvas_wndproc(const window_system::Message& message) {
 std::int16_t backing_store_create(window_system::Window, window_system::BitmapHandle&) { return 0; }
 
 void polyline_flush() {}
+bool polyline_batch_close() { return false; }
+void polyline_batch_open() {}
 
 }  // namespace zor::window

@@ -33,5 +33,9 @@ std::int16_t backing_store_create(window_system::Window window,
                                   window_system::BitmapHandle& bitmap);
 /// Draws the buffered polylines; there are none.
 void polyline_flush();
+/// Ends an open drawing batch; false, none is open.
+bool polyline_batch_close();
+/// Opens a drawing batch on the current canvas.
+void polyline_batch_open();
 
 }  // namespace zor::window

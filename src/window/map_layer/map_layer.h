@@ -37,6 +37,15 @@ struct MapLayer {
   std::function<void(int width, int height, int canvas_number)> viewport_resized;
   /// Recompute the current map's transformation; unset nothing.
   std::function<void()> recompute_map;
+  // The display's colour library. Unset: no layout is made (-1), no device is chosen, no entries
+  // are counted, and a match is the palette's nearest index.
+  std::function<int(int& reserved, int& ramp, int& cube, int& total, int reserved_high, int most)>
+      cmap_layout;
+  std::function<void(int device)> cmap_set_device;
+  std::function<int()> cmap_cube_size;
+  std::function<int()> cmap_free_count;
+  std::function<int()> cmap_ramp_start;
+  std::function<std::optional<std::uint32_t>(int red, int green, int blue)> cmap_match;
   /// The pixel of a colour record as stored; unset, the palette's own rule.
   std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
 };

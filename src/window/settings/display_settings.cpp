@@ -75,13 +75,14 @@ std::int32_t dynamic_pan() {
 
 /// The colour a name in the colour file stands for; white when the file lacks the name, cannot be
 /// read or the colour cannot be made a pixel.
-std::int32_t crosshair_color() {
+std::int32_t crosshair_color(ColorRule rule) {
   constexpr std::int32_t unset = 0xFFFFFF;
   const auto name = VELK_getenv("CROSSHAIRCOLOR");
   if (!name) return unset;
   ColorRecord record{};
   if (colorfile_lookup(*name, 0.0, record) != ColorFileStatus::found) return unset;
-  const auto pixel = color_record_to_pixel(record);
+  auto pixel = color_record_to_pixel(record);
+  if (!pixel && rule) pixel = rule(record);
   return pixel ? static_cast<std::int32_t>(*pixel) : unset;
 }
 
@@ -94,7 +95,7 @@ bool setting_is_off(std::string_view name) {
   return value && begins_with(*value, "off");
 }
 
-void read_display_settings() {
+void read_display_settings(ColorRule rule) {
   DisplaySettings& settings = state().settings;
   settings.black_background = background();
   settings.backing_store = unless_off("USEBACKINGSTORE");
@@ -104,7 +105,7 @@ void read_display_settings() {
   settings.mdi_application = when_on("ZORMDIAPP");
   settings.extended_pens = unless_off("VKPEN");
   settings.dynamic_pan = dynamic_pan();
-  settings.crosshair_color = crosshair_color();
+  settings.crosshair_color = crosshair_color(rule);
 }
 
 std::int16_t workstation_canvas() { return state().workstation; }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "window/map_layer/map_layer.h"
+
 namespace zor::window {
 
 struct DisplaySettings {
@@ -29,9 +31,13 @@ struct DisplaySettings {
   return display_settings().black_background;
 }
 
+/// How a colour record becomes a pixel when the map layer gives no pixel for it.
+using ColorRule = std::uint32_t (*)(const ColorRecord& record);
+
 /// Fills the settings from the environment. A value counts by its first letters, in any case:
-/// "on..." is on, "off..." off, "white..." a white background.
-void read_display_settings();
+/// "on..." is on, "off..." off, "white..." a white background. The crosshair colour is white
+/// unless the colour file names it and the map layer or `rule` makes it a pixel.
+void read_display_settings(ColorRule rule = nullptr);
 
 /// True when the variable's value begins with "off" in any case; unset it is not off.
 [[nodiscard]] bool setting_is_off(std::string_view name);

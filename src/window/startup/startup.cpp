@@ -8,6 +8,7 @@
 #include "platform/vkbase/window_services.h"
 #include "platform/window_system/windows/screen.h"
 #include "window/canvases/canvas_record.h"
+#include "window/colours/colours.h"
 #include "window/geometry/placement.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
@@ -59,7 +60,7 @@ int VKWININIT(int window_type) {
   constexpr int ok = static_cast<int>(StartStatus::ok);
   constexpr int not_started = static_cast<int>(StartStatus::not_started);
   if (!display_ready()) return not_started;
-  read_display_settings();
+  read_display_settings(palette_pixel_of_record);
   (void)mdi_create();
   if (bAm_I_ZUT() || window_type == 0) return ok;
   if (workstation_canvas() != -1) return ok;
