@@ -1,7 +1,5 @@
 #include "pending/canvases.h"
 
-#include "platform/window_system/windows/windows.h"
-
 namespace zor::window {
 
 std::int16_t mdi_create() { return 0; }
@@ -17,11 +15,25 @@ void frame_to_front(int) {}
 void frame_protect(int) {}
 void canvas_destroy_all() {}
 
-std::int64_t canvas_wndproc(const window_system::Message& message) {
-  return window_system::default_procedure(message);
-}
+void rubber_undraw(window_system::Window) {}
+void marks_erase() {}
+RubberState rubber_state(int) { return {}; }
+void rubber_all_off() {}
+void rubber_restore(const RubberState&) {}
+void brush_stroke_end() {}
 
-std::int16_t backing_store_create(window_system::Window, window_system::BitmapHandle&) { return 0; }
+void input_character(const window_system::Message&) {}
+void input_mouse_move(const window_system::Message&) {}
+void input_button_down(const window_system::Message&) {}
+void input_left_button_up(const window_system::Message&) {}
+
+void scroll_window_take_bitmap(window_system::Window, const window_system::BitmapHandle&) {}
+void scroll_window_refresh(window_system::Window) {}
+std::int16_t blit_bitmap(const window_system::BitmapHandle&, int, int, int, int, int, int,
+                         std::uint32_t) {
+  return 0;
+}
+void polyline_drop() {}
 
 void polyline_flush() {}
 bool polyline_batch_close() { return false; }

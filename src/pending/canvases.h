@@ -1,5 +1,6 @@
-// The canvas frames, the drawing window's procedure and backing store, the polyline buffer and the frame window of the multiple-document display,
-// which are absent: nothing is made, and what acts on a canvas finds none.
+// What the canvases call of the frames, the rubber bands, input, scrolling canvases, the polyline
+// buffer and the frame window of the multiple-document display, which are absent: nothing is made
+// or drawn, and what acts on a canvas frame finds none.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +27,35 @@ void frame_protect(int number);
 /// Destroys every canvas frame with its canvas.
 void canvas_destroy_all();
 
-/// The drawing window's procedure, which passes every message to the window system's own.
-std::int64_t canvas_wndproc(const window_system::Message& message);
-/// A drawing window's backing store; 0, none is made.
-std::int16_t backing_store_create(window_system::Window window,
-                                  window_system::BitmapHandle& bitmap);
+// Rubber bands and marked lines: there are none to take down or bring back.
+void rubber_undraw(window_system::Window window);
+void marks_erase();
+struct RubberState {
+  int flags = 0;
+  double value = 0;
+};
+[[nodiscard]] RubberState rubber_state(int canvas_number);
+void rubber_all_off();
+void rubber_restore(const RubberState& state);
+/// A brush stroke in progress ends; there is none.
+void brush_stroke_end();
+
+// Input on a drawing window: none is taken further.
+void input_character(const window_system::Message& message);
+void input_mouse_move(const window_system::Message& message);
+void input_button_down(const window_system::Message& message);
+void input_left_button_up(const window_system::Message& message);
+
+// Scrolling canvases and their bitmaps.
+void scroll_window_take_bitmap(window_system::Window drawing,
+                               const window_system::BitmapHandle& bitmap);
+void scroll_window_refresh(window_system::Window drawing);
+/// Copies a bitmap onto the current canvas; 0, nothing is drawn.
+std::int16_t blit_bitmap(const window_system::BitmapHandle& bitmap, int x, int y, int width,
+                         int height, int source_x, int source_y, std::uint32_t operation);
+
+/// Drops the buffered polylines undrawn; there are none.
+void polyline_drop();
 /// Draws the buffered polylines; there are none.
 void polyline_flush();
 /// Ends an open drawing batch; false, none is open.

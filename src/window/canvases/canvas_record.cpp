@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pending/canvases.h"
+#include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
 #include "window/map_layer/map_layer.h"
 #include "window/registry/id_lists.h"
