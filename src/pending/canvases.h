@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "platform/window_system/drawing/attributes.h"
 #include "platform/window_system/drawing/bitmaps/bitmap.h"
+#include "platform/window_system/drawing/context.h"
 #include "platform/window_system/messages/messages.h"
 #include "platform/window_system/surface/surface.h"
 
@@ -54,13 +57,32 @@ void scroll_window_refresh(window_system::Window drawing);
 std::int16_t blit_bitmap(const window_system::BitmapHandle& bitmap, int x, int y, int width,
                          int height, int source_x, int source_y, std::uint32_t operation);
 
-/// Drops the buffered polylines undrawn; there are none.
-void polyline_drop();
-/// Draws the buffered polylines; there are none.
-void polyline_flush();
-/// Ends an open drawing batch; false, none is open.
-bool polyline_batch_close();
-/// Opens a drawing batch on the current canvas.
-void polyline_batch_open();
+// The drawing modes: drag mode draws by inverting or exclusive-or; brush strokes and tracking
+// keep polylines out of the buffer. All are off.
+[[nodiscard]] int drag_mode();
+[[nodiscard]] bool brush_mode_on();
+[[nodiscard]] bool tracking_mode_on();
+
+// The drawing primitives under the canvases: each draws into the window and, with the backing
+// store in use, into it too; 0, nothing is drawn.
+std::int16_t fill_polygon(window_system::Window window,
+                          std::span<const window_system::PixelPoint> points,
+                          const window_system::Brush* brush, window_system::Pixel text_colour,
+                          window_system::Pixel background_colour, bool transparent, int drag,
+                          int use_backing, const window_system::BitmapHandle& backing);
+std::int16_t draw_box(window_system::Window window, const window_system::PixelRect& box,
+                      const window_system::Pen* pen, int drag, int use_backing,
+                      const window_system::BitmapHandle& backing);
+std::int16_t draw_dot(window_system::Window window, window_system::PixelPoint at, int size,
+                      const window_system::Pen* pen, window_system::Pixel colour, int drag,
+                      int use_backing, const window_system::BitmapHandle& backing);
+
+// The drawing batch of a canvas, which is never open.
+void batch_open(window_system::Window window, const window_system::Pen* pen, int use_backing,
+                const window_system::BitmapHandle& backing, const window_system::Brush* brush);
+void batch_close();
+/// The batch's context on the window and on the backing store; null when none is open.
+[[nodiscard]] window_system::DrawingContext* batch_window_context();
+[[nodiscard]] window_system::DrawingContext* batch_memory_context();
 
 }  // namespace zor::window

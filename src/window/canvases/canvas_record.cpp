@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pending/canvases.h"
+#include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
 #include "window/map_layer/map_layer.h"
@@ -182,7 +183,7 @@ Status16 canvas_select(int number) {
   CanvasRec* canvas = nullptr;
   if (canvas_find(number, canvas) != 1) return 0;
   // Lines still buffered belong to the canvas they were drawn for.
-  polyline_flush();
+  flush_draw_buffer();
   current_window = canvas->window;
   PixelRect client;
   (void)xl_GetClientRect(canvas->window, client);

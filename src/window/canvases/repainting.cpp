@@ -4,6 +4,7 @@
 
 #include "pending/canvases.h"
 #include "platform/window_system/windows/windows.h"
+#include "window/canvases/drawing_operations.h"
 #include "window/settings/display_settings.h"
 #include "window/wrappers/drawing.h"
 #include "zorlib/display/placeholders.h"
@@ -261,7 +262,7 @@ void canvas_resend_mouse(Window window) {
 }
 
 Status16 canvas_clear() {
-  polyline_drop();
+  draw_buffer_discard();
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
   rubber_undraw(canvas->window);
@@ -277,7 +278,7 @@ Status16 canvas_clear() {
 }
 
 Status16 canvas_clear_rect(int x1, int y1, int x2, int y2) {
-  polyline_drop();
+  draw_buffer_discard();
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
   rubber_undraw(canvas->window);
@@ -359,7 +360,7 @@ Status16 canvas_copy_region(int number, int whole, double x1, double y1, double 
 
 Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int height, int x, int y,
                           std::uint32_t colour) {
-  polyline_flush();
+  flush_draw_buffer();
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
   if (width < 1 || height < 1 ||
@@ -395,7 +396,7 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
 
 Status16 canvas_blit_bitmap(const BitmapHandle& bitmap, int x, int y, int width, int height,
                             int source_x, int source_y, std::uint32_t operation) {
-  polyline_flush();
+  flush_draw_buffer();
   return blit_bitmap(bitmap, x, y, width, height, source_x, source_y, operation);
 }
 

@@ -7,6 +7,7 @@
 
 #include "pending/canvases.h"
 #include "platform/window_system/windows/screen.h"
+#include "window/canvases/drawing_operations.h"
 #include "window/map_layer/map_layer.h"
 #include "window/registry/id_lists.h"
 #include "window/settings/display_settings.h"
@@ -34,11 +35,13 @@ void for_every_canvas(Change change) {
 /// Ends an open drawing batch for a change of objects and opens it again on the current canvas.
 class BatchPause {
  public:
-  BatchPause() : was_open_(polyline_batch_close()) {}
+  BatchPause() : was_open_(batch_window_context() != nullptr) {
+    if (was_open_) (void)canvas_end_batch();
+  }
   BatchPause(const BatchPause&) = delete;
   BatchPause& operator=(const BatchPause&) = delete;
   ~BatchPause() {
-    if (was_open_) polyline_batch_open();
+    if (was_open_) (void)canvas_begin_batch();
   }
 
  private:
@@ -192,7 +195,7 @@ Status16 canvas_make_tile_brush(CanvasRec& canvas, const BitmapHandle& bitmap) {
 }
 
 Status16 canvas_set_line_color(std::uint32_t pixel) {
-  polyline_flush();
+  flush_draw_buffer();
   const BatchPause pause;
   Status16 status = 1;
   for_every_canvas([&](CanvasRec& canvas) {
@@ -203,7 +206,7 @@ Status16 canvas_set_line_color(std::uint32_t pixel) {
 }
 
 Status16 canvas_set_fill_color(std::uint32_t pixel) {
-  polyline_flush();
+  flush_draw_buffer();
   const BatchPause pause;
   Status16 status = 1;
   for_every_canvas([&](CanvasRec& canvas) {
@@ -214,7 +217,7 @@ Status16 canvas_set_fill_color(std::uint32_t pixel) {
 }
 
 Status16 canvas_set_tile_colors(std::uint32_t first, std::uint32_t second) {
-  polyline_flush();
+  flush_draw_buffer();
   for_every_canvas([&](CanvasRec& canvas) {
     canvas.tile_color1 = first;
     canvas.tile_color2 = second;
@@ -223,7 +226,7 @@ Status16 canvas_set_tile_colors(std::uint32_t first, std::uint32_t second) {
 }
 
 Status16 canvas_set_tile_brush(const BitmapHandle& bitmap) {
-  polyline_flush();
+  flush_draw_buffer();
   Status16 status = 1;
   for_every_canvas([&](CanvasRec& canvas) {
     if (canvas_make_tile_brush(canvas, bitmap) != 1) status = 0;
@@ -235,7 +238,7 @@ Status16 canvas_set_line_width(std::int16_t width) {
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
   if (canvas->line_width == width) return 1;
-  polyline_flush();
+  flush_draw_buffer();
   const BatchPause pause;
   canvas->line_width = width;
   return canvas_make_pen(*canvas);
@@ -245,7 +248,7 @@ Status16 canvas_set_line_cap(std::int32_t cap) {
   if (display_settings().extended_pens == 0) return 1;
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
-  polyline_flush();
+  flush_draw_buffer();
   if (canvas->line_cap == cap) return 1;
   canvas->line_cap = cap;
   return canvas_make_pen(*canvas);
@@ -255,7 +258,7 @@ Status16 canvas_set_line_join(std::int32_t join) {
   if (display_settings().extended_pens == 0) return 1;
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
-  polyline_flush();
+  flush_draw_buffer();
   if (canvas->line_join == join) return 1;
   canvas->line_join = join;
   return canvas_make_pen(*canvas);
