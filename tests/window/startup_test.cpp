@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "harness/program.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
 
@@ -123,6 +124,16 @@ TEST(Startup, OnTheHeadlessScreenTheSettingsAreReadAndAMissingCanvasFailsTheStar
   VKWINCLOSE(1);
   EXPECT_EQ(workstation_canvas(), -1);
   allow_headless_start(false);
+}
+
+TEST(Startup, TheDriverStartsNothingWithoutADisplay) {
+  const Variable display("DISPLAY", std::nullopt);
+  const auto run = test::run_program({"canvas_driver"}, {.input = "VKWININIT 1\nVKWININIT 0\n"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "-2\n-2\n");
+  const auto unknown = test::run_program({"canvas_driver"}, {.input = "NOSUCHENTRY 1\n"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "Unknown entry call: NOSUCHENTRY 1\n");
 }
 
 }  // namespace
