@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "pending/canvases.h"
 #include "window/canvases/drawing_operations.h"
@@ -141,37 +142,36 @@ Procedure canvas_original_wndproc(Window window) {
 
 namespace {
 
-template <class Callback>
-Status16 store(Status16 found, Callback callback, Callback& slot) {
+/// Stores a callback in the record of the window (or number); 0 for an empty one or no record.
+template <class Key, class Callback>
+Status16 store(Key key, Callback callback, Callback CanvasRec::*slot) {
+  CanvasRec* canvas = nullptr;
+  Status16 found = 0;
+  if constexpr (std::is_same_v<Key, Window>)
+    found = canvas_find_by_window(key, canvas);
+  else
+    found = canvas_find(key, canvas);
   if (found != 1 || !callback) return 0;
-  slot = callback;
+  canvas->*slot = callback;
   return 1;
 }
 
 }  // namespace
 
 Status16 canvas_set_event_callback(Window window, EventCallback callback) {
-  CanvasRec* canvas = nullptr;
-  const Status16 found = canvas_find_by_window(window, canvas);
-  return found == 1 ? store(found, callback, canvas->event_cb) : 0;
+  return store(window, callback, &CanvasRec::event_cb);
 }
 
 Status16 canvas_set_position_callback(Window window, PositionCallback callback) {
-  CanvasRec* canvas = nullptr;
-  const Status16 found = canvas_find_by_window(window, canvas);
-  return found == 1 ? store(found, callback, canvas->position_cb) : 0;
+  return store(window, callback, &CanvasRec::position_cb);
 }
 
 Status16 canvas_set_cursor_callback(Window window, CursorCallback callback) {
-  CanvasRec* canvas = nullptr;
-  const Status16 found = canvas_find_by_window(window, canvas);
-  return found == 1 ? store(found, callback, canvas->cursor_cb) : 0;
+  return store(window, callback, &CanvasRec::cursor_cb);
 }
 
 Status16 canvas_set_redraw_callback(int number, RedrawCallback callback) {
-  CanvasRec* canvas = nullptr;
-  const Status16 found = canvas_find(number, canvas);
-  return found == 1 ? store(found, callback, canvas->redraw_cb) : 0;
+  return store(number, callback, &CanvasRec::redraw_cb);
 }
 
 RedrawCallback canvas_get_redraw_callback(int number) {

@@ -194,26 +194,29 @@ Status16 canvas_make_tile_brush(CanvasRec& canvas, const BitmapHandle& bitmap) {
   return 1;
 }
 
-Status16 canvas_set_line_color(std::uint32_t pixel) {
+namespace {
+
+/// Sets a colour of every canvas and makes its object anew; 0 when one could not be made.
+Status16 set_colour_everywhere(std::uint32_t pixel, std::uint32_t CanvasRec::*colour,
+                               Status16 (*make)(CanvasRec&)) {
   flush_draw_buffer();
   const BatchPause pause;
   Status16 status = 1;
   for_every_canvas([&](CanvasRec& canvas) {
-    canvas.line_pixel = pixel;
-    if (canvas_make_pen(canvas) != 1) status = 0;
+    canvas.*colour = pixel;
+    if (make(canvas) != 1) status = 0;
   });
   return status;
 }
 
+}  // namespace
+
+Status16 canvas_set_line_color(std::uint32_t pixel) {
+  return set_colour_everywhere(pixel, &CanvasRec::line_pixel, canvas_make_pen);
+}
+
 Status16 canvas_set_fill_color(std::uint32_t pixel) {
-  flush_draw_buffer();
-  const BatchPause pause;
-  Status16 status = 1;
-  for_every_canvas([&](CanvasRec& canvas) {
-    canvas.fill_pixel = pixel;
-    if (canvas_make_fill_brush(canvas) != 1) status = 0;
-  });
-  return status;
+  return set_colour_everywhere(pixel, &CanvasRec::fill_pixel, canvas_make_fill_brush);
 }
 
 Status16 canvas_set_tile_colors(std::uint32_t first, std::uint32_t second) {
@@ -244,24 +247,25 @@ Status16 canvas_set_line_width(std::int16_t width) {
   return canvas_make_pen(*canvas);
 }
 
-Status16 canvas_set_line_cap(std::int32_t cap) {
+namespace {
+
+/// A cap or join of the current canvas's pen; 1 without a change when pens have no styles.
+Status16 set_pen_style(std::int32_t bits, std::int32_t CanvasRec::*style) {
   if (display_settings().extended_pens == 0) return 1;
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
   flush_draw_buffer();
-  if (canvas->line_cap == cap) return 1;
-  canvas->line_cap = cap;
+  if (canvas->*style == bits) return 1;
+  canvas->*style = bits;
   return canvas_make_pen(*canvas);
 }
 
+}  // namespace
+
+Status16 canvas_set_line_cap(std::int32_t cap) { return set_pen_style(cap, &CanvasRec::line_cap); }
+
 Status16 canvas_set_line_join(std::int32_t join) {
-  if (display_settings().extended_pens == 0) return 1;
-  CanvasRec* canvas = nullptr;
-  if (const Status16 status = current(canvas); status != 1) return status;
-  flush_draw_buffer();
-  if (canvas->line_join == join) return 1;
-  canvas->line_join = join;
-  return canvas_make_pen(*canvas);
+  return set_pen_style(join, &CanvasRec::line_join);
 }
 
 std::uint32_t saved_fill_pixel() { return saved_fill; }
