@@ -15,166 +15,174 @@
 namespace zor::vpf {
 namespace {
 
+using project::Datum;
+using project::ProjectionCode;
+using project::Spheroid;
+using project::Units;
+
+constexpr std::nullopt_t no_number = std::nullopt;
+
 // The order of the rows matters: every search takes the first that fits.
 
-constexpr auto units_table = std::to_array<CodeRow<UnitsNumber>>({
-    {UnitsNumber::none, "CM", "Centimeters"},
-    {UnitsNumber::degrees, "DEG", "Degrees of Arc"},
-    {UnitsNumber::none, "DM", "Decimeters"},
-    {UnitsNumber::none, "FF", "Fathoms and Feet"},
-    {UnitsNumber::none, "FM", "Fathoms"},
-    {UnitsNumber::feet, "FT", "Feet"},
-    {UnitsNumber::none, "IN", "Inches"},
-    {UnitsNumber::none, "KM", "Kilometers"},
-    {UnitsNumber::meters, "M", "Meters"},
-    {UnitsNumber::minutes, "MA", "Minutes of Arc"},
-    {UnitsNumber::none, "MI", "Statute Miles"},
-    {UnitsNumber::none, "ML", "Mils"},
-    {UnitsNumber::none, "MM", "Millimeters"},
-    {UnitsNumber::none, "NM", "Nautical Miles"},
-    {UnitsNumber::none, "SEC", "Seconds of Arc"},
-    {UnitsNumber::none, "UM", "Micrometers"},
-    {UnitsNumber::none, "YD", "Yards"},
-    {UnitsNumber::meters, "001", "Meters"},
-    {UnitsNumber::seconds, "003", "Seconds"},
-    {UnitsNumber::feet, "014", "Feet"},
-    {UnitsNumber::degrees, "019", "Decimal Degrees"},
-    {UnitsNumber::none, "021", "Inches"},
-    {UnitsNumber::none, "022", "Kilometers"},
-    {UnitsNumber::none, "999", "Other"},
-    {UnitsNumber::none, "000", "Unknown"},
+constexpr auto units_table = std::to_array<CodeRow<Units>>({
+    {no_number, "CM", "Centimeters"},
+    {Units::decimal_degrees, "DEG", "Degrees of Arc"},
+    {no_number, "DM", "Decimeters"},
+    {no_number, "FF", "Fathoms and Feet"},
+    {no_number, "FM", "Fathoms"},
+    {Units::feet, "FT", "Feet"},
+    {no_number, "IN", "Inches"},
+    {no_number, "KM", "Kilometers"},
+    {Units::meters, "M", "Meters"},
+    {Units::decimal_minutes, "MA", "Minutes of Arc"},
+    {no_number, "MI", "Statute Miles"},
+    {no_number, "ML", "Mils"},
+    {no_number, "MM", "Millimeters"},
+    {no_number, "NM", "Nautical Miles"},
+    {no_number, "SEC", "Seconds of Arc"},
+    {no_number, "UM", "Micrometers"},
+    {no_number, "YD", "Yards"},
+    {Units::meters, "001", "Meters"},
+    {Units::decimal_seconds, "003", "Seconds"},
+    {Units::feet, "014", "Feet"},
+    {Units::decimal_degrees, "019", "Decimal Degrees"},
+    {no_number, "021", "Inches"},
+    {no_number, "022", "Kilometers"},
+    {no_number, "999", "Other"},
+    {no_number, "000", "Unknown"},
 });
 
-constexpr auto ellipsoid_table = std::to_array<CodeRow<SpheroidNumber>>({
-    {SpheroidNumber::airy, "AAY", "Airy"},
-    {SpheroidNumber::australian_national, "AUN", "Australian National"},
-    {SpheroidNumber::bessel, "BES", "Bessel"},
-    {SpheroidNumber::none, "CLE", "Clarke 1858"},
-    {SpheroidNumber::clarke1866, "CLK", "Clarke 1866"},
-    {SpheroidNumber::clarke1880, "CLJ", "Clarke 1880"},
-    {SpheroidNumber::everest, "EVE", "Everest"},
-    {SpheroidNumber::fischer, "FIS", "Fischer"},
-    {SpheroidNumber::grs1980, "GRS", "Geodetic Reference System 1980"},
-    {SpheroidNumber::international, "INT", "International"},
-    {SpheroidNumber::krasovsky, "KRA", "Krasovsky"},
-    {SpheroidNumber::modified_airy, "AAM", "Modified Airy"},
-    {SpheroidNumber::modified_everest, "EVM", "Modified Everest"},
-    {SpheroidNumber::walbeck, "WAL", "Walbeck"},
-    {SpheroidNumber::none, "WGA", "World Geodetic System 1960"},
-    {SpheroidNumber::wgs1966, "WGB", "World Geodetic System 1966"},
-    {SpheroidNumber::wgs1972, "WGC", "World Geodetic System 1972"},
-    {SpheroidNumber::wgs1984, "WGE", "World Geodetic System 1984"},
-    {SpheroidNumber::none, "999", "Other"},
-    {SpheroidNumber::none, "000", "Unknown"},
+constexpr auto ellipsoid_table = std::to_array<CodeRow<Spheroid>>({
+    {Spheroid::airy, "AAY", "Airy"},
+    {Spheroid::australian_national, "AUN", "Australian National"},
+    {Spheroid::bessel, "BES", "Bessel"},
+    {no_number, "CLE", "Clarke 1858"},
+    {Spheroid::clarke1866, "CLK", "Clarke 1866"},
+    {Spheroid::clarke1880, "CLJ", "Clarke 1880"},
+    {Spheroid::everest, "EVE", "Everest"},
+    {Spheroid::fischer1968, "FIS", "Fischer"},
+    {Spheroid::grs1980, "GRS", "Geodetic Reference System 1980"},
+    {Spheroid::international1967, "INT", "International"},
+    {Spheroid::krasovsky, "KRA", "Krasovsky"},
+    {Spheroid::modified_airy, "AAM", "Modified Airy"},
+    {Spheroid::modified_everest, "EVM", "Modified Everest"},
+    {Spheroid::walbeck, "WAL", "Walbeck"},
+    {no_number, "WGA", "World Geodetic System 1960"},
+    {Spheroid::wgs1966, "WGB", "World Geodetic System 1966"},
+    {Spheroid::wgs1972, "WGC", "World Geodetic System 1972"},
+    {Spheroid::wgs84, "WGE", "World Geodetic System 1984"},
+    {no_number, "999", "Other"},
+    {no_number, "000", "Unknown"},
 });
 
-constexpr auto projection_table = std::to_array<CodeRow<ProjectionNumber>>({
-    {ProjectionNumber::albers_equal_area, "AC", "Albers Equal Area"},
-    {ProjectionNumber::azimuthal_equal_area, "AK", "Azimuthal Equal Area"},
-    {ProjectionNumber::azimuthal_equal_distance, "AL", "Azimuthal Equal Distance"},
-    {ProjectionNumber::geographic, "  ", "Decimal Degrees"},
-    {ProjectionNumber::gnomonic, "GN", "Gnomonic"},
-    {ProjectionNumber::lambert_conformal_conic, "LE", "Lambert Conformal Conic"},
-    {ProjectionNumber::lambert_equal_area, "LJ", "Lambert Equal Area"},
-    {ProjectionNumber::mercator, "MC", "Mercator"},
-    {ProjectionNumber::oblique_mercator, "OC", "Oblique Mercator"},
-    {ProjectionNumber::orthographic, "OD", "Orthographic"},
-    {ProjectionNumber::polar_stereographic, "PG", "Polar Stereographic"},
-    {ProjectionNumber::transverse_mercator, "TC", "Transverse Mercator"},
-    {ProjectionNumber::none, "99", "Other"},
-    {ProjectionNumber::none, "00", "Unknown"},
-    {ProjectionNumber::none, "RB", "Hotine Oblique Mercator"},
-    {ProjectionNumber::none, "PH", "Polyconic"},
-    {ProjectionNumber::none, "tb", "Oblique Stereographic"},
-    {ProjectionNumber::none, "RC", "Relative Coordinates"},
+constexpr auto projection_table = std::to_array<CodeRow<ProjectionCode>>({
+    {ProjectionCode::albers, "AC", "Albers Equal Area"},
+    {ProjectionCode::lambert_azimuthal, "AK", "Azimuthal Equal Area"},
+    {ProjectionCode::azimuthal, "AL", "Azimuthal Equal Distance"},
+    {ProjectionCode::geographic, "  ", "Decimal Degrees"},
+    {ProjectionCode::gnomonic, "GN", "Gnomonic"},
+    {ProjectionCode::lambert, "LE", "Lambert Conformal Conic"},
+    // The number that the table has always given LJ, though the library has another meaning for it.
+    {ProjectionCode::extended_geographic, "LJ", "Lambert Equal Area"},
+    {ProjectionCode::mercator, "MC", "Mercator"},
+    {ProjectionCode::hotine, "OC", "Oblique Mercator"},
+    {ProjectionCode::orthographic, "OD", "Orthographic"},
+    {ProjectionCode::polar, "PG", "Polar Stereographic"},
+    {ProjectionCode::transverse, "TC", "Transverse Mercator"},
+    {no_number, "99", "Other"},
+    {no_number, "00", "Unknown"},
+    {no_number, "RB", "Hotine Oblique Mercator"},
+    {no_number, "PH", "Polyconic"},
+    {no_number, "tb", "Oblique Stereographic"},
+    {no_number, "RC", "Relative Coordinates"},
 });
 
-constexpr auto horizontal_datum_table = std::to_array<CodeRow<DatumNumber>>({
-    {DatumNumber::none, "ADI", "Adindan"},
-    {DatumNumber::none, "ARF", "Arc 1950"},
-    {DatumNumber::none, "AUA", "Australian Geodetic"},
-    {DatumNumber::none, "BAT", "Djakarta"},
-    {DatumNumber::none, "BUR", "Bukit Rimpah"},
-    {DatumNumber::none, "CAI", "Campo Inchauspe"},
-    {DatumNumber::none, "CAZ", "Camp Area Astro"},
-    {DatumNumber::none, "CHU", "Chua Astro"},
-    {DatumNumber::none, "COA", "Corrego Alegre"},
-    {DatumNumber::none, "ENB", "European 79"},
-    {DatumNumber::none, "EUR", "European 50"},
-    {DatumNumber::none, "ENC", "European 87"},
-    {DatumNumber::none, "GDA", "German"},
-    {DatumNumber::none, "GEO", "Geodetic 1949"},
-    {DatumNumber::none, "GHA", "Ghana"},
-    {DatumNumber::none, "GSE", "G. Segara"},
-    {DatumNumber::none, "GSF", "G. Serindung"},
-    {DatumNumber::none, "GUA", "Guam 1963"},
-    {DatumNumber::none, "HEN", "Herat North"},
-    {DatumNumber::none, "HER", "Hermannskogel"},
-    {DatumNumber::none, "HJO", "Hjorsey"},
-    {DatumNumber::none, "HTN", "Hu-tzu-shan"},
-    {DatumNumber::none, "IDA", "Italian"},
-    {DatumNumber::none, "IND", "Indian"},
-    {DatumNumber::none, "IRE", "Ireland 1965"},
-    {DatumNumber::none, "KEA", "Kertau"},
-    {DatumNumber::none, "LIB", "Liberia"},
-    {DatumNumber::none, "LOC", "Local Astro"},
-    {DatumNumber::none, "LUZ", "Luzon"},
-    {DatumNumber::none, "MER", "Merchich"},
-    {DatumNumber::none, "MOL", "Montjong Lowe"},
-    {DatumNumber::north_american_1927, "NAS", "North American 1927"},
-    {DatumNumber::north_american_1983, "NAX", "North American 1983"},
-    {DatumNumber::none, "NIG", "Nigeria"},
-    {DatumNumber::none, "OGB", "Ordnance Survey of Great Britain"},
-    {DatumNumber::none, "OHA", "Old Hawaiin"},
-    {DatumNumber::none, "PRP", "Provisional South American 1956"},
-    {DatumNumber::none, "QUO", "Qornoq"},
-    {DatumNumber::none, "SIB", "Sierra Leone 1960"},
-    {DatumNumber::none, "TAN", "Tananarive Obsv. 1925"},
-    {DatumNumber::none, "TIL", "Timbalai"},
-    {DatumNumber::none, "TOK", "Tokyo"},
-    {DatumNumber::none, "VOI", "Voirol"},
-    {DatumNumber::none, "WGA", "World Geodetic System 1960"},
-    {DatumNumber::none, "WGB", "World Geodetic System 1966"},
-    {DatumNumber::none, "WGC", "World Geodetic System 1972"},
-    {DatumNumber::none, "WGE", "World Geodetic System 1984"},
-    {DatumNumber::none, "YAC", "Yacare"},
-    {DatumNumber::none, "999", "Other"},
-    {DatumNumber::unknown, "000", "Unknown"},
+constexpr auto horizontal_datum_table = std::to_array<CodeRow<Datum>>({
+    {no_number, "ADI", "Adindan"},
+    {no_number, "ARF", "Arc 1950"},
+    {no_number, "AUA", "Australian Geodetic"},
+    {no_number, "BAT", "Djakarta"},
+    {no_number, "BUR", "Bukit Rimpah"},
+    {no_number, "CAI", "Campo Inchauspe"},
+    {no_number, "CAZ", "Camp Area Astro"},
+    {no_number, "CHU", "Chua Astro"},
+    {no_number, "COA", "Corrego Alegre"},
+    {no_number, "ENB", "European 79"},
+    {no_number, "EUR", "European 50"},
+    {no_number, "ENC", "European 87"},
+    {no_number, "GDA", "German"},
+    {no_number, "GEO", "Geodetic 1949"},
+    {no_number, "GHA", "Ghana"},
+    {no_number, "GSE", "G. Segara"},
+    {no_number, "GSF", "G. Serindung"},
+    {no_number, "GUA", "Guam 1963"},
+    {no_number, "HEN", "Herat North"},
+    {no_number, "HER", "Hermannskogel"},
+    {no_number, "HJO", "Hjorsey"},
+    {no_number, "HTN", "Hu-tzu-shan"},
+    {no_number, "IDA", "Italian"},
+    {no_number, "IND", "Indian"},
+    {no_number, "IRE", "Ireland 1965"},
+    {no_number, "KEA", "Kertau"},
+    {no_number, "LIB", "Liberia"},
+    {no_number, "LOC", "Local Astro"},
+    {no_number, "LUZ", "Luzon"},
+    {no_number, "MER", "Merchich"},
+    {no_number, "MOL", "Montjong Lowe"},
+    {Datum::nad27, "NAS", "North American 1927"},
+    {Datum::nad83, "NAX", "North American 1983"},
+    {no_number, "NIG", "Nigeria"},
+    {no_number, "OGB", "Ordnance Survey of Great Britain"},
+    {no_number, "OHA", "Old Hawaiin"},
+    {no_number, "PRP", "Provisional South American 1956"},
+    {no_number, "QUO", "Qornoq"},
+    {no_number, "SIB", "Sierra Leone 1960"},
+    {no_number, "TAN", "Tananarive Obsv. 1925"},
+    {no_number, "TIL", "Timbalai"},
+    {no_number, "TOK", "Tokyo"},
+    {no_number, "VOI", "Voirol"},
+    {no_number, "WGA", "World Geodetic System 1960"},
+    {no_number, "WGB", "World Geodetic System 1966"},
+    {no_number, "WGC", "World Geodetic System 1972"},
+    {no_number, "WGE", "World Geodetic System 1984"},
+    {no_number, "YAC", "Yacare"},
+    {no_number, "999", "Other"},
+    {Datum::not_given, "000", "Unknown"},
 });
 
-constexpr auto vertical_datum_table = std::to_array<CodeRow<NoNumber>>({
-    {NoNumber::none, "001", "Geodetic"},
-    {NoNumber::none, "002", "High water"},
-    {NoNumber::none, "003", "Higher high water"},
-    {NoNumber::none, "004", "Indian spring low water"},
-    {NoNumber::none, "005", "Low water"},
-    {NoNumber::none, "006", "Lower low water"},
-    {NoNumber::none, "007", "Mean high water"},
-    {NoNumber::none, "008", "Mean high water neaps"},
-    {NoNumber::none, "009", "Mean high water springs"},
-    {NoNumber::none, "010", "Mean higher high water"},
-    {NoNumber::none, "011", "Mean low water"},
-    {NoNumber::none, "012", "Mean low water neaps"},
-    {NoNumber::none, "013", "Mean low water springs"},
-    {NoNumber::none, "014", "Mean lower low water"},
-    {NoNumber::none, "015", "Mean sea level"},
-    {NoNumber::none, "016", "Mean tide level"},
-    {NoNumber::none, "017", "Neap tide"},
-    {NoNumber::none, "018", "Spring tide"},
-    {NoNumber::none, "019", "Mean lower low water springs"},
-    {NoNumber::none, "020", "Lowest astronomical tide"},
-    {NoNumber::none, "021", "Chart datum"},
-    {NoNumber::none, "022", "Highest astronomical tide"},
-    {NoNumber::none, "023", "Geoid"},
-    {NoNumber::none, "999", "Other"},
-    {NoNumber::none, "000", "Unknown"},
+constexpr auto vertical_datum_table = std::to_array<CodeRow<NoCode>>({
+    {no_number, "001", "Geodetic"},
+    {no_number, "002", "High water"},
+    {no_number, "003", "Higher high water"},
+    {no_number, "004", "Indian spring low water"},
+    {no_number, "005", "Low water"},
+    {no_number, "006", "Lower low water"},
+    {no_number, "007", "Mean high water"},
+    {no_number, "008", "Mean high water neaps"},
+    {no_number, "009", "Mean high water springs"},
+    {no_number, "010", "Mean higher high water"},
+    {no_number, "011", "Mean low water"},
+    {no_number, "012", "Mean low water neaps"},
+    {no_number, "013", "Mean low water springs"},
+    {no_number, "014", "Mean lower low water"},
+    {no_number, "015", "Mean sea level"},
+    {no_number, "016", "Mean tide level"},
+    {no_number, "017", "Neap tide"},
+    {no_number, "018", "Spring tide"},
+    {no_number, "019", "Mean lower low water springs"},
+    {no_number, "020", "Lowest astronomical tide"},
+    {no_number, "021", "Chart datum"},
+    {no_number, "022", "Highest astronomical tide"},
+    {no_number, "023", "Geoid"},
+    {no_number, "999", "Other"},
+    {no_number, "000", "Unknown"},
 });
 
 template <class Code>
-constexpr CodeRow<Code> unknown{Code::none, "000", "Unknown"};
+constexpr CodeRow<Code> unknown{no_number, "000", "Unknown"};
 template <class Code>
-constexpr CodeRow<Code> other{Code::none, "999", "Other"};
-constexpr ProjectionRow unknown_projection{ProjectionNumber::none, "00", "Unknown"};
+constexpr CodeRow<Code> other{no_number, "999", "Other"};
+constexpr ProjectionRow unknown_projection{no_number, "00", "Unknown"};
 
 // The projection library's numbers run from 0 to these.
 constexpr int last_units = 7;
@@ -185,8 +193,7 @@ constexpr int last_projection = 49;
 template <class Code, std::size_t size>
 constexpr bool numbers_within(const std::array<CodeRow<Code>, size>& table, int last) {
   return std::ranges::all_of(table, [&](const CodeRow<Code>& row) {
-    const int number = static_cast<int>(row.code);
-    return row.code == Code::none ? number == -1 : number >= 0 && number <= last;
+    return !row.code || (static_cast<int>(*row.code) >= 0 && static_cast<int>(*row.code) <= last);
   });
 }
 static_assert(numbers_within(units_table, last_units));
@@ -205,8 +212,9 @@ Found<Code> first_row(std::span<const CodeRow<Code>> table, Test fits) {
 
 template <class Code>
 Found<Code> by_code(std::span<const CodeRow<Code>> table, std::int64_t number) {
-  return first_row(table,
-                   [&](const CodeRow<Code>& row) { return static_cast<int>(row.code) == number; });
+  return first_row(table, [&](const CodeRow<Code>& row) {
+    return row.code && static_cast<int>(*row.code) == number;
+  });
 }
 
 template <class Code>
@@ -234,11 +242,10 @@ bool lists_abbreviation(std::span<const CodeRow<Code>> table, std::string_view v
 
 /// Whether `value` is a code of `column`; true for a column without codes.
 bool is_code_of(std::string_view column, std::string_view value) {
-  if (column == "VERT_DATUM_CODE") return lists_abbreviation<NoNumber>(vertical_datum_table, value);
-  if (column == "GEO_DATUM_CODE")
-    return lists_abbreviation<DatumNumber>(horizontal_datum_table, value);
+  if (column == "VERT_DATUM_CODE") return lists_abbreviation<NoCode>(vertical_datum_table, value);
+  if (column == "GEO_DATUM_CODE") return lists_abbreviation<Datum>(horizontal_datum_table, value);
   if (column == "PROJECTION_CODE")
-    return lists_abbreviation<ProjectionNumber>(projection_table, value);
+    return lists_abbreviation<ProjectionCode>(projection_table, value);
   return true;
 }
 
@@ -246,7 +253,7 @@ bool is_code_of(std::string_view column, std::string_view value) {
 std::optional<std::string_view> stored_form(std::string_view column, std::string_view value) {
   if (column == "UNITS") {
     const UnitsRow units = units_from_text(value);
-    return units == unknown<UnitsNumber> ? std::nullopt : std::optional(units.abbreviation);
+    return units == unknown<Units> ? std::nullopt : std::optional(units.abbreviation);
   }
   return is_code_of(column, value) ? std::optional(value) : std::nullopt;
 }
@@ -254,72 +261,70 @@ std::optional<std::string_view> stored_form(std::string_view column, std::string
 }  // namespace
 
 UnitsRow units_from_text(std::string_view text) {
-  return by_abbreviation<UnitsNumber>(units_table, text)
-      .value_or(by_name<UnitsNumber>(units_table, text).value_or(unknown<UnitsNumber>));
+  return by_abbreviation<Units>(units_table, text)
+      .value_or(by_name<Units>(units_table, text).value_or(unknown<Units>));
 }
 
 SpheroidRow ellipsoid_from_text(std::string_view text) {
   if (text == "WGS 84" || text == "WGS84") text = "WGE";
-  return by_abbreviation<SpheroidNumber>(ellipsoid_table, text)
-      .value_or(by_name_in_any_case<SpheroidNumber>(ellipsoid_table, text)
-                    .value_or(unknown<SpheroidNumber>));
+  return by_abbreviation<Spheroid>(ellipsoid_table, text)
+      .value_or(by_name_in_any_case<Spheroid>(ellipsoid_table, text).value_or(unknown<Spheroid>));
 }
 
 DatumRow datum_from_text(std::string_view text) {
-  return by_abbreviation<DatumNumber>(horizontal_datum_table, text)
-      .value_or(by_name<DatumNumber>(horizontal_datum_table, text)
-                    .value_or(horizontal_datum_table.back()));
+  return by_abbreviation<Datum>(horizontal_datum_table, text)
+      .value_or(
+          by_name<Datum>(horizontal_datum_table, text).value_or(horizontal_datum_table.back()));
 }
 
 ProjectionRow projection_from_text(std::string_view text) {
-  const Found<ProjectionNumber> found =
+  const Found<ProjectionCode> found =
       text.size() == unknown_projection.abbreviation.size()
-          ? by_abbreviation<ProjectionNumber>(projection_table, text)
-          : by_name_in_any_case<ProjectionNumber>(projection_table, text);
+          ? by_abbreviation<ProjectionCode>(projection_table, text)
+          : by_name_in_any_case<ProjectionCode>(projection_table, text);
   return found.value_or(unknown_projection);
 }
 
-CodeLookup<UnitsNumber> prj_iunit(int units) {
+CodeLookup<Units> prj_iunit(int units) {
   if (units < 0 || units > last_units) {
     diagnose(" prj_iunit: Unknown units <iunit={}> ", units);
-    return {Status::failed, unknown<UnitsNumber>};
+    return {Status::failed, unknown<Units>};
   }
-  const Found<UnitsNumber> found = by_code<UnitsNumber>(units_table, units);
+  const Found<Units> found = by_code<Units>(units_table, units);
   if (!found) diagnose(" get_units: Units not support <iunit={}> ", units);
-  return {Status::ok, found.value_or(other<UnitsNumber>)};
+  return {Status::ok, found.value_or(other<Units>)};
 }
 
-CodeLookup<SpheroidNumber> prj_isph(int ellipsoid) {
+CodeLookup<Spheroid> prj_isph(int ellipsoid) {
   const std::int64_t code = std::abs(std::int64_t{ellipsoid});
   if (code > last_ellipsoid) {
     diagnose(" prj_isph: Unknown sphere <isph={}> ", code);
-    return {Status::failed, unknown<SpheroidNumber>};
+    return {Status::failed, unknown<Spheroid>};
   }
-  const Found<SpheroidNumber> found = by_code<SpheroidNumber>(ellipsoid_table, code);
+  const Found<Spheroid> found = by_code<Spheroid>(ellipsoid_table, code);
   if (!found) diagnose(" get_ellipsoid: Sphere not support <isph={}> ", code);
-  return {Status::ok, found.value_or(other<SpheroidNumber>)};
+  return {Status::ok, found.value_or(other<Spheroid>)};
 }
 
-CodeLookup<DatumNumber> prj_idat(int datum) {
+CodeLookup<Datum> prj_idat(int datum) {
   if (datum < 0 || datum > last_datum) {
     diagnose(" prj_idat: Unknown Geodetic Datum <idat={}> ", datum);
-    return {Status::failed, unknown<DatumNumber>};
+    return {Status::failed, unknown<Datum>};
   }
-  return {Status::ok,
-          by_code<DatumNumber>(horizontal_datum_table, datum).value_or(unknown<DatumNumber>)};
+  return {Status::ok, by_code<Datum>(horizontal_datum_table, datum).value_or(unknown<Datum>)};
 }
 
-CodeLookup<ProjectionNumber> prj_isys(int projection, int units) {
+CodeLookup<ProjectionCode> prj_isys(int projection, int units) {
   if (projection < 0 || projection > last_projection) {
     diagnose(" prj_isys: Unknown projection <isys={}> ", projection);
     return {Status::failed, unknown_projection};
   }
-  const bool in_degrees = units == static_cast<int>(UnitsNumber::degrees);
-  if (in_degrees && projection != static_cast<int>(ProjectionNumber::geographic)) {
+  const bool in_degrees = units == static_cast<int>(Units::decimal_degrees);
+  if (in_degrees && projection != static_cast<int>(ProjectionCode::geographic)) {
     return {Status::ok, unknown_projection};
   }
   return {Status::ok,
-          by_code<ProjectionNumber>(projection_table, projection).value_or(unknown_projection)};
+          by_code<ProjectionCode>(projection_table, projection).value_or(unknown_projection)};
 }
 
 void set_grt_value(const Table& table, TableRow& row, std::string_view column,
