@@ -5,7 +5,8 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.inc')
 
-.PHONY: all demo test test-sanitized check-format format lint bench fuzz install clean packages
+.PHONY: all demo test test-sanitized check-format check-includes format lint bench fuzz install clean \
+        packages
 
 all: build/build.ninja  ## The programs, in build/bin/
 	cmake --build build -j $(JOBS) --target programs
@@ -24,6 +25,9 @@ test-sanitized: build-sanitize/build.ninja  ## The same under AddressSanitizer a
 check-format: packages  ## Formatting, and the direction of includes between layers
 	@clang-format-16 --dry-run --Werror $(SOURCES)
 	tools/check_layers
+
+check-includes: build-lint/build.ninja  ## Everything built by clang without precompiled headers
+	cmake --build build-lint -j $(JOBS)
 
 format: packages
 	@clang-format-16 -i $(SOURCES)

@@ -2,8 +2,8 @@
 // command "child" the environment is sent and taken back, which must never be refused.
 
 #include "ksl/host/callbacks.h"
-#include "ksl/host/host_program.h"
 #include "ksl/host/start_up.h"
+#include "ksl/state/host_program.h"
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/streams.h"

@@ -1,9 +1,9 @@
 // Takes the input for one ISO 8211 module: lists it, copies it into a table, and reads it as each
 // of the modules that describing a transfer reads.
 
+#include "app/sdtsbridge/conversion/single_module.h"
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
-#include "app/sdtsbridge/tables/single_module.h"
 #include "sandbox.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

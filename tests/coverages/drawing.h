@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/feature_class.h"
 
 namespace zor {
 

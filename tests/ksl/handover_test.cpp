@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
-#include "ksl/handover/environment.h"
+#include "ksl/host/environment.h"
 #include "ksl/host/start_up.h"
 #include "ksl/state/user_files.h"
 #include "macros/session.h"

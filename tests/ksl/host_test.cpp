@@ -5,10 +5,10 @@
 
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
-#include "ksl/host/host_program.h"
 #include "ksl/input/encoding.h"
-#include "ksl/report/usage.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/user_files.h"
+#include "ksl/text/usage.h"
 #include "macros/session.h"
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/process.h"

@@ -1,8 +1,8 @@
 #include "macros/session.h"
 
 #include "ksl/host/bridges.h"
-#include "ksl/host/host_program.h"
 #include "ksl/host/start_up.h"
+#include "ksl/state/host_program.h"
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/strings.h"

@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 #include "project/definitions.h"
 #include "project/transform/datum_grids.h"
 #include "project/transform/projecting.h"

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vkfeat/coverage/precision.h"
-#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/item.h"
 #include "project/definition/definition.h"
 

@@ -1,6 +1,8 @@
 #include "app/mossbridge/actions.h"
+#include "database/slots/registration.h"
 #include "zorlib/arguments/program.h"
 
 int main(int argc, char** argv) {
-  return zor::run_command_program(argc, argv, zor::moss::MOSSBRIDGE);
+  return zor::run_command_program(argc, argv, zor::moss::MOSSBRIDGE,
+                                  {.register_database = zor::database::REGDBM});
 }

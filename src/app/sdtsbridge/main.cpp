@@ -2,11 +2,12 @@
 // zorlib/protocols/sdts.h.
 
 #include "app/sdtsbridge/control/vocabulary.h"
+#include "app/sdtsbridge/conversion/single_module.h"
 #include "app/sdtsbridge/export/export.h"
 #include "app/sdtsbridge/import/import.h"
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
-#include "app/sdtsbridge/tables/single_module.h"
+#include "database/slots/registration.h"
 #include "ksl/host/start_up.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
@@ -95,5 +96,7 @@ void SDTSBRIDGE() {
 }  // namespace zor::sdts
 
 int main(int argc, char** argv) {
-  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, zor::ksl::start_up_steps);
+  zor::StartUpSteps steps = zor::ksl::start_up_steps;
+  steps.register_database = zor::database::REGDBM;
+  return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, steps);
 }

@@ -1,5 +1,6 @@
 // vpfsplit joins the tiles of a VPF library. What it reads is listed in zorlib/protocols/vpf.h.
 #include "app/vpfsplit/crosstile/topology.h"
+#include "database/slots/registration.h"
 #include "platform/vkbase/messages.h"
 #include "support/status.h"
 #include "zorlib/arguments/intake.h"
@@ -23,4 +24,7 @@ void VPFSPLIT() {
 }  // namespace
 }  // namespace zor::vpf
 
-int main(int argc, char** argv) { return zor::run_command_program(argc, argv, zor::vpf::VPFSPLIT); }
+int main(int argc, char** argv) {
+  return zor::run_command_program(argc, argv, zor::vpf::VPFSPLIT,
+                                  {.register_database = zor::database::REGDBM});
+}

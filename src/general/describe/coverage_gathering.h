@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/status.h"
 
 namespace zor::describe {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/topology/linework.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::topology {

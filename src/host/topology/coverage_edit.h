@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/vkbase/scratch.h"
-#include "platform/vkfeat/coverage/layout.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/coverage_files.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/rollback.h"
 
 namespace zor::topology {

@@ -1,16 +1,29 @@
 // &IF and &ELSE, &SELECT with &WHEN and &OTHERWISE, and &END. They open constructs and set their
-// flags; which statements then run is decided between statements (loop/control_flow.h).
+// flags; which statements then run is decided between statements (control_flow.h).
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
+#include "ksl/input/constructs.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/control_flow.h"
-#include "ksl/loop/data_block.h"
+#include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/tokens.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
+#include "ksl/directives/statement.h"
 #include "ksl/loop/loop_state.h"
-#include "ksl/loop/statement.h"
 #include "support/status.h"
 
 namespace zor::ksl {

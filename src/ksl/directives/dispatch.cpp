@@ -1,16 +1,24 @@
 #include <array>
+#include <bit>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/directive_names.h"
 #include "ksl/text/reserved_symbols.h"
 #include "pending/menus.h"
+#include "platform/vkbase/messages.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {
 
-enum Trait : unsigned {
+enum class Trait : unsigned {
   traced = 1,           ///< Announced in the general trace.
   echoes_itself = 2,    ///< Its routine echoes the statement.
   precedes_args = 4,    ///< Does not keep a later &ARGS from being the first directive.
@@ -18,10 +26,47 @@ enum Trait : unsigned {
   in_file_or_line = 16  ///< `Placement::file_or_separators`.
 };
 
+constexpr auto all_traits =
+    std::to_array({Trait::traced, Trait::echoes_itself, Trait::precedes_args, Trait::in_file,
+                   Trait::in_file_or_line});
+
+constexpr bool are_separate_bits() {
+  unsigned seen = 0;
+  for (const Trait trait : all_traits) {
+    const auto bit = static_cast<unsigned>(trait);
+    if (!std::has_single_bit(bit) || (seen & bit) != 0) return false;
+    seen |= bit;
+  }
+  return true;
+}
+static_assert(are_separate_bits());
+
+/// Some traits of a directive; a single trait is a set of one.
+class Traits {
+ public:
+  constexpr Traits() = default;
+  constexpr Traits(Trait trait) : bits_(static_cast<unsigned>(trait)) {}
+
+  [[nodiscard]] constexpr bool has(Trait trait) const {
+    return (bits_ & static_cast<unsigned>(trait)) != 0;
+  }
+
+  friend constexpr Traits operator|(Traits one, Traits other) {
+    Traits both;
+    both.bits_ = one.bits_ | other.bits_;
+    return both;
+  }
+
+ private:
+  unsigned bits_ = 0;
+};
+
+constexpr Traits operator|(Trait one, Trait other) { return Traits(one) | Traits(other); }
+
 struct Entry {
   Directive directive = Directive::none;
   DirectiveRoutine* routine = nullptr;
-  unsigned traits = 0;
+  Traits traits;
 };
 
 Status help_notice(Statement&) {
@@ -37,6 +82,7 @@ Status of_menu_layer(Statement& statement) {
 }
 
 using enum Directive;
+using enum Trait;
 
 constexpr auto entries = std::to_array<Entry>({
     {abbreviations, ADABBR},
@@ -130,9 +176,9 @@ Status run_unlisted(Statement& statement) {
               restored(word));
 }
 
-bool is_well_placed(const Statement& statement, unsigned traits) {
-  if (traits & in_file) return KSLOKD(statement.word, Placement::file_only);
-  return !(traits & in_file_or_line) || KSLOKD(statement.word, Placement::file_or_separators);
+bool is_well_placed(const Statement& statement, Traits traits) {
+  if (traits.has(in_file)) return KSLOKD(statement.word, Placement::file_only);
+  return !traits.has(in_file_or_line) || KSLOKD(statement.word, Placement::file_or_separators);
 }
 
 }  // namespace
@@ -142,11 +188,11 @@ Status KSLDIR(Statement& statement) {
   if (statement.directive <= none) return run_unlisted(statement);
   const Entry& entry = entries[static_cast<int>(statement.directive) - 1];
 
-  if (!(entry.traits & echoes_itself)) statement.echo();
-  if ((entry.traits & traced) && tracing(Module::general)) {
+  if (!entry.traits.has(echoes_itself)) statement.echo();
+  if (entry.traits.has(traced) && tracing(Module::general)) {
     trace("Executing %1% directive", name_of(entry.directive));
   }
-  if (!(entry.traits & precedes_args) && std::exchange(source().before_first_directive, false)) {
+  if (!entry.traits.has(precedes_args) && std::exchange(source().before_first_directive, false)) {
     changes.state = true;
   }
   if (is_well_placed(statement, entry.traits)) static_cast<void>(entry.routine(statement));

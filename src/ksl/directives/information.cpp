@@ -1,22 +1,34 @@
 // The directives that tell about the language, about datasets, and that encode files.
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "general/describe/coverage_report.h"
 #include "general/describe/projection_values.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
 #include "ksl/input/encoding.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/state/settings.h"
 #include "ksl/state/user_files.h"
+#include "ksl/text/directive_names.h"
 #include "ksl/text/function_names.h"
+#include "ksl/text/usage.h"
 #include "pending/describe_reports.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "project/files/projection_file.h"
+#include "support/result.h"
 #include "support/rollback.h"
+#include "support/status.h"
 #include "support/text.h"
 #include "workspace/dataset_kinds.h"
 

@@ -1,16 +1,28 @@
 // Moving about in a macro and leaving it, and taking its arguments.
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
+#include "ksl/input/constructs.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/labels.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/data_block.h"
+#include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/settings.h"
+#include "ksl/state/variables.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,18 +1,31 @@
 // &DO, which decides whether a loop is entered, and its &END, which decides whether to go back.
 
 #include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "ksl/directives/control_flow.h"
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
+#include "ksl/input/constructs.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
-#include "ksl/loop/control_flow.h"
+#include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/state/variables.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/tokens.h"
+#include "ksl/text/usage.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

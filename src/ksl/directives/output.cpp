@@ -2,19 +2,35 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
 #include "ksl/functions/prompts.h"
 #include "ksl/functions/settings_report.h"
 #include "ksl/input/sources.h"
+#include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/tokens.h"
 #include "platform/vkbase/dates.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/terminal.h"
+#include "support/result.h"
+#include "support/status.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

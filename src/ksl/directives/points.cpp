@@ -1,11 +1,19 @@
 // The directives that need the program's graphics. Each leaves a request and is resumed with the
 // answer.
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
+#include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
 #include "platform/vkbase/numbers.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,16 +1,31 @@
 // Starting other input, handing work to the operating system, and watch files.
 
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "ksl/directives/directives.h"
-#include "ksl/host/callbacks.h"
-#include "ksl/host/system_command.h"
+#include "ksl/directives/statement.h"
+#include "ksl/input/constructs.h"
+#include "ksl/input/data_block.h"
+#include "ksl/input/debug.h"
+#include "ksl/input/macro_file.h"
 #include "ksl/input/sources.h"
 #include "ksl/input/watch_file.h"
-#include "ksl/loop/data_block.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
+#include "ksl/state/system_command.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
+#include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {
@@ -95,7 +110,7 @@ Status ADTTY(Statement& statement) {
     SRCTTY();
     return Status::ok;
   }
-  KSLLIN(command);
+  zor::KSLLIN(command);  // Through the base library, which start-up has pointed at the interpreter.
   if (!command.starts_with('&')) host_settings().terminal_is_requested = true;
   return Status::ok;
 }

@@ -1,15 +1,28 @@
 // The directives that change a setting of the interpreter.
 
+#include "ksl/state/settings.h"
+
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/search_path.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/directive_names.h"
 #include "ksl/text/syntax.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/translation.h"
+#include "support/status.h"
+#include "support/text.h"
 #include "zorlib/files/workspaces.h"
 
 namespace zor::ksl {

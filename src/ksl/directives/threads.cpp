@@ -2,14 +2,18 @@
 
 #include "ksl/input/threads.h"
 
+#include <algorithm>
 #include <array>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
 #include "ksl/inter_application/server.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
+#include "ksl/text/usage.h"
 #include "pending/menus.h"
 #include "platform/vkbase/strings.h"
 

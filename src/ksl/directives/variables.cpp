@@ -1,12 +1,22 @@
 // Setting, deleting and listing variables.
 
+#include "ksl/state/variables.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "ksl/directives/directives.h"
+#include "ksl/directives/statement.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/line_file.h"
 #include "ksl/state/variable_listing.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "platform/vkbase/strings.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -2,10 +2,15 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
+#include "ksl/text/function_names.h"
 #include "platform/vkbase/numbers.h"
 
 namespace zor::ksl {

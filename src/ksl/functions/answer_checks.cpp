@@ -1,5 +1,8 @@
 #include "ksl/functions/answer_checks.h"
 
+#include <optional>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/vkbase/dates.h"
@@ -10,8 +13,12 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,11 +1,13 @@
 #include "ksl/functions/call.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "ksl/report/messages.h"
 #include "ksl/state/variables.h"
 #include "ksl/text/quoting.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 

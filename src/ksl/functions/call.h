@@ -6,8 +6,9 @@
 //     if (!count) return invalid_argument(2);
 //     return quoted_if_needed(repeated(arguments.unquoted(1), *count));
 //   }
-//   constexpr auto rows = std::to_array<FunctionDefinition>({{Function::repeat, 2, 2, commas_kept,
-//   repeat}});
+//   constexpr auto rows = std::to_array<FunctionDefinition>({
+//       {Function::repeat, 2, 2, Splitting::commas_kept, repeat},
+//   });
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"

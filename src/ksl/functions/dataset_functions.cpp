@@ -2,24 +2,43 @@
 // match a pattern.
 
 #include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "ksl/functions/answer_checks.h"
+#include "ksl/functions/call.h"
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
 #include "ksl/functions/listers.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/function_names.h"
+#include "ksl/text/limits.h"
 #include "pending/library_listers.h"
 #include "pending/managed_database.h"
+#include "pending/pop_ups.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {
@@ -32,38 +51,49 @@ struct ExistsRequest {
 
 using Request = Result<ExistsRequest, FunctionStatus>;
 
+/// -QLDBMSTABLE table owner database: the three words as one name.
+Request with_dbms_table_words(ExistsRequest request, const Arguments& words) {
+  if (words.count() != 4) return FunctionStatus::argument_count;
+  request.name = fmt::format("{}@{}@{}", words.unquoted(3), words.unquoted(4), words.unquoted(1));
+  return request;
+}
+
+/// -QLHISTORY {history {table owner}}: the history of a layer, or of a table of a database.
+Request with_history_words(ExistsRequest request, const Arguments& words) {
+  const int count = words.count();
+  if (!QLLPTH(request.name)) request.code.sub_kind = kinds::database_table;
+  if (count == 4) return FunctionStatus::argument_count;
+  if (count >= 3) request.text = words.unquoted(3);
+  if (count == 5) {
+    request.name = fmt::format("{}@{}@{}", words.unquoted(4), words.unquoted(5), words.unquoted(1));
+    request.code.sub_kind = kinds::dbms_table;
+  }
+  return request;
+}
+
+/// -QLHISTORICALVIEW {kind}: the kind of what the view shows, a table or a layer.
+Request with_viewed_kind(ExistsRequest request, const Arguments& words) {
+  const int count = words.count();
+  if (count > 3) return FunctionStatus::argument_count;
+  if (count < 3) return request;
+  const auto viewed = exists_option(words[3]);
+  constexpr std::array viewed_kinds = {kinds::database_table, kinds::dbms_table,
+                                       kinds::library_layer, kinds::managed_layer};
+  const int kind = viewed ? viewed->code.kind : 0;
+  if (std::ranges::find(viewed_kinds, kind) == viewed_kinds.end()) return invalid_argument(3);
+  request.code.sub_kind = kind == kinds::library_layer ? kinds::managed_layer : kind;
+  return request;
+}
+
 /// The managed-database options that take further words.
 Request with_database_words(ExistsRequest request, const Arguments& words,
                             std::string_view option) {
-  const int count = words.count();
-  if (option == "-QLDBMSTABLE") {
-    if (count != 4) return FunctionStatus::argument_count;
-    request.name = fmt::format("{}@{}@{}", words.unquoted(3), words.unquoted(4), words.unquoted(1));
-    return request;
-  }
-  if (option == "-QLHISTORY") {
-    if (!QLLPTH(request.name)) request.code.sub_kind = 14;
-    if (count == 4) return FunctionStatus::argument_count;
-    if (count >= 3) request.text = words.unquoted(3);
-    if (count == 5) {
-      request.name =
-          fmt::format("{}@{}@{}", words.unquoted(4), words.unquoted(5), words.unquoted(1));
-      request.code.sub_kind = 15;
-    }
-    return request;
-  }
+  if (option == "-QLDBMSTABLE") return with_dbms_table_words(std::move(request), words);
+  if (option == "-QLHISTORY") return with_history_words(std::move(request), words);
   if (option == "-QLHISTORICALVIEW" || option == "-QLHVIEW") {
-    if (count > 3) return FunctionStatus::argument_count;
-    if (count == 3) {
-      const auto viewed = exists_option(words[3]);
-      constexpr std::array viewed_kinds = {14, 15, 21, 25};
-      const int kind = viewed ? viewed->code.kind : 0;
-      if (std::ranges::find(viewed_kinds, kind) == viewed_kinds.end()) return invalid_argument(3);
-      request.code.sub_kind = kind == 21 ? 25 : kind;
-    }
-    return request;
+    return with_viewed_kind(std::move(request), words);
   }
-  if (count > 2) return FunctionStatus::argument_count;
+  if (words.count() > 2) return FunctionStatus::argument_count;
   return request;
 }
 
@@ -100,35 +130,35 @@ Answer fun_exists(const Arguments& arguments) {
 // ---- Lists of datasets ----
 
 constexpr auto type_options = std::to_array<DatasetOption>({
-    {"-COVERAGE", {1, 1}},
-    {"-LIBRARY", {10, 1}},
-    {"-TILE", {11, 1}},
-    {"-LAYER", {21, 1}},
-    {"-QLDATABASE", {12, 1}},
-    {"-QLLIBRARY", {13, 1}},
-    {"-QLLAYER", {25, 1}},
-    {"-TIN", {30, 1}},
-    {"-GRID", {40, 1}},
-    {"-VAT", {40, 2}},
-    {"-DABL", {50, 1}},
-    {"-DABLTABLE", {50, 1}},
-    {"-FILE", {60, 1}},
-    {"-DIRECTORY", {60, 2}},
-    {"-WORKSPACE", {60, 3}},
-    {"-STACK", {70, 1}},
-    {"-IMAGE", {80, 1}},
-    {"-QLDABLTABLE", {14, 1}},
-    {"-QLHISTORICALVIEW", {17, 1}},
-    {"-QLHVIEW", {17, 1}},
+    {"-COVERAGE", {kinds::coverage, 1}},
+    {"-LIBRARY", {kinds::library, 1}},
+    {"-TILE", {kinds::tile, 1}},
+    {"-LAYER", {kinds::library_layer, 1}},
+    {"-QLDATABASE", {kinds::managed_database, 1}},
+    {"-QLLIBRARY", {kinds::database_library, 1}},
+    {"-QLLAYER", {kinds::managed_layer, 1}},
+    {"-TIN", {kinds::tin, 1}},
+    {"-GRID", {kinds::grid, 1}},
+    {"-VAT", {kinds::grid, 2}},
+    {"-DABL", {kinds::table, 1}},
+    {"-DABLTABLE", {kinds::table, 1}},
+    {"-FILE", {kinds::file_system, 1}},
+    {"-DIRECTORY", {kinds::file_system, 2}},
+    {"-WORKSPACE", {kinds::file_system, 3}},
+    {"-STACK", {kinds::stack, 1}},
+    {"-IMAGE", {kinds::image, 1}},
+    {"-QLDABLTABLE", {kinds::database_table, 1}},
+    {"-QLHISTORICALVIEW", {kinds::historical_view, 1}},
+    {"-QLHVIEW", {kinds::historical_view, 1}},
 });
 
-constexpr auto class_options =
-    joined_options(std::to_array<DatasetOption>({{"-ALL", {1, 1}}}), coverage_class_options,
-                   std::to_array<DatasetOption>({
-                       {"-NETWORK", {4, 4}},
-                       {"-LINK", {4, 5}},
-                       {"-ANNOTATIONS", {3, 6}},
-                   }));
+constexpr auto class_options = joined_options(
+    std::to_array<DatasetOption>({{"-ALL", {kinds::coverage, 1}}}), coverage_class_options,
+    std::to_array<DatasetOption>({
+        {"-NETWORK", {kinds::network, 4}},
+        {"-LINK", {kinds::network, 5}},
+        {"-ANNOTATIONS", {kinds::any_class, 6}},
+    }));
 
 template <std::size_t size>
 std::optional<DatasetCode> option_code(std::string_view word,
@@ -138,7 +168,10 @@ std::optional<DatasetCode> option_code(std::string_view word,
   return option->code;
 }
 
-bool takes_class(DatasetCode type) { return type.kind == 1 || type.kind == 21 || type.kind == 25; }
+bool takes_class(DatasetCode type) {
+  return type.kind == kinds::coverage || type.kind == kinds::library_layer ||
+         type.kind == kinds::managed_layer;
+}
 
 struct ListRequest {
   std::string pattern;
@@ -158,7 +191,7 @@ std::optional<ListRequest> with_class(ListRequest request, std::string_view word
     request.code = *code;
   } else {
     if (code->sub_kind == 3 && code->kind == kinds::coverage) return std::nullopt;
-    request.code = {request.code.kind - 1 + code->kind, code->sub_kind};
+    request.code = {request.code.kind - kinds::coverage + code->kind, code->sub_kind};
   }
   request.text = split.second;
   return request;
@@ -166,7 +199,7 @@ std::optional<ListRequest> with_class(ListRequest request, std::string_view word
 
 /// After a type of the managed database, a word that names what is listed.
 ListRequest with_database_word(ListRequest request, std::string_view word) {
-  if (request.code.kind == 13) {
+  if (request.code.kind == kinds::database_library) {
     const SplitWord split = FUNSPL(request.pattern);
     request.pattern = split.first;
     request.text = split.second;
@@ -174,14 +207,17 @@ ListRequest with_database_word(ListRequest request, std::string_view word) {
   }
   const auto viewed = exists_option(word);
   const int kind = viewed ? viewed->code.kind : 0;
-  request.code.sub_kind = kind == 50 || kind == 30   ? 14
-                          : kind == 15               ? 15
-                          : kind == 21 || kind == 25 ? 25
-                                                     : 1;
+  using namespace kinds;
+  request.code.sub_kind = kind == table || kind == tin                     ? database_table
+                          : kind == dbms_table                             ? dbms_table
+                          : kind == library_layer || kind == managed_layer ? managed_layer
+                                                                           : 1;
   return request;
 }
 
-bool takes_database_word(DatasetCode type) { return type.kind == 13 || type.kind == 17; }
+bool takes_database_word(DatasetCode type) {
+  return type.kind == kinds::database_library || type.kind == kinds::historical_view;
+}
 
 using ListParse = Result<ListRequest, FunctionStatus>;
 
@@ -326,11 +362,11 @@ struct FileRequest : FileChoice {
 };
 
 constexpr auto file_kinds = std::to_array<DatasetOption>({
-    {"-FILE", {60, 1}},
-    {"-DIRECTORY", {60, 2}},
-    {"-WORKSPACE", {60, 3}},
-    {"-DRIVES", {60, 4}},
-    {"-DABL", {50, 1}},
+    {"-FILE", {kinds::file_system, 1}},
+    {"-DIRECTORY", {kinds::file_system, 2}},
+    {"-WORKSPACE", {kinds::file_system, 3}},
+    {"-DRIVES", {kinds::file_system, 4}},
+    {"-DABL", {kinds::table, 1}},
 });
 
 std::optional<DatasetCode> file_kind(std::string_view word) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <ranges>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ksl/functions/families.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/text/usage.h"
 
 namespace zor::ksl {
 namespace {

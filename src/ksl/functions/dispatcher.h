@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ksl/functions/call.h"
+#include "ksl/text/function_names.h"
 #include "ksl/text/tokens.h"
 
 namespace zor::ksl {

@@ -1,24 +1,29 @@
 #include "ksl/functions/evaluator.h"
 
 #include <array>
+#include <cstddef>
 #include <forward_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ksl/functions/dispatcher.h"
 #include "ksl/inter_application/server.h"
 #include "ksl/report/messages.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
+#include "ksl/text/tokens.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {
 namespace {
 
-constexpr std::size_t delimiter_capacity = 15;
 constexpr std::size_t most_levels = 20;
 constexpr std::size_t usual_fragment_count = 32;
-
-Delimiters delimiters;
 
 /// In these code sets the second byte of a character can look like a delimiter.
 constexpr bool is_lead_byte(char byte) {
@@ -49,6 +54,7 @@ bool mark(std::string& line, std::string_view delimiter, char marker) {
 }
 
 bool kslsvr_mark_delimiters(std::string& line) {
+  const Delimiters& delimiters = call_delimiters();
   const bool opens = mark(line, delimiters.open, opening_marker);
   return mark(line, delimiters.close, closing_marker) || opens;
 }
@@ -149,8 +155,8 @@ class Evaluation {
 
   [[nodiscard]] std::string_view shown_token() const {
     switch (token_.kind) {
-      case TokenKind::opening: return delimiters.open;
-      case TokenKind::closing: return delimiters.close;
+      case TokenKind::opening: return call_delimiters().open;
+      case TokenKind::closing: return call_delimiters().close;
       case TokenKind::none: return "<end-of-line>";
       default: return token_.text;
     }
@@ -175,11 +181,6 @@ std::optional<std::string> evaluated(std::string& marked_line) {
 }
 
 }  // namespace
-
-void kslsvr_set_delimiters(std::string_view open, std::string_view close) {
-  delimiters.open = open.substr(0, delimiter_capacity);
-  delimiters.close = close.substr(0, delimiter_capacity);
-}
 
 Status kslsvr_evaluate_line(std::string& line) {
   if (!kslsvr_mark_delimiters(line)) return Status::ok;

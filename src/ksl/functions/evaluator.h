@@ -11,9 +11,6 @@
 
 namespace zor::ksl {
 
-/// Sets what opens and closes a call; 15 characters of each count. Until then no line has a call.
-void kslsvr_set_delimiters(std::string_view open, std::string_view close);
-
 /// `line` comes with its quoted strings hidden (reserved_symbols.h), so that delimiters in them are
 /// plain text. Without a delimiter it is left as it is; otherwise the quoted strings are put back.
 /// A failure is reported and empties the line. A result that outgrows a line is cut, with a

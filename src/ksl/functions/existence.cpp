@@ -1,6 +1,9 @@
 #include "ksl/functions/existence.h"
 
 #include <array>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "pending/describe_reports.h"
 #include "pending/managed_database.h"
@@ -11,8 +14,13 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/text.h"
 #include "workspace/dataset_kinds.h"
 #include "zorlib/libraries/layer_tables.h"
 #include "zorlib/libraries/managed_database.h"
@@ -22,23 +30,40 @@ namespace {
 
 constexpr DatasetCode refused{0, 0};
 
-constexpr auto exists_options = joined_options(
-    std::to_array<DatasetOption>({
-        {"-COVERAGE", {1, 1}},
-        {"-CLEAN", {1, 2}},
-    }),
-    coverage_class_options,
-    std::to_array<DatasetOption>({
-        {"-ANNOTATIONS", {3, 6}},  {"-NETWORK", {4, 4}},      {"-LINK", {4, 5}},
-        {"-LIBRARY", {10, 1}},     {"-QLDATABASE", {12, 1}},  {"-QLCONNECT", {18, 1}},
-        {"-QLLIBRARY", {13, 1}},   {"-LAYER", {21, 1}},       {"-QLLAYER", {25, 1}},
-        {"-TIN", {30, 1}},         {"-GRID", {40, 1}},        {"-VAT", {40, 2}},
-        {"-DABL", {50, 1}},        {"-FILE", {60, 1}},        {"-DIRECTORY", {60, 2}},
-        {"-WORKSPACE", {60, 3}},   {"-STACK", {70, 1}},       {"-IMAGE", {80, 1}},
-        {"-DABLTABLE", {50, 1}},   {"-QLDABLTABLE", {14, 1}}, {"-DBMSTABLE", refused},
-        {"-QLDBMSTABLE", {15, 1}}, {"-QLHISTORY", {16, 25}},  {"-QLHISTORICALVIEW", {17, 1}},
-        {"-QLHVIEW", {17, 1}},     {"-DEFLAYER", {19, 1}},
-    }));
+constexpr auto exists_options =
+    joined_options(std::to_array<DatasetOption>({
+                       {"-COVERAGE", {kinds::coverage, 1}},
+                       {"-CLEAN", {kinds::coverage, 2}},
+                   }),
+                   coverage_class_options,
+                   std::to_array<DatasetOption>({
+                       {"-ANNOTATIONS", {kinds::any_class, 6}},
+                       {"-NETWORK", {kinds::network, 4}},
+                       {"-LINK", {kinds::network, 5}},
+                       {"-LIBRARY", {kinds::library, 1}},
+                       {"-QLDATABASE", {kinds::managed_database, 1}},
+                       {"-QLCONNECT", {kinds::connection, 1}},
+                       {"-QLLIBRARY", {kinds::database_library, 1}},
+                       {"-LAYER", {kinds::library_layer, 1}},
+                       {"-QLLAYER", {kinds::managed_layer, 1}},
+                       {"-TIN", {kinds::tin, 1}},
+                       {"-GRID", {kinds::grid, 1}},
+                       {"-VAT", {kinds::grid, 2}},
+                       {"-DABL", {kinds::table, 1}},
+                       {"-FILE", {kinds::file_system, 1}},
+                       {"-DIRECTORY", {kinds::file_system, 2}},
+                       {"-WORKSPACE", {kinds::file_system, 3}},
+                       {"-STACK", {kinds::stack, 1}},
+                       {"-IMAGE", {kinds::image, 1}},
+                       {"-DABLTABLE", {kinds::table, 1}},
+                       {"-QLDABLTABLE", {kinds::database_table, 1}},
+                       {"-DBMSTABLE", refused},
+                       {"-QLDBMSTABLE", {kinds::dbms_table, 1}},
+                       {"-QLHISTORY", {kinds::history, kinds::managed_layer}},
+                       {"-QLHISTORICALVIEW", {kinds::historical_view, 1}},
+                       {"-QLHVIEW", {kinds::historical_view, 1}},
+                       {"-DEFLAYER", {kinds::default_layer, 1}},
+                   }));
 
 /// The kind of the datasets reached directly, for one reached through a library or the database.
 int base_kind(int kind) {
@@ -191,9 +216,9 @@ bool described_by_database(std::string_view name, std::string_view text, Dataset
     if (database.empty()) return false;
     answer = QLQDES(19, "DBMSTABLE", database, owner, table);
   } else if (code.kind == kinds::history) {
-    const std::string_view word = code.sub_kind == 25   ? "LAYER"
-                                  : code.sub_kind == 14 ? "DABLTABLE"
-                                                        : "DBMSTABLE";
+    const std::string_view word = code.sub_kind == kinds::managed_layer    ? "LAYER"
+                                  : code.sub_kind == kinds::database_table ? "DABLTABLE"
+                                                                           : "DBMSTABLE";
     const bool has_text = !is_blank(text) && trim(text) != "#";
     answer = QLQDES(15, word, name, has_text ? "AVAILABLE" : "", has_text ? text : "");
   } else {

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "ksl/functions/call.h"
 #include "platform/vkbase/strings.h"
@@ -43,6 +45,9 @@ inline constexpr int history = 16;
 inline constexpr int historical_view = 17;
 inline constexpr int connection = 18;
 inline constexpr int default_layer = 19;
+/// A layer of a map library, and one of the managed database: coverages found through either.
+inline constexpr int library_layer = coverage + through_library;
+inline constexpr int managed_layer = coverage + through_database;
 inline constexpr int tin = 30;
 inline constexpr int grid = 40;
 inline constexpr int table = 50;
@@ -75,17 +80,17 @@ struct DatasetOption {
 /// The words of a coverage's classes: its address table and its feature classes. Every list of
 /// dataset options takes them.
 inline constexpr auto coverage_class_options = std::to_array<DatasetOption>({
-    {"-ADDRESS", {1, 3}},
-    {"-POINT", {2, 1}},
-    {"-LINE", {2, 2}},
-    {"-POLYGON", {2, 3}},
-    {"-NODE", {2, 4}},
-    {"-TIC", {2, 5}},
-    {"-TAT", {2, 6}},
-    {"-SECTION", {2, 7}},
-    {"-ROUTE", {2, 8}},
-    {"-ARC", {2, 2}},
-    {"-REGION", {2, 11}},
+    {"-ADDRESS", {kinds::coverage, 3}},
+    {"-POINT", {kinds::feature_class, 1}},
+    {"-LINE", {kinds::feature_class, 2}},
+    {"-POLYGON", {kinds::feature_class, 3}},
+    {"-NODE", {kinds::feature_class, 4}},
+    {"-TIC", {kinds::feature_class, 5}},
+    {"-TAT", {kinds::feature_class, 6}},
+    {"-SECTION", {kinds::feature_class, 7}},
+    {"-ROUTE", {kinds::feature_class, 8}},
+    {"-ARC", {kinds::feature_class, 2}},
+    {"-REGION", {kinds::feature_class, 11}},
 });
 
 /// Lists of options as one, in order.

@@ -2,15 +2,24 @@
 // replaces what exists, and each answers with a number for the macro to test.
 
 #include <array>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/function_names.h"
 #include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/status.h"
 #include "zorlib/files/workspaces.h"
 
 namespace zor::ksl {

@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/evaluator.h"
 #include "ksl/functions/families.h"
-#include "ksl/host/host_program.h"
 #include "ksl/inter_application/connections.h"
 #include "ksl/inter_application/server.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/function_names.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -2,14 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <ranges>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
+#include "ksl/text/function_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

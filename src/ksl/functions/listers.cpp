@@ -1,7 +1,13 @@
 #include "ksl/functions/listers.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <set>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "ksl/functions/choices/choice_list.h"
@@ -15,10 +21,12 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

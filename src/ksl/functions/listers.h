@@ -6,6 +6,7 @@
 //   for (const std::string& name : choice_list()) ...
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "ksl/functions/existence.h"

@@ -1,13 +1,27 @@
 // [MENU]: a screen menu whose choice is the result, and no command.
 
 #include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/search_path.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/function_names.h"
+#include "pending/menus.h"
 #include "platform/vkbase/numbers.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

@@ -3,15 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/timer.h"
+#include "ksl/text/function_names.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
+#include "support/result.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,16 +1,26 @@
 // Taking path names apart, putting them together, and making up one that is not in use.
 
 #include <array>
+#include <compare>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
+#include "ksl/text/function_names.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/workspace.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 namespace {

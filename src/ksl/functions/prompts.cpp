@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/characters.h"
 #include "ksl/functions/families.h"
+#include "ksl/text/function_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "pending/pop_ups.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/terminal.h"
 #include "platform/vkbase/translation.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -2,29 +2,48 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
+#include <ranges>
+#include <span>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "ksl/functions/call.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/search_path.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
-#include "ksl/loop/data_block.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/state/settings.h"
 #include "ksl/state/timer.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/directive_names.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/syntax.h"
 #include "pending/windows.h"
 #include "platform/vkbase/dates.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/translation.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
+#include "support/status.h"
+#include "support/text.h"
 #include "zorlib/files/workspaces.h"
 
 namespace zor::ksl {

@@ -3,15 +3,24 @@
 // word "file", it is given the name of a file that holds the rest, and rewrites that file.
 
 #include <array>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
-#include "ksl/host/host_program.h"
 #include "ksl/input/encoding.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/function_names.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkbase/shell.h"
+#include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/characters.h"
 #include "ksl/functions/families.h"
+#include "ksl/text/function_names.h"
 #include "ksl/text/quoting.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

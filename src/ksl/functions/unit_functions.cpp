@@ -2,11 +2,18 @@
 // the macro to test, and no failure of the call.
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/user_files.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/function_names.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,14 +1,22 @@
 // The functions that look something up: a variable, a setting, the user, the digitizer's keypad.
 
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
 #include "ksl/functions/settings_report.h"
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/function_names.h"
 #include "pending/digitizer_keypad.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/system.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "ksl/handover/state_layout.h"
+#include "ksl/state/section.h"
 #include "ksl/text/directive_names.h"
 #include "ksl/text/limits.h"
 

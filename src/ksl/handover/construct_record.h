@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ksl/handover/parcel.h"
+#include "ksl/handover/value_stacks.h"
 #include "ksl/input/constructs.h"
 
 namespace zor::ksl {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "ksl/report/messages.h"
 #include "ksl/state/variables.h"

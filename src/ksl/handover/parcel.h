@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "ksl/handover/section.h"
 #include "ksl/handover/value_stacks.h"
+#include "ksl/state/section.h"
 #include "ksl/state/string_pool.h"
 
 namespace zor::ksl {

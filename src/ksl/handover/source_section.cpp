@@ -2,15 +2,31 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "ksl/handover/construct_record.h"
 #include "ksl/handover/source_stacks.h"
+#include "ksl/handover/value_stacks.h"
 #include "ksl/input/command_cache.h"
+#include "ksl/input/constructs.h"
 #include "ksl/input/search_path.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 #include "ksl/state/settings.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/limits.h"
 
 namespace zor::ksl {
@@ -19,50 +35,81 @@ namespace {
 constexpr std::string_view source_failure = "End of SFILE (SRCRCV)";
 constexpr std::string_view thread_failure = "End of SFILE (THRRCV)";
 
+constexpr std::array path_lists{PathList::macros, PathList::menus, PathList::tools,
+                                PathList::startup};
+constexpr auto ring_size = static_cast<std::int32_t>(command_cache_capacity);
+
 namespace source_at {
 
-enum Word : std::size_t {
-  source_stack = 1,
-  depth = 2,
-  path_counts = 3,  ///< Four words; then the four paths side by side, an entry to a row.
-  name = 135,
-  line = 136,
-  unit = 137,
-  kind = 138,
-  joined = 139,
-  name_length = 140,
-  menu_start_level = 141,
-  menu_owner_level = 142,
-  menu_id = 143,
-  is_screen_menu = 144,
-  is_device_menu = 145,
-  cache_first = 146,
-  cache_last = 147,
-  cache_ring = 148,
-  is_broken = 158,
-  begin_stack = 159,
-  end_stack = 160,
-  broken_length = 161,
-  statement_count = 162,
-  is_cached = 163,
-  is_changed = 164,
-  action_stack = 165,
-  on_error = 166,
-  on_warning = 167,
-  is_in_handler = 168,
-  menu_stack = 169,
-  constructs = 170,
-  construct_stacks = 171,
-  line_stack = 172,
-  scope_stack = 173,
-  base_name_length = 174,
-  encoding = 176,
+/// The words of the source record, in their order. Each takes one word but the path table, whose
+/// rows hold an entry of each path side by side below a row of counts, and the command cache ring.
+enum class Word : std::size_t {
+  source_stack,
+  depth,
+  path_table,
+  name,
+  line,
+  unit,
+  kind,
+  joined,
+  name_length,
+  menu_start_level,
+  menu_owner_level,
+  menu_id,
+  is_screen_menu,
+  is_device_menu,
+  cache_first,
+  cache_last,
+  cache_ring,
+  is_broken,
+  begin_stack,
+  end_stack,
+  broken_length,
+  statement_count,
+  is_cached,
+  is_changed,
+  action_stack,
+  on_error,
+  on_warning,
+  is_in_handler,
+  menu_stack,
+  constructs,
+  construct_stacks,
+  line_stack,
+  scope_stack,
+  base_name_length,
+  spare,
+  encoding,
+  last_spare,
+  end,
 };
+
+constexpr std::size_t path_rows = 1 + most_given_directories + installation_directories;
+
+constexpr std::size_t span(Word word) {
+  switch (word) {
+    case Word::path_table: return path_rows * path_lists.size();
+    case Word::cache_ring: return command_cache_capacity;
+    default: return 1;
+  }
+}
+
+/// Where `word` begins, counted from 1 as `Record` counts.
+constexpr std::size_t at(Word word) {
+  std::size_t place = 1;
+  for (std::size_t before = 0; before < static_cast<std::size_t>(word); ++before)
+    place += span(Word{before});
+  return place;
+}
+
+// The places that every program which hands the record over counts on.
+static_assert(at(Word::path_table) == 3 && at(Word::name) == 135 && at(Word::cache_ring) == 148);
+static_assert(at(Word::is_broken) == 158 && at(Word::encoding) == 176 && at(Word::end) == 178);
 
 enum Field : std::size_t { broken_line, full_name, base_name };
 
 constexpr std::array<std::size_t, 4> widths{1024, 128, 128, 128};
-constexpr RecordLayout layout{177, widths};
+constexpr RecordLayout layout{at(Word::end) - 1, widths};
 
 }  // namespace source_at
 
@@ -92,18 +139,22 @@ constexpr auto widths = [] {
   names.fill(short_name_capacity);
   return names;
 }();
-constexpr RecordLayout layout{185, widths};
+constexpr RecordLayout layout{element(frozen, THRMAX), widths};
+static_assert(layout.words == 185, "the length that every program which hands it over expects");
 constexpr Stack not_modal = -1;
 
 }  // namespace thread_at
 
-constexpr std::array path_lists{PathList::macros, PathList::menus, PathList::tools,
-                                PathList::startup};
-constexpr auto ring_size = static_cast<std::int32_t>(command_cache_capacity);
+using SourceWord = source_at::Word;
+using source_at::at;
 
 /// Row 0 holds the counts.
 constexpr std::size_t path_word(PathList list, std::size_t row) {
-  return source_at::path_counts + row * path_lists.size() + static_cast<std::size_t>(list) - 1;
+  return at(SourceWord::path_table) + row * path_lists.size() + static_cast<std::size_t>(list) - 1;
+}
+
+constexpr std::size_t cache_word(std::int32_t place) {
+  return at(SourceWord::cache_ring) + static_cast<std::size_t>(place) - 1;
 }
 
 void store_paths_and_cache(Record& record, Packer& packer) {
@@ -114,12 +165,12 @@ void store_paths_and_cache(Record& record, Packer& packer) {
     }
     record.set(path_word(list, 0), row);
   }
-  std::size_t count = 0;
+  std::int32_t count = 0;
   for (const std::string& line : command_cache()) {
-    record.set(source_at::cache_ring + count++, packer.handle(line));
+    record.set(cache_word(++count), packer.handle(line));
   }
-  record.set(source_at::cache_first, count > 0);
-  record.set(source_at::cache_last, count);
+  record.set(at(SourceWord::cache_first), count > 0);
+  record.set(at(SourceWord::cache_last), count);
 }
 
 void load_paths_and_cache(const Record& record, Unpacker& unpacker) {
@@ -133,13 +184,129 @@ void load_paths_and_cache(const Record& record, Unpacker& unpacker) {
       directory = unpacker.text(record[path_word(list, ++row)]);
   }
   command_cache().clear();
-  const std::int32_t last = in.within(record[source_at::cache_last], 0, ring_size);
+  const std::int32_t last = in.within(record[at(SourceWord::cache_last)], 0, ring_size);
   if (last == 0) return;
-  for (auto place = in.within(record[source_at::cache_first], 1, ring_size);;
+  for (auto place = in.within(record[at(SourceWord::cache_first)], 1, ring_size);;
        place = place % ring_size + 1) {
-    command_cache().push_back(unpacker.text(record[source_at::cache_ring + place - 1]));
+    command_cache().push_back(unpacker.text(record[cache_word(place)]));
     if (place == last) return;
   }
+}
+
+/// Puts the fields of the source record in their places; `RecordLoader` takes them out again in
+/// the same walk. A derived field tells a receiver what it works out for itself, and is not read.
+class RecordStorer {
+ public:
+  RecordStorer(Record& record, Packer& packer) : record_(record), packer_(packer) {}
+
+  void word(SourceWord word, auto value) { record_.set(at(word), value); }
+  void derived(SourceWord word, auto value) { record_.set(at(word), value); }
+  void handle(SourceWord word, std::string_view text) {
+    record_.set(at(word), packer_.handle(text));
+  }
+  void text(source_at::Field field, SourceWord length, std::string_view text) {
+    record_.set_text(field, at(length), text);
+  }
+  void derived_text(source_at::Field field, SourceWord length, std::string_view text) {
+    record_.set_text(field, at(length), text);
+  }
+  void action(SourceWord word, const Action& action) {
+    record_.set(at(word), pack_action(action, packer_));
+  }
+  /// All but the innermost, which the state record holds.
+  void outer_constructs(SourceWord word, std::span<const Construct> constructs) {
+    if (!constructs.empty())
+      record_.set(at(word), pack_constructs(constructs.first(constructs.size() - 1), packer_));
+  }
+  [[nodiscard]] ColumnStacks columns(const BrokenLine& line) { return pack_columns(line, packer_); }
+  void spread(const BrokenLine& /*line*/, ColumnStacks /*columns*/) {}
+
+ private:
+  Record& record_;
+  Packer& packer_;
+};
+
+class RecordLoader {
+ public:
+  RecordLoader(const Record& record, Unpacker& unpacker) : record_(record), unpacker_(unpacker) {}
+
+  template <class T>
+  void word(SourceWord word, T& value) {
+    value = T{record_[at(word)]};
+  }
+  void derived(SourceWord /*word*/, const auto& /*value*/) {}
+  void handle(SourceWord word, std::string& text) { text = unpacker_.text(record_[at(word)]); }
+  void text(source_at::Field field, SourceWord length, std::string& text) {
+    text = record_.text(field, at(length), unpacker_.check());
+  }
+  void derived_text(source_at::Field /*field*/, SourceWord /*length*/, std::string_view /*text*/) {}
+  void action(SourceWord word, Action& action) {
+    action = unpack_action(record_[at(word)], unpacker_);
+  }
+  void outer_constructs(SourceWord word, std::vector<Construct>& constructs) {
+    constructs = unpack_constructs(record_[at(word)], unpacker_);
+  }
+  [[nodiscard]] ColumnStacks columns(const BrokenLine& /*line*/) { return {}; }
+  /// Takes the statements still to come off the stacks, once the text and the count are in.
+  void spread(BrokenLine& line, ColumnStacks columns) {
+    line = unpack_broken_line(std::move(line.text), line.count, columns, unpacker_);
+  }
+
+ private:
+  const Record& record_;
+  Unpacker& unpacker_;
+};
+
+template <class T, class Wanted>
+concept Is = std::same_as<std::remove_const_t<T>, Wanted>;
+
+/// The source that is being read. Its file is opened anew on receipt, so it goes without a unit.
+void transfer(auto& io, Is<Source> auto& current) {
+  using enum source_at::Field;
+  io.word(SourceWord::kind, current.kind);
+  io.derived(SourceWord::is_screen_menu, is_screen_menu(current.kind));
+  io.derived(SourceWord::is_device_menu, is_device_menu(current.kind));
+  io.handle(SourceWord::name, current.name);
+  io.derived_text(full_name, SourceWord::name_length, current.name);
+  io.derived_text(base_name, SourceWord::base_name_length, current.base_name());
+  io.derived(SourceWord::unit, -1);
+  io.derived(SourceWord::is_cached, current.is_cached());
+  io.word(SourceWord::encoding, current.encoding);
+  io.word(SourceWord::line, current.line);
+  io.word(SourceWord::joined, current.joined);
+  io.word(SourceWord::menu_id, current.menu.id);
+  io.word(SourceWord::menu_start_level, current.menu.start_level);
+  io.action(SourceWord::on_error, current.on_error);
+  io.action(SourceWord::on_warning, current.on_warning);
+  io.derived(SourceWord::is_in_handler, current.is_in_handler());
+
+  ColumnStacks columns = io.columns(current.broken);
+  io.derived(SourceWord::is_broken, current.broken.is_active());
+  io.word(SourceWord::begin_stack, columns.begins);
+  io.word(SourceWord::end_stack, columns.ends);
+  io.word(SourceWord::statement_count, current.broken.count);
+  io.text(broken_line, SourceWord::broken_length, current.broken.text);
+  io.spread(current.broken, columns);
+
+  io.outer_constructs(SourceWord::constructs, current.constructs);
+}
+
+/// What the record holds of the current thread besides its current source.
+struct ThreadWords {
+  SourceStacks stacks;  ///< Of the sources below the current one.
+  std::int32_t depth = 0;
+  int menu_owner_level = 0;
+};
+
+void transfer(auto& io, Is<ThreadWords> auto& thread) {
+  io.word(SourceWord::depth, thread.depth);
+  io.word(SourceWord::menu_owner_level, thread.menu_owner_level);
+  io.word(SourceWord::source_stack, thread.stacks.sources);
+  io.word(SourceWord::action_stack, thread.stacks.actions);
+  io.word(SourceWord::menu_stack, thread.stacks.menus);
+  io.word(SourceWord::line_stack, thread.stacks.lines);
+  io.word(SourceWord::scope_stack, thread.stacks.scopes);
+  io.word(SourceWord::construct_stacks, thread.stacks.constructs);
 }
 
 SourceStacks save_sources(std::span<const Source> sources, Packer& packer) {
@@ -157,80 +324,27 @@ std::vector<Source> restore_sources(SourceStacks stacks, std::int32_t count, Unp
   return sources;
 }
 
-void store_current_source(const Source& current, Record& record, Packer& packer) {
-  namespace at = source_at;
-  record.set(at::kind, current.kind);
-  record.set(at::is_screen_menu, is_screen_menu(current.kind));
-  record.set(at::is_device_menu, is_device_menu(current.kind));
-  record.set(at::name, packer.handle(current.name));
-  record.set_text(at::full_name, at::name_length, current.name);
-  record.set_text(at::base_name, at::base_name_length, current.base_name());
-  record.set(at::unit, -1);
-  record.set(at::is_cached, current.is_cached());
-  record.set(at::encoding, current.encoding);
-  record.set(at::line, current.line);
-  record.set(at::joined, current.joined);
-  record.set(at::menu_id, current.menu.id);
-  record.set(at::menu_start_level, current.menu.start_level);
-  record.set(at::on_error, pack_action(current.on_error, packer));
-  record.set(at::on_warning, pack_action(current.on_warning, packer));
-  record.set(at::is_in_handler, current.is_in_handler());
-
-  const ColumnStacks columns = pack_columns(current.broken, packer);
-  record.set(at::is_broken, current.broken.is_active());
-  record.set(at::begin_stack, columns.begins);
-  record.set(at::end_stack, columns.ends);
-  record.set(at::statement_count, current.broken.count);
-  record.set_text(at::broken_line, at::broken_length, current.broken.text);
-
-  const std::span constructs(current.constructs);
-  if (constructs.empty()) return;
-  record.set(at::constructs, pack_constructs(constructs.first(constructs.size() - 1), packer));
-}
-
-Source load_current_source(const Record& record, Unpacker& unpacker) {
-  namespace at = source_at;
-  Source current{
-      .kind = SourceKind{record[at::kind]},
-      .name = unpacker.text(record[at::name]),
-      .scope = SYMCUR(),
-      .line = record[at::line],
-      .joined = record[at::joined],
-      .encoding = Encoding{record[at::encoding]},
-      .broken = unpack_broken_line(
-          record.text(at::broken_line, at::broken_length, unpacker.check()),
-          record[at::statement_count], {record[at::begin_stack], record[at::end_stack]}, unpacker),
-      .constructs = unpack_constructs(record[at::constructs], unpacker),
-      .on_warning = unpack_action(record[at::on_warning], unpacker),
-      .on_error = unpack_action(record[at::on_error], unpacker),
-      .menu = {record[at::menu_id], record[at::menu_start_level]}};
-  check_source(current, unpacker.check());
-  return current;
-}
-
 void store_current_thread(Record& record, Packer& packer) {
-  namespace at = source_at;
   const std::span sources(current_thread().sources);
-  const SourceStacks stacks = save_sources(sources.first(sources.size() - 1), packer);
-  record.set(at::depth, sources.size());
-  record.set(at::menu_owner_level, current_thread().menu_owner_level);
-  record.set(at::source_stack, stacks.sources);
-  record.set(at::action_stack, stacks.actions);
-  record.set(at::menu_stack, stacks.menus);
-  record.set(at::line_stack, stacks.lines);
-  record.set(at::scope_stack, stacks.scopes);
-  record.set(at::construct_stacks, stacks.constructs);
-  store_current_source(sources.back(), record, packer);
+  const ThreadWords thread{.stacks = save_sources(sources.first(sources.size() - 1), packer),
+                           .depth = static_cast<std::int32_t>(sources.size()),
+                           .menu_owner_level = current_thread().menu_owner_level};
+  RecordStorer storer(record, packer);
+  transfer(storer, thread);
+  transfer(storer, sources.back());
 }
 
 void load_current_thread(const Record& record, Thread& thread, Unpacker& unpacker) {
-  namespace at = source_at;
-  thread.menu_owner_level = record[at::menu_owner_level];
+  RecordLoader loader(record, unpacker);
+  ThreadWords words;
+  transfer(loader, words);
+  thread.menu_owner_level = words.menu_owner_level;
   thread.sources = restore_sources(
-      {record[at::source_stack], record[at::action_stack], record[at::menu_stack],
-       record[at::line_stack], record[at::scope_stack], record[at::construct_stacks]},
-      unpacker.check().within(record[at::depth], 1, largest_count) - 1, unpacker);
-  thread.sources.push_back(load_current_source(record, unpacker));
+      words.stacks, unpacker.check().within(words.depth, 1, largest_count) - 1, unpacker);
+  Source current{.scope = SYMCUR()};
+  transfer(loader, current);
+  check_source(current, unpacker.check());
+  thread.sources.push_back(std::move(current));
 }
 
 /// The context of a thread that is not the current one: all its sources are on the stacks.
@@ -354,7 +468,7 @@ void keep_files(const Thread& before, Thread& after) {
 
 SourceSection pack_sources(Packer& packer) {
   Record record(source_at::layout);
-  record.set(source_at::is_changed, changes.sources);
+  record.set(at(SourceWord::is_changed), changes.sources);
   store_paths_and_cache(record, packer);
   store_current_thread(record, packer);
   return {std::move(record), THRSND(packer)};

@@ -1,16 +1,24 @@
 #include "ksl/handover/state_section.h"
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "ksl/handover/construct_record.h"
 #include "ksl/handover/state_layout.h"
-#include "ksl/loop/data_block.h"
+#include "ksl/input/data_block.h"
+#include "ksl/input/sources.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/syntax.h"
+#include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/scratch.h"
 
 namespace zor::ksl {
 namespace {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "ksl/handover/parcel.h"
+#include "ksl/input/constructs.h"
 #include "ksl/input/sources.h"
 #include "ksl/state/settings.h"
 

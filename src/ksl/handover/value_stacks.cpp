@@ -1,11 +1,13 @@
 #include "ksl/handover/value_stacks.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <utility>
 
-#include "ksl/handover/section.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/streams.h"
 
 namespace zor::ksl {

@@ -3,16 +3,18 @@
 #pragma once
 
 #include "ksl/host/callbacks.h"
-#include "ksl/host/host_program.h"
 #include "ksl/input/reader.h"
 #include "ksl/input/sources.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/usage.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/user_files.h"
+#include "ksl/text/directive_names.h"
+#include "ksl/text/function_names.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
+#include "ksl/text/usage.h"
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/macro_entries.h"
 

@@ -1,12 +1,15 @@
 #include "ksl/host/callbacks.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "general/describe/projection_values.h"
 #include "ksl/host/start_up.h"
 #include "ksl/input/command_cache.h"
+#include "ksl/input/encoding.h"
 #include "ksl/input/search_path.h"
 #include "ksl/input/sources.h"
 #include "ksl/loop/loop_state.h"
@@ -15,9 +18,14 @@
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/terminal.h"
+#include "project/definition/definition.h"
+#include "project/files/projection_file.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

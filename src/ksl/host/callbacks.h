@@ -7,6 +7,7 @@
 
 #include "ksl/state/settings.h"
 #include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
 #include "support/status.h"
 
 namespace zor::ksl {

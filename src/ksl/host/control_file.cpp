@@ -1,11 +1,17 @@
 #include "ksl/host/control_file.h"
 
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "ksl/host/start_up.h"
 #include "ksl/input/command_cache.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/loop/loop_state.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 namespace {

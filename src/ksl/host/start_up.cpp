@@ -1,23 +1,41 @@
 #include "ksl/host/start_up.h"
 
+#include <string>
+#include <string_view>
+
 #include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/evaluator.h"
 #include "ksl/functions/prompts.h"
-#include "ksl/handover/environment.h"
+#include "ksl/functions/reserved_variables.h"
 #include "ksl/host/callbacks.h"
-#include "ksl/host/prompt.h"
+#include "ksl/host/environment.h"
+#include "ksl/host/read_execute.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/history.h"
+#include "ksl/input/macro_file.h"
+#include "ksl/input/prompt.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
 #include "ksl/inter_application/server.h"
-#include "ksl/loop/data_block.h"
-#include "ksl/loop/read_execute.h"
+#include "ksl/loop/loop_state.h"
+#include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/state/settings.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/syntax.h"
+#include "platform/vkbase/call_slots.h"
 #include "platform/vkbase/line_input.h"
+#include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paging.h"
+#include "platform/vkbase/scratch.h"
+#include "support/status.h"
+#include "zorlib/arguments/environment_blocks.h"
 #include "zorlib/arguments/sub_program.h"
 
 namespace zor::ksl {
@@ -84,9 +102,19 @@ void register_ksl_callbacks() {
   CALL_SetCall(paging_on_slot, SMGLOW);
 }
 
+/// The interpreter's lower layers reach its higher ones through these.
+void connect_layers() {
+  install_reading_place(reading_place);
+  install_reserved_variables(KSLGCM);
+  install_function_evaluator(kslsvr_evaluate_line);
+}
+
 }  // namespace
 
-void REGKSL() { register_ksl_callbacks(); }
+void REGKSL() {
+  connect_layers();
+  register_ksl_callbacks();
+}
 
 void initialise_blocks() {
   is_started = false;

@@ -12,7 +12,8 @@
 
 namespace zor::ksl {
 
-/// Fills the call slots through which the base library reaches the interpreter.
+/// Fills the call slots through which the base library reaches the interpreter, and those through
+/// which the interpreter's lower layers reach its higher ones.
 void REGKSL();
 
 /// Gives everything the value it has in a new process.

@@ -1,5 +1,7 @@
 #include "ksl/input/command_cache.h"
 
+#include <utility>
+
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 

@@ -1,6 +1,9 @@
 #include "ksl/input/constructs.h"
 
 #include <array>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ksl/input/sources.h"
 #include "ksl/report/messages.h"

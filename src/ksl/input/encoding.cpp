@@ -1,12 +1,16 @@
 #include "ksl/input/encoding.h"
 
 #include <array>
+#include <cstddef>
 
-#include "ksl/functions/date_functions.h"
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/date_forms.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "support/file.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::ksl {

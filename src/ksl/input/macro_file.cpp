@@ -2,14 +2,23 @@
 
 #include <algorithm>
 #include <chrono>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <list>
+#include <ranges>
+#include <ratio>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/files.h"
+#include "support/file.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -1,11 +1,15 @@
 #include "ksl/input/menu_source.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "ksl/input/encoding.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
+#include "platform/vkbase/messages.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {

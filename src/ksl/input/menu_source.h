@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ksl/input/sources.h"
+#include "pending/menus.h"
 #include "support/status.h"
 
 namespace zor::ksl {

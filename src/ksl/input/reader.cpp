@@ -1,17 +1,21 @@
 #include "ksl/input/reader.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
-#include "ksl/host/prompt.h"
 #include "ksl/input/command_cache.h"
+#include "ksl/input/data_block.h"
 #include "ksl/input/history.h"
+#include "ksl/input/macro_file.h"
 #include "ksl/input/menu_source.h"
+#include "ksl/input/prompt.h"
+#include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
-#include "ksl/inter_application/server.h"
-#include "ksl/loop/data_block.h"
 #include "ksl/loop/loop_state.h"
 #include "ksl/loop/substitution.h"
 #include "ksl/report/messages.h"
@@ -20,6 +24,9 @@
 #include "ksl/text/quoting.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
+#include "platform/vkbase/inter_application.h"
+#include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/terminal.h"
 
 namespace zor::ksl {
@@ -98,7 +105,7 @@ std::optional<Reading> without_terminal(std::string& statement) {
       source().kind != SourceKind::terminal || !source().broken.remaining.empty()) {
     return std::nullopt;
   }
-  if (!iac_is_reg()) {
+  if (!QIACOPEN()) {
     trace(request_module(), "iac: QNOTTY and no IAC, returning QUIT");
     return Reading::end_of_input;
   }

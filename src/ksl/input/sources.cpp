@@ -1,15 +1,20 @@
 #include "ksl/input/sources.h"
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <variant>
 
 #include "ksl/input/command_cache.h"
+#include "ksl/input/data_block.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/search_path.h"
 #include "ksl/input/threads.h"
 #include "ksl/input/watch_file.h"
-#include "ksl/loop/data_block.h"
 #include "ksl/loop/loop_state.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/limits.h"
@@ -17,6 +22,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 namespace {
@@ -191,6 +197,14 @@ void SRCCSH() {
     return trace(Module::sources, "srccsh - already using cache");
   }
   SRCPSH(SourceKind::command_cache, "cache", LocalVariables::shared);
+}
+
+void KSLCLR() {
+  loop_state().pending.reset();
+  loop_state().repetition.reset();
+  source().broken.clear();
+  changes = {true, true};
+  trace("Cleared buffers");
 }
 
 void src_flush_cache_if_empty() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ksl/input/constructs.h"
+#include "ksl/input/encoding.h"
 #include "ksl/input/macro_file.h"
 #include "ksl/state/variables.h"
 #include "pending/menus.h"
@@ -155,6 +156,9 @@ void SRCCSH();
 Status SRCFIL(std::string_view name, std::string_view arguments);
 Status SRCWAT(std::string_view name);
 Status SRCSTA(std::string_view name, std::string_view arguments);
+
+/// Drops everything that has been read but not yet run.
+void KSLCLR();
 
 /// Pops the current source if it is the command cache and that is empty.
 void src_flush_cache_if_empty();

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "ksl/input/command_cache.h"
+#include "ksl/input/debug.h"
 #include "ksl/input/menu_source.h"
-#include "ksl/report/debug.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
+#include "ksl/state/variables.h"
 #include "ksl/text/limits.h"
 #include "ksl/text/tokens.h"
+#include "pending/menus.h"
+#include "platform/vkbase/messages.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {
@@ -128,6 +133,14 @@ constexpr auto preferences = std::to_array<Preference>({
 ThreadTable& thread_table() { return table; }
 
 Thread& current_thread() { return table.slots[table.current]; }
+
+ReadingPlace reading_place() {
+  const Source& current = source();
+  return {.is_macro_file = current.kind == SourceKind::macro_file,
+          .line = current.line,
+          .file = current.name,
+          .thread = current_thread().name};
+}
 
 std::vector<int> threads_in_use() {
   std::vector<int> numbers;

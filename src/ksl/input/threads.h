@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "ksl/input/sources.h"
+#include "ksl/report/messages.h"
+#include "support/status.h"
 
 namespace zor::ksl {
 
@@ -48,6 +51,9 @@ struct ThreadTable {
 [[nodiscard]] Thread& current_thread();
 [[nodiscard]] inline int THRCUR() { return thread_table().current; }
 [[nodiscard]] std::vector<int> threads_in_use();
+
+/// The current source and thread, as messages name them.
+[[nodiscard]] ReadingPlace reading_place();
 
 /// The number of the thread of that name, in any case; 0 for none.
 [[nodiscard]] int THRNDX(std::string_view name);

@@ -1,12 +1,19 @@
 #include "ksl/input/watch_file.h"
 
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "ksl/input/sources.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/messages.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+#include <utility>
 
-#include "ksl/handover/section.h"
 #include "ksl/input/sources.h"
 #include "ksl/inter_application/server.h"
+#include "ksl/state/section.h"
 #include "platform/rpc/client.h"
 #include "platform/vkbase/messages.h"
 

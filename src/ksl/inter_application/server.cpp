@@ -6,20 +6,30 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
+#include <cstddef>
+#include <functional>
+#include <ranges>
+#include <system_error>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "ksl/handover/section.h"
-#include "ksl/host/host_program.h"
 #include "ksl/input/reader.h"
 #include "ksl/inter_application/connections.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/section.h"
 #include "platform/rpc/client.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "support/bytes.h"
 #include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -1,7 +1,14 @@
 #include "ksl/loop/expansion.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
 #include "ksl/loop/loop_state.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"

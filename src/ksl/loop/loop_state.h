@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "ksl/host/host_program.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/settings.h"
 
 namespace zor::ksl {
 
@@ -51,9 +52,6 @@ struct LoopState {
 };
 
 [[nodiscard]] LoopState& loop_state();
-
-/// Drops everything that has been read but not yet run.
-void KSLCLR();
 
 /// Has the next statement go to the program as it stands.
 inline void KSLOFF() { loop_state().next_is_verbatim = true; }

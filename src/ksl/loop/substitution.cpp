@@ -1,21 +1,33 @@
 #include "ksl/loop/substitution.h"
 
-#include "ksl/functions/evaluator.h"
+#include <cstddef>
+
 #include "ksl/report/messages.h"
+#include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/syntax.h"
 #include "ksl/text/tokens.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkfeat/expressions/expression.h"
+#include "support/result.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {
 
 /// Far more than a line has room for, unless a variable leads back to itself.
 constexpr int most_substitutions = 4096;
+
+Status (*function_evaluator)(std::string& line) = nullptr;
+
+Status evaluate_functions(std::string& line) {
+  return function_evaluator ? function_evaluator(line) : Status::ok;
+}
 
 Status fail_for_recursion() {
   complain("Line resulting from variable substitution too long.");
@@ -91,7 +103,7 @@ Status KSLVAR(std::string& line) {
 }
 
 Status substitute(std::string& line) {
-  if (KSLVAR(line) != Status::ok || kslsvr_evaluate_line(line) != Status::ok) return Status::failed;
+  if (KSLVAR(line) != Status::ok || evaluate_functions(line) != Status::ok) return Status::failed;
   line.resize(strip_right(line).size());
   return KSLCRV(line);
 }
@@ -103,6 +115,10 @@ std::optional<std::string> substituted(std::string_view text) {
     return std::nullopt;
   }
   return line;
+}
+
+void install_function_evaluator(Status (*evaluate)(std::string& line)) {
+  function_evaluator = evaluate;
 }
 
 std::optional<std::string> FUNCLC(std::string_view expression) {

@@ -23,6 +23,10 @@ Status KSLVAR(std::string& line);
 /// `KSLVAR`, then the bracketed functions.
 Status substitute(std::string& line);
 
+/// The bracketed functions are evaluated above this layer, which installs `evaluate` at start-up:
+/// it replaces the calls of a line by their results. Until then a line has no calls.
+void install_function_evaluator(Status (*evaluate)(std::string& line));
+
 /// The same for a text with its quoted strings in it.
 [[nodiscard]] std::optional<std::string> substituted(std::string_view text);
 

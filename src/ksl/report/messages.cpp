@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "ksl/input/threads.h"
+#include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
 
 namespace zor::ksl {
@@ -13,6 +13,9 @@ constexpr int greatest_indentation = 60;
 constexpr int indentation_step = 3;
 
 LastError latest;
+ReadingPlace (*reading_place)() = nullptr;
+
+ReadingPlace place() { return reading_place ? reading_place() : ReadingPlace{}; }
 
 void write_trace_line(Level level, std::string_view text) {
   int& indentation = trace_switches.indentation;
@@ -33,9 +36,9 @@ void write_trace_line(Level level, std::string_view text) {
 }
 
 void write_error(std::string_view text) {
-  const Source& where = source();
-  if (where.kind != SourceKind::macro_file) return NONFTL("KSL ERROR - %1%", text);
-  NONFTL("KSL ERROR   - %1%\\\\              line %2% of file %3%", text, where.line, where.name);
+  const ReadingPlace where = place();
+  if (!where.is_macro_file) return NONFTL("KSL ERROR - %1%", text);
+  NONFTL("KSL ERROR   - %1%\\\\              line %2% of file %3%", text, where.line, where.file);
 }
 
 }  // namespace
@@ -61,8 +64,11 @@ void report_fatal(std::string_view text) {
 const LastError& last_error() { return latest; }
 
 void record_last_error(int severity) {
-  latest = {severity, source().line, source().name, current_thread().name};
+  const ReadingPlace where = place();
+  latest = {severity, where.line, std::string(where.file), std::string(where.thread)};
 }
+
+void install_reading_place(ReadingPlace (*where)()) { reading_place = where; }
 
 void TraceLevel::leave() {
   const InterruptShield in_a_destructor;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "support/status.h"
 
@@ -62,6 +63,18 @@ struct LastError {
 
 [[nodiscard]] const LastError& last_error();
 void record_last_error(int severity);
+
+/// Where the statement that is being read comes from. The views last until input moves on.
+struct ReadingPlace {
+  bool is_macro_file = false;
+  int line = 0;
+  std::string_view file;
+  std::string_view thread;
+};
+
+/// The input layer answers for the place: it installs `where` at start-up. Until then nothing is
+/// being read.
+void install_reading_place(ReadingPlace (*where)());
 
 /// The parts of the interpreter that can be traced.
 enum class Module {

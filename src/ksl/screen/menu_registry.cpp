@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
-#include "ksl/handover/section.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
 #include "ksl/state/string_pool.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"

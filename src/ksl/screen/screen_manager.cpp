@@ -1,9 +1,10 @@
 #include "ksl/screen/screen_manager.h"
 
 #include <algorithm>
+#include <cstddef>
 
-#include "ksl/handover/section.h"
 #include "ksl/screen/menu_registry.h"
+#include "ksl/state/section.h"
 #include "pending/windows.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"

@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
-#include "ksl/host/host_program.h"
+#include <optional>
+
+#include "ksl/state/host_program.h"
 #include "ksl/text/limits.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"

@@ -1,6 +1,7 @@
 #include "ksl/state/settings.h"
 
 #include "ksl/report/messages.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::ksl {
 namespace {

@@ -1,12 +1,15 @@
 #include "ksl/state/string_pool.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "ksl/handover/section.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/section.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::ksl {
 namespace {

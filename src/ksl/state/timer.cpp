@@ -3,11 +3,14 @@
 #include <sys/utsname.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include <fmt/format.h>
 
-#include "ksl/handover/section.h"
+#include "ksl/state/section.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/system.h"

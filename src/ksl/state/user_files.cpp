@@ -1,13 +1,19 @@
 #include "ksl/state/user_files.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <ranges>
+#include <utility>
 
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/limits.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/paths.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -1,13 +1,24 @@
 #include "ksl/state/variable_listing.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
-#include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/line_file.h"
+#include "ksl/state/name_table.h"
+#include "ksl/state/string_pool.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
+#include "support/status.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

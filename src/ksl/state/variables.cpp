@@ -6,15 +6,16 @@
 
 #include <fmt/format.h>
 
-#include "ksl/handover/section.h"
-#include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
-#include "ksl/report/reserved_variables.h"
+#include "ksl/state/host_program.h"
+#include "ksl/state/section.h"
 #include "ksl/text/limits.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {
 namespace {
+
+std::optional<std::string> (*reserved_variable)(std::string_view name) = nullptr;
 
 struct Scope {
   ScopeId id = ScopeId::none;
@@ -110,8 +111,13 @@ std::optional<std::string> SYMGET(std::string_view name) {
   if (key == program_variable) return MESWHO();
   if (kind_of_variable(key) == VariableKind::program) return host_program().variable(key);
   const StringHandle handle = SYMFND(key);
-  if (handle == StringHandle::none) return KSLGCM(key);
+  if (handle == StringHandle::none)
+    return reserved_variable ? reserved_variable(key) : std::nullopt;
   return std::string(strget(handle));
+}
+
+void install_reserved_variables(std::optional<std::string> (*lookup)(std::string_view name)) {
+  reserved_variable = lookup;
 }
 
 std::string KSLGVR(std::string_view name) {

@@ -29,6 +29,10 @@ void SYMSET(std::string_view name, std::string_view value);
 /// The value of a variable, or else of a reserved name such as DSC$ARCS.
 [[nodiscard]] std::optional<std::string> SYMGET(std::string_view name);
 
+/// The reserved names answer from layers above this one, which install `lookup` at start-up; it
+/// gets the name in capitals. Until then no name is reserved.
+void install_reserved_variables(std::optional<std::string> (*lookup)(std::string_view name));
+
 /// The value for a menu to show: one blank when there is none.
 [[nodiscard]] std::string KSLGVR(std::string_view name);
 

@@ -1,9 +1,11 @@
 #include "ksl/text/directive_names.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

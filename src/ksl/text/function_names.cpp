@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <ranges>
+#include <utility>
 
 #include "platform/vkbase/strings.h"
 

@@ -1,12 +1,19 @@
 #include "ksl/text/syntax.h"
 
-#include "ksl/functions/evaluator.h"
+#include <utility>
+
 #include "ksl/report/messages.h"
+#include "platform/vkbase/messages.h"
 
 namespace zor::ksl {
 namespace {
 
+constexpr std::size_t delimiter_capacity = 15;
+
 Syntax current;
+/// Apart from `current`, since a change of the function delimiters reaches the evaluator only
+/// through `KSLNFD`.
+Delimiters evaluated_calls;
 
 void list_syntax() {
   INFORM("Function delimiters    %1% %2%", current.function.open, current.function.close);
@@ -59,5 +66,12 @@ void KSLENV(SyntaxCode code, std::string_view first, std::string_view second) {
 }
 
 void KSLNFD() { kslsvr_set_delimiters(current.function.open, current.function.close); }
+
+void kslsvr_set_delimiters(std::string_view open, std::string_view close) {
+  evaluated_calls.open = open.substr(0, delimiter_capacity);
+  evaluated_calls.close = close.substr(0, delimiter_capacity);
+}
+
+const Delimiters& call_delimiters() { return evaluated_calls; }
 
 }  // namespace zor::ksl

@@ -49,4 +49,10 @@ void KSLENV(SyntaxCode code, std::string_view first = {}, std::string_view secon
 /// Hands the function delimiters to the function evaluator.
 void KSLNFD();
 
+/// Sets what opens and closes a call; 15 characters of each count. Until then no line has a call.
+void kslsvr_set_delimiters(std::string_view open, std::string_view close);
+
+/// What opens and closes a call, as the function evaluator sees it.
+[[nodiscard]] const Delimiters& call_delimiters();
+
 }  // namespace zor::ksl

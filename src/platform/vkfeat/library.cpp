@@ -1,8 +1,8 @@
 #include "platform/vkfeat/library.h"
 
 #include "platform/vkbase/environment.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor {

@@ -129,6 +129,7 @@ void AENTER(const StartUpSteps& steps) {
   BASEINIT();
   if (steps.register_slots != nullptr) steps.register_slots();
   REGBAS();
+  if (steps.register_database != nullptr) steps.register_database();
   check_library_version();
   AEXBLK();
   initialise_runtime_blocks();

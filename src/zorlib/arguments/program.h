@@ -18,6 +18,7 @@ namespace zor {
 struct StartUpSteps {
   void (*register_slots)() = nullptr;     ///< Before the runtime's own slots.
   void (*initialise_blocks)() = nullptr;  ///< After the runtime's own blocks.
+  void (*register_database)() = nullptr;  ///< Right after the runtime's own slots.
 };
 
 /// `AENTER`, `command`, and the exit routine. The answer is the process's exit value, which is 0

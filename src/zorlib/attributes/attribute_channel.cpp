@@ -11,7 +11,7 @@
 #include "platform/vkfeat/tables/relates.h"
 #include "support/text.h"
 #include "zorlib/attributes/attribute_source.h"
-#include "zorlib/attributes/number_text.h"
+#include "zorlib/display/number_text.h"
 
 namespace zor {
 namespace {

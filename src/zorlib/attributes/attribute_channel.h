@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/handle.h"
 #include "support/result.h"
 

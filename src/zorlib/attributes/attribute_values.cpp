@@ -9,8 +9,8 @@
 #include "support/text.h"
 #include "zorlib/attributes/attribute_channel.h"
 #include "zorlib/attributes/attribute_source.h"
-#include "zorlib/attributes/number_text.h"
 #include "zorlib/display/display_services.h"
+#include "zorlib/display/number_text.h"
 
 namespace zor {
 namespace {

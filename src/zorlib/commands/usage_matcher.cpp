@@ -1,7 +1,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
@@ -124,6 +132,63 @@ std::vector<std::size_t> argument_places(const UsageForm& form) {
   return places;
 }
 
+/// One match of the words of a line against the places of a form, in order.
+class FormMatch {
+ public:
+  FormMatch(const UsageForm& form, Words words) : form_(form), words_(words) {}
+
+  /// The arguments, or the number of the one that does not fit and why.
+  Result<std::vector<CommandArgument>, Mismatch> run() {
+    for (const std::size_t place : argument_places(form_)) {
+      if (place == form_.repeat_from) skipping_copy_ = false;
+      if (words_.empty() && may_end_before(place)) break;
+      if (auto mismatch = add(place)) return *mismatch;
+    }
+    if (!words_.empty()) {
+      return Mismatch{std::max<std::size_t>(arguments_.size(), 1), "Too many arguments entered"};
+    }
+    return std::move(arguments_);
+  }
+
+ private:
+  [[nodiscard]] bool repeats(std::size_t place) const {
+    return form_.repeat_from && place >= *form_.repeat_from;
+  }
+
+  /// Whether the rest of this copy of the repeat group may be left out: nothing in it is required.
+  [[nodiscard]] bool may_leave_copy(std::size_t place) const {
+    return repeats(place) &&
+           std::ranges::none_of(std::span(form_.parameters).subspan(place), &Parameter::required);
+  }
+
+  /// A line may end where a copy of the repeat group starts, or where the rest may be left out.
+  [[nodiscard]] bool may_end_before(std::size_t place) const {
+    return place == form_.repeat_from || may_leave_copy(place);
+  }
+
+  /// Adds the argument of `place`: its default where the line has no word for it, and for the rest
+  /// of a copy whose first word did not fit.
+  std::optional<Mismatch> add(std::size_t place) {
+    const Parameter& parameter = form_.parameters[place];
+    ArgumentValue value = parameter.default_value;
+    if (words_.empty()) {
+      if (parameter.required || repeats(place)) return Mismatch{arguments_.size() + 1};
+    } else if (!skipping_copy_) {
+      auto typed = decode_typed(parameter, words_);
+      if (!typed && !may_leave_copy(place)) return Mismatch{arguments_.size() + 1, typed.error()};
+      skipping_copy_ = !typed;
+      if (typed) value = *std::move(typed);
+    }
+    arguments_.push_back({parameter.type, std::move(value)});
+    return std::nullopt;
+  }
+
+  const UsageForm& form_;
+  Words words_;
+  std::vector<CommandArgument> arguments_;
+  bool skipping_copy_ = false;
+};
+
 }  // namespace
 
 bool is_geometric(ArgumentType type) {
@@ -154,33 +219,7 @@ Decoded decode_value(const Parameter& parameter, Words& words) {
 
 Result<std::vector<CommandArgument>, Mismatch> match_form(const UsageForm& form, Words words) {
   if (words.empty() && !form.parameters.empty() && form.parameters[0].required) return Mismatch{};
-
-  std::vector<CommandArgument> arguments;
-  bool skipping_copy = false;
-  for (const std::size_t place : argument_places(form)) {
-    const Parameter& parameter = form.parameters[place];
-    const bool repeats = form.repeat_from && place >= *form.repeat_from;
-    const bool may_leave_copy =
-        repeats &&
-        std::ranges::none_of(std::span(form.parameters).subspan(place), &Parameter::required);
-    if (place == form.repeat_from) skipping_copy = false;
-
-    ArgumentValue value = parameter.default_value;
-    if (words.empty()) {
-      if (place == form.repeat_from || may_leave_copy) break;
-      if (parameter.required || repeats) return Mismatch{arguments.size() + 1};
-    } else if (!skipping_copy) {
-      auto typed = decode_typed(parameter, words);
-      if (!typed && !may_leave_copy) return Mismatch{arguments.size() + 1, typed.error()};
-      skipping_copy = !typed;
-      if (typed) value = *std::move(typed);
-    }
-    arguments.push_back({parameter.type, std::move(value)});
-  }
-  if (!words.empty()) {
-    return Mismatch{std::max<std::size_t>(arguments.size(), 1), "Too many arguments entered"};
-  }
-  return arguments;
+  return FormMatch(form, words).run();
 }
 
 }  // namespace zor::commands

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
-#include "zorlib/attributes/number_text.h"
+#include "zorlib/display/number_text.h"
 
 namespace zor {
 

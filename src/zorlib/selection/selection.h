@@ -12,8 +12,8 @@
 
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkbase/record_files.h"
-#include "platform/vkfeat/feature_class.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/selection_slots.h"
 
 namespace zor {

@@ -1,10 +1,22 @@
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/control/rules.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "control_lines.h"
+#include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

@@ -1,9 +1,32 @@
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/labels.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/modules/search.h"
+#include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "harness/workspace.h"
+#include "platform/iso8211/cursor.h"
+#include "platform/iso8211/format.h"
+#include "platform/iso8211/module_file.h"
+#include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "transfers/plain_modules.h"
 
 namespace zor::sdts {

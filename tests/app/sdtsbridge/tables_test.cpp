@@ -1,14 +1,32 @@
 #include "app/sdtsbridge/tables/tables.h"
 
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/item_values.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/tables/stored_items.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "control_lines.h"
+#include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/sample_tables.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "transfers/plain_modules.h"
 
 namespace zor::sdts {

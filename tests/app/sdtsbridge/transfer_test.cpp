@@ -1,16 +1,41 @@
+#include "app/sdtsbridge/transfer/transfer.h"
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/join_tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
 #include "app/sdtsbridge/transfer/identification.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/spatial_reference.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
 

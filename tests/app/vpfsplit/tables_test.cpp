@@ -1,5 +1,7 @@
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "app/vpfsplit/tables/bitset.h"
 #include "app/vpfsplit/tables/definition_files.h"
 #include "app/vpfsplit/tables/elements.h"

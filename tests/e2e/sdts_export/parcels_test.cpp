@@ -292,6 +292,23 @@ TEST_F(SdtsExport, KeepsNodeAttributesThatLookLikeTerminators) {
   EXPECT_THAT(module("APNO").lines("ATTP"), ElementsAre("0|gate|31", "5|corner|30"));
 }
 
+TEST_F(SdtsExport, PlacesATabledNodeWhereItsOwnArcMeetsIt) {
+  make_parcels();
+  // The middle arc now ends a little beside node 2, where the node table does not look.
+  {
+    auto arcs = ARCOPN("parcels", FeatureAccess::update);
+    Arc middle;
+    ASSERT_EQ(ARCRDR(*arcs, 3, middle), FeatureRead::ok);
+    middle.points.back().x += 0.5;
+    ASSERT_EQ(ARCWTR(*arcs, 3, middle), Status::ok);
+    ASSERT_EQ(arcs.close(), Status::ok);
+  }
+  fill_attributes("parcels", FeatureClass::node, {}, {}, {{"3", "1", "0"}, {"1", "2", "0"}});
+  must_export();
+  EXPECT_THAT(module("NO01").lines("SADR"),
+              ElementsAre("500100000|400000000", "500100000|400010000"));
+}
+
 TEST_F(SdtsExport, StartsFromAMossFileOnTheCommandLine) {
   write_file("utm.prj", "PROJECTION UTM\nZONE 17\nDATUM NAD83\nPARAMETERS\n");
   const auto example = [](std::string_view name) {

@@ -44,6 +44,17 @@ TEST_F(Datasets, ExistsTellsKindsAndSubclassesApart) {
   });
 }
 
+TEST_F(Datasets, ExistsCountsTheWordsOfEachManagedDatabaseOption) {
+  expect({
+      {"[EXISTS t -QLDBMSTABLE db owner x]", miscounted("EXISTS")},
+      {"[EXISTS t -QLHISTORY h x]", miscounted("EXISTS")},
+      {"[EXISTS t -QLHVIEW -DABL x]", miscounted("EXISTS")},
+      {"[EXISTS t -QLHISTORICALVIEW -TIN]", invalid("-TIN", "EXISTS")},
+      {"[EXISTS t -QLHVIEW -COVER]", invalid("-COVER", "EXISTS")},
+      {"[EXISTS t -QLDATABASE x]", miscounted("EXISTS")},
+  });
+}
+
 TEST_F(Datasets, LayersOfMapLibraries) {
   ::setenv("ZORHOME", std::filesystem::current_path().c_str(), 1);
   std::filesystem::create_directories("tables");

@@ -2,9 +2,9 @@
 
 #include "fixture.h"
 #include "ksl/functions/dispatcher.h"
-#include "ksl/host/host_program.h"
-#include "ksl/report/function_forms.h"
+#include "ksl/state/host_program.h"
 #include "ksl/state/variables.h"
+#include "ksl/text/function_forms.h"
 #include "ksl/text/syntax.h"
 #include "support/rollback.h"
 

@@ -1,6 +1,6 @@
 #include "fixture.h"
 #include "ksl/functions/characters.h"
-#include "ksl/functions/date_functions.h"
+#include "ksl/text/date_forms.h"
 
 namespace zor::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/sample_tables.h"
-#include "zorlib/attributes/number_text.h"
+#include "zorlib/display/number_text.h"
 
 namespace zor::test {
 namespace {

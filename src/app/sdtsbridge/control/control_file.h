@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 
 namespace zor::sdts {

@@ -1,10 +1,17 @@
 // A control file is a macro: its lines reach the parser through the interpreter, so variables,
 // functions and directives work in it.
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
 #include "app/sdtsbridge/control/control_file.h"
 #include "ksl/host/control_file.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -7,6 +7,7 @@
 
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/tables/definitions.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/status.h"
 
 namespace zor::sdts {

@@ -1,15 +1,27 @@
 // The structure of a control file: its sections, and the blocks in them.
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/statements.h"
 #include "app/sdtsbridge/control/vocabulary.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "support/text.h"
+#include "zorlib/commands/line_interpreter.h"
+#include "zorlib/commands/token.h"
 #include "zorlib/commands/token_readers.h"
 
 namespace zor::sdts {

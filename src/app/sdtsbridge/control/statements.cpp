@@ -2,7 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/sdtsbridge/control/vocabulary.h"
 #include "app/sdtsbridge/tables/definitions.h"
@@ -10,7 +21,9 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
+#include "zorlib/commands/line_interpreter.h"
 #include "zorlib/commands/token_readers.h"
 
 namespace zor::sdts {
@@ -208,18 +221,49 @@ enum class Ending {
   names_file,    ///< After the option FILE, the last argument is a file that must exist.
 };
 
+/// The places where a statement may stand: a set of `Place`, whose numbers are bits.
+class Places {
+ public:
+  constexpr Places(Place place) : bits_(bit_of(place)) {}
+
+  [[nodiscard]] constexpr bool has(Place place) const { return (bits_ & bit_of(place)) != 0; }
+
+  friend constexpr Places operator|(Places one, Places other) {
+    return Places(one.bits_ | other.bits_);
+  }
+
+ private:
+  constexpr explicit Places(unsigned bits) : bits_(bits) {}
+  static constexpr unsigned bit_of(Place place) { return static_cast<unsigned>(place); }
+
+  unsigned bits_;
+};
+
+constexpr Places operator|(Place one, Place other) { return Places(one) | other; }
+
+constexpr bool are_bits_of_their_own() {
+  unsigned seen = 0;
+  for (const Place place : {Place::export_global, Place::export_block, Place::import_section}) {
+    const auto bit = static_cast<unsigned>(place);
+    if (!std::has_single_bit(bit) || (seen & bit) != 0) return false;
+    seen |= bit;
+  }
+  return true;
+}
+static_assert(are_bits_of_their_own());
+
 struct Grammar {
   StatementCode code;
   bool has_synonym;  ///< The keyword with the next code says the same.
-  int places;
+  Places places;
   std::size_t required;
   std::span<const Rule> rules;
   Ending ending = Ending::none;
 };
 
-constexpr int global = static_cast<int>(Place::export_global);
-constexpr int in_block = static_cast<int>(Place::export_block);
-constexpr int importing = static_cast<int>(Place::import_section);
+constexpr Place global = Place::export_global;
+constexpr Place in_block = Place::export_block;
+constexpr Place importing = Place::import_section;
 
 constexpr auto grammars = std::to_array<Grammar>(
     {{StatementCode::item_becomes, false, global | in_block, 2, item_becomes},
@@ -382,7 +426,7 @@ std::optional<Statement> parse_statement(const Token& keyword, Place place, int 
   const auto* grammar = std::ranges::find_if(grammars, [&](const Grammar& candidate) {
     const auto code = static_cast<TokenCode>(candidate.code);
     return (keyword.code == code || (candidate.has_synonym && keyword.code == code + 1)) &&
-           (candidate.places & static_cast<int>(place)) != 0;
+           candidate.places.has(place);
   });
   if (grammar == std::end(grammars)) return std::nullopt;
   return StatementReader(*grammar, keyword, line).read();

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <iterator>
+#include <utility>
+
+#include "zorlib/commands/vocabulary.h"
 
 namespace zor::sdts {
 namespace {

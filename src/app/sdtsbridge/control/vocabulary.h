@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "zorlib/commands/token.h"
 #include "zorlib/commands/vocabulary.h"
 
 namespace zor::sdts {

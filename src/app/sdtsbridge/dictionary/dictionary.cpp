@@ -1,11 +1,14 @@
 #include "app/sdtsbridge/dictionary/dictionary.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
 
 namespace zor::sdts {

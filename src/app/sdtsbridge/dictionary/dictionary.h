@@ -15,6 +15,7 @@
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/rules.h"
 #include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 
 namespace zor::sdts {
 

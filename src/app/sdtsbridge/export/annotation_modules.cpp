@@ -2,15 +2,33 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/control/queries.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/export/object_modules.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/export/settings.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

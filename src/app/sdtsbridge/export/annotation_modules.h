@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/sdtsbridge/export/job.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,15 +1,31 @@
 #include "app/sdtsbridge/export/catalog_modules.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/export/stated_texts.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -4,6 +4,9 @@
 #include <span>
 
 #include "app/sdtsbridge/export/job.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

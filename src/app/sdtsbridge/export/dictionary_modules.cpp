@@ -1,8 +1,22 @@
 #include "app/sdtsbridge/export/dictionary_modules.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "app/sdtsbridge/dictionary/dictionary.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "app/sdtsbridge/writing/output_module.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

@@ -1,26 +1,39 @@
 #include "app/sdtsbridge/export/export.h"
 
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
+#include "app/sdtsbridge/control/control_file.h"
+#include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/export/catalog_modules.h"
 #include "app/sdtsbridge/export/composite_modules.h"
 #include "app/sdtsbridge/export/coverage_modules.h"
 #include "app/sdtsbridge/export/dictionary_modules.h"
 #include "app/sdtsbridge/export/identification_module.h"
+#include "app/sdtsbridge/export/job.h"
 #include "app/sdtsbridge/export/node_module.h"
 #include "app/sdtsbridge/export/point_modules.h"
 #include "app/sdtsbridge/export/quality_modules.h"
 #include "app/sdtsbridge/export/readme.h"
 #include "app/sdtsbridge/export/reference_modules.h"
+#include "app/sdtsbridge/export/settings.h"
 #include "app/sdtsbridge/export/table_modules.h"
 #include "app/sdtsbridge/export/topology_modules.h"
+#include "app/sdtsbridge/transfer/files.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -54,7 +67,8 @@ Status check_coverages(ExportJob& job) {
     WARN(" Polygon topology is required in coverage %1% ", job.cover);
     return Status::failed;
   }
-  const auto arcs = ARCOPN(job.cover);
+  job.arcs = ARCOPN(job.cover);
+  const Owned<ArcChannel>& arcs = job.arcs;
   if (!arcs && ARCEXI(job.cover)) {
     INFORM(" Unable to open ARC file.");
     return Status::failed;
@@ -109,10 +123,13 @@ Status prepare(ExportJob& job, const ExportRequest& request) {
 }
 
 Status write_objects(ExportJob& job) {
-  const Result<NodeList> nodes = bld_node_arc_list(job.cover);
+  const Result<NodeList> nodes = bld_node_arc_list(*job.arcs, job.cover);
   if (!nodes) return Status::failed;
   const auto write_nodes = [&](ExportJob&) { return exp_no01(job, *nodes); };
-  const auto write_lines = [&](ExportJob&) { return exp_le01(job, nodes->numbers); };
+  // No writer reads the arcs after the lines.
+  const auto write_lines = [&](ExportJob&) {
+    return status_of(exp_le01(job, nodes->numbers) == Status::ok && job.arcs.close() == Status::ok);
+  };
   return in_turn(job, write_nodes, exp_ne01, exp_np01, write_lines, exp_pc01, exp_na01, exp_ff);
 }
 

@@ -3,21 +3,40 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/coverage_modules.h"
 #include "app/sdtsbridge/export/object_modules.h"
 #include "app/sdtsbridge/export/stated_texts.h"
 #include "app/sdtsbridge/export/table_modules.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/writing/output_module.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/system.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -1,7 +1,10 @@
 #include "app/sdtsbridge/export/job.h"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
+#include "app/sdtsbridge/transfer/relates.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -4,16 +4,22 @@
 // is no failure. The files are removed with the job unless `transfer.created` is committed.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/export/settings.h"
-#include "app/sdtsbridge/modules/output_module.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/table_name.h"
+#include "support/handle.h"
 
 namespace zor::sdts {
 
@@ -42,6 +48,8 @@ struct ExportJob {
   std::string cover;
   std::string point_cover;
   std::string attribute_cover;
+  /// The coverage's arc file, opened once by the checks and read by each writer that needs it.
+  Owned<ArcChannel> arcs;
 
   ConvCtrl control;
   Settings settings;

@@ -1,15 +1,27 @@
 #include "app/sdtsbridge/export/node_arcs.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/export/point_modules.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_format.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -84,13 +96,19 @@ Result<NodeArcTable, BuildStatus> NodeArcTable::NATBLS(std::string_view cover,
                                                        PointOrder order) {
   const auto arcs = ARCOPN(cover);
   if (!arcs) return BuildStatus::cannot_open;
+  return NATBLS(*arcs, point_cover, order);
+}
+
+Result<NodeArcTable, BuildStatus> NodeArcTable::NATBLS(ArcChannel arcs,
+                                                       std::string_view point_cover,
+                                                       PointOrder order) {
   NodeArcTable table;
-  for (const auto& [number, arc] : records(*arcs)) {
+  for (const auto& [number, arc] : records(arcs)) {
     if (table.NATADD(number, arc.from_node, arc.to_node) != AddArcStatus::ok) {
       return BuildStatus::not_added;
     }
-    table.PTNPUT(arc.to_node, arc.points.back());
-    table.PTNPUT(arc.from_node, arc.points.front());
+    table.put_end(arc.to_node, arc.points.back());
+    table.put_end(arc.from_node, arc.points.front());
   }
   if (is_blank(point_cover)) return table;
   const BuildStatus added = table.add_points(point_cover, order);
@@ -157,6 +175,21 @@ void NodeArcTable::NXAPUT(ArcEnd end, std::int32_t arc, std::int32_t entry) {
 }
 
 void NodeArcTable::PTNPUT(std::int32_t node, Point point) { grown_to(points_, node) = point; }
+
+void NodeArcTable::put_end(std::int32_t node, Point point) {
+  const auto slot = static_cast<std::size_t>(node - 1);
+  if (slot >= placed_.size()) placed_.resize(slot + 1);
+  if (placed_[slot] && PTNGET(node) != point) ends_agree_ = false;
+  placed_[slot] = true;
+  PTNPUT(node, point);
+}
+
+bool NodeArcTable::meets(std::int32_t node, std::int32_t arc) const {
+  for (std::int32_t entry = NDAGET(node); entry != 0; entry = NATNXT(entry)) {
+    if (entry == arc || entry == -arc) return true;
+  }
+  return false;
+}
 
 std::int32_t NodeArcTable::NATNXT(std::int32_t entry) const {
   return entry < 0 ? NXAGET(ArcEnd::from, -entry) : NXAGET(ArcEnd::to, entry);

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "platform/vkbase/units.h"
+#include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 
@@ -44,6 +46,9 @@ class NodeArcTable {
                                                   std::string_view point_cover = {}) {
     return NATBLS(cover, point_cover, PointOrder::by_record);
   }
+  /// The same from an arc file that is open already, read from its first record.
+  static Result<NodeArcTable, BuildStatus> NATBLS(ArcChannel arcs, std::string_view point_cover,
+                                                  PointOrder order);
 
   [[nodiscard]] AddArcStatus NATADD(std::int32_t arc, std::int32_t from_node, std::int32_t to_node);
 
@@ -62,6 +67,12 @@ class NodeArcTable {
   /// The entry behind `entry`.
   [[nodiscard]] std::int32_t NATNXT(std::int32_t entry) const;
 
+  /// Whether the arc begins or ends at the node. Cost grows with the node's arcs.
+  [[nodiscard]] bool meets(std::int32_t node, std::int32_t arc) const;
+  /// Whether all the arcs that end at a node end at the same place. When they do not, the place of
+  /// a node is where the last arc to reach it begins or ends.
+  [[nodiscard]] bool ends_agree() const { return ends_agree_; }
+
   /// A node's arcs with the opposite signs: plus for one that leaves. Nothing, after a message,
   /// for a node beyond the highest.
   [[nodiscard]] std::optional<std::vector<std::int32_t>> NATLST(std::int32_t node) const;
@@ -77,13 +88,17 @@ class NodeArcTable {
   void NDAPUT(std::int32_t node, std::int32_t entry);
   void NXAPUT(ArcEnd end, std::int32_t arc, std::int32_t entry);
   void PTNPUT(std::int32_t node, Point point);
+  /// Puts the place of an arc's end, and notes when it differs from what another arc put there.
+  void put_end(std::int32_t node, Point point);
   BuildStatus add_points(std::string_view point_cover, PointOrder order);
 
   // By number, less 1.
   std::vector<std::int32_t> heads_;
   std::vector<std::array<std::int32_t, 2>> next_;
   std::vector<Point> points_;
+  std::vector<bool> placed_;  // whether an arc has put the node's place
   std::int32_t node_count_ = 0;
+  bool ends_agree_ = true;
 };
 
 }  // namespace zor::sdts

@@ -1,12 +1,29 @@
 #include "app/sdtsbridge/export/node_module.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/export/object_modules.h"
+#include "app/sdtsbridge/export/settings.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 
 namespace zor::sdts {
 namespace {
@@ -45,26 +62,35 @@ Status wr_apno_rec(OutputModule* module, std::int32_t number, const auto& put_va
   return record.end();
 }
 
-Status write_tabled_nodes(ExportJob& job, ObjectModules& modules, FeatureTable& table,
-                          std::int32_t highest_node) {
-  const auto arcs = ARCOPN(job.cover);
-  const ItemDescriptor arc_item = table.item("ARC#");
-  const std::int32_t last = std::max(highest_node, record_count(table.handle()));
+/// Where the arc that the node table names for `node` meets it: the node-arc table knows when the
+/// arcs agree at their nodes, and the arc itself tells otherwise. Nothing, after a message, for an
+/// arc that is not there or does not meet the node.
+std::optional<Point> place_of(const NodeArcTable& nodes, ArcChannel arcs, std::int32_t node,
+                              std::int32_t arc_number) {
+  if (nodes.ends_agree() && nodes.meets(node, arc_number)) return nodes.PTNGET(node);
   Arc arc;
+  if (ARCRDR(arcs, arc_number, arc) != FeatureRead::ok) {
+    WARN(" Error reading record %1% from ARC file.", arc_number);
+    return std::nullopt;
+  }
+  if (arc.from_node != node && arc.to_node != node) {
+    WARN(corrupted);
+    return std::nullopt;
+  }
+  return arc.from_node == node ? arc.points.front() : arc.points.back();
+}
+
+Status write_tabled_nodes(ExportJob& job, ObjectModules& modules, FeatureTable& table,
+                          const NodeArcTable& nodes) {
+  const ItemDescriptor arc_item = table.item("ARC#");
+  const std::int32_t last = std::max(nodes.highest_node(), record_count(table.handle()));
   for (std::int32_t node = 1; node <= last; ++node) {
     if (table.read_feature(node, corrupted, corrupted) != Status::ok) return Status::failed;
-    const std::int32_t arc_number = table.row().integer(arc_item);
-    if (ARCRDR(*arcs, arc_number, arc) != FeatureRead::ok) {
-      WARN(" Error reading record %1% from ARC file.", arc_number);
-      return Status::failed;
-    }
-    if (arc.from_node != node && arc.to_node != node) {
-      WARN(corrupted);
-      return Status::failed;
-    }
-    const Point point = arc.from_node == node ? arc.points.front() : arc.points.back();
+    const std::optional<Point> point =
+        place_of(nodes, *job.arcs, node, table.row().integer(arc_item));
+    if (!point) return Status::failed;
     const auto put_row = [&](RecordWriter& record) { record.items(table.row()); };
-    if (wr_no01_rec(modules.objects(), job.settings, node, point) != Status::ok ||
+    if (wr_no01_rec(modules.objects(), job.settings, node, *point) != Status::ok ||
         wr_apno_rec(modules.attributes(), node, put_row) != Status::ok) {
       return Status::failed;
     }
@@ -88,8 +114,8 @@ Status write_bare_nodes(ExportJob& job, ObjectModules& modules, const NodeList& 
 
 }  // namespace
 
-Result<NodeList> bld_node_arc_list(std::string_view cover) {
-  auto table = NodeArcTable::NATBLD(cover);
+Result<NodeList> bld_node_arc_list(ArcChannel arcs, std::string_view cover) {
+  auto table = NodeArcTable::NATBLS(arcs, {}, PointOrder::by_record);
   if (!table) {
     INFORM(" Can not build extended node arc list. ");
     return Status::failed;
@@ -121,9 +147,8 @@ Status exp_no01(ExportJob& job, const NodeList& nodes) {
   if (!modules) return Status::failed;
   announce("Node module(NO)", has_attributes);
 
-  const Status written = table
-                             ? write_tabled_nodes(job, *modules, *table, nodes.table.highest_node())
-                             : write_bare_nodes(job, *modules, nodes);
+  const Status written = table ? write_tabled_nodes(job, *modules, *table, nodes.table)
+                               : write_bare_nodes(job, *modules, nodes);
   if (written != Status::ok) return Status::failed;
   // Transfers have always counted one address here, however many nodes there are.
   return modules->finish({.address_count = 1});

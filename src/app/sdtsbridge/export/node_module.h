@@ -7,6 +7,9 @@
 
 #include "app/sdtsbridge/export/job.h"
 #include "app/sdtsbridge/export/node_arcs.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 
@@ -25,9 +28,9 @@ struct NodeList {
   NodeNumbers numbers;
 };
 
-/// Finds the nodes. Gaps in their numbers are closed, unless an attribute table fixes them. Fails,
-/// with a message, when an arc lacks a node.
-Result<NodeList> bld_node_arc_list(std::string_view cover);
+/// Finds the nodes of `cover` in its arc file. Gaps in their numbers are closed, unless an
+/// attribute table fixes them. Fails, with a message, when an arc lacks a node.
+Result<NodeList> bld_node_arc_list(ArcChannel arcs, std::string_view cover);
 
 /// Renumbered nodes carry their numbers in the coverage as an attribute.
 Status exp_no01(ExportJob& job, const NodeList& nodes);

@@ -4,6 +4,10 @@
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"

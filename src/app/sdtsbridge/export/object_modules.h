@@ -11,11 +11,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/attribute_maps.h"
 #include "app/sdtsbridge/export/job.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,15 +1,35 @@
 #include "app/sdtsbridge/export/point_modules.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
+#include <string>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/object_modules.h"
+#include "app/sdtsbridge/export/settings.h"
 #include "app/sdtsbridge/export/table_modules.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/sdtsbridge/export/job.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

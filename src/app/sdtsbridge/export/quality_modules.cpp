@@ -3,16 +3,28 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <iterator>
+#include <optional>
+#include <span>
+#include <system_error>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/stated_texts.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "app/sdtsbridge/export/job.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,10 +1,21 @@
 #include "app/sdtsbridge/export/readme.h"
 
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/control/queries.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/files.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "support/file.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/sdtsbridge/export/job.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

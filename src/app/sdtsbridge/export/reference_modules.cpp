@@ -2,10 +2,29 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/sdtsbridge/export/object_modules.h"
+#include "app/sdtsbridge/export/settings.h"
 #include "app/sdtsbridge/export/stated_texts.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "project/definition/codes.h"
+#include "project/definition/definition.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

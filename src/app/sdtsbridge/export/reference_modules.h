@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/sdtsbridge/export/job.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

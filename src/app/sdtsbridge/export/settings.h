@@ -14,6 +14,7 @@
 #include "platform/vkfeat/features/geometry.h"
 #include "project/definition/definition.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

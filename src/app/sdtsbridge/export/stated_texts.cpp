@@ -1,5 +1,7 @@
 #include "app/sdtsbridge/export/stated_texts.h"
 
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/control/queries.h"
@@ -7,6 +9,9 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -2,6 +2,7 @@
 // text files that it names, and the tables that an import has left with the coverage.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -2,13 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "app/sdtsbridge/control/queries.h"
-#include "app/sdtsbridge/modules/record_writers.h"
-#include "app/sdtsbridge/tables/attribute_maps.h"
+#include "app/sdtsbridge/conversion/attribute_maps.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
 
 namespace zor::sdts {

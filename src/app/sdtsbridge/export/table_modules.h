@@ -8,8 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "app/sdtsbridge/control/control_file.h"
 #include "app/sdtsbridge/export/job.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

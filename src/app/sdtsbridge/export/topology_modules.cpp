@@ -1,10 +1,26 @@
 #include "app/sdtsbridge/export/topology_modules.h"
 
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "app/sdtsbridge/export/object_modules.h"
-#include "app/sdtsbridge/modules/record_writers.h"
+#include "app/sdtsbridge/export/settings.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/writing/output_module.h"
+#include "app/sdtsbridge/writing/record_writers.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {
@@ -93,11 +109,6 @@ Status wr_pc01_rec(OutputModule& module, std::int32_t number, const Polygon& /*o
 }  // namespace
 
 Status exp_le01(ExportJob& job, const NodeNumbers& nodes) {
-  const auto arcs = ARCOPN(job.cover);
-  if (!arcs) {
-    INFORM(" Unable to open ARC file.");
-    return Status::failed;
-  }
   std::int64_t address_count = 0;
   std::vector<std::int32_t> addresses;
   const auto write_arc = [&](OutputModule& module, std::int32_t number, const Arc& arc) {
@@ -105,7 +116,7 @@ Status exp_le01(ExportJob& job, const NodeNumbers& nodes) {
     if (job.settings.encode(arc.points, addresses) != Status::ok) return Status::failed;
     return wr_le01_rec(module, number, arc, nodes, addresses);
   };
-  auto modules = write_features(job, chains, *arcs, write_arc);
+  auto modules = write_features(job, chains, *job.arcs, write_arc);
   return modules ? modules->finish({address_count, {polygon_module, node_module}}) : Status::failed;
 }
 

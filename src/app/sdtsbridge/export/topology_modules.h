@@ -3,6 +3,7 @@
 
 #include "app/sdtsbridge/export/job.h"
 #include "app/sdtsbridge/export/node_module.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,17 +1,36 @@
 #include "app/sdtsbridge/import/annotation_import.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/transfer/catalog.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

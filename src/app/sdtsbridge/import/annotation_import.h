@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/sdtsbridge/import/job.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

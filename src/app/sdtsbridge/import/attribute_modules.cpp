@@ -1,18 +1,35 @@
 #include "app/sdtsbridge/import/attribute_modules.h"
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/join_tables.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -214,38 +231,49 @@ Status catx_relput_fat(ImportJob& job, std::string_view cover, FeatureClass feat
   return Status::ok;
 }
 
-void imp_joins(ImportJob& job, std::string_view cover, Filling filling) {
+namespace {
+
+/// Whether this filling imports the secondary table: our own transfers say which coverage each
+/// came from; the join tables go with the area coverage.
+bool belongs_to(const ImportJob& job, const ModuleEntry& entry, std::string_view extension,
+                Filling filling) {
+  if (!job.transfer.is_own()) return true;
+  const std::string point_source = upper(job.transfer.point_source.name);
+  const std::string base = upper(std::string(TableName{.name = entry.comment}.stem()));
+  const bool of_points = !point_source.empty() && base == point_source;
+  if (filling == Filling::area) return !equal_ignoring_case(extension, "XJOIN") && !of_points;
+  return filling != Filling::point || of_points;
+}
+
+/// Relates the secondary table to every other table that CATX ties it to.
+void relate_secondary(ImportJob& job, std::string_view cover, const ModuleEntry& entry,
+                      std::string_view extension) {
   Transfer& transfer = job.transfer;
-  const bool own = transfer.is_own();
-  const std::string point_source = upper(transfer.point_source.name);
+  for (const CrossReference* row : transfer.cross_references.from(entry.name)) {
+    const std::optional<std::string> other = table_extension(job, row->second_name);
+    if (!other || !dabl_tbl_exists(cover, *other)) continue;
+    const std::string key =
+        transfer.is_own() && !row->comment.empty() ? row->comment : std::string(record_key);
+    transfer.relates.relx_put_pair({cover, std::string(extension), key}, {cover, *other, key});
+  }
+}
+
+}  // namespace
+
+void imp_joins(ImportJob& job, std::string_view cover, Filling filling) {
   std::vector<std::pair<const ModuleEntry*, std::string>> secondaries;
-  for (const ModuleEntry* entry : transfer.modules.with_prefix("B")) {
+  for (const ModuleEntry* entry : job.transfer.modules.with_prefix("B")) {
     const std::optional<std::string> extension = table_extension(job, entry->name);
     if (!extension || equal_ignoring_case(*extension, "REL")) continue;
     secondaries.emplace_back(entry, *extension);
   }
-
   for (const auto& [entry, extension] : secondaries) {
-    if (own) {
-      const std::string base = upper(std::string(TableName{.name = entry->comment}.stem()));
-      const bool of_points = !point_source.empty() && base == point_source;
-      if (filling == Filling::area && (equal_ignoring_case(extension, "XJOIN") || of_points))
-        continue;
-      if (filling == Filling::point && !of_points) continue;
-    }
-    if (!dabl_tbl_exists(cover, extension)) {
-      static_cast<void>(imp_attr_secondary(job, entry->name, cover, extension, own));
-    }
+    if (!belongs_to(job, *entry, extension, filling) || dabl_tbl_exists(cover, extension)) continue;
+    static_cast<void>(
+        imp_attr_secondary(job, entry->name, cover, extension, job.transfer.is_own()));
   }
-
   for (const auto& [entry, extension] : secondaries) {
-    if (!dabl_tbl_exists(cover, extension)) continue;
-    for (const CrossReference* row : transfer.cross_references.from(entry->name)) {
-      const std::optional<std::string> other = table_extension(job, row->second_name);
-      if (!other || !dabl_tbl_exists(cover, *other)) continue;
-      const std::string key = own && !row->comment.empty() ? row->comment : std::string(record_key);
-      transfer.relates.relx_put_pair({cover, extension, key}, {cover, *other, key});
-    }
+    if (dabl_tbl_exists(cover, extension)) relate_secondary(job, cover, *entry, extension);
   }
 }
 

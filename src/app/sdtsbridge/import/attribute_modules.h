@@ -11,7 +11,8 @@
 #include <string_view>
 
 #include "app/sdtsbridge/import/job.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -4,9 +4,12 @@
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -68,6 +71,44 @@ Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTa
     return Status::failed;
   }
   return Status::ok;
+}
+
+CompositeRows::CompositeRows(ImportJob& job, const AttributeTarget& target)
+    : foreign_(job, target.feature_class, target.subclass, target.cover),
+      subclass_(target.subclass) {}
+
+Result<CompositeRows> CompositeRows::begin(ImportJob& job, InputModule& composite,
+                                           AttributeTarget target) {
+  CompositeRows rows(job, target);
+  if (begin_composite_table(job, composite, std::move(target), rows.own_, rows.foreign_) !=
+      Status::ok) {
+    return Status::failed;
+  }
+  return rows;
+}
+
+Record* CompositeRows::row(const iso8211::Record& record, std::int64_t id) {
+  if (own_) {
+    own_->next(record);
+    return &own_->row();
+  }
+  const Result<std::int64_t> modn_id = foreign_.modn_id(record, id);
+  if (!modn_id) return nullptr;
+  id_ = id;
+  modn_id_ = *modn_id;
+  row_ = DABIBF(foreign_.table());
+  return &row_;
+}
+
+Status CompositeRows::write(std::int32_t number, std::string_view failure, bool filled) {
+  if (own_) return filled ? own_->write(number) : Status::failed;
+  const TableHandle table = foreign_.table();
+  if (filled && put(row_, table, subclass_ + "-ID", static_cast<double>(id_)) &&
+      foreign_.put_modn_id(row_, modn_id_) && DABPUT(table, number, row_) == Status::ok) {
+    return Status::ok;
+  }
+  INFORM(failure, subclass_, number);
+  return Status::failed;
 }
 
 }  // namespace zor::sdts

@@ -10,9 +10,14 @@
 
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/import/own_attributes.h"
-#include "app/sdtsbridge/name_list.h"
-#include "platform/vkfeat/feature_class.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 
@@ -50,5 +55,45 @@ class CompositeAttributes {
 /// into `own`, when it has one; otherwise into `foreign`.
 Status begin_composite_table(ImportJob& job, InputModule& composite, AttributeTarget own_target,
                              std::optional<OwnAttributes>& own, CompositeAttributes& foreign);
+
+/// The rows of a composite's table, whoever made the transfer: in our own transfers a row takes the
+/// attributes of the composite's attribute module, record for record; in others its record's id
+/// and MODN_ID.
+///
+///   auto rows = CompositeRows::begin(job, module, target);
+///   for each record:
+///     Record* row = rows->row(record, id);  put(*row, ...);  rows->write(number, ...);
+///   rows->finish();
+class CompositeRows {
+ public:
+  /// Makes the table of `target`, which names the subclass and where it goes.
+  static Result<CompositeRows> begin(ImportJob& job, InputModule& composite,
+                                     AttributeTarget target);
+
+  [[nodiscard]] bool is_own() const { return own_.has_value(); }
+  [[nodiscard]] TableHandle table() const { return own_ ? own_->table() : foreign_.table(); }
+
+  /// Starts the row of `record`, whose id is `id`; the reader puts the standard items. Null, after
+  /// a message, when the record refers to a second attribute module. Every row of one record is
+  /// the same row.
+  [[nodiscard]] Record* row(const iso8211::Record& record, std::int64_t id);
+
+  /// Writes the row as record `number`. `filled` is false when the reader could not put its
+  /// items, which fails as a write does. `failure` (%1% the subclass, %2% the number) tells of a
+  /// row of another producer's that cannot be written.
+  Status write(std::int32_t number, std::string_view failure, bool filled = true);
+
+  Status finish() { return own_ ? own_->finish() : foreign_.finish(); }
+
+ private:
+  CompositeRows(ImportJob& job, const AttributeTarget& target);
+
+  std::optional<OwnAttributes> own_;
+  CompositeAttributes foreign_;
+  std::string subclass_;
+  std::int64_t id_ = 0;
+  std::int64_t modn_id_ = 0;
+  Record row_;
+};
 
 }  // namespace zor::sdts

@@ -1,13 +1,27 @@
 #include "app/sdtsbridge/import/composites.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/tables.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -169,6 +183,52 @@ bool copy_composite(InputModule& input, const CompositeScan& scan, CompositeTabl
   return !input.failed();
 }
 
+/// The attribute modules that a module's records refer to, and the items that are to hold the
+/// record ids of each round of references.
+struct ReferredModules {
+  NamLst attribute_modules;
+  NamLst id_items;
+};
+
+/// Measures the subfields of `map` and, when the records are scanned for references, gives each
+/// round of them entries of its own.
+Result<ReferredModules> prepare_map(const Transfer& transfer, std::string_view module,
+                                    InputModule& input, ConvMap& map, RecordScan scan) {
+  ReferredModules references;
+  if (scan != RecordScan::references) {
+    if (scan_max_data_len(input, map) != Status::ok) return Status::failed;
+    return references;
+  }
+  Result<ModuleScan> found = scan_module(input, map);
+  if (!found) return Status::failed;
+  references.attribute_modules = std::move(found->attribute_modules);
+  // Our own IDEN refers to APID, which is read as the tolerances and makes no table.
+  if (transfer.is_own() && upper(module) == "IDEN") {
+    std::erase(references.attribute_modules, "APID");
+    if (references.attribute_modules.empty()) map.leave_out("ATID");
+  }
+  references.id_items = cc_mod_xrefmap(map, found->repetitions);
+  return references;
+}
+
+/// Imports the attribute modules that the table `name` refers to, and relates it to those that
+/// were not there before. False when one cannot be imported.
+bool relate_attributes(Transfer& transfer, std::string_view cover, const TableName& name,
+                       const ReferredModules& references,
+                       const AttributeImport& import_attributes) {
+  const std::string extension(name.extension());
+  const NamLst& modules = references.attribute_modules;
+  const NamLst& items = references.id_items;
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    const Result<bool> was_there = import_attributes(modules[i]);
+    if (!was_there) return false;
+    if (*was_there) continue;
+    const std::string item = items.empty() ? "RCID" : items[std::min(i, items.size() - 1)];
+    transfer.relates.relx_put_pair({cover, extension, item}, {cover, modules[i]});
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::string> module_file(const Transfer& transfer, std::string_view module) {
@@ -212,20 +272,8 @@ ModuleImportStatus imp_module(Transfer& transfer, std::string_view cover, std::s
 
   ConvMap map = cc_ddr_xrefmap(input->ddr());
   if (std::ranges::all_of(map.entries, &XrefEntry::ignored)) return no_subfields;
-  NamLst attribute_modules;
-  NamLst id_items;
-  if (scan == RecordScan::references) {
-    Result<ModuleScan> found = scan_module(*input, map);
-    if (!found) return failed;
-    attribute_modules = std::move(found->attribute_modules);
-    if (transfer.is_own() && upper(module) == "IDEN") {
-      std::erase(attribute_modules, "APID");
-      if (attribute_modules.empty()) map.leave_out("ATID");
-    }
-    id_items = cc_mod_xrefmap(map, found->repetitions);
-  } else if (scan_max_data_len(*input, map) != Status::ok) {
-    return failed;
-  }
+  const Result<ReferredModules> references = prepare_map(transfer, module, *input, map, scan);
+  if (!references) return failed;
 
   Table table = dabl_create(*name);
   if (!table || !lab2itm_tbldef(*table, map, rules, transfer, *input)) return failed;
@@ -235,15 +283,9 @@ ModuleImportStatus imp_module(Transfer& transfer, std::string_view cover, std::s
   }
   if (table.close() != Status::ok) return failed;
 
-  const std::string extension(name->extension());
-  for (std::size_t i = 0; i < attribute_modules.size(); ++i) {
-    const Result<bool> was_there = import_attributes(attribute_modules[i]);
-    if (!was_there) return attributes_failed;
-    if (*was_there) continue;
-    const std::string item = id_items.empty() ? "RCID" : id_items[std::min(i, id_items.size() - 1)];
-    transfer.relates.relx_put_pair({cover, extension, item}, {cover, attribute_modules[i]});
-  }
-  return ok;
+  return relate_attributes(transfer, cover, *name, *references, import_attributes)
+             ? ok
+             : attributes_failed;
 }
 
 Status imp_modn_split(Transfer& transfer, std::string_view cover, std::string_view module,

@@ -14,10 +14,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/sdtsbridge/tables/module_to_table.h"
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -3,13 +3,26 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <system_error>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::sdts {

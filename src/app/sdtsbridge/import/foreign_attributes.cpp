@@ -1,10 +1,13 @@
 #include "app/sdtsbridge/import/foreign_attributes.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"

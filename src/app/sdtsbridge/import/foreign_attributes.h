@@ -15,10 +15,16 @@
 #include <vector>
 
 #include "app/sdtsbridge/import/job.h"
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/join_tables.h"
-#include "platform/vkfeat/feature_class.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,11 +1,15 @@
 #include "app/sdtsbridge/import/import.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "app/sdtsbridge/import/annotation_import.h"
 #include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/import/composites.h"
 #include "app/sdtsbridge/import/item_definitions.h"
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/import/line_import.h"
@@ -14,16 +18,26 @@
 #include "app/sdtsbridge/import/point_import.h"
 #include "app/sdtsbridge/import/reference_import.h"
 #include "app/sdtsbridge/import/region_import.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/spatial_reference.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "general/polygons/topology.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/coverage/copies.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/layout/precision.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/rollback.h"
 #include "support/text.h"
 
 namespace zor::sdts {

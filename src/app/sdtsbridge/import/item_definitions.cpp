@@ -1,10 +1,21 @@
 #include "app/sdtsbridge/import/item_definitions.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/item.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -1,5 +1,6 @@
 #include "app/sdtsbridge/import/job.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/vkbase/paths.h"

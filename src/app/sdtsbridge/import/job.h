@@ -5,6 +5,7 @@
 // creates is removed with the job unless it is committed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,8 +16,8 @@
 #include "app/sdtsbridge/transfer/scans.h"
 #include "app/sdtsbridge/transfer/spatial_reference.h"
 #include "app/sdtsbridge/transfer/transfer.h"
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/precision.h"
 
 namespace zor::sdts {
 

@@ -1,15 +1,34 @@
 #include "app/sdtsbridge/import/line_import.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/import/foreign_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/handle.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 namespace {
@@ -82,6 +101,13 @@ bool put_arc_items(const ImportJob& job, Record& row, TableHandle aat, const Arc
          put(row, aat, "LENGTH", length) && put(row, aat, job.number_item(), number);
 }
 
+/// The coverage's new arc file; empty, after a message, when it cannot be made.
+Owned<ArcChannel> create_arcs(const ImportJob& job) {
+  Owned<ArcChannel> arcs = ARCCRE(job.cover);
+  if (!arcs) NONFTL(" Unable to create arc file.");
+  return arcs;
+}
+
 // ---- Our own transfers ----
 
 Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
@@ -90,11 +116,8 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   auto attributes =
       OwnAttributes::open(job, *lines, feature_target(job, FeatureClass::arc), "APLE");
   if (!attributes) return Status::failed;
-  auto arcs = ARCCRE(job.cover);
-  if (!arcs) {
-    NONFTL(" Unable to create arc file.");
-    return Status::failed;
-  }
+  auto arcs = create_arcs(job);
+  if (!arcs) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating arc file from %1%... ", located.entry->name);
 
   Chain chain;
@@ -163,63 +186,96 @@ struct PendingArc {
   std::int64_t modn_id = 0;
 };
 
+/// The AAT of another producer's chains, when they have attributes; empty when they have none.
+Result<Table> foreign_aat(const ImportJob& job, ForeignAttributes& attributes) {
+  if (!attributes.any()) return Table();
+  if (DABEAT(job.cover, FeatureClass::arc)) {
+    INFORM(" Already exist cover.AAT.");
+    return Status::failed;
+  }
+  Table aat = attributes.feature_table(" Error creating arc feature table.");
+  if (!aat) return Status::failed;
+  return aat;
+}
+
+/// Writes an arc of another producer's chain, with its row of the AAT when there is one.
+class ForeignArcWriter {
+ public:
+  ForeignArcWriter(ImportJob& job, ArcChannel arcs, const Table& aat,
+                   const ForeignAttributes& attributes)
+      : job_(&job), arcs_(arcs), aat_(&aat), attributes_(&attributes) {}
+
+  [[nodiscard]] bool write(const Arc& arc, std::int64_t modn_id) const {
+    const Result<std::int32_t> number = write_arc(*job_, arcs_, arc);
+    if (!number) return false;
+    if (!*aat_) return true;
+    const TableHandle aat = **aat_;
+    Record row = DABIBF(aat);
+    return put_arc_items(*job_, row, aat, arc, *number, arc_length(arc)) &&
+           put(row, aat, job_->id_item(), static_cast<double>(arc.user_id)) &&
+           attributes_->put_modn_id(row, modn_id) && DABPUT(aat, *number, row) == Status::ok;
+  }
+
+ private:
+  ImportJob* job_;
+  ArcChannel arcs_;
+  const Table* aat_;
+  const ForeignAttributes* attributes_;
+};
+
+/// False, after a message, for a chain that cannot become arcs.
+bool is_usable(const Chain& chain) {
+  if (chain.points.empty()) {
+    NONFTL(" Chain %1% has no points.", chain.id);
+    return false;
+  }
+  if (chain.id < INT32_MIN || chain.id > INT32_MAX) {
+    NONFTL(" Chain id %1% can not be a user id.", chain.id);
+    return false;
+  }
+  return true;
+}
+
+/// Writes the first arc of every chain as it comes, and keeps the further arcs of the long ones in
+/// `pending`, for after the last chain.
+Status read_foreign_chains(ImportJob& job, InputModule& lines, ForeignAttributes& attributes,
+                           const ForeignArcWriter& writer, std::vector<PendingArc>& pending) {
+  auto last_node = static_cast<std::int32_t>(job.nodes.ids.size());
+  Chain chain;
+  while (const iso8211::Record* record = lines.next()) {
+    if (!read_chain(job, *record, chain) || attributes.note(*record, chain.id) != Status::ok ||
+        !is_usable(chain)) {
+      return Status::failed;
+    }
+    std::vector<Arc> fragments = split_chain(chain, static_cast<std::int32_t>(chain.id), last_node);
+    if (!writer.write(fragments.front(), attributes.modn_id())) return Status::failed;
+    for (std::size_t i = 1; i < fragments.size(); ++i) {
+      pending.push_back({std::move(fragments[i]), attributes.modn_id()});
+    }
+  }
+  return status_of(!lines.failed());
+}
+
 Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
   ForeignAttributes attributes(job, FeatureClass::arc, job.lines.attributes);
   if (job.transfer.verbose) INFORM(" Creating arc file from %1%... ", located.entry->name);
   auto lines = open_module(located, {"imp_tvp_arc"});
   if (!lines) return Status::failed;
-  auto arcs = ARCCRE(job.cover);
-  if (!arcs) {
-    NONFTL(" Unable to create arc file.");
+  auto arcs = create_arcs(job);
+  if (!arcs) return Status::failed;
+  Result<Table> aat = foreign_aat(job, attributes);
+  if (!aat) return Status::failed;
+
+  const ForeignArcWriter writer(job, *arcs, *aat, attributes);
+  std::vector<PendingArc> pending;
+  if (read_foreign_chains(job, *lines, attributes, writer, pending) != Status::ok) {
     return Status::failed;
   }
-  Table aat;
-  if (attributes.any()) {
-    if (DABEAT(job.cover, FeatureClass::arc)) {
-      INFORM(" Already exist cover.AAT.");
-      return Status::failed;
-    }
-    aat = attributes.feature_table(" Error creating arc feature table.");
-    if (!aat) return Status::failed;
-  }
-
-  const auto write = [&](const Arc& arc, std::int64_t modn_id) {
-    const Result<std::int32_t> number = write_arc(job, *arcs, arc);
-    if (!number) return false;
-    if (!aat) return true;
-    Record row = DABIBF(*aat);
-    return put_arc_items(job, row, *aat, arc, *number, arc_length(arc)) &&
-           put(row, *aat, job.id_item(), static_cast<double>(arc.user_id)) &&
-           attributes.put_modn_id(row, modn_id) && DABPUT(*aat, *number, row) == Status::ok;
-  };
-
-  auto last_node = static_cast<std::int32_t>(job.nodes.ids.size());
-  std::vector<PendingArc> pending;
-  Chain chain;
-  while (const iso8211::Record* record = lines->next()) {
-    if (!read_chain(job, *record, chain)) return Status::failed;
-    if (attributes.note(*record, chain.id) != Status::ok) return Status::failed;
-    if (chain.points.empty()) {
-      NONFTL(" Chain %1% has no points.", chain.id);
-      return Status::failed;
-    }
-    if (chain.id < INT32_MIN || chain.id > INT32_MAX) {
-      NONFTL(" Chain id %1% can not be a user id.", chain.id);
-      return Status::failed;
-    }
-    const auto user_id = static_cast<std::int32_t>(chain.id);
-    std::vector<Arc> fragments = split_chain(chain, user_id, last_node);
-    if (!write(fragments.front(), attributes.modn_id())) return Status::failed;
-    for (std::size_t i = 1; i < fragments.size(); ++i) {
-      pending.push_back({std::move(fragments[i]), attributes.modn_id()});
-    }
-  }
-  if (lines->failed()) return Status::failed;
   for (const PendingArc& fragment : pending) {
-    if (!write(fragment.arc, fragment.modn_id)) return Status::failed;
+    if (!writer.write(fragment.arc, fragment.modn_id)) return Status::failed;
   }
   job.arc_count = ARCREC(*arcs);
-  if (arcs.close() != Status::ok || (aat && aat.close() != Status::ok)) return Status::failed;
+  if (arcs.close() != Status::ok || (*aat && aat->close() != Status::ok)) return Status::failed;
   return attributes.finish();
 }
 

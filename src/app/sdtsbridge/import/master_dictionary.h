@@ -13,8 +13,10 @@
 #include <string_view>
 
 #include "app/sdtsbridge/import/composites.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,15 +1,35 @@
 #include "app/sdtsbridge/import/node_polygon_import.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/import/foreign_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/record_store.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -208,6 +228,66 @@ Result<std::optional<InputModule>> label_attributes(const Transfer& transfer, In
   return std::optional<InputModule>(*std::move(opened));
 }
 
+/// Makes the labels of the area points, one after the other.
+class AreaPointReader {
+ public:
+  /// `attributes`, when there are any, give the user ids.
+  AreaPointReader(const ImportJob& job, std::optional<InputModule> attributes)
+      : job_(&job), attributes_(std::move(attributes)), id_label_(job.cover_name() + "_ID") {}
+
+  /// The label of the next area point. Nothing, after a message, for one out of sequence, without
+  /// a place, in no polygon of the transfer, or with a user id too large.
+  std::optional<Label> label_of(const iso8211::Record& record) {
+    if (!take_number(record)) return std::nullopt;
+    if (!read_addresses(record, "SADR", addresses_) || addresses_.empty()) {
+      NONFTL(" Area point %1% has no readable spatial address.", expected_);
+      return std::nullopt;
+    }
+    const std::int64_t area = integer_of(record, "ARID", "RCID").value_or(0);
+    const std::int32_t polygon = polygon_of(*job_, area);
+    if (polygon < 0) {
+      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected_,
+             area);
+      return std::nullopt;
+    }
+    const std::int64_t user_id = next_user_id(area);
+    if (user_id < INT32_MIN || user_id > INT32_MAX) {
+      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected_, user_id);
+      return std::nullopt;
+    }
+    return Label::at(static_cast<std::int32_t>(user_id), polygon, job_->decode(addresses_.front()));
+  }
+
+ private:
+  /// The records may skip numbers, but not go back.
+  bool take_number(const iso8211::Record& record) {
+    const std::optional<std::int64_t> number =
+        integer_of(record, iso8211::record_identifier_tag, {});
+    ++expected_;
+    if (number && *number > expected_) expected_ = *number;
+    if (number && *number < expected_) {
+      INFORM(" Error reading NA module invalid record sequent at %1%.", *number);
+      return false;
+    }
+    return true;
+  }
+
+  /// The user id in the next attribute record, else that of the polygon's area.
+  std::int64_t next_user_id(std::int64_t area) {
+    if (!attributes_) return area;
+    const iso8211::Record* row = attributes_->next();
+    const std::int64_t own = row ? integer_of(*row, "ATTP", id_label_).value_or(0) : 0;
+    if (row == nullptr) attributes_.reset();
+    return own != 0 ? own : area;
+  }
+
+  const ImportJob* job_;
+  std::optional<InputModule> attributes_;
+  std::string id_label_;
+  std::vector<Point> addresses_;
+  std::int64_t expected_ = 0;
+};
+
 }  // namespace
 
 Status imp_polab(ImportJob& job) {
@@ -223,45 +303,10 @@ Status imp_polab(ImportJob& job) {
   }
   Result<std::optional<InputModule>> found = label_attributes(job.transfer, *points);
   if (!found) return Status::failed;
-  std::optional<InputModule> attributes = *std::move(found);
-  const std::string id_label = job.cover_name() + "_ID";
-
-  std::vector<Point> addresses;
-  std::int64_t expected = 0;
+  AreaPointReader reader(job, *std::move(found));
   while (const iso8211::Record* record = points->next()) {
-    const std::optional<std::int64_t> number =
-        integer_of(*record, iso8211::record_identifier_tag, {});
-    ++expected;
-    if (number && *number > expected) expected = *number;
-    if (number && *number < expected) {
-      INFORM(" Error reading NA module invalid record sequent at %1%.", *number);
-      return Status::failed;
-    }
-    if (!read_addresses(*record, "SADR", addresses) || addresses.empty()) {
-      NONFTL(" Area point %1% has no readable spatial address.", expected);
-      return Status::failed;
-    }
-    const std::int64_t area = integer_of(*record, "ARID", "RCID").value_or(0);
-    const std::int32_t polygon = polygon_of(job, area);
-    if (polygon < 0) {
-      NONFTL(" Area point %1% names polygon %2%, which the transfer does not have.", expected,
-             area);
-      return Status::failed;
-    }
-    std::int64_t user_id = area;
-    if (attributes) {
-      const iso8211::Record* row = attributes->next();
-      const std::int64_t own = row ? integer_of(*row, "ATTP", id_label).value_or(0) : 0;
-      if (own != 0) user_id = own;
-      if (row == nullptr) attributes.reset();
-    }
-    if (user_id < INT32_MIN || user_id > INT32_MAX) {
-      NONFTL(" Area point %1% has the user id %2%, which is too large.", expected, user_id);
-      return Status::failed;
-    }
-    const Label label =
-        Label::at(static_cast<std::int32_t>(user_id), polygon, job.decode(addresses.front()));
-    if (!LABWT(*labels, label)) return Status::failed;
+    const std::optional<Label> label = reader.label_of(*record);
+    if (!label || !LABWT(*labels, *label)) return Status::failed;
   }
   return status_of(!points->failed() && labels.close() == Status::ok);
 }

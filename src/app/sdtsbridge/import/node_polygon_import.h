@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/sdtsbridge/import/job.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,12 +1,18 @@
 #include "app/sdtsbridge/import/own_attributes.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/reader.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/ordering.h"
 #include "support/text.h"
 

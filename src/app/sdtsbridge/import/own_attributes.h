@@ -16,13 +16,17 @@
 #include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/modules/input_module.h"
-#include "app/sdtsbridge/name_list.h"
 #include "app/sdtsbridge/tables/convmap.h"
-#include "app/sdtsbridge/tables/module_to_table.h"
-#include "platform/vkfeat/feature_class.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,14 +1,28 @@
 #include "app/sdtsbridge/import/point_import.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/sdtsbridge/import/foreign_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/sdtsbridge/import/job.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,29 +1,45 @@
 #include "app/sdtsbridge/import/region_import.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
 #include <vector>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/composite_attributes.h"
 #include "app/sdtsbridge/import/composites.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/import/route_import.h"
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
 #include "app/sdtsbridge/transfer/scans.h"
 #include "general/regions/rebuild.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/coverage/layout.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/rollback.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -36,34 +52,50 @@ struct Classified {
   std::string members;  ///< The module whose records it lists.
 };
 
+/// The members of a composite that CATX names, by the kind of their module.
+struct MemberCounts {
+  [[nodiscard]] int features() const { return polygons + lines + points; }
+
+  int polygons = 0;
+  int lines = 0;
+  int points = 0;
+  int composites = 0;
+};
+
+/// Counts them, and leaves the name of the last one in `last`.
+MemberCounts count_members(const Transfer& transfer, std::string_view composite,
+                           std::string& last) {
+  MemberCounts counts;
+  for (const CrossReference* row : transfer.cross_references.from(composite)) {
+    const std::string other = upper(row->second_name);
+    int* const count = other.starts_with("PC")   ? &counts.polygons
+                       : other.starts_with("LE") ? &counts.lines
+                       : other.starts_with("NL") ? &counts.points
+                       : other.starts_with("FF") ? &counts.composites
+                                                 : nullptr;
+    if (count == nullptr) continue;
+    ++*count;
+    last = other;
+  }
+  return counts;
+}
+
 /// What a composite is, by the modules that CATX says it refers to. A route refers to one composite
 /// of sections; a composite that refers back to itself on the way is no route.
 Classified comp_kind(const Transfer& transfer, std::string_view composite,
                      std::set<std::string, std::less<>>& visited) {
   visited.insert(upper(composite));
-  int polygons = 0, lines = 0, points = 0, composites = 0;
   Classified found;
-  for (const CrossReference* row : transfer.cross_references.from(composite)) {
-    const std::string other = upper(row->second_name);
-    if (other.starts_with('A')) continue;
-    if (other.starts_with("PC")) ++polygons;
-    if (other.starts_with("LE")) ++lines;
-    if (other.starts_with("NL")) ++points;
-    if (other.starts_with("FF")) ++composites;
-    if (other.starts_with("PC") || other.starts_with("LE") || other.starts_with("NL") ||
-        other.starts_with("FF")) {
-      found.members = other;
-    }
-  }
-  if (composites == 1 && polygons + lines + points == 0) {
+  const MemberCounts members = count_members(transfer, composite, found.members);
+  if (members.composites == 1 && members.features() == 0) {
     const bool of_sections =
         !visited.contains(found.members) &&
         comp_kind(transfer, found.members, visited).kind == CompositeKind::sections;
     found.kind = of_sections ? CompositeKind::routes : CompositeKind::other;
-  } else if (composites == 0 && polygons + lines + points == 1) {
-    found.kind = polygons == 1 ? CompositeKind::regions
-                 : lines == 1  ? CompositeKind::sections
-                               : CompositeKind::points;
+  } else if (members.composites == 0 && members.features() == 1) {
+    found.kind = members.polygons == 1 ? CompositeKind::regions
+                 : members.lines == 1  ? CompositeKind::sections
+                                       : CompositeKind::points;
   }
   return found;
 }

@@ -7,6 +7,9 @@
 
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,15 +1,28 @@
 #include "app/sdtsbridge/import/route_import.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/composite_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
+#include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -54,123 +67,152 @@ std::int64_t arc_of(const ImportJob& job, std::int64_t chain) {
   return job.transfer.is_own() ? chain : job.lines.ids.find_obj_rec(chain);
 }
 
+/// The words of one kind of composite table.
+struct CompositeWords {
+  FeatureClass feature_class;
+  std::string_view kind;          ///< "Section"
+  std::string_view announcement;  ///< %1% the composite, %2% the subclass
+  std::string_view routine;
+  std::string_view failure;  ///< %1% the subclass, %2% the record
+};
+
+constexpr CompositeWords section_words{FeatureClass::section, "Section",
+                                       " Composite module %1% as section table %2%.", "imp_section",
+                                       " imp_section: Error writing SECTION table %1% record %2%."};
+constexpr CompositeWords route_words{FeatureClass::route, "Route",
+                                     " Composite module %1% as route table %2%.", "imp_route",
+                                     " imp_route: Error writing ROUTE table %1% record %2%. "};
+
+/// A composite, and the rows of the table that it becomes.
+struct OpenComposite {
+  InputModule module;
+  CompositeRows rows;
+};
+
+/// Nothing, without a failure, when the table is there already.
+Result<std::optional<OpenComposite>> open_composite(ImportJob& job, const ModuleEntry& composite,
+                                                    const CompositeWords& words,
+                                                    const std::string& subclass) {
+  if (job.transfer.verbose) INFORM(words.announcement, composite.name, subclass);
+  if (refuse_existing(job, words.feature_class, subclass, words.kind) != Status::ok) {
+    return std::optional<OpenComposite>();
+  }
+  auto module = open_module(find_catd_file(job.transfer, composite.name), {words.routine});
+  if (!module) return Status::failed;
+  auto rows =
+      CompositeRows::begin(job, *module, composite_target(job, words.feature_class, subclass));
+  if (!rows) return Status::failed;
+  return std::optional<OpenComposite>(OpenComposite{*std::move(module), *std::move(rows)});
+}
+
+/// The route that a section record names, as a record of the route composite; 0 for none.
+std::int64_t route_of(const ImportJob& job, const iso8211::Record& record,
+                      std::optional<RecordIds>& routes) {
+  const std::int64_t route = integer_of(record, "CPID", "RCID").value_or(0);
+  if (job.transfer.is_own() || route == 0) return route;
+  if (!routes) routes = composite_ids(job.transfer, trim(text_of(record, "CPID", "MODN")));
+  return routes->find_obj_rec(route);
+}
+
+/// The arc of a section's chain; 0, after a message, for a member that is none of `lines`.
+std::int64_t member_arc(const ImportJob& job, const Reference& member, std::string_view lines,
+                        std::string_view composite) {
+  const std::int64_t arc =
+      equal_ignoring_case(member.module, lines) ? arc_of(job, member.record) : 0;
+  if (arc < 1) {
+    INFORM(" Import section %1%: Can not resolved FRID %2% %3%.", composite, member.module,
+           member.record);
+    return 0;
+  }
+  return arc;
+}
+
+/// One section: the whole of chain `arc` along `route`.
+Status write_section(CompositeRows& rows, Record& row, const std::string& subclass,
+                     std::int64_t route, std::int64_t arc, std::int32_t number) {
+  const TableHandle table = rows.table();
+  const bool encoded = (route == 0 || put(row, table, "ROUTELINK#", static_cast<double>(route))) &&
+                       put(row, table, "ARCLINK#", static_cast<double>(arc)) &&
+                       put(row, table, "T-POS", whole_section) &&
+                       put(row, table, subclass + "#", number);
+  if (!encoded) return Status::failed;
+  return rows.write(number, section_words.failure);
+}
+
+/// Reports the members of a route that are not among `sections`.
+void check_route_members(const iso8211::Record& record, std::string_view composite,
+                         std::string_view sections, std::vector<Reference>& members) {
+  read_references(record, "FRID", members);
+  for (const Reference& member : members) {
+    if (!equal_ignoring_case(member.module, sections)) {
+      INFORM(" imp_route %1%: Can not resolved FRID %2%.", composite, member.module);
+    }
+  }
+}
+
+/// Our own routes are numbered by their ids, the others' by their places in the composite.
+std::optional<std::int32_t> route_number(const CompositeRows& rows, std::int64_t id,
+                                         std::int32_t position) {
+  if (!rows.is_own()) return position;
+  if (!is_record_number(id)) {
+    NONFTL(" Route id %1% can not be a record number.", id);
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(id);
+}
+
 }  // namespace
 
 Status imp_section(ImportJob& job, const ModuleEntry& composite, std::string_view lines,
                    std::string_view subclass_name) {
   const std::string subclass(subclass_name);
-  if (job.transfer.verbose) {
-    INFORM(" Composite module %1% as section table %2%.", composite.name, subclass);
-  }
-  if (refuse_existing(job, FeatureClass::section, subclass, "Section") != Status::ok)
-    return Status::ok;
-  auto module = open_module(find_catd_file(job.transfer, composite.name), {"imp_section"});
-  if (!module) return Status::failed;
-
-  std::optional<OwnAttributes> own;
-  CompositeAttributes foreign(job, FeatureClass::section, subclass);
-  if (begin_composite_table(job, *module, composite_target(job, FeatureClass::section, subclass),
-                            own, foreign) != Status::ok)
-    return Status::failed;
-  const TableHandle table = own ? own->table() : foreign.table();
+  auto opened = open_composite(job, composite, section_words, subclass);
+  if (!opened || !*opened) return opened ? Status::ok : Status::failed;
+  auto& [module, rows] = **opened;
 
   std::optional<RecordIds> routes;
   std::vector<Reference> members;
   std::int32_t number = 0;
-  while (const iso8211::Record* record = module->next()) {
+  while (const iso8211::Record* record = module.next()) {
     const std::int64_t id = integer_of(*record, "COMP", "RCID").value_or(0);
-    std::int64_t route = integer_of(*record, "CPID", "RCID").value_or(0);
-    if (!job.transfer.is_own() && route != 0) {
-      if (!routes) routes = composite_ids(job.transfer, trim(text_of(*record, "CPID", "MODN")));
-      route = routes->find_obj_rec(route);
-    }
-    if (own) own->next(*record);
-    const Result<std::int64_t> modn_id =
-        own ? Result<std::int64_t>(0) : foreign.modn_id(*record, id);
-    if (!modn_id) return Status::failed;
+    const std::int64_t route = route_of(job, *record, routes);
+    Record* row = rows.row(*record, id);
+    if (row == nullptr) return Status::failed;
     read_references(*record, "FRID", members);
     for (const Reference& member : members) {
-      const std::int64_t arc =
-          equal_ignoring_case(member.module, lines) ? arc_of(job, member.record) : 0;
-      if (arc < 1) {
-        INFORM(" Import section %1%: Can not resolved FRID %2% %3%.", composite.name, member.module,
-               member.record);
-        continue;
-      }
-      Record blank = own ? Record() : DABIBF(table);
-      Record& row = own ? own->row() : blank;
-      ++number;
-      const bool encoded =
-          (route == 0 || put(row, table, "ROUTELINK#", static_cast<double>(route))) &&
-          put(row, table, "ARCLINK#", static_cast<double>(arc)) &&
-          put(row, table, "T-POS", whole_section) && put(row, table, subclass + "#", number);
-      if (!encoded) return Status::failed;
-      if (own) {
-        if (own->write(number) != Status::ok) return Status::failed;
-        continue;
-      }
-      if (!put(row, table, subclass + "-ID", static_cast<double>(id)) ||
-          !foreign.put_modn_id(row, *modn_id) || DABPUT(table, number, row) != Status::ok) {
-        INFORM(" imp_section: Error writing SECTION table %1% record %2%.", subclass, number);
+      const std::int64_t arc = member_arc(job, member, lines, composite.name);
+      if (arc == 0) continue;
+      if (write_section(rows, *row, subclass, route, arc, ++number) != Status::ok) {
         return Status::failed;
       }
     }
   }
-  if (module->failed()) return Status::failed;
-  return own ? own->finish() : foreign.finish();
+  if (module.failed()) return Status::failed;
+  return rows.finish();
 }
 
 Status imp_route(ImportJob& job, const ModuleEntry& composite, std::string_view sections,
                  std::string_view subclass_name) {
   const std::string subclass(subclass_name);
-  if (job.transfer.verbose) {
-    INFORM(" Composite module %1% as route table %2%.", composite.name, subclass);
-  }
-  if (refuse_existing(job, FeatureClass::route, subclass, "Route") != Status::ok) return Status::ok;
-  auto module = open_module(find_catd_file(job.transfer, composite.name), {"imp_route"});
-  if (!module) return Status::failed;
-
-  std::optional<OwnAttributes> own;
-  CompositeAttributes foreign(job, FeatureClass::route, subclass);
-  if (begin_composite_table(job, *module, composite_target(job, FeatureClass::route, subclass), own,
-                            foreign) != Status::ok)
-    return Status::failed;
-  const TableHandle table = own ? own->table() : foreign.table();
+  auto opened = open_composite(job, composite, route_words, subclass);
+  if (!opened || !*opened) return opened ? Status::ok : Status::failed;
+  auto& [module, rows] = **opened;
 
   std::vector<Reference> members;
   std::int32_t position = 0;
-  while (const iso8211::Record* record = module->next()) {
+  while (const iso8211::Record* record = module.next()) {
     const std::int64_t id = integer_of(*record, "COMP", "RCID").value_or(0);
     ++position;
-    read_references(*record, "FRID", members);
-    for (const Reference& member : members) {
-      if (!equal_ignoring_case(member.module, sections)) {
-        INFORM(" imp_route %1%: Can not resolved FRID %2%.", composite.name, member.module);
-      }
-    }
-    if (own) {
-      own->next(*record);
-      if (!is_record_number(id)) {
-        NONFTL(" Route id %1% can not be a record number.", id);
-        return Status::failed;
-      }
-      const auto number = static_cast<std::int32_t>(id);
-      if (!put(own->row(), table, subclass + "#", number) || own->write(number) != Status::ok)
-        return Status::failed;
-      continue;
-    }
-    const Result<std::int64_t> modn_id = foreign.modn_id(*record, id);
-    if (!modn_id) return Status::failed;
-    Record row = DABIBF(table);
-    if (!put(row, table, subclass + "#", position) ||
-        !put(row, table, subclass + "-ID", static_cast<double>(id)) ||
-        !foreign.put_modn_id(row, *modn_id) || DABPUT(table, position, row) != Status::ok) {
-      INFORM(" imp_route: Error writing ROUTE table %1% record %2%. ", subclass, position);
-      return Status::failed;
-    }
+    check_route_members(*record, composite.name, sections, members);
+    Record* row = rows.row(*record, id);
+    if (row == nullptr) return Status::failed;
+    const std::optional<std::int32_t> number = route_number(rows, id, position);
+    if (!number) return Status::failed;
+    const bool numbered = put(*row, rows.table(), subclass + "#", *number);
+    if (rows.write(*number, route_words.failure, numbered) != Status::ok) return Status::failed;
   }
-  if (module->failed()) return Status::failed;
-  return own ? own->finish() : foreign.finish();
+  if (module.failed()) return Status::failed;
+  return rows.finish();
 }
 
 }  // namespace zor::sdts

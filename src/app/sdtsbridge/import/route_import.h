@@ -6,6 +6,7 @@
 
 #include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/transfer/module_list.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,7 +1,12 @@
 #include "app/sdtsbridge/modules/input_module.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <span>
+#include <utility>
 
+#include "platform/iso8211/format.h"
+#include "platform/iso8211/module_file.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "support/text.h"

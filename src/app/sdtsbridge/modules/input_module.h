@@ -2,8 +2,9 @@
 //
 //   auto module = InputModule::open(path, {"imp_tvp_arc"});
 //   if (!module) return Status::failed;
-//   while (const iso8211::Record* record = module->next()) use(integer_of(*record, "LINE",
-//   "RCID")); if (module->failed()) return Status::failed;
+//   while (const iso8211::Record* record = module->next())
+//     use(integer_of(*record, "LINE", "RCID"));
+//   if (module->failed()) return Status::failed;
 //
 // A label may be given with or without the "!" of a repeating field.
 #pragma once
@@ -16,9 +17,12 @@
 #include <vector>
 
 #include "app/sdtsbridge/modules/values.h"
+#include "platform/iso8211/description.h"
 #include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

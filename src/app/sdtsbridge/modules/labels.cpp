@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <iterator>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "support/text.h"
 

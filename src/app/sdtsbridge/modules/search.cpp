@@ -1,5 +1,9 @@
 #include "app/sdtsbridge/modules/search.h"
 
+#include <string>
+
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::sdts {

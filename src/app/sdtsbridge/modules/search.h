@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/iso8211/cursor.h"
+#include "platform/iso8211/reader.h"
 
 namespace zor::sdts {
 

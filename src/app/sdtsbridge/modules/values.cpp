@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include <fmt/format.h>
 
 #include "platform/iso8211/binary.h"
+#include "platform/iso8211/format.h"
 #include "support/text.h"
 
 namespace zor::sdts {

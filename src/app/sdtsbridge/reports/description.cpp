@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
+#include <utility>
 
+#include <fmt/format.h>
+
+#include "app/sdtsbridge/modules/values.h"
 #include "app/sdtsbridge/reports/module_tables.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "app/sdtsbridge/transfer/files.h"
 #include "app/sdtsbridge/transfer/identification.h"
 #include "app/sdtsbridge/transfer/spatial_reference.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

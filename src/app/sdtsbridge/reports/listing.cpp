@@ -1,15 +1,29 @@
 #include "app/sdtsbridge/reports/listing.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/labels.h"
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/modules/search.h"
-#include "app/sdtsbridge/name_list.h"
-#include "app/sdtsbridge/transfer/names.h"
+#include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "platform/iso8211/cursor.h"
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/format.h"
+#include "platform/iso8211/reader.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "support/result.h"
 
 namespace zor::sdts {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/sdtsbridge/reports/report.h"
+#include "app/sdtsbridge/text/report.h"
 #include "support/status.h"
 
 namespace zor::sdts {

@@ -1,9 +1,20 @@
 #include "app/sdtsbridge/reports/module_tables.h"
 
 #include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/sdtsbridge/modules/labels.h"
 

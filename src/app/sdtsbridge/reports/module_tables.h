@@ -1,7 +1,7 @@
 // The part of a description that tabulates the modules, by kind and by layer.
 #pragma once
 
-#include "app/sdtsbridge/reports/report.h"
+#include "app/sdtsbridge/text/report.h"
 #include "app/sdtsbridge/transfer/module_list.h"
 
 namespace zor::sdts {

@@ -1,10 +1,17 @@
 #include "app/sdtsbridge/reports/traces.h"
 
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/vkbase/messages.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/precision.h"
 
 namespace zor::sdts {
 namespace {

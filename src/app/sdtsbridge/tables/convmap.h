@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/sdtsbridge/modules/layouts.h"
-#include "app/sdtsbridge/name_list.h"
 #include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "platform/iso8211/description.h"
+#include "platform/vkfeat/tables/item.h"
 
 namespace zor::sdts {
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -13,6 +15,7 @@
 #include "app/sdtsbridge/modules/values.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "platform/iso8211/binary.h"
+#include "platform/iso8211/format.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

@@ -6,7 +6,9 @@
 #include <string_view>
 
 #include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/tables/definitions.h"
 #include "platform/iso8211/record.h"
+#include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
 #include "support/status.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sdtsbridge/name_list.h"
-#include "platform/vkfeat/feature_class.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/result.h"
 

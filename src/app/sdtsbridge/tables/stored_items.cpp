@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/tables/stored_items.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/sdtsbridge/tables/tables.h"
 #include "support/text.h"

@@ -1,5 +1,11 @@
 #include "app/sdtsbridge/tables/tables.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
+#include <span>
+
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/modules/values.h"

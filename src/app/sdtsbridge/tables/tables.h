@@ -5,7 +5,10 @@
 #include <string_view>
 
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::sdts {
 

@@ -1,9 +1,16 @@
 #include "app/sdtsbridge/transfer/catalog.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/sdtsbridge/modules/labels.h"
+#include "app/sdtsbridge/transfer/cross_references.h"
+#include "app/sdtsbridge/transfer/module_list.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

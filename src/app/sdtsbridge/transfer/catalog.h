@@ -8,6 +8,9 @@
 #include "app/sdtsbridge/modules/input_module.h"
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/record.h"
+#include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,6 +1,8 @@
 #include "app/sdtsbridge/transfer/cross_references.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 
 #include <fmt/format.h>
 

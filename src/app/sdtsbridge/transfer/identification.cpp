@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
 
-#include "app/sdtsbridge/reports/report.h"
+#include <fmt/format.h>
+
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/text/report.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/scans.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -5,10 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/sdtsbridge/name_list.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkfeat/features/records.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

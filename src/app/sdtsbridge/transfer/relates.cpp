@@ -2,17 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include <fmt/format.h>
 
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/join_tables.h"
 #include "app/sdtsbridge/tables/tables.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/sdtsbridge/transfer/cross_references.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
+#include "support/status.h"
 
 namespace zor::sdts {
 

@@ -1,7 +1,10 @@
 #include "app/sdtsbridge/transfer/scans.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/transfer/catalog.h"

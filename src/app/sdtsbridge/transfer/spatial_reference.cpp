@@ -1,9 +1,15 @@
 #include "app/sdtsbridge/transfer/spatial_reference.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/transfer/catalog.h"
+#include "platform/iso8211/record.h"
 #include "platform/vkbase/messages.h"
+#include "support/status.h"
 #include "support/text.h"
 
 namespace zor::sdts {

@@ -10,6 +10,7 @@
 
 #include "app/sdtsbridge/transfer/transfer.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/result.h"
 
 namespace zor::sdts {

@@ -2,6 +2,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 

@@ -1,10 +1,10 @@
 // A transfer is a set of module files in one directory whose names begin with one prefix. One
 // `Transfer` holds all that an action knows about the one it reads or writes.
 //
-//   Transfer transfer;                                   Transfer transfer;
-//   open_transfer(transfer, "maps/TR01");                prepare_transfer(transfer, "maps/TR01",
-//   ""); rd_stat(transfer, CatalogUse::import);               ... OutputModule::create(transfer,
-//   ...) find_catd_mod(transfer, "LE");                       transfer.created.commit();
+//   Transfer transfer;                          Transfer transfer;
+//   open_transfer(transfer, "maps/TR01");       prepare_transfer(transfer, "maps/TR01", "");
+//   rd_stat(transfer, CatalogUse::import);      ... OutputModule::create(transfer, ...)
+//   find_catd_mod(transfer, "LE");              transfer.created.commit();
 #pragma once
 
 #include <functional>
@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/sdtsbridge/modules/names.h"
 #include "app/sdtsbridge/tables/stored_items.h"
 #include "app/sdtsbridge/transfer/cross_references.h"
 #include "app/sdtsbridge/transfer/files.h"
 #include "app/sdtsbridge/transfer/module_list.h"
-#include "app/sdtsbridge/transfer/names.h"
 #include "app/sdtsbridge/transfer/relates.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/result.h"
 #include "support/status.h"
 

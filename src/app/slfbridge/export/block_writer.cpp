@@ -1,6 +1,6 @@
 #include "app/slfbridge/export/block_writer.h"
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/record_format.h"
 
 namespace zor::slf {

@@ -6,7 +6,7 @@
 #include "app/slfbridge/export/index.h"
 #include "app/slfbridge/export/segment_blocks.h"
 #include "app/slfbridge/export/text_blocks.h"
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"

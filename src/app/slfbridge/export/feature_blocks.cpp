@@ -5,8 +5,8 @@
 #include <map>
 
 #include "app/slfbridge/export/source_table.h"
-#include "app/slfbridge/failure.h"
 #include "app/slfbridge/format/dictionary.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/numbers.h"
 
 namespace zor::slf {

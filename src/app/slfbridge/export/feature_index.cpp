@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/slfbridge/export/arc_chain.h"
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 
 namespace zor::slf {
 namespace {

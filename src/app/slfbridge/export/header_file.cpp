@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "app/slfbridge/format/header_keywords.h"
 #include "platform/vkbase/record_format.h"
 #include "project/definition/words.h"

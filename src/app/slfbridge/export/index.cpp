@@ -6,7 +6,7 @@
 #include "app/slfbridge/export/membership.h"
 #include "app/slfbridge/export/segment_index.h"
 #include "app/slfbridge/export/source_table.h"
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/features/records.h"
 
 namespace zor::slf {

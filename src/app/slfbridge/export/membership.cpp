@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/slfbridge/export/source_table.h"
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::slf {

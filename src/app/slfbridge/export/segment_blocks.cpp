@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/slfbridge/export/source_table.h"
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/features/feature_files.h"
 
 namespace zor::slf {

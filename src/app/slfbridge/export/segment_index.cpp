@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 
 namespace zor::slf {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/tables/catalog.h"
 
 namespace zor::slf {

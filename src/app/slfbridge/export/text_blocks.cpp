@@ -4,7 +4,7 @@
 
 #include "app/slfbridge/export/block_writer.h"
 #include "app/slfbridge/export/source_table.h"
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/record_format.h"
 #include "platform/vkfeat/tables/catalog.h"
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/slfbridge/failure.h"
 #include "app/slfbridge/format/dictionary.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/tables/ordering.h"
 
 namespace zor::slf {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "app/slfbridge/import/feature_pass.h"
 #include "app/slfbridge/import/header_products.h"
 #include "app/slfbridge/import/keyword_file.h"

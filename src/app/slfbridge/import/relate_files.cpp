@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/relates.h"

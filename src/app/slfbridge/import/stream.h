@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "app/slfbridge/format/layout.h"
 #include "support/file.h"
 

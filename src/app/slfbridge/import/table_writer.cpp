@@ -1,6 +1,6 @@
 #include "app/slfbridge/import/table_writer.h"
 
-#include "app/slfbridge/failure.h"
+#include "app/slfbridge/format/failure.h"
 #include "platform/vkbase/names.h"
 
 namespace zor::slf {

@@ -2,9 +2,17 @@
 // database. All of them need a terminal.
 
 #include <array>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
 
+#include "ksl/functions/call.h"
 #include "ksl/functions/choices/given_choices.h"
+#include "ksl/functions/choices/value_lists.h"
 #include "ksl/functions/families.h"
+#include "ksl/state/settings.h"
+#include "ksl/text/function_names.h"
 #include "pending/choices.h"
 
 namespace zor::ksl {

@@ -1,11 +1,14 @@
 #include "ksl/functions/choices/choice_loop.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/prompts.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/translation.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {

@@ -15,6 +15,7 @@
 #include "ksl/functions/call.h"
 #include "pending/pop_ups.h"
 #include "platform/vkbase/messages.h"
+#include "support/result.h"
 
 namespace zor::ksl {
 

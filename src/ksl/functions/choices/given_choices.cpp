@@ -2,20 +2,31 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <ranges>
 #include <utility>
 #include <vector>
 
 #include "ksl/functions/choices/choice_list.h"
-#include "ksl/host/host_program.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/host_program.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/message_text.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkfeat/tables/record.h"
 #include "platform/vkfeat/tables/relates.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/file.h"
+#include "support/result.h"
 #include "support/text.h"
 
 namespace zor::ksl {

@@ -1,6 +1,9 @@
 #include "ksl/functions/choices/value_lists.h"
 
+#include <cstddef>
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace zor::ksl {
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/coverage/coverage.h"
-#include "platform/vkfeat/coverage/layout.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 
 namespace zor {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vkfeat/coverage/precision.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/rollback.h"
 #include "support/status.h"
 

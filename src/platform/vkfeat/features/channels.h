@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "support/handle.h"
 #include "support/result.h"
 

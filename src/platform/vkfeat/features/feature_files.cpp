@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/vkfeat/coverage/layout.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 #include "support/text.h"
 
 namespace zor {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/vkfeat/coverage/precision.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/precision.h"
 
 namespace zor {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/vkbase/names.h"
-#include "platform/vkfeat/coverage/precision.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
 #include "platform/vkfeat/tables/stored_table.h"

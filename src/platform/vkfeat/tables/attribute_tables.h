@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/status.h"
 

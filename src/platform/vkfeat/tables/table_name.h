@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/vkbase/call_slots.h"
-#include "platform/vkfeat/feature_class.h"
+#include "platform/vkfeat/layout/feature_class.h"
 
 namespace zor {
 

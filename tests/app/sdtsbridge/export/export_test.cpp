@@ -1,3 +1,12 @@
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <tuple>
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "app/sdtsbridge/export/node_arcs.h"
@@ -5,7 +14,16 @@
 #include "app/sdtsbridge/export/settings.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/units.h"
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/features/records.h"
+#include "platform/vkfeat/layout/feature_class.h"
+#include "platform/vkfeat/tables/item.h"
+#include "support/file.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "transfers/parcels.h"
 
 namespace zor::sdts {

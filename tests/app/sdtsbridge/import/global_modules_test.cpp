@@ -1,17 +1,41 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/conversion/module_to_table.h"
 #include "app/sdtsbridge/import/composites.h"
 #include "app/sdtsbridge/import/data_quality.h"
 #include "app/sdtsbridge/import/master_dictionary.h"
+#include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/tables.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/relates.h"
+#include "app/sdtsbridge/transfer/scans.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "coverages/drawing.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/sample_tables.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "transfers/plain_modules.h"
 #include "transfers/sample_transfer.h"
 

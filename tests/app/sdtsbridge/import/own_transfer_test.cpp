@@ -1,13 +1,25 @@
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/import/composites.h"
 #include "app/sdtsbridge/import/master_dictionary.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
 #include "coverages/drawing.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "support/result.h"
+#include "support/status.h"
 #include "transfers/parcels.h"
 
 namespace zor::sdts {

@@ -1,0 +1,332 @@
+#include "app/sdtsbridge/writing/output_module.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "app/sdtsbridge/modules/labels.h"
+#include "app/sdtsbridge/modules/layouts.h"
+#include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/definitions.h"
+#include "app/sdtsbridge/tables/item_values.h"
+#include "app/sdtsbridge/text/name_list.h"
+#include "platform/iso8211/binary.h"
+#include "platform/iso8211/description.h"
+#include "platform/iso8211/format.h"
+#include "platform/iso8211/record.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/names.h"
+#include "support/text.h"
+
+namespace zor::sdts {
+
+struct RecordWriter::FieldPlan {
+  std::span<const XrefEntry> entries;
+  bool left_out;
+};
+
+namespace {
+
+constexpr std::size_t padded_number_width = 6;
+
+std::string_view tag_of(const XrefEntry& entry) { return entry.label.tag; }
+
+void append_record_number(RecordNumbers style, std::int64_t number, std::string& out) {
+  const fmt::format_int digits(number);
+  if (style == RecordNumbers::padded && digits.size() < padded_number_width) {
+    out.append(padded_number_width - digits.size(), ' ');
+  }
+  out.append(digits.data(), digits.size());
+}
+
+std::string format_control(const LabelDefinition& label) {
+  return iso8211::Format{.type = label.format, .width = std::max(label.width, 0)}.text();
+}
+
+std::string format_controls(std::string_view tag, std::span<const LabelDefinition* const> labels) {
+  if (tag == "SADR" && labels.size() == 2 && labels[0]->width == labels[1]->width) {
+    const std::string pair = '2' + format_control(*labels[0]);
+    return labels[0]->opens_repetition ? fmt::format("({})", pair) : pair;
+  }
+  std::vector<std::string> formats;
+  for (const LabelDefinition* label : labels) {
+    formats.push_back(format_control(*label));
+  }
+  return fmt::format("{}", fmt::join(formats, ","));
+}
+
+/// Nothing when a label is empty.
+std::optional<std::string> field_description(std::string_view tag, const ConvMap& map) {
+  std::vector<const LabelDefinition*> labels;
+  std::vector<std::string_view> names;
+  for (const XrefEntry& entry : map.entries) {
+    if (entry.ignored || entry.label.tag != tag) continue;
+    if (entry.label.label.empty()) return std::nullopt;
+    labels.push_back(&entry.label);
+    names.push_back(entry.label.label);
+  }
+  const bool repeats = labels.front()->opens_repetition;
+  const auto known = get_label_desc(tag).value_or(LabelDescription{"1600", tag});
+  return fmt::format("{0};&{1}{2}{3}{4}{2}({5})", repeats ? "2600" : known.controls,
+                     upper(known.name), iso8211::unit_terminator, repeats ? "*" : "",
+                     fmt::join(names, "!"), format_controls(tag, labels));
+}
+
+/// Refuses labels that readers could not tell apart: one that holds "!" or a terminator, which
+/// separate the labels in the DDR, and the second of two equal labels in one field, which readers
+/// never reach.
+Status check_labels(const ConvMap& map) {
+  constexpr auto separators =
+      std::to_array<char>({'!', iso8211::unit_terminator, iso8211::field_terminator});
+  std::set<std::pair<std::string_view, std::string_view>> seen;
+  for (const XrefEntry& entry : map.entries) {
+    if (entry.ignored) continue;
+    const LabelDefinition& label = entry.label;
+    if (label.label.find_first_of(std::string_view(separators.data(), separators.size())) !=
+        std::string::npos) {
+      WARN(" item_to_label_wddr: Invalid subfield %1% ", label.label);
+      return Status::failed;
+    }
+    if (!seen.emplace(label.tag, label.label).second) {
+      WARN(" item_to_label_wddr: Subfield %1% twice in field %2% ", label.label, label.tag);
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+bool has_delimited_items(const ConvMap& map) {
+  return std::ranges::any_of(map.entries, [](const XrefEntry& entry) {
+    return !entry.ignored && entry.item && entry.label.width <= 0;
+  });
+}
+
+void report_not_created(const WriteTexts& texts, const ModuleFileName& file) {
+  const std::string text = MESSUB(texts.cannot_create, texts.routine, file.path, file.name);
+  if (texts.cannot_create_is == MessageKind::fatal) FATAL("%1%", text);
+  issue_message(texts.cannot_create_is, text);
+}
+
+}  // namespace
+
+Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer) {
+  const auto refuse = [](std::string_view message) { return WARN(message), Status::failed; };
+  if (ends_with_ignoring_case(title, ".DDF")) title.remove_suffix(4);
+  if (check_labels(map) != Status::ok) return Status::failed;
+
+  std::vector<std::pair<std::string, std::string>> fields = {
+      {std::string(iso8211::file_control_tag), "0000;&" + upper(title)},
+      {std::string(iso8211::record_identifier_tag), "0100;&DDF RECORD IDENTIFIER"}};
+  for (const std::string& tag : map.tag_list()) {
+    std::optional<std::string> description = field_description(tag, map);
+    if (!description) return refuse(" item_to_label_wddr: Zero length subfield.");
+    fields.emplace_back(tag, *std::move(description));
+  }
+
+  if (writer.beg123ddrec() != Status::ok)
+    return refuse(" item_to_label_wddr: Error on beg123ddrec");
+  for (const auto& [tag, description] : fields) {
+    if (writer.wr123ddfld(tag, description) != Status::ok) {
+      return refuse(" item_to_label_wddr: Error on wr123ddfld");
+    }
+  }
+  if (writer.end123ddrec() != Status::ok)
+    return refuse(" item_to_label_wddr: Error on end123ddrec");
+  return Status::ok;
+}
+
+// ---- OutputModule ----
+
+Result<OutputModule, CreateStatus> OutputModule::create(Transfer& transfer, std::string_view name,
+                                                        ConvMap map, const WriteTexts& texts,
+                                                        ModulePlace place) {
+  if (!check_module_name(name)) return CreateStatus::bad_name;
+  return create(transfer.created, mod_file_name(transfer, name, place.catalog), name,
+                std::move(map), texts, place.title);
+}
+
+Result<OutputModule, CreateStatus> OutputModule::create(CreatedFiles& created,
+                                                        const ModuleFileName& file,
+                                                        std::string_view name, ConvMap map,
+                                                        const WriteTexts& texts,
+                                                        ModuleTitle title) {
+  if (mexistC(file.path)) {
+    if (!texts.exists.empty()) WARN(texts.exists, file.path, file.name);
+    return CreateStatus::exists;
+  }
+  const std::optional<std::string> on_disk = resolve_path(file.path);
+  auto writer = on_disk ? iso8211::Writer::beg123file(*on_disk) : nullptr;
+  if (!writer) {
+    report_not_created(texts, file);
+    return CreateStatus::cannot_create;
+  }
+  created.add(*on_disk);
+
+  const std::string_view ddr_title = title == ModuleTitle::file_name ? file.name : name;
+  if (item_to_label_wddr(ddr_title, map, *writer) != Status::ok) return CreateStatus::bad_ddr;
+  return OutputModule(std::move(writer), file, name, std::move(map), texts);
+}
+
+OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileName file,
+                           std::string_view name, ConvMap map, const WriteTexts& texts)
+    : writer_(std::move(writer)),
+      file_(std::move(file)),
+      name_(name),
+      map_(std::move(map)),
+      texts_(texts) {
+  if (has_delimited_items(map_)) map_.style.leader = iso8211::LeaderId::own;
+
+  for (auto first = map_.entries.begin(); first != map_.entries.end();) {
+    const auto last = std::find_if(first, map_.entries.end(), [&](const XrefEntry& entry) {
+      return tag_of(entry) != tag_of(*first);
+    });
+    fields_.push_back({{first, last}, std::ranges::all_of(first, last, &XrefEntry::ignored)});
+    first = last;
+  }
+}
+
+OutputModule::OutputModule(OutputModule&&) noexcept = default;
+OutputModule& OutputModule::operator=(OutputModule&&) noexcept = default;
+OutputModule::~OutputModule() = default;
+
+RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts) {
+  return {
+      *this, number, {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
+}
+
+Status OutputModule::close() {
+  if (writer_->end123file() == Status::ok) return Status::ok;
+  WARN(texts_.close_failed, texts_.routine);
+  return Status::failed;
+}
+
+ModuleEntry OutputModule::entry() const {
+  return {.name = name_,
+          .type = map_.entries.front().label.tag,
+          .file = file_.name,
+          .record_count = record_count_};
+}
+
+// ---- RecordWriter ----
+
+RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
+    : module_(module), texts_(texts) {
+  std::string& data = module_.field_data_;
+  data.clear();
+  append_record_number(module_.map_.style.numbers, number, data);
+
+  const bool outgrows_leader =
+      module_.map_.style.leader == iso8211::LeaderId::reused && data.size() > padded_number_width;
+  if (outgrows_leader) {
+    NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
+    failed_ = true;
+  } else if (module_.writer_->beg123rec(module_.map_.style.leader) != Status::ok) {
+    WARN(" %1%: Error on beg123rec", texts_.routine);
+    failed_ = true;
+  } else if (module_.writer_->wr123fld(iso8211::record_identifier_tag, data) != Status::ok) {
+    WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
+    failed_ = true;
+  }
+}
+
+RecordWriter& RecordWriter::put(std::string_view text) {
+  if (const XrefEntry* entry = next_entry()) append_text(entry->label, text, module_.field_data_);
+  return *this;
+}
+
+RecordWriter& RecordWriter::put(Decimals number) {
+  if (const XrefEntry* entry = next_entry()) {
+    check(append_real(entry->label, number.value, number.places, module_.field_data_));
+  }
+  return *this;
+}
+
+RecordWriter& RecordWriter::put_integer(std::int64_t number) {
+  const XrefEntry* entry = next_entry();
+  if (entry == nullptr) return *this;
+  if (entry->label.width <= 0 && entry->label.label == "RCID") {
+    append_record_number(module_.map_.style.numbers, number, module_.field_data_);
+  } else {
+    check(append_integer(entry->label, number, module_.field_data_));
+  }
+  return *this;
+}
+
+RecordWriter& RecordWriter::addresses(std::string_view tag,
+                                      std::span<const std::int32_t> coordinates) {
+  begin_field(tag);
+  iso8211::longs123tobytes(coordinates, module_.field_data_);
+  return *this;
+}
+
+RecordWriter& RecordWriter::items(const Record& row) {
+  while (field_ != nullptr && next_ < field_->entries.size()) {
+    const XrefEntry* entry = next_entry();
+    if (entry == nullptr) continue;
+    if (entry->item) {
+      check(itm2lab_cpy2(row, *entry, module_.field_data_));
+    } else {
+      itm2lab_bin(entry->label, module_.field_data_);
+    }
+  }
+  return *this;
+}
+
+Status RecordWriter::end() {
+  end_field();
+  if (failed_) return Status::failed;
+  if (module_.writer_->end123rec() != Status::ok) {
+    WARN(" %1%: Error on end123rec", texts_.routine);
+    return Status::failed;
+  }
+  ++module_.record_count_;
+  return Status::ok;
+}
+
+void RecordWriter::begin_field(std::string_view tag) {
+  end_field();
+  module_.field_data_.clear();
+  next_ = 0;
+  needs_separator_ = false;
+  if (failed_) return;
+
+  // Fields come in the order of the convmap as a rule, so the search begins behind the last one.
+  const std::vector<FieldPlan>& plans = module_.fields_;
+  for (std::size_t i = 0; i < plans.size(); ++i) {
+    const std::size_t at = (module_.next_field_ + i) % plans.size();
+    if (tag_of(plans[at].entries.front()) != tag) continue;
+    module_.next_field_ = at + 1;
+    if (!plans[at].left_out) field_ = &plans[at];
+    return;
+  }
+}
+
+void RecordWriter::end_field() {
+  if (field_ == nullptr) return;
+  check(module_.writer_->wr123fld(tag_of(field_->entries.front()), module_.field_data_));
+  field_ = nullptr;
+}
+
+const XrefEntry* RecordWriter::next_entry() {
+  if (field_ == nullptr) return nullptr;
+  if (next_ == field_->entries.size()) next_ = 0;
+  const XrefEntry& entry = field_->entries[next_++];
+  if (entry.ignored) return nullptr;
+
+  if (needs_separator_) module_.field_data_ += iso8211::unit_terminator;
+  needs_separator_ = entry.label.width <= 0;
+  return &entry;
+}
+
+void RecordWriter::check(Status written) {
+  if (written == Status::ok) return;
+  WARN(texts_.field_failed, texts_.routine, tag_of(field_->entries.front()));
+  failed_ = true;
+  field_ = nullptr;
+}
+
+}  // namespace zor::sdts

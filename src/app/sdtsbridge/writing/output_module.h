@@ -1,0 +1,165 @@
+// Writing a module: the DDR comes from a convmap, and each value is formatted as its label says.
+//
+//   auto module =
+//       OutputModule::create(transfer, "LE01", cc_bld_labmap(layouts::line), {"exp_le01"});
+//   if (!module) return Status::failed;
+//   const Status written = module->record(n, {"wr_le01_rec"})
+//       .field("LINE", "LE01", n, "LE").field("PIDL", "PC01", left).addresses("SADR", xy).end();
+//   if (written != Status::ok || module->close() != Status::ok) return Status::failed;
+//
+// Every failure has been reported when it is returned.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/sdtsbridge/tables/convmap.h"
+#include "app/sdtsbridge/transfer/files.h"
+#include "app/sdtsbridge/transfer/module_list.h"
+#include "app/sdtsbridge/transfer/transfer.h"
+#include "platform/iso8211/writer.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/record.h"
+#include "support/result.h"
+#include "support/status.h"
+
+namespace zor::sdts {
+
+/// A module writer's own words, which must be literals.
+struct WriteTexts {
+  std::string_view routine;
+  /// A warning: %1% is the path, %2% the file name. An empty one says nothing.
+  std::string_view exists = " Module already exist: %1% ";
+  /// %1% is the routine, %2% the path, %3% the file name.
+  std::string_view cannot_create = " %1%: Error on beg123file.";
+  MessageKind cannot_create_is = MessageKind::fatal;
+  std::string_view close_failed = " %1%: Error on end123file.";  ///< A warning.
+};
+
+/// A record writer's own words. Its other warnings differ only in the routine.
+struct RecordTexts {
+  std::string_view routine;
+  std::string_view field_failed = " %1%: Error on wr123fld (%2%)";  ///< %2% is the tag.
+};
+
+enum class CreateStatus { ok = 0, exists = -1, cannot_create = -2, bad_ddr = -3, bad_name = -4 };
+
+/// What the DDR calls the file.
+enum class ModuleTitle { file_name, module_name };
+
+struct ModulePlace {
+  Catalog catalog = Catalog::transfer;
+  ModuleTitle title = ModuleTitle::file_name;
+};
+
+class OutputModule;
+
+/// One record under way. After a failure the remaining calls do nothing and `end` tells of it.
+class [[nodiscard]] RecordWriter {
+ public:
+  /// Begins a field and puts `values`. A field that the convmap lacks or leaves out whole is not
+  /// written.
+  template <class... Values>
+  RecordWriter& field(std::string_view tag, const Values&... values) {
+    begin_field(tag);
+    (put(values), ...);
+    return *this;
+  }
+
+  /// The next value of the field. Values go to the convmap's entries for the tag in turn, round and
+  /// round; one that goes to an entry which is left out is dropped. A text is cut or padded to a
+  /// fixed width, and its terminator bytes become blanks; a number that does not fit is a failure.
+  RecordWriter& put(std::string_view text);
+  RecordWriter& put(Decimals number);
+  template <std::integral Integer>
+  RecordWriter& put(Integer number) {
+    return put_integer(static_cast<std::int64_t>(number));
+  }
+
+  /// A whole field of 32-bit spatial addresses: x, y, x, y ...
+  RecordWriter& addresses(std::string_view tag, std::span<const std::int32_t> coordinates);
+  /// Completes the field under way with the values that the entries' items have in `row`.
+  RecordWriter& items(const Record& row);
+
+  Status end();
+
+ private:
+  friend class OutputModule;
+  struct FieldPlan;
+
+  RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
+  void begin_field(std::string_view tag);
+  void end_field();
+  /// The entry that takes the next value, behind its separator; null when the value is dropped.
+  const XrefEntry* next_entry();
+  RecordWriter& put_integer(std::int64_t number);
+  void check(Status written);
+
+  OutputModule& module_;
+  RecordTexts texts_;
+  const FieldPlan* field_ = nullptr;
+  std::size_t next_ = 0;
+  bool needs_separator_ = false;
+  bool failed_ = false;
+};
+
+class OutputModule {
+ public:
+  /// Creates the module's file and writes its DDR. The file is deleted again unless
+  /// `transfer.created` is committed.
+  static Result<OutputModule, CreateStatus> create(Transfer& transfer, std::string_view name,
+                                                   ConvMap map, const WriteTexts& texts,
+                                                   ModulePlace place = {});
+  /// The same for a file that belongs to no transfer.
+  static Result<OutputModule, CreateStatus> create(CreatedFiles& created,
+                                                   const ModuleFileName& file,
+                                                   std::string_view name, ConvMap map,
+                                                   const WriteTexts& texts,
+                                                   ModuleTitle title = ModuleTitle::file_name);
+
+  OutputModule(OutputModule&&) noexcept;
+  OutputModule& operator=(OutputModule&&) noexcept;
+  ~OutputModule();
+
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] const ModuleFileName& file() const { return file_; }
+  [[nodiscard]] const ConvMap& map() const { return map_; }
+  /// The records written so far.
+  [[nodiscard]] std::int64_t record_count() const { return record_count_; }
+
+  /// Begins a record with `number` in its identifier field. By default it speaks as the module's
+  /// routine. The module must stay where it is until the record has ended.
+  RecordWriter record(std::int64_t number, const RecordTexts& texts = {});
+
+  Status close();
+
+  /// The module's name, type, file and record count, for `add_mod_entry`.
+  [[nodiscard]] ModuleEntry entry() const;
+
+ private:
+  friend class RecordWriter;
+
+  OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileName file, std::string_view name,
+               ConvMap map, const WriteTexts& texts);
+
+  std::unique_ptr<iso8211::Writer> writer_;
+  ModuleFileName file_;
+  std::string name_;
+  ConvMap map_;
+  WriteTexts texts_;
+  std::vector<RecordWriter::FieldPlan> fields_;
+  std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
+  std::string field_data_;
+  std::int64_t record_count_ = 0;
+};
+
+/// Writes the DDR that describes the entries of `map` which are not left out.
+Status item_to_label_wddr(std::string_view title, const ConvMap& map, iso8211::Writer& writer);
+
+}  // namespace zor::sdts

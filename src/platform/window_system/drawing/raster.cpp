@@ -1,0 +1,397 @@
+#include "platform/window_system/drawing/raster.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace zor::window_system {
+namespace {
+
+// Products of two wide coordinates need more than 64 bits before they are divided again.
+__extension__ using Wide = __int128;
+
+constexpr std::int64_t half_pixel = subpixel / 2;
+
+template <class Number>
+[[nodiscard]] Number floor_div(Number value, Number divisor) {
+  const Number quotient = value / divisor;
+  return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+template <class Number>
+[[nodiscard]] Number ceil_div(Number value, Number divisor) {
+  return -floor_div<Number>(-value, divisor);
+}
+
+[[nodiscard]] int clamp_to(std::int64_t value, int low, int high) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
+}
+
+/// One edge while it crosses the rows being filled: the first pixel whose centre lies right of
+/// the crossing is `column + (rest > 0)`, the exact crossing being column + rest / denominator.
+struct ActiveEdge {
+  std::int64_t first_row = 0;
+  std::int64_t last_row = 0;
+  std::int64_t column = 0;
+  std::int64_t rest = 0;
+  std::int64_t denominator = 0;
+  std::int64_t column_step = 0;
+  std::int64_t rest_step = 0;
+  int winding = 1;
+
+  [[nodiscard]] std::int64_t crossing() const { return column + (rest > 0 ? 1 : 0); }
+  void step() {
+    column += column_step;
+    rest += rest_step;
+    if (rest >= denominator) {
+      rest -= denominator;
+      ++column;
+    }
+  }
+};
+
+struct Crossing {
+  std::int64_t column;
+  int winding;
+};
+
+[[nodiscard]] constexpr bool small(std::int64_t value) {
+  return value > -(std::int64_t{1} << 30) && value < (std::int64_t{1} << 30);
+}
+
+/// The edge from the row where it first crosses a pixel centre within the limit, if it does.
+[[nodiscard]] bool start_edge(LongPoint from, LongPoint to, int winding, const PixelRect& limit,
+                              ActiveEdge& edge) {
+  const std::int64_t first = ceil_div<std::int64_t>(from.y - half_pixel, subpixel);
+  const std::int64_t last = ceil_div<std::int64_t>(to.y - half_pixel, subpixel) - 1;
+  edge.first_row = std::max<std::int64_t>(first, limit.top);
+  edge.last_row = std::min<std::int64_t>(last, limit.bottom - 1);
+  if (edge.first_row > edge.last_row) return false;
+  const std::int64_t height = to.y - from.y;
+  const std::int64_t width = to.x - from.x;
+  edge.denominator = subpixel * height;
+  const std::int64_t centre = edge.first_row * subpixel + half_pixel;
+  // Within a window's reach the products fit in 64 bits, which divide far faster.
+  if (small(from.x - half_pixel) && small(width) && small(height) && small(centre - from.y)) {
+    const std::int64_t numerator = (from.x - half_pixel) * height + (centre - from.y) * width;
+    edge.column = floor_div<std::int64_t>(numerator, edge.denominator);
+    edge.rest = numerator - edge.column * edge.denominator;
+  } else {
+    const Wide numerator = Wide{from.x - half_pixel} * height + Wide{centre - from.y} * width;
+    const Wide column = floor_div<Wide>(numerator, edge.denominator);
+    edge.column = static_cast<std::int64_t>(column);
+    edge.rest = static_cast<std::int64_t>(numerator - column * edge.denominator);
+  }
+  if (edge.last_row > edge.first_row) {
+    const std::int64_t step = subpixel * width;
+    edge.column_step = floor_div<std::int64_t>(step, edge.denominator);
+    edge.rest_step = step - edge.column_step * edge.denominator;
+  }
+  edge.winding = winding;
+  return true;
+}
+
+void write_row(std::vector<Crossing>& crossings, std::int64_t row, const PixelRect& limit,
+               FillRule rule, SpanWriter& out) {
+  // Edges mostly keep their order from row to row, which insertion sorting rewards.
+  for (std::size_t i = 1; i < crossings.size(); ++i) {
+    const Crossing moving = crossings[i];
+    std::size_t j = i;
+    for (; j > 0 && crossings[j - 1].column > moving.column; --j)
+      crossings[j] = crossings[j - 1];
+    crossings[j] = moving;
+  }
+  const int y = static_cast<int>(row);
+  const auto write = [&](std::int64_t left, std::int64_t right) {
+    out.span(y, clamp_to(left, limit.left, limit.right), clamp_to(right, limit.left, limit.right));
+  };
+  if (rule == FillRule::even_odd) {
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2)
+      write(crossings[i].column, crossings[i + 1].column);
+    return;
+  }
+  int winding = 0;
+  std::int64_t start = 0;
+  for (const Crossing& crossing : crossings) {
+    const int before = winding;
+    winding += crossing.winding;
+    if (before == 0 && winding != 0) start = crossing.column;
+    if (before != 0 && winding == 0) write(start, crossing.column);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+template <class Line>
+std::vector<std::vector<Line>>& spare_lines() {
+  thread_local std::vector<std::vector<Line>> spare;
+  return spare;
+}
+
+}  // namespace
+
+Edges::Edges() {
+  auto& spare = spare_lines<Line>();
+  if (spare.empty()) return;
+  lines_ = std::move(spare.back());
+  spare.pop_back();
+}
+
+Edges::~Edges() {
+  // Beyond what a window's polygons need, the memory goes back.
+  constexpr std::size_t most_kept = std::size_t{1} << 18;
+  if (lines_.capacity() > most_kept) return;
+  lines_.clear();
+  spare_lines<Line>().push_back(std::move(lines_));
+}
+
+void Edges::add_line(LongPoint from, LongPoint to) {
+  // An edge that crosses no row's centre line changes no span: the many short edges of a
+  // detailed outline mostly do not.
+  const auto first_row = [](std::int64_t y) {
+    return ceil_div<std::int64_t>(y - half_pixel, subpixel);
+  };
+  if (first_row(from.y) == first_row(to.y)) return;
+  if (from.y < to.y) {
+    lines_.push_back({from, to, 1});
+  } else {
+    lines_.push_back({to, from, -1});
+  }
+}
+
+void Edges::add_ring(std::span<const LongPoint> ring) {
+  lines_.reserve(lines_.size() + ring.size());
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    add_line(ring[i], ring[(i + 1) % ring.size()]);
+}
+
+void Edges::add_ring(std::span<const PixelPoint> ring, PixelPoint offset) {
+  const auto at = [&](std::size_t i) {
+    return LongPoint{(std::int64_t{ring[i].x} + offset.x) * subpixel,
+                     (std::int64_t{ring[i].y} + offset.y) * subpixel};
+  };
+  lines_.reserve(lines_.size() + ring.size());
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    add_line(at(i), at((i + 1) % ring.size()));
+}
+
+void Edges::add_box(LongPoint top_left, LongPoint bottom_right) {
+  const std::int64_t left = top_left.x * subpixel;
+  const std::int64_t right = bottom_right.x * subpixel;
+  const std::int64_t top = top_left.y * subpixel;
+  const std::int64_t bottom = bottom_right.y * subpixel;
+  add_line({left, top}, {left, bottom});
+  add_line({right, bottom}, {right, top});
+}
+
+void Edges::fill(const PixelRect& limit, FillRule rule, SpanWriter& out) const {
+  if (limit.empty()) return;
+  // Kept from one fill to the next: a polygon of thousands of points would otherwise map fresh
+  // pages for these on every call.
+  struct Scratch {
+    std::vector<ActiveEdge> started;
+    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> per_row;
+    std::vector<ActiveEdge> active;
+    std::vector<Crossing> crossings;
+  };
+  thread_local Scratch scratch;
+  auto& [started, order, per_row, active, crossings] = scratch;
+  // Written by place rather than pushed: these live in thread storage, and pushing there keeps
+  // every step of the loop in memory.
+  started.resize(lines_.size());
+  per_row.assign(static_cast<std::size_t>(limit.height()) + 1, 0);
+  std::size_t count = 0;
+  for (const Line& line : lines_) {
+    ActiveEdge& edge = started[count];
+    if (!start_edge(line.from, line.to, line.winding, limit, edge)) continue;
+    ++per_row[static_cast<std::size_t>(edge.first_row - limit.top) + 1];
+    ++count;
+  }
+  started.resize(count);
+  // The edges in the order of their first rows, sorted by counting them a row at a time.
+  for (std::size_t row = 1; row < per_row.size(); ++row)
+    per_row[row] += per_row[row - 1];
+  order.resize(started.size());
+  for (std::uint32_t i = 0; i < started.size(); ++i)
+    order[per_row[static_cast<std::size_t>(started[i].first_row - limit.top)]++] = i;
+
+  active.clear();
+  std::size_t next = 0;
+  std::int64_t row = 0;
+  while (next < order.size() || !active.empty()) {
+    if (active.empty()) row = started[order[next]].first_row;
+    for (; next < order.size() && started[order[next]].first_row == row; ++next)
+      active.push_back(started[order[next]]);
+    crossings.resize(active.size());
+    for (std::size_t i = 0; i < active.size(); ++i)
+      crossings[i] = {active[i].crossing(), active[i].winding};
+    write_row(crossings, row, limit, rule, out);
+    std::erase_if(active, [row](const ActiveEdge& edge) { return edge.last_row == row; });
+    for (ActiveEdge& edge : active)
+      edge.step();
+    ++row;
+  }
+}
+
+void write_span(std::int64_t y, std::int64_t left, std::int64_t right, const PixelRect& limit,
+                SpanWriter& out) {
+  if (y < limit.top || y >= limit.bottom) return;
+  out.span(static_cast<int>(y), clamp_to(left, limit.left, limit.right),
+           clamp_to(right, limit.left, limit.right));
+}
+
+namespace {
+
+/// A segment's path in its own terms: one pixel a step along the major axis from the start, the
+/// minor offset of step i being floor((2 i minor + major) / (2 major)), the nearest one.
+struct Path {
+  bool along_x = true;
+  std::int64_t major_start = 0;
+  std::int64_t minor_start = 0;
+  std::int64_t major = 0;
+  std::int64_t minor = 0;
+  std::int64_t major_sign = 1;
+  std::int64_t minor_sign = 1;
+
+  [[nodiscard]] static Path of(LongPoint from, LongPoint to) {
+    Path path;
+    path.along_x = std::abs(to.x - from.x) >= std::abs(to.y - from.y);
+    path.major_start = path.along_x ? from.x : from.y;
+    path.minor_start = path.along_x ? from.y : from.x;
+    const std::int64_t major_delta = path.along_x ? to.x - from.x : to.y - from.y;
+    const std::int64_t minor_delta = path.along_x ? to.y - from.y : to.x - from.x;
+    path.major = std::abs(major_delta);
+    path.minor = std::abs(minor_delta);
+    path.major_sign = major_delta > 0 ? 1 : -1;
+    path.minor_sign = minor_delta >= 0 ? 1 : -1;
+    return path;
+  }
+  [[nodiscard]] PixelPoint at(std::int64_t step, std::int64_t offset) const {
+    const auto major_at = static_cast<int>(major_start + major_sign * step);
+    const auto minor_at = static_cast<int>(minor_start + minor_sign * offset);
+    return along_x ? PixelPoint{major_at, minor_at} : PixelPoint{minor_at, major_at};
+  }
+};
+
+/// The steps of a path from `first` to `last`, with the minor offset of the first and the
+/// remainder of its division.
+struct Steps {
+  std::int64_t first = 0;
+  std::int64_t last = 0;
+  std::int64_t offset = 0;
+  std::int64_t rest = 0;
+};
+
+/// The steps whose pixels lie in `limit`, which are consecutive; none when no pixel does.
+[[nodiscard]] std::optional<Steps> steps_within(const Path& path, const PixelRect& limit) {
+  Steps steps{0, path.major - 1, 0, path.major};
+  const std::int64_t major_low = path.along_x ? limit.left : limit.top;
+  const std::int64_t major_high = (path.along_x ? limit.right : limit.bottom) - 1;
+  const std::int64_t minor_low = path.along_x ? limit.top : limit.left;
+  const std::int64_t minor_high = (path.along_x ? limit.bottom : limit.right) - 1;
+  if (path.major_sign > 0) {
+    steps.first = std::max(steps.first, major_low - path.major_start);
+    steps.last = std::min(steps.last, major_high - path.major_start);
+  } else {
+    steps.first = std::max(steps.first, path.major_start - major_high);
+    steps.last = std::min(steps.last, path.major_start - major_low);
+  }
+  // The offsets whose minor coordinate lies within the limit, and the steps that reach them.
+  const std::int64_t least =
+      path.minor_sign > 0 ? minor_low - path.minor_start : path.minor_start - minor_high;
+  const std::int64_t most =
+      path.minor_sign > 0 ? minor_high - path.minor_start : path.minor_start - minor_low;
+  if (path.minor == 0) {
+    if (least > 0 || most < 0) return std::nullopt;
+  } else {
+    const Wide twice_minor = Wide{2} * path.minor;
+    const Wide major = path.major;
+    const Wide low_step = ceil_div<Wide>(Wide{2} * least * major - major, twice_minor);
+    const Wide high_step =
+        ceil_div<Wide>(Wide{2} * (Wide{most} + 1) * major - major, twice_minor) - 1;
+    steps.first = static_cast<std::int64_t>(std::max<Wide>(steps.first, low_step));
+    steps.last = static_cast<std::int64_t>(std::min<Wide>(steps.last, high_step));
+  }
+  if (steps.first > steps.last) return std::nullopt;
+  if (steps.first > 0) {
+    const Wide start = Wide{2} * steps.first * path.minor + path.major;
+    steps.offset = static_cast<std::int64_t>(start / (2 * path.major));
+    steps.rest = static_cast<std::int64_t>(start % (2 * path.major));
+  }
+  return steps;
+}
+
+/// Any paint, any mix: each pixel through the writer.
+void plot_steps(const Path& path, Steps steps, SpanWriter& out) {
+  const std::int64_t twice_major = 2 * path.major;
+  for (std::int64_t step = steps.first; step <= steps.last; ++step) {
+    const PixelPoint point = path.at(step, steps.offset);
+    out.pixel(point.x, point.y);
+    steps.rest += 2 * path.minor;
+    if (steps.rest >= twice_major) {
+      steps.rest -= twice_major;
+      ++steps.offset;
+    }
+  }
+}
+
+/// Below this length the fixed-point walk of `write_steps` is exact.
+constexpr std::int64_t longest_exact = 46340;
+
+/// A solid colour copied onto colour pixels, written straight in. The minor offset comes from a
+/// 32.32 fixed-point sum whose slope is rounded up: after j steps it exceeds the exact value by
+/// less than j + 1 units, which stays below the least distance 2^31 / major of the exact value
+/// from the next whole offset while major <= 46340, so it sets the same pixels with one addition
+/// a step and no branch.
+void write_steps(const Path& path, const Steps& steps, SpanWriter& out) {
+  constexpr int shift = 32;
+  const auto major = static_cast<std::uint64_t>(path.major);
+  const std::uint64_t slope =
+      ((static_cast<std::uint64_t>(path.minor) << shift) + major - 1) / major;
+  // From the first pixel of the path the fraction is exactly a half.
+  std::uint64_t fraction =
+      steps.first == 0
+          ? std::uint64_t{1} << (shift - 1)
+          : ((static_cast<std::uint64_t>(steps.rest) << shift) + 2 * major - 1) / (2 * major);
+  const auto stride = static_cast<std::ptrdiff_t>(out.direct_stride());
+  const std::ptrdiff_t major_step = path.along_x ? path.major_sign : path.major_sign * stride;
+  const std::ptrdiff_t minor_step = path.along_x ? path.minor_sign * stride : path.minor_sign;
+  const PixelPoint begin = path.at(steps.first, steps.offset);
+  Pixel* const start =
+      out.direct_pixels() + static_cast<std::ptrdiff_t>(begin.y) * stride + begin.x;
+  const Pixel value = out.direct_value();
+  const std::int64_t count = steps.last - steps.first + 1;
+  std::uint64_t moved = 0;
+  for (std::int64_t step = 0; step < count; ++step) {
+    moved = fraction >> shift;
+    start[step * major_step + static_cast<std::ptrdiff_t>(moved) * minor_step] = value;
+    fraction += slope;
+  }
+  const PixelPoint end = path.at(steps.last, steps.offset + static_cast<std::int64_t>(moved));
+  out.include({std::min(begin.x, end.x), std::min(begin.y, end.y), std::max(begin.x, end.x) + 1,
+               std::max(begin.y, end.y) + 1});
+}
+
+}  // namespace
+
+void draw_segment(LongPoint from, LongPoint to, const PixelRect& limit, SpanWriter& out) {
+  if (from == to || limit.empty()) return;
+  const Path path = Path::of(from, to);
+  const auto inside = [&](LongPoint point) {
+    return point.x >= limit.left && point.x < limit.right && point.y >= limit.top &&
+           point.y < limit.bottom;
+  };
+  // A path between two ends within the limit lies within it; only others are clipped.
+  std::optional<Steps> steps = Steps{0, path.major - 1, 0, path.major};
+  if (!inside(from) || !inside(to)) steps = steps_within(path, limit);
+  if (!steps) return;
+  if (out.direct_pixels() != nullptr && path.major <= longest_exact) {
+    write_steps(path, *steps, out);
+  } else {
+    plot_steps(path, *steps, out);
+  }
+}
+
+}  // namespace zor::window_system
