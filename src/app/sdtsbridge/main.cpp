@@ -31,7 +31,8 @@ void sdtsimportC() {
                        .cover = arguments.cover,
                        .point_cover = arguments.point_cover,
                        .layer = arguments.layer,
-                       .skip_dictionary = arguments.skip_dictionary}),
+                       .skip_dictionary = arguments.skip_dictionary,
+                       .verbose = arguments.verbose}),
           " SDTS import failed.");
 }
 

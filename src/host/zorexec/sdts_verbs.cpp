@@ -24,7 +24,8 @@ Status import_transfer(const Arguments& arguments) {
                                    .cover = arguments.text("COVER"),
                                    .point_cover = arguments.text("--points"),
                                    .layer = arguments.text("--layer"),
-                                   .skip_dictionary = arguments.has("--no-master-dictionary")});
+                                   .skip_dictionary = arguments.has("--no-master-dictionary"),
+                                   .verbose = arguments.has("--verbose")});
 }
 
 Status export_coverage(const Arguments& arguments) {
@@ -76,7 +77,8 @@ std::vector<Verb> sdts_verbs() {
         {"--points", "COVER", "Also create this coverage from the entity points"},
         {"--layer", "NAME", "The layer; by default that of the first line module"},
         {"--no-master-dictionary", "",
-         "Leave out definitions, domains and any master data dictionary"}},
+         "Leave out definitions, domains and any master data dictionary"},
+        {"--verbose", "", "Report each step; a failed import then leaves what it made"}},
        import_transfer},
       {"sdts export",
        "Write a coverage as an SDTS transfer",

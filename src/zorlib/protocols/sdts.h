@@ -36,6 +36,7 @@ struct ImportArguments {
   std::string point_cover;
   std::string layer;
   bool skip_dictionary = false;
+  bool verbose = false;
 };
 
 struct ExportArguments {
@@ -81,6 +82,7 @@ void transfer(auto& io, SameMessage<ImportArguments> auto& arguments) {
   io.text(arguments.layer, layer_name_length);
   io.reserved_text();
   io.flag(arguments.skip_dictionary);
+  io.flag(arguments.verbose);
 }
 
 void transfer(auto& io, SameMessage<ExportArguments> auto& arguments) {
