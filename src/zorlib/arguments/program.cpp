@@ -10,6 +10,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/process.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/streams.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkfeat/library.h"
@@ -127,6 +128,7 @@ ExitCode run_to_end(const std::function<void()>& work) {
 
 void AENTER(const StartUpSteps& steps) {
   BASEINIT();
+  begin_staged_run();
   if (steps.register_slots != nullptr) steps.register_slots();
   REGBAS();
   if (steps.register_database != nullptr) steps.register_database();
@@ -149,6 +151,9 @@ void AEXIT(ExitCode code) {
     if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");
   });
   if (closing != ExitCode::normal && code != ExitCode::fatal) code = closing;
+  if (finish_staged_run(code == ExitCode::normal) != Status::ok) {
+    code = fail_with("Unable to put the new coverages and tables in place.");
+  }
   if (!own_base_name().empty()) static_cast<void>(run_to_end([code] { answer_parent(code); }));
 }
 
