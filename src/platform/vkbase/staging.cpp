@@ -170,7 +170,10 @@ bool is_staging() { return run.owner.has_value(); }
 std::string staged_name(std::string_view path) { return hidden_of(fs::path(path), *run.owner); }
 
 std::optional<std::string> stage(std::string_view path) {
-  if (!run.owner || note(Kind::entry, path) != Status::ok) return std::nullopt;
+  if (!run.owner) return std::nullopt;
+  // Within a hidden entry of the run, all is hidden already and comes into sight with it.
+  if (const std::string given(path); visible_path(given) != given) return given;
+  if (note(Kind::entry, path) != Status::ok) return std::nullopt;
   return staged_name(path);
 }
 

@@ -30,8 +30,9 @@ void begin_staged_run();
 /// The hidden name of the new entry `path` in this run.
 [[nodiscard]] std::string staged_name(std::string_view path);
 
-/// Notes that the run is about to create the hidden entry of `path`, and answers its name.
-/// Nothing when the run does not stage, or when the note cannot be written.
+/// Notes that the run is about to create the hidden entry of `path`, and answers its name; within
+/// a hidden entry, `path` itself. Nothing when the run does not stage, or when the note cannot be
+/// written.
 [[nodiscard]] std::optional<std::string> stage(std::string_view path);
 
 /// The hidden entry of `name` in `directory` that this run holds, if there is one.
