@@ -27,6 +27,7 @@ constexpr std::uint64_t no_page = ~std::uint64_t{0};
 constexpr std::uint64_t largest_size = std::uint64_t{1} << 62;
 
 std::optional<std::string> first_write_failure;
+std::optional<std::string> first_read_failure;
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
@@ -389,5 +390,11 @@ Status write_whole_file(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> take_write_failure() { return std::exchange(first_write_failure, {}); }
+
+void note_read_failure(const std::string& path, std::string_view why) {
+  if (!first_read_failure) first_read_failure = fmt::format("{}: {}", path, why);
+}
+
+std::optional<std::string> take_read_failure() { return std::exchange(first_read_failure, {}); }
 
 }  // namespace zor

@@ -113,10 +113,14 @@ int run_command_program(int argc, const char* const* argv, void (*command)(),
 
 ExitCode run_to_end(const std::function<void()>& work) {
   static_cast<void>(take_write_failure());
+  static_cast<void>(take_read_failure());
   const ExitCode code = catch_endings(work);
   const ExitCode failure = code == ExitCode::fatal ? code : ExitCode::error;
   if (const auto cause = take_write_failure()) {
     return fail_with(MESSUB("Cannot write %1%", *cause), failure);
+  }
+  if (const auto cause = take_read_failure()) {
+    return fail_with(MESSUB("Cannot read %1%", *cause), failure);
   }
   MESFSH();
   if (std::ferror(stdout) != 0) {
