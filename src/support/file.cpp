@@ -1,7 +1,6 @@
 #include "support/file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "support/interrupt.h"
+#include "support/process_state.h"
 
 namespace zor {
 namespace {
@@ -310,7 +310,7 @@ void remove_abandoned_replacements(const std::filesystem::path& directory) {
   for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end;
        !error && entry != end; entry.increment(error)) {
     const auto writer = writer_of(entry->path().filename().native());
-    if (!writer || *writer == ::getpid() || ::kill(*writer, 0) == 0 || errno != ESRCH) continue;
+    if (!writer || *writer == ::getpid() || !has_ended(*writer)) continue;
     std::error_code ignored;
     fs::remove(entry->path(), ignored);
   }

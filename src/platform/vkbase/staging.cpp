@@ -1,9 +1,7 @@
 #include "platform/vkbase/staging.h"
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include "platform/vkbase/process.h"
 #include "support/file.h"
 #include "support/interrupt.h"
+#include "support/process_state.h"
 
 namespace zor {
 namespace {
@@ -58,7 +57,18 @@ std::optional<int> number_in(std::string_view text) {
   return value;
 }
 
-bool is_alive(int process) { return ::kill(process, 0) == 0 || errno == EPERM; }
+bool is_alive(int process) { return !has_ended(process); }
+
+/// The process whose arguments or answer a file of the private directory holds: "zor<id>.arg"
+/// and "zor<id>.res", which a killed parent or child leaves behind.
+std::optional<int> exchange_owner(std::string_view name) {
+  if (!name.starts_with("zor") || !(name.ends_with(".arg") || name.ends_with(".res"))) {
+    return std::nullopt;
+  }
+  const auto owner = number_in(name.substr(3, name.size() - 7));
+  if (!owner || *owner == ::getpid()) return std::nullopt;
+  return owner;
+}
 
 std::vector<Noted> read_journal(const std::string& path) {
   std::vector<Noted> noted;
@@ -127,6 +137,11 @@ void tidy_after_gone_runs() {
   for (fs::directory_iterator entry(private_directory(), error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
+    if (const auto process = exchange_owner(name); process && !is_alive(*process)) {
+      std::error_code ignored;
+      fs::remove(entry->path(), ignored);
+      continue;
+    }
     if (!name.starts_with(journal_prefix)) continue;
     std::string_view rest = std::string_view(name).substr(journal_prefix.size());
     const bool renaming = rest.ends_with(renaming_ending);
