@@ -210,6 +210,14 @@ std::string slf_squares(int side) {
 
 constexpr std::string_view utm = "PROJECTION UTM\nZONE 17\nDATUM NAD83\nPARAMETERS\n";
 
+/// `size` times the scale that the long run of the kill test asks for, so that its verbs take
+/// about a second.
+int scaled(int size) {
+  const char* setting = std::getenv("ZOR_KILL_SCALE");
+  const int scale = setting != nullptr ? std::atoi(setting) : 1;
+  return size * std::max(scale, 1);
+}
+
 void must_run(std::vector<std::string> command) {
   const Outcome run = zorexec(std::move(command));
   if (run.status != 0) throw std::runtime_error(fmt::format("{}", run.err));
@@ -290,7 +298,7 @@ std::vector<Verb> all_verbs() {
        .target = "squares",
        .prepare =
            [] {
-             write_file("in.moss", moss_squares(120));
+             write_file("in.moss", moss_squares(scaled(120)));
              return Files{"in.moss"};
            },
        .foreign = slf_squares(2)},
@@ -298,7 +306,7 @@ std::vector<Verb> all_verbs() {
        .command = {"moss", "export", "squares", "out.moss", "--class", "poly", "--item", "DATA"},
        .prepare =
            [] {
-             squares_coverage(120, true);
+             squares_coverage(scaled(120), true);
              return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .existing = Existing::replaced,
@@ -308,7 +316,7 @@ std::vector<Verb> all_verbs() {
        .target = "squares",
        .prepare =
            [] {
-             write_file("in.slf", slf_squares(40));
+             write_file("in.slf", slf_squares(scaled(40)));
              return Files{"in.slf"};
            },
        .foreign = some_moss},
@@ -317,7 +325,7 @@ std::vector<Verb> all_verbs() {
        .target = "out.slf",
        .prepare =
            [] {
-             write_file("in.slf", slf_squares(40));
+             write_file("in.slf", slf_squares(scaled(40)));
              must_run({"slf", "import", "in.slf", "squares"});
              fs::remove("in.slf");
              return Files{"squares/arc.adf", "squares.hdr"};
@@ -328,7 +336,7 @@ std::vector<Verb> all_verbs() {
        .target = "out",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .foreign = some_moss},
@@ -337,7 +345,7 @@ std::vector<Verb> all_verbs() {
        .target = "copy",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              fs::remove_all("squares");
              return Files{"in/SQ01LE01.DDF", "in/SQ01CATD.DDF"};
@@ -348,7 +356,7 @@ std::vector<Verb> all_verbs() {
        .target = "RINGS",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              fs::remove_all("squares");
              return Files{"in/SQ01PC01.DDF"};
@@ -359,7 +367,7 @@ std::vector<Verb> all_verbs() {
        .target = "SQ01AP01.DDF",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              const State before = files_of(".");
              must_run({"sdts", "to-table", "in/SQ01PC01.DDF", "RINGS"});
@@ -370,7 +378,7 @@ std::vector<Verb> all_verbs() {
        .command = {"vpf", "join", "lib"},
        .prepare =
            [] {
-             vpf_library(2000);
+             vpf_library(scaled(2000));
              return Files{"lib/roads/n0/e1/edg", "lib/tileref/tileref.aft"};
            },
        .existing = Existing::replaced,
@@ -382,7 +390,7 @@ std::vector<Verb> all_verbs() {
        .command = {"topology", "squares", "--class", "poly"},
        .prepare =
            [] {
-             squares_coverage(120, false);
+             squares_coverage(scaled(120), false);
              return Files{"squares/arc.adf"};
            },
        .existing = Existing::refreshed,
@@ -467,7 +475,11 @@ TEST_P(NothingLost, AFullDiskAtAnyPoint) {
   ASSERT_GT(largest, 8);
   for (const std::size_t limit : {std::size_t{1}, largest / 8, largest / 2, largest - 1}) {
     SCOPED_TRACE(fmt::format("limit {} of {}", limit, largest));
-    expect_failure(run({.file_size_limit = limit}), prepared_, "File too large");
+    const Outcome outcome = run({.file_size_limit = limit});
+    expect_failure(outcome, prepared_, "File too large");
+    // The message names the file, and every file is as it was, byte for byte.
+    EXPECT_THAT(outcome.err, testing::ContainsRegex("/[^ ]+: File too large")) << outcome;
+    EXPECT_THAT(differences(prepared_files_, files_of(".")), IsEmpty()) << outcome;
     expect_success();
     restore(".", prepared_files_);
   }

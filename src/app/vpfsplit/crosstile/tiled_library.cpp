@@ -33,6 +33,21 @@ std::string likely_directory(const std::string& coverage, const std::string& til
   return fs::exists(in_lower_case, ignored) ? in_lower_case : as_named;
 }
 
+/// Whether the way from the library down to `path` passes no symbolic link, which could lead a
+/// rewrite of the table out of the library.
+bool check_no_links(const std::string& library, const std::string& path, std::string_view tile) {
+  std::error_code ignored;
+  fs::path step = library;
+  for (const auto& part : fs::path(path).lexically_relative(library)) {
+    step /= part;
+    if (fs::is_symlink(step, ignored)) {
+      NONFTL("TILE_NAME %1% leads through the symbolic link %2%", tile, step.string());
+      return false;
+    }
+  }
+  return true;
+}
+
 /// A table that cannot be looked at is not a missing one: opening it will say what is wrong.
 bool is_missing(const std::string& path) {
   std::error_code ignored;
@@ -57,6 +72,7 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
   }
   const std::string wanted = EJOIN(likely_directory(EJOIN(path_, coverage_name), *name), "edg");
   auto edge_table = resolve_path(wanted);
+  if (edge_table && !check_no_links(path_, *edge_table, *name)) return nullptr;
   if (!edge_table || settle_table(*edge_table) != Status::ok) {
     NONFTL("Error opening %1%", wanted);
     return nullptr;
