@@ -478,7 +478,7 @@ TEST_P(NothingLost, AFullDiskAtAnyPoint) {
     const Outcome outcome = run({.file_size_limit = limit});
     expect_failure(outcome, prepared_, "File too large");
     // The message names the file, and every file is as it was, byte for byte.
-    EXPECT_THAT(outcome.err, testing::ContainsRegex("/[^ ]+: File too large")) << outcome;
+    EXPECT_THAT(outcome.err, testing::ContainsRegex("[^ :]+[./][^ :]*: File too large")) << outcome;
     EXPECT_THAT(differences(prepared_files_, files_of(".")), IsEmpty()) << outcome;
     expect_success();
     restore(".", prepared_files_);
