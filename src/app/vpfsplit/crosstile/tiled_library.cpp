@@ -76,11 +76,12 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
   }
   const std::string wanted = EJOIN(likely_directory(EJOIN(path_, coverage_name), *name), "edg");
   auto edge_table = resolve_path(wanted);
-  if (edge_table && !check_no_links(path_, *edge_table, *name)) return nullptr;
   if (!edge_table || settle_table(*edge_table) != Status::ok) {
     NONFTL("Error opening %1%", wanted);
     return nullptr;
   }
+  // Once a replacement that a killed run left is settled, no link stays on the way.
+  if (!check_no_links(path_, *edge_table, *name)) return nullptr;
   if (is_missing(*edge_table)) edge_table.reset();
   Tile tile{coverage, face, *id, std::move(edge_table)};
   return &tiles_.try_emplace(std::move(key), std::move(tile)).first->second;
