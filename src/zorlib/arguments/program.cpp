@@ -102,6 +102,8 @@ int run_command_program(int argc, const char* const* argv, void (*command)(),
   catch_signals();
   set_command_line(argc, argv);
   AENTER(steps);
+  // What the program makes stays out of sight until it has done all of its work.
+  begin_staged_run();
   const ExitCode code = run_to_end(command);
   if (code == ExitCode::normal) {
     AEXFIN();
@@ -132,7 +134,6 @@ ExitCode run_to_end(const std::function<void()>& work) {
 
 void AENTER(const StartUpSteps& steps) {
   BASEINIT();
-  begin_staged_run();
   if (steps.register_slots != nullptr) steps.register_slots();
   REGBAS();
   if (steps.register_database != nullptr) steps.register_database();
