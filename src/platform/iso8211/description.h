@@ -41,6 +41,9 @@ struct FieldDescription {
   FormatControls formats;
   bool repeating = false;   ///< the descriptor begins with "*": the labels cycle over the data
   bool self_sized = false;  ///< an array whose data begins with its own dimensions
+  /// The bytes of one round of the labels when every label has a format of fixed width of its
+  /// own and the formats start again with the labels; 0 otherwise.
+  std::size_t round_size = 0;
 };
 
 /// What the leader of the DDR says about the whole file.

@@ -108,6 +108,9 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
 
   if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
     subfields_.push_back({data, {}, {}});
+  } else if (description.round_size > 0 && !data.empty() &&
+             data.size() % description.round_size == 0) {
+    add_rounds(description, data);
   } else {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
@@ -122,6 +125,21 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
   fields_.push_back({&description, data, {}});
   field_ends_.push_back(subfields_.size());
   return true;
+}
+
+void Record::add_rounds(const FieldDescription& description, std::string_view data) {
+  // What the splitter gives for whole rounds of fixed widths, without its questions per value.
+  const std::size_t per_round = description.labels.size();
+  const std::size_t first = subfields_.size();
+  subfields_.resize(first + per_round * (data.size() / description.round_size));
+  std::size_t at = 0;
+  for (std::size_t i = first; i < subfields_.size(); i += per_round) {
+    for (std::size_t k = 0; k < per_round; ++k) {
+      const Format format = description.formats.at(k);
+      subfields_[i + k] = {data.substr(at, format.size()), description.labels[k], format};
+      at += format.size();
+    }
+  }
 }
 
 void Record::finish() {

@@ -52,6 +52,8 @@ class Record {
   void start(LeaderId leader_id);
   /// `stored` ends with the field terminator. False when it does not fit the description.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
+  /// Cuts `data`, whole rounds of the labels of a field with a `round_size`.
+  void add_rounds(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 
