@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/iso8211/binary.h"
 #include "platform/iso8211/format.h"
 #include "platform/iso8211/module_file.h"
 #include "platform/vkbase/messages.h"
@@ -112,9 +113,16 @@ void read_references(const iso8211::Record& record, std::string_view tag,
 
 bool read_addresses(const iso8211::Record& record, std::string_view tag, std::vector<Point>& out) {
   out.clear();
+  // Most spatial addresses are four-byte integers, which are read here without a call.
+  const auto coordinate = [](const Subfield& subfield) {
+    if (subfield.format.type == 'B' && subfield.value.size() == 4) {
+      return std::optional(static_cast<double>(iso8211::bytes123tolong(subfield.value)));
+    }
+    return number_of(subfield);
+  };
   return for_each_pair(record, tag, [&](const Subfield& first, const Subfield* second) {
-    const std::optional<double> x = number_of(first);
-    const std::optional<double> y = second != nullptr ? number_of(*second) : std::nullopt;
+    const std::optional<double> x = coordinate(first);
+    const std::optional<double> y = second != nullptr ? coordinate(*second) : std::nullopt;
     if (x && y) out.push_back({*x, *y});
     return x && y;
   });
