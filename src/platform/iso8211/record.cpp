@@ -112,6 +112,14 @@ void Record::start(LeaderId leader_id) {
   field_ends_.clear();
 }
 
+bool Record::is_whole(const FieldDescription& description, std::string_view stored) {
+  if (!stored.ends_with(field_terminator)) return false;
+  const std::size_t size = stored.size() - 1;
+  const bool uncut =
+      description.labels.empty() && description.formats.empty() && !description.self_sized;
+  return uncut || (description.round_size > 0 && size > 0 && size % description.round_size == 0);
+}
+
 bool Record::add(const FieldDescription& description, std::string_view stored) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);

@@ -38,7 +38,8 @@ enum class LeaderId : char {
 class Record {
  public:
   [[nodiscard]] LeaderId leader_id() const { return leader_id_; }
-  /// In file order; never empty. A tag may occur more than once.
+  /// In file order; never empty unless the reader leaves fields out. A tag may occur more than
+  /// once.
   [[nodiscard]] std::span<const Field> fields() const { return fields_; }
 
   /// The first field of that tag, or null.
@@ -50,6 +51,8 @@ class Record {
   friend class Reader;
 
   void start(LeaderId leader_id);
+  /// Whether `stored` is sure to fit the description, so that cutting it could find no damage.
+  [[nodiscard]] static bool is_whole(const FieldDescription& description, std::string_view stored);
   /// `stored` ends with the field terminator. False when it does not fit the description.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
   /// Cuts `data`, whole rounds of the labels of a field with a `round_size`.
