@@ -110,7 +110,8 @@ bool Ddr::add(FieldDescription field) {
 }
 
 const FieldDescription* Ddr::find(std::string_view tag) const {
-  const auto found = std::ranges::find(fields, tag, &FieldDescription::tag);
+  const auto found = std::ranges::find_if(
+      fields, [&](const FieldDescription& field) { return same_short_text(field.tag, tag); });
   return found == fields.end() ? nullptr : &*found;
 }
 

@@ -75,28 +75,19 @@ class Splitter {
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
-/// Tags and labels are a few characters, for which a loop is quicker than a call of memcmp.
-bool same_text(std::string_view one, std::string_view other) {
-  if (one.size() != other.size()) return false;
-  for (std::size_t i = 0; i < one.size(); ++i) {
-    if (one[i] != other[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 const Subfield* Field::find(std::string_view label) const {
   label = bare_label(label);
   if (label.empty()) return &subfields.front();
   const auto found = std::ranges::find_if(
-      subfields, [&](const Subfield& subfield) { return same_text(subfield.label, label); });
+      subfields, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
   return found == subfields.end() ? nullptr : &*found;
 }
 
 const Field* Record::find(std::string_view tag) const {
   const auto found = std::ranges::find_if(
-      fields_, [&](const Field& field) { return same_text(field.description->tag, tag); });
+      fields_, [&](const Field& field) { return same_short_text(field.description->tag, tag); });
   return found == fields_.end() ? nullptr : &*found;
 }
 

@@ -81,7 +81,7 @@ bool Writer::describes(std::string_view tag) {
   const std::vector<FieldDescription>& fields = ddr_.fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::size_t at = (next_described_ + i) % fields.size();
-    if (fields[at].tag == tag) {
+    if (same_short_text(fields[at].tag, tag)) {
       next_described_ = at + 1;
       return true;
     }

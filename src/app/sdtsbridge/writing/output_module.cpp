@@ -298,7 +298,7 @@ void RecordWriter::begin_field(std::string_view tag) {
   const std::vector<FieldPlan>& plans = module_.fields_;
   for (std::size_t i = 0; i < plans.size(); ++i) {
     const std::size_t at = (module_.next_field_ + i) % plans.size();
-    if (tag_of(plans[at].entries.front()) != tag) continue;
+    if (!iso8211::same_short_text(tag_of(plans[at].entries.front()), tag)) continue;
     module_.next_field_ = at + 1;
     if (!plans[at].left_out) field_ = &plans[at];
     return;
