@@ -29,6 +29,22 @@ struct Field {
   std::span<const Subfield> subfields;  ///< never empty
 };
 
+/// The subfields of a record, in a vector that is never shortened, so that cutting the records of
+/// a file fills the same memory and constructs nothing once it has grown.
+class SubfieldArea {
+ public:
+  [[nodiscard]] std::size_t size() const { return used_; }
+  void clear() { used_ = 0; }
+  /// Room for `count` more, to be filled.
+  [[nodiscard]] std::span<Subfield> add(std::size_t count);
+  void add(const Subfield& subfield);
+  [[nodiscard]] std::span<const Subfield> all() const { return std::span(stored_).first(used_); }
+
+ private:
+  std::vector<Subfield> stored_;
+  std::size_t used_ = 0;
+};
+
 /// What a record's leader says about the records behind it.
 enum class LeaderId : char {
   own = 'D',     ///< each has a leader and a directory of its own
@@ -62,7 +78,7 @@ class Record {
 
   LeaderId leader_id_ = LeaderId::own;
   std::vector<Field> fields_;
-  std::vector<Subfield> subfields_;
+  SubfieldArea subfields_;
   std::vector<std::size_t> field_ends_;  // for each field, the index behind its last subfield
 };
 
