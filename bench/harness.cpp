@@ -52,8 +52,7 @@ Cost best_of(const std::function<Cost()>& run, const std::function<void()>& prep
 }
 
 void print_columns(const auto&... cells) {
-  fmt::print("| {:<34} | {:>7} | {:<22} | {:>15} | {:>9} | {:>13} | {:>11} | {:>13} |\n",
-             cells...);
+  fmt::print("| {:<34} | {:>7} | {:<22} | {:>15} | {:>9} | {:>13} | {:>11} | {:>13} |\n", cells...);
   static_cast<void>(std::fflush(stdout));
 }
 
@@ -99,8 +98,8 @@ void Report::add(const Row& row) {
     if (!row.quarter_cost || !row.cost.median_seconds || !row.quarter_cost->median_seconds) {
       return "";
     }
-    return against(*row.cost.median_seconds / *row.quarter_cost->median_seconds,
-                   most_median_growth, 2);
+    return against(*row.cost.median_seconds / *row.quarter_cost->median_seconds, most_median_growth,
+                   2);
   };
   const Cost& cost = row.cost;
   const bool compared = !row.yardstick.empty();

@@ -17,7 +17,7 @@ namespace zor::bench {
 struct Cost {
   double seconds = 0;
   double cpu_seconds = 0;
-  std::optional<double> megabytes;  ///< The peak resident size of the largest process.
+  std::optional<double> megabytes;       ///< The peak resident size of the largest process.
   std::optional<double> median_seconds;  ///< Of the runs that `seconds` is the best of.
 };
 

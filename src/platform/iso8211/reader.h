@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/iso8211/description.h"
@@ -105,7 +105,7 @@ class Reader final : public ModuleFile {
   Layout layout_;
   Layout reused_layout_;
   std::uint64_t bare_records_from_ = UINT64_MAX;  // where the records behind an 'R' record begin
-  std::vector<const FieldDescription*> wanted_;  // empty for all
+  std::vector<const FieldDescription*> wanted_;   // empty for all
   std::string head_;
   std::string last_head_;  // the leader and directory that `layout_` was read from; may be empty
   std::string area_;

@@ -136,9 +136,9 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
   }
   if (subfields_.size() == first) {
     const bool labelled = !description.labels.empty();
-    subfields_.add(
-        {data, labelled ? std::string_view(description.labels.front()) : std::string_view{},
-         description.formats.at(0)});
+    subfields_.add({data,
+                    labelled ? std::string_view(description.labels.front()) : std::string_view{},
+                    description.formats.at(0)});
   }
   fields_.push_back({&description, data, {}});
   field_ends_.push_back(subfields_.size());
