@@ -90,7 +90,7 @@ void Report::add(const Row& row) {
   const auto against = [this](double value, double aim, int places) {
     if (aim <= 0) return fmt::format("{:.{}f}", value, places);
     if (value > aim) ++misses_;
-    const int aim_places = aim == std::round(aim) ? 0 : 1;
+    const int aim_places = places == 0 || aim == std::round(aim) ? 0 : 1;
     return fmt::format("{:.{}f} {} {:.{}f}", value, places, value > aim ? "MISS" : "<=", aim,
                        aim_places);
   };

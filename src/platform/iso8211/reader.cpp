@@ -36,6 +36,7 @@ ReadStatus Reader::read123ddr() {
   bare_records_from_ = UINT64_MAX;
   layout_ = {};
   last_head_.clear();
+  wanted_.clear();
   ddr_ = {.traits = ddr_.traits};
 
   std::vector<DirectoryEntry> entries;
