@@ -79,12 +79,13 @@ bool Writer::describes(std::string_view tag) {
   // Records name their fields in the order of the DDR as a rule, so the search begins behind the
   // field named last.
   const std::vector<FieldDescription>& fields = ddr_.fields;
+  std::size_t at = next_described_ < fields.size() ? next_described_ : 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::size_t at = (next_described_ + i) % fields.size();
     if (same_short_text(fields[at].tag, tag)) {
       next_described_ = at + 1;
       return true;
     }
+    if (++at == fields.size()) at = 0;
   }
   return false;
 }
