@@ -10,20 +10,24 @@ Status absent(std::string_view directive) {
   return Status::failed;
 }
 
+/// Closes nothing: the caller's file stays open, and it closes it on a failure.
+int absent_reader(std::string_view kind) {
+  NONFTL("%1% menus are not available.", kind);
+  return -2;
+}
+
 }  // namespace
 
-Status ADMENU(std::string_view) { return absent("&MENU"); }
 Status ADTERM(std::string_view) { return absent("&TERMINAL"); }
 Status ADDALI(std::string_view) { return absent("&DALINES"); }
 Status ADFULL(std::string_view) { return absent("&FULLSCREEN"); }
 Status ADPOPU(std::string_view) { return absent("&POPUP"); }
 
-void SMGMNA(const MenuPlacement&) {}
-Status SMGMNI(int&, std::string_view, std::string_view, int, bool) { return Status::failed; }
-void SMGMNE(int) {}
-bool SMGQON(int) { return false; }
-void SMGSYN(int) {}
-std::optional<MenuChoice> SMGMNG(std::span<const int>) { return std::nullopt; }
+Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
+
+int PDREAD(std::int32_t, int) { return absent_reader("Pulldown and sidebar"); }
+int MXREAD(std::int32_t) { return absent_reader("Matrix"); }
+int FMREAD(std::int32_t) { return absent_reader("Form"); }
 
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
 Status FMENABLE(int, std::string_view, bool) { return Status::failed; }

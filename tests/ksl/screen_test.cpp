@@ -254,8 +254,8 @@ TEST_F(ScreenHandOver, AnEmptySectionIsTheClassTheTerminalAndFourEmptyRegistries
 TEST_F(ScreenHandOver, MenusComeBackFromAChildWithTheirMarks) {
   MenuRegistry& pulldowns = registry(MenuKind::pulldown);
   pulldowns.image()[2227] = 9;
-  pulldowns.set_title("Sheets");
   static_cast<void>(pulldowns.MNSTOR("", "T1"));
+  pulldowns.set_title("Sheets");
   const int shown = pulldowns.MNSTOR("p.menu", "T2");
   static_cast<void>(pulldowns.MNUSED(InUse::mark, shown));
   pulldowns.free_record(1);

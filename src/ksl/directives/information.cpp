@@ -12,7 +12,7 @@
 #include "general/describe/projection_values.h"
 #include "ksl/directives/directives.h"
 #include "ksl/directives/statement.h"
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "ksl/state/user_files.h"

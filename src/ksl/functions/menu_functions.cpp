@@ -18,7 +18,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
-#include "pending/menus.h"
+#include "ksl/menus/screen_menus.h"
 #include "platform/vkbase/numbers.h"
 #include "support/result.h"
 #include "support/status.h"

@@ -9,7 +9,7 @@
 #include "general/describe/projection_values.h"
 #include "ksl/host/start_up.h"
 #include "ksl/input/command_cache.h"
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "ksl/input/search_path.h"
 #include "ksl/input/sources.h"
 #include "ksl/loop/loop_state.h"

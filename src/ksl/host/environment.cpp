@@ -31,7 +31,7 @@
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/state/variables.h"
-#include "pending/menus.h"
+#include "ksl/menus/screen_menus.h"
 
 namespace zor::ksl {
 namespace {

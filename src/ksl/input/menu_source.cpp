@@ -4,8 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "ksl/input/threads.h"
+#include "pending/menus.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/messages.h"

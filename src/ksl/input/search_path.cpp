@@ -8,7 +8,7 @@
 #include <ranges>
 #include <utility>
 
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/files.h"

@@ -15,7 +15,7 @@
 #include "ksl/state/variables.h"
 #include "ksl/text/limits.h"
 #include "ksl/text/tokens.h"
-#include "pending/menus.h"
+#include "ksl/menus/screen_menus.h"
 #include "platform/vkbase/messages.h"
 #include "support/result.h"
 #include "support/text.h"

@@ -26,20 +26,33 @@ struct WordRange {
 };
 
 /// A record: the file's time stamp (word 0), the owner (words 1 to 4, 16 characters), the menu file
-/// (words 5 to 36, 128 characters), the title when the kind has one (words 37 to 68, 128
-/// characters), then the kind's working block up to the record length.
+/// (words 5 to 36, 128 characters), then the kind's working block up to the record length. The
+/// title, of the kinds that have one, is a handle of the string pool in a word of its own.
 struct MenuLayout {
   std::int32_t record_length = 0;
   std::int32_t id_base = 0;
-  bool has_title = false;
+  std::size_t title_word = 0;  ///< 0 for a kind without a title.
+  /// Every handle word, the title's included. Two words may share a handle.
   std::span<const WordRange> text_handles;
 };
 
 inline constexpr std::size_t menu_owner_width = 16;
 inline constexpr std::size_t menu_file_width = 128;
-inline constexpr std::size_t menu_title_width = 128;
-/// The first word of the kind's working block.
-[[nodiscard]] std::size_t block_start(const MenuLayout& layout);
+/// The first word of every kind's working block.
+inline constexpr std::size_t menu_block_start = 37;
+
+/// The working block of a key menu: the help length, the texts of the keys by their codes 1 to
+/// 127, and the help text packed four characters to a word.
+namespace key_block {
+inline constexpr std::size_t help_length = menu_block_start;
+inline constexpr std::size_t first_key = help_length + 1;
+inline constexpr std::size_t key_count = 127;
+inline constexpr std::size_t help_text = first_key + key_count;
+inline constexpr std::size_t help_width = 2048;
+[[nodiscard]] constexpr std::size_t key_word(int code) {
+  return first_key + static_cast<std::size_t>(code) - 1;
+}
+}  // namespace key_block
 
 [[nodiscard]] const MenuLayout& layout_of(MenuKind kind);
 
@@ -55,7 +68,10 @@ class MenuRegistry {
 
   /// The working block, one record long.
   [[nodiscard]] std::span<std::int32_t> image() { return image_; }
+  /// The title of the working block; blank without one.
   [[nodiscard]] std::string title() const;
+  /// Gives the working block a title of its own. The one it had is released unless a stored
+  /// record holds it.
   void set_title(std::string_view title);
   [[nodiscard]] std::string owner() const;
   [[nodiscard]] std::string file() const;
@@ -88,6 +104,7 @@ class MenuRegistry {
   [[nodiscard]] std::span<std::int32_t> record(int number);
   [[nodiscard]] std::string header_text(std::size_t first, std::size_t width) const;
   void duplicate_texts();
+  [[nodiscard]] bool is_stored(std::int32_t handle);
 
   const MenuLayout* layout_;
   std::vector<std::int32_t> records_;
