@@ -1,6 +1,7 @@
 #include "ksl/menus/screen_menus.h"
 
 #include "ksl/menus/key_menus.h"
+#include "ksl/menus/matrix_menus.h"
 #include "ksl/menus/menu_files.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
@@ -45,7 +46,7 @@ Status read_and_store(MenuFileId file, std::string_view name, std::string_view o
   int status = 0;
   switch (type) {
     case MenuType::key: status = static_cast<int>(KYREAD(file)); break;
-    case MenuType::matrix: status = MXREAD(file); break;
+    case MenuType::matrix: status = static_cast<int>(MXREAD(file)); break;
     case MenuType::form: status = FMREAD(file); break;
     case MenuType::pulldown:
     case MenuType::sidebar:

@@ -54,6 +54,20 @@ inline constexpr std::size_t help_width = 2048;
 }
 }  // namespace key_block
 
+/// The working block of a matrix menu: 100 labels of 32 characters packed four to a word, the
+/// handles of their values, then the count, side, label width, layout and title length.
+namespace matrix_block {
+inline constexpr std::size_t most_choices = 100;
+inline constexpr std::size_t label_width = 32;
+inline constexpr std::size_t labels = menu_block_start;
+inline constexpr std::size_t values = labels + most_choices * label_width / 4;
+inline constexpr std::size_t count = values + most_choices;
+inline constexpr std::size_t side = count + 1;
+inline constexpr std::size_t widest_label = side + 1;
+inline constexpr std::size_t layout = widest_label + 1;
+inline constexpr std::size_t title_length = layout + 1;
+}  // namespace matrix_block
+
 [[nodiscard]] const MenuLayout& layout_of(MenuKind kind);
 
 enum class InUse { clear = -1, ask = 0, mark = 1 };
