@@ -109,5 +109,14 @@ TEST_F(KeyMenu, ASecondStartFindsTheStoredMenuUntilItsFileChanges) {
   EXPECT_THAT(outcome.err.substr(changed), HasSubstr("menuid 1"));
 }
 
+TEST_F(KeyMenu, TheStoredMenusComeBackFromAChildProgram) {
+  const Outcome outcome =
+      run("4\n0\nd sdts describe none\nq &return\n", "dqq",
+          "&severity &error &ignore\n&menu k.menu &key\n&trace& thr on\n&menu k.menu &key\n");
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  EXPECT_THAT(outcome.err, HasSubstr("SDTS description failed"));
+  EXPECT_THAT(outcome.err, HasSubstr("mnqloa - found in memsys, record 1"));
+}
+
 }  // namespace
 }  // namespace zor::test
