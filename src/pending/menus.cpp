@@ -25,7 +25,6 @@ Status ADPOPU(std::string_view) { return absent("&POPUP"); }
 
 Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
 
-int PDREAD(std::int32_t, int) { return absent_reader("Pulldown and sidebar"); }
 int FMREAD(std::int32_t) { return absent_reader("Form"); }
 
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }

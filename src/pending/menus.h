@@ -20,9 +20,8 @@ Status ADPOPU(std::string_view arguments);
 /// The placement options of &MENU for a pulldown, sidebar, matrix or form menu.
 Status ADMNOP(std::string_view options);
 
-/// Read the body of a pulldown or sidebar and a form menu from the open menu file `file`
-/// into their registries' working blocks, closing it; 0 or a failure, reported.
-[[nodiscard]] int PDREAD(std::int32_t file, int type);
+/// Read the body of a form menu from the open menu file `file` into its registry's working block;
+/// 0 or a failure, reported.
 [[nodiscard]] int FMREAD(std::int32_t file);
 
 /// Switch every control of that name in a pulldown menu, and in a form. Fail when there is none.

@@ -2,6 +2,7 @@
 
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
+#include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/menu_files.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
@@ -51,7 +52,7 @@ Status read_and_store(MenuFileId file, std::string_view name, std::string_view o
     case MenuType::pulldown:
     case MenuType::sidebar:
     case MenuType::new_pulldown:
-    case MenuType::new_sidebar: status = PDREAD(file, static_cast<int>(type)); break;
+    case MenuType::new_sidebar: status = static_cast<int>(PDREAD(file, type)); break;
     default:
       NONFTL("menu file %1% does not contain a screen menu", trim_right(name));
       MNCLOS(file);

@@ -22,7 +22,12 @@ namespace {
 constexpr std::size_t owner_word = 1;
 constexpr std::size_t file_word = 5;
 // The title words lie past each kind's block; the last pulldown word is its type.
-constexpr std::array pulldown_handles{WordRange{.first = 2226, .count = 1}};
+namespace pd = pulldown_block;
+constexpr std::array pulldown_handles{
+    WordRange{.first = pd::header_label, .count = 3 * pd::most_headers},
+    WordRange{.first = pd::choice_label, .count = pd::most_choices},
+    WordRange{.first = pd::choice_value, .count = 2 * pd::most_choices},
+    WordRange{.first = 2226, .count = 1}};
 constexpr std::array matrix_handles{
     WordRange{.first = matrix_block::values, .count = matrix_block::most_choices},
     WordRange{.first = 1002, .count = 1}};
@@ -32,6 +37,7 @@ constexpr std::array form_handles{WordRange{.first = 8650, .count = 1}};
 
 static_assert(key_block::help_text + key_block::help_width / 4 == 677);
 static_assert(matrix_block::title_length < 1002);
+static_assert(pd::choice_count < 2226);
 
 constexpr std::array<MenuLayout, 4> layouts{{
     {.record_length = 2228, .id_base = 1000000, .title_word = 2226, .text_handles = pulldown_handles},

@@ -54,6 +54,31 @@ inline constexpr std::size_t help_width = 2048;
 }
 }  // namespace key_block
 
+/// The working block of a pulldown or sidebar menu: for each of 20 headers its label, value and
+/// reference handles, label length, enabled flag, choice count, first choice and width; for each of
+/// 400 choices its label handle, length, value (a handle, or a code at most 0), reference handle
+/// and enabled flag; the two counts; and in the record's last word the menu type.
+namespace pulldown_block {
+inline constexpr std::size_t most_headers = 20;
+inline constexpr std::size_t most_choices = 400;
+inline constexpr std::size_t header_label = menu_block_start;
+inline constexpr std::size_t header_value = header_label + most_headers;
+inline constexpr std::size_t header_reference = header_value + most_headers;
+inline constexpr std::size_t header_length = header_reference + most_headers;
+inline constexpr std::size_t header_enabled = header_length + most_headers;
+inline constexpr std::size_t header_choices = header_enabled + most_headers;
+inline constexpr std::size_t header_first = header_choices + most_headers;
+inline constexpr std::size_t header_width = header_first + most_headers;
+inline constexpr std::size_t choice_label = header_width + most_headers;
+inline constexpr std::size_t choice_length = choice_label + most_choices;
+inline constexpr std::size_t choice_value = choice_length + most_choices;
+inline constexpr std::size_t choice_reference = choice_value + most_choices;
+inline constexpr std::size_t choice_enabled = choice_reference + most_choices;
+inline constexpr std::size_t header_count = choice_enabled + most_choices;
+inline constexpr std::size_t choice_count = header_count + 1;
+inline constexpr std::size_t menu_type = 2227;
+}  // namespace pulldown_block
+
 /// The working block of a matrix menu: 100 labels of 32 characters packed four to a word, the
 /// handles of their values, then the count, side, label width, layout and title length.
 namespace matrix_block {
@@ -107,6 +132,8 @@ class MenuRegistry {
   void free_record(int record);
 
   [[nodiscard]] int current() const { return current_; }
+  /// The working block is then no record's.
+  void forget_current() { current_ = 0; }
   [[nodiscard]] int high_water_mark() const { return high_water_; }
   [[nodiscard]] bool is_occupied(int record) const;
   [[nodiscard]] int id_of(int record) const { return layout_->id_base + record; }

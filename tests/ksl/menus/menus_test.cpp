@@ -10,6 +10,7 @@
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
 #include "ksl/menus/menu_files.h"
+#include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/state/encoding.h"
@@ -177,6 +178,107 @@ TEST_F(Menus, AMatrixMenuKeepsItsLabelsValuesAndTitle) {
   ksl::load_menu(id);
   EXPECT_EQ(ksl::matrix_value(1), "&type red");
   EXPECT_EQ(ksl::menu_registry(MenuKind::matrix).title(), "Pick a colour");
+}
+
+/// The entries of the pulldown menu in the working block, as the window layer walks them: a
+/// header's code and text, then its choices' up to the end of their block.
+std::vector<std::string> walk_pulldown() {
+  std::vector<std::string> entries;
+  int choice = 1;
+  for (int header = 1; header <= 20;) {
+    const ksl::MenuEntry bar = ksl::PDGBAR(header);
+    entries.push_back(std::to_string(bar.code) + " " + bar.text);
+    if (bar.code == ksl::bar_end) break;
+    for (int depth = 1; depth > 0 && choice <= 400;) {
+      const ksl::MenuEntry entry = ksl::PDGCHC(choice);
+      entries.push_back(std::to_string(entry.code) + " " + entry.text);
+      depth += entry.code == ksl::opens_submenu ? 1 : entry.code == ksl::block_end ? -1 : 0;
+    }
+  }
+  return entries;
+}
+
+TEST_F(Menus, PulldownMenusOfBothLayoutsGiveTheirHeadersAndChoices) {
+  const auto [id, messages] = start(
+      "1\nFile\n  Open &type open\n  'Save all' &type save\n'Edit menu' &type edit\n  Cut\n", 1);
+  ASSERT_EQ(id, 1000001) << messages;
+  namespace pd = ksl::pulldown_block;
+  const auto image = ksl::menu_registry(MenuKind::pulldown).image();
+  const auto header = [&](std::size_t field, int k) { return image[field + k - 1]; };
+  EXPECT_THAT((std::array{header(pd::header_length, 1), header(pd::header_first, 1),
+                          header(pd::header_choices, 1), header(pd::header_width, 1)}),
+              ElementsAre(4, 1, 2, 8));
+  EXPECT_THAT((std::array{header(pd::header_length, 2), header(pd::header_first, 2),
+                          header(pd::header_choices, 2), header(pd::header_width, 2)}),
+              ElementsAre(9, 3, 1, 3));
+  EXPECT_EQ(header(pd::header_value, 1), header(pd::header_label, 1));
+  EXPECT_EQ(ksl::pulldown_value(-2), "&type edit");
+  EXPECT_EQ(ksl::pulldown_value(3), "Cut");
+  EXPECT_EQ(image[pd::menu_type], 1);
+
+  const auto block = start(
+      "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &ref %open &type opened\n"
+      "&separator\n&begin_block \"Recent\"\n&menuitem \"roads\" &type roads\n&end_block\n"
+      "&end_block\n&end_menu\n",
+      8, "b.menu");
+  ASSERT_EQ(block.first, 1000002) << block.second;
+  EXPECT_THAT(walk_pulldown(), ElementsAre("0 File", "0 Open", "-3 ", "-2 Recent", "0 roads",
+                                           "-4 ", "-4 ", "-5 "));
+  EXPECT_EQ(ksl::pulldown_value(1), "&TYPE opened");
+  EXPECT_EQ(ksl::pulldown_reference(1), "OPEN");
+  EXPECT_EQ(ksl::pulldown_value(4), "&TYPE roads");
+  EXPECT_EQ(ksl::PDQTYP(block.first), 8);
+
+  // Freeing a copy leaves the original its texts, the shared label and value among them.
+  const int copy = start("", 0, "b.menu").first;
+  ASSERT_EQ(copy, 1000003);
+  ksl::PDFREE(3);
+  ksl::load_menu(block.first);
+  EXPECT_EQ(walk_pulldown()[1], "0 Open");
+  EXPECT_EQ(ksl::pulldown_value(4), "&TYPE roads");
+}
+
+TEST_F(Menus, BrokenPulldownFilesEndWithAStatus) {
+  std::string headers = "1\n";
+  std::string blocks = "8\n&begin_menu\n";
+  for (int n = 1; n <= 21; ++n)
+    headers += "H" + std::to_string(n) + "\n";
+  for (int n = 1; n <= 20; ++n)
+    blocks += "&begin_block \"B\"\n&end_block\n";
+  blocks += "&end_menu\n";
+  std::string deep = "8\n&begin_menu\n&begin_block \"B\"\n";
+  for (int n = 0; n < 5000; ++n)
+    deep += "&begin_block \"S\"\n";
+  const std::string cut_block =
+      "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type opened\n";
+  const struct {
+    std::string text;
+    std::string_view message;
+  } cases[] = {
+      {"1\n  Open\n", "Incorrect menu file layout./&The first menu line is a submenu line"},
+      {"1\n/* nothing\n\n", "No valid menu bar headers in menu file"},
+      {headers, "Maximum limit of 20 menu bar headers reached"},
+      {blocks, "Maximum limit of 20 menu bar headers reached"},
+      {"8\n&begin_menu\n&begin_block File\n", "Error: No quoted string at line 4"},
+      {"8\n&begin_menu\n&begin_block &ref x \"F\"\n", "Error: No reference found at line 4"},
+      {"8\nFile\n", "No &BEGIN_MENU statement."},
+      {"8\n&begin_menu\nFile\n", "At least one &BEGIN_BLOCK statement required"},
+      {cut_block, "Error reading menu file at line 5"},
+      {deep, "Maximum limit of 400 sub-menu choices reached"},
+  };
+  for (const auto& [text, message] : cases) {
+    const auto [id, messages] = start(text, text.front() == '8' ? 8 : 1);
+    EXPECT_EQ(id, 0) << text.substr(0, 60);
+    EXPECT_THAT(messages, HasSubstr(std::string(message).replace(
+                              std::min(message.find("/&"), message.size()),
+                              message.find("/&") == std::string_view::npos ? 0 : 2, "\n")))
+        << text.substr(0, 60);
+  }
+  // Every prefix of a good file ends with a status.
+  for (std::size_t size = 0; size < cut_block.size(); ++size) {
+    const auto [id, messages] = start(cut_block.substr(0, size), 8);
+    EXPECT_EQ(id, 0) << size;
+  }
 }
 
 TEST_F(Menus, RecordsDropCommentsAndJoinContinuations) {
