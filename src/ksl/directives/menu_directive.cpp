@@ -22,15 +22,20 @@ namespace {
 constexpr int staggered = -1;
 constexpr std::size_t menu_name_width = 128;
 
-constexpr std::array kind_keywords{"&PULLDOWN", "&SIDEBAR", "&MATRIX",  "&KEY",
-                                   "&TABLET",   "&DIGITIZER", "&FORM", "&FORCE"};
+constexpr std::array kind_keywords{"&PULLDOWN", "&SIDEBAR",   "&MATRIX", "&KEY",
+                                   "&TABLET",   "&DIGITIZER", "&FORM",   "&FORCE"};
 constexpr int force_keyword = 8;
 
-constexpr std::array<SourceKind, 10> source_kinds{
-    SourceKind::none,           SourceKind::pulldown_menu,     SourceKind::sidebar_menu,
-    SourceKind::matrix_menu,    SourceKind::key_menu,          SourceKind::tablet_menu,
-    SourceKind::digitizer_menu, SourceKind::form_menu,         SourceKind::new_pulldown_menu,
-    SourceKind::new_sidebar_menu};
+constexpr std::array<SourceKind, 10> source_kinds{SourceKind::none,
+                                                  SourceKind::pulldown_menu,
+                                                  SourceKind::sidebar_menu,
+                                                  SourceKind::matrix_menu,
+                                                  SourceKind::key_menu,
+                                                  SourceKind::tablet_menu,
+                                                  SourceKind::digitizer_menu,
+                                                  SourceKind::form_menu,
+                                                  SourceKind::new_pulldown_menu,
+                                                  SourceKind::new_sidebar_menu};
 
 struct MenuLine {
   std::string name;
@@ -82,10 +87,9 @@ bool read_device_options(Statement& statement, MenuLine& line, MenuRequest& requ
     if (!number) return false;
     corners[n] = *number;
   }
-  request.corners = std::array<float, 4>{static_cast<float>(corners[0]),
-                                         static_cast<float>(corners[1]),
-                                         static_cast<float>(corners[2]),
-                                         static_cast<float>(corners[3])};
+  request.corners =
+      std::array<float, 4>{static_cast<float>(corners[0]), static_cast<float>(corners[1]),
+                           static_cast<float>(corners[2]), static_cast<float>(corners[3])};
   return read_key_options(statement, line);
 }
 
@@ -119,8 +123,9 @@ MenuPlacement first_placement() {
 Status read_menu(Statement& statement) {
   auto line = read_head(statement);
   if (!line) return statement.usage();
-  const std::string keyword =
-      line->keyword == MenuType::any ? "" : kind_keywords[static_cast<std::size_t>(line->keyword) - 1];
+  const std::string keyword = line->keyword == MenuType::any
+                                  ? ""
+                                  : kind_keywords[static_cast<std::size_t>(line->keyword) - 1];
   const std::string path = SRCFND(line->name, SearchKind::menu);
   if (path.empty()) return fail("Menu file %1% does not exist", line->name);
   const auto type = check_file(path, *line, keyword);

@@ -8,8 +8,8 @@
 #include <ranges>
 #include <utility>
 
-#include "ksl/state/encoding.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"

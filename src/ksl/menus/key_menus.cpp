@@ -39,8 +39,8 @@ std::optional<int> key_code(unsigned char character) {
 void set_help(std::string_view help) {
   const std::span<std::int32_t> words = block();
   std::string packed = padded(help, key_block::help_width);
-  std::memcpy(words.subspan(key_block::help_text, key_block::help_width / 4).data(),
-              packed.data(), key_block::help_width);
+  std::memcpy(words.subspan(key_block::help_text, key_block::help_width / 4).data(), packed.data(),
+              key_block::help_width);
   words[key_block::help_length] = static_cast<std::int32_t>(help.size());
 }
 
@@ -154,8 +154,7 @@ KeyMenuStatus KYREAD(MenuFileId file) {
     case MenuRead::end:
       return refuse(file, KeyMenuStatus::bad_menu, "End of file while reading second line");
     case MenuRead::failed:
-      return refuse(file, KeyMenuStatus::bad_line, "Error reading menu file at line %1%",
-                    line + 1);
+      return refuse(file, KeyMenuStatus::bad_line, "Error reading menu file at line %1%", line + 1);
   }
   const auto count = help_line_count(record);
   if (!count) {
@@ -203,8 +202,8 @@ std::string KY2GET(bool show_help) {
     if (!key) return host_settings().end_of_input;
     SMGMKY(1, *key);
     // A keystroke of several bytes is no key of the table.
-    const auto code = key->size() == 1 ? key_code(static_cast<unsigned char>(key->front()))
-                                       : std::nullopt;
+    const auto code =
+        key->size() == 1 ? key_code(static_cast<unsigned char>(key->front())) : std::nullopt;
     const StringHandle text = code ? key_text(*code) : StringHandle::none;
     if (text != StringHandle::none && is_allocated(text)) {
       TTWLIN(" ");

@@ -26,8 +26,8 @@ std::span<std::int32_t> block() { return menu_registry(MenuKind::matrix).image()
 std::int32_t& value_word(int k) { return block()[mx::values + static_cast<std::size_t>(k) - 1]; }
 
 void set_label(int k, std::string_view label) {
-  const std::string field = padded(label.substr(0, std::min(label.size(), mx::label_width)),
-                                   mx::label_width);
+  const std::string field =
+      padded(label.substr(0, std::min(label.size(), mx::label_width)), mx::label_width);
   const auto first = mx::labels + (static_cast<std::size_t>(k) - 1) * mx::label_width / 4;
   std::memcpy(block().subspan(first, mx::label_width / 4).data(), field.data(), mx::label_width);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <utility>
-#include <vector>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ksl/screen/menu_registry.h"
 #include "ksl/state/string_pool.h"
@@ -86,8 +86,9 @@ class MenuBar {
     word(pd::choice_label, choices_) = handle;
     word(pd::choice_length, choices_) = length_of(text);
     word(pd::choice_reference, choices_) = new_text(upper(reference));
-    word(pd::choice_value, choices_) =
-        code != 0 ? code : value && !is_blank(*value) ? new_text(*value) : handle;
+    word(pd::choice_value, choices_) = code != 0                    ? code
+                                       : value && !is_blank(*value) ? new_text(*value)
+                                                                    : handle;
     if (headers_ > most_headers) return;
     if (!has_first_choice_) word(pd::header_first, headers_) = choices_;
     has_first_choice_ = true;

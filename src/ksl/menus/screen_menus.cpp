@@ -2,8 +2,8 @@
 
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
-#include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/menu_files.h"
+#include "ksl/menus/pulldown_menus.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/screen_manager.h"
@@ -42,8 +42,8 @@ MenuKind kind_of_type(MenuType type) {
 }
 
 /// Reads the body of a menu of `type` and stores it; the file is closed.
-Status read_and_store(MenuFileId file, std::string_view name, std::string_view owner,
-                      MenuType type, int& id) {
+Status read_and_store(MenuFileId file, std::string_view name, std::string_view owner, MenuType type,
+                      int& id) {
   int status = 0;
   switch (type) {
     case MenuType::key: status = static_cast<int>(KYREAD(file)); break;

@@ -40,7 +40,10 @@ static_assert(matrix_block::title_length < 1002);
 static_assert(pd::choice_count < 2226);
 
 constexpr std::array<MenuLayout, 4> layouts{{
-    {.record_length = 2228, .id_base = 1000000, .title_word = 2226, .text_handles = pulldown_handles},
+    {.record_length = 2228,
+     .id_base = 1000000,
+     .title_word = 2226,
+     .text_handles = pulldown_handles},
     {.record_length = 1003, .id_base = 3000000, .title_word = 1002, .text_handles = matrix_handles},
     {.record_length = 677, .id_base = 4000000, .text_handles = key_handles},
     {.record_length = 8651, .id_base = 7000000, .title_word = 8650, .text_handles = form_handles},

@@ -12,8 +12,7 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-constexpr std::string_view key_menu =
-    "4\n0\na &type alpha\nb &type beta\nq &return\n";
+constexpr std::string_view key_menu = "4\n0\na &type alpha\nb &type beta\nq &return\n";
 
 class KeyMenu : public testing::Test {
  protected:
@@ -75,7 +74,9 @@ TEST_F(KeyMenu, BrokenFilesAreRefusedByName) {
   const Outcome header = run("", "");
   EXPECT_THAT(header.err, HasSubstr("does not contain a valid menu"));
   const Outcome header_1 = run("1\nFile\n", "");
-  EXPECT_THAT(header_1.err, HasSubstr("contains a pulldown      menu.\nIt does not contain a key           menu."));
+  EXPECT_THAT(
+      header_1.err,
+      HasSubstr("contains a pulldown      menu.\nIt does not contain a key           menu."));
 }
 
 TEST_F(KeyMenu, OtherKindsNeedATerminalOrADigitizer) {
@@ -98,10 +99,9 @@ TEST_F(KeyMenu, OtherKindsNeedATerminalOrADigitizer) {
 }
 
 TEST_F(KeyMenu, ASecondStartFindsTheStoredMenuUntilItsFileChanges) {
-  const Outcome outcome =
-      run(key_menu, "qqq",
-          "&trace& thr on\n&menu k.menu &key\n&menu k.menu &key\n"
-          "&system touch -d 2000-01-01 k.menu\n&menu k.menu &key\n");
+  const Outcome outcome = run(key_menu, "qqq",
+                              "&trace& thr on\n&menu k.menu &key\n&menu k.menu &key\n"
+                              "&system touch -d 2000-01-01 k.menu\n&menu k.menu &key\n");
   EXPECT_EQ(outcome.status, 0) << outcome;
   EXPECT_THAT(outcome.err, HasSubstr("mnqloa - found in memsys, record 1"));
   const auto changed = outcome.err.rfind("mnqloa - not in common");

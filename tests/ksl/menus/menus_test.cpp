@@ -101,7 +101,9 @@ TEST_F(Menus, AKeyMenuInUseIsCopiedAndFreeingTheCopyKeepsTheOriginal) {
 TEST_F(Menus, KeysOutsideTheTableAreNotKeysAndTheEndOfInputEndsTheRead) {
   const auto [id, messages] = start("4\n0\n\x80 &type none\n\xc2 &type folded\n", 4);
   ASSERT_NE(id, 0) << messages;
-  ScriptedTerminal keys("\x80" "xB");
+  ScriptedTerminal keys(
+      "\x80"
+      "xB");
   const MessageCapture capture;
   EXPECT_EQ(ksl::KY2GET(false), "&type folded");
   EXPECT_EQ(ksl::KY2GET(false), "QUIT");
@@ -222,8 +224,8 @@ TEST_F(Menus, PulldownMenusOfBothLayoutsGiveTheirHeadersAndChoices) {
       "&end_block\n&end_menu\n",
       8, "b.menu");
   ASSERT_EQ(block.first, 1000002) << block.second;
-  EXPECT_THAT(walk_pulldown(), ElementsAre("0 File", "0 Open", "-3 ", "-2 Recent", "0 roads",
-                                           "-4 ", "-4 ", "-5 "));
+  EXPECT_THAT(walk_pulldown(),
+              ElementsAre("0 File", "0 Open", "-3 ", "-2 Recent", "0 roads", "-4 ", "-4 ", "-5 "));
   EXPECT_EQ(ksl::pulldown_value(1), "&TYPE opened");
   EXPECT_EQ(ksl::pulldown_reference(1), "OPEN");
   EXPECT_EQ(ksl::pulldown_value(4), "&TYPE roads");
@@ -315,10 +317,14 @@ TEST_F(Menus, HeadersServeTheirOwnKindAndTheirTwin) {
     MenuType requested;
     int status;
   } cases[] = {
-      {"  7 form of fields", MenuType::form, 0}, {"2", MenuType::pulldown, 0},
-      {"1", MenuType::sidebar, 0},               {"6", MenuType::tablet, 0},
-      {"8", MenuType::pulldown, -3},             {"4", MenuType::any, 4},
-      {"7x", MenuType::form, -10},               {"0", MenuType::any, -10},
+      {"  7 form of fields", MenuType::form, 0},
+      {"2", MenuType::pulldown, 0},
+      {"1", MenuType::sidebar, 0},
+      {"6", MenuType::tablet, 0},
+      {"8", MenuType::pulldown, -3},
+      {"4", MenuType::any, 4},
+      {"7x", MenuType::form, -10},
+      {"0", MenuType::any, -10},
   };
   for (const auto& [header, requested, status] : cases) {
     write_file("h.menu", std::string(header) + "\n");

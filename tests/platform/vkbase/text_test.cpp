@@ -57,7 +57,8 @@ TEST(Words, OfAMenuLineLeaveTheRestToTheLastToken) {
       {"a 'open", 2, open_quote, {}},
       {"a b 'open", 2, rest_taken, {"a", "b 'open"}},
       {hundred_and_one, 100, too_many, {}},
-      {std::string_view(hundred_and_one).substr(2), 100, ok, std::vector<std::string_view>(100, "w")},
+      {std::string_view(hundred_and_one).substr(2), 100, ok,
+       std::vector<std::string_view>(100, "w")},
   };
   for (const auto& [line, limit, status, tokens] : cases) {
     const MenuTokens split = CHRTKN_MENU(line, limit);
