@@ -46,8 +46,8 @@ class MenuBar {
   [[nodiscard]] int headers() const { return headers_; }
 
   /// A header of `label`; its value is the label's text unless `value` is given.
-  void add_header(std::string_view label, std::string_view reference, int code,
-                  std::optional<std::string_view> value = std::nullopt) {
+  void PDABAR(std::string_view label, std::string_view reference, int code,
+              std::optional<std::string_view> value = std::nullopt) {
     has_first_choice_ = false;
     if (++headers_ > most_headers) {
       NONFTL("Maximum limit of %1% menu bar headers reached", most_headers);
@@ -68,8 +68,8 @@ class MenuBar {
     word(pd::header_length, headers_) = length_of(text);
   }
 
-  void add_choice(std::string_view label, std::string_view reference,
-                  std::optional<std::string_view> value, int code) {
+  void PDACHC(std::string_view label, std::string_view reference,
+              std::optional<std::string_view> value, int code) {
     if (headers_ == 0) {
       NONFTL("Incorrect menu file layout./&The first menu line is a submenu line");
       status_ = PulldownStatus::bad_menu;
@@ -134,9 +134,9 @@ PulldownStatus read_columns(MenuFileId file, int& line, MenuBar& bar) {
     const std::optional<std::string_view> value =
         split.tokens.size() > 1 ? std::optional(split.tokens[1]) : std::nullopt;
     if (split.tokens.front().data() == record.data()) {
-      bar.add_header(split.tokens.front(), "", 0, value);
+      bar.PDABAR(split.tokens.front(), "", 0, value);
     } else {
-      bar.add_choice(split.tokens.front(), "", value, 0);
+      bar.PDACHC(split.tokens.front(), "", value, 0);
     }
     if (bar.status() != PulldownStatus::ok) return bar.status();
   }
@@ -157,13 +157,13 @@ class BlockParser {
  public:
   BlockParser(MenuFileId file, int& line, MenuBar& bar) : file_(file), line_(line), bar_(bar) {}
 
-  BlockCode parse() {
+  BlockCode pdblk_parse() {
     if (!next_line()) return BlockCode::unreadable;
     if (!has("&BEGIN_MENU")) return BlockCode::no_begin_menu;
     for (;;) {
       if (!next_line()) return BlockCode::unreadable;
       if (has("&END_MENU")) {
-        bar_.add_header("", "", bar_end);
+        bar_.PDABAR("", "", bar_end);
         return bar_.status() == PulldownStatus::ok ? BlockCode::ok : BlockCode::limit;
       }
       if (!has("&BEGIN_BLOCK")) return BlockCode::no_block;
@@ -171,8 +171,8 @@ class BlockParser {
       if (!reference) return BlockCode::no_reference;
       const auto label = find_label();
       if (!label) return BlockCode::no_quoted;
-      bar_.add_header(label->text, *reference, 0);
-      if (const BlockCode body = parse_body(); body != BlockCode::ok) return body;
+      bar_.PDABAR(label->text, *reference, 0);
+      if (const BlockCode body = pdblk_block(); body != BlockCode::ok) return body;
     }
   }
 
@@ -183,12 +183,12 @@ class BlockParser {
   };
 
   /// Nested blocks are counted, not recursed into, however deep the file goes.
-  BlockCode parse_body() {
+  BlockCode pdblk_block() {
     for (int depth = 1; depth > 0;) {
       if (!next_line()) return BlockCode::unreadable;
       int code = 0;
       if (has("&END_BLOCK")) {
-        bar_.add_choice("", "", std::nullopt, block_end);
+        bar_.PDACHC("", "", std::nullopt, block_end);
         --depth;
         continue;
       }
@@ -204,12 +204,12 @@ class BlockParser {
       const auto reference = find_reference();
       if (!reference) return BlockCode::no_reference;
       if (code == separator) {
-        bar_.add_choice("", *reference, std::nullopt, separator);
+        bar_.PDACHC("", *reference, std::nullopt, separator);
         continue;
       }
       const auto label = find_label();
       if (!label) return BlockCode::no_quoted;
-      bar_.add_choice(label->text, *reference, item_value(*label), code);
+      bar_.PDACHC(label->text, *reference, item_value(*label), code);
       if (code == opens_submenu) ++depth;
     }
     return BlockCode::ok;
@@ -324,7 +324,7 @@ PulldownStatus PDREAD(MenuFileId file, MenuType type) {
   const bool is_block = type == MenuType::new_pulldown || type == MenuType::new_sidebar;
   PulldownStatus status = PulldownStatus::ok;
   if (is_block) {
-    const BlockCode code = BlockParser(file, line, bar).parse();
+    const BlockCode code = BlockParser(file, line, bar).pdblk_parse();
     status = block_status(code, line);
   } else {
     status = read_columns(file, line, bar);

@@ -76,14 +76,42 @@ void take_loaded(int& id, std::string_view file, std::string_view owner) {
   static_cast<void>(mark_menu(InUse::mark, id));
 }
 
-Status start_shown(int id, MenuType type) {
+/// A key menu is read at the terminal and needs no window.
+void KY2INI() {}
+
+/// Shows a loaded menu: only a key menu, which the line terminal reads too.
+Status SM2MNI(int id, MenuType type) {
   menus.current_id = id;
   trace(Module::menus, "sm2mni - initializing id %1%", id);
-  // A key menu is read at the terminal and needs no window.
-  if (type != MenuType::key) static_cast<void>(is_line_terminal("SMGMNI"));
+  if (type == MenuType::key) {
+    KY2INI();
+  } else {
+    static_cast<void>(is_line_terminal("SMGMNI"));
+  }
   trace(Module::menus, "sm2mni - done");
   return Status::ok;
 }
+
+MenuChoice SM2MNG(int id) {
+  if (menu_registry(MenuKind::key).current() != id - layout_of(MenuKind::key).id_base) {
+    load_menu(id);
+  }
+  MESFSH();
+  return {id, KY2GET(menus.lists_key_help), false};
+}
+
+void SM2MNE(int id) {
+  trace(Module::menus, "sm2mne - ending id %1%", id);
+  menus.current_id = id;
+  trace(Module::menus, "sm2mne - done");
+}
+
+bool SM2QON(int id) {
+  trace(Module::menus, "sm2qon - menuid %1% is on the display", id);
+  return true;
+}
+
+void SM2MCL(int) {}
 
 }  // namespace
 
@@ -108,12 +136,12 @@ Status SMGMNI(int& id, std::string_view file, std::string_view owner, int type, 
     }
     if (loaded.id == 0) {
       if (read_and_store(*opened, file, owner, wanted, id) != Status::ok) return Status::failed;
-      return start_shown(id, wanted);
+      return SM2MNI(id, wanted);
     }
   }
   id = loaded.id;
   take_loaded(id, file, owner);
-  return start_shown(id, loaded.type);
+  return SM2MNI(id, loaded.type);
 }
 
 std::optional<MenuChoice> SMGMNG(std::span<const int> ids) {
@@ -121,29 +149,17 @@ std::optional<MenuChoice> SMGMNG(std::span<const int> ids) {
     static_cast<void>(is_line_terminal("SMGMNG"));
     return std::nullopt;
   }
-  const int id = ids.front();
-  if (menu_registry(MenuKind::key).current() != id - layout_of(MenuKind::key).id_base) {
-    load_menu(id);
-  }
-  MESFSH();
-  return MenuChoice{id, KY2GET(menus.lists_key_help), false};
+  return SM2MNG(ids.front());
 }
 
 void SMGMNE(int id) {
   if (!kind_of_menu(id)) return;
-  if (is_key_menu(id) || !is_line_terminal("SMGMNE")) {
-    trace(Module::menus, "sm2mne - ending id %1%", id);
-    menus.current_id = id;
-    trace(Module::menus, "sm2mne - done");
-  }
+  if (is_key_menu(id) || !is_line_terminal("SMGMNE")) SM2MNE(id);
   static_cast<void>(mark_menu(InUse::clear, id));
 }
 
 bool SMGQON(int id) {
-  if (is_key_menu(id)) {
-    trace(Module::menus, "sm2qon - menuid %1% is on the display", id);
-    return true;
-  }
+  if (is_key_menu(id)) return SM2QON(id);
   static_cast<void>(is_line_terminal("SMGQON"));
   return false;
 }
@@ -155,6 +171,6 @@ std::optional<std::array<float, 2>> SMGLOC(int) {
   return std::nullopt;
 }
 
-void SMGMCL(int) {}
+void SMGMCL(int type) { SM2MCL(type); }
 
 }  // namespace zor::ksl
