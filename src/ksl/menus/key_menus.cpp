@@ -143,6 +143,12 @@ KeyMenuStatus read_keys(MenuFileId file, int& line) {
   }
 }
 
+/// A key's text as a 128-character field compares: without what lies beyond or trails.
+std::string_view compared_text(StringHandle text) {
+  const std::string_view whole = strget(text);
+  return trim_right(whole.substr(0, std::min(whole.size(), key_text_width)));
+}
+
 }  // namespace
 
 KeyMenuStatus KYREAD(MenuFileId file) {
@@ -181,15 +187,12 @@ void KY2HLP() {
   for (int code = 1; code <= key_codes; ++code) {
     const StringHandle text = key_text(code);
     if (text == StringHandle::none || !is_allocated(text)) continue;
-    const std::string own = padded(strget(text), key_text_width);
+    const std::string_view own = compared_text(text);
     if (code >= 96 && code <= 122) {
       const StringHandle twin = key_text(code - 32);
-      if (twin != StringHandle::none && is_allocated(twin) &&
-          padded(strget(twin), key_text_width) == own) {
-        continue;
-      }
+      if (twin != StringHandle::none && is_allocated(twin) && compared_text(twin) == own) continue;
     }
-    INFORM("%1% - %2%", std::string(1, static_cast<char>(code)), trim_right(own));
+    INFORM("%1% - %2%", std::string(1, static_cast<char>(code)), own);
   }
 }
 
