@@ -32,11 +32,15 @@ void set_label(int k, std::string_view label) {
   std::memcpy(block().subspan(first, mx::label_width / 4).data(), field.data(), mx::label_width);
 }
 
+/// The texts of a block that no record will hold, its title's included.
 void release_values() {
-  for (int k = 1; k <= static_cast<int>(mx::most_choices); ++k) {
-    const auto handle = static_cast<StringHandle>(std::exchange(value_word(k), 0));
+  const auto release = [](std::int32_t& word) {
+    const auto handle = static_cast<StringHandle>(std::exchange(word, 0));
     if (handle != StringHandle::none && is_allocated(handle)) strrel(handle);
-  }
+  };
+  for (int k = 1; k <= static_cast<int>(mx::most_choices); ++k)
+    release(value_word(k));
+  release(block()[layout_of(MenuKind::matrix).title_word]);
 }
 
 template <class... Values>
