@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "ksl/menus/menu_bar.h"
 #include "ksl/menus/menu_files.h"
 
 namespace zor::ksl {
@@ -26,12 +27,6 @@ enum class PulldownStatus { ok = 0, bad_line = -2, bad_menu = -3 };
 
 /// Gives a stored pulldown menu's record back, and its texts, each once.
 void PDFREE(int record);
-
-/// The codes of a block menu's entries; an ordinary entry is 0.
-inline constexpr int opens_submenu = -2;
-inline constexpr int separator = -3;
-inline constexpr int block_end = -4;
-inline constexpr int bar_end = -5;
 
 struct MenuEntry {
   int code = 0;
