@@ -1,4 +1,4 @@
-#include "ksl/input/search_path.h"
+#include "ksl/state/search_path.h"
 
 #include <algorithm>
 #include <array>
