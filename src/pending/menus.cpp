@@ -10,10 +10,9 @@ Status absent(std::string_view directive) {
   return Status::failed;
 }
 
-/// Closes nothing: the caller's file stays open, and it closes it on a failure.
-int absent_reader(std::string_view kind) {
-  NONFTL("%1% menus are not available.", kind);
-  return -2;
+int absent_build() {
+  NONFTL("Forms cannot be built for a display yet.");
+  return -1;
 }
 
 }  // namespace
@@ -25,7 +24,7 @@ Status ADPOPU(std::string_view) { return absent("&POPUP"); }
 
 Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
 
-int FMREAD(std::int32_t) { return absent_reader("Form"); }
+int FMRBLD(int) { return absent_build(); }
 
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
 Status FMENABLE(int, std::string_view, bool) { return Status::failed; }

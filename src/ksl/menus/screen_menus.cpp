@@ -1,5 +1,6 @@
 #include "ksl/menus/screen_menus.h"
 
+#include "ksl/menus/form_reader.h"
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
 #include "ksl/menus/menu_files.h"
@@ -48,7 +49,10 @@ Status read_and_store(MenuFileId file, std::string_view name, std::string_view o
   switch (type) {
     case MenuType::key: status = static_cast<int>(KYREAD(file)); break;
     case MenuType::matrix: status = static_cast<int>(MXREAD(file)); break;
-    case MenuType::form: status = FMREAD(file); break;
+    case MenuType::form:
+      status = FMREAD(file);
+      if (status == 0) status = FMRBLD(static_cast<int>(display_class()));
+      break;
     case MenuType::pulldown:
     case MenuType::sidebar:
     case MenuType::new_pulldown:

@@ -33,11 +33,24 @@ constexpr std::array matrix_handles{
     WordRange{.first = 1002, .count = 1}};
 constexpr std::array key_handles{
     WordRange{.first = key_block::first_key, .count = key_block::key_count}};
-constexpr std::array form_handles{WordRange{.first = 8650, .count = 1}};
+namespace fm = form_block;
+constexpr std::size_t form_bar_header_texts = fm::menu_bar;
+constexpr std::size_t form_bar_choice_labels = fm::menu_bar + pd::choice_label - pd::header_label;
+constexpr std::size_t form_bar_choice_values = fm::menu_bar + pd::choice_value - pd::header_label;
+constexpr std::array form_handles{
+    WordRange{.first = fm::handles, .count = fm::handle_fields * fm::most_fields},
+    WordRange{.first = fm::choices, .count = fm::most_fields},
+    WordRange{.first = fm::choices + 2 * fm::most_fields, .count = fm::most_fields},
+    WordRange{.first = fm::form_words + 6, .count = 1},
+    WordRange{.first = form_bar_header_texts, .count = 3 * pd::most_headers},
+    WordRange{.first = form_bar_choice_labels, .count = pd::most_choices},
+    WordRange{.first = form_bar_choice_values, .count = 2 * pd::most_choices},
+    WordRange{.first = 8650, .count = 1}};
 
 static_assert(key_block::help_text + key_block::help_width / 4 == 677);
 static_assert(matrix_block::title_length < 1002);
 static_assert(pd::choice_count < 2226);
+static_assert(fm::menu_bar + fm::menu_bar_words < 8650);
 
 constexpr std::array<MenuLayout, 4> layouts{{
     {.record_length = 2228,

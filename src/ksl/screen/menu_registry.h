@@ -79,6 +79,27 @@ inline constexpr std::size_t choice_count = header_count + 1;
 inline constexpr std::size_t menu_type = 2227;
 }  // namespace pulldown_block
 
+/// The working block of a form: per field four names of 32 characters, three doubles (two words
+/// each), nine handles and thirteen integers; the choice entries; the form's own words; and the
+/// form's menu bar, laid out as a pulldown menu's from its header labels to its counts.
+namespace form_block {
+inline constexpr std::size_t most_fields = 100;
+inline constexpr std::size_t name_words = 8;
+inline constexpr std::size_t names = menu_block_start;
+inline constexpr std::size_t message_variable = names + 4 * most_fields * name_words;
+inline constexpr std::size_t reals = message_variable + name_words;
+inline constexpr std::size_t handles = reals + 3 * 2 * most_fields;
+inline constexpr std::size_t handle_fields = 9;
+inline constexpr std::size_t integers = handles + handle_fields * most_fields;
+inline constexpr std::size_t integer_fields = 13;
+inline constexpr std::size_t choices = integers + integer_fields * most_fields;
+inline constexpr std::size_t form_words = choices + 4 * most_fields;
+inline constexpr std::size_t form_word_count = 16;
+inline constexpr std::size_t menu_bar = form_words + form_word_count;
+inline constexpr std::size_t menu_bar_words =
+    pulldown_block::choice_count + 1 - pulldown_block::header_label;
+}  // namespace form_block
+
 /// The working block of a matrix menu: 100 labels of 32 characters packed four to a word, the
 /// handles of their values, then the count, side, label width, layout and title length.
 namespace matrix_block {
