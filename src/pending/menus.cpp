@@ -10,11 +10,6 @@ Status absent(std::string_view directive) {
   return Status::failed;
 }
 
-int absent_build() {
-  NONFTL("Forms cannot be built for a display yet.");
-  return -1;
-}
-
 }  // namespace
 
 Status ADTERM(std::string_view) { return absent("&TERMINAL"); }
@@ -23,8 +18,6 @@ Status ADFULL(std::string_view) { return absent("&FULLSCREEN"); }
 Status ADPOPU(std::string_view) { return absent("&POPUP"); }
 
 Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
-
-int FMRBLD(int) { return absent_build(); }
 
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
 Status FMENABLE(int, std::string_view, bool) { return Status::failed; }

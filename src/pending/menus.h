@@ -20,10 +20,6 @@ Status ADPOPU(std::string_view arguments);
 /// The placement options of &MENU for a pulldown, sidebar, matrix or form menu.
 Status ADMNOP(std::string_view options);
 
-/// Adapts the form in the form registry's working block to the display class; 0 or a failure,
-/// reported.
-[[nodiscard]] int FMRBLD(int display_class);
-
 /// Switch every control of that name in a pulldown menu, and in a form. Fail when there is none.
 Status PDENABLE(int id, std::string_view control, bool enable);
 Status FMENABLE(int id, std::string_view control, bool enable);

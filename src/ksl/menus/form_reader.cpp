@@ -47,6 +47,8 @@ constexpr auto messages = std::to_array<FormMessage>({
     {9013, "Field %1% has not been defined"},
     {9014, "Invalid field reference (line %1%)"},
     {9015, "Limit of %1% fields exceeded (line %2%)"},
+    {9016, "Limit of %1% fields exceeded. Too many TYPEIN YES and SCROLL YES options"},
+    {9017, "Limit of %1% fields exceeded because SLIDERS take up 2 fields"},
     {9018, "Invalid FORMOPT option %1% (line %2%)"},
     {9019, "Invalid NEXTFIELD option %1% (line %2%)"},
     {9020, "Invalid STARTFIELD field label %1% (line %2%)"},
@@ -67,6 +69,7 @@ constexpr auto messages = std::to_array<FormMessage>({
     {9035, "Slider field %1% width is too small (line %2%)"},
     {9036, "CHOICE field does not have final value (line %1%)"},
     {9037, "Limit of %1% choices exceeded (line %2%)"},
+    {9038, "Slider field %1% width is too small"},
     {9039, "Icon file %1% not found (line %2%)"},
     {9040, "There is more than one CHOICE field that sets variable %1%"},
     {9041, "Two or more choices in field %1% set the same value"},
@@ -88,6 +91,8 @@ constexpr auto messages = std::to_array<FormMessage>({
 });
 
 static_assert(std::ranges::is_sorted(messages, {}, &FormMessage::code));
+
+int last_form_line = 0;
 
 std::span<std::int32_t> block() { return menu_registry(MenuKind::form).image(); }
 
@@ -445,6 +450,11 @@ class FormReader {
   MenuFileId file_;
   FormBlock& form_;
   int line_ = 1;
+
+ public:
+  [[nodiscard]] int line() const { return line_; }
+
+ private:
   std::string start_name_;
   std::string next_name_;
 };
@@ -480,6 +490,8 @@ std::string_view FieldLine::rest_from(std::size_t first) const {
   return line.substr(from, last.column - 1 + last.text.size() - from);
 }
 
+int form_file_lines() { return last_form_line; }
+
 std::string_view form_message(int code) {
   const auto found = std::ranges::lower_bound(messages, code, {}, &FormMessage::code);
   return found != messages.end() && found->code == code ? found->text : std::string_view();
@@ -492,7 +504,9 @@ int FMREAD(MenuFileId file) {
   FormBlock form(block());
   FLDCLR(form, FormPart::whole_form, 1, most_fields);
   form.form(FormWord::has_menu) = 0;
-  const int code = FormReader(file, form).read();
+  FormReader reader(file, form);
+  const int code = reader.read();
+  last_form_line = reader.line();
   MNCLOS(file);
   if (code == 0) return 0;
   release_form_texts(form);

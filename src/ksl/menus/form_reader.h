@@ -26,6 +26,9 @@ namespace zor::ksl {
 /// A failure is reported: -1. The file is closed on every path.
 [[nodiscard]] int FMREAD(MenuFileId file);
 
+/// The line counter at the end of the form file read last.
+[[nodiscard]] int form_file_lines();
+
 /// Gives a stored form's record back, and its texts.
 void FMFREE(int record);
 

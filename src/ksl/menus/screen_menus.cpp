@@ -1,5 +1,6 @@
 #include "ksl/menus/screen_menus.h"
 
+#include "ksl/menus/form_build.h"
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
@@ -51,7 +52,7 @@ Status read_and_store(MenuFileId file, std::string_view name, std::string_view o
     case MenuType::matrix: status = static_cast<int>(MXREAD(file)); break;
     case MenuType::form:
       status = FMREAD(file);
-      if (status == 0) status = FMRBLD(static_cast<int>(display_class()));
+      if (status == 0) status = FMRBLD(display_class());
       break;
     case MenuType::pulldown:
     case MenuType::sidebar:

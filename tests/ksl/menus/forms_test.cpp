@@ -5,6 +5,7 @@
 
 #include "harness/workspace.h"
 #include "ksl/menus/form_block.h"
+#include "ksl/menus/form_build.h"
 #include "ksl/menus/form_fields.h"
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/menu_bar.h"
@@ -152,6 +153,60 @@ TEST_F(Forms, AFormMenuBeyondTheBarLimitsStillEnds) {
   EXPECT_EQ(bar[pd::header_label - pd::header_label + 19], ksl::bar_end);
   EXPECT_EQ(bar[pd::choice_count - pd::header_label], 38);
   EXPECT_EQ(bar[pd::choice_value - pd::header_label + 37], ksl::block_end);
+}
+
+TEST_F(Forms, TheLineTerminalSpellsOutSlidersAndChoiceRows) {
+  const std::string slider = "Level %lev\n%lev SLIDER lv 30 INTEGER 0 100\n";
+  ASSERT_EQ(read(slider).first, 0);
+  ASSERT_EQ(ksl::FMRBLD(ksl::DisplayClass::line), 0);
+  EXPECT_THAT(layout(), ElementsAre(std::array{100, 1, 1, 5}, std::array{1, 1, 7, 3},
+                                    std::array{100, 1, 11, 4}, std::array{103, 1, 16, 17},
+                                    std::array{100, 1, 34, 6}));
+  ksl::FormBlock f = form();
+  EXPECT_EQ(f.form(FormWord::width), 39);
+  EXPECT_TRUE(ksl::FLDQFL(ksl::field_flag::range, f.at(FieldWord::flags, 2)));
+  EXPECT_TRUE(ksl::FLDQFL(ksl::field_flag::slider_box, f.at(FieldWord::flags, 2)));
+  EXPECT_EQ(ksl::FormBlock::text(f.at(FieldWord::text, 5)), "(100)");
+
+  ASSERT_EQ(read(slider).first, 0);
+  ASSERT_EQ(ksl::FMRBLD(ksl::DisplayClass::windowed), 0);
+  EXPECT_THAT(layout(), ElementsAre(std::array{100, 1, 1, 5}, std::array{1, 1, 7, 5},
+                                    std::array{103, 1, 13, 24}));
+  EXPECT_EQ(form().name(FieldName::name, 3), "LEV*");
+
+  // A line that begins with "%" defines a field, so these begin one column in.
+  ASSERT_EQ(read(" %col     %x\n %n            %y\n%col CHOICE cl red R green G blue B\n"
+                 "%x INPUT v 4 CHARACTER\n%n INPUT w 3 CHARACTER\n%y INPUT u 4 CHARACTER\n")
+                .first,
+            0);
+  ASSERT_EQ(ksl::FMRBLD(ksl::DisplayClass::line), 0);
+  EXPECT_THAT(layout(), ElementsAre(std::array{102, 1, 2, 3}, std::array{102, 1, 6, 5},
+                                    std::array{102, 1, 12, 4}, std::array{1, 1, 17, 4},
+                                    std::array{1, 2, 2, 3}, std::array{1, 2, 17, 4}));
+  f = form();
+  EXPECT_EQ(f.form(FormWord::width), 20);
+  EXPECT_TRUE(ksl::FLDQFL(ksl::field_flag::initial, f.at(FieldWord::flags, 1)));
+  EXPECT_EQ(ksl::FormBlock::text(f.at(FieldWord::initial, 3)), "B");
+
+  // The start field moves with the fields that a slider pushes on.
+  ASSERT_EQ(read(" %s %b\n%s SLIDER v 30 INTEGER 0 100\n%b BUTTON Go &type go\n"
+                 "%formopt startfield %b\n")
+                .first,
+            0);
+  EXPECT_EQ(form().form(FormWord::start_field), 2);
+  ASSERT_EQ(ksl::FMRBLD(ksl::DisplayClass::line), 0);
+  EXPECT_EQ(form().form(FormWord::start_field), 5);
+
+  // A limit beyond 32 bits is still written whole.
+  ASSERT_EQ(read(" %s\n%s SLIDER v 40 REAL 0.5 5e9\n").first, 0);
+  ASSERT_EQ(ksl::FMRBLD(ksl::DisplayClass::line), 0);
+  EXPECT_EQ(ksl::FormBlock::text(form().at(FieldWord::text, 2)), "(0)");
+  EXPECT_EQ(ksl::FormBlock::text(form().at(FieldWord::text, 4)), "(5000000000)");
+
+  const MessageCapture capture;
+  ASSERT_EQ(read(" %s\n%s SLIDER v 13 INTEGER 0 100\n").first, 0);
+  EXPECT_EQ(ksl::FMRBLD(ksl::DisplayClass::line), 9035);
+  EXPECT_THAT(capture.text(), HasSubstr("Slider field S width is too small (line 3)"));
 }
 
 }  // namespace
