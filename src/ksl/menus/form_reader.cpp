@@ -513,6 +513,11 @@ int FMREAD(MenuFileId file) {
   return -1;
 }
 
+void release_form_block() {
+  FormBlock form(block());
+  release_form_texts(form);
+}
+
 void FMFREE(int record) { menu_registry(MenuKind::form).free_record(record); }
 
 }  // namespace zor::ksl

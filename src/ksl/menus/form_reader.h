@@ -29,6 +29,9 @@ namespace zor::ksl {
 /// The line counter at the end of the form file read last.
 [[nodiscard]] int form_file_lines();
 
+/// Releases the texts of the form in the working block, which no record holds.
+void release_form_block();
+
 /// Gives a stored form's record back, and its texts.
 void FMFREE(int record);
 

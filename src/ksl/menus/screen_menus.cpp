@@ -52,7 +52,10 @@ Status read_and_store(MenuFileId file, std::string_view name, std::string_view o
     case MenuType::matrix: status = static_cast<int>(MXREAD(file)); break;
     case MenuType::form:
       status = FMREAD(file);
-      if (status == 0) status = FMRBLD(display_class());
+      if (status == 0) {
+        status = FMRBLD(display_class());
+        if (status != 0) release_form_block();
+      }
       break;
     case MenuType::pulldown:
     case MenuType::sidebar:

@@ -10,6 +10,7 @@
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/menu_bar.h"
 #include "ksl/menus/menu_files.h"
+#include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "macros/session.h"
 #include "platform/vkbase/messages.h"
@@ -207,6 +208,15 @@ TEST_F(Forms, TheLineTerminalSpellsOutSlidersAndChoiceRows) {
   ASSERT_EQ(read(" %s\n%s SLIDER v 13 INTEGER 0 100\n").first, 0);
   EXPECT_EQ(ksl::FMRBLD(ksl::DisplayClass::line), 9035);
   EXPECT_THAT(capture.text(), HasSubstr("Slider field S width is too small (line 3)"));
+
+  // A form starts as a screen menu, built for the line terminal and stored.
+  write_file("f.menu", "7\n" + slider);
+  int id = 0;
+  ASSERT_EQ(ksl::SMGMNI(id, "f.menu", "T1", 7, false), Status::ok);
+  EXPECT_EQ(id, 7000001);
+  EXPECT_EQ(form().form(FormWord::field_count), 5);
+  write_file("g.menu", "7\n %s\n%s SLIDER v 13 INTEGER 0 100\n");
+  EXPECT_EQ(ksl::SMGMNI(id, "g.menu", "T1", 0, false), Status::failed);
 }
 
 }  // namespace
