@@ -21,8 +21,6 @@ namespace {
 namespace pd = pulldown_block;
 
 constexpr std::size_t line_width = 512;
-constexpr int most_headers = static_cast<int>(pd::most_headers);
-constexpr int most_choices = static_cast<int>(pd::most_choices);
 
 std::span<std::int32_t> block() { return menu_registry(MenuKind::pulldown).image(); }
 
