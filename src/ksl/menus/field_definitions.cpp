@@ -28,6 +28,111 @@ constexpr int real_type = 2;
 
 std::int32_t new_text(std::string_view text) { return static_cast<std::int32_t>(strnew(text)); }
 
+/// The options of field definitions; each kind takes those of its own list.
+enum class Option {
+  required,
+  initial,
+  query,
+  help,
+  returns,
+  keep,
+  next,
+  size,
+  star,
+  hash,
+  range,
+  type_in,
+  scroll,
+  error,
+  no_echo,
+  rows,
+  cancel,
+  icon,
+  step,
+  single,
+  pairs,
+};
+
+struct OptionName {
+  std::string_view word;
+  Option option;
+};
+
+using enum Option;
+constexpr auto input_options = std::to_array<OptionName>({
+    {"REQUIRED", required},
+    {"INITIAL", initial},
+    {"QUERY", query},
+    {"HELP", help},
+    {"RETURN", returns},
+    {"KEEP", keep},
+    {"NEXT", next},
+    {"SIZE", size},
+    {"*", star},
+    {"#", hash},
+    {"RANGE", range},
+    {"TYPEIN", type_in},
+    {"SCROLL", scroll},
+    {"ERROR", error},
+    {"NOECHO", no_echo},
+    {"ROWS", rows},
+});
+// INITIAL is listed for buttons but is no option of theirs: it is taken as the label.
+constexpr auto button_options = std::to_array<OptionName>({
+    {"KEEP", keep},
+    {"CANCEL", cancel},
+    {"RETURN", returns},
+    {"HELP", help},
+    {"NEXT", next},
+    {"ICON", icon},
+    {"INITIAL", initial},
+    {"QUERY", query},
+    {"ROWS", rows},
+});
+constexpr auto set_button_options = std::to_array<OptionName>({
+    {"HELP", help},
+    {"NEXT", next},
+    {"ICON", icon},
+    {"QUERY", query},
+    {"ROWS", rows},
+});
+constexpr auto slider_options = std::to_array<OptionName>({
+    {"HELP", help},
+    {"KEEP", keep},
+    {"NEXT", next},
+    {"QUERY", query},
+    {"INITIAL", initial},
+    {"RETURN", returns},
+    {"STEP", step},
+    {"TYPEIN", type_in},
+});
+constexpr auto choice_options = std::to_array<OptionName>({
+    {"KEEP", keep},
+    {"RETURN", returns},
+    {"HELP", help},
+    {"NEXT", next},
+    {"INITIAL", initial},
+    {"QUERY", query},
+    {"SINGLE", single},
+    {"PAIRS", pairs},
+});
+constexpr auto check_box_options = std::to_array<OptionName>({
+    {"KEEP", keep},
+    {"RETURN", returns},
+    {"HELP", help},
+    {"NEXT", next},
+    {"INITIAL", initial},
+    {"QUERY", query},
+    {"CANCEL", cancel},
+});
+
+template <std::size_t N>
+std::optional<Option> find_option(std::string_view word, const std::array<OptionName, N>& list) {
+  const int entry = FNDLST(word, list, &OptionName::word);
+  if (entry < 1) return std::nullopt;
+  return list[static_cast<std::size_t>(entry) - 1].option;
+}
+
 /// Reads a definition line token by token, into its field.
 class Definition {
  public:
@@ -131,6 +236,34 @@ class Definition {
     return true;
   }
 
+  /// Reads an option that means the same to every kind, with its argument.
+  bool take(Option option, std::size_t& t) {
+    switch (option) {
+      case required: set(field_flag::required); return true;
+      case initial: return take_text(t, FieldWord::initial, field_flag::initial);
+      case query: return take_text(t, FieldWord::query, field_flag::query);
+      case help: return take_text(t, FieldWord::help, field_flag::help);
+      case returns: return take_text(t, FieldWord::returns, field_flag::returns);
+      case keep: set(field_flag::keep); return true;
+      case next: return take_next(t);
+      case star: set(field_flag::star); return true;
+      case hash: set(field_flag::hash); return true;
+      case type_in: return take_yes_no(t, field_flag::type_in, 9024);
+      case scroll: return take_yes_no(t, field_flag::scroll, 9025);
+      case error: return take_text(t, FieldWord::error);
+      case no_echo: set(field_flag::no_echo); return true;
+      case cancel: set(field_flag::cancel); return true;
+      case icon: return take_icon(t);
+      case rows: {
+        int count = 0;
+        if (!take_rows(t, count)) return false;
+        at(FieldWord::rows) = count;
+        return true;
+      }
+      default: return true;
+    }
+  }
+
   template <class... Values>
   bool fail(int code, const Values&... values) {
     code_ = FMRERR(code, values...);
@@ -207,46 +340,24 @@ int FMRINP(FieldLine& line) {
   if (!field.take_width(3)) return field.code();
   std::size_t low = 0;
   std::size_t high = 0;
-  int rows = 0;
   std::size_t t = 4;
   for (; t < field.count(); ++t) {
-    const int option = FNDLST(
-        field.token(t), {"REQUIRED", "INITIAL", "QUERY", "HELP", "RETURN", "KEEP", "NEXT", "SIZE",
-                         "*", "#", "RANGE", "TYPEIN", "SCROLL", "ERROR", "NOECHO", "ROWS"});
-    if (option < 1) break;
-    bool is_read = true;
-    switch (option) {
-      case 1: field.set(field_flag::required); break;
-      case 2: is_read = field.take_text(t, FieldWord::initial, field_flag::initial); break;
-      case 3: is_read = field.take_text(t, FieldWord::query, field_flag::query); break;
-      case 4: is_read = field.take_text(t, FieldWord::help, field_flag::help); break;
-      case 5: is_read = field.take_text(t, FieldWord::returns, field_flag::returns); break;
-      case 6: field.set(field_flag::keep); break;
-      case 7: is_read = field.take_next(t); break;
-      case 8:
-        if (const auto a = field.argument(t)) {
-          const auto size = DECINT(field.token(*a));
-          if (!size) return FMRERR(9010, field.number());
-          field.at(FieldWord::size) = *size;
-        } else {
-          is_read = false;
-        }
-        break;
-      case 9: field.set(field_flag::star); break;
-      case 10: field.set(field_flag::hash); break;
-      case 11:
-        if (!field.argument(t) || !field.argument(t)) return field.code();
-        low = t - 1;
-        high = t;
-        field.set(field_flag::range);
-        break;
-      case 12: is_read = field.take_yes_no(t, field_flag::type_in, 9024); break;
-      case 13: is_read = field.take_yes_no(t, field_flag::scroll, 9025); break;
-      case 14: is_read = field.take_text(t, FieldWord::error); break;
-      case 15: field.set(field_flag::no_echo); break;
-      default: is_read = field.take_rows(t, rows); break;
+    const auto option = find_option(field.token(t), input_options);
+    if (!option) break;
+    if (*option == size) {
+      const auto a = field.argument(t);
+      if (!a) return field.code();
+      const auto value = DECINT(field.token(*a));
+      if (!value) return FMRERR(9010, field.number());
+      field.at(FieldWord::size) = *value;
+    } else if (*option == range) {
+      if (!field.argument(t) || !field.argument(t)) return field.code();
+      low = t - 1;
+      high = t;
+      field.set(field_flag::range);
+    } else if (!field.take(*option, t)) {
+      return field.code();
     }
-    if (!is_read) return field.code();
   }
   if (t >= field.count()) return options_end(field);
 
@@ -287,7 +398,9 @@ int FMRINP(FieldLine& line) {
   if (!field.has(field_flag::type_in) && !field.has(field_flag::scroll)) {
     field.set(field_flag::type_in);
   }
-  field.at(FieldWord::rows) = field.has(field_flag::scroll) ? (rows > 0 ? rows : scrolled_rows) : 1;
+  const std::int32_t given_rows = field.at(FieldWord::rows);
+  field.at(FieldWord::rows) =
+      field.has(field_flag::scroll) ? (given_rows > 0 ? given_rows : scrolled_rows) : 1;
   return 0;
 }
 
@@ -306,28 +419,11 @@ int FMRBUT(FieldLine& line) {
   Definition field(line);
   if (field.count() <= 3) return FMRERR(9006, field.number());
   field.at(FieldWord::kind) = field_kind::button;
-  int rows = 0;
   std::size_t t = 2;
   for (; t < field.count(); ++t) {
-    const int option = FNDLST(field.token(t), {"KEEP", "CANCEL", "RETURN", "HELP", "NEXT", "ICON",
-                                               "INITIAL", "QUERY", "ROWS"});
-    // INITIAL is no option of a button: it is taken as the label.
-    if (option < 1 || option == 7) break;
-    bool is_read = true;
-    switch (option) {
-      case 1: field.set(field_flag::keep); break;
-      case 2: field.set(field_flag::cancel); break;
-      case 3: field.set(field_flag::returns); break;
-      case 4: is_read = field.take_text(t, FieldWord::help, field_flag::help); break;
-      case 5: is_read = field.take_next(t); break;
-      case 6: is_read = field.take_icon(t); break;
-      case 8: is_read = field.take_text(t, FieldWord::query, field_flag::query); break;
-      default:
-        is_read = field.take_rows(t, rows);
-        if (is_read) field.at(FieldWord::rows) = rows;
-        break;
-    }
-    if (!is_read) return field.code();
+    const auto option = find_option(field.token(t), button_options);
+    if (!option || *option == initial) break;
+    if (!field.take(*option, t)) return field.code();
   }
   if (t + 1 >= field.count()) return options_end(field);
   take_label(field, t);
@@ -339,23 +435,11 @@ int FMRSBT(FieldLine& line) {
   Definition field(line);
   if (field.count() <= 3) return FMRERR(9006, field.number());
   field.at(FieldWord::kind) = field_kind::set_button;
-  int rows = 0;
   std::size_t t = 2;
   for (; t < field.count(); ++t) {
-    const int option = FNDLST(field.token(t), {"HELP", "NEXT", "ICON", "QUERY", "ROWS"});
-    if (option < 1) break;
-    bool is_read = true;
-    switch (option) {
-      case 1: is_read = field.take_text(t, FieldWord::help, field_flag::help); break;
-      case 2: is_read = field.take_next(t); break;
-      case 3: is_read = field.take_icon(t); break;
-      case 4: is_read = field.take_text(t, FieldWord::query, field_flag::query); break;
-      default:
-        is_read = field.take_rows(t, rows);
-        if (is_read) field.at(FieldWord::rows) = rows;
-        break;
-    }
-    if (!is_read) return field.code();
+    const auto option = find_option(field.token(t), set_button_options);
+    if (!option) break;
+    if (!field.take(*option, t)) return field.code();
   }
   if (t + 2 >= field.count()) return options_end(field);
   take_label(field, t);
@@ -371,27 +455,17 @@ int FMRSLD(FieldLine& line) {
   field.at(FieldWord::text) = new_text("");
   field.set(field_flag::type_in);
   if (!field.take_width(3)) return field.code();
-  std::optional<std::size_t> step;
+  std::optional<std::size_t> step_token;
   std::size_t t = 4;
   for (; t < field.count(); ++t) {
-    const int option = FNDLST(
-        field.token(t), {"HELP", "KEEP", "NEXT", "QUERY", "INITIAL", "RETURN", "STEP", "TYPEIN"});
-    if (option < 1) break;
-    bool is_read = true;
-    switch (option) {
-      case 1: is_read = field.take_text(t, FieldWord::help, field_flag::help); break;
-      case 2: field.set(field_flag::keep); break;
-      case 3: is_read = field.take_next(t); break;
-      case 4: is_read = field.take_text(t, FieldWord::query, field_flag::query); break;
-      case 5: is_read = field.take_text(t, FieldWord::initial, field_flag::initial); break;
-      case 6: is_read = field.take_text(t, FieldWord::returns, field_flag::returns); break;
-      case 7:
-        step = field.argument(t);
-        is_read = step.has_value();
-        break;
-      default: is_read = field.take_yes_no(t, field_flag::type_in, 9024); break;
+    const auto option = find_option(field.token(t), slider_options);
+    if (!option) break;
+    if (*option == step) {
+      step_token = field.argument(t);
+      if (!step_token) return field.code();
+    } else if (!field.take(*option, t)) {
+      return field.code();
     }
-    if (!is_read) return field.code();
   }
   if (t >= field.count()) return options_end(field);
   const int type = FNDLST(field.token(t), {"INTEGER", "REAL"});
@@ -402,9 +476,9 @@ int FMRSLD(FieldLine& line) {
   if (!field.take_limits(t + 1, t + 2, type)) return field.code();
 
   field.at(FieldWord::choice_count) = 0;
-  if (step) {
+  if (step_token) {
     field.set(field_flag::step);
-    const std::string_view word = field.token(*step);
+    const std::string_view word = field.token(*step_token);
     const auto value = type == integer_type
                            ? (DECINT(word) ? std::optional<double>(*DECINT(word)) : std::nullopt)
                            : DECSTR(word);
@@ -438,21 +512,13 @@ int FMRCHO(FieldLine& line) {
   bool is_pairs = true;
   std::size_t t = 3;
   for (; t < field.count(); ++t) {
-    const int option = FNDLST(
-        field.token(t), {"KEEP", "RETURN", "HELP", "NEXT", "INITIAL", "QUERY", "SINGLE", "PAIRS"});
-    if (option < 1) break;
-    bool is_read = true;
-    switch (option) {
-      case 1: field.set(field_flag::keep); break;
-      case 2: is_read = field.take_text(t, FieldWord::returns, field_flag::returns); break;
-      case 3: is_read = field.take_text(t, FieldWord::help, field_flag::help); break;
-      case 4: is_read = field.take_next(t); break;
-      case 5: is_read = field.take_text(t, FieldWord::initial, field_flag::initial); break;
-      case 6: is_read = field.take_text(t, FieldWord::query, field_flag::query); break;
-      case 7: is_pairs = false; break;
-      default: is_pairs = true; break;
+    const auto option = find_option(field.token(t), choice_options);
+    if (!option) break;
+    if (*option == single || *option == pairs) {
+      is_pairs = *option == pairs;
+    } else if (!field.take(*option, t)) {
+      return field.code();
     }
-    if (!is_read) return field.code();
   }
   const std::size_t remaining = field.count() - std::min(t, field.count());
   if (is_pairs && remaining == 1) return options_end(field);
@@ -485,29 +551,20 @@ int FMRCHK(FieldLine& line) {
   field.at(FieldWord::text) = new_text("");
   field.set_variable(2);
   for (std::size_t t = 3; t < field.count(); ++t) {
-    const int option =
-        FNDLST(field.token(t), {"KEEP", "RETURN", "HELP", "NEXT", "INITIAL", "QUERY", "CANCEL"});
-    if (option < 1 || option == 7) return FMRERR(9047, field.token(t), field.number());
-    bool is_read = true;
-    switch (option) {
-      case 1: field.set(field_flag::keep); break;
-      case 2: is_read = field.take_text(t, FieldWord::returns, field_flag::returns); break;
-      case 3: is_read = field.take_text(t, FieldWord::help, field_flag::help); break;
-      case 4: is_read = field.take_next(t); break;
-      case 5: {
-        const auto a = field.argument(t);
-        if (!a) return field.code();
-        const std::string value = upper(CHRUNQ(field.token(*a)));
-        if (value != ".TRUE." && value != ".FALSE.") {
-          return FMRERR(9048, field.token(*a), field.number());
-        }
-        field.set(field_flag::initial);
-        field.at(FieldWord::initial) = new_text(value);
-        break;
-      }
-      default: is_read = field.take_text(t, FieldWord::query, field_flag::query); break;
+    const auto option = find_option(field.token(t), check_box_options);
+    if (!option || *option == cancel) return FMRERR(9047, field.token(t), field.number());
+    if (*option != initial) {
+      if (!field.take(*option, t)) return field.code();
+      continue;
     }
-    if (!is_read) return field.code();
+    const auto a = field.argument(t);
+    if (!a) return field.code();
+    const std::string value = upper(CHRUNQ(field.token(*a)));
+    if (value != ".TRUE." && value != ".FALSE.") {
+      return FMRERR(9048, field.token(*a), field.number());
+    }
+    field.set(field_flag::initial);
+    field.at(FieldWord::initial) = new_text(value);
   }
   return 0;
 }
