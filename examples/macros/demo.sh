@@ -8,3 +8,15 @@ say "What a coverage holds, printed, and as variables in a macro."
 show zorexec describe roads
 show cat count-arcs.ksl
 show zorexec run count-arcs
+
+say "A key menu: each key typed runs its statement; q returns to the macro."
+cat > keys.menu <<'MENU'
+4
+0
+a &type alpha
+b &type beta
+q &return
+MENU
+printf '&menu keys.menu &key\n&type after the menu\n' > keys.ksl
+show cat keys.menu
+printf 'abq' | show zorexec run keys
