@@ -39,9 +39,4 @@ enum class ExternalStatus {
 /// when the log can be neither opened nor created.
 Status EXTLOG(std::string_view path, std::string_view log_text);
 
-[[nodiscard]] inline ExternalStatus extdsnC(std::string_view name, std::string_view log_text) {
-  return EXTDSN(name, log_text);
-}
-[[nodiscard]] inline ExternalStatus externlC(std::string_view name) { return EXTERNL(name); }
-
 }  // namespace zor
