@@ -134,7 +134,12 @@ RenameWorkspaceStatus WRKRNM(std::string_view from, std::string_view to) {
   const std::string target = ANAME(to, PathCode::directory);
   if (!WRKEXI(source) || WRKEXI(target) || dexistC(target) || DRENAM(source, target) != Status::ok)
     return RenameWorkspaceStatus::failed;
-  return static_cast<RenameWorkspaceStatus>(WRKEXT(target));
+  switch (WRKEXT(target)) {
+    case ExternalStatus::ok: return RenameWorkspaceStatus::ok;
+    case ExternalStatus::no_dataset: return RenameWorkspaceStatus::failed;
+    case ExternalStatus::refused: return RenameWorkspaceStatus::externals_refused;
+  }
+  return RenameWorkspaceStatus::failed;
 }
 
 }  // namespace zor
