@@ -20,3 +20,14 @@ MENU
 printf '&menu keys.menu &key\n&type after the menu\n' > keys.ksl
 show cat keys.menu
 printf 'abq' | show zorexec run keys
+
+say "A workspace copied with a macro, the original deleted, and a coverage exported from the copy."
+mkdir maps
+show zorexec moss import "$examples/moss/stands.moss" maps/stands --class poly
+show zorexec topology maps/stands --class poly
+show zorexec moss export maps/stands stands-before.moss --class poly --item DATA
+show cat keep-copy.ksl
+show zorexec run keep-copy maps maps-copy
+show ls -d maps*
+show zorexec moss export maps-copy/stands stands-again.moss --class poly --item DATA
+show cmp stands-before.moss stands-again.moss
