@@ -20,10 +20,10 @@
 #include "platform/vkbase/units.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "zorlib/protocols/moss.h"
 
 namespace zor::moss {
 
-enum class Features { polygons = 1, lines = 2, points = 3 };
 enum class Form { planar, geographic };
 
 inline constexpr int name_length = 30;
@@ -59,6 +59,8 @@ class MossReader {
 
  private:
   File::Read next_record();
+  /// Whether the record is the last of the file and ends before column `fields_end`.
+  [[nodiscard]] bool cut_short(std::size_t fields_end) const;
 
   Unit unit_;
   std::string_view record_;

@@ -9,6 +9,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkbase/workspace.h"
 #include "support/text.h"
@@ -74,8 +75,20 @@ constexpr auto path_rules = std::to_array<PathRule>({
     {PathCode::build_scratch_5, Place::coverage, "bs5.adf"},
     {PathCode::build_scratch_6, Place::coverage, "bs6.adf"},
     {PathCode::value_table, Place::coverage, "vat.adf"},
+    {PathCode::tin_nodes_xy, Place::coverage, "tnxy.adf"},
+    {PathCode::tin_nodes_z, Place::coverage, "tnz.adf"},
+    {PathCode::tin_triangle_nodes, Place::coverage, "tnod.adf"},
+    {PathCode::tin_triangle_edges, Place::coverage, "tedg.adf"},
+    {PathCode::tin_hull, Place::coverage, "thul.adf"},
+    {PathCode::tin_mask, Place::coverage, "tmsk.adf"},
     {PathCode::tin_header, Place::coverage, "tdenv.adf"},
-    {PathCode::old_tin_header, Place::coverage, "denv"},
+    {PathCode::old_tin_nodes_xy, Place::coverage, "nxy."},
+    {PathCode::old_tin_nodes_z, Place::coverage, "nz."},
+    {PathCode::old_tin_triangle_nodes, Place::coverage, "nod."},
+    {PathCode::old_tin_triangle_edges, Place::coverage, "edg."},
+    {PathCode::old_tin_hull, Place::coverage, "hul."},
+    {PathCode::old_tin_mask, Place::coverage, "msk."},
+    {PathCode::old_tin_header, Place::coverage, "denv."},
 
     {PathCode::annotation_index, Place::subclass, "tbn"},
     {PathCode::region_cross_reference, Place::subclass, "rxp"},
@@ -103,6 +116,8 @@ std::string_view without_final_point(std::string_view name) {
 /// when there are several.
 std::optional<std::string> find_entry(const fs::path& directory, const std::string& wanted) {
   if (is_on_disk(directory / wanted)) return wanted;
+  // What this run is making is found under its own name before it is put in place.
+  if (auto hidden = staged_entry(directory.string(), wanted)) return hidden;
   std::vector<std::string> but_for_case;
   std::vector<std::string> but_for_point;
   std::error_code error;

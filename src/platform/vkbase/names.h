@@ -68,7 +68,19 @@ enum class PathCode {
   build_scratch_5 = 63,
   build_scratch_6 = 64,
   value_table = 71,
+  tin_nodes_xy = 51,
+  tin_nodes_z = 52,
+  tin_triangle_nodes = 53,
+  tin_triangle_edges = 54,
+  tin_hull = 55,
+  tin_mask = 74,
   tin_header = 75,
+  old_tin_nodes_xy = 81,
+  old_tin_nodes_z = 82,
+  old_tin_triangle_nodes = 83,
+  old_tin_triangle_edges = 84,
+  old_tin_hull = 85,
+  old_tin_mask = 87,
   old_tin_header = 88,
   double_tics = 1003,
 
@@ -90,6 +102,7 @@ enum class PathCode {
 /// a child program, which starts in the same directory, when there is little room.
 [[nodiscard]] std::string shortest_spelling(std::string_view name);
 
+/// As `ANAME` with `PathCode::file`: the full path of a file.
 [[nodiscard]] inline std::string part2full(std::string_view name) {
   return ANAME(name, PathCode::file);
 }

@@ -19,6 +19,7 @@ namespace zor {
 /// The lines of the screen; 24 when it does not tell.
 [[nodiscard]] int terminal_lines();
 
+/// Writes one line to standard output.
 inline void TTWLIN(std::string_view line) { MESLIN(line); }
 
 /// Makes everything written so far visible.
@@ -36,11 +37,18 @@ void PRMKSL(std::string_view prompt);
 /// The next line, without its LF or CR LF.
 [[nodiscard]] std::optional<std::string> TTREAD();
 
+/// The next line, cut to `terminal_line_width` characters.
+inline constexpr std::size_t terminal_line_width = 128;
+[[nodiscard]] std::optional<std::string> TTRLIN();
+
 /// The same without showing what is typed.
 [[nodiscard]] std::optional<std::string> TTRSIL();
 
 /// One keystroke: a byte, or the up to four bytes of a UTF-8 character.
 [[nodiscard]] std::optional<std::string> TT1IN();
+
+/// Takes back the last character shown, on a terminal.
+void MESBAK();
 
 /// Shows `prompt`, unless it is blank, and waits. An interrupt ends the wait.
 void CMDTIM(std::string_view prompt, int seconds);
@@ -49,12 +57,15 @@ void CMDTIM(std::string_view prompt, int seconds);
 /// collected.
 class ScriptedTerminal {
  public:
+  /// Takes over the terminal, inside any script already running.
   explicit ScriptedTerminal(std::string typed);
   ScriptedTerminal(const ScriptedTerminal&) = delete;
   ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
   ~ScriptedTerminal();
 
+  /// The next byte typed; nothing once `typed` is used up.
   [[nodiscard]] std::optional<char> next_byte();
+  /// Collects a prompt.
   void show(std::string_view prompt) { prompts_ += prompt; }
   /// All that was prompted, run together.
   [[nodiscard]] const std::string& prompts() const { return prompts_; }
