@@ -112,7 +112,7 @@ std::optional<TiffDirectoryId> tifReadDirectory(TiffHandle& tiff) {
   const auto body = bytes_at(*tiff.file_, std::uint64_t{offset} + 2, count * entry_bytes + 4);
   if (!body) return std::nullopt;
   ByteReader in(*body, tiff.file_order_);
-  TiffDirectory directory{offset, {}, 0};
+  TiffDirectory directory{offset, count, {}, 0};
   directory.entries.reserve(count);
   for (std::uint16_t index = 0; index < count; ++index) {
     directory.entries.push_back(unpack_entry(in, tiff.file_order_));
@@ -221,11 +221,61 @@ std::uint32_t tifTypeSize(std::uint16_t type) {
   return type < sizes.size() ? sizes[type] : 0;
 }
 
+namespace {
+
+std::string packed_directory(const TiffDirectory& directory, std::endian order) {
+  auto entries = directory.entries;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const TiffEntry& a, const TiffEntry& b) { return a.tag < b.tag; });
+  std::string bytes;
+  ByteWriter out(bytes, order);
+  out.write(static_cast<std::uint16_t>(entries.size()));
+  for (const auto& entry : entries) {
+    out.write(entry.tag);
+    out.write(entry.type);
+    out.write(entry.count);
+    // A single SHORT lies in the first two bytes of the field.
+    if (entry.type == std::uint16_t(TiffType::short_) && entry.count == 1) {
+      out.write(static_cast<std::uint16_t>(entry.value));
+      out.write(std::uint16_t{0});
+    } else {
+      out.write(entry.value);
+    }
+  }
+  return bytes;
+}
+
+/// The header and every directory, each linked from the field before it.
+bool write_directories(TiffHandle& tiff, std::span<const TiffDirectory> directories,
+                       std::uint16_t magic) {
+  File& file = tiff.file();
+  const std::endian order = tiff.file_order();
+  std::string header = order == std::endian::little ? "II" : "MM";
+  ByteWriter(header, order).write(magic);
+  bool written = file.write_at(0, header) == Status::ok;
+  std::uint64_t link_at = 4;
+  for (const auto& directory : directories) {
+    std::string link;
+    ByteWriter(link, order).write(directory.offset);
+    const std::string bytes = packed_directory(directory, order);
+    written = file.write_at(link_at, link) == Status::ok && written;
+    written = file.write_at(directory.offset, bytes) == Status::ok && written;
+    link_at = directory.offset + bytes.size();
+  }
+  std::string end;
+  ByteWriter(end, order).write(std::uint32_t{0});
+  return file.write_at(link_at, end) == Status::ok && written;
+}
+
+}  // namespace
+
 Status tifClose(TiffHandle& tiff, bool close_file) {
+  bool written = true;
+  if (tiff.written_) written = write_directories(tiff, tiff.directories_, tiff.magic_);
   Status closed = Status::ok;
   if (close_file) closed = tiff.file().close();
   tiff = TiffHandle(tiff.file(), tiff.host_order(), tiff.mode());
-  return closed;
+  return status_of(written && closed == Status::ok);
 }
 
 }  // namespace zor::raster

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/file.h"
+#include "support/status.h"
 
 namespace zor::raster {
 
@@ -61,6 +62,8 @@ struct TiffEntry {
 
 struct TiffDirectory {
   std::uint32_t offset = 0;
+  /// The entries a directory created for writing has room for.
+  std::size_t capacity = 0;
   std::vector<TiffEntry> entries;
   std::uint32_t next = 0;
 };
@@ -92,6 +95,8 @@ class TiffHandle {
   friend std::optional<TiffDirectoryId> tifReadDirectory(TiffHandle&);
   friend std::uint32_t tifReadTagData(TiffHandle&, TiffDirectoryId, std::uint16_t, std::uint32_t,
                                       std::span<char>, std::uint32_t, TiffAccess);
+  friend Status tifClose(TiffHandle&, bool);
+  friend class TiffWriter;
 
   struct Memo {
     std::optional<TiffDirectoryId> directory;
@@ -108,6 +113,10 @@ class TiffHandle {
   std::uint32_t first_directory_ = 0;
   std::vector<TiffDirectory> directories_;
   Memo memo_;
+  /// Set once a directory is created: closing then writes the header and the directories.
+  bool written_ = false;
+  /// Where the next area reserved for writing begins.
+  std::uint64_t next_free_ = 8;
 };
 
 /// A handle on `file`. Reading takes the header at the file's position and fails for a short
@@ -144,7 +153,8 @@ class TiffHandle {
 /// Bytes of one value of a field type; 0 for codes outside 1 to 12 and for FLOAT.
 [[nodiscard]] std::uint32_t tifTypeSize(std::uint16_t type);
 
-/// Releases the directories, and closes the file when `close_file` says so.
+/// Writes the header and the directories of a handle that was written to, each sorted by tag;
+/// releases the directories, and closes the file when `close_file` says so.
 [[nodiscard]] Status tifClose(TiffHandle& tiff, bool close_file);
 
 }  // namespace zor::raster
