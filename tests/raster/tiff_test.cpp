@@ -123,6 +123,12 @@ TEST(Tiff, ReadsStripsInPiecesAndWhole) {
   ASSERT_EQ(tifReadTagData(tiff->tiff, tiff->first, 273, 0, part, 1000, TiffAccess::bytes), 1000u);
   EXPECT_EQ(part, pixels.substr(1000, 1000));
   EXPECT_EQ(shorts(*tiff, 258, 1), std::vector<std::uint16_t>{8});
+  // Data read as stored goes on from where a read of values stopped.
+  std::string words(9, '\0');
+  ASSERT_EQ(tifReadTagData(tiff->tiff, tiff->first, 270, 0, words, 9, TiffAccess::values), 1u);
+  EXPECT_EQ(words, "converted");
+  ASSERT_EQ(tifReadTagData(tiff->tiff, tiff->first, 270, 0, words, 4, TiffAccess::bytes), 4u);
+  EXPECT_EQ(words.substr(0, 4), " PNM");
   ASSERT_EQ(tifReadTagData(tiff->tiff, tiff->first, 273, 0, part, 1000, TiffAccess::bytes), 1000u);
   EXPECT_EQ(part, pixels.substr(0, 1000));
 }

@@ -184,6 +184,8 @@ std::uint32_t tifReadTagData(TiffHandle& tiff, TiffDirectoryId directory, std::u
       const std::uint64_t from = entry->value + std::uint64_t{select} * size;
       if (!bytes_at(*tiff.file_, from, wanted)) return 0;
       if (tiff.file_->read_at(from, into) != File::Read::ok) return 0;
+      // A read of the data as stored goes on from here.
+      remember(from + wanted);
     }
     to_host(into, entry->type, tiff.file_order_, std::endian::native);
     return 1;
