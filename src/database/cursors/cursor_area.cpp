@@ -1,5 +1,6 @@
 #include "database/cursors/cursor_area.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <system_error>

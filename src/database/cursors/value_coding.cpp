@@ -1,5 +1,6 @@
 #include "database/cursors/value_coding.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>

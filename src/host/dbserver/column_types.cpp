@@ -1,5 +1,6 @@
 #include "host/dbserver/column_types.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
