@@ -36,8 +36,12 @@ Linework Linework::read(std::string_view cover) {
 }
 
 void Linework::add(const Arc& arc) {
-  heads_.push_back({arc.user_id, arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon});
-  points_.insert(points_.end(), arc.points.begin(), arc.points.end());
+  add({arc.user_id, arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon}, arc.points);
+}
+
+void Linework::add(const ArcHead& head, std::span<const Point> points) {
+  heads_.push_back(head);
+  points_.insert(points_.end(), points.begin(), points.end());
   starts_.push_back(points_.size());
 }
 

@@ -29,6 +29,7 @@ class Linework {
   void write(std::string_view cover) const;
 
   void add(const Arc& arc);
+  void add(const ArcHead& head, std::span<const Point> points);
 
   [[nodiscard]] std::size_t size() const { return heads_.size(); }
   [[nodiscard]] std::size_t point_count() const { return points_.size(); }

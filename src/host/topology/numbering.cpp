@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "host/topology/cleaning.h"
 #include "host/topology/faces.h"
 #include "host/topology/orientation.h"
 #include "platform/vkbase/messages.h"
@@ -84,13 +85,19 @@ std::vector<std::int32_t> new_numbers(const Faces& faces) {
   return numbers;
 }
 
-[[noreturn]] void refuse(const Conflict& conflict) {
+/// `sources` holds the arc that each arc is a piece of, if the arcs were cleaned.
+[[noreturn]] void refuse(const Conflict& conflict, std::span<const std::uint32_t> sources) {
+  const auto source = [&](std::int32_t arc) {
+    return sources.empty() ? arc : static_cast<std::int32_t>(sources[arc - 1]) + 1;
+  };
+  const std::int32_t arc = std::min(source(conflict.arc), source(conflict.other_arc));
+  const std::int32_t other_arc = std::max(source(conflict.arc), source(conflict.other_arc));
   const std::string place = fmt::format("{},{}", conflict.place.x, conflict.place.y);
-  if (conflict.arc == conflict.other_arc) {
-    ERROR("Arc %1% crosses or touches itself at %2%, where there is no node.", conflict.arc, place);
+  if (arc == other_arc) {
+    ERROR("Arc %1% crosses or touches itself at %2%, where there is no node.", arc, place);
   }
-  ERROR("Arcs %1% and %2% cross, touch or overlap at %3% without a node between them.",
-        conflict.arc, conflict.other_arc, place);
+  ERROR("Arcs %1% and %2% cross, touch or overlap at %3% without a node between them.", arc,
+        other_arc, place);
 }
 
 }  // namespace
@@ -120,13 +127,22 @@ void number_nodes(Linework& lines, std::string_view cover) {
   }
 }
 
-PolygonNumbers number_polygons(Linework& lines, const Labels& labels, std::string_view cover) {
+PolygonNumbers number_polygons(Linework& lines, const Labels& labels, std::string_view cover,
+                               Cleaning cleaning) {
   std::vector<Point> places;
   places.reserve(labels.size());
   for (const auto& label : labels)
     places.push_back(label.record.point);
-  const auto faces = find_faces(lines, places);
-  if (!faces) refuse(faces.error());
+  // Linework that needs no cleaning is proved so by the sweep that a build makes anyway.
+  auto faces = find_faces(lines, places);
+  std::vector<std::uint32_t> sources;
+  if (!faces && cleaning == Cleaning::at_vertices) {
+    Cleaned cleaned = clean(std::move(lines));
+    lines = std::move(cleaned.lines);
+    sources = std::move(cleaned.sources);
+    if (!sources.empty()) faces = find_faces(lines, places);
+  }
+  if (!faces) refuse(faces.error(), sources);
 
   const auto old = old_numbers(lines, *faces, PALREC(*PALOPN(cover)));
   const std::vector<std::int32_t> numbers = old ? *old : new_numbers(*faces);
@@ -134,7 +150,7 @@ PolygonNumbers number_polygons(Linework& lines, const Labels& labels, std::strin
     lines.heads()[arc].left_polygon = numbers[faces->of_arcs[arc].left];
     lines.heads()[arc].right_polygon = numbers[faces->of_arcs[arc].right];
   }
-  PolygonNumbers result{.kept = old.has_value()};
+  PolygonNumbers result{.kept = old.has_value(), .sources = std::move(sources)};
   for (const Face face : faces->of_places)
     result.of_labels.push_back(numbers[face]);
   return result;

@@ -15,6 +15,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/ordering.h"
 
 namespace zor::topology {
@@ -67,13 +68,16 @@ void warn_of_dropped_rows(std::int32_t old_row_count, std::span<const Origin> or
   }
 }
 
-/// Gives `target` an empty PAT with the items of `model`, which is that of `cover`.
-void define_pat_like(TableHandle model, std::string_view cover, std::string_view target) {
-  Table table = DABDEF(DABCOV(DABZOR(target), FeatureClass::polygon), model);
-  if (!table || DABXTN(*table, ANAME(target, PathCode::pat)) != Status::ok ||
+/// Gives `target` an empty PAT or AAT with the items of `model`, which is that of `cover`.
+void define_table_like(TableHandle model, std::string_view cover, std::string_view target,
+                       FeatureClass feature_class) {
+  const bool is_pat = feature_class == FeatureClass::polygon;
+  Table table = DABDEF(DABCOV(DABZOR(target), feature_class), model);
+  if (!table ||
+      DABXTN(*table, ANAME(target, is_pat ? PathCode::pat : PathCode::aat)) != Status::ok ||
       DABXCP(model, *table) != Status::ok || CNITEM(*table, cover, target) != Status::ok ||
       table.close() != Status::ok) {
-    ERROR("Unable to create the PAT.");
+    ERROR("Unable to create the %1%.", is_pat ? "PAT" : "AAT");
   }
 }
 
@@ -81,7 +85,7 @@ void write_pat(std::string_view cover, std::string_view target, const Labels& ol
                const PolygonNumbers& numbers) {
   const Table old = DABOAT(cover, FeatureClass::polygon);
   if (old) {
-    define_pat_like(*old, cover, target);
+    define_table_like(*old, cover, target, FeatureClass::polygon);
   } else if (DABEAT(cover, FeatureClass::polygon)) {
     ERROR("Unable to open the PAT of %1%.", cover);
   }
@@ -109,15 +113,52 @@ bool take_over_table(std::string_view cover, std::string_view target, FeatureCla
   return true;
 }
 
+/// Gives the arcs of `target`, which are pieces of those of `cover`, each the row of its arc.
+void carry_arc_table(std::string_view cover, std::string_view target, const Linework& lines,
+                     std::span<const std::uint32_t> sources) {
+  const Table old = DABOAT(cover, FeatureClass::arc);
+  if (!old) {
+    if (DABEAT(cover, FeatureClass::arc)) ERROR("Unable to open the AAT of %1%.", cover);
+    return;
+  }
+  define_table_like(*old, cover, target, FeatureClass::arc);
+  AttributeRows rows(target, FeatureClass::arc);
+  const std::int32_t old_count = record_count(*old);
+  for (std::int32_t number = 1; const auto& [user_id, from, to, left, right] : lines.heads()) {
+    const std::int32_t source = static_cast<std::int32_t>(sources[number - 1]) + 1;
+    const double length = line_length(lines.points(number - 1));
+    rows.carry(number, {from, to, left, right, length, number},
+               source <= old_count ? std::nullopt : std::optional(user_id), *old, source);
+    ++number;
+  }
+  rows.finish();
+}
+
+/// Route systems and turns name arcs by number, so arcs that have been split would be misread.
+void require_unreferenced_arcs(std::string_view cover) {
+  const auto sections = COPEN(cover, FeatureClass::section);
+  if ((sections && !sections->empty()) || table_exists(DABNAM(DABZOR(cover), TableKind::turn))) {
+    ERROR(
+        "Arcs of %1% meet at vertices that are not their ends, and its routes or turns refer to "
+        "them by number.",
+        cover);
+  }
+}
+
 /// Writes the arcs, their tables and the labels, each with its new numbers.
 PolygonNumbers write_features(std::string_view cover, std::string_view target,
                               const Labels& labels) {
   Linework lines = Linework::read(cover);
-  PolygonNumbers numbers = number_polygons(lines, labels, cover);
+  PolygonNumbers numbers = number_polygons(lines, labels, cover, Cleaning::at_vertices);
   number_nodes(lines, cover);
 
   lines.write(target);
-  if (take_over_table(cover, target, FeatureClass::arc)) refresh_arc_table(target, lines);
+  if (!numbers.sources.empty()) {
+    require_unreferenced_arcs(cover);
+    carry_arc_table(cover, target, lines, numbers.sources);
+  } else if (take_over_table(cover, target, FeatureClass::arc)) {
+    refresh_arc_table(target, lines);
+  }
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
   if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
   return numbers;

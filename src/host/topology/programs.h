@@ -1,6 +1,6 @@
-// The topology programs, each the body of a command program. zorlib/topology/ starts them. They
-// take the linework as it is: nothing is snapped, split or cleaned. A failure leaves the coverage
-// unchanged.
+// The topology programs, each the body of a command program. zorlib/topology/ starts them. Nothing
+// is snapped; only the polygon build splits arcs where they meet at a vertex, as cleaning.h tells.
+// A failure leaves the coverage unchanged.
 #pragma once
 
 namespace zor::topology {

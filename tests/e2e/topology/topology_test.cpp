@@ -195,6 +195,27 @@ TEST_F(Topology, AWorkspaceMayLieDeeperThanAnArgumentIsLong) {
 TEST_F(Topology, CrossingArcsAreRefusedWithThePlace) {
   draw("map", {rectangle(0, 0, 4, 4), {{-1, 2.5}, {1, 2.5}}});
   expect_refusal("poly", "Arcs 1 and 2 cross, touch or overlap at 0,2.5");
+  // The arcs are named as the user numbered them, before the squares were split.
+  ASSERT_EQ(CDELET("map"), Status::ok);
+  draw("map", {rectangle(0, 0, 4, 4), rectangle(4, 0, 8, 4), {{-1, 2.5}, {1, 2.5}}});
+  expect_refusal("poly", "Arcs 1 and 3 cross, touch or overlap at 0,2.5");
+}
+
+TEST_F(Topology, RingsSideBySideAreSplitAndTheirPiecesKeepTheirAttributes) {
+  draw("map", {rectangle(0, 0, 10, 10), rectangle(10, 0, 20, 10)},
+       {Label::at(7, 0, {15, 5}), Label::at(8, 0, {5, 5})});
+  add_names("map", FeatureClass::arc, {"west", "east"});
+  must_build();
+  EXPECT_THAT(texts_in("MAP.AAT", "NAME"), ElementsAre("west", "west", "west", "east"));
+  EXPECT_THAT(numbers_in("MAP.AAT", "LENGTH"), ElementsAre(20, 10, 10, 30));
+  EXPECT_THAT(numbers_in("MAP.PAT", "AREA"), ElementsAre(-200, 100, 100));
+  EXPECT_THAT(numbers_in("MAP.PAT", "MAP-ID"), ElementsAre(0, 7, 8));
+  EXPECT_EQ(CNTARC("map")->highest_node, 3);
+
+  // Routes name arcs by number, so arcs that they run along are not split.
+  ASSERT_TRUE(ARCWT(*ARCOPN("map", FeatureAccess::update), {.points = rectangle(20, 0, 30, 10)}));
+  add_names("map", FeatureClass::section, {"first"}, "bus");
+  expect_refusal("poly", "its routes or turns refer to them by number");
 }
 
 TEST_F(Topology, RegionsThatNoLongerHoldAreRefused) {

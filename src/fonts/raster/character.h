@@ -1,0 +1,192 @@
+// What the outline rasterizer and the font back ends share about the character being made.
+//
+// A back end never draws. It fills the character description `CharDesc` from its make-character
+// operation and then streams its scaled, hinted outline into an `OutlineSink`, whose eight
+// operations belong to whoever consumes the outline: the scan converter draws a bitmap, the outline
+// builder stores an outline record, and the counting flattener only counts. Coordinates are whole
+// sub-pixels of a per-axis grid (64 a pixel for TrueType, 16 for Type 1).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace zor::fonts {
+
+/// The font rasterizer's 16-bit statuses, which pass up through the font manager unchanged.
+enum class [[nodiscard]] FontStatus : std::uint16_t {
+  ok = 0,
+  no_memory = 63,            // a block of the character cache could not be had
+  not_in_font = 64,          // no glyph for the code, or the scaler refused it
+  window_empty = 72,         // the image window holds no pixel
+  crossing_outside = 74,     // the run store overflowed, or an edge left the bitmap
+  outline_full = 93,         // no memory for an outline record, or more than it was sized for
+  file_unopenable = 400,     // the font file cannot be opened
+  font_no_memory = 401,      // no memory for the table directory or the font image
+  file_flagged = 402,        // the font-file context carries a flag that no TrueType font takes
+  scaler_no_memory = 403,    // no memory for the scaler's records or blocks
+  scaler_sizing = 404,       // the scaler's sizing step failed
+  scaler_start = 405,        // the scaler's initialisation failed
+  font_refused = 406,        // the scaler refused the font
+  transform_refused = 407,   // the scaler refused the transformation
+  outline_failed = 408,      // the scaler could not build the grid-fitted outline
+  file_short = 413,          // the file is shorter than its directory says, or a seek failed
+  metrics_failed = 414,      // the scaler could not compute the device metrics
+  too_large = 600,           // the bitmap would not fit its size fields or its byte limit
+  font_data_unusable = 605,  // the library font data of the selected font cannot be used
+  no_contours = 607,         // a character without contours (a space): a head-only record
+  form_refused = 950,        // an output form that the technology cannot give
+  backend_form_refused = 953,
+};
+
+/// The font technology, as bits 0x3000 of the font specification's flags.
+enum class Technology : std::uint16_t { library = 0, type1 = 4096, truetype = 8192 };
+
+/// The low four bits of the specification's flags.
+enum class OutputForm : std::int16_t { bitmap = 0, lines = 1, refused = 2, curves = 3 };
+
+/// The sub-pixel grid of one axis: `pixel` sub-pixels a pixel, a power of two.
+struct AxisGrid {
+  std::int32_t pixel = 64;
+  std::int32_t half = 32;
+  std::int32_t mask = -64;  // value AND mask floors to a whole pixel
+  std::int32_t shift = 6;
+
+  [[nodiscard]] static constexpr AxisGrid of_shift(std::int32_t shift) {
+    const std::int32_t pixel = std::int32_t{1} << shift;
+    return {pixel, pixel / 2, -pixel, shift};
+  }
+};
+
+/// The current character, filled by the back end's make-character operation. Coordinates are
+/// sub-pixels; the counts size the bitmap's run store and the outline record.
+struct CharDesc {
+  OutputForm output_form = OutputForm::bitmap;
+  std::int32_t contour_count = 0;
+  std::int32_t point_capacity = 0;
+  std::int32_t segment_capacity = 0;
+  std::int32_t outline_size = 0;
+  std::int16_t x_unit = 64;
+  std::int16_t y_unit = 64;
+  std::int32_t escapement = 0;  // units of which `x_em_units` make one em
+  std::int32_t box_left = 0, box_bottom = 0, box_right = 0, box_top = 0;
+  std::int32_t x_origin_offset = 0;
+  std::int32_t y_origin_offset = 0;
+  std::int32_t run_count = 0;  // y-monotone pieces; counted only while winding fill is on
+  std::int32_t x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+  std::int64_t line_count = 0;
+  std::int64_t quad_count = 0;
+  std::int64_t cubic_count = 0;
+  std::int16_t reference_x = 0, reference_y = 0;
+  std::int32_t left_extent = 0, right_extent = 0;
+  std::int16_t x_em_units = 8782;
+  std::int16_t y_em_units = 8782;
+  // Read by the back end: whether the scan converter fills by winding, so runs must be counted.
+  bool winding_fill = false;
+};
+
+/// The eight outline operations. Each returns `FontStatus::ok` to go on; any other status makes the
+/// back end stop and return it. A contour is closed back to its first point.
+class OutlineSink {
+ public:
+  virtual ~OutlineSink() = default;
+  virtual FontStatus begin_outline(const CharDesc& desc) = 0;
+  virtual FontStatus end_outline() = 0;
+  /// `orientation` is the contour's winding sense as the back end knows it, 1 or 0.
+  virtual FontStatus begin_contour(int orientation) = 0;
+  virtual FontStatus end_contour() = 0;
+  virtual FontStatus move_to(std::int32_t x, std::int32_t y) = 0;
+  virtual FontStatus line_to(std::int32_t x, std::int32_t y) = 0;
+  virtual FontStatus quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) = 0;
+  virtual FontStatus cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
+                              std::int32_t c2y, std::int32_t x, std::int32_t y) = 0;
+};
+
+/// Passes every operation on to `inner` and keeps the current point: the base of the sinks that
+/// change only how curves arrive.
+class ForwardingSink : public OutlineSink {
+ public:
+  explicit ForwardingSink(OutlineSink& inner) : inner_(inner) {}
+
+  FontStatus begin_outline(const CharDesc& desc) override { return inner_.begin_outline(desc); }
+  FontStatus end_outline() override { return inner_.end_outline(); }
+  FontStatus begin_contour(int orientation) override { return inner_.begin_contour(orientation); }
+  FontStatus end_contour() override { return inner_.end_contour(); }
+  FontStatus move_to(std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.move_to(x, y);
+  }
+  FontStatus line_to(std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.line_to(x, y);
+  }
+  FontStatus quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.quad_to(cx, cy, x, y);
+  }
+  FontStatus cubic_to(std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
+                      std::int32_t x, std::int32_t y) override {
+    x_ = x, y_ = y;
+    return inner_.cubic_to(c1x, c1y, c2x, c2y, x, y);
+  }
+
+ protected:
+  OutlineSink& inner_;
+  std::int32_t x_ = 0, y_ = 0;  // the current point
+};
+
+/// The two operations of a font back end that the rasterizer drives for one character.
+class CharacterMaker {
+ public:
+  virtual ~CharacterMaker() = default;
+  /// Prepares the selected character and fills `desc`: outline statistics, extremes and metrics.
+  virtual FontStatus make_character(CharDesc& desc) = 0;
+  /// Streams the character prepared last into `sink`, every coordinate moved by (dx, dy); `desc`
+  /// is the description as the rasterizer completed it, handed to the sink's `begin_outline`.
+  virtual FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                  std::int32_t dy) = 0;
+};
+
+/// A memory budget that blocks are charged to: the font manager's pools. A charge is a byte count,
+/// fixed by the records' stated sizes whatever the size of the objects that hold them.
+class MemoryPool {
+ public:
+  virtual ~MemoryPool() = default;
+  [[nodiscard]] virtual bool take(std::size_t bytes) = 0;
+  virtual void give_back(std::size_t bytes) = 0;
+};
+
+/// One charge held against a pool, given back when it is destroyed.
+class PoolCharge {
+ public:
+  PoolCharge() = default;
+  PoolCharge(MemoryPool& pool, std::size_t bytes) : pool_(&pool), bytes_(bytes) {}
+  PoolCharge(PoolCharge&& other) noexcept
+      : pool_(std::exchange(other.pool_, nullptr)), bytes_(other.bytes_) {}
+  PoolCharge& operator=(PoolCharge&& other) noexcept {
+    if (this != &other) {
+      release();
+      pool_ = std::exchange(other.pool_, nullptr);
+      bytes_ = other.bytes_;
+    }
+    return *this;
+  }
+  ~PoolCharge() { release(); }
+
+  /// A charge of `bytes`, or an empty one when the pool refuses it.
+  [[nodiscard]] static PoolCharge take(MemoryPool& pool, std::size_t bytes) {
+    return pool.take(bytes) ? PoolCharge(pool, bytes) : PoolCharge();
+  }
+  [[nodiscard]] explicit operator bool() const { return pool_ != nullptr; }
+  [[nodiscard]] std::size_t bytes() const { return pool_ ? bytes_ : 0; }
+
+ private:
+  void release() {
+    if (pool_) pool_->give_back(bytes_);
+    pool_ = nullptr;
+  }
+  MemoryPool* pool_ = nullptr;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace zor::fonts

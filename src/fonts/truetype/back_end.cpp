@@ -1,0 +1,367 @@
+#include "fonts/truetype/back_end.h"
+
+#include <algorithm>
+#include <array>
+
+#include "support/bytes.h"
+
+namespace zor::fonts {
+
+namespace {
+
+// Charges of the records whose size no format fixes.
+constexpr std::size_t input_record_bytes = 96;
+constexpr std::size_t output_record_bytes = 152;
+constexpr std::size_t matrix_record_bytes = 36;
+
+/// The tables the image keeps, in the order of its entries and data.
+constexpr std::array<std::string_view, 12> kept_tags{
+    "head", "hhea", "maxp", "loca", "cmap", "hmtx", "cvt ", "prep", "fpgm", "post", "OS/2", "PCLT"};
+
+std::uint64_t rounded(std::uint64_t length) { return (length + 3) & ~std::uint64_t{3}; }
+
+std::int32_t scaled_width(std::uint16_t advance, std::uint16_t units) {
+  return static_cast<std::int32_t>((std::int64_t{advance} * 8782 + units / 2) / units);
+}
+
+}  // namespace
+
+TrueTypeFont::~TrueTypeFont() = default;
+
+TrueTypeFont::Opened TrueTypeFont::tt_open(const std::string& name,
+                                           const FontFileContext& context) {
+  std::unique_ptr<TrueTypeFont> font(new TrueTypeFont(context));
+  for (const std::size_t bytes : {output_record_bytes, input_record_bytes, matrix_record_bytes}) {
+    auto charge = PoolCharge::take(*context.pool, bytes);
+    if (!charge) return {FontStatus::scaler_no_memory, {}};
+    font->charges_.push_back(std::move(charge));
+  }
+  if (context.foreign_flags) return {FontStatus::file_flagged, {}};
+  if (const auto status = font->tt_read_font_file(name); status != FontStatus::ok) {
+    return {status, {}};
+  }
+  if (const auto status = font->tt_start_scaler(); status != FontStatus::ok) return {status, {}};
+  font->tt_style_flags();
+  return {FontStatus::ok, std::move(font)};
+}
+
+FontStatus TrueTypeFont::tt_read_font_file(const std::string& name) {
+  auto opened = File::open(name, File::Mode::read);
+  if (!opened) return FontStatus::file_unopenable;
+  File& file = *opened;
+  std::array<char, 12> offsets{};
+  if (file.read_at(0, offsets) != File::Read::ok) return FontStatus::file_short;
+  const auto count = load<std::uint16_t>(offsets.data() + 4, std::endian::big);
+  // The directory must lie in the file before anything is sized by its count.
+  if (12 + 16 * std::uint64_t{count} > file.size()) return FontStatus::file_short;
+  auto directory_charge = PoolCharge::take(*context_.pool, 16 * std::size_t{count});
+  if (!directory_charge) return FontStatus::font_no_memory;
+  std::string directory(16 * std::size_t{count}, '\0');
+  if (file.read_at(12, directory) != File::Read::ok) return FontStatus::file_short;
+
+  struct Kept {
+    std::size_t entry = 0;
+    std::uint64_t offset = 0, length = 0;
+    bool found = false;
+  };
+  std::array<Kept, kept_tags.size()> kept{};
+  std::uint64_t data_bytes = 0;
+  ByteReader in(directory, std::endian::big);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view tag = in.bytes(4);
+    in.skip(4);
+    const std::uint64_t offset = in.read<std::uint32_t>();
+    const std::uint64_t length = in.read<std::uint32_t>();
+    if (offset + length > file.size()) return FontStatus::file_short;
+    if (tag == "glyf") {
+      glyf_offset_ = offset;
+      glyf_length_ = static_cast<std::uint32_t>(length);
+      continue;
+    }
+    const auto known = std::find(kept_tags.begin(), kept_tags.end(), tag);
+    if (known == kept_tags.end()) continue;
+    Kept& table = kept[static_cast<std::size_t>(known - kept_tags.begin())];
+    if (table.found) data_bytes -= rounded(table.length);
+    table = {i, offset, length, true};
+    data_bytes += rounded(length);
+  }
+  const auto tables = static_cast<std::uint64_t>(
+      std::count_if(kept.begin(), kept.end(), [](const Kept& k) { return k.found; }));
+  const std::uint64_t size = 12 + 16 * tables + data_bytes;
+  auto image_charge = PoolCharge::take(*context_.pool, static_cast<std::size_t>(size));
+  if (!image_charge) return FontStatus::font_no_memory;
+  image_.assign(static_cast<std::size_t>(size), '\0');
+  store(image_.data() + 4, static_cast<std::uint16_t>(tables), std::endian::big);
+  std::size_t entry_at = 12;
+  std::uint64_t data_at = 12 + 16 * tables;
+  for (const Kept& table : kept) {
+    if (!table.found) continue;
+    std::copy_n(directory.data() + 16 * table.entry, 16, image_.data() + entry_at);
+    store(image_.data() + entry_at + 8, static_cast<std::uint32_t>(data_at), std::endian::big);
+    std::span<char> bytes(image_.data() + data_at, static_cast<std::size_t>(table.length));
+    if (!bytes.empty() && file.read_at(table.offset, bytes) != File::Read::ok) {
+      return FontStatus::file_short;
+    }
+    entry_at += 16;
+    data_at += rounded(table.length);
+  }
+  charges_.push_back(std::move(image_charge));
+  file_.emplace(std::move(file));
+  return FontStatus::ok;
+}
+
+FontStatus TrueTypeFont::tt_start_scaler() {
+  for (const std::uint32_t bytes : Scaler::tt_scaler_sizes()) {
+    auto charge = PoolCharge::take(*context_.pool, bytes);
+    if (!charge) return FontStatus::scaler_no_memory;
+    charges_.push_back(std::move(charge));
+  }
+  if (scaler_.tt_scaler_init() != ScalerCode::ok) return FontStatus::scaler_start;
+  if (scaler_.tt_scaler_new_font(*this, context_.cmap_platform, context_.cmap_encoding, output_) !=
+      ScalerCode::ok) {
+    return FontStatus::font_refused;
+  }
+  for (const std::size_t block : {3, 4}) {
+    auto charge = PoolCharge::take(*context_.pool, output_.memory_sizes[block]);
+    if (!charge) return FontStatus::scaler_no_memory;
+    charges_.push_back(std::move(charge));
+  }
+  return FontStatus::ok;
+}
+
+void TrueTypeFont::tt_style_flags() {
+  style_ = 0;
+  if (const auto pclt = scaler_.tt_scaler_get_table(*this, Table::pclt)) {
+    ByteReader in(*pclt, std::endian::big);
+    in.seek(13);
+    const auto posture = in.read<std::uint8_t>();
+    in.seek(50);
+    const auto weight = in.read<std::int8_t>();
+    in.seek(52);
+    const auto serif = in.read<std::uint8_t>();
+    if (in.ok()) {
+      if (const int kind = serif & 0x3F; kind == 0 || kind == 1 || kind == 9) {
+        style_ |= style_sans_serif;
+      }
+      if (weight > 0) style_ |= style_bold;
+      if (posture & 3) style_ |= style_italic;
+    }
+  } else if (const auto os2 = scaler_.tt_scaler_get_table(*this, Table::os2)) {
+    ByteReader in(*os2, std::endian::big);
+    in.seek(30);
+    const auto family = in.read<std::uint8_t>();
+    in.seek(62);
+    const auto selection = in.read<std::uint16_t>();
+    if (in.ok()) {
+      if (selection & 0x20) style_ |= style_bold;
+      if (selection & 0x01) style_ |= style_italic;
+      if (family == 8) style_ |= style_sans_serif;
+    }
+  }
+  const auto post = scaler_.tt_scaler_get_table(*this, Table::post);
+  ByteReader fixed(post.value_or(std::string_view()), std::endian::big);
+  fixed.seek(12);
+  if (!post || fixed.read<std::uint32_t>() == 0) return;
+  const auto hmtx = scaler_.tt_scaler_get_table(*this, Table::hmtx);
+  if (!hmtx) {
+    style_ |= style_fixed_pitch;
+    return;
+  }
+  ByteReader metrics(*hmtx, std::endian::big);
+  std::uint16_t advance = 0;
+  for (int i = 0; i < 8 && advance == 0 && metrics.ok(); ++i) {
+    advance = metrics.read<std::uint16_t>();
+    metrics.skip(2);
+  }
+  if (advance == 0) return;
+  const std::uint32_t units = scaler_.units_per_em();
+  const auto pitch = static_cast<std::uint16_t>((6 * units + units / 2) / advance);
+  if (pitch == 10) style_ |= style_pitch_10;
+  if (pitch == 12) style_ |= style_pitch_12;
+}
+
+std::optional<std::string_view> TrueTypeFont::data(std::uint32_t offset, std::uint32_t length) {
+  if (std::uint64_t{offset} + length > image_.size()) return std::nullopt;
+  return std::string_view(image_).substr(offset, length);
+}
+
+std::optional<GlyphBytes> TrueTypeFont::glyph(std::uint16_t, std::uint32_t offset,
+                                              std::uint32_t length) {
+  if (std::uint64_t{offset} + length > glyf_length_ || !file_) return std::nullopt;
+  GlyphBytes bytes;
+  bytes.charge = PoolCharge::take(*context_.pool, length);
+  if (!bytes.charge) return std::nullopt;
+  bytes.bytes.assign(length, '\0');
+  if (file_->read_at(glyf_offset_ + offset, bytes.bytes) != File::Read::ok) return std::nullopt;
+  return bytes;
+}
+
+FontStatus TrueTypeFont::tt_set_matrix(Fixed a, Fixed b, Fixed c, Fixed d) {
+  TransformRequest request;
+  request.matrix = Matrix{a, b, 0, c, d, 0, 0, 0, frac_one};
+  const Fixed weight = context_.x_weight;
+  request.pixel_diameter = weight == fixed_one
+                               ? 92682
+                               : wrap32((239 * (std::int64_t{weight} - 65536) + 84) / 169 + 92682);
+  return scaler_.tt_scaler_new_transform(*this, request, output_) == ScalerCode::ok
+             ? FontStatus::ok
+             : FontStatus::transform_refused;
+}
+
+FontStatus TrueTypeFont::tt_new_char(std::uint32_t code) {
+  // 0xFFFF asks the scaler for a glyph index, not a code.
+  if (code == 0 || code >= 0xFFFF) return FontStatus::not_in_font;
+  if (scaler_.tt_scaler_new_glyph(*this, static_cast<std::uint16_t>(code), 0, output_) !=
+          ScalerCode::ok ||
+      output_.glyph_index == 0) {
+    return FontStatus::not_in_font;
+  }
+  return FontStatus::ok;
+}
+
+std::int32_t TrueTypeFont::tt_scale() {
+  if (scaler_.tt_scaler_glyph_metrics(*this, false, output_) == ScalerCode::ok) {
+    advance_ = output_.advance_width;
+  }
+  const std::int32_t w = scaled_width(advance_, scaler_.units_per_em());
+  return static_cast<std::int32_t>((std::int64_t{w} * 12500 + 6223) / 12447);
+}
+
+void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
+  desc.line_count = desc.quad_count = desc.cubic_count = 0;
+  desc.run_count = 0;
+  const Zone& zone = scaler_.glyph_zone();
+  bool seeded = false;
+  desc.x_min = desc.x_max = desc.y_min = desc.y_max = 0;
+  if (output_.outline_present) {
+    for (std::int32_t c = 0; c < output_.contour_count; ++c) {
+      const auto start = static_cast<std::size_t>(zone.starts[static_cast<std::size_t>(c)]);
+      const auto end = static_cast<std::size_t>(zone.ends[static_cast<std::size_t>(c)]);
+      if (end <= start) continue;
+      if (!seeded) {
+        desc.x_min = desc.x_max = zone.x[start];
+        desc.y_min = desc.y_max = zone.y[start];
+        seeded = true;
+      }
+      bool up = zone.y[start + 1] >= zone.y[start];
+      if (desc.winding_fill) desc.run_count += 2;
+      for (std::size_t p = start; p <= end; ++p) {
+        if (zone.x[p] > desc.x_max) {
+          desc.x_max = zone.x[p];
+        } else if (zone.x[p] < desc.x_min) {
+          desc.x_min = zone.x[p];
+        }
+        if (zone.y[p] > desc.y_max) {
+          desc.y_max = zone.y[p];
+        } else if (zone.y[p] < desc.y_min) {
+          desc.y_min = zone.y[p];
+        }
+        const std::size_t previous = p == start ? end : p - 1;
+        if (!(zone.on_curve[previous] & 1)) {
+          desc.quad_count += 1;
+        } else if (zone.on_curve[p] & 1) {
+          desc.line_count += 1;
+        }
+        if (desc.winding_fill && p != start &&
+            (up ? zone.y[p] < zone.y[previous] : zone.y[p] > zone.y[previous])) {
+          desc.run_count += 1;
+          up = !up;
+        }
+      }
+      if (desc.winding_fill && (up ? zone.y[start] < zone.y[end] : zone.y[start] > zone.y[end])) {
+        desc.run_count += 1;
+      }
+    }
+  }
+  desc.contour_count = output_.outline_present ? output_.contour_count : 0;
+}
+
+FontStatus TrueTypeFont::make_character(CharDesc& desc) {
+  if (scaler_.tt_scaler_outline_fit(*this, output_) != ScalerCode::ok)
+    return FontStatus::outline_failed;
+  tt_outline_stats(desc);
+  output_.x_min = desc.x_min, output_.y_min = desc.y_min;
+  output_.x_max = desc.x_max, output_.y_max = desc.y_max;
+  if (scaler_.tt_scaler_device_metrics(*this, output_) != ScalerCode::ok)
+    return FontStatus::metrics_failed;
+  desc.x_origin_offset = wrap32(std::int64_t{desc.x_min} - (output_.left_side_bearing.x >> 10));
+  desc.y_origin_offset = wrap32(std::int64_t{desc.y_max} - (output_.left_side_bearing.y >> 10));
+  desc.reference_x = desc.reference_y = 0;
+  desc.x_em_units = desc.y_em_units = 8782;
+  if (scaler_.tt_scaler_glyph_metrics(*this, true, output_) == ScalerCode::ok) {
+    advance_ = output_.advance_width;
+  }
+  desc.escapement = scaled_width(advance_, scaler_.units_per_em());
+  return FontStatus::ok;
+}
+
+FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                      std::int32_t dy) {
+  if (desc.output_form == OutputForm::refused) return FontStatus::backend_form_refused;
+  if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
+  const Zone& zone = scaler_.glyph_zone();
+  struct Point {
+    std::int32_t x, y;
+  };
+  const auto at = [&](std::size_t p) {
+    return Point{wrap32(std::int64_t{zone.x[p]} + dx), wrap32(std::int64_t{zone.y[p]} + dy)};
+  };
+  const auto mid = [](Point a, Point b) {
+    return Point{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) >> 1),
+                 static_cast<std::int32_t>((std::int64_t{a.y} + b.y) >> 1)};
+  };
+  const auto on = [&](std::size_t p) { return (zone.on_curve[p] & 1) != 0; };
+  const std::int32_t contours = output_.outline_present ? output_.contour_count : 0;
+  for (std::int32_t c = 0; c < contours; ++c) {
+    const auto start = static_cast<std::size_t>(zone.starts[static_cast<std::size_t>(c)]);
+    const auto end = static_cast<std::size_t>(zone.ends[static_cast<std::size_t>(c)]);
+    if (end <= start) continue;
+    FontStatus status = sink.begin_contour(zone.reversed[static_cast<std::size_t>(c)] ? 1 : 0);
+    const auto check = [&status](FontStatus next) {
+      if (status == FontStatus::ok) status = next;
+      return status == FontStatus::ok;
+    };
+    Point first = at(start), begin = first;
+    std::optional<Point> pending;
+    std::size_t p = start + 1;
+    if (!on(start)) {
+      if (on(start + 1)) {
+        begin = at(start + 1);
+      } else {
+        begin = mid(first, at(start + 1));
+        pending = at(start + 1);
+      }
+      p = start + 2;
+    }
+    check(sink.move_to(begin.x, begin.y));
+    for (; p <= end && status == FontStatus::ok; ++p) {
+      const Point here = at(p);
+      if (on(p)) {
+        check(pending ? sink.quad_to(pending->x, pending->y, here.x, here.y)
+                      : sink.line_to(here.x, here.y));
+        pending.reset();
+      } else {
+        if (pending) {
+          const Point m = mid(*pending, here);
+          check(sink.quad_to(pending->x, pending->y, m.x, m.y));
+        }
+        pending = here;
+      }
+    }
+    if (on(start)) {
+      check(pending ? sink.quad_to(pending->x, pending->y, first.x, first.y)
+                    : sink.line_to(first.x, first.y));
+    } else {
+      if (pending) {
+        const Point m = mid(*pending, first);
+        check(sink.quad_to(pending->x, pending->y, m.x, m.y));
+      }
+      check(sink.quad_to(first.x, first.y, begin.x, begin.y));
+    }
+    check(sink.end_contour());
+    if (status != FontStatus::ok) return status;
+  }
+  return sink.end_outline();
+}
+
+}  // namespace zor::fonts

@@ -1,0 +1,153 @@
+#include "fonts/truetype/back_end.h"
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "fonts/raster/rasterizer.h"
+#include "test_font.h"
+
+namespace zor::fonts {
+namespace {
+
+using namespace testing;
+
+std::string written(const std::string& bytes, const std::string& name) {
+  const std::string path = ::testing::TempDir() + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+struct Opened {
+  Opened(const TestFont& font, const std::string& name)
+      : result(
+            TrueTypeFont::tt_open(written(font.bytes(), name), {&pool, false, 3, 1, fixed_one})) {}
+  HeapPool pool;
+  TrueTypeFont::Opened result;
+};
+
+TestGlyph square(std::int16_t left, std::int16_t size, std::uint16_t advance = 500) {
+  const auto right = static_cast<std::int16_t>(left + size);
+  return {{{{left, 0}, {left, size}, {right, size}, {right, 0}}}, "", advance, left, ""};
+}
+
+TEST(BackEnd, KeepsTheTablesItNeedsOnFourByteBoundaries) {
+  // A directory of "glyf" alone: an image of its 12-byte head, which the scaler cannot read.
+  const std::string lonely = be32(0x10000) + be16(1) + std::string(6, '\0') + "glyf" + be32(0) +
+                             be32(28) + be32(4) + std::string(4, '\0');
+  HeapPool pool;
+  EXPECT_EQ(
+      TrueTypeFont::tt_open(written(lonely, "lonely.ttf"), {&pool, false, 3, 1, fixed_one}).status,
+      FontStatus::font_refused);
+  EXPECT_EQ(pool.used, 0U);
+
+  TestFont font;
+  font.glyphs.push_back(square(0, 500));
+  font.extra["prep"] = std::string("\xB0\x01\x21", 3);  // three bytes, padded to four
+  font.extra["kern"] = std::string(10, '\0');           // not kept
+  Opened opened(font, "odd.ttf");
+  ASSERT_EQ(opened.result.status, FontStatus::ok);
+  // head 54, hhea 36, maxp 32, loca 12, cmap 44, hmtx 8, prep 3: each rounded up to 4.
+  EXPECT_EQ(opened.result.font->image_size(), 12 + 16 * 7 + 56 + 36 + 32 + 12 + 44 + 8 + 4U);
+
+  HeapPool nothing(0);
+  EXPECT_EQ(
+      TrueTypeFont::tt_open(written(font.bytes(), "odd.ttf"), {&nothing, false, 3, 1, fixed_one})
+          .status,
+      FontStatus::scaler_no_memory);
+  EXPECT_EQ(TrueTypeFont::tt_open(written(font.bytes(), "odd.ttf"), {&pool, true, 3, 1, fixed_one})
+                .status,
+            FontStatus::file_flagged);
+  EXPECT_EQ(
+      TrueTypeFont::tt_open(::testing::TempDir() + "absent.ttf", {&pool, false, 3, 1, fixed_one})
+          .status,
+      FontStatus::file_unopenable);
+}
+
+TEST(BackEnd, TakesItsStyleFromTheTablesPcltFirst) {
+  const std::string fixed_pitch = std::string(12, '\0') + be32(1) + std::string(16, '\0');
+  std::string os2(78, '\0');
+  os2[30] = 8;     // sans serif family
+  os2[63] = 0x21;  // bold, italic
+  std::string pclt(54, '\0');
+  pclt[52] = 1;  // sans serif style, weight 0, upright
+  const struct {
+    const char* what;
+    std::uint16_t advance;
+    bool with_pclt;
+    std::uint16_t style;
+  } cases[] = {
+      {"half an em: pitch 13", 500, false, style_bold | style_italic | style_sans_serif},
+      {"0.6 em: pitch 10", 600, false,
+       style_bold | style_italic | style_sans_serif | style_pitch_10},
+      {"PCLT wins over OS/2", 600, true, style_sans_serif | style_pitch_10},
+  };
+  for (const auto& c : cases) {
+    TestFont font;
+    font.glyphs = {square(0, 500, c.advance)};
+    font.extra["post"] = fixed_pitch;
+    font.extra["OS/2"] = os2;
+    if (c.with_pclt) font.extra["PCLT"] = pclt;
+    Opened opened(font, "style.ttf");
+    ASSERT_EQ(opened.result.status, FontStatus::ok) << c.what;
+    EXPECT_EQ(opened.result.font->style_flags(), c.style) << c.what;
+  }
+}
+
+/// Keeps the segments a back end streams.
+class Segments final : public OutlineSink {
+ public:
+  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus end_outline() override { return FontStatus::ok; }
+  FontStatus begin_contour(int) override {
+    log += "contour;";
+    return FontStatus::ok;
+  }
+  FontStatus end_contour() override { return FontStatus::ok; }
+  FontStatus move_to(std::int32_t x, std::int32_t y) override { return add("M", x, y); }
+  FontStatus line_to(std::int32_t x, std::int32_t y) override { return add("L", x, y); }
+  FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t x, std::int32_t y) override {
+    return add("Q", x, y);
+  }
+  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t x,
+                      std::int32_t y) override {
+    return add("C", x, y);
+  }
+  std::string log;
+
+ private:
+  FontStatus add(const char* what, std::int32_t x, std::int32_t y) {
+    log += std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + ";";
+    return FontStatus::ok;
+  }
+};
+
+TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
+  TestFont font;
+  TestGlyph glyph;
+  glyph.contours = {{{900, 900}},
+                    {{0, 0, false}, {0, 200, false}, {200, 200, false}, {200, 0, false}}};
+  font.glyphs.push_back(glyph);
+  Opened opened(font, "walk.ttf");
+  ASSERT_EQ(opened.result.status, FontStatus::ok);
+  TrueTypeFont& tt = *opened.result.font;
+  ASSERT_EQ(tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
+  ASSERT_EQ(tt.tt_new_char('A'), FontStatus::ok);
+  CharDesc desc;
+  desc.output_form = OutputForm::curves;
+  ASSERT_EQ(tt.make_character(desc), FontStatus::ok);
+  EXPECT_EQ(desc.contour_count, 2);
+  EXPECT_EQ(desc.x_max, 128);  // the lone point at 900 is no part of the box
+  EXPECT_EQ(desc.quad_count, 4);
+  EXPECT_EQ(desc.line_count, 0);
+  Segments segments;
+  ASSERT_EQ(tt.make_outline(desc, segments, 0, 0), FontStatus::ok);
+  EXPECT_EQ(segments.log, "contour;M 0 64;Q 64 128;Q 128 64;Q 64 0;Q 0 64;");
+  desc.output_form = OutputForm::refused;
+  EXPECT_EQ(tt.make_outline(desc, segments, 0, 0), FontStatus::backend_form_refused);
+  EXPECT_EQ(tt.tt_new_char('Z'), FontStatus::not_in_font);
+  EXPECT_EQ(tt.tt_new_char(0x10041), FontStatus::not_in_font);
+}
+
+}  // namespace
+}  // namespace zor::fonts
