@@ -31,6 +31,7 @@ void sdtsimportC() {
   ImportRequest request{ARGRCH(), ARGRCH(), ARGRCH(), ARGRCH(layer_name_length)};
   static_cast<void>(ARGRCH());  // reserved
   request.skip_dictionary = ARGRIN() != 0;
+  request.verbose = ARGRIN() != 0;
   ARGEND();
   require(sdts_import(request), " SDTS import failed.");
 }

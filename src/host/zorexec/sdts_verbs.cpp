@@ -31,6 +31,7 @@ Status import_transfer(const Arguments& arguments) {
   send_name(arguments.text("--layer"), layer_name_length);
   ARGSCH("");
   ARGSIN(arguments.has("--no-master-dictionary") ? 1 : 0);
+  ARGSIN(arguments.has("--verbose") ? 1 : 0);
   return run();
 }
 
@@ -78,7 +79,8 @@ std::vector<Verb> sdts_verbs() {
         {"--points", "COVER", "Also create this coverage from the entity points"},
         {"--layer", "NAME", "The layer; by default that of the first line module"},
         {"--no-master-dictionary", "",
-         "Leave out definitions, domains and any master data dictionary"}},
+         "Leave out definitions, domains and any master data dictionary"},
+        {"--verbose", "", "Report each step; a failed import then leaves what it made"}},
        import_transfer},
       {"sdts export",
        "Write a coverage as an SDTS transfer",

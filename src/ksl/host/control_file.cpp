@@ -48,4 +48,9 @@ std::optional<Rollback> read_control_file(std::string_view path) {
   return reading;
 }
 
+int control_file_line() {
+  const Source& current = source();
+  return current.kind == SourceKind::macro_file ? current.line : 0;
+}
+
 }  // namespace zor::ksl

@@ -18,4 +18,8 @@ namespace zor::ksl {
 /// this program, and nothing of that macro passes for a line of the file.
 [[nodiscard]] std::optional<Rollback> read_control_file(std::string_view path);
 
+/// The line of the file, counted from 1 as the file has them, blank ones included, on which the
+/// statement read last begins; 0 when that did not come from a file.
+[[nodiscard]] int control_file_line();
+
 }  // namespace zor::ksl

@@ -17,6 +17,7 @@ struct Polling {
 };
 
 Polling polling;
+ModalThreadQuery* modal_thread_query = nullptr;
 
 }  // namespace
 
@@ -40,6 +41,14 @@ std::optional<std::string> poll_iac() {
   polling.is_reply_due = true;
   return std::move(answer.text);
 }
+
+bool Get_IacPortReply() { return polling.is_reply_due; }
+
+void Set_IacPortReply(bool due) { polling.is_reply_due = due; }
+
+void set_modal_thread_query(ModalThreadQuery* query) { modal_thread_query = query; }
+
+bool bCCSYS_GetModalThread() { return modal_thread_query && modal_thread_query(); }
 
 std::optional<std::string> IACREAD() {
   using namespace std::chrono_literals;

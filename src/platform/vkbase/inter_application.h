@@ -30,6 +30,16 @@ void cciacOff();
 /// Sends the reply that is due, then polls once. A lost dispatcher switches polling off.
 [[nodiscard]] std::optional<std::string> poll_iac();
 
+/// The flag that a request was received and still needs its reply.
+[[nodiscard]] bool Get_IacPortReply();
+void Set_IacPortReply(bool due);
+
+/// Whether a modal thread of the interpreter runs; the routine is the interpreter's, and without
+/// one none runs.
+using ModalThreadQuery = bool();
+void set_modal_thread_query(ModalThreadQuery* query);
+[[nodiscard]] bool bCCSYS_GetModalThread();
+
 /// Waits for a request, polling every 250 ms; nothing when polling is or goes off.
 [[nodiscard]] std::optional<std::string> IACREAD();
 

@@ -24,10 +24,17 @@ struct Translator {
 
 Translator system_texts;
 Translator macro_texts;
+Translator window_texts;
+TextOwner selected_owner = TextOwner::window_layer;
 std::string code_page_name;
 
 Translator& translator(TextOwner owner) {
-  return owner == TextOwner::system ? system_texts : macro_texts;
+  switch (owner) {
+    case TextOwner::system: return system_texts;
+    case TextOwner::macros: return macro_texts;
+    case TextOwner::window_layer: break;
+  }
+  return window_texts;
 }
 
 Catalogue read_catalogue(std::string_view path) {
@@ -76,6 +83,14 @@ std::string I18NSUB(TextOwner owner, std::string_view text) {
   const auto entry = domain->catalogue.find(trim_right(text));
   return entry == domain->catalogue.end() ? std::string(text) : entry->second;
 }
+
+void i18ndomC(int domain) {
+  if (domain >= static_cast<int>(TextOwner::system) &&
+      domain <= static_cast<int>(TextOwner::window_layer))
+    selected_owner = static_cast<TextOwner>(domain);
+}
+
+std::string i18nsubC(std::string_view text) { return I18NSUB(selected_owner, text); }
 
 void SETCPG(std::string_view name) { code_page_name = upper(trim(name)); }
 

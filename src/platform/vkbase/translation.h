@@ -11,7 +11,7 @@
 namespace zor {
 
 /// Whose texts a domain translates.
-enum class TextOwner { system = 1, macros = 2 };
+enum class TextOwner { system = 1, macros = 2, window_layer = 3 };
 
 struct TextDomain {
   std::string name;
@@ -35,6 +35,12 @@ void I18NSET(TextOwner owner, std::string_view name);
 
 /// `text` in the language of the current domain.
 [[nodiscard]] std::string I18NSUB(TextOwner owner, std::string_view text);
+
+/// Selects the translation domain of a text owner by its number (3: the window layer's menus,
+/// buttons and fields); the window layer's domain has no catalogue of its own.
+void i18ndomC(int domain);
+/// `text` translated in the domain `i18ndomC` selected last.
+[[nodiscard]] std::string i18nsubC(std::string_view text);
 
 /// The name of the code page. It is only remembered: text is bytes, and is never converted.
 void SETCPG(std::string_view name);

@@ -106,6 +106,41 @@ TEST_F(Sdts, AControlFileSteersBothWaysAndIsAMacro) {
   EXPECT_THAT(items_in("PLAIN"), ElementsAre("B001_WHO C 4 4 -1", "B001_CODE I 5 5 -1"));
 }
 
+TEST_F(Sdts, AControlFilesMessagesNameItsOwnLines) {
+  make_owners();
+  // Blank lines and directives never reach the reader, but they are lines of the file.
+  test::write_file("lines.ccf", R"(EXPORT
+
+&setvar width = 4
+
+  SETLABEL a b
+TABLE
+TABLE owners
+TABLE owners
+  IGNOREITEM code
+FEATURECLASS nothing
+FEATURECLASS arc
+TABLE roads
+  ITEMBECOMES name who A %width%
+  ITEMBECOMES code kind F
+END
+)");
+  const Outcome run =
+      zorexec({"sdts", "from-table", "owners", "A001.DDF", "--control", "lines.ccf"});
+  ASSERT_EQ(run.status, 0) << run;
+  const std::vector<std::string> lines = test::lines_of(run.out + run.err);
+  EXPECT_THAT(lines, testing::IsSupersetOf({
+                         "    line 5: Invalid statement <SETLABEL>",
+                         "    rd_export, line 6: Argument expected feature class type.",
+                         "     Multiple table blacks for  (IGNORE). ",
+                         "     Multiple table blacks for owners (IGNORE). ",
+                         "     Multiple feature class blacks for nothing (IGNORE). ",
+                         " ItemBecomes, line 14: Invalid label format <F>",
+                     }));
+  EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr("blacks for arc")));
+  EXPECT_THAT(run.out + run.err, testing::Not(HasSubstr("blacks for roads")));
+}
+
 TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   make_owners();
   test::make_table("WIDE", {{"AREA", floating, 8, 4, 2}}, {{"1"}, {"123456"}});
@@ -124,7 +159,8 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
   } cases[] = {
       {{"sdts", "from-table", "owners", "TR01B001.DDF"}, " Module already exist: TR01B001.DDF"},
       {{"sdts", "from-table", "owners", "TR01LE01.DDF"}, "must begin with A or B"},
-      {{"sdts", "from-table", "none", "TR01AP01.DDF"}, " Can't open input DABL file: < none >"},
+      {{"sdts", "from-table", "none", "TR01AP01.DDF"},
+       " Can't open input DABL file: < none >: no such table."},
       {{"sdts", "from-table", "wide", "TR01AP01.DDF"}, "does not fit subfield AREA"},
       {{"sdts", "from-table", "odd", "TR01AP01.DDF"}, " item_to_label_wddr: Invalid subfield A!B "},
       {{"sdts", "from-table", "long", "TR01AP01.DDF"},
@@ -147,6 +183,7 @@ TEST_F(Sdts, RefusalsLeaveEverythingAsItWas) {
     const Outcome run = zorexec(words, options);
     EXPECT_EQ(run.status, 1) << run;
     EXPECT_THAT(run.err, HasSubstr(complaint));
+    EXPECT_THAT(run.err, testing::Not(HasSubstr("Traceback"))) << run;
     EXPECT_EQ(test::names_in(), files) << run;
     EXPECT_FALSE(table_exists(DABPTH("NEW")));
   }

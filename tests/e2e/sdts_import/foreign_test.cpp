@@ -406,6 +406,24 @@ TEST_F(ForeignImport, TakesTheReferenceSystemFromXref) {
   }
 }
 
+TEST_F(ForeignImport, ReportsItsStepsOnlyWhenVerbose) {
+  write_transfer();
+  const std::vector<std::string> steps = {
+      " Creating arc file from LE01... ", " Creating polygon topology...",
+      " Creating PAT scan from PC01... ", " Attribute primary module AP01 as DABL MAP.AP01."};
+  const Outcome quiet = zorexec({"sdts", "import", "in/tr01", "quiet"});
+  ASSERT_EQ(quiet.status, 0) << quiet;
+  EXPECT_THAT(quiet.err, testing::Not(testing::HasSubstr(" Creating ")));
+  EXPECT_THAT(quiet.err, testing::Not(testing::HasSubstr("Elapsed time")));
+
+  const Outcome verbose = zorexec({"sdts", "import", "in/tr01", "map", "--verbose"});
+  ASSERT_EQ(verbose.status, 0) << verbose;
+  EXPECT_THAT(lines_of(verbose.err), testing::IsSupersetOf(steps));
+  EXPECT_THAT(verbose.err, testing::HasSubstr(" Creating ARC coverage <"));
+  EXPECT_THAT(verbose.err, testing::HasSubstr(" Elapsed time: "));
+  EXPECT_EQ(rows_of("MAP.PAT"), rows_of("QUIET.PAT"));
+}
+
 TEST_F(ForeignImport, CutsAVeryLongChainIntoNineArcs) {
   write_transfer(4000);
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});

@@ -93,8 +93,12 @@ struct ConvCtrl {
 /// when the file begins with neither EXPORT nor IMPORT; ERROR when it cannot be read.
 Result<ConvCtrl> rd_ccf(std::string_view path);
 
+/// The line of the file on which the line read last begins, counted as the file has them.
+using LineOfFile = int (*)();
+
 /// Parses the lines that the line interpreter reads, up to an END line or the end of the input.
-Result<ConvCtrl> parse_control_lines();
+/// Messages name each line by `line_of` when it is given; otherwise lines are counted as they come.
+Result<ConvCtrl> parse_control_lines(LineOfFile line_of = nullptr);
 
 /// `rd_ccf` as every action uses it: a file that fails is reported and counts as none.
 [[nodiscard]] ConvCtrl read_control_file(std::string_view path, bool verbose);

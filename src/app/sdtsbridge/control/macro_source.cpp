@@ -23,7 +23,7 @@ Result<ConvCtrl> rd_ccf(std::string_view path) {
   if (!reading) ERROR(" Unable to read from %1%.", path);
 
   INFORM(" Reading Conversion Control File...");
-  Result<ConvCtrl> control = parse_control_lines();
+  Result<ConvCtrl> control = parse_control_lines(ksl::control_file_line);
   if (control) {
     control->file_name = EFILE(path);
     control->directory = EDIR(path);

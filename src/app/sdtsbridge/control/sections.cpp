@@ -46,16 +46,29 @@ void name_block(Block& block, std::string name) {
   if (has_subclasses(block.kind)) block.class_name = named->subclass;
 }
 
+bool same_block(const Block& one, const Block& other) {
+  if (one.kind != other.kind) return false;
+  if (one.kind == FeatureClass::table) return one.name == other.name;
+  if (has_subclasses(one.kind)) {
+    const auto named = [](const Block& block) {
+      return block.class_name && !block.class_name->empty();
+    };
+    return named(one) && named(other) && one.class_name == other.class_name;
+  }
+  return true;
+}
+
+/// Checks `block` against every block before it in its section, and a block that is not valid
+/// against itself as well, so that it is always set aside.
 bool ccf_dup_block(const Block& block, std::span<const Block> earlier) {
-  return block.valid && std::ranges::any_of(earlier, [&](const Block& other) {
-           return other.valid && other.kind == block.kind &&
-                  (block.kind == FeatureClass::table ? other.name == block.name
-                                                     : other.class_name == block.class_name);
-         });
+  if (!block.valid && same_block(block, block)) return true;
+  return std::ranges::any_of(earlier, [&](const Block& other) { return same_block(block, other); });
 }
 
 class SectionReader {
  public:
+  explicit SectionReader(LineOfFile line_of) : line_of_(line_of) {}
+
   Result<ConvCtrl> read() && {
     next_line();
     if (!begins_section()) {
@@ -72,8 +85,8 @@ class SectionReader {
   /// Takes the first token of the next line that has one.
   void next_line() {
     do {
-      ++line_;
       first_ = PRSLKS(From::new_line);
+      line_ = line_of_ ? line_of_() : line_ + 1;
     } while (first_.code == token::end_of_line || first_.code == token::empty);
     PRSCLK();
   }
@@ -169,6 +182,7 @@ class SectionReader {
     return block;
   }
 
+  LineOfFile line_of_;
   ConvCtrl control_;
   Token first_;
   int line_ = 0;
@@ -176,6 +190,6 @@ class SectionReader {
 
 }  // namespace
 
-Result<ConvCtrl> parse_control_lines() { return SectionReader().read(); }
+Result<ConvCtrl> parse_control_lines(LineOfFile line_of) { return SectionReader(line_of).read(); }
 
 }  // namespace zor::sdts

@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/import/attribute_modules.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
@@ -57,12 +58,13 @@ Status copy_into(InputModule& module, ConvMap& map, const TableName& name, const
   }
   const Result<NamLst> to_index = lab2itm_tbldef(*table, map, rules, transfer, module);
   if (!to_index) return Status::failed;
+  // A module that ends early or cannot be read to its end keeps the records read before that.
   const CopyStatus copied = label_to_item_cpy(module, map, *table);
   if (copied == CopyStatus::empty) {
     INFORM(" Attribute primary module %1% empty record. ", module.path());
   } else if (copied != CopyStatus::ok) {
     INFORM(" %1%, Copy module record to DABL record error. ", module.path());
-    return Status::failed;
+    if (static_cast<int>(copied) < 0) return Status::failed;
   }
   build_item_indexes(*table, *to_index);
   return table.close();
@@ -75,6 +77,15 @@ std::string key_name(std::string_view cover, FeatureClass feature_class, std::st
                          feature_class == FeatureClass::route ||
                          feature_class == FeatureClass::region;
   return upper(composite ? subclass : EFILE(cover)) + std::string(ending);
+}
+
+/// Measures the values of `input` into `map`. A module that cannot be read to its end is opened
+/// afresh, to be copied as far as it reads.
+Status measure_values(const ImportJob& job, std::string_view module, const ReadTexts& texts,
+                      Result<InputModule, OpenStatus>& input, ConvMap& map) {
+  if (scan_max_data_len(*input, map) == Status::ok) return Status::ok;
+  input = open_module(find_catd_file(job.transfer, module), texts);
+  return status_of(input.has_value());
 }
 
 std::optional<std::string> table_extension(const ImportJob& job, std::string_view module) {
@@ -138,12 +149,11 @@ Status imp_attr_primary(ImportJob& job, std::string_view cover, FeatureClass fea
     existed = true;
     return Status::ok;
   }
-  auto input =
-      open_module(find_catd_file(job.transfer, module),
-                  {"imp_attr_primary", " imp_attr_primary: Error Opening SDTS module %1%."});
+  const ReadTexts texts{"imp_attr_primary", " imp_attr_primary: Error Opening SDTS module %1%."};
+  auto input = open_module(find_catd_file(job.transfer, module), texts);
   if (!input) return Status::failed;
   ConvMap map = cc_ddr_xrefmap(input->ddr());
-  if (scan_max_data_len(*input, map) != Status::ok) return Status::failed;
+  if (measure_values(job, module, texts, input, map) != Status::ok) return Status::failed;
   if (job.transfer.verbose) {
     INFORM(" Attribute primary module %1% as DABL %2%.", module, name.name);
   }
@@ -167,15 +177,15 @@ Status imp_attr_secondary(ImportJob& job, std::string_view module, std::string_v
     INFORM(" DABL table %1% already exist. ", name.name);
     return Status::ok;
   }
-  auto input =
-      open_module(find_catd_file(job.transfer, module),
-                  {"imp_attr_secondary", " imp_attr_secondary: Error Opening SDTS module %1%."});
+  const ReadTexts texts{"imp_attr_secondary",
+                        " imp_attr_secondary: Error Opening SDTS module %1%."};
+  auto input = open_module(find_catd_file(job.transfer, module), texts);
   if (!input) return Status::failed;
   if (job.transfer.verbose) {
     INFORM(" Attribute secondary module %1% as DABL %2%.", module, name.name);
   }
   ConvMap map = cc_ddr_xrefmap(input->ddr());
-  if (scan_max_data_len(*input, map) != Status::ok) return Status::failed;
+  if (measure_values(job, module, texts, input, map) != Status::ok) return Status::failed;
 
   const bool keeps_own_key =
       f123_seek_fld(input->ddr(), "ATTS", std::string(record_key)) ||
@@ -197,6 +207,13 @@ Status imp_attr_secondary(ImportJob& job, std::string_view module, std::string_v
 
 Status catx_relput_fat(ImportJob& job, std::string_view cover, FeatureClass feature_class,
                        std::string_view subclass, std::string_view module) {
+  using enum FeatureClass;
+  constexpr auto classes =
+      std::to_array({point, arc, polygon, node, annotation, section, route, region});
+  if (std::ranges::find(classes, feature_class) == classes.end()) {
+    INFORM(" catx_relput_fat: Invalid feature class type %1%.", static_cast<int>(feature_class));
+    return Status::failed;
+  }
   if (!job.transfer.is_own()) return Status::ok;
   if (!DABEAT(cover, feature_class, subclass) && feature_class != FeatureClass::region) {
     INFORM(" catx_relput_fat: subcls %1% attri. table don't exist.", subclass);

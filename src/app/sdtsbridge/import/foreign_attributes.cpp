@@ -37,10 +37,18 @@ Table ForeignAttributes::feature_table(std::string_view cannot_create) {
 }
 
 Status ForeignAttributes::note(const iso8211::Record& record, std::int64_t feature_id) {
+  if (references_ == References::none) {
+    modn_id_ = 0;
+    return Status::ok;
+  }
+  read_references(record, "ATID", scratch_);
+  return note(scratch_, feature_id);
+}
+
+Status ForeignAttributes::note(std::span<const Reference> references, std::int64_t feature_id) {
   modn_id_ = 0;
   if (references_ == References::none) return Status::ok;
-  read_references(record, "ATID", scratch_);
-  for (const Reference& reference : scratch_) {
+  for (const Reference& reference : references) {
     AddNew_NamLst(upper(reference.module), modules_);
     modn_id_ = reference.record;
     if (join_ && join_->append(feature_id, upper(reference.module), reference.record) != Status::ok)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,8 @@ class ForeignAttributes {
   [[nodiscard]] Table feature_table(std::string_view cannot_create);
   /// Takes the references of one record of the feature with that id.
   Status note(const iso8211::Record& record, std::int64_t feature_id);
+  /// Takes references that the feature has from elsewhere.
+  Status note(std::span<const Reference> references, std::int64_t feature_id);
   /// Of the last record noted; 0 when it referred to none.
   [[nodiscard]] std::int64_t modn_id() const { return modn_id_; }
   /// Stores `modn_id` in the row, when the table has the item.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,12 @@ class NodeArcs {
 };
 
 /// What the scans of one object module found.
-struct ObjectModule {
-  RecordIds ids;
-  References attributes = References::none;
+using ObjectModule = ObjectScan;
+
+/// An attribute reference that outlives its record.
+struct HeldReference {
+  std::string module;
+  std::int64_t record = 0;
 };
 
 struct ImportJob {
@@ -67,6 +71,9 @@ struct ImportJob {
   ObjectModule lines;
   ObjectModule polygons;
   ObjectModule nodes;
+  /// Of other producers' area points: the attribute references of the first point in each
+  /// polygon, by the polygon's position in its module.
+  std::map<std::int32_t, std::vector<HeldReference>> area_point_references;
   /// How many records the readers found, for the totals; nothing for a module not read.
   std::optional<std::int64_t> node_count, arc_count, polygon_count, point_count;
 };

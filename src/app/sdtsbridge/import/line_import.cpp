@@ -283,7 +283,7 @@ Status imp_tvp_arc(ImportJob& job, const LocatedModule& located) {
 Status scan(ImportJob& job, std::string_view module, ObjectModule& into) {
   Result<ObjectScan, ScanStatus> found = f173_scan_mod(job.transfer, module);
   if (!found) return Status::failed;
-  into = {std::move(found->ids), found->attributes};
+  into = *std::move(found);
   return Status::ok;
 }
 

@@ -12,6 +12,7 @@
 #include "app/sdtsbridge/import/foreign_attributes.h"
 #include "app/sdtsbridge/import/own_attributes.h"
 #include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/text/name_list.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/module_list.h"
 #include "app/sdtsbridge/transfer/scans.h"
@@ -128,9 +129,37 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   return relabel(job, ids);
 }
 
+/// How the PAT refers to attribute records. A polygon without references of its own takes those
+/// of the area point that lies in it, so the points' references count for such polygons alone.
+References polygon_references(const ImportJob& job) {
+  const ObjectModule& scan = job.polygons;
+  std::size_t most = scan.most_attributes;
+  NamLst modules = scan.attribute_modules;
+  for (const auto& [polygon, references] : job.area_point_references) {
+    const auto at = static_cast<std::size_t>(polygon - 1);
+    if (at < scan.referring.size() && scan.referring[at]) continue;
+    most = std::max(most, references.size());
+    for (const HeldReference& reference : references)
+      AddNew_NamLst(upper(reference.module), modules);
+  }
+  return references_of(most, modules.size());
+}
+
+/// The references of the polygon at `position`: its own, else those of its area point.
+void references_of_polygon(const ImportJob& job, const iso8211::Record& record,
+                           std::size_t position, std::vector<Reference>& out) {
+  read_references(record, "ATID", out);
+  if (!out.empty()) return;
+  const auto found = job.area_point_references.find(static_cast<std::int32_t>(position));
+  if (found == job.area_point_references.end()) return;
+  for (const HeldReference& reference : found->second)
+    out.push_back({reference.module, reference.record});
+}
+
+/// The PAT is written whenever there are polygons, so that their topology is complete, even when
+/// neither they nor their area points refer to attributes.
 Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
-  ForeignAttributes attributes(job, FeatureClass::polygon, job.polygons.attributes);
-  if (!attributes.any()) return Status::ok;
+  ForeignAttributes attributes(job, FeatureClass::polygon, polygon_references(job));
   const Result<std::vector<PolygonSummary>> summaries = read_summaries(job);
   if (!summaries) return Status::failed;
   auto polygons = open_module(located, {"imp_tvp_pat"});
@@ -140,6 +169,7 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
   if (!pat) return Status::failed;
 
   std::vector<std::int64_t> ids(summaries->size());
+  std::vector<Reference> references;
   std::size_t n = 0;
   while (const iso8211::Record* record = polygons->next()) {
     if (++n >= summaries->size()) {
@@ -149,7 +179,8 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
     const std::int64_t record_id = integer_of(*record, "POLY", "RCID").value_or(0);
     const bool universe = n == 1 && trim(text_of(*record, "POLY", "OBRP")) == "PW";
     ids[n] = universe ? 0 : record_id;
-    if (attributes.note(*record, record_id) != Status::ok) return Status::failed;
+    references_of_polygon(job, *record, n, references);
+    if (attributes.note(references, record_id) != Status::ok) return Status::failed;
     Record row = DABIBF(*pat);
     const auto number = static_cast<std::int32_t>(n);
     if (!put_polygon_items(job, row, *pat, (*summaries)[n], (*summaries)[n].polygon) ||
@@ -228,6 +259,18 @@ Result<std::optional<InputModule>> label_attributes(const Transfer& transfer, In
   return std::optional<InputModule>(*std::move(opened));
 }
 
+/// Keeps the attribute references of the first area point in `polygon` that has any, for the
+/// polygon to take when it has none of its own.
+void hold_area_point_references(ImportJob& job, const iso8211::Record& record, std::int32_t polygon,
+                                std::vector<Reference>& scratch) {
+  if (polygon < 1 || job.area_point_references.contains(polygon)) return;
+  read_references(record, "ATID", scratch);
+  if (scratch.empty()) return;
+  std::vector<HeldReference>& held = job.area_point_references[polygon];
+  for (const Reference& reference : scratch)
+    held.push_back({std::string(reference.module), reference.record});
+}
+
 /// Makes the labels of the area points, one after the other.
 class AreaPointReader {
  public:
@@ -304,9 +347,12 @@ Status imp_polab(ImportJob& job) {
   Result<std::optional<InputModule>> found = label_attributes(job.transfer, *points);
   if (!found) return Status::failed;
   AreaPointReader reader(job, *std::move(found));
+  std::vector<Reference> references;
   while (const iso8211::Record* record = points->next()) {
     const std::optional<Label> label = reader.label_of(*record);
     if (!label || !LABWT(*labels, *label)) return Status::failed;
+    if (!job.transfer.is_own())
+      hold_area_point_references(job, *record, label->polygon, references);
   }
   return status_of(!points->failed() && labels.close() == Status::ok);
 }

@@ -49,6 +49,11 @@ void ReferencedModules::note(const iso8211::Record& record, std::string_view tag
   }
 }
 
+References references_of(std::size_t most, std::size_t modules) {
+  if (most == 0) return References::none;
+  return most == 1 && modules <= 1 ? References::single : References::several;
+}
+
 Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::string_view module) {
   const std::string name = upper(module);
   const std::string_view tag = primary_tag(name);
@@ -70,6 +75,7 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
   }
 
   std::vector<std::int64_t> ids;
+  std::vector<bool> referring;
   ReferencedModules attributes;
   while (const iso8211::Record* record = input->next()) {
     const std::optional<std::int64_t> id = integer_of(*record, tag, "RCID");
@@ -80,11 +86,17 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
     }
     ids.push_back(*id);
     attributes.note(*record, "ATID");
+    referring.push_back(attributes.last() > 0);
   }
   if (input->failed()) return ScanStatus::failed;
 
-  const auto most = static_cast<References>(std::min<std::size_t>(attributes.most(), 2));
-  return ObjectScan{RecordIds(std::move(ids)), most};
+  // The tables of the modules are named in capitals, so "ap01" and "AP01" are one module.
+  NamLst modules;
+  for (const std::string& name : attributes.names())
+    AddNew_NamLst(upper(name), modules);
+  const References kind = references_of(attributes.most(), modules.size());
+  return ObjectScan{RecordIds(std::move(ids)), kind, attributes.most(), std::move(modules),
+                    std::move(referring)};
 }
 
 Result<CompositeScan, ScanStatus> f173_scan_comp(const Transfer& transfer,

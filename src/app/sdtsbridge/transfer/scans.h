@@ -44,6 +44,8 @@ class ReferencedModules {
   [[nodiscard]] const NamLst& names() const { return names_; }
   /// The most references in one record.
   [[nodiscard]] std::size_t most() const { return most_; }
+  /// The references in the record noted last.
+  [[nodiscard]] std::size_t last() const { return references_.size(); }
 
  private:
   NamLst names_;
@@ -52,12 +54,20 @@ class ReferencedModules {
   std::vector<Reference> references_;
 };
 
-/// The most references that one record of a module makes.
+/// How the records of a module refer to attribute records: not at all; one each, to one module,
+/// so that the record id alone tells which; or several, or to more than one module, which needs a
+/// join table that names the module of every reference.
 enum class References { none = 0, single = 1, several = 2 };
+
+/// From the most references in one record and the number of modules that all records name.
+[[nodiscard]] References references_of(std::size_t most, std::size_t modules);
 
 struct ObjectScan {
   RecordIds ids;
   References attributes = References::none;
+  std::size_t most_attributes = 0;  ///< The most ATID references in one record.
+  NamLst attribute_modules;         ///< Named in ATID, each once, in capitals.
+  std::vector<bool> referring;      ///< By position from 0: the record has an ATID reference.
 };
 
 enum class ScanStatus { ok = 0, failed = -1, bad_record = -2 };

@@ -5,9 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "app/sdtsbridge/import/attribute_modules.h"
 #include "app/sdtsbridge/import/composites.h"
+#include "app/sdtsbridge/import/job.h"
 #include "app/sdtsbridge/import/master_dictionary.h"
 #include "app/sdtsbridge/transfer/catalog.h"
 #include "app/sdtsbridge/transfer/identification.h"
@@ -18,6 +21,7 @@
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/layout/feature_class.h"
 #include "support/result.h"
 #include "support/status.h"
 #include "transfers/parcels.h"
@@ -58,6 +62,25 @@ TEST(OwnTransfer, TheExportOfTheParcelsComesBackUnderTheNewName) {
   const std::vector<std::string> keys = test::texts_in("COPY.DDDF", "EALB");
   EXPECT_THAT(keys, Contains("COPY_ID"));
   EXPECT_THAT(keys, testing::Not(Contains("PARCELS_ID")));
+}
+
+TEST(OwnTransfer, CrossReferencesAreFollowedOnlyFromTablesOfFeatures) {
+  const test::TempWorkspace workspace;
+  const MessageCapture messages;
+  ImportJob job;
+  job.cover = "copy";
+  for (const FeatureClass refused : {FeatureClass::table, FeatureClass::tic, FeatureClass::link,
+                                     FeatureClass::boundary, FeatureClass::grid}) {
+    EXPECT_EQ(catx_relput_fat(job, "copy", refused, "", "AP01"), Status::failed);
+    EXPECT_THAT(messages.texts(),
+                Contains(fmt::format(" catx_relput_fat: Invalid feature class type {}.",
+                                     static_cast<int>(refused))));
+  }
+  // Another producer's transfer has no cross-references of ours to follow.
+  for (const FeatureClass taken :
+       {FeatureClass::point, FeatureClass::node, FeatureClass::annotation, FeatureClass::region}) {
+    EXPECT_EQ(catx_relput_fat(job, "copy", taken, "", "AP01"), Status::ok);
+  }
 }
 
 }  // namespace

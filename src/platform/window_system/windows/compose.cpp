@@ -1,0 +1,145 @@
+// The picture of each top-level window: its menu bar and client area with its visible children
+// on top, recomposed where anything changed and then presented.
+#include <algorithm>
+
+#include "platform/window_system/windows/chrome_text.h"
+#include "platform/window_system/windows/metrics.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
+#include "platform/window_system/windows/state.h"
+
+namespace zor::window_system {
+namespace {
+
+using detail::state;
+
+constexpr int bar_item_padding = 8;
+constexpr int text_inset = 3;
+
+PixelRect shifted(const PixelRect& rect, int dx, int dy) {
+  return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+void fill(Surface& picture, const PixelRect& area, const PixelRect& clip, Pixel colour) {
+  const PixelRect cut = area.intersected(clip);
+  for (int y = cut.top; y < cut.bottom; ++y)
+    std::fill_n(picture.row(y) + cut.left, cut.width(), colour);
+}
+
+void outline(Surface& picture, const PixelRect& area, const PixelRect& clip, Pixel colour) {
+  fill(picture, {area.left, area.top, area.right, area.top + 1}, clip, colour);
+  fill(picture, {area.left, area.bottom - 1, area.right, area.bottom}, clip, colour);
+  fill(picture, {area.left, area.top, area.left + 1, area.bottom}, clip, colour);
+  fill(picture, {area.right - 1, area.top, area.right, area.bottom}, clip, colour);
+}
+
+void text(Surface& picture, int x, int y, std::string_view words, const PixelRect& clip,
+          Pixel colour) {
+  write_chrome_text(picture, x, y, words, colour, clip);
+}
+
+void menu_bar(Surface& picture, const detail::WindowRecord& record, const PixelRect& client,
+              const PixelRect& clip) {
+  const auto* bar = detail::find(record.menu);
+  const int lines = menu_bar_lines(record.handle);
+  if (!bar || lines == 0) return;
+  const PixelRect area{client.left, client.top - lines * menu_bar_line_height, client.right,
+                       client.top};
+  fill(picture, area, clip, button_face);
+  int x = 0, line = 0;
+  for (const MenuItem& item : bar->items) {
+    const int width = detail::menu_text_width(item.text) + 2 * bar_item_padding;
+    if (x > 0 && x + width > area.width()) {
+      x = 0;
+      ++line;
+    }
+    text(picture, area.left + x + bar_item_padding,
+         area.top + line * menu_bar_line_height + text_inset, chrome_label(item.text),
+         clip.intersected(area), has(item.flags, MenuFlags::grayed) ? button_shadow : frame_colour);
+    x += width;
+  }
+}
+
+void frame(Surface& picture, const detail::WindowRecord& record, const PixelRect& outer,
+           const PixelRect& clip) {
+  const int border = frame_width_of(record.style);
+  if (border == 0 && !has(record.style, Style::caption)) return;
+  fill(picture, outer, clip, button_face);
+  if (border > 0) outline(picture, outer, clip, frame_colour);
+  if (has(record.style, Style::caption)) {
+    const PixelRect bar{outer.left + border, outer.top + border, outer.right - border,
+                        outer.top + border + caption_height};
+    fill(picture, bar, clip, caption_colour);
+    text(picture, bar.left + text_inset, bar.top + text_inset, record.text, clip.intersected(bar),
+         caption_text_colour);
+  }
+}
+
+void compose(Surface& picture, const detail::WindowRecord& record, const PixelRect& outer,
+             const PixelRect& clip, bool draw_frame) {
+  if (draw_frame) frame(picture, record, outer, clip);
+  const PixelRect client = client_area_of(outer, record.style, menu_bar_lines(record.handle));
+  menu_bar(picture, record, client, clip);
+  const PixelRect shown = client.intersected(clip);
+  for (int y = shown.top; y < shown.bottom; ++y) {
+    const int source_y = y - client.top;
+    if (source_y >= record.surface.height()) break;
+    const int width = std::min(shown.width(), record.surface.width() - (shown.left - client.left));
+    if (width > 0)
+      std::copy_n(record.surface.row(source_y) + (shown.left - client.left), width,
+                  picture.row(y) + shown.left);
+  }
+  for (const Window child : record.children) {
+    const auto* inner = detail::find(child);
+    if (!inner || !inner->visible || inner->iconic) continue;
+    compose(picture, *inner, shifted(inner->rect, client.left, client.top), shown, true);
+  }
+}
+
+// What changed in the surfaces of the window and its children, in picture coordinates.
+PixelRect surface_changes(detail::WindowRecord& record, int client_x, int client_y) {
+  PixelRect changed = shifted(record.surface.take_changed(), client_x, client_y);
+  if (!record.visible || record.iconic) changed = {};
+  for (const Window child : record.children) {
+    auto* inner = detail::find(child);
+    if (!inner) continue;
+    const PixelRect outer = shifted(inner->rect, client_x, client_y);
+    const PixelRect client = client_area_of(outer, inner->style, 0);
+    const PixelRect below = surface_changes(*inner, client.left, client.top);
+    if (record.visible && !record.iconic) changed = changed.united(below);
+  }
+  return changed;
+}
+
+}  // namespace
+
+void flush_display() {
+  for (const Window top : state().top_level) {
+    auto* record = detail::find(top);
+    if (!record) continue;
+    const PixelRect picture_area = detail::picture_rect(*record);
+    const int dx = -picture_area.left, dy = -picture_area.top;
+    const PixelRect client =
+        shifted(client_area_of(record->rect, record->style, menu_bar_lines(top)), dx, dy);
+    PixelRect changed = surface_changes(*record, client.left, client.top);
+    if (!record->visible || record->iconic) continue;
+    if (const auto whole = state().picture_changes.find(top.id);
+        whole != state().picture_changes.end()) {
+      changed = changed.united(whole->second);
+      state().picture_changes.erase(whole);
+    }
+    Surface& picture = state().pictures[top.id];
+    if (picture.width() != picture_area.width() || picture.height() != picture_area.height()) {
+      picture = Surface(picture_area.width(), picture_area.height(), button_face);
+      changed = picture.bounds();
+    }
+    changed = changed.intersected(picture.bounds());
+    if (changed.empty()) continue;
+    compose(picture, *record, shifted(record->rect, dx, dy), changed,
+            has(record->style, Style::popup));
+    display().present(top, picture, changed);
+  }
+  display().flush();
+}
+
+}  // namespace zor::window_system

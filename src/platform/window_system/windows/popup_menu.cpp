@@ -1,0 +1,110 @@
+// A menu shown as a popup: a window of its own under the pointer's control until the user picks
+// an item, clicks elsewhere or presses Escape.
+#include <algorithm>
+
+#include "platform/window_system/windows/chrome_text.h"
+#include "platform/window_system/windows/focus.h"
+#include "platform/window_system/windows/menus.h"
+#include "platform/window_system/windows/metrics.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/state.h"
+
+namespace zor::window_system {
+namespace {
+
+constexpr std::string_view popup_class = "PopupMenu";
+constexpr int item_height = 18;
+constexpr int separator_height = 8;
+constexpr int popup_padding = 16;
+
+std::int64_t popup_procedure(const Message& message) { return default_procedure(message); }
+
+int item_height_of(const MenuItem& item) {
+  return item.kind == MenuItem::Kind::separator ? separator_height : item_height;
+}
+
+// The item at a client y; -1 for none.
+int item_at(Menu menu, int y) {
+  int top = 0;
+  for (int i = 0; i < menu_item_count(menu); ++i) {
+    const auto item = menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(i));
+    if (y >= top && y < top + item_height_of(*item)) return i;
+    top += item_height_of(*item);
+  }
+  return -1;
+}
+
+void paint_items(Window popup, Menu menu) {
+  Surface& surface = *surface_of(popup);
+  surface.fill(surface.bounds(), button_face);
+  int top = 0;
+  for (int i = 0; i < menu_item_count(menu); ++i) {
+    const auto item = menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(i));
+    if (item->kind == MenuItem::Kind::separator) {
+      surface.fill({2, top + 3, surface.width() - 2, top + 4}, button_shadow);
+      surface.fill({2, top + 4, surface.width() - 2, top + 5}, button_highlight);
+    } else {
+      write_chrome_text(surface, popup_padding, top + 3, chrome_label(item->text),
+                        has(item->flags, MenuFlags::grayed) ? button_shadow : frame_colour);
+    }
+    top += item_height_of(*item);
+  }
+}
+
+}  // namespace
+
+int track_popup_menu(Menu menu, int x, int y, Window owner) {
+  if (menu_item_count(menu) <= 0) return 0;
+  if (!class_registered(popup_class))
+    (void)register_class({.name = std::string(popup_class),
+                          .procedure = popup_procedure,
+                          .background = button_face});
+  int width = 0, height = 0;
+  for (int i = 0; i < menu_item_count(menu); ++i) {
+    const auto item = menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(i));
+    width = std::max(width, detail::menu_text_width(item->text));
+    height += item_height_of(*item);
+  }
+  const int border = dialog_frame_width;
+  const PixelRect rect{x, y, x + width + 2 * popup_padding + 2 * border, y + height + 2 * border};
+  const Window popup = create_window({.class_name = popup_class,
+                                      .style = Style::popup | Style::border | Style::visible,
+                                      .rect = rect});
+  if (!popup) return 0;
+  (void)set_z_order(popup, ZOrder::topmost);
+  paint_items(popup, menu);
+  validate(popup);
+  const Window captured_before = set_capture(popup);
+  int chosen = 0;
+  for (bool open = true; open;) {
+    const auto message = get_message();
+    if (!message || !is_window(popup)) break;
+    if (message->window == popup && message->kind == MessageKind::left_button_down) {
+      const auto [px, py] = unpack_point(message->data);
+      const auto client = client_rect(popup);
+      if (px >= 0 && py >= 0 && px < client->width() && py < client->height()) {
+        const int index = item_at(menu, py);
+        const auto item =
+            menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(std::max(index, 0)));
+        if (index < 0 || !item || item->kind != MenuItem::Kind::command ||
+            has(item->flags, MenuFlags::grayed))
+          continue;
+        chosen = static_cast<int>(item->command_id);
+      }
+      open = false;
+    } else if (message->kind == MessageKind::key_down &&
+               message->word == static_cast<std::uint32_t>(Key::escape)) {
+      open = false;
+    } else if (message->window != popup && !is_mouse_message(message->kind)) {
+      dispatch_message(*message);
+    }
+  }
+  release_capture();
+  if (captured_before) set_capture(captured_before);
+  if (is_window(popup)) (void)destroy_window(popup);
+  if (chosen != 0 && is_window(owner))
+    (void)post_message(owner, MessageKind::command, static_cast<std::uint32_t>(chosen));
+  return chosen;
+}
+
+}  // namespace zor::window_system

@@ -1,0 +1,159 @@
+#include "platform/window_system/windows/queue.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/window_system/errors/errors.h"
+#include "platform/window_system/windows/screen.h"
+#include "platform/window_system/windows/state.h"
+
+namespace zor::window_system {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using detail::state;
+
+// A repeating timer of 0 ms fires at once, then no faster than this.
+constexpr std::chrono::milliseconds shortest_repeat{10};
+
+bool in_range(MessageKind kind, MessageKind first, MessageKind last) {
+  if (first == MessageKind::none && last == MessageKind::none) return true;
+  return kind >= first && kind <= last;
+}
+
+std::optional<Message> take_posted(Removal removal, MessageKind first, MessageKind last) {
+  auto& queue = state().queue;
+  const auto found = std::ranges::find_if(
+      queue, [&](const Message& message) { return in_range(message.kind, first, last); });
+  if (found == queue.end()) return std::nullopt;
+  const Message message = *found;
+  if (removal == Removal::remove) queue.erase(found);
+  return message;
+}
+
+std::optional<Message> take_timer(Removal removal, MessageKind first, MessageKind last) {
+  if (!in_range(MessageKind::timer, first, last)) return std::nullopt;
+  const auto now = Clock::now();
+  for (auto& timer : state().timers) {
+    if (timer.due > now) continue;
+    const Message message{timer.window, MessageKind::timer, timer.id, 0};
+    if (removal == Removal::remove) timer.due = now + std::max(timer.interval, shortest_repeat);
+    return message;
+  }
+  return std::nullopt;
+}
+
+std::optional<Message> take_paint(MessageKind first, MessageKind last) {
+  if (!in_range(MessageKind::paint, first, last)) return std::nullopt;
+  // Windows are painted parents first: the order in which they were made.
+  std::optional<std::uint32_t> earliest;
+  for (const auto& [id, record] : state().windows) {
+    if ((!earliest || id < *earliest) && has_invalid_area(record.handle)) earliest = id;
+  }
+  if (!earliest) return std::nullopt;
+  return Message{Window{*earliest}, MessageKind::paint, 0, 0};
+}
+
+std::optional<Message> take_any(Removal removal, MessageKind first, MessageKind last) {
+  if (auto message = take_posted(removal, first, last)) return message;
+  if (auto message = take_timer(removal, first, last)) return message;
+  return take_paint(first, last);
+}
+
+int milliseconds_to_next_timer() {
+  const auto& timers = state().timers;
+  if (timers.empty()) return -1;
+  const auto next = std::ranges::min_element(timers, {}, &detail::TimerRecord::due)->due;
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+  return static_cast<int>(std::max<std::int64_t>(wait.count(), 0));
+}
+
+}  // namespace
+
+bool post_message(Window window, MessageKind kind, std::uint32_t word, std::int64_t data) {
+  if (injected_failure("PostMessage")) return false;
+  if (window && !detail::find_or_fail(window)) return false;
+  state().queue.push_back({window, kind, word, data});
+  return true;
+}
+
+void post_quit(int code) {
+  state().queue.push_back({{}, MessageKind::quit, static_cast<std::uint32_t>(code), 0});
+}
+
+std::int64_t send_message(Window window, MessageKind kind, std::uint32_t word, std::int64_t data) {
+  const auto* record = detail::find(window);
+  if (!record || !record->procedure) return 0;
+  return record->procedure({window, kind, word, data});
+}
+
+std::optional<Message> get_message() {
+  for (;;) {
+    flush_display();
+    if (auto message = take_any(Removal::remove, MessageKind::none, MessageKind::none))
+      return message;
+    const int wait = milliseconds_to_next_timer();
+    if (!display().take_input(wait) && wait < 0 && state().queue.empty()) {
+      if (!take_paint(MessageKind::none, MessageKind::none)) return std::nullopt;
+    }
+  }
+}
+
+std::optional<Message> peek_message(Removal removal, MessageKind first, MessageKind last) {
+  flush_display();
+  if (auto message = take_any(removal, first, last)) return message;
+  display().take_input(0);
+  return take_any(removal, first, last);
+}
+
+bool translate_message(const Message& message) {
+  if (message.kind != MessageKind::key_down) return false;
+  const auto held = KeyState{static_cast<std::uint32_t>(message.data)};
+  const std::uint32_t key = message.word;
+  std::uint32_t character = 0;
+  if (key >= 'A' && key <= 'Z') {
+    if (has(held, KeyState::control))
+      character = key - 'A' + 1;
+    else
+      character = has(held, KeyState::shift) ? key : key - 'A' + 'a';
+  } else if ((key >= '0' && key <= '9') || key == ' ' ||
+             key == static_cast<std::uint32_t>(Key::enter) ||
+             key == static_cast<std::uint32_t>(Key::escape) ||
+             key == static_cast<std::uint32_t>(Key::backspace) ||
+             key == static_cast<std::uint32_t>(Key::tab)) {
+    character = key;
+  }
+  if (character == 0) return false;
+  state().queue.push_front({message.window, MessageKind::character, character, message.data});
+  return true;
+}
+
+std::int64_t dispatch_message(const Message& message) {
+  if (!message.window) return 0;
+  return send_message(message.window, message.kind, message.word, message.data);
+}
+
+bool set_timer(Window window, std::uint32_t id, std::uint32_t milliseconds) {
+  if (injected_failure("SetTimer")) return false;
+  if (window && !detail::find_or_fail(window)) return false;
+  kill_timer(window, id);
+  state().timers.push_back({window, id, std::chrono::milliseconds{milliseconds},
+                            Clock::now() + std::chrono::milliseconds{milliseconds}});
+  return true;
+}
+
+bool kill_timer(Window window, std::uint32_t id) {
+  return std::erase_if(state().timers, [&](const detail::TimerRecord& timer) {
+           return timer.window == window && timer.id == id;
+         }) > 0;
+}
+
+void sleep_milliseconds(int milliseconds) {
+  const auto until = Clock::now() + std::chrono::milliseconds{milliseconds};
+  for (auto now = Clock::now(); now < until; now = Clock::now()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    if (!display().take_input(static_cast<int>(left.count()))) std::this_thread::sleep_until(until);
+  }
+}
+
+}  // namespace zor::window_system

@@ -1,0 +1,104 @@
+// The window system's records, private to its sources.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/window_system/windows/menus.h"
+#include "platform/window_system/windows/screen.h"
+#include "platform/window_system/windows/windows.h"
+
+namespace zor::window_system::detail {
+
+struct WindowRecord {
+  Window handle;
+  std::string class_name;
+  Procedure procedure = nullptr;
+  Style style = Style::none;
+  PixelRect rect;  ///< outer: on the screen when top-level, else in the parent's client area
+  Window parent;
+  std::vector<Window> children;  ///< bottom of the z-order first
+  Menu menu;
+  int child_id = 0;
+  std::string text;
+  bool visible = false;
+  bool iconic = false;
+  bool enabled = true;
+  bool topmost = false;
+  std::intptr_t user = 0;
+  Surface surface;
+  PixelRect invalid;
+  bool erase = false;
+  Window mdi_client;  ///< set on MDI children
+  Window last_focus;  ///< the descendant that last had the focus, for reactivation
+};
+
+struct MenuRecord {
+  bool popup = false;
+  std::vector<MenuItem> items;
+};
+
+struct TimerRecord {
+  Window window;
+  std::uint32_t id = 0;
+  std::chrono::milliseconds interval{0};
+  std::chrono::steady_clock::time_point due;
+};
+
+struct MdiClientRecord {
+  Window frame;
+  Menu window_menu;
+  int first_child_id = 1;
+  Window active;
+};
+
+struct State {
+  std::map<std::string, WindowClass, std::less<>> classes;
+  std::unordered_map<std::uint32_t, WindowRecord> windows;
+  std::uint32_t next_window = 1;
+  std::vector<Window> top_level;  ///< bottom of the z-order first
+  std::unordered_map<std::uint32_t, MenuRecord> menus;
+  std::uint32_t next_menu = 1;
+  std::unordered_map<std::uint32_t, Menu> system_menus;
+  std::deque<Message> queue;
+  std::vector<TimerRecord> timers;
+  std::unordered_map<std::uint32_t, MdiClientRecord> mdi_clients;
+  Window focus;
+  Window capture;
+  Window active;
+  CursorShape cursor = CursorShape::arrow;
+  PackedPoint pointer;
+  std::unique_ptr<Display> display;
+  DisplayOpener opener = nullptr;
+  LostDisplayHandler lost = nullptr;
+  /// What changed in each top-level window's picture since it was last presented.
+  std::unordered_map<std::uint32_t, PixelRect> picture_changes;
+  std::unordered_map<std::uint32_t, Surface> pictures;
+};
+
+State& state();
+WindowRecord* find(Window window);
+MenuRecord* find(Menu menu);
+/// Sets bad_window and gives null when the window does not exist.
+WindowRecord* find_or_fail(Window window);
+
+/// The picture of a top-level window on the screen: menu bar and client area, or for a popup its
+/// whole outer rectangle.
+PixelRect picture_rect(const WindowRecord& top);
+/// The client area on the screen.
+PixelRect client_on_screen(const WindowRecord& record);
+/// Marks the whole picture of the window's top-level window for presenting.
+void picture_changed(Window window);
+/// Tells the display that a top-level window changed shape or state.
+void top_level_changed(Window window);
+/// Sizes the surface to the client area, telling the window `size` when it changed.
+void fit_surface(WindowRecord& record, bool tell);
+/// The width of a menu item's text in the window system's own painting.
+int menu_text_width(std::string_view text);
+
+}  // namespace zor::window_system::detail

@@ -1,0 +1,156 @@
+#include "harness/x_server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace zor::testing {
+namespace {
+
+int spawn(const std::vector<std::string>& arguments, const std::string& display,
+          const char* output) {
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (const auto& argument : arguments)
+    argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> variables{"DISPLAY=" + display};
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::string_view(*variable).substr(0, 8) != "DISPLAY=") variables.emplace_back(*variable);
+  }
+  std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
+  for (auto& variable : variables)
+    envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const char* const out = output ? output : "/dev/null";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A server or program left behind by a test that was killed goes with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int out_file = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int null_file = open("/dev/null", O_WRONLY);
+    if (out_file >= 0) dup2(out_file, 1);
+    if (null_file >= 0) dup2(null_file, 2);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return pid > 0 ? pid : 0;
+}
+
+int wait_for(int pid) {
+  int status = 0;
+  if (pid <= 0) return -1;
+  pid_t waited = 0;
+  do {
+    waited = waitpid(pid, &status, 0);
+  } while (waited == -1 && errno == EINTR);
+  if (waited != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void stop_process(int pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  wait_for(pid);
+}
+
+}  // namespace
+
+XServer::XServer(Manager manager) {
+  for (int number = 71; number < 120 && !server_; ++number) {
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    // Tests that start at once take numbers in turn: each holds a lock of its own on its number
+    // for as long as it runs.
+    const std::string claim = "/tmp/.zor-xvfb-" + std::to_string(number) + ".lock";
+    claim_ = open(claim.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    if (claim_ < 0 || flock(claim_, LOCK_EX | LOCK_NB) != 0 ||
+        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+      if (claim_ >= 0) close(claim_);
+      claim_ = -1;
+      continue;
+    }
+    name_ = ":" + std::to_string(number);
+    // Without -noreset the server starts afresh whenever its last client leaves, and drops the
+    // connections that come meanwhile: the fixture's own probes would race the test's.
+    server_ = spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                    name_, nullptr);
+    // Another test may take the number first: then this server ends, and the one that answers
+    // is not ours.
+    bool ended = false, answering = false;
+    for (int attempt = 0; attempt < 100 && !ended && !answering; ++attempt) {
+      int status = 0;
+      ended = waitpid(server_, &status, WNOHANG) == server_;
+      answering = !ended && run({"xdpyinfo"}) == 0;
+      if (!answering) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    int status = 0;
+    ended = ended || waitpid(server_, &status, WNOHANG) == server_;
+    if (!ended && !answering) stop_process(server_);
+    if (ended || !answering) {
+      server_ = 0;
+      close(claim_);
+      claim_ = -1;
+    }
+  }
+  if (server_ && manager == Manager::openbox) {
+    manager_ = spawn({"openbox", "--sm-disable"}, name_, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+}
+
+XServer::~XServer() {
+  stop_process(manager_);
+  stop_process(server_);
+  if (claim_ >= 0) close(claim_);
+}
+
+int XServer::run(const std::vector<std::string>& arguments) const {
+  return wait_for(spawn(arguments, name_, nullptr));
+}
+
+int XServer::start(const std::vector<std::string>& arguments) const {
+  return spawn(arguments, name_, nullptr);
+}
+
+void XServer::stop(int process) { stop_process(process); }
+
+Screenshot XServer::screenshot() const {
+  const auto directory = std::filesystem::temp_directory_path();
+  const std::string dump = (directory / ("screen" + name_.substr(1) + ".xwd")).string();
+  const std::string picture = (directory / ("screen" + name_.substr(1) + ".ppm")).string();
+  wait_for(spawn({"xwd", "-root", "-silent", "-out", dump}, name_, nullptr));
+  wait_for(spawn({"xwdtopnm", dump}, name_, picture.c_str()));
+  std::ifstream in(picture, std::ios::binary);
+  std::string magic;
+  int width = 0, height = 0, maximum = 0;
+  in >> magic >> width >> height >> maximum;
+  in.get();
+  Screenshot shot{width, height, {}};
+  if (magic != "P6" || (maximum != 255 && maximum != 65535) || width <= 0 || height <= 0) return {};
+  // Samples of two bytes are big-endian; their high byte is the 8-bit value.
+  const std::size_t sample = maximum == 255 ? 1 : 2;
+  std::vector<char> bytes(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3 *
+                          sample);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  const auto value = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i * sample]); };
+  for (std::size_t i = 0; i + 2 < bytes.size() / sample; i += 3)
+    shot.pixels.push_back({value(i), value(i + 1), value(i + 2)});
+  std::filesystem::remove(dump);
+  std::filesystem::remove(picture);
+  return shot;
+}
+
+}  // namespace zor::testing

@@ -1,0 +1,61 @@
+// A private X server for tests that show windows: Xvfb on the first free display from 71, with a
+// window manager when focus or frames matter, stopped when the fixture goes. Screenshots come
+// back as rows of (red, green, blue).
+//
+//   XServer server(XServer::Manager::openbox);
+//   server.run({"xdotool", "mousemove", "134", "130", "click", "1"});
+//   EXPECT_EQ(server.screenshot().at(134, 130), (Rgb{255, 0, 0}));
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zor::testing {
+
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+struct Screenshot {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  [[nodiscard]] Rgb at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+class XServer {
+ public:
+  enum class Manager { none, openbox };
+  explicit XServer(Manager manager = Manager::none);
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  ~XServer();
+
+  /// ":71" or the display found free.
+  [[nodiscard]] const std::string& name() const { return name_; }
+  [[nodiscard]] bool running() const { return server_ > 0; }
+  /// The server's process, for tests of a server that goes away.
+  [[nodiscard]] int pid() const { return server_; }
+  /// Runs a program on this display and waits; its exit status.
+  int run(const std::vector<std::string>& arguments) const;
+  /// Starts a program on this display without waiting; its process, for `stop`.
+  [[nodiscard]] int start(const std::vector<std::string>& arguments) const;
+  /// Ends a program that `start` started, and waits for it.
+  static void stop(int process);
+  /// The whole screen, by xwd and xwdtopnm.
+  [[nodiscard]] Screenshot screenshot() const;
+
+ private:
+  std::string name_;
+  int server_ = 0;
+  int manager_ = 0;
+  int claim_ = -1;  ///< the lock held on the display number
+};
+
+}  // namespace zor::testing

@@ -1,0 +1,123 @@
+#include <map>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/window_system/resources/resources.h"
+#include "platform/window_system/windows/metrics.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
+
+namespace zor::window_system {
+namespace {
+
+// A display that keeps what is presented to it.
+class CapturingDisplay final : public Display {
+ public:
+  struct Shown {
+    Surface picture;
+    PixelRect last_change;
+    int presents = 0;
+  };
+  std::map<std::uint32_t, Shown>* shown = nullptr;
+
+  [[nodiscard]] int width() const override { return 1024; }
+  [[nodiscard]] int height() const override { return 768; }
+  void window_changed(Window) override {}
+  void window_destroyed(Window) override {}
+  void present(Window window, const Surface& picture, const PixelRect& changed) override {
+    auto& kept = (*shown)[window.id];
+    kept.picture = picture;
+    kept.last_change = changed;
+    ++kept.presents;
+  }
+  void show_cursor(Window, CursorShape) override {}
+  void move_pointer(int, int) override {}
+  void activate(Window) override {}
+  void beep() override {}
+  bool take_input(int) override { return false; }
+  void flush() override {}
+};
+
+std::int64_t plain(const Message& message) { return default_procedure(message); }
+
+class Composing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto capturing = std::make_unique<CapturingDisplay>();
+    capturing->shown = &shown_;
+    install_display(std::move(capturing));
+    if (!class_registered("PlainWhite")) {
+      ASSERT_TRUE(register_class({.name = "PlainWhite", .procedure = plain}));
+    }
+  }
+  void TearDown() override {
+    for (const Window window : top_level_windows())
+      (void)destroy_window(window);
+    install_display(nullptr);
+  }
+  static void paint_all() {
+    while (const auto message = peek_message(Removal::remove))
+      dispatch_message(*message);
+    flush_display();
+  }
+  std::map<std::uint32_t, CapturingDisplay::Shown> shown_;
+};
+
+TEST_F(Composing, PictureHoldsMenuBarClientAndVisibleChildren) {
+  const Window frame = create_window({.class_name = "PlainWhite",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {100, 50, 308, 194},
+                                      .menu = resources::load_menu(102)});
+  const Window child = create_window({.class_name = "PlainWhite",
+                                      .style = Style::child | Style::visible,
+                                      .rect = {10, 10, 50, 30},
+                                      .parent = frame});
+  const Window hidden = create_window({.class_name = "PlainWhite",
+                                       .style = Style::child,
+                                       .rect = {100, 10, 150, 30},
+                                       .parent = frame});
+  paint_all();
+  surface_of(child)->fill(surface_of(child)->bounds(), colour_of(255, 0, 0));
+  surface_of(hidden)->fill(surface_of(hidden)->bounds(), colour_of(0, 255, 0));
+  surface_of(frame)->set(199, 99, colour_of(0, 0, 255));
+  flush_display();
+  const Surface& picture = shown_.at(frame.id).picture;
+  ASSERT_EQ(picture.width(), 200);
+  ASSERT_EQ(picture.height(), 118);
+  EXPECT_EQ(picture.at(190, 9), button_face);                // the menu bar, right of its item
+  EXPECT_EQ(picture.at(10, 18 + 10), colour_of(255, 0, 0));  // the child at (10, 10)
+  EXPECT_EQ(picture.at(49, 18 + 29), colour_of(255, 0, 0));
+  EXPECT_EQ(picture.at(50, 18 + 29), colour_of(255, 255, 255));
+  EXPECT_EQ(picture.at(100, 18 + 10), colour_of(255, 255, 255));  // the hidden child is not
+  EXPECT_EQ(picture.at(199, 117), colour_of(0, 0, 255));
+  // Only what changed is pushed: after one pixel, that pixel.
+  const int presents = shown_.at(frame.id).presents;
+  surface_of(frame)->set(5, 5, colour_of(0, 0, 0));
+  flush_display();
+  EXPECT_EQ(shown_.at(frame.id).presents, presents + 1);
+  EXPECT_EQ(shown_.at(frame.id).last_change, (PixelRect{5, 23, 6, 24}));
+  flush_display();
+  EXPECT_EQ(shown_.at(frame.id).presents, presents + 1);  // nothing changed, nothing pushed
+}
+
+TEST_F(Composing, ChildFramesShowTheirCaptionAndFrame) {
+  const Window frame = create_window({.class_name = "PlainWhite",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {0, 0, 408, 326}});
+  const Window inner =
+      create_window({.class_name = "PlainWhite",
+                     .style = Style::child | Style::visible | Style::caption | Style::sizing_frame,
+                     .rect = {20, 20, 228, 146},
+                     .parent = frame});
+  paint_all();
+  const Surface& picture = shown_.at(frame.id).picture;
+  EXPECT_EQ(picture.at(20, 20), frame_colour);              // its outline
+  EXPECT_EQ(picture.at(22, 22), button_face);               // its sizing frame
+  EXPECT_EQ(picture.at(200, 30), caption_colour);           // its caption, right of the text
+  EXPECT_EQ(picture.at(24, 42), colour_of(255, 255, 255));  // its client at (left + 4, top + 22)
+  EXPECT_EQ(client_origin(inner)->x, 4 + 20 + 4);
+}
+
+}  // namespace
+}  // namespace zor::window_system

@@ -1,0 +1,205 @@
+#include "platform/window_system/x11/x_display.h"
+
+#include <chrono>
+#include <optional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness/x_server.h"
+#include "platform/window_system/resources/resources.h"
+#include "platform/window_system/windows/metrics.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
+
+namespace zor::window_system {
+namespace {
+
+using testing::Rgb;
+using testing::XServer;
+
+std::int64_t plain(const Message& message) { return default_procedure(message); }
+
+// The next message of the kind, dispatching the others, within ten seconds.
+std::optional<Message> next_of(MessageKind kind) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    if (const auto message = peek_message(Removal::remove)) {
+      if (message->kind == kind) return message;
+      dispatch_message(*message);
+    } else {
+      sleep_milliseconds(20);
+    }
+  }
+  return std::nullopt;
+}
+
+class XDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.running());
+    auto opened = open_x_display(server_.name());
+    ASSERT_TRUE(opened);
+    install_display(std::move(opened));
+    if (!class_registered("Plain")) {
+      ASSERT_TRUE(register_class({.name = "Plain", .procedure = plain}));
+    }
+    // 208 x 144 with a bar: a 200 x 100 client, the picture at (104, 72).
+    frame_ = create_window({.class_name = "Plain",
+                            .title = "View 1",
+                            .style = Style::overlapped_window | Style::visible,
+                            .rect = {100, 50, 308, 194},
+                            .menu = resources::load_menu(102)});
+    ASSERT_TRUE(frame_);
+    while (const auto message = peek_message(Removal::remove))
+      dispatch_message(*message);
+  }
+  void TearDown() override {
+    for (const Window window : top_level_windows())
+      (void)destroy_window(window);
+    install_display(nullptr);
+  }
+  XServer server_;
+  Window frame_;
+};
+
+TEST_F(XDisplayTest, ShowsMenuBarAndClientPixelsWhereTheyBelong) {
+  Surface& client = *surface_of(frame_);
+  client.fill(client.bounds(), colour_of(255, 255, 255));
+  client.fill({10, 10, 50, 11}, colour_of(255, 0, 0));
+  client.fill({20, 40, 60, 80}, colour_of(0, 0, 255));
+  flush_display();
+  const auto shot = server_.screenshot();
+  ASSERT_EQ(shot.width, 1024);
+  const int left = 104, top = 90;  // the client area on the screen
+  EXPECT_EQ(shot.at(left + 10, top + 10), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(left + 49, top + 10), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(left + 50, top + 10), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 20, top + 40), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.at(left + 59, top + 79), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.at(left + 60, top + 79), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 199, top + 99), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 190, top - 9), (Rgb{192, 192, 192}));  // the menu bar
+  EXPECT_EQ(shot.at(left + 200, top + 50), (Rgb{0, 0, 0}));       // the empty root beside it
+}
+
+int paints = 0;
+
+std::int64_t paint_counting(const Message& message) {
+  if (message.kind == MessageKind::paint) ++paints;
+  return default_procedure(message);
+}
+
+TEST_F(XDisplayTest, BeingCoveredPaintsNothingAndThePictureComesBack) {
+  if (!class_registered("PaintCounting")) {
+    ASSERT_TRUE(register_class({.name = "PaintCounting", .procedure = paint_counting}));
+  }
+  const Window covered = create_window({.class_name = "PaintCounting",
+                                        .style = Style::overlapped_window | Style::visible,
+                                        .rect = {400, 300, 608, 426}});
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  surface_of(covered)->fill({0, 0, 200, 100}, colour_of(0, 128, 0));
+  flush_display();
+  paints = 0;
+  const int logo = server_.start({"xlogo", "-geometry", "120x80+450+340"});
+  sleep_milliseconds(700);
+  EXPECT_NE(server_.screenshot().at(510, 380), (Rgb{0, 128, 0}));  // the logo lies over it
+  XServer::stop(logo);
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  flush_display();
+  EXPECT_EQ(paints, 0);
+  const auto shot = server_.screenshot();
+  for (const auto& [x, y] : {std::pair{404, 322}, {510, 380}, {603, 421}})
+    EXPECT_EQ(shot.at(x, y), (Rgb{0, 128, 0})) << x << ", " << y;
+}
+
+TEST_F(XDisplayTest, ClicksAndKeysReachTheQueueWithTheirModifiers) {
+  const int x = 104 + 30, y = 90 + 40;
+  server_.run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "keydown", "shift",
+               "click", "3", "keyup", "shift"});
+  const auto click = next_of(MessageKind::right_button_down);
+  ASSERT_TRUE(click);
+  EXPECT_EQ(click->window, frame_);
+  EXPECT_EQ(unpack_point(click->data).x, 30);
+  EXPECT_EQ(unpack_point(click->data).y, 40);
+  EXPECT_TRUE(has(KeyState{click->word}, KeyState::shift | KeyState::right));
+  EXPECT_FALSE(has(KeyState{click->word}, KeyState::control));
+  server_.run({"xdotool", "key", "ctrl+r"});
+  auto key = next_of(MessageKind::key_down);
+  while (key && (key->word == static_cast<std::uint32_t>(Key::control)))
+    key = next_of(MessageKind::key_down);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->word, static_cast<std::uint32_t>('R'));
+  EXPECT_TRUE(has(KeyState{static_cast<std::uint32_t>(key->data)}, KeyState::control));
+}
+
+std::vector<Message> sizes;
+
+std::int64_t size_recording(const Message& message) {
+  if (message.kind == MessageKind::size) sizes.push_back(message);
+  return default_procedure(message);
+}
+
+// Pumps the queue until `done` holds, for at most ten seconds.
+template <class Condition>
+bool pump_until(Condition done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done() && std::chrono::steady_clock::now() < until) {
+    if (const auto message = peek_message(Removal::remove))
+      dispatch_message(*message);
+    else
+      sleep_milliseconds(20);
+  }
+  return done();
+}
+
+// Under a window manager: its iconify, restore and resize come as size messages, its close as the
+// system menu's close, which closes the window.
+TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
+  XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  install_display(open_x_display(server.name()));
+  struct Headless {
+    ~Headless() {
+      for (const Window window : top_level_windows())
+        (void)destroy_window(window);
+      install_display(nullptr);
+    }
+  } headless_after;
+  if (!class_registered("SizeRecording")) {
+    ASSERT_TRUE(register_class({.name = "SizeRecording", .procedure = size_recording}));
+  }
+  const Window frame = create_window({.class_name = "SizeRecording",
+                                      .title = "Closable",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {100, 50, 308, 194}});
+  ASSERT_TRUE(frame);
+  // Let the window manager take the window in.
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  sizes.clear();
+  server.run({"xdotool", "search", "--name", "Closable", "windowminimize"});
+  ASSERT_TRUE(pump_until([] { return !sizes.empty(); }));
+  EXPECT_EQ(sizes.back().word, static_cast<std::uint32_t>(SizeKind::minimized));
+  EXPECT_EQ(sizes.back().data, 0);
+  EXPECT_TRUE(is_iconic(frame));
+  server.run({"xdotool", "search", "--name", "Closable", "windowactivate", "--sync"});
+  ASSERT_TRUE(pump_until([] { return sizes.size() >= 2; }));
+  EXPECT_EQ(sizes.back().word, static_cast<std::uint32_t>(SizeKind::restored));
+  EXPECT_EQ(sizes.back().data, pack_point(200, 118));
+  EXPECT_FALSE(is_iconic(frame));
+  server.run({"xdotool", "search", "--name", "Closable", "windowsize", "--sync", "300", "150"});
+  ASSERT_TRUE(pump_until([] { return sizes.back().data == pack_point(300, 150); }));
+  EXPECT_EQ(client_rect(frame), (PixelRect{0, 0, 300, 150}));
+  EXPECT_EQ(surface_of(frame)->width(), 300);
+  server.run(
+      {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
+  EXPECT_TRUE(pump_until([&] { return !is_window(frame); }));
+}
+
+}  // namespace
+}  // namespace zor::window_system
