@@ -40,6 +40,9 @@ TEST_P(Language, ArgumentsAndVariables) {
       {"&args a b:rest / &s n = 2 + 3 / out %a% %b% %n%", "out x 'y z' 5", "x y z"},
       {"&args a b c:rest / out %a%|%b%|%c%", "out 'it''s so'|' '|' '", "'it''s so'"},
       {"&echo &off / &args a / out %a%", "out 1", "1"},
+      {"&args Abcdefghijklmnopqrstuvwxyz0123456789 b234567890123456789012345678901234567890:rest / "
+       "out %abcdefghijklmnopqrstuvwxyz012345% %B2345678901234567890123456789012%",
+       "out 1 '2 3'", "1 2 3"},
       {"&s x 1 / &args a", "E2: &ARGS must be the first directive in an KSL file / STOP"},
       {"&s v 1 / &s .g 1 / out a; &run inner; out %v% %.g%", "out a / out 1 2"},
       {"&s a := 1 = 1 / &s B two words / &s c 2+3 / &s d / out %A% %b% %c%<%d%>",

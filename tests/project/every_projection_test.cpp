@@ -4,6 +4,7 @@
 
 #include "platform/vkbase/terminal.h"
 #include "project/definition/angles.h"
+#include "project/definition/parameter_slots.h"
 #include "project/definitions.h"
 #include "project/files/parser.h"
 #include "project/formulas/ellipsoid.h"
@@ -185,6 +186,23 @@ TEST_F(EveryProjection, GoesThereAndBackAndKeepsWhatItPromises) {
   }
   // 1 to 55 without 21 and 45, which are no projections.
   EXPECT_EQ(seen.size(), 53);
+}
+
+// The inverse takes the sine of the latitude as it comes: held below 0.9999999, every point within
+// 0.026 degrees of the pole would come back on one circle around it.
+TEST_F(EveryProjection, OfTheExtendedGnomonicComesBackFromNearThePole) {
+  project::Setup setup =
+      setup_of({"UTM/SPHEROID SPHERE/PARAMETERS", {}, nothing, 0, 0, Code::extended_gnomonic});
+  setup.parameters[extended_slot::latitude] = PRJD2R(60);
+  const auto map = make_projection(setup);
+  ASSERT_TRUE(map) << messages_.text();
+  for (const double latitude : {89.99, 89.999, 90.0}) {
+    const auto place = (*map)->forward({PRJD2R(20), PRJD2R(latitude)});
+    ASSERT_TRUE(place);
+    const auto back = (*map)->inverse(*place);
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(PRJR2D(back->latitude), latitude, 1e-9);
+  }
 }
 
 TEST_F(EveryProjection, AnswersWildPointsWithAStatusOrWithFiniteNumbers) {

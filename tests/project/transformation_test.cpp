@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "project/definition/spheroids.h"
 #include "project/definitions.h"
 #include "project/transform/datum_grids.h"
 #include "project/transform/projecting.h"
@@ -138,6 +139,27 @@ TEST_F(Projecting, CarriesGeocentricTriplesPastThePlaneTransformation) {
 TEST_F(Projecting, UsesThePublishedAxesOfTheLaterEverestSpheroids) {
   load_sides(degrees, "PROJECTION MERCATOR/SPHEROID EVEREST_SS/PARAMETERS/0.0/0.0/0/0");
   EXPECT_NEAR(projected({90, 0}).x, 6377298.556 * half_pi, 0.001);
+}
+
+// WGS 84 is defined by its flattening, which gives 6356752.314245 m; the rounded 6356753.39 that
+// some tables print moves a northing of 4500 km by more than a meter.
+TEST_F(Projecting, TakesTheDefinedSemiMinorAxisOfWgs84) {
+  EXPECT_EQ(projection_axes(Spheroid{-27}).semi_minor, 6356752.314245);
+  load_sides("SPHEROID WGS84/" + std::string(degrees),
+             "SPHEROID WGS84/PROJECTION UTM/ZONE 18/PARAMETERS");
+  EXPECT_THAT(projected({-73.5, 40.5}), IsNear(Point{627103.09, 4484335.40}, 0.01));
+}
+
+TEST_F(Projecting, KeepsTheZoneThatAUtmSideFoundByItsPoint) {
+  load_sides("PROJECTION UTM/PARAMETERS/3 0 0/10.0", "PROJECTION UTM/PARAMETERS/-7 0 0/-10.0");
+  ASSERT_EQ(VALPRJ(Side::input, SideItem::zone), 0);
+  ASSERT_EQ(VALPRJ(Side::output, SideItem::zone), 0);
+  static_cast<void>(projected({500000, 1000000}));
+  EXPECT_EQ(VALPRJ(Side::input, SideItem::zone), 31);
+  EXPECT_EQ(VALPRJ(Side::output, SideItem::zone), 29);
+  load(Side::output, "PROJECTION UTM/ZONE 17/PARAMETERS");
+  static_cast<void>(projected({500000, 1000000}));
+  EXPECT_EQ(VALPRJ(Side::output, SideItem::zone), 17);
 }
 
 TEST_F(Projecting, KeepsTheSouthPoleOfAPolarMapInTheSouth) {

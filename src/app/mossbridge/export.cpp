@@ -71,6 +71,53 @@ Status pntmos(NameSource& names, MossWriter& out, std::string_view cover) {
   return Status::ok;
 }
 
+/// The arc list of polygon `number` without the arcs that have it on both sides, dangles and
+/// bridges, of which it counts each once in `left_out`. The list walks such an arc out and back;
+/// what it walks in between is a ring of its own, which follows its group as an island.
+std::vector<PolygonArc> without_inner_arcs(std::int32_t number, const std::vector<PolygonArc>& list,
+                                           std::int32_t& left_out) {
+  std::vector<PolygonArc> kept;
+  struct Stretch {
+    std::int32_t opened_by = 0;  ///< The arc walked out on; 0 for the group itself.
+    std::vector<PolygonArc> steps;
+  };
+  std::vector<Stretch> open{{}};
+  std::vector<std::vector<PolygonArc>> rings;
+  const auto add_ring = [&](std::vector<PolygonArc>& ring) {
+    if (ring.empty()) return;
+    if (!kept.empty()) kept.push_back({});
+    kept.insert(kept.end(), ring.begin(), ring.end());
+  };
+  const auto end_group = [&] {
+    // Stretches that are never walked back are rings too, as far as they go.
+    add_ring(open.front().steps);
+    for (auto stretch = open.begin() + 1; stretch != open.end(); ++stretch) {
+      add_ring(stretch->steps);
+    }
+    for (auto& ring : rings) {
+      add_ring(ring);
+    }
+    open = {{}};
+    rings.clear();
+  };
+  for (const PolygonArc& step : list) {
+    if (step.is_separator()) {
+      end_group();
+    } else if (step.adjacent != number) {
+      open.back().steps.push_back(step);
+    } else if (const std::int32_t arc = std::abs(step.arc);
+               open.size() > 1 && open.back().opened_by == arc) {
+      rings.push_back(std::move(open.back().steps));
+      open.pop_back();
+    } else {
+      open.push_back({arc, {}});
+      ++left_out;
+    }
+  }
+  end_group();
+  return kept;
+}
+
 /// Follows the arcs of `polygon`, whose list starts with an arc. An arc's last point is left to the
 /// next arc, except where it closes a ring.
 void trace_rings(const Polygon& polygon, ArcChannel arcs, std::vector<Vertex>& vertices) {
@@ -113,9 +160,12 @@ Status polmos(NameSource& names, MossWriter& out, std::string_view cover) {
   }
 
   std::vector<Vertex> vertices;
-  for (const auto& [number, polygon] : records(*polygons)) {
+  std::int32_t inner_arcs = 0;
+  for (auto [number, polygon] : records(*polygons)) {
     const bool has_outer_ring = !polygon.arcs.empty() && !polygon.arcs.front().is_separator();
     if (number == universe_polygon || !has_outer_ring) continue;
+    polygon.arcs = without_inner_arcs(number, polygon.arcs, inner_arcs);
+    if (polygon.arcs.empty()) continue;
     trace_rings(polygon, *arcs, vertices);
     if (std::ssize(vertices) > largest_count) {
       WARN("Polygon #%1% has too many points to be written,", number);
@@ -124,6 +174,9 @@ Status polmos(NameSource& names, MossWriter& out, std::string_view cover) {
       NONFTL("Error in writing Polygon #%1%, Conversion aborted.", number);
       return Status::failed;
     }
+  }
+  if (inner_arcs > 0) {
+    WARN("%1% arcs with the same polygon on both sides are left out of the rings.", inner_arcs);
   }
   return Status::ok;
 }

@@ -1,5 +1,6 @@
 // Moving about in a macro and leaving it, and taking its arguments.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,7 @@ namespace {
 
 constexpr std::string_view missing_argument = "' '";
 constexpr std::string_view rest_mark = ":REST";
+constexpr std::size_t argument_name_length = 32;
 
 /// The one word of the statement, in capitals; empty when there is not exactly one.
 std::string only_label(Statement& statement) {
@@ -118,8 +120,9 @@ Status ADARGS(Statement& statement) {
 
   for (Words arguments(text); !statement.at_end();) {
     const std::string word = CHRFCS(statement.next());
-    const std::string name = word.substr(0, word.find(rest_mark));
-    const bool takes_rest = name != word;
+    const std::size_t mark = word.find(rest_mark);
+    const bool takes_rest = mark != std::string::npos;
+    const std::string name = word.substr(0, std::min(mark, argument_name_length));
     if (name.empty() || restored(name) != name) {
       return fail("Invalid argument name:  %1%", restored(word));
     }

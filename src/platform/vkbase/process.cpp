@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <boost/stacktrace/frame.hpp>
 #include <fmt/format.h>
 
 #include "platform/vkbase/environment.h"
@@ -69,15 +70,33 @@ void AEXEND(ExitCode code) {
 }
 
 void TRACEBACK(std::span<void* const> call_chain) {
-  std::string line;
+  std::vector<std::string> frames;
+  // The frames of the system's libraries say nothing about the program. Below the failure
+  // machinery lies the code that failed, and above `main` the start-up code.
   for (void* const address : call_chain) {
     Dl_info place{};
-    const bool known = ::dladdr(address, &place) != 0;
-    if (!known || std::string_view(place.dli_fname).find(".so") != std::string_view::npos) continue;
-    const auto offset = static_cast<char*>(address) - static_cast<char*>(place.dli_fbase);
-    line += fmt::format(" {:#x}", offset);
+    if (::dladdr(address, &place) == 0 ||
+        std::string_view(place.dli_fname).find(".so") != std::string_view::npos) {
+      continue;
+    }
+    const boost::stacktrace::frame frame(address);
+    std::string name = frame.name();
+    if (name.starts_with("zor::abort_command(")) {
+      frames.clear();
+      continue;
+    }
+    if (name.empty()) continue;
+    const bool is_main = name == "main";
+    const std::string file = frame.source_file();
+    if (!file.empty()) name += fmt::format(" at {}:{}", file, frame.source_line());
+    frames.push_back(std::move(name));
+    if (is_main) break;
   }
-  if (!line.empty()) MESLIN("Traceback:" + line, Stream::error);
+  if (frames.empty()) return;
+  MESLIN("Traceback:", Stream::error);
+  for (const std::string& frame : frames) {
+    MESLIN("  " + frame, Stream::error);
+  }
 }
 
 LibraryVersion MESREV() { return {"ZOR", "7.1.2", "Linux"}; }

@@ -21,7 +21,9 @@ void BASEINIT();
 /// Runs the exit routine, if there is one.
 void AEXEND(ExitCode code);
 
-/// Prints where a `FATAL` was raised, as one line of offsets for addr2line.
+/// Prints where a `FATAL` was raised on the error stream: under "Traceback:", one line for each
+/// frame of the program itself, innermost first, with its function and, where known, its source
+/// line. Frames in shared libraries are left out.
 void TRACEBACK(std::span<void* const> call_chain);
 
 struct LibraryVersion {

@@ -1,6 +1,8 @@
 #include "project/files/parameter_form.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
@@ -15,9 +17,13 @@ Status ParameterForm::exchange(const Field& field) {
   const ProjectionCode projection = definition_.projection;
   double& value = (*this)[field.slot];
   switch (field.kind) {
-    case Kind::angle: return PRPANG(field.prompt, projection, value, channel_);
+    case Kind::angle:
+      if (PRPANG(field.prompt, projection, value, channel_) != Status::ok) return Status::failed;
+      break;
     case Kind::number: return PRPVAL(field.prompt, value, channel_);
-    case Kind::scale: return PRPSCL(field.prompt, value, channel_);
+    case Kind::scale:
+      if (PRPSCL(field.prompt, value, channel_) != Status::ok) return Status::failed;
+      break;
     case Kind::meridian:
     case Kind::standing_meridian:
       if (PRPANG(field.prompt, projection, value, channel_) != Status::ok) return Status::failed;
@@ -27,6 +33,10 @@ Status ParameterForm::exchange(const Field& field) {
       break;
     case Kind::radius:
       if (PRPVAL(field.prompt, value, channel_) != Status::ok) return Status::failed;
+      if (is_reading() && value < 0) {
+        NONFTL("The %1% must not be negative.", field.prompt);
+        return Status::failed;
+      }
       if (value <= 0) value = field.value;
       break;
     case Kind::preset:
@@ -34,7 +44,33 @@ Status ParameterForm::exchange(const Field& field) {
       break;
     case Kind::fixed: value = field.value; break;
   }
-  return Status::ok;
+  return status_of(!is_reading() || is_within_limit(field));
+}
+
+bool ParameterForm::is_within_limit(const Field& field) {
+  using Limit = Field::Limit;
+  // As near to a pole as the formulas take for the pole itself.
+  constexpr double at_pole = 1e-10;
+  constexpr double half_pi = std::numbers::pi / 2;
+  const double value = (*this)[field.slot];
+  const double latitude =
+      std::abs(has_radian_parameters(definition_.projection) ? value : DMSRAD(value));
+  switch (field.limit) {
+    case Limit::none: return true;
+    case Limit::above_zero:
+      if (value > 0) return true;
+      NONFTL("The %1% must be above 0.", field.prompt);
+      return false;
+    case Limit::within_poles:
+      if (latitude <= half_pi + at_pole) return true;
+      NONFTL("The %1% must lie between -90 and 90 degrees.", field.prompt);
+      return false;
+    case Limit::short_of_poles:
+      if (latitude < half_pi - at_pole) return true;
+      NONFTL("The %1% must lie short of the poles.", field.prompt);
+      return false;
+  }
+  return true;
 }
 
 bool ParameterForm::fill(std::initializer_list<Field> fields) {

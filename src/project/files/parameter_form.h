@@ -20,21 +20,30 @@ struct Field {
     standing_meridian,  ///< The same when it is listed or written, too.
     number,
     scale,
-    radius,  ///< A number that becomes `value` unless it is above 0.
+    radius,  ///< A number that becomes `value` when it is 0; a negative one is refused.
     preset,  ///< No line: `value` is what the next prompt offers.
     fixed,   ///< No line: the parameter is `value`.
+  };
+
+  /// What a value that is read must be, where any other would send every point to one place.
+  enum class Limit {
+    none,
+    above_zero,
+    within_poles,    ///< A latitude from -90 to 90 degrees.
+    short_of_poles,  ///< A latitude strictly between them.
   };
 
   Kind kind;
   std::string_view prompt;
   Slot slot;
   double value = 0;
+  Limit limit = Limit::none;
 };
 
 namespace field {
 
-constexpr Field angle(std::string_view prompt, Slot slot) {
-  return {Field::Kind::angle, prompt, slot};
+constexpr Field angle(std::string_view prompt, Slot slot, Field::Limit limit = Field::Limit::none) {
+  return {Field::Kind::angle, prompt, slot, 0, limit};
 }
 constexpr Field meridian(std::string_view prompt, Slot slot) {
   return {Field::Kind::meridian, prompt, slot};
@@ -45,8 +54,9 @@ constexpr Field standing_meridian(std::string_view prompt, Slot slot) {
 constexpr Field number(std::string_view prompt, Slot slot) {
   return {Field::Kind::number, prompt, slot};
 }
-constexpr Field factor(std::string_view prompt, Slot slot) {
-  return {Field::Kind::scale, prompt, slot};
+constexpr Field factor(std::string_view prompt, Slot slot,
+                       Field::Limit limit = Field::Limit::none) {
+  return {Field::Kind::scale, prompt, slot, 0, limit};
 }
 constexpr Field radius(std::string_view prompt, double otherwise = 6370997.0) {
   return {Field::Kind::radius, prompt, axis_slot::semi_major, otherwise};
@@ -90,6 +100,7 @@ class ParameterForm {
 
  private:
   [[nodiscard]] Status exchange(const Field& field);
+  [[nodiscard]] bool is_within_limit(const Field& field);
 
   Definition& definition_;
   ParameterChannel channel_;

@@ -36,11 +36,13 @@ constexpr Field sphere = radius("radius of the sphere of reference");
 constexpr Field central_meridian = meridian("longitude of central meridian", longitude);
 constexpr Field origin = angle("latitude of projection's origin", latitude);
 constexpr Field centre_longitude = meridian("longitude of center of projection", longitude);
-constexpr Field centre_latitude = angle("latitude of center of projection", latitude);
+constexpr Field centre_latitude =
+    angle("latitude of center of projection", latitude, Field::Limit::within_poles);
 
 bool PRPUTM(Form& form) {
   return form.definition().zone > 0 ||
-         form.fill({angle("longitude", zone_longitude), angle("latitude", zone_latitude)});
+         form.fill({angle("longitude", zone_longitude),
+                    angle("latitude", zone_latitude, Field::Limit::within_poles)});
 }
 
 bool PRPALB(Form& form) {
@@ -50,8 +52,11 @@ bool PRPALB(Form& form) {
 }
 
 bool PRPMER(Form& form) {
+  // A polar view may have its true scale at the pole; a cylinder has none there.
+  const auto limit = form.definition().projection == Code::mercator ? Field::Limit::short_of_poles
+                                                                    : Field::Limit::none;
   return form.fill(
-      {central_meridian, angle("latitude of true scale", latitude), easting, northing});
+      {central_meridian, angle("latitude of true scale", latitude, limit), easting, northing});
 }
 
 bool PRPPLY(Form& form) { return form.fill({central_meridian, origin, easting, northing}); }
@@ -69,7 +74,8 @@ bool PRPEQD(Form& form) {
 }
 
 bool PRPTRM(Form& form) {
-  return form.fill({preset(scale, 1), factor("scale factor at central meridian", scale),
+  return form.fill({preset(scale, 1),
+                    factor("scale factor at central meridian", scale, Field::Limit::above_zero),
                     central_meridian, angle("latitude of origin", latitude), easting, northing});
 }
 
@@ -90,7 +96,8 @@ bool PRPPSP(Form& form) {
 bool PRPSIN(Form& form) { return form.fill({sphere, central_meridian, easting, northing}); }
 
 bool PRPEQR(Form& form) {
-  return form.fill({sphere, central_meridian, angle("latitude of standard parallel", latitude),
+  return form.fill({sphere, central_meridian,
+                    angle("latitude of standard parallel", latitude, Field::Limit::short_of_poles),
                     easting, northing});
 }
 

@@ -73,6 +73,10 @@ struct Setup {
 /// The projection of any code from 1 to 55 but 45. Parameters that define none are reported.
 [[nodiscard]] Outcome<ProjectionPtr> make_projection(const Setup& setup);
 
+/// The zone of a UTM system of `zone` (0: the zone of the point in `parameters`, packed DMS), or
+/// the failure to read that point.
+[[nodiscard]] Outcome<std::int32_t> utm_zone(std::int32_t zone, const Parameters& parameters);
+
 /// The same for the extended projections, 21 to 37, only.
 [[nodiscard]] Outcome<ProjectionPtr> EXTPRJ(const Setup& setup);
 

@@ -219,6 +219,15 @@ ProjectionPtr utm(const Setup& setup) {
   return transverse_mercator_on(spheroid_rule(p), scale, {PRJD2R(6.0 * zone - 183), 0, shift});
 }
 
+Outcome<std::int32_t> utm_zone(std::int32_t zone, const Parameters& parameters) {
+  if (zone != 0) return zone;
+  try {
+    return utm_zone_at(parameters[standard_slot::zone_longitude]);
+  } catch (const ImproperSetup& improper) {
+    return improper.status;
+  }
+}
+
 ProjectionPtr PRJCAS(const Setup& setup) {
   const Ellipsoid ellipsoid = axis_rule(setup.parameters);
   const Origin origin = extended_origin(setup);

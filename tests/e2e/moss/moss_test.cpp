@@ -184,6 +184,55 @@ TEST_F(Moss, APolygonIsWrittenRingByRingFromItsArcs) {
   EXPECT_EQ(lines[6], "   3.00000   3.00000 1        ");
 }
 
+// An arc with the polygon on both of its sides, walked out and back, bounds nothing: a dangle is
+// left out, and a bridge to a hole leaves the hole as an island of its own.
+TEST_F(Moss, ArcsWithThePolygonOnBothSidesAreLeftOutOfItsRings) {
+  const Points dangle{{100, 100}, {130, 130}, {140, 120}};
+  const Points bridge{{100, 100}, {120, 110}};
+  struct Case {
+    std::vector<Points> arcs;
+    std::vector<PolygonArc> list;
+    Points rings;
+  };
+  const Case cases[] = {
+      {{square, dangle}, {{1, 1, 1}, {2, 1, 2}, {-2, 3, 2}}, square},
+      {{square, dangle}, {{2, 1, 2}, {-2, 3, 2}, {1, 1, 1}}, square},
+      {{square, bridge, hole},
+       {{1, 1, 1}, {2, 1, 2}, {3, 3, 3}, {-2, 3, 2}},
+       square + as_island(hole)},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.list.size());
+    std::filesystem::remove_all("cov");
+    ASSERT_EQ(CCREAT("cov"), Status::ok);
+    {
+      const auto arcs = ARCCRE("cov");
+      const auto polygons = PALCRE("cov");
+      for (const Points& points : given.arcs) {
+        ASSERT_TRUE(ARCWT(*arcs, {.points = points}));
+      }
+      ASSERT_TRUE(PALWT(*polygons, {.arcs = {{-1, 1, 2}}}));
+      ASSERT_TRUE(PALWT(*polygons, {.arcs = given.list}));
+    }
+    const Outcome run = run_export("poly");
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_EQ(test::read_file("Out.moss"), planar(2, "", given.rings, 30));
+    EXPECT_EQ(run.err, "1 arcs with the same polygon on both sides are left out of the rings.\n");
+  }
+}
+
+// Topology lists an arc with the polygon on both sides after the rings, as if it were one.
+TEST_F(Moss, APolygonWithADangleInsideHasOneRingAfterTopology) {
+  const Points dangle{{100, 100}, {130, 130}, {140, 120}};
+  ASSERT_EQ(import(planar(1, "", square) + planar(2, "", dangle), "line").status, 0);
+  const Outcome built = test::zorexec({"topology", "cov", "--class", "poly"});
+  ASSERT_EQ(built.status, 0) << built;
+  const Outcome run = run_export("poly");
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(test::read_file("Out.moss"), planar(2, "", square, 30));
+  EXPECT_EQ(run.err, "1 arcs with the same polygon on both sides are left out of the rings.\n");
+}
+
 TEST_F(Moss, ALongLineBecomesArcsThatShareTheirEnds) {
   Points line;
   for (int i = 0; i < 1000; ++i)

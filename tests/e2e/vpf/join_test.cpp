@@ -224,8 +224,9 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
 TEST_F(Join, AColumnOfPlainIdsIsLeftAloneAndTheRunFails) {
   add_crossing();
   write_library();
-  const std::string columns = "RIGHT_EDGE=I,1 LEFT_EDGE=I,1 COORDINATES=C,*";
-  const Rows plain{{1, 1, std::vector{10.0, 5.0, 15.0, 5.0}}};
+  const std::string columns =
+      "RIGHT_FACE=I,1 LEFT_FACE=I,1 RIGHT_EDGE=I,1 LEFT_EDGE=I,1 COORDINATES=C,*";
+  const Rows plain{{1, 1, 1, 1, std::vector{10.0, 5.0, 15.0, 5.0}}};
   write_table(grid.edge_table(1), columns, plain);
   const Outcome run = join();
   EXPECT_EQ(run.status, 1);
@@ -235,23 +236,128 @@ TEST_F(Join, AColumnOfPlainIdsIsLeftAloneAndTheRunFails) {
   EXPECT_EQ(read_table(grid.edge_table(1)), plain);
 }
 
-TEST_F(Join, AMissingFaceColumnIsFatalOnlyOnTheSecondSide) {
+// A table that lacks a column which the join would write is named with the column, and no table
+// is changed, whichever tile it is in and whichever way its edges face.
+TEST_F(Join, AMissingColumnIsNamedAndNothingIsWritten) {
   add_edge(west, {10, 2, 10, 8}, 2, 1);
   add_edge(east, {10, 2, 10, 8}, 1, 3);
-  const auto keep_only = [&](int column, const std::string& face) {
-    write_library();
-    write_table(grid.edge_table(column), face + "=K,1 RIGHT_EDGE=K,1 LEFT_EDGE=K,1 COORDINATES=B,*",
-                {{local(2), local(1), local(1), west[0][points]}});
+  add_crossing();
+  const std::string faces = "RIGHT_FACE=K,1 LEFT_FACE=K,1 ";
+  const std::string edges = "RIGHT_EDGE=K,1 LEFT_EDGE=K,1 ";
+  struct Case {
+    int tile;
+    std::string columns;
+    std::string message;
   };
-  keep_only(0, "LEFT_FACE");
-  EXPECT_EQ(join().status, 0);
-  EXPECT_EQ(read_table(grid.edge_table(1)), east);
+  const Case cases[] = {
+      {0, "LEFT_FACE=K,1 " + edges + "COORDINATES=B,*", "Column RIGHT_FACE not found in "},
+      {1, "RIGHT_FACE=K,1 " + edges + "COORDINATES=B,*", "Column LEFT_FACE not found in "},
+      {1, faces + "LEFT_EDGE=K,1 COORDINATES=B,*", "Column RIGHT_EDGE not found in "},
+      {0, edges + "COORDINATES=B,*", "Column RIGHT_FACE not found in "},
+      {1, faces + "COORDINATES=B,*", "Column LEFT_EDGE not found in "},
+      {0, faces + edges, "Column COORDINATES not found in "},
+  };
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.columns);
+    write_library();
+    const Rows& rows = given.tile == 0 ? west : east;
+    Rows kept;
+    const std::vector<std::pair<std::string, EdgeField>> fields{{"RIGHT_FACE", right_face},
+                                                                {"LEFT_FACE", left_face},
+                                                                {"RIGHT_EDGE", right_edge},
+                                                                {"LEFT_EDGE", left_edge},
+                                                                {"COORDINATES", points}};
+    for (const Row& row : rows) {
+      Row& to = kept.emplace_back();
+      for (const auto& [name, field] : fields) {
+        if (given.columns.find(name + "=") != std::string::npos) to.push_back(row[field]);
+      }
+    }
+    write_table(grid.edge_table(given.tile), given.columns, kept);
+    const Snapshot before = snapshot();
+    const Outcome run = join();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err,
+                HasSubstr(given.message + fs::absolute(grid.edge_table(given.tile)).string()));
+    EXPECT_THAT(run.err, Not(HasSubstr("Done generating")));
+    EXPECT_TRUE(snapshot() == before);
+  }
+}
 
-  keep_only(1, "RIGHT_FACE");
-  const Outcome run = join();
-  EXPECT_EQ(run.status, 1);
-  EXPECT_THAT(run.err, HasSubstr("Face field not found in edg table"));
-  EXPECT_EQ(read_table(grid.edge_table(0))[0][right_face], Cell(across(1, 2, 2)));
+/// The fields of an edge table in the order of a header, by their usual place.
+using ColumnOrder = std::array<EdgeField, 8>;
+
+constexpr ColumnOrder usual_order{id,        start_node, end_node,  right_face,
+                                  left_face, right_edge, left_edge, points};
+
+std::string header_in(const ColumnOrder& order) {
+  constexpr std::array<std::string_view, 8> columns{
+      "ID=I,1",        "START_NODE=I,1", "END_NODE=I,1",  "RIGHT_FACE=K,1",
+      "LEFT_FACE=K,1", "RIGHT_EDGE=K,1", "LEFT_EDGE=K,1", "COORDINATES=B,*"};
+  std::string header;
+  for (const EdgeField field : order) {
+    header += std::string(columns[field]) + ' ';
+  }
+  return header;
+}
+
+Rows in_order(const Rows& rows, const ColumnOrder& order) {
+  Rows moved;
+  for (const Row& row : rows) {
+    Row& to = moved.emplace_back();
+    for (const EdgeField field : order) {
+      to.push_back(row[field]);
+    }
+  }
+  return moved;
+}
+
+Rows in_usual_order(const Rows& rows, const ColumnOrder& order) {
+  Rows moved;
+  for (const Row& row : rows) {
+    Row& to = moved.emplace_back(row.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      to[order[i]] = row[i];
+    }
+  }
+  return moved;
+}
+
+// Producers order the columns of an edge table as they like, and tiles of one library may differ.
+TEST_F(Join, EveryTableIsReadByTheColumnsOfItsOwnHeader) {
+  add_edge(west, {10, 2, 10, 8}, 2, 1);
+  add_edge(east, {10, 2, 10, 8}, 1, 3);
+  add_edge(west, {10, 8, 10, 9}, 1, 2);
+  add_edge(east, {10, 9, 10, 8}, 3, 1);
+  add_crossing(1);
+  add_crossing(9.5);
+  write_library();
+  ASSERT_EQ(join().status, 0);
+  const Rows joined_west = read_table(grid.edge_table(0));
+  const Rows joined_east = read_table(grid.edge_table(1));
+  ASSERT_NE(joined_west, west);
+
+  const ColumnOrder faces_last{id,        start_node, end_node,   right_edge,
+                               left_edge, points,     right_face, left_face};
+  const ColumnOrder edges_last{id,        points,     left_face,  right_face,
+                               left_edge, start_node, right_edge, end_node};
+  const ColumnOrder reversed{id,        points,     left_edge, right_edge,
+                             left_face, right_face, end_node,  start_node};
+  const std::pair<ColumnOrder, ColumnOrder> tiles[] = {
+      {faces_last, faces_last},  {edges_last, edges_last},  {reversed, reversed},
+      {usual_order, faces_last}, {edges_last, usual_order}, {faces_last, reversed}};
+  for (const auto& [west_order, east_order] : tiles) {
+    SCOPED_TRACE(header_in(west_order) + "| " + header_in(east_order));
+    write_library();
+    write_table(grid.edge_table(0), header_in(west_order), in_order(west, west_order));
+    write_table(grid.edge_table(1), header_in(east_order), in_order(east, east_order));
+    const fs::path frame = grid.library / "tileref/edg";
+    write_table(frame, header_in(west_order), in_order(read_table(frame), west_order));
+    const Outcome run = join();
+    EXPECT_EQ(run.status, 0) << run;
+    EXPECT_EQ(in_usual_order(read_table(grid.edge_table(0)), west_order), joined_west);
+    EXPECT_EQ(in_usual_order(read_table(grid.edge_table(1)), east_order), joined_east);
+  }
 }
 
 TEST_F(Join, AReadOnlyTableIsNotReplaced) {
@@ -394,6 +500,30 @@ TEST_F(Join, GridsInBothByteOrders) {
     const Snapshot joined = snapshot();
     EXPECT_EQ(join().status, 0);
     EXPECT_TRUE(snapshot() == joined);
+  }
+}
+
+TEST_F(Join, TilesOfAGridMayOrderTheirColumnsEachInItsOwnWay) {
+  const std::array<ColumnOrder, 3> orders{
+      {{id, start_node, end_node, right_edge, left_edge, points, right_face, left_face},
+       {id, points, left_face, right_face, left_edge, start_node, right_edge, end_node},
+       usual_order}};
+  grid = {.library = "lib", .columns = 3, .rows = 3, .order = std::endian::big};
+  grid.write_frame();
+  std::map<int, Rows> tiles;
+  for (int i = 0; i < 9; ++i) {
+    const Rows edges = tiles[grid.tile(i % 3, i / 3)] = crossed_tile(10 * (i % 3), 10 * (i / 3));
+    const ColumnOrder& order = orders[(i + i / 3) % 3];
+    write_table(grid.edge_table(i % 3, i / 3), header_in(order), in_order(edges, order),
+                grid.order);
+  }
+  const Outcome run = join();
+  ASSERT_EQ(run.status, 0) << run;
+  link_counterclockwise(tiles);
+  for (int i = 0; i < 9; ++i) {
+    const Rows joined = read_table(grid.edge_table(i % 3, i / 3));
+    EXPECT_TRUE(in_usual_order(joined, orders[(i + i / 3) % 3]) == tiles[grid.tile(i % 3, i / 3)])
+        << i;
   }
 }
 

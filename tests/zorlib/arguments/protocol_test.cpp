@@ -13,11 +13,13 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 constexpr int end_normally = 7;
 constexpr int end_with_error = 2;
 constexpr int get_killed = 9;
 constexpr int ignore_a_failed_write = 10;
+constexpr int end_fatally = 11;
 
 class Protocol : public testing::Test {
  protected:
@@ -126,6 +128,27 @@ TEST_F(Protocol, FailuresEndInAResultWordAndExitValueZero) {
     EXPECT_THAT(run.err, HasSubstr(c.message));
     EXPECT_THAT(test::read_file(by_hand_.result), testing::StartsWith(c.word));
   }
+}
+
+TEST_F(Protocol, AFatalEndPrintsTheProgramsFramesByName) {
+  test::write_file(by_hand_.arguments, argument_file(end_fatally));
+  const auto run = test::run_program({"protocol_probe", "ByHand"});
+  const auto lines = test::lines_of(run.err);
+  const auto heading = std::ranges::find(lines, "Traceback:");
+  ASSERT_NE(heading, lines.end()) << run.err;
+  const std::vector<std::string> frames(heading + 1, lines.end());
+  ASSERT_GE(frames.size(), 3U) << run.err;
+  const auto has_frame = [&](std::string_view function) {
+    return std::ranges::any_of(frames, [&](const std::string& frame) {
+      return frame.starts_with("  " + std::string(function)) &&
+             frame.find("probe/main.cpp:") != std::string::npos;
+    });
+  };
+  EXPECT_TRUE(frames.front().starts_with("  zor::(anonymous namespace)::break_down()")) << run.err;
+  EXPECT_TRUE(has_frame("zor::(anonymous namespace)::probe()")) << run.err;
+  EXPECT_TRUE(frames.back().starts_with("  main at ")) << run.err;
+  // Nothing of the C library, which starts the program.
+  EXPECT_THAT(run.err, Not(HasSubstr("__libc_start"))) << run.err;
 }
 
 TEST_F(Protocol, WithoutABaseNameNoFileIsWritten) {

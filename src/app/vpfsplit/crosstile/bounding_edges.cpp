@@ -21,18 +21,17 @@ ReferenceColumn outside_column(const BoundingEdge& edge) {
   return edge.side == InsideFace::left ? ReferenceColumn::right_face : ReferenceColumn::left_face;
 }
 
-/// False when the edge's table has no column for it.
-bool refer_to(const BoundingEdge& edge, const BoundingEdge& other) {
+/// Nothing for a coverage without faces, whose tables have no face columns at all.
+void refer_to(const BoundingEdge& edge, const BoundingEdge& other) {
   TileTable& table = *edge.edge.table;
-  if (!table.has(outside_column(edge))) return false;
-  table.add({edge.edge.id, outside_column(edge), other.edge.tile(), other.face});
-  return true;
+  if (table.has(outside_column(edge))) {
+    table.add({edge.edge.id, outside_column(edge), other.edge.tile(), other.face});
+  }
 }
 
 void write_crosstile_face_pair(const BoundingEdge& first, const BoundingEdge& second) {
-  if (refer_to(first, second) && !refer_to(second, first)) {
-    FATAL("Face field not found in edg table");
-  }
+  refer_to(first, second);
+  refer_to(second, first);
 }
 
 void dump_edge(const BoundingEdge& edge, int which) {

@@ -33,7 +33,7 @@ class BoundingEdgeList {
   /// completes a pair; of several of one tile the closest is kept, and a tie is reported.
   void bounding_edge_list_add(Point first, Point last, const BoundingEdge& edge);
 
-  /// Gives both edges of every pair their references. FATAL when only the second lacks its column.
+  /// Gives both edges of every pair their references, where their tables have face columns.
   void write_crosstile_faces() const;
 
   /// Prints the list on standard output.

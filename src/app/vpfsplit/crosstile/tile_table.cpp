@@ -10,8 +10,8 @@
 namespace zor::vpf {
 namespace {
 
-constexpr std::array<std::string_view, 4> column_names{"LEFT_EDGE", "RIGHT_EDGE", "LEFT_FACE",
-                                                       "RIGHT_FACE"};
+constexpr std::array<std::string_view, reference_column_count> column_names{
+    "LEFT_EDGE", "RIGHT_EDGE", "LEFT_FACE", "RIGHT_FACE"};
 
 void store_reference(const Reference& reference, RowField& field) {
   TripletId& triplet = std::get<std::vector<TripletId>>(field).at(0);
@@ -21,12 +21,19 @@ void store_reference(const Reference& reference, RowField& field) {
 
 }  // namespace
 
+std::string_view column_name(ReferenceColumn which) {
+  return column_names[static_cast<std::size_t>(which)];
+}
+
 PartWidth crosstile_width(std::int32_t value) {
   if (std::in_range<std::uint8_t>(value)) return PartWidth::one_byte;
   return std::in_range<std::int16_t>(value) ? PartWidth::two_bytes : PartWidth::four_bytes;
 }
 
-TileTable::TileTable(const Table& table, std::int32_t tile) : path_(table.path()), tile_(tile) {
+TileTable::TileTable(const Table& table, std::int32_t tile)
+    : path_(table.path()),
+      tile_(tile),
+      has_coordinates_(table.column_number("COORDINATES").has_value()) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (const auto field = table.column_number(column_names[i])) {
       const ColumnDef& definition = table.columns()[*field];

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/vpfsplit/tables/table.h"
@@ -15,6 +16,10 @@
 namespace zor::vpf {
 
 enum class ReferenceColumn : std::uint8_t { left_edge, right_edge, left_face, right_face };
+inline constexpr std::size_t reference_column_count = 4;
+
+/// As the header of an edge table names it: "LEFT_EDGE" and so on.
+[[nodiscard]] std::string_view column_name(ReferenceColumn which);
 
 /// The tile and external id for one triplet of one row; the id within the tile stays as it is.
 struct Reference {
@@ -32,6 +37,7 @@ class TileTable {
   [[nodiscard]] std::int32_t tile() const { return tile_; }
 
   [[nodiscard]] bool has(ReferenceColumn which) const;
+  [[nodiscard]] bool has_coordinates() const { return has_coordinates_; }
   [[nodiscard]] bool has_edge_columns() const;
   [[nodiscard]] bool has_face_columns() const;
 
@@ -54,7 +60,8 @@ class TileTable {
 
   std::string path_;
   std::int32_t tile_;
-  std::array<std::optional<Column>, 4> columns_;
+  std::array<std::optional<Column>, reference_column_count> columns_;
+  bool has_coordinates_;
   std::vector<Reference> references_;
   bool refused_any_ = false;
 };

@@ -33,6 +33,10 @@ std::string likely_directory(const std::string& coverage, const std::string& til
   return fs::exists(in_lower_case, ignored) ? in_lower_case : as_named;
 }
 
+void report_missing(ReferenceColumn column, const std::string& table) {
+  NONFTL("Column %1% not found in %2%", column_name(column), table);
+}
+
 /// A table that cannot be looked at is not a missing one: opening it will say what is wrong.
 bool is_missing(const std::string& path) {
   std::error_code ignored;
@@ -62,18 +66,52 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
     return nullptr;
   }
   if (is_missing(*edge_table)) edge_table.reset();
-  return &tiles_.try_emplace(std::move(key), Tile{face, *id, std::move(edge_table)}).first->second;
+  Tile tile{coverage, face, *id, std::move(edge_table)};
+  return &tiles_.try_emplace(std::move(key), std::move(tile)).first->second;
 }
 
 TileEdges* TiledLibrary::edges_of(Tile& tile) {
   if (!tile.edges) {
     const TileBoundary* boundary = reference_.tileref_face_boundary(tile.face);
     if (boundary) tile.edges = TileEdges::read(*tile.edge_table, tile.id, *boundary, digits_);
+    if (tile.edges && !check_columns(tile.coverage, tile.edges->table())) {
+      lacks_column_ = true;
+      tile.edges.reset();
+    }
   }
   return tile.edges.get();
 }
 
+bool TiledLibrary::check_columns(const std::string& coverage, const TileTable& table) {
+  using Columns = std::array<bool, reference_column_count>;
+  Columns present{};
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    present[i] = table.has(static_cast<ReferenceColumn>(i));
+  }
+  const auto [first, is_first] =
+      columns_.try_emplace(coverage, CoverageColumns{present, table.path()});
+  Columns lacking_here{};
+  Columns lacking_there{};
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    // Left and right come in pairs, for a reference is written to the side beyond a boundary.
+    lacking_here[i] = !present[i] && (present[i ^ 1] || first->second.present[i]);
+    lacking_there[i] = present[i] && !first->second.present[i];
+  }
+  bool complete = true;
+  for (std::size_t i = 0; i < present.size(); ++i) {
+    if (lacking_here[i]) report_missing(static_cast<ReferenceColumn>(i), table.path());
+    if (lacking_there[i]) report_missing(static_cast<ReferenceColumn>(i), first->second.table);
+    complete &= !lacking_here[i] && !lacking_there[i];
+  }
+  if (std::ranges::count(present, true) > 0 && !table.has_coordinates()) {
+    NONFTL("Column COORDINATES not found in %1%", table.path());
+    complete = false;
+  }
+  return complete;
+}
+
 Status TiledLibrary::write_references() {
+  if (lacks_column_) return Status::failed;
   bool all_written = true;
   for (auto& [key, tile] : tiles_) {
     if (tile.edges) all_written &= tile.edges->table().write_references() == Status::ok;

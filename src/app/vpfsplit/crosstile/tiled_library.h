@@ -1,8 +1,12 @@
 // The tiles of a library's coverages, each found, read and written at most once. Whatever fails
-// here has been reported with NONFTL.
+// here has been reported with NONFTL. The edge tables of one coverage must all have the columns
+// that any of them has for references, each found by its name in the table's own header; when one
+// lacks a column, nothing is written.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +22,7 @@ class TiledLibrary {
  public:
   /// One coverage in one face of the tile reference.
   struct Tile {
+    std::string coverage;
     std::int32_t face;
     std::int32_t id;
     /// The path of its edge table; none when the coverage has none in this tile.
@@ -29,17 +34,29 @@ class TiledLibrary {
 
   /// Null after a failure, such as a name that would lead out of the library.
   [[nodiscard]] Tile* find_tile(const std::string& coverage, std::int32_t face);
-  /// The edges of a tile that has an edge table; null after a failure.
+  /// The edges of a tile that has an edge table; null after a failure, such as a column that the
+  /// coverage's other tables have and this one lacks.
   [[nodiscard]] TileEdges* edges_of(Tile& tile);
 
-  /// Writes what has been matched. A table that fails does not keep the others from being written.
+  /// Writes what has been matched, unless a table lacked a column. A table that fails does not keep
+  /// the others from being written.
   Status write_references();
 
  private:
   std::string path_;
   TileReference& reference_;
   int digits_;
+  /// The reference columns of the first edge table read of a coverage.
+  struct CoverageColumns {
+    std::array<bool, reference_column_count> present;
+    std::string table;
+  };
+
+  [[nodiscard]] bool check_columns(const std::string& coverage, const TileTable& table);
+
   std::map<std::pair<std::string, std::int32_t>, Tile> tiles_;
+  std::map<std::string, CoverageColumns, std::less<>> columns_;
+  bool lacks_column_ = false;
 };
 
 }  // namespace zor::vpf

@@ -59,7 +59,13 @@ std::optional<ColumnDef> parse_column(TokenReader& in) {
   const char letter = upper(in.letter());
   const auto type = column_type(letter);
   if (!type) {
-    diagnose("parse_data_def: no such type < {} >", letter);
+    // A byte that prints as nothing, or moves the terminal, is shown as its code.
+    const bool printable = letter > ' ' && letter <= '~';
+    if (printable) {
+      diagnose("parse_data_def: no such type < {} >", letter);
+    } else {
+      diagnose("parse_data_def: no such type < 0x{:02X} >", static_cast<unsigned char>(letter));
+    }
     return std::nullopt;
   }
   column.type = *type;

@@ -48,7 +48,10 @@ std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storag
     diagnose("vpf_open_table: error opening <{}>", path);
     return std::nullopt;
   }
-  if (!creating) header = parse_data_def(*data);
+  if (!creating) {
+    header = parse_data_def(*data);
+    if (!header) diagnose("vpf_open_table: the header of <{}> cannot be read", path);
+  }
   if (!header) return std::nullopt;
 
   Table table(std::move(*data), std::move(*header), mode);

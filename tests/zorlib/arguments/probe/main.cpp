@@ -10,6 +10,8 @@
 namespace zor {
 namespace {
 
+[[gnu::noinline]] void break_down() { FATAL("The probe breaks down."); }
+
 void probe() {
   ARGRCV();
   const std::int32_t ending = ARGRIN();
@@ -20,6 +22,7 @@ void probe() {
   MESNDC(message_decimals() + 1);
   if (ending == 2) ERROR("The probe gives up.");
   if (ending == 9) static_cast<void>(std::raise(SIGKILL));
+  if (ending == 11) break_down();
   if (ending == 10) static_cast<void>(write_whole_file("large", std::string(5000, 'x')));
 }
 
