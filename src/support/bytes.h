@@ -16,6 +16,8 @@
 
 namespace zor {
 
+/// What a field of a record can be: a number or an enumeration, never a `bool`, whose width the
+/// language leaves open.
 template <class T>
 concept Scalar = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool>;
 
@@ -27,9 +29,13 @@ using Bits = std::conditional_t<
     std::conditional_t<size == 2, std::uint16_t,
                        std::conditional_t<size == 4, std::uint32_t, std::uint64_t>>>;
 
+/// `bits` with its bytes in the other order.
 constexpr std::uint8_t reversed(std::uint8_t bits) { return bits; }
+/// As above, for two bytes.
 constexpr std::uint16_t reversed(std::uint16_t bits) { return __builtin_bswap16(bits); }
+/// As above, for four bytes.
 constexpr std::uint32_t reversed(std::uint32_t bits) { return __builtin_bswap32(bits); }
+/// As above, for eight bytes.
 constexpr std::uint64_t reversed(std::uint64_t bits) { return __builtin_bswap64(bits); }
 
 }  // namespace detail
@@ -42,6 +48,7 @@ template <Scalar T>
   return std::bit_cast<T>(order == std::endian::native ? bits : detail::reversed(bits));
 }
 
+/// Puts `value` into the `sizeof(T)` bytes at `to`, which the caller has made room for.
 template <Scalar T>
 void store(char* to, T value, std::endian order) {
   auto bits = std::bit_cast<detail::Bits<sizeof(T)>>(value);
@@ -53,14 +60,17 @@ void store(char* to, T value, std::endian order) {
 /// false for good, so a record is unpacked whole and checked once.
 class ByteReader {
  public:
+  /// Reads `bytes`, which must outlive the reader, with numbers in `order`.
   ByteReader(std::string_view bytes, std::endian order) : bytes_(bytes), order_(order) {}
 
+  /// The next field; zero past the end.
   template <Scalar T>
   [[nodiscard]] T read() {
     const std::string_view field = bytes(sizeof(T));
     return field.empty() ? T{} : load<T>(field.data(), order_);
   }
 
+  /// The next `count` bytes, as a view into the input; empty past the end.
   [[nodiscard]] std::string_view bytes(std::size_t count) {
     if (count > remaining()) {
       fail();
@@ -73,8 +83,10 @@ class ByteReader {
   /// Bytes that follow their 32-bit count.
   [[nodiscard]] std::string_view counted() { return bytes(read<std::uint32_t>()); }
 
+  /// Passes over `count` bytes, failing as `bytes` does.
   void skip(std::size_t count) { static_cast<void>(bytes(count)); }
 
+  /// Moves to a byte offset from the start; fails past the end, where the end itself is allowed.
   void seek(std::size_t position) {
     if (position > bytes_.size()) return fail();
     position_ = position;
@@ -91,8 +103,11 @@ class ByteReader {
     position_ = bytes_.size();
   }
 
+  /// False once any read has gone past the end or `fail` has been called.
   [[nodiscard]] bool ok() const { return ok_; }
+  /// The offset of the next byte; the end once the reader has failed.
   [[nodiscard]] std::size_t position() const { return position_; }
+  /// The bytes not yet read; none once the reader has failed.
   [[nodiscard]] std::size_t remaining() const { return bytes_.size() - position_; }
 
  private:
@@ -105,8 +120,10 @@ class ByteReader {
 /// Appends fields to a record.
 class ByteWriter {
  public:
+  /// Appends to `record`, which must outlive the writer, with numbers in `order`.
   ByteWriter(std::string& record, std::endian order) : record_(record), order_(order) {}
 
+  /// Appends `value` in `sizeof(T)` bytes.
   template <Scalar T>
   void write(T value) {
     std::array<char, sizeof(T)> field;
@@ -114,6 +131,7 @@ class ByteWriter {
     record_.append(field.data(), field.size());
   }
 
+  /// Appends `bytes` as they are.
   void bytes(std::string_view bytes) { record_.append(bytes); }
 
   /// The bytes after their 32-bit count.

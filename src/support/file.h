@@ -25,6 +25,7 @@ namespace zor {
 /// go to the disk may throw `Interrupted`; flushing and closing never throw.
 class File {
  public:
+  /// How a file is opened. Every mode but `read` makes the file writable.
   enum class Mode {
     read,
     update,    ///< Read and write a file that exists.
@@ -32,6 +33,7 @@ class File {
     truncate,  ///< Read and write an emptied or new file.
   };
 
+  /// The outcome of a read.
   enum class [[nodiscard]] Read {
     ok,
     end,     ///< Nothing was left.
@@ -39,31 +41,45 @@ class File {
     failed,  ///< The system reported an error.
   };
 
+  /// Opens a regular file at the start. Fails with the system's reason, with `is_a_directory` for
+  /// a directory and `invalid_seek` for anything else that is not a regular file, and with
+  /// `invalid_argument` for a path holding a NUL.
   static Result<File, std::error_code> open(const std::string& path, Mode mode);
 
+  /// Takes over the open file; `other` may only be destroyed or assigned to.
   File(File&& other) noexcept;
+  /// Closes this file, as `close` does, and takes over `other`.
   File& operator=(File&& other) noexcept;
   ~File();
 
+  /// As given to `open`.
   [[nodiscard]] const std::string& path() const;
+  /// In bytes, counting what is still buffered.
   [[nodiscard]] std::uint64_t size() const;
+  /// Whether the file was opened for writing.
   [[nodiscard]] bool writable() const;
 
   /// Fills the whole of `bytes`, or tells why not. The position does not move.
   Read read_at(std::uint64_t offset, std::span<char> bytes);
   /// A gap before `offset` reads as zeros. The position does not move.
   Status write_at(std::uint64_t offset, std::string_view bytes);
+  /// Writes at the end. The position does not move.
   Status append(std::string_view bytes) { return write_at(size(), bytes); }
 
+  /// The byte offset at which `read` and `write` work; 0 after `open`.
   [[nodiscard]] std::uint64_t position() const;
+  /// Moves the position, which may lie past the end.
   void seek(std::uint64_t position);
   /// As above, at the position, which moves on after a success.
   Read read(std::span<char> bytes);
+  /// As `write_at`, at the position.
   Status write(std::string_view bytes);
   /// The next line without its LF or CR LF; the last one needs neither. `line` is valid until the
   /// next call on this file.
   Read read_line(std::string_view& line);
 
+  /// Cuts the file short or fills it with zeros to `size` bytes, after a flush. Fails for a file
+  /// that is not writable.
   Status resize(std::uint64_t size);
   /// Hands everything written to the system, where other processes see it.
   Status flush();
@@ -75,8 +91,11 @@ class File {
   void abandon();
 
  private:
+  /// Reports a replacement's failures under the name that it is to take.
   friend class FileReplacement;
+  /// The descriptor, the pages held and the position.
   class Cache;
+  /// The open file that `cache` holds.
   explicit File(std::unique_ptr<Cache> cache);
 
   std::unique_ptr<Cache> cache_;
@@ -87,22 +106,32 @@ class File {
 /// kept, and a symbolic link is followed.
 class FileReplacement {
  public:
+  /// Creates the new file beside `path`, with the permissions of the file it replaces. Fails with
+  /// `is_a_directory` or `invalid_seek` when `path` is no regular file, and with the system's
+  /// reason when it may not be written.
   static Result<FileReplacement, std::error_code> begin(const std::string& path);
 
+  /// Takes over the new file and the name it is to take.
   FileReplacement(FileReplacement&& other) noexcept;
+  /// Trades places with `other`, which then removes this replacement's file when it goes.
   FileReplacement& operator=(FileReplacement&& other) noexcept;
   ~FileReplacement();
 
+  /// The new file, to be written before `commit`.
   [[nodiscard]] File& file() { return file_; }
+  /// Closes the new file and renames it over the old one. Fails, leaving the old file, when the
+  /// close or the rename fails, or after an earlier commit.
   Status commit();
 
  private:
+  /// The new `file`, to be renamed to `target`.
   FileReplacement(File file, std::string target);
 
   File file_;
   std::string target_;  ///< Empty once committed or moved from.
 };
 
+/// The bytes of `path`; nothing when it cannot be opened or read whole.
 [[nodiscard]] std::optional<std::string> read_whole_file(const std::string& path);
 /// Creates or replaces `path` in one step.
 Status write_whole_file(const std::string& path, std::string_view bytes);

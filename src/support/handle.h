@@ -22,6 +22,7 @@ template <class Tag>
 struct Handle {
   std::int32_t number = 0;
 
+  /// Whether the handle names a channel, open or not.
   explicit constexpr operator bool() const { return number > 0; }
   friend constexpr auto operator<=>(Handle, Handle) = default;
 };
@@ -30,6 +31,7 @@ struct Handle {
 template <class H, class Object>
 class HandleTable {
  public:
+  /// Takes `object` in under the lowest free number.
   [[nodiscard]] H add(std::unique_ptr<Object> object) {
     auto slot = std::ranges::find_if(objects_, [](const auto& held) { return !held; });
     if (slot == objects_.end()) slot = objects_.emplace(slot);
@@ -37,6 +39,7 @@ class HandleTable {
     return H{static_cast<std::int32_t>(slot - objects_.begin()) + 1};
   }
 
+  /// As `add`, for an object made from `arguments`.
   template <class... Arguments>
   [[nodiscard]] H emplace(Arguments&&... arguments) {
     return add(std::make_unique<Object>(std::forward<Arguments>(arguments)...));
@@ -52,6 +55,7 @@ class HandleTable {
     return in_range(handle) ? std::move(objects_[handle.number - 1]) : nullptr;
   }
 
+  /// The open handles, lowest first.
   [[nodiscard]] std::vector<H> handles() const {
     std::vector<H> open;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
@@ -60,9 +64,11 @@ class HandleTable {
     return open;
   }
 
+  /// Destroys every object without closing it through its family; every number becomes free.
   void clear() { objects_.clear(); }
 
  private:
+  /// Whether `handle` falls within the table, open or not.
   [[nodiscard]] bool in_range(H handle) const {
     return handle.number > 0 && std::cmp_less_equal(handle.number, objects_.size());
   }
@@ -75,15 +81,20 @@ template <class H>
 class [[nodiscard]] Owned {
  public:
   Owned() = default;
+  /// Takes charge of `handle`, which may be none.
   explicit Owned(H handle) : handle_(handle) {}
+  /// Takes the channel over; `other` is left empty.
   Owned(Owned&& other) noexcept : handle_(other.release()) {}
+  /// Closes the channel held so far, without looking at the answer, and holds that of `other`.
   Owned& operator=(Owned other) noexcept {
     std::swap(handle_, other.handle_);
     return *this;
   }
   ~Owned() { static_cast<void>(close()); }
 
+  /// Whether a channel is held.
   explicit operator bool() const { return static_cast<bool>(handle_); }
+  /// The channel held, which stays in charge of this owner; none when empty.
   H operator*() const { return handle_; }
 
   /// Closes now. Whoever wrote through the channel calls this and looks at the answer.

@@ -7,13 +7,16 @@
 
 namespace zor {
 
+/// Thrown by `poll_interrupt`; the program's entry catches it and exits as interrupted.
 struct Interrupted : std::exception {
+  /// "Interrupted.", as the user is told.
   [[nodiscard]] const char* what() const noexcept override { return "Interrupted."; }
 };
 
 /// Installs the handlers, and makes a write past the file-size limit fail rather than kill.
 void catch_signals();
 
+/// Whether a signal has arrived that has not been dealt with. It stays pending.
 [[nodiscard]] bool interrupt_pending();
 
 /// Whether a signal has arrived since the last call; it then counts as dealt with.
@@ -28,6 +31,7 @@ void poll_interrupt();
 /// Holds interrupts back while it lives: for clean-up, and for steps that must happen together.
 class InterruptShield {
  public:
+  /// Shields nest: interrupts come through again once the last one is gone.
   InterruptShield();
   InterruptShield(const InterruptShield&) = delete;
   InterruptShield& operator=(const InterruptShield&) = delete;

@@ -12,12 +12,15 @@
 
 namespace zor {
 
+/// Runs its undo step when destroyed, unless committed. An empty one does nothing.
 class [[nodiscard]] Rollback {
  public:
   Rollback() = default;
   /// `undo` must not throw. Interrupts are held back while it runs.
   explicit Rollback(std::function<void()> undo) : undo_(std::move(undo)) {}
+  /// Takes the undo step over; `other` will do nothing.
   Rollback(Rollback&& other) noexcept : undo_(std::exchange(other.undo_, nullptr)) {}
+  /// Runs the step held so far, unless committed, and holds that of `other`.
   Rollback& operator=(Rollback other) noexcept {
     undo_.swap(other.undo_);
     return *this;
@@ -28,6 +31,7 @@ class [[nodiscard]] Rollback {
     undo_();
   }
 
+  /// Keeps the step: nothing is undone from now on.
   void commit() { undo_ = nullptr; }
 
  private:

@@ -10,17 +10,26 @@
 
 namespace zor {
 
+// Characters, by ASCII alone: any other byte is neither digit nor letter and has no case.
+
+/// Whether `c` is 0 to 9.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+/// `c` in capitals; any other byte as it is.
 constexpr char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+/// `c` in small letters; any other byte as it is.
 constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+/// Whether `c` is a to z or A to Z.
 constexpr bool is_letter(char c) { return upper(c) != lower(c); }
 
+/// Without its leading blanks. Only the space counts as a blank, here and below.
 constexpr std::string_view trim_left(std::string_view text) {
   return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
+/// Without its trailing blanks.
 constexpr std::string_view trim_right(std::string_view text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
+/// Without blanks at either end.
 constexpr std::string_view trim(std::string_view text) { return trim_left(trim_right(text)); }
 
 /// Empty, or blanks only.
@@ -31,18 +40,23 @@ constexpr std::string_view columns(std::string_view text, std::size_t column, st
   return text.substr(std::min(column - 1, text.size()), width);
 }
 
+/// Whether the two have the same length and the same letters in either case.
 constexpr bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return std::ranges::equal(a, b, [](char x, char y) { return upper(x) == upper(y); });
 }
+/// Whether `text` begins with `start`, in either case.
 constexpr bool starts_with_ignoring_case(std::string_view text, std::string_view start) {
   return equal_ignoring_case(text.substr(0, start.size()), start);
 }
+/// Whether `text` ends with `end`, in either case.
 constexpr bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
   return text.size() >= end.size() &&
          equal_ignoring_case(text.substr(text.size() - end.size()), end);
 }
 
+/// `text` with every letter in capitals.
 [[nodiscard]] std::string upper(std::string_view text);
+/// `text` with every letter in small letters.
 [[nodiscard]] std::string lower(std::string_view text);
 
 /// `text` cut or blank-filled to exactly `width` characters.
@@ -54,7 +68,9 @@ constexpr bool ends_with_ignoring_case(std::string_view text, std::string_view e
 /// The whole text as one number, with an optional sign and blanks around it. Nothing for anything
 /// else, and for a value that is out of range or not finite.
 [[nodiscard]] std::optional<std::int32_t> parse_int(std::string_view text);
+/// As `parse_int`, for 64 bits.
 [[nodiscard]] std::optional<std::int64_t> parse_int64(std::string_view text);
+/// As `parse_int`, for a decimal number with an optional exponent.
 [[nodiscard]] std::optional<double> parse_double(std::string_view text);
 
 }  // namespace zor

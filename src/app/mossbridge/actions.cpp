@@ -1,37 +1,39 @@
 #include "app/mossbridge/actions.h"
 
+#include <string>
+
 #include "app/mossbridge/export.h"
+#include "app/mossbridge/format.h"
 #include "app/mossbridge/import.h"
 #include "platform/vkbase/messages.h"
+#include "support/status.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/attributes/attribute_channel.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/moss.h"
 
 namespace zor::moss {
 namespace {
 
-enum class Action { to_moss = 1, from_moss = 2 };
-
-constexpr int planar_mode = 1;
-
 void convert_to_moss() {
-  ARGRRE();
-  ExportRequest request;
-  request.cover = ARGRCH();
-  request.file = ARGRCH();
-  request.form = ARGRIN() == planar_mode ? Form::planar : Form::geographic;
-  request.item = ARGRCH();
-  request.lookup_table = ARGRCH();
-  request.features = static_cast<Features>(ARGRIN());
+  const auto arguments = receive_arguments<ExportArguments>();
   ARGEND();
+  const ExportRequest request{
+      .cover = arguments.cover,
+      .file = arguments.file,
+      .form = arguments.coordinates == Coordinates::planar ? Form::planar : Form::geographic,
+      .features = arguments.features,
+      .item = arguments.item,
+      .lookup_table = arguments.lookup_table};
   if (zormos(request) != ExportStatus::ok) ERROR("%1% not converted.", request.cover);
 }
 
 void convert_from_moss() {
-  const std::string file = ARGRCH();
-  const std::string cover = ARGRCH();
-  const auto features = static_cast<Features>(ARGRIN());
+  const auto arguments = receive_arguments<ImportArguments>();
   ARGEND();
-  if (moszor(file, cover, features) != Status::ok) ERROR("%1% not converted.", file);
+  if (moszor(arguments.file, arguments.cover, arguments.features) != Status::ok) {
+    ERROR("%1% not converted.", arguments.file);
+  }
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ void convert_from_moss() {
 void MOSSBRIDGE() {
   GETINT();
   ARGRCV();
-  switch (static_cast<Action>(ARGRIN())) {
+  switch (receive_action<Action>()) {
     case Action::to_moss: return convert_to_moss();
     case Action::from_moss: return convert_from_moss();
   }

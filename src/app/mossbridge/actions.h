@@ -1,7 +1,5 @@
-// mossbridge: MOSS exchange files to coverages and back.
-//
-//   action 1  relates, coverage, MOSS file, coordinate mode, item, lookup table, feature class
-//   action 2  MOSS file, coverage, feature class
+// mossbridge: MOSS exchange files to coverages and back. What each action reads is listed in
+// zorlib/protocols/moss.h.
 #pragma once
 
 namespace zor::moss {

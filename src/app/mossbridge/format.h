@@ -20,10 +20,10 @@
 #include "platform/vkbase/units.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "support/result.h"
+#include "zorlib/protocols/moss.h"
 
 namespace zor::moss {
 
-enum class Features { polygons = 1, lines = 2, points = 3 };
 enum class Form { planar, geographic };
 
 inline constexpr int name_length = 30;

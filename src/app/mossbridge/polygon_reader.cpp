@@ -10,7 +10,8 @@
 namespace zor::moss {
 namespace {
 
-/// Cuts the vertices of one polygon into arcs as they are read, and lists those arcs.
+/// Cuts the vertices of one polygon into arcs as they are read, and lists those arcs. It keeps
+/// their points too, for placing the label without reading them back.
 class OutlineReader {
  public:
   OutlineReader(MossReader& in, const Header& header) : in_(in), header_(header) {}
@@ -36,6 +37,15 @@ class OutlineReader {
 
   [[nodiscard]] const Polygon& outline() const { return outline_; }
   [[nodiscard]] const polygons::Measures& measures() const { return measures_; }
+
+  /// The arcs were put without polygons, so the polygon is on the left of each.
+  [[nodiscard]] std::vector<labels::OutlineArc> arcs() const {
+    std::vector<labels::OutlineArc> arcs;
+    arcs.reserve(arc_points_.size());
+    for (const std::vector<Point>& points : arc_points_)
+      arcs.push_back({points, false});
+    return arcs;
+  }
 
  private:
   Status add(const Vertex& vertex) {
@@ -82,6 +92,7 @@ class OutlineReader {
     has_arcs_ = true;
     outline_.arcs.push_back({has_islands_ ? -*number : *number});
     measures_ += polygons::MEASUR(chunk_);
+    arc_points_.push_back(chunk_);
     chunk_.erase(chunk_.begin(), chunk_.end() - 1);
     return Status::ok;
   }
@@ -94,6 +105,7 @@ class OutlineReader {
   bool has_islands_ = false;
   bool has_arcs_ = false;
   Polygon outline_;
+  std::vector<std::vector<Point>> arc_points_;  ///< Of each arc in `outline_`, in its order.
   polygons::Measures measures_;
 };
 
@@ -115,7 +127,7 @@ class PolygonReader {
     const polygons::Measures& measures = polygon.measures();
     total_area_ += measures.area;
     const AttributeTable::Row row{header.id, header.name, measures.perimeter, measures.area};
-    const bool stored = write_outline_and_label(polygon.outline(), header.id, header_line) &&
+    const bool stored = write_outline_and_label(polygon, header.id, header_line) &&
                         table_.put(number_, row) == Status::ok;
     return stored ? ImportStatus::ok : ImportStatus::write_failed;
   }
@@ -123,10 +135,11 @@ class PolygonReader {
   Status write_universe() { return table_.put(universe_polygon, {.area = -total_area_}); }
 
  private:
-  bool write_outline_and_label(const Polygon& outline, std::int32_t id, std::int64_t header_line) {
-    const auto record = PALWT(outlines_, outline);
-    if (!record) return false;
-    const auto placed = labels::POLDOT(COVINF(), outlines_, *record);
+  bool write_outline_and_label(const OutlineReader& polygon, std::int32_t id,
+                               std::int64_t header_line) {
+    const Polygon& outline = polygon.outline();
+    if (!PALWT(outlines_, outline)) return false;
+    const auto placed = labels::place_label(outline.box, polygon.arcs());
     if (placed && placed->label && strictly_inside(*placed->label, outline.box)) {
       return PUTLAB(id, number_, *placed->label).has_value();
     }

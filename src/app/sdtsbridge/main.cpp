@@ -1,5 +1,5 @@
-// The argument file holds the macro environment, an action, an option and the action's arguments.
-// The option is always there; only the single-module action has a use for it.
+// sdtsbridge: SDTS transfers to coverages and back. What each action reads is listed in
+// zorlib/protocols/sdts.h.
 
 #include "app/sdtsbridge/control/vocabulary.h"
 #include "app/sdtsbridge/conversion/single_module.h"
@@ -13,14 +13,11 @@
 #include "project/files/projection_file.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/sdts.h"
 
 namespace zor::sdts {
 namespace {
-
-enum class Action { import = 1, export_ = 2, list = 3, single_module = 4, describe = 5 };
-enum class Direction { to_table = 1, from_table = 2 };
-
-constexpr std::size_t layer_name_length = 32;
 
 /// The workers have said why; this gives the parent its "ERROR".
 void require(Status status, std::string_view complaint) {
@@ -28,44 +25,54 @@ void require(Status status, std::string_view complaint) {
 }
 
 void sdtsimportC() {
-  ImportRequest request{ARGRCH(), ARGRCH(), ARGRCH(), ARGRCH(layer_name_length)};
-  static_cast<void>(ARGRCH());  // reserved
-  request.skip_dictionary = ARGRIN() != 0;
-  request.verbose = ARGRIN() != 0;
+  const auto arguments = receive_arguments<ImportArguments>();
   ARGEND();
-  require(sdts_import(request), " SDTS import failed.");
+  require(sdts_import({.transfer = arguments.transfer,
+                       .cover = arguments.cover,
+                       .point_cover = arguments.point_cover,
+                       .layer = arguments.layer,
+                       .skip_dictionary = arguments.skip_dictionary,
+                       .verbose = arguments.verbose}),
+          " SDTS import failed.");
 }
 
 void sdtsexportC() {
-  const ExportRequest request{ARGRCH(), ARGRCH(),      ARGRCH(),      ARGRCH(), ARGRCH(),
-                              ARGRCH(), ARGRDB() != 0, ARGRDB() != 0, ARGRDB(), ARGRDB()};
+  const auto arguments = receive_arguments<ExportArguments>();
   ARGEND();
-  require(sdts_export(request), " SDTS export failed.");
+  require(sdts_export({.cover = arguments.cover,
+                       .transfer = arguments.transfer,
+                       .point_cover = arguments.point_cover,
+                       .attribute_cover = arguments.attribute_cover,
+                       .master_prefix = arguments.master_prefix,
+                       .control_file = arguments.control_file,
+                       .ignore_x_shift = arguments.ignore_x_shift,
+                       .ignore_y_shift = arguments.ignore_y_shift,
+                       .x_scale = arguments.x_scale,
+                       .y_scale = arguments.y_scale}),
+          " SDTS export failed.");
 }
 
 void sdtslistC() {
-  const std::string module_file = ARGRCH();
+  const auto arguments = receive_arguments<ListArguments>();
   ARGEND();
-  require(sdts_list_module(module_file), " SDTS module listing failed.");
+  require(sdts_list_module(arguments.module_file), " SDTS module listing failed.");
 }
 
 void sdtsdescC() {
-  const std::string transfer = ARGRCH();
+  const auto arguments = receive_arguments<DescribeArguments>();
   ARGEND();
-  require(sdts_describe(transfer), " SDTS description failed.");
+  require(sdts_describe(arguments.transfer), " SDTS description failed.");
 }
 
-void convert_single_module(std::int32_t option) {
-  const Direction direction{option};
-  if (direction != Direction::to_table && direction != Direction::from_table) {
-    ERROR("Invalid option code %1% (SDTSBRIDGE)", option);
+void convert_single_module(Option option) {
+  if (option != Option::to_table && option != Option::from_table) {
+    ERROR("Invalid option code %1% (SDTSBRIDGE)", static_cast<std::int32_t>(option));
   }
-  const std::string from = ARGRCH();
-  const std::string to = ARGRCH();
-  const std::string control_file = ARGRCH();
+  const auto arguments = receive_arguments<ModuleArguments>();
   ARGEND();
-  require(direction == Direction::to_table ? sdtsmod_imp(from, to, control_file)
-                                           : sdtsmod_exp(from, to, control_file),
+  require(option == Option::to_table
+              ? sdtsmod_imp(arguments.from, arguments.to, arguments.control_file)
+              : sdtsmod_exp(arguments.from, arguments.to, arguments.control_file),
           " SDTS module conversion failed.");
 }
 
@@ -75,16 +82,15 @@ void SDTSBRIDGE() {
   MESIAM("SDTSBRIDGE");
   ARGRCV();
   ARGRML();
-  const std::int32_t action = ARGRIN();
-  const std::int32_t option = ARGRIN();
-  switch (Action{action}) {
+  const auto command = receive_arguments<Command>();
+  switch (command.action) {
     case Action::import: return sdtsimportC();
     case Action::export_: return sdtsexportC();
     case Action::list: return sdtslistC();
-    case Action::single_module: return convert_single_module(option);
+    case Action::single_module: return convert_single_module(command.option);
     case Action::describe: return sdtsdescC();
   }
-  ERROR("Invalid action code %1% (SDTSBRIDGE)", action);
+  ERROR("Invalid action code %1% (SDTSBRIDGE)", static_cast<std::int32_t>(command.action));
 }
 
 }  // namespace

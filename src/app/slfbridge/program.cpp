@@ -1,32 +1,40 @@
 #include "app/slfbridge/program.h"
 
+#include <string>
+
 #include "app/slfbridge/export/export.h"
 #include "app/slfbridge/import/import.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
+#include "support/status.h"
 #include "zorlib/arguments/intake.h"
+#include "zorlib/arguments/program.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/slf.h"
 
 namespace zor::slf {
 namespace {
 
 void run_export() {
-  const ExportRequest request{.slf_file = ARGRCH(),
-                              .header_file = ARGRCH(),
-                              .lines_from_areas = ARGRIN() == lines_from_areas_option,
-                              .area_cover = ARGRCH(),
-                              .point_cover = ARGRCH(),
-                              .line_cover = ARGRCH(),
-                              .text_table = ARGRCH()};
+  const auto arguments = receive_arguments<ExportArguments>();
   ARGEND();
+  const ExportRequest request{.slf_file = arguments.slf_file,
+                              .header_file = arguments.header_file,
+                              .lines_from_areas = arguments.area_lines == AreaLines::written,
+                              .area_cover = arguments.area_cover,
+                              .point_cover = arguments.point_cover,
+                              .line_cover = arguments.line_cover,
+                              .text_table = arguments.text_table};
   if (CRESLF(request) != Status::ok) ERROR(" Conversion to SLF failed.");
 }
 
 void run_import() {
-  const std::string slf_file = ARGRCH();
-  const std::string cover = ARGRCH();
+  const auto arguments = receive_arguments<ImportArguments>();
   ARGEND();
   // The reader has said all there is to say; only the result word is left to set.
-  if (SLFZOR(slf_file, cover) != Status::ok) throw CommandAborted{ExitCode::error};
+  if (SLFZOR(arguments.slf_file, arguments.cover) != Status::ok) {
+    throw CommandAborted{ExitCode::error};
+  }
 }
 
 }  // namespace
@@ -35,7 +43,7 @@ void SLFBRIDGE() {
   project::PRJREG();
   MESIAM("SLFBRIDGE");
   ARGRCV();
-  switch (Action{ARGRIN()}) {
+  switch (receive_action<Action>()) {
     case Action::to_slf: return run_export();
     case Action::to_coverage: return run_import();
   }

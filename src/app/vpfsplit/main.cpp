@@ -1,12 +1,12 @@
-// vpfsplit joins the tiles of a VPF library. Its argument file has no action code: it holds the
-// library's path and the number of significant digits.
-#include <string>
-
+// vpfsplit joins the tiles of a VPF library. What it reads is listed in zorlib/protocols/vpf.h.
 #include "app/vpfsplit/crosstile/topology.h"
 #include "database/slots/registration.h"
 #include "platform/vkbase/messages.h"
+#include "support/status.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/vpf.h"
 
 namespace zor::vpf {
 namespace {
@@ -14,11 +14,10 @@ namespace {
 void VPFSPLIT() {
   MESIAM("VPFSPLIT");
   ARGRCV();
-  const std::string library = ARGRCH();
-  const int digits = ARGRIN();
+  const auto arguments = receive_arguments<JoinArguments>();
   ARGEND();
-  if (generate_crosstile_topology(library, digits) != Status::ok) {
-    ERROR("Unable to generate cross-tile topology for %1%.", library);
+  if (generate_crosstile_topology(arguments.library, arguments.digits) != Status::ok) {
+    ERROR("Unable to generate cross-tile topology for %1%.", arguments.library);
   }
 }
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "general/describe/coverage_report.h"
+#include "general/describe/coverage_description.h"
 #include "general/describe/dataset_blocks.h"
 #include "general/describe/projection_values.h"
 #include "platform/vkbase/messages.h"
@@ -12,6 +12,9 @@
 
 namespace zor::describe {
 namespace {
+
+/// The counts that travel: those of codes 1 to 25.
+constexpr std::size_t carried_counts = 25;
 
 void send_texts(const std::array<std::string, 2>& texts) {
   stream_write_bytes(padded(texts[0], described_path_capacity) +
@@ -35,6 +38,27 @@ template <class Real>
 void receive_all(std::span<Real> values) {
   for (Real& value : values)
     value = SREAD<Real>().value_or(0);
+}
+
+/// The lists, the region count, the polygon state and the set flag stay behind.
+void send_coverage_description() {
+  const CoverageDescription& block = coverage_description();
+  for (const double real : block.reals)
+    SWRITE(real);
+  SWRITE(std::span(block.counts).first(carried_counts));
+  stream_write_bytes(padded(block.name, described_path_capacity) +
+                     padded(block.path, described_path_capacity));
+}
+
+void receive_coverage_description() {
+  CoverageDescription& block = coverage_description();
+  for (double& real : block.reals)
+    real = SREAD<double>().value_or(0);
+  static_cast<void>(SREAD(std::span(block.counts).first(carried_counts)));
+  const auto texts = stream_read_bytes(2 * described_path_capacity);
+  if (!texts) FATAL("End-of-file while re-establishing RPTCOV environment");
+  block.name = trim_right(texts->substr(0, described_path_capacity));
+  block.path = trim_right(texts->substr(described_path_capacity));
 }
 
 }  // namespace

@@ -44,12 +44,39 @@ double score_of(double width, Point middle, Point centroid) {
   return on_centroid ? width : width / std::sqrt(dx * dx + dy * dy);
 }
 
-}  // namespace
+/// Crosses an outline, an arc at a time, with evenly spaced horizontal lines.
+class OutlineScan {
+ public:
+  OutlineScan(const Box& box, ScanLimits limits)
+      : heights_(scan_heights(box, limits.lines)), most_crossings_(limits.crossings) {}
 
-Result<Placement, PlacementStatus> POLDOT(ArcChannel arcs, PolygonChannel polygons,
-                                          std::int32_t number, ScanLimits limits) {
+  /// False once the crossings are more than the limit.
+  bool add(std::span<const Point> points, bool polygon_on_right) {
+    const polygons::Measures measures = polygons::MEASUR(points);
+    total_ += polygon_on_right ? measures : measures.reversed();
+    for (const double y : heights_) {
+      if (measures.box.ymin < y && y <= measures.box.ymax)
+        add_crossings(points, y, scan_.crossings);
+    }
+    return scan_.crossings.size() <= most_crossings_;
+  }
+
+  Scan finish() {
+    scan_.centroid = total_.centroid();
+    return std::move(scan_);
+  }
+
+ private:
+  std::vector<double> heights_;
+  std::size_t most_crossings_;
+  Scan scan_;
+  polygons::Measures total_;
+};
+
+/// Scans with ever fewer lines until the crossings are few enough, and picks from them.
+Result<Placement, PlacementStatus> best_placement(ScanLimits limits, auto scan_with) {
   for (; limits.lines > 0; --limits.lines) {
-    auto scan = BLDGAP(arcs, polygons, number, limits);
+    auto scan = scan_with(limits);
     if (scan.error() == PlacementStatus::too_many_crossings) continue;
     if (!scan) return scan.error();
 
@@ -61,14 +88,30 @@ Result<Placement, PlacementStatus> POLDOT(ArcChannel arcs, PolygonChannel polygo
   return PlacementStatus::too_many_crossings;
 }
 
+}  // namespace
+
+Result<Placement, PlacementStatus> POLDOT(ArcChannel arcs, PolygonChannel polygons,
+                                          std::int32_t number, ScanLimits limits) {
+  return best_placement(limits,
+                        [&](ScanLimits tried) { return BLDGAP(arcs, polygons, number, tried); });
+}
+
+Result<Placement, PlacementStatus> place_label(const Box& box, std::span<const OutlineArc> arcs,
+                                               ScanLimits limits) {
+  return best_placement(limits, [&](ScanLimits tried) -> Result<Scan, PlacementStatus> {
+    OutlineScan scan(box, tried);
+    for (const OutlineArc& arc : arcs) {
+      if (!scan.add(arc.points, arc.polygon_on_right)) return PlacementStatus::too_many_crossings;
+    }
+    return scan.finish();
+  });
+}
+
 Result<Scan, PlacementStatus> BLDGAP(ArcChannel arcs, PolygonChannel polygons, std::int32_t number,
                                      ScanLimits limits) {
   Polygon polygon;
   if (PALRDR(polygons, number, polygon) != FeatureRead::ok) return PlacementStatus::unreadable;
-  const std::vector<double> heights = scan_heights(polygon.box, limits.lines);
-
-  Scan scan;
-  polygons::Measures total;
+  OutlineScan scan(polygon.box, limits);
   Arc arc;
   for (const PolygonArc& step : polygon.arcs) {
     if (step.is_separator() || step.adjacent == number) continue;
@@ -76,17 +119,11 @@ Result<Scan, PlacementStatus> BLDGAP(ArcChannel arcs, PolygonChannel polygons, s
       MESRTN("BLDGAP");
       FATAL("CANNOT READ ARC");
     }
-    const polygons::Measures measures = polygons::MEASUR(arc.points);
-    total += arc.right_polygon == number ? measures : measures.reversed();
-    for (const double y : heights) {
-      if (measures.box.ymin < y && y <= measures.box.ymax) {
-        add_crossings(arc.points, y, scan.crossings);
-      }
+    if (!scan.add(arc.points, arc.right_polygon == number)) {
+      return PlacementStatus::too_many_crossings;
     }
-    if (scan.crossings.size() > limits.crossings) return PlacementStatus::too_many_crossings;
   }
-  scan.centroid = total.centroid();
-  return scan;
+  return scan.finish();
 }
 
 std::optional<Point> BLDPIK(std::span<const Point> crossings, Point centroid) {

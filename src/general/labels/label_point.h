@@ -34,6 +34,18 @@ struct Placement {
 Result<Placement, PlacementStatus> POLDOT(ArcChannel arcs, PolygonChannel polygons,
                                           std::int32_t number, ScanLimits limits = {});
 
+/// One arc of an outline in hand.
+struct OutlineArc {
+  std::span<const Point> points;
+  bool polygon_on_right = false;  ///< Otherwise the arc runs the other way round the polygon.
+};
+
+/// As `POLDOT`, for an outline that is in hand rather than stored: `box` bounds `arcs`, which
+/// hold no separators and no arc that the polygon has on both sides.
+[[nodiscard]] Result<Placement, PlacementStatus> place_label(const Box& box,
+                                                             std::span<const OutlineArc> arcs,
+                                                             ScanLimits limits = {});
+
 struct Scan {
   std::vector<Point> crossings;
   Point centroid;

@@ -1,41 +1,38 @@
 #include "host/zorexec/verbs.h"
 #include "platform/vkbase/strings.h"
 #include "zorlib/arguments/sub_program.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/moss.h"
 
 namespace zor::zorexec {
 namespace {
 
-constexpr int export_action = 1;
-constexpr int import_action = 2;
-constexpr int planar_mode = 1;
-constexpr int geographic_mode = 2;
-
 constexpr Parameter feature_class{"--class", "poly|line|point", "The kind of feature",
                                   Parameter::Kind::choice, true};
 
-void send_feature_class(const Arguments& arguments) {
-  ARGSIN(FNDLST(arguments.text("--class"), {"poly", "line", "point"}));
+/// The words of `--class` are in the order of the numbers.
+moss::Features features_of(const Arguments& arguments) {
+  return moss::Features{FNDLST(arguments.text("--class"), {"poly", "line", "point"})};
 }
 
 Status import_file(const Arguments& arguments) {
   ARGSND();
-  ARGSIN(import_action);
-  send_name(arguments.text("FILE"));
-  send_name(arguments.text("COVER"));
-  send_feature_class(arguments);
+  send_action(moss::ImportArguments{.file = arguments.text("FILE"),
+                                    .cover = arguments.text("COVER"),
+                                    .features = features_of(arguments)});
   return run_program("MOSSBRIDGE");
 }
 
 Status export_coverage(const Arguments& arguments) {
+  using moss::Coordinates;
   ARGSND();
-  ARGSIN(export_action);
-  ARGSRE();
-  send_name(arguments.text("COVER"));
-  send_name(arguments.text("FILE"));
-  ARGSIN(arguments.has("--geographic") ? geographic_mode : planar_mode);
-  send_name(arguments.text("--item"));
-  send_name(arguments.text("--lookup"));
-  send_feature_class(arguments);
+  send_action(moss::ExportArguments{
+      .cover = arguments.text("COVER"),
+      .file = arguments.text("FILE"),
+      .coordinates = arguments.has("--geographic") ? Coordinates::geographic : Coordinates::planar,
+      .item = arguments.text("--item"),
+      .lookup_table = arguments.text("--lookup"),
+      .features = features_of(arguments)});
   return run_program("MOSSBRIDGE");
 }
 

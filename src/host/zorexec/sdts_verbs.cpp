@@ -1,70 +1,68 @@
 #include "host/zorexec/verbs.h"
 #include "ksl/host/start_up.h"
-#include "zorlib/arguments/sub_program.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/sdts.h"
 
 namespace zor::zorexec {
 namespace {
 
-enum class Action { import = 1, export_ = 2, list = 3, single_module = 4, describe = 5 };
-enum class Option { none = 0, to_table = 1, from_table = 2 };
-
-constexpr std::size_t layer_name_length = 32;
+using sdts::Option;
 
 constexpr Parameter transfer{"TRANSFER", "", "The directory and the prefix of its files"};
 constexpr Parameter control{"--control", "FILE", "A conversion control file"};
 
-/// Sends the action and the names that its arguments begin with.
-void begin(Action action, Option option, const Arguments& arguments,
-           std::initializer_list<std::string_view> names) {
+template <class Message>
+Status run(const Message& message, Option option = Option::none) {
   ksl::start_macro_arguments();
-  ARGSIN(static_cast<std::int32_t>(action));
-  ARGSIN(static_cast<std::int32_t>(option));
-  for (const std::string_view name : names) {
-    send_name(arguments.text(name));
-  }
+  send_arguments(sdts::Command{Message::action, option});
+  send_arguments(message);
+  return run_program("SDTSBRIDGE");
 }
 
-Status run() { return run_program("SDTSBRIDGE"); }
-
 Status import_transfer(const Arguments& arguments) {
-  begin(Action::import, Option::none, arguments, {"TRANSFER", "COVER", "--points"});
-  send_name(arguments.text("--layer"), layer_name_length);
-  ARGSCH("");
-  ARGSIN(arguments.has("--no-master-dictionary") ? 1 : 0);
-  ARGSIN(arguments.has("--verbose") ? 1 : 0);
-  return run();
+  return run(sdts::ImportArguments{.transfer = arguments.text("TRANSFER"),
+                                   .cover = arguments.text("COVER"),
+                                   .point_cover = arguments.text("--points"),
+                                   .layer = arguments.text("--layer"),
+                                   .skip_dictionary = arguments.has("--no-master-dictionary"),
+                                   .verbose = arguments.has("--verbose")});
 }
 
 Status export_coverage(const Arguments& arguments) {
   const std::string_view attributes = arguments.has("--attributes") ? "--attributes" : "--points";
-  begin(Action::export_, Option::none, arguments,
-        {"COVER", "TRANSFER", "--points", attributes, "--master-dictionary", "--control"});
-  const double ignore_shift = arguments.has("--ignore-shift") ? 1 : 0;
-  ARGSDB(ignore_shift);
-  ARGSDB(ignore_shift);
-  ARGSDB(arguments.real("--scale", 0, 0));
-  ARGSDB(arguments.real("--scale", 1, 0));
-  return run();
+  const bool ignore_shift = arguments.has("--ignore-shift");
+  return run(sdts::ExportArguments{.cover = arguments.text("COVER"),
+                                   .transfer = arguments.text("TRANSFER"),
+                                   .point_cover = arguments.text("--points"),
+                                   .attribute_cover = arguments.text(attributes),
+                                   .master_prefix = arguments.text("--master-dictionary"),
+                                   .control_file = arguments.text("--control"),
+                                   .ignore_x_shift = ignore_shift,
+                                   .ignore_y_shift = ignore_shift,
+                                   .x_scale = arguments.real("--scale", 0, 0),
+                                   .y_scale = arguments.real("--scale", 1, 0)});
 }
 
 Status list_module(const Arguments& arguments) {
-  begin(Action::list, Option::none, arguments, {"MODULE"});
-  return run();
+  return run(sdts::ListArguments{.module_file = arguments.text("MODULE")});
 }
 
 Status describe_transfer(const Arguments& arguments) {
-  begin(Action::describe, Option::none, arguments, {"TRANSFER"});
-  return run();
+  return run(sdts::DescribeArguments{.transfer = arguments.text("TRANSFER")});
 }
 
 Status module_to_table(const Arguments& arguments) {
-  begin(Action::single_module, Option::to_table, arguments, {"MODULE", "TABLE", "--control"});
-  return run();
+  return run(sdts::ModuleArguments{.from = arguments.text("MODULE"),
+                                   .to = arguments.text("TABLE"),
+                                   .control_file = arguments.text("--control")},
+             Option::to_table);
 }
 
 Status table_to_module(const Arguments& arguments) {
-  begin(Action::single_module, Option::from_table, arguments, {"TABLE", "MODULE", "--control"});
-  return run();
+  return run(sdts::ModuleArguments{.from = arguments.text("TABLE"),
+                                   .to = arguments.text("MODULE"),
+                                   .control_file = arguments.text("--control")},
+             Option::from_table);
 }
 
 }  // namespace

@@ -1,31 +1,29 @@
 #include "host/zorexec/verbs.h"
 #include "zorlib/arguments/sub_program.h"
+#include "zorlib/protocols/argument_fields.h"
+#include "zorlib/protocols/slf.h"
 
 namespace zor::zorexec {
 namespace {
 
-constexpr int export_action = 1;
-constexpr int import_action = 2;
-constexpr int areas_only_option = 1;
-constexpr int area_lines_option = 2;
-
 Status import_file(const Arguments& arguments) {
   ARGSND();
-  ARGSIN(import_action);
-  send_name(arguments.text("FILE"));
-  send_name(arguments.text("COVER"));
+  send_action(
+      slf::ImportArguments{.slf_file = arguments.text("FILE"), .cover = arguments.text("COVER")});
   return run_program("SLFBRIDGE");
 }
 
 Status export_coverages(const Arguments& arguments) {
+  using slf::AreaLines;
   ARGSND();
-  ARGSIN(export_action);
-  send_name(arguments.text("FILE"));
-  send_name(arguments.text("--header"));
-  ARGSIN(arguments.has("--area-lines") ? area_lines_option : areas_only_option);
-  for (const auto* option : {"--areas", "--points", "--lines", "--text"}) {
-    send_name(arguments.text(option));
-  }
+  send_action(slf::ExportArguments{
+      .slf_file = arguments.text("FILE"),
+      .header_file = arguments.text("--header"),
+      .area_lines = arguments.has("--area-lines") ? AreaLines::written : AreaLines::none,
+      .area_cover = arguments.text("--areas"),
+      .point_cover = arguments.text("--points"),
+      .line_cover = arguments.text("--lines"),
+      .text_table = arguments.text("--text")});
   return run_program("SLFBRIDGE");
 }
 

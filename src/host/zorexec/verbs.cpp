@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/vkbase/messages.h"
 #include "support/text.h"
 #include "zorlib/arguments/sub_program.h"
 
@@ -39,11 +38,6 @@ std::vector<Verb> all_verbs() {
   for (const auto& family : families)
     std::ranges::copy(family, std::back_inserter(verbs));
   return verbs;
-}
-
-void send_name(std::string_view name, std::size_t room) {
-  if (name.size() > room) ERROR("%1% is longer than %2% characters.", name, room);
-  ARGSCH(name);
 }
 
 Status run_program(std::string_view name) { return status_of(ARGEXE(name) == ProgramStatus::ok); }

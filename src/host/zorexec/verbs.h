@@ -54,9 +54,6 @@ struct Verb {
 
 [[nodiscard]] std::vector<Verb> all_verbs();
 
-/// `ARGSCH` for something the user named: ERROR when it is too long to arrive whole.
-void send_name(std::string_view name, std::size_t room = 128);
-
 /// `ARGEXE`, of which only "AOK" is a success.
 Status run_program(std::string_view name);
 

@@ -1,21 +1,22 @@
+#include "zorlib/protocols/vpf.h"
+
 #include "host/zorexec/verbs.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "zorlib/arguments/sub_program.h"
+#include "zorlib/protocols/argument_fields.h"
 
 namespace zor::zorexec {
 namespace {
-
-/// Has vpfsplit choose the number of significant digits.
-constexpr std::int32_t default_digits = -1;
 
 Status join(const Arguments& arguments) {
   const std::string library = arguments.text("LIBRARY");
   // vpfsplit would take a mistyped name for a library without tiles.
   if (!dexistC(library)) ERROR("Library %1% does not exist.", library);
   ARGSND();
-  send_name(library);
-  ARGSIN(arguments.integer("--digits", default_digits));
+  send_arguments(vpf::JoinArguments{
+      .library = library,
+      .digits = arguments.integer("--digits", vpf::JoinArguments::default_digits)});
   return run_program("VPFSPLIT");
 }
 

@@ -10,8 +10,10 @@
 
 namespace zor {
 
+/// The libraries whose slots are numbered apart: the same number names different slots in each.
 enum class SlotFamily { base, feat, project };
 
+/// One routine of the signature, or none.
 template <SlotFamily family, int number, class Signature>
 struct CallSlot {
   Signature* routine = nullptr;
@@ -24,6 +26,7 @@ using FeatSlot = CallSlot<SlotFamily::feat, number, Signature>;
 template <int number, class Signature>
 using ProjectSlot = CallSlot<SlotFamily::project, number, Signature>;
 
+/// Fills the slot, replacing what it held; null empties it.
 template <SlotFamily family, int number, class Signature>
 void CALL_SetCall(CallSlot<family, number, Signature>& slot,
                   std::type_identity_t<Signature*> routine) {

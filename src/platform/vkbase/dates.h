@@ -17,6 +17,7 @@
 
 namespace zor {
 
+/// What is wrong with a date format, if anything.
 enum class [[nodiscard]] DateFormatStatus {
   ok = 0,
   too_long = -2,
@@ -24,6 +25,8 @@ enum class [[nodiscard]] DateFormatStatus {
   bad_option = -4
 };
 
+/// Checks a date format: more than six characters, the letters Y, M and D not once each, or an
+/// option that is none of those above.
 DateFormatStatus DTECHK(std::string_view format);
 
 /// `format` with everything spelt out, as `MESSDF` should store it; blank when it is not valid.

@@ -12,19 +12,26 @@
 
 namespace zor {
 
+/// What one poll found.
 struct IacPoll {
+  /// Nothing yet, a request in `text`, or a dispatcher that has gone.
   enum class Outcome { nothing, request, lost };
   Outcome outcome = Outcome::nothing;
   std::string text;
 };
 
+/// Looks once for a request, without waiting.
 using IacPollRoutine = IacPoll();
 /// True when the reply was sent.
 using IacReplyRoutine = bool();
 
+/// Sets the routines of the serving side; polling stays as it was.
 void cciacRegister(IacPollRoutine* poll, IacReplyRoutine* reply);
+/// Polls from now on, once a poll routine is registered.
 void cciacOn();
+/// Stops polling.
 void cciacOff();
+/// Whether requests are being polled for.
 [[nodiscard]] bool is_polling_iac();
 
 /// Sends the reply that is due, then polls once. A lost dispatcher switches polling off.

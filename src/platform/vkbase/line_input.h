@@ -15,7 +15,9 @@
 
 namespace zor {
 
+/// The interpreter's next line for `RDLINE`; empty at the end of its input.
 inline BaseSlot<16, std::optional<std::string>()> read_line_slot;
+/// The same for `RDLINE2`.
 inline BaseSlot<77, std::optional<std::string>()> second_read_line_slot;
 /// The command line that the program decoded last.
 inline BaseSlot<79, std::string()> command_line_slot;

@@ -11,10 +11,14 @@
 
 namespace zor {
 
+/// A memory channel open in this process.
 using MemoryChannel = Handle<struct MemoryChannelTag>;
 
+/// A new channel, without records, whose records are `record_words` words long.
 Owned<MemoryChannel> MEMCRE(std::size_t record_words);
+/// Frees the channel and its records. Fails for a bad handle.
 Status MEMDEL(MemoryChannel channel);
+/// What `Owned<MemoryChannel>` calls.
 inline Status close_channel(MemoryChannel channel) { return MEMDEL(channel); }
 
 /// Suspends a channel: its records stay, and the next call on it takes it up again.

@@ -15,6 +15,7 @@
 
 namespace zor {
 
+/// What a message is, from plain output up to the end of the program.
 enum class MessageKind { output, inform, warn, nonftl, error, fatal };
 
 /// How a run ends.
@@ -27,7 +28,11 @@ struct CommandAborted {
   std::vector<void*> call_chain;  ///< Of a `FATAL`, for `TRACEBACK`.
 };
 
+/// Shows `text` as the switches and the mode allow, with the routine named by `MESRTN` for a
+/// warning or worse, and counts its severity.
 void issue_message(MessageKind kind, std::string_view text);
+/// Shows `text` as an error, or as fatal with the calls that led here, and throws
+/// `CommandAborted`.
 [[noreturn]] void abort_command(ExitCode code, std::string_view text);
 
 /// Progress.
@@ -36,6 +41,7 @@ void INFORM(std::string_view form, const Values&... values) {
   issue_message(MessageKind::inform, MESSUB(form, values...));
 }
 
+/// Something the user should know, after which the routine goes on.
 template <class... Values>
 void WARN(std::string_view form, const Values&... values) {
   issue_message(MessageKind::warn, MESSUB(form, values...));
@@ -59,6 +65,7 @@ template <class... Values>
   abort_command(ExitCode::fatal, MESSUB(form, values...));
 }
 
+/// `FATAL` for a text that is no template.
 [[noreturn]] inline void imgFatal(std::string_view text) { FATAL("%1%", text); }
 
 /// Names the routine of the next message; an error shows it in parentheses.
@@ -66,6 +73,7 @@ void MESRTN(std::string_view routine);
 /// Forgets the routine name, the pushed values and the kept messages.
 void MESCLR();
 
+/// Standard output or standard error.
 enum class Stream { output, error };
 
 /// One line as it stands, whatever the message switches say.
@@ -80,17 +88,22 @@ void MESBEL();
 /// A usage report, which counts as an error: `MESCMD` names the command, `USAGE` gives one form of
 /// it and `USAGEC` continues that form.
 void MESCMD(std::string_view command);
+/// One form of the command named by `MESCMD`.
 void USAGE(std::string_view syntax);
+/// The next line of that form.
 void USAGEC(std::string_view syntax);
 
 /// The name of the program, blank until announced.
 void MESIAM(std::string_view program);
+/// The name given to `MESIAM`.
 [[nodiscard]] const std::string& MESWHO();
 
+/// The worst that a run has reported, in rising order.
 enum class Severity : int { none = 0, warning = 1, error = 2 };
 
 /// The highest severity since the last `MESSET`.
 [[nodiscard]] Severity MESSEV();
+/// Starts counting again from `severity`.
 void MESSET(Severity severity);
 
 /// `ERROR` and `FATAL` are shown in every mode.
@@ -100,8 +113,11 @@ enum class MessageMode : int {
   held = 2,  ///< Nothing is shown or counts; warnings and errors gather in `MESLST`.
 };
 
+/// Sets the mode until the next call.
 void MESOFF(MessageMode mode);
+/// Shows messages again.
 inline void MESON() { MESOFF(MessageMode::on); }
+/// The mode last set; `on` at start-up.
 [[nodiscard]] MessageMode message_mode();
 
 /// The last warning or error; while messages are held, all of them since `MESCLR`, a line each.
@@ -110,6 +126,7 @@ inline void MESON() { MESOFF(MessageMode::on); }
 /// Sets a mode for as long as it lives.
 class ScopedMessageMode {
  public:
+  /// Sets `mode`; the mode before comes back when this goes.
   explicit ScopedMessageMode(MessageMode mode) : before_(message_mode()) { MESOFF(mode); }
   ScopedMessageMode(const ScopedMessageMode&) = delete;
   ScopedMessageMode& operator=(const ScopedMessageMode&) = delete;
@@ -125,13 +142,17 @@ void MESONF(bool show_inform, bool watch_inform, bool watch);
 /// Messages in a window of their own. There are no windows, so switching them on fails.
 Status MESPOP(bool on);
 
+/// The message settings that `VALMES` answers, by their traditional codes.
 enum class MessageSetting : int { popup = 3, mode = 4 };
+/// The mode as its number; 0 for the window of messages, which never opens.
 [[nodiscard]] int VALMES(MessageSetting setting);
 
 /// The format in which dates are shown and read; empty for the default.
 [[nodiscard]] const std::string& MESRDF();
+/// Sets the date format; empty for the default.
 void MESSDF(std::string_view date_format);
 
+/// What `MESWAT` does with the watch file, by the traditional codes.
 enum class WatchAction : int { close = 1, create = 2, append = 3 };
 
 /// `path` is absolute, as child programs write to the same file. Appending needs an existing file.
@@ -149,23 +170,30 @@ void MESQIT();
 /// Collects the messages and output lines that would have been shown, for as long as it lives.
 class MessageCapture {
  public:
+  /// One message or output line.
   struct Message {
     MessageKind kind;
     std::string text;  ///< Without the routine's name.
   };
 
+  /// Captures from now on, inside any capture that is already running.
   MessageCapture();
   MessageCapture(const MessageCapture&) = delete;
   MessageCapture& operator=(const MessageCapture&) = delete;
   ~MessageCapture();
 
+  /// Keeps one more message.
   void add(MessageKind kind, std::string_view text) {
     messages_.push_back({kind, std::string(text)});
   }
+  /// Forgets what has been captured so far.
   void clear() { messages_.clear(); }
 
+  /// In the order they came.
   [[nodiscard]] const std::vector<Message>& messages() const { return messages_; }
+  /// The texts of all messages, in order.
   [[nodiscard]] std::vector<std::string> texts() const;
+  /// The texts of the messages of one kind.
   [[nodiscard]] std::vector<std::string> texts(MessageKind kind) const;
   /// All the texts, each with a line end.
   [[nodiscard]] std::string text() const;
@@ -177,6 +205,8 @@ class MessageCapture {
 
 /// The settings above, as the contents of the messages' environment block.
 [[nodiscard]] std::string save_message_settings();
+/// Sets them from a block that `save_message_settings` made, keeping the higher severity. False,
+/// with nothing changed, for a block that is cut short or names no mode or severity.
 [[nodiscard]] bool restore_message_settings(std::string_view saved);
 
 }  // namespace zor

@@ -90,6 +90,7 @@ enum class PathCode {
 /// a child program, which starts in the same directory, when there is little room.
 [[nodiscard]] std::string shortest_spelling(std::string_view name);
 
+/// As `ANAME` with `PathCode::file`: the full path of a file.
 [[nodiscard]] inline std::string part2full(std::string_view name) {
   return ANAME(name, PathCode::file);
 }

@@ -17,6 +17,7 @@ namespace zor {
 /// A sign and digits that fit 32 bits. Blanks may surround them.
 [[nodiscard]] std::optional<std::int32_t> DECINT(std::string_view text);
 
+/// `value` in decimal.
 [[nodiscard]] std::string CHRINT(std::int64_t value);
 
 /// `value` rounded to `decimals` places; without a point for none, and never "-0".
@@ -24,16 +25,21 @@ namespace zor {
 
 /// The same within `width` characters, not padded; `width` asterisks when the number does not fit.
 [[nodiscard]] std::string CHRINT(std::int64_t value, std::size_t width);
+/// As above, for a real.
 [[nodiscard]] std::string CHRNUM(double value, int decimals, std::size_t width);
 
 /// The shortest text that `DECSTR` reads back as exactly `value`: "5", "0.1", "1E+30". At most 25
 /// characters; only the very large and the very small get an exponent.
 [[nodiscard]] std::string CHRDBL(double value);
+/// As above, for a single-precision value.
 [[nodiscard]] std::string CHRREL(float value);
 
+/// What `chrtypC` finds a text to be.
 enum class TextClass { blank = 0, number = 1, other = 2 };
+/// Blank, a number that `DECSTR` reads, or anything else.
 [[nodiscard]] TextClass chrtypC(std::string_view text);
 
+/// A distance as `CHRSDI` read it.
 struct Distance {
   double value;  ///< Meters for units 1 to 4, feet for 5 to 12, as written for 0.
   int unit;
@@ -43,6 +49,7 @@ struct Distance {
 /// IN, YD, MI, CH (chains), LK (links), RD (rods), FUR (furlongs).
 [[nodiscard]] std::optional<Distance> CHRSDI(std::string_view text);
 
+/// An angle as `CHRSAN` read it.
 struct Angle {
   double radians;   ///< Counter-clockwise from east.
   bool is_bearing;  ///< Written as a quadrant bearing.

@@ -17,10 +17,12 @@
 
 namespace zor {
 
+/// Whether a listing waits for the user after each screenful; by the traditional codes.
 enum class PagingMode { off = 0, on = 1, popup = 2, no_paging = 3 };
 
 /// There are no windows to pop up, so that mode is refused.
 Status P23MOD(PagingMode mode);
+/// The mode last set.
 [[nodiscard]] PagingMode paging_mode();
 
 /// Checks the place of the pop-up window: refused, as the mode is.
@@ -28,6 +30,7 @@ inline Status P23PPS(std::array<int, 4> /*positions*/) { return Status::failed; 
 
 /// Begin and end a listing. Listings nest; the outermost one counts the lines.
 void P23INI();
+/// Ends the innermost listing; the end of the outermost lets the next one be written again.
 void P23END();
 
 /// Writes a line without its trailing blanks. Fails, until the listing ends, once the user has
@@ -41,6 +44,7 @@ void P23QIT();
 
 /// Write the mode to the argument stream and read it back; FATAL when it is damaged.
 void P23SND();
+/// As above, reading.
 void P23RCV();
 
 /// Lists, in columns of `column_width`, the `names` that start with `pattern` or match it as a
@@ -48,8 +52,10 @@ void P23RCV();
 Status DSPLST(std::span<const std::string_view> names, std::string_view pattern,
               std::size_t column_width);
 
+/// A listing for as long as it lives.
 class PagedListing {
  public:
+  /// Begins the listing; it ends when this goes.
   PagedListing() { P23INI(); }
   PagedListing(const PagedListing&) = delete;
   PagedListing& operator=(const PagedListing&) = delete;

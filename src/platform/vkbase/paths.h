@@ -43,6 +43,7 @@ inline constexpr std::size_t stored_path_length = 128;
 [[nodiscard]] inline std::string ESUB(std::string_view directory, std::string_view name) {
   return EJOIN(directory, name);
 }
+/// As `ESUB`.
 [[nodiscard]] inline std::string EJOINS(std::string_view directory, std::string_view name) {
   return EJOIN(directory, name);
 }

@@ -26,14 +26,17 @@ void AEXEND(ExitCode code);
 /// line. Frames in shared libraries are left out.
 void TRACEBACK(std::span<void* const> call_chain);
 
+/// What `MESREV` tells of this build.
 struct LibraryVersion {
   std::string_view product;
   std::string_view version;
   std::string_view description;
 };
 
+/// The product, its version and its platform.
 [[nodiscard]] LibraryVersion MESREV();
 
+/// Keeps the first argument for `OSLINE`; called once by the program's entry.
 void set_command_line(int argc, const char* const* argv);
 /// The first command-line argument.
 [[nodiscard]] std::optional<std::string> OSLINE();
@@ -44,6 +47,7 @@ void set_command_line(int argc, const char* const* argv);
 /// A directory below TMPDIR that only this user can enter, made on demand; FATAL if it cannot be.
 [[nodiscard]] std::string private_directory();
 
+/// The two files through which a parent and its child talk.
 struct ExchangeFiles {
   std::string arguments;
   std::string result;

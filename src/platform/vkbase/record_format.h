@@ -24,13 +24,16 @@ namespace zor {
 /// loses its leading zero where that makes it fit, and zero has no sign.
 void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
                           std::size_t least_digits = 1);
+/// As above, for a real with `decimals` places.
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals);
 
 /// Read one field. Blanks are ignored, so a blank field is 0. A real may have an exponent, and
 /// without a point its last `decimals` digits are decimals.
 [[nodiscard]] std::optional<std::int32_t> read_integer_field(std::string_view field);
+/// As above, for a real.
 [[nodiscard]] std::optional<double> read_real_field(std::string_view field, std::size_t decimals);
 
+/// One parsed format: the place, width and kind of every field of a record.
 class RecordFormat {
  public:
   /// Throws `std::invalid_argument` for a malformed descriptor, and so do `append` and `read` for
@@ -45,6 +48,7 @@ class RecordFormat {
     (put(record, next++, widened(values)), ...);
   }
 
+  /// As `append`, to a new record.
   template <class... Values>
   [[nodiscard]] std::string format(const Values&... values) const {
     std::string record;
@@ -61,7 +65,9 @@ class RecordFormat {
     return status_of((get(record, next++, targets) && ...));
   }
 
+  /// One field of the record, as the descriptors place it.
   struct Field {
+    /// What the field holds.
     enum class Kind { integer, real, text } kind;
     std::size_t gap;     ///< Blanks between the field before and this one.
     std::size_t column;  ///< From 0.
@@ -70,6 +76,7 @@ class RecordFormat {
   };
 
  private:
+  /// `value` as one of the three kinds that `put` takes.
   template <class T>
   static auto widened(const T& value) {
     if constexpr (std::is_same_v<T, char>) {
@@ -83,16 +90,25 @@ class RecordFormat {
     }
   }
 
+  /// The field at `index`, which must be there and of that kind; throws otherwise.
   [[nodiscard]] const Field& field(std::size_t index, Field::Kind kind) const;
 
+  /// Appends one value to `record`, after the gap before its field.
   void put(std::string& record, std::size_t index, std::int64_t value) const;
+  /// As above, for a real.
   void put(std::string& record, std::size_t index, double value) const;
+  /// As above, for a text.
   void put(std::string& record, std::size_t index, std::string_view value) const;
 
+  /// Reads one field of `record`; false when it holds no number.
   bool get(std::string_view record, std::size_t index, std::int32_t& target) const;
+  /// As above, for a real.
   bool get(std::string_view record, std::size_t index, double& target) const;
+  /// As above, for a single-precision real.
   bool get(std::string_view record, std::size_t index, float& target) const;
+  /// As above, for a text, as a view into `record`.
   bool get(std::string_view record, std::size_t index, std::string_view& target) const;
+  /// As above, for a text, copied.
   bool get(std::string_view record, std::size_t index, std::string& target) const;
 
   std::vector<Field> fields_;

@@ -19,16 +19,21 @@ class ScratchFile {
  public:
   /// In the user's private directory. Empty when the file cannot be made.
   [[nodiscard]] static std::optional<ScratchFile> create();
+  /// In `directory`, named as `GENNAM` names. Empty when the file cannot be made.
   [[nodiscard]] static std::optional<ScratchFile> create(std::string_view directory,
                                                          std::string_view prefix);
 
+  /// Takes the file over; `other` will remove nothing.
   ScratchFile(ScratchFile&& other) noexcept;
+  /// Removes the file held so far and holds that of `other`.
   ScratchFile& operator=(ScratchFile other) noexcept;
   ~ScratchFile();
 
+  /// The absolute path of the file.
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
+  /// Takes charge of the file at `path`, which has just been made.
   explicit ScratchFile(std::string path);
 
   std::string path_;

@@ -16,14 +16,19 @@
 
 namespace zor {
 
+/// What travels on the stream as it is: a scalar of whole words.
 template <class T>
 concept StreamWord = Scalar<T> && sizeof(T) % sizeof(std::int32_t) == 0;
 
+/// Selects the stream of the file at `path`, for `SOPEN` or `SCREAT`.
 void SSETFIL(std::string path);
+/// Reads the selected file whole, to be taken from the start. Fails when it cannot be read.
 Status SOPEN();
 /// Starts the selected stream anew. The file is written by `SCLOSE`, whose answer covers every
 /// write.
 void SCREAT();
+/// Writes the stream begun by `SCREAT` to its file, which it replaces whole or not at all, and
+/// closes it. Closing a stream that was read always succeeds.
 Status SCLOSE();
 /// Closes without writing, and removes the file if there is one.
 Status SDELET();
@@ -37,9 +42,12 @@ void stream_write_bytes(std::string_view bytes);
 
 /// Bytes of any length, after a word that counts them.
 void stream_write_counted(std::string_view bytes);
+/// As above, reading; nothing when the count is more than is left.
 [[nodiscard]] std::optional<std::string_view> stream_read_counted();
 
+/// Appends the words.
 void SWRITE(std::span<const std::int32_t> words);
+/// Fills `words` from the stream. Fails, leaving them as they were, when too few are left.
 Status SREAD(std::span<std::int32_t> words);
 
 /// An integer, an enumerator or a real: one word, or two for eight bytes.
@@ -50,6 +58,7 @@ void SWRITE(T value) {
   stream_write_bytes({bytes.data(), bytes.size()});
 }
 
+/// The next value; nothing when too few words are left.
 template <StreamWord T>
 [[nodiscard]] std::optional<T> SREAD() {
   const auto bytes = stream_read_bytes(sizeof(T));

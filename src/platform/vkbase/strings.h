@@ -22,17 +22,25 @@ namespace zor {
 /// The length without trailing blanks.
 [[nodiscard]] inline std::size_t LENCHR(std::string_view text) { return trim_right(text).size(); }
 
+/// `text` in capitals.
 [[nodiscard]] inline std::string CHRCAS(std::string_view text) { return upper(text); }
+/// As `CHRCAS`.
 [[nodiscard]] inline std::string CHRFCS(std::string_view text) { return upper(text); }
+/// As `CHRCAS`, for 8-bit text, which needs nothing more.
 [[nodiscard]] inline std::string CHRFCS8(std::string_view text) { return upper(text); }
+/// `text` in small letters.
 [[nodiscard]] inline std::string CHRLOW(std::string_view text) { return lower(text); }
+/// As `CHRLOW`.
 [[nodiscard]] inline std::string CHRFLW(std::string_view text) { return lower(text); }
+/// As `CHRLOW`, for 8-bit text.
 [[nodiscard]] inline std::string CHRFLW8(std::string_view text) { return lower(text); }
 
 /// The code set in force: 0, one byte to a character.
 [[nodiscard]] constexpr int EUCCHK() { return 0; }
+/// As `EUCCHK`.
 [[nodiscard]] constexpr int ceucchk() { return EUCCHK(); }
 
+/// Where `CHRJST` places a text in its field.
 enum class Justify { left = -1, centre = 0, right = 1 };
 
 /// `text` without its surrounding blanks, placed in a field of exactly `width` characters.
@@ -65,7 +73,9 @@ enum class Justify { left = -1, centre = 0, right = 1 };
 /// returned without its trailing blanks.
 [[nodiscard]] std::string CHRUNQ(std::string_view word);
 
+/// Where `LOCQOT` found a quoted text.
 struct QuotedSpan {
+  /// Whether one was found, none was, or one opens and is never closed.
   enum class Kind { found = 0, none = 1, unclosed = -1 };
   Kind kind = Kind::none;
   std::size_t open = 0;   ///< The opening quote, unless there is none.
@@ -78,15 +88,19 @@ struct QuotedSpan {
 /// Follows the quotes of a text that is read one character at a time.
 class AQUOTE {
  public:
+  /// What a character is to the quoting.
   enum class Role {
     outside = 0,  ///< Not part of a quoted text; a quoted text before it has ended.
     content = 1,
     mark = 2,  ///< An opening or closing quote, or the first of a doubled one.
   };
+  /// The role of the next character of the text.
   Role feed(char c);
+  /// Whether the characters fed so far leave a quoted text open.
   [[nodiscard]] bool is_open() const { return state_ == State::inside; }
 
  private:
+  /// Where the text stands: after a quote, a second one makes a doubled quote.
   enum class State { outside, inside, after_quote } state_ = State::outside;
 };
 
@@ -96,7 +110,9 @@ class AQUOTE {
 /// Whether `text` holds a wildcard.
 [[nodiscard]] bool CHRVWD(std::string_view text);
 
+/// What `FNDLST` answers for a word that is no keyword of the list.
 inline constexpr int no_keyword = 0;
+/// What it answers for a word that abbreviates more than one.
 inline constexpr int ambiguous_keyword = -1;
 
 /// The position, from 1, of the entry of `list` that `word` equals or alone abbreviates, ignoring
@@ -117,6 +133,7 @@ template <typename List, typename NameOf = std::identity>
   }
   return found;
 }
+/// As above, for a list written out in the call.
 [[nodiscard]] inline int FNDLST(std::string_view word,
                                 std::initializer_list<std::string_view> list) {
   return FNDLST(word, std::span(list));
@@ -147,6 +164,7 @@ template <typename List, typename NameOf = std::identity>
 ///                                                        R text  replace the line
 [[nodiscard]] std::optional<std::string> CHREDT(std::string_view line, std::string_view command);
 
+/// What kind of name `qnamokC` checks, by its traditional code.
 enum class NameKind { item = 6 };
 
 /// Whether `name` may name a table item: 1 to 16 characters, a letter first, then letters, digits

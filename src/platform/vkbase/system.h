@@ -11,6 +11,7 @@ namespace zor {
 
 /// The value of an environment variable.
 [[nodiscard]] std::optional<std::string> GETENVIRON(std::string_view name);
+/// As `GETENVIRON`.
 [[nodiscard]] inline std::optional<std::string> VELK_getenv(std::string_view name) {
   return GETENVIRON(name);
 }
@@ -37,6 +38,7 @@ struct ClockTime {
   [[nodiscard]] std::array<std::int32_t, 10> words() const;
 };
 
+/// The local time now.
 [[nodiscard]] ClockTime OSTIME();
 
 /// Processor seconds used by this process and the children it has waited for.

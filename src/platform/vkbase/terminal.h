@@ -19,6 +19,7 @@ namespace zor {
 /// The lines of the screen; 24 when it does not tell.
 [[nodiscard]] int terminal_lines();
 
+/// Writes one line to standard output.
 inline void TTWLIN(std::string_view line) { MESLIN(line); }
 
 /// Makes everything written so far visible.
@@ -49,12 +50,15 @@ void CMDTIM(std::string_view prompt, int seconds);
 /// collected.
 class ScriptedTerminal {
  public:
+  /// Takes over the terminal, inside any script already running.
   explicit ScriptedTerminal(std::string typed);
   ScriptedTerminal(const ScriptedTerminal&) = delete;
   ScriptedTerminal& operator=(const ScriptedTerminal&) = delete;
   ~ScriptedTerminal();
 
+  /// The next byte typed; nothing once `typed` is used up.
   [[nodiscard]] std::optional<char> next_byte();
+  /// Collects a prompt.
   void show(std::string_view prompt) { prompts_ += prompt; }
   /// All that was prompted, run together.
   [[nodiscard]] const std::string& prompts() const { return prompts_; }

@@ -13,6 +13,7 @@ namespace zor {
 /// Whose texts a domain translates.
 enum class TextOwner { system = 1, macros = 2, window_layer = 3 };
 
+/// A domain and the directory it is bound to.
 struct TextDomain {
   std::string name;
   std::string directory;
@@ -20,17 +21,21 @@ struct TextDomain {
 
 /// Switches translation off or on again; it starts on.
 void I18NZOR(bool off);
+/// As above, for the texts of macros.
 void I18NKSL(bool off);
+/// Whether translation is off.
 [[nodiscard]] bool I18NVAL(TextOwner owner);  ///< True when it is off.
 
 /// Binds a domain to a directory, anew if it was bound, and reads its catalogue if there is one.
 void I18NBIND(TextOwner owner, std::string_view name, std::string_view directory);
+/// Forgets a domain and its catalogue; nothing for one that is not bound.
 void I18NDROP(TextOwner owner, std::string_view name);
 /// The bound domains, oldest first.
 [[nodiscard]] std::vector<TextDomain> I18NSTAT(TextOwner owner);
 
 /// The current domain; blank for none.
 void I18NSET(TextOwner owner, std::string_view name);
+/// The domain last made current; blank for none.
 [[nodiscard]] std::string I18NGET(TextOwner owner);
 
 /// `text` in the language of the current domain.
@@ -44,6 +49,7 @@ void i18ndomC(int domain);
 
 /// The name of the code page. It is only remembered: text is bytes, and is never converted.
 void SETCPG(std::string_view name);
+/// The name last given to `SETCPG`.
 [[nodiscard]] const std::string& code_page();
 
 }  // namespace zor

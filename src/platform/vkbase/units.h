@@ -16,6 +16,7 @@
 
 namespace zor {
 
+/// A unit open in this process.
 using Unit = Handle<struct UnitTag>;
 
 /// Gives an open file a unit number.
@@ -26,6 +27,7 @@ Owned<Unit> LUNGET(FileReplacement replacement);
 
 /// Closes the file and gives the number back.
 Status LUNGIV(Unit unit);
+/// What `Owned<Unit>` calls.
 inline Status close_channel(Unit unit) { return LUNGIV(unit); }
 
 /// Finishes the file: everything is written, and a replacement takes its final name.
@@ -49,6 +51,7 @@ File::Read read_record(Unit unit, const RecordFormat& format, Targets&... target
 /// Writes `record` and a line end.
 Status write_record(Unit unit, std::string_view record);
 
+/// Writes a record made by a format from `values`, and a line end.
 template <class... Values>
 Status write_record(Unit unit, const RecordFormat& format, const Values&... values) {
   static std::string record;  // Kept for its capacity.

@@ -14,6 +14,7 @@ namespace zor {
 
 /// The current directory.
 [[nodiscard]] std::string DGET();
+/// As `DGET`.
 [[nodiscard]] inline std::string ECWD() { return DGET(); }
 
 /// Makes `directory` the current one.
@@ -28,12 +29,14 @@ Status DPOP();
 /// A `DPUSH` whose `DPOP` cannot be forgotten.
 class DirectoryVisit {
  public:
+  /// Enters `directory`; whether that worked is the conversion to `bool`.
   explicit DirectoryVisit(std::string_view directory) : entered_(DPUSH(directory) == Status::ok) {}
   DirectoryVisit(const DirectoryVisit&) = delete;
   DirectoryVisit& operator=(const DirectoryVisit&) = delete;
   ~DirectoryVisit() {
     if (entered_) static_cast<void>(DPOP());
   }
+  /// Whether the directory was entered, and will be left again.
   explicit operator bool() const { return entered_; }
 
  private:

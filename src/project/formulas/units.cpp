@@ -10,8 +10,9 @@
 namespace zor::project {
 namespace {
 
+// To sixteen digits, as the table has always held it: one bit below 3937/1200, and neither is
+// the double nearest to 1 / meters_per_foot.
 constexpr double feet_per_meter = 3.280833333333333;
-constexpr double meters_per_foot = 0.3048006096012192;
 
 /// From the row's unit to the column's; 0 between an angle and a length.
 constexpr std::array<std::array<double, 5>, 5> fixed_factors{{

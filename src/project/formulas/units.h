@@ -8,6 +8,9 @@
 
 namespace zor::project {
 
+/// The US survey foot, exactly 1200/3937 meters.
+inline constexpr double meters_per_foot = 1200.0 / 3937.0;
+
 /// Numbered like a definition's `Units`, except that 5 is packed DMS and 6 is illegal.
 enum class UnitCode : std::int32_t {
   radians = 0,

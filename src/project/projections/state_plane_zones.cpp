@@ -1,5 +1,6 @@
 #include <array>
 
+#include "project/formulas/units.h"
 #include "project/projections/state_plane.h"
 
 namespace zor::project {
@@ -12,8 +13,7 @@ using ProjectionCode::transverse;
 
 constexpr std::int32_t none = ZoneRecord::no_key;
 
-/// US survey feet in meters.
-constexpr double feet(double length) { return length * 1200 / 3937; }
+constexpr double feet(double length) { return length * meters_per_foot; }
 
 // clang-format off
 constexpr auto zones = std::to_array<ZoneRecord>({

@@ -178,12 +178,12 @@ TEST_F(Catalogue, TripletAndTextKeys) {
 }
 
 TEST_F(Catalogue, CoordinateCodes) {
-  EXPECT_EQ(units_from_text("Meters"), (CodeTableRow{2, "M", "Meters"}));
+  EXPECT_EQ(units_from_text("Meters"), (UnitsRow{project::Units::meters, "M", "Meters"}));
   EXPECT_EQ(units_from_text("meters").abbreviation, "000");
   EXPECT_EQ(ellipsoid_from_text("WGS84"), ellipsoid_from_text("world geodetic system 1984"));
-  EXPECT_EQ(datum_from_text("unlisted").code, 0);
+  EXPECT_EQ(datum_from_text("unlisted").code, project::Datum::not_given);
   EXPECT_EQ(projection_from_text("TB").name, "Unknown");
-  EXPECT_EQ(projection_from_text("mercator").code, 5);
+  EXPECT_EQ(projection_from_text("mercator").code, project::ProjectionCode::mercator);
   EXPECT_EQ(prj_iunit(6).row.name, "Other");
   EXPECT_EQ(prj_iunit(8).status, Status::failed);
   EXPECT_EQ(prj_isph(-8).row.abbreviation, "GRS");

@@ -192,14 +192,14 @@ TEST_F(SdtsExport, ChoosesOriginAndScale) {
        "UTM|NAS|17",
        {500000, 4000000},
        project::Datum::nad27},
-      // Feet come back as metres of 0.304800609, the factor that the scale was written with.
+      // Feet come back as metres, of 1200/3937 each.
       {{.corner = {2000000, 300000}, .projection = feet},
        "SHIFT 1000000 0",
        {},
-       "0.003048006090000|0.000304800609000|304800.609000|0.000000",
+       "0.003048006096012|0.000304800609601|304800.609601|0.000000",
        "100010000|300000000",
        "SPCS|NAS|3976",
-       {609601.218, 91440.1827},
+       {609601.2192024, 91440.1828804},
        project::Datum::nad27},
       {{.corner = {10, 4000000}, .projection = shifted},
        "SHIFT 7 0",

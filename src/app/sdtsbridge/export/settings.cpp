@@ -15,14 +15,13 @@
 #include "project/definition/parameter_slots.h"
 #include "project/files/comparison.h"
 #include "project/files/projection_file.h"
+#include "project/formulas/units.h"
 
 namespace zor::sdts {
 namespace {
 
 using project::ProjectionCode;
 using project::Units;
-
-constexpr double meters_per_foot = 0.304800609;
 
 /// The labels of IREF, which are also the items of the SREF table.
 struct AxisLabels {
@@ -179,8 +178,8 @@ Result<Settings> conv_ctrl_globals(const ExportRequest& request, const ConvCtrl&
                     reach->xmin, reach->xmax};
   const AxisFacts y{1, request.y_scale, request.ignore_y_shift ? 0 : projection->y_shift,
                     reach->ymin, reach->ymax};
-  Settings settings{*projection, projection->units == Units::feet ? meters_per_foot : 1, *extent,
-                    settle_axis(x, control, stored, precision),
+  Settings settings{*projection, projection->units == Units::feet ? project::meters_per_foot : 1,
+                    *extent, settle_axis(x, control, stored, precision),
                     settle_axis(y, control, stored, precision)};
   if (!settings.address_of({extent->xmin, extent->ymin}) ||
       !settings.address_of({extent->xmax, extent->ymax})) {

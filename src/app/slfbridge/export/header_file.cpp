@@ -6,6 +6,7 @@
 #include "app/slfbridge/format/failure.h"
 #include "app/slfbridge/format/header_keywords.h"
 #include "platform/vkbase/record_format.h"
+#include "project/definition/words.h"
 #include "zorlib/commands/token_readers.h"
 #include "zorlib/files/formatted_files.h"
 
@@ -15,7 +16,6 @@ namespace {
 constexpr std::string_view routine = "SLFHDR";
 constexpr std::size_t line_width = 80;
 constexpr std::size_t word_width = 32;
-constexpr TokenCode keyword_ds = 3163;
 constexpr std::size_t resolution_decimals = 3;
 constexpr double usual_resolution = 0.01;
 constexpr std::size_t first_filled_column = 592;
@@ -44,7 +44,8 @@ unsigned class_of(TokenCode code) {
     case token::integer: return an_integer;
     case token::real: return a_real;
     case token::placeholder: return a_placeholder;
-    case keyword_ds: return the_word_ds;
+    // The release code DS reads as the projection vocabulary's word for decimal seconds.
+    case project::word::decimal_seconds: return the_word_ds;
     default: return 0;
   }
 }

@@ -15,263 +15,316 @@
 namespace zor::vpf {
 namespace {
 
+using project::Datum;
+using project::ProjectionCode;
+using project::Spheroid;
+using project::Units;
+
+constexpr std::nullopt_t no_number = std::nullopt;
+
 // The order of the rows matters: every search takes the first that fits.
 
-constexpr auto units_table = std::to_array<CodeTableRow>({
-    {-1, "CM", "Centimeters"},      {4, "DEG", "Degrees of Arc"}, {-1, "DM", "Decimeters"},
-    {-1, "FF", "Fathoms and Feet"}, {-1, "FM", "Fathoms"},        {1, "FT", "Feet"},
-    {-1, "IN", "Inches"},           {-1, "KM", "Kilometers"},     {2, "M", "Meters"},
-    {5, "MA", "Minutes of Arc"},    {-1, "MI", "Statute Miles"},  {-1, "ML", "Mils"},
-    {-1, "MM", "Millimeters"},      {-1, "NM", "Nautical Miles"}, {-1, "SEC", "Seconds of Arc"},
-    {-1, "UM", "Micrometers"},      {-1, "YD", "Yards"},          {2, "001", "Meters"},
-    {3, "003", "Seconds"},          {1, "014", "Feet"},           {4, "019", "Decimal Degrees"},
-    {-1, "021", "Inches"},          {-1, "022", "Kilometers"},    {-1, "999", "Other"},
-    {-1, "000", "Unknown"},
+constexpr auto units_table = std::to_array<CodeRow<Units>>({
+    {no_number, "CM", "Centimeters"},
+    {Units::decimal_degrees, "DEG", "Degrees of Arc"},
+    {no_number, "DM", "Decimeters"},
+    {no_number, "FF", "Fathoms and Feet"},
+    {no_number, "FM", "Fathoms"},
+    {Units::feet, "FT", "Feet"},
+    {no_number, "IN", "Inches"},
+    {no_number, "KM", "Kilometers"},
+    {Units::meters, "M", "Meters"},
+    {Units::decimal_minutes, "MA", "Minutes of Arc"},
+    {no_number, "MI", "Statute Miles"},
+    {no_number, "ML", "Mils"},
+    {no_number, "MM", "Millimeters"},
+    {no_number, "NM", "Nautical Miles"},
+    {no_number, "SEC", "Seconds of Arc"},
+    {no_number, "UM", "Micrometers"},
+    {no_number, "YD", "Yards"},
+    {Units::meters, "001", "Meters"},
+    {Units::decimal_seconds, "003", "Seconds"},
+    {Units::feet, "014", "Feet"},
+    {Units::decimal_degrees, "019", "Decimal Degrees"},
+    {no_number, "021", "Inches"},
+    {no_number, "022", "Kilometers"},
+    {no_number, "999", "Other"},
+    {no_number, "000", "Unknown"},
 });
 
-constexpr auto ellipsoid_table = std::to_array<CodeTableRow>({
-    {9, "AAY", "Airy"},
-    {14, "AUN", "Australian National"},
-    {2, "BES", "Bessel"},
-    {-1, "CLE", "Clarke 1858"},
-    {0, "CLK", "Clarke 1866"},
-    {1, "CLJ", "Clarke 1880"},
-    {6, "EVE", "Everest"},
-    {23, "FIS", "Fischer"},
-    {8, "GRS", "Geodetic Reference System 1980"},
-    {3, "INT", "International"},
-    {15, "KRA", "Krasovsky"},
-    {11, "AAM", "Modified Airy"},
-    {10, "EVM", "Modified Everest"},
-    {12, "WAL", "Walbeck"},
-    {-1, "WGA", "World Geodetic System 1960"},
-    {7, "WGB", "World Geodetic System 1966"},
-    {5, "WGC", "World Geodetic System 1972"},
-    {27, "WGE", "World Geodetic System 1984"},
-    {-1, "999", "Other"},
-    {-1, "000", "Unknown"},
+constexpr auto ellipsoid_table = std::to_array<CodeRow<Spheroid>>({
+    {Spheroid::airy, "AAY", "Airy"},
+    {Spheroid::australian_national, "AUN", "Australian National"},
+    {Spheroid::bessel, "BES", "Bessel"},
+    {no_number, "CLE", "Clarke 1858"},
+    {Spheroid::clarke1866, "CLK", "Clarke 1866"},
+    {Spheroid::clarke1880, "CLJ", "Clarke 1880"},
+    {Spheroid::everest, "EVE", "Everest"},
+    {Spheroid::fischer1968, "FIS", "Fischer"},
+    {Spheroid::grs1980, "GRS", "Geodetic Reference System 1980"},
+    {Spheroid::international1967, "INT", "International"},
+    {Spheroid::krasovsky, "KRA", "Krasovsky"},
+    {Spheroid::modified_airy, "AAM", "Modified Airy"},
+    {Spheroid::modified_everest, "EVM", "Modified Everest"},
+    {Spheroid::walbeck, "WAL", "Walbeck"},
+    {no_number, "WGA", "World Geodetic System 1960"},
+    {Spheroid::wgs1966, "WGB", "World Geodetic System 1966"},
+    {Spheroid::wgs1972, "WGC", "World Geodetic System 1972"},
+    {Spheroid::wgs84, "WGE", "World Geodetic System 1984"},
+    {no_number, "999", "Other"},
+    {no_number, "000", "Unknown"},
 });
 
-constexpr auto projection_table = std::to_array<CodeTableRow>({
-    {3, "AC", "Albers Equal Area"},
-    {11, "AK", "Azimuthal Equal Area"},
-    {12, "AL", "Azimuthal Equal Distance"},
-    {0, "  ", "Decimal Degrees"},
-    {13, "GN", "Gnomonic"},
-    {4, "LE", "Lambert Conformal Conic"},
-    {21, "LJ", "Lambert Equal Area"},
-    {5, "MC", "Mercator"},
-    {20, "OC", "Oblique Mercator"},
-    {14, "OD", "Orthographic"},
-    {6, "PG", "Polar Stereographic"},
-    {9, "TC", "Transverse Mercator"},
-    {-1, "99", "Other"},
-    {-1, "00", "Unknown"},
-    {-1, "RB", "Hotine Oblique Mercator"},
-    {-1, "PH", "Polyconic"},
-    {-1, "tb", "Oblique Stereographic"},
-    {-1, "RC", "Relative Coordinates"},
+constexpr auto projection_table = std::to_array<CodeRow<ProjectionCode>>({
+    {ProjectionCode::albers, "AC", "Albers Equal Area"},
+    {ProjectionCode::lambert_azimuthal, "AK", "Azimuthal Equal Area"},
+    {ProjectionCode::azimuthal, "AL", "Azimuthal Equal Distance"},
+    {ProjectionCode::geographic, "  ", "Decimal Degrees"},
+    {ProjectionCode::gnomonic, "GN", "Gnomonic"},
+    {ProjectionCode::lambert, "LE", "Lambert Conformal Conic"},
+    // The number that the table has always given LJ, though the library has another meaning for it.
+    {ProjectionCode::extended_geographic, "LJ", "Lambert Equal Area"},
+    {ProjectionCode::mercator, "MC", "Mercator"},
+    {ProjectionCode::hotine, "OC", "Oblique Mercator"},
+    {ProjectionCode::orthographic, "OD", "Orthographic"},
+    {ProjectionCode::polar, "PG", "Polar Stereographic"},
+    {ProjectionCode::transverse, "TC", "Transverse Mercator"},
+    {no_number, "99", "Other"},
+    {no_number, "00", "Unknown"},
+    {no_number, "RB", "Hotine Oblique Mercator"},
+    {no_number, "PH", "Polyconic"},
+    {no_number, "tb", "Oblique Stereographic"},
+    {no_number, "RC", "Relative Coordinates"},
 });
 
-constexpr auto horizontal_datum_table = std::to_array<CodeTableRow>({
-    {-1, "ADI", "Adindan"},
-    {-1, "ARF", "Arc 1950"},
-    {-1, "AUA", "Australian Geodetic"},
-    {-1, "BAT", "Djakarta"},
-    {-1, "BUR", "Bukit Rimpah"},
-    {-1, "CAI", "Campo Inchauspe"},
-    {-1, "CAZ", "Camp Area Astro"},
-    {-1, "CHU", "Chua Astro"},
-    {-1, "COA", "Corrego Alegre"},
-    {-1, "ENB", "European 79"},
-    {-1, "EUR", "European 50"},
-    {-1, "ENC", "European 87"},
-    {-1, "GDA", "German"},
-    {-1, "GEO", "Geodetic 1949"},
-    {-1, "GHA", "Ghana"},
-    {-1, "GSE", "G. Segara"},
-    {-1, "GSF", "G. Serindung"},
-    {-1, "GUA", "Guam 1963"},
-    {-1, "HEN", "Herat North"},
-    {-1, "HER", "Hermannskogel"},
-    {-1, "HJO", "Hjorsey"},
-    {-1, "HTN", "Hu-tzu-shan"},
-    {-1, "IDA", "Italian"},
-    {-1, "IND", "Indian"},
-    {-1, "IRE", "Ireland 1965"},
-    {-1, "KEA", "Kertau"},
-    {-1, "LIB", "Liberia"},
-    {-1, "LOC", "Local Astro"},
-    {-1, "LUZ", "Luzon"},
-    {-1, "MER", "Merchich"},
-    {-1, "MOL", "Montjong Lowe"},
-    {1, "NAS", "North American 1927"},
-    {2, "NAX", "North American 1983"},
-    {-1, "NIG", "Nigeria"},
-    {-1, "OGB", "Ordnance Survey of Great Britain"},
-    {-1, "OHA", "Old Hawaiin"},
-    {-1, "PRP", "Provisional South American 1956"},
-    {-1, "QUO", "Qornoq"},
-    {-1, "SIB", "Sierra Leone 1960"},
-    {-1, "TAN", "Tananarive Obsv. 1925"},
-    {-1, "TIL", "Timbalai"},
-    {-1, "TOK", "Tokyo"},
-    {-1, "VOI", "Voirol"},
-    {-1, "WGA", "World Geodetic System 1960"},
-    {-1, "WGB", "World Geodetic System 1966"},
-    {-1, "WGC", "World Geodetic System 1972"},
-    {-1, "WGE", "World Geodetic System 1984"},
-    {-1, "YAC", "Yacare"},
-    {-1, "999", "Other"},
-    {0, "000", "Unknown"},
+constexpr auto horizontal_datum_table = std::to_array<CodeRow<Datum>>({
+    {no_number, "ADI", "Adindan"},
+    {no_number, "ARF", "Arc 1950"},
+    {no_number, "AUA", "Australian Geodetic"},
+    {no_number, "BAT", "Djakarta"},
+    {no_number, "BUR", "Bukit Rimpah"},
+    {no_number, "CAI", "Campo Inchauspe"},
+    {no_number, "CAZ", "Camp Area Astro"},
+    {no_number, "CHU", "Chua Astro"},
+    {no_number, "COA", "Corrego Alegre"},
+    {no_number, "ENB", "European 79"},
+    {no_number, "EUR", "European 50"},
+    {no_number, "ENC", "European 87"},
+    {no_number, "GDA", "German"},
+    {no_number, "GEO", "Geodetic 1949"},
+    {no_number, "GHA", "Ghana"},
+    {no_number, "GSE", "G. Segara"},
+    {no_number, "GSF", "G. Serindung"},
+    {no_number, "GUA", "Guam 1963"},
+    {no_number, "HEN", "Herat North"},
+    {no_number, "HER", "Hermannskogel"},
+    {no_number, "HJO", "Hjorsey"},
+    {no_number, "HTN", "Hu-tzu-shan"},
+    {no_number, "IDA", "Italian"},
+    {no_number, "IND", "Indian"},
+    {no_number, "IRE", "Ireland 1965"},
+    {no_number, "KEA", "Kertau"},
+    {no_number, "LIB", "Liberia"},
+    {no_number, "LOC", "Local Astro"},
+    {no_number, "LUZ", "Luzon"},
+    {no_number, "MER", "Merchich"},
+    {no_number, "MOL", "Montjong Lowe"},
+    {Datum::nad27, "NAS", "North American 1927"},
+    {Datum::nad83, "NAX", "North American 1983"},
+    {no_number, "NIG", "Nigeria"},
+    {no_number, "OGB", "Ordnance Survey of Great Britain"},
+    {no_number, "OHA", "Old Hawaiin"},
+    {no_number, "PRP", "Provisional South American 1956"},
+    {no_number, "QUO", "Qornoq"},
+    {no_number, "SIB", "Sierra Leone 1960"},
+    {no_number, "TAN", "Tananarive Obsv. 1925"},
+    {no_number, "TIL", "Timbalai"},
+    {no_number, "TOK", "Tokyo"},
+    {no_number, "VOI", "Voirol"},
+    {no_number, "WGA", "World Geodetic System 1960"},
+    {no_number, "WGB", "World Geodetic System 1966"},
+    {no_number, "WGC", "World Geodetic System 1972"},
+    {no_number, "WGE", "World Geodetic System 1984"},
+    {no_number, "YAC", "Yacare"},
+    {no_number, "999", "Other"},
+    {Datum::not_given, "000", "Unknown"},
 });
 
-constexpr auto vertical_datum_table = std::to_array<CodeTableRow>({
-    {-1, "001", "Geodetic"},
-    {-1, "002", "High water"},
-    {-1, "003", "Higher high water"},
-    {-1, "004", "Indian spring low water"},
-    {-1, "005", "Low water"},
-    {-1, "006", "Lower low water"},
-    {-1, "007", "Mean high water"},
-    {-1, "008", "Mean high water neaps"},
-    {-1, "009", "Mean high water springs"},
-    {-1, "010", "Mean higher high water"},
-    {-1, "011", "Mean low water"},
-    {-1, "012", "Mean low water neaps"},
-    {-1, "013", "Mean low water springs"},
-    {-1, "014", "Mean lower low water"},
-    {-1, "015", "Mean sea level"},
-    {-1, "016", "Mean tide level"},
-    {-1, "017", "Neap tide"},
-    {-1, "018", "Spring tide"},
-    {-1, "019", "Mean lower low water springs"},
-    {-1, "020", "Lowest astronomical tide"},
-    {-1, "021", "Chart datum"},
-    {-1, "022", "Highest astronomical tide"},
-    {-1, "023", "Geoid"},
-    {-1, "999", "Other"},
-    {-1, "000", "Unknown"},
+constexpr auto vertical_datum_table = std::to_array<CodeRow<NoCode>>({
+    {no_number, "001", "Geodetic"},
+    {no_number, "002", "High water"},
+    {no_number, "003", "Higher high water"},
+    {no_number, "004", "Indian spring low water"},
+    {no_number, "005", "Low water"},
+    {no_number, "006", "Lower low water"},
+    {no_number, "007", "Mean high water"},
+    {no_number, "008", "Mean high water neaps"},
+    {no_number, "009", "Mean high water springs"},
+    {no_number, "010", "Mean higher high water"},
+    {no_number, "011", "Mean low water"},
+    {no_number, "012", "Mean low water neaps"},
+    {no_number, "013", "Mean low water springs"},
+    {no_number, "014", "Mean lower low water"},
+    {no_number, "015", "Mean sea level"},
+    {no_number, "016", "Mean tide level"},
+    {no_number, "017", "Neap tide"},
+    {no_number, "018", "Spring tide"},
+    {no_number, "019", "Mean lower low water springs"},
+    {no_number, "020", "Lowest astronomical tide"},
+    {no_number, "021", "Chart datum"},
+    {no_number, "022", "Highest astronomical tide"},
+    {no_number, "023", "Geoid"},
+    {no_number, "999", "Other"},
+    {no_number, "000", "Unknown"},
 });
 
-constexpr CodeTableRow unknown{-1, "000", "Unknown"};
-constexpr CodeTableRow unknown_projection{-1, "00", "Unknown"};
-constexpr CodeTableRow other{-1, "999", "Other"};
+template <class Code>
+constexpr CodeRow<Code> unknown{no_number, "000", "Unknown"};
+template <class Code>
+constexpr CodeRow<Code> other{no_number, "999", "Other"};
+constexpr ProjectionRow unknown_projection{no_number, "00", "Unknown"};
 
 // The projection library's numbers run from 0 to these.
 constexpr int last_units = 7;
 constexpr int last_ellipsoid = 27;
 constexpr int last_datum = 2;
 constexpr int last_projection = 49;
-constexpr int degrees = 4;
 
-using CodeTable = std::span<const CodeTableRow>;
-using Found = std::optional<CodeTableRow>;
+template <class Code, std::size_t size>
+constexpr bool numbers_within(const std::array<CodeRow<Code>, size>& table, int last) {
+  return std::ranges::all_of(table, [&](const CodeRow<Code>& row) {
+    return !row.code || (static_cast<int>(*row.code) >= 0 && static_cast<int>(*row.code) <= last);
+  });
+}
+static_assert(numbers_within(units_table, last_units));
+static_assert(numbers_within(ellipsoid_table, last_ellipsoid));
+static_assert(numbers_within(horizontal_datum_table, last_datum));
+static_assert(numbers_within(projection_table, last_projection));
 
-template <class Test>
-Found first_row(CodeTable table, Test fits) {
+template <class Code>
+using Found = std::optional<CodeRow<Code>>;
+
+template <class Code, class Test>
+Found<Code> first_row(std::span<const CodeRow<Code>> table, Test fits) {
   const auto row = std::ranges::find_if(table, fits);
-  return row == table.end() ? Found() : *row;
+  return row == table.end() ? Found<Code>() : *row;
 }
 
-Found by_code(CodeTable table, std::int64_t code) {
-  return first_row(table, [&](const CodeTableRow& row) { return row.code == code; });
+template <class Code>
+Found<Code> by_code(std::span<const CodeRow<Code>> table, std::int64_t number) {
+  return first_row(table, [&](const CodeRow<Code>& row) {
+    return row.code && static_cast<int>(*row.code) == number;
+  });
 }
 
-Found by_abbreviation(CodeTable table, std::string_view text) {
-  return first_row(table, [&](const CodeTableRow& row) { return row.abbreviation == text; });
+template <class Code>
+Found<Code> by_abbreviation(std::span<const CodeRow<Code>> table, std::string_view text) {
+  return first_row(table, [&](const CodeRow<Code>& row) { return row.abbreviation == text; });
 }
 
-Found by_name(CodeTable table, std::string_view text) {
-  return first_row(table, [&](const CodeTableRow& row) { return row.name == text; });
+template <class Code>
+Found<Code> by_name(std::span<const CodeRow<Code>> table, std::string_view text) {
+  return first_row(table, [&](const CodeRow<Code>& row) { return row.name == text; });
 }
 
-Found by_name_in_any_case(CodeTable table, std::string_view text) {
+template <class Code>
+Found<Code> by_name_in_any_case(std::span<const CodeRow<Code>> table, std::string_view text) {
   return first_row(table,
-                   [&](const CodeTableRow& row) { return equal_ignoring_case(row.name, text); });
+                   [&](const CodeRow<Code>& row) { return equal_ignoring_case(row.name, text); });
 }
 
-/// The abbreviations that a column of the reference table takes; empty for an uncoded column.
-CodeTable codes_of_column(std::string_view column) {
-  if (column == "VERT_DATUM_CODE") return vertical_datum_table;
-  if (column == "GEO_DATUM_CODE") return horizontal_datum_table;
-  if (column == "PROJECTION_CODE") return projection_table;
-  return {};
+template <class Code>
+bool lists_abbreviation(std::span<const CodeRow<Code>> table, std::string_view value) {
+  return std::ranges::any_of(table, [&](const CodeRow<Code>& row) {
+    return equal_ignoring_case(row.abbreviation, value);
+  });
+}
+
+/// Whether `value` is a code of `column`; true for a column without codes.
+bool is_code_of(std::string_view column, std::string_view value) {
+  if (column == "VERT_DATUM_CODE") return lists_abbreviation<NoCode>(vertical_datum_table, value);
+  if (column == "GEO_DATUM_CODE") return lists_abbreviation<Datum>(horizontal_datum_table, value);
+  if (column == "PROJECTION_CODE")
+    return lists_abbreviation<ProjectionCode>(projection_table, value);
+  return true;
 }
 
 /// What is stored for a value; none when the column has no such code.
 std::optional<std::string_view> stored_form(std::string_view column, std::string_view value) {
   if (column == "UNITS") {
-    const CodeTableRow units = units_from_text(value);
-    return units == unknown ? std::nullopt : std::optional(units.abbreviation);
+    const UnitsRow units = units_from_text(value);
+    return units == unknown<Units> ? std::nullopt : std::optional(units.abbreviation);
   }
-  const CodeTable codes = codes_of_column(column);
-  const auto is_value = [&](const CodeTableRow& row) {
-    return equal_ignoring_case(row.abbreviation, value);
-  };
-  return codes.empty() || first_row(codes, is_value) ? std::optional(value) : std::nullopt;
+  return is_code_of(column, value) ? std::optional(value) : std::nullopt;
 }
 
 }  // namespace
 
-CodeTableRow units_from_text(std::string_view text) {
-  return by_abbreviation(units_table, text).value_or(by_name(units_table, text).value_or(unknown));
+UnitsRow units_from_text(std::string_view text) {
+  return by_abbreviation<Units>(units_table, text)
+      .value_or(by_name<Units>(units_table, text).value_or(unknown<Units>));
 }
 
-CodeTableRow ellipsoid_from_text(std::string_view text) {
+SpheroidRow ellipsoid_from_text(std::string_view text) {
   if (text == "WGS 84" || text == "WGS84") text = "WGE";
-  return by_abbreviation(ellipsoid_table, text)
-      .value_or(by_name_in_any_case(ellipsoid_table, text).value_or(unknown));
+  return by_abbreviation<Spheroid>(ellipsoid_table, text)
+      .value_or(by_name_in_any_case<Spheroid>(ellipsoid_table, text).value_or(unknown<Spheroid>));
 }
 
-CodeTableRow datum_from_text(std::string_view text) {
-  return by_abbreviation(horizontal_datum_table, text)
-      .value_or(by_name(horizontal_datum_table, text).value_or(horizontal_datum_table.back()));
+DatumRow datum_from_text(std::string_view text) {
+  return by_abbreviation<Datum>(horizontal_datum_table, text)
+      .value_or(
+          by_name<Datum>(horizontal_datum_table, text).value_or(horizontal_datum_table.back()));
 }
 
-CodeTableRow projection_from_text(std::string_view text) {
-  const Found found = text.size() == unknown_projection.abbreviation.size()
-                          ? by_abbreviation(projection_table, text)
-                          : by_name_in_any_case(projection_table, text);
+ProjectionRow projection_from_text(std::string_view text) {
+  const Found<ProjectionCode> found =
+      text.size() == unknown_projection.abbreviation.size()
+          ? by_abbreviation<ProjectionCode>(projection_table, text)
+          : by_name_in_any_case<ProjectionCode>(projection_table, text);
   return found.value_or(unknown_projection);
 }
 
-CodeLookup prj_iunit(int units) {
+CodeLookup<Units> prj_iunit(int units) {
   if (units < 0 || units > last_units) {
     diagnose(" prj_iunit: Unknown units <iunit={}> ", units);
-    return {Status::failed, unknown};
+    return {Status::failed, unknown<Units>};
   }
-  const Found found = by_code(units_table, units);
+  const Found<Units> found = by_code<Units>(units_table, units);
   if (!found) diagnose(" get_units: Units not support <iunit={}> ", units);
-  return {Status::ok, found.value_or(other)};
+  return {Status::ok, found.value_or(other<Units>)};
 }
 
-CodeLookup prj_isph(int ellipsoid) {
+CodeLookup<Spheroid> prj_isph(int ellipsoid) {
   const std::int64_t code = std::abs(std::int64_t{ellipsoid});
   if (code > last_ellipsoid) {
     diagnose(" prj_isph: Unknown sphere <isph={}> ", code);
-    return {Status::failed, unknown};
+    return {Status::failed, unknown<Spheroid>};
   }
-  const Found found = by_code(ellipsoid_table, code);
+  const Found<Spheroid> found = by_code<Spheroid>(ellipsoid_table, code);
   if (!found) diagnose(" get_ellipsoid: Sphere not support <isph={}> ", code);
-  return {Status::ok, found.value_or(other)};
+  return {Status::ok, found.value_or(other<Spheroid>)};
 }
 
-CodeLookup prj_idat(int datum) {
+CodeLookup<Datum> prj_idat(int datum) {
   if (datum < 0 || datum > last_datum) {
     diagnose(" prj_idat: Unknown Geodetic Datum <idat={}> ", datum);
-    return {Status::failed, unknown};
+    return {Status::failed, unknown<Datum>};
   }
-  return {Status::ok, by_code(horizontal_datum_table, datum).value_or(unknown)};
+  return {Status::ok, by_code<Datum>(horizontal_datum_table, datum).value_or(unknown<Datum>)};
 }
 
-CodeLookup prj_isys(int projection, int units) {
+CodeLookup<ProjectionCode> prj_isys(int projection, int units) {
   if (projection < 0 || projection > last_projection) {
     diagnose(" prj_isys: Unknown projection <isys={}> ", projection);
     return {Status::failed, unknown_projection};
   }
-  if (units == degrees && projection != 0) return {Status::ok, unknown_projection};
-  return {Status::ok, by_code(projection_table, projection).value_or(unknown_projection)};
+  const bool in_degrees = units == static_cast<int>(Units::decimal_degrees);
+  if (in_degrees && projection != static_cast<int>(ProjectionCode::geographic)) {
+    return {Status::ok, unknown_projection};
+  }
+  return {Status::ok,
+          by_code<ProjectionCode>(projection_table, projection).value_or(unknown_projection)};
 }
 
 void set_grt_value(const Table& table, TableRow& row, std::string_view column,

@@ -1,0 +1,186 @@
+#include "general/describe/coverage_gathering.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/coverage/properties.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "zorlib/topology/spatial_indexes.h"
+
+namespace zor::describe {
+namespace {
+
+constexpr std::size_t subclass_name_width = 15;
+
+TableSize size_of(const Table& table) {
+  if (!table) return {};
+  return {true, record_count(*table), record_length(*table)};
+}
+
+/// The area and perimeter of record 1, the universe polygon; zeros for a table of points.
+void read_universe(TableHandle table, GatheredCoverage& cover) {
+  const auto area = DABEXI(table, "AREA");
+  const auto perimeter = DABEXI(table, "PERIMETER");
+  Record row = DABIBF(table);
+  if (!area || !perimeter || DABGET(table, 1, row) != ReadStatus::ok) return;
+  const ItemValue area_value = DABDEC(row, *area);
+  const ItemValue perimeter_value = DABDEC(row, *perimeter);
+  if (!area_value || !perimeter_value) return;
+  cover.universe_area = area_value.number;
+  cover.universe_perimeter = perimeter_value.number;
+}
+
+struct Family {
+  FeatureClass feature_class;
+  std::string_view limit_warning;
+  std::string_view open_failure;
+};
+
+constexpr std::string_view route_limit =
+    "Maximum number of subclasses for routes/sections exceeded./&Only first %1% subclasses are "
+    "displayed.";
+
+/// By `SubclassFamily`.
+constexpr std::array<Family, 4> families{{
+    {FeatureClass::route, route_limit, "Error opening RAT file for subclass %1%."},
+    {FeatureClass::section, route_limit, "Error opening SEC file for subclass %1%."},
+    {FeatureClass::region,
+     "Maximum number of subclasses for regions exceeded./&Only first %1% subclasses are "
+     "displayed.",
+     "Error opening Region PAT file for subclass %1%."},
+    {FeatureClass::annotation,
+     "Maximum number of annotation subclasses exceeded./&Only first %1% subclasses are displayed.",
+     "Error opening Annotation file for subclass %1%."},
+}};
+
+std::optional<Subclass> annotation_subclass(const GatheredCoverage& cover, Subclass subclass) {
+  const auto features = ANNOPN(cover.path, subclass.entry_name);
+  if (!features) return std::nullopt;
+  subclass.count = ANNREC(*features);
+  subclass.bytes =
+      size_of(DABOAT(cover.path, FeatureClass::annotation, subclass.entry_name)).record_length;
+  subclass.indexed = BINEX2(cover.path, subclass.entry_name, IndexKind::annotation).value_or(false);
+  return subclass;
+}
+
+/// One subclass; nothing when its features cannot be read.
+std::optional<Subclass> subclass_of(const GatheredCoverage& cover, const Family& family,
+                                    const std::string& name) {
+  Subclass subclass{name.substr(0, subclass_name_width), name};
+  if (family.feature_class == FeatureClass::annotation) {
+    return annotation_subclass(cover, std::move(subclass));
+  }
+  const TableSize table = size_of(DABOAT(cover.path, family.feature_class, name));
+  if (!table.exists) return std::nullopt;
+  subclass.count = table.records;
+  subclass.bytes = table.record_length;
+  if (family.feature_class == FeatureClass::region) {
+    subclass.indexed = BINEX2(cover.path, name, IndexKind::region).value_or(false);
+    subclass.topology = RXPPRL(cover.path, name);
+  }
+  return subclass;
+}
+
+}  // namespace
+
+void gather_counts(GatheredCoverage& cover, ArcCounting counting) {
+  const auto arcs = counting == ArcCounting::full ? CNTARC(cover.path) : QKCNTA(cover.path);
+  cover.arcs = arcs.value_or(ArcCounts{});
+  if (counting == ArcCounting::quick) cover.arcs.highest_node = 0;
+  cover.labels = CNTLAB(cover.path).value_or(0);
+  cover.box = BOXGET(cover.path).value_or(Box{0, 0, 0, 0});
+  if (const auto tolerances = TOLGET(cover.path)) {
+    cover.fuzzy = (*tolerances)[ToleranceCode::fuzzy];
+    cover.dangle = (*tolerances)[ToleranceCode::dangle];
+  }
+  for (Tolerance* tolerance : {&cover.fuzzy, &cover.dangle}) {
+    if (tolerance->value == Tolerance::unset) tolerance->value = 0;
+  }
+}
+
+void gather_tables(GatheredCoverage& cover) {
+  const TableName base = DABZOR(cover.path);
+  cover.arc_bytes = size_of(DABOPN(DABNAM(base, TableKind::arc))).record_length;
+  if (const Table points = DABOPN(DABNAM(base, TableKind::polygon))) {
+    cover.point_table_missing = false;
+    cover.polygon_or_point_bytes = record_length(*points);
+    read_universe(*points, cover);
+  }
+  cover.nodes = size_of(DABOAT(cover.path, FeatureClass::node));
+  if (!cover.nodes.exists) cover.nodes.records = cover.arcs.highest_node;
+  cover.turntable = size_of(DABOPN(DABNAM(base, TableKind::turn)));
+  cover.addresses = size_of(DABOPN(DABNAM(base, TableKind::address)));
+}
+
+Status gather_subclasses(const GatheredCoverage& cover, SubclassFamily family_code,
+                         std::vector<Subclass>& kept, bool warns) {
+  const Family& family = families.at(static_cast<std::size_t>(family_code));
+  const auto entries = COPEN(cover.path, family.feature_class);
+  if (!entries) {
+    NONFTL("COPEN failed on coverage %1%", cover.path);
+    return Status::failed;
+  }
+  for (const CoverageEntry& entry : *entries) {
+    if (kept.size() == most_subclasses) {
+      if (warns) WARN(family.limit_warning, most_subclasses);
+      break;
+    }
+    auto subclass = subclass_of(cover, family, entry.subclass);
+    if (!subclass) {
+      NONFTL(family.open_failure, entry.subclass);
+      return Status::failed;
+    }
+    kept.push_back(std::move(*subclass));
+  }
+  return Status::ok;
+}
+
+void gather_tics(GatheredCoverage& cover) {
+  if (const auto tics = TICOPN(cover.path)) cover.tics = TICREC(*tics);
+}
+
+void gather_masks(GatheredCoverage& cover) {
+  const auto masks = MSKRD(cover.path);
+  if (!masks) return;
+  cover.edited = true;
+  const Box bounds = BNDGET(cover.path).value_or(Box{});
+  if (bounds.xmin > bounds.xmax) return;
+  const double total = (bounds.xmax - bounds.xmin) * (bounds.ymax - bounds.ymin);
+  if (total <= 0) {
+    cover.mask_share = 100;
+    return;
+  }
+  const long share = std::lround(MSKSIZ(*masks) / total * 100);
+  cover.mask_share = share > 100 ? 0 : static_cast<int>(share);
+}
+
+void gather_polygons(GatheredCoverage& cover) {
+  if (const auto polygons = PALOPN(cover.path)) {
+    cover.polygons = PALREC(*polygons);
+  } else if (const auto stale = PALOPN(cover.path, PolygonFile::preliminary)) {
+    cover.edited = true;
+    cover.polygons = PALREC(*stale);
+  } else {
+    cover.topology = false;
+    if (cover.universe_area != 0 && cover.universe_perimeter != 0) {
+      cover.polygons = size_of(DABOAT(cover.path, FeatureClass::polygon)).records;
+      cover.preliminary = true;
+    }
+  }
+  if (cover.polygons == 0) cover.topology = false;
+  if (const auto links = LNKOPN(cover.path)) cover.links = LNKREC(*links);
+  const std::array kinds{IndexKind::point, IndexKind::arc, IndexKind::polygon,
+                         IndexKind::annotation};
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    cover.indexes[k] = BINEXI(cover.path, kinds[k]).value_or(false);
+  cover.polygon_state = cover.has_polygons() ? (cover.edited || cover.preliminary ? 1 : 2) : 0;
+  if (cover.topology && cover.point_table_missing) cover.polygon_state = 1;
+}
+
+}  // namespace zor::describe
