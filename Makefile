@@ -5,7 +5,7 @@ FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -name '*.inc')
 
-.PHONY: all demo test test-sanitized check-format check-includes format lint bench fuzz install clean \
+.PHONY: all demo test kill-test test-sanitized check-format check-includes format lint bench fuzz install clean \
         packages
 
 all: build/build.ninja  ## The programs, in build/bin/
@@ -17,6 +17,11 @@ demo: all  ## Convert the files of examples/
 test: build/build.ninja  ## All tests
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build -j $(JOBS) --output-on-failure --no-tests=error
+
+kill-test: build/build.ninja  ## Every writing verb killed at twenty moments, on inputs that take seconds
+	cmake --build build -j $(JOBS) --target failures_e2e_test
+	ZOR_KILL_MOMENTS=20 ZOR_KILL_SCALE=2 build/bin/failures_e2e_test \
+	  --gtest_filter='*AKillAtAnyMomentLeavesOnlyWhatTheRetryTidies*'
 
 test-sanitized: build-sanitize/build.ninja  ## The same under AddressSanitizer and UBSan
 	cmake --build build-sanitize -j $(JOBS)

@@ -15,7 +15,4 @@ struct FormRectangle {
 /// Where the window of a menu lies; nothing when it has none.
 [[nodiscard]] std::optional<FormRectangle> GETFORMRECT(int menu_id);
 
-/// Opens the display layer; nonzero when it cannot be opened.
-[[nodiscard]] int VKWININIT(int flag);
-
 }  // namespace zor::ksl

@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include <fmt/format.h>
 
 #include "support/interrupt.h"
+#include "support/process_state.h"
 
 namespace zor {
 namespace {
@@ -24,6 +27,7 @@ constexpr std::uint64_t no_page = ~std::uint64_t{0};
 constexpr std::uint64_t largest_size = std::uint64_t{1} << 62;
 
 std::optional<std::string> first_write_failure;
+std::optional<std::string> first_read_failure;
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
@@ -280,6 +284,40 @@ void File::abandon() {
   if (cache_->descriptor >= 0) ::close(std::exchange(cache_->descriptor, -1));
 }
 
+namespace {
+
+constexpr std::string_view replacement_prefix = ".zor";
+
+/// The process that was writing a replacement of this name, if the name is one of ours.
+std::optional<int> writer_of(std::string_view name) {
+  if (!name.starts_with(replacement_prefix)) return std::nullopt;
+  name.remove_prefix(replacement_prefix.size());
+  int process = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), process);
+  if (error != std::errc() || end == name.data() + name.size() || *end != '-' || process <= 0) {
+    return std::nullopt;
+  }
+  return process;
+}
+
+/// Removes the replacements that processes which have gone were writing in `directory`, once
+/// for each directory in a run: a killed writer leaves its half-written file behind.
+void remove_abandoned_replacements(const std::filesystem::path& directory) {
+  namespace fs = std::filesystem;
+  static std::set<fs::path> tidied;
+  if (!tidied.insert(directory).second) return;
+  std::error_code error;
+  for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end;
+       !error && entry != end; entry.increment(error)) {
+    const auto writer = writer_of(entry->path().filename().native());
+    if (!writer || *writer == ::getpid() || !has_ended(*writer)) continue;
+    std::error_code ignored;
+    fs::remove(entry->path(), ignored);
+  }
+}
+
+}  // namespace
+
 Result<FileReplacement, std::error_code> FileReplacement::begin(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code error;
@@ -294,8 +332,10 @@ Result<FileReplacement, std::error_code> FileReplacement::begin(const std::strin
     if (error) return error;
   }
 
+  remove_abandoned_replacements(target.parent_path());
   for (unsigned attempt = 0;; ++attempt) {
-    const fs::path beside = target.parent_path() / fmt::format(".zor{}-{}", ::getpid(), attempt);
+    const fs::path beside =
+        target.parent_path() / fmt::format("{}{}-{}", replacement_prefix, ::getpid(), attempt);
     auto file = File::open(beside, File::Mode::create);
     if (file) {
       if (fs::exists(before)) fs::permissions(beside, before.permissions(), error);
@@ -350,5 +390,11 @@ Status write_whole_file(const std::string& path, std::string_view bytes) {
 }
 
 std::optional<std::string> take_write_failure() { return std::exchange(first_write_failure, {}); }
+
+void note_read_failure(const std::string& path, std::string_view why) {
+  if (!first_read_failure) first_read_failure = fmt::format("{}: {}", path, why);
+}
+
+std::optional<std::string> take_read_failure() { return std::exchange(first_read_failure, {}); }
 
 }  // namespace zor

@@ -140,4 +140,10 @@ Status write_whole_file(const std::string& path, std::string_view bytes);
 /// both to tell the user the cause and so that no failed write can pass as success.
 [[nodiscard]] std::optional<std::string> take_write_failure();
 
+/// Notes that a file which the run relies on whole could not be read to its end: "path: why".
+/// The run then fails, whatever it made of the part that it read.
+void note_read_failure(const std::string& path, std::string_view why);
+/// The first failure noted since the last call, which clears it.
+[[nodiscard]] std::optional<std::string> take_read_failure();
+
 }  // namespace zor

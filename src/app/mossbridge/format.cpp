@@ -47,9 +47,16 @@ Result<Header, File::Read> MossReader::read_header() {
   return header;
 }
 
+bool MossReader::cut_short(std::size_t fields_end) const {
+  const File* file = file_of(unit_);
+  return record_.size() < fields_end && (file == nullptr || file->position() >= file->size());
+}
+
 std::optional<Point> MossReader::read_point(Form form) {
   if (next_record() != File::Read::ok) return std::nullopt;
   const auto [width, decimals] = field_of(form);
+  // Blank columns read as 0 within a file, but at its end they are where the file was cut.
+  if (cut_short(2 * width)) return std::nullopt;
   const auto x = read_real_field(columns(record_, 1, width), decimals);
   const auto y = read_real_field(columns(record_, 1 + width, width), decimals);
   if (!x || !y) return std::nullopt;
@@ -61,6 +68,7 @@ std::optional<Vertex> MossReader::read_vertex(Form form, Features features) {
   if (!point) return std::nullopt;
   if (form == Form::planar) return Vertex{{std::abs(point->x), point->y}, point->x < 0};
   if (features != Features::polygons) return Vertex{*point};
+  if (cut_short(ring_flag_column - 1 + ring_flag_width)) return std::nullopt;
   const auto flag = read_integer_field(columns(record_, ring_flag_column, ring_flag_width));
   if (!flag) return std::nullopt;
   return Vertex{*point, *flag == 1};

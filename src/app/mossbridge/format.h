@@ -59,6 +59,8 @@ class MossReader {
 
  private:
   File::Read next_record();
+  /// Whether the record is the last of the file and ends before column `fields_end`.
+  [[nodiscard]] bool cut_short(std::size_t fields_end) const;
 
   Unit unit_;
   std::string_view record_;

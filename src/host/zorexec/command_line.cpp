@@ -9,6 +9,7 @@
 
 #include "host/zorexec/verbs.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/library.h"
 #include "support/text.h"
 #include "zorlib/arguments/program.h"
@@ -126,12 +127,19 @@ ExitStatus run_command(std::vector<std::string> words) {
   const auto chosen = std::ranges::find_if(commands, &CLI::App::parsed);
   const Verb& verb = verbs.at(chosen - commands.begin());
   Status status = Status::failed;
+  begin_staged_run();
   const ExitCode code = run_to_end([&] {
     status = verb.run(arguments_of(verb, **chosen));
     // What the verb wrote itself must be on disk before its success is reported.
     if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");
   });
-  return code == ExitCode::normal && status == Status::ok ? ExitStatus::done : ExitStatus::failed;
+  const bool succeeded = code == ExitCode::normal && status == Status::ok;
+  // The last step of every verb: what it made comes into sight, or goes.
+  if (finish_staged_run(succeeded) != Status::ok) {
+    NONFTL("Unable to put the new coverages and tables in place.");
+    return ExitStatus::failed;
+  }
+  return succeeded ? ExitStatus::done : ExitStatus::failed;
 }
 
 }  // namespace zor::zorexec

@@ -5,9 +5,9 @@
 
 #include "ksl/screen/menu_registry.h"
 #include "ksl/state/section.h"
-#include "pending/windows.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
+#include "window/startup/startup.h"
 
 namespace zor::ksl {
 namespace {
@@ -91,7 +91,7 @@ TerminalStatus SMGDEV(std::string_view name) {
     return TerminalStatus::unknown;
   }
   // The windowed terminal needs the display layer; a failure to start it is reported ten lower.
-  if (const int started = VKWININIT(0); started != 0) {
+  if (const int started = window::VKWININIT(0); started != 0) {
     return static_cast<TerminalStatus>(started - 10);
   }
   screen.terminal = std::string(trim_right(terminal));

@@ -9,6 +9,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkbase/workspace.h"
 #include "support/text.h"
@@ -103,6 +104,8 @@ std::string_view without_final_point(std::string_view name) {
 /// when there are several.
 std::optional<std::string> find_entry(const fs::path& directory, const std::string& wanted) {
   if (is_on_disk(directory / wanted)) return wanted;
+  // What this run is making is found under its own name before it is put in place.
+  if (auto hidden = staged_entry(directory.string(), wanted)) return hidden;
   std::vector<std::string> but_for_case;
   std::vector<std::string> but_for_point;
   std::error_code error;

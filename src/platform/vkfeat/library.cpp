@@ -1,9 +1,11 @@
 #include "platform/vkfeat/library.h"
 
 #include "platform/vkbase/environment.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_directory.h"
 
 namespace zor {
 namespace {
@@ -23,7 +25,10 @@ bool restore_settings(std::string_view saved) {
 
 }  // namespace
 
-void FEATINIT() { supply_block(StandardBlock::coverages, {save_settings, restore_settings}); }
+void FEATINIT() {
+  supply_block(StandardBlock::coverages, {save_settings, restore_settings});
+  set_staged_list_settler(table_list_settler());
+}
 
 Status FEATEND() {
   const Status features = RecordStore::flush_all();

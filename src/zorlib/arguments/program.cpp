@@ -10,6 +10,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/process.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/streams.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkfeat/library.h"
@@ -101,6 +102,8 @@ int run_command_program(int argc, const char* const* argv, void (*command)(),
   catch_signals();
   set_command_line(argc, argv);
   AENTER(steps);
+  // What the program makes stays out of sight until it has done all of its work.
+  begin_staged_run();
   const ExitCode code = run_to_end(command);
   if (code == ExitCode::normal) {
     AEXFIN();
@@ -112,10 +115,14 @@ int run_command_program(int argc, const char* const* argv, void (*command)(),
 
 ExitCode run_to_end(const std::function<void()>& work) {
   static_cast<void>(take_write_failure());
+  static_cast<void>(take_read_failure());
   const ExitCode code = catch_endings(work);
   const ExitCode failure = code == ExitCode::fatal ? code : ExitCode::error;
   if (const auto cause = take_write_failure()) {
     return fail_with(MESSUB("Cannot write %1%", *cause), failure);
+  }
+  if (const auto cause = take_read_failure()) {
+    return fail_with(MESSUB("Cannot read %1%", *cause), failure);
   }
   MESFSH();
   if (std::ferror(stdout) != 0) {
@@ -149,6 +156,9 @@ void AEXIT(ExitCode code) {
     if (FEATEND() != Status::ok) ERROR("Unable to write the coverages and tables.");
   });
   if (closing != ExitCode::normal && code != ExitCode::fatal) code = closing;
+  if (finish_staged_run(code == ExitCode::normal) != Status::ok) {
+    code = fail_with("Unable to put the new coverages and tables in place.");
+  }
   if (!own_base_name().empty()) static_cast<void>(run_to_end([code] { answer_parent(code); }));
 }
 

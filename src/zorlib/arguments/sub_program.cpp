@@ -92,10 +92,15 @@ void take_environment() {
 
 ProgramStatus run_child(std::string_view name) {
   send_environment();
-  const bool sent = SCLOSE() == Status::ok;
+  if (SCLOSE() != Status::ok) {
+    // A child that started on a part of its arguments would do the wrong thing, so none starts.
+    NONFTL("Error writing argument file %1% for %2%.", argcmn.files.arguments, name);
+    NONFTL("Bailing out of %1%", name);
+    return ProgramStatus::failed;
+  }
   const auto command = command_for(name);
   if (!command) return ProgramStatus::not_found;
-  if (sent) PRGEXE(*command);
+  PRGEXE(*command);
 
   const ProgramStatus status = take_result();
   if (status != ProgramStatus::no_result) take_environment();

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -208,6 +210,14 @@ std::string slf_squares(int side) {
 
 constexpr std::string_view utm = "PROJECTION UTM\nZONE 17\nDATUM NAD83\nPARAMETERS\n";
 
+/// `size` times the scale that the long run of the kill test asks for, so that its verbs take
+/// about a second.
+int scaled(int size) {
+  const char* setting = std::getenv("ZOR_KILL_SCALE");
+  const int scale = setting != nullptr ? std::atoi(setting) : 1;
+  return size * std::max(scale, 1);
+}
+
 void must_run(std::vector<std::string> command) {
   const Outcome run = zorexec(std::move(command));
   if (run.status != 0) throw std::runtime_error(fmt::format("{}", run.err));
@@ -288,7 +298,7 @@ std::vector<Verb> all_verbs() {
        .target = "squares",
        .prepare =
            [] {
-             write_file("in.moss", moss_squares(120));
+             write_file("in.moss", moss_squares(scaled(120)));
              return Files{"in.moss"};
            },
        .foreign = slf_squares(2)},
@@ -296,7 +306,7 @@ std::vector<Verb> all_verbs() {
        .command = {"moss", "export", "squares", "out.moss", "--class", "poly", "--item", "DATA"},
        .prepare =
            [] {
-             squares_coverage(120, true);
+             squares_coverage(scaled(120), true);
              return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .existing = Existing::replaced,
@@ -306,7 +316,7 @@ std::vector<Verb> all_verbs() {
        .target = "squares",
        .prepare =
            [] {
-             write_file("in.slf", slf_squares(40));
+             write_file("in.slf", slf_squares(scaled(40)));
              return Files{"in.slf"};
            },
        .foreign = some_moss},
@@ -315,7 +325,7 @@ std::vector<Verb> all_verbs() {
        .target = "out.slf",
        .prepare =
            [] {
-             write_file("in.slf", slf_squares(40));
+             write_file("in.slf", slf_squares(scaled(40)));
              must_run({"slf", "import", "in.slf", "squares"});
              fs::remove("in.slf");
              return Files{"squares/arc.adf", "squares.hdr"};
@@ -326,7 +336,7 @@ std::vector<Verb> all_verbs() {
        .target = "out",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              return Files{"squares/arc.adf", "squares/pal.adf"};
            },
        .foreign = some_moss},
@@ -335,7 +345,7 @@ std::vector<Verb> all_verbs() {
        .target = "copy",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              fs::remove_all("squares");
              return Files{"in/SQ01LE01.DDF", "in/SQ01CATD.DDF"};
@@ -346,7 +356,7 @@ std::vector<Verb> all_verbs() {
        .target = "RINGS",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              fs::remove_all("squares");
              return Files{"in/SQ01PC01.DDF"};
@@ -357,7 +367,7 @@ std::vector<Verb> all_verbs() {
        .target = "SQ01AP01.DDF",
        .prepare =
            [] {
-             squares_coverage(60, true);
+             squares_coverage(scaled(60), true);
              must_run({"sdts", "export", "squares", "in/SQ01"});
              const State before = files_of(".");
              must_run({"sdts", "to-table", "in/SQ01PC01.DDF", "RINGS"});
@@ -368,7 +378,7 @@ std::vector<Verb> all_verbs() {
        .command = {"vpf", "join", "lib"},
        .prepare =
            [] {
-             vpf_library(2000);
+             vpf_library(scaled(2000));
              return Files{"lib/roads/n0/e1/edg", "lib/tileref/tileref.aft"};
            },
        .existing = Existing::replaced,
@@ -380,7 +390,7 @@ std::vector<Verb> all_verbs() {
        .command = {"topology", "squares", "--class", "poly"},
        .prepare =
            [] {
-             squares_coverage(120, false);
+             squares_coverage(scaled(120), false);
              return Files{"squares/arc.adf"};
            },
        .existing = Existing::refreshed,
@@ -465,7 +475,11 @@ TEST_P(NothingLost, AFullDiskAtAnyPoint) {
   ASSERT_GT(largest, 8);
   for (const std::size_t limit : {std::size_t{1}, largest / 8, largest / 2, largest - 1}) {
     SCOPED_TRACE(fmt::format("limit {} of {}", limit, largest));
-    expect_failure(run({.file_size_limit = limit}), prepared_, "File too large");
+    const Outcome outcome = run({.file_size_limit = limit});
+    expect_failure(outcome, prepared_, "File too large");
+    // The message names the file, and every file is as it was, byte for byte.
+    EXPECT_THAT(outcome.err, testing::ContainsRegex("[^ :]+[./][^ :]*: File too large")) << outcome;
+    EXPECT_THAT(differences(prepared_files_, files_of(".")), IsEmpty()) << outcome;
     expect_success();
     restore(".", prepared_files_);
   }
@@ -585,6 +599,86 @@ TEST_P(NothingLost, AKillLeavesEverythingWhole) {
     const Outcome outcome = run(signal_after(SIGKILL, changes));
     EXPECT_THAT(damage(prepared_, state_of("."), after, GetParam().file_by_file), IsEmpty())
         << outcome;
+    restore(".", prepared_files_);
+  }
+}
+
+/// Whether the entry is, or lies in, the hidden work of a run: what the next run removes.
+bool is_hidden_work(const std::string& name) {
+  for (const auto& part : fs::path(name)) {
+    const std::string text = part.string();
+    const bool replacement = text.starts_with(".zor") && text.size() > 4 &&
+                             std::isdigit(static_cast<unsigned char>(text[4]));
+    if (replacement || (text.starts_with('.') && text.find(".staging-") != std::string::npos)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// The numbers of the tables that "dabl/zor.dir" lists, as the names of their files begin.
+std::vector<std::string> listed_tables(const State& state) {
+  constexpr std::size_t entry_size = 380;
+  const std::string list = entry_in(state, "dabl/zor.dir").value_or(std::nullopt).value_or("");
+  std::vector<std::string> listed;
+  for (std::size_t at = 0; at + entry_size <= list.size(); at += entry_size) {
+    if (list[at + 63] != 1) listed.push_back("dabl/zor" + list.substr(at + 35, 4) + ".");
+  }
+  return listed;
+}
+
+/// Without a run's hidden work, and without the files of tables that no list names: a run makes
+/// those before it lists them in its last step.
+State without_hidden_work(State state) {
+  const std::vector<std::string> listed = listed_tables(state);
+  std::erase_if(state, [&](const auto& entry) {
+    const std::string& name = entry.first;
+    const bool table_file = name.starts_with("dabl/zor") && name != "dabl/zor.dir";
+    return is_hidden_work(name) || (table_file && std::ranges::none_of(listed, [&](const auto& l) {
+                                      return name.starts_with(l);
+                                    }));
+  });
+  return state;
+}
+
+/// How many moments a kill test tries; more in the long run of the tests.
+int kill_moments() {
+  const char* setting = std::getenv("ZOR_KILL_MOMENTS");
+  return setting != nullptr && std::atoi(setting) > 0 ? std::atoi(setting) : 5;
+}
+
+TEST_P(NothingLost, AKillAtAnyMomentLeavesOnlyWhatTheRetryTidies) {
+  const Outcome whole = run();
+  ASSERT_EQ(whole.status, 0) << whole;
+  const State after = timeless(state_of("."));
+  restore(".", prepared_files_);
+  const int moments = kill_moments();
+  for (int moment = 1; moment <= moments; ++moment) {
+    const double at = whole.seconds * moment / (moments + 1);
+    SCOPED_TRACE(fmt::format("SIGKILL after {:.3f} of {:.3f} s", at, whole.seconds));
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome killed = run({.meddle = [=](int group) {
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      return elapsed.count() >= at && ::kill(-group, SIGKILL) == 0;
+    }});
+    // What was there is as it was, byte for byte, unless the run had begun to put its work in
+    // place, which the next run then finishes. A verb that replaces what is there may have put
+    // some of it in place whole.
+    const State left = without_hidden_work(files_of("."));
+    const bool untouched = differences(prepared_files_, left).empty();
+    if (GetParam().existing != Existing::refused) {
+      EXPECT_THAT(
+          damage(prepared_, without_hidden_work(state_of(".")), after, GetParam().file_by_file),
+          IsEmpty())
+          << killed;
+    }
+    const Outcome retry = run();
+    if (untouched) {
+      EXPECT_EQ(retry.status, 0) << retry;
+    }
+    EXPECT_THAT(differences(after, timeless(state_of("."))), IsEmpty()) << retry;
+    EXPECT_THAT(differences(without_hidden_work(files_of(".")), files_of(".")), IsEmpty()) << retry;
+    EXPECT_THAT(scratch_files(), IsEmpty()) << retry;
     restore(".", prepared_files_);
   }
 }

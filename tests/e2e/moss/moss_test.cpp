@@ -285,7 +285,8 @@ TEST_F(Moss, ABadFileLeavesNoCoverage) {
             "Error reading point 2 for arc #4 at line 3."},
            {line + "letters\n", "line", "Error reading header for arc #5 at line 4."},
            {line + "\n", "line", "Error reading point 1 for arc #0 at line 5."},
-           {header(4, "", 3) + "1\n", "poly", "Error reading point 2 for polygon #4 at line 3."},
+           // A record that ends before its fields at the end of the file was cut there.
+           {header(4, "", 3) + "1\n", "poly", "Error reading point 1 for polygon #4 at line 2."},
            {"letters\n", "poly", "Error reading header for polygon #1 at line 1."},
            {header(4, "", 1), "point", "The MOSS file does not have a valid point format"},
        }) {

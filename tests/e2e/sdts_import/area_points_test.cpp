@@ -130,7 +130,7 @@ TEST_F(AreaAttributes, APolygonTakesTheReferencesOfItsAreaPoint) {
   EXPECT_THAT(read_file("pond.moss"), testing::HasSubstr("3600"));
 }
 
-TEST_F(AreaAttributes, AnAttributeModuleCutShortKeepsTheRecordsBeforeTheCut) {
+TEST_F(AreaAttributes, AnAttributeModuleCutShortFailsTheImportAndLeavesNothing) {
   write_squares({""});
   write_area_point("AP01|1");
   const std::string whole = foreign_module(
@@ -138,15 +138,13 @@ TEST_F(AreaAttributes, AnAttributeModuleCutShortKeepsTheRecordsBeforeTheCut) {
       {{{"ATPR", "AP01|1"}, {"ATTP", "Pond"}}, {{"ATPR", "AP01|2"}, {"ATTP", "Reeds"}}});
   write_file("in/tr01ap01.ddf", whole.substr(0, whole.size() - 6));
   write_catalogue(1, {{"NA01", "Area point", 1, "POND"}, {"AP01", "Attribute Primary", 2}});
+  const Snapshot before = snapshot();
   const Outcome imported = zorexec({"sdts", "import", "in/tr01", "pond"});
-  ASSERT_EQ(imported.status, 0) << imported;
-  EXPECT_THAT(
-      lines_of(imported.err),
-      testing::IsSupersetOf({" scan_max_data_len: Unexpected End Of Module (rec 2).",
-                             " in/tr01ap01.ddf, Copy module record to DABL record error. "}));
-  EXPECT_THAT(texts_in("POND.AP01", "NAME"), ElementsAre("Pond"));
-  ASSERT_EQ(relsetC("pond.rel"), Status::ok);
-  EXPECT_EQ(related_text("POND.PAT", 2, "AP01//NAME"), "Pond");
+  EXPECT_EQ(imported.status, 1) << imported;
+  EXPECT_THAT(lines_of(imported.err),
+              testing::Contains(" scan_max_data_len: Unexpected End Of Module (rec 2)."));
+  EXPECT_THAT(imported.err, testing::HasSubstr("tr01ap01.ddf: cut short"));
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(AreaAttributes, PolygonsWithoutAnyReferencesStillGetTheirTable) {

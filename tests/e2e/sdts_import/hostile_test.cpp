@@ -107,7 +107,7 @@ TEST_F(HostileImport, RefusesASubclassThatLeadsOutOfTheCoverage) {
   EXPECT_THAT(names_in(".."), testing::Not(testing::Contains(testing::StartsWith("ann"))));
 }
 
-TEST_F(HostileImport, KeepsTheAreaCoverageWhenThePointsFail) {
+TEST_F(HostileImport, LeavesNeitherCoverageWhenThePointsFail) {
   make_parcels();
   make_wells();
   ASSERT_EQ(zorexec({"sdts", "export", "parcels", "out/TR01", "--points", "wells"}).status, 0);
@@ -116,9 +116,11 @@ TEST_F(HostileImport, KeepsTheAreaCoverageWhenThePointsFail) {
   const Outcome outcome = zorexec({"sdts", "import", "out/TR01", "copy", "--points", "pits"});
   EXPECT_NE(outcome.status, 0) << outcome;
   EXPECT_THAT(outcome.err, HasSubstr(" Unable to create point coverage "));
-  EXPECT_TRUE(CEXIST("copy"));
+  EXPECT_FALSE(CEXIST("copy"));
   EXPECT_FALSE(CEXIST("pits"));
+  EXPECT_FALSE(std::filesystem::exists("copy.rel"));
   EXPECT_TRUE(dabmatC(DABZOR("pits")).value_or(std::vector<CoverageTable>{}).empty());
+  EXPECT_TRUE(dabmatC(DABZOR("copy")).value_or(std::vector<CoverageTable>{}).empty());
 }
 
 TEST_F(HostileImport, KeepsTableNamesInsideTheWorkspace) {

@@ -281,7 +281,8 @@ TEST_F(SdtsImport, MakesAPointCoverageOfTheEntityPoints) {
   const Outcome again = import("other", {"--points", "pits"});
   EXPECT_NE(again.status, 0);
   EXPECT_THAT(again.err, HasSubstr(" Coverage "));
-  EXPECT_TRUE(CEXIST("other"));
+  // A failed import leaves nothing, also not the area coverage that it had made.
+  EXPECT_FALSE(CEXIST("other"));
 }
 
 TEST_F(SdtsImport, BringsBackRegionsAndRoutes) {

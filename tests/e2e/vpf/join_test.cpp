@@ -197,6 +197,12 @@ TEST_F(Join, ADamagedLibraryFailsAndNothingIsWritten) {
       {tiles(usual, {{"N0\\E0", 2}, {"..\\..\\other", 3}}), "leads out of the library"},
       {tiles(usual, {{"N0\\E0", 2}, {fs::absolute("other").string(), 3}}), "leads out"},
       {[] { write_table("lib/cat", "COVERAGE_NAME=T,20", {{"../lib/roads"}}); }, "leads out"},
+      // A tile directory that is a link out of the library, whose tables a rewrite would change.
+      {[] {
+         fs::remove_all("lib/roads/n0/e1");
+         fs::create_directory_symlink(fs::absolute("other"), "lib/roads/n0/e1");
+       },
+       "leads through the symbolic link"},
       {remove("lib/cat"), "CAT missing"},
       {remove("lib/tileref/tileref.aft"), "Error opening"},
       {remove("lib/tileref/rng"), "Error opening"},

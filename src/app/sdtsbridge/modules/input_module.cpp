@@ -9,6 +9,7 @@
 #include "platform/iso8211/module_file.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "support/file.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -42,6 +43,8 @@ Result<InputModule, OpenStatus> InputModule::open(std::string_view path, const R
   }
   if (reader->read123ddr() == iso8211::ReadStatus::failed) {
     if (!texts.bad_ddr.empty()) NONFTL(texts.bad_ddr, path);
+    // A module that is there but cannot be read is never taken for one that is missing.
+    note_read_failure(*on_disk, reader->cut_short() ? "cut short" : "damaged");
     return OpenStatus::bad_ddr;
   }
   return InputModule(std::move(reader), texts);
@@ -62,6 +65,8 @@ const iso8211::Record* InputModule::next(std::string_view routine) {
                                 : " %1%: Error Reading Data Record Subfield (rec %2%, stat %3%).",
            routine.empty() ? texts_.routine : routine, records_read() + 1,
            static_cast<int>(iso8211::ReadStatus::failed));
+    // What was read of the module is not all of it, so nothing made of it may count as whole.
+    note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short" : "damaged");
   }
   return record;
 }

@@ -7,6 +7,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "support/interrupt.h"
 
 namespace zor::sdts {
@@ -46,7 +47,11 @@ Status make_dir_path(std::string_view path, Reporting reporting, CreatedFiles& c
   std::vector<std::string> made;
   for (const std::string& level : missing | std::views::reverse) {
     if (dexistC(level)) continue;  // "new/." and "new/.." appear with "new".
-    if (DCREAT(level) == Status::ok) {
+    // The outermost new directory stays hidden, with all below it, until the run is complete.
+    const bool staged = made.empty() && is_staging() && !mexistC(level);
+    const auto hidden =
+        staged ? stage(ANAME(level, PathCode::file)) : std::optional<std::string>(level);
+    if (hidden && DCREAT(*hidden) == Status::ok) {
       tell(" Create directory: %1% ", level);
       made.push_back(resolve_path(level).value_or(level));
       continue;

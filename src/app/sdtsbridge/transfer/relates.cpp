@@ -13,6 +13,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/record.h"
@@ -181,7 +182,8 @@ void RelateList::relx_print() const {
 }
 
 std::string relate_file_of(std::string_view cover) {
-  return ANAME(EEXTND(ANAME(cover, PathCode::dataset), "rel"), PathCode::file);
+  // Beside the coverage under its own name, also while the coverage is still being made.
+  return ANAME(EEXTND(visible_path(ANAME(cover, PathCode::dataset)), "rel"), PathCode::file);
 }
 
 Result<std::string> exp_ne01_rcid(std::string_view cover, FeatureClass feature_class) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "platform/iso8211/record.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/staging.h"
 #include "support/text.h"
 
 namespace zor::sdts {
@@ -158,7 +160,9 @@ Result<OutputModule, CreateStatus> OutputModule::create(CreatedFiles& created,
     if (!texts.exists.empty()) WARN(texts.exists, file.path, file.name);
     return CreateStatus::exists;
   }
-  const std::optional<std::string> on_disk = resolve_path(file.path);
+  std::optional<std::string> on_disk = resolve_path(file.path);
+  // A new module comes into sight when the run is complete.
+  if (on_disk && is_staging()) on_disk = stage(std::filesystem::absolute(*on_disk).string());
   auto writer = on_disk ? iso8211::Writer::beg123file(*on_disk) : nullptr;
   if (!writer) {
     report_not_created(texts, file);

@@ -11,6 +11,7 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -127,7 +128,9 @@ void convert(const ExportRequest& request) {
 
   // The file gets its name only when it is complete. Its blocks are written first, behind the room
   // for the header record, which has to count them.
-  const std::string draft = GENNAM(EDIR(slf_file), "zxc");
+  std::string draft = GENNAM(EDIR(slf_file), "zxc");
+  // Under its hidden name, the next run removes the draft of a run that was killed.
+  if (is_staging()) draft = stage(draft).value_or(draft);
   Rollback remove_draft([&] { static_cast<void>(ADELET(draft)); });
   auto file = File::open(draft, File::Mode::create);
   if (!file) fail("Unable to write to %1%.", EDIR(slf_file));

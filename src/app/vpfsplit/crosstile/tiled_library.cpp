@@ -33,6 +33,21 @@ std::string likely_directory(const std::string& coverage, const std::string& til
   return fs::exists(in_lower_case, ignored) ? in_lower_case : as_named;
 }
 
+/// Whether the way from the library down to `path` passes no symbolic link, which could lead a
+/// rewrite of the table out of the library.
+bool check_no_links(const std::string& library, const std::string& path, std::string_view tile) {
+  std::error_code ignored;
+  fs::path step = library;
+  for (const auto& part : fs::path(path).lexically_relative(library)) {
+    step /= part;
+    if (fs::is_symlink(step, ignored)) {
+      NONFTL("TILE_NAME %1% leads through the symbolic link %2%", tile, step.string());
+      return false;
+    }
+  }
+  return true;
+}
+
 void report_missing(ReferenceColumn column, const std::string& table) {
   NONFTL("Column %1% not found in %2%", column_name(column), table);
 }
@@ -65,6 +80,8 @@ TiledLibrary::Tile* TiledLibrary::find_tile(const std::string& coverage, std::in
     NONFTL("Error opening %1%", wanted);
     return nullptr;
   }
+  // Once a replacement that a killed run left is settled, no link stays on the way.
+  if (!check_no_links(path_, *edge_table, *name)) return nullptr;
   if (is_missing(*edge_table)) edge_table.reset();
   Tile tile{coverage, face, *id, std::move(edge_table)};
   return &tiles_.try_emplace(std::move(key), std::move(tile)).first->second;

@@ -26,6 +26,9 @@ class Matcher {
         digits_(digits),
         corners_(digits) {}
 
+  /// Reads the tile reference edges and finds every tile that the passes need, so that a library
+  /// refused for a bad tile or table is refused before anything in it is written.
+  Status check_tiles();
   Status process_tileref_edges();
   Status process_tileref_nodes();
 
@@ -43,9 +46,28 @@ class Matcher {
   Nal corners_;  ///< The ends of the tile reference edges.
 };
 
+Status Matcher::check_tiles() {
+  if (reference_.load_edges() != Status::ok) return Status::failed;
+  for (std::int32_t number = 1; number <= reference_.edge_count(); ++number) {
+    const EdgeRecord& edge = reference_.edge(number);
+    if (edge_faces_equal(edge) || edge.coordinates.empty()) continue;
+    if (edge.left_face == universe_face || edge.right_face == universe_face) continue;
+    if (!reference_.tileref_face_boundary(edge.left_face) ||
+        !reference_.tileref_face_boundary(edge.right_face)) {
+      return Status::failed;
+    }
+    for (const std::string& coverage : coverages_) {
+      if (!library_.find_tile(coverage, edge.left_face) ||
+          !library_.find_tile(coverage, edge.right_face)) {
+        return Status::failed;
+      }
+    }
+  }
+  return Status::ok;
+}
+
 Status Matcher::process_tileref_edges() {
   INFORM("Processing %1% tileref edges", reference_.edge_count());
-  if (reference_.load_edges() != Status::ok) return Status::failed;
   for (std::int32_t number = 1; number <= reference_.edge_count(); ++number) {
     INFORM("   Processing edge %1%", number);
     const EdgeRecord& edge = reference_.edge(number);
@@ -134,6 +156,7 @@ Status Matcher::process_coverage_crosstile_nodes(const std::string& coverage,
 
 /// Runs both passes and writes what they have found, however they end short of an interrupt.
 Status match_and_write(Matcher& matcher, TiledLibrary& library) {
+  if (matcher.check_tiles() != Status::ok) return Status::failed;
   Status edge_pass = Status::failed;
   Status node_pass = Status::failed;
   try {

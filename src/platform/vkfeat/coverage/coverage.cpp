@@ -7,6 +7,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
@@ -128,7 +129,10 @@ std::optional<Rollback> create_coverage(std::string_view cover) {
   }
 
   Surroundings before{dexistC(table_directory), tables_of(path)};
-  if (DCREAT(path) != Status::ok) return std::nullopt;
+  // A staged coverage is made under a hidden name, which `path` leads to until it is in place.
+  if (is_staging() && mexistC(path)) return std::nullopt;
+  const std::optional<std::string> hidden = is_staging() ? stage(path) : path;
+  if (!hidden || DCREAT(*hidden) != Status::ok) return std::nullopt;
   Rollback remove([path, before = std::move(before)] { take_back(path, before); });
   if (CREIFT(path) != Status::ok || create_tics(path) != Status::ok) return std::nullopt;
   return remove;

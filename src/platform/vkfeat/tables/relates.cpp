@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/streams.h"
 #include "platform/vkfeat/tables/channel.h"
 #include "support/file.h"
@@ -155,7 +157,14 @@ std::optional<Relate> relgetC(std::string_view name) {
 std::span<const Relate> all_relates() { return environment.relates; }
 
 Status relsavC(std::string_view path) {
-  return write_whole_file(ANAME(path, PathCode::file), relates_as_text());
+  std::string file = ANAME(path, PathCode::file);
+  // A new file is part of what the run makes, and comes into sight with the rest of it.
+  if (is_staging() && !mexistC(file)) {
+    const auto hidden = stage(file);
+    if (!hidden) return Status::failed;
+    file = *hidden;
+  }
+  return write_whole_file(file, relates_as_text());
 }
 
 Status relsetC(std::string_view path) {

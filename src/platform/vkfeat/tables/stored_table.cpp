@@ -92,14 +92,20 @@ std::shared_ptr<StoredTable> StoredTable::define(const TableName& name, const It
 
   const DirectoryEntry entry{.name = table_name, .number = *number};
   const TablePaths paths = directory->paths(entry);
+  const bool listed_first = TableDirectory::lists_first();
+  if (listed_first && directory->store(entry) != Status::ok) return nullptr;
+  Rollback unlist([&] {
+    if (listed_first) static_cast<void>(directory->erase(entry));
+  });
   paths.remove_files();
   Rollback remove_files([&] { paths.remove_files(); });
   auto rows = File::open(paths.data(), File::Mode::create);
   if (!rows || write_whole_file(paths.items(), items.pack()) != Status::ok ||
-      directory->store(entry) != Status::ok) {
+      (!listed_first && directory->store(entry) != Status::ok)) {
     return nullptr;
   }
   remove_files.commit();
+  unlist.commit();
   auto table = std::make_shared<StoredTable>(paths, items, std::move(*rows));
   registration(paths) = table;
   return table;

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/item_list.h"
 #include "support/bytes.h"
@@ -76,6 +77,63 @@ std::optional<std::vector<DirectoryEntry>> read_entries(const std::string& path)
   return entries;
 }
 
+/// The directory as this run sees it: the hidden one that it is making, until that is in place.
+std::string seen(const std::string& directory) {
+  if (!is_staging() || directory.empty()) return directory;
+  const fs::path path(directory);
+  std::error_code ignored;
+  if (fs::exists(path, ignored)) return directory;
+  const auto hidden = staged_entry(path.parent_path(), path.filename().string());
+  return hidden ? (path.parent_path() / *hidden).string() : directory;
+}
+
+/// Whether the directory is one that the run is making, whose list nobody else sees yet.
+bool is_hidden(const std::string& directory) {
+  const std::string name = fs::path(directory).filename();
+  return visible_name(name) != name;
+}
+
+/// The list that this run reads and writes: its own copy of a shared one, once it has written.
+std::string list_of(const std::string& directory) {
+  const std::string shared = directory_file(directory);
+  if (!is_staging() || is_hidden(directory)) return shared;
+  std::string own = staged_name(shared);
+  std::error_code ignored;
+  return fs::exists(own, ignored) ? own : shared;
+}
+
+/// The numbers of the tables in the shared list, which the run must neither reuse nor remove the
+/// files of before its end.
+std::vector<int> numbers_in_use(const std::string& list) {
+  std::vector<int> numbers;
+  for (const DirectoryEntry& entry : read_entries(list).value_or(std::vector<DirectoryEntry>{})) {
+    if (!entry.deleted) numbers.push_back(entry.number);
+  }
+  return numbers;
+}
+
+/// Removes the files of the tables that `kept` lists and `dropped` has no longer.
+void remove_dropped(const std::string& directory, const std::vector<int>& dropped,
+                    const std::vector<int>& kept) {
+  for (const int number : dropped) {
+    if (std::ranges::find(kept, number) == kept.end()) TablePaths(directory, number).remove_files();
+  }
+}
+
+void settle_committed(const std::string& list, const std::string& before) {
+  const std::string directory = fs::path(list).parent_path();
+  std::vector<int> old_numbers;
+  for (std::size_t offset = 0; offset + entry_size <= before.size(); offset += entry_size) {
+    const auto entry = unpack(std::string_view(before).substr(offset, entry_size));
+    if (entry && !entry->deleted) old_numbers.push_back(entry->number);
+  }
+  remove_dropped(directory, old_numbers, numbers_in_use(list));
+}
+
+void settle_abandoned(const std::string& staged, const std::string& list) {
+  remove_dropped(fs::path(list).parent_path(), numbers_in_use(staged), numbers_in_use(list));
+}
+
 /// Whether a link, which is relative to the table directory, names something in the workspace.
 bool stays_in_workspace(const fs::path& link) {
   const std::string text = link.lexically_normal();
@@ -97,11 +155,13 @@ std::optional<std::string> TablePaths::rows(bool external) const {
   if (!link || link->size() != link_size || !stays_in_workspace(trim_right(*link))) {
     return std::nullopt;
   }
-  return (fs::path(directory_) / trim_right(*link)).lexically_normal();
+  return seen_path((fs::path(directory_) / trim_right(*link)).lexically_normal());
 }
 
 std::optional<std::string> TablePaths::link_to(const std::string& rows_path) const {
-  const std::string link = fs::path(rows_path).lexically_relative(directory_);
+  // The link outlasts the run, so it names the coverage as it will be seen.
+  const std::string link =
+      fs::path(visible_path(rows_path)).lexically_relative(visible_path(directory_)).string();
   if (!stays_in_workspace(link) || link.size() > link_size) return std::nullopt;
   return padded(link, link_size);
 }
@@ -120,18 +180,26 @@ void TablePaths::remove_files() const {
 
 std::string deletions_path(const std::string& rows_path) { return rows_path + ".del"; }
 
+StagedListSettler table_list_settler() { return {settle_committed, settle_abandoned}; }
+
 Status TableDirectory::create(const std::string& directory) {
   if (exists(directory)) return Status::ok;
+  std::string made = directory;
+  if (is_staging()) {
+    const auto hidden = stage(directory);
+    if (!hidden) return Status::failed;
+    made = *hidden;
+  }
   std::error_code ignored;
-  fs::create_directory(directory, ignored);
+  fs::create_directory(made, ignored);
   // Should another process win the race to create the file, that serves as well.
-  static_cast<void>(File::open(directory_file(directory), File::Mode::create));
+  static_cast<void>(File::open(directory_file(made), File::Mode::create));
   return status_of(exists(directory));
 }
 
 bool TableDirectory::exists(const std::string& directory) {
   std::error_code ignored;
-  return !directory.empty() && fs::is_regular_file(directory_file(directory), ignored);
+  return !directory.empty() && fs::is_regular_file(directory_file(seen(directory)), ignored);
 }
 
 namespace {
@@ -152,28 +220,32 @@ TableDirectorySnapshot::~TableDirectorySnapshot() {
   if (--snapshots.depth == 0) snapshots.read.clear();
 }
 
-std::optional<TableDirectory> TableDirectory::open(const std::string& directory, Lock lock) {
-  if (!exists(directory)) return std::nullopt;
-  const std::string path = directory_file(directory);
+std::optional<TableDirectory> TableDirectory::open(const std::string& given, Lock lock) {
+  if (!exists(given)) return std::nullopt;
+  const std::string directory = seen(given);
+  // The shared list is locked, also while the run works on its own copy.
+  const std::string shared = directory_file(directory);
   const bool exclusive = lock == Lock::exclusive;
   if (exclusive) {
-    snapshots.read.erase(path);
-  } else if (const auto kept = snapshots.read.find(path); kept != snapshots.read.end()) {
+    snapshots.read.erase(shared);
+  } else if (const auto kept = snapshots.read.find(shared); kept != snapshots.read.end()) {
     TableDirectory snapshot(directory, -1);
     snapshot.entries_ = kept->second;
     return snapshot;
   }
-  const int descriptor = ::open(path.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  const int descriptor = ::open(shared.c_str(), (exclusive ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (descriptor < 0) return std::nullopt;
   TableDirectory opened(directory, descriptor);
   while (::flock(descriptor, exclusive ? LOCK_EX : LOCK_SH) != 0) {
     if (errno != EINTR) return std::nullopt;
     poll_interrupt();
   }
+  const std::string path = list_of(directory);
   auto entries = read_entries(path);
   if (!entries) return std::nullopt;
   opened.entries_ = std::move(*entries);
-  if (!exclusive && snapshots.depth > 0) snapshots.read.emplace(path, opened.entries_);
+  if (path != shared) opened.shared_numbers_ = numbers_in_use(shared);
+  if (!exclusive && snapshots.depth > 0) snapshots.read.emplace(shared, opened.entries_);
   return opened;
 }
 
@@ -183,7 +255,8 @@ TableDirectory::TableDirectory(std::string directory, int lock_descriptor)
 TableDirectory::TableDirectory(TableDirectory&& other) noexcept
     : directory_(std::move(other.directory_)),
       lock_descriptor_(std::exchange(other.lock_descriptor_, -1)),
-      entries_(std::move(other.entries_)) {}
+      entries_(std::move(other.entries_)),
+      shared_numbers_(std::move(other.shared_numbers_)) {}
 
 TableDirectory::~TableDirectory() {
   if (lock_descriptor_ >= 0) ::close(lock_descriptor_);
@@ -221,10 +294,14 @@ bool TableDirectory::has_rows(const DirectoryEntry& entry) const {
   return !rows || fs::status(*rows, ignored).type() != fs::file_type::not_found;
 }
 
+bool TableDirectory::is_shared(int number) const {
+  return std::ranges::find(shared_numbers_, number) != shared_numbers_.end();
+}
+
 std::optional<int> TableDirectory::free_number() const {
   int highest = -1;
   for (const DirectoryEntry& entry : entries_) {
-    if (entry.deleted) return entry.number;
+    if (entry.deleted && !is_shared(entry.number)) return entry.number;
     highest = std::max(highest, entry.number);
   }
   if (highest == max_table_number) return std::nullopt;
@@ -235,13 +312,14 @@ Status TableDirectory::store(const DirectoryEntry& entry) {
   const InterruptShield shield;
   const std::size_t slot =
       std::ranges::find(entries_, entry.number, &DirectoryEntry::number) - entries_.begin();
-  const std::string path = directory_file(directory_);
-  auto file = File::open(path, File::Mode::update);
+  const auto path = list_to_write();
+  if (!path) return Status::failed;
+  auto file = File::open(*path, File::Mode::update);
   if (!file) return Status::failed;
   if (file->write_at(slot * entry_size, pack(entry)) != Status::ok || file->close() != Status::ok) {
     // Half an entry at the end would make every table of the workspace unreadable.
     std::error_code ignored;
-    fs::resize_file(path, entries_.size() * entry_size, ignored);
+    fs::resize_file(*path, entries_.size() * entry_size, ignored);
     return Status::failed;
   }
   if (slot == entries_.size()) entries_.emplace_back();
@@ -253,8 +331,21 @@ Status TableDirectory::erase(DirectoryEntry entry) {
   const InterruptShield shield;
   entry.deleted = true;
   if (store(entry) != Status::ok) return Status::failed;
-  paths(entry).remove_files();
+  // The files of a table that others see go only when the run is put in place.
+  if (!is_shared(entry.number)) paths(entry).remove_files();
   return Status::ok;
+}
+
+std::optional<std::string> TableDirectory::list_to_write() {
+  const std::string shared = directory_file(directory_);
+  if (!is_staging() || is_hidden(directory_)) return shared;
+  const std::string own = list_of(directory_);
+  if (own != shared) return own;
+  const auto bytes = read_whole_file(shared);
+  const auto staged = bytes ? stage_list(shared) : std::nullopt;
+  if (!staged || write_whole_file(*staged, *bytes) != Status::ok) return std::nullopt;
+  shared_numbers_ = numbers_in_use(shared);
+  return staged;
 }
 
 bool is_valid_table_name(std::string_view name) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "support/status.h"
 
@@ -89,13 +90,27 @@ class TableDirectory {
   /// Marks the entry as deleted and removes its files, but not external rows. Likewise.
   Status erase(DirectoryEntry entry);
 
+  /// Whether the entry must be in the list before its files are made: a kill in between leaves
+  /// files that the next run finds through the entry, in a list of the run's own.
+  [[nodiscard]] static bool lists_first() { return is_staging(); }
+
  private:
   TableDirectory(std::string directory, int lock_descriptor);
+
+  /// Whether the shared list, as the run found it, holds a table of this number.
+  [[nodiscard]] bool is_shared(int number) const;
+  /// The run's own copy of a shared list, made at its first change, or the list itself.
+  std::optional<std::string> list_to_write();
 
   std::string directory_;
   int lock_descriptor_;
   std::vector<DirectoryEntry> entries_;
+  /// While the run works on its own copy of the list, the tables in use in the shared one.
+  std::vector<int> shared_numbers_;
 };
+
+/// What becomes of the files of the tables when the run's own list is put in place or given up.
+[[nodiscard]] StagedListSettler table_list_settler();
 
 /// Whether a table can be called this.
 [[nodiscard]] bool is_valid_table_name(std::string_view name);

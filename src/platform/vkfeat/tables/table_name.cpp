@@ -8,6 +8,7 @@
 
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkfeat/tables/item.h"
 #include "platform/vkfeat/tables/table_directory.h"
 #include "support/text.h"
@@ -108,7 +109,7 @@ TableName DABZOR(std::string_view cover) {
   if (is_blank(cover)) return in_workspace("", "");
   const fs::path path = ANAME(cover, PathCode::dataset);
   return {.directory = path.parent_path() / table_directory_name,
-          .name = upper(path.filename().string())};
+          .name = upper(visible_name(path.filename().string()))};
 }
 
 std::string DABFUL(const TableName& table) {

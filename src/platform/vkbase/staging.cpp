@@ -1,0 +1,274 @@
+#include "platform/vkbase/staging.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/vkbase/process.h"
+#include "support/file.h"
+#include "support/interrupt.h"
+#include "support/process_state.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Children find the run that they take part in here.
+constexpr const char* run_variable = "ZOR_STAGING_RUN";
+constexpr std::string_view hidden_mark = ".staging-";
+constexpr std::string_view journal_prefix = "staging-";
+constexpr std::string_view pending_ending = ".pending";
+constexpr std::string_view renaming_ending = ".renaming";
+
+enum class Kind : char { entry = 'E', list = 'L' };
+
+struct Noted {
+  Kind kind;
+  std::string path;
+};
+
+struct StagedRun {
+  std::optional<int> owner;  ///< The process whose id the hidden names carry.
+  bool is_owner = false;
+  StagedListSettler settler;
+};
+
+StagedRun run;
+
+std::string hidden_of(const fs::path& path, int owner) {
+  return path.parent_path() / fmt::format(".{}{}{}", path.filename().string(), hidden_mark, owner);
+}
+
+std::string journal_of(int owner, std::string_view ending) {
+  return fmt::format("{}/{}{}{}", private_directory(), journal_prefix, owner, ending);
+}
+
+std::optional<int> number_in(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+  return value;
+}
+
+bool is_alive(int process) { return !has_ended(process); }
+
+/// The process whose arguments or answer a file of the private directory holds: "zor<id>.arg"
+/// and "zor<id>.res", which a killed parent or child leaves behind.
+std::optional<int> exchange_owner(std::string_view name) {
+  if (!name.starts_with("zor") || !(name.ends_with(".arg") || name.ends_with(".res"))) {
+    return std::nullopt;
+  }
+  const auto owner = number_in(name.substr(3, name.size() - 7));
+  if (!owner || *owner == ::getpid()) return std::nullopt;
+  return owner;
+}
+
+std::vector<Noted> read_journal(const std::string& path) {
+  std::vector<Noted> noted;
+  const std::string text = read_whole_file(path).value_or("");
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = std::string_view(text).substr(at, end - at);
+    // A line that a kill cut short names nothing that was created.
+    if (end < text.size() && line.size() > 2 && line[1] == '\t' &&
+        (line[0] == 'E' || line[0] == 'L')) {
+      noted.push_back({static_cast<Kind>(line[0]), std::string(line.substr(2))});
+    }
+    at = end + 1;
+  }
+  return noted;
+}
+
+Status note(Kind kind, std::string_view path) {
+  const std::string journal = journal_of(*run.owner, pending_ending);
+  auto file = File::open(journal, File::Mode::update);
+  if (!file) file = File::open(journal, File::Mode::create);
+  if (!file) return Status::failed;
+  const std::string line = fmt::format("{}\t{}\n", static_cast<char>(kind), path);
+  return status_of(file->append(line) == Status::ok && file->close() == Status::ok);
+}
+
+void remove_hidden(const std::vector<Noted>& noted, int owner) {
+  std::error_code ignored;
+  for (const Noted& entry : noted) {
+    const std::string hidden = hidden_of(entry.path, owner);
+    if (entry.kind == Kind::list && run.settler.abandoned != nullptr &&
+        fs::exists(hidden, ignored)) {
+      run.settler.abandoned(hidden, entry.path);
+    }
+    fs::remove_all(hidden, ignored);
+  }
+}
+
+/// Renames what is still hidden into place. Lists go last: they name tables that the entries
+/// hold. Answers false when something could not be renamed.
+bool rename_into_place(const std::vector<Noted>& noted, int owner) {
+  bool renamed = true;
+  for (const Kind kind : {Kind::entry, Kind::list}) {
+    for (const Noted& entry : noted) {
+      if (entry.kind != kind) continue;
+      const std::string hidden = hidden_of(entry.path, owner);
+      std::error_code error;
+      if (!fs::exists(fs::symlink_status(hidden, error))) continue;
+      const std::string before =
+          kind == Kind::list ? read_whole_file(entry.path).value_or("") : std::string();
+      fs::rename(hidden, entry.path, error);
+      if (error) {
+        renamed = false;
+      } else if (kind == Kind::list && run.settler.committed != nullptr) {
+        run.settler.committed(entry.path, before);
+      }
+    }
+  }
+  return renamed;
+}
+
+/// The journals of runs that have gone: removes what a failed or killed run left, and finishes
+/// the renaming of one that was killed while it renamed.
+void tidy_after_gone_runs() {
+  std::error_code error;
+  for (fs::directory_iterator entry(private_directory(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename().string();
+    if (const auto process = exchange_owner(name); process && !is_alive(*process)) {
+      std::error_code ignored;
+      fs::remove(entry->path(), ignored);
+      continue;
+    }
+    if (!name.starts_with(journal_prefix)) continue;
+    std::string_view rest = std::string_view(name).substr(journal_prefix.size());
+    const bool renaming = rest.ends_with(renaming_ending);
+    if (!renaming && !rest.ends_with(pending_ending)) continue;
+    rest.remove_suffix(renaming ? renaming_ending.size() : pending_ending.size());
+    const auto owner = number_in(rest);
+    if (!owner || *owner == ::getpid() || is_alive(*owner)) continue;
+    const std::vector<Noted> noted = read_journal(entry->path());
+    if (renaming) {
+      static_cast<void>(rename_into_place(noted, *owner));
+    } else {
+      remove_hidden(noted, *owner);
+    }
+    std::error_code ignored;
+    fs::remove(entry->path(), ignored);
+  }
+}
+
+}  // namespace
+
+void begin_staged_run() {
+  if (run.owner) return;
+  if (const char* inherited = std::getenv(run_variable)) {
+    const auto owner = number_in(inherited);
+    if (owner && *owner != ::getpid() && is_alive(*owner)) {
+      run.owner = owner;
+      return;
+    }
+  }
+  {
+    const InterruptShield shield;
+    tidy_after_gone_runs();
+  }
+  run.owner = ::getpid();
+  run.is_owner = true;
+  ::setenv(run_variable, fmt::format("{}", *run.owner).c_str(), 1);
+}
+
+bool is_staging() { return run.owner.has_value(); }
+
+std::string staged_name(std::string_view path) { return hidden_of(fs::path(path), *run.owner); }
+
+std::optional<std::string> stage(std::string_view path) {
+  if (!run.owner) return std::nullopt;
+  // Within a hidden entry of the run, all is hidden already and comes into sight with it.
+  if (const std::string given(path); visible_path(given) != given) return given;
+  if (note(Kind::entry, path) != Status::ok) return std::nullopt;
+  return staged_name(path);
+}
+
+std::optional<std::string> stage_list(std::string_view path) {
+  if (!run.owner || note(Kind::list, path) != Status::ok) return std::nullopt;
+  return staged_name(path);
+}
+
+std::optional<std::string> staged_entry(const std::string& directory, std::string_view name) {
+  if (!run.owner || name.empty() || name.starts_with('.')) return std::nullopt;
+  const fs::path hidden =
+      hidden_of(fs::path(directory.empty() ? "." : directory) / name, *run.owner);
+  std::error_code ignored;
+  if (!fs::exists(fs::symlink_status(hidden, ignored))) return std::nullopt;
+  return hidden.filename().string();
+}
+
+std::string visible_name(std::string_view name) {
+  const std::size_t mark = name.rfind(hidden_mark);
+  if (!name.starts_with('.') || mark == std::string_view::npos ||
+      !number_in(name.substr(mark + hidden_mark.size()))) {
+    return std::string(name);
+  }
+  return std::string(name.substr(1, mark - 1));
+}
+
+std::string visible_path(const std::string& path) {
+  if (!run.owner) return path;
+  fs::path visible;
+  for (const auto& component : fs::path(path))
+    visible /= visible_name(component.string());
+  return visible.string();
+}
+
+std::string seen_path(const std::string& path) {
+  if (!run.owner) return path;
+  std::error_code ignored;
+  if (fs::exists(fs::symlink_status(path, ignored))) return path;
+  fs::path seen;
+  for (const auto& component : fs::path(path)) {
+    const std::string name = component.string();
+    std::optional<std::string> hidden;
+    if (!seen.empty() && name != "." && name != ".." && !fs::exists(seen / name, ignored)) {
+      hidden = staged_entry(seen.string(), name);
+    }
+    seen /= hidden.value_or(name);
+  }
+  return seen.string();
+}
+
+void set_staged_list_settler(StagedListSettler settler) { run.settler = settler; }
+
+Status finish_staged_run(bool succeeded) {
+  if (!std::exchange(run.is_owner, false)) return Status::ok;
+  const InterruptShield shield;
+  const int owner = *std::exchange(run.owner, std::nullopt);
+  const std::string pending = journal_of(owner, pending_ending);
+  const std::vector<Noted> noted = read_journal(pending);
+  std::error_code ignored;
+  if (!succeeded) {
+    remove_hidden(noted, owner);
+    fs::remove(pending, ignored);
+    return Status::ok;
+  }
+  if (noted.empty()) {
+    fs::remove(pending, ignored);
+    return Status::ok;
+  }
+  // From here a run that is killed is finished by the next one.
+  const std::string renaming = journal_of(owner, renaming_ending);
+  std::error_code error;
+  fs::rename(pending, renaming, error);
+  if (error) {
+    remove_hidden(noted, owner);
+    fs::remove(pending, ignored);
+    return Status::failed;
+  }
+  const bool renamed = rename_into_place(noted, owner);
+  fs::remove(renaming, ignored);
+  return status_of(renamed);
+}
+
+}  // namespace zor

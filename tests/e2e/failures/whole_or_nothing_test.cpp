@@ -1,0 +1,119 @@
+// Damaged input, a failed step in the middle of a conversion and a failed hand-over to a program:
+// each run says what stopped it, exits with status 1, and leaves every file of the workspace as it
+// was, byte for byte.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+/// Every file and directory below the current one, with the bytes of each file.
+std::map<std::string, std::string> every_file() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(".")) {
+    const std::string name = entry.path().lexically_relative(".");
+    files[name] = entry.is_directory() ? "(directory)" : read_file(entry.path());
+  }
+  return files;
+}
+
+void must_run(std::vector<std::string> command) {
+  const Outcome run = zorexec(std::move(command));
+  ASSERT_EQ(run.status, 0) << run;
+}
+
+class WholeOrNothing : public testing::Test {
+ protected:
+  /// Runs the command, which must fail with `message` and change nothing.
+  void expect_refused(std::vector<std::string> command, std::string_view message,
+                      const RunOptions& options = {}) {
+    const auto before = every_file();
+    const Outcome run = zorexec(std::move(command), options);
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(message)) << run;
+    EXPECT_EQ(every_file(), before) << run;
+    for (const auto& entry : fs::recursive_directory_iterator(workspace_.scratch_path()))
+      EXPECT_TRUE(entry.is_directory()) << entry.path() << " is left";
+  }
+
+  /// The lakes of the examples as a transfer "out/LK01", with a point module when `points`.
+  static void lakes_transfer() {
+    for (const char* file : {"lakes.moss", "lakes.ctl", "utm17.prj"})
+      write_file(file, read_file(source_path(fmt::format("examples/sdts/{}", file))));
+    must_run({"moss", "import", "lakes.moss", "lakes", "--class", "poly"});
+    must_run({"topology", "lakes", "--class", "poly"});
+    must_run({"projection", "lakes", "utm17.prj"});
+    must_run({"sdts", "export", "lakes", "out/LK01", "--control", "lakes.ctl"});
+  }
+
+  TempWorkspace workspace_;
+};
+
+TEST_F(WholeOrNothing, AMossFileCutInsideARecordIsARecordThatCannotBeRead) {
+  write_file("roads.moss", read_file(source_path("examples/moss/roads.moss")).substr(0, 260));
+  write_file("wells.moss", read_file(source_path("examples/moss/wells.moss")).substr(0, 150));
+  expect_refused({"moss", "import", "roads.moss", "roads", "--class", "line"},
+                 "Error reading point 3 for arc #102 at line 9.");
+  expect_refused({"moss", "import", "wells.moss", "wells", "--class", "point"},
+                 "Error reading MOSS file record.");
+}
+
+TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) {
+  lakes_transfer();
+  for (const auto& [module, size] : std::vector<std::pair<std::string, std::size_t>>{
+           {"out/LK01AIDF.DDF", 486}, {"out/LK01APID.DDF", 100}, {"out/LK01NA01.DDF", 380}}) {
+    SCOPED_TRACE(module);
+    const std::string whole = read_file(module);
+    write_file(module, whole.substr(0, size));
+    expect_refused({"sdts", "import", "out/LK01", "copy"}, module + ": cut short");
+    write_file(module, whole);
+  }
+  write_file("out/LK01NA01.DDF", read_file("out/LK01NA01.DDF").substr(0, 380));
+  const Outcome listing = zorexec({"sdts", "list", "out/LK01NA01.DDF"});
+  EXPECT_EQ(listing.status, 1) << listing;
+  EXPECT_THAT(listing.out, HasSubstr("RCID     =      2"));
+  EXPECT_THAT(listing.err, HasSubstr("SDTS module listing failed."));
+}
+
+TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {
+  lakes_transfer();
+  fs::remove("out/README");
+  expect_refused({"sdts", "import", "out/LK01", "cov", "--points", "pts"},
+                 "NE module not in transfer, point coverage not created.");
+}
+
+TEST_F(WholeOrNothing, AFailedTopologyBuildChangesNoTable) {
+  // Two lines that cross where neither has a vertex.
+  const auto line = [](int id, std::string_view points) {
+    return fmt::format("{:5}{:10}{:30}{:5}{:5}\n{}", id, "", "", "", 2, points);
+  };
+  write_file("cross.moss", line(1, "       0.00       0.00\n      10.00      10.00\n") +
+                               line(2, "       0.00      10.00\n      10.00       0.00\n"));
+  must_run({"moss", "import", "cross.moss", "cross", "--class", "line"});
+  expect_refused({"topology", "cross", "--class", "poly"}, "cross, touch or overlap");
+}
+
+TEST_F(WholeOrNothing, AnArgumentFileThatCannotBeWrittenIsReportedAsSuch) {
+  write_file("wells.moss", read_file(source_path("examples/moss/wells.moss")));
+  expect_refused({"moss", "import", "wells.moss", "wells", "--class", "point"},
+                 "Error writing argument file", {.file_size_limit = 16});
+  const Outcome run = zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"},
+                              {.file_size_limit = 16});
+  EXPECT_THAT(run.err, HasSubstr("File too large"));
+  EXPECT_THAT(run.err, testing::Not(HasSubstr("failed to start or was killed")));
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,140 @@
+#include "window/startup/startup.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "window/map_layer/map_layer.h"
+#include "window/settings/display_settings.h"
+
+namespace zor::window {
+namespace {
+
+/// Sets or unsets one variable for the length of a test.
+class Variable {
+ public:
+  Variable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  Variable(const Variable&) = delete;
+  Variable& operator=(const Variable&) = delete;
+  ~Variable() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(DisplaySettings, ValuesCountByTheirFirstLettersInAnyCase) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> value;
+    std::int32_t DisplaySettings::*field;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"CANVASCOLOR", std::nullopt, &DisplaySettings::black_background, 1},
+      {"CANVASCOLOR", "red", &DisplaySettings::black_background, 1},
+      {"CANVASCOLOR", "whit", &DisplaySettings::black_background, 1},
+      {"CANVASCOLOR", "WHITEness", &DisplaySettings::black_background, 0},
+      {"USEBACKINGSTORE", std::nullopt, &DisplaySettings::backing_store, 1},
+      {"USEBACKINGSTORE", "Off", &DisplaySettings::backing_store, 0},
+      {"ZORUSEDRAWBUFFER", "of", &DisplaySettings::draw_buffer, 1},
+      {"ZORUSEDRAWBUFFER", "OFFLINE", &DisplaySettings::draw_buffer, 0},
+      {"ZORMDIAPP", std::nullopt, &DisplaySettings::mdi_application, 0},
+      {"ZORMDIAPP", "oNce", &DisplaySettings::mdi_application, 1},
+      {"ZORMDIAPP", "yes", &DisplaySettings::mdi_application, 0},
+      {"VKPEN", "off", &DisplaySettings::extended_pens, 0},
+      {"VKPEN", "x", &DisplaySettings::extended_pens, 1},
+      {"ZORDYNAMICPAN", "on", &DisplaySettings::dynamic_pan, 0},
+      {"ZORMAXBUFPOINTS", std::nullopt, &DisplaySettings::max_buffer_points, 12000},
+      {"ZORMAXBUFPOINTS", "abc", &DisplaySettings::max_buffer_points, 0},
+      {"ZORMAXBUFPOINTS", "  500abc", &DisplaySettings::max_buffer_points, 500},
+      {"ZORMAXBUFPOINTS", " -7", &DisplaySettings::max_buffer_points, -7},
+      {"ZORMAXBUFPOINTS", "99999999999", &DisplaySettings::max_buffer_points, 2147483647},
+      {"ZORMAXBUFARCS", std::nullopt, &DisplaySettings::max_buffer_arcs, 1500},
+  };
+  for (const Case& c : cases) {
+    const Variable variable(c.name, c.value);
+    read_display_settings();
+    EXPECT_EQ(display_settings().*c.field, c.expected) << c.name << "=" << c.value.value_or("");
+  }
+}
+
+TEST(DisplaySettings, CrosshairColourComesFromTheColourFileOrIsWhite) {
+  const Variable variable("CROSSHAIRCOLOR", "red");
+  read_display_settings();
+  EXPECT_EQ(display_settings().crosshair_color, 0xFFFFFF);  // no colour file
+
+  map_layer().colorfile_lookup = [](std::string_view name, double, ColorRecord& record) {
+    if (name != "red") return ColorFileStatus::no_such_name;
+    record = {-1, 32000, 32000};
+    return ColorFileStatus::found;
+  };
+  map_layer().color_record_to_pixel = [](const ColorRecord& record) {
+    return std::optional<std::uint32_t>(record[0] == -1 ? 0x0000FF : 0);
+  };
+  read_display_settings();
+  EXPECT_EQ(display_settings().crosshair_color, 0x0000FF);
+  {
+    const Variable unknown("CROSSHAIRCOLOR", "mauve");
+    read_display_settings();
+    EXPECT_EQ(display_settings().crosshair_color, 0xFFFFFF);
+  }
+  map_layer() = {};
+}
+
+TEST(Startup, WithoutADisplayNothingStarts) {
+  const Variable display("DISPLAY", std::nullopt);
+  display_settings() = {};
+  allow_headless_start(false);
+  EXPECT_EQ(VKWININIT(1), -2);
+  EXPECT_EQ(VKWININIT(0), -2);
+  EXPECT_EQ(display_settings().max_buffer_arcs, 0);  // not started: the settings stay 0
+  EXPECT_EQ(workstation_canvas(), -1);
+}
+
+TEST(Startup, OnTheHeadlessScreenTheSettingsAreReadAndAMissingCanvasFailsTheStart) {
+  const Variable display("DISPLAY", std::nullopt);
+  allow_headless_start(true);
+  display_settings() = {};
+  EXPECT_EQ(VKWININIT(0), 0);
+  EXPECT_EQ(display_settings().max_buffer_arcs, 1500);
+  // The workstation canvas cannot be made here: the start says so.
+  EXPECT_EQ(VKWININIT(1), -2);
+  EXPECT_EQ(workstation_canvas(), -1);
+  set_workstation_canvas(0);
+  EXPECT_EQ(VKWININIT(1), 0);  // one exists already: nothing more is made
+  EXPECT_EQ(map_layer_number(0), workstation_alias);
+  EXPECT_EQ(map_layer_number(3), 3);
+  VKWINCLOSE(0);
+  EXPECT_EQ(workstation_canvas(), 0);
+  VKWINCLOSE(1);
+  EXPECT_EQ(workstation_canvas(), -1);
+  allow_headless_start(false);
+}
+
+TEST(Startup, TheDriverStartsNothingWithoutADisplay) {
+  const Variable display("DISPLAY", std::nullopt);
+  const auto run = test::run_program({"canvas_driver"}, {.input = "VKWININIT 1\nVKWININIT 0\n"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "-2\n-2\n");
+  const auto unknown = test::run_program({"canvas_driver"}, {.input = "NOSUCHENTRY 1\n"});
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err, "Unknown entry call: NOSUCHENTRY 1\n");
+}
+
+}  // namespace
+}  // namespace zor::window
