@@ -1,7 +1,9 @@
 #include "harness.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int runs = 3;
 constexpr double most_growth = 5;
+constexpr double most_median_growth = 4.5;
 
 auto& benchmarks() {
   static std::map<std::string, std::function<void(Report&)>> all;
@@ -34,18 +37,22 @@ test::Outcome run_checked(const std::vector<std::string>& command) {
 
 Cost best_of(const std::function<Cost()>& run, const std::function<void()>& prepare) {
   std::optional<Cost> best;
-  for (int i = 0; i < runs; ++i) {
+  std::array<double, runs> seconds{};
+  for (double& taken : seconds) {
     if (prepare) prepare();
     const Cost cost = run();
+    taken = cost.seconds;
     best = Cost{std::min(cost.seconds, best.value_or(cost).seconds),
                 std::min(cost.cpu_seconds, best.value_or(cost).cpu_seconds),
                 std::max(cost.megabytes, best.value_or(cost).megabytes)};
   }
+  std::ranges::sort(seconds);
+  best->median_seconds = seconds[runs / 2];
   return *best;
 }
 
 void print_columns(const auto&... cells) {
-  fmt::print("| {:<34} | {:>7} | {:<22} | {:>15} | {:>9} | {:>13} | {:>11} |\n", cells...);
+  fmt::print("| {:<34} | {:>7} | {:<22} | {:>15} | {:>9} | {:>13} | {:>11} | {:>13} |\n", cells...);
   static_cast<void>(std::fflush(stdout));
 }
 
@@ -83,7 +90,16 @@ void Report::add(const Row& row) {
   const auto against = [this](double value, double aim, int places) {
     if (aim <= 0) return fmt::format("{:.{}f}", value, places);
     if (value > aim) ++misses_;
-    return fmt::format("{:.{}f} {} {:.0f}", value, places, value > aim ? "MISS" : "<=", aim);
+    const int aim_places = places == 0 || aim == std::round(aim) ? 0 : 1;
+    return fmt::format("{:.{}f} {} {:.{}f}", value, places, value > aim ? "MISS" : "<=", aim,
+                       aim_places);
+  };
+  const auto median_growth = [&]() -> std::string {
+    if (!row.quarter_cost || !row.cost.median_seconds || !row.quarter_cost->median_seconds) {
+      return "";
+    }
+    return against(*row.cost.median_seconds / *row.quarter_cost->median_seconds, most_median_growth,
+                   2);
   };
   const Cost& cost = row.cost;
   const bool compared = !row.yardstick.empty();
@@ -92,7 +108,8 @@ void Report::add(const Row& row) {
       compared ? against(cost.seconds / row.yardstick_cost.seconds, row.most_ratio, 2) : "",
       compared ? against(cost.cpu_seconds / row.yardstick_cost.cpu_seconds, 0, 2) : "",
       cost.megabytes ? against(*cost.megabytes, row.most_megabytes.value_or(0), 0) : "",
-      row.quarter_cost ? against(cost.seconds / row.quarter_cost->seconds, most_growth, 2) : "");
+      row.quarter_cost ? against(cost.seconds / row.quarter_cost->seconds, most_growth, 2) : "",
+      median_growth());
 }
 
 Benchmark::Benchmark(std::string name, std::function<void(Report&)> run) {
@@ -104,8 +121,9 @@ Benchmark::Benchmark(std::string name, std::function<void(Report&)> run) {
 int main(int argc, char** argv) try {
   using namespace zor::bench;
   const std::vector<std::string> chosen(argv + 1, argv + argc);
-  print_columns("job", "seconds", "yardstick", "time ratio", "CPU ratio", "peak MB", "4 x input");
-  print_columns("---", "--:", "---", "--:", "--:", "--:", "--:");
+  print_columns("job", "seconds", "yardstick", "time ratio", "CPU ratio", "peak MB", "4 x input",
+                "4 x, medians");
+  print_columns("---", "--:", "---", "--:", "--:", "--:", "--:", "--:");
   Report report;
   for (const auto& [name, run] : benchmarks()) {
     if (!chosen.empty() && std::ranges::count(chosen, name) == 0) continue;

@@ -17,7 +17,8 @@ namespace zor::bench {
 struct Cost {
   double seconds = 0;
   double cpu_seconds = 0;
-  std::optional<double> megabytes;  ///< The peak resident size of the largest process.
+  std::optional<double> megabytes;       ///< The peak resident size of the largest process.
+  std::optional<double> median_seconds;  ///< Of the runs that `seconds` is the best of.
 };
 
 /// The best of three runs of a program, which must succeed. `prepare` runs before each, untimed.
@@ -38,7 +39,9 @@ struct Row {
   Cost yardstick_cost;
   double most_ratio = 0;                 ///< The aim for cost over yardstick; 0 for none.
   std::optional<double> most_megabytes;  ///< The aim for the peak size.
-  std::optional<Cost> quarter_cost;      ///< Of a quarter of the input. The aim is 5 times at most.
+  /// Of a quarter of the input. The aim is 5 times at most for the best runs, and 4.5 for the
+  /// medians where both costs have them.
+  std::optional<Cost> quarter_cost;
 };
 
 class Report {

@@ -35,7 +35,7 @@ const Benchmark registered("macro", [](Report& report) {
   const Cost plain = run(loop);
   const Cost bash = measure(
       {"bash", "-c", fmt::format("for ((i = 1; i <= {}; i++)); do sum=$((sum + i)); done", trips)});
-  report.add({"macro, counted loop", plain, "bash", bash, 2});
+  report.add({"macro, counted loop", plain, "bash", bash, 0.5});
 
   report.add({"macro, three nested functions",
               run(loop_around("&s sum [CALC %sum% + [AFTER [UPCASE n%i%] N]]")), "counted loop",

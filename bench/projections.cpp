@@ -109,7 +109,7 @@ void compare(Report& report, const std::string& name, const std::string& definit
               .cost = cost,
               .yardstick = "bare formula",
               .yardstick_cost = bare,
-              .most_ratio = 2});
+              .most_ratio = 1.5});
 }
 
 const Benchmark registered("projections", [](Report& report) {

@@ -24,7 +24,7 @@ const Benchmark registered("sdts-export", [](Report& report) {
   for (const auto& file : std::filesystem::directory_iterator("out")) {
     md5sum.push_back(file.path());
   }
-  report.add({"sdts export", whole, "md5sum", measure(md5sum), 10, megabytes_in("out"), quarter});
+  report.add({"sdts export", whole, "md5sum", measure(md5sum), 2, megabytes_in("out"), quarter});
 });
 
 }  // namespace

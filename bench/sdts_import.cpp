@@ -28,7 +28,7 @@ const Benchmark registered("sdts-import", [](Report& report) {
     md5sum.push_back(file.path());
   }
   const double megabytes = megabytes_in("large");
-  report.add({"sdts import", whole, "md5sum", measure(md5sum), 15, 2 * megabytes, quarter});
+  report.add({"sdts import", whole, "md5sum", measure(md5sum), 4, 2 * megabytes, quarter});
 });
 
 }  // namespace

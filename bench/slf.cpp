@@ -68,8 +68,8 @@ const Benchmark registered("slf", [](Report& report) {
   const Cost md5sum = measure({"md5sum", "whole.slf"});
   const Costs whole = convert("whole.slf");
   const Costs quarter = convert("quarter.slf");
-  report.add({"slf import, areas", whole.import, "md5sum", md5sum, 15, {}, quarter.import});
-  report.add({"slf export, areas", whole.export_, "md5sum", md5sum, 15, {}, quarter.export_});
+  report.add({"slf import, areas", whole.import, "md5sum", md5sum, 6, {}, quarter.import});
+  report.add({"slf export, areas", whole.export_, "md5sum", md5sum, 3, {}, quarter.export_});
 });
 
 }  // namespace

@@ -59,13 +59,13 @@ void rewrite_every_table(const Grid& grid) {
 
 Cost measure_join() { return measure({"zorexec", "vpf", "join", "lib"}, restore_library); }
 
-Row join_row(int side, int edges_per_tile, const Cost& quarter_cost) {
+Row join_row(int side, int edges_per_tile, const Cost& quarter_cost, double most_ratio = 10) {
   const Grid grid = write_library(side, edges_per_tile);
   return {.job = fmt::format("vpf join {0}x{0} tiles of {1} edges", side, edges_per_tile),
           .cost = measure_join(),
           .yardstick = "rewriting the tables",
           .yardstick_cost = measure_here([&] { rewrite_every_table(grid); }, restore_library),
-          .most_ratio = 10,
+          .most_ratio = most_ratio,
           .quarter_cost = quarter_cost};
 }
 
@@ -73,7 +73,7 @@ const Benchmark registered("vpf", [](Report& report) {
   write_library(4, 2500);
   const Row four_by_four = join_row(4, 10000, measure_join());
   report.add(four_by_four);
-  report.add(join_row(8, 10000, four_by_four.cost));
+  report.add(join_row(8, 10000, four_by_four.cost, 1.5));
   write_library(12, 200);
   report.add(join_row(24, 200, measure_join()));
 });

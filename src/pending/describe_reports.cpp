@@ -8,7 +8,6 @@ bool IMGEXI(std::string_view) { return false; }
 
 Status RPTGRD(std::string_view) { return Status::failed; }
 Status RPTSTK(std::string_view) { return Status::failed; }
-Status RPTTIN(std::string_view) { return Status::failed; }
 Status RPTIMG(std::string_view) { return Status::failed; }
 
 }  // namespace zor::ksl

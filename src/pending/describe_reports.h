@@ -14,7 +14,6 @@ namespace zor::ksl {
 /// Write the report of a dataset, and keep its values for the reserved variables.
 Status RPTGRD(std::string_view name);
 Status RPTSTK(std::string_view name);
-Status RPTTIN(std::string_view name);
 Status RPTIMG(std::string_view name);
 
 enum class DescribedKind { coverage = 1, tin = 2, grid = 3, image = 6, stack = 7 };

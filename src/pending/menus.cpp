@@ -12,18 +12,12 @@ Status absent(std::string_view directive) {
 
 }  // namespace
 
-Status ADMENU(std::string_view) { return absent("&MENU"); }
 Status ADTERM(std::string_view) { return absent("&TERMINAL"); }
 Status ADDALI(std::string_view) { return absent("&DALINES"); }
 Status ADFULL(std::string_view) { return absent("&FULLSCREEN"); }
 Status ADPOPU(std::string_view) { return absent("&POPUP"); }
 
-void SMGMNA(const MenuPlacement&) {}
-Status SMGMNI(int&, std::string_view, std::string_view, int, bool) { return Status::failed; }
-void SMGMNE(int) {}
-bool SMGQON(int) { return false; }
-void SMGSYN(int) {}
-std::optional<MenuChoice> SMGMNG(std::span<const int>) { return std::nullopt; }
+Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
 
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
 Status FMENABLE(int, std::string_view, bool) { return Status::failed; }

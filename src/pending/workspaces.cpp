@@ -4,13 +4,13 @@
 
 namespace zor {
 
-Status WRKCPY(std::string_view, std::string_view) {
-  NONFTL("Copying a workspace is not available.");
-  return Status::failed;
+int WRKCNV(NamingConversion, std::string_view) {
+  NONFTL("Converting a workspace is not available.");
+  return -1;
 }
 
-Status WRKRNM(std::string_view, std::string_view) {
-  NONFTL("Renaming a workspace is not available.");
+Status BLDEXS(TemplateKind, std::string_view, std::string_view) {
+  NONFTL("Making template tables is not available.");
   return Status::failed;
 }
 

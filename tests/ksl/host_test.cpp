@@ -5,7 +5,7 @@
 
 #include "ksl/host/callbacks.h"
 #include "ksl/host/debug_assignments.h"
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/host_program.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/usage.h"

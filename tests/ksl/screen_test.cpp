@@ -9,10 +9,12 @@
 #include "general/describe/projection_values.h"
 #include "harness/program.h"
 #include "ksl/host/start_up.h"
+#include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/screen_manager.h"
 #include "ksl/state/string_pool.h"
 #include "macros/session.h"
+#include "platform/vkbase/files.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
@@ -251,11 +253,36 @@ TEST_F(ScreenHandOver, AnEmptySectionIsTheClassTheTerminalAndFourEmptyRegistries
       words, ElementsAreArray({0, 2228, -1, -1, 0, 1003, -1, -1, 0, 677, -1, -1, 0, 8651, -1, -1}));
 }
 
+TEST_F(ScreenHandOver, AKeyMenuTravelsAsItsRecordAndItsMarks) {
+  write_file("k.menu", "4\n0\na &type alpha\nb &type beta\nq &return\n");
+  int id = 0;
+  ASSERT_EQ(ksl::SMGMNI(id, "k.menu", "T1", 4, false), Status::ok);
+  ksl::SMGMNE(id);
+  run("save");
+  const std::string block = read_file("block");
+  const std::size_t at = section_start(block, 0) + 4 + 128;
+  std::vector<std::int32_t> words;
+  for (std::size_t w = 0; w < 10 + 677 + 3 + 4; ++w)
+    words.push_back(word_at(block, at + 4 * w));
+  EXPECT_THAT(std::span(words).first(10), ElementsAre(0, 2228, -1, -1, 0, 1003, -1, -1, 1, 677));
+  const auto record = std::span(words).subspan(10, 677);
+  EXPECT_THAT(std::span(words).subspan(687), ElementsAre(1, -1, -1, 0, 8651, -1, -1));
+  EXPECT_EQ(record[0], static_cast<std::int32_t>(STATF("k.menu")->modified));
+  EXPECT_EQ(record[37], 0);
+  int key_words = 0;
+  for (std::size_t w = 38; w < 165; ++w)
+    key_words += record[w] != 0 ? 1 : 0;
+  EXPECT_EQ(key_words, 6);
+  EXPECT_THAT((std::array{record[102] == record[134], record[103] == record[135],
+                          record[118] == record[150], record[102] != record[103]}),
+              ElementsAre(true, true, true, true));
+}
+
 TEST_F(ScreenHandOver, MenusComeBackFromAChildWithTheirMarks) {
   MenuRegistry& pulldowns = registry(MenuKind::pulldown);
   pulldowns.image()[2227] = 9;
-  pulldowns.set_title("Sheets");
   static_cast<void>(pulldowns.MNSTOR("", "T1"));
+  pulldowns.set_title("Sheets");
   const int shown = pulldowns.MNSTOR("p.menu", "T2");
   static_cast<void>(pulldowns.MNUSED(InUse::mark, shown));
   pulldowns.free_record(1);

@@ -1,12 +1,16 @@
 #include "general/describe/coverage_report.h"
+#include "general/describe/tin_report.h"
 #include "host/zorexec/verbs.h"
 #include "platform/vkbase/messages.h"
+#include "workspace/dataset_kinds.h"
 
 namespace zor::zorexec {
 namespace {
 
 Status describe_coverage(const Arguments& arguments) {
-  const auto status = describe::RPTCOV(arguments.text("COVER"), describe::Printing::on);
+  const std::string name = arguments.text("COVER");
+  const auto status = TINEXI(name) ? describe::RPTTIN(name, describe::Printing::on)
+                                   : describe::RPTCOV(name, describe::Printing::on);
   // A report that the user stopped is no failure.
   return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
 }

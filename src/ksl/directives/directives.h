@@ -34,6 +34,9 @@ DirectiveRoutine ADSET, ADDELV, ADLSTV;
 // output.cpp
 DirectiveRoutine ADTYPE, ADECHO, ADMESS, ADSEVE, ADPAUS, ADSHOW, ADFMT, ADDFMT;
 
+// menu_directive.cpp
+DirectiveRoutine ADMENU;
+
 // settings.cpp
 DirectiveRoutine ADSETC, ADLSTC, ADABBR, ADTEST, ADPT, ADPATH, ADWORK, ADSETCPG, ADTRAN, KSET,
     DIRTRC;

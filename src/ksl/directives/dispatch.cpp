@@ -122,7 +122,7 @@ constexpr auto entries = std::to_array<Entry>({
     {when, ADWHEN, traced | in_file_or_line},
     {otherwise, ADOTHE, traced | in_file_or_line},
     {data, ADDATA, traced},
-    {menu, of_menu_layer<ADMENU>},
+    {menu, ADMENU},
     {terminal, of_menu_layer<ADTERM>},
     {describe, ADDESC},
     {getpoint, ADGETP},

@@ -10,10 +10,11 @@
 
 #include "general/describe/coverage_report.h"
 #include "general/describe/projection_values.h"
+#include "general/describe/tin_report.h"
 #include "ksl/directives/directives.h"
 #include "ksl/directives/statement.h"
-#include "ksl/input/encoding.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/settings.h"
 #include "ksl/state/user_files.h"
 #include "ksl/text/directive_names.h"
@@ -59,6 +60,11 @@ Status describe_coverage(std::string_view name) {
   return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
 }
 
+Status describe_tin(std::string_view name) {
+  const auto status = describe::RPTTIN(name, describe::Printing::off);
+  return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
+}
+
 Status describe_grid(std::string_view name) {
   const Status status = RPTGRD(name);
   return status == Status::ok ? RPTIMG(name) : status;
@@ -75,7 +81,7 @@ constexpr auto reports = std::to_array<DatasetReport>({
     {"coverage", DescribedKind::coverage, CEXIST, describe_coverage},
     {"grid", DescribedKind::grid, GRDEXI, describe_grid},
     {"grid stack", DescribedKind::stack, STKEXI, RPTSTK},
-    {"TIN", DescribedKind::tin, TINEXI, RPTTIN},
+    {"TIN", DescribedKind::tin, TINEXI, describe_tin},
     {"image", DescribedKind::image, IMGEXI, RPTIMG},
 });
 

@@ -41,7 +41,10 @@ std::optional<std::string> ADTHNM(Statement& statement) {
 }
 
 Status start_source(Statement& statement, Start start) {
-  if (start == Start::menu) return ADMENU(statement.rest_text());
+  if (start == Start::menu) {
+    statement.directive = Directive::menu;
+    return ADMENU(statement);
+  }
   statement.directive = start == Start::run ? Directive::run : Directive::tty;
   return start == Start::run ? ADRUN(statement) : ADTTY(statement);
 }

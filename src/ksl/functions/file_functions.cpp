@@ -12,7 +12,6 @@
 #include "ksl/functions/families.h"
 #include "ksl/state/host_program.h"
 #include "ksl/text/function_names.h"
-#include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -20,6 +19,7 @@
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table_name.h"
 #include "support/status.h"
+#include "workspace/workspace_copies.h"
 #include "zorlib/files/workspaces.h"
 
 namespace zor::ksl {
@@ -42,7 +42,8 @@ Outcome FUNCOP(Object object, std::string_view from, std::string_view to) {
     case Object::directory:
       return dexistC(to) ? Outcome::target_exists : outcome_of(DDCOPY(from, to));
     case Object::workspace:
-      return WRKEXI(to) ? Outcome::target_exists : outcome_of(WRKCPY(from, to));
+      return WRKEXI(to) ? Outcome::target_exists
+                        : outcome_of(status_of(WRKCPY(from, to) == CopyWorkspaceStatus::ok));
     case Object::table: return copy_table(from, to);
     case Object::drives: break;
   }
@@ -59,7 +60,8 @@ Outcome FUNREN(Object object, std::string_view from, std::string_view to) {
   switch (object) {
     case Object::file: return outcome_of(ARENAM(from, to));
     case Object::directory: return outcome_of(DRENAM(from, to));
-    case Object::workspace: return outcome_of(WRKRNM(from, to));
+    case Object::workspace:
+      return outcome_of(status_of(WRKRNM(from, to) == RenameWorkspaceStatus::ok));
     case Object::table: return outcome_of(rename_table(DABPTH(from), DABPTH(to)));
     case Object::drives: break;
   }

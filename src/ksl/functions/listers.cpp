@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ksl/functions/choices/choice_list.h"
-#include "ksl/input/search_path.h"
+#include "ksl/state/search_path.h"
 #include "pending/managed_database.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"

@@ -10,7 +10,7 @@
 
 #include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/host_program.h"
 #include "ksl/text/function_names.h"
 #include "platform/vkbase/files.h"

@@ -23,6 +23,7 @@
 #include "ksl/input/threads.h"
 #include "ksl/inter_application/connections.h"
 #include "ksl/inter_application/server.h"
+#include "ksl/menus/screen_menus.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/screen_manager.h"
 #include "ksl/state/section.h"
@@ -31,7 +32,6 @@
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/state/variables.h"
-#include "pending/menus.h"
 
 namespace zor::ksl {
 namespace {

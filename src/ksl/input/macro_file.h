@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 #include "support/result.h"
 
 namespace zor::ksl {

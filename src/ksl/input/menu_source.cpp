@@ -4,10 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ksl/input/encoding.h"
 #include "ksl/input/threads.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/settings.h"
+#include "pending/menus.h"
 #include "platform/vkbase/messages.h"
 #include "support/result.h"
 #include "support/text.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ksl/input/sources.h"
-#include "pending/menus.h"
+#include "ksl/menus/screen_menus.h"
 #include "support/status.h"
 
 namespace zor::ksl {

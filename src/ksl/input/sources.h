@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ksl/input/constructs.h"
-#include "ksl/input/encoding.h"
 #include "ksl/input/macro_file.h"
+#include "ksl/menus/screen_menus.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/variables.h"
-#include "pending/menus.h"
 #include "support/status.h"
 
 namespace zor::ksl {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "ksl/report/messages.h"
@@ -19,16 +21,45 @@ namespace {
 
 constexpr std::size_t owner_word = 1;
 constexpr std::size_t file_word = 5;
-constexpr std::size_t title_word = 37;
-constexpr std::size_t header_words = title_word;
-constexpr std::size_t title_words = menu_title_width / 4;
+// The title words lie past each kind's block; the last pulldown word is its type.
+namespace pd = pulldown_block;
+constexpr std::array pulldown_handles{
+    WordRange{.first = pd::header_label, .count = 3 * pd::most_headers},
+    WordRange{.first = pd::choice_label, .count = pd::most_choices},
+    WordRange{.first = pd::choice_value, .count = 2 * pd::most_choices},
+    WordRange{.first = 2226, .count = 1}};
+constexpr std::array matrix_handles{
+    WordRange{.first = matrix_block::values, .count = matrix_block::most_choices},
+    WordRange{.first = 1002, .count = 1}};
+constexpr std::array key_handles{
+    WordRange{.first = key_block::first_key, .count = key_block::key_count}};
+namespace fm = form_block;
+constexpr std::size_t form_bar_header_texts = fm::menu_bar;
+constexpr std::size_t form_bar_choice_labels = fm::menu_bar + pd::choice_label - pd::header_label;
+constexpr std::size_t form_bar_choice_values = fm::menu_bar + pd::choice_value - pd::header_label;
+constexpr std::array form_handles{
+    WordRange{.first = fm::handles, .count = fm::handle_fields * fm::most_fields},
+    WordRange{.first = fm::choices, .count = fm::most_fields},
+    WordRange{.first = fm::choices + 2 * fm::most_fields, .count = fm::most_fields},
+    WordRange{.first = fm::form_words + 6, .count = 1},
+    WordRange{.first = form_bar_header_texts, .count = 3 * pd::most_headers},
+    WordRange{.first = form_bar_choice_labels, .count = pd::most_choices},
+    WordRange{.first = form_bar_choice_values, .count = 2 * pd::most_choices},
+    WordRange{.first = 8650, .count = 1}};
 
-// The readers of the menu files name the handle words of their blocks.
+static_assert(key_block::help_text + key_block::help_width / 4 == 677);
+static_assert(matrix_block::title_length < 1002);
+static_assert(pd::choice_count < 2226);
+static_assert(fm::menu_bar + fm::menu_bar_words < 8650);
+
 constexpr std::array<MenuLayout, 4> layouts{{
-    {.record_length = 2228, .id_base = 1000000, .has_title = true},
-    {.record_length = 1003, .id_base = 3000000, .has_title = true},
-    {.record_length = 677, .id_base = 4000000, .has_title = false},
-    {.record_length = 8651, .id_base = 7000000, .has_title = true},
+    {.record_length = 2228,
+     .id_base = 1000000,
+     .title_word = 2226,
+     .text_handles = pulldown_handles},
+    {.record_length = 1003, .id_base = 3000000, .title_word = 1002, .text_handles = matrix_handles},
+    {.record_length = 677, .id_base = 4000000, .text_handles = key_handles},
+    {.record_length = 8651, .id_base = 7000000, .title_word = 8650, .text_handles = form_handles},
 }};
 
 std::array<std::unique_ptr<MenuRegistry>, 4> registries;
@@ -68,10 +99,6 @@ std::vector<bool> received_set(std::size_t records) {
 
 }  // namespace
 
-std::size_t block_start(const MenuLayout& layout) {
-  return header_words + (layout.has_title ? title_words : 0);
-}
-
 const MenuLayout& layout_of(MenuKind kind) { return layouts.at(static_cast<std::size_t>(kind)); }
 
 MenuRegistry::MenuRegistry(const MenuLayout& layout)
@@ -87,11 +114,24 @@ std::string MenuRegistry::header_text(std::size_t first, std::size_t width) cons
 }
 
 std::string MenuRegistry::title() const {
-  return layout_->has_title ? header_text(title_word, menu_title_width) : std::string();
+  if (layout_->title_word == 0) return {};
+  const auto handle = static_cast<StringHandle>(image_[layout_->title_word]);
+  return handle != StringHandle::none && is_allocated(handle) ? std::string(strget(handle))
+                                                              : std::string();
+}
+
+bool MenuRegistry::is_stored(std::int32_t handle) {
+  for (int n = 1; n <= high_water_; ++n)
+    if (is_occupied(n) && record(n)[layout_->title_word] == handle) return true;
+  return false;
 }
 
 void MenuRegistry::set_title(std::string_view title) {
-  if (layout_->has_title) pack(image_, title_word, title, menu_title_width);
+  if (layout_->title_word == 0) return;
+  std::int32_t& word = image_[layout_->title_word];
+  const auto old = static_cast<StringHandle>(word);
+  if (old != StringHandle::none && is_allocated(old) && !is_stored(word)) strrel(old);
+  word = static_cast<std::int32_t>(strnew(title));
 }
 
 std::string MenuRegistry::owner() const { return header_text(owner_word, menu_owner_width); }
@@ -139,12 +179,15 @@ void MenuRegistry::MNSAVE(int record_number) {
 }
 
 void MenuRegistry::duplicate_texts() {
+  // Words that shared a handle share its copy.
+  std::unordered_map<std::int32_t, std::int32_t> copies;
   for (const WordRange& range : layout_->text_handles) {
     for (std::int32_t& word : std::span(image_).subspan(range.first, range.count)) {
       const auto handle = static_cast<StringHandle>(word);
-      if (handle != StringHandle::none && is_allocated(handle)) {
-        word = static_cast<std::int32_t>(strnew(strget(handle)));
-      }
+      if (handle == StringHandle::none || !is_allocated(handle)) continue;
+      const auto [copy, is_new] = copies.try_emplace(word, 0);
+      if (is_new) copy->second = static_cast<std::int32_t>(strnew(strget(handle)));
+      word = copy->second;
     }
   }
 }
@@ -183,11 +226,15 @@ void MenuRegistry::free_record(int record_number) {
   if (!is_occupied(record_number)) return;
   occupied_[static_cast<std::size_t>(record_number)] = false;
   in_use_[static_cast<std::size_t>(record_number)] = false;
+  // A handle that two words share is released once.
+  std::unordered_set<std::int32_t> released;
   const auto words = record(record_number);
   for (const WordRange& range : layout_->text_handles) {
     for (std::int32_t& word : words.subspan(range.first, range.count)) {
-      const auto handle = static_cast<StringHandle>(std::exchange(word, 0));
-      if (handle != StringHandle::none && is_allocated(handle)) strrel(handle);
+      const std::int32_t value = std::exchange(word, 0);
+      const auto handle = static_cast<StringHandle>(value);
+      if (handle == StringHandle::none || !released.insert(value).second) continue;
+      if (is_allocated(handle)) strrel(handle);
     }
   }
   if (current_ == record_number) current_ = 0;

@@ -26,20 +26,93 @@ struct WordRange {
 };
 
 /// A record: the file's time stamp (word 0), the owner (words 1 to 4, 16 characters), the menu file
-/// (words 5 to 36, 128 characters), the title when the kind has one (words 37 to 68, 128
-/// characters), then the kind's working block up to the record length.
+/// (words 5 to 36, 128 characters), then the kind's working block up to the record length. The
+/// title, of the kinds that have one, is a handle of the string pool in a word of its own.
 struct MenuLayout {
   std::int32_t record_length = 0;
   std::int32_t id_base = 0;
-  bool has_title = false;
+  std::size_t title_word = 0;  ///< 0 for a kind without a title.
+  /// Every handle word, the title's included. Two words may share a handle.
   std::span<const WordRange> text_handles;
 };
 
 inline constexpr std::size_t menu_owner_width = 16;
 inline constexpr std::size_t menu_file_width = 128;
-inline constexpr std::size_t menu_title_width = 128;
-/// The first word of the kind's working block.
-[[nodiscard]] std::size_t block_start(const MenuLayout& layout);
+/// The first word of every kind's working block.
+inline constexpr std::size_t menu_block_start = 37;
+
+/// The working block of a key menu: the help length, the texts of the keys by their codes 1 to
+/// 127, and the help text packed four characters to a word.
+namespace key_block {
+inline constexpr std::size_t help_length = menu_block_start;
+inline constexpr std::size_t first_key = help_length + 1;
+inline constexpr std::size_t key_count = 127;
+inline constexpr std::size_t help_text = first_key + key_count;
+inline constexpr std::size_t help_width = 2048;
+[[nodiscard]] constexpr std::size_t key_word(int code) {
+  return first_key + static_cast<std::size_t>(code) - 1;
+}
+}  // namespace key_block
+
+/// The working block of a pulldown or sidebar menu: for each of 20 headers its label, value and
+/// reference handles, label length, enabled flag, choice count, first choice and width; for each of
+/// 400 choices its label handle, length, value (a handle, or a code at most 0), reference handle
+/// and enabled flag; the two counts; and in the record's last word the menu type.
+namespace pulldown_block {
+inline constexpr std::size_t most_headers = 20;
+inline constexpr std::size_t most_choices = 400;
+inline constexpr std::size_t header_label = menu_block_start;
+inline constexpr std::size_t header_value = header_label + most_headers;
+inline constexpr std::size_t header_reference = header_value + most_headers;
+inline constexpr std::size_t header_length = header_reference + most_headers;
+inline constexpr std::size_t header_enabled = header_length + most_headers;
+inline constexpr std::size_t header_choices = header_enabled + most_headers;
+inline constexpr std::size_t header_first = header_choices + most_headers;
+inline constexpr std::size_t header_width = header_first + most_headers;
+inline constexpr std::size_t choice_label = header_width + most_headers;
+inline constexpr std::size_t choice_length = choice_label + most_choices;
+inline constexpr std::size_t choice_value = choice_length + most_choices;
+inline constexpr std::size_t choice_reference = choice_value + most_choices;
+inline constexpr std::size_t choice_enabled = choice_reference + most_choices;
+inline constexpr std::size_t header_count = choice_enabled + most_choices;
+inline constexpr std::size_t choice_count = header_count + 1;
+inline constexpr std::size_t menu_type = 2227;
+}  // namespace pulldown_block
+
+/// The working block of a form: per field four names of 32 characters, three doubles (two words
+/// each), nine handles and thirteen integers; the choice entries; the form's own words; and the
+/// form's menu bar, laid out as a pulldown menu's from its header labels to its counts.
+namespace form_block {
+inline constexpr std::size_t most_fields = 100;
+inline constexpr std::size_t name_words = 8;
+inline constexpr std::size_t names = menu_block_start;
+inline constexpr std::size_t message_variable = names + 4 * most_fields * name_words;
+inline constexpr std::size_t reals = message_variable + name_words;
+inline constexpr std::size_t handles = reals + 3 * 2 * most_fields;
+inline constexpr std::size_t handle_fields = 9;
+inline constexpr std::size_t integers = handles + handle_fields * most_fields;
+inline constexpr std::size_t integer_fields = 13;
+inline constexpr std::size_t choices = integers + integer_fields * most_fields;
+inline constexpr std::size_t form_words = choices + 4 * most_fields;
+inline constexpr std::size_t form_word_count = 16;
+inline constexpr std::size_t menu_bar = form_words + form_word_count;
+inline constexpr std::size_t menu_bar_words =
+    pulldown_block::choice_count + 1 - pulldown_block::header_label;
+}  // namespace form_block
+
+/// The working block of a matrix menu: 100 labels of 32 characters packed four to a word, the
+/// handles of their values, then the count, side, label width, layout and title length.
+namespace matrix_block {
+inline constexpr std::size_t most_choices = 100;
+inline constexpr std::size_t label_width = 32;
+inline constexpr std::size_t labels = menu_block_start;
+inline constexpr std::size_t values = labels + most_choices * label_width / 4;
+inline constexpr std::size_t count = values + most_choices;
+inline constexpr std::size_t side = count + 1;
+inline constexpr std::size_t widest_label = side + 1;
+inline constexpr std::size_t layout = widest_label + 1;
+inline constexpr std::size_t title_length = layout + 1;
+}  // namespace matrix_block
 
 [[nodiscard]] const MenuLayout& layout_of(MenuKind kind);
 
@@ -55,7 +128,10 @@ class MenuRegistry {
 
   /// The working block, one record long.
   [[nodiscard]] std::span<std::int32_t> image() { return image_; }
+  /// The title of the working block; blank without one.
   [[nodiscard]] std::string title() const;
+  /// Gives the working block a title of its own. The one it had is released unless a stored
+  /// record holds it.
   void set_title(std::string_view title);
   [[nodiscard]] std::string owner() const;
   [[nodiscard]] std::string file() const;
@@ -77,6 +153,8 @@ class MenuRegistry {
   void free_record(int record);
 
   [[nodiscard]] int current() const { return current_; }
+  /// The working block is then no record's.
+  void forget_current() { current_ = 0; }
   [[nodiscard]] int high_water_mark() const { return high_water_; }
   [[nodiscard]] bool is_occupied(int record) const;
   [[nodiscard]] int id_of(int record) const { return layout_->id_base + record; }
@@ -88,6 +166,7 @@ class MenuRegistry {
   [[nodiscard]] std::span<std::int32_t> record(int number);
   [[nodiscard]] std::string header_text(std::size_t first, std::size_t width) const;
   void duplicate_texts();
+  [[nodiscard]] bool is_stored(std::int32_t handle);
 
   const MenuLayout* layout_;
   std::vector<std::int32_t> records_;

@@ -3,10 +3,13 @@
 namespace zor::iso8211 {
 
 void longs123tobytes(std::span<const std::int32_t> values, std::string& out) {
-  out.reserve(out.size() + values.size_bytes());
-  ByteWriter writer(out, std::endian::big);
-  for (const std::int32_t value : values)
-    writer.write(value);
+  const std::size_t start = out.size();
+  out.resize(start + values.size_bytes());
+  char* to = out.data() + start;
+  for (const std::int32_t value : values) {
+    store(to, value, std::endian::big);
+    to += sizeof value;
+  }
 }
 
 std::string bytes123tohex(std::string_view bytes, int group) {

@@ -55,6 +55,21 @@ bool lists_dimensions(std::string_view descriptor) {
   return descriptor.find_first_not_of("0123456789,") == std::string_view::npos;
 }
 
+/// See `FieldDescription::round_size`.
+std::size_t fixed_round_size(const FieldDescription& field) {
+  const FormatControls& formats = field.formats;
+  if (field.self_sized || field.labels.empty() || formats.size() != field.labels.size() ||
+      formats.repeat_from() != 0) {
+    return 0;
+  }
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (formats.at(i).size() == 0) return 0;
+    size += formats.at(i).size();
+  }
+  return size;
+}
+
 }  // namespace
 
 std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, std::string_view text,
@@ -82,6 +97,7 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   if (!labels || !controls) return std::nullopt;
   field.labels = std::move(*labels);
   field.formats = std::move(*controls);
+  field.round_size = fixed_round_size(field);
   return field;
 }
 
@@ -94,7 +110,8 @@ bool Ddr::add(FieldDescription field) {
 }
 
 const FieldDescription* Ddr::find(std::string_view tag) const {
-  const auto found = std::ranges::find(fields, tag, &FieldDescription::tag);
+  const auto found = std::ranges::find_if(
+      fields, [&](const FieldDescription& field) { return same_short_text(field.tag, tag); });
   return found == fields.end() ? nullptr : &*found;
 }
 

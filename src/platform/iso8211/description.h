@@ -22,6 +22,16 @@ inline constexpr std::string_view record_identifier_tag = "0001";
   return tag.find_first_not_of('0') == std::string_view::npos;
 }
 
+/// `one == other`, without a call of memcmp, which costs more than comparing the few characters of
+/// a tag or label: for the loops that look them up.
+[[nodiscard]] constexpr bool same_short_text(std::string_view one, std::string_view other) {
+  if (one.size() != other.size()) return false;
+  for (std::size_t i = 0; i < one.size(); ++i) {
+    if (one[i] != other[i]) return false;
+  }
+  return true;
+}
+
 /// `label` without the "!" that marks the labels of a repeating field.
 [[nodiscard]] constexpr std::string_view bare_label(std::string_view label) {
   return label.starts_with('!') ? label.substr(1) : label;
@@ -41,6 +51,9 @@ struct FieldDescription {
   FormatControls formats;
   bool repeating = false;   ///< the descriptor begins with "*": the labels cycle over the data
   bool self_sized = false;  ///< an array whose data begins with its own dimensions
+  /// The bytes of one round of the labels when every label has a format of fixed width of its
+  /// own and the formats start again with the labels; 0 otherwise.
+  std::size_t round_size = 0;
 };
 
 /// What the leader of the DDR says about the whole file.

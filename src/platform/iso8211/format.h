@@ -40,6 +40,8 @@ class FormatControls {
 
   [[nodiscard]] bool empty() const { return formats_.empty(); }
   [[nodiscard]] std::size_t size() const { return formats_.size(); }
+  /// Where the formats start again once they are used up.
+  [[nodiscard]] std::size_t repeat_from() const { return repeat_from_; }
 
   /// The format of the field's subfield number `index` (from 0). Once the controls are used up, the
   /// group that ends them repeats, or all of them when they do not end in a group.

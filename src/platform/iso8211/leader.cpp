@@ -34,8 +34,13 @@ constexpr std::size_t widest_entry_number = 9;
 
 /// At most nine digits, with zeros or blanks before them.
 std::optional<std::size_t> number(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') {
+    ++at;
+  }
   std::size_t value = 0;
-  for (const char c : trim_left(text)) {
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
     if (!is_digit(c)) return std::nullopt;
     value = value * 10 + static_cast<std::size_t>(c - '0');
   }

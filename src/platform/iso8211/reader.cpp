@@ -35,6 +35,8 @@ ReadStatus Reader::read123ddr() {
   restore({});
   bare_records_from_ = UINT64_MAX;
   layout_ = {};
+  last_head_.clear();
+  wanted_.clear();
   ddr_ = {.traits = ddr_.traits};
 
   std::vector<DirectoryEntry> entries;
@@ -65,7 +67,12 @@ const Record* Reader::read123rec() {
 
   record_.start(layout.id);
   for (const Slot& slot : layout.slots) {
-    if (!record_.add(*slot.description, {area_.data() + slot.position, slot.length})) {
+    const std::string_view stored{area_.data() + slot.position, slot.length};
+    if (!wanted_.empty() && std::ranges::find(wanted_, slot.description) == wanted_.end() &&
+        Record::is_whole(*slot.description, stored)) {
+      continue;
+    }
+    if (!record_.add(*slot.description, stored)) {
       fail(Trouble::malformed);
       return nullptr;
     }
@@ -79,6 +86,15 @@ const Record* Reader::read123rec() {
   ++position_.records_before;
   at_end_ = only_padding_left();
   return &record_;
+}
+
+void Reader::read_only(std::span<const std::string_view> tags) {
+  wanted_.clear();
+  for (const std::string_view tag : tags) {
+    // A tag that the DDR lacks is in no record.
+    if (const FieldDescription* field = ddr_.find(tag)) wanted_.push_back(field);
+  }
+  if (wanted_.empty() && !tags.empty()) wanted_.push_back(nullptr);
 }
 
 void Reader::restore(Position position) {
@@ -113,7 +129,27 @@ bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
   return true;
 }
 
+bool Reader::repeats_last_head() {
+  if (last_head_.empty() || position_.offset + last_head_.size() > file_.size()) return false;
+  head_.resize(last_head_.size());
+  if (file_.read_at(position_.offset, head_) != File::Read::ok || head_ != last_head_) return false;
+  position_.offset += head_.size();
+  return true;
+}
+
 bool Reader::read_layout() {
+  // The leader gives the size of the directory, so the same bytes up to its end are the same head,
+  // and the layout read from it last holds again.
+  if (repeats_last_head()) return true;
+  const std::uint64_t head_start = position_.offset;
+  last_head_.clear();
+  if (!read_new_layout()) return false;
+  last_head_.resize(position_.offset - head_start);
+  if (file_.read_at(head_start, last_head_) != File::Read::ok) last_head_.clear();
+  return true;
+}
+
+bool Reader::read_new_layout() {
   std::vector<Slot>& slots = layout_.slots;
   std::size_t count = 0;
   const auto place = [&](const DirectoryEntry& entry) {

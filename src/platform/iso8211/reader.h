@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/iso8211/description.h"
@@ -47,6 +49,12 @@ class Reader final : public ModuleFile {
 
   /// The next data record. Null at the end, and for good at a record that is damaged.
   [[nodiscard]] const Record* read123rec();
+  /// From the next record on, leaves out the fields of other tags wherever leaving them out hides no
+  /// damage: where the field's data is whole rounds of fixed widths, or not cut at all. For a pass
+  /// that asks for a few fields only; records then may have no fields. Empty: every field. Reading
+  /// the DDR again returns to every field.
+  void read_only(std::span<const std::string_view> tags);
+
   /// Nothing but padding is left.
   [[nodiscard]] bool at_end() const { return at_end_; }
   [[nodiscard]] bool failed() const { return trouble_ != Trouble::none; }
@@ -79,7 +87,11 @@ class Reader final : public ModuleFile {
   /// leader's identifier and the size of the field area, which is known to lie within the file.
   template <class Take>
   [[nodiscard]] bool read_head(char& id, std::size_t& area_size, Take take);
+  /// Reads the head of a record into `layout_`, or recognises the head of the record before.
   [[nodiscard]] bool read_layout();
+  [[nodiscard]] bool read_new_layout();
+  /// Moves past the next head when it has the bytes of the last one read; false otherwise.
+  [[nodiscard]] bool repeats_last_head();
   [[nodiscard]] bool read_bytes(std::size_t count, std::string& into);
   [[nodiscard]] bool only_padding_left();
   bool fail(Trouble trouble);
@@ -94,7 +106,9 @@ class Reader final : public ModuleFile {
   Layout layout_;
   Layout reused_layout_;
   std::uint64_t bare_records_from_ = UINT64_MAX;  // where the records behind an 'R' record begin
+  std::vector<const FieldDescription*> wanted_;   // empty for all
   std::string head_;
+  std::string last_head_;  // the leader and directory that `layout_` was read from; may be empty
   std::string area_;
   Record record_;
 };

@@ -10,14 +10,14 @@ namespace {
 /// Cuts the data of one field into subfields.
 class Splitter {
  public:
-  Splitter(std::string_view data, std::vector<Subfield>& out) : rest_(data), out_(out) {}
+  Splitter(std::string_view data, SubfieldArea& out) : rest_(data), out_(out) {}
 
   /// The counts that open an array which gives its own dimensions.
   void dimensions() {
     const std::string_view count_text = delimited(unit_terminator);
-    out_.push_back({count_text, "NUMBER OF DIMENSIONS", {.type = 'I'}});
+    out_.add({count_text, "NUMBER OF DIMENSIONS", {.type = 'I'}});
     for (int count = parse_int(count_text).value_or(0); count > 0 && !rest_.empty(); --count) {
-      out_.push_back({delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'}});
+      out_.add({delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'}});
     }
   }
 
@@ -38,7 +38,7 @@ class Splitter {
         label = field.labels[next_label];
         if (++next_label == field.labels.size()) next_label = 0;
       }
-      out_.push_back({size > 0 ? fixed(size) : delimited(format.delimiter), label, format});
+      out_.add({size > 0 ? fixed(size) : delimited(format.delimiter), label, format});
     }
     return true;
   }
@@ -71,21 +71,32 @@ class Splitter {
   }
 
   std::string_view rest_;
-  std::vector<Subfield>& out_;
+  SubfieldArea& out_;
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
 }  // namespace
 
+std::span<Subfield> SubfieldArea::add(std::size_t count) {
+  if (stored_.size() < used_ + count) stored_.resize(used_ + count);
+  const std::span<Subfield> added = std::span(stored_).subspan(used_, count);
+  used_ += count;
+  return added;
+}
+
+void SubfieldArea::add(const Subfield& subfield) { add(1).front() = subfield; }
+
 const Subfield* Field::find(std::string_view label) const {
   label = bare_label(label);
   if (label.empty()) return &subfields.front();
-  const auto found = std::ranges::find(subfields, label, &Subfield::label);
+  const auto found = std::ranges::find_if(
+      subfields, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
   return found == subfields.end() ? nullptr : &*found;
 }
 
 const Field* Record::find(std::string_view tag) const {
-  const auto found = std::ranges::find(fields_, tag, &Field::tag);
+  const auto found = std::ranges::find_if(
+      fields_, [&](const Field& field) { return same_short_text(field.description->tag, tag); });
   return found == fields_.end() ? nullptr : &*found;
 }
 
@@ -101,13 +112,23 @@ void Record::start(LeaderId leader_id) {
   field_ends_.clear();
 }
 
+bool Record::is_whole(const FieldDescription& description, std::string_view stored) {
+  if (!stored.ends_with(field_terminator)) return false;
+  const std::size_t size = stored.size() - 1;
+  const bool uncut =
+      description.labels.empty() && description.formats.empty() && !description.self_sized;
+  return uncut || (description.round_size > 0 && size > 0 && size % description.round_size == 0);
+}
+
 bool Record::add(const FieldDescription& description, std::string_view stored) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
-
   if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
-    subfields_.push_back({data, {}, {}});
+    subfields_.add({data, {}, {}});
+  } else if (description.round_size > 0 && !data.empty() &&
+             data.size() % description.round_size == 0) {
+    add_rounds(description, data);
   } else {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
@@ -115,19 +136,34 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
   }
   if (subfields_.size() == first) {
     const bool labelled = !description.labels.empty();
-    subfields_.push_back(
-        {data, labelled ? std::string_view(description.labels.front()) : std::string_view{},
-         description.formats.at(0)});
+    subfields_.add({data,
+                    labelled ? std::string_view(description.labels.front()) : std::string_view{},
+                    description.formats.at(0)});
   }
   fields_.push_back({&description, data, {}});
   field_ends_.push_back(subfields_.size());
   return true;
 }
 
+void Record::add_rounds(const FieldDescription& description, std::string_view data) {
+  // What the splitter gives for whole rounds of fixed widths, without its questions per value.
+  const std::size_t per_round = description.labels.size();
+  const std::span<Subfield> added =
+      subfields_.add(per_round * (data.size() / description.round_size));
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < added.size(); i += per_round) {
+    for (std::size_t k = 0; k < per_round; ++k) {
+      const Format format = description.formats.at(k);
+      added[i + k] = {data.substr(at, format.size()), description.labels[k], format};
+      at += format.size();
+    }
+  }
+}
+
 void Record::finish() {
   std::size_t first = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i].subfields = std::span(subfields_).subspan(first, field_ends_[i] - first);
+    fields_[i].subfields = subfields_.all().subspan(first, field_ends_[i] - first);
     first = field_ends_[i];
   }
 }

@@ -29,6 +29,22 @@ struct Field {
   std::span<const Subfield> subfields;  ///< never empty
 };
 
+/// The subfields of a record, in a vector that is never shortened, so that cutting the records of
+/// a file fills the same memory and constructs nothing once it has grown.
+class SubfieldArea {
+ public:
+  [[nodiscard]] std::size_t size() const { return used_; }
+  void clear() { used_ = 0; }
+  /// Room for `count` more, to be filled.
+  [[nodiscard]] std::span<Subfield> add(std::size_t count);
+  void add(const Subfield& subfield);
+  [[nodiscard]] std::span<const Subfield> all() const { return std::span(stored_).first(used_); }
+
+ private:
+  std::vector<Subfield> stored_;
+  std::size_t used_ = 0;
+};
+
 /// What a record's leader says about the records behind it.
 enum class LeaderId : char {
   own = 'D',     ///< each has a leader and a directory of its own
@@ -38,7 +54,8 @@ enum class LeaderId : char {
 class Record {
  public:
   [[nodiscard]] LeaderId leader_id() const { return leader_id_; }
-  /// In file order; never empty. A tag may occur more than once.
+  /// In file order; never empty unless the reader leaves fields out. A tag may occur more than
+  /// once.
   [[nodiscard]] std::span<const Field> fields() const { return fields_; }
 
   /// The first field of that tag, or null.
@@ -50,14 +67,18 @@ class Record {
   friend class Reader;
 
   void start(LeaderId leader_id);
+  /// Whether `stored` is sure to fit the description, so that cutting it could find no damage.
+  [[nodiscard]] static bool is_whole(const FieldDescription& description, std::string_view stored);
   /// `stored` ends with the field terminator. False when it does not fit the description.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
+  /// Cuts `data`, whole rounds of the labels of a field with a `round_size`.
+  void add_rounds(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 
   LeaderId leader_id_ = LeaderId::own;
   std::vector<Field> fields_;
-  std::vector<Subfield> subfields_;
+  SubfieldArea subfields_;
   std::vector<std::size_t> field_ends_;  // for each field, the index behind its last subfield
 };
 

@@ -28,6 +28,7 @@ Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
 
 Status Writer::end123ddrec() {
   if (stage_ != Stage::in_ddr || !ddr_head(ddr_.traits, fields_, head_)) return Status::failed;
+  head_fields_.clear();
   stage_ = Stage::between_records;
   return write_record();
 }
@@ -51,7 +52,14 @@ Status Writer::end123rec() {
   if (!reused_fields_.empty()) {
     return fields_ == reused_fields_ ? file_.append(area_) : Status::failed;
   }
-  if (!data_record_head(leader_id_, fields_, head_)) return Status::failed;
+  // Records of one module mostly repeat the layout of the one before, and so its head.
+  const bool same_head = head_fields_ == fields_ && head_id_ == leader_id_;
+  if (!same_head) {
+    head_fields_.clear();
+    if (!data_record_head(leader_id_, fields_, head_)) return Status::failed;
+    head_fields_ = fields_;
+    head_id_ = leader_id_;
+  }
   if (leader_id_ == LeaderId::reused) reused_fields_ = fields_;
   return write_record();
 }
@@ -71,12 +79,13 @@ bool Writer::describes(std::string_view tag) {
   // Records name their fields in the order of the DDR as a rule, so the search begins behind the
   // field named last.
   const std::vector<FieldDescription>& fields = ddr_.fields;
+  std::size_t at = next_described_ < fields.size() ? next_described_ : 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::size_t at = (next_described_ + i) % fields.size();
-    if (fields[at].tag == tag) {
+    if (same_short_text(fields[at].tag, tag)) {
       next_described_ = at + 1;
       return true;
     }
+    if (++at == fields.size()) at = 0;
   }
   return false;
 }

@@ -59,6 +59,8 @@ class Writer final : public ModuleFile {
   std::vector<FieldExtent> fields_;
   std::vector<FieldExtent> reused_fields_;  // empty until an 'R' record is written
   std::string head_;
+  std::vector<FieldExtent> head_fields_;  // the fields of a data record that `head_` holds
+  LeaderId head_id_ = LeaderId::own;
   std::string area_;
 };
 

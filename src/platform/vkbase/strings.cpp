@@ -117,6 +117,32 @@ std::optional<std::vector<std::string_view>> CHRTKN_NOCOMMA(std::string_view tex
   return split_words(text, " \t", most);
 }
 
+MenuTokens CHRTKN_MENU(std::string_view text, std::size_t limit) {
+  constexpr std::string_view separators = " \t,";
+  limit = std::clamp<std::size_t>(limit, 1, most_menu_tokens);
+  MenuTokens split;
+  for (auto at = text.find_first_not_of(separators); at != npos;
+       at = text.find_first_not_of(separators, at)) {
+    if (split.tokens.size() == limit) {
+      if (limit == most_menu_tokens) return {MenuTokens::Status::too_many, {}};
+      // The last token takes the rest of the line, quotes and all, as it stands.
+      const auto from = static_cast<std::size_t>(split.tokens.back().data() - text.data());
+      split.tokens.back() = trim_right(text.substr(from));
+      split.status = MenuTokens::Status::rest_taken;
+      return split;
+    }
+    const auto first = at;
+    for (; at < text.size() && separators.find(text[at]) == npos; ++at) {
+      if (text[at] != quote) continue;
+      const auto span = LOCQOT(text, at);
+      if (span.kind != QuotedSpan::Kind::found) return {MenuTokens::Status::open_quote, {}};
+      at = span.close;
+    }
+    split.tokens.push_back(text.substr(first, at - first));
+  }
+  return split;
+}
+
 std::string CHRUNQ(std::string_view word) {
   const auto bare = trim(word);
   const auto span = LOCQOT(bare);

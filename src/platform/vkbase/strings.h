@@ -69,6 +69,24 @@ enum class Justify { left = -1, centre = 0, right = 1 };
 [[nodiscard]] std::optional<std::vector<std::string_view>> CHRTKN_NOCOMMA(
     std::string_view text, std::size_t most = std::numeric_limits<std::size_t>::max());
 
+/// The tokens of a menu line, parted by blanks, tabs or commas, a quoted one kept whole.
+struct MenuTokens {
+  enum class Status {
+    ok = 0,
+    rest_taken = -1,  ///< There was more: the last token runs to the end of the line.
+    too_many = -2,    ///< More than `most_menu_tokens`; no tokens.
+    open_quote = -3,  ///< A quote is left open; no tokens.
+  };
+  Status status = Status::ok;
+  std::vector<std::string_view> tokens;
+};
+
+inline constexpr std::size_t most_menu_tokens = 100;
+
+/// At most `limit` tokens of `text`; with more text the last of them takes the rest of the line,
+/// without its trailing blanks. A limit above `most_menu_tokens` counts as that many.
+[[nodiscard]] MenuTokens CHRTKN_MENU(std::string_view text, std::size_t limit);
+
 /// What lies between the quotes of a quoted word, doubled quotes made single. Any other text is
 /// returned without its trailing blanks.
 [[nodiscard]] std::string CHRUNQ(std::string_view word);

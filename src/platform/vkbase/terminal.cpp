@@ -160,6 +160,19 @@ std::optional<std::string> TT1IN() {
   return key;
 }
 
+std::optional<std::string> TTRLIN() {
+  auto line = TTREAD();
+  if (line && line->size() > terminal_line_width) line->resize(terminal_line_width);
+  return line;
+}
+
+void MESBAK() {
+  if (::isatty(STDOUT_FILENO) == 0) return;
+  MESFSH();
+  static_cast<void>(std::fputs("\b \b", stdout));
+  static_cast<void>(std::fflush(stdout));
+}
+
 void CMDTIM(std::string_view prompt, int seconds) {
   using namespace std::chrono_literals;
   if (!is_blank(prompt)) MESLIN(prompt);

@@ -37,11 +37,18 @@ void PRMKSL(std::string_view prompt);
 /// The next line, without its LF or CR LF.
 [[nodiscard]] std::optional<std::string> TTREAD();
 
+/// The next line, cut to `terminal_line_width` characters.
+inline constexpr std::size_t terminal_line_width = 128;
+[[nodiscard]] std::optional<std::string> TTRLIN();
+
 /// The same without showing what is typed.
 [[nodiscard]] std::optional<std::string> TTRSIL();
 
 /// One keystroke: a byte, or the up to four bytes of a UTF-8 character.
 [[nodiscard]] std::optional<std::string> TT1IN();
+
+/// Takes back the last character shown, on a terminal.
+void MESBAK();
 
 /// Shows `prompt`, unless it is blank, and waits. An interrupt ends the wait.
 void CMDTIM(std::string_view prompt, int seconds);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -122,6 +124,9 @@ TEST_F(Iso8211, CutsFieldsByTheirFormats) {
       {"2600;&N|P!Q|(A,I)", "a|1", "P:A=a Q:I=1 "},
       {"2600;&N|*P!Q|(A,I)", "a|1|b|2", "!P:A=a !Q:I=1 !P:A=b !Q:I=2 "},
       {"2600;&N|*X!Y|(B(8))", "abc|", "!X:B(8)=a !Y:B(8)=b !X:B(8)=c !Y:B(8)=| "},
+      {"2600;&N|*X!Y|(2B(16))", "abcdefgh", "!X:B(16)=ab !Y:B(16)=cd !X:B(16)=ef !Y:B(16)=gh "},
+      {"2600;&N|*X!Y|(2B(16))", "abcdef", "!X:B(16)=ab !Y:B(16)=cd !X:B(16)=ef "},
+      {"1600;&N|P!Q|(A(2),I(1))", "ab1", "P:A(2)=ab Q:I(1)=1 "},
       {"2600;&N|*X|(A(2),2(I(1)))", "ab123", "!X:A(2)=ab !X:I(1)=1 !X:I(1)=2 !X:I(1)=3 "},
       {"2600;&N|R!S*C|(A(1))", "12", "R!C:A(1)=1 S!C:A(1)=2 "},
       {"2600;&N||(I(1))", "1|2|78",
@@ -201,6 +206,25 @@ TEST_F(Iso8211, DamageIsNeverTakenForTheEnd) {
   for (const auto formats : {"(A(4)", "(999(999(999A)))", "(A(99999999999))", "(4)"}) {
     EXPECT_FALSE(open(ddr({{"TEST", "1600;&N|P|"s + formats}}))) << formats;
   }
+}
+
+TEST_F(Iso8211, LeavesOutOnlyFieldsThatCannotHideDamage) {
+  const auto reader =
+      open(ddr({{"SADR", "2600;&N|*X!Y|(2B(32))"}}) + data({{"0001", "1"}, {"SADR", "abcdefgh"}}) +
+           data({{"0001", "2"}, {"SADR", "abcdefghijkl"}}) +
+           data({{"0001", "3"}, {"SADR", "abcdefghij"}}));
+  const std::array<std::string_view, 1> wanted{"0001"};
+  reader->read_only(wanted);
+
+  const Record* whole_rounds = reader->read123rec();
+  ASSERT_NE(whole_rounds, nullptr);
+  EXPECT_EQ(whole_rounds->find("SADR"), nullptr);
+  EXPECT_EQ(whole_rounds->find("0001")->data, "1");
+  const Record* part_of_a_round = reader->read123rec();
+  ASSERT_NE(part_of_a_round, nullptr);
+  EXPECT_EQ(part_of_a_round->find("SADR")->subfields.size(), 3);
+  EXPECT_EQ(reader->read123rec(), nullptr);
+  EXPECT_TRUE(reader->failed());
 }
 
 TEST_F(Iso8211, ListsOpenModulesNewestFirst) {

@@ -12,6 +12,7 @@ namespace zor {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::Optional;
 
 TEST(Keywords, AnExactMatchBeatsAbbreviations) {
@@ -35,6 +36,35 @@ TEST(Words, KeepQuotedTextsWhole) {
   for (const char c : std::string_view("a'b''c' "))
     roles += std::to_string(int(quotes.feed(c)));
   EXPECT_EQ(roles, "02121120");
+}
+
+TEST(Words, OfAMenuLineLeaveTheRestToTheLastToken) {
+  using enum MenuTokens::Status;
+  std::string hundred_and_one;
+  for (int n = 0; n <= 100; ++n)
+    hundred_and_one += "w ";
+  const struct {
+    std::string_view line;
+    std::size_t limit;
+    MenuTokens::Status status;
+    std::vector<std::string_view> tokens;
+  } cases[] = {
+      {"a &type alpha  ", 2, rest_taken, {"a", "&type alpha"}},
+      {"'dark blue' &type 'it''s'", 2, rest_taken, {"'dark blue'", "&type 'it''s'"}},
+      {"a b", 2, ok, {"a", "b"}},
+      {"  0 ", 2, ok, {"0"}},
+      {"", 2, ok, {}},
+      {"a 'open", 2, open_quote, {}},
+      {"a b 'open", 2, rest_taken, {"a", "b 'open"}},
+      {hundred_and_one, 100, too_many, {}},
+      {std::string_view(hundred_and_one).substr(2), 100, ok,
+       std::vector<std::string_view>(100, "w")},
+  };
+  for (const auto& [line, limit, status, tokens] : cases) {
+    const MenuTokens split = CHRTKN_MENU(line, limit);
+    EXPECT_EQ(split.status, status) << line;
+    EXPECT_THAT(split.tokens, ElementsAreArray(tokens)) << line;
+  }
 }
 
 TEST(Wildcards, MatchWithoutBlowingUp) {

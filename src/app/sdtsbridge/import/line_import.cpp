@@ -93,12 +93,29 @@ Result<std::int32_t> write_arc(ImportJob& job, ArcChannel arcs, const Arc& arc) 
   return *number;
 }
 
-/// The AAT's own items of an arc.
+/// The AAT's own items of an arc, looked up once for all the arcs.
+struct ArcItems {
+  ArcItems(const ImportJob& job, TableHandle aat)
+      : from_node(aat, "FNODE#"),
+        to_node(aat, "TNODE#"),
+        left_polygon(aat, "LPOLY#"),
+        right_polygon(aat, "RPOLY#"),
+        length(aat, "LENGTH"),
+        number(aat, job.number_item()) {}
+
+  [[nodiscard]] bool put(Record& row, const Arc& arc, std::int32_t arc_number,
+                         double arc_length) const {
+    return from_node.put(row, arc.from_node) && to_node.put(row, arc.to_node) &&
+           left_polygon.put(row, arc.left_polygon) && right_polygon.put(row, arc.right_polygon) &&
+           length.put(row, arc_length) && number.put(row, arc_number);
+  }
+
+  StandardItem from_node, to_node, left_polygon, right_polygon, length, number;
+};
+
 bool put_arc_items(const ImportJob& job, Record& row, TableHandle aat, const Arc& arc,
                    std::int32_t number, double length) {
-  return put(row, aat, "FNODE#", arc.from_node) && put(row, aat, "TNODE#", arc.to_node) &&
-         put(row, aat, "LPOLY#", arc.left_polygon) && put(row, aat, "RPOLY#", arc.right_polygon) &&
-         put(row, aat, "LENGTH", length) && put(row, aat, job.number_item(), number);
+  return ArcItems(job, aat).put(row, arc, number, length);
 }
 
 /// The coverage's new arc file; empty, after a message, when it cannot be made.
@@ -120,6 +137,8 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   if (!arcs) return Status::failed;
   if (job.transfer.verbose) INFORM(" Creating arc file from %1%... ", located.entry->name);
 
+  std::optional<ArcItems> items;
+  if (*attributes) items.emplace(job, (*attributes)->table());
   Chain chain;
   std::int64_t count = 0;
   while (const iso8211::Record* record = lines->next()) {
@@ -146,7 +165,7 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
     if (!*attributes) continue;
     OwnAttributes& table = **attributes;
     const auto number = static_cast<std::int32_t>(chain.id);
-    if (!put_arc_items(job, table.row(), table.table(), arc, number, arc_length(arc)) ||
+    if (!items->put(table.row(), arc, number, arc_length(arc)) ||
         table.write(number) != Status::ok) {
       return Status::failed;
     }

@@ -19,9 +19,12 @@
 namespace zor::sdts {
 
 bool put(Record& row, TableHandle table, std::string_view item, double value) {
-  const std::optional<ItemDescriptor> descriptor = DABEXI(table, item);
-  if (descriptor && row.set(*descriptor, value) == EncodeStatus::ok) return true;
-  INFORM(" DABL item %1% encode error. ", item);
+  return StandardItem(table, item).put(row, value);
+}
+
+bool StandardItem::put(Record& row, double value) const {
+  if (found && row.set(*found, value) == EncodeStatus::ok) return true;
+  INFORM(" DABL item %1% encode error. ", name);
   return false;
 }
 

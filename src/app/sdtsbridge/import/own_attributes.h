@@ -90,4 +90,15 @@ class OwnAttributes {
 /// Encodes a value of one of the table's standard items; reports one that does not fit.
 bool put(Record& row, TableHandle table, std::string_view item, double value);
 
+/// A standard item of a table, looked up once for the rows of a loop.
+struct StandardItem {
+  StandardItem(TableHandle table, std::string_view item) : name(item), found(DABEXI(table, item)) {}
+
+  /// As `put` above.
+  [[nodiscard]] bool put(Record& row, double value) const;
+
+  std::string name;
+  std::optional<ItemDescriptor> found;
+};
+
 }  // namespace zor::sdts

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "platform/iso8211/binary.h"
 #include "platform/iso8211/format.h"
 #include "platform/iso8211/module_file.h"
 #include "platform/vkbase/messages.h"
@@ -20,16 +21,36 @@ using iso8211::Subfield;
 /// Passes the first two subfields of each round of labels, in every field of that tag, to `use`.
 /// The second is null in a round that lacks it. Stops, with false, as soon as `use` answers so.
 template <class Use>
+bool for_each_pair_in(const iso8211::Field& field, Use use) {
+  const std::span<const Subfield> subfields = field.subfields;
+  const std::size_t round = std::max<std::size_t>(field.description->labels.size(), 2);
+  for (std::size_t i = 0; i < subfields.size(); i += round) {
+    if (!use(subfields[i], i + 1 < subfields.size() ? &subfields[i + 1] : nullptr)) return false;
+  }
+  return true;
+}
+
+template <class Use>
 bool for_each_pair(const iso8211::Record& record, std::string_view tag, Use use) {
   for (const iso8211::Field& field : record.fields()) {
     if (field.tag() != tag || field.data.empty()) continue;
-    const std::span<const Subfield> subfields = field.subfields;
-    const std::size_t round = std::max<std::size_t>(field.description->labels.size(), 2);
-    for (std::size_t i = 0; i < subfields.size(); i += round) {
-      if (!use(subfields[i], i + 1 < subfields.size() ? &subfields[i + 1] : nullptr)) return false;
-    }
+    if (!for_each_pair_in(field, use)) return false;
   }
   return true;
+}
+
+constexpr std::size_t binary_pair_size = 8;
+
+/// Whether the field was cut into whole rounds of x and y, each four bytes of binary, which then
+/// stand in its data one behind the other.
+bool holds_binary_pairs(const iso8211::Field& field) {
+  const iso8211::FieldDescription& description = *field.description;
+  const auto is_long = [](iso8211::Format format) {
+    return format.type == 'B' && format.size() == 4;
+  };
+  return description.round_size == binary_pair_size && description.labels.size() == 2 &&
+         is_long(description.formats.at(0)) && is_long(description.formats.at(1)) &&
+         field.data.size() % binary_pair_size == 0;
 }
 
 }  // namespace
@@ -117,12 +138,32 @@ void read_references(const iso8211::Record& record, std::string_view tag,
 
 bool read_addresses(const iso8211::Record& record, std::string_view tag, std::vector<Point>& out) {
   out.clear();
-  return for_each_pair(record, tag, [&](const Subfield& first, const Subfield* second) {
-    const std::optional<double> x = number_of(first);
-    const std::optional<double> y = second != nullptr ? number_of(*second) : std::nullopt;
+  // Most spatial addresses are four-byte integers, which are read here without a call.
+  const auto coordinate = [](const Subfield& subfield) {
+    if (subfield.format.type == 'B' && subfield.value.size() == 4) {
+      return std::optional(static_cast<double>(iso8211::bytes123tolong(subfield.value)));
+    }
+    return number_of(subfield);
+  };
+  const auto add = [&](const Subfield& first, const Subfield* second) {
+    const std::optional<double> x = coordinate(first);
+    const std::optional<double> y = second != nullptr ? coordinate(*second) : std::nullopt;
     if (x && y) out.push_back({*x, *y});
     return x && y;
-  });
+  };
+  for (const iso8211::Field& field : record.fields()) {
+    if (field.tag() != tag || field.data.empty()) continue;
+    if (!holds_binary_pairs(field)) {
+      if (!for_each_pair_in(field, add)) return false;
+      continue;
+    }
+    const std::string_view data = field.data;
+    for (std::size_t at = 0; at < data.size(); at += binary_pair_size) {
+      out.push_back({static_cast<double>(iso8211::bytes123tolong(data.substr(at, 4))),
+                     static_cast<double>(iso8211::bytes123tolong(data.substr(at + 4, 4)))});
+    }
+  }
+  return true;
 }
 
 DdrSummary f123_ginfo(const iso8211::Ddr& ddr) {

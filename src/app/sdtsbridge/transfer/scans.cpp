@@ -1,6 +1,7 @@
 #include "app/sdtsbridge/transfer/scans.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <numeric>
 #include <optional>
@@ -74,6 +75,8 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
     return ScanStatus::failed;
   }
 
+  const std::array<std::string_view, 2> needed{tag, "ATID"};
+  input->reader().read_only(needed);
   std::vector<std::int64_t> ids;
   std::vector<bool> referring;
   ReferencedModules attributes;

@@ -300,9 +300,9 @@ void RecordWriter::begin_field(std::string_view tag) {
 
   // Fields come in the order of the convmap as a rule, so the search begins behind the last one.
   const std::vector<FieldPlan>& plans = module_.fields_;
-  for (std::size_t i = 0; i < plans.size(); ++i) {
-    const std::size_t at = (module_.next_field_ + i) % plans.size();
-    if (tag_of(plans[at].entries.front()) != tag) continue;
+  std::size_t at = module_.next_field_ < plans.size() ? module_.next_field_ : 0;
+  for (std::size_t i = 0; i < plans.size(); ++i, at = at + 1 == plans.size() ? 0 : at + 1) {
+    if (!iso8211::same_short_text(tag_of(plans[at].entries.front()), tag)) continue;
     module_.next_field_ = at + 1;
     if (!plans[at].left_out) field_ = &plans[at];
     return;

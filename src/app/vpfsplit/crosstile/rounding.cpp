@@ -56,10 +56,13 @@ bool point_on_tileref_edge(const RoundedPoint& point, const RoundedLine& edge, i
 }
 
 EdgeEnds edge_end_at_point(Point point, std::span<const Point> edge, int digits) {
-  const auto is_at_point = [&](Point end) {
-    return coords_equal(end.x, point.x, digits) && coords_equal(end.y, point.y, digits);
-  };
   if (edge.empty()) return {};
+  // Rounded once for both ends.
+  const Point rounded = round_to_digits(point, digits);
+  const auto is_at_point = [&](Point end) {
+    return round_to_digits(end.x, digits) == rounded.x &&
+           round_to_digits(end.y, digits) == rounded.y;
+  };
   return {is_at_point(edge.front()), is_at_point(edge.back())};
 }
 

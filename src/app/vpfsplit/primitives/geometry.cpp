@@ -84,11 +84,6 @@ double in_single_precision(double value) { return static_cast<float>(value); }
 
 }  // namespace
 
-Extent extent_of(const Segment& s) {
-  return {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y), std::max(s.from.x, s.to.x),
-          std::max(s.from.y, s.to.y)};
-}
-
 bool boxes_overlap(const Extent& a, const Extent& b) {
   return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }

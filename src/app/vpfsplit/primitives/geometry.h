@@ -1,6 +1,7 @@
 // Plane and spherical geometry of the VPF table library. All routines are pure.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -28,7 +29,10 @@ struct Extent {
 };
 
 /// The smallest extent that holds the segment.
-[[nodiscard]] Extent extent_of(const Segment& segment);
+[[nodiscard]] inline Extent extent_of(const Segment& s) {
+  return {std::min(s.from.x, s.to.x), std::min(s.from.y, s.to.y), std::max(s.from.x, s.to.x),
+          std::max(s.from.y, s.to.y)};
+}
 /// Boundaries count as inside, here and in `boxes_overlap`.
 [[nodiscard]] inline bool contains(const Extent& box, Point point) {
   return point.x >= box.xmin && point.x <= box.xmax && point.y >= box.ymin && point.y <= box.ymax;

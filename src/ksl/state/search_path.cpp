@@ -1,4 +1,4 @@
-#include "ksl/input/search_path.h"
+#include "ksl/state/search_path.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <ranges>
 #include <utility>
 
-#include "ksl/input/encoding.h"
 #include "ksl/report/messages.h"
+#include "ksl/state/encoding.h"
 #include "ksl/state/settings.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"

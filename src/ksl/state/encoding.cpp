@@ -1,4 +1,4 @@
-#include "ksl/input/encoding.h"
+#include "ksl/state/encoding.h"
 
 #include <array>
 #include <cstddef>

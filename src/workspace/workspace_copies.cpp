@@ -1,0 +1,145 @@
+#include "workspace/workspace_copies.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "pending/describe_reports.h"
+#include "pending/workspaces.h"
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkbase/strings.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "support/rollback.h"
+
+namespace zor {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// A dataset found in the walk: where it is, and what the messages call it.
+struct FoundDataset {
+  std::string path;
+  std::string shown;
+};
+
+/// Datasets are handled in batches of this many, as they are found.
+constexpr std::size_t batch_size = 199;
+
+/// The datasets of one walk and the first failure in handling them.
+class Externalisation {
+ public:
+  void add_coverage(FoundDataset dataset) { add(coverages_, std::move(dataset), true); }
+  void add_grid(FoundDataset dataset) { add(grids_, std::move(dataset), false); }
+
+  /// Handles what is left, coverages first, and gives the first failure of the walk.
+  ExternalStatus finish() {
+    handle(coverages_, true);
+    handle(grids_, false);
+    return first_failure_;
+  }
+
+ private:
+  void add(std::vector<FoundDataset>& batch, FoundDataset dataset, bool coverages) {
+    batch.push_back(std::move(dataset));
+    if (batch.size() == batch_size) handle(batch, coverages);
+  }
+
+  void handle(std::vector<FoundDataset>& batch, bool coverages) {
+    for (const FoundDataset& dataset : batch) {
+      const std::string log_text = coverages ? "externalall" : "external " + dataset.shown;
+      const ExternalStatus status = externalise_dataset(dataset.path, dataset.shown, log_text);
+      if (first_failure_ == ExternalStatus::ok) first_failure_ = status;
+    }
+    batch.clear();
+  }
+
+  std::vector<FoundDataset> coverages_;
+  std::vector<FoundDataset> grids_;
+  ExternalStatus first_failure_ = ExternalStatus::ok;
+};
+
+/// The subdirectories of `directory` in directory order, links left out: a link may lead back up
+/// the tree, and what it leads to is not part of this workspace.
+std::vector<std::string> subdirectories(const fs::path& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::error_code kind;
+    if (entry->is_directory(kind) && !entry->is_symlink(kind))
+      names.push_back(entry->path().filename().string());
+  }
+  std::ranges::sort(names, [](const auto& a, const auto& b) { return CHRCOL(a, b) < 0; });
+  return names;
+}
+
+void find_datasets(const fs::path& directory, const std::string& shown, Externalisation& datasets) {
+  for (const std::string& name : subdirectories(directory)) {
+    FoundDataset dataset{(directory / name).string(), EJOIN(shown, name)};
+    if (CEXIST(dataset.path)) {
+      datasets.add_coverage(std::move(dataset));
+    } else if (ksl::GRDEXI(dataset.path) || ksl::STKEXI(dataset.path)) {
+      datasets.add_grid(std::move(dataset));
+    } else {
+      find_datasets(dataset.path, dataset.shown, datasets);
+    }
+  }
+}
+
+/// A name beside `target` that no user chooses and no other copy takes.
+std::string staging_name(const std::string& target) {
+  return EJOIN(EDIR(target), fmt::format(".{}.copying-{}", EFILE(target), ::getpid()));
+}
+
+/// Converts a copy whose names are in the old form to the new one, which this library works in.
+bool converted_to_new_names(const std::string& copy) {
+  if (IS83WORKSPACE(EJOIN(copy, "TEST"))) return true;
+  return WRKCNV(NamingConversion::to_new_names, copy) == 0;
+}
+
+}  // namespace
+
+ExternalStatus WRKEXT(std::string_view workspace, std::string_view shown_as) {
+  Externalisation datasets;
+  find_datasets(ANAME(workspace, PathCode::directory), std::string(trim_right(shown_as)), datasets);
+  return datasets.finish();
+}
+
+CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
+  const std::string source = ANAME(from, PathCode::directory);
+  if (!WRKEXI(source)) return CopyWorkspaceStatus::not_a_workspace;
+  const std::string target = ANAME(to, PathCode::directory);
+  if (WRKEXI(target) || dexistC(target)) return CopyWorkspaceStatus::target_exists;
+
+  const std::string copy = staging_name(target);
+  if (DDCOPY(source, copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  Rollback remove_copy([&] { static_cast<void>(DDELET(copy)); });
+  if (WRKEXT(copy, target) != ExternalStatus::ok || !converted_to_new_names(copy))
+    return CopyWorkspaceStatus::externals_failed;
+  if (DRENAM(copy, target) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  remove_copy.commit();
+  return CopyWorkspaceStatus::ok;
+}
+
+RenameWorkspaceStatus WRKRNM(std::string_view from, std::string_view to) {
+  const std::string source = ANAME(from, PathCode::directory);
+  const std::string target = ANAME(to, PathCode::directory);
+  if (!WRKEXI(source) || WRKEXI(target) || dexistC(target) || DRENAM(source, target) != Status::ok)
+    return RenameWorkspaceStatus::failed;
+  switch (WRKEXT(target)) {
+    case ExternalStatus::ok: return RenameWorkspaceStatus::ok;
+    case ExternalStatus::no_dataset: return RenameWorkspaceStatus::failed;
+    case ExternalStatus::refused: return RenameWorkspaceStatus::externals_refused;
+  }
+  return RenameWorkspaceStatus::failed;
+}
+
+}  // namespace zor

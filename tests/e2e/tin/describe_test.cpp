@@ -1,0 +1,133 @@
+#include <filesystem>
+#include <map>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+/// TIN directories written from the file layouts by a script that shares nothing with the reader.
+void write_tin(const std::string& directory, const std::string& kind) {
+  const Outcome made =
+      run_program({source_path("tests/tin/write_tin.py").string(), directory, kind});
+  ASSERT_EQ(made.status, 0) << made;
+}
+
+std::map<std::string, std::string> contents_of(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory))
+    files[entry.path().filename().string()] = read_file(entry.path().string());
+  return files;
+}
+
+std::string centred(const std::string& text) {
+  const std::size_t left = (79 - text.size()) / 2;
+  return std::string(left, ' ') + text;
+}
+
+Outcome run_macro(std::string_view macro) {
+  write_file("m.ksl", macro);
+  return zorexec({"run", "m"});
+}
+
+class DescribeTin : public testing::Test {
+ private:
+  TempWorkspace workspace_;
+};
+
+TEST_F(DescribeTin, TheReportGivesCountsRangeAndExtentAndLeavesTheFilesAlone) {
+  write_tin("square", "square");
+  const auto before = contents_of("square");
+  const Outcome run = zorexec({"describe", "square"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.out, HasSubstr(centred("Description of 7.0 TIN square") + "\n"));
+  for (const char* line : {"\n                Nodes = 4                   Triangles = 2\n",
+                           "\n                Min Z = 10.0000             Max Z = 40.0000\n",
+                           "\n                Min X = 0.0000              Min Y = 0.0000\n",
+                           "\n                Max X = 100.0000            Max Y = 100.0000\n"}) {
+    EXPECT_THAT(run.out, HasSubstr(line));
+  }
+  EXPECT_EQ(contents_of("square"), before);
+}
+
+TEST_F(DescribeTin, OlderNamesAndVersionsAreRead) {
+  const struct {
+    const char* kind;
+    const char* title;
+  } cases[] = {
+      {"older61", "Description of 6.1 TIN t"},
+      {"older60", "Description of 6.0 TIN t"},
+      {"zero_nodes", "Description of 7.0 TIN t"},
+  };
+  for (const auto& [kind, title] : cases) {
+    SCOPED_TRACE(kind);
+    fs::remove_all("t");
+    write_tin("t", kind);
+    const auto before = contents_of("t");
+    const Outcome run = zorexec({"describe", "t"});
+    ASSERT_EQ(run.status, 0) << run;
+    EXPECT_THAT(run.out, HasSubstr(centred(title) + "\n"));
+    EXPECT_EQ(contents_of("t"), before);
+  }
+  write_tin("both", "both_names");
+  write_tin("both", "square");
+  EXPECT_THAT(zorexec({"describe", "both"}).out, HasSubstr("Nodes = 4 "));
+}
+
+TEST_F(DescribeTin, ATinIsFoundWhateverTheCaseOfItsPath) {
+  fs::create_directory("MyTins");
+  write_tin("MyTins/Square", "square");
+  const Outcome run = zorexec({"describe", "mytins/square"});
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.out, HasSubstr("Triangles = 2"));
+}
+
+TEST_F(DescribeTin, TheMacroVariablesAnswerTheLastTinThatCouldBeRead) {
+  write_tin("square", "square");
+  write_tin("cut", "cut_nodes");
+  std::string macro =
+      "&describe square\n"
+      "&type %TIN$NNODES% %TIN$NTRIS% %TIN$XMIN% %TIN$YMIN% %TIN$XMAX% %TIN$YMAX% %TIN$ZMIN% "
+      "%TIN$ZMAX%\n&severity &error &ignore\n";
+  for (int i = 0; i < 25; ++i)
+    macro += "&describe cut\n";
+  macro += "&type %TIN$NNODES% %TIN$TIN%\n&describe square\n&type again %TIN$NTRIS%\n";
+  const Outcome run = run_macro(macro);
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "4 2 0 0 100 100 10 40\n4 square\nagain 2\n");
+  EXPECT_THAT(run.err, HasSubstr("Cannot open Tin"));
+  EXPECT_THAT(run.err, HasSubstr("Unable to load environment for cut"));
+  EXPECT_THAT(run.err, HasSubstr("Unable to describe TIN cut"));
+  EXPECT_THAT(run.err, Not(HasSubstr("exhausted")));
+}
+
+TEST_F(DescribeTin, DamagedFilesAreRefusedAtOpen) {
+  const struct {
+    const char* kind;
+    const char* message;
+  } cases[] = {
+      {"cut_nodes", "Cannot open Tin"},
+      {"cut_header", "Cannot open Tin"},
+      {"huge_counts", "Cannot open Tin"},
+  };
+  for (const auto& [kind, message] : cases) {
+    SCOPED_TRACE(kind);
+    fs::remove_all("t");
+    write_tin("t", kind);
+    const Outcome run = zorexec({"describe", "t"});
+    EXPECT_NE(run.status, 0) << run;
+    EXPECT_THAT(run.err, HasSubstr(message)) << run;
+    EXPECT_THAT(run.err, HasSubstr("Unable to load environment for t"));
+  }
+}
+
+}  // namespace
+}  // namespace zor::test

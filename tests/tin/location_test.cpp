@@ -1,0 +1,97 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+using testing::HasSubstr;
+
+class Location : public testing::Test {
+ protected:
+  static void write_tin(const std::string& directory, const std::string& kind) {
+    const Outcome made =
+        run_program({source_path("tests/tin/write_tin.py").string(), directory, kind});
+    ASSERT_EQ(made.status, 0) << made;
+  }
+  static Outcome drive(std::string_view calls) {
+    return run_program({"tin_driver"}, RunOptions{.input = std::string(calls)});
+  }
+
+ private:
+  TempWorkspace workspace_;
+};
+
+TEST_F(Location, AWalkEndsOnANodeOnAnEdgeInsideOrAtTheHull) {
+  write_tin("square", "square");
+  const struct {
+    const char* point;
+    const char* answer;
+  } cases[] = {
+      {"10 50", "triangle 1 vertex 0 edge 0 exit 0 outside 0 at 0.5 0.4 0.1"},
+      {"50 50", "triangle 1 vertex 0 edge 1 exit 0 outside 0 at 0.5 0 0.5"},
+      {"100 0", "triangle 2 vertex 3 edge 0 exit 0 outside 0 at 0 0 1"},
+      {"50 0", "triangle 2 vertex 0 edge 1 exit 0 outside 0 at 0.5 0 0.5"},
+      // From the centroid of triangle 1, the line leaves the TIN at (100, 57.14...).
+      {"150 50",
+       "triangle 2 vertex 0 edge 0 exit 3 outside 1 at 0 0.5714285714285714 0.42857142857142855"},
+      {"99.9999999999 50", "triangle 2 vertex 0 edge 3 exit 0 outside 0 at 0 0.5 0.5"},
+      {"100.0000000001 50",
+       "triangle 2 vertex 0 edge 3 exit 3 outside 1 at 0 0.50000000000025 0.4999999999997499"},
+  };
+  for (const auto& [point, answer] : cases) {
+    // Each walk starts afresh from triangle 1, so that the answers do not depend on each other.
+    const Outcome run = drive(fmt::format("open square\nlocate {}\n", point));
+    EXPECT_EQ(run.out, fmt::format("handle 1\n{}\n", answer)) << point << run;
+  }
+  const Outcome z = drive("open square\nzat 25 75\nzat 75 25\nzat 150 50\nzat 0 100\n");
+  EXPECT_EQ(z.out, "handle 1\n20\n30\n-3.4028235e+38\n20\n");
+}
+
+TEST_F(Location, TheBatteryFindsTheSameTrianglesAsTheMainCursor) {
+  write_tin("g", "grid");
+  std::string calls;
+  // Points inside triangles, which every walk reaches in the same triangle with the same weights.
+  for (const char* point : {"33.3 66.6", "0.5 89.5", "87.2 3.1", "51 48", "12 71", "88.8 88.1"})
+    calls += fmt::format("locate {}\nzat {}\n", point, point);
+  const Outcome plain = drive("open g\n" + calls);
+  const Outcome battery = drive("open g 16\n" + calls + "battery 4\n" + calls);
+  ASSERT_EQ(plain.status, 0) << plain;
+  EXPECT_THAT(plain.out, HasSubstr("\n166.5\n"));
+  const std::string answers = plain.out.substr(std::string_view("handle 1\n").size());
+  EXPECT_EQ(battery.out, plain.out + answers) << battery;
+}
+
+TEST_F(Location, ANodeOfMaskedTrianglesIsOutsideOnlyWhenNoneAroundItIsInTheData) {
+  write_tin("g", "grid");
+  const Outcome run = drive("open g\nmask 1 1\nmask 2 1\nlocate 0 0\nlocate 10 0\nlocate 5 3\n");
+  EXPECT_EQ(run.out,
+            "handle 1\nmask ok\nmask ok\n"
+            "triangle 1 vertex 1 edge 0 exit 0 outside 1 at 1 0 0\n"
+            "triangle 2 vertex 3 edge 0 exit 0 outside 0 at 0 0 1\n"
+            "triangle 2 vertex 0 edge 0 exit 0 outside 1 at 0.5 0.30000000000000004 "
+            "0.20000000000000007\n");
+}
+
+TEST_F(Location, AnEdgeHookCanStopAWalkAtItsFirstCrossing) {
+  write_tin("square", "square");
+  // From the centroid of triangle 1 toward (75, 25) the walk crosses the diagonal at (50, 50)
+  // and stops there, ready to go on in triangle 2.
+  const Outcome run = drive("open square\nlinestop 75 25\nlocate 75 25\n");
+  EXPECT_EQ(run.out,
+            "handle 1\ntriangle 1 request 2 at 0.5 0.5 0\n"
+            "triangle 2 vertex 0 edge 0 exit 0 outside 0 at 0.25 0.25 0.5\n");
+}
+
+TEST_F(Location, AnAnticlockwiseTriangleEndsTheProgram) {
+  write_tin("a", "anticlockwise");
+  const Outcome run = drive("open a\nlocate 10 50\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_THAT(run.err, HasSubstr("Numerical problems with triangle 1 area:-10000.000000000."));
+}
+
+}  // namespace
+}  // namespace zor::test

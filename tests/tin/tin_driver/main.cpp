@@ -1,0 +1,230 @@
+// tin_driver: reads one call of the TIN library per line from standard input and prints what it
+// answers, so that tests can drive the library as a program would. Words are separated by blanks.
+//
+//   open NAME [BATTERY] | new NAME | create NAME | settin H | endtin H | closetin H
+//   save NAME | ldtopn NAME | ldtpin NAME | ldtend | ldtclr | ldtnam | zfactor F
+//   putxy N X Y | putz N Z | putnodes T A B C | putedges T A B C | puthull R V | mask T 0|1
+//   set CODE VALUE... | get CODE | xy N | z N | nodes T | edges T | hull R | indata T | capacity
+//   neighbor T E | neighbortype T E | masked T E | turnend T E | turnstart T E | hullend T E
+//   hullstart T E | queue T E | push T E | takefirst | takelast | load T E | fullload T E
+//   battery CELLS | locate X Y | zat X Y | linestop X Y (the line cursor, stopped after a step)
+//
+// A call that ends the program ends the driver with its message and a status of 1.
+
+#include <charconv>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "platform/vkbase/messages.h"
+#include "support/interrupt.h"
+#include "tin/engine/location.h"
+#include "tin/engine/neighbours.h"
+#include "tin/handles/handle_table.h"
+#include "tin/handles/loaded_tins.h"
+#include "tin/records/records.h"
+#include "zorlib/arguments/program.h"
+
+namespace {
+
+using namespace zor::tin;
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;)
+    words.push_back(word);
+  return words;
+}
+
+template <class T>
+T number(const std::string& word) {
+  T value{};
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc{} || end != word.data() + word.size()) {
+    throw std::invalid_argument("not a number: " + word);
+  }
+  return value;
+}
+
+void print_status(std::string_view name, bool ok) {
+  fmt::print("{} {}\n", name, ok ? "ok" : "failed");
+}
+
+void print_property(const PropertyValue& value) {
+  std::visit(
+      [](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          fmt::print("none\n");
+        } else if constexpr (std::is_arithmetic_v<T>) {
+          fmt::print("{}\n", v);
+        } else {
+          fmt::print("{}\n", fmt::join(v, " "));
+        }
+      },
+      value);
+}
+
+PropertyValue property_of(Property code, const std::vector<std::string>& w) {
+  switch (code) {
+    case Property::extent:
+      return std::array{number<double>(w[2]), number<double>(w[3]), number<double>(w[4]),
+                        number<double>(w[5])};
+    case Property::tolerance:
+    case Property::second_real: return number<double>(w[2]);
+    case Property::z_factor: return number<float>(w[2]);
+    case Property::z_range: return std::array{number<float>(w[2]), number<float>(w[3])};
+    default: return number<std::int32_t>(w[2]);
+  }
+}
+
+std::array<std::int32_t, 3> three(const std::vector<std::string>& w) {
+  return {number<std::int32_t>(w[2]), number<std::int32_t>(w[3]), number<std::int32_t>(w[4])};
+}
+
+using EdgeStep = EdgeRef (*)(TinEnvironment&, std::int32_t, int);
+const std::map<std::string_view, EdgeStep> edge_steps{
+    {"neighbor", TIN_Neighbor},    {"masked", TIN_NeighborMasked},
+    {"turnend", TIN_TurnAboutEnd}, {"turnstart", TIN_TurnAboutStart},
+    {"hullend", TIN_HullFromEnd},  {"hullstart", TIN_HullFromStart},
+};
+
+void call(const std::vector<std::string>& w) {
+  const std::string& verb = w[0];
+  const auto arg = [&](std::size_t i) { return number<std::int32_t>(w.at(i)); };
+  std::int32_t handle = 0;
+  const auto opened = [&](std::int32_t status) {
+    if (status == 0) return fmt::print("handle {}\n", handle);
+    fmt::print("status {}\n", status);
+  };
+  if (verb == "open") return opened(OpenTin(w.at(1), handle, w.size() > 2 ? arg(2) : 0));
+  if (verb == "new") return opened(NewTin(w.at(1), handle, 0));
+  if (verb == "create") return opened(CreateTin(w.at(1), handle, 0));
+  if (verb == "settin") return SetTin(arg(1));
+  if (verb == "endtin") return EndTin(arg(1));
+  if (verb == "closetin") return CloseTin(arg(1));
+  if (verb == "save") return fmt::print("status {}\n", SaveCurTin(w.at(1)));
+  if (verb == "ldtopn") return fmt::print("status {}\n", LDTOPN(w.at(1)));
+  if (verb == "ldtpin") return fmt::print("status {}\n", LDTPIN(w.at(1)));
+  if (verb == "ldtend") return fmt::print("status {}\n", LDTEND());
+  if (verb == "ldtclr") return LDTCLR();
+  if (verb == "ldtnam") return fmt::print("{}\n", LDTNAM());
+  if (verb == "slots") return fmt::print("{}\n", loaded_tin_count());
+  if (verb == "zfactor") return TINZFC(number<float>(w.at(1)));
+  if (verb == "capacity") return fmt::print("{}\n", handle_capacity());
+
+  TinEnvironment& tin = current_tin();
+  if (verb == "putxy") {
+    NodePair xy{number<double>(w.at(2)), number<double>(w.at(3))};
+    return print_status(verb, TIN_PutNodeXY(tin, arg(1), xy) == ChannelStatus::ok);
+  }
+  if (verb == "putz") {
+    return print_status(verb,
+                        TIN_PutNodeZ(tin, arg(1), number<float>(w.at(2))) == ChannelStatus::ok);
+  }
+  if (verb == "putnodes") {
+    return print_status(verb, TIN_PutTriangleNodes(tin, arg(1), three(w)) == ChannelStatus::ok);
+  }
+  if (verb == "putedges") {
+    return print_status(verb, TIN_PutTriangleEdges(tin, arg(1), three(w)) == ChannelStatus::ok);
+  }
+  if (verb == "puthull")
+    return print_status(verb, TIN_PutHull(tin, arg(1), arg(2)) == ChannelStatus::ok);
+  if (verb == "mask")
+    return print_status(verb, TIN_SetMask(tin, arg(1), arg(2) != 0) == ChannelStatus::ok);
+  if (verb == "set") {
+    const auto code = static_cast<Property>(arg(1));
+    return TIN_SetProperty(tin, code, property_of(code, w));
+  }
+  if (verb == "get") return print_property(TIN_GetProperty(tin, static_cast<Property>(arg(1))));
+  if (verb == "xy") {
+    NodePair xy{};
+    if (TIN_GetNodeXY(tin, arg(1), xy) != ChannelStatus::ok) return print_status(verb, false);
+    return fmt::print("{} {}\n", xy[0], xy[1]);
+  }
+  if (verb == "z") {
+    float z = 0;
+    if (TIN_GetNodeZ(tin, arg(1), z) != ChannelStatus::ok) return print_status(verb, false);
+    return fmt::print("{}\n", z);
+  }
+  if (verb == "nodes" || verb == "edges") {
+    std::array<std::int32_t, 3> values{};
+    const auto status = verb == "nodes" ? TIN_GetTriangleNodes(tin, arg(1), values)
+                                        : TIN_GetTriangleEdges(tin, arg(1), values);
+    if (status != ChannelStatus::ok) return print_status(verb, false);
+    return fmt::print("{}\n", fmt::join(values, " "));
+  }
+  if (verb == "hull") {
+    std::int32_t value = 0;
+    if (TIN_GetHull(tin, arg(1), value) != ChannelStatus::ok) return print_status(verb, false);
+    return fmt::print("{}\n", value);
+  }
+  if (verb == "indata") return fmt::print("{}\n", TIN_InDataArea(tin, arg(1)) ? 1 : 0);
+  if (const auto step = edge_steps.find(verb); step != edge_steps.end()) {
+    const EdgeRef found = step->second(tin, arg(1), arg(2));
+    return fmt::print("{} {}\n", found.triangle, found.edge);
+  }
+  if (verb == "neighbortype") {
+    EdgeKind kind{};
+    const EdgeRef found = TIN_NeighborType(tin, arg(1), arg(2), kind);
+    return fmt::print("{} {} kind {}\n", found.triangle, found.edge, static_cast<int>(kind));
+  }
+  if (verb == "battery") return SetTinBattery(arg(1));
+  if (verb == "locate" || verb == "zat") {
+    TinCursor& at = TIN_Locate(tin, {number<double>(w.at(1)), number<double>(w.at(2))});
+    if (verb == "zat") return fmt::print("{}\n", TIN_CursorZ(at));
+    return fmt::print("triangle {} vertex {} edge {} exit {} outside {} at {}\n", at.current,
+                      at.vertex_hit, at.edge_hit, at.exit_edge, at.outside ? 1 : 0,
+                      fmt::join(at.position, " "));
+  }
+  if (verb == "linestop") {
+    TIN_SetLineHooks(tin, {.pre_move = {}, .edge = stop_hook, .post_move = {}});
+    const TinCursor& at =
+        TIN_MoveLineCursor(tin, {0, 0}, {number<double>(w.at(1)), number<double>(w.at(2))});
+    static_cast<void>(TIN_TakeLineHooks(tin));
+    return fmt::print("triangle {} request {} at {}\n", at.current, at.start_request,
+                      fmt::join(at.position, " "));
+  }
+  if (verb == "queue") return static_cast<void>(TIN_QueueEdge(tin, {arg(1), arg(2)}));
+  if (verb == "push") return static_cast<void>(TIN_PushEdgeFront(tin, {arg(1), arg(2)}));
+  if (verb == "takefirst" || verb == "takelast") {
+    const auto taken = verb == "takefirst" ? TIN_TakeFirstEdge(tin) : TIN_TakeLastEdge(tin);
+    if (!taken) return fmt::print("none\n");
+    return fmt::print("{} {}\n", taken->t, taken->edge);
+  }
+  if (verb == "load" || verb == "fullload") {
+    EdgeCursor& cursor = TIN_QueueEdge(tin, {arg(1), arg(2)});
+    const int status =
+        TIN_LoadEdgeCursor(&cursor, verb == "load" ? CursorLoad::main : CursorLoad::full);
+    fmt::print("status {} n {} hard {} hard_kind {} points {} b {} c {}\n", status, cursor.n,
+               cursor.hard ? 1 : 0, cursor.flag_word & 1U, fmt::join(cursor.point_nodes, " "),
+               cursor.b.triangle, cursor.c.triangle);
+    return static_cast<void>(TIN_TakeLastEdge(tin));
+  }
+  throw std::invalid_argument("unknown call: " + verb);
+}
+
+}  // namespace
+
+int main() {
+  zor::catch_signals();
+  zor::AENTER();
+  zor::MESIAM("TIN");
+  LDTINI();
+  const auto code = zor::run_to_end([] {
+    for (std::string line; std::getline(std::cin, line);) {
+      const auto words = words_of(line);
+      if (words.empty() || words[0].starts_with('#')) continue;
+      call(words);
+      std::cout.flush();
+    }
+    EndTin(0);
+  });
+  return code == zor::ExitCode::normal ? 0 : 1;
+}

@@ -1,0 +1,169 @@
+#include <bit>
+#include <filesystem>
+#include <map>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+void write_tin(const std::string& directory, const std::string& kind) {
+  const Outcome made =
+      run_program({source_path("tests/tin/write_tin.py").string(), directory, kind});
+  ASSERT_EQ(made.status, 0) << made;
+}
+
+Outcome drive(std::string_view calls) {
+  return run_program({"tin_driver"}, RunOptions{.input = std::string(calls)});
+}
+
+std::map<std::string, std::string> contents_of(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory))
+    files[entry.path().filename().string()] = read_file(entry.path().string());
+  return files;
+}
+
+std::int32_t word(const std::string& bytes, std::size_t index) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes.at(4 * index + i));
+  return static_cast<std::int32_t>(value);
+}
+
+class TinFiles : public testing::Test {
+ private:
+  TempWorkspace workspace_;
+};
+
+TEST_F(TinFiles, RecordsReadAsTheLayoutsSay) {
+  write_tin("square", "square");
+  const Outcome run = drive(
+      "open square\nget 0\nget 1\nget 2\nget 3\nget 7\nget 8\nget 9\n"
+      "nodes 2\nedges 1\nz 4\nxy 2\nhull 3\nindata 2\n");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out,
+            "handle 1\n4\n2\n4\n0 0 100 100\n10 40\n70001\n4\n1 3 4\n5 0 0\n40\n0 100\n3\n1\n");
+}
+
+TEST_F(TinFiles, OlderFilesHaveTheirNodeSignsFixedInMemoryOnly) {
+  write_tin("old", "older61");
+  const auto before = contents_of("old");
+  const Outcome run = drive("open old\nget 8\nnodes 1\nnodes 2\n");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "handle 1\n60100\n1 2 3\n1 3 4\n");
+  EXPECT_EQ(contents_of("old"), before);
+}
+
+TEST_F(TinFiles, NumbersOutsideTheCountsEndTheProgram) {
+  const struct {
+    const char* kind;
+    const char* call;
+    const char* message;
+  } cases[] = {
+      {"bad_node", "nodes 1", "names node 9"},
+      {"bad_neighbour", "edges 1", "names neighbour 99"},
+  };
+  for (const auto& [kind, call, message] : cases) {
+    SCOPED_TRACE(kind);
+    fs::remove_all("t");
+    write_tin("t", kind);
+    const Outcome run = drive(fmt::format("open t\n{}\n", call));
+    EXPECT_EQ(run.status, 1) << run;
+    EXPECT_THAT(run.err, HasSubstr(message));
+  }
+}
+
+TEST_F(TinFiles, TheTableHoldsTwentyTinsAndGivesBackSlotsOfFailedLoads) {
+  // Failed loads give their slots back, so that they never fill the table.
+  std::string calls;
+  write_tin("cut", "cut_nodes");
+  for (int i = 0; i < 25; ++i)
+    calls += "ldtopn cut\nldtopn none\n";
+  for (int i = 1; i <= 19; ++i) {
+    write_tin(fmt::format("t{}", i), "square");
+    calls += fmt::format("ldtopn t{}\n", i);
+  }
+  calls += "slots\nldtnam\nldtopn T3\nldtnam\nslots\n";
+  write_tin("t20", "square");
+  const Outcome full = drive(calls + "ldtopn t20\n");
+  EXPECT_EQ(full.status, 1) << full;
+  EXPECT_THAT(full.out, HasSubstr("20\nt19\nstatus 0\nt3\n20\n"));
+  EXPECT_THAT(full.err, HasSubstr("TIN none does not exist."));
+  EXPECT_THAT(full.err, HasSubstr("Workspace of 20 exhausted (QLDCHK)."));
+
+  const Outcome pinned = drive("ldtpin t20\n" + calls + "ldtopn t20\nslots\n");
+  EXPECT_EQ(pinned.status, 0) << pinned;
+  EXPECT_THAT(pinned.out, HasSubstr("status 0\n20\n"));
+}
+
+TEST_F(TinFiles, HandlesAreReusedAndTheTableGrows) {
+  write_tin("square", "square");
+  std::string calls = "capacity\nopen square\nendtin 1\nopen square\n";
+  for (int i = 2; i <= 129; ++i)
+    calls += "open square\n";
+  calls += "capacity\nsettin 5\nget 0\nendtin 129\nclosetin 5\nget 0\n";
+  const Outcome run = drive(calls);
+  EXPECT_EQ(run.status, 1) << run;
+  EXPECT_THAT(run.out, HasSubstr("0\nhandle 1\nhandle 1\nhandle 2\n"));
+  EXPECT_THAT(run.out, HasSubstr("handle 129\n256\n4\n"));
+  EXPECT_THAT(run.err, HasSubstr("Tin is closed"));
+  EXPECT_EQ(drive("endtin 3\ncapacity\n").out, "0\n");
+  EXPECT_THAT(drive("settin 0\n").err, HasSubstr("Tin is closed"));
+  write_tin("x", "square");
+  EXPECT_THAT(drive("open x\nsettin 0\n").err, HasSubstr("Tin is closed"));
+  EXPECT_THAT(drive("open x\nsettin 7\nget 0\n").err, HasSubstr("Tin is closed"));
+  EXPECT_THAT(drive("open x\nsettin 300\n").err, HasSubstr("Invalid Tin handle value"));
+}
+
+TEST_F(TinFiles, SavingWritesTheCurrentNamesScaledHeightsAndTheMask) {
+  write_tin("old", "older60");
+  const auto before = contents_of("old");
+  const Outcome run = drive("ldtopn old\nzfactor 2\nmask 1 1\nmask 40 1\nsave b\nget 7\nz 1\n");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(run.err, HasSubstr("Applying z_factor of 2.0000..."));
+  EXPECT_EQ(run.out, "status 0\nmask ok\nmask ok\nstatus 0\n20 80\n20\n");
+  EXPECT_EQ(contents_of("old"), before);
+
+  const auto saved = contents_of("b");
+  for (const char* name : {"tdenv.adf", "tnxy.adf", "tnz.adf", "tnod.adf", "tedg.adf", "thul.adf"})
+    EXPECT_TRUE(saved.contains(name)) << name;
+  EXPECT_EQ(saved.at("tnz.adf").size(), 16U);
+  EXPECT_EQ(std::bit_cast<float>(static_cast<std::uint32_t>(word(saved.at("tnz.adf"), 0))), 20.0F);
+  const Outcome reopened = drive("open b\nget 7\nget 8\nindata 1\nindata 2\nindata 40\nz 1\n");
+  EXPECT_EQ(reopened.out, "handle 1\n20 80\n60000\n0\n1\n0\n20\n");
+
+  write_tin("square", "square");
+  const Outcome unmasked = drive("open square\nsave b\n");
+  EXPECT_EQ(unmasked.status, 0) << unmasked;
+  EXPECT_FALSE(contents_of("b").contains("tmsk.adf"));
+}
+
+TEST_F(TinFiles, AFullDiskFailsTheSaveWithAMessage) {
+  write_tin("square", "square");
+  const Outcome run = run_program(
+      {"tin_driver"}, RunOptions{.input = "open square\nsave b\n", .file_size_limit = 50});
+  EXPECT_THAT(run.out, HasSubstr("status -1\n"));
+  EXPECT_THAT(run.err, HasSubstr("Unable to write TIN"));
+}
+
+TEST_F(TinFiles, ACreatedTinStartsWithoutTheMaskOfItsDirectory) {
+  write_tin("square", "square");
+  ASSERT_EQ(drive("open square\nmask 2 1\nsave d\n").status, 0);
+  ASSERT_TRUE(fs::exists("d/tmsk.adf"));
+  const Outcome run = drive("create d\nindata 2\n");
+  EXPECT_EQ(run.out, "handle 1\n1\n");
+  EXPECT_FALSE(fs::exists("d/tmsk.adf"));
+}
+
+}  // namespace
+}  // namespace zor::test
