@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
@@ -94,8 +96,12 @@ void find_datasets(const fs::path& directory, const std::string& shown, External
   }
 }
 
-/// A name beside `target` that no user chooses and no other copy takes.
-std::string staging_name(const std::string& target) {
+/// Where the copy is made. In a staged run, the run's hidden entry of `target`, which the run
+/// puts in place as its last step and the next run removes when this one was killed; otherwise a
+/// name beside `target` that no user chooses and no other copy takes. Nothing when the run cannot
+/// note the entry.
+std::optional<std::string> copy_name(const std::string& target) {
+  if (is_staging()) return stage(target);
   return EJOIN(EDIR(target), fmt::format(".{}.copying-{}", EFILE(target), ::getpid()));
 }
 
@@ -119,12 +125,14 @@ CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   const std::string target = ANAME(to, PathCode::directory);
   if (WRKEXI(target) || dexistC(target)) return CopyWorkspaceStatus::target_exists;
 
-  const std::string copy = staging_name(target);
-  if (DDCOPY(source, copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
-  Rollback remove_copy([&] { static_cast<void>(DDELET(copy)); });
-  if (WRKEXT(copy, target) != ExternalStatus::ok || !converted_to_new_names(copy))
+  const bool staged = is_staging();
+  const std::optional<std::string> copy = copy_name(target);
+  if (!copy || DDCOPY(source, *copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  Rollback remove_copy([&] { static_cast<void>(DDELET(*copy)); });
+  if (WRKEXT(*copy, target) != ExternalStatus::ok || !converted_to_new_names(*copy))
     return CopyWorkspaceStatus::externals_failed;
-  if (DRENAM(copy, target) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  // For the rest of a staged run, `target` leads to the hidden copy.
+  if (!staged && DRENAM(*copy, target) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   remove_copy.commit();
   return CopyWorkspaceStatus::ok;
 }
