@@ -235,33 +235,34 @@ std::string datum_text(const Definition& definition) {
   }
 }
 
+/// The items that stay blank while the projection is unknown.
+std::string known_projection_item(const Definition& d, ProjectionItem item) {
+  switch (item) {
+    case ProjectionItem::name: return word(project::PRJTXT(d.projection));
+    case ProjectionItem::datum: return datum_text(d);
+    case ProjectionItem::units: return word(project::PRJTXT(d.units));
+    case ProjectionItem::densify: return d.densify ? RPPNUM(d.densify_distance) : "";
+    case ProjectionItem::generalize: return d.generalize ? RPPNUM(d.generalize_distance) : "";
+    case ProjectionItem::spheroid: return word(project::PRJTXT(d.spheroid));
+    case ProjectionItem::x_shift: return RPPNUM(d.x_shift);
+    case ProjectionItem::y_shift: return RPPNUM(d.y_shift);
+    case ProjectionItem::z_units: return word(project::PRJTXT(d.z_units));
+    default: return "";  // The flip and the format are never told.
+  }
+}
+
 std::string general_item(int code) {
   const Definition& d = kept.definition;
-  const bool unknown = d.projection == ProjectionCode::unknown;
-  const bool fips = d.zone > project::fips_zone_offset;
-  switch (static_cast<ProjectionItem>(code)) {
-    case ProjectionItem::name: return unknown ? "" : word(project::PRJTXT(d.projection));
-    case ProjectionItem::datum: return unknown ? "" : datum_text(d);
-    case ProjectionItem::units: return unknown ? "" : word(project::PRJTXT(d.units));
-    case ProjectionItem::densify: return unknown || !d.densify ? "" : RPPNUM(d.densify_distance);
+  const int projection = static_cast<int>(d.projection);
+  switch (const auto item = static_cast<ProjectionItem>(code)) {
     case ProjectionItem::fips_zone:
-      return static_cast<int>(d.projection) == 2 && fips
+      return projection == 2 && d.zone > project::fips_zone_offset
                  ? std::to_string(d.zone - project::fips_zone_offset)
                  : "";
-    case ProjectionItem::generalize:
-      return unknown || !d.generalize ? "" : RPPNUM(d.generalize_distance);
-    case ProjectionItem::quadrant:
-      return static_cast<int>(d.projection) == 0 ? word(project::PRJTXT(d.quadrant)) : "";
-    case ProjectionItem::spheroid: return unknown ? "" : word(project::PRJTXT(d.spheroid));
-    case ProjectionItem::x_shift: return unknown ? "" : RPPNUM(d.x_shift);
-    case ProjectionItem::y_shift: return unknown ? "" : RPPNUM(d.y_shift);
-    case ProjectionItem::zone: {
-      const int projection = static_cast<int>(d.projection);
-      const bool zoned = (projection == 1 || projection == 2) && d.zone <= 9999;
-      return zoned ? std::to_string(d.zone) : "";
-    }
-    case ProjectionItem::z_units: return unknown ? "" : word(project::PRJTXT(d.z_units));
-    default: return "";  // The flip and the format are never told.
+    case ProjectionItem::quadrant: return projection == 0 ? word(project::PRJTXT(d.quadrant)) : "";
+    case ProjectionItem::zone:
+      return (projection == 1 || projection == 2) && d.zone <= 9999 ? std::to_string(d.zone) : "";
+    default: return d.projection == ProjectionCode::unknown ? "" : known_projection_item(d, item);
   }
 }
 

@@ -69,6 +69,16 @@ void AEXEND(ExitCode code) {
   if (const auto routine = CALL_GetCall(exit_slot)) routine(code);
 }
 
+namespace {
+
+/// Whether the frame is one of the severity calls, which the compiler keeps as frames of their own
+/// when it does not inline them.
+bool is_failure_call(std::string_view name) {
+  return name.starts_with("void zor::FATAL<") || name.starts_with("void zor::ERROR<");
+}
+
+}  // namespace
+
 void TRACEBACK(std::span<void* const> call_chain) {
   std::vector<std::string> frames;
   // The frames of the system's libraries say nothing about the program. Below the failure
@@ -79,12 +89,15 @@ void TRACEBACK(std::span<void* const> call_chain) {
         std::string_view(place.dli_fname).find(".so") != std::string_view::npos) {
       continue;
     }
-    const boost::stacktrace::frame frame(address);
+    // A return address may lie just past the end of its caller, when the call was the caller's
+    // last instruction (a call that never returns), so the place is looked up one byte earlier.
+    const boost::stacktrace::frame frame(static_cast<const char*>(address) - 1);
     std::string name = frame.name();
     if (name.starts_with("zor::abort_command(")) {
       frames.clear();
       continue;
     }
+    if (is_failure_call(name)) continue;
     if (name.empty()) continue;
     const bool is_main = name == "main";
     const std::string file = frame.source_file();
