@@ -96,13 +96,19 @@ void find_datasets(const fs::path& directory, const std::string& shown, External
   }
 }
 
-/// Where the copy is made. In a staged run, the run's hidden entry of `target`, which the run
-/// puts in place as its last step and the next run removes when this one was killed; otherwise a
-/// name beside `target` that no user chooses and no other copy takes. Nothing when the run cannot
-/// note the entry.
+/// Where the copy is made. In a staged run, the run's hidden entry of `target`, which the next
+/// run removes when this one is killed; otherwise a name beside `target` that no user chooses and
+/// no other copy takes. Nothing when the run cannot note the entry.
 std::optional<std::string> copy_name(const std::string& target) {
   if (is_staging()) return stage(target);
   return EJOIN(EDIR(target), fmt::format(".{}.copying-{}", EFILE(target), ::getpid()));
+}
+
+/// Gives the whole copy its name at once: a macro may delete the original next, so the copy may
+/// not wait for the end of the run, nor go when the run fails later.
+Status put_in_place(const std::string& copy, const std::string& target, bool staged) {
+  if (copy == target) return Status::ok;
+  return staged ? put_in_place_now(target) : DRENAM(copy, target);
 }
 
 /// Converts a copy whose names are in the old form to the new one, which this library works in.
@@ -131,8 +137,7 @@ CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   Rollback remove_copy([&] { static_cast<void>(DDELET(*copy)); });
   if (WRKEXT(*copy, target) != ExternalStatus::ok || !converted_to_new_names(*copy))
     return CopyWorkspaceStatus::externals_failed;
-  // For the rest of a staged run, `target` leads to the hidden copy.
-  if (!staged && DRENAM(*copy, target) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  if (put_in_place(*copy, target, staged) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   remove_copy.commit();
   return CopyWorkspaceStatus::ok;
 }
