@@ -62,21 +62,21 @@ ExternalStatus EXTDSN(std::string_view name, std::string_view log_text) {
   return externalise_dataset(name, name, log_text);
 }
 
-ExternalStatus externalise_dataset(std::string_view dataset, std::string_view name,
+ExternalStatus externalise_dataset(std::string_view path, std::string_view shown_name,
                                    std::string_view log_text) {
-  const std::string path = ANAME(dataset, PathCode::directory);
-  const bool coverage = CEXIST(path);
-  if (!coverage && !ksl::GRDEXI(path) && !ksl::STKEXI(path)) {
-    NONFTL("Geo_dataset %1% does not exist", name);
+  const std::string directory = ANAME(path, PathCode::directory);
+  const bool coverage = CEXIST(directory);
+  if (!coverage && !ksl::GRDEXI(directory) && !ksl::STKEXI(directory)) {
+    NONFTL("Geo_dataset %1% does not exist", shown_name);
     return ExternalStatus::no_dataset;
   }
   if (coverage) {
-    make_templates_if_missing(path);
-    if (EXDABL(path) != Status::ok) return ExternalStatus::refused;
+    make_templates_if_missing(directory);
+    if (EXDABL(directory) != Status::ok) return ExternalStatus::refused;
   }
   // The dataset is external whether or not its log takes the record.
-  (void)EXTLOG(path, log_text);
-  INFORM("Externalled geo_dataset %1% ", name);
+  (void)EXTLOG(directory, log_text);
+  INFORM("Externalled geo_dataset %1% ", shown_name);
   return ExternalStatus::ok;
 }
 

@@ -154,7 +154,7 @@ class FormReader {
     auto tokens = tokens_of(record, code, line_);
     if (!tokens) return code;
     if (tokens->empty()) return 0;
-    if (record.front() != '%') return FMRLIN(record, std::move(*tokens));
+    if (record.front() != '%') return FMRLIN(record, *tokens);
     if (tokens->size() == 1) return FMRERR(9002, line_);
     --form_.form(FormWord::lines);
     const std::string word = upper(tokens->front().text.substr(1));
@@ -195,9 +195,8 @@ class FormReader {
     return 0;
   }
 
-  /// A display line: its text and the fields it references.
-  int FMRLIN(std::string_view record, std::vector<FormToken> tokens) {
-    std::vector<FormToken> cut;
+  /// The tokens of a display line, cut again before each '%' that does not begin one.
+  int cut_at_references(const std::vector<FormToken>& tokens, std::vector<FormToken>& cut) {
     for (const FormToken& token : tokens) {
       std::size_t from = 0;
       for (auto at = token.text.find('%', 1); at != npos; at = token.text.find('%', at + 1)) {
@@ -207,6 +206,28 @@ class FormReader {
       cut.push_back({token.text.substr(from), token.column + from});
       if (cut.size() > most_tokens) return FMRERR(9042, most_tokens, line_);
     }
+    return 0;
+  }
+
+  /// The field that a '%' token of a display line references.
+  int add_referenced_field(const FormToken& token) {
+    const std::string name = upper(token.text.substr(1, name_width));
+    if (name.empty()) return FMRERR(9014, line_);
+    for (int n = 1; n <= fields(); ++n)
+      if (form_.name(FieldName::name, n) == name) return FMRERR(9023, name, line_);
+    if (const int code = reserve_field(); code != 0) return code;
+    const int n = fields();
+    form_.set_name(FieldName::name, n, name);
+    form_.at(FieldWord::row, n) = form_.form(FormWord::lines);
+    form_.at(FieldWord::column, n) = static_cast<std::int32_t>(token.column);
+    form_.at(FieldWord::kind, n) = field_kind::referenced;
+    return 0;
+  }
+
+  /// A display line: its text and the fields it references.
+  int FMRLIN(std::string_view record, const std::vector<FormToken>& tokens) {
+    std::vector<FormToken> cut;
+    if (const int code = cut_at_references(tokens, cut); code != 0) return code;
     std::size_t run_first = 0;
     std::size_t run_last = 0;
     const auto flush_run = [&]() -> int {
@@ -224,16 +245,7 @@ class FormReader {
         continue;
       }
       if (const int code = flush_run(); code != 0) return code;
-      const std::string name = upper(token.text.substr(1, name_width));
-      if (name.empty()) return FMRERR(9014, line_);
-      for (int n = 1; n <= fields(); ++n)
-        if (form_.name(FieldName::name, n) == name) return FMRERR(9023, name, line_);
-      if (const int code = reserve_field(); code != 0) return code;
-      const int n = fields();
-      form_.set_name(FieldName::name, n, name);
-      form_.at(FieldWord::row, n) = form_.form(FormWord::lines);
-      form_.at(FieldWord::column, n) = static_cast<std::int32_t>(token.column);
-      form_.at(FieldWord::kind, n) = field_kind::referenced;
+      if (const int code = add_referenced_field(token); code != 0) return code;
     }
     return flush_run();
   }

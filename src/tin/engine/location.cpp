@@ -517,7 +517,9 @@ std::int32_t TIN_FillBattery(TinEnvironment& tin) {
       TIN_Locate(tin, {b.x_origin + b.width / 2, b.y_origin + b.height / 2}).current;
   for (std::int32_t col = 0; col < b.columns; ++col) {
     for (std::int32_t row = 0; row < b.rows; ++row) {
-      TinCursor& cell = cell_at(b, static_cast<std::size_t>(row + col * b.rows));
+      TinCursor& cell =
+          cell_at(b, static_cast<std::size_t>(row) +
+                         static_cast<std::size_t>(col) * static_cast<std::size_t>(b.rows));
       cell.box = {b.x_origin + col * cw, b.y_origin + row * ch, b.x_origin + (col + 1) * cw,
                   b.y_origin + (row + 1) * ch};
       cell.reload = false;
@@ -527,7 +529,9 @@ std::int32_t TIN_FillBattery(TinEnvironment& tin) {
   for (std::int32_t col = 0; col < b.columns; ++col) {
     for (std::int32_t i = 0; i < b.rows; ++i) {
       const std::int32_t row = col % 2 == 0 ? i : b.rows - 1 - i;
-      TinCursor& cell = cell_at(b, static_cast<std::size_t>(row + col * b.rows));
+      TinCursor& cell =
+          cell_at(b, static_cast<std::size_t>(row) +
+                         static_cast<std::size_t>(col) * static_cast<std::size_t>(b.rows));
       cell.start_request = previous;
       previous =
           TIN_LocateBattery(tin, {b.x_origin + (col + 0.5) * cw, b.y_origin + (row + 0.5) * ch})

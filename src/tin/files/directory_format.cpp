@@ -104,8 +104,12 @@ std::int32_t version_of_word(std::uint32_t word) {
 }
 
 float version_real(std::int32_t version) {
-  return static_cast<float>(version / 10000) + static_cast<float>((version / 100) % 100) * 0.1F +
-         static_cast<float>(version % 100) * 0.01F;
+  // The version is held as whole number, tenths and hundredths in decimal digit pairs.
+  const std::int32_t whole = version / 10000;
+  const std::int32_t tenths = (version / 100) % 100;
+  const std::int32_t hundredths = version % 100;
+  return static_cast<float>(whole) + static_cast<float>(tenths) * 0.1F +
+         static_cast<float>(hundredths) * 0.01F;
 }
 
 std::uint32_t word_of_version(std::int32_t version) {

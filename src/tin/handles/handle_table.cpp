@@ -33,7 +33,7 @@ std::int32_t store(std::unique_ptr<TinEnvironment> tin, std::int32_t& handle) {
   }
   if (free == 0) {
     free = layer.capacity() + 1;
-    layer.entries.resize(static_cast<std::size_t>(free + growth));
+    layer.entries.resize(static_cast<std::size_t>(free) + static_cast<std::size_t>(growth));
   }
   layer.entries[free] = std::move(tin);
   handle = free;

@@ -265,8 +265,8 @@ Status16 canvas_draw_lines(std::span<const float> coordinates, int pixels) {
   std::vector<PixelPoint> points;
   points.reserve(static_cast<std::size_t>(count) + 1);
   for (int i = 0; i < count; ++i) {
-    const float cx = coordinates[static_cast<std::size_t>(2 * i)];
-    const float cy = coordinates[static_cast<std::size_t>(2 * i + 1)];
+    const float cx = coordinates[2 * static_cast<std::size_t>(i)];
+    const float cy = coordinates[2 * static_cast<std::size_t>(i) + 1];
     // Wide, so that a point far off the window is not folded back onto it.
     const PixelPoint point =
         pixels == 1
@@ -293,8 +293,8 @@ Status16 canvas_fill_polygon(std::span<const float> coordinates, int mode) {
   ring.reserve(static_cast<std::size_t>(count) + 1);
   for (int i = 0; i < count; ++i)
     ring.push_back(
-        {static_cast<int>(coordinates[static_cast<std::size_t>(2 * i)]),
-         flipped_y(*canvas, static_cast<int>(coordinates[static_cast<std::size_t>(2 * i + 1)]))});
+        {static_cast<int>(coordinates[2 * static_cast<std::size_t>(i)]),
+         flipped_y(*canvas, static_cast<int>(coordinates[2 * static_cast<std::size_t>(i) + 1]))});
   if (!ring.empty() && (ring.back().x != ring.front().x || ring.back().y != ring.front().y))
     ring.push_back(ring.front());
   const int drag = drag_mode();

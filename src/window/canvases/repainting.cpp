@@ -1,5 +1,6 @@
 #include "window/canvases/repainting.h"
 
+#include <cmath>
 #include <vector>
 
 #include "pending/canvases.h"
@@ -99,8 +100,8 @@ void refresh_if_scrolling(const CanvasRec& canvas) {
 /// Kernel units to a pixel of the current canvas, rounded, y from the top.
 PixelPoint kernel_pixel(const CanvasRec& canvas, double x, double y) {
   const float gfac = canvas.transform.gfac;
-  return {static_cast<std::int16_t>(x * gfac + 0.5),
-          canvas.transform.height - static_cast<std::int16_t>(y * gfac + 0.5)};
+  return {static_cast<std::int16_t>(std::lround(x * gfac)),
+          canvas.transform.height - static_cast<std::int16_t>(std::lround(y * gfac))};
 }
 
 /// The pixels of `box` from the backing store when the canvas uses it, else from the window.

@@ -127,6 +127,27 @@ Owned<ArcChannel> create_arcs(const ImportJob& job) {
 
 // ---- Our own transfers ----
 
+/// Reads the next chain of our own transfer, which must fit an arc whole: false, after a
+/// message, when it does not.
+bool read_own_chain(const ImportJob& job, const iso8211::Record& record, Chain& chain) {
+  if (!read_chain(job, record, chain)) return false;
+  if (!is_record_number(chain.id)) {
+    NONFTL(" Chain id %1% can not be an arc number.", chain.id);
+    return false;
+  }
+  if (chain.points.size() > most_points) {
+    NONFTL(" More than 500 points in complete chain (LE).");
+    return false;
+  }
+  return true;
+}
+
+/// Writes the attribute row of the arc made from chain `id`.
+bool write_own_row(ArcItems& items, OwnAttributes& table, const Arc& arc, std::int64_t id) {
+  const auto number = static_cast<std::int32_t>(id);
+  return items.put(table.row(), arc, number, arc_length(arc)) && table.write(number) == Status::ok;
+}
+
 Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   auto lines = open_module(located, {"imp_zor_arc"});
   if (!lines) return Status::failed;
@@ -142,15 +163,7 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
   Chain chain;
   std::int64_t count = 0;
   while (const iso8211::Record* record = lines->next()) {
-    if (!read_chain(job, *record, chain)) return Status::failed;
-    if (!is_record_number(chain.id)) {
-      NONFTL(" Chain id %1% can not be an arc number.", chain.id);
-      return Status::failed;
-    }
-    if (chain.points.size() > most_points) {
-      NONFTL(" More than 500 points in complete chain (LE).");
-      return Status::failed;
-    }
+    if (!read_own_chain(job, *record, chain)) return Status::failed;
     if (*attributes) (*attributes)->next(*record);
     const std::int64_t user_id =
         (*attributes ? (*attributes)->user_id() : std::nullopt).value_or(chain.id);
@@ -162,13 +175,7 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
                   chain.points};
     if (!write_arc(job, *arcs, arc)) return Status::failed;
     ++count;
-    if (!*attributes) continue;
-    OwnAttributes& table = **attributes;
-    const auto number = static_cast<std::int32_t>(chain.id);
-    if (!items->put(table.row(), arc, number, arc_length(arc)) ||
-        table.write(number) != Status::ok) {
-      return Status::failed;
-    }
+    if (*attributes && !write_own_row(*items, **attributes, arc, chain.id)) return Status::failed;
   }
   if (lines->failed() || arcs.close() != Status::ok) return Status::failed;
   job.arc_count = count;

@@ -95,7 +95,7 @@ bool is_hidden(const std::string& directory) {
 
 /// The list that this run reads and writes: its own copy of a shared one, once it has written.
 std::string list_of(const std::string& directory) {
-  const std::string shared = directory_file(directory);
+  std::string shared = directory_file(directory);
   if (!is_staging() || is_hidden(directory)) return shared;
   std::string own = staged_name(shared);
   std::error_code ignored;
@@ -342,7 +342,7 @@ std::optional<std::string> TableDirectory::list_to_write() {
   const std::string own = list_of(directory_);
   if (own != shared) return own;
   const auto bytes = read_whole_file(shared);
-  const auto staged = bytes ? stage_list(shared) : std::nullopt;
+  auto staged = bytes ? stage_list(shared) : std::nullopt;
   if (!staged || write_whole_file(*staged, *bytes) != Status::ok) return std::nullopt;
   shared_numbers_ = numbers_in_use(shared);
   return staged;

@@ -62,7 +62,7 @@ class TableDirectory {
   [[nodiscard]] static bool exists(const std::string& directory);
 
   /// Waits for the lock. Nothing when the file is missing or damaged.
-  [[nodiscard]] static std::optional<TableDirectory> open(const std::string& directory, Lock lock);
+  [[nodiscard]] static std::optional<TableDirectory> open(const std::string& given, Lock lock);
 
   TableDirectory(TableDirectory&& other) noexcept;
   TableDirectory& operator=(TableDirectory&&) = delete;

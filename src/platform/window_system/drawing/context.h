@@ -59,7 +59,7 @@ class DrawingContext {
   [[nodiscard]] PixelRect drawable() const;
 
   // The attributes. Each setter gives back what it replaced.
-  Pen select_pen(Pen pen) { return std::exchange(pen_, std::move(pen)); }
+  Pen select_pen(Pen pen) { return std::exchange(pen_, pen); }
   Brush select_brush(Brush brush) { return std::exchange(brush_, std::move(brush)); }
   /// Without a font the context writes in `Font::standard()`.
   std::optional<Font> select_font(std::optional<Font> font) {
@@ -95,15 +95,15 @@ class DrawingContext {
   void polygon(std::span<const PixelPoint> points);
   /// The box with the brush and its outline with the pen: with a pen the brush fills what is
   /// within the outline, without one the whole box.
-  void rectangle(const PixelRect& box);
-  /// The ellipse within `box`, as `rectangle`.
-  void ellipse(const PixelRect& box);
+  void rectangle(const PixelRect& given);
+  /// The ellipse within `given`, as `rectangle`.
+  void ellipse(const PixelRect& given);
   /// Sets one pixel to `colour`, whatever the mix.
   void set_pixel(PixelPoint point, Pixel colour);
   /// Fills the box with `brush`, whatever the mix.
   void fill_rectangle(const PixelRect& box, const Brush& brush);
   /// Inverts every other pixel of the box's border, so that a second call takes it away.
-  void focus_frame(const PixelRect& box);
+  void focus_frame(const PixelRect& given);
 
   // Block transfers. An operation that reads no source may be given none.
   /// Combines the box with the brush: `black`, `white`, `brush_copy` or any other that reads no

@@ -157,7 +157,7 @@ std::shared_ptr<const Font::Face> FaceLibrary::make(const char* family, bool bol
     if (FT_Load_Char(face, static_cast<FT_ULong>(character),
                      FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
       continue;
-    const FT_GlyphSlot slot = face->glyph;
+    const FT_GlyphSlotRec* slot = face->glyph;
     if (slot->bitmap.pixel_mode == FT_PIXEL_MODE_MONO) glyph.bits = bits_of(slot->bitmap);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
