@@ -326,6 +326,69 @@ int FMRDSP(FieldLine& line) {
   return 0;
 }
 
+namespace {
+
+/// The tokens of an input line that bound its range.
+struct RangeTokens {
+  std::size_t low = 0;
+  std::size_t high = 0;
+};
+
+/// The options of an input line from token `t` on, which is left at the first token that is
+/// none.
+int take_input_options(Definition& field, std::size_t& t, RangeTokens& range_tokens) {
+  for (; t < field.count(); ++t) {
+    const auto option = find_option(field.token(t), input_options);
+    if (!option) break;
+    if (*option == size) {
+      const auto a = field.argument(t);
+      if (!a) return field.code();
+      const auto value = DECINT(field.token(*a));
+      if (!value) return FMRERR(9010, field.number());
+      field.at(FieldWord::size) = *value;
+    } else if (*option == range) {
+      if (!field.argument(t) || !field.argument(t)) return field.code();
+      range_tokens = {t - 1, t};
+      field.set(field_flag::range);
+    } else if (!field.take(*option, t)) {
+      return field.code();
+    }
+  }
+  return 0;
+}
+
+/// The value type of an input line at token `t`: positive for a type of value, negative for a
+/// source of choices.
+int take_input_type(Definition& field, std::size_t t, int& type) {
+  std::string_view type_word = field.token(t);
+  if (type_word.starts_with('*') || type_word.starts_with('#')) {
+    field.set(type_word.front() == '*' ? field_flag::star : field_flag::hash);
+    type_word.remove_prefix(1);
+  }
+  if (type_word.empty()) return FMRERR(9007, field.number());
+  type = FNDLST(type_word, value_types);
+  if (type < 1) {
+    const int source = FNDLST(type_word, choice_sources);
+    if (source < 1) return FMRERR(9007, field.number());
+    type = -source;
+  }
+  field.at(FieldWord::value_type) = type;
+  return 0;
+}
+
+/// The limits of an input line with a range, which only numbers may have.
+int take_input_range(Definition& field, RangeTokens range_tokens, int type) {
+  if (type != integer_type && type != real_type) {
+    const std::string_view keyword = type > 0 ? value_types[static_cast<std::size_t>(type) - 1]
+                                              : choice_sources[static_cast<std::size_t>(-type) - 1];
+    return FMRERR(9029, keyword, field.number());
+  }
+  if (!field.take_limits(range_tokens.low, range_tokens.high, type)) return field.code();
+  return 0;
+}
+
+}  // namespace
+
 int FMRINP(FieldLine& line) {
   Definition field(line);
   field.at(FieldWord::kind) = field_kind::input;
@@ -338,55 +401,20 @@ int FMRINP(FieldLine& line) {
     }
   }
   if (!field.take_width(3)) return field.code();
-  std::size_t low = 0;
-  std::size_t high = 0;
+  RangeTokens range_tokens;
   std::size_t t = 4;
-  for (; t < field.count(); ++t) {
-    const auto option = find_option(field.token(t), input_options);
-    if (!option) break;
-    if (*option == size) {
-      const auto a = field.argument(t);
-      if (!a) return field.code();
-      const auto value = DECINT(field.token(*a));
-      if (!value) return FMRERR(9010, field.number());
-      field.at(FieldWord::size) = *value;
-    } else if (*option == range) {
-      if (!field.argument(t) || !field.argument(t)) return field.code();
-      low = t - 1;
-      high = t;
-      field.set(field_flag::range);
-    } else if (!field.take(*option, t)) {
-      return field.code();
-    }
-  }
+  if (const int code = take_input_options(field, t, range_tokens); code != 0) return code;
   if (t >= field.count()) return options_end(field);
 
-  std::string_view type_word = field.token(t);
-  if (type_word.starts_with('*') || type_word.starts_with('#')) {
-    field.set(type_word.front() == '*' ? field_flag::star : field_flag::hash);
-    type_word.remove_prefix(1);
-  }
-  if (type_word.empty()) return FMRERR(9007, field.number());
-  int type = FNDLST(type_word, value_types);
-  if (type < 1) {
-    const int source = FNDLST(type_word, choice_sources);
-    if (source < 1) return FMRERR(9007, field.number());
-    type = -source;
-  }
-  field.at(FieldWord::value_type) = type;
+  int type = 0;
+  if (const int code = take_input_type(field, t, type); code != 0) return code;
   if (type > 0 && field.has(field_flag::scroll)) return FMRERR(9008, field.number());
   if (type > 0 && t + 1 < field.count()) return FMRERR(9004, field.number());
   if (type < 0 && t + 1 < field.count()) {
     field.at(FieldWord::source) = new_text(field.rest_from(t + 1));
   }
   if (field.has(field_flag::range)) {
-    if (type != integer_type && type != real_type) {
-      const std::string_view keyword = type > 0
-                                           ? value_types[static_cast<std::size_t>(type) - 1]
-                                           : choice_sources[static_cast<std::size_t>(-type) - 1];
-      return FMRERR(9029, keyword, field.number());
-    }
-    if (!field.take_limits(low, high, type)) return field.code();
+    if (const int code = take_input_range(field, range_tokens, type); code != 0) return code;
   }
   if (field.has(field_flag::scroll)) {
     if (FormBlock::text(field.at(FieldWord::source)).find('%') != std::string::npos) {
@@ -448,6 +476,26 @@ int FMRSBT(FieldLine& line) {
   return 0;
 }
 
+namespace {
+
+/// The step of a slider: that at `step_token`, read as the slider's type, else 1.
+int take_slider_step(Definition& field, std::optional<std::size_t> step_token, int type) {
+  if (!step_token) {
+    field.set_real(FieldReal::step, 1.0);
+    return 0;
+  }
+  field.set(field_flag::step);
+  const std::string_view word = field.token(*step_token);
+  const auto value = type == integer_type
+                         ? (DECINT(word) ? std::optional<double>(*DECINT(word)) : std::nullopt)
+                         : DECSTR(word);
+  if (!value) return FMRERR(9032, word, field.number());
+  field.set_real(FieldReal::step, *value);
+  return 0;
+}
+
+}  // namespace
+
 int FMRSLD(FieldLine& line) {
   Definition field(line);
   field.at(FieldWord::kind) = field_kind::slider;
@@ -476,17 +524,7 @@ int FMRSLD(FieldLine& line) {
   if (!field.take_limits(t + 1, t + 2, type)) return field.code();
 
   field.at(FieldWord::choice_count) = 0;
-  if (step_token) {
-    field.set(field_flag::step);
-    const std::string_view word = field.token(*step_token);
-    const auto value = type == integer_type
-                           ? (DECINT(word) ? std::optional<double>(*DECINT(word)) : std::nullopt)
-                           : DECSTR(word);
-    if (!value) return FMRERR(9032, word, field.number());
-    field.set_real(FieldReal::step, *value);
-  } else {
-    field.set_real(FieldReal::step, 1.0);
-  }
+  if (const int code = take_slider_step(field, step_token, type); code != 0) return code;
   if (type == real_type) {
     const std::string text = CHRDBL(field.real(FieldReal::step));
     const auto point = text.find('.');

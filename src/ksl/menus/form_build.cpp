@@ -192,22 +192,8 @@ class Builder {
     int marked = has_initial ? 0 : p;
     for (int j = 0; j < count; ++j) {
       const int b = p + j;
-      if (j > 0) {
-        for (const FieldName name : {FieldName::name, FieldName::variable, FieldName::next_name})
-          form_.set_name(name, b, form_.name(name, p));
-        form_.at(FieldWord::row, b) = form_.at(FieldWord::row, p);
-        column(b) = column(b - 1) + width(b - 1) + 1;
-        for (const auto& [word, f] : {std::pair{FieldWord::help, flag::help},
-                                      {FieldWord::query, flag::query},
-                                      {FieldWord::returns, flag::returns}}) {
-          if (has(p, f)) form_.at(word, b) = copy_text(form_.at(word, p));
-        }
-      }
-      form_.at(FieldWord::kind, b) = field_kind::set_button;
-      const int entry = first + j;
-      form_.at(FieldWord::text, b) = std::exchange(form_.choice(ChoiceWord::label, entry), 0);
-      width(b) = form_.choice(ChoiceWord::length, entry);
-      form_.at(FieldWord::initial, b) = std::exchange(form_.choice(ChoiceWord::value, entry), 0);
+      if (j > 0) copy_button_field(p, b);
+      take_choice(b, first + j);
       if (has_initial && marked == 0 &&
           FormBlock::text(form_.at(FieldWord::initial, b)) == initial) {
         marked = b;
@@ -218,15 +204,41 @@ class Builder {
       if (j > 0) set(p + j, flag::follows);
       if (p + j == marked) set(p + j, flag::initial);
     }
-    const int last = p + count - 1;
-    p = last;
+    p += count - 1;
+    make_room_after(p);
+    return 0;
+  }
+
+  /// A further button of choice row `p` at `b`: the row's names, help, query and return, placed
+  /// after the button before it.
+  void copy_button_field(int p, int b) {
+    for (const FieldName name : {FieldName::name, FieldName::variable, FieldName::next_name})
+      form_.set_name(name, b, form_.name(name, p));
+    form_.at(FieldWord::row, b) = form_.at(FieldWord::row, p);
+    column(b) = column(b - 1) + width(b - 1) + 1;
+    for (const auto& [word, f] : {std::pair{FieldWord::help, flag::help},
+                                  {FieldWord::query, flag::query},
+                                  {FieldWord::returns, flag::returns}}) {
+      if (has(p, f)) form_.at(word, b) = copy_text(form_.at(word, p));
+    }
+  }
+
+  /// Field `b` becomes the set-button of choice `entry`, taking its label and value.
+  void take_choice(int b, int entry) {
+    form_.at(FieldWord::kind, b) = field_kind::set_button;
+    form_.at(FieldWord::text, b) = std::exchange(form_.choice(ChoiceWord::label, entry), 0);
+    width(b) = form_.choice(ChoiceWord::length, entry);
+    form_.at(FieldWord::initial, b) = std::exchange(form_.choice(ChoiceWord::value, entry), 0);
+  }
+
+  /// Moves the fields after `last` on its row right until none overlaps it.
+  void make_room_after(int last) {
     const int next = last + 1;
     if (next <= fields() && form_.at(FieldWord::row, next) == form_.at(FieldWord::row, last)) {
       const std::int32_t shortfall = column(last) + width(last) - column(next);
       for (int n = next; shortfall > 0 && n <= fields(); ++n)
         if (form_.at(FieldWord::row, n) == form_.at(FieldWord::row, last)) column(n) += shortfall;
     }
-    return 0;
   }
 
   void drop_field(int p) {

@@ -115,6 +115,19 @@ void MNCLOS(MenuFileId id) {
   if (unit >= 1 && unit <= most_menu_units) open_files[static_cast<std::size_t>(unit - 1)].reset();
 }
 
+namespace {
+
+/// Takes the blanks off the end of the record, and a carriage return before them.
+void trim_line_end(std::string& record) {
+  record.resize(trim_right(record).size());
+  if (!record.empty() && record.back() == '\r') {
+    record.pop_back();
+    record.resize(trim_right(record).size());
+  }
+}
+
+}  // namespace
+
 MenuRead MNREAD(MenuFileId id, int& count, std::string& record, std::size_t width) {
   OpenMenuFile* open = file_of(id);
   if (open == nullptr) return MenuRead::failed;
@@ -127,11 +140,7 @@ MenuRead MNREAD(MenuFileId id, int& count, std::string& record, std::size_t widt
     if (read != MenuRead::record) return read;
     ++count;
     record += line;
-    record.resize(trim_right(record).size());
-    if (!record.empty() && record.back() == '\r') {
-      record.pop_back();
-      record.resize(trim_right(record).size());
-    }
+    trim_line_end(record);
     if (!record.empty()) {
       if (const auto comment = comment_start(record)) {
         had_comment = true;
