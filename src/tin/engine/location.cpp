@@ -107,41 +107,47 @@ Crossing choose_edge(const TinCursor& c, const Weights& w, int previous_hit) {
   return {};
 }
 
+/// Weights within `e` of an edge: moved onto the edge, which becomes the cursor's edge hit, when
+/// they are well away from its ends; else the vertex they are near. None while well inside.
+int snap_to_edge(TinCursor& c, Weights& w, double e) {
+  const double wide = 100 * e;
+  const auto [w1, w2, w3] = w;
+  if (w1 > e && w3 > e && w2 > e) return -1;
+  if (w1 > e && w3 > e) {
+    if (w3 >= wide && 1 - w3 >= wide) {
+      c.edge_hit = 1;
+      w = {1 - w3, 0, w3};
+      return -1;
+    }
+    return w3 >= wide ? 2 : 0;
+  }
+  if (w1 > e) {
+    if (w2 >= wide && 1 - w2 >= wide) {
+      c.edge_hit = 2;
+      w = {1 - w2, w2, 0};
+      return -1;
+    }
+    return w2 >= wide ? 1 : 0;
+  }
+  if (w3 <= e || w2 <= e) return w3 > e ? 2 : 1;
+  if (w2 >= wide && 1 - w2 >= wide) {
+    c.edge_hit = 3;
+    w = {0, w2, 1 - w2};
+    return -1;
+  }
+  return w2 >= wide ? 1 : 2;
+}
+
 /// The target lies in this triangle: on a node, on an edge or inside.
 void classify_inside(TinCursor& c, Weights w) {
   const double e = c.tolerance[0];
-  const double wide = 100 * e;
   c.start_request = 0;
   refresh_mask(c);
   c.outside = c.masked;
   c.exit_edge = 0;
   c.vertex_hit = 0;
   c.edge_hit = 0;
-  int vertex = -1;
-  const auto [w1, w2, w3] = w;
-  if (w1 > e && w3 > e && w2 > e) {
-  } else if (w1 > e && w3 > e) {
-    if (w3 >= wide && 1 - w3 >= wide) {
-      c.edge_hit = 1;
-      w = {1 - w3, 0, w3};
-    } else {
-      vertex = w3 >= wide ? 2 : 0;
-    }
-  } else if (w1 > e) {
-    if (w2 >= wide && 1 - w2 >= wide) {
-      c.edge_hit = 2;
-      w = {1 - w2, w2, 0};
-    } else {
-      vertex = w2 >= wide ? 1 : 0;
-    }
-  } else if (w3 <= e || w2 <= e) {
-    vertex = w3 > e ? 2 : 1;
-  } else if (w2 >= wide && 1 - w2 >= wide) {
-    c.edge_hit = 3;
-    w = {0, w2, 1 - w2};
-  } else {
-    vertex = w2 >= wide ? 1 : 2;
-  }
+  const int vertex = snap_to_edge(c, w, e);
   c.target_weights = w;
   c.position = w;
   if (vertex >= 0) settle_on_vertex(c, vertex);
@@ -182,93 +188,122 @@ void resolve_edge_hit(TinCursor& c, int edge) {
 std::array<double, 3> hook_order(const Weights& w) { return {w[0], w[2], w[1]}; }
 Weights from_hook_order(const std::array<double, 3>& w) { return {w[0], w[2], w[1]}; }
 
+/// Where one step of the walk has come.
+struct Stepped {
+  std::int32_t result = 0;  ///< The edge crossed, negated, or 0.
+  int new_entry = 0;        ///< The edge the walk enters the next triangle by.
+  Weights reached{};        ///< The weights of the point reached in this triangle.
+};
+
+/// The target is node `exact` of this triangle.
+void step_onto_node(TinCursor& c, int exact, Stepped& s, int& passed_node) {
+  settle_on_vertex(c, exact);
+  c.start_request = 0;
+  c.entry_edge = 0;
+  s.new_entry = 0;
+  refresh_mask(c);
+  c.outside = c.masked && !TIN_VertexInData(c, exact + 1);
+  s.reached = c.position;
+  passed_node = c.vertex_hit;
+}
+
+/// The walk leaves the triangulation across edge `k`.
+void step_off_edge(TinCursor& c, int k, const Weights& w, const Crossing& crossing, double e,
+                   Stepped& s) {
+  refresh_mask(c);
+  c.exit_edge = k;
+  c.edge_hit = w[opposite(k)] >= -e ? k : 0;
+  c.outside = true;
+  c.position = crossing.exit;
+  c.start_request = 0;
+  s.new_entry = 0;
+  c.vertex_hit = 0;
+}
+
+/// The walk crosses edge `k` into triangle `next`, on a node of it when the crossing is that
+/// close to an end of the edge; a walk that keeps returning settles on the edge.
+void step_across(TinCursor& c, const Crossing& crossing, const EdgeRef& next, double e, Stepped& s,
+                 int& pingpong, int& passed_node) {
+  const int k = crossing.edge;
+  s.result = -k;
+  s.new_entry = next.edge;
+  c.start_request = next.triangle;
+  const int j = next.edge;
+  Weights carried{};
+  const double from_start = crossing.exit[start_of(k)];
+  const double from_end = crossing.exit[end_of(k)];
+  carried[end_of(j)] = from_start;
+  carried[start_of(j)] = from_end;
+  c.vertex_hit = 0;
+  if (from_start <= e || from_end <= e) {
+    const bool on_end = from_start <= e;
+    carried = {};
+    const int there = on_end ? start_of(j) : end_of(j);
+    carried[there] = 1;
+    c.vertex_hit = there + 1;
+    passed_node = (on_end ? end_of(k) : start_of(k)) + 1;
+  }
+  c.position = carried;
+  if (c.start_request == c.previous && ++pingpong >= 3) {
+    refresh_mask(c);
+    if (pingpong > 3 || !c.masked) {
+      resolve_edge_hit(c, k);
+      s.result = 0;
+      s.new_entry = c.entry_edge;
+      s.reached = c.position;
+    }
+  }
+}
+
+/// The target is not a node of this triangle: it lies inside, or the walk leaves by an edge.
+void step_toward(TinCursor& c, int previous_hit, Stepped& s, int& pingpong, int& passed_node) {
+  Weights w = weights_of(c, c.target);
+  const double e = c.tolerance[0];
+  correct(w, e);
+  c.target_weights = w;
+  const Crossing crossing = choose_edge(c, w, previous_hit);
+  if (crossing.edge == 0) {
+    classify_inside(c, w);
+    s.new_entry = c.edge_hit;
+    s.reached = c.position;
+    passed_node = c.vertex_hit;
+    return;
+  }
+  const int k = crossing.edge;
+  const EdgeRef next = TIN_NeighborType(*c.tin, c.current, k, c.last_kind);
+  s.reached = crossing.exit;
+  passed_node = 0;
+  if (next.triangle <= 0) {
+    step_off_edge(c, k, w, crossing, e, s);
+  } else {
+    step_across(c, crossing, next, e, s, pingpong, passed_node);
+  }
+}
+
 /// One step of the walk; the result stays negative while a crossing is pending.
 std::int32_t step(TinCursor& c, int& pingpong, int& passed_node) {
   const int previous_hit = c.vertex_hit;
   c.previous = c.current;
   if (c.start_request != 0) load_triangle(c);
-  int new_entry = c.entry_edge;
-  std::int32_t result = 0;
-  Weights reached{};
+  Stepped s{.new_entry = c.entry_edge};
   int exact = -1;
   for (const int node : {0, 2, 1}) {
     if (exact < 0 && c.target == c.xy[node]) exact = node;
   }
   if (exact >= 0) {
-    settle_on_vertex(c, exact);
-    c.start_request = 0;
-    c.entry_edge = 0;
-    new_entry = 0;
-    refresh_mask(c);
-    c.outside = c.masked && !TIN_VertexInData(c, exact + 1);
-    reached = c.position;
-    passed_node = c.vertex_hit;
+    step_onto_node(c, exact, s, passed_node);
   } else {
-    Weights w = weights_of(c, c.target);
-    const double e = c.tolerance[0];
-    correct(w, e);
-    c.target_weights = w;
-    const Crossing crossing = choose_edge(c, w, previous_hit);
-    if (crossing.edge == 0) {
-      classify_inside(c, w);
-      new_entry = c.edge_hit;
-      reached = c.position;
-      passed_node = c.vertex_hit;
-    } else {
-      const int k = crossing.edge;
-      const EdgeRef next = TIN_NeighborType(*c.tin, c.current, k, c.last_kind);
-      reached = crossing.exit;
-      passed_node = 0;
-      if (next.triangle <= 0) {
-        refresh_mask(c);
-        c.exit_edge = k;
-        c.edge_hit = w[opposite(k)] >= -e ? k : 0;
-        c.outside = true;
-        c.position = crossing.exit;
-        c.start_request = 0;
-        new_entry = 0;
-        c.vertex_hit = 0;
-      } else {
-        result = -k;
-        new_entry = next.edge;
-        c.start_request = next.triangle;
-        const int j = next.edge;
-        Weights carried{};
-        const double from_start = crossing.exit[start_of(k)];
-        const double from_end = crossing.exit[end_of(k)];
-        carried[end_of(j)] = from_start;
-        carried[start_of(j)] = from_end;
-        c.vertex_hit = 0;
-        if (from_start <= e || from_end <= e) {
-          const bool on_end = from_start <= e;
-          carried = {};
-          const int there = on_end ? start_of(j) : end_of(j);
-          carried[there] = 1;
-          c.vertex_hit = there + 1;
-          passed_node = (on_end ? end_of(k) : start_of(k)) + 1;
-        }
-        c.position = carried;
-        if (c.start_request == c.previous && ++pingpong >= 3) {
-          refresh_mask(c);
-          if (pingpong > 3 || !c.masked) {
-            resolve_edge_hit(c, k);
-            result = 0;
-            new_entry = c.entry_edge;
-            reached = c.position;
-          }
-        }
-      }
-    }
+    step_toward(c, previous_hit, s, pingpong, passed_node);
   }
   if (c.edge_hook) {
-    auto weights = hook_order(reached);
-    const bool crossing = result < 0;
-    c.edge_hook(c, result, weights, previous_hit, passed_node);
-    if (result == 0 && crossing) return 0;
+    auto weights = hook_order(s.reached);
+    const bool crossing = s.result < 0;
+    c.edge_hook(c, s.result, weights, previous_hit, passed_node);
+    if (s.result == 0 && crossing) return 0;
     if (!crossing) c.position = from_hook_order(weights);
   }
-  c.entry_edge = new_entry;
-  return result;
+  c.entry_edge = s.new_entry;
+  return s.result;
 }
 
 void finish_move(TinCursor& c) {
@@ -395,32 +430,43 @@ CursorHooks TIN_TakeLineHooks(TinEnvironment& tin) {
           std::exchange(c.post_move, {})};
 }
 
-void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box, std::int32_t a,
-                           std::int32_t b) {
+namespace {
+
+/// Marks for reloading the battery cells that stand on triangle `a` or `b`: those over `box` and
+/// the outer ones.
+void invalidate_battery(TinBattery& t, const std::array<double, 4>& box, std::int32_t a,
+                        std::int32_t b) {
   const auto touch = [&](TinCursor& c) {
     if (c.current == a || c.current == b) c.reload = true;
   };
-  if (tin.battery) {
-    TinBattery& t = *tin.battery;
-    const double x0 = box[0] - t.x_origin, y0 = box[1] - t.y_origin;
-    const double x1 = box[2] - t.x_origin, y1 = box[3] - t.y_origin;
-    if (x1 > 0 && y1 > 0 && x0 < t.width && y0 < t.height) {
-      const auto first = [](double d, double scale) {
-        return d <= 0 ? std::int64_t{0} : static_cast<std::int64_t>(d * scale);
-      };
-      const auto last = [](double d, double size, double scale, std::int32_t count) {
-        return d >= size ? std::int64_t{count} - 1
-                         : std::min<std::int64_t>(static_cast<std::int64_t>(d * scale), count - 1);
-      };
-      for (auto col = first(x0, t.x_scale); col <= last(x1, t.width, t.x_scale, t.columns); ++col) {
-        for (auto row = first(y0, t.y_scale); row <= last(y1, t.height, t.y_scale, t.rows); ++row)
-          touch(cell_at(t, static_cast<std::size_t>(row + col * t.rows)));
-      }
+  const double x0 = box[0] - t.x_origin, y0 = box[1] - t.y_origin;
+  const double x1 = box[2] - t.x_origin, y1 = box[3] - t.y_origin;
+  if (x1 > 0 && y1 > 0 && x0 < t.width && y0 < t.height) {
+    const auto first = [](double d, double scale) {
+      return d <= 0 ? std::int64_t{0} : static_cast<std::int64_t>(d * scale);
+    };
+    const auto last = [](double d, double size, double scale, std::int32_t count) {
+      return d >= size ? std::int64_t{count} - 1
+                       : std::min<std::int64_t>(static_cast<std::int64_t>(d * scale), count - 1);
+    };
+    for (auto col = first(x0, t.x_scale); col <= last(x1, t.width, t.x_scale, t.columns); ++col) {
+      for (auto row = first(y0, t.y_scale); row <= last(y1, t.height, t.y_scale, t.rows); ++row)
+        touch(cell_at(t, static_cast<std::size_t>(row + col * t.rows)));
     }
-    for (int outer = 1; outer <= 8; ++outer)
-      touch(cell_at(t, t.outer(outer)));
   }
-  if (tin.main_cursor) touch(*tin.main_cursor);
+  for (int outer = 1; outer <= 8; ++outer)
+    touch(cell_at(t, t.outer(outer)));
+}
+
+}  // namespace
+
+void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box, std::int32_t a,
+                           std::int32_t b) {
+  if (tin.battery) invalidate_battery(*tin.battery, box, a, b);
+  if (tin.main_cursor) {
+    TinCursor& c = *tin.main_cursor;
+    if (c.current == a || c.current == b) c.reload = true;
+  }
   if (tin.line_cursor && (tin.line_cursor->current == a || tin.line_cursor->current == b)) {
     TinCursor& line = *tin.line_cursor;
     line.reload = true;

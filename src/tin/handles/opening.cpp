@@ -63,18 +63,25 @@ void apply_mode(TinEnvironment& tin, OptionCode code, std::int32_t value) {
   if (tin.open_mode == OpenMode::create) tin.insert_as_data = true;
 }
 
-void apply(TinEnvironment& tin, const TinOption& option) {
+/// The options that only set a number of the environment.
+void apply_number(TinEnvironment& tin, const TinOption& option) {
   const auto* integer = std::get_if<std::int32_t>(&option.value);
   const auto* real = std::get_if<float>(&option.value);
-  const auto* text = std::get_if<std::string>(&option.value);
-  const auto* transform = std::get_if<Transform>(&option.value);
-  const auto* hook = std::get_if<ChangeHook>(&option.value);
   for (const auto& [code, field] : integer_options) {
     if (code == option.code && integer) tin.*field = *integer;
   }
   for (const auto& [code, field] : real_options) {
     if (code == option.code && real) tin.*field = *real;
   }
+}
+
+void apply(TinEnvironment& tin, const TinOption& option) {
+  const auto* integer = std::get_if<std::int32_t>(&option.value);
+  const auto* real = std::get_if<float>(&option.value);
+  const auto* text = std::get_if<std::string>(&option.value);
+  const auto* transform = std::get_if<Transform>(&option.value);
+  const auto* hook = std::get_if<ChangeHook>(&option.value);
+  apply_number(tin, option);
   switch (option.code) {
     case OptionCode::open_mode:
     case OptionCode::access:
@@ -492,33 +499,42 @@ void TIN_FixNodeSigns(TinEnvironment& tin) {
   }
 }
 
+namespace {
+
+/// Makes edge `k` of triangle `i`, outside the data area, and the edge across it agree on the
+/// code that each stores of the other.
+void fix_edge_code(TinEnvironment& tin, std::int32_t i, int k, std::array<std::int32_t, 3>& own) {
+  std::int32_t& s = own[k - 1];
+  if (s == 0 || s == std::numeric_limits<std::int32_t>::min()) return;
+  const EdgeRef across = decode_edge_code(decode_stored_edge(s).code);
+  if (across.triangle == 0) return;
+  std::array<std::int32_t, 3> theirs{};
+  if (failed(TIN_GetTriangleEdges(tin, across.triangle, theirs))) return;
+  const std::int32_t code = edge_code(i, k);
+  std::int32_t wanted = 0;
+  if (TIN_InDataArea(tin, across.triangle)) {
+    wanted = s < 0 ? -code : -code - soft_offset;
+    if (s >= 0) s = -s - soft_offset;
+  } else {
+    wanted = code;
+    if (s < 0) s = -s;
+  }
+  static_cast<void>(TIN_PutTriangleEdges(tin, i, own));
+  if (theirs[across.edge - 1] != wanted) {
+    theirs[across.edge - 1] = wanted;
+    static_cast<void>(TIN_PutTriangleEdges(tin, across.triangle, theirs));
+  }
+}
+
+}  // namespace
+
 void TIN_FixEdgeCodes(TinEnvironment& tin) {
   for (std::int32_t i = 1; i <= tin.triangles; ++i) {
     if (TIN_InDataArea(tin, i)) continue;
     std::array<std::int32_t, 3> own{};
     if (failed(TIN_GetTriangleEdges(tin, i, own))) continue;
-    for (int k = 1; k <= 3; ++k) {
-      std::int32_t& s = own[k - 1];
-      if (s == 0 || s == std::numeric_limits<std::int32_t>::min()) continue;
-      const EdgeRef across = decode_edge_code(decode_stored_edge(s).code);
-      if (across.triangle == 0) continue;
-      std::array<std::int32_t, 3> theirs{};
-      if (failed(TIN_GetTriangleEdges(tin, across.triangle, theirs))) continue;
-      const std::int32_t code = edge_code(i, k);
-      std::int32_t wanted = 0;
-      if (TIN_InDataArea(tin, across.triangle)) {
-        wanted = s < 0 ? -code : -code - soft_offset;
-        if (s >= 0) s = -s - soft_offset;
-      } else {
-        wanted = code;
-        if (s < 0) s = -s;
-      }
-      static_cast<void>(TIN_PutTriangleEdges(tin, i, own));
-      if (theirs[across.edge - 1] != wanted) {
-        theirs[across.edge - 1] = wanted;
-        static_cast<void>(TIN_PutTriangleEdges(tin, across.triangle, theirs));
-      }
-    }
+    for (int k = 1; k <= 3; ++k)
+      fix_edge_code(tin, i, k, own);
   }
 }
 

@@ -1,6 +1,7 @@
 // A menu shown as a popup: a window of its own under the pointer's control until the user picks
 // an item, clicks elsewhere or presses Escape.
 #include <algorithm>
+#include <optional>
 
 #include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/focus.h"
@@ -51,6 +52,21 @@ void paint_items(Window popup, Menu menu) {
   }
 }
 
+/// What a left click at `data` in the popup chooses: the command of the item under it, 0 for a
+/// click outside the popup, none for an item that cannot be chosen, which keeps the menu open.
+std::optional<int> clicked_command(Menu menu, Window popup, std::int64_t data) {
+  const auto [px, py] = unpack_point(data);
+  const auto client = client_rect(popup);
+  if (px < 0 || py < 0 || px >= client->width() || py >= client->height()) return 0;
+  const int index = item_at(menu, py);
+  const auto item =
+      menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(std::max(index, 0)));
+  if (index < 0 || !item || item->kind != MenuItem::Kind::command ||
+      has(item->flags, MenuFlags::grayed))
+    return std::nullopt;
+  return static_cast<int>(item->command_id);
+}
+
 }  // namespace
 
 int track_popup_menu(Menu menu, int x, int y, Window owner) {
@@ -80,17 +96,9 @@ int track_popup_menu(Menu menu, int x, int y, Window owner) {
     const auto message = get_message();
     if (!message || !is_window(popup)) break;
     if (message->window == popup && message->kind == MessageKind::left_button_down) {
-      const auto [px, py] = unpack_point(message->data);
-      const auto client = client_rect(popup);
-      if (px >= 0 && py >= 0 && px < client->width() && py < client->height()) {
-        const int index = item_at(menu, py);
-        const auto item =
-            menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(std::max(index, 0)));
-        if (index < 0 || !item || item->kind != MenuItem::Kind::command ||
-            has(item->flags, MenuFlags::grayed))
-          continue;
-        chosen = static_cast<int>(item->command_id);
-      }
+      const std::optional<int> clicked = clicked_command(menu, popup, message->data);
+      if (!clicked) continue;
+      chosen = *clicked;
       open = false;
     } else if (message->kind == MessageKind::key_down &&
                message->word == static_cast<std::uint32_t>(Key::escape)) {
