@@ -328,6 +328,13 @@ int FMRDSP(FieldLine& line) {
 
 namespace {
 
+/// Starts a field of `kind` with empty text, whose value goes to the variable at token 2.
+void start_valued_field(Definition& field, int kind) {
+  field.at(FieldWord::kind) = kind;
+  field.set_variable(2);
+  field.at(FieldWord::text) = new_text("");
+}
+
 /// The tokens of an input line that bound its range.
 struct RangeTokens {
   std::size_t low = 0;
@@ -391,9 +398,7 @@ int take_input_range(Definition& field, RangeTokens range_tokens, int type) {
 
 int FMRINP(FieldLine& line) {
   Definition field(line);
-  field.at(FieldWord::kind) = field_kind::input;
-  field.set_variable(2);
-  field.at(FieldWord::text) = new_text("");
+  start_valued_field(field, field_kind::input);
   field.at(FieldWord::rows) = 0;
   for (std::size_t t = 0; t + 1 < field.count(); ++t) {
     if (field.token(t) == "-VAR" || field.token(t) == "-var") {
@@ -498,9 +503,7 @@ int take_slider_step(Definition& field, std::optional<std::size_t> step_token, i
 
 int FMRSLD(FieldLine& line) {
   Definition field(line);
-  field.at(FieldWord::kind) = field_kind::slider;
-  field.set_variable(2);
-  field.at(FieldWord::text) = new_text("");
+  start_valued_field(field, field_kind::slider);
   field.set(field_flag::type_in);
   if (!field.take_width(3)) return field.code();
   std::optional<std::size_t> step_token;
