@@ -61,6 +61,8 @@ class Execution {
   void relative_move(std::uint8_t op);
   void shifts(std::uint8_t op);
   void interpolation(std::uint8_t op);
+  void interpolate_points();
+  void interpolate_untouched(bool along_x);
   void deltas(std::uint8_t op);
   void measures(std::uint8_t op);
   void untouch_and_flip(std::uint8_t op);

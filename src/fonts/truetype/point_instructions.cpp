@@ -430,61 +430,113 @@ void Execution::shifts(std::uint8_t op) {
 }
 
 void Execution::interpolation(std::uint8_t op) {
-  if (op == 0x39) {  // IP: between rp1 (zone pointer 0) and rp2 (zone pointer 1)
-    const std::size_t r1 = point(0, rp_[1]);
-    const std::size_t r2 = point(1, rp_[2]);
-    const Zone& a = *zone(0).zone;
-    const Zone& b = *zone(1).zone;
-    const bool twilight_zone = twilight(0) || twilight(1) || twilight(2);
-    const auto original = [&](const Zone& z, std::size_t p) {
-      return twilight_zone ? dual_project(z.original_x[p], z.original_y[p])
-                           : dual_project(z.unit_x[p], z.unit_y[p]);
-    };
-    const std::int32_t base = original(a, r1);
-    const std::int32_t original_range = sub(original(b, r2), base);
-    const std::int32_t current_range = project(sub(b.x[r2], a.x[r1]), sub(b.y[r2], a.y[r1]));
-    for (std::int32_t i = 0; i <= loop_; ++i) {
-      const std::size_t p = point(2, pop());
-      const Zone& z = *zone(2).zone;
-      const std::int32_t distance = sub(original(z, p), base);
-      const std::int32_t current = project(sub(z.x[p], a.x[r1]), sub(z.y[p], a.y[r1]));
-      // A zero reference distance leaves the point at its own original distance.
-      const std::int32_t wanted = original_range != 0
-                                      ? mul_div(distance, current_range, original_range)
-                                      : (twilight_zone ? distance : gs_.scaling(distance));
-      move(2, p, sub(wanted, current));
-    }
-    loop_ = 0;
-    return;
+  if (op == 0x39) {
+    interpolate_points();
+  } else {
+    interpolate_untouched(op == 0x31);
   }
-  // IUP: untouched points follow their touched neighbours, by font-unit coordinates.
-  const bool along_x = op == 0x31;
-  const std::uint8_t flag = along_x ? 1 : 2;
-  ZoneView& view = zones_[1];
-  Zone& z = *view.zone;
-  auto& cur = along_x ? z.x : z.y;
-  const auto& org = along_x ? z.original_x : z.original_y;
-  const auto& units = along_x ? z.unit_x : z.unit_y;
-  const auto base = static_cast<std::size_t>(view.first_point);
-  const auto interpolate = [&](std::size_t from, std::size_t to, std::size_t t1, std::size_t t2) {
+}
+
+// IP: between rp1 (zone pointer 0) and rp2 (zone pointer 1).
+void Execution::interpolate_points() {
+  const std::size_t r1 = point(0, rp_[1]);
+  const std::size_t r2 = point(1, rp_[2]);
+  const Zone& a = *zone(0).zone;
+  const Zone& b = *zone(1).zone;
+  const bool twilight_zone = twilight(0) || twilight(1) || twilight(2);
+  const auto original = [&](const Zone& z, std::size_t p) {
+    return twilight_zone ? dual_project(z.original_x[p], z.original_y[p])
+                         : dual_project(z.unit_x[p], z.unit_y[p]);
+  };
+  const std::int32_t base = original(a, r1);
+  const std::int32_t original_range = sub(original(b, r2), base);
+  const std::int32_t current_range = project(sub(b.x[r2], a.x[r1]), sub(b.y[r2], a.y[r1]));
+  for (std::int32_t i = 0; i <= loop_; ++i) {
+    const std::size_t p = point(2, pop());
+    const Zone& z = *zone(2).zone;
+    const std::int32_t distance = sub(original(z, p), base);
+    const std::int32_t current = project(sub(z.x[p], a.x[r1]), sub(z.y[p], a.y[r1]));
+    // A zero reference distance leaves the point at its own original distance.
+    const std::int32_t wanted = original_range != 0
+                                    ? mul_div(distance, current_range, original_range)
+                                    : (twilight_zone ? distance : gs_.scaling(distance));
+    move(2, p, sub(wanted, current));
+  }
+  loop_ = 0;
+}
+
+namespace {
+
+/// One axis of the glyph zone's points: current, original and font-unit coordinates.
+struct Axis {
+  std::vector<F26>& cur;
+  const std::vector<F26>& org;
+  const std::vector<std::int32_t>& units;
+
+  /// Places the untouched points [from, to) between the touched points t1 and t2.
+  void interpolate(std::size_t from, std::size_t to, std::size_t t1, std::size_t t2) const {
     std::size_t lo = t1, hi = t2;
     if (units[lo] > units[hi]) std::swap(lo, hi);
     const std::int64_t unit_span = std::int64_t{units[hi]} - units[lo];
     const std::int64_t current_span = std::int64_t{cur[hi]} - cur[lo];
-    for (std::size_t p = from; p != to; ++p) {
-      if (units[p] <= units[lo]) {
-        cur[p] = add(org[p], sub(cur[lo], org[lo]));
-      } else if (units[p] >= units[hi]) {
-        cur[p] = add(org[p], sub(cur[hi], org[hi]));
-      } else if (unit_span > 32767 || std::abs(current_span) > 32767) {
-        const Fixed ratio = fix_div(wrap32(current_span), wrap32(unit_span));
-        cur[p] = add(cur[lo], fix_mul(sub(units[p], units[lo]), ratio));
-      } else {
-        const std::int64_t offset = std::int64_t{units[p]} - units[lo];
-        cur[p] = wrap32(cur[lo] + (unit_span / 2 + current_span * offset) / unit_span);
-      }
+    for (std::size_t p = from; p != to; ++p)
+      cur[p] = place(p, lo, hi, unit_span, current_span);
+  }
+
+  [[nodiscard]] std::int32_t place(std::size_t p, std::size_t lo, std::size_t hi,
+                                   std::int64_t unit_span, std::int64_t current_span) const {
+    if (units[p] <= units[lo]) return add(org[p], sub(cur[lo], org[lo]));
+    if (units[p] >= units[hi]) return add(org[p], sub(cur[hi], org[hi]));
+    if (unit_span > 32767 || std::abs(current_span) > 32767) {
+      const Fixed ratio = fix_div(wrap32(current_span), wrap32(unit_span));
+      return add(cur[lo], fix_mul(sub(units[p], units[lo]), ratio));
     }
-  };
+    const std::int64_t offset = std::int64_t{units[p]} - units[lo];
+    return wrap32(cur[lo] + (unit_span / 2 + current_span * offset) / unit_span);
+  }
+
+  /// Moves every point of [first, last] but `touched` by that point's own displacement.
+  void shift_all(std::size_t first, std::size_t last, std::size_t touched) const {
+    const std::int32_t delta = sub(cur[touched], org[touched]);
+    for (std::size_t q = first; q <= last; ++q) {
+      if (q != touched) cur[q] = add(org[q], delta);
+    }
+  }
+};
+
+/// Interpolates the untouched points of the contour [first, last] of the glyph zone.
+void interpolate_contour(const Zone& z, const Axis& axis, std::uint8_t flag, std::size_t first,
+                         std::size_t last) {
+  std::size_t p = first;
+  while (p <= last && !(z.touched[p] & flag))
+    ++p;
+  if (p > last) return;
+  const std::size_t first_touched = p;
+  std::size_t previous = p;
+  for (++p; p <= last; ++p) {
+    if (!(z.touched[p] & flag)) continue;
+    if (p > previous + 1) axis.interpolate(previous + 1, p, previous, p);
+    previous = p;
+  }
+  // The run that wraps around the contour's end.
+  if (previous == first_touched) {
+    axis.shift_all(first, last, previous);
+    return;
+  }
+  if (previous < last) axis.interpolate(previous + 1, last + 1, previous, first_touched);
+  if (first_touched > first) axis.interpolate(first, first_touched, previous, first_touched);
+}
+
+}  // namespace
+
+// IUP: untouched points follow their touched neighbours, by font-unit coordinates.
+void Execution::interpolate_untouched(bool along_x) {
+  const std::uint8_t flag = along_x ? 1 : 2;
+  ZoneView& view = zones_[1];
+  Zone& z = *view.zone;
+  const Axis axis{along_x ? z.x : z.y, along_x ? z.original_x : z.original_y,
+                  along_x ? z.unit_x : z.unit_y};
+  const auto base = static_cast<std::size_t>(view.first_point);
   for (std::int32_t c = 0; c < view.contour_count; ++c) {
     const auto at = static_cast<std::size_t>(view.first_contour + c);
     const std::int64_t first_local = c == 0 ? 0 : std::int64_t{z.ends[at - 1]} + 1 - base;
@@ -492,27 +544,7 @@ void Execution::interpolation(std::uint8_t op) {
     if (first_local < 0 || last_local < first_local || last_local >= view.point_count) fail();
     const std::size_t first = base + static_cast<std::size_t>(first_local);
     const std::size_t last = base + static_cast<std::size_t>(last_local);
-    std::size_t p = first;
-    while (p <= last && !(z.touched[p] & flag))
-      ++p;
-    if (p > last) continue;
-    const std::size_t first_touched = p;
-    std::size_t previous = p;
-    for (++p; p <= last; ++p) {
-      if (!(z.touched[p] & flag)) continue;
-      if (p > previous + 1) interpolate(previous + 1, p, previous, p);
-      previous = p;
-    }
-    // The run that wraps around the contour's end.
-    if (previous == first_touched) {
-      const std::int32_t delta = sub(cur[previous], org[previous]);
-      for (std::size_t q = first; q <= last; ++q) {
-        if (q != previous) cur[q] = add(org[q], delta);
-      }
-      continue;
-    }
-    if (previous < last) interpolate(previous + 1, last + 1, previous, first_touched);
-    if (first_touched > first) interpolate(first, first_touched, previous, first_touched);
+    interpolate_contour(z, axis, flag, first, last);
   }
 }
 
