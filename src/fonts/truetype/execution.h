@@ -60,6 +60,9 @@ class Execution {
   void point_moves(std::uint8_t op);
   void relative_move(std::uint8_t op);
   void shifts(std::uint8_t op);
+  void shift_by_pixels();
+  void shift_contour(std::int32_t d, int ref_pointer, std::size_t r);
+  void shift_zone(std::int32_t d, int ref_pointer, std::size_t r);
   void interpolation(std::uint8_t op);
   void interpolate_points();
   void interpolate_untouched(bool along_x);

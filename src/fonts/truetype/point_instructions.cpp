@@ -370,15 +370,8 @@ void Execution::relative_move(std::uint8_t op) {
 }
 
 void Execution::shifts(std::uint8_t op) {
-  if (op == 0x38) {  // SHPIX: the distance along the freedom vector itself
-    const std::int32_t distance = pop();
-    for (std::int32_t i = 0; i <= loop_; ++i) {
-      const std::size_t p = point(2, pop());
-      Zone& z = *zone(2).zone;
-      if (fv_.x != 0) z.x[p] = add(z.x[p], frac14_scale(distance, fv_.x)), z.touched[p] |= 1;
-      if (fv_.y != 0) z.y[p] = add(z.y[p], frac14_scale(distance, fv_.y)), z.touched[p] |= 2;
-    }
-    loop_ = 0;
+  if (op == 0x38) {
+    shift_by_pixels();
     return;
   }
   // The displacement of the reference point: rp2 in zone pointer 1, or rp1 in zone pointer 0.
@@ -393,21 +386,42 @@ void Execution::shifts(std::uint8_t op) {
     loop_ = 0;
     return;
   }
-  if (op == 0x34 || op == 0x35) {  // SHC
-    const std::int32_t contour = pop();
-    const ZoneView& view = zone(2);
-    if (contour < 0 || contour >= view.contour_count) fail();
-    const Zone& z = *view.zone;
-    const auto c = static_cast<std::size_t>(view.first_contour + contour);
-    const std::int32_t first = contour == 0 ? 0 : z.ends[c - 1] + 1 - view.first_point;
-    for (std::int32_t n = first; n <= z.ends[c] - view.first_point; ++n) {
-      const std::size_t p = point(2, n);
-      if (view.zone == zone(ref_pointer).zone && p == r) continue;
-      move(2, p, d);
-    }
-    return;
+  if (op == 0x34 || op == 0x35) {
+    shift_contour(d, ref_pointer, r);
+  } else {
+    shift_zone(d, ref_pointer, r);
   }
-  // SHZ: every point of the popped zone but its phantom points and the reference point.
+}
+
+// SHPIX: the distance along the freedom vector itself.
+void Execution::shift_by_pixels() {
+  const std::int32_t distance = pop();
+  for (std::int32_t i = 0; i <= loop_; ++i) {
+    const std::size_t p = point(2, pop());
+    Zone& z = *zone(2).zone;
+    if (fv_.x != 0) z.x[p] = add(z.x[p], frac14_scale(distance, fv_.x)), z.touched[p] |= 1;
+    if (fv_.y != 0) z.y[p] = add(z.y[p], frac14_scale(distance, fv_.y)), z.touched[p] |= 2;
+  }
+  loop_ = 0;
+}
+
+// SHC: every point of the popped contour but the reference point r of zone pointer ref_pointer.
+void Execution::shift_contour(std::int32_t d, int ref_pointer, std::size_t r) {
+  const std::int32_t contour = pop();
+  const ZoneView& view = zone(2);
+  if (contour < 0 || contour >= view.contour_count) fail();
+  const Zone& z = *view.zone;
+  const auto c = static_cast<std::size_t>(view.first_contour + contour);
+  const std::int32_t first = contour == 0 ? 0 : z.ends[c - 1] + 1 - view.first_point;
+  for (std::int32_t n = first; n <= z.ends[c] - view.first_point; ++n) {
+    const std::size_t p = point(2, n);
+    if (view.zone == zone(ref_pointer).zone && p == r) continue;
+    move(2, p, d);
+  }
+}
+
+// SHZ: every point of the popped zone but its phantom points and the reference point.
+void Execution::shift_zone(std::int32_t d, int ref_pointer, std::size_t r) {
   const std::int32_t which = pop();
   if (which != 0 && which != 1) fail();
   const ZoneView& view = zones_[static_cast<std::size_t>(which)];
