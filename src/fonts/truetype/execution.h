@@ -56,6 +56,7 @@ class Execution {
   void settings(std::uint8_t op);
   void undefined(std::uint8_t op);
   void vectors(std::uint8_t op);
+  void vectors_to_line(std::uint8_t op);
   void rounding_state(std::uint8_t op);
   void point_moves(std::uint8_t op);
   void relative_move(std::uint8_t op);

@@ -168,27 +168,7 @@ void Execution::vectors(std::uint8_t op) {
     case 0x08:
     case 0x09:
     case 0x86:
-    case 0x87: {
-      const std::size_t p2 = point(2, pop());
-      const std::size_t p1 = point(1, pop());
-      const Zone& a = *zone(1).zone;
-      const Zone& b = *zone(2).zone;
-      const auto line = [&](bool original) {
-        std::int64_t dx = std::int64_t{original ? a.original_x[p1] : a.x[p1]} -
-                          (original ? b.original_x[p2] : b.x[p2]);
-        std::int64_t dy = std::int64_t{original ? a.original_y[p1] : a.y[p1]} -
-                          (original ? b.original_y[p2] : b.y[p2]);
-        if (op & 1) std::swap(dx, dy), dx = -dx;
-        return normalise(dx, dy);
-      };
-      if (op == 0x08 || op == 0x09) {
-        fv_ = line(false);
-      } else {
-        pv_ = line(false);
-        dv_ = op >= 0x86 ? line(true) : pv_;
-      }
-      break;
-    }
+    case 0x87: vectors_to_line(op); break;
     case 0x0A:
     case 0x0B: {
       const auto y = static_cast<std::int16_t>(pop());
@@ -214,6 +194,29 @@ void Execution::vectors(std::uint8_t op) {
     default: fail();
   }
   update_dot();
+}
+
+// SPVTL, SFVTL and SDPVTL: along, or across, the line from the point in zone pointer 2 to the
+// point in zone pointer 1.
+void Execution::vectors_to_line(std::uint8_t op) {
+  const std::size_t p2 = point(2, pop());
+  const std::size_t p1 = point(1, pop());
+  const Zone& a = *zone(1).zone;
+  const Zone& b = *zone(2).zone;
+  const auto line = [&](bool original) {
+    std::int64_t dx = std::int64_t{original ? a.original_x[p1] : a.x[p1]} -
+                      (original ? b.original_x[p2] : b.x[p2]);
+    std::int64_t dy = std::int64_t{original ? a.original_y[p1] : a.y[p1]} -
+                      (original ? b.original_y[p2] : b.y[p2]);
+    if (op & 1) std::swap(dx, dy), dx = -dx;
+    return normalise(dx, dy);
+  };
+  if (op == 0x08 || op == 0x09) {
+    fv_ = line(false);
+  } else {
+    pv_ = line(false);
+    dv_ = op >= 0x86 ? line(true) : pv_;
+  }
 }
 
 void Execution::point_moves(std::uint8_t op) {
