@@ -60,6 +60,7 @@ class Execution {
   void rounding_state(std::uint8_t op);
   void point_moves(std::uint8_t op);
   void relative_move(std::uint8_t op);
+  [[nodiscard]] F26 relative_distance(std::uint8_t op, F26 distance, F26 original) const;
   void shifts(std::uint8_t op);
   void shift_by_pixels();
   void shift_contour(std::int32_t d, int ref_pointer, std::size_t r);

@@ -327,7 +327,6 @@ void Execution::relative_move(std::uint8_t op) {
   const std::size_t r = point(0, rp_[0]);
   Zone& zp = *zone(1).zone;
   const Zone& zr = *zone(0).zone;
-  const F26 compensation = gs_.compensation[op & 3u];
   F26 cvt = indirect ? control_value(index) : 0;
   if (indirect && twilight(1)) {
     zp.original_x[p] = add(zr.original_x[r], frac14_scale(cvt, pv_.x));
@@ -343,7 +342,19 @@ void Execution::relative_move(std::uint8_t op) {
     original =
         gs_.scaling(dual_project(sub(zp.unit_x[p], zr.unit_x[r]), sub(zp.unit_y[p], zr.unit_y[r])));
   }
-  F26 distance = indirect ? cvt : original;
+  const F26 distance = relative_distance(op, indirect ? cvt : original, original);
+  const std::int32_t current = project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]));
+  move(1, p, sub(distance, current));
+  rp_[1] = rp_[0];
+  rp_[2] = number;
+  if (op & 0x10) rp_[0] = number;
+}
+
+// The distance MDRP or MIRP moves the point to, from the distance it starts from (the control
+// value, or the original distance) and the original distance.
+F26 Execution::relative_distance(std::uint8_t op, F26 distance, F26 original) const {
+  const bool indirect = op >= 0xE0;
+  const F26 compensation = gs_.compensation[op & 3u];
   if (params_.single_width_cut_in != 0) {
     const F26 width = single_width();
     if (std::abs(std::int64_t{distance} - width) < params_.single_width_cut_in) {
@@ -365,11 +376,7 @@ void Execution::relative_move(std::uint8_t op) {
       distance = std::min(distance, wrap32(-std::int64_t{params_.minimum_distance}));
     }
   }
-  const std::int32_t current = project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]));
-  move(1, p, sub(distance, current));
-  rp_[1] = rp_[0];
-  rp_[2] = number;
-  if (op & 0x10) rp_[0] = number;
+  return distance;
 }
 
 void Execution::shifts(std::uint8_t op) {
