@@ -227,6 +227,47 @@ std::int32_t TrueTypeFont::tt_scale() {
   return static_cast<std::int32_t>((std::int64_t{w} * 12500 + 6223) / 12447);
 }
 
+namespace {
+
+/// Widens the bounds of `desc` to take in the point (x, y).
+void widen_bounds(CharDesc& desc, std::int32_t x, std::int32_t y) {
+  if (x > desc.x_max) {
+    desc.x_max = x;
+  } else if (x < desc.x_min) {
+    desc.x_min = x;
+  }
+  if (y > desc.y_max) {
+    desc.y_max = y;
+  } else if (y < desc.y_min) {
+    desc.y_min = y;
+  }
+}
+
+/// Adds the contour [start, end] of the glyph zone to the bounds and counts of `desc`.
+void contour_stats(const Zone& zone, std::size_t start, std::size_t end, CharDesc& desc) {
+  bool up = zone.y[start + 1] >= zone.y[start];
+  if (desc.winding_fill) desc.run_count += 2;
+  for (std::size_t p = start; p <= end; ++p) {
+    widen_bounds(desc, zone.x[p], zone.y[p]);
+    const std::size_t previous = p == start ? end : p - 1;
+    if (!(zone.on_curve[previous] & 1)) {
+      desc.quad_count += 1;
+    } else if (zone.on_curve[p] & 1) {
+      desc.line_count += 1;
+    }
+    if (desc.winding_fill && p != start &&
+        (up ? zone.y[p] < zone.y[previous] : zone.y[p] > zone.y[previous])) {
+      desc.run_count += 1;
+      up = !up;
+    }
+  }
+  if (desc.winding_fill && (up ? zone.y[start] < zone.y[end] : zone.y[start] > zone.y[end])) {
+    desc.run_count += 1;
+  }
+}
+
+}  // namespace
+
 void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
   desc.line_count = desc.quad_count = desc.cubic_count = 0;
   desc.run_count = 0;
@@ -243,34 +284,7 @@ void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
         desc.y_min = desc.y_max = zone.y[start];
         seeded = true;
       }
-      bool up = zone.y[start + 1] >= zone.y[start];
-      if (desc.winding_fill) desc.run_count += 2;
-      for (std::size_t p = start; p <= end; ++p) {
-        if (zone.x[p] > desc.x_max) {
-          desc.x_max = zone.x[p];
-        } else if (zone.x[p] < desc.x_min) {
-          desc.x_min = zone.x[p];
-        }
-        if (zone.y[p] > desc.y_max) {
-          desc.y_max = zone.y[p];
-        } else if (zone.y[p] < desc.y_min) {
-          desc.y_min = zone.y[p];
-        }
-        const std::size_t previous = p == start ? end : p - 1;
-        if (!(zone.on_curve[previous] & 1)) {
-          desc.quad_count += 1;
-        } else if (zone.on_curve[p] & 1) {
-          desc.line_count += 1;
-        }
-        if (desc.winding_fill && p != start &&
-            (up ? zone.y[p] < zone.y[previous] : zone.y[p] > zone.y[previous])) {
-          desc.run_count += 1;
-          up = !up;
-        }
-      }
-      if (desc.winding_fill && (up ? zone.y[start] < zone.y[end] : zone.y[start] > zone.y[end])) {
-        desc.run_count += 1;
-      }
+      contour_stats(zone, start, end, desc);
     }
   }
   desc.contour_count = output_.outline_present ? output_.contour_count : 0;
