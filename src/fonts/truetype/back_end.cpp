@@ -309,32 +309,19 @@ FontStatus TrueTypeFont::make_character(CharDesc& desc) {
   return FontStatus::ok;
 }
 
-FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                      std::int32_t dy) {
-  if (desc.output_form == OutputForm::refused) return FontStatus::backend_form_refused;
-  if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
-  const Zone& zone = scaler_.glyph_zone();
-  struct Point {
-    std::int32_t x, y;
-  };
-  const auto at = [&](std::size_t p) {
-    return Point{wrap32(std::int64_t{zone.x[p]} + dx), wrap32(std::int64_t{zone.y[p]} + dy)};
-  };
-  const auto mid = [](Point a, Point b) {
-    return Point{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) >> 1),
-                 static_cast<std::int32_t>((std::int64_t{a.y} + b.y) >> 1)};
-  };
-  const auto on = [&](std::size_t p) { return (zone.on_curve[p] & 1) != 0; };
-  const std::int32_t contours = output_.outline_present ? output_.contour_count : 0;
-  for (std::int32_t c = 0; c < contours; ++c) {
-    const auto start = static_cast<std::size_t>(zone.starts[static_cast<std::size_t>(c)]);
-    const auto end = static_cast<std::size_t>(zone.ends[static_cast<std::size_t>(c)]);
-    if (end <= start) continue;
-    FontStatus status = sink.begin_contour(zone.reversed[static_cast<std::size_t>(c)] ? 1 : 0);
-    const auto check = [&status](FontStatus next) {
-      if (status == FontStatus::ok) status = next;
-      return status == FontStatus::ok;
-    };
+namespace {
+
+/// Writes the contours of the glyph zone, moved by (dx, dy), to a sink. An off-curve point
+/// between two others is the control point of a quadratic; between two off-curve points lies
+/// the on-curve point midway.
+class ContourWriter {
+ public:
+  ContourWriter(const Zone& zone, OutlineSink& sink, std::int32_t dx, std::int32_t dy)
+      : zone_(zone), sink_(sink), dx_(dx), dy_(dy) {}
+
+  /// Writes the contour [start, end]; the first failure of the sink ends it.
+  FontStatus write(std::size_t start, std::size_t end, bool reversed) {
+    status_ = sink_.begin_contour(reversed ? 1 : 0);
     Point first = at(start), begin = first;
     std::optional<Point> pending;
     std::size_t p = start + 1;
@@ -347,32 +334,81 @@ FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, s
       }
       p = start + 2;
     }
-    check(sink.move_to(begin.x, begin.y));
-    for (; p <= end && status == FontStatus::ok; ++p) {
-      const Point here = at(p);
-      if (on(p)) {
-        check(pending ? sink.quad_to(pending->x, pending->y, here.x, here.y)
-                      : sink.line_to(here.x, here.y));
-        pending.reset();
-      } else {
-        if (pending) {
-          const Point m = mid(*pending, here);
-          check(sink.quad_to(pending->x, pending->y, m.x, m.y));
-        }
-        pending = here;
+    check(sink_.move_to(begin.x, begin.y));
+    for (; p <= end && status_ == FontStatus::ok; ++p)
+      point(at(p), on(p), pending);
+    close(on(start), first, begin, pending);
+    check(sink_.end_contour());
+    return status_;
+  }
+
+ private:
+  struct Point {
+    std::int32_t x, y;
+  };
+
+  [[nodiscard]] Point at(std::size_t p) const {
+    return Point{wrap32(std::int64_t{zone_.x[p]} + dx_), wrap32(std::int64_t{zone_.y[p]} + dy_)};
+  }
+  static Point mid(Point a, Point b) {
+    return Point{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) >> 1),
+                 static_cast<std::int32_t>((std::int64_t{a.y} + b.y) >> 1)};
+  }
+  [[nodiscard]] bool on(std::size_t p) const { return (zone_.on_curve[p] & 1) != 0; }
+  bool check(FontStatus next) {
+    if (status_ == FontStatus::ok) status_ = next;
+    return status_ == FontStatus::ok;
+  }
+
+  /// One point after the contour's start, on the curve or not.
+  void point(Point here, bool on_curve, std::optional<Point>& pending) {
+    if (on_curve) {
+      check(pending ? sink_.quad_to(pending->x, pending->y, here.x, here.y)
+                    : sink_.line_to(here.x, here.y));
+      pending.reset();
+    } else {
+      if (pending) {
+        const Point m = mid(*pending, here);
+        check(sink_.quad_to(pending->x, pending->y, m.x, m.y));
       }
+      pending = here;
     }
-    if (on(start)) {
-      check(pending ? sink.quad_to(pending->x, pending->y, first.x, first.y)
-                    : sink.line_to(first.x, first.y));
+  }
+
+  /// Back to where the contour began, by its first point.
+  void close(bool first_on, Point first, Point begin, const std::optional<Point>& pending) {
+    if (first_on) {
+      check(pending ? sink_.quad_to(pending->x, pending->y, first.x, first.y)
+                    : sink_.line_to(first.x, first.y));
     } else {
       if (pending) {
         const Point m = mid(*pending, first);
-        check(sink.quad_to(pending->x, pending->y, m.x, m.y));
+        check(sink_.quad_to(pending->x, pending->y, m.x, m.y));
       }
-      check(sink.quad_to(first.x, first.y, begin.x, begin.y));
+      check(sink_.quad_to(first.x, first.y, begin.x, begin.y));
     }
-    check(sink.end_contour());
+  }
+
+  const Zone& zone_;
+  OutlineSink& sink_;
+  std::int32_t dx_, dy_;
+  FontStatus status_ = FontStatus::ok;
+};
+
+}  // namespace
+
+FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                      std::int32_t dy) {
+  if (desc.output_form == OutputForm::refused) return FontStatus::backend_form_refused;
+  if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
+  const Zone& zone = scaler_.glyph_zone();
+  ContourWriter writer(zone, sink, dx, dy);
+  const std::int32_t contours = output_.outline_present ? output_.contour_count : 0;
+  for (std::int32_t c = 0; c < contours; ++c) {
+    const auto start = static_cast<std::size_t>(zone.starts[static_cast<std::size_t>(c)]);
+    const auto end = static_cast<std::size_t>(zone.ends[static_cast<std::size_t>(c)]);
+    if (end <= start) continue;
+    const FontStatus status = writer.write(start, end, zone.reversed[static_cast<std::size_t>(c)]);
     if (status != FontStatus::ok) return status;
   }
   return sink.end_outline();
