@@ -129,34 +129,67 @@ FontStatus TrueTypeFont::tt_start_scaler() {
   return FontStatus::ok;
 }
 
+namespace {
+
+/// The style bits that the printer table "PCLT" gives.
+std::uint16_t pclt_style(std::string_view pclt) {
+  ByteReader in(pclt, std::endian::big);
+  in.seek(13);
+  const auto posture = in.read<std::uint8_t>();
+  in.seek(50);
+  const auto weight = in.read<std::int8_t>();
+  in.seek(52);
+  const auto serif = in.read<std::uint8_t>();
+  std::uint16_t style = 0;
+  if (in.ok()) {
+    if (const int kind = serif & 0x3F; kind == 0 || kind == 1 || kind == 9) {
+      style |= style_sans_serif;
+    }
+    if (weight > 0) style |= style_bold;
+    if (posture & 3) style |= style_italic;
+  }
+  return style;
+}
+
+/// The style bits that the table "OS/2" gives.
+std::uint16_t os2_style(std::string_view os2) {
+  ByteReader in(os2, std::endian::big);
+  in.seek(30);
+  const auto family = in.read<std::uint8_t>();
+  in.seek(62);
+  const auto selection = in.read<std::uint16_t>();
+  std::uint16_t style = 0;
+  if (in.ok()) {
+    if (selection & 0x20) style |= style_bold;
+    if (selection & 0x01) style |= style_italic;
+    if (family == 8) style |= style_sans_serif;
+  }
+  return style;
+}
+
+/// The pitch bit of a fixed-pitch font, from the first non-zero advance of its metrics.
+std::uint16_t pitch_style(std::string_view hmtx, std::uint32_t units) {
+  ByteReader metrics(hmtx, std::endian::big);
+  std::uint16_t advance = 0;
+  for (int i = 0; i < 8 && advance == 0 && metrics.ok(); ++i) {
+    advance = metrics.read<std::uint16_t>();
+    metrics.skip(2);
+  }
+  if (advance == 0) return 0;
+  const auto pitch = static_cast<std::uint16_t>((6 * units + units / 2) / advance);
+  if (pitch == 10) return style_pitch_10;
+  if (pitch == 12) return style_pitch_12;
+  return 0;
+}
+
+}  // namespace
+
 void TrueTypeFont::tt_style_flags() {
   style_ = 0;
   if (const auto pclt = scaler_.tt_scaler_get_table(*this, Table::pclt)) {
-    ByteReader in(*pclt, std::endian::big);
-    in.seek(13);
-    const auto posture = in.read<std::uint8_t>();
-    in.seek(50);
-    const auto weight = in.read<std::int8_t>();
-    in.seek(52);
-    const auto serif = in.read<std::uint8_t>();
-    if (in.ok()) {
-      if (const int kind = serif & 0x3F; kind == 0 || kind == 1 || kind == 9) {
-        style_ |= style_sans_serif;
-      }
-      if (weight > 0) style_ |= style_bold;
-      if (posture & 3) style_ |= style_italic;
-    }
+    style_ |= pclt_style(*pclt);
   } else if (const auto os2 = scaler_.tt_scaler_get_table(*this, Table::os2)) {
-    ByteReader in(*os2, std::endian::big);
-    in.seek(30);
-    const auto family = in.read<std::uint8_t>();
-    in.seek(62);
-    const auto selection = in.read<std::uint16_t>();
-    if (in.ok()) {
-      if (selection & 0x20) style_ |= style_bold;
-      if (selection & 0x01) style_ |= style_italic;
-      if (family == 8) style_ |= style_sans_serif;
-    }
+    style_ |= os2_style(*os2);
   }
   const auto post = scaler_.tt_scaler_get_table(*this, Table::post);
   ByteReader fixed(post.value_or(std::string_view()), std::endian::big);
@@ -167,17 +200,7 @@ void TrueTypeFont::tt_style_flags() {
     style_ |= style_fixed_pitch;
     return;
   }
-  ByteReader metrics(*hmtx, std::endian::big);
-  std::uint16_t advance = 0;
-  for (int i = 0; i < 8 && advance == 0 && metrics.ok(); ++i) {
-    advance = metrics.read<std::uint16_t>();
-    metrics.skip(2);
-  }
-  if (advance == 0) return;
-  const std::uint32_t units = scaler_.units_per_em();
-  const auto pitch = static_cast<std::uint16_t>((6 * units + units / 2) / advance);
-  if (pitch == 10) style_ |= style_pitch_10;
-  if (pitch == 12) style_ |= style_pitch_12;
+  style_ |= pitch_style(*hmtx, scaler_.units_per_em());
 }
 
 std::optional<std::string_view> TrueTypeFont::data(std::uint32_t offset, std::uint32_t length) {
