@@ -250,6 +250,18 @@ Scaler::Loaded Scaler::tt_read_simple_glyph(std::string_view bytes, std::int32_t
   return loaded;
 }
 
+/// Stretches the font-unit coordinates of the points [from, to) and scales them to the current
+/// and original coordinates.
+void Scaler::tt_scale_points(std::size_t from, std::size_t to) {
+  const Fixed sx = gs_.stretch_x, sy = gs_.stretch_y;
+  for (std::size_t p = from; p < to; ++p) {
+    if (sx != fixed_one) glyph_.unit_x[p] = fix_mul(glyph_.unit_x[p], sx);
+    if (sy != fixed_one) glyph_.unit_y[p] = fix_mul(glyph_.unit_y[p], sy);
+    glyph_.original_x[p] = glyph_.x[p] = gs_.scaling(glyph_.unit_x[p]);
+    glyph_.original_y[p] = glyph_.y[p] = gs_.scaling(glyph_.unit_y[p]);
+  }
+}
+
 void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
                              std::string_view instructions, const Placement& placement, bool fit,
                              int depth) {
@@ -265,14 +277,7 @@ void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x
     glyph_.unit_y[phantom + i] = 0;
     glyph_.on_curve[phantom + i] = 0;
   }
-  const Fixed sx = gs_.stretch_x, sy = gs_.stretch_y;
-  const std::size_t from = composite ? phantom : first;
-  for (std::size_t p = from; p < phantom + 4; ++p) {
-    if (sx != fixed_one) glyph_.unit_x[p] = fix_mul(glyph_.unit_x[p], sx);
-    if (sy != fixed_one) glyph_.unit_y[p] = fix_mul(glyph_.unit_y[p], sy);
-    glyph_.original_x[p] = glyph_.x[p] = gs_.scaling(glyph_.unit_x[p]);
-    glyph_.original_y[p] = glyph_.y[p] = gs_.scaling(glyph_.unit_y[p]);
-  }
+  tt_scale_points(composite ? phantom : first, phantom + 4);
   if (fit) tt_fit_origin(first, phantom, composite);
   gs_.in_control_program = false;
   set_graphics_sizes();
