@@ -96,6 +96,8 @@ class ScanConverter final : public OutlineSink {
   [[nodiscard]] bool edge_span(std::int64_t row_offset, std::int32_t from, std::int32_t to);
   [[nodiscard]] bool join(const Crossing& at, std::int32_t previous, bool previous_mark,
                           bool first_of_edge);
+  [[nodiscard]] bool cross(std::int32_t k, std::int32_t column);
+  [[nodiscard]] bool track_edge(std::int32_t column, bool edge_mark, bool first_of_edge);
   [[nodiscard]] FontStatus sc_fill_runs();
 
   ScanTarget target_;
