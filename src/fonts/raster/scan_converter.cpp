@@ -324,10 +324,6 @@ FontStatus ScanConverter::end_outline() {
 
 FontStatus ScanConverter::sc_fill_runs() {
   if (error_) return FontStatus::crossing_outside;
-  struct Active {
-    std::int32_t x;
-    std::int32_t winding;
-  };
   std::vector<Active> active;
   for (std::int32_t i = 0; i < target_.row_count; ++i) {
     active.clear();
@@ -341,24 +337,29 @@ FontStatus ScanConverter::sc_fill_runs() {
     std::stable_sort(active.begin(), active.end(),
                      [](const Active& a, const Active& b) { return a.x < b.x; });
     const std::int64_t row = (std::int64_t{target_.row_count} - 1 - i) * target_.row_bytes;
-    std::int32_t x = active.front().x;
-    std::int32_t w = active.front().winding;
-    bool inside = false;
-    for (std::size_t r = 1; r < active.size(); ++r) {
-      if (active[r].x > x) {
-        if ((inside && w == 0) || (!inside && w != 0)) {
-          if (!toggle(row, x)) return FontStatus::crossing_outside;
-          inside = !inside;
-        }
-        x = active[r].x;
-      }
-      w += active[r].winding;
-    }
-    if (((inside && w <= 0) || (!inside && w > 0)) && !toggle(row, x)) {
-      return FontStatus::crossing_outside;
-    }
+    if (!fill_row(row, active)) return FontStatus::crossing_outside;
   }
   return FontStatus::ok;
+}
+
+// Toggles the row at `row` where the winding number of the crossings, sorted by column, turns
+// from zero or to it.
+bool ScanConverter::fill_row(std::int64_t row, const std::vector<Active>& active) {
+  std::int32_t x = active.front().x;
+  std::int32_t w = active.front().winding;
+  bool inside = false;
+  for (std::size_t r = 1; r < active.size(); ++r) {
+    if (active[r].x > x) {
+      if ((inside && w == 0) || (!inside && w != 0)) {
+        if (!toggle(row, x)) return false;
+        inside = !inside;
+      }
+      x = active[r].x;
+    }
+    w += active[r].winding;
+  }
+  if ((inside && w <= 0) || (!inside && w > 0)) return toggle(row, x);
+  return true;
 }
 
 }  // namespace zor::fonts
