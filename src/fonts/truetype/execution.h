@@ -59,6 +59,8 @@ class Execution {
   void vectors_to_line(std::uint8_t op);
   void rounding_state(std::uint8_t op);
   void point_moves(std::uint8_t op);
+  void move_to_control_value(std::uint8_t op);
+  void intersect();
   void relative_move(std::uint8_t op);
   [[nodiscard]] F26 relative_distance(std::uint8_t op, F26 distance, F26 original) const;
   void shifts(std::uint8_t op);

@@ -229,25 +229,7 @@ void Execution::point_moves(std::uint8_t op) {
     rp_[0] = rp_[1] = number;
     return;
   }
-  if (op == 0x3E || op == 0x3F) {  // MIAP
-    const std::int32_t index = pop();
-    const std::int32_t number = pop();
-    const std::size_t p = point(0, number);
-    F26 distance = control_value(index);
-    Zone& z = *zone(0).zone;
-    if (twilight(0)) {
-      z.original_x[p] = z.x[p] = frac14_scale(distance, pv_.x);
-      z.original_y[p] = z.y[p] = frac14_scale(distance, pv_.y);
-    }
-    const std::int32_t current = project(z.x[p], z.y[p]);
-    if (op == 0x3F) {
-      if (std::abs(std::int64_t{distance} - current) > params_.cvt_cut_in) distance = current;
-      distance = round(distance, gs_.compensation[0]);
-    }
-    move(0, p, sub(distance, current));
-    rp_[0] = rp_[1] = number;
-    return;
-  }
+  if (op == 0x3E || op == 0x3F) return move_to_control_value(op);
   if (op >= 0xC0) return relative_move(op);
   switch (op) {
     case 0x3A:
@@ -289,33 +271,55 @@ void Execution::point_moves(std::uint8_t op) {
       move(0, p2, wrap32(-std::int64_t{distance}));
       return;
     }
-    case 0x0F: {  // ISECT
-      const std::size_t b1 = point(0, pop()), b0 = point(0, pop());
-      const std::size_t a1 = point(1, pop()), a0 = point(1, pop());
-      const std::size_t p = point(2, pop());
-      const Zone& a = *zone(1).zone;
-      const Zone& b = *zone(0).zone;
-      Zone& z = *zone(2).zone;
-      const std::int32_t dbx = sub(b.x[b1], b.x[b0]), dby = sub(b.y[b1], b.y[b0]);
-      const std::int32_t dax = sub(a.x[a1], a.x[a0]), day = sub(a.y[a1], a.y[a0]);
-      const std::int32_t dx = sub(b.x[b0], a.x[a0]), dy = sub(b.y[b0], a.y[a0]);
-      const std::int32_t discriminant =
-          add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
-      const std::int32_t dot = add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
-      if (19 * std::abs(std::int64_t{discriminant}) > std::abs(std::int64_t{dot})) {
-        const std::int32_t v =
-            add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
-        z.x[p] = add(a.x[a0], mul_div(v, dax, discriminant));
-        z.y[p] = add(a.y[a0], mul_div(v, day, discriminant));
-      } else {
-        z.x[p] = wrap32((std::int64_t{a.x[a0]} + a.x[a1] + b.x[b0] + b.x[b1]) / 4);
-        z.y[p] = wrap32((std::int64_t{a.y[a0]} + a.y[a1] + b.y[b0] + b.y[b1]) / 4);
-      }
-      z.touched[p] |= 3;
-      return;
-    }
+    case 0x0F: intersect(); return;
     default: fail();
   }
+}
+
+// MIAP: the point in zone pointer 0 to a control value, with its cut-in if it rounds.
+void Execution::move_to_control_value(std::uint8_t op) {
+  const std::int32_t index = pop();
+  const std::int32_t number = pop();
+  const std::size_t p = point(0, number);
+  F26 distance = control_value(index);
+  Zone& z = *zone(0).zone;
+  if (twilight(0)) {
+    z.original_x[p] = z.x[p] = frac14_scale(distance, pv_.x);
+    z.original_y[p] = z.y[p] = frac14_scale(distance, pv_.y);
+  }
+  const std::int32_t current = project(z.x[p], z.y[p]);
+  if (op == 0x3F) {
+    if (std::abs(std::int64_t{distance} - current) > params_.cvt_cut_in) distance = current;
+    distance = round(distance, gs_.compensation[0]);
+  }
+  move(0, p, sub(distance, current));
+  rp_[0] = rp_[1] = number;
+}
+
+// ISECT: the point in zone pointer 2 to where the lines through two points of zone pointer 1
+// and two of zone pointer 0 cross, or their middle where the lines are nearly parallel.
+void Execution::intersect() {
+  const std::size_t b1 = point(0, pop()), b0 = point(0, pop());
+  const std::size_t a1 = point(1, pop()), a0 = point(1, pop());
+  const std::size_t p = point(2, pop());
+  const Zone& a = *zone(1).zone;
+  const Zone& b = *zone(0).zone;
+  Zone& z = *zone(2).zone;
+  const std::int32_t dbx = sub(b.x[b1], b.x[b0]), dby = sub(b.y[b1], b.y[b0]);
+  const std::int32_t dax = sub(a.x[a1], a.x[a0]), day = sub(a.y[a1], a.y[a0]);
+  const std::int32_t dx = sub(b.x[b0], a.x[a0]), dy = sub(b.y[b0], a.y[a0]);
+  const std::int32_t discriminant =
+      add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
+  const std::int32_t dot = add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
+  if (19 * std::abs(std::int64_t{discriminant}) > std::abs(std::int64_t{dot})) {
+    const std::int32_t v = add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
+    z.x[p] = add(a.x[a0], mul_div(v, dax, discriminant));
+    z.y[p] = add(a.y[a0], mul_div(v, day, discriminant));
+  } else {
+    z.x[p] = wrap32((std::int64_t{a.x[a0]} + a.x[a1] + b.x[b0] + b.x[b1]) / 4);
+    z.y[p] = wrap32((std::int64_t{a.y[a0]} + a.y[a1] + b.y[b0] + b.y[b1]) / 4);
+  }
+  z.touched[p] |= 3;
 }
 
 void Execution::relative_move(std::uint8_t op) {
