@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/staging.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
@@ -94,9 +96,19 @@ void find_datasets(const fs::path& directory, const std::string& shown, External
   }
 }
 
-/// A name beside `target` that no user chooses and no other copy takes.
-std::string staging_name(const std::string& target) {
+/// Where the copy is made. In a staged run, the run's hidden entry of `target`, which the next
+/// run removes when this one is killed; otherwise a name beside `target` that no user chooses and
+/// no other copy takes. Nothing when the run cannot note the entry.
+std::optional<std::string> copy_name(const std::string& target) {
+  if (is_staging()) return stage(target);
   return EJOIN(EDIR(target), fmt::format(".{}.copying-{}", EFILE(target), ::getpid()));
+}
+
+/// Gives the whole copy its name at once: a macro may delete the original next, so the copy may
+/// not wait for the end of the run, nor go when the run fails later.
+Status put_in_place(const std::string& copy, const std::string& target, bool staged) {
+  if (copy == target) return Status::ok;
+  return staged ? put_in_place_now(target) : DRENAM(copy, target);
 }
 
 /// Converts a copy whose names are in the old form to the new one, which this library works in.
@@ -119,12 +131,13 @@ CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   const std::string target = ANAME(to, PathCode::directory);
   if (WRKEXI(target) || dexistC(target)) return CopyWorkspaceStatus::target_exists;
 
-  const std::string copy = staging_name(target);
-  if (DDCOPY(source, copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
-  Rollback remove_copy([&] { static_cast<void>(DDELET(copy)); });
-  if (WRKEXT(copy, target) != ExternalStatus::ok || !converted_to_new_names(copy))
+  const bool staged = is_staging();
+  const std::optional<std::string> copy = copy_name(target);
+  if (!copy || DDCOPY(source, *copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  Rollback remove_copy([&] { static_cast<void>(DDELET(*copy)); });
+  if (WRKEXT(*copy, target) != ExternalStatus::ok || !converted_to_new_names(*copy))
     return CopyWorkspaceStatus::externals_failed;
-  if (DRENAM(copy, target) != Status::ok) return CopyWorkspaceStatus::copy_failed;
+  if (put_in_place(*copy, target, staged) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   remove_copy.commit();
   return CopyWorkspaceStatus::ok;
 }

@@ -1,7 +1,10 @@
 #include "platform/vkbase/staging.h"
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -195,6 +198,19 @@ std::optional<std::string> stage(std::string_view path) {
 std::optional<std::string> stage_list(std::string_view path) {
   if (!run.owner || note(Kind::list, path) != Status::ok) return std::nullopt;
   return staged_name(path);
+}
+
+Status put_in_place_now(std::string_view path) {
+  if (!run.owner) return Status::failed;
+  const std::string hidden = staged_name(path);
+  const std::string visible(path);
+  if (::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, visible.c_str(), RENAME_NOREPLACE) == 0) {
+    return Status::ok;
+  }
+  std::error_code ignored;
+  const bool flag_unsupported = errno == EINVAL || errno == ENOSYS;
+  return status_of(flag_unsupported && !fs::exists(fs::symlink_status(visible, ignored)) &&
+                   ::rename(hidden.c_str(), visible.c_str()) == 0);
 }
 
 std::optional<std::string> staged_entry(const std::string& directory, std::string_view name) {

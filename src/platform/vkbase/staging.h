@@ -35,6 +35,10 @@ void begin_staged_run();
 /// written.
 [[nodiscard]] std::optional<std::string> stage(std::string_view path);
 
+/// Puts the run's hidden entry of `path` in place now, for what must outlast a later failure of
+/// the run: a copy whose original the run may go on to delete. Refused when `path` is taken.
+Status put_in_place_now(std::string_view path);
+
 /// The hidden entry of `name` in `directory` that this run holds, if there is one.
 [[nodiscard]] std::optional<std::string> staged_entry(const std::string& directory,
                                                       std::string_view name);

@@ -683,6 +683,44 @@ TEST_P(NothingLost, AKillAtAnyMomentLeavesOnlyWhatTheRetryTidies) {
   }
 }
 
+TEST(WorkspaceCopy, AKillAtAnyMomentLeavesOnlyWhatTheRetryTidies) {
+  const TempWorkspace workspace;
+  fs::create_directory("ws1");
+  write_file("in.moss", moss_squares(scaled(120)));
+  for (const char* cover : {"ws1/squares", "ws1/more"})
+    must_run({"moss", "import", "in.moss", cover, "--class", "poly"});
+  fs::remove("in.moss");
+  write_file("copy.ksl", "&type [COPY ws1 ws2 -WORKSPACE]\n");
+  const State prepared = files_of(".");
+  const std::vector<std::string> copy{"run", "copy"};
+
+  const Outcome whole = zorexec(copy);
+  ASSERT_EQ(whole.out, "0\n") << whole;
+  const State after = timeless(state_of("."));
+  restore(".", prepared);
+  const int moments = kill_moments();
+  for (int moment = 1; moment <= moments; ++moment) {
+    const double at = whole.seconds * moment / (moments + 1);
+    SCOPED_TRACE(fmt::format("SIGKILL after {:.3f} of {:.3f} s", at, whole.seconds));
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome killed = zorexec(copy, {.meddle = [=](int group) {
+                                     const std::chrono::duration<double> elapsed =
+                                         std::chrono::steady_clock::now() - start;
+                                     return elapsed.count() >= at && ::kill(-group, SIGKILL) == 0;
+                                   }});
+    // Unless the run had begun to put the copy in place, nothing but its hidden work is new.
+    const bool untouched = differences(prepared, without_hidden_work(files_of("."))).empty();
+    const Outcome retry = zorexec(copy);
+    if (untouched) {
+      EXPECT_EQ(retry.out, "0\n") << killed << retry;
+    }
+    EXPECT_THAT(differences(after, timeless(state_of("."))), IsEmpty()) << retry;
+    for (const auto& [name, bytes] : state_of(workspace.scratch_path()))
+      EXPECT_FALSE(bytes) << name << " is left";
+    restore(".", prepared);
+  }
+}
+
 TEST_P(NothingLost, AWorkspaceDeepDownWithBlanksCapitalsAndAccents) {
   fs::path deep = workspace_.path();
   for (int level = 0; level < 12; ++level)

@@ -87,6 +87,14 @@ TEST_F(WholeOrNothing, AnSdtsModuleCutInsideARecordFailsTheImportAndTheListing) 
   EXPECT_THAT(listing.err, HasSubstr("SDTS module listing failed."));
 }
 
+TEST_F(WholeOrNothing, AnSdtsModuleCutBetweenRecordsFallsShortOfItsStatedCount) {
+  lakes_transfer();
+  // The third label record begins at byte 371: what is left is a well-formed module of two.
+  write_file("out/LK01NA01.DDF", read_file("out/LK01NA01.DDF").substr(0, 371));
+  expect_refused({"sdts", "import", "out/LK01", "copy"},
+                 "Module out/LK01NA01.DDF ends after 2 of its 3 records.");
+}
+
 TEST_F(WholeOrNothing, AFailedPointImportTakesTheAreaCoverageWithIt) {
   lakes_transfer();
   fs::remove("out/README");

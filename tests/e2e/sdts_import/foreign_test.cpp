@@ -360,7 +360,8 @@ TEST_F(ForeignImport, PointsGoOutAgainWithTheirJoinTable) {
 
 TEST_F(ForeignImport, StopsAtACycleOfComposites) {
   write_transfer();
-  write_cross_references({{"FF01", "PC01"}, {"FF02", "FF03"}, {"FF03", "FF02"}});
+  // As many references as the statistics give the module.
+  write_cross_references({{"FF01", "PC01"}, {"FF01", "AR01"}, {"FF02", "FF03"}, {"FF03", "FF02"}});
   const Outcome outcome = zorexec({"sdts", "import", "in/tr01", "map"});
   ASSERT_EQ(outcome.status, 0) << outcome;
   EXPECT_EQ(all_of(PALOPN3("map", "FF01")).size(), 2U);

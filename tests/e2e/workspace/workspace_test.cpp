@@ -155,6 +155,18 @@ TEST_F(WorkspaceCopies, AFailedCopyLeavesNothing) {
   EXPECT_EQ(names_in("."), (std::vector<std::string>{"m.ksl", "ws1"}));
 }
 
+TEST_F(WorkspaceCopies, ACopyOutlastsTheRunThatDeletesItsOriginalAndFails) {
+  const Snapshot source = without_logs("ws1");
+  write_file("m.ksl",
+             "&type [COPY ws1 ws2 -WORKSPACE]\n&type [DELETE ws1 -WORKSPACE]\n"
+             "&return &error Stopped after the copy.\n");
+  const Outcome run = zorexec({"run", "m"});
+  EXPECT_NE(run.status, 0) << run;
+  EXPECT_EQ(run.out, "0\n0\n") << run;
+  EXPECT_EQ(names_in("."), (std::vector<std::string>{"m.ksl", "ws2"}));
+  EXPECT_EQ(without_logs("ws2"), source);
+}
+
 TEST_F(WorkspaceCopies, LinksAreCopiedButNotSearched) {
   fs::create_directory_symlink("..", "ws1/up");
   fs::create_directory_symlink("../ws1/roads", "ws1/again");

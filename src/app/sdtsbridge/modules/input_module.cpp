@@ -88,6 +88,12 @@ const iso8211::Record* InputModule::next(std::string_view routine) {
            static_cast<int>(iso8211::ReadStatus::failed));
     // What was read of the module is not all of it, so nothing made of it may count as whole.
     note_read_failure(reader_->file_name(), reader_->cut_short() ? "cut short" : "damaged");
+  } else if (at_end() && !ended_short_ && records_read() < promised_records_) {
+    // A module cut at a record boundary reads as a whole one; only the count it was given shows it.
+    ended_short_ = true;
+    INFORM(" Module %1% ends after %2% of its %3% records.", path(), records_read(),
+           promised_records_);
+    note_read_failure(path(), "cut short");
   }
   return record;
 }

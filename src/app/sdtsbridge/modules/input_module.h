@@ -54,12 +54,16 @@ class InputModule {
   /// which is reported once, in the name of `routine` (by default the one that opened the module).
   [[nodiscard]] const iso8211::Record* next(std::string_view routine = {});
   [[nodiscard]] bool at_end() const { return reader_->at_end(); }
-  /// Whether `next` stopped at damage and not at the end.
-  [[nodiscard]] bool failed() const { return reader_->failed(); }
+  /// Whether `next` stopped at damage, or at an end that came before the promised records.
+  [[nodiscard]] bool failed() const { return reader_->failed() || ended_short_; }
   [[nodiscard]] std::int64_t records_read() const { return reader_->position().records_before; }
 
   /// Back to before the first record.
   void rewind() { reader_->restore(first_record_); }
+
+  /// Makes an end of the module before `count` records a read error; a count of 0 or less promises
+  /// nothing. More records than promised are read as they come.
+  void expect_records(std::int64_t count) { promised_records_ = count; }
 
  private:
   InputModule(std::unique_ptr<iso8211::Reader> reader, const ReadTexts& texts);
@@ -67,6 +71,8 @@ class InputModule {
   std::unique_ptr<iso8211::Reader> reader_;
   ReadTexts texts_;
   iso8211::Reader::Position first_record_;
+  std::int64_t promised_records_ = 0;
+  bool ended_short_ = false;
 };
 
 // ---- One subfield of a record: the first of that label in the first field of that tag ----

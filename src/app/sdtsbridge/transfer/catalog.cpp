@@ -194,7 +194,11 @@ Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::
 }
 
 Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts) {
-  if (module) return InputModule::open(module.path, texts);
+  if (module) {
+    auto opened = InputModule::open(module.path, texts);
+    if (opened && module.entry != nullptr) opened->expect_records(module.entry->record_count);
+    return opened;
+  }
   if (!texts.cannot_open.empty()) NONFTL(texts.cannot_open, module.shown);
   return OpenStatus::cannot_open;
 }

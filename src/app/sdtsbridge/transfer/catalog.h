@@ -40,7 +40,7 @@ Result<InputModule, OpenStatus> open_mod_by_name(const Transfer& transfer, std::
                                                  const ReadTexts& texts);
 
 /// Opens a module that has been looked up in the catalogue. One that was not found cannot be
-/// opened.
+/// opened. One that holds fewer records than the statistics module gives it fails at its end.
 Result<InputModule, OpenStatus> open_module(const LocatedModule& module, const ReadTexts& texts);
 
 }  // namespace zor::sdts

@@ -1,0 +1,17 @@
+// Reads one file as a Sun raster, an Impell and an ERDAS header, and writes the last back.
+
+#include "raster/headers/fixed_headers.h"
+#include "sandbox.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace zor::raster;
+  zor::fuzz::run_in_sandbox([&] {
+    zor::fuzz::put_file("in.lan", data, size);
+    static_cast<void>(sunReadHeader("in.lan"));
+    static_cast<void>(impellReadHeader("in.lan"));
+    if (const auto header = erdasReadHeader("in.lan")) {
+      static_cast<void>(erdasHeaderToFile(*header));
+    }
+  });
+  return 0;
+}

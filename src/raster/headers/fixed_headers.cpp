@@ -1,0 +1,125 @@
+#include "raster/headers/fixed_headers.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "support/file.h"
+
+namespace zor::raster {
+
+namespace {
+
+/// The first `count` bytes of the file at `path`, or nothing when it holds fewer.
+std::optional<std::string> leading_bytes(std::string_view path, std::size_t count) {
+  auto file = File::open(std::string(path), File::Mode::read);
+  if (!file) return std::nullopt;
+  std::string bytes(count, '\0');
+  if (file->read_at(0, bytes) != File::Read::ok) return std::nullopt;
+  return bytes;
+}
+
+/// The fields that both forms share, at their offsets; the reals follow one another from 108.
+constexpr std::size_t pack_type_at = 6, bands_at = 8, size_at = 16, start_at = 24;
+constexpr std::size_t map_type_at = 88, classes_at = 90, area_unit_at = 106, reals_at = 108;
+
+}  // namespace
+
+std::optional<SunHeader> sunReadHeader(std::string_view path) {
+  const auto bytes = leading_bytes(path, sun_header_bytes);
+  if (!bytes) return std::nullopt;
+  ByteReader in(*bytes, std::endian::big);
+  SunHeader header;
+  for (auto* field : {&header.magic, &header.width, &header.height, &header.depth, &header.length,
+                      &header.type, &header.map_type, &header.map_length}) {
+    *field = in.read<std::uint32_t>();
+  }
+  return header;
+}
+
+std::optional<ImpellHeader> impellReadHeader(std::string_view path) {
+  const auto bytes = leading_bytes(path, impell_header_bytes);
+  if (!bytes) return std::nullopt;
+  ByteReader in(*bytes, std::endian::big);
+  ImpellHeader header;
+  header.rows = in.read<std::uint16_t>();
+  header.columns = in.read<std::uint16_t>();
+  return header;
+}
+
+std::optional<ErdasHeader> erdasReadHeader(std::string_view path) {
+  const auto bytes = leading_bytes(path, erdas_header_bytes);
+  return bytes ? erdasParseHeader(*bytes) : std::nullopt;
+}
+
+std::endian erdas_byte_order(ErdasForm form) {
+  return form == ErdasForm::head74 ? std::endian::little : std::endian::big;
+}
+
+std::optional<ErdasHeader> erdasParseHeader(std::string_view bytes) {
+  if (bytes.size() < erdas_header_bytes) return std::nullopt;
+  ErdasHeader header;
+  if (bytes.starts_with("HEAD74")) {
+    header.form = ErdasForm::head74;
+  } else if (bytes.starts_with("HEADER")) {
+    header.form = ErdasForm::header;
+  } else {
+    return std::nullopt;
+  }
+  std::copy_n(bytes.begin(), erdas_header_bytes, header.bytes.begin());
+  ByteReader in(bytes.substr(0, erdas_header_bytes), erdas_byte_order(header.form));
+  const bool head74 = header.form == ErdasForm::head74;
+  in.seek(pack_type_at);
+  header.pack_type = in.read<std::int16_t>();
+  in.seek(bands_at);
+  header.bands = in.read<std::int16_t>();
+  in.seek(size_at);
+  for (auto* field : {&header.columns, &header.rows}) {
+    *field = head74 ? double(in.read<std::int32_t>()) : double(in.read<float>());
+  }
+  for (auto* field : {&header.x_start, &header.y_start}) {
+    *field = head74 ? double(in.read<float>()) : double(in.read<std::int32_t>());
+  }
+  in.seek(map_type_at);
+  header.map_type = in.read<std::int16_t>();
+  in.seek(classes_at);
+  header.classes = in.read<std::int16_t>();
+  in.seek(area_unit_at);
+  header.area_unit = in.read<std::int16_t>();
+  in.seek(reals_at);
+  for (auto* field : {&header.area_per_cell, &header.map_x, &header.map_y, &header.cell_width,
+                      &header.cell_height}) {
+    *field = in.read<float>();
+  }
+  return header;
+}
+
+std::optional<std::string> erdasHeaderToFile(const ErdasHeader& header) {
+  const auto fits = [](double value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+  };
+  if (!fits(header.columns) || !fits(header.rows)) return std::nullopt;
+  std::string bytes(header.bytes.begin(), header.bytes.end());
+  const auto put = [&bytes](std::size_t at, auto value) {
+    store(bytes.data() + at, value, std::endian::little);
+  };
+  std::copy_n("HEAD74", 6, bytes.begin());
+  put(pack_type_at, header.pack_type);
+  put(bands_at, header.bands);
+  put(size_at, static_cast<std::int32_t>(header.columns));
+  put(size_at + 4, static_cast<std::int32_t>(header.rows));
+  put(start_at, static_cast<float>(header.x_start));
+  put(start_at + 4, static_cast<float>(header.y_start));
+  put(map_type_at, header.map_type);
+  put(classes_at, header.classes);
+  put(area_unit_at, header.area_unit);
+  std::size_t at = reals_at;
+  for (const float value :
+       {header.area_per_cell, header.map_x, header.map_y, header.cell_width, header.cell_height}) {
+    put(at, value);
+    at += 4;
+  }
+  return bytes;
+}
+
+}  // namespace zor::raster

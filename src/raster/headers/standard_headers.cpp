@@ -1,0 +1,306 @@
+#include "raster/headers/standard_headers.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+#include <fmt/format.h>
+
+#include "platform/vkbase/strings.h"
+#include "raster/library/memory.h"
+#include "raster/library/scanning.h"
+#include "support/file.h"
+
+namespace zor::raster {
+
+namespace {
+
+template <class Number>
+std::optional<Number> number_in(std::string_view word) {
+  return TextScanner(word).number<Number>();
+}
+
+/// Calls `take` for each line of the file at `path`; false when it cannot be opened or read.
+bool for_each_line(const std::string& path, const std::function<void(std::string_view)>& take) {
+  auto file = File::open(path, File::Mode::read);
+  if (!file) return false;
+  for (;;) {
+    std::string_view line;
+    switch (file->read_line(line)) {
+      case File::Read::ok: take(line); break;
+      case File::Read::end: return true;
+      case File::Read::cut:
+      case File::Read::failed: return false;
+    }
+  }
+}
+
+/// The lower-case companion when it exists, else the upper-case one when that does.
+std::optional<std::string> existing_companion(std::string_view path, std::string_view extension) {
+  for (const auto& spelling : {std::string(extension), upper(extension)}) {
+    auto name = bil_companion(path, spelling);
+    if (name && imgExists(*name)) return name;
+  }
+  return std::nullopt;
+}
+
+bool is_comment(std::string_view line) {
+  const auto first = TextScanner(line).word();
+  return first && (first->front() == '!' || first->front() == '#');
+}
+
+bool not_given(std::string_view word) { return word == "#" || word == "!"; }
+
+/// Applies one keyword and its value; false for a value that does not scan.
+bool apply(StandardHeader& header, bool& has_x, bool& has_y, std::string_view keyword,
+           std::string_view value) {
+  const auto integer = [&](std::int32_t& field) {
+    const auto scanned = number_in<std::int32_t>(value);
+    if (scanned) field = *scanned;
+    return scanned.has_value();
+  };
+  const auto real = [&](float& field) {
+    const auto scanned = number_in<float>(value);
+    if (scanned) field = *scanned;
+    return scanned.has_value();
+  };
+  if (keyword == "BYTEORDER") {
+    if (value == "I" || value == "i") return header.byte_order = std::endian::little, true;
+    if (value == "M" || value == "m") return header.byte_order = std::endian::big, true;
+    return false;
+  }
+  if (keyword == "LAYOUT") {
+    if (value == "bil" || value == "BIL") return header.layout = StandardLayout::bil, true;
+    if (value == "bip" || value == "BIP") return header.layout = StandardLayout::bip, true;
+    if (value == "bsq" || value == "BSQ") return header.layout = StandardLayout::bsq, true;
+    return false;
+  }
+  if (keyword == "NROWS") return integer(header.rows);
+  if (keyword == "NCOLS") return integer(header.columns);
+  if (keyword == "NBANDS") return integer(header.bands);
+  if (keyword == "NBITS") return integer(header.bits);
+  if (keyword == "SKIPBYTES") return integer(header.skip_bytes);
+  if (keyword == "BANDROWBYTES") return integer(header.band_row_bytes);
+  if (keyword == "TOTALROWBYTES") return integer(header.total_row_bytes);
+  if (keyword == "BANDGAPBYTES") return integer(header.band_gap_bytes);
+  if (keyword == "XDIM") return real(header.xdim);
+  if (keyword == "YDIM") return real(header.ydim);
+  if (keyword == "ULXMAP") return has_x = true, real(header.ulx);
+  if (keyword == "ULYMAP") return has_y = true, real(header.uly);
+  return true;
+}
+
+struct ColourLine {
+  std::int32_t value;
+  std::uint8_t red, green, blue;
+};
+
+std::optional<ColourLine> colour_line(std::string_view line) {
+  if (is_comment(line)) return std::nullopt;
+  TextScanner in(line);
+  std::array<std::int32_t, 4> numbers{};
+  for (auto& number : numbers) {
+    const auto scanned = in.number<std::int32_t>();
+    if (!scanned) return std::nullopt;
+    number = *scanned;
+  }
+  if (numbers[0] < 0) return std::nullopt;
+  // Components are bytes: larger values keep their low eight bits.
+  return ColourLine{numbers[0], static_cast<std::uint8_t>(numbers[1]),
+                    static_cast<std::uint8_t>(numbers[2]), static_cast<std::uint8_t>(numbers[3])};
+}
+
+void statistics_line(std::string_view line, StandardStatistics& statistics) {
+  if (is_comment(line)) return;
+  TextScanner in(line);
+  const auto band = in.number<std::int32_t>();
+  if (!band || *band < 1 || *band >= statistics_bands) return;
+  std::vector<std::string_view> words;
+  while (words.size() < 6) {
+    const auto word = in.word();
+    if (!word) break;
+    words.push_back(*word);
+  }
+  if (words.size() < 2) return;
+  const auto minimum = number_in<float>(words[0]);
+  const auto maximum = number_in<float>(words[1]);
+  if (!minimum || !maximum) return;
+  auto& entry = statistics[*band];
+  entry.present = true;
+  entry.minimum = *minimum;
+  entry.maximum = *maximum;
+  // A word that is neither a number nor a mark counts as not given.
+  const auto given = [](std::string_view word) {
+    return not_given(word) ? std::nullopt : number_in<float>(word);
+  };
+  if (words.size() >= 4) {
+    entry.mean = given(words[2]).value_or(-1.0f);
+    entry.deviation = given(words[3]).value_or(-1.0f);
+  }
+  if (words.size() == 6) {
+    if (const auto low = given(words[4])) {
+      entry.stretch_low = *low;
+      if (const auto high = given(words[5])) entry.stretch_high = *high;
+    }
+  }
+}
+
+Status write_text(std::string_view path, const std::string& text) {
+  auto file = File::open(std::string(path), File::Mode::truncate);
+  if (!file) return Status::failed;
+  const bool written = file->write(text) == Status::ok;
+  return status_of(file->close() == Status::ok && written);
+}
+
+std::string statistics_text(const StandardStatistics& statistics) {
+  std::string text;
+  auto out = std::back_inserter(text);
+  for (int band = 0; band < statistics_bands; ++band) {
+    const auto& entry = statistics[band];
+    if (!entry.present) continue;
+    const double minimum = entry.minimum, maximum = entry.maximum;
+    const double mean = entry.mean, deviation = entry.deviation;
+    const double low = entry.stretch_low, high = entry.stretch_high;
+    if (entry.has_stretch() && deviation > 0) {
+      fmt::format_to(out, "{} {:.0f} {:.0f} {:.1f} {:.1f} {:.1f} {:.1f}\n", band, minimum, maximum,
+                     mean, deviation, low, high);
+    } else if (entry.has_stretch()) {
+      fmt::format_to(out, "{} {:.0f} {:.0f} # # {:.1f} {:.1f}\n", band, minimum, maximum, low,
+                     high);
+    } else if (deviation > 0) {
+      fmt::format_to(out, "{} {:.0f} {:.0f} {:.1f} {:.1f}\n", band, minimum, maximum, mean,
+                     deviation);
+    } else {
+      fmt::format_to(out, "{} {:.0f} {:.0f} # # \n", band, minimum, maximum);
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::string> bil_companion(std::string_view path, std::string_view extension) {
+  if (path.size() < 4) return std::nullopt;
+  return std::string(path.substr(0, path.size() - 4)) + std::string(extension);
+}
+
+std::optional<StandardHeader> bilReadHeader(std::string_view path) {
+  const auto name = existing_companion(path, ".hdr");
+  if (!name) return std::nullopt;
+  StandardHeader header;
+  bool has_x = false, has_y = false, scanned = true;
+  const bool read = for_each_line(*name, [&](std::string_view line) {
+    TextScanner in(line);
+    const auto keyword = in.word();
+    const auto value = in.word();
+    if (keyword && value && !apply(header, has_x, has_y, CHRFCS(*keyword), *value)) {
+      scanned = false;
+    }
+  });
+  if (!read || !scanned) return std::nullopt;
+  header.placed = has_x && has_y;
+  return header;
+}
+
+std::optional<StandardColours> bilReadColorsByName(std::string_view path) {
+  const auto name = existing_companion(path, ".clr");
+  return name ? bilReadColors(*name, 0) : std::nullopt;
+}
+
+std::optional<StandardColours> bilReadColors(std::string_view path, std::int32_t offset) {
+  std::vector<ColourLine> lines;
+  const bool read = for_each_line(std::string(path), [&](std::string_view line) {
+    if (const auto colour = colour_line(line)) lines.push_back(*colour);
+  });
+  if (!read || lines.empty() || offset < 0) return std::nullopt;
+  StandardColours colours;
+  const auto [low, high] = std::minmax_element(
+      lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.value < b.value; });
+  colours.minimum = low->value;
+  colours.maximum = high->value;
+  const std::int64_t count = std::int64_t{offset} + colours.maximum - colours.minimum + 1;
+  if (count > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  for (auto* band : {&colours.red, &colours.green, &colours.blue}) {
+    auto block = imgCalloc(static_cast<std::size_t>(count), 1);
+    if (!block) return std::nullopt;
+    band->assign(block->begin(), block->end());
+    std::fill(band->begin() + offset, band->end(), std::uint8_t{30});
+  }
+  for (const auto& line : lines) {
+    const auto at = static_cast<std::size_t>(line.value - colours.minimum + offset);
+    colours.red[at] = line.red;
+    colours.green[at] = line.green;
+    colours.blue[at] = line.blue;
+  }
+  return colours;
+}
+
+std::optional<StandardStatistics> bilReadStatsByName(std::string_view path) {
+  const auto name = existing_companion(path, ".stx");
+  return name ? bilReadStats(*name) : std::nullopt;
+}
+
+std::optional<StandardStatistics> bilReadStats(std::string_view path) {
+  StandardStatistics statistics{};
+  const bool read = for_each_line(
+      std::string(path), [&](std::string_view line) { statistics_line(line, statistics); });
+  if (!read) return std::nullopt;
+  return statistics;
+}
+
+Status bilWriteHeader(std::string_view path, const StandardHeader& header) {
+  const auto name = bil_companion(path, ".hdr");
+  if (!name) return Status::failed;
+  std::string text;
+  auto out = std::back_inserter(text);
+  fmt::format_to(out, "BYTEORDER      {}\n", header.byte_order == std::endian::big ? 'M' : 'I');
+  const char* layout = header.layout == StandardLayout::bil   ? "BIL"
+                       : header.layout == StandardLayout::bip ? "BIP"
+                       : header.layout == StandardLayout::bsq ? "BSQ"
+                                                              : nullptr;
+  if (layout) {
+    fmt::format_to(out, "LAYOUT       {}\n", layout);
+    fmt::format_to(out, "NROWS         {}\nNCOLS         {}\n", header.rows, header.columns);
+    fmt::format_to(out, "NBANDS        {}\nNBITS         {}\n", header.bands, header.bits);
+    if (header.placed) {
+      fmt::format_to(out, "ULXMAP       {:f}\nULYMAP       {:f}\n", double(header.ulx),
+                     double(header.uly));
+      fmt::format_to(out, "XDIM         {:f}\nYDIM         {:f}\n", double(header.xdim),
+                     double(header.ydim));
+    }
+    fmt::format_to(out, "BANDROWBYTES         {}\nTOTALROWBYTES        {}\n", header.band_row_bytes,
+                   header.total_row_bytes);
+    fmt::format_to(out, "BANDGAPBYTES         {}\n", header.band_gap_bytes);
+  }
+  const Status written = write_text(*name, text);
+  return layout ? written : Status::failed;
+}
+
+Status bilWriteColorsByName(std::string_view path, const StandardColours& colours) {
+  const auto name = bil_companion(path, ".clr");
+  return name ? bilWriteColors(*name, colours) : Status::failed;
+}
+
+Status bilWriteColors(std::string_view path, const StandardColours& colours) {
+  const std::int64_t count = std::int64_t{colours.maximum} - colours.minimum + 1;
+  for (const auto* band : {&colours.red, &colours.green, &colours.blue}) {
+    if (count > 0 && std::int64_t(band->size()) < count) return Status::failed;
+  }
+  std::string text = "# value red green blue\n\n";
+  for (std::int64_t at = 0; at < count; ++at) {
+    fmt::format_to(std::back_inserter(text), "{} {} {} {}\n", colours.minimum + at, colours.red[at],
+                   colours.green[at], colours.blue[at]);
+  }
+  return write_text(path, text);
+}
+
+Status bilWriteStatsByName(std::string_view path, const StandardStatistics& statistics) {
+  const auto name = bil_companion(path, ".stx");
+  return name ? bilWriteStats(*name, statistics) : Status::failed;
+}
+
+Status bilWriteStats(std::string_view path, const StandardStatistics& statistics) {
+  return write_text(path, statistics_text(statistics));
+}
+
+}  // namespace zor::raster

@@ -1,0 +1,351 @@
+#include "raster/jfif/jfif_images.h"
+
+#include <jpeglib.h>
+// After jpeglib.h, which it needs.
+#include <jerror.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "raster/library/messages.h"
+
+namespace zor::raster {
+
+namespace {
+
+/// What the error exit throws: libjpeg's message, shown when the call that met it fails.
+struct JpegError {
+  std::string message;
+};
+
+[[noreturn]] void throw_error(j_common_ptr codec) {
+  std::array<char, JMSG_LENGTH_MAX> text{};
+  (*codec->err->format_message)(codec, text.data());
+  throw JpegError{text.data()};
+}
+
+/// Warnings about damaged data come as messages at INFORM.
+void inform_message(j_common_ptr codec) {
+  std::array<char, JMSG_LENGTH_MAX> text{};
+  (*codec->err->format_message)(codec, text.data());
+  imgInform(std::string(text.data()) + "\n");
+}
+
+jpeg_error_mgr* error_manager(jpeg_error_mgr& manager) {
+  jpeg_std_error(&manager);
+  manager.error_exit = throw_error;
+  manager.output_message = inform_message;
+  return &manager;
+}
+
+constexpr std::size_t chunk_bytes = 64 * 1024;
+
+/// Feeds libjpeg from a file, a chunk at a time, so that a header costs one chunk.
+struct FileSource {
+  jpeg_source_mgr manager{};
+  File* file = nullptr;
+  std::uint64_t offset = 0;
+  std::vector<char> chunk = std::vector<char>(chunk_bytes);
+};
+
+void source_start(j_decompress_ptr) {}
+void source_end(j_decompress_ptr) {}
+
+boolean source_fill(j_decompress_ptr codec) {
+  auto* source = reinterpret_cast<FileSource*>(codec->src);
+  const std::uint64_t size = source->file->size();
+  const std::uint64_t left = size > source->offset ? size - source->offset : 0;
+  const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk_bytes));
+  if (count == 0 || source->file->read_at(source->offset, std::span(source->chunk).first(count)) !=
+                        File::Read::ok) {
+    // A cut file ends as if its end-of-image marker were there; libjpeg warns.
+    codec->err->msg_code = JWRN_JPEG_EOF;
+    (*codec->err->emit_message)(reinterpret_cast<j_common_ptr>(codec), -1);
+    source->chunk[0] = char(0xFF);
+    source->chunk[1] = char(JPEG_EOI);
+    source->manager.next_input_byte = reinterpret_cast<const JOCTET*>(source->chunk.data());
+    source->manager.bytes_in_buffer = 2;
+    return TRUE;
+  }
+  source->offset += count;
+  source->manager.next_input_byte = reinterpret_cast<const JOCTET*>(source->chunk.data());
+  source->manager.bytes_in_buffer = count;
+  return TRUE;
+}
+
+void source_skip(j_decompress_ptr codec, long count) {
+  auto& manager = codec->src;
+  while (count > 0) {
+    if (static_cast<std::size_t>(count) <= manager->bytes_in_buffer) {
+      manager->next_input_byte += count;
+      manager->bytes_in_buffer -= static_cast<std::size_t>(count);
+      return;
+    }
+    count -= static_cast<long>(manager->bytes_in_buffer);
+    static_cast<void>(source_fill(codec));
+  }
+}
+
+/// Collects what libjpeg writes, and appends it to the file a chunk at a time.
+struct FileDestination {
+  jpeg_destination_mgr manager{};
+  File* file = nullptr;
+  std::vector<char> chunk = std::vector<char>(chunk_bytes);
+  bool failed = false;
+};
+
+void destination_start(j_compress_ptr codec) {
+  auto* destination = reinterpret_cast<FileDestination*>(codec->dest);
+  destination->manager.next_output_byte = reinterpret_cast<JOCTET*>(destination->chunk.data());
+  destination->manager.free_in_buffer = destination->chunk.size();
+}
+
+void flush(FileDestination& destination, std::size_t count) {
+  if (destination.file->append(std::string_view(destination.chunk.data(), count)) != Status::ok) {
+    destination.failed = true;
+  }
+}
+
+boolean destination_empty(j_compress_ptr codec) {
+  auto* destination = reinterpret_cast<FileDestination*>(codec->dest);
+  flush(*destination, destination->chunk.size());
+  destination_start(codec);
+  return TRUE;
+}
+
+void destination_end(j_compress_ptr codec) {
+  auto* destination = reinterpret_cast<FileDestination*>(codec->dest);
+  flush(*destination, destination->chunk.size() - destination->manager.free_in_buffer);
+}
+
+/// The image being read.
+struct Decoder {
+  jpeg_decompress_struct codec{};
+  jpeg_error_mgr errors{};
+  FileSource source;
+  std::vector<std::uint8_t> row;
+  int band = 0;
+  bool open = false;
+
+  explicit Decoder(File& file) {
+    codec.err = error_manager(errors);
+    jpeg_create_decompress(&codec);
+    source.file = &file;
+    source.manager = {nullptr,   0, source_start, source_fill, source_skip, jpeg_resync_to_restart,
+                      source_end};
+    codec.src = &source.manager;
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  ~Decoder() { jpeg_destroy_decompress(&codec); }
+
+  JfifHeader header() {
+    static_cast<void>(jpeg_read_header(&codec, TRUE));
+    return {static_cast<std::int32_t>(codec.image_width),
+            static_cast<std::int32_t>(codec.image_height), codec.num_components,
+            codec.data_precision};
+  }
+};
+
+/// The image being written.
+struct Encoder {
+  jpeg_compress_struct codec{};
+  jpeg_error_mgr errors{};
+  FileDestination destination;
+  std::vector<std::uint8_t> row;
+
+  explicit Encoder(File& file) {
+    codec.err = error_manager(errors);
+    jpeg_create_compress(&codec);
+    destination.file = &file;
+    destination.manager.init_destination = destination_start;
+    destination.manager.empty_output_buffer = destination_empty;
+    destination.manager.term_destination = destination_end;
+    codec.dest = &destination.manager;
+  }
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
+  ~Encoder() { jpeg_destroy_compress(&codec); }
+};
+
+struct JfifState {
+  std::unique_ptr<Decoder> decoder;
+  std::unique_ptr<Encoder> encoder;
+};
+
+JfifState& state() {
+  static JfifState jfif;
+  return jfif;
+}
+
+/// Runs `step`, turning a libjpeg error into its message and a failure.
+template <class Step>
+bool guarded(Step&& step) {
+  try {
+    step();
+    return true;
+  } catch (const JpegError& error) {
+    imgInform(error.message + "\n");
+    return false;
+  }
+}
+
+}  // namespace
+
+std::optional<JfifHeader> jfifReadHeader(File& file) {
+  std::optional<JfifHeader> header;
+  static_cast<void>(guarded([&] { header = Decoder(file).header(); }));
+  return header;
+}
+
+std::optional<JfifHeader> jfifOpen(File& file, int band) {
+  auto& jfif = state();
+  jfif.decoder.reset();
+  std::optional<JfifHeader> header;
+  const bool opened = guarded([&] {
+    auto decoder = std::make_unique<Decoder>(file);
+    header = decoder->header();
+    static_cast<void>(jpeg_start_decompress(&decoder->codec));
+    decoder->row.resize(std::size_t(decoder->codec.output_width) *
+                        std::size_t(decoder->codec.output_components));
+    decoder->band = band;
+    decoder->open = true;
+    jfif.decoder = std::move(decoder);
+  });
+  if (!opened) return std::nullopt;
+  return header;
+}
+
+Status jfifReadRows(std::span<std::uint8_t> out, std::int32_t row, std::int32_t first,
+                    std::int32_t count) {
+  auto& jfif = state();
+  if (!jfif.decoder) return Status::failed;
+  auto& decoder = *jfif.decoder;
+  auto& codec = decoder.codec;
+  const auto width = static_cast<std::int64_t>(codec.output_width);
+  const auto next = static_cast<std::int64_t>(codec.output_scanline);
+  if (row < 0 || first < 0 || count < 0 || row < next || row >= std::int64_t(codec.output_height) ||
+      std::int64_t{first} + count > width) {
+    return Status::failed;
+  }
+  const int components = codec.output_components;
+  const bool planes = components == 3 && decoder.band == 0;
+  const std::size_t needed = std::size_t(count) * (planes ? 3 : 1);
+  if (out.size() < needed) return Status::failed;
+  const bool decoded = guarded([&] {
+    while (std::int64_t(codec.output_scanline) <= row) {
+      JSAMPROW line = decoder.row.data();
+      if (jpeg_read_scanlines(&codec, &line, 1) != 1) throw JpegError{"Unable to read JPEG row"};
+    }
+  });
+  if (!decoded) return Status::failed;
+  const auto* pixels = decoder.row.data() + std::size_t(first) * components;
+  for (std::int32_t k = 0; k < count; ++k) {
+    const auto* pixel = pixels + std::size_t(k) * components;
+    if (components == 1) {
+      out[k] = pixel[0];
+    } else if (planes) {
+      for (int c = 0; c < 3; ++c)
+        out[std::size_t(c) * count + k] = pixel[c];
+    } else {
+      out[k] = pixel[std::min(decoder.band - 1, components - 1)];
+    }
+  }
+  return Status::ok;
+}
+
+Status jfifClose() {
+  auto& jfif = state();
+  if (!jfif.decoder) return Status::ok;
+  auto& codec = jfif.decoder->codec;
+  const bool closed = guarded([&] {
+    if (codec.output_scanline < codec.output_height) {
+      jpeg_abort_decompress(&codec);
+    } else {
+      static_cast<void>(jpeg_finish_decompress(&codec));
+    }
+  });
+  jfif.decoder.reset();
+  return status_of(closed);
+}
+
+Status jfifWriteOpen(File& file, const JfifHeader& header) {
+  auto& jfif = state();
+  jfif.encoder.reset();
+  if (header.width <= 0 || header.height <= 0) return Status::failed;
+  return status_of(guarded([&] {
+    auto encoder = std::make_unique<Encoder>(file);
+    auto& codec = encoder->codec;
+    codec.image_width = JDIMENSION(header.width);
+    codec.image_height = JDIMENSION(header.height);
+    codec.input_components = header.components < 3 ? 1 : 3;
+    codec.in_color_space = header.components < 3 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&codec);
+    jpeg_start_compress(&codec, TRUE);
+    encoder->row.resize(std::size_t(header.width) * std::size_t(codec.input_components));
+    jfif.encoder = std::move(encoder);
+  }));
+}
+
+namespace {
+
+Status write_row() {
+  auto& encoder = *state().encoder;
+  return status_of(guarded([&] {
+    JSAMPROW line = encoder.row.data();
+    static_cast<void>(jpeg_write_scanlines(&encoder.codec, &line, 1));
+  }));
+}
+
+}  // namespace
+
+Status jfifWriteRow(std::span<const std::int32_t> values, std::size_t step, std::size_t count) {
+  auto& jfif = state();
+  if (!jfif.encoder) return Status::failed;
+  auto& encoder = *jfif.encoder;
+  const auto components = std::size_t(encoder.codec.input_components);
+  if (count > encoder.codec.image_width) return Status::failed;
+  if (components == 1) {
+    if (count > 0 && (count - 1) * step >= values.size()) return Status::failed;
+    for (std::size_t k = 0; k < count; ++k)
+      encoder.row[k] = std::uint8_t(values[k * step]);
+  } else {
+    if (values.size() < 3 * count) return Status::failed;
+    for (std::size_t k = 0; k < count; ++k) {
+      for (std::size_t c = 0; c < 3; ++c)
+        encoder.row[3 * k + c] = std::uint8_t(values[c * count + k]);
+    }
+  }
+  return write_row();
+}
+
+Status jfifWriteRowMapped(std::span<const std::int32_t> values, std::size_t count,
+                          std::span<const std::uint8_t, 256> red,
+                          std::span<const std::uint8_t, 256> green,
+                          std::span<const std::uint8_t, 256> blue) {
+  auto& jfif = state();
+  if (!jfif.encoder || jfif.encoder->codec.input_components != 3) return Status::failed;
+  auto& encoder = *jfif.encoder;
+  if (count > encoder.codec.image_width || values.size() < count) return Status::failed;
+  for (std::size_t k = 0; k < count; ++k) {
+    const auto index = std::uint8_t(values[k]);
+    encoder.row[3 * k] = red[index];
+    encoder.row[3 * k + 1] = green[index];
+    encoder.row[3 * k + 2] = blue[index];
+  }
+  return write_row();
+}
+
+Status jfifWriteClose() {
+  auto& jfif = state();
+  if (!jfif.encoder) return Status::failed;
+  const bool finished = guarded([&] { jpeg_finish_compress(&jfif.encoder->codec); });
+  const bool written = !jfif.encoder->destination.failed;
+  jfif.encoder.reset();
+  return status_of(finished && written);
+}
+
+}  // namespace zor::raster

@@ -1,0 +1,152 @@
+#include "raster/queries/format_queries.h"
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "raster/bmp/bmp_headers.h"
+#include "raster/jfif/jfif_images.h"
+#include "raster/tiff/tiff_handle.h"
+
+namespace zor::raster {
+
+namespace {
+
+/// The longest path that the JPEG header cache keeps; longer ones are read every time.
+constexpr std::size_t cached_path_limit = 255;
+
+struct JfifHeaderCache {
+  std::string path;
+  JfifHeader header;
+};
+
+JfifHeaderCache& jfif_cache() {
+  static JfifHeaderCache cache;
+  return cache;
+}
+
+/// The header of the JPEG at `path`, from the cache when it was the last one read. A failed read
+/// leaves the cache as it was.
+std::optional<JfifHeader> jfif_header(std::string_view path) {
+  auto& cache = jfif_cache();
+  if (!cache.path.empty() && cache.path == path) return cache.header;
+  auto file = File::open(std::string(path), File::Mode::read);
+  if (!file) return std::nullopt;
+  const auto header = jfifReadHeader(*file);
+  if (!header) return std::nullopt;
+  if (path.size() <= cached_path_limit) cache = {std::string(path), *header};
+  return header;
+}
+
+std::optional<BmpHeader> bmp_header(std::string_view path) {
+  auto file = File::open(std::string(path), File::Mode::read);
+  return file ? bmpReadHeader(*file) : std::nullopt;
+}
+
+enum : std::uint16_t { image_width = 256, image_length = 257, compression = 259 };
+enum : std::uint16_t { samples_per_pixel = 277 };
+constexpr std::uint32_t lzw = 5;
+
+/// Runs `ask` on the first directory of the TIFF at `path`.
+template <class Answer>
+std::optional<Answer> with_first_directory(
+    std::string_view path,
+    const std::function<std::optional<Answer>(TiffHandle&, TiffDirectoryId)>& ask) {
+  auto file = File::open(std::string(path), File::Mode::read);
+  if (!file) return std::nullopt;
+  auto tiff = tifOpen(*file, tiff_magic, TiffMode::read);
+  if (!tiff) return std::nullopt;
+  const auto first = tifReadDirectory(*tiff);
+  std::optional<Answer> answer;
+  if (first) answer = ask(*tiff, *first);
+  static_cast<void>(tifClose(*tiff, true));
+  return answer;
+}
+
+}  // namespace
+
+std::optional<ImageSize> jfifReadSize(std::string_view path) {
+  const auto header = jfif_header(path);
+  if (!header) return std::nullopt;
+  return ImageSize{header->height, header->width};
+}
+
+std::optional<std::int32_t> jfifReadDepth(std::string_view path) {
+  const auto header = jfif_header(path);
+  return header ? std::optional(header->bits) : std::nullopt;
+}
+
+std::optional<std::int32_t> jfifReadBands(std::string_view path) {
+  const auto header = jfif_header(path);
+  return header ? std::optional(header->components) : std::nullopt;
+}
+
+std::optional<std::string> jfifCompressionName(std::string_view path) {
+  return jfif_header(path) ? std::optional<std::string>("JPEG compression") : std::nullopt;
+}
+
+std::optional<bool> jfifHasColormap(std::string_view path) {
+  return jfif_header(path) ? std::optional(false) : std::nullopt;
+}
+
+std::optional<ImageSize> bmpReadSize(std::string_view path) {
+  const auto header = bmp_header(path);
+  if (!header) return std::nullopt;
+  return ImageSize{header->height, header->width};
+}
+
+std::optional<std::int32_t> bmpReadDepth(std::string_view path) {
+  const auto header = bmp_header(path);
+  return header ? std::optional<std::int32_t>(header->bits) : std::nullopt;
+}
+
+std::optional<std::int32_t> bmpReadBands(std::string_view path) {
+  const auto header = bmp_header(path);
+  return header ? std::optional<std::int32_t>(header->planes) : std::nullopt;
+}
+
+std::optional<std::string> bmpCompressionName(std::string_view path) {
+  const auto header = bmp_header(path);
+  if (!header) return std::nullopt;
+  if (header->compression == 0) return std::string();
+  if (header->compression == 1 && header->bits == 8) return "Run-Length Encoding 8-bits";
+  if (header->compression == 2 && header->bits == 4) return "Run-Length Encoding 4-bits";
+  return std::nullopt;
+}
+
+std::optional<bool> bmpHasColormap(std::string_view path) {
+  const auto header = bmp_header(path);
+  if (!header || (header->planes != 1 && header->planes != 3)) return std::nullopt;
+  return header->planes == 1;
+}
+
+std::optional<ImageSize> tifReadSize(std::string_view path) {
+  return with_first_directory<ImageSize>(
+      path, [](TiffHandle& tiff, TiffDirectoryId first) -> std::optional<ImageSize> {
+        const auto rows = tifReadTag(tiff, first, image_length);
+        const auto columns = tifReadTag(tiff, first, image_width);
+        constexpr std::uint32_t largest = std::numeric_limits<std::int32_t>::max();
+        if (!rows || !columns || rows->value > largest || columns->value > largest) {
+          return std::nullopt;
+        }
+        return ImageSize{std::int32_t(rows->value), std::int32_t(columns->value)};
+      });
+}
+
+std::optional<std::int32_t> tifReadBands(std::string_view path) {
+  return with_first_directory<std::int32_t>(path, [](TiffHandle& tiff, TiffDirectoryId first) {
+    const auto bands = tifReadTag(tiff, first, samples_per_pixel);
+    return std::optional<std::int32_t>(bands ? std::int32_t(bands->value) : 1);
+  });
+}
+
+bool tifIsLzw(std::string_view path) {
+  return with_first_directory<bool>(path,
+                                    [](TiffHandle& tiff, TiffDirectoryId first) {
+                                      const auto method = tifReadTag(tiff, first, compression);
+                                      return std::optional(method && method->value == lzw);
+                                    })
+      .value_or(false);
+}
+
+}  // namespace zor::raster

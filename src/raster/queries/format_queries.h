@@ -1,0 +1,52 @@
+// One question about one image file of a known format: its size, bands, bits per sample,
+// compression and colour map, for TIFF, Windows bitmap and JPEG images. Each query reads only
+// the header, and none says anything: a file that cannot be read gives nothing.
+//
+//   if (const auto size = tifReadSize(path)) rows = size->rows;
+//
+// The JPEG queries share one header kept from the last file read, so that asking several
+// questions of one file reads it once.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pending/image_information.h"
+
+namespace zor::raster {
+
+struct ImageSize {
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+};
+
+[[nodiscard]] std::optional<ImageSize> jfifReadSize(std::string_view path);
+[[nodiscard]] std::optional<std::int32_t> jfifReadDepth(std::string_view path);
+[[nodiscard]] std::optional<std::int32_t> jfifReadBands(std::string_view path);
+/// "JPEG compression".
+[[nodiscard]] std::optional<std::string> jfifCompressionName(std::string_view path);
+/// Never a colour map.
+[[nodiscard]] std::optional<bool> jfifHasColormap(std::string_view path);
+
+[[nodiscard]] std::optional<ImageSize> bmpReadSize(std::string_view path);
+/// Bits of one band.
+[[nodiscard]] std::optional<std::int32_t> bmpReadDepth(std::string_view path);
+/// 3 for a 24-bit image, else 1.
+[[nodiscard]] std::optional<std::int32_t> bmpReadBands(std::string_view path);
+/// Empty for no compression, else the run-length form; nothing for any other compression.
+[[nodiscard]] std::optional<std::string> bmpCompressionName(std::string_view path);
+/// Whether the image has a palette: a one-band image has, a three-band one has not.
+[[nodiscard]] std::optional<bool> bmpHasColormap(std::string_view path);
+/// A bitmap header places nothing.
+[[nodiscard]] inline std::optional<World> bmpReadWorld(std::string_view) { return std::nullopt; }
+
+/// ImageLength and ImageWidth of the first directory; nothing when either is missing.
+[[nodiscard]] std::optional<ImageSize> tifReadSize(std::string_view path);
+/// SamplesPerPixel, 1 when it is missing.
+[[nodiscard]] std::optional<std::int32_t> tifReadBands(std::string_view path);
+/// Whether the first directory's compression is LZW; false also when the file cannot be read.
+[[nodiscard]] bool tifIsLzw(std::string_view path);
+
+}  // namespace zor::raster
