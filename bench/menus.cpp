@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "harness.h"
+#include "harness/program.h"
 #include "harness/workspace.h"
 
 namespace zor::bench {
@@ -21,8 +22,9 @@ const Benchmark registered("menus", [](Report& report) {
   test::write_file("typed", std::string(keys, 'a') + "q");
 
   // The key menu lists its keys before every key it reads.
-  const Cost piped = measure({"bash", "-c", "zorexec run keys < typed 2>/dev/null"});
-  const Cost from_file = measure({"bash", "-c", "zorexec run file 2>/dev/null"});
+  const std::string zorexec = (test::program_directory() / "zorexec").string();
+  const Cost piped = measure({"bash", "-c", "\"$0\" run keys < typed 2>/dev/null", zorexec});
+  const Cost from_file = measure({"bash", "-c", "\"$0\" run file 2>/dev/null", zorexec});
   report.add({"menus, 100000 piped keys", piped, "the same statements from a file", from_file, 2});
 });
 

@@ -34,6 +34,39 @@ std::int64_t scratch_budget() {
   return static_cast<std::int64_t>(kbavailable(directory)) * 1024;
 }
 
+/// Opens a keyed cursor on `statement`: the cursor, or the status of the failure.
+std::pair<std::optional<int>, int> open_keyed(const std::string& database,
+                                              const std::string& statement) {
+  const CsaReply opened = dbi_idbsopC(database, statement);
+  if (opened.status >= 0) return {opened.status, 0};
+  if (opened.status != -1 && opened.status != -3) return {std::nullopt, -8};
+  NONFTL("%1%", opened.message);
+  return {std::nullopt, -3};
+}
+
+/// The select of a keyed cursor that locks every visible column of the row it finds.
+std::string update_statement(int cursor, const std::string& select) {
+  std::string update = select + " for update of ";
+  const CursorArea area(cursor);
+  for (int i = 0; i < visible_columns(cursor); ++i) {
+    if (const auto column = area.visible_column(i)) update += column->name + ",";
+  }
+  update.pop_back();
+  return update;
+}
+
+/// The item of the key column, or of the last column described if none is named `key`.
+DbItemDef key_item(int cursor, const std::string& key) {
+  DbItemDef item{};
+  for (int i = 0; i < visible_columns(cursor); ++i) {
+    const ColumnItem column = dbi_colitemC(cursor, i);
+    if (column.reply.status < 0) continue;
+    item = column.item;
+    if (column.name == key) break;
+  }
+  return item;
+}
+
 }  // namespace
 
 DbKeyState& key_state(int table) {
@@ -107,40 +140,22 @@ DbOpened DBI_OPENKEY_F(std::string_view database_text, std::string_view table_te
     NONFTL("Table or key column name too long: %1%", table.size() > 128 ? table : key);
     return {.status = -3};
   }
-  // A cursor, or the status of the failure.
-  const auto open = [&](const std::string& statement) -> std::pair<std::optional<int>, int> {
-    const CsaReply opened = dbi_idbsopC(database, statement);
-    if (opened.status >= 0) return {opened.status, 0};
-    if (opened.status != -1 && opened.status != -3) return {std::nullopt, -8};
-    NONFTL("%1%", opened.message);
-    return {std::nullopt, -3};
-  };
   const std::string select = fmt::format("select * from {} where {} = ?{}", table, key, key);
-  auto [cursor, failure] = open(select);
+  auto [cursor, failure] = open_keyed(database, select);
   if (!cursor) return {.status = failure};
   if (dbi_checkparamC(*cursor, key_kind, key).status < 0) {
     dbi_closeC(*cursor);
     return {.status = -5};
   }
   if (mode == 2) {
-    std::string update = select + " for update of ";
-    const CursorArea area(*cursor);
-    for (int i = 0; i < visible_columns(*cursor); ++i) {
-      if (const auto column = area.visible_column(i)) update += column->name + ",";
-    }
-    update.pop_back();
+    const std::string update = update_statement(*cursor, select);
     dbi_closeC(*cursor);
-    std::tie(cursor, failure) = open(update);
+    std::tie(cursor, failure) = open_keyed(database, update);
     if (!cursor) return {.status = -3};
   }
   DbKeyState& state = key_state(*cursor);
   state = {};
-  for (int i = 0; i < visible_columns(*cursor); ++i) {
-    const ColumnItem column = dbi_colitemC(*cursor, i);
-    if (column.reply.status < 0) continue;
-    state.key_item = column.item;
-    if (column.name == key) break;
-  }
+  state.key_item = key_item(*cursor, key);
   state.mode = mode;
   state.key_name = key;
   state.table = table;

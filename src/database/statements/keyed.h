@@ -62,7 +62,7 @@ struct ColumnItem {
   std::string name;
   DbItemDef item;
 };
-[[nodiscard]] ColumnItem dbi_colitemC(int table, int column);
+[[nodiscard]] ColumnItem dbi_colitemC(int table, int number);
 
 [[nodiscard]] DbOpened DBI_OPENKEY_F(std::string_view database, std::string_view table,
                                      std::string_view key, std::int32_t key_kind, std::int32_t mode,

@@ -23,6 +23,55 @@ std::string_view type_name(int code) {
 
 CsaReply unknown() { return {-1, "Unknown data type"}; }
 
+/// How a value is shown: `alone`, or after its column's name as a row listing has it.
+struct Shown {
+  const std::string& name;
+  bool alone;
+};
+
+/// A date or a floating or fixed point value; `precision` and `scale` are those of the column.
+std::string real_text(int code, double real, int precision, int scale, const Shown& shown) {
+  const std::string& name = shown.name;
+  const bool alone = shown.alone;
+  switch (code) {
+    case 1: {
+      const std::string date = dtetxtC(real).value_or("BAD-DATE");
+      return alone ? fmt::format("{:<16}", date)
+                   : fmt::format("  {:<{}}  {} ", name, name_width, date);
+    }
+    case 2:
+      return alone ? fmt::format("{:{}.2f}", real, precision + 2)
+                   : fmt::format("  {:<{}} [{:{}.2f}] ", name, name_width, real, precision + 2);
+    case 3:
+    case 4:
+      return alone ? fmt::format("{:{}.{}f}", real, precision + 2, scale)
+                   : fmt::format("  {:<{}} [{:{}.{}f}] ", name, name_width, real, precision + 2,
+                                 scale);
+    case 5:
+      return alone ? fmt::format("{:15.9G}", real)
+                   : fmt::format("  {:<{}} [{:15.9G}]  ", name, name_width, real);
+    default:
+      return alone ? fmt::format("{:24.17G}", real)
+                   : fmt::format("  {:<{}} [{:24.17G}] ", name, name_width, real);
+  }
+}
+
+std::string integer_text(int code, std::int32_t integer, const Shown& shown) {
+  const std::string& name = shown.name;
+  const bool alone = shown.alone;
+  switch (code) {
+    case 7:
+      return alone ? fmt::format("{:6}", integer)
+                   : fmt::format("  {:<{}} [{:6}]    ", name, name_width, integer);
+    case 8:
+      return alone ? fmt::format("{:11}", integer)
+                   : fmt::format("  {:<{}} [{:11}]   ", name, name_width, integer);
+    default:
+      return alone ? fmt::format("{:4}", integer)
+                   : fmt::format("  {:<{}} [{:4}]    ", name, name_width, integer);
+  }
+}
+
 }  // namespace
 
 CsaReply dbi_coldefC(int table, int number) {
@@ -71,47 +120,17 @@ CsaReply dbi_valuetextC(int table, int number, int mode) {
       (is_text_type(code) && !text)) {
     return {-1, damaged_cursor(table).message};
   }
-  switch (code) {
-    case 1: {
-      const auto date = dtetxtC(*real);
-      const std::string shown = date.value_or("BAD-DATE");
-      return {0, alone ? fmt::format("{:<16}", shown)
-                       : fmt::format("  {:<{}}  {} ", name, name_width, shown)};
-    }
-    case 2:
-      return {0, alone
-                     ? fmt::format("{:{}.2f}", *real, precision + 2)
-                     : fmt::format("  {:<{}} [{:{}.2f}] ", name, name_width, *real, precision + 2)};
-    case 3:
-    case 4:
-      return {0, alone ? fmt::format("{:{}.{}f}", *real, precision + 2, scale)
-                       : fmt::format("  {:<{}} [{:{}.{}f}] ", name, name_width, *real,
-                                     precision + 2, scale)};
-    case 5:
-      return {0, alone ? fmt::format("{:15.9G}", *real)
-                       : fmt::format("  {:<{}} [{:15.9G}]  ", name, name_width, *real)};
-    case 6:
-      return {0, alone ? fmt::format("{:24.17G}", *real)
-                       : fmt::format("  {:<{}} [{:24.17G}] ", name, name_width, *real)};
-    case 7:
-      return {0, alone ? fmt::format("{:6}", *integer)
-                       : fmt::format("  {:<{}} [{:6}]    ", name, name_width, *integer)};
-    case 8:
-      return {0, alone ? fmt::format("{:11}", *integer)
-                       : fmt::format("  {:<{}} [{:11}]   ", name, name_width, *integer)};
-    case 17:
-      return {0, alone ? fmt::format("{:4}", *integer)
-                       : fmt::format("  {:<{}} [{:4}]    ", name, name_width, *integer)};
-    case 12:
-    case 13:
-      return {0, alone ? std::string("*** Unprintable BLOB Data ***")
-                       : fmt::format("  {:<{}} '*** Unprintable BLOB Data ***'", name, name_width)};
-    default:
-      if (!is_text_type(code)) return unknown();
-      const int width = static_cast<int>(column->element()) - 1;
-      return {0, alone ? fmt::format("{:<{}}", *text, width)
-                       : fmt::format("  {:<{}} '{:<{}}'", name, name_width, *text, width)};
+  const Shown shown{name, alone};
+  if (is_double_type(code)) return {0, real_text(code, *real, precision, scale, shown)};
+  if (is_integer_type(code)) return {0, integer_text(code, *integer, shown)};
+  if (is_blob_type(code)) {
+    return {0, alone ? std::string("*** Unprintable BLOB Data ***")
+                     : fmt::format("  {:<{}} '*** Unprintable BLOB Data ***'", name, name_width)};
   }
+  if (!is_text_type(code)) return unknown();
+  const int width = static_cast<int>(column->element()) - 1;
+  return {0, alone ? fmt::format("{:<{}}", *text, width)
+                   : fmt::format("  {:<{}} '{:<{}}'", name, name_width, *text, width)};
 }
 
 std::string DBI_LISTROW_F(std::int32_t cursor, std::int32_t column, std::int32_t mode) {

@@ -9,9 +9,9 @@
 
 namespace zor::database {
 
-[[nodiscard]] CsaReply dbi_coldefC(int table, int column);
+[[nodiscard]] CsaReply dbi_coldefC(int table, int number);
 /// Mode 1 gives the value alone, mode 0 the named line.
-[[nodiscard]] CsaReply dbi_valuetextC(int table, int column, int mode);
+[[nodiscard]] CsaReply dbi_valuetextC(int table, int number, int mode);
 
 [[nodiscard]] std::string DBI_LISTROW_F(std::int32_t cursor, std::int32_t column,
                                         std::int32_t mode);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -95,6 +96,236 @@ void reserve_like_the_base_library(std::int64_t rows, std::size_t record_length,
   delete[] trial;
 }
 
+bool chains_previous(int filter) {
+  return filter == by_previous || filter == by_previous_collecting;
+}
+
+/// Drops the values a scan filtered by once it has used them, and answers `status`.
+int forget_previous(int filter, int status) {
+  if (chains_previous(filter)) chain().previous.reset();
+  return status;
+}
+
+/// The values a collecting scan gathers for the next scan to filter by. `result` turns 1 once
+/// they no longer fit, and the scan then goes on without them.
+struct Collector {
+  std::optional<RowCache> values;
+  std::optional<int> position;
+  bool text = false;
+  bool first = true;
+  int result = 0;
+};
+
+Collector open_collector(const DbKeyState& state, const DbItemDef& value_column) {
+  Collector collector;
+  collector.text = value_column.type == character_item;
+  collector.values.emplace();
+  const std::size_t size =
+      collector.text ? static_cast<std::size_t>(std::max(value_column.width, 1)) : 8;
+  if (!collector.values->open(size, size, static_cast<std::uint64_t>(state.row_count))) {
+    collector.values.reset();
+    collector.result = 1;
+  }
+  if (state.cache_mode == CacheMode::listed_columns) {
+    for (std::size_t i = 0; i < state.columns.size(); ++i) {
+      if (state.columns[i] == value_column.column) collector.position = static_cast<int>(i);
+    }
+  } else {
+    collector.position = value_column.column;
+  }
+  return collector;
+}
+
+/// Widens the chained range by one gathered value; the first value opens it.
+void widen_range(const DbValue& value, Collector& collector) {
+  Chain& c = chain();
+  const std::string text = trimmed(value.text);
+  if (collector.first) {
+    c.lowest_text = c.highest_text = text;
+    c.lowest = c.highest = value.value;
+    collector.first = false;
+  } else if (collector.text) {
+    if (text > c.highest_text)
+      c.highest_text = text;
+    else if (text < c.lowest_text)
+      c.lowest_text = text;
+  } else {
+    if (value.value > c.highest)
+      c.highest = value.value;
+    else if (value.value < c.lowest)
+      c.lowest = value.value;
+  }
+}
+
+void collect_value(int table, Collector& collector) {
+  if (!collector.values || collector.result != 0 || !collector.position) return;
+  const DbValue value = dbi_getvalueC(table, *collector.position);
+  const std::string bytes = collector.text ? value_key(value.text, collector.values->key_size())
+                                           : number_bytes(value.value);
+  if (!collector.values->contains(bytes) && !collector.values->insert(bytes)) {
+    collector.values.reset();
+    collector.result = 1;
+    return;
+  }
+  widen_range(value, collector);
+}
+
+std::size_t key_field_size(const DbKeyState& state) {
+  if (state.layout.empty() || !is_text_key(state)) return 8;
+  return state.layout[static_cast<std::size_t>(std::max(state.key_item.column, 0))].size;
+}
+
+bool keeps_row(const DbKeyState& state, const DbKeyTable& keys, int filter, const DbValue& key,
+               const std::string& key_bytes) {
+  if (chains_previous(filter)) {
+    const std::optional<RowCache>& previous = chain().previous;
+    return previous &&
+           previous->contains(is_text_key(state) ? value_key(key.text, previous->key_size())
+                                                 : key_bytes);
+  }
+  if (filter == by_keys || filter == by_keys_collecting) {
+    return is_text_key(state) ? keys.texts.contains(trimmed(key.text))
+                              : keys.numbers.contains(key.value);
+  }
+  return false;
+}
+
+/// Lays the current row out as a cache record: the key first, each other column at its offset.
+void fill_record(std::string& record, const DbKeyState& state, int table,
+                 const std::string& key_bytes) {
+  std::fill(record.begin(), record.end(), '\0');
+  record.replace(0, std::min(key_bytes.size(), record.size()), key_bytes.substr(0, record.size()));
+  for (std::size_t index = 0; index < state.layout.size(); ++index) {
+    const auto descriptor = static_cast<int>(index);
+    if (descriptor == state.key_item.column) continue;
+    const LayoutEntry& entry = state.layout[index];
+    const DbValue value = dbi_getvalueC(table, descriptor);
+    const std::string field =
+        entry.kind == LayoutKind::text ? padded(value.text, entry.size) : number_bytes(value.value);
+    if (entry.offset + field.size() <= record.size())
+      record.replace(entry.offset, field.size(), field);
+  }
+}
+
+/// Caches each row that passes the filter, from the one fetched to the last; 0 at the end.
+int cache_rows(int table, const DbKeyTable& keys, int filter, Collector& collector) {
+  DbKeyState& state = key_state(table);
+  const std::size_t key_field = key_field_size(state);
+  const int key_column = state.key_item.column;
+  std::string record(state.record_length, '\0');
+  for (;;) {
+    const DbValue key = dbi_getvalueC(table, key_column);
+    if (key.status == -1) return -1;
+    const std::string key_bytes =
+        is_text_key(state) ? padded(key.text, key_field) : number_bytes(key.value);
+    if (keeps_row(state, keys, filter, key, key_bytes)) {
+      fill_record(record, state, table, key_bytes);
+      collect_value(table, collector);
+      if (!state.cache.insert(record)) return forget_previous(filter, -1);
+    }
+    const CsaReply fetched = dbi_fetchC(table);
+    if (fetched.status < 0) return forget_previous(filter, -3);
+    if (fetched.status == 100) return 0;
+  }
+}
+
+/// Puts the hidden columns of the cached row back into the cursor, for its blob files to follow.
+void restore_hidden_columns(int table, const CursorArea& area, const DbColumnBlock& block) {
+  area.set_current_row(1);
+  const DbKeyState& keys = key_state(table);
+  for (int hidden = block.visible; hidden < block.descriptors; ++hidden) {
+    const auto index = layout_index(keys, hidden, block.descriptors);
+    if (!index || *index >= keys.layout.size()) continue;
+    const LayoutEntry& entry = keys.layout[*index];
+    const std::string_view field =
+        std::string_view(keys.key_buffer)
+            .substr(std::min(entry.offset, keys.key_buffer.size()), entry.size);
+    static_cast<void>(entry.kind == LayoutKind::number
+                          ? DBI_SETVALUE_F(number_of(field), table, hidden, "")
+                          : DBI_SETVALUE_F(0, table, hidden, trimmed(field)));
+  }
+}
+
+/// Whether the blob files of the current row are there to read, refreshing them when they must be.
+bool blob_files_ready(int table, const CursorArea& area, const DbColumnBlock& block) {
+  const auto blobs = area.blobs();
+  if (!blobs) return false;
+  const SharedView& memory = area.memory();
+  if (memory.half(blobs->at + layout::blob_caller_located) != 0 ||
+      memory.half(blobs->at + layout::blob_row_state) != 0) {
+    return true;
+  }
+  if (cursor_state(table).cache_active) restore_hidden_columns(table, area, block);
+  const CsaReply refreshed = dbi_blobrefreshC(table);
+  if (refreshed.status != 0 && refreshed.status != 100) {
+    NONFTL("%1%", refreshed.message);
+    return false;
+  }
+  return true;
+}
+
+/// The value of a column that is neither null nor a blob, by its type.
+DbValue stored_value(const CursorArea& area, const DbColumn& column, int row) {
+  const int code = column.type();
+  if (is_double_type(code)) return {.value = area.real(column, row).value_or(0), .text = ""};
+  if (is_integer_type(code))
+    return {.value = static_cast<double>(area.integer(column, row).value_or(0)), .text = ""};
+  if (is_text_type(code)) return {.text = area.text(column, row).value_or("")};
+  NONFTL("Unknown data type");
+  return {.status = -1};
+}
+
+/// Where each cached column lies in a record, and the record's length.
+using RecordLayout = std::pair<std::vector<LayoutEntry>, std::size_t>;
+
+/// The layout of cache mode 3: the listed columns, then the hidden ones if the cursor has blobs.
+std::optional<RecordLayout> listed_layout(DbKeyState& state, const CursorArea& area,
+                                          const DbColumnBlock& block) {
+  if (state.blob_columns > 0) {
+    for (int hidden = block.visible; hidden < block.descriptors; ++hidden)
+      state.columns.push_back(hidden);
+  }
+  if (state.columns.size() > most_listed_columns) return std::nullopt;
+  RecordLayout laid_out;
+  auto& [entries, offset] = laid_out;
+  for (const int number : state.columns) {
+    const auto column = area.column(block, number);
+    auto entry = column ? layout_for(*column) : std::nullopt;
+    if (!entry) return std::nullopt;
+    entry->offset = offset;
+    offset += entry->size;
+    entries.push_back(*entry);
+  }
+  return laid_out;
+}
+
+/// The layout of the other modes: the key first, then every column (hidden ones too when a
+/// visible column is a blob) but the key.
+std::optional<RecordLayout> keyed_layout(const DbKeyState& state, const CursorArea& area,
+                                         const DbColumnBlock& block) {
+  RecordLayout laid_out;
+  auto& [entries, offset] = laid_out;
+  offset = is_text_key(state) ? static_cast<std::size_t>(std::max(state.key_item.width, 0)) : 8;
+  bool blob = false;
+  for (int i = 0; i < block.visible; ++i) {
+    const auto column = area.column(block, i);
+    blob = blob || (column && is_blob_type(column->type()));
+  }
+  const int count = blob ? block.descriptors : block.visible;
+  if (count > static_cast<int>(most_listed_columns)) return std::nullopt;
+  for (int i = 0; i < count; ++i) {
+    const auto column = area.column(block, i);
+    auto entry = column ? layout_for(*column) : std::nullopt;
+    if (!entry) return std::nullopt;
+    if (i != state.key_item.column) {
+      entry->offset = offset;
+      offset += entry->size;
+    }
+    entries.push_back(*entry);
+  }
+  return laid_out;
+}
+
 }  // namespace
 
 DbValue dbi_getvalueC(int table, int number) {
@@ -113,38 +344,8 @@ DbValue dbi_getvalueC(int table, int number) {
     return {.status = -1};
   }
   const int code = column->type();
-  const auto blob_files = [&]() -> bool {
-    const auto blobs = area.blobs();
-    if (!blobs) return false;
-    const SharedView& memory = area.memory();
-    if (memory.half(blobs->at + layout::blob_caller_located) != 0 ||
-        memory.half(blobs->at + layout::blob_row_state) != 0) {
-      return true;
-    }
-    if (state.cache_active) {
-      area.set_current_row(1);
-      const DbKeyState& keys = key_state(table);
-      for (int hidden = block->visible; hidden < block->descriptors; ++hidden) {
-        const auto index = layout_index(keys, hidden, block->descriptors);
-        if (!index || *index >= keys.layout.size()) continue;
-        const LayoutEntry& entry = keys.layout[*index];
-        const std::string_view field =
-            std::string_view(keys.key_buffer)
-                .substr(std::min(entry.offset, keys.key_buffer.size()), entry.size);
-        static_cast<void>(entry.kind == LayoutKind::number
-                              ? DBI_SETVALUE_F(number_of(field), table, hidden, "")
-                              : DBI_SETVALUE_F(0, table, hidden, trimmed(field)));
-      }
-    }
-    const CsaReply refreshed = dbi_blobrefreshC(table);
-    if (refreshed.status != 0 && refreshed.status != 100) {
-      NONFTL("%1%", refreshed.message);
-      return false;
-    }
-    return true;
-  };
   if (is_blob_type(code) && !state.loading && column->nullable()) {
-    if (!blob_files()) return {.text = " ", .status = -1};
+    if (!blob_files_ready(table, area, *block)) return {.text = " ", .status = -1};
   }
   const int row = area.current_row();
   const auto null = area.is_null(*column, row);
@@ -153,17 +354,13 @@ DbValue dbi_getvalueC(int table, int number) {
     return {.status = -1};
   }
   if (*null) return answer;
-  if (is_double_type(code)) return {.value = area.real(*column, row).value_or(0), .text = ""};
-  if (is_integer_type(code))
-    return {.value = static_cast<double>(area.integer(*column, row).value_or(0)), .text = ""};
   if (is_blob_type(code)) {
     if (state.loading) return answer;
-    if (!column->nullable() && !blob_files()) return {.text = " ", .status = -1};
+    if (!column->nullable() && !blob_files_ready(table, area, *block))
+      return {.text = " ", .status = -1};
     return {.text = area.text(*column, area.current_row()).value_or("")};
   }
-  if (is_text_type(code)) return {.text = area.text(*column, row).value_or("")};
-  NONFTL("Unknown data type");
-  return {.status = -1};
+  return stored_value(area, *column, row);
 }
 
 std::int64_t dbi_countrowsC(std::string_view database, std::string_view statement) {
@@ -216,42 +413,10 @@ std::int32_t DBI_KEYCACHE_F(std::int32_t cursor, std::int32_t key_bytes, std::in
   const CursorArea area(cursor);
   const auto block = area.columns();
   if (!block) return -2;
-  std::vector<LayoutEntry> entries;
-  std::size_t offset = 0;
-  if (state.cache_mode == CacheMode::listed_columns) {
-    if (state.blob_columns > 0) {
-      for (int hidden = block->visible; hidden < block->descriptors; ++hidden)
-        state.columns.push_back(hidden);
-    }
-    if (state.columns.size() > most_listed_columns) return -2;
-    for (const int number : state.columns) {
-      const auto column = area.column(*block, number);
-      auto entry = column ? layout_for(*column) : std::nullopt;
-      if (!entry) return -2;
-      entry->offset = offset;
-      offset += entry->size;
-      entries.push_back(*entry);
-    }
-  } else {
-    offset = is_text_key(state) ? static_cast<std::size_t>(std::max(state.key_item.width, 0)) : 8;
-    bool blob = false;
-    for (int i = 0; i < block->visible; ++i) {
-      const auto column = area.column(*block, i);
-      blob = blob || (column && is_blob_type(column->type()));
-    }
-    const int count = blob ? block->descriptors : block->visible;
-    if (count > static_cast<int>(most_listed_columns)) return -2;
-    for (int i = 0; i < count; ++i) {
-      const auto column = area.column(*block, i);
-      auto entry = column ? layout_for(*column) : std::nullopt;
-      if (!entry) return -2;
-      if (i != state.key_item.column) {
-        entry->offset = offset;
-        offset += entry->size;
-      }
-      entries.push_back(*entry);
-    }
-  }
+  auto laid_out = state.cache_mode == CacheMode::listed_columns ? listed_layout(state, area, *block)
+                                                                : keyed_layout(state, area, *block);
+  if (!laid_out) return -2;
+  auto& [entries, offset] = *laid_out;
   state.layout = std::move(entries);
   state.record_length = offset;
   state.row_count = row_count;
@@ -341,109 +506,18 @@ DbOpened DBI_OPENSCAN_F(std::int32_t keyed, const DbScanBounds& bounds, const Db
 }
 
 int dbi_loadcacheC(int table, const DbKeyTable& keys, int filter, const DbItemDef& value_column) {
-  DbKeyState& state = key_state(table);
   const bool collecting = filter == by_previous_collecting || filter == by_keys_collecting;
-  const bool text_values = value_column.type == character_item;
-  std::optional<RowCache> values;
-  int result = 0;
-  std::optional<int> value_position;
-  if (collecting) {
-    values.emplace();
-    const std::size_t size =
-        text_values ? static_cast<std::size_t>(std::max(value_column.width, 1)) : 8;
-    if (!values->open(size, size, static_cast<std::uint64_t>(state.row_count))) {
-      values.reset();
-      result = 1;
-    }
-    if (state.cache_mode == CacheMode::listed_columns) {
-      for (std::size_t i = 0; i < state.columns.size(); ++i) {
-        if (state.columns[i] == value_column.column) value_position = static_cast<int>(i);
-      }
-    } else {
-      value_position = value_column.column;
-    }
-  }
-  const std::size_t key_field =
-      state.layout.empty()
-          ? 8
-          : (is_text_key(state)
-                 ? state.layout[static_cast<std::size_t>(std::max(state.key_item.column, 0))].size
-                 : 8);
-  const int key_column = state.key_item.column;
-  bool first_value = true;
-  std::string record(state.record_length, '\0');
-  CsaReply fetched = dbi_fetchC(table);
+  Collector collector = collecting ? open_collector(key_state(table), value_column) : Collector{};
+  const CsaReply fetched = dbi_fetchC(table);
   if (fetched.status < 0) return -3;
-  while (fetched.status != 100) {
-    const DbValue key = dbi_getvalueC(table, key_column);
-    if (key.status == -1) return -1;
-    const std::string key_bytes =
-        is_text_key(state) ? padded(key.text, key_field) : number_bytes(key.value);
-    bool keep = false;
-    if (filter == by_previous || filter == by_previous_collecting) {
-      keep = chain().previous &&
-             chain().previous->contains(is_text_key(state)
-                                            ? value_key(key.text, chain().previous->key_size())
-                                            : key_bytes);
-    } else if (filter == by_keys || filter == by_keys_collecting) {
-      keep = is_text_key(state) ? keys.texts.contains(trimmed(key.text))
-                                : keys.numbers.contains(key.value);
-    }
-    if (keep) {
-      std::fill(record.begin(), record.end(), '\0');
-      record.replace(0, std::min(key_bytes.size(), record.size()),
-                     key_bytes.substr(0, record.size()));
-      for (std::size_t index = 0; index < state.layout.size(); ++index) {
-        const auto descriptor = static_cast<int>(index);
-        if (descriptor == key_column) continue;
-        const LayoutEntry& entry = state.layout[index];
-        const DbValue value = dbi_getvalueC(table, descriptor);
-        const std::string field = entry.kind == LayoutKind::text ? padded(value.text, entry.size)
-                                                                 : number_bytes(value.value);
-        if (entry.offset + field.size() <= record.size())
-          record.replace(entry.offset, field.size(), field);
-      }
-      if (values && result == 0 && value_position) {
-        const DbValue value = dbi_getvalueC(table, *value_position);
-        const std::string bytes =
-            text_values ? value_key(value.text, values->key_size()) : number_bytes(value.value);
-        if (!values->contains(bytes) && !values->insert(bytes)) {
-          values.reset();
-          result = 1;
-        } else {
-          Chain& c = chain();
-          const std::string text = trimmed(value.text);
-          if (first_value) {
-            c.lowest_text = c.highest_text = text;
-            c.lowest = c.highest = value.value;
-            first_value = false;
-          } else if (text_values) {
-            if (text > c.highest_text)
-              c.highest_text = text;
-            else if (text < c.lowest_text)
-              c.lowest_text = text;
-          } else {
-            if (value.value > c.highest)
-              c.highest = value.value;
-            else if (value.value < c.lowest)
-              c.lowest = value.value;
-          }
-        }
-      }
-      if (!state.cache.insert(record)) {
-        if (filter == by_previous || filter == by_previous_collecting) chain().previous.reset();
-        return -1;
-      }
-    }
-    fetched = dbi_fetchC(table);
-    if (fetched.status < 0) {
-      if (filter == by_previous || filter == by_previous_collecting) chain().previous.reset();
-      return -3;
-    }
+  if (fetched.status != 100) {
+    const int status = cache_rows(table, keys, filter, collector);
+    if (status < 0) return status;
   }
-  if (filter == by_previous || filter == by_previous_collecting) chain().previous.reset();
-  if (collecting && values && result == 0) chain().previous = std::move(values);
-  return result;
+  static_cast<void>(forget_previous(filter, 0));
+  if (collecting && collector.values && collector.result == 0)
+    chain().previous = std::move(collector.values);
+  return collector.result;
 }
 
 std::int32_t DBI_SCANFIND_F(double key, std::int32_t cursor, std::string_view key_text) {

@@ -18,7 +18,7 @@
 
 namespace zor::database {
 
-[[nodiscard]] DbValue dbi_getvalueC(int table, int column);
+[[nodiscard]] DbValue dbi_getvalueC(int table, int number);
 [[nodiscard]] std::int64_t dbi_countrowsC(std::string_view database, std::string_view statement);
 void dbi_copykeystateC(int from, int to);
 [[nodiscard]] int dbi_loadcacheC(int table, const DbKeyTable& keys, int filter,
@@ -31,7 +31,7 @@ void dbi_copykeystateC(int from, int to);
                                           std::int32_t row_count, std::int32_t mode);
 [[nodiscard]] DbValue DBI_KEYLOOKUP_F(std::int32_t cursor, double key, std::string_view key_text,
                                       const DbItemDef& wanted, std::int32_t search_mode);
-[[nodiscard]] DbOpened DBI_OPENSCAN_F(std::int32_t cursor, const DbScanBounds& bounds,
+[[nodiscard]] DbOpened DBI_OPENSCAN_F(std::int32_t keyed, const DbScanBounds& bounds,
                                       const DbKeyTable& keys, std::int32_t filter,
                                       const DbItemDef& value_column);
 [[nodiscard]] std::int32_t DBI_SCANFIND_F(double key, std::int32_t cursor,

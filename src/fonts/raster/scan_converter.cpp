@@ -236,6 +236,35 @@ bool ScanConverter::join(const Crossing& at, std::int32_t p, bool previous_mark,
   return down ? edge_span(before, p + 1, x) : edge_span(r, x + 1, p);
 }
 
+// One crossing of scanline k at `column`: a run's column in run mode, else a toggled bit.
+bool ScanConverter::cross(std::int32_t k, std::int32_t column) {
+  if (!target_.winding_fill) return toggle(row_offset_, column);
+  if (overflow_) {
+    error_ = true;
+  } else if (k < 1 || k > target_.row_count || column < 0 || column >= target_.row_bytes * 8) {
+    error_ = true;
+    return false;
+  } else {
+    current_.push_back(column);
+  }
+  return true;
+}
+
+// The edge pixels from the previous crossing of the contour to this one; the first crossing is
+// kept to be joined when the contour ends.
+bool ScanConverter::track_edge(std::int32_t column, bool edge_mark, bool first_of_edge) {
+  const Crossing at{direction_, edge_mark, column, row_step_, row_offset_};
+  if (first_pending_) {
+    first_ = at;
+    first_pending_ = false;
+  } else if (!join(at, last_column_, last_mark_, first_of_edge)) {
+    return false;
+  }
+  last_column_ = column;
+  last_mark_ = edge_mark;
+  return true;
+}
+
 FontStatus ScanConverter::line_to(std::int32_t x1, std::int32_t y1) {
   const std::int32_t x0 = x_, y0 = y_;
   if (y1 == y0) {
@@ -260,30 +289,8 @@ FontStatus ScanConverter::line_to(std::int32_t x1, std::int32_t y1) {
         x += gx.half == 0 ? floor_div(2 * n + dy, 2 * dy) : floor_div(n, dy);
       }
       const auto column = static_cast<std::int32_t>((x + gx.half) >> gx.shift);
-      if (target_.winding_fill) {
-        if (overflow_) {
-          error_ = true;
-        } else if (k < 1 || k > target_.row_count || column < 0 ||
-                   column >= target_.row_bytes * 8) {
-          error_ = true;
-          return FontStatus::crossing_outside;
-        } else {
-          current_.push_back(column);
-        }
-      } else if (!toggle(row_offset_, column)) {
-        return FontStatus::crossing_outside;
-      }
-      if (small) {
-        const Crossing at{direction_, edge_mark, column, row_step_, row_offset_};
-        if (first_pending_) {
-          first_ = at;
-          first_pending_ = false;
-        } else if (!join(at, last_column_, last_mark_, i == 0)) {
-          return FontStatus::crossing_outside;
-        }
-        last_column_ = column;
-        last_mark_ = edge_mark;
-      }
+      if (!cross(k, column)) return FontStatus::crossing_outside;
+      if (small && !track_edge(column, edge_mark, i == 0)) return FontStatus::crossing_outside;
       row_offset_ += row_step_;
     }
     next_ = last + direction_;
@@ -317,10 +324,6 @@ FontStatus ScanConverter::end_outline() {
 
 FontStatus ScanConverter::sc_fill_runs() {
   if (error_) return FontStatus::crossing_outside;
-  struct Active {
-    std::int32_t x;
-    std::int32_t winding;
-  };
   std::vector<Active> active;
   for (std::int32_t i = 0; i < target_.row_count; ++i) {
     active.clear();
@@ -334,24 +337,29 @@ FontStatus ScanConverter::sc_fill_runs() {
     std::stable_sort(active.begin(), active.end(),
                      [](const Active& a, const Active& b) { return a.x < b.x; });
     const std::int64_t row = (std::int64_t{target_.row_count} - 1 - i) * target_.row_bytes;
-    std::int32_t x = active.front().x;
-    std::int32_t w = active.front().winding;
-    bool inside = false;
-    for (std::size_t r = 1; r < active.size(); ++r) {
-      if (active[r].x > x) {
-        if ((inside && w == 0) || (!inside && w != 0)) {
-          if (!toggle(row, x)) return FontStatus::crossing_outside;
-          inside = !inside;
-        }
-        x = active[r].x;
-      }
-      w += active[r].winding;
-    }
-    if (((inside && w <= 0) || (!inside && w > 0)) && !toggle(row, x)) {
-      return FontStatus::crossing_outside;
-    }
+    if (!fill_row(row, active)) return FontStatus::crossing_outside;
   }
   return FontStatus::ok;
+}
+
+// Toggles the row at `row` where the winding number of the crossings, sorted by column, turns
+// from zero or to it.
+bool ScanConverter::fill_row(std::int64_t row, const std::vector<Active>& active) {
+  std::int32_t x = active.front().x;
+  std::int32_t w = active.front().winding;
+  bool inside = false;
+  for (std::size_t r = 1; r < active.size(); ++r) {
+    if (active[r].x > x) {
+      if ((inside && w == 0) || (!inside && w != 0)) {
+        if (!toggle(row, x)) return false;
+        inside = !inside;
+      }
+      x = active[r].x;
+    }
+    w += active[r].winding;
+  }
+  if ((inside && w <= 0) || (!inside && w > 0)) return toggle(row, x);
+  return true;
 }
 
 }  // namespace zor::fonts

@@ -81,6 +81,10 @@ class ScanConverter final : public OutlineSink {
     std::int32_t winding = 0;
     std::vector<std::int32_t> xs;  // one column per scanline, upward
   };
+  struct Active {  // a run's crossing of the scanline being filled
+    std::int32_t x;
+    std::int32_t winding;
+  };
   struct Crossing {
     int direction;
     bool mark;
@@ -96,7 +100,10 @@ class ScanConverter final : public OutlineSink {
   [[nodiscard]] bool edge_span(std::int64_t row_offset, std::int32_t from, std::int32_t to);
   [[nodiscard]] bool join(const Crossing& at, std::int32_t previous, bool previous_mark,
                           bool first_of_edge);
+  [[nodiscard]] bool cross(std::int32_t k, std::int32_t column);
+  [[nodiscard]] bool track_edge(std::int32_t column, bool edge_mark, bool first_of_edge);
   [[nodiscard]] FontStatus sc_fill_runs();
+  [[nodiscard]] bool fill_row(std::int64_t row, const std::vector<Active>& active);
 
   ScanTarget target_;
   std::int32_t x_ = 0, y_ = 0;

@@ -129,34 +129,67 @@ FontStatus TrueTypeFont::tt_start_scaler() {
   return FontStatus::ok;
 }
 
+namespace {
+
+/// The style bits that the printer table "PCLT" gives.
+std::uint16_t pclt_style(std::string_view pclt) {
+  ByteReader in(pclt, std::endian::big);
+  in.seek(13);
+  const auto posture = in.read<std::uint8_t>();
+  in.seek(50);
+  const auto weight = in.read<std::int8_t>();
+  in.seek(52);
+  const auto serif = in.read<std::uint8_t>();
+  std::uint16_t style = 0;
+  if (in.ok()) {
+    if (const int kind = serif & 0x3F; kind == 0 || kind == 1 || kind == 9) {
+      style |= style_sans_serif;
+    }
+    if (weight > 0) style |= style_bold;
+    if (posture & 3) style |= style_italic;
+  }
+  return style;
+}
+
+/// The style bits that the table "OS/2" gives.
+std::uint16_t os2_style(std::string_view os2) {
+  ByteReader in(os2, std::endian::big);
+  in.seek(30);
+  const auto family = in.read<std::uint8_t>();
+  in.seek(62);
+  const auto selection = in.read<std::uint16_t>();
+  std::uint16_t style = 0;
+  if (in.ok()) {
+    if (selection & 0x20) style |= style_bold;
+    if (selection & 0x01) style |= style_italic;
+    if (family == 8) style |= style_sans_serif;
+  }
+  return style;
+}
+
+/// The pitch bit of a fixed-pitch font, from the first non-zero advance of its metrics.
+std::uint16_t pitch_style(std::string_view hmtx, std::uint32_t units) {
+  ByteReader metrics(hmtx, std::endian::big);
+  std::uint16_t advance = 0;
+  for (int i = 0; i < 8 && advance == 0 && metrics.ok(); ++i) {
+    advance = metrics.read<std::uint16_t>();
+    metrics.skip(2);
+  }
+  if (advance == 0) return 0;
+  const auto pitch = static_cast<std::uint16_t>((6 * units + units / 2) / advance);
+  if (pitch == 10) return style_pitch_10;
+  if (pitch == 12) return style_pitch_12;
+  return 0;
+}
+
+}  // namespace
+
 void TrueTypeFont::tt_style_flags() {
   style_ = 0;
   if (const auto pclt = scaler_.tt_scaler_get_table(*this, Table::pclt)) {
-    ByteReader in(*pclt, std::endian::big);
-    in.seek(13);
-    const auto posture = in.read<std::uint8_t>();
-    in.seek(50);
-    const auto weight = in.read<std::int8_t>();
-    in.seek(52);
-    const auto serif = in.read<std::uint8_t>();
-    if (in.ok()) {
-      if (const int kind = serif & 0x3F; kind == 0 || kind == 1 || kind == 9) {
-        style_ |= style_sans_serif;
-      }
-      if (weight > 0) style_ |= style_bold;
-      if (posture & 3) style_ |= style_italic;
-    }
+    style_ |= pclt_style(*pclt);
   } else if (const auto os2 = scaler_.tt_scaler_get_table(*this, Table::os2)) {
-    ByteReader in(*os2, std::endian::big);
-    in.seek(30);
-    const auto family = in.read<std::uint8_t>();
-    in.seek(62);
-    const auto selection = in.read<std::uint16_t>();
-    if (in.ok()) {
-      if (selection & 0x20) style_ |= style_bold;
-      if (selection & 0x01) style_ |= style_italic;
-      if (family == 8) style_ |= style_sans_serif;
-    }
+    style_ |= os2_style(*os2);
   }
   const auto post = scaler_.tt_scaler_get_table(*this, Table::post);
   ByteReader fixed(post.value_or(std::string_view()), std::endian::big);
@@ -167,17 +200,7 @@ void TrueTypeFont::tt_style_flags() {
     style_ |= style_fixed_pitch;
     return;
   }
-  ByteReader metrics(*hmtx, std::endian::big);
-  std::uint16_t advance = 0;
-  for (int i = 0; i < 8 && advance == 0 && metrics.ok(); ++i) {
-    advance = metrics.read<std::uint16_t>();
-    metrics.skip(2);
-  }
-  if (advance == 0) return;
-  const std::uint32_t units = scaler_.units_per_em();
-  const auto pitch = static_cast<std::uint16_t>((6 * units + units / 2) / advance);
-  if (pitch == 10) style_ |= style_pitch_10;
-  if (pitch == 12) style_ |= style_pitch_12;
+  style_ |= pitch_style(*hmtx, scaler_.units_per_em());
 }
 
 std::optional<std::string_view> TrueTypeFont::data(std::uint32_t offset, std::uint32_t length) {
@@ -227,6 +250,47 @@ std::int32_t TrueTypeFont::tt_scale() {
   return static_cast<std::int32_t>((std::int64_t{w} * 12500 + 6223) / 12447);
 }
 
+namespace {
+
+/// Widens the bounds of `desc` to take in the point (x, y).
+void widen_bounds(CharDesc& desc, std::int32_t x, std::int32_t y) {
+  if (x > desc.x_max) {
+    desc.x_max = x;
+  } else if (x < desc.x_min) {
+    desc.x_min = x;
+  }
+  if (y > desc.y_max) {
+    desc.y_max = y;
+  } else if (y < desc.y_min) {
+    desc.y_min = y;
+  }
+}
+
+/// Adds the contour [start, end] of the glyph zone to the bounds and counts of `desc`.
+void contour_stats(const Zone& zone, std::size_t start, std::size_t end, CharDesc& desc) {
+  bool up = zone.y[start + 1] >= zone.y[start];
+  if (desc.winding_fill) desc.run_count += 2;
+  for (std::size_t p = start; p <= end; ++p) {
+    widen_bounds(desc, zone.x[p], zone.y[p]);
+    const std::size_t previous = p == start ? end : p - 1;
+    if (!(zone.on_curve[previous] & 1)) {
+      desc.quad_count += 1;
+    } else if (zone.on_curve[p] & 1) {
+      desc.line_count += 1;
+    }
+    if (desc.winding_fill && p != start &&
+        (up ? zone.y[p] < zone.y[previous] : zone.y[p] > zone.y[previous])) {
+      desc.run_count += 1;
+      up = !up;
+    }
+  }
+  if (desc.winding_fill && (up ? zone.y[start] < zone.y[end] : zone.y[start] > zone.y[end])) {
+    desc.run_count += 1;
+  }
+}
+
+}  // namespace
+
 void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
   desc.line_count = desc.quad_count = desc.cubic_count = 0;
   desc.run_count = 0;
@@ -243,34 +307,7 @@ void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
         desc.y_min = desc.y_max = zone.y[start];
         seeded = true;
       }
-      bool up = zone.y[start + 1] >= zone.y[start];
-      if (desc.winding_fill) desc.run_count += 2;
-      for (std::size_t p = start; p <= end; ++p) {
-        if (zone.x[p] > desc.x_max) {
-          desc.x_max = zone.x[p];
-        } else if (zone.x[p] < desc.x_min) {
-          desc.x_min = zone.x[p];
-        }
-        if (zone.y[p] > desc.y_max) {
-          desc.y_max = zone.y[p];
-        } else if (zone.y[p] < desc.y_min) {
-          desc.y_min = zone.y[p];
-        }
-        const std::size_t previous = p == start ? end : p - 1;
-        if (!(zone.on_curve[previous] & 1)) {
-          desc.quad_count += 1;
-        } else if (zone.on_curve[p] & 1) {
-          desc.line_count += 1;
-        }
-        if (desc.winding_fill && p != start &&
-            (up ? zone.y[p] < zone.y[previous] : zone.y[p] > zone.y[previous])) {
-          desc.run_count += 1;
-          up = !up;
-        }
-      }
-      if (desc.winding_fill && (up ? zone.y[start] < zone.y[end] : zone.y[start] > zone.y[end])) {
-        desc.run_count += 1;
-      }
+      contour_stats(zone, start, end, desc);
     }
   }
   desc.contour_count = output_.outline_present ? output_.contour_count : 0;
@@ -295,32 +332,19 @@ FontStatus TrueTypeFont::make_character(CharDesc& desc) {
   return FontStatus::ok;
 }
 
-FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                      std::int32_t dy) {
-  if (desc.output_form == OutputForm::refused) return FontStatus::backend_form_refused;
-  if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
-  const Zone& zone = scaler_.glyph_zone();
-  struct Point {
-    std::int32_t x, y;
-  };
-  const auto at = [&](std::size_t p) {
-    return Point{wrap32(std::int64_t{zone.x[p]} + dx), wrap32(std::int64_t{zone.y[p]} + dy)};
-  };
-  const auto mid = [](Point a, Point b) {
-    return Point{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) >> 1),
-                 static_cast<std::int32_t>((std::int64_t{a.y} + b.y) >> 1)};
-  };
-  const auto on = [&](std::size_t p) { return (zone.on_curve[p] & 1) != 0; };
-  const std::int32_t contours = output_.outline_present ? output_.contour_count : 0;
-  for (std::int32_t c = 0; c < contours; ++c) {
-    const auto start = static_cast<std::size_t>(zone.starts[static_cast<std::size_t>(c)]);
-    const auto end = static_cast<std::size_t>(zone.ends[static_cast<std::size_t>(c)]);
-    if (end <= start) continue;
-    FontStatus status = sink.begin_contour(zone.reversed[static_cast<std::size_t>(c)] ? 1 : 0);
-    const auto check = [&status](FontStatus next) {
-      if (status == FontStatus::ok) status = next;
-      return status == FontStatus::ok;
-    };
+namespace {
+
+/// Writes the contours of the glyph zone, moved by (dx, dy), to a sink. An off-curve point
+/// between two others is the control point of a quadratic; between two off-curve points lies
+/// the on-curve point midway.
+class ContourWriter {
+ public:
+  ContourWriter(const Zone& zone, OutlineSink& sink, std::int32_t dx, std::int32_t dy)
+      : zone_(zone), sink_(sink), dx_(dx), dy_(dy) {}
+
+  /// Writes the contour [start, end]; the first failure of the sink ends it.
+  FontStatus write(std::size_t start, std::size_t end, bool reversed) {
+    status_ = sink_.begin_contour(reversed ? 1 : 0);
     Point first = at(start), begin = first;
     std::optional<Point> pending;
     std::size_t p = start + 1;
@@ -333,32 +357,81 @@ FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, s
       }
       p = start + 2;
     }
-    check(sink.move_to(begin.x, begin.y));
-    for (; p <= end && status == FontStatus::ok; ++p) {
-      const Point here = at(p);
-      if (on(p)) {
-        check(pending ? sink.quad_to(pending->x, pending->y, here.x, here.y)
-                      : sink.line_to(here.x, here.y));
-        pending.reset();
-      } else {
-        if (pending) {
-          const Point m = mid(*pending, here);
-          check(sink.quad_to(pending->x, pending->y, m.x, m.y));
-        }
-        pending = here;
+    check(sink_.move_to(begin.x, begin.y));
+    for (; p <= end && status_ == FontStatus::ok; ++p)
+      point(at(p), on(p), pending);
+    close(on(start), first, begin, pending);
+    check(sink_.end_contour());
+    return status_;
+  }
+
+ private:
+  struct Point {
+    std::int32_t x, y;
+  };
+
+  [[nodiscard]] Point at(std::size_t p) const {
+    return Point{wrap32(std::int64_t{zone_.x[p]} + dx_), wrap32(std::int64_t{zone_.y[p]} + dy_)};
+  }
+  static Point mid(Point a, Point b) {
+    return Point{static_cast<std::int32_t>((std::int64_t{a.x} + b.x) >> 1),
+                 static_cast<std::int32_t>((std::int64_t{a.y} + b.y) >> 1)};
+  }
+  [[nodiscard]] bool on(std::size_t p) const { return (zone_.on_curve[p] & 1) != 0; }
+  bool check(FontStatus next) {
+    if (status_ == FontStatus::ok) status_ = next;
+    return status_ == FontStatus::ok;
+  }
+
+  /// One point after the contour's start, on the curve or not.
+  void point(Point here, bool on_curve, std::optional<Point>& pending) {
+    if (on_curve) {
+      check(pending ? sink_.quad_to(pending->x, pending->y, here.x, here.y)
+                    : sink_.line_to(here.x, here.y));
+      pending.reset();
+    } else {
+      if (pending) {
+        const Point m = mid(*pending, here);
+        check(sink_.quad_to(pending->x, pending->y, m.x, m.y));
       }
+      pending = here;
     }
-    if (on(start)) {
-      check(pending ? sink.quad_to(pending->x, pending->y, first.x, first.y)
-                    : sink.line_to(first.x, first.y));
+  }
+
+  /// Back to where the contour began, by its first point.
+  void close(bool first_on, Point first, Point begin, const std::optional<Point>& pending) {
+    if (first_on) {
+      check(pending ? sink_.quad_to(pending->x, pending->y, first.x, first.y)
+                    : sink_.line_to(first.x, first.y));
     } else {
       if (pending) {
         const Point m = mid(*pending, first);
-        check(sink.quad_to(pending->x, pending->y, m.x, m.y));
+        check(sink_.quad_to(pending->x, pending->y, m.x, m.y));
       }
-      check(sink.quad_to(first.x, first.y, begin.x, begin.y));
+      check(sink_.quad_to(first.x, first.y, begin.x, begin.y));
     }
-    check(sink.end_contour());
+  }
+
+  const Zone& zone_;
+  OutlineSink& sink_;
+  std::int32_t dx_, dy_;
+  FontStatus status_ = FontStatus::ok;
+};
+
+}  // namespace
+
+FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                      std::int32_t dy) {
+  if (desc.output_form == OutputForm::refused) return FontStatus::backend_form_refused;
+  if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
+  const Zone& zone = scaler_.glyph_zone();
+  ContourWriter writer(zone, sink, dx, dy);
+  const std::int32_t contours = output_.outline_present ? output_.contour_count : 0;
+  for (std::int32_t c = 0; c < contours; ++c) {
+    const auto start = static_cast<std::size_t>(zone.starts[static_cast<std::size_t>(c)]);
+    const auto end = static_cast<std::size_t>(zone.ends[static_cast<std::size_t>(c)]);
+    if (end <= start) continue;
+    const FontStatus status = writer.write(start, end, zone.reversed[static_cast<std::size_t>(c)]);
     if (status != FontStatus::ok) return status;
   }
   return sink.end_outline();

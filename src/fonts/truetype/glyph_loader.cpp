@@ -33,6 +33,34 @@ void tt_transform_point(std::int32_t& x, std::int32_t& y, const Matrix& m) {
   x = nx, y = ny;
 }
 
+/// Reads the flags of `points` points, each flag with an optional count of repeats.
+void read_point_flags(ByteReader& in, std::uint8_t* flags, std::int32_t points) {
+  for (std::int32_t p = 0; p < points;) {
+    const auto flag = in.read<std::uint8_t>();
+    std::int32_t repeat = (flag & 8) ? in.read<std::uint8_t>() : 0;
+    for (flags[p++] = flag; repeat > 0 && p < points; --repeat)
+      flags[p++] = flag;
+  }
+}
+
+/// Reads one coordinate of `points` points into `units` from index `first`: deltas, a byte with
+/// its sign in `same_bit` where the flag has `short_bit`, else a word or, with `same_bit`, none.
+void read_coordinates(ByteReader& in, const std::uint8_t* flags, std::int32_t points,
+                      std::vector<std::int32_t>& units, std::size_t first, std::uint8_t short_bit,
+                      std::uint8_t same_bit) {
+  std::int32_t value = 0;
+  for (std::int32_t p = 0; p < points; ++p) {
+    const std::uint8_t flag = flags[p];
+    if (flag & short_bit) {
+      const std::int32_t delta = in.read<std::uint8_t>();
+      value += (flag & same_bit) ? delta : -delta;
+    } else if (!(flag & same_bit)) {
+      value += in.read<std::int16_t>();
+    }
+    units[first + static_cast<std::size_t>(p)] = value;
+  }
+}
+
 /// `m` premultiplied by the component's 2 x 2 (a, b)/(c, d).
 void tt_concat_2x2(Matrix& m, Fixed a, Fixed b, Fixed c, Fixed d) {
   const Matrix o = m;
@@ -210,28 +238,9 @@ Scaler::Loaded Scaler::tt_read_simple_glyph(std::string_view bytes, std::int32_t
   if (instruction_length > maxp_.instruction_size) trap(ScalerCode::bad_instruction_length);
   in.skip(instruction_length);
   std::uint8_t* flags = glyph_.on_curve.data() + first_point;
-  for (std::int32_t p = 0; p < points;) {
-    const auto flag = in.read<std::uint8_t>();
-    std::int32_t repeat = (flag & 8) ? in.read<std::uint8_t>() : 0;
-    for (flags[p++] = flag; repeat > 0 && p < points; --repeat)
-      flags[p++] = flag;
-  }
-  const auto coordinates = [&](std::vector<std::int32_t>& units, std::uint8_t short_bit,
-                               std::uint8_t same_bit) {
-    std::int32_t value = 0;
-    for (std::int32_t p = 0; p < points; ++p) {
-      const std::uint8_t flag = flags[p];
-      if (flag & short_bit) {
-        const std::int32_t delta = in.read<std::uint8_t>();
-        value += (flag & same_bit) ? delta : -delta;
-      } else if (!(flag & same_bit)) {
-        value += in.read<std::int16_t>();
-      }
-      units[first_point + static_cast<std::size_t>(p)] = value;
-    }
-  };
-  coordinates(glyph_.unit_x, 0x02, 0x10);
-  coordinates(glyph_.unit_y, 0x04, 0x20);
+  read_point_flags(in, flags, points);
+  read_coordinates(in, flags, points, glyph_.unit_x, first_point, 0x02, 0x10);
+  read_coordinates(in, flags, points, glyph_.unit_y, first_point, 0x04, 0x20);
   if (!in.ok()) trap(ScalerCode::data_refused);
   for (std::int32_t p = 0; p < points; ++p)
     flags[p] &= 1;
@@ -239,6 +248,18 @@ Scaler::Loaded Scaler::tt_read_simple_glyph(std::string_view bytes, std::int32_t
   total_points_ += points;
   total_contours_ += contours;
   return loaded;
+}
+
+/// Stretches the font-unit coordinates of the points [from, to) and scales them to the current
+/// and original coordinates.
+void Scaler::tt_scale_points(std::size_t from, std::size_t to) {
+  const Fixed sx = gs_.stretch_x, sy = gs_.stretch_y;
+  for (std::size_t p = from; p < to; ++p) {
+    if (sx != fixed_one) glyph_.unit_x[p] = fix_mul(glyph_.unit_x[p], sx);
+    if (sy != fixed_one) glyph_.unit_y[p] = fix_mul(glyph_.unit_y[p], sy);
+    glyph_.original_x[p] = glyph_.x[p] = gs_.scaling(glyph_.unit_x[p]);
+    glyph_.original_y[p] = glyph_.y[p] = gs_.scaling(glyph_.unit_y[p]);
+  }
 }
 
 void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
@@ -256,14 +277,7 @@ void Scaler::tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x
     glyph_.unit_y[phantom + i] = 0;
     glyph_.on_curve[phantom + i] = 0;
   }
-  const Fixed sx = gs_.stretch_x, sy = gs_.stretch_y;
-  const std::size_t from = composite ? phantom : first;
-  for (std::size_t p = from; p < phantom + 4; ++p) {
-    if (sx != fixed_one) glyph_.unit_x[p] = fix_mul(glyph_.unit_x[p], sx);
-    if (sy != fixed_one) glyph_.unit_y[p] = fix_mul(glyph_.unit_y[p], sy);
-    glyph_.original_x[p] = glyph_.x[p] = gs_.scaling(glyph_.unit_x[p]);
-    glyph_.original_y[p] = glyph_.y[p] = gs_.scaling(glyph_.unit_y[p]);
-  }
+  tt_scale_points(composite ? phantom : first, phantom + 4);
   if (fit) tt_fit_origin(first, phantom, composite);
   gs_.in_control_program = false;
   set_graphics_sizes();

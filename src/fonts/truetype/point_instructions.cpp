@@ -168,27 +168,7 @@ void Execution::vectors(std::uint8_t op) {
     case 0x08:
     case 0x09:
     case 0x86:
-    case 0x87: {
-      const std::size_t p2 = point(2, pop());
-      const std::size_t p1 = point(1, pop());
-      const Zone& a = *zone(1).zone;
-      const Zone& b = *zone(2).zone;
-      const auto line = [&](bool original) {
-        std::int64_t dx = std::int64_t{original ? a.original_x[p1] : a.x[p1]} -
-                          (original ? b.original_x[p2] : b.x[p2]);
-        std::int64_t dy = std::int64_t{original ? a.original_y[p1] : a.y[p1]} -
-                          (original ? b.original_y[p2] : b.y[p2]);
-        if (op & 1) std::swap(dx, dy), dx = -dx;
-        return normalise(dx, dy);
-      };
-      if (op == 0x08 || op == 0x09) {
-        fv_ = line(false);
-      } else {
-        pv_ = line(false);
-        dv_ = op >= 0x86 ? line(true) : pv_;
-      }
-      break;
-    }
+    case 0x87: vectors_to_line(op); break;
     case 0x0A:
     case 0x0B: {
       const auto y = static_cast<std::int16_t>(pop());
@@ -216,6 +196,29 @@ void Execution::vectors(std::uint8_t op) {
   update_dot();
 }
 
+// SPVTL, SFVTL and SDPVTL: along, or across, the line from the point in zone pointer 2 to the
+// point in zone pointer 1.
+void Execution::vectors_to_line(std::uint8_t op) {
+  const std::size_t p2 = point(2, pop());
+  const std::size_t p1 = point(1, pop());
+  const Zone& a = *zone(1).zone;
+  const Zone& b = *zone(2).zone;
+  const auto line = [&](bool original) {
+    std::int64_t dx = std::int64_t{original ? a.original_x[p1] : a.x[p1]} -
+                      (original ? b.original_x[p2] : b.x[p2]);
+    std::int64_t dy = std::int64_t{original ? a.original_y[p1] : a.y[p1]} -
+                      (original ? b.original_y[p2] : b.y[p2]);
+    if (op & 1) std::swap(dx, dy), dx = -dx;
+    return normalise(dx, dy);
+  };
+  if (op == 0x08 || op == 0x09) {
+    fv_ = line(false);
+  } else {
+    pv_ = line(false);
+    dv_ = op >= 0x86 ? line(true) : pv_;
+  }
+}
+
 void Execution::point_moves(std::uint8_t op) {
   if (op == 0x2E || op == 0x2F) {  // MDAP
     const std::int32_t number = pop();
@@ -226,25 +229,7 @@ void Execution::point_moves(std::uint8_t op) {
     rp_[0] = rp_[1] = number;
     return;
   }
-  if (op == 0x3E || op == 0x3F) {  // MIAP
-    const std::int32_t index = pop();
-    const std::int32_t number = pop();
-    const std::size_t p = point(0, number);
-    F26 distance = control_value(index);
-    Zone& z = *zone(0).zone;
-    if (twilight(0)) {
-      z.original_x[p] = z.x[p] = frac14_scale(distance, pv_.x);
-      z.original_y[p] = z.y[p] = frac14_scale(distance, pv_.y);
-    }
-    const std::int32_t current = project(z.x[p], z.y[p]);
-    if (op == 0x3F) {
-      if (std::abs(std::int64_t{distance} - current) > params_.cvt_cut_in) distance = current;
-      distance = round(distance, gs_.compensation[0]);
-    }
-    move(0, p, sub(distance, current));
-    rp_[0] = rp_[1] = number;
-    return;
-  }
+  if (op == 0x3E || op == 0x3F) return move_to_control_value(op);
   if (op >= 0xC0) return relative_move(op);
   switch (op) {
     case 0x3A:
@@ -286,33 +271,55 @@ void Execution::point_moves(std::uint8_t op) {
       move(0, p2, wrap32(-std::int64_t{distance}));
       return;
     }
-    case 0x0F: {  // ISECT
-      const std::size_t b1 = point(0, pop()), b0 = point(0, pop());
-      const std::size_t a1 = point(1, pop()), a0 = point(1, pop());
-      const std::size_t p = point(2, pop());
-      const Zone& a = *zone(1).zone;
-      const Zone& b = *zone(0).zone;
-      Zone& z = *zone(2).zone;
-      const std::int32_t dbx = sub(b.x[b1], b.x[b0]), dby = sub(b.y[b1], b.y[b0]);
-      const std::int32_t dax = sub(a.x[a1], a.x[a0]), day = sub(a.y[a1], a.y[a0]);
-      const std::int32_t dx = sub(b.x[b0], a.x[a0]), dy = sub(b.y[b0], a.y[a0]);
-      const std::int32_t discriminant =
-          add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
-      const std::int32_t dot = add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
-      if (19 * std::abs(std::int64_t{discriminant}) > std::abs(std::int64_t{dot})) {
-        const std::int32_t v =
-            add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
-        z.x[p] = add(a.x[a0], mul_div(v, dax, discriminant));
-        z.y[p] = add(a.y[a0], mul_div(v, day, discriminant));
-      } else {
-        z.x[p] = wrap32((std::int64_t{a.x[a0]} + a.x[a1] + b.x[b0] + b.x[b1]) / 4);
-        z.y[p] = wrap32((std::int64_t{a.y[a0]} + a.y[a1] + b.y[b0] + b.y[b1]) / 4);
-      }
-      z.touched[p] |= 3;
-      return;
-    }
+    case 0x0F: intersect(); return;
     default: fail();
   }
+}
+
+// MIAP: the point in zone pointer 0 to a control value, with its cut-in if it rounds.
+void Execution::move_to_control_value(std::uint8_t op) {
+  const std::int32_t index = pop();
+  const std::int32_t number = pop();
+  const std::size_t p = point(0, number);
+  F26 distance = control_value(index);
+  Zone& z = *zone(0).zone;
+  if (twilight(0)) {
+    z.original_x[p] = z.x[p] = frac14_scale(distance, pv_.x);
+    z.original_y[p] = z.y[p] = frac14_scale(distance, pv_.y);
+  }
+  const std::int32_t current = project(z.x[p], z.y[p]);
+  if (op == 0x3F) {
+    if (std::abs(std::int64_t{distance} - current) > params_.cvt_cut_in) distance = current;
+    distance = round(distance, gs_.compensation[0]);
+  }
+  move(0, p, sub(distance, current));
+  rp_[0] = rp_[1] = number;
+}
+
+// ISECT: the point in zone pointer 2 to where the lines through two points of zone pointer 1
+// and two of zone pointer 0 cross, or their middle where the lines are nearly parallel.
+void Execution::intersect() {
+  const std::size_t b1 = point(0, pop()), b0 = point(0, pop());
+  const std::size_t a1 = point(1, pop()), a0 = point(1, pop());
+  const std::size_t p = point(2, pop());
+  const Zone& a = *zone(1).zone;
+  const Zone& b = *zone(0).zone;
+  Zone& z = *zone(2).zone;
+  const std::int32_t dbx = sub(b.x[b1], b.x[b0]), dby = sub(b.y[b1], b.y[b0]);
+  const std::int32_t dax = sub(a.x[a1], a.x[a0]), day = sub(a.y[a1], a.y[a0]);
+  const std::int32_t dx = sub(b.x[b0], a.x[a0]), dy = sub(b.y[b0], a.y[a0]);
+  const std::int32_t discriminant =
+      add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
+  const std::int32_t dot = add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
+  if (19 * std::abs(std::int64_t{discriminant}) > std::abs(std::int64_t{dot})) {
+    const std::int32_t v = add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
+    z.x[p] = add(a.x[a0], mul_div(v, dax, discriminant));
+    z.y[p] = add(a.y[a0], mul_div(v, day, discriminant));
+  } else {
+    z.x[p] = wrap32((std::int64_t{a.x[a0]} + a.x[a1] + b.x[b0] + b.x[b1]) / 4);
+    z.y[p] = wrap32((std::int64_t{a.y[a0]} + a.y[a1] + b.y[b0] + b.y[b1]) / 4);
+  }
+  z.touched[p] |= 3;
 }
 
 void Execution::relative_move(std::uint8_t op) {
@@ -324,7 +331,6 @@ void Execution::relative_move(std::uint8_t op) {
   const std::size_t r = point(0, rp_[0]);
   Zone& zp = *zone(1).zone;
   const Zone& zr = *zone(0).zone;
-  const F26 compensation = gs_.compensation[op & 3u];
   F26 cvt = indirect ? control_value(index) : 0;
   if (indirect && twilight(1)) {
     zp.original_x[p] = add(zr.original_x[r], frac14_scale(cvt, pv_.x));
@@ -340,7 +346,19 @@ void Execution::relative_move(std::uint8_t op) {
     original =
         gs_.scaling(dual_project(sub(zp.unit_x[p], zr.unit_x[r]), sub(zp.unit_y[p], zr.unit_y[r])));
   }
-  F26 distance = indirect ? cvt : original;
+  const F26 distance = relative_distance(op, indirect ? cvt : original, original);
+  const std::int32_t current = project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]));
+  move(1, p, sub(distance, current));
+  rp_[1] = rp_[0];
+  rp_[2] = number;
+  if (op & 0x10) rp_[0] = number;
+}
+
+// The distance MDRP or MIRP moves the point to, from the distance it starts from (the control
+// value, or the original distance) and the original distance.
+F26 Execution::relative_distance(std::uint8_t op, F26 distance, F26 original) const {
+  const bool indirect = op >= 0xE0;
+  const F26 compensation = gs_.compensation[op & 3u];
   if (params_.single_width_cut_in != 0) {
     const F26 width = single_width();
     if (std::abs(std::int64_t{distance} - width) < params_.single_width_cut_in) {
@@ -362,23 +380,12 @@ void Execution::relative_move(std::uint8_t op) {
       distance = std::min(distance, wrap32(-std::int64_t{params_.minimum_distance}));
     }
   }
-  const std::int32_t current = project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]));
-  move(1, p, sub(distance, current));
-  rp_[1] = rp_[0];
-  rp_[2] = number;
-  if (op & 0x10) rp_[0] = number;
+  return distance;
 }
 
 void Execution::shifts(std::uint8_t op) {
-  if (op == 0x38) {  // SHPIX: the distance along the freedom vector itself
-    const std::int32_t distance = pop();
-    for (std::int32_t i = 0; i <= loop_; ++i) {
-      const std::size_t p = point(2, pop());
-      Zone& z = *zone(2).zone;
-      if (fv_.x != 0) z.x[p] = add(z.x[p], frac14_scale(distance, fv_.x)), z.touched[p] |= 1;
-      if (fv_.y != 0) z.y[p] = add(z.y[p], frac14_scale(distance, fv_.y)), z.touched[p] |= 2;
-    }
-    loop_ = 0;
+  if (op == 0x38) {
+    shift_by_pixels();
     return;
   }
   // The displacement of the reference point: rp2 in zone pointer 1, or rp1 in zone pointer 0.
@@ -393,21 +400,42 @@ void Execution::shifts(std::uint8_t op) {
     loop_ = 0;
     return;
   }
-  if (op == 0x34 || op == 0x35) {  // SHC
-    const std::int32_t contour = pop();
-    const ZoneView& view = zone(2);
-    if (contour < 0 || contour >= view.contour_count) fail();
-    const Zone& z = *view.zone;
-    const auto c = static_cast<std::size_t>(view.first_contour + contour);
-    const std::int32_t first = contour == 0 ? 0 : z.ends[c - 1] + 1 - view.first_point;
-    for (std::int32_t n = first; n <= z.ends[c] - view.first_point; ++n) {
-      const std::size_t p = point(2, n);
-      if (view.zone == zone(ref_pointer).zone && p == r) continue;
-      move(2, p, d);
-    }
-    return;
+  if (op == 0x34 || op == 0x35) {
+    shift_contour(d, ref_pointer, r);
+  } else {
+    shift_zone(d, ref_pointer, r);
   }
-  // SHZ: every point of the popped zone but its phantom points and the reference point.
+}
+
+// SHPIX: the distance along the freedom vector itself.
+void Execution::shift_by_pixels() {
+  const std::int32_t distance = pop();
+  for (std::int32_t i = 0; i <= loop_; ++i) {
+    const std::size_t p = point(2, pop());
+    Zone& z = *zone(2).zone;
+    if (fv_.x != 0) z.x[p] = add(z.x[p], frac14_scale(distance, fv_.x)), z.touched[p] |= 1;
+    if (fv_.y != 0) z.y[p] = add(z.y[p], frac14_scale(distance, fv_.y)), z.touched[p] |= 2;
+  }
+  loop_ = 0;
+}
+
+// SHC: every point of the popped contour but the reference point r of zone pointer ref_pointer.
+void Execution::shift_contour(std::int32_t d, int ref_pointer, std::size_t r) {
+  const std::int32_t contour = pop();
+  const ZoneView& view = zone(2);
+  if (contour < 0 || contour >= view.contour_count) fail();
+  const Zone& z = *view.zone;
+  const auto c = static_cast<std::size_t>(view.first_contour + contour);
+  const std::int32_t first = contour == 0 ? 0 : z.ends[c - 1] + 1 - view.first_point;
+  for (std::int32_t n = first; n <= z.ends[c] - view.first_point; ++n) {
+    const std::size_t p = point(2, n);
+    if (view.zone == zone(ref_pointer).zone && p == r) continue;
+    move(2, p, d);
+  }
+}
+
+// SHZ: every point of the popped zone but its phantom points and the reference point.
+void Execution::shift_zone(std::int32_t d, int ref_pointer, std::size_t r) {
   const std::int32_t which = pop();
   if (which != 0 && which != 1) fail();
   const ZoneView& view = zones_[static_cast<std::size_t>(which)];
@@ -430,61 +458,113 @@ void Execution::shifts(std::uint8_t op) {
 }
 
 void Execution::interpolation(std::uint8_t op) {
-  if (op == 0x39) {  // IP: between rp1 (zone pointer 0) and rp2 (zone pointer 1)
-    const std::size_t r1 = point(0, rp_[1]);
-    const std::size_t r2 = point(1, rp_[2]);
-    const Zone& a = *zone(0).zone;
-    const Zone& b = *zone(1).zone;
-    const bool twilight_zone = twilight(0) || twilight(1) || twilight(2);
-    const auto original = [&](const Zone& z, std::size_t p) {
-      return twilight_zone ? dual_project(z.original_x[p], z.original_y[p])
-                           : dual_project(z.unit_x[p], z.unit_y[p]);
-    };
-    const std::int32_t base = original(a, r1);
-    const std::int32_t original_range = sub(original(b, r2), base);
-    const std::int32_t current_range = project(sub(b.x[r2], a.x[r1]), sub(b.y[r2], a.y[r1]));
-    for (std::int32_t i = 0; i <= loop_; ++i) {
-      const std::size_t p = point(2, pop());
-      const Zone& z = *zone(2).zone;
-      const std::int32_t distance = sub(original(z, p), base);
-      const std::int32_t current = project(sub(z.x[p], a.x[r1]), sub(z.y[p], a.y[r1]));
-      // A zero reference distance leaves the point at its own original distance.
-      const std::int32_t wanted = original_range != 0
-                                      ? mul_div(distance, current_range, original_range)
-                                      : (twilight_zone ? distance : gs_.scaling(distance));
-      move(2, p, sub(wanted, current));
-    }
-    loop_ = 0;
-    return;
+  if (op == 0x39) {
+    interpolate_points();
+  } else {
+    interpolate_untouched(op == 0x31);
   }
-  // IUP: untouched points follow their touched neighbours, by font-unit coordinates.
-  const bool along_x = op == 0x31;
-  const std::uint8_t flag = along_x ? 1 : 2;
-  ZoneView& view = zones_[1];
-  Zone& z = *view.zone;
-  auto& cur = along_x ? z.x : z.y;
-  const auto& org = along_x ? z.original_x : z.original_y;
-  const auto& units = along_x ? z.unit_x : z.unit_y;
-  const auto base = static_cast<std::size_t>(view.first_point);
-  const auto interpolate = [&](std::size_t from, std::size_t to, std::size_t t1, std::size_t t2) {
+}
+
+// IP: between rp1 (zone pointer 0) and rp2 (zone pointer 1).
+void Execution::interpolate_points() {
+  const std::size_t r1 = point(0, rp_[1]);
+  const std::size_t r2 = point(1, rp_[2]);
+  const Zone& a = *zone(0).zone;
+  const Zone& b = *zone(1).zone;
+  const bool twilight_zone = twilight(0) || twilight(1) || twilight(2);
+  const auto original = [&](const Zone& z, std::size_t p) {
+    return twilight_zone ? dual_project(z.original_x[p], z.original_y[p])
+                         : dual_project(z.unit_x[p], z.unit_y[p]);
+  };
+  const std::int32_t base = original(a, r1);
+  const std::int32_t original_range = sub(original(b, r2), base);
+  const std::int32_t current_range = project(sub(b.x[r2], a.x[r1]), sub(b.y[r2], a.y[r1]));
+  for (std::int32_t i = 0; i <= loop_; ++i) {
+    const std::size_t p = point(2, pop());
+    const Zone& z = *zone(2).zone;
+    const std::int32_t distance = sub(original(z, p), base);
+    const std::int32_t current = project(sub(z.x[p], a.x[r1]), sub(z.y[p], a.y[r1]));
+    // A zero reference distance leaves the point at its own original distance.
+    const std::int32_t wanted = original_range != 0
+                                    ? mul_div(distance, current_range, original_range)
+                                    : (twilight_zone ? distance : gs_.scaling(distance));
+    move(2, p, sub(wanted, current));
+  }
+  loop_ = 0;
+}
+
+namespace {
+
+/// One axis of the glyph zone's points: current, original and font-unit coordinates.
+struct Axis {
+  std::vector<F26>& cur;
+  const std::vector<F26>& org;
+  const std::vector<std::int32_t>& units;
+
+  /// Places the untouched points [from, to) between the touched points t1 and t2.
+  void interpolate(std::size_t from, std::size_t to, std::size_t t1, std::size_t t2) const {
     std::size_t lo = t1, hi = t2;
     if (units[lo] > units[hi]) std::swap(lo, hi);
     const std::int64_t unit_span = std::int64_t{units[hi]} - units[lo];
     const std::int64_t current_span = std::int64_t{cur[hi]} - cur[lo];
-    for (std::size_t p = from; p != to; ++p) {
-      if (units[p] <= units[lo]) {
-        cur[p] = add(org[p], sub(cur[lo], org[lo]));
-      } else if (units[p] >= units[hi]) {
-        cur[p] = add(org[p], sub(cur[hi], org[hi]));
-      } else if (unit_span > 32767 || std::abs(current_span) > 32767) {
-        const Fixed ratio = fix_div(wrap32(current_span), wrap32(unit_span));
-        cur[p] = add(cur[lo], fix_mul(sub(units[p], units[lo]), ratio));
-      } else {
-        const std::int64_t offset = std::int64_t{units[p]} - units[lo];
-        cur[p] = wrap32(cur[lo] + (unit_span / 2 + current_span * offset) / unit_span);
-      }
+    for (std::size_t p = from; p != to; ++p)
+      cur[p] = place(p, lo, hi, unit_span, current_span);
+  }
+
+  [[nodiscard]] std::int32_t place(std::size_t p, std::size_t lo, std::size_t hi,
+                                   std::int64_t unit_span, std::int64_t current_span) const {
+    if (units[p] <= units[lo]) return add(org[p], sub(cur[lo], org[lo]));
+    if (units[p] >= units[hi]) return add(org[p], sub(cur[hi], org[hi]));
+    if (unit_span > 32767 || std::abs(current_span) > 32767) {
+      const Fixed ratio = fix_div(wrap32(current_span), wrap32(unit_span));
+      return add(cur[lo], fix_mul(sub(units[p], units[lo]), ratio));
     }
-  };
+    const std::int64_t offset = std::int64_t{units[p]} - units[lo];
+    return wrap32(cur[lo] + (unit_span / 2 + current_span * offset) / unit_span);
+  }
+
+  /// Moves every point of [first, last] but `touched` by that point's own displacement.
+  void shift_all(std::size_t first, std::size_t last, std::size_t touched) const {
+    const std::int32_t delta = sub(cur[touched], org[touched]);
+    for (std::size_t q = first; q <= last; ++q) {
+      if (q != touched) cur[q] = add(org[q], delta);
+    }
+  }
+};
+
+/// Interpolates the untouched points of the contour [first, last] of the glyph zone.
+void interpolate_contour(const Zone& z, const Axis& axis, std::uint8_t flag, std::size_t first,
+                         std::size_t last) {
+  std::size_t p = first;
+  while (p <= last && !(z.touched[p] & flag))
+    ++p;
+  if (p > last) return;
+  const std::size_t first_touched = p;
+  std::size_t previous = p;
+  for (++p; p <= last; ++p) {
+    if (!(z.touched[p] & flag)) continue;
+    if (p > previous + 1) axis.interpolate(previous + 1, p, previous, p);
+    previous = p;
+  }
+  // The run that wraps around the contour's end.
+  if (previous == first_touched) {
+    axis.shift_all(first, last, previous);
+    return;
+  }
+  if (previous < last) axis.interpolate(previous + 1, last + 1, previous, first_touched);
+  if (first_touched > first) axis.interpolate(first, first_touched, previous, first_touched);
+}
+
+}  // namespace
+
+// IUP: untouched points follow their touched neighbours, by font-unit coordinates.
+void Execution::interpolate_untouched(bool along_x) {
+  const std::uint8_t flag = along_x ? 1 : 2;
+  ZoneView& view = zones_[1];
+  Zone& z = *view.zone;
+  const Axis axis{along_x ? z.x : z.y, along_x ? z.original_x : z.original_y,
+                  along_x ? z.unit_x : z.unit_y};
+  const auto base = static_cast<std::size_t>(view.first_point);
   for (std::int32_t c = 0; c < view.contour_count; ++c) {
     const auto at = static_cast<std::size_t>(view.first_contour + c);
     const std::int64_t first_local = c == 0 ? 0 : std::int64_t{z.ends[at - 1]} + 1 - base;
@@ -492,27 +572,7 @@ void Execution::interpolation(std::uint8_t op) {
     if (first_local < 0 || last_local < first_local || last_local >= view.point_count) fail();
     const std::size_t first = base + static_cast<std::size_t>(first_local);
     const std::size_t last = base + static_cast<std::size_t>(last_local);
-    std::size_t p = first;
-    while (p <= last && !(z.touched[p] & flag))
-      ++p;
-    if (p > last) continue;
-    const std::size_t first_touched = p;
-    std::size_t previous = p;
-    for (++p; p <= last; ++p) {
-      if (!(z.touched[p] & flag)) continue;
-      if (p > previous + 1) interpolate(previous + 1, p, previous, p);
-      previous = p;
-    }
-    // The run that wraps around the contour's end.
-    if (previous == first_touched) {
-      const std::int32_t delta = sub(cur[previous], org[previous]);
-      for (std::size_t q = first; q <= last; ++q) {
-        if (q != previous) cur[q] = add(org[q], delta);
-      }
-      continue;
-    }
-    if (previous < last) interpolate(previous + 1, last + 1, previous, first_touched);
-    if (first_touched > first) interpolate(first, first_touched, previous, first_touched);
+    interpolate_contour(z, axis, flag, first, last);
   }
 }
 

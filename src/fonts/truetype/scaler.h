@@ -193,6 +193,7 @@ class Scaler {
   void tt_finish_glyph(const Loaded& glyph, bool composite, std::int16_t x_min,
                        std::string_view instructions, const Placement& placement, bool fit,
                        int depth);
+  void tt_scale_points(std::size_t from, std::size_t to);
   void tt_fit_origin(std::size_t first, std::size_t phantom, bool composite);
   void tt_place_component(const Loaded& glyph, const Placement& placement);
   void tt_local_transform(const Loaded& glyph);

@@ -250,6 +250,18 @@ class Server {
   }
 
   CsaReply prepare(int table, Cursor& cursor, const Statement& statement) {
+    if (auto failed = compile(cursor, statement)) return *failed;
+    cursor.updatable = statement.updatable;
+    cursor.table = statement.table;
+    cursor.update_columns = statement.update_columns;
+    name_parameters(cursor);
+    const int columns = sqlite3_column_count(cursor.statement);
+    if (columns == 0 && cursor.parameters.empty()) return run_at_once(cursor);
+    return describe(table, cursor, statement, columns);
+  }
+
+  /// Compiles the one statement of `statement`; a reply only when that fails.
+  std::optional<CsaReply> compile(Cursor& cursor, const Statement& statement) {
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(database_, statement.sql.c_str(), -1, &cursor.statement, &tail) !=
         SQLITE_OK) {
@@ -259,7 +271,7 @@ class Server {
     if (tail != nullptr &&
         std::string_view(tail).find_first_not_of(" \t\n;") != std::string_view::npos) {
       cursor.close();
-      return {-1, "Only one statement at a time"};
+      return CsaReply{-1, "Only one statement at a time"};
     }
     // Blob values are read when the client asks for them, by the row's rowid.
     if (!statement.updatable && !statement.sql_with_rowid.empty() && has_blob_column(cursor)) {
@@ -271,21 +283,27 @@ class Server {
       }
       cursor.hidden_rowid = true;
     }
-    cursor.updatable = statement.updatable;
-    cursor.table = statement.table;
-    cursor.update_columns = statement.update_columns;
+    return std::nullopt;
+  }
+
+  static void name_parameters(Cursor& cursor) {
     for (int i = 1; i <= sqlite3_bind_parameter_count(cursor.statement); ++i) {
       const char* name = sqlite3_bind_parameter_name(cursor.statement, i);
       cursor.parameters.emplace_back(name == nullptr ? "" : name + 1);
     }
-    const int columns = sqlite3_column_count(cursor.statement);
-    if (columns == 0 && cursor.parameters.empty()) {
-      if (!begin_if_manual()) return failure();
-      const int result = sqlite3_step(cursor.statement);
-      cursor.close();
-      if (result != SQLITE_DONE) return failure();
-      return {};
-    }
+  }
+
+  /// Runs a statement that neither answers rows nor takes values, and closes its cursor.
+  CsaReply run_at_once(Cursor& cursor) {
+    if (!begin_if_manual()) return failure();
+    const int result = sqlite3_step(cursor.statement);
+    cursor.close();
+    if (result != SQLITE_DONE) return failure();
+    return {};
+  }
+
+  /// Lays out the cursor's column, parameter and blob blocks in its table channel.
+  CsaReply describe(int table, Cursor& cursor, const Statement& statement, int columns) {
     // The blocks follow the statement text, which stays for the client to read.
     const std::size_t text_end =
         layout::table_record(table) + layout::cursor_statement +

@@ -52,25 +52,8 @@ void paint_items(Window popup, Menu menu) {
   }
 }
 
-/// What a left click at `data` in the popup chooses: the command of the item under it, 0 for a
-/// click outside the popup, none for an item that cannot be chosen, which keeps the menu open.
-std::optional<int> clicked_command(Menu menu, Window popup, std::int64_t data) {
-  const auto [px, py] = unpack_point(data);
-  const auto client = client_rect(popup);
-  if (px < 0 || py < 0 || px >= client->width() || py >= client->height()) return 0;
-  const int index = item_at(menu, py);
-  const auto item =
-      menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(std::max(index, 0)));
-  if (index < 0 || !item || item->kind != MenuItem::Kind::command ||
-      has(item->flags, MenuFlags::grayed))
-    return std::nullopt;
-  return static_cast<int>(item->command_id);
-}
-
-}  // namespace
-
-int track_popup_menu(Menu menu, int x, int y, Window owner) {
-  if (menu_item_count(menu) <= 0) return 0;
+/// The popup's window at (x, y), sized to the menu's items and painted; null if it can't be made.
+Window open_popup(Menu menu, int x, int y) {
   if (!class_registered(popup_class))
     (void)register_class({.name = std::string(popup_class),
                           .procedure = popup_procedure,
@@ -86,27 +69,52 @@ int track_popup_menu(Menu menu, int x, int y, Window owner) {
   const Window popup = create_window({.class_name = popup_class,
                                       .style = Style::popup | Style::border | Style::visible,
                                       .rect = rect});
-  if (!popup) return 0;
+  if (!popup) return popup;
   (void)set_z_order(popup, ZOrder::topmost);
   paint_items(popup, menu);
   validate(popup);
-  const Window captured_before = set_capture(popup);
-  int chosen = 0;
-  for (bool open = true; open;) {
+  return popup;
+}
+
+/// What a click in the popup does: the command it picks, 0 to close with none (a click outside
+/// the items' area), or nothing while it falls on a separator or an item that can't be picked.
+std::optional<int> click_choice(Window popup, Menu menu, const Message& message) {
+  const auto [px, py] = unpack_point(message.data);
+  const auto client = client_rect(popup);
+  if (px < 0 || py < 0 || px >= client->width() || py >= client->height()) return 0;
+  const int index = item_at(menu, py);
+  const auto item =
+      menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(std::max(index, 0)));
+  if (index < 0 || !item || item->kind != MenuItem::Kind::command ||
+      has(item->flags, MenuFlags::grayed))
+    return std::nullopt;
+  return static_cast<int>(item->command_id);
+}
+
+/// Holds the popup open until a click or Escape closes it; the command picked, or 0.
+int run_popup(Window popup, Menu menu) {
+  for (;;) {
     const auto message = get_message();
-    if (!message || !is_window(popup)) break;
+    if (!message || !is_window(popup)) return 0;
     if (message->window == popup && message->kind == MessageKind::left_button_down) {
-      const std::optional<int> clicked = clicked_command(menu, popup, message->data);
-      if (!clicked) continue;
-      chosen = *clicked;
-      open = false;
+      if (const auto chosen = click_choice(popup, menu, *message)) return *chosen;
     } else if (message->kind == MessageKind::key_down &&
                message->word == static_cast<std::uint32_t>(Key::escape)) {
-      open = false;
+      return 0;
     } else if (message->window != popup && !is_mouse_message(message->kind)) {
       dispatch_message(*message);
     }
   }
+}
+
+}  // namespace
+
+int track_popup_menu(Menu menu, int x, int y, Window owner) {
+  if (menu_item_count(menu) <= 0) return 0;
+  const Window popup = open_popup(menu, x, y);
+  if (!popup) return 0;
+  const Window captured_before = set_capture(popup);
+  const int chosen = run_popup(popup, menu);
   release_capture();
   if (captured_before) set_capture(captured_before);
   if (is_window(popup)) (void)destroy_window(popup);
