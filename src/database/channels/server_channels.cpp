@@ -22,8 +22,6 @@
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
 
-extern char** environ;
-
 namespace zor::database {
 namespace {
 

@@ -166,7 +166,7 @@ CsaReply dbi_idbsopC(std::string_view database, std::string_view statement) {
   std::string name(database.substr(0, layout::name_size - 1));
   const int channel = CsaFindDatabase(name);
   if (channel < 0) return {-1, "No such database name"};
-  const CsaReply free = CsaFindFreeTable();
+  CsaReply free = CsaFindFreeTable();
   if (free.status < 0) return free;
   const int table = free.status;
   DbCursorState& state = cursor_state(table);
@@ -182,9 +182,9 @@ CsaReply dbi_idbsopC(std::string_view database, std::string_view statement) {
 }
 
 CsaReply run_statement(int channel, std::string_view statement) {
-  const CsaReply free = CsaFindFreeTable();
+  CsaReply free = CsaFindFreeTable();
   if (free.status < 0) return free;
-  const CsaReply reply = CsaExecute(channel, free.status, statement);
+  CsaReply reply = CsaExecute(channel, free.status, statement);
   CsaFreeTable(free.status);
   return reply;
 }

@@ -445,7 +445,7 @@ CsaReply dbi_setblobC(int table, int column_number, int row, std::string_view fi
   if (!blobs || !columns) return damaged_cursor(table);
   const SharedView& memory = area.memory();
   if (memory.half(blobs->at + layout::blob_row_state) == 0) {
-    const CsaReply refreshed = dbi_blobrefreshC(table);
+    CsaReply refreshed = dbi_blobrefreshC(table);
     if (refreshed.status != 0 && refreshed.status != 100) return refreshed;
   }
   if (file.empty()) return {-1, "Invalid blob data pointer."};

@@ -120,7 +120,7 @@ class CursorArea {
   [[nodiscard]] bool set_real(const DbColumn& column, int row, double value) const;
   [[nodiscard]] bool set_integer(const DbColumn& column, int row, std::int32_t value) const;
   /// Stores `text` cut to the element; false when the column has no room or lies outside.
-  [[nodiscard]] bool set_text(const DbColumn& column, int row, std::string_view text) const;
+  [[nodiscard]] bool set_text(const DbColumn& column, int row, std::string_view value) const;
 
   [[nodiscard]] std::optional<DbBlobBlock> blobs() const;
   /// Offset of blob entry `k`, when it lies inside.

@@ -63,7 +63,8 @@ CsaReply Iencode(int table, int column_number, const DbItemDef& item, double val
   const int code = column->type();
   if (!is_known_type(code)) return {-1, fmt::format("Unknown data type code: {} (Iencode)", code)};
   std::optional<std::int32_t> integer;
-  if (is_integer_type(code) && !(integer = to_integer(value))) {
+  if (is_integer_type(code)) integer = to_integer(value);
+  if (is_integer_type(code) && !integer) {
     return {-1, fmt::format("Value {} does not fit column {} (Iencode)", value, column->name)};
   }
   if (!area.set_indicator(*column, row, 0)) return damaged_cursor(table);

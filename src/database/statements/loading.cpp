@@ -162,7 +162,7 @@ CsaReply dbi_prepareinsertC(std::string_view database, std::string_view insert) 
   const auto channel = server_of(database);
   if (!channel) return no_database();
   if (!texts().refusal.empty()) return {-1, texts().refusal};
-  const CsaReply free = CsaFindFreeTable();
+  CsaReply free = CsaFindFreeTable();
   if (free.status < 0) return free;
   const int table = free.status;
   CsaReply prepared = CsaExecute(*channel, table, insert);
@@ -191,7 +191,7 @@ CsaReply dbi_batchrowC(int table) {
   area.set_half(layout::insert_count, static_cast<std::int16_t>(count));
   if (count < capacity) return {};
   area.set_half(layout::insert_first, 0);
-  const CsaReply sent = CsaInsert(table);
+  CsaReply sent = CsaInsert(table);
   area.set_half(layout::insert_count, 0);
   return sent;
 }
@@ -204,12 +204,12 @@ CsaReply dbi_endloadC(int table) {
     area.set_half(layout::insert_first, 0);
     inserted = CsaInsert(table);
   }
-  const CsaReply committed =
+  CsaReply committed =
       CsaExecute(insert_servers()[static_cast<std::size_t>(table)], table, "commit work");
   CsaFreeTable(table);
   cursor_state(table).pending = Pending::invalid;
   if (committed.status < 0) return committed;
-  const CsaReply manual =
+  CsaReply manual =
       run_statement(insert_servers()[static_cast<std::size_t>(table)], "[#autocommit off]");
   if (manual.status < 0) return manual;
   return inserted.status < 0 ? inserted : manual;
@@ -217,7 +217,7 @@ CsaReply dbi_endloadC(int table) {
 
 CsaReply dbi_droptableC(std::string_view database, std::string_view table) {
   if (!is_sql_identifier(table)) return {-1, fmt::format("Invalid table name: {}", table)};
-  const CsaReply opened = dbi_idbsopC(database, fmt::format("[drop table {}]", table));
+  CsaReply opened = dbi_idbsopC(database, fmt::format("[drop table {}]", table));
   if (opened.status < 0) return opened;
   dbi_closeC(opened.status);
   return {};

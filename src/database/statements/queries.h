@@ -23,23 +23,23 @@ namespace zor::database {
 inline constexpr std::size_t statement_limit = 4098;
 
 [[nodiscard]] DbOpened DBI_EXECCURSOR_F(std::string_view database, std::string_view statement);
-[[nodiscard]] DbColumnName DBI_CURSORCOLUMN_F(std::int32_t cursor, std::int32_t column);
-[[nodiscard]] std::int32_t DBI_BLOBLOC_F(std::int32_t cursor, std::int32_t column,
+[[nodiscard]] DbColumnName DBI_CURSORCOLUMN_F(std::int32_t cursor, std::int32_t number);
+[[nodiscard]] std::int32_t DBI_BLOBLOC_F(std::int32_t cursor, std::int32_t number,
                                          std::string_view spec);
 [[nodiscard]] std::int32_t DBI_CURSORFETCH_F(std::int32_t cursor);
-[[nodiscard]] DbValue DBI_CURSORVALUE_F(std::int32_t cursor, std::int32_t column,
+[[nodiscard]] DbValue DBI_CURSORVALUE_F(std::int32_t cursor, std::int32_t number,
                                         const DbItemDef& receiving);
 inline void DBI_CURSORCLOSE_F(std::int32_t cursor) { dbi_closeC(cursor); }
 inline void DBI_CLOSESELECT_F(std::int32_t cursor) { dbi_closeC(cursor); }
 inline void DBI_CLOSEDESCRIBE_F(std::int32_t cursor) { dbi_closeC(cursor); }
 inline void DBI_CLOSECOLUMNS_F(std::int32_t cursor) { dbi_closeC(cursor); }
-[[nodiscard]] std::int32_t DBI_SELECT_F(std::string_view database, std::string_view table,
-                                        std::string_view columns, std::string_view access,
-                                        std::string_view condition);
+[[nodiscard]] std::int32_t DBI_SELECT_F(std::string_view database, std::string_view table_name,
+                                        std::string_view column_list, std::string_view access_text,
+                                        std::string_view condition_text);
 [[nodiscard]] DbOpened DBI_EXECUTE_F(std::string_view database, std::string_view statement);
 [[nodiscard]] std::int32_t DBI_FETCH_F(std::int32_t cursor);
 [[nodiscard]] DbOpened DBI_DESCRIBE_F(std::string_view database, std::string_view table);
-[[nodiscard]] DbColumnInfo DBI_COLUMNINFO_F(std::int32_t cursor, std::int32_t column);
+[[nodiscard]] DbColumnInfo DBI_COLUMNINFO_F(std::int32_t cursor, std::int32_t number);
 [[nodiscard]] DbOpened DBI_OPENCOLUMNS_F(std::string_view database, std::string_view table);
 [[nodiscard]] std::string DBI_COLUMNNAME_F(std::int32_t cursor, std::int32_t number);
 [[nodiscard]] DbTextAnswer DBI_DATABASEINFO_F(std::string_view database);

@@ -51,7 +51,8 @@ void ras_fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::in
   for (std::int32_t r = 0; r < row_count; ++r) {
     std::uint8_t inside = 0;
     for (std::int32_t i = 0; i < row_bytes; ++i) {
-      std::uint8_t& b = rows[static_cast<std::size_t>(r * row_bytes + i)];
+      std::uint8_t& b = rows[static_cast<std::size_t>(r) * static_cast<std::size_t>(row_bytes) +
+                             static_cast<std::size_t>(i)];
       const std::uint8_t in = b;
       b = inside ? static_cast<std::uint8_t>(~fill_tables.prefix[in]) : fill_tables.prefix[in];
       inside ^= fill_tables.parity[in];

@@ -35,9 +35,8 @@ struct BitmapRecord {
   PoolCharge charge;
 
   [[nodiscard]] bool black(std::int32_t column, std::int32_t row) const {
-    return (rows[static_cast<std::size_t>(row * metrics.row_bytes + column / 8)] >>
-            (7 - column % 8)) &
-           1;
+    const std::int32_t at = row * metrics.row_bytes + column / 8;
+    return (rows[static_cast<std::size_t>(at)] >> (7 - column % 8)) & 1;
   }
 };
 

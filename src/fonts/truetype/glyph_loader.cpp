@@ -148,7 +148,9 @@ Scaler::Loaded Scaler::tt_load_composite(std::uint16_t glyph, std::string_view r
     if (flags & words_flag) {
       part.argument1 = in.read<std::int16_t>(), part.argument2 = in.read<std::int16_t>();
     } else if (flags & values_flag) {
-      part.argument1 = in.read<std::int8_t>(), part.argument2 = in.read<std::int8_t>();
+      const std::int8_t first = in.read<std::int8_t>();
+      const std::int8_t second = in.read<std::int8_t>();
+      part.argument1 = first, part.argument2 = second;
     } else {
       part.argument1 = in.read<std::uint8_t>(), part.argument2 = in.read<std::uint8_t>();
     }

@@ -425,7 +425,8 @@ void Execution::shift_contour(std::int32_t d, int ref_pointer, std::size_t r) {
   const ZoneView& view = zone(2);
   if (contour < 0 || contour >= view.contour_count) fail();
   const Zone& z = *view.zone;
-  const auto c = static_cast<std::size_t>(view.first_contour + contour);
+  const std::size_t c =
+      static_cast<std::size_t>(view.first_contour) + static_cast<std::size_t>(contour);
   const std::int32_t first = contour == 0 ? 0 : z.ends[c - 1] + 1 - view.first_point;
   for (std::int32_t n = first; n <= z.ends[c] - view.first_point; ++n) {
     const std::size_t p = point(2, n);
@@ -566,7 +567,8 @@ void Execution::interpolate_untouched(bool along_x) {
                   along_x ? z.unit_x : z.unit_y};
   const auto base = static_cast<std::size_t>(view.first_point);
   for (std::int32_t c = 0; c < view.contour_count; ++c) {
-    const auto at = static_cast<std::size_t>(view.first_contour + c);
+    const std::size_t at =
+        static_cast<std::size_t>(view.first_contour) + static_cast<std::size_t>(c);
     const std::int64_t first_local = c == 0 ? 0 : std::int64_t{z.ends[at - 1]} + 1 - base;
     const std::int64_t last_local = std::int64_t{z.ends[at]} - base;
     if (first_local < 0 || last_local < first_local || last_local >= view.point_count) fail();
@@ -622,7 +624,8 @@ void Execution::measures(std::uint8_t op) {
           z.ends[static_cast<std::size_t>(view.first_contour + view.contour_count - 1)] + 1 -
           view.first_point;
       if (phantom < 0 || phantom + 1 >= view.point_count) fail();
-      const auto p1 = static_cast<std::size_t>(view.first_point + phantom);
+      const std::size_t p1 =
+          static_cast<std::size_t>(view.first_point) + static_cast<std::size_t>(phantom);
       return push(sub(z.original_x[p1 + 1], z.original_x[p1]));
     }
     case 0x46:
