@@ -51,42 +51,56 @@ bool is_comment(std::string_view line) {
 
 bool not_given(std::string_view word) { return word == "#" || word == "!"; }
 
+bool apply_byte_order(StandardHeader& header, std::string_view value) {
+  if (value == "I" || value == "i") return header.byte_order = std::endian::little, true;
+  if (value == "M" || value == "m") return header.byte_order = std::endian::big, true;
+  return false;
+}
+
+bool apply_layout(StandardHeader& header, std::string_view value) {
+  if (value == "bil" || value == "BIL") return header.layout = StandardLayout::bil, true;
+  if (value == "bip" || value == "BIP") return header.layout = StandardLayout::bip, true;
+  if (value == "bsq" || value == "BSQ") return header.layout = StandardLayout::bsq, true;
+  return false;
+}
+
+/// The whole-number field that `keyword` names, or null for any other keyword.
+std::int32_t* integer_field(StandardHeader& header, std::string_view keyword) {
+  if (keyword == "NROWS") return &header.rows;
+  if (keyword == "NCOLS") return &header.columns;
+  if (keyword == "NBANDS") return &header.bands;
+  if (keyword == "NBITS") return &header.bits;
+  if (keyword == "SKIPBYTES") return &header.skip_bytes;
+  if (keyword == "BANDROWBYTES") return &header.band_row_bytes;
+  if (keyword == "TOTALROWBYTES") return &header.total_row_bytes;
+  if (keyword == "BANDGAPBYTES") return &header.band_gap_bytes;
+  return nullptr;
+}
+
+/// The real field that `keyword` names, or null for any other keyword; a corner marks its axis
+/// as placed.
+float* real_field(StandardHeader& header, bool& has_x, bool& has_y, std::string_view keyword) {
+  if (keyword == "XDIM") return &header.xdim;
+  if (keyword == "YDIM") return &header.ydim;
+  if (keyword == "ULXMAP") return has_x = true, &header.ulx;
+  if (keyword == "ULYMAP") return has_y = true, &header.uly;
+  return nullptr;
+}
+
+template <class Number>
+bool scan_into(Number& field, std::string_view value) {
+  const auto scanned = number_in<Number>(value);
+  if (scanned) field = *scanned;
+  return scanned.has_value();
+}
+
 /// Applies one keyword and its value; false for a value that does not scan.
 bool apply(StandardHeader& header, bool& has_x, bool& has_y, std::string_view keyword,
            std::string_view value) {
-  const auto integer = [&](std::int32_t& field) {
-    const auto scanned = number_in<std::int32_t>(value);
-    if (scanned) field = *scanned;
-    return scanned.has_value();
-  };
-  const auto real = [&](float& field) {
-    const auto scanned = number_in<float>(value);
-    if (scanned) field = *scanned;
-    return scanned.has_value();
-  };
-  if (keyword == "BYTEORDER") {
-    if (value == "I" || value == "i") return header.byte_order = std::endian::little, true;
-    if (value == "M" || value == "m") return header.byte_order = std::endian::big, true;
-    return false;
-  }
-  if (keyword == "LAYOUT") {
-    if (value == "bil" || value == "BIL") return header.layout = StandardLayout::bil, true;
-    if (value == "bip" || value == "BIP") return header.layout = StandardLayout::bip, true;
-    if (value == "bsq" || value == "BSQ") return header.layout = StandardLayout::bsq, true;
-    return false;
-  }
-  if (keyword == "NROWS") return integer(header.rows);
-  if (keyword == "NCOLS") return integer(header.columns);
-  if (keyword == "NBANDS") return integer(header.bands);
-  if (keyword == "NBITS") return integer(header.bits);
-  if (keyword == "SKIPBYTES") return integer(header.skip_bytes);
-  if (keyword == "BANDROWBYTES") return integer(header.band_row_bytes);
-  if (keyword == "TOTALROWBYTES") return integer(header.total_row_bytes);
-  if (keyword == "BANDGAPBYTES") return integer(header.band_gap_bytes);
-  if (keyword == "XDIM") return real(header.xdim);
-  if (keyword == "YDIM") return real(header.ydim);
-  if (keyword == "ULXMAP") return has_x = true, real(header.ulx);
-  if (keyword == "ULYMAP") return has_y = true, real(header.uly);
+  if (keyword == "BYTEORDER") return apply_byte_order(header, value);
+  if (keyword == "LAYOUT") return apply_layout(header, value);
+  if (auto* field = integer_field(header, keyword)) return scan_into(*field, value);
+  if (auto* field = real_field(header, has_x, has_y, keyword)) return scan_into(*field, value);
   return true;
 }
 
@@ -227,7 +241,7 @@ std::optional<StandardColours> bilReadColors(std::string_view path, std::int32_t
     std::fill(band->begin() + offset, band->end(), std::uint8_t{30});
   }
   for (const auto& line : lines) {
-    const auto at = static_cast<std::size_t>(line.value - colours.minimum + offset);
+    const auto at = static_cast<std::size_t>(std::int64_t{line.value} - colours.minimum + offset);
     colours.red[at] = line.red;
     colours.green[at] = line.green;
     colours.blue[at] = line.blue;

@@ -141,6 +141,69 @@ std::optional<TiffEntry> tifGetEntry(const TiffHandle& tiff, TiffDirectoryId dir
   return held->entries[index];
 }
 
+namespace {
+
+/// Whether the entry's values lie in its own four-byte field rather than elsewhere in the file.
+bool held_in_entry(const TiffEntry& entry) {
+  const std::uint32_t size = tifTypeSize(entry.type);
+  return size != 0 && std::uint64_t{entry.count} * size <= 4;
+}
+
+/// The count of an entry, with its value field copied into `buffer`; 0 when there is none.
+std::uint32_t entry_value(const TiffEntry* entry, std::span<char> buffer) {
+  if (!entry || buffer.size() < 4) return 0;
+  store(buffer.data(), entry->value, std::endian::native);
+  return entry->count;
+}
+
+/// What a read of values answers, and where a read of the data as stored goes on from.
+struct ValuesRead {
+  std::uint32_t answer = 0;
+  std::uint64_t position = 0;
+};
+
+/// Reads `count` values from element `select` on into `buffer`, in host order.
+ValuesRead read_values(File& file, std::endian order, const TiffEntry& entry, std::uint32_t select,
+                       std::span<char> buffer, std::uint32_t count, std::uint64_t last) {
+  const std::uint32_t size = tifTypeSize(entry.type);
+  const std::uint64_t wanted = std::uint64_t{count} * size;
+  if (wanted > buffer.size()) return {0, last};
+  const auto into = buffer.first(wanted);
+  if (held_in_entry(entry)) {
+    if (std::uint64_t{select} + count > entry.count) return {0, last};
+    std::copy_n(entry.field.begin() + select * size, wanted, into.begin());
+    to_host(into, entry.type, order, std::endian::native);
+    return {1, last};
+  }
+  const std::uint64_t from = entry.value + std::uint64_t{select} * size;
+  if (!bytes_at(file, from, wanted)) return {0, last};
+  if (file.read_at(from, into) != File::Read::ok) return {0, last};
+  to_host(into, entry.type, order, std::endian::native);
+  return {1, from + wanted};
+}
+
+/// Element `select` of an array of strip offsets, which is of SHORT or LONG.
+std::optional<std::uint64_t> strip_offset(File& file, std::endian order, const TiffEntry& entry,
+                                          std::uint32_t select) {
+  if (entry.type != std::uint16_t(TiffType::short_) &&
+      entry.type != std::uint16_t(TiffType::long_)) {
+    return std::nullopt;
+  }
+  const std::uint32_t size = tifTypeSize(entry.type);
+  std::string element;
+  if (held_in_entry(entry)) {
+    element.assign(entry.field.begin() + select * size, size);
+  } else {
+    const auto stored = bytes_at(file, entry.value + std::uint64_t{select} * size, size);
+    if (!stored) return std::nullopt;
+    element = *stored;
+  }
+  return size == 2 ? load<std::uint16_t>(element.data(), order)
+                   : load<std::uint32_t>(element.data(), order);
+}
+
+}  // namespace
+
 std::uint32_t tifReadTagData(TiffHandle& tiff, TiffDirectoryId directory, std::uint16_t tag,
                              std::uint32_t select, std::span<char> buffer, std::uint32_t count,
                              TiffAccess access) {
@@ -148,71 +211,40 @@ std::uint32_t tifReadTagData(TiffHandle& tiff, TiffDirectoryId directory, std::u
   if (!held) return 0;
   const auto* entry = find_entry(*held, tag);
   const bool continuing = tiff.memo_.directory == directory && tiff.memo_.tag == tag;
+  const std::uint64_t last = tiff.memo_.position;
   const auto remember = [&](std::uint64_t position) {
     tiff.memo_ = {directory, tag, select, position};
   };
   if (access == TiffAccess::entry) {
-    remember(tiff.memo_.position);
-    if (!entry || buffer.size() < 4) return 0;
-    store(buffer.data(), entry->value, std::endian::native);
-    return entry->count;
+    remember(last);
+    return entry_value(entry, buffer);
   }
   if (access != TiffAccess::values && access != TiffAccess::bytes && access != TiffAccess::strip) {
-    remember(tiff.memo_.position);
+    remember(last);
     return 0;
   }
   if (!entry) return 0;
-  const std::uint32_t size = tifTypeSize(entry->type);
-  const bool in_entry = size != 0 && std::uint64_t{entry->count} * size <= 4;
+  const auto chunk = buffer.first(std::min<std::size_t>(buffer.size(), count));
   if (access == TiffAccess::bytes) {
-    const std::uint64_t from = continuing ? tiff.memo_.position : entry->value;
-    const auto read = read_available(*tiff.file_, from,
-                                     buffer.first(std::min<std::size_t>(buffer.size(), count)));
+    const std::uint64_t from = continuing ? last : entry->value;
+    const auto read = read_available(*tiff.file_, from, chunk);
     remember(from + read);
     return read;
   }
-  if (select >= entry->count || size == 0) return 0;
+  if (select >= entry->count || tifTypeSize(entry->type) == 0) return 0;
   if (access == TiffAccess::values) {
-    const std::uint64_t wanted = std::uint64_t{count} * size;
-    remember(tiff.memo_.position);
-    if (wanted > buffer.size()) return 0;
-    const auto into = buffer.first(wanted);
-    if (in_entry) {
-      if (std::uint64_t{select} + count > entry->count) return 0;
-      std::copy_n(entry->field.begin() + select * size, wanted, into.begin());
-    } else {
-      const std::uint64_t from = entry->value + std::uint64_t{select} * size;
-      if (!bytes_at(*tiff.file_, from, wanted)) return 0;
-      if (tiff.file_->read_at(from, into) != File::Read::ok) return 0;
-      // A read of the data as stored goes on from here.
-      remember(from + wanted);
-    }
-    to_host(into, entry->type, tiff.file_order_, std::endian::native);
-    return 1;
+    const auto values =
+        read_values(*tiff.file_, tiff.file_order_, *entry, select, buffer, count, last);
+    remember(values.position);
+    return values.answer;
   }
   // A strip: its offset is element `select` of the array of offsets.
-  std::uint64_t from = 0;
-  if (continuing && tiff.memo_.select == select) {
-    from = tiff.memo_.position;
-  } else {
-    if (entry->type != std::uint16_t(TiffType::short_) &&
-        entry->type != std::uint16_t(TiffType::long_)) {
-      return 0;
-    }
-    std::string element;
-    if (in_entry) {
-      element.assign(entry->field.begin() + select * size, size);
-    } else {
-      const auto stored = bytes_at(*tiff.file_, entry->value + std::uint64_t{select} * size, size);
-      if (!stored) return 0;
-      element = *stored;
-    }
-    from = size == 2 ? load<std::uint16_t>(element.data(), tiff.file_order_)
-                     : load<std::uint32_t>(element.data(), tiff.file_order_);
-  }
-  const auto read =
-      read_available(*tiff.file_, from, buffer.first(std::min<std::size_t>(buffer.size(), count)));
-  remember(from + read);
+  const auto from = continuing && tiff.memo_.select == select
+                        ? std::optional<std::uint64_t>(last)
+                        : strip_offset(*tiff.file_, tiff.file_order_, *entry, select);
+  if (!from) return 0;
+  const auto read = read_available(*tiff.file_, *from, chunk);
+  remember(*from + read);
   return read;
 }
 

@@ -143,6 +143,46 @@ Status tifSetEntry(TiffHandle& tiff, TiffDirectoryId directory, std::uint16_t ta
   return Status::ok;
 }
 
+namespace {
+
+/// Sets the entry's count and value field from the first four bytes of `data`.
+std::uint32_t write_entry(TiffHandle& tiff, TiffWriter& writer, TiffDirectoryId directory,
+                          std::uint16_t tag, TiffType type, std::uint32_t mark,
+                          std::span<const char> data, std::uint32_t count) {
+  if (data.size() < 4) return 0;
+  const auto value = load<std::uint32_t>(data.data(), std::endian::native);
+  if (tifSetEntry(tiff, directory, tag, type, count, value) != Status::ok) return 0;
+  writer.remember(directory, tag, mark);
+  return count;
+}
+
+/// Writes all `count` values at a new place in the file and points the entry at them.
+std::uint32_t write_all_values(TiffHandle& tiff, TiffWriter& writer, TiffDirectoryId directory,
+                               std::uint16_t tag, TiffType type, std::span<const char> data,
+                               std::uint32_t count) {
+  const std::uint64_t size = std::uint64_t{tifTypeSize(std::uint16_t(type))} * count;
+  if (size > data.size()) return 0;
+  const auto offset = writer.reserve(size);
+  if (!offset || tifSetEntry(tiff, directory, tag, type, count, *offset) != Status::ok) {
+    return 0;
+  }
+  return writer.write(*offset, data.first(size)) ? count : 0;
+}
+
+/// Overwrites element `select` of the entry's values already in the file.
+std::uint32_t write_one_value(TiffWriter& writer, TiffDirectory& held, TiffDirectoryId directory,
+                              std::uint16_t tag, std::int64_t select, std::span<const char> data) {
+  const TiffEntry* entry = find_entry(held, tag);
+  if (!entry || select >= entry->count) return 0;
+  const auto mark = static_cast<std::uint32_t>(select);
+  const std::uint32_t size = tifTypeSize(entry->type);
+  if (size == 0 || data.size() < size) return 0;
+  writer.remember(directory, tag, mark);
+  return writer.write(entry->value + std::uint64_t{mark} * size, data.first(size)) ? 1 : 0;
+}
+
+}  // namespace
+
 std::uint32_t tifWriteTag(TiffHandle& tiff, TiffDirectoryId directory, std::uint16_t tag,
                           TiffType type, std::int64_t select, std::span<const char> data,
                           std::uint32_t count, TiffAccess access) {
@@ -151,30 +191,11 @@ std::uint32_t tifWriteTag(TiffHandle& tiff, TiffDirectoryId directory, std::uint
   if (!held) return 0;
   const auto mark = static_cast<std::uint32_t>(select);
   switch (access) {
-    case TiffAccess::entry: {
-      if (data.size() < 4) return 0;
-      const auto value = load<std::uint32_t>(data.data(), std::endian::native);
-      if (tifSetEntry(tiff, directory, tag, type, count, value) != Status::ok) return 0;
-      writer.remember(directory, tag, mark);
-      return count;
-    }
-    case TiffAccess::values: {
-      if (select < 0) {
-        const std::uint64_t size = std::uint64_t{tifTypeSize(std::uint16_t(type))} * count;
-        if (size > data.size()) return 0;
-        const auto offset = writer.reserve(size);
-        if (!offset || tifSetEntry(tiff, directory, tag, type, count, *offset) != Status::ok) {
-          return 0;
-        }
-        return writer.write(*offset, data.first(size)) ? count : 0;
-      }
-      const TiffEntry* entry = find_entry(*held, tag);
-      if (!entry || select >= entry->count) return 0;
-      const std::uint32_t size = tifTypeSize(entry->type);
-      if (size == 0 || data.size() < size) return 0;
-      writer.remember(directory, tag, mark);
-      return writer.write(entry->value + std::uint64_t{mark} * size, data.first(size)) ? 1 : 0;
-    }
+    case TiffAccess::entry:
+      return write_entry(tiff, writer, directory, tag, type, mark, data, count);
+    case TiffAccess::values:
+      if (select < 0) return write_all_values(tiff, writer, directory, tag, type, data, count);
+      return write_one_value(writer, *held, directory, tag, select, data);
     case TiffAccess::bytes: return write_block(writer, *held, directory, tag, type, data, count);
     case TiffAccess::strip: return write_strip(writer, *held, directory, tag, select, data, count);
   }
