@@ -31,8 +31,8 @@ TEST_F(Externals, MarksALogsAndSaysSo) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "Externalled geo_dataset roads \nExternalled geo_dataset roads \n");
   EXPECT_THAT(lines_of(read_file("roads/log")),
-              ElementsAre(MatchesRegex("20[0-9]{6}[ 0-9]{2}[0-9]{2}   0     0     0external roads"),
-                          MatchesRegex("[0-9]{12}   0     0     0externalall")));
+              ElementsAre(MatchesRegex("20[0-9]{6}[ 0-9]{3}[0-9]   0     0     0external roads"),
+                          MatchesRegex("[0-9]{8}[ 0-9]{3}[0-9]   0     0     0externalall")));
 }
 
 TEST_F(Externals, MissingTemplatesAreToldAndDoNotDecide) {

@@ -85,7 +85,7 @@ TEST_F(WorkspaceCopies, CopyRenameAndExportFromTheCopy) {
     EXPECT_THAT(copy.err, HasSubstr(fmt::format("Externalled geo_dataset {} ",
                                                 (fs::current_path() / "ws2" / cover).string())));
     EXPECT_THAT(lines_of(read_file(fmt::format("ws2/{}/log", cover))).back(),
-                MatchesRegex("[0-9]{12}   0     0     0externalall"));
+                MatchesRegex("[0-9]{8}[ 0-9]{3}[0-9]   0     0     0externalall"));
   }
   // The tables stay external and relative, so no table directory entry changes.
   EXPECT_EQ(without_logs("ws2"), original);
