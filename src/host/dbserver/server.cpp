@@ -3,20 +3,20 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
 #include "database/channels/kernel_objects.h"
 #include "database/channels/layout.h"
-#include "database/text/blob_files.h"
-#include "host/dbserver/column_types.h"
+#include "host/dbserver/cursor_blobs.h"
+#include "host/dbserver/cursors.h"
+#include "host/dbserver/damage_mode.h"
+#include "host/dbserver/row_slots.h"
 #include "host/dbserver/statements.h"
 
 namespace zor::dbserver {
@@ -24,84 +24,9 @@ namespace {
 
 namespace layout = database::layout;
 using database::CsaReply;
-using database::DbTypeCode;
 using database::SharedView;
 
 constexpr int owner_check_seconds = 1;
-constexpr int most_rows = 50;
-constexpr int least_rows = 2;
-constexpr std::int16_t indicator_null = -1;
-
-struct Column {
-  std::string name;
-  ColumnType type;
-  bool nullable = true;
-  std::size_t values = 0;
-  std::size_t indicators = 0;
-  [[nodiscard]] int code() const { return static_cast<int>(type.code); }
-};
-
-/// A column block as written into the table channel.
-struct Block {
-  std::size_t at = 0;
-  std::vector<Column> columns;
-  int visible = 0;
-  int rows = 0;
-};
-
-struct Cursor {
-  sqlite3_stmt* statement = nullptr;
-  std::int32_t kind = 0;
-  bool updatable = false;
-  bool hidden_rowid = false;  ///< Each row carries its rowid as a last column that is not shown.
-  std::string table;
-  std::vector<std::string> update_columns;
-  std::vector<std::string> parameters;
-  Block columns;
-  Block parameter_block;
-  Block insert_block;
-  std::size_t blobs = 0;
-  std::vector<int> blob_columns;
-  std::vector<std::vector<std::string>> blob_contents;  ///< Per row slot, per blob column.
-  bool row_waiting = false;  ///< The statement stands on a row that is not delivered yet.
-  bool finished = false;
-
-  void close() {
-    if (statement != nullptr) sqlite3_finalize(statement);
-    *this = {};
-  }
-};
-
-std::string quoted_name(std::string_view name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    quoted += c;
-    if (c == '"') quoted += '"';
-  }
-  return quoted += '"';
-}
-
-bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b,
-                            [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
-
-/// Places blocks one after another inside one table channel record.
-class Arena {
- public:
-  Arena(std::size_t start, std::size_t end) : next_(start), end_(end) {}
-  [[nodiscard]] std::optional<std::size_t> take(std::size_t bytes) {
-    const std::size_t at = (next_ + 7) / 8 * 8;
-    if (at > end_ || bytes > end_ - at) return std::nullopt;
-    next_ = at + bytes;
-    return at;
-  }
-  [[nodiscard]] std::size_t left() const { return next_ >= end_ ? 0 : end_ - next_; }
-
- private:
-  std::size_t next_;
-  std::size_t end_;
-};
 
 class Server {
  public:
@@ -124,7 +49,7 @@ class Server {
       }
       const auto request = view_.word(layout::request_code);
       const CsaReply reply = answer(request);
-      if (damaged_ && request >= 2) damage(view_.word(layout::request_table));
+      if (damaged_ && request >= 2) damage_channel(view_.word(layout::request_table));
       database::write_reply(view_, layout::reply, reply);
       if (database::semrlC(semaphores_, layout::reply_semaphore) != 0) return 1;
       if (request == 1) return 0;
@@ -257,7 +182,11 @@ class Server {
     name_parameters(cursor);
     const int columns = sqlite3_column_count(cursor.statement);
     if (columns == 0 && cursor.parameters.empty()) return run_at_once(cursor);
-    return describe(table, cursor, statement, columns);
+    if (!describe_cursor(database_, view_, table, cursor, statement, columns)) {
+      cursor.close();
+      return {-1, "The statement's rows do not fit in a table channel"};
+    }
+    return {};
   }
 
   /// Compiles the one statement of `statement`; a reply only when that fails.
@@ -286,13 +215,6 @@ class Server {
     return std::nullopt;
   }
 
-  static void name_parameters(Cursor& cursor) {
-    for (int i = 1; i <= sqlite3_bind_parameter_count(cursor.statement); ++i) {
-      const char* name = sqlite3_bind_parameter_name(cursor.statement, i);
-      cursor.parameters.emplace_back(name == nullptr ? "" : name + 1);
-    }
-  }
-
   /// Runs a statement that neither answers rows nor takes values, and closes its cursor.
   CsaReply run_at_once(Cursor& cursor) {
     if (!begin_if_manual()) return failure();
@@ -302,246 +224,12 @@ class Server {
     return {};
   }
 
-  /// Lays out the cursor's column, parameter and blob blocks in its table channel.
-  CsaReply describe(int table, Cursor& cursor, const Statement& statement, int columns) {
-    // The blocks follow the statement text, which stays for the client to read.
-    const std::size_t text_end =
-        layout::table_record(table) + layout::cursor_statement +
-        view_.text(layout::table_record(table) + layout::cursor_statement, layout::statement_size)
-            .size() +
-        1;
-    Arena arena(text_end, layout::table_record(table) + layout::table_record_size);
-    const auto declared = declared_types(statement.table);
-    if (columns > 0) {
-      cursor.kind = cursor.parameters.empty() ? 500 : 511;
-      if (!describe_columns(cursor, arena)) return too_large(cursor);
-      if (!cursor.parameters.empty() &&
-          !describe_parameters(cursor, cursor.parameter_block, 1, arena, declared)) {
-        return too_large(cursor);
-      }
-      if (!place_blobs(cursor, arena)) return too_large(cursor);
-    } else {
-      cursor.kind = 501;
-      if (!describe_parameters(cursor, cursor.insert_block, most_rows, arena, declared)) {
-        return too_large(cursor);
-      }
-    }
-    write_head(table, cursor);
-    return {};
-  }
-
-  static bool has_blob_column(const Cursor& cursor) {
-    for (int i = 0; i < sqlite3_column_count(cursor.statement); ++i) {
-      const char* declared = sqlite3_column_decltype(cursor.statement, i);
-      if (declared != nullptr &&
-          database::is_blob_type(static_cast<int>(column_type(declared).code))) {
-        return true;
-      }
-    }
-    return false;
-  }
-
   CsaReply too_large(Cursor& cursor) {
     cursor.close();
     return {-1, "The statement's rows do not fit in a table channel"};
   }
 
-  /// Declared types of the columns of a table, by lower-case name.
-  std::vector<std::pair<std::string, std::string>> declared_types(const std::string& table) {
-    std::vector<std::pair<std::string, std::string>> types;
-    if (table.empty()) return types;
-    sqlite3_stmt* info = nullptr;
-    const std::string sql = "select name, type from pragma_table_info(?1)";
-    if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &info, nullptr) != SQLITE_OK) return types;
-    sqlite3_bind_text(info, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    while (sqlite3_step(info) == SQLITE_ROW) {
-      const auto text = [info](int i) {
-        const auto* value = sqlite3_column_text(info, i);
-        return value == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(value));
-      };
-      types.emplace_back(text(0), text(1));
-    }
-    sqlite3_finalize(info);
-    return types;
-  }
-
-  bool describe_columns(Cursor& cursor, Arena& arena) {
-    const int count = sqlite3_column_count(cursor.statement);
-    Block& block = cursor.columns;
-    for (int i = 0; i < count; ++i) {
-      const char* declared = sqlite3_column_decltype(cursor.statement, i);
-      Column column{
-          sqlite3_column_name(cursor.statement, i),
-          declared == nullptr ? ColumnType{DbTypeCode::double_, 8} : column_type(declared)};
-      block.columns.push_back(column);
-    }
-    const bool hidden = cursor.updatable || cursor.hidden_rowid;
-    block.visible = hidden ? count - 1 : count;
-    if (hidden) block.columns.back() = {"rowid", {DbTypeCode::double_, 8}, false};
-    for (int i = 0; i < block.visible; ++i) {
-      if (database::is_blob_type(block.columns[static_cast<std::size_t>(i)].code())) {
-        cursor.blob_columns.push_back(i);
-      }
-    }
-    return place_block(block, most_rows, arena, 4 * 1024);
-  }
-
-  bool describe_parameters(Cursor& cursor, Block& block, int rows, Arena& arena,
-                           const std::vector<std::pair<std::string, std::string>>& declared) {
-    for (const std::string& name : cursor.parameters) {
-      ColumnType type;
-      const auto found = std::ranges::find_if(
-          declared, [&](const auto& entry) { return same_name(entry.first, name); });
-      if (found != declared.end()) type = column_type(found->second);
-      block.columns.push_back({name, type});
-    }
-    block.visible = static_cast<int>(block.columns.size());
-    return place_block(block, rows, arena, 0);
-  }
-
-  /// Gives a block its descriptors and as many row slots, up to `rows`, as fit beside `reserve`.
-  bool place_block(Block& block, int rows, Arena& arena, std::size_t reserve) {
-    const std::size_t head = layout::block_columns + layout::column_size * block.columns.size();
-    std::size_t per_row = 0;
-    for (const Column& column : block.columns)
-      per_row += value_bytes(column.type) + 8 + (column.nullable ? 2 + 8 : 0);
-    const std::size_t room = arena.left() > head + reserve ? arena.left() - head - reserve : 0;
-    const int least = std::min(rows, least_rows);
-    block.rows =
-        static_cast<int>(std::min<std::size_t>(rows, per_row == 0 ? rows : room / per_row));
-    if (block.rows < least) return false;
-    const auto at = arena.take(head);
-    if (!at) return false;
-    block.at = *at;
-    for (Column& column : block.columns) {
-      const auto values =
-          arena.take(value_bytes(column.type) * static_cast<std::size_t>(block.rows));
-      const auto indicators = column.nullable ? arena.take(2 * static_cast<std::size_t>(block.rows))
-                                              : std::optional<std::size_t>(0);
-      if (!values || !indicators) return false;
-      column.values = *values;
-      column.indicators = *indicators;
-    }
-    view_.set_half(block.at + layout::block_descriptors,
-                   static_cast<std::int16_t>(block.columns.size()));
-    view_.set_half(block.at + layout::block_visible, static_cast<std::int16_t>(block.visible));
-    for (std::size_t i = 0; i < block.columns.size(); ++i) {
-      const Column& column = block.columns[i];
-      const std::size_t at_column = block.at + layout::block_columns + layout::column_size * i;
-      view_.set_text(at_column + layout::column_name, layout::column_name_size, column.name);
-      const int code = column.nullable ? -column.code() : column.code();
-      view_.set_half(at_column + layout::column_type, static_cast<std::int16_t>(code));
-      view_.set_half(at_column + layout::column_width, column.type.size);
-      view_.set_word(at_column + layout::column_values, static_cast<std::int32_t>(column.values));
-      view_.set_word(at_column + layout::column_indicators,
-                     static_cast<std::int32_t>(column.indicators));
-    }
-    for (int row = 0; row < block.rows; ++row)
-      blank(block, row);
-    return true;
-  }
-
-  bool place_blobs(Cursor& cursor, Arena& arena) {
-    const std::size_t count = cursor.blob_columns.size();
-    const auto at = arena.take(layout::blob_entry_first + layout::blob_entry_size * count);
-    if (!at) return false;
-    cursor.blobs = *at;
-    view_.set_half(cursor.blobs + layout::blob_entries, static_cast<std::int16_t>(count));
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::size_t entry =
-          cursor.blobs + layout::blob_entry_first + layout::blob_entry_size * k;
-      const Column& column =
-          cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
-      view_.set_half(entry + layout::blob_entry_column,
-                     static_cast<std::int16_t>(cursor.blob_columns[k]));
-      view_.set_text(entry + layout::blob_entry_locator, layout::locator_size,
-                     database::blobdsC(column.name, column.code() == 12 ? 0 : 1));
-    }
-    cursor.blob_contents.assign(static_cast<std::size_t>(cursor.columns.rows),
-                                std::vector<std::string>(count));
-    return true;
-  }
-
-  void write_head(int table, const Cursor& cursor) {
-    const std::size_t record = layout::table_record(table);
-    view_.set_word(record + layout::cursor_kind, cursor.kind);
-    view_.set_word(record + layout::cursor_updatable, cursor.updatable ? 1 : 0);
-    view_.set_word(record + layout::cursor_parameters,
-                   static_cast<std::int32_t>(cursor.parameter_block.at));
-    view_.set_word(record + layout::cursor_columns, static_cast<std::int32_t>(cursor.columns.at));
-    view_.set_word(record + layout::cursor_insert_data,
-                   static_cast<std::int32_t>(cursor.insert_block.at));
-    view_.set_word(record + layout::cursor_blobs, static_cast<std::int32_t>(cursor.blobs));
-    view_.set_half(record + layout::cursor_current_row, 0);
-    view_.set_half(record + layout::cursor_row_count, 0);
-    view_.set_half(record + layout::insert_capacity,
-                   static_cast<std::int16_t>(cursor.insert_block.rows));
-  }
-
   // Values in row slots.
-
-  void blank(const Block& block, int row) {
-    for (const Column& column : block.columns) {
-      view_.clear(column.values + value_bytes(column.type) * static_cast<std::size_t>(row),
-                  value_bytes(column.type));
-      if (column.nullable)
-        view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row), indicator_null);
-    }
-  }
-
-  void store_value(const Column& column, int row, sqlite3_stmt* from, int index) {
-    const std::size_t bytes = value_bytes(column.type);
-    const std::size_t at = column.values + bytes * static_cast<std::size_t>(row);
-    const bool null = sqlite3_column_type(from, index) == SQLITE_NULL;
-    if (column.nullable)
-      view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row),
-                     null ? indicator_null : 0);
-    view_.clear(at, bytes);
-    if (null) return;
-    const int code = column.code();
-    if (code == 1) {
-      const int type = sqlite3_column_type(from, index);
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(from, index));
-      view_.set_real(at,
-                     type == SQLITE_TEXT ? date_number(text) : sqlite3_column_double(from, index));
-    } else if (database::is_double_type(code)) {
-      view_.set_real(at, sqlite3_column_double(from, index));
-    } else if (database::is_integer_type(code)) {
-      const auto value = sqlite3_column_int64(from, index);
-      view_.set_word(
-          at, static_cast<std::int32_t>(std::clamp<sqlite3_int64>(value, INT32_MIN, INT32_MAX)));
-    } else if (!database::is_blob_type(code)) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(from, index));
-      view_.set_text(at, bytes, text == nullptr ? "" : text);
-    }
-  }
-
-  /// Binds the value of `column` in `row` to parameter `index` of `to`.
-  bool bind_value(const Column& column, int row, sqlite3_stmt* to, int index) {
-    const std::size_t bytes = value_bytes(column.type);
-    const std::size_t at = column.values + bytes * static_cast<std::size_t>(row);
-    if (column.nullable && view_.half(column.indicators + 2 * static_cast<std::size_t>(row)) < 0) {
-      return sqlite3_bind_null(to, index) == SQLITE_OK;
-    }
-    const int code = column.code();
-    if (code == 1) {
-      return sqlite3_bind_text(to, index, iso_date(view_.real(at)).c_str(), -1, SQLITE_TRANSIENT) ==
-             SQLITE_OK;
-    }
-    if (database::is_double_type(code))
-      return sqlite3_bind_double(to, index, view_.real(at)) == SQLITE_OK;
-    if (database::is_integer_type(code))
-      return sqlite3_bind_int(to, index, view_.word(at)) == SQLITE_OK;
-    std::string text = view_.text(at, bytes);
-    if (database::is_blob_type(code)) text = file_contents(text);
-    return sqlite3_bind_text(to, index, text.c_str(), static_cast<int>(text.size()),
-                             SQLITE_TRANSIENT) == SQLITE_OK;
-  }
-
-  static std::string file_contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
 
   // Requests on cursors.
 
@@ -554,7 +242,7 @@ class Server {
       sqlite3_reset(cursor.statement);
       sqlite3_clear_bindings(cursor.statement);
       for (std::size_t i = 0; i < cursor.parameter_block.columns.size(); ++i) {
-        if (!bind_value(cursor.parameter_block.columns[i], 0, cursor.statement,
+        if (!bind_value(view_, cursor.parameter_block.columns[i], 0, cursor.statement,
                         static_cast<int>(i) + 1)) {
           return failure();
         }
@@ -589,16 +277,10 @@ class Server {
   void deliver(Cursor& cursor, int row) {
     const Block& block = cursor.columns;
     for (std::size_t i = 0; i < block.columns.size(); ++i)
-      store_value(block.columns[i], row, cursor.statement, static_cast<int>(i));
-    for (std::size_t k = 0; k < cursor.blob_columns.size(); ++k) {
-      const int index = cursor.blob_columns[k];
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(cursor.statement, index));
-      const int size = sqlite3_column_bytes(cursor.statement, index);
-      cursor.blob_contents[static_cast<std::size_t>(row)][k] =
-          bytes == nullptr ? std::string() : std::string(bytes, static_cast<std::size_t>(size));
-    }
+      store_value(view_, block.columns[i], row, cursor.statement, static_cast<int>(i));
+    keep_blobs(cursor, row);
     if (cursor.blobs != 0 && view_.half(cursor.blobs + layout::blob_caller_located) == 1) {
-      static_cast<void>(write_blobs(cursor, row));
+      static_cast<void>(write_blobs(database_, view_, cursor, row));
     }
   }
 
@@ -607,56 +289,7 @@ class Server {
     if (cursor.statement == nullptr) return {-1, "No open cursor"};
     const int row = view_.half(layout::table_record(table) + layout::cursor_current_row);
     if (row < 0 || row >= cursor.columns.rows) return {-1, "No current row"};
-    return write_blobs(cursor, row);
-  }
-
-  /// The blob value of blob column `k` of a row slot: from the table by the row's rowid where the
-  /// rows carry it, as the client may have put another row in the slot; else as it was fetched.
-  std::optional<std::string> blob_of(const Cursor& cursor, int row, std::size_t k) {
-    if (!cursor.updatable && !cursor.hidden_rowid) {
-      return cursor.blob_contents[static_cast<std::size_t>(row)][k];
-    }
-    const Column& rowid = cursor.columns.columns.back();
-    const Column& column = cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
-    const std::string sql = fmt::format("select {} from {} where rowid = ?1",
-                                        quoted_name(column.name), quoted_name(cursor.table));
-    sqlite3_stmt* read = nullptr;
-    if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &read, nullptr) != SQLITE_OK)
-      return std::nullopt;
-    sqlite3_bind_int64(
-        read, 1,
-        static_cast<sqlite3_int64>(view_.real(rowid.values + 8 * static_cast<std::size_t>(row))));
-    std::string contents;
-    if (sqlite3_step(read) == SQLITE_ROW) {
-      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(read, 0));
-      if (bytes != nullptr)
-        contents.assign(bytes, static_cast<std::size_t>(sqlite3_column_bytes(read, 0)));
-    }
-    sqlite3_finalize(read);
-    return contents;
-  }
-
-  /// Writes the blob values of a row into new files at their locators, and names the files in
-  /// the row.
-  CsaReply write_blobs(Cursor& cursor, int row) {
-    for (std::size_t k = 0; k < cursor.blob_columns.size(); ++k) {
-      const std::size_t entry =
-          cursor.blobs + layout::blob_entry_first + layout::blob_entry_size * k;
-      const std::string path = database::blobpnC(
-          view_.text(entry + layout::blob_entry_locator, layout::locator_size), false);
-      if (path.empty()) return {-1, "Cannot create a blob file at the locator"};
-      const auto contents = blob_of(cursor, row, k);
-      if (!contents) return failure();
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out << *contents;
-      if (!out.flush()) return {-1, fmt::format("Cannot write blob file {}", path)};
-      const Column& column =
-          cursor.columns.columns[static_cast<std::size_t>(cursor.blob_columns[k])];
-      view_.set_text(column.values + value_bytes(column.type) * static_cast<std::size_t>(row),
-                     value_bytes(column.type), path);
-      view_.set_half(column.indicators + 2 * static_cast<std::size_t>(row), 0);
-    }
-    return {};
+    return write_blobs(database_, view_, cursor, row);
   }
 
   std::optional<int> row_slot(int table, std::size_t field, const Block& block) {
@@ -673,8 +306,8 @@ class Server {
       return failure();
     bool bound = true;
     for (std::size_t i = 0; i < values.size(); ++i)
-      bound =
-          bound && bind_value(*values[i].first, values[i].second, change, static_cast<int>(i) + 1);
+      bound = bound && bind_value(view_, *values[i].first, values[i].second, change,
+                                  static_cast<int>(i) + 1);
     const int result = bound ? sqlite3_step(change) : SQLITE_ERROR;
     sqlite3_finalize(change);
     if (result != SQLITE_DONE) return failure();
@@ -715,7 +348,7 @@ class Server {
     const std::size_t record = layout::table_record(table);
     const int first = view_.half(record + layout::insert_first);
     const int count = view_.half(record + layout::insert_count);
-    if (cursor.kind == 501) return insert_batch(cursor, first, count);
+    if (cursor.kind == change_kind) return insert_batch(cursor, first, count);
     if (!cursor.updatable) return {-1, "Cursor is not updatable"};
     if (first < 0 || first >= cursor.columns.rows || count != 1) return {-1, "No such row slot"};
     std::string names, markers;
@@ -743,8 +376,8 @@ class Server {
       sqlite3_reset(cursor.statement);
       bool bound = true;
       for (std::size_t i = 0; i < block.columns.size(); ++i)
-        bound =
-            bound && bind_value(block.columns[i], row, cursor.statement, static_cast<int>(i) + 1);
+        bound = bound &&
+                bind_value(view_, block.columns[i], row, cursor.statement, static_cast<int>(i) + 1);
       if (!bound || sqlite3_step(cursor.statement) != SQLITE_DONE) {
         CsaReply failed = failure();
         sqlite3_reset(cursor.statement);
@@ -766,44 +399,9 @@ class Server {
                      {{&cursor.columns.columns.back(), *row}});
   }
 
-  /// The test mode: absurd addresses, counts, sizes and texts, so that the client's checks show.
-  void damage(int table) {
+  void damage_channel(int table) {
     if (table < 0 || table >= layout::table_channel_count) return;
-    const std::size_t record = layout::table_record(table);
-    const Cursor& cursor = cursors_[static_cast<std::size_t>(table)];
-    const std::int32_t round = damage_round_++;
-    constexpr std::array<std::int32_t, 6> addresses = {-8,          0x7ffffff0,      9216,
-                                                       0x52400 - 2, -2147483647 - 1, 3};
-    const std::int32_t address = addresses[static_cast<std::size_t>(round) % addresses.size()];
-    switch (round % 4) {
-      case 0:
-        view_.set_word(record + layout::cursor_columns, address);
-        view_.set_word(record + layout::cursor_parameters, address);
-        view_.set_word(record + layout::cursor_insert_data, address);
-        view_.set_word(record + layout::cursor_blobs, address);
-        break;
-      case 1:
-        view_.set_half(record + layout::cursor_current_row, static_cast<std::int16_t>(-5 - round));
-        view_.set_half(record + layout::cursor_row_count, 32767);
-        view_.set_half(record + layout::insert_capacity, -3);
-        break;
-      default:
-        if (cursor.columns.at != 0) {
-          view_.set_half(cursor.columns.at + layout::block_descriptors, 32000);
-          view_.set_half(cursor.columns.at + layout::block_visible, round % 4 == 2 ? 300 : -1);
-          const std::size_t first = cursor.columns.at + layout::block_columns;
-          std::fill_n(view_.bytes().data() + first, layout::column_name_size, 'X');
-          view_.set_half(first + layout::column_width, round % 4 == 2 ? 0 : -400);
-          view_.set_word(first + layout::column_values, address);
-        }
-        if (cursor.blobs != 0) {
-          view_.set_half(cursor.blobs + layout::blob_entries, 500);
-          std::fill_n(view_.bytes().data() + cursor.blobs + layout::blob_entry_first +
-                          layout::blob_entry_locator,
-                      layout::locator_size, 'Y');
-        }
-        break;
-    }
+    damage(view_, table, cursors_[static_cast<std::size_t>(table)], damage_round_++);
   }
 
   int channel_;

@@ -34,3 +34,13 @@ struct Statement {
 [[nodiscard]] Statement classify(std::string_view text);
 
 }  // namespace zor::dbserver
+
+namespace zor::dbserver {
+
+/// `name` as an SQL identifier in double quotes, inner quotes doubled.
+[[nodiscard]] std::string quoted_name(std::string_view name);
+
+/// Whether two names are the same without regard to case, as SQL compares identifiers.
+[[nodiscard]] bool same_name(std::string_view a, std::string_view b);
+
+}  // namespace zor::dbserver
