@@ -180,6 +180,7 @@ KeyMenuStatus KYREAD(MenuFileId file) {
 }
 
 void KY2HLP() {
+  const MessageBatch listing;
   if (block()[key_block::help_length] > 0) {
     INFORM("%1%", help_text());
     return;

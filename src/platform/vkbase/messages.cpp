@@ -54,7 +54,28 @@ std::optional<std::uint64_t> append_to_watch(std::string_view line) {
   return start;
 }
 
+/// Lines for standard error held while a `MessageBatch` lives.
+struct Batch {
+  int depth = 0;
+  std::string lines;
+};
+Batch batch;
+
+void write_batch() {
+  if (batch.lines.empty()) return;
+  MESFSH();
+  static_cast<void>(std::fwrite(batch.lines.data(), 1, batch.lines.size(), stderr));
+  batch.lines.clear();
+}
+
 void print(Stream stream, std::string_view line) {
+  if (batch.depth > 0) {
+    if (stream == Stream::error) {
+      batch.lines.append(line).append(1, '\n');
+      return;
+    }
+    write_batch();
+  }
   if (stream == Stream::error) MESFSH();  // keeps the two streams in order on one terminal
   const std::string whole = std::string(line) + '\n';
   // A failure on standard output is found by `ferror` at exit; on standard error nobody can be
@@ -127,6 +148,12 @@ void MESCLR() {
   state.routine.clear();
   state.kept.clear();
   drop_message_values();
+}
+
+MessageBatch::MessageBatch() { ++batch.depth; }
+
+MessageBatch::~MessageBatch() {
+  if (--batch.depth == 0) write_batch();
 }
 
 void MESLIN(std::string_view line, Stream stream) {

@@ -82,6 +82,17 @@ void MESLIN(std::string_view line, Stream stream = Stream::output);
 void INFKSL(std::string_view line);
 /// Flushes standard output.
 void MESFSH();
+
+/// While one lives, the lines for standard error are held and written together when the last
+/// ends, so that a listing of many lines costs one write; a line for standard output writes what
+/// is held first, which keeps the two streams in order.
+class MessageBatch {
+ public:
+  MessageBatch();
+  MessageBatch(const MessageBatch&) = delete;
+  MessageBatch& operator=(const MessageBatch&) = delete;
+  ~MessageBatch();
+};
 /// Rings the bell, if there is a terminal to hear it.
 void MESBEL();
 

@@ -40,6 +40,8 @@ class KeyboardMode {
     ::tcsetattr(STDIN_FILENO, TCSANOW, &mode);
   }
   KeyboardMode(const KeyboardMode&) = delete;
+  /// Whether standard input is a terminal, as the switch found it.
+  [[nodiscard]] bool on_terminal() const { return changed_; }
   KeyboardMode& operator=(const KeyboardMode&) = delete;
   ~KeyboardMode() {
     if (changed_) ::tcsetattr(STDIN_FILENO, TCSANOW, &before_);
@@ -50,12 +52,12 @@ class KeyboardMode {
   bool changed_;
 };
 
-void show_prompt() {
+void show_prompt(bool input_is_terminal) {
   const auto prompt = std::exchange(pending_prompt, std::nullopt).value_or("");
   MESFSH();
   if (script != nullptr) {
     script->show(prompt);
-  } else if (::isatty(STDIN_FILENO) != 0) {
+  } else if (input_is_terminal) {
     // Standard output may be going to a file, where nobody would see the question.
     std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   } else if (prompt_is_question && !prompt.empty()) {
@@ -120,7 +122,7 @@ void PRMKSL(std::string_view prompt) {
 bool prompt_is_pending() { return pending_prompt.has_value(); }
 
 std::optional<std::string> TTREAD() {
-  show_prompt();
+  show_prompt(::isatty(STDIN_FILENO) != 0);
   request_arrived = false;
   // What was typed before a request came first: the line goes on from there.
   static std::string unfinished;
@@ -149,7 +151,7 @@ std::optional<std::string> TTRSIL() {
 
 std::optional<std::string> TT1IN() {
   const KeyboardMode single_keys(ECHO | ICANON);
-  show_prompt();
+  show_prompt(single_keys.on_terminal());
   auto byte = read_byte();
   if (!byte) return std::nullopt;
   std::string key(1, *byte);
