@@ -78,6 +78,14 @@ constexpr std::array entries{
             const Pick pick = GETPICKLOCATION();
             say(fmt::format("{} {} {} {}", pick.button, pick.x, pick.y, pick.canvas));
           }},
+    Entry{"PICKS",
+          [](const Arguments&) {
+            // Picks until a cancelling one (Ctrl with the right button).
+            for (Pick pick = GETPICKLOCATION();; pick = GETPICKLOCATION()) {
+              say(fmt::format("{} {} {} {}", pick.button, pick.x, pick.y, pick.canvas));
+              if (pick.button == 9) break;
+            }
+          }},
     Entry{"TIMERSYNC", [](const Arguments&) { TIMERSYNC(); }},
     Entry{"DISPLAYSYNC", [](const Arguments&) { DISPLAYSYNC(); }},
     Entry{"FLUSHPOINTSBUFFER", [](const Arguments&) { FLUSHPOINTSBUFFER(); }},

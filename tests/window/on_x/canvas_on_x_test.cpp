@@ -1,0 +1,129 @@
+// The canvas driver on a private X server: what is drawn reaches the screen as the backing store
+// holds it, and Quit from the keyboard destroys a canvas.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/x_server.h"
+
+namespace zor::window {
+namespace {
+
+using testing::Rgb;
+using testing::XServer;
+
+const std::string start =
+    "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
+    "CREATECANVAS \"\" 0 100 50 1 208 144 1 1\nSELECTCANVAS 1\n"
+    "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
+    "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n";
+
+/// Runs the script with DISPLAY naming the server; `meddle` runs beside it as it goes.
+test::Outcome run_on(const XServer& server, const std::string& script,
+                     std::function<bool(int)> meddle) {
+  const auto file =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_{}.txt", ::getpid());
+  std::ofstream(file) << script;
+  const std::string old = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  ::setenv("DISPLAY", server.name().c_str(), 1);
+  auto run = test::run_program({"canvas_driver", file.string()}, {.meddle = std::move(meddle)});
+  if (old.empty())
+    ::unsetenv("DISPLAY");
+  else
+    ::setenv("DISPLAY", old.c_str(), 1);
+  std::filesystem::remove(file);
+  return run;
+}
+
+struct Ppm {
+  int width = 0, height = 0;
+  std::vector<unsigned char> bytes;
+  [[nodiscard]] Rgb at(int x, int y) const {
+    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                    static_cast<std::size_t>(x)) *
+                   3;
+    return {bytes[i], bytes[i + 1], bytes[i + 2]};
+  }
+};
+
+Ppm read_ppm(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  Ppm picture;
+  int most = 0;
+  in >> magic >> picture.width >> picture.height >> most;
+  in.get();
+  picture.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  return picture;
+}
+
+TEST(CanvasOnX, TheScreenShowsWhatTheBackingStoreHolds) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto stored = std::filesystem::temp_directory_path() /
+                      fmt::format("canvas_on_x_backing_{}.ppm", ::getpid());
+  std::optional<testing::Screenshot> shot;
+  const auto run = run_on(
+      server, start + fmt::format("SAVE backing 1 {}\nPUMP 3000\n", stored.string()), [&](int) {
+        if (shot || !std::filesystem::exists(stored)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        shot = server.screenshot();
+        return true;
+      });
+  EXPECT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(shot);
+  const Ppm backing = read_ppm(stored);
+  std::filesystem::remove(stored);
+  ASSERT_EQ(backing.width, 200);
+  // The frame's outer rectangle starts at (100, 50); its client area lies 4 right and 22 + 18
+  // (caption and menu bar) down.
+  constexpr int left = 104, top = 90;
+  constexpr Rgb red{255, 0, 0}, white{255, 255, 255};
+  EXPECT_EQ(shot->at(left + 10, top + 10), red);
+  EXPECT_EQ(shot->at(left + 49, top + 10), red);
+  EXPECT_EQ(shot->at(left + 50, top + 10), white);
+  EXPECT_EQ(shot->at(left + 10, top + 0), red);
+  EXPECT_EQ(shot->at(left + 10, top + 51), white);
+  int differing = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x)
+      differing += shot->at(left + x, top + y) == backing.at(x, y) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+}
+
+TEST(CanvasOnX, QuitFromTheKeyboardDestroysTheCanvas) {
+  const XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_ready_{}.ppm", ::getpid());
+  bool pressed = false;
+  const auto run = run_on(
+      server, start + fmt::format("SAVE window 1 {}\nPUMP 4000\nDESTROYCANVAS 1\n", ready.string()),
+      [&](int) {
+        if (pressed || !std::filesystem::exists(ready)) return false;
+        pressed = true;
+        (void)server.run({"xdotool", "search", "--sync", "--name", "^View 1$", "windowactivate",
+                          "--sync", "key", "ctrl+d"});
+        return true;
+      });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_NE(run.out.find("CANCLR 1\nCANCLR 1\n-2\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace zor::window
