@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
@@ -71,6 +72,15 @@ Ppm read_ppm(const std::filesystem::path& path) {
   return picture;
 }
 
+/// The number of pixels of the client area at (left, top) that differ from the picture.
+int differing(const testing::Screenshot& shot, int left, int top, const Ppm& stored) {
+  int count = 0;
+  for (int y = 0; y < stored.height; ++y)
+    for (int x = 0; x < stored.width; ++x)
+      count += shot.at(left + x, top + y) == stored.at(x, y) ? 0 : 1;
+  return count;
+}
+
 TEST(CanvasOnX, TheScreenShowsWhatTheBackingStoreHolds) {
   const XServer server;
   ASSERT_TRUE(server.running());
@@ -98,11 +108,49 @@ TEST(CanvasOnX, TheScreenShowsWhatTheBackingStoreHolds) {
   EXPECT_EQ(shot->at(left + 50, top + 10), white);
   EXPECT_EQ(shot->at(left + 10, top + 0), red);
   EXPECT_EQ(shot->at(left + 10, top + 51), white);
-  int differing = 0;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 200; ++x)
-      differing += shot->at(left + x, top + y) == backing.at(x, y) ? 0 : 1;
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differing(*shot, left, top, backing), 0);
+}
+
+TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto directory = std::filesystem::temp_directory_path();
+  const auto drawn = directory / fmt::format("canvas_on_x_drawn_{}.ppm", ::getpid());
+  const auto resized = directory / fmt::format("canvas_on_x_resized_{}.ppm", ::getpid());
+  const std::string script =
+      "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
+      "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
+      "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
+      "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n" +
+      fmt::format("SAVE backing 1 {}\nPUMP 5000\nSAVE backing 1 {}\n", drawn.string(),
+                  resized.string());
+  std::optional<testing::Screenshot> covered, uncovered, after_resize;
+  const auto run = run_on(server, script, [&](int) {
+    if (uncovered || !std::filesystem::exists(drawn)) return false;
+    const int logo = server.start({"xlogo", "-geometry", "200x200+120+80"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    covered = server.screenshot();
+    XServer::stop(logo);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    uncovered = server.screenshot();
+    // The X window holds the menu bar and the client area: 300 x 150 below an 18-pixel bar.
+    (void)server.run({"xdotool", "search", "--name", "^View 1$", "windowsize", "300", "168"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    after_resize = server.screenshot();
+    return true;
+  });
+  EXPECT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(uncovered && after_resize);
+  const Ppm before = read_ppm(drawn), after = read_ppm(resized);
+  std::filesystem::remove(drawn);
+  std::filesystem::remove(resized);
+  constexpr int left = 104, top = 90;
+  EXPECT_NE(differing(*covered, left, top, before), 0);  // xlogo was there
+  EXPECT_EQ(differing(*uncovered, left, top, before), 0);
+  EXPECT_THAT(run.out, ::testing::HasSubstr("VGKRESIZE 300 150 1\nCMAP\nREDRAW 1\n"));
+  ASSERT_EQ(after.width, 300);
+  ASSERT_EQ(after.height, 150);
+  EXPECT_EQ(differing(*after_resize, left, top, after), 0);
 }
 
 TEST(CanvasOnX, QuitFromTheKeyboardDestroysTheCanvas) {
@@ -123,6 +171,32 @@ TEST(CanvasOnX, QuitFromTheKeyboardDestroysTheCanvas) {
   std::filesystem::remove(ready);
   EXPECT_EQ(run.status, 0) << run;
   EXPECT_NE(run.out.find("CANCLR 1\nCANCLR 1\n-2\n"), std::string::npos) << run.out;
+}
+
+TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
+  const XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_mdi_{}.ppm", ::getpid());
+  bool closed = false;
+  const auto run = run_on(
+      server,
+      "SETENV ZORMDIAPP on\n" + start +
+          fmt::format("SAVE window 1 {}\nPUMP 4000\nDESTROYCANVAS 1\nSAY again\nVKWININIT 1\n",
+                      ready.string()),
+      [&](int) {
+        if (closed || !std::filesystem::exists(ready)) return false;
+        closed = true;
+        (void)server.run({"xdotool", "search", "--sync", "--name", "^ZADIDOZO$", "windowactivate",
+                          "--sync", "key", "alt+F4"});
+        return true;
+      });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  // Canvas 1 first, then the workstation canvas, which is no longer one: each told twice.
+  EXPECT_THAT(run.out, ::testing::HasSubstr("CANCLR 1\nCANCLR 1\nCANCLR 0\nCANCLR 0\n-2\nagain\n"));
+  // A new start makes a new workstation canvas.
+  EXPECT_THAT(run.out, ::testing::EndsWith("9999\nCMAP\n0\n"));
 }
 
 }  // namespace
