@@ -11,7 +11,9 @@
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/canvases/canvas_record.h"
+#include "window/canvases/drawing_operations.h"
 #include "window/checked_calls/api_error.h"
+#include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
 #include "window/frames/mdi_frame.h"
@@ -178,6 +180,58 @@ TEST_F(Frames, TheFrameOfAllCanvasesHoldsThemAndTakesTheirRecordsWhenItCloses) {
   EXPECT_EQ(cleared_, (std::vector<int>{made.number, made.number, 0, 0}));
   ASSERT_EQ(VKWININIT(1), 0);  // a new workstation canvas, in a new frame of all canvases
   EXPECT_NE(workstation_canvas(), -1);
+}
+
+TEST_F(Frames, UnderCaptureAttributesAreRecordedAndAppliedAndGeometryOnlyRecorded) {
+  ASSERT_EQ(make().number, 1);
+  ASSERT_EQ(SELECTCANVAS(1), 0);
+  std::vector<std::pair<CaptureCommand, std::int64_t>> attributes;
+  std::vector<std::pair<CaptureCommand, std::size_t>> geometry;
+  map_layer().capture_active = [] { return true; };
+  map_layer().capture_attribute = [&](CaptureCommand command, std::int64_t value) {
+    attributes.emplace_back(command, value);
+    return true;
+  };
+  map_layer().capture_geometry = [&](CaptureCommand command, std::span<const float> points) {
+    geometry.emplace_back(command, points.size());
+  };
+  SETLINEWIDTH(0);
+  SETVKLINECAP(3);
+  SETVKLINEJOIN(2);
+  std::int16_t width = 0;
+  ASSERT_EQ(canvas_get_line_width(1, width), 1);
+  EXPECT_EQ(width, 1);  // drawn 1 wide, recorded as 0
+  DRAWLINE(0, 0, 10, 0);
+  const std::vector<float> points(2 * 600, 5.0F);
+  DRAWLINES(600, points);
+  FILLPOLYGON(3, points);
+  EXPECT_EQ(draw_buffer_counts().polylines, 0);  // nothing went to the canvas
+  using C = CaptureCommand;
+  EXPECT_EQ(attributes, (std::vector<std::pair<C, std::int64_t>>{
+                            {C::line_width, 0}, {C::line_cap, 0x200}, {C::line_join, 0x1000}}));
+  EXPECT_EQ(geometry, (std::vector<std::pair<C, std::size_t>>{
+                          {C::line, 4}, {C::polyline, 1200}, {C::polygon, 6}}));
+}
+
+TEST_F(Frames, ATilePatternIsBuiltOncePerChangeOfItsThreeValues) {
+  ASSERT_EQ(make().number, 1);
+  std::vector<std::array<int, 3>> asked;
+  map_layer().pattern = [&](int slot, int columns, int rows, std::span<std::uint8_t> buffer) {
+    asked.push_back({slot, columns, rows});
+    std::fill(buffer.begin(), buffer.end(), 0xAA);
+    return 0;
+  };
+  SETTILEPAT(-5, 8, 8);
+  SETTILEPAT(-5, 8, 8);
+  EXPECT_EQ(tile_state(), 1);
+  SETTILEPAT(10005, 300, 4);
+  EXPECT_EQ(tile_state(), 0);
+  GRACONTEXTRESET();
+  SETTILEPAT(10005, 300, 4);
+  GRACONTEXTRESET();
+  SETTILEPAT(0, 0, 0);  // what the cache was reset to: nothing is built
+  // Slot, columns and rows, each side at most 256.
+  EXPECT_EQ(asked, (std::vector<std::array<int, 3>>{{5, 8, 8}, {5, 4, 256}, {5, 4, 256}}));
 }
 
 TEST(FormCommands, IdsAboveTheFormRangeComeNegative) {

@@ -153,24 +153,30 @@ TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
   EXPECT_EQ(differing(*after_resize, left, top, after), 0);
 }
 
-TEST(CanvasOnX, QuitFromTheKeyboardDestroysTheCanvas) {
+TEST(CanvasOnX, QuitFromTheKeyboardDestroysACanvasButNotTheWorkstationCanvas) {
   const XServer server(XServer::Manager::openbox);
   ASSERT_TRUE(server.running());
   const auto ready =
       std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_ready_{}.ppm", ::getpid());
   bool pressed = false;
   const auto run = run_on(
-      server, start + fmt::format("SAVE window 1 {}\nPUMP 4000\nDESTROYCANVAS 1\n", ready.string()),
+      server,
+      start + fmt::format("SAVE window 1 {}\nPUMP 5000\nDESTROYCANVAS 1\nDESTROYCANVAS 9999\n",
+                          ready.string()),
       [&](int) {
         if (pressed || !std::filesystem::exists(ready)) return false;
         pressed = true;
         (void)server.run({"xdotool", "search", "--sync", "--name", "^View 1$", "windowactivate",
-                          "--sync", "key", "ctrl+d"});
+                          "sleep", "0.3", "key", "ctrl+d"});
+        for (const char* key : {"ctrl+d", "alt+F4"})
+          (void)server.run({"xdotool", "search", "--sync", "--name", "^CANVAS_DRIVER$",
+                            "windowactivate", "sleep", "0.3", "key", key});
         return true;
       });
   std::filesystem::remove(ready);
   EXPECT_EQ(run.status, 0) << run;
-  EXPECT_NE(run.out.find("CANCLR 1\nCANCLR 1\n-2\n"), std::string::npos) << run.out;
+  // The workstation canvas is still there after its Quit and close: -1.
+  EXPECT_THAT(run.out, ::testing::EndsWith("CANCLR 1\nCANCLR 1\n-2\n-1\n"));
 }
 
 TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
