@@ -57,25 +57,9 @@ FrameState& state() {
   return kept;
 }
 
-/// The Pan/Zoom popup, as the resource holds it and as it is built for a frame.
-struct PanZoomItem {
-  int id;
-  std::string_view text;
-};
-constexpr std::array<PanZoomItem, 12> panzoom_items{{
-    {1001, "&Create\tCtrl+w"},
-    {1002, "&Pan\tCtrl+a"},
-    {1003, "Zoom &In\tCtrl+v"},
-    {1004, "Zoom &out\tCtrl+x"},
-    {1005, "Zoom I&n Center\tCtrl+i"},
-    {1006, "Zoom O&ut Center\tCtrl+o"},
-    {1007, "&Extent\tCtrl+e"},
-    {1008, "&Get Extent\tCtrl+g"},
-    {1009, "&Fullview\tCtrl+f"},
-    {1010, "&Scale 1:1\tCtrl+t"},
-    {1011, "&Redisplay\tCtrl+r"},
-    {1012, "&Quit\tCtrl+d"},
-}};
+/// The commands of the Pan/Zoom popup, Create to Quit.
+constexpr int first_panzoom_command = 1001;
+constexpr int quit_command = 1012;
 /// The commands that stay enabled whatever the zoom word says.
 constexpr std::array<int, 3> always_enabled{1001, 1008, 1012};
 
@@ -288,8 +272,21 @@ std::int32_t kind_cursor(Window window) {
   return cursor_set(cursor);
 }
 
+/// Every item's text through the translation of the domain in use.
+void translate_items(Menu menu) {
+  const int count = ws::menu_item_count(menu);
+  for (int position = 0; position < count; ++position) {
+    const auto at = static_cast<std::uint32_t>(position);
+    auto item = ws::menu_item(menu, ItemBy::position, at);
+    if (!item || item->kind == ws::MenuItem::Kind::separator) continue;
+    item->text = i18nsubC(item->text);
+    if (item->text.size() >= translated_capacity) item->text.resize(translated_capacity - 1);
+    (void)ws::modify_menu(menu, ItemBy::position, at, *item);
+  }
+}
+
 bool is_panzoom_command(int command) {
-  return command >= panzoom_items.front().id && command <= panzoom_items.back().id;
+  return command >= first_panzoom_command && command <= quit_command;
 }
 
 }  // namespace
@@ -437,7 +434,7 @@ void frame_to_front(int number) {
 void frame_protect(int number) {
   Window frame;
   if (mdi_client_window() || frame_get_window(number, frame) != 1) return;
-  (void)xl_DeleteMenu(frame, panzoom_items.back().id);
+  (void)xl_DeleteMenu(frame, quit_command);
   (void)enable_close_item(frame, 0);
   (void)ws::draw_menu_bar(frame);
 }
@@ -471,8 +468,8 @@ void canvas_enable_panzoom(Window frame, std::int32_t flag) {
     }
     return;
   }
-  for (const PanZoomItem& item : panzoom_items)
-    enable_menu_item(frame, item.id, flag != 0);
+  for (int command = first_panzoom_command; command <= quit_command; ++command)
+    enable_menu_item(frame, command, flag != 0);
   for (const int id : always_enabled)
     enable_menu_item(frame, id, true);
   (void)ws::draw_menu_bar(frame);
@@ -480,18 +477,10 @@ void canvas_enable_panzoom(Window frame, std::int32_t flag) {
 
 void canvas_build_panzoom_menu(Window frame) {
   if (mdi_client_window()) return;
-  const auto translated = [](std::string_view text) {
-    std::string out = i18nsubC(text);
-    if (out.size() >= translated_capacity) out.resize(translated_capacity - 1);
-    return out;
-  };
   i18ndomC(translation_domain);
-  const Menu popup = ws::create_popup_menu();
-  for (const PanZoomItem& item : panzoom_items)
-    (void)ws::append_menu(
-        popup, ws::MenuItem::command(static_cast<std::uint32_t>(item.id), translated(item.text)));
-  const Menu bar = ws::create_menu();
-  (void)ws::append_menu(bar, ws::MenuItem::popup_of(popup, translated("&Pan/Zoom")));
+  const Menu bar = ws::resources::load_menu(panzoom_menu);
+  translate_items(bar);
+  translate_items(ws::sub_menu(bar, 0));
   const Menu old = ws::menu_of(frame);
   (void)xl_SetMenu(frame, {});
   (void)xl_SetMenu(frame, bar);
