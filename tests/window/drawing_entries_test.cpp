@@ -13,30 +13,16 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "harness/x_server.h"
 
 namespace zor::window {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> bytes;
-  [[nodiscard]] std::uint32_t at(int x, int y) const {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)) *
-                   3;
-    return bytes[i] << 16U | bytes[i + 1] << 8U | bytes[i + 2];
-  }
-};
-
-Picture read_ppm(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  Picture picture;
-  int most = 0;
-  in >> magic >> picture.width >> picture.height >> most;
-  in.get();
-  picture.bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return picture;
+/// The pixel at (x, y) as red << 16 | green << 8 | blue.
+std::uint32_t at(const testing::Screenshot& picture, int x, int y) {
+  const testing::Rgb pixel = picture.at(x, y);
+  return static_cast<std::uint32_t>(pixel.red) << 16U |
+         static_cast<std::uint32_t>(pixel.green) << 8U | pixel.blue;
 }
 
 constexpr std::uint32_t white = 0xFFFFFF, red = 0xFF0000;
@@ -49,7 +35,7 @@ const std::string start =
 /// Runs the script after the start with the backing store on or off; the picture of the backing
 /// store when it is on, else of the window, and what the driver wrote to its error stream.
 struct Drawn {
-  Picture picture;
+  testing::Screenshot picture;
   std::string err;
 };
 
@@ -63,7 +49,7 @@ Drawn draw(const std::string& script, bool backing, const std::string& extra = "
                                   fmt::format("MAKECURRENT\nSAVE {} 1 {}\n",
                                               backing ? "backing" : "window", file.string())});
   EXPECT_EQ(run.status, 0) << run;
-  Drawn drawn{read_ppm(file), run.err};
+  Drawn drawn{testing::read_picture(file.string()), run.err};
   std::filesystem::remove(file);
   return drawn;
 }
@@ -71,23 +57,23 @@ Drawn draw(const std::string& script, bool backing, const std::string& extra = "
 class DrawingEntries : public ::testing::TestWithParam<bool> {};
 
 TEST_P(DrawingEntries, ALineSetsItsPathUpToItsEnd) {
-  const Picture p = draw("DRAWLINE 10 90 50 90\n", GetParam()).picture;
+  const testing::Screenshot p = draw("DRAWLINE 10 90 50 90\n", GetParam()).picture;
   ASSERT_EQ(p.width, 200);
   ASSERT_EQ(p.height, 100);
   // y 90 from the bottom of 100 rows is row 10.
   for (int x = 10; x < 50; ++x)
-    EXPECT_EQ(p.at(x, 10), red) << x;
-  EXPECT_EQ(p.at(50, 10), white);
-  EXPECT_EQ(p.at(9, 10), white);
-  EXPECT_EQ(p.at(30, 9), white);
+    EXPECT_EQ(at(p, x, 10), red) << x;
+  EXPECT_EQ(at(p, 50, 10), white);
+  EXPECT_EQ(at(p, 9, 10), white);
+  EXPECT_EQ(at(p, 30, 9), white);
 }
 
 TEST_P(DrawingEntries, AFarPointIsNotFoldedOntoTheWindow) {
   // Kernel y 65586 lies 65486 rows above the top: the line runs from row 50 off the top.
-  const Picture p = draw("DRAWLINES 2 10 50 10 65586\n", GetParam()).picture;
+  const testing::Screenshot p = draw("DRAWLINES 2 10 50 10 65586\n", GetParam()).picture;
   for (int row = 0; row <= 50; ++row)
-    EXPECT_EQ(p.at(10, row), red) << row;
-  EXPECT_EQ(p.at(10, 51), white);
+    EXPECT_EQ(at(p, 10, row), red) << row;
+  EXPECT_EQ(at(p, 10, 51), white);
 }
 
 TEST_P(DrawingEntries, ALongPolylineIsReportedAndDrawnWhole) {
@@ -98,32 +84,33 @@ TEST_P(DrawingEntries, ALongPolylineIsReportedAndDrawnWhole) {
   const Drawn drawn = draw(points + "\n", GetParam());
   EXPECT_NE(drawn.err.find("Assertion failed:"), std::string::npos) << drawn.err;
   for (int x = 0; x < 200; ++x)
-    EXPECT_EQ(drawn.picture.at(x, 40), red) << x;
+    EXPECT_EQ(at(drawn.picture, x, 40), red) << x;
 }
 
 TEST_P(DrawingEntries, NoRoomInThePointBufferDrawsDirectly) {
   for (const char* points : {"0", "-5", "2"}) {
-    const Picture p = draw("DRAWLINE 10 90 50 90\n", GetParam(),
-                           fmt::format("SETENV ZORMAXBUFPOINTS {}\n", points))
-                          .picture;
-    EXPECT_EQ(p.at(10, 10), red) << points;
-    EXPECT_EQ(p.at(49, 10), red) << points;
-    EXPECT_EQ(p.at(50, 10), white) << points;
+    const testing::Screenshot p = draw("DRAWLINE 10 90 50 90\n", GetParam(),
+                                       fmt::format("SETENV ZORMAXBUFPOINTS {}\n", points))
+                                      .picture;
+    EXPECT_EQ(at(p, 10, 10), red) << points;
+    EXPECT_EQ(at(p, 49, 10), red) << points;
+    EXPECT_EQ(at(p, 50, 10), white) << points;
   }
 }
 
 TEST_P(DrawingEntries, AMaskSetsOnlyItsSetBits) {
   // Two rows one word wide: 0x8001 and 0xFFFF, blue, at (10, 20) from the top left.
-  const Picture p = draw("rasdsp 1 2 -1 32000 32000 0 0 10 20 8001 FFFF\n", GetParam()).picture;
+  const testing::Screenshot p =
+      draw("rasdsp 1 2 -1 32000 32000 0 0 10 20 8001 FFFF\n", GetParam()).picture;
   constexpr std::uint32_t blue = 0x0000FF;
-  EXPECT_EQ(p.at(10, 20), blue);
-  EXPECT_EQ(p.at(25, 20), blue);
+  EXPECT_EQ(at(p, 10, 20), blue);
+  EXPECT_EQ(at(p, 25, 20), blue);
   for (int x = 11; x < 25; ++x)
-    EXPECT_EQ(p.at(x, 20), white) << x;
+    EXPECT_EQ(at(p, x, 20), white) << x;
   for (int x = 10; x < 26; ++x)
-    EXPECT_EQ(p.at(x, 21), blue) << x;
-  EXPECT_EQ(p.at(26, 21), white);
-  EXPECT_EQ(p.at(10, 22), white);
+    EXPECT_EQ(at(p, x, 21), blue) << x;
+  EXPECT_EQ(at(p, 26, 21), white);
+  EXPECT_EQ(at(p, 10, 22), white);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackingStore, DrawingEntries, ::testing::Values(true, false));

@@ -117,16 +117,27 @@ int zoom_at_pick(const FrameRec& frame, int cursor_kind, Zoom kind) {
   return 1;
 }
 
+struct PickedBox {
+  Picked first, second;
+};
+
+/// A point and then, with a rubber box from it, a second one; nothing when either is cancelled.
+std::optional<PickedBox> pick_box(const InteractiveCommand& command, int cursor_kind) {
+  const auto first = command.pick(cursor_kind);
+  if (!first) return std::nullopt;
+  const auto second = command.pick_box_from(*first, cursor_kind);
+  if (!second) return std::nullopt;
+  return PickedBox{*first, *second};
+}
+
 int create_from_box(const FrameRec& frame) {
   const InteractiveCommand command(frame);
-  const auto first = command.pick(2);
-  if (!first) return 0;
-  const auto second = command.pick_box_from(*first, 2);
-  if (!second) return 0;
-  BoxCanvasRequest request{.ax = first->x,
-                           .ay = first->y,
-                           .bx = second->x,
-                           .by = second->y,
+  const auto box = pick_box(command, 2);
+  if (!box) return 0;
+  BoxCanvasRequest request{.ax = box->first.x,
+                           .ay = box->first.y,
+                           .bx = box->second.x,
+                           .by = box->second.y,
                            .canvas_class = canvas_class_of_type(frame.type),
                            .redraw = canvas_get_redraw_callback(frame.number)};
   request.position[0] = -99999;
@@ -136,11 +147,10 @@ int create_from_box(const FrameRec& frame) {
 
 int zoom_to_box(const FrameRec& frame) {
   const InteractiveCommand command(frame);
-  const auto first = command.pick(10);
-  if (!first) return 0;
-  const auto second = command.pick_box_from(*first, 10);
-  if (!second) return 0;
-  CANZM2(frame.number, static_cast<int>(Zoom::box), first->x, first->y, second->x, second->y);
+  const auto box = pick_box(command, 10);
+  if (!box) return 0;
+  CANZM2(frame.number, static_cast<int>(Zoom::box), box->first.x, box->first.y, box->second.x,
+         box->second.y);
   return 1;
 }
 

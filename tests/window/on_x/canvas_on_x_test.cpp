@@ -50,30 +50,9 @@ test::Outcome run_on(const XServer& server, const std::string& script,
   return run;
 }
 
-struct Ppm {
-  int width = 0, height = 0;
-  std::vector<unsigned char> bytes;
-  [[nodiscard]] Rgb at(int x, int y) const {
-    const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                    static_cast<std::size_t>(x)) *
-                   3;
-    return {bytes[i], bytes[i + 1], bytes[i + 2]};
-  }
-};
-
-Ppm read_ppm(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  Ppm picture;
-  int most = 0;
-  in >> magic >> picture.width >> picture.height >> most;
-  in.get();
-  picture.bytes.assign(std::istreambuf_iterator<char>(in), {});
-  return picture;
-}
-
 /// The number of pixels of the client area at (left, top) that differ from the picture.
-int differing(const testing::Screenshot& shot, int left, int top, const Ppm& stored) {
+int differing(const testing::Screenshot& shot, int left, int top,
+              const testing::Screenshot& stored) {
   int count = 0;
   for (int y = 0; y < stored.height; ++y)
     for (int x = 0; x < stored.width; ++x)
@@ -96,7 +75,7 @@ TEST(CanvasOnX, TheScreenShowsWhatTheBackingStoreHolds) {
       });
   EXPECT_EQ(run.status, 0) << run;
   ASSERT_TRUE(shot);
-  const Ppm backing = read_ppm(stored);
+  const testing::Screenshot backing = testing::read_picture(stored.string());
   std::filesystem::remove(stored);
   ASSERT_EQ(backing.width, 200);
   // The frame's outer rectangle starts at (100, 50); its client area lies 4 right and 22 + 18
@@ -141,7 +120,8 @@ TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
   });
   EXPECT_EQ(run.status, 0) << run;
   ASSERT_TRUE(uncovered && after_resize);
-  const Ppm before = read_ppm(drawn), after = read_ppm(resized);
+  const testing::Screenshot before = testing::read_picture(drawn.string());
+  const testing::Screenshot after = testing::read_picture(resized.string());
   std::filesystem::remove(drawn);
   std::filesystem::remove(resized);
   constexpr int left = 104, top = 90;
