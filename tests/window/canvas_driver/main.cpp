@@ -29,6 +29,7 @@
 #include "window/checked_calls/api_error.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
+#include "window/frames/mdi_frame.h"
 #include "window/map_layer/map_layer.h"
 #include "window/startup/startup.h"
 
@@ -207,6 +208,13 @@ bool run(std::string_view line) {
   return true;
 }
 
+/// Closes what the script left open, telling nobody, as a program's exit does.
+void close_quietly() {
+  map_layer() = {};
+  (void)mdi_destroy();
+  VKWINCLOSE(1);
+}
+
 int drive(std::istream& script) {
   int status = 0;
   for (std::string line; std::getline(script, line);) {
@@ -216,6 +224,7 @@ int drive(std::istream& script) {
     }
     std::fflush(stdout);
   }
+  close_quietly();
   return status;
 }
 
