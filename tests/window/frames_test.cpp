@@ -16,6 +16,7 @@
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
+#include "window/frames/frame_commands.h"
 #include "window/frames/mdi_frame.h"
 #include "window/frames/measure_readout.h"
 #include "window/map_layer/map_layer.h"

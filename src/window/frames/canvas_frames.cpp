@@ -18,6 +18,7 @@
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
 #include "window/colours/colours.h"
+#include "window/frames/frame_commands.h"
 #include "window/frames/mdi_frame.h"
 #include "window/frames/measure_readout.h"
 #include "window/geometry/placement.h"

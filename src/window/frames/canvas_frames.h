@@ -82,8 +82,6 @@ void canvas_number_reset();
 
 /// The procedure of frames and, until the canvas takes them, drawing windows.
 std::int64_t frame_wndproc(const window_system::Message& message);
-/// Runs a Pan/Zoom command of the frame; 1 when it ran, 0 for a cancelled pick or no such command.
-int frame_command(Window frame, int command);
 
 /// The map layer's canvas class of an internal type.
 [[nodiscard]] int canvas_class_of_type(std::int32_t type);

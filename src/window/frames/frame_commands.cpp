@@ -1,6 +1,4 @@
-// The Pan/Zoom commands of a canvas frame. The interactive ones save the rubber-band and mode
-// state, take one or two picks with the crosshair and put the state back, whether the pick was
-// made or cancelled.
+#include "window/frames/frame_commands.h"
 
 #include <optional>
 #include <string>
