@@ -2,25 +2,51 @@
 
 namespace zor::window {
 
-std::int16_t mdi_create() { return 0; }
-
-std::int16_t canvas_create(std::string_view, const window_system::PixelRect&, int, int, int,
-                           std::int16_t&) {
-  return 0;
-}
-
-void canvas_number_reset() {}
-void frame_show(int, int) {}
-void frame_to_front(int) {}
-void frame_protect(int) {}
-void canvas_destroy_all() {}
-
 void rubber_undraw(window_system::Window) {}
 void marks_erase() {}
 RubberState rubber_state(int) { return {}; }
 void rubber_all_off() {}
 void rubber_restore(const RubberState&) {}
 void brush_stroke_end() {}
+void canvas_rubber_mode(int, double) {}
+void canvas_rubber_erase(int) {}
+void canvas_rubber_off(int) {}
+void canvas_rubber_reproject() {}
+void canvas_rubber_move(int, double, double, int) {}
+InteractionPositions interaction_positions() { return {}; }
+void canvas_mark_line(double, double, double, double) {}
+void canvas_unmark_all() {}
+void canvas_set_symbol_box(int, int, float, float, float, float) {}
+
+InputEvent event_wait() { return {.code = 9}; }
+void event_drain() {}
+void event_discard_buttons() {}
+
+void set_tracking(int) {}
+void set_drag_zoom(int) {}
+bool drag_zoom_on() { return false; }
+void set_pan_mode(int) {}
+bool pan_mode_on() { return false; }
+void set_brush_mode(int) {}
+void set_drag_mode(int) {}
+void brush_set_width(int) {}
+void brush_set_color(std::uint32_t) {}
+void brush_setup(int, std::int32_t& count, std::span<double>, std::span<double>) { count = 0; }
+int canvas_take_key() { return 0; }
+
+void set_form_event(int, int, int) {}
+void xl_CenterWindow(window_system::Window) {}
+
+std::int16_t statline_create(window_system::Window, int, std::string_view, int, std::string_view) {
+  return 0;
+}
+std::int16_t statline_destroy(window_system::Window) { return 0; }
+std::int16_t statline_set_text(window_system::Window, std::string_view) { return 0; }
+std::int16_t statline_layout(window_system::Window) { return 0; }
+std::int16_t statline_height(window_system::Window, int& height) {
+  height = 0;
+  return 0;
+}
 
 void input_character(const window_system::Message&) {}
 void input_mouse_move(const window_system::Message&) {}

@@ -1,6 +1,6 @@
-// What the canvases call of the frames, the rubber bands, input, scrolling canvases, the polyline
-// buffer and the frame window of the multiple-document display, which are absent: nothing is made
-// or drawn, and what acts on a canvas frame finds none.
+// What the canvases, their frames and the display entries call of the rubber bands, the event
+// waits, input, the drawing status line, scrolling canvases and the drawing primitives, which are
+// absent: nothing is drawn, no input ever comes, and a status line is never made.
 #pragma once
 
 #include <cstdint>
@@ -15,21 +15,6 @@
 
 namespace zor::window {
 
-/// Creates the frame window that holds every canvas when the settings ask for one; 0.
-std::int16_t mdi_create();
-/// Makes a canvas frame with its drawing window; 0, no canvas.
-[[nodiscard]] std::int16_t canvas_create(std::string_view title,
-                                         const window_system::PixelRect& rect, int type, int units,
-                                         int zoom, std::int16_t& number);
-/// Hands out canvas numbers from 0 again.
-void canvas_number_reset();
-void frame_show(int number, int flag);
-void frame_to_front(int number);
-/// Keeps the user from closing the canvas's frame.
-void frame_protect(int number);
-/// Destroys every canvas frame with its canvas.
-void canvas_destroy_all();
-
 // Rubber bands and marked lines: there are none to take down or bring back.
 void rubber_undraw(window_system::Window window);
 void marks_erase();
@@ -42,6 +27,60 @@ void rubber_all_off();
 void rubber_restore(const RubberState& state);
 /// A brush stroke in progress ends; there is none.
 void brush_stroke_end();
+/// Switches the shapes of `flags` on for every canvas; nothing is drawn.
+void canvas_rubber_mode(int flags, double value);
+/// Takes the shapes of `flags` down (128 all).
+void canvas_rubber_erase(int flags);
+/// Switches the shapes of `flags` off, keeping their anchors.
+void canvas_rubber_off(int flags);
+/// Recomputes the shapes' pixels after the map transformation changed.
+void canvas_rubber_reproject();
+/// Moves the shapes of the canvas to the point, anchoring them there first with `anchor` 1.
+void canvas_rubber_move(int canvas_number, double x, double y, int anchor);
+struct InteractionPositions {
+  double anchor_x = 0, anchor_y = 0, cursor_x = 0, cursor_y = 0;
+};
+/// The last anchor and cursor position of the rubber bands; all 0.
+[[nodiscard]] InteractionPositions interaction_positions();
+void canvas_mark_line(double x1, double y1, double x2, double y2);
+void canvas_unmark_all();
+void canvas_set_symbol_box(int canvas_number, int on, float x1, float y1, float x2, float y2);
+
+// The event waits: no input is ever posted.
+struct InputEvent {
+  std::int16_t canvas = 0, code = 0, x = 0, y = 0;
+};
+/// Waits for the next input event on a canvas; none comes, so the code is 9 (cancel) at once.
+[[nodiscard]] InputEvent event_wait();
+void event_drain();
+void event_discard_buttons();
+
+// The interaction modes beside drag mode: all stay off.
+void set_tracking(int on);
+void set_drag_zoom(int on);
+[[nodiscard]] bool drag_zoom_on();
+void set_pan_mode(int on);
+[[nodiscard]] bool pan_mode_on();
+void set_brush_mode(int on);
+void set_drag_mode(int mode);
+void brush_set_width(int width);
+void brush_set_color(std::uint32_t pixel);
+void brush_setup(int capacity, std::int32_t& count, std::span<double> x, std::span<double> y);
+/// The last key or button code of the canvases, taken; 0 when there is none.
+[[nodiscard]] int canvas_take_key();
+
+// The forms: no form waits for an event, and no window is centred.
+void set_form_event(int form, int value, int code);
+void xl_CenterWindow(window_system::Window window);
+
+// The drawing status line of a canvas frame: none is ever made.
+std::int16_t statline_create(window_system::Window frame, int id, std::string_view face, int size,
+                             std::string_view text);
+std::int16_t statline_destroy(window_system::Window frame);
+std::int16_t statline_set_text(window_system::Window frame, std::string_view text);
+std::int16_t statline_layout(window_system::Window frame);
+/// 0 and a height of 0 without a status line.
+std::int16_t statline_height(window_system::Window frame, int& height);
 
 // Input on a drawing window: none is taken further.
 void input_character(const window_system::Message& message);

@@ -133,7 +133,14 @@ Screenshot XServer::screenshot() const {
   const std::string picture = (directory / ("screen" + name_.substr(1) + ".ppm")).string();
   wait_for(spawn({"xwd", "-root", "-silent", "-out", dump}, name_, nullptr));
   wait_for(spawn({"xwdtopnm", dump}, name_, picture.c_str()));
-  std::ifstream in(picture, std::ios::binary);
+  Screenshot shot = read_picture(picture);
+  std::filesystem::remove(dump);
+  std::filesystem::remove(picture);
+  return shot;
+}
+
+Screenshot read_picture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::string magic;
   int width = 0, height = 0, maximum = 0;
   in >> magic >> width >> height >> maximum;
@@ -148,8 +155,6 @@ Screenshot XServer::screenshot() const {
   const auto value = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i * sample]); };
   for (std::size_t i = 0; i + 2 < bytes.size() / sample; i += 3)
     shot.pixels.push_back({value(i), value(i + 1), value(i + 2)});
-  std::filesystem::remove(dump);
-  std::filesystem::remove(picture);
   return shot;
 }
 

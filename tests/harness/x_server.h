@@ -29,6 +29,9 @@ struct Screenshot {
   }
 };
 
+/// A binary PPM file (8 or 16 bits a sample) as rows of (red, green, blue); empty when it is none.
+[[nodiscard]] Screenshot read_picture(const std::string& path);
+
 class XServer {
  public:
   enum class Manager { none, openbox };

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
+#include "platform/window_system/errors/errors.h"
+#include "platform/window_system/windows/windows.h"
+#include "window/checked_calls/api_error.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
 
@@ -106,23 +109,31 @@ TEST(Startup, WithoutADisplayNothingStarts) {
   EXPECT_EQ(workstation_canvas(), -1);
 }
 
-TEST(Startup, OnTheHeadlessScreenTheSettingsAreReadAndAMissingCanvasFailsTheStart) {
+TEST(Startup, OnTheHeadlessScreenTheWorkstationCanvasIsMadeOnceAndAFailedOneFailsTheStart) {
   const Variable display("DISPLAY", std::nullopt);
   allow_headless_start(true);
   display_settings() = {};
+  const auto windows_before = window_system::top_level_windows().size();
   EXPECT_EQ(VKWININIT(0), 0);
   EXPECT_EQ(display_settings().max_buffer_arcs, 1500);
-  // The workstation canvas cannot be made here: the start says so.
+  // The frame cannot be made: the user goes on, the start fails and nothing is left.
+  set_error_answer(true);
+  window_system::fail_call("CreateWindow", window_system::ErrorCode{5});
   EXPECT_EQ(VKWININIT(1), -2);
   EXPECT_EQ(workstation_canvas(), -1);
-  set_workstation_canvas(0);
+  EXPECT_EQ(window_system::top_level_windows().size(), windows_before);
+  EXPECT_EQ(VKWININIT(1), 0);
+  EXPECT_EQ(workstation_canvas(), 0);
   EXPECT_EQ(VKWININIT(1), 0);  // one exists already: nothing more is made
+  EXPECT_EQ(window_system::top_level_windows().size(), windows_before + 1);
   EXPECT_EQ(map_layer_number(0), workstation_alias);
   EXPECT_EQ(map_layer_number(3), 3);
   VKWINCLOSE(0);
   EXPECT_EQ(workstation_canvas(), 0);
   VKWINCLOSE(1);
   EXPECT_EQ(workstation_canvas(), -1);
+  EXPECT_EQ(window_system::top_level_windows().size(), windows_before);
+  set_error_answer(std::nullopt);
   allow_headless_start(false);
 }
 

@@ -34,6 +34,40 @@ void CMAP() {
   if (const auto& hook = map_layer().recompute_map) hook();
 }
 
+void CANPN2(int number, double x, double y) {
+  if (const auto& hook = map_layer().canvas_pan) hook(number, x, y);
+}
+
+void CANZM2(int number, int kind, double a, double b, double c, double d) {
+  if (const auto& hook = map_layer().canvas_zoom_to) hook(number, kind, a, b, c, d);
+}
+
+void CANS12(int number, int source, double x, double y) {
+  if (const auto& hook = map_layer().canvas_scale_one) hook(number, source, x, y);
+}
+
+void CANSP2(const BoxCanvasRequest& request) {
+  if (const auto& hook = map_layer().canvas_from_box) hook(request);
+}
+
+void CANINW(int number, std::string_view caption) {
+  if (const auto& hook = map_layer().canvas_information) hook(number, caption);
+}
+
+std::optional<std::array<double, 4>> GTOBND(int canvas_class) {
+  const auto& hook = map_layer().canvas_bounds;
+  return hook ? hook(canvas_class) : std::nullopt;
+}
+
+void SYMRDW(double x, double y, int number) {
+  if (const auto& hook = map_layer().symbol_window_draw) hook(x, y, number);
+}
+
+int pat_get(int slot, int columns, int rows, std::span<std::uint8_t> buffer) {
+  const auto& hook = map_layer().pattern;
+  return hook ? hook(slot, columns, rows, buffer) : 1;
+}
+
 std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record) {
   const auto& hook = map_layer().color_record_to_pixel;
   if (hook) return hook(record);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace zor::window {
@@ -20,6 +21,29 @@ using ColorRecord = std::array<std::int32_t, 3>;
 
 /// Statuses of a colour-file lookup.
 enum class ColorFileStatus : int { found = 0, no_file = 1, no_such_name = 2 };
+
+/// A new canvas showing a box picked on another (Create of the Pan/Zoom menu).
+struct BoxCanvasRequest {
+  std::string_view title;
+  std::array<std::int32_t, 7> position{};  ///< a position record, placement -99999
+  std::array<std::int32_t, 3> size{};      ///< an empty size record
+  double ax = 0, ay = 0, bx = 0, by = 0;   ///< the two corners, in the canvas's units
+  int canvas_class = 0;
+  void (*redraw)(std::int32_t& canvas_number) = nullptr;
+};
+
+/// Commands of display-list capture: attributes and geometry as they are recorded.
+enum class CaptureCommand : int {
+  line_color = 1,
+  fill_color = 2,
+  fill_pattern = 3,
+  line_width = 4,
+  line = 6,
+  polyline = 7,
+  line_cap = 8,
+  line_join = 9,
+  polygon = 10,
+};
 
 struct MapLayer {
   /// The zoom word of a canvas class; unset 0 (Pan/Zoom greyed).
@@ -46,8 +70,37 @@ struct MapLayer {
   std::function<int()> cmap_free_count;
   std::function<int()> cmap_ramp_start;
   std::function<std::optional<std::uint32_t>(int red, int green, int blue)> cmap_match;
+  /// Sets the colour library's entry to the colour.
+  std::function<void(int index, int red, int green, int blue)> cmap_set_entry;
   /// The pixel of a colour record as stored; unset, the palette's own rule.
   std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
+
+  // The Pan/Zoom commands ask the map layer to change a canvas's extent (numbers as the map layer
+  // knows them, 9999 the workstation canvas); unset nothing changes.
+  std::function<void(int number, double x, double y)> canvas_pan;
+  /// Zoom kind 1 in, 2 out, 3 to the box (a, b)-(c, d), 4 in at the centre, 5 out at the centre.
+  std::function<void(int number, int kind, double a, double b, double c, double d)> canvas_zoom_to;
+  std::function<void(int number, int source, double x, double y)> canvas_scale_one;
+  std::function<void(const BoxCanvasRequest& request)> canvas_from_box;
+  /// Makes the canvas current and lists what the map layer knows of it.
+  std::function<void(int number, std::string_view caption)> canvas_information;
+  /// The bounds of a canvas class's maps: left, bottom, right, top; unset none.
+  std::function<std::optional<std::array<double, 4>>(int canvas_class)> canvas_bounds;
+  /// Draws a symbol window's contents from its top-left corner (map units); unset nothing.
+  std::function<void(double x, double y, int number)> symbol_window_draw;
+
+  // Display-list capture. Unset, capture is off and nothing is recorded.
+  std::function<bool()> capture_active;
+  std::function<void()> capture_stop;
+  /// Records an attribute; false when recording failed.
+  std::function<bool(CaptureCommand command, std::int64_t value)> capture_attribute;
+  /// Records geometry of x, y pairs (kernel units, or pixels for a line); the recorder switches
+  /// capture off itself when it fails.
+  std::function<void(CaptureCommand command, std::span<const float> points)> capture_geometry;
+
+  /// The pattern table: slot's bitmap scaled to columns x rows, rows padded to 4 bytes, first
+  /// pixel in the highest bit; 0 when it was written. Unset 1: no pattern.
+  std::function<int(int slot, int columns, int rows, std::span<std::uint8_t> buffer)> pattern;
 };
 
 /// The hooks in use.
@@ -61,6 +114,14 @@ struct MapLayer {
 void CANCLR(int canvas_number);
 void VGKRESIZE(int width, int height, int canvas_number);
 void CMAP();
+void CANPN2(int number, double x, double y);
+void CANZM2(int number, int kind, double a, double b, double c, double d);
+void CANS12(int number, int source, double x, double y);
+void CANSP2(const BoxCanvasRequest& request);
+void CANINW(int number, std::string_view caption);
+[[nodiscard]] std::optional<std::array<double, 4>> GTOBND(int canvas_class);
+void SYMRDW(double x, double y, int number);
+[[nodiscard]] int pat_get(int slot, int columns, int rows, std::span<std::uint8_t> buffer);
 /// Nothing when no rule for the record is at hand.
 [[nodiscard]] std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record);
 

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "pending/canvases.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkbase/window_services.h"
 #include "platform/window_system/windows/screen.h"
 #include "window/canvases/canvas_record.h"
 #include "window/colours/colours.h"
+#include "window/frames/canvas_frames.h"
+#include "window/frames/mdi_frame.h"
 #include "window/geometry/placement.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"

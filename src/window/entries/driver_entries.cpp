@@ -1,0 +1,331 @@
+#include "window/entries/driver_entries.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "pending/canvases.h"
+#include "platform/vkbase/window_services.h"
+#include "window/canvases/drawing_operations.h"
+#include "window/canvases/repainting.h"
+#include "window/checked_calls/api_error.h"
+#include "window/frames/canvas_frames.h"
+#include "window/map_layer/map_layer.h"
+#include "window/settings/display_settings.h"
+
+namespace zor::window {
+namespace {
+
+/// Rubber-band flags.
+enum Band : int {
+  circle_band = 1,
+  crosshair_band = 2,
+  box_band = 4,
+  polyline_band = 8,
+  polygon_band = 16,
+  ratio_band = 32,
+  cursor_circle_band = 64,
+  all_bands = 128,
+  parallel_band = 256,
+};
+
+constexpr int units_code_of(int units_word) {
+  switch (units_word) {
+    case 1: return 0;
+    case 2: return 1;
+    default: return units_word;
+  }
+}
+
+/// Switches the shapes on for every canvas and re-anchors them at the last anchor.
+void shapes_on(int flags) {
+  canvas_rubber_mode(flags, 0);
+  const InteractionPositions at = interaction_positions();
+  canvas_rubber_move(workstation_canvas(), at.anchor_x, at.anchor_y, 1);
+}
+
+void two_anchors(int flags, double x1, double y1, double x2, double y2) {
+  canvas_rubber_mode(flags, 0);
+  canvas_rubber_move(workstation_canvas(), x1, y1, 1);
+  canvas_rubber_move(workstation_canvas(), x2, y2, 1);
+}
+
+/// The cursor kind of each cursor code from 1.
+constexpr std::array<int, 8> cursor_kinds{1, 5, 2, 6, 7, 13, 3, 4};
+
+/// Makes the canvas; nothing is left when a step fails.
+CanvasMade make_canvas(std::string_view title, const PositionRecord& position,
+                       const SizeRecord& size, std::int32_t type, int units_word, std::int32_t zoom,
+                       int shown, RedrawCallback redraw) {
+  SizeRecord sized = size;
+  PixelRect rect;
+  (void)win_default_rect(position, sized, rect);
+  std::int16_t number = -1;
+  if (canvas_create(title, rect, type, units_code_of(units_word), zoom, number) != 1)
+    return {-1, -1};
+  frame_show(number, shown);
+  if (redraw) (void)canvas_set_redraw_callback(number, redraw);
+  return {number, 0};
+}
+
+}  // namespace
+
+int canvas_number_in(int number) {
+  return number == workstation_alias ? workstation_canvas() : static_cast<std::int16_t>(number);
+}
+
+std::int32_t canvas_type_of_class(int canvas_class) {
+  switch (canvas_class) {
+    case 1: return canvas_plain;
+    case 2: return canvas_scrolling;
+    case class_offscreen: return canvas_pixmap;
+    default: return canvas_class;
+  }
+}
+
+CanvasMade CREATECANVAS(std::string_view title, const PositionRecord& position,
+                        const SizeRecord& size, int canvas_class, int units_word,
+                        RedrawCallback redraw) {
+  const std::int32_t type = canvas_type_of_class(canvas_class);
+  if (type == canvas_pixmap)
+    return CREATEPIXMAP(title, position, size, canvas_class, units_word, redraw);
+  return make_canvas(title, position, size, type, units_word, CANGZM(canvas_class),
+                     visible_display(), redraw);
+}
+
+CanvasMade CREATEPIXMAP(std::string_view, const PositionRecord& position, const SizeRecord& size,
+                        int canvas_class, int units_word, RedrawCallback redraw) {
+  return make_canvas("", position, size, canvas_type_of_class(canvas_class), units_word, 0, 0,
+                     redraw);
+}
+
+void DISABLEZOOM(int canvas_class, int flag) {
+  frame_zoom_grey_by_type(canvas_type_of_class(canvas_class), flag);
+}
+
+void ZOOMMENU(int canvas_class, int flag) {
+  frame_zoom_enable_by_type(canvas_type_of_class(canvas_class), flag);
+}
+
+int DESTROYCANVAS(int number) {
+  const int canvas = canvas_number_in(number);
+  if (canvas == workstation_canvas()) return -1;
+  Window frame;
+  if (frame_get_window(canvas, frame) != 1) return -2;
+  return canvas_destroy(frame) == 1 ? 0 : -3;
+}
+
+int SELECTCANVAS(int number) {
+  (void)canvas_select(canvas_number_in(number));
+  return 0;
+}
+
+void SETWINDOWHEIGHT(int number, float height) {
+  const int canvas = canvas_number_in(number);
+  int pixels = 0;
+  if (canvas_height_to_pixels(canvas, height, pixels) != 1) return;
+  (void)canvas_set_window_height(canvas, pixels);
+  (void)canvas_select(canvas);
+}
+
+void REDRAWCANVAS(int number) { (void)canvas_redraw(canvas_number_in(number)); }
+
+int SETCALLBACK(int number, RedrawCallback redraw) {
+  (void)canvas_set_redraw_callback(canvas_number_in(number), redraw);
+  return 0;
+}
+
+std::string GETWINLABEL(int number, int capacity) {
+  Window frame;
+  if (frame_get_window(canvas_number_in(number), frame) != 1) return {};
+  return get_window_text(frame, capacity);
+}
+
+int GETFRAME4LABEL(std::string_view title) {
+  std::int16_t number = 0;
+  if (canvas_find_by_title(title, number) != 1) return -1;
+  return map_layer_number(number);
+}
+
+std::optional<std::string> GETXWINID(int number) {
+  Window drawing;
+  if (canvas_get_window(canvas_number_in(number), drawing) != 1) return std::nullopt;
+  return fmt::format("0x{:x}", drawing.id);
+}
+
+std::optional<WindowPair> GETWINSIZE(int number) {
+  Window frame;
+  PixelRect rect;
+  if (frame_get_window(canvas_number_in(number), frame) != 1 || xl_GetWindowRect(frame, rect) != 1)
+    return std::nullopt;
+  return WindowPair{rect.width(), rect.height()};
+}
+
+std::optional<WindowPair> GETWINPOS(int number) {
+  Window frame;
+  PixelRect rect;
+  if (frame_get_window(canvas_number_in(number), frame) != 1 || xl_GetWindowRect(frame, rect) != 1)
+    return std::nullopt;
+  return WindowPair{rect.left, rect.top};
+}
+
+int GETTITLEBAR() {
+  int height = 0;
+  (void)caption_height(height);
+  return height;
+}
+
+int GETBORDERWIDTH() {
+  int x = 0, y = 0;
+  (void)dialog_frame_size(x, y);
+  return x;
+}
+
+void WINDOWUNITS(int canvas_class, int units_word) {
+  (void)canvas_set_units_by_type(units_code_of(units_word), canvas_type_of_class(canvas_class));
+}
+
+WindowPair SCRSIZ() {
+  WindowPair size;
+  (void)screen_size(size.first, size.second);
+  return size;
+}
+
+float GETGFAC() {
+  float gfac = 0;
+  (void)canvas_get_gfac(gfac);
+  return gfac;
+}
+
+std::optional<float> GETZRAST(int number) {
+  Window drawing;
+  PixelRect client;
+  if (canvas_get_window(canvas_number_in(number), drawing) != 1 ||
+      xl_GetClientRect(drawing, client) != 1)
+    return std::nullopt;
+  return static_cast<float>(std::min(client.width(), client.height()));
+}
+
+int GEVTHN() {
+  std::int16_t number = 0;
+  (void)canvas_current_number(number);
+  return number;
+}
+
+void STARTPOSITION(double x, double y) {
+  event_drain();
+  set_cursor_kind(1);
+  shapes_on(crosshair_band);
+  canvas_rubber_move(workstation_canvas(), x, y, 0);
+}
+
+void UPDATEPOSITION(double x, double y) {
+  event_drain();
+  canvas_rubber_move(workstation_canvas(), x, y, 0);
+}
+
+void ENDPOSITION() {
+  canvas_rubber_erase(all_bands);
+  set_cursor_kind(0);
+  const InteractionPositions at = interaction_positions();
+  canvas_rubber_move(workstation_canvas(), at.cursor_x, at.cursor_y, 1);
+}
+
+void CURSORCIRCLE(int flag, double radius) {
+  if (flag == 1)
+    canvas_rubber_mode(cursor_circle_band, radius);
+  else
+    canvas_rubber_erase(cursor_circle_band);
+}
+
+void WINDOWBEGIN(double x, double y) { canvas_rubber_move(workstation_canvas(), x, y, 1); }
+void WINDOWDONE() { canvas_rubber_erase(all_bands); }
+void WINDOWCIRCLE() { shapes_on(circle_band); }
+void WINDOWLINES() { shapes_on(polyline_band); }
+void WINDOWBOXES() { shapes_on(box_band); }
+
+void WINDOWPOLY(double x1, double y1, double x2, double y2) {
+  two_anchors(polygon_band, x1, y1, x2, y2);
+}
+
+void WINDOWPARA(double x1, double y1, double x2, double y2) {
+  two_anchors(parallel_band, x1, y1, x2, y2);
+}
+
+void WINDOWRATIO(double x, double y, double ratio) {
+  canvas_rubber_mode(ratio_band, ratio);
+  canvas_rubber_move(workstation_canvas(), x, y, 1);
+}
+
+void WINDOWLINE(double x1, double y1, double x2, double y2) { canvas_mark_line(x1, y1, x2, y2); }
+
+void SETSYMBOLBOX(int flag, int number, float x1, float y1, float x2, float y2) {
+  canvas_set_symbol_box(number, flag > 0 ? 1 : 0, x1, y1, x2, y2);
+}
+
+void WINDOWCURSOR(int cursor_code) {
+  const bool known = cursor_code >= 1 && cursor_code <= static_cast<int>(cursor_kinds.size());
+  set_cursor_kind(known ? cursor_kinds[static_cast<std::size_t>(cursor_code - 1)] : 0);
+  canvas_unmark_all();
+}
+
+Pick GETPICKLOCATION() {
+  const bool tracking = tracking_mode_on();
+  flush_draw_buffer();
+  set_cursor_kind(1);
+  if (!tracking) shapes_on(crosshair_band);
+  const InputEvent event = event_wait();
+  set_cursor_kind(0);
+  canvas_rubber_erase(all_bands);
+  return {event.code, static_cast<float>(event.x), static_cast<float>(event.y),
+          map_layer_number(event.canvas)};
+}
+
+void TIMERSYNC() {
+  almtimer();
+  event_drain();
+}
+
+void FLUSHPOINTSBUFFER() { event_discard_buttons(); }
+void DISPLAYSYNC() { event_drain(); }
+void TRACKZE(int flag) { set_tracking(flag == 1 ? 1 : 0); }
+
+void DRAGZE() {
+  if (drag_zoom_on()) return;
+  set_drag_zoom(1);
+  set_cursor_kind(3);
+}
+
+void PANZE() {
+  if (pan_mode_on()) return;
+  set_pan_mode(1);
+  set_cursor_kind(16);
+}
+
+void SETBRUSH() {
+  if (brush_mode_on()) return;
+  set_brush_mode(1);
+  set_cursor_kind(1);
+}
+
+int DOBRUSH(int capacity, std::int32_t& count, std::span<double> x, std::span<double> y) {
+  if (!brush_mode_on()) return 0;
+  count = 0;
+  const auto room = static_cast<std::size_t>(std::max(0, capacity));
+  brush_setup(static_cast<int>(std::min({room, x.size(), y.size()})), count, x, y);
+  const InputEvent event = event_wait();
+  set_cursor_kind(0);
+  return event.code;
+}
+
+void VKWINSTATS(int, int) {}
+
+void SCROLLFIRSTDRAW(int symbol_window) {
+  Window drawing;
+  if (canvas_get_window(symbol_window, drawing) != 1) return;
+  double x = 0, y = 0;
+  (void)canvas_pixel_to_point(drawing, 0, 0, x, y);
+  SYMRDW(x, y, symbol_window);
+}
+
+}  // namespace zor::window

@@ -1,0 +1,189 @@
+// The canvas driver on a private X server: what is drawn reaches the screen as the backing store
+// holds it, and Quit from the keyboard destroys a canvas.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/x_server.h"
+
+namespace zor::window {
+namespace {
+
+using testing::Rgb;
+using testing::XServer;
+
+const std::string start =
+    "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
+    "CREATECANVAS \"\" 0 100 50 1 208 144 1 1\nSELECTCANVAS 1\n"
+    "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
+    "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n";
+
+/// Runs the script with DISPLAY naming the server; `meddle` runs beside it as it goes.
+test::Outcome run_on(const XServer& server, const std::string& script,
+                     std::function<bool(int)> meddle) {
+  const auto file =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_{}.txt", ::getpid());
+  std::ofstream(file) << script;
+  const std::string old = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  ::setenv("DISPLAY", server.name().c_str(), 1);
+  auto run = test::run_program({"canvas_driver", file.string()}, {.meddle = std::move(meddle)});
+  if (old.empty())
+    ::unsetenv("DISPLAY");
+  else
+    ::setenv("DISPLAY", old.c_str(), 1);
+  std::filesystem::remove(file);
+  return run;
+}
+
+/// The number of pixels of the client area at (left, top) that differ from the picture.
+int differing(const testing::Screenshot& shot, int left, int top,
+              const testing::Screenshot& stored) {
+  int count = 0;
+  for (int y = 0; y < stored.height; ++y)
+    for (int x = 0; x < stored.width; ++x)
+      count += shot.at(left + x, top + y) == stored.at(x, y) ? 0 : 1;
+  return count;
+}
+
+TEST(CanvasOnX, TheScreenShowsWhatTheBackingStoreHolds) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto stored = std::filesystem::temp_directory_path() /
+                      fmt::format("canvas_on_x_backing_{}.ppm", ::getpid());
+  std::optional<testing::Screenshot> shot;
+  const auto run = run_on(
+      server, start + fmt::format("SAVE backing 1 {}\nPUMP 3000\n", stored.string()), [&](int) {
+        if (shot || !std::filesystem::exists(stored)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        shot = server.screenshot();
+        return true;
+      });
+  EXPECT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(shot);
+  const testing::Screenshot backing = testing::read_picture(stored.string());
+  std::filesystem::remove(stored);
+  ASSERT_EQ(backing.width, 200);
+  // The frame's outer rectangle starts at (100, 50); its client area lies 4 right and 22 + 18
+  // (caption and menu bar) down.
+  constexpr int left = 104, top = 90;
+  constexpr Rgb red{255, 0, 0}, white{255, 255, 255};
+  EXPECT_EQ(shot->at(left + 10, top + 10), red);
+  EXPECT_EQ(shot->at(left + 49, top + 10), red);
+  EXPECT_EQ(shot->at(left + 50, top + 10), white);
+  EXPECT_EQ(shot->at(left + 10, top + 0), red);
+  EXPECT_EQ(shot->at(left + 10, top + 51), white);
+  EXPECT_EQ(differing(*shot, left, top, backing), 0);
+}
+
+TEST(CanvasOnX, ACoveringWindowAndAResizeLeaveTheScreenAsTheBackingStore) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto directory = std::filesystem::temp_directory_path();
+  const auto drawn = directory / fmt::format("canvas_on_x_drawn_{}.ppm", ::getpid());
+  const auto resized = directory / fmt::format("canvas_on_x_resized_{}.ppm", ::getpid());
+  const std::string script =
+      "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
+      "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
+      "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nSETLINECOLOR -1 0 32000 32000 0\n"
+      "DRAWLINE 10 90 50 90\nDRAWLINES 2 10 50 10 65586\nMAKECURRENT\nPUMP 300\n" +
+      fmt::format("SAVE backing 1 {}\nPUMP 5000\nSAVE backing 1 {}\n", drawn.string(),
+                  resized.string());
+  std::optional<testing::Screenshot> covered, uncovered, after_resize;
+  const auto run = run_on(server, script, [&](int) {
+    if (uncovered || !std::filesystem::exists(drawn)) return false;
+    const int logo = server.start({"xlogo", "-geometry", "200x200+120+80"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    covered = server.screenshot();
+    XServer::stop(logo);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    uncovered = server.screenshot();
+    // The X window holds the menu bar and the client area: 300 x 150 below an 18-pixel bar.
+    (void)server.run({"xdotool", "search", "--name", "^View 1$", "windowsize", "300", "168"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    after_resize = server.screenshot();
+    return true;
+  });
+  EXPECT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(uncovered && after_resize);
+  const testing::Screenshot before = testing::read_picture(drawn.string());
+  const testing::Screenshot after = testing::read_picture(resized.string());
+  std::filesystem::remove(drawn);
+  std::filesystem::remove(resized);
+  constexpr int left = 104, top = 90;
+  EXPECT_NE(differing(*covered, left, top, before), 0);  // xlogo was there
+  EXPECT_EQ(differing(*uncovered, left, top, before), 0);
+  EXPECT_THAT(run.out, ::testing::HasSubstr("VGKRESIZE 300 150 1\nCMAP\nREDRAW 1\n"));
+  ASSERT_EQ(after.width, 300);
+  ASSERT_EQ(after.height, 150);
+  EXPECT_EQ(differing(*after_resize, left, top, after), 0);
+}
+
+TEST(CanvasOnX, QuitFromTheKeyboardDestroysACanvasButNotTheWorkstationCanvas) {
+  const XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_ready_{}.ppm", ::getpid());
+  bool pressed = false;
+  const auto run = run_on(
+      server,
+      start + fmt::format("SAVE window 1 {}\nPUMP 5000\nDESTROYCANVAS 1\nDESTROYCANVAS 9999\n",
+                          ready.string()),
+      [&](int) {
+        if (pressed || !std::filesystem::exists(ready)) return false;
+        pressed = true;
+        (void)server.run({"xdotool", "search", "--sync", "--name", "^View 1$", "windowactivate",
+                          "sleep", "0.3", "key", "ctrl+d"});
+        for (const char* key : {"ctrl+d", "alt+F4"})
+          (void)server.run({"xdotool", "search", "--sync", "--name", "^CANVAS_DRIVER$",
+                            "windowactivate", "sleep", "0.3", "key", key});
+        return true;
+      });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  // The workstation canvas is still there after its Quit and close: -1.
+  EXPECT_THAT(run.out, ::testing::EndsWith("CANCLR 1\nCANCLR 1\n-2\n-1\n"));
+}
+
+TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
+  const XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_mdi_{}.ppm", ::getpid());
+  bool closed = false;
+  const auto run = run_on(
+      server,
+      "SETENV ZORMDIAPP on\n" + start +
+          fmt::format("SAVE window 1 {}\nPUMP 4000\nDESTROYCANVAS 1\nSAY again\nVKWININIT 1\n",
+                      ready.string()),
+      [&](int) {
+        if (closed || !std::filesystem::exists(ready)) return false;
+        closed = true;
+        (void)server.run({"xdotool", "search", "--sync", "--name", "^ZADIDOZO$", "windowactivate",
+                          "--sync", "key", "alt+F4"});
+        return true;
+      });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  // Canvas 1 first, then the workstation canvas, which is no longer one: each told twice.
+  EXPECT_THAT(run.out, ::testing::HasSubstr("CANCLR 1\nCANCLR 1\nCANCLR 0\nCANCLR 0\n-2\nagain\n"));
+  // A new start makes a new workstation canvas.
+  EXPECT_THAT(run.out, ::testing::EndsWith("9999\nCMAP\n0\n"));
+}
+
+}  // namespace
+}  // namespace zor::window
