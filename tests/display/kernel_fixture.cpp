@@ -32,7 +32,7 @@ std::vector<RecordedCall> Recorder::of(std::string_view routine) const {
 }
 
 std::string run_plot_script(const std::vector<std::string>& arguments) {
-  std::vector<std::string> command{"python3",
+  std::vector<std::string> command{"/usr/bin/python3",
                                    zor::test::source_path("tests/display/plot_file.py").string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const auto run = zor::test::run_program(command);

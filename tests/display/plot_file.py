@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads plot files over their documented layout (docs/storage.md), apart from the library.
 
     plot_file.py dump FILE             the box, then one record a line: code x y value text
@@ -53,34 +53,28 @@ def polylines(path):
     return lines
 
 
+def chained(runs):
+    """Runs in order, each joined to the one before when it starts where that one ends."""
+    chains = []
+    for run in runs:
+        if chains and abs(chains[-1][-1][0] - run[0][0]) < 1e-4 and abs(chains[-1][-1][1] - run[0][1]) < 1e-4:
+            chains[-1].extend(run[1:])
+        else:
+            chains.append(list(run))
+    return chains
+
+
 def geos_pieces(lines, box):
+    """GEOS's pieces of each polyline inside the box, in their order along it."""
     from shapely.geometry import LineString, box as make_box
-    from shapely.ops import linemerge
     clip = make_box(*box)
     result = []
     for points in lines:
         piece = LineString(points).intersection(clip)
         parts = [piece] if piece.geom_type == "LineString" else [
             g for g in getattr(piece, "geoms", []) if g.geom_type == "LineString"]
-        parts = [p for p in parts if p.length > 0]
-        if not parts:
-            result.append([])
-            continue
-        merged = linemerge(parts) if len(parts) > 1 else parts[0]
-        geoms = [merged] if merged.geom_type == "LineString" else list(merged.geoms)
-        result.append(sorted(geoms, key=lambda g: g.coords[0]))
+        result.append(chained([list(p.coords) for p in parts if p.length > 0]))
     return result
-
-
-def merged_runs(runs):
-    from shapely.geometry import LineString
-    from shapely.ops import linemerge
-    if not runs:
-        return []
-    parts = [LineString(r) for r in runs]
-    merged = linemerge(parts) if len(parts) > 1 else parts[0]
-    geoms = [merged] if merged.geom_type == "LineString" else list(merged.geoms)
-    return sorted(geoms, key=lambda g: g.coords[0])
 
 
 def split_by_polyline(records, count):
@@ -120,13 +114,14 @@ def main():
     expected = geos_pieces(lines, clip)
     groups = split_by_polyline(records, len(lines))
     for number, (want, got_records) in enumerate(zip(expected, groups), 1):
-        got = merged_runs(drawn_pieces(got_records))
+        from shapely.geometry import LineString
+        got = chained(drawn_pieces(got_records))
         if len(got) != len(want):
             print("polyline %d: %d pieces, GEOS %d" % (number, len(got), len(want)))
             return
         for g, w in zip(got, want):
-            if g.hausdorff_distance(w) > 1e-3:
-                print("polyline %d: piece %s, GEOS %s" % (number, list(g.coords), list(w.coords)))
+            if LineString(g).hausdorff_distance(LineString(w)) > 1e-4:
+                print("polyline %d: piece %s, GEOS %s" % (number, g, w))
                 return
     print("same", len(lines))
 
