@@ -240,7 +240,11 @@ void OutputDevice::graphics(int operation, Ints ints, Reals reals) {
                             converted(real_at(reals, 2)), converted(real_at(reals, 3))});
       return;
     default:
-      if (operation >= 1 && operation <= 57) return;
+      // 6, 8, 9, 11 to 39 and 43 are no operations of this device; the rest are taken as moves.
+      if (operation == 6 || operation == 8 || operation == 9 ||
+          (operation >= 11 && operation <= 39) || operation == 43) {
+        return;
+      }
       return device_move(reals);
   }
 }

@@ -3,6 +3,7 @@
 //
 //   kernel_driver lines NAME COUNT SEED   COUNT random polylines of 2 to 20 points into the plot
 //                                         file NAME, clipped to (1, 1)-(9, 9) inches
+//   kernel_driver vectors NAME COUNT      COUNT vectors as polylines of 500 points, the same way
 //
 // The exit status is 0 when the plot was drawn, whatever became of the file.
 
@@ -31,7 +32,7 @@ int number(const char* text) {
   return value;
 }
 
-void draw_lines(const std::string& name, int count, int seed) {
+void draw_lines(const std::string& name, int count, int seed, int fewest_points, int most_points) {
   using namespace zor::drawing;
   start_kernel();
   static_cast<void>(PLTOPN(name));
@@ -43,7 +44,7 @@ void draw_lines(const std::string& name, int count, int seed) {
   EDGE(1, 9, 1, 9);
   std::mt19937 random(static_cast<unsigned>(seed));
   std::uniform_real_distribution<float> coordinate(0, 10);
-  std::uniform_int_distribution<int> points(2, 20);
+  std::uniform_int_distribution<int> points(fewest_points, most_points);
   std::vector<float> xy;
   for (int i = 0; i < count; ++i) {
     xy.resize(2 * static_cast<std::size_t>(points(random)));
@@ -63,7 +64,12 @@ int main(int argc, char** argv) {
   zor::catch_signals();
   zor::install_display(&zor::drawing::kernel_services());
   if (argc == 5 && std::string(argv[1]) == "lines") {
-    draw_lines(argv[2], number(argv[3]), number(argv[4]));
+    draw_lines(argv[2], number(argv[3]), number(argv[4]), 2, 20);
+    zor::MESFSH();
+    return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "vectors") {
+    draw_lines(argv[2], number(argv[3]) / 499, 1, 500, 500);
     zor::MESFSH();
     return 0;
   }
