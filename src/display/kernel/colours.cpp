@@ -1,6 +1,8 @@
 #include "display/kernel/colours.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "platform/vkbase/files.h"
@@ -50,7 +52,8 @@ std::optional<std::int32_t> CLRHDW(const ColorRecord& record) {
 double HLSHUE(double m1, double m2, double hue) {
   double h = hue > 360 ? hue - 360 : hue;
   if (h < 0) h += 360;
-  switch (static_cast<int>(h / 60)) {
+  // A hue that is no number falls in no segment.
+  switch (std::isnan(h) ? -1 : static_cast<int>(std::clamp(h / 60, -1.0, 6.0))) {
     case 0: return m1 + (m2 - m1) * h / 60;
     case 1:
     case 2: return m2;

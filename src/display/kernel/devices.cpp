@@ -144,7 +144,7 @@ std::int32_t pen_of(const ColorRecord& colour) {
           call_later("CLRIDX", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
                                 static_cast<double>(colour[2])});
       answer && !answer->empty()) {
-    index = static_cast<std::int32_t>((*answer)[0]);
+    index = whole(static_cast<float>((*answer)[0]));
   } else if (const auto device_index = CLRHDW(colour)) {
     index = *device_index;
   }

@@ -198,13 +198,6 @@ Clipped CLIP2(DevicePoint& first, DevicePoint& second) {
   const KernelState& k = kernel();
   Clipped result;
   if (!k.clipping || k.device_clips) return result;
-  const DeviceRect& r = k.clip;
-  // Most segments lie wholly inside or wholly beyond one edge; one test each, without branches.
-  const auto within = [&r](DevicePoint p) {
-    return static_cast<int>(p.x >= r.xmin) & static_cast<int>(p.x <= r.xmax) &
-           static_cast<int>(p.y >= r.ymin) & static_cast<int>(p.y <= r.ymax);
-  };
-  if ((within(first) & within(second)) != 0) return result;
   const float dx = second.x - first.x;
   const float dy = second.y - first.y;
   const DevicePoint first_before = first;

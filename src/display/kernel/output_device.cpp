@@ -77,7 +77,7 @@ void begin_picture() {
   k.dots = on(dots);
   k.eps = on(eps);
   k.device_clips = on(clips);
-  k.polygon_limit = static_cast<std::int32_t>(r[point_limit]);
+  k.polygon_limit = whole(static_cast<float>(r[point_limit]));
   k.device_tiles = on(tiles);
   k.device_patterns = on(dashes) ? 999'999'999 : 0;
   k.text_capabilities.fill(on(text_capable));

@@ -7,6 +7,7 @@
 
 #include "display/kernel/composition.h"
 #include "display/kernel/devices.h"
+#include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
@@ -197,10 +198,10 @@ RasterTransform GETTRN() {
   const Affine& t = k.forward;
   RasterTransform out;
   out.matrix = {t[0] * r, -t[1] * r, t[2] * r, -t[3] * r, t[4] * r + 1.0F, -t[5] * r + r * height};
-  const auto round = [](float v) { return static_cast<std::int32_t>(v + 0.5F); };
+  const auto round = [](float v) { return whole(v + 0.5F); };
   out.clip = {round(k.clip.xmin * r), round(r * height - r * k.clip.ymax), round(r * k.clip.xmax),
               round(r * height - r * k.clip.ymin)};
-  out.height = static_cast<std::int32_t>(r * height);
+  out.height = whole(r * height);
   return out;
 }
 
