@@ -138,6 +138,37 @@ void character_size(int count, Reals reals) {
   k.gap_lengths[0] = count != 2 ? real_at(reals, 2) : cell[2] * width / cell[0];
 }
 
+void push_colour(std::vector<double>& to, const ColorRecord& colour) {
+  for (const std::int32_t word : colour)
+    to.push_back(word);
+}
+
+bool keep_text_setting(int operation, int count, Reals reals) {
+  KernelState& k = kernel();
+  switch (operation) {
+    case text_op::angle: k.text_angle = real_at(reals, 0); return true;
+    case text_op::slant: k.text_slant = real_at(reals, 0); return true;
+    case text_op::size: character_size(count, reals); return true;
+    case text_op::colour: k.text_colour = colour_of(reals, 0); return true;
+    default: return false;
+  }
+}
+
+bool dice_polygon(int operation, Reals reals) {
+  switch (operation) {
+    case op::polygon_start: call_later("DICINI", {}); return true;
+    case op::polygon_edge:
+      call_later("DICADD", {real_at(reals, 0), real_at(reals, 1)});
+      return true;
+    case op::polygon_end:
+      call_later("DICEPL", {static_cast<double>(kernel().polygon_limit)});
+      call_later("DICNOP", {});
+      return true;
+    case op::polygon_check: call_later("DICCLS", {}); return true;
+    default: return false;
+  }
+}
+
 std::int32_t pen_of(const ColorRecord& colour) {
   std::int32_t index = 1;
   if (const auto answer =

@@ -54,6 +54,16 @@ struct TileLoad {
 /// The pattern, the two sizes and the bitmap, as the window layer and output dispatch take them.
 [[nodiscard]] std::vector<double> tile_arguments(const TileLoad& tile);
 
+/// Appends the three words of a colour record.
+void push_colour(std::vector<double>& to, const ColorRecord& colour);
+
+/// Text operations 3, 4, 5 and 7, which every drawing driver keeps alike; whether it was one.
+bool keep_text_setting(int operation, int count, Reals reals);
+
+/// The diced-polygon stream (operations 46, 47, 48 and 55) to the kernel's polygon dicer; whether
+/// it was one.
+bool dice_polygon(int operation, Reals reals);
+
 /// The palette index of a colour record for pen numbers; 0 becomes 1.
 [[nodiscard]] std::int32_t pen_of(const ColorRecord& colour);
 

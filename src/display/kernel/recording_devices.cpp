@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t marker_room = 1024;
 
-void colour_words(std::vector<double>& to, const ColorRecord& colour) {
+void push_colour(std::vector<double>& to, const ColorRecord& colour) {
   for (const std::int32_t word : colour)
     to.push_back(word);
 }
@@ -48,16 +48,9 @@ class CaptureDevice final : public Driver {
 
   void output(int operation, int count, Ints /*codes*/, Reals reals) override {
     KernelState& k = kernel();
-    switch (operation) {
-      case text_op::angle: k.text_angle = real_at(reals, 0); return;
-      case text_op::slant: k.text_slant = real_at(reals, 0); return;
-      case text_op::size:
-        character_size(count, reals);
-        k.text_size[0] *= k.raster_resolution / 100;
-        k.text_size[1] *= k.raster_resolution / 100;
-        return;
-      case text_op::colour: k.text_colour = colour_of(reals, 0); return;
-      default: return;
+    if (keep_text_setting(operation, count, reals) && operation == text_op::size) {
+      k.text_size[0] *= k.raster_resolution / 100;
+      k.text_size[1] *= k.raster_resolution / 100;
     }
   }
 
@@ -156,7 +149,7 @@ void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
       return;
     case op::line_colour: {
       std::vector<double> words;
-      colour_words(words, colour_of(reals, 0));
+      push_colour(words, colour_of(reals, 0));
       call_later("SPBLCL", words);
       return;
     }
@@ -165,7 +158,7 @@ void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
       if (step == -1 || step == 0 || step == 1) vertices_.clear();
       if (step == 0) {
         std::vector<double> words;
-        colour_words(words, k.hidden ? ColorRecord{} : colour_of(reals, 4));
+        push_colour(words, k.hidden ? ColorRecord{} : colour_of(reals, 4));
         call_later("SPBFCL", words);
       } else if (step == 1) {
         call_later("SPBPT3",
@@ -230,7 +223,7 @@ void MarkerCaptureDevice::control(int request, Ints /*ints*/, Reals /*reals*/) {
     k.dots = true;
     k.line_colour = k.text_colour = k.shade_colour = k.marker_colour = HDWCLR(1);
     std::vector<double> words;
-    colour_words(words, k.line_colour);
+    push_colour(words, k.line_colour);
     call_later("SETLINECOLOR", words);
     call_later("SETFILLCOLOR", words);
     k.device_pen_up = k.polar_valid = false;

@@ -208,13 +208,10 @@ void Workstation::graphics(int operation, Ints ints, Reals reals) {
       call_later("DRAWDOT", dot);
       return;
     }
-    case op::polygon_start: call_later("DICINI", {}); return;
-    case op::polygon_edge: call_later("DICADD", {real_at(reals, 0), real_at(reals, 1)}); return;
+    case op::polygon_start:
+    case op::polygon_edge:
     case op::polygon_end:
-      call_later("DICEPL", {static_cast<double>(k.polygon_limit)});
-      call_later("DICNOP", {});
-      return;
-    case op::polygon_check: call_later("DICCLS", {}); return;
+    case op::polygon_check: dice_polygon(operation, reals); return;
     case op::eps_begin:
     case op::eps_data:
     case op::eps_end: {
@@ -256,10 +253,10 @@ void Workstation::graphics(int operation, Ints ints, Reals reals) {
 void Workstation::output(int operation, int count, Ints codes, Reals reals) {
   KernelState& k = kernel();
   switch (operation) {
-    case text_op::angle: k.text_angle = real_at(reals, 0); return;
-    case text_op::slant: k.text_slant = real_at(reals, 0); return;
-    case text_op::size: return character_size(count, reals);
-    case text_op::colour: k.text_colour = colour_of(reals, 0); return;
+    case text_op::angle:
+    case text_op::slant:
+    case text_op::size:
+    case text_op::colour: keep_text_setting(operation, count, reals); return;
     case text_op::font: {
       const auto missing = call_later("TXFNUM", {static_cast<double>(count)});
       if (!missing || (!missing->empty() && (*missing)[0] == 0)) k.error_word = 1;
