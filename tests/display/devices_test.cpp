@@ -211,5 +211,37 @@ TEST_F(Devices, MarkerCaptureRecordsInPageUnits) {
   EXPECT_THAT(recorder.of("SPBLIN")[0].arguments, ElementsAre(2, 0, 0, 0.5, 0));
 }
 
+TEST_F(Devices, EchoWritesEveryOperationToThePlotFileToo) {
+  open_plot("echo.plt");
+  // The output drivers take over the plot writer's surface: 174 raster units to a device unit.
+  kernel().device = 107;
+  kernel().model = 1041;
+  kernel().echo = true;
+  const std::array<std::int32_t, 1> two{2};
+  DDGRPH(op::move, two, reals_of({10, 0}));
+  DDGRPH(op::draw, two, reals_of({20, 0}));
+  end_plot();
+  ASSERT_EQ(recorder.of("UPDLIN").size(), 1U);
+  EXPECT_THAT(recorder.of("UPDLIN")[0].arguments, ElementsAre(2, 1740, 0, 3480, 0));
+  EXPECT_EQ(recorder.of("UPDEND").size(), 1U);
+  const PlotDump dump = read_plot("echo.plt");
+  std::vector<int> codes;
+  for (const auto& record : dump.records)
+    codes.push_back(record.code);
+  EXPECT_THAT(codes, ElementsAre(6, 7, 1, 1, 2, 1, 5));
+  ASSERT_EQ(dump.records.size(), 7U);
+  EXPECT_NEAR(dump.records[4].x, 20 * 88.392 / 254, 1e-5);
+}
+
+TEST_F(Devices, RecordingDevicesAnswerWithThePenPosition) {
+  for (const std::int32_t device : {106, 108, 109}) {
+    kernel().device_position = {3, 4};
+    const Inquiry answer = driver_of(device)->inquire(7, 1);
+    ASSERT_EQ(answer.points.size(), 1U) << device;
+    EXPECT_FLOAT_EQ(answer.points[0].x, 3);
+    EXPECT_TRUE(driver_of(device)->inquire(5, 1).points.empty());
+  }
+}
+
 }  // namespace
 }  // namespace zor::drawing::test

@@ -50,6 +50,7 @@ class OutputDevice final : public Driver {
   void graphics(int operation, Ints ints, Reals reals) override;
   void control(int request, Ints ints, Reals reals) override;
   void output(int operation, int count, Ints codes, Reals reals) override;
+  [[nodiscard]] Inquiry inquire(int request, int count) override;
 
  private:
   void polygon_step(Ints ints, Reals reals);
@@ -265,6 +266,9 @@ void OutputDevice::output(int operation, int count, Ints codes, Reals reals) {
       if (n == 0 || (n == 1 && codes[0] == ' ')) return;
       std::vector<double> text{static_cast<double>(n)};
       text.insert(text.end(), codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(n));
+      text.insert(text.end(), {static_cast<double>(k.text_spacing), converted(k.text_size[1]),
+                               converted(k.text_size[0]), k.text_angle, k.text_slant,
+                               k.gap_lengths[0] / k.text_size[0]});
       push_colour(text, k.hidden ? ColorRecord{} : k.text_colour);
       const DevicePoint at = k.device_clips ? k.current : k.device_position;
       text.push_back(converted(at.x));
@@ -273,6 +277,19 @@ void OutputDevice::output(int operation, int count, Ints codes, Reals reals) {
       return;
     }
   }
+}
+
+Inquiry OutputDevice::inquire(int request, int count) {
+  if (request != 4) return Driver::inquire(request, count);
+  Inquiry located;
+  const float per_unit = kernel().raster_resolution / 100;
+  for (int i = 0; i < count; ++i) {
+    const auto point = call_later("UPDLOC", {});
+    if (!point || point->size() < 2) break;
+    located.points.push_back(
+        {static_cast<float>((*point)[0]) / per_unit, static_cast<float>((*point)[1]) / per_unit});
+  }
+  return located;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ void send_codes(const Codes& codes) {
 
 /// What a protocol's routines of the device buffer are called.
 std::string_view routine_of(Protocol protocol, std::string_view family) {
-  static const std::array<std::array<std::string_view, 2>, 4> names{
+  static const std::array<std::array<std::string_view, 2>, 5> names{
       {{"DC010", "DC014"}, {"DO010", "DO014"}, {"DS010", "DS014"}, {"XY010", "XY014"}}};
   const std::size_t column = protocol == Protocol::tek4010 ? 0 : 1;
   for (const auto& row : names) {
@@ -96,6 +96,20 @@ class TektronixDriver final : public Driver {
     call_later(routine_of(protocol_, "DO"), arguments);
   }
   void send() override { call_later(routine_of(protocol_, "DS"), {}); }
+  /// The protocol's input routine answers its status, then a key code and a point for each reply.
+  [[nodiscard]] Inquiry inquire(int request, int count) override {
+    Inquiry replies;
+    const auto answer = call_later(routine_of(protocol_, "DI"),
+                                   {static_cast<double>(request), static_cast<double>(count)});
+    if (!answer || answer->empty()) return {{}, {}, -1};
+    replies.status = whole(static_cast<float>((*answer)[0]));
+    for (std::size_t i = 1; i + 2 < answer->size(); i += 3) {
+      replies.codes.push_back(whole(static_cast<float>((*answer)[i])));
+      replies.points.push_back(
+          {static_cast<float>((*answer)[i + 1]), static_cast<float>((*answer)[i + 2])});
+    }
+    return replies;
+  }
 
  private:
   void address(DevicePoint p, bool dark) const {
@@ -381,6 +395,23 @@ class TerminalFileDevice final : public Driver {
   void send() override {
     const Emulation emulation;
     driver_for(emulated_protocol()).send();
+  }
+
+  [[nodiscard]] Inquiry inquire(int request, int count) override {
+    if (request != 1 && request != 2) {
+      const Emulation emulation;
+      return driver_for(emulated_protocol()).inquire(request, count);
+    }
+    send_codes(terminal.alpha_mode);
+    send();
+    call_later("DEVESC", {static_cast<double>(request)});
+    send_codes(terminal.graphics_mode);
+    const KernelState& k = kernel();
+    const std::array<DeviceReal, 2> at{DeviceReal::of(k.device_position.x),
+                                       DeviceReal::of(k.device_position.y)};
+    const Emulation emulation;
+    driver_for(emulated_protocol()).graphics(op::move, std::array<std::int32_t, 1>{2}, at);
+    return {};
   }
 
  private:

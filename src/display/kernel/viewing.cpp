@@ -92,7 +92,8 @@ void EDGE(float x1, float x2, float y1, float y2) {
     image.ymin = std::min(image.ymin, p.y);
     image.ymax = std::max(image.ymax, p.y);
   }
-  const bool panning = k.model == workstation_model && call_later("GETDYNPAN", {}).has_value();
+  const auto dynamic = k.model == workstation_model ? call_later("GETDYNPAN", {}) : std::nullopt;
+  const bool panning = dynamic && !dynamic->empty() && (*dynamic)[0] != 0;
   if (!panning) {
     image.xmin = std::max(image.xmin, 0.0F);
     image.ymin = std::max(image.ymin, 0.0F);

@@ -32,6 +32,7 @@ class Workstation final : public Driver {
   void control(int request, Ints ints, Reals reals) override;
   void output(int operation, int count, Ints codes, Reals reals) override;
   void send() override { call_later("MAKECURRENT", {}); }
+  [[nodiscard]] Inquiry inquire(int request, int count) override;
 
  private:
   void polygon_step(Ints ints, Reals reals);
@@ -269,6 +270,10 @@ void Workstation::output(int operation, int count, Ints codes, Reals reals) {
              i < std::min(codes.size(), static_cast<std::size_t>(std::max(count, 0))); ++i) {
           text.push_back(codes[i]);
         }
+        const float inch = k.device_unit_size / 254;
+        text.insert(text.end(), {static_cast<double>(k.text_spacing), k.text_size[1] * inch,
+                                 k.text_size[0] * inch, k.text_angle, k.text_slant,
+                                 k.gap_lengths[0] / k.text_size[0]});
         const std::vector<double> colour = colour_arguments(k.text_colour);
         text.insert(text.end(), colour.begin(), colour.end());
         text.push_back(static_cast<double>(raster(k.current.x)));
@@ -277,6 +282,20 @@ void Workstation::output(int operation, int count, Ints codes, Reals reals) {
       }
       return;
   }
+}
+
+Inquiry Workstation::inquire(int request, int count) {
+  if (request != 4) return Driver::inquire(request, count);
+  Inquiry picks;
+  const float per_unit = kernel().raster_resolution / 100;
+  for (int i = 0; i < count; ++i) {
+    const auto pick = call_later("GETPICKLOCATION", {});
+    if (!pick || pick->size() < 3) break;
+    picks.codes.push_back(whole(static_cast<float>((*pick)[0])));
+    picks.points.push_back(
+        {static_cast<float>((*pick)[1]) / per_unit, static_cast<float>((*pick)[2]) / per_unit});
+  }
+  return picks;
 }
 
 }  // namespace
