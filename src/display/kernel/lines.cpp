@@ -198,6 +198,19 @@ Clipped CLIP2(DevicePoint& first, DevicePoint& second) {
   const KernelState& k = kernel();
   Clipped result;
   if (!k.clipping || k.device_clips) return result;
+  // Outcodes settle the segments wholly inside and those wholly beyond one edge at once.
+  const DeviceRect& r = k.clip;
+  const auto outcode = [&r](DevicePoint p) {
+    return static_cast<unsigned>(p.x < r.xmin) | static_cast<unsigned>(p.x > r.xmax) << 1U |
+           static_cast<unsigned>(p.y < r.ymin) << 2U | static_cast<unsigned>(p.y > r.ymax) << 3U;
+  };
+  const unsigned first_code = outcode(first);
+  const unsigned second_code = outcode(second);
+  if ((first_code | second_code) == 0) return result;
+  if ((first_code & second_code) != 0) {
+    result.rejected = true;
+    return result;
+  }
   const float dx = second.x - first.x;
   const float dy = second.y - first.y;
   const DevicePoint first_before = first;
