@@ -31,10 +31,11 @@ std::vector<DeviceReal> reals_of(std::initializer_list<float> values) {
 void choose(std::int32_t model, std::int32_t variant) { NEWDEV(model, variant); }
 
 /// A terminal device file: kernel model, emulated 4014 variant 2, and `colours` sequences.
-std::string terminal_file(int kernel_model, std::string_view finish = "1 27", int colours = 4) {
-  std::string text = std::to_string(kernel_model) + "\n4014 2\nF\n1.0\n2 27 12\n" +
-                     std::string(finish) + "\n0\n0\n1 29\n1 31\n1 101\n1 102\n" +
-                     std::to_string(colours) + "\n";
+std::string terminal_file(int kernel_model, std::string_view finish = "1 27", int colours = 4,
+                          std::string_view emulated = "4014 2") {
+  std::string text = std::to_string(kernel_model) + "\n" + std::string(emulated) +
+                     "\nF\n1.0\n2 27 12\n" + std::string(finish) +
+                     "\n0\n0\n1 29\n1 31\n1 101\n1 102\n" + std::to_string(colours) + "\n";
   for (int j = 1; j <= colours; ++j)
     text += "2 27 " + std::to_string(200 + j) + "\n";
   return text;
@@ -92,6 +93,24 @@ TEST_F(Devices, TerminalDeviceFileChoosesDevice101AndItsColourSequences) {
   zor::test::write_file("T2345", terminal_file(2345));
   choose(12345, 1);
   EXPECT_EQ(kernel().device, 101);
+}
+
+TEST_F(Devices, A4010TerminalRefusesHidingButSendsItsEraseSequence) {
+  zor::test::write_file("T7010", terminal_file(7010, "1 27", 4, "4010 1"));
+  choose(7010, 1);
+  ASSERT_EQ(kernel().device, 101);
+  recorder.calls.clear();
+  REMOVE();
+  EXPECT_EQ(IERRNM(1), 24011);
+  ASSERT_EQ(recorder.of("DDBUFF").size(), 1U);
+  EXPECT_THAT(recorder.of("DDBUFF")[0].arguments, ElementsAre(101));
+  APPEAR();
+  EXPECT_EQ(IERRNM(1), 24011);
+  // The draw-mode sequence, then the line colour's: device colour 1 is the first sequence.
+  const auto sent = recorder.of("DDBUFF");
+  ASSERT_EQ(sent.size(), 3U);
+  EXPECT_THAT(sent[1].arguments, ElementsAre(102));
+  EXPECT_THAT(sent[2].arguments, ElementsAre(27, 201));
 }
 
 TEST_F(Devices, DamagedTerminalFilesAreNotUsedAtAll) {
