@@ -51,6 +51,21 @@ TEST_F(Primitives, MirroredWindowAndPageUnits) {
   EXPECT_FLOAT_EQ(kernel().modelling[0], 0.125F);
 }
 
+TEST_F(Primitives, RasterExportCountsRowsFromTheTop) {
+  kernel().surface = {1000, 1000, 1000, 1000};
+  kernel().raster_resolution = 100;
+  WINDOW(0, 1, 0, 1);
+  VWPORT(0, 1000 / kernel().units_factor, 0, 1000 / kernel().units_factor);
+  const RasterTransform raster = GETTRR();
+  EXPECT_EQ(raster.height, 1000);
+  // The world unit square fills the surface: x to the right, y downwards from the top row.
+  EXPECT_NEAR(raster.matrix[0], 1000, 1e-2);
+  EXPECT_NEAR(raster.matrix[3], -1000, 1e-2);
+  EXPECT_NEAR(raster.matrix[5], 1000, 1e-2);
+  EXPECT_EQ(raster.clip.top, 0);
+  EXPECT_EQ(raster.clip.bottom, 1000);
+}
+
 TEST_F(Primitives, TextCursorGrainAndDashDigits) {
   TXICUR(5);
   EXPECT_THAT(kernel().justification, ElementsAre(0.5F, 0.5F));

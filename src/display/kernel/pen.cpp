@@ -159,6 +159,11 @@ float dash_element(std::int32_t index) {
   return element_length(digit);
 }
 
+float PENGET() {
+  const auto width = call_later("PENGET", {});
+  return width && !width->empty() ? static_cast<float>(width->front()) : 0.0F;
+}
+
 void restart_dashes() {
   KernelState& k = kernel();
   k.dash_index = k.dash_position;

@@ -28,6 +28,8 @@ void CLRNUL();
 void TXICUR(std::int32_t position);
 /// Pen up, then to (x, y).
 void MOVE(float x, float y);
+/// The default pen width of the plot output's pen settings; 0 while they are absent.
+[[nodiscard]] float PENGET();
 
 /// Restarts the software dash pattern at its first element: the most significant digit, drawn.
 void restart_dashes();
