@@ -1,13 +1,16 @@
 // zorexec: the command processor. The converters take their arguments from a parent program, and
 // this is that parent.
 
+#include "display/kernel/plot_library.h"
 #include "host/zorexec/command_line.h"
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
 #include "zorlib/arguments/program.h"
+#include "zorlib/display/display_services.h"
 
 int main(int argc, char** argv) {
   zor::catch_signals();
+  zor::install_display(&zor::drawing::kernel_services());
   zor::AENTER();
   zor::MESIAM("ZOR");
   const auto status = zor::zorexec::run_command({argv + 1, argv + argc});

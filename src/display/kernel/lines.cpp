@@ -1,0 +1,340 @@
+#include "display/kernel/lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "display/kernel/devices.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/later_parts.h"
+#include "display/kernel/pen.h"
+#include "display/kernel/viewing.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::drawing {
+namespace {
+
+/// Whether the kernel dashes in software: a pattern the device does not draw itself.
+bool dashed_in_software() {
+  const KernelState& k = kernel();
+  return k.dash_pattern != 0 && (k.dash_pattern < 0 || k.dash_pattern > k.device_patterns);
+}
+
+void move_to(DevicePoint p) {
+  operate(op::move, {p.x, p.y});
+  restart_dashes();
+}
+
+/// One visible segment, drawn or dashed.
+void draw_segment(DevicePoint from, DevicePoint to) {
+  if (dashed_in_software()) return EMDASH(from, to);
+  operate(op::draw, {to.x, to.y});
+}
+
+/// Collects device points and sends them as one polyline.
+class PolylineBuffer {
+ public:
+  PolylineBuffer() { values_.reserve(2 * most_line_points); }
+  void start(DevicePoint p) {
+    send();
+    append(p);
+  }
+  void append(DevicePoint p) {
+    values_.push_back(p.x);
+    values_.push_back(p.y);
+  }
+  /// Sends what it holds when that is more than one point, and empties.
+  void send() {
+    if (values_.size() > 2) operate(op::polyline, values_);
+    values_.clear();
+  }
+
+ private:
+  std::vector<float> values_;
+};
+
+/// Step of `LINE2` and `LINE` for one point with clipping on.
+void clipped_point(PolylineBuffer& buffer, DevicePoint point, bool whole_polylines) {
+  KernelState& k = kernel();
+  DevicePoint start = k.pen_up ? point : k.current;
+  DevicePoint end = point;
+  const Clipped clipped = CLIP2(start, end);
+  if (clipped.rejected) {
+    buffer.send();
+  } else if (!whole_polylines) {
+    if (k.pen_up) {
+      move_to(start);
+    } else {
+      if (clipped.first_moved) move_to(start);
+      draw_segment(start, end);
+    }
+  } else if (k.pen_up) {
+    buffer.start(start);
+  } else if (clipped.first_moved) {
+    buffer.start(start);
+    buffer.append(end);
+    if (clipped.second_moved) buffer.send();
+  } else {
+    buffer.append(end);
+    if (clipped.second_moved) buffer.send();
+  }
+  k.current = point;
+  k.pen_up = false;
+}
+
+/// The common body of `LINE2` and `LINE`, from the device points on.
+void draw_device_polyline(std::span<const float> device) {
+  KernelState& k = kernel();
+  k.pen_up = true;
+  const bool whole_polylines = k.polylines && k.dash_pattern == 0;
+  if (!k.clipping) {
+    if (whole_polylines && device.size() > 2) operate(op::polyline, device);
+    return;
+  }
+  PolylineBuffer buffer;
+  for (std::size_t i = 0; i + 1 < device.size(); i += 2) {
+    clipped_point(buffer, {device[i], device[i + 1]}, whole_polylines);
+  }
+  if (whole_polylines) buffer.send();
+}
+
+std::int32_t cut_to_most(std::int32_t& n) {
+  if (n > most_line_points) {
+    INFORM("%1% POINT LINE TRUNCATED TO 500 POINTS", n);
+    n = most_line_points;
+  }
+  return std::max(n, 0);
+}
+
+/// Edges of the clip rectangle crossed by moving `moving` along the segment's slope.
+bool clip_first(DevicePoint& moving, DevicePoint other, float dx, float dy, const DeviceRect& r) {
+  if (moving.x < r.xmin) {
+    if (other.x < r.xmin) return false;
+    moving.y += (r.xmin - moving.x) * dy / dx;
+    moving.x = r.xmin;
+  } else if (moving.x > r.xmax) {
+    if (other.x > r.xmax) return false;
+    moving.y += (r.xmax - moving.x) * dy / dx;
+    moving.x = r.xmax;
+  }
+  if (moving.y < r.ymin) {
+    if (other.y < r.ymin) return false;
+    moving.x += (r.ymin - moving.y) * dx / dy;
+    moving.y = r.ymin;
+  } else if (moving.y > r.ymax) {
+    if (other.y > r.ymax) return false;
+    moving.x += (r.ymax - moving.y) * dx / dy;
+    moving.y = r.ymax;
+  }
+  return true;
+}
+
+bool same(DevicePoint a, DevicePoint b) { return a.x == b.x && a.y == b.y; }
+
+}  // namespace
+
+void SKIP() {
+  EntryStep step(routine::skip, {}, {});
+  kernel().pen_up = true;
+}
+
+void DRAW(float x, float y) {
+  EntryStep step(routine::draw, {}, {x, y});
+  KernelState& k = kernel();
+  const DevicePoint point = TRAN2(x, y);
+  DevicePoint start = k.pen_up ? point : k.current;
+  DevicePoint end = point;
+  const Clipped clipped = CLIP2(start, end);
+  if (!clipped.rejected) {
+    if (k.pen_up) {
+      move_to(start);
+    } else {
+      if (clipped.first_moved) move_to(start);
+      draw_segment(start, end);
+    }
+  }
+  k.current = point;
+  k.pen_up = false;
+  k.polar_valid = false;
+}
+
+void LINE2(std::int32_t& n, std::span<const float> xy) {
+  const auto count = static_cast<std::size_t>(
+      std::min<std::int64_t>(cut_to_most(n), static_cast<std::int64_t>(xy.size() / 2)));
+  std::vector<float> record;
+  if (kernel().capture) {
+    record.resize(2 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+      record[i] = xy[2 * i];
+      record[count + i] = xy[2 * i + 1];
+    }
+  }
+  EntryStep step(routine::line, {}, record);
+  std::vector<float> device(2 * count);
+  TRAN4(xy.first(2 * count), device);
+  draw_device_polyline(device);
+}
+
+void LINE(std::int32_t& n, std::span<const float> x, std::span<const float> y) {
+  const auto count = static_cast<std::size_t>(std::min<std::int64_t>(
+      cut_to_most(n), static_cast<std::int64_t>(std::min(x.size(), y.size()))));
+  std::vector<float> record;
+  if (kernel().capture) {
+    record.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(count));
+    record.insert(record.end(), y.begin(), y.begin() + static_cast<std::ptrdiff_t>(count));
+  }
+  EntryStep step(routine::line, {}, record);
+  std::vector<float> device(2 * count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const DevicePoint p = TRAN2(x[i], y[i]);
+    device[2 * i] = p.x;
+    device[2 * i + 1] = p.y;
+  }
+  draw_device_polyline(device);
+}
+
+Clipped CLIP2(DevicePoint& first, DevicePoint& second) {
+  const KernelState& k = kernel();
+  Clipped result;
+  if (!k.clipping || k.device_clips) return result;
+  // Outcodes settle the segments wholly inside and those wholly beyond one edge at once.
+  const DeviceRect& r = k.clip;
+  const auto outcode = [&r](DevicePoint p) {
+    return static_cast<unsigned>(p.x < r.xmin) | static_cast<unsigned>(p.x > r.xmax) << 1U |
+           static_cast<unsigned>(p.y < r.ymin) << 2U | static_cast<unsigned>(p.y > r.ymax) << 3U;
+  };
+  const unsigned first_code = outcode(first);
+  const unsigned second_code = outcode(second);
+  if ((first_code | second_code) == 0) return result;
+  if ((first_code & second_code) != 0) {
+    result.rejected = true;
+    return result;
+  }
+  const float dx = second.x - first.x;
+  const float dy = second.y - first.y;
+  const DevicePoint first_before = first;
+  if (!clip_first(first, second, dx, dy, k.clip) || first.x < k.clip.xmin ||
+      first.x > k.clip.xmax) {
+    first = first_before;
+    result.rejected = true;
+    return result;
+  }
+  result.first_moved = !same(first, first_before);
+  const DevicePoint second_before = second;
+  if (!clip_first(second, first, dx, dy, k.clip)) {
+    result.rejected = true;
+    return result;
+  }
+  result.second_moved = !same(second, second_before);
+  return result;
+}
+
+void EMDASH(DevicePoint from, DevicePoint to) {
+  KernelState& k = kernel();
+  const float smallest = k.minimum_extent;
+  // Elements of no length flip the pen without moving it; more flips than elements in a row
+  // means that no element has a length.
+  int still = 0;
+  DevicePoint at = from;
+  for (;;) {
+    const float d = std::hypot(to.x - at.x, to.y - at.y);
+    if (!(d >= smallest) || !std::isfinite(d)) break;
+    const float step = std::min(d, k.dash_remainder);
+    if (step > 0) {
+      const DevicePoint next{at.x + step / d * (to.x - at.x), at.y + step / d * (to.y - at.y)};
+      if (same(next, at)) break;
+      operate(k.dash_gap ? op::move : op::draw, {next.x, next.y});
+      at = next;
+      still = 0;
+      k.dash_remainder -= step;
+    } else if (++still > 2 * (k.dash_position + 2)) {
+      break;
+    }
+    if (!(k.dash_remainder >= smallest)) {
+      k.dash_index -= 1;
+      k.dash_gap = !k.dash_gap;
+      if (k.dash_index < 1) {
+        k.dash_index = k.dash_position;
+        k.dash_gap = false;
+      }
+      k.dash_remainder = dash_element(k.dash_index);
+    }
+  }
+}
+
+void CLNDRW(std::span<const double> points, const LineLayer& layer) {
+  const auto real = [&](std::size_t word) { return static_cast<double>(layer[word - 1].value()); };
+  const auto integer = [&](std::size_t word) { return layer[word - 1].as_word(); };
+  const std::int32_t kind = integer(1);
+  const ColorRecord colour{integer(2), integer(3), integer(4)};
+  LINCLR(colour);
+  DASHPT(0);
+  PENSIZ(layer[5].value(), layer[15].value());
+  PENCAP(integer(17));
+  PENLJN(integer(18));
+
+  double length_b = real(8);
+  if (kind == 4 || kind == 9 || kind == 10) length_b /= 2;
+  const double angle = std::fabs(real(19)) / 57.29577951;
+  const double pattern = integer(13);
+  std::vector<double> arguments;
+  std::string_view routine;
+  const auto hazard = [&](double style, double third) {
+    routine = "HZDLIN";
+    arguments = {style, real(6), real(5), length_b, pattern, third, angle, real(20), real(21)};
+  };
+  switch (kind) {
+    case 1:
+      routine = "DBLLIN";
+      arguments = {real(6), real(7), real(5), length_b, pattern, angle, real(20), real(21)};
+      break;
+    case 2: hazard(1.0, 0); break;
+    case 3: hazard(4.0, 0); break;
+    case 4: hazard(3.0, 0); break;
+    case 5: hazard(2.0, 0); break;
+    case 9: hazard(5.0, 0); break;
+    case 10: hazard(6.0, real(7)); break;
+    case 6:
+      routine = "DOTLIN";
+      arguments = {real(6), real(7), real(5), length_b, angle, real(20), real(21)};
+      break;
+    case 7:
+    case 11:
+      call_later("MRKCLR", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
+                            static_cast<double>(colour[2])});
+      routine = "MRKLIN";
+      arguments = {pattern,
+                   real(6),
+                   real(5),
+                   kind == 7 ? length_b : -1.0,
+                   real(6) - real(16),
+                   real(14),
+                   real(15),
+                   angle,
+                   real(20),
+                   real(21)};
+      break;
+    case 8: {
+      const float widest = std::max(layer[5].value(), layer[15].value());
+      PENSIZ(widest, widest);
+      routine = "HRDLIN";
+      arguments = {real(5), length_b, angle, real(20), real(21), pattern};
+      break;
+    }
+    default: return;
+  }
+  // The pattern text: words 9 to 12, four characters a word, low byte first.
+  for (std::size_t word = 9; word <= 12; ++word) {
+    for (unsigned byte = 0; byte < 4; ++byte) {
+      arguments.push_back(static_cast<double>((layer[word - 1].bits >> (8 * byte)) & 0xFFU));
+    }
+  }
+  arguments.push_back(16);
+  arguments.push_back(real(16));
+  arguments.push_back(static_cast<double>(points.size() / 2));
+  arguments.insert(arguments.end(), points.begin(), points.end());
+  call_later(routine, arguments);
+}
+
+}  // namespace zor::drawing

@@ -1,0 +1,251 @@
+// Devices that produce no picture of their own: 106 follows the pen while the entry step records
+// the drawing, 108 raises the picture hit flag, 109 records one marker into the shade picture
+// buffer in page units.
+
+#include <algorithm>
+#include <vector>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/composition.h"
+#include "display/kernel/drivers.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/later_parts.h"
+#include "zorlib/digitizer/digitizer_environment.h"
+#include "zorlib/graphics_files/graphics_files.h"
+
+namespace zor::drawing {
+namespace {
+
+constexpr std::size_t marker_room = 1024;
+
+void push_colour(std::vector<double>& to, const ColorRecord& colour) {
+  for (const std::int32_t word : colour)
+    to.push_back(word);
+}
+
+class CaptureDevice final : public Driver {
+ public:
+  void graphics(int operation, Ints /*ints*/, Reals reals) override {
+    if (operation == op::draw) {
+      kernel().device_pen_up = false;
+      kernel().device_position = {real_at(reals, 0), real_at(reals, 1)};
+    } else if (operation == op::move || operation > 29) {
+      device_move(reals);
+    }
+  }
+
+  void control(int request, Ints /*ints*/, Reals /*reals*/) override {
+    KernelState& k = kernel();
+    if (request == request::release) {
+      if (!k.capture_open) return refuse(routine::close_capture, error::unusable);
+      static_cast<void>(CPCLOS());
+      k.capture = k.capture_open = false;
+    } else if (request == request::initialise) {
+      DUMTRM();
+      initialise();
+    }
+  }
+
+  void output(int operation, int count, Ints /*codes*/, Reals reals) override {
+    KernelState& k = kernel();
+    if (keep_text_setting(operation, count, reals) && operation == text_op::size) {
+      k.text_size[0] *= k.raster_resolution / 100;
+      k.text_size[1] *= k.raster_resolution / 100;
+    }
+  }
+
+ private:
+  static void initialise() {
+    KernelState& k = kernel();
+    const DigitizerSize size = DVISIZ();
+    const float width = size.size[1] < 1 ? 50'000.0F : static_cast<float>(size.size[1]);
+    const float height = size.size[2] < 1 ? 50'000.0F : static_cast<float>(size.size[2]);
+    const float resolution = size.value < 1 ? 500.0F : static_cast<float>(size.value);
+    const float m = std::min(width, height);
+    const float e = 100 / m;
+    k.raster_resolution = m;
+    k.surface = {width / m * 100, height / m * 100, width / m * 100, height / m * 100};
+    k.device_unit_size = m / resolution * 2.54F;
+    k.character_cell[0] = 6 * e;
+    k.character_cell[1] = 10 * e;
+    k.character_cell[2] = 4 * e;
+    k.character_cell[3] = 4 * e;
+    k.gap_lengths = {4 * e, 4 * e};
+    k.text_size = {6, 10};
+    k.graphic_input = false;
+    k.panels = k.fill = true;
+    k.fill_value = 1;
+    k.panel_quality = k.device_fill_value = 1;
+    k.polygon_limit = -1;
+    k.device_patterns = 999'999'999;
+    k.quality_table = {1, 2, 3, 3};
+    k.text_capabilities = {true, true, true, true};
+    k.highest_font = 1;
+    k.line_colour = k.text_colour = k.marker_colour = ColorRecord{1, 0, 0};
+    k.device_pen_up = k.polar_valid = false;
+  }
+};
+
+class PictureHitDevice final : public Driver {
+ public:
+  void graphics(int operation, Ints /*ints*/, Reals reals) override {
+    KernelState& k = kernel();
+    switch (operation) {
+      case op::move: return device_move(reals);
+      case op::draw:
+        hit();
+        k.device_pen_up = false;
+        k.device_position = {real_at(reals, 0), real_at(reals, 1)};
+        return;
+      case 5:
+        hit();
+        k.device_position = {real_at(reals, 0), real_at(reals, 1)};
+        return;
+      case op::polygon:
+      case op::polyline:
+      case op::dot: return hit();
+      default:
+        if (operation > op::dot) device_move(reals);
+        return;
+    }
+  }
+  void control(int /*request*/, Ints /*ints*/, Reals /*reals*/) override {}
+  void output(int operation, int /*count*/, Ints /*codes*/, Reals /*reals*/) override {
+    if (operation == text_op::string || operation < 1 || operation > 14) return hit();
+    if (operation == text_op::font) kernel().error_word = 1;
+  }
+
+ private:
+  static void hit() { call_later("PICMCH", {}); }
+};
+
+class MarkerCaptureDevice final : public Driver {
+ public:
+  void graphics(int operation, Ints ints, Reals reals) override;
+  void control(int request, Ints ints, Reals reals) override;
+  void output(int /*operation*/, int /*count*/, Ints /*codes*/, Reals /*reals*/) override {}
+
+ private:
+  std::vector<double> vertices_;
+};
+
+/// Device units to page units.
+double page_units(float v) {
+  const KernelState& k = kernel();
+  return static_cast<double>(v) * k.device_unit_size / 254 *
+         composition().VALPGE(PageQuery::units_factor) /
+         composition().VALPGE(PageQuery::device_factor);
+}
+
+void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
+  KernelState& k = kernel();
+  switch (operation) {
+    case op::move: return device_move(reals);
+    case op::draw:
+      call_later("SPBLIN", {2, page_units(k.device_position.x), page_units(k.device_position.y),
+                            page_units(real_at(reals, 0)), page_units(real_at(reals, 1))});
+      k.device_pen_up = false;
+      k.device_position = {real_at(reals, 0), real_at(reals, 1)};
+      return;
+    case op::line_colour: {
+      std::vector<double> words;
+      push_colour(words, colour_of(reals, 0));
+      call_later("SPBLCL", words);
+      return;
+    }
+    case op::polygon: {
+      const std::int32_t step = int_at(ints, 0);
+      if (step == -1 || step == 0 || step == 1) vertices_.clear();
+      if (step == 0) {
+        std::vector<double> words;
+        push_colour(words, k.hidden ? ColorRecord{} : colour_of(reals, 4));
+        call_later("SPBFCL", words);
+      } else if (step == 1) {
+        call_later("SPBPT3",
+                   {k.hidden ? 0.0 : std::abs(static_cast<double>(whole(real_at(reals, 2))))});
+      } else if ((step == 2 || step == 3) && vertices_.size() < 2 * marker_room) {
+        vertices_.push_back(page_units(real_at(reals, 0)));
+        vertices_.push_back(page_units(real_at(reals, 1)));
+      }
+      if (step == 3) {
+        std::vector<double> polygon{static_cast<double>(vertices_.size() / 2)};
+        polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
+        call_later("SPBPOL", polygon);
+      }
+      return;
+    }
+    case op::polyline: {
+      const std::size_t points =
+          std::min({static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2,
+                    marker_room});
+      std::vector<double> line{static_cast<double>(points)};
+      for (std::size_t i = 0; i < 2 * points; ++i)
+        line.push_back(page_units(reals[i].value()));
+      call_later("SPBLIN", line);
+      return;
+    }
+    case op::line_width: call_later("SPBIN7", {page_units(real_at(reals, 0))}); return;
+    case op::line_cap:
+      call_later("SPBPT9", {static_cast<double>(whole(real_at(reals, 0)))});
+      return;
+    case op::line_join:
+      call_later("SPBPT8", {static_cast<double>(whole(real_at(reals, 0)))});
+      return;
+    case 3:
+    case 4:
+    case 5:
+    case op::group_begin:
+    case op::group_end:
+    case op::dot: return;
+    default:
+      if (operation > op::line_join) return device_move(reals);
+      return refuse(routine::graphics, error::unusable);
+  }
+}
+
+void MarkerCaptureDevice::control(int request, Ints /*ints*/, Reals /*reals*/) {
+  if (request == request::initialise) {
+    KernelState& k = kernel();
+    const auto opened = call_later("VKWININIT", {static_cast<double>(k.variant)});
+    if (!opened || (!opened->empty() && (*opened)[0] != 0) || !call_later("RASINI", {})) {
+      return refuse(routine::control, error::window_layer);
+    }
+    k.graphic_input = true;
+    k.panels = k.fill = true;
+    k.fill_value = k.panel_quality = k.device_fill_value = 1;
+    k.polylines = true;
+    k.pen_widths = {0, 0};
+    k.device_patterns = 0;
+    k.quality_table = {1, 2, 3, 3};
+    k.text_capabilities = {true, true, true, true};
+    k.highest_font = 0;
+    k.device_clips = false;
+    k.dots = true;
+    k.line_colour = k.text_colour = k.shade_colour = k.marker_colour = HDWCLR(1);
+    std::vector<double> words;
+    push_colour(words, k.line_colour);
+    call_later("SETLINECOLOR", words);
+    call_later("SETFILLCOLOR", words);
+    k.device_pen_up = k.polar_valid = false;
+  }
+  static_cast<void>(IERRNM(1));
+}
+
+}  // namespace
+
+Driver& capture_device() {
+  static CaptureDevice device;
+  return device;
+}
+
+Driver& picture_hit_device() {
+  static PictureHitDevice device;
+  return device;
+}
+
+Driver& marker_capture_device() {
+  static MarkerCaptureDevice device;
+  return device;
+}
+
+}  // namespace zor::drawing

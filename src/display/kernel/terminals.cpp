@@ -1,0 +1,445 @@
+// Graphics terminals: the 4010 and 4014 protocol drivers (devices 1 and 2) and device 101, a
+// terminal described by its terminal device file, which speaks one of the two protocols with the
+// file's byte sequences around it. Bytes reach the terminal through the device buffer.
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/drivers.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/later_parts.h"
+#include "platform/vkbase/names.h"
+#include "support/file.h"
+
+namespace zor::drawing {
+namespace {
+
+constexpr std::int32_t protocol_4010 = 4010;
+
+enum class Protocol { tek4010, tek4014 };
+
+using Codes = std::vector<std::int32_t>;
+
+void send_codes(const Codes& codes) {
+  if (codes.empty()) return;
+  call_later("DDBUFF", std::vector<double>(codes.begin(), codes.end()));
+}
+
+/// What a protocol's routines of the device buffer are called.
+std::string_view routine_of(Protocol protocol, std::string_view family) {
+  static const std::array<std::array<std::string_view, 2>, 5> names{
+      {{"DC010", "DC014"}, {"DO010", "DO014"}, {"DS010", "DS014"}, {"XY010", "XY014"}}};
+  const std::size_t column = protocol == Protocol::tek4010 ? 0 : 1;
+  for (const auto& row : names) {
+    if (row[1].substr(0, 2) == family) return row[column];
+  }
+  return {};
+}
+
+/// The kernel's half of a protocol's initialise request: surface, scale, character cell, unit.
+void initialise_protocol(Protocol protocol) {
+  KernelState& k = kernel();
+  if (protocol == Protocol::tek4014) {
+    k.surface = {131.25F, 100, 131.25F, 100};
+    k.raster_resolution = 3120;
+    const float unit = 100 / (3120.0F / 4);
+    k.character_cell[0] = 11 * unit;
+    k.character_cell[1] = 14 * unit;
+    k.character_cell[2] = 3 * unit;
+    k.character_cell[3] = 8 * unit;
+    if (k.model == 4016) {
+      k.device_unit_size = 33.528F;
+    } else if (k.model != 240) {
+      k.device_unit_size = 27.67F;
+    }
+  } else {
+    k.surface = {131.15384F, 100, 131.15384F, 100};
+    k.raster_resolution = 780;
+    k.character_cell[0] = 1.4102564F;
+    k.character_cell[1] = 1.7948718F;
+    k.character_cell[2] = 0.3846154F;
+    k.character_cell[3] = 1.0256410F;
+    if ((k.model >= 4006 && k.model <= 4013) || k.model == 4051 || k.model == 4052) {
+      k.device_unit_size = 14.76F;
+    } else if (k.model == 4014 || k.model == 4015) {
+      k.device_unit_size = 27.67F;
+    }
+  }
+  k.text_size = {k.character_cell[0], k.character_cell[1]};
+  k.gap_lengths = {k.character_cell[2], k.character_cell[3]};
+  DUMTRM();
+  if (protocol == Protocol::tek4014) k.device_patterns = 4;
+  k.quality_table = {1, 2, 3, 4};
+  k.graphic_input = true;
+}
+
+class TektronixDriver final : public Driver {
+ public:
+  explicit TektronixDriver(Protocol protocol) : protocol_(protocol) {}
+
+  void graphics(int operation, Ints ints, Reals reals) override;
+  void control(int request, Ints ints, Reals /*reals*/) override {
+    if (request == request::initialise) initialise_protocol(protocol_);
+    std::vector<double> arguments{static_cast<double>(request)};
+    arguments.insert(arguments.end(), ints.begin(), ints.end());
+    call_later(routine_of(protocol_, "DC"), arguments);
+  }
+  void output(int operation, int count, Ints codes, Reals /*reals*/) override {
+    std::vector<double> arguments{static_cast<double>(operation), static_cast<double>(count)};
+    arguments.insert(arguments.end(), codes.begin(), codes.end());
+    call_later(routine_of(protocol_, "DO"), arguments);
+  }
+  void send() override { call_later(routine_of(protocol_, "DS"), {}); }
+  /// The protocol's input routine answers its status, then a key code and a point for each reply.
+  [[nodiscard]] Inquiry inquire(int request, int count) override {
+    Inquiry replies;
+    const auto answer = call_later(routine_of(protocol_, "DI"),
+                                   {static_cast<double>(request), static_cast<double>(count)});
+    if (!answer || answer->empty()) return {{}, {}, -1};
+    replies.status = whole(static_cast<float>((*answer)[0]));
+    for (std::size_t i = 1; i + 2 < answer->size(); i += 3) {
+      replies.codes.push_back(whole(static_cast<float>((*answer)[i])));
+      replies.points.push_back(
+          {static_cast<float>((*answer)[i + 1]), static_cast<float>((*answer)[i + 2])});
+    }
+    return replies;
+  }
+
+ private:
+  void address(DevicePoint p, bool dark) const {
+    call_later(routine_of(protocol_, "XY"), {p.x, p.y, dark ? 1.0 : 0.0});
+  }
+  static void line_style() {
+    const std::int32_t pattern = kernel().dash_pattern;
+    send_codes({27, 96 + (pattern >= 1 && pattern <= 4 ? pattern : 0)});
+  }
+
+  Protocol protocol_;
+};
+
+void TektronixDriver::graphics(int operation, Ints /*ints*/, Reals reals) {
+  KernelState& k = kernel();
+  const int routine = protocol_ == Protocol::tek4010 ? routine::dg010 : routine::dg014;
+  if (operation < 1 || operation > 11) return refuse(routine, error::out_of_range);
+  if (operation == op::move) return device_move(reals);
+  if (operation == op::draw) {
+    if (protocol_ == Protocol::tek4014 && !k.vector_mode) line_style();
+    if (!k.vector_mode || k.device_pen_up) {
+      address(k.device_position, true);
+      k.device_pen_up = false;
+    }
+    k.vector_mode = true;
+    k.device_position = {real_at(reals, 0), real_at(reals, 1)};
+    return address(k.device_position, false);
+  }
+  if (protocol_ == Protocol::tek4014 && (operation == op::show || operation == op::dash)) {
+    return line_style();
+  }
+  refuse(routine, error::no_value);
+}
+
+TektronixDriver& driver_for(Protocol protocol) {
+  static TektronixDriver tek4010(Protocol::tek4010);
+  static TektronixDriver tek4014(Protocol::tek4014);
+  return protocol == Protocol::tek4010 ? tek4010 : tek4014;
+}
+
+/// What a terminal device file holds.
+struct TerminalFile {
+  std::int32_t kernel_model = 0;
+  std::int32_t emulated_model = 0;
+  std::int32_t emulated_variant = 0;
+  bool no_delays = false;
+  float unit_factor = 1;
+  Codes start;
+  Codes finish;
+  Codes extra_start;
+  Codes extra_finish;
+  Codes graphics_mode;
+  Codes alpha_mode;
+  Codes erase_mode;
+  Codes draw_mode;
+  std::vector<Codes> colours;
+};
+
+TerminalFile terminal;
+
+/// The most codes of records 5 to 12, and of each colour sequence.
+constexpr std::array<std::size_t, 8> sequence_limits{50, 50, 50, 50, 10, 10, 20, 20};
+constexpr std::size_t colour_limit = 12;
+constexpr std::int64_t most_colours = 115;
+
+/// Reads one record of list-directed values, blank- or comma-separated.
+class RecordReader {
+ public:
+  explicit RecordReader(File& file) : file_(file) {}
+
+  [[nodiscard]] std::optional<std::vector<std::string>> record() {
+    std::string_view line;
+    if (file_.read_line(line) != File::Read::ok) return std::nullopt;
+    std::vector<std::string> values;
+    std::string value;
+    for (const char c : line) {
+      if (c == ' ' || c == ',' || c == '\t') {
+        if (!value.empty()) values.push_back(std::exchange(value, {}));
+      } else {
+        value.push_back(c);
+      }
+    }
+    if (!value.empty()) values.push_back(value);
+    return values;
+  }
+
+  [[nodiscard]] std::optional<std::int64_t> integer(const std::string& text) const {
+    std::int64_t number = 0;
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (fault != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return number;
+  }
+
+  /// A record of integers: exactly `count` of them, or more.
+  [[nodiscard]] std::optional<std::vector<std::int64_t>> integers(std::size_t count) {
+    const auto values = record();
+    if (!values || values->size() < count) return std::nullopt;
+    std::vector<std::int64_t> numbers;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto number = integer((*values)[i]);
+      if (!number) return std::nullopt;
+      numbers.push_back(*number);
+    }
+    return numbers;
+  }
+
+  /// A count and that many codes, the count at most `limit`.
+  [[nodiscard]] std::optional<Codes> sequence(std::size_t limit) {
+    const auto values = record();
+    if (!values || values->empty()) return std::nullopt;
+    const auto count = integer(values->front());
+    if (!count || *count < 0 || static_cast<std::uint64_t>(*count) > limit ||
+        values->size() < static_cast<std::size_t>(*count) + 1) {
+      return std::nullopt;
+    }
+    Codes codes;
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(*count); ++i) {
+      const auto code = integer((*values)[i]);
+      if (!code || *code < 0 || *code > 255) return std::nullopt;
+      codes.push_back(static_cast<std::int32_t>(*code));
+    }
+    return codes;
+  }
+
+ private:
+  File& file_;
+};
+
+std::optional<bool> logical(const std::string& text) {
+  std::string upper;
+  for (const char c : text)
+    upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+  if (upper.starts_with(".")) upper.erase(0, 1);
+  if (upper.starts_with("T")) return true;
+  if (upper.starts_with("F")) return false;
+  return std::nullopt;
+}
+
+std::optional<TerminalFile> read_terminal_file(File& file) {
+  RecordReader in(file);
+  TerminalFile read;
+  const auto kernel_model = in.integers(1);
+  const auto emulated = kernel_model ? in.integers(2) : std::nullopt;
+  const auto delays = emulated ? in.record() : std::nullopt;
+  if (!delays || delays->empty()) return std::nullopt;
+  const auto no_delays = logical(delays->front());
+  const auto factor_record = no_delays ? in.record() : std::nullopt;
+  if (!factor_record || factor_record->empty()) return std::nullopt;
+  float factor = 0;
+  const std::string& factor_text = factor_record->front();
+  if (std::from_chars(factor_text.data(), factor_text.data() + factor_text.size(), factor).ec !=
+      std::errc{}) {
+    return std::nullopt;
+  }
+  read.kernel_model = static_cast<std::int32_t>((*kernel_model)[0]);
+  read.emulated_model = static_cast<std::int32_t>((*emulated)[0]);
+  read.emulated_variant = static_cast<std::int32_t>((*emulated)[1]);
+  read.no_delays = *no_delays;
+  read.unit_factor = factor;
+  std::array<Codes*, 8> sequences{&read.start,        &read.finish,        &read.extra_start,
+                                  &read.extra_finish, &read.graphics_mode, &read.alpha_mode,
+                                  &read.erase_mode,   &read.draw_mode};
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    auto codes = in.sequence(sequence_limits[i]);
+    if (!codes) return std::nullopt;
+    *sequences[i] = std::move(*codes);
+  }
+  const auto count = in.integers(1);
+  if (!count || (*count)[0] < 0 || (*count)[0] > most_colours) return std::nullopt;
+  for (std::int64_t j = 0; j < (*count)[0]; ++j) {
+    auto codes = in.sequence(colour_limit);
+    if (!codes) return std::nullopt;
+    read.colours.push_back(std::move(*codes));
+  }
+  return read;
+}
+
+void send_colour(const ColorRecord& colour) {
+  const auto index = CLRHDW(colour);
+  if (!index || *index < 1 || terminal.colours.empty()) return;
+  const auto count = static_cast<std::int32_t>(terminal.colours.size());
+  send_codes(terminal.colours[static_cast<std::size_t>((*index - 1) % count)]);
+}
+
+/// While the terminal's protocol routines run, the kernel sees the emulated model.
+class Emulation {
+ public:
+  Emulation() {
+    KernelState& k = kernel();
+    k.model = terminal.emulated_model;
+    k.variant = terminal.emulated_variant;
+    saved_baud_ = k.baud_rate;
+    if (terminal.no_delays) k.baud_rate = 0;
+  }
+  ~Emulation() {
+    KernelState& k = kernel();
+    k.model = terminal.kernel_model;
+    k.variant = 1;
+    if (terminal.no_delays) k.baud_rate = saved_baud_;
+  }
+  Emulation(const Emulation&) = delete;
+  Emulation& operator=(const Emulation&) = delete;
+
+ private:
+  std::int32_t saved_baud_ = 0;
+};
+
+Protocol emulated_protocol() {
+  return terminal.emulated_model == protocol_4010 ? Protocol::tek4010 : Protocol::tek4014;
+}
+
+class TerminalFileDevice final : public Driver {
+ public:
+  void graphics(int operation, Ints ints, Reals reals) override {
+    {
+      const Emulation emulation;
+      driver_for(emulated_protocol()).graphics(operation, ints, reals);
+    }
+    graphics_mode_ = true;
+    if (operation == op::show) {
+      if (kernel().hidden) {
+        send_codes(terminal.erase_mode);
+      } else {
+        send_codes(terminal.draw_mode);
+        send_colour(kernel().line_colour);
+      }
+    } else if (operation == op::line_colour) {
+      send_colour(colour_of(reals, 0));
+    }
+  }
+
+  void control(int request, Ints ints, Reals reals) override {
+    KernelState& k = kernel();
+    if (request == request::initialise) {
+      send_codes(terminal.start);
+      if (k.small_variant) send_codes(terminal.extra_start);
+    }
+    {
+      const Emulation emulation;
+      driver_for(emulated_protocol()).control(request, ints, reals);
+    }
+    if (request == request::flush && graphics_mode_) {
+      send_codes(terminal.alpha_mode);
+      graphics_mode_ = false;
+    }
+    if (request == request::release) {
+      if (k.small_variant) send_codes(terminal.extra_finish);
+      send_codes(terminal.finish);
+      send();
+    }
+    if (request == request::initialise) {
+      call_later("DDPREAMBLE",
+                 std::vector<double>(terminal.graphics_mode.begin(), terminal.graphics_mode.end()));
+      k.device_unit_size *= terminal.unit_factor;
+    }
+  }
+
+  void output(int operation, int count, Ints codes, Reals reals) override {
+    KernelState& k = kernel();
+    const bool coloured = operation == text_op::string && !terminal.colours.empty() &&
+                          k.text_colour[0] != k.line_colour[0];
+    if (coloured) send_colour(k.text_colour);
+    if (operation == text_op::device_text) {
+      send_codes(terminal.alpha_mode);
+      send_codes(Codes(codes.begin(),
+                       codes.begin() + std::clamp<std::ptrdiff_t>(
+                                           count, 0, static_cast<std::ptrdiff_t>(codes.size()))));
+      send();
+      send_codes(terminal.graphics_mode);
+      const std::array<DeviceReal, 2> at{DeviceReal::of(k.device_position.x),
+                                         DeviceReal::of(k.device_position.y)};
+      const Emulation emulation;
+      driver_for(emulated_protocol()).graphics(op::move, std::array<std::int32_t, 1>{2}, at);
+      return;
+    }
+    {
+      const Emulation emulation;
+      driver_for(emulated_protocol()).output(operation, count, codes, reals);
+    }
+    if (coloured) send_colour(k.line_colour);
+  }
+
+  void send() override {
+    const Emulation emulation;
+    driver_for(emulated_protocol()).send();
+  }
+
+  [[nodiscard]] Inquiry inquire(int request, int count) override {
+    if (request != 1 && request != 2) {
+      const Emulation emulation;
+      return driver_for(emulated_protocol()).inquire(request, count);
+    }
+    send_codes(terminal.alpha_mode);
+    send();
+    call_later("DEVESC", {static_cast<double>(request)});
+    send_codes(terminal.graphics_mode);
+    const KernelState& k = kernel();
+    const std::array<DeviceReal, 2> at{DeviceReal::of(k.device_position.x),
+                                       DeviceReal::of(k.device_position.y)};
+    const Emulation emulation;
+    driver_for(emulated_protocol()).graphics(op::move, std::array<std::int32_t, 1>{2}, at);
+    return {};
+  }
+
+ private:
+  bool graphics_mode_ = false;
+};
+
+}  // namespace
+
+bool UTDSYS(std::int32_t model) {
+  const std::int64_t numbered = static_cast<std::int64_t>(model) + 10'000;
+  if (numbered < 10'000 || numbered > 99'999) return false;
+  const std::string name = "T" + fmt::format("{:05d}", numbered).substr(1);
+  static_cast<void>(IERRNM(1));
+  auto file = File::open(ANAME(name, PathCode::file), File::Mode::read);
+  if (!file) return false;
+  auto read = read_terminal_file(*file);
+  file->abandon();
+  if (!read) return false;
+  terminal = std::move(*read);
+  return true;
+}
+
+Driver& tektronix_4010() { return driver_for(Protocol::tek4010); }
+Driver& tektronix_4014() { return driver_for(Protocol::tek4014); }
+
+Driver& terminal_file_device() {
+  static TerminalFileDevice device;
+  return device;
+}
+
+}  // namespace zor::drawing

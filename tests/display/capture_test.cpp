@@ -1,0 +1,51 @@
+// Capture into the runtime's graphics file: one record for each outermost primitive, read back by
+// a script over the file's layout.
+
+#include <gmock/gmock.h>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/lines.h"
+#include "display/kernel/modelling.h"
+#include "display/kernel/pen.h"
+#include "display/kernel/viewing.h"
+#include "display/kernel_fixture.h"
+#include "harness/program.h"
+#include "zorlib/graphics_files/graphics_files.h"
+
+namespace zor::drawing::test {
+namespace {
+
+class Capture : public KernelTest {};
+
+TEST_F(Capture, WritesOnlyTheOutermostCallsThatAct) {
+  ASSERT_EQ(create_graphics_file("cap.gra"), Status::ok);
+  // No command of the system switches capture on; the test does.
+  kernel().capture = true;
+  kernel().capture_open = true;
+  TRIDNT(1);
+  LINCLR(kernel().line_colour);
+  REMOVE();
+  LINCLR(HDWCLR(9));
+  APPEAR();
+  MOVE(1, 1);
+  DRAW(2, 2);
+  EXPECT_NE(kernel().line_colour, HDWCLR(9));
+  ASSERT_EQ(CPCLOS(), Status::ok);
+  const auto run = zor::test::run_program(
+      {"/usr/bin/python3", zor::test::source_path("tests/display/graphics_file.py").string(),
+       "cap.gra"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(zor::test::lines_of(run.out),
+              ::testing::ElementsAre("77 1 0", "118 0 0", "119 0 0", "110 0 0", "2 0 2", "2 0 2"));
+}
+
+TEST_F(Capture, WithoutAnOpenFileTheCallIsRefusedButDoesItsWork) {
+  kernel().capture = true;
+  WINDOW(0, 5, 0, 5);
+  EXPECT_EQ(IERRNM(1), 30721);
+  EXPECT_EQ(VALOF(23), 5.0F);
+}
+
+}  // namespace
+}  // namespace zor::drawing::test

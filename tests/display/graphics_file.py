@@ -1,0 +1,25 @@
+#!/usr/bin/python3
+"""Prints the record kinds of a graphics file of version 5, one a line, read over the runtime's
+layout: big-endian, positions in 16-bit units from 1; the state block at unit 104, its size the
+block's second real; then records of kind, integer count, real count and 32-bit data, or the
+negated kind alone; four zeros end the file."""
+import struct
+import sys
+
+data = open(sys.argv[1], "rb").read()
+if data[:6] != b"CAPT05":
+    raise SystemExit("not a version 5 graphics file")
+block = (104 - 1) * 2
+size = int(struct.unpack_from(">f", data, block + 4)[0])
+at = block + 4 * size
+while at + 2 <= len(data):
+    (kind,) = struct.unpack_from(">h", data, at)
+    if kind == 0:
+        break
+    if kind < 0:
+        print(-kind, 0, 0)
+        at += 2
+        continue
+    integers, reals = struct.unpack_from(">hh", data, at + 2)
+    print(kind, integers, reals)
+    at += 6 + 4 * (integers + reals)
