@@ -42,7 +42,9 @@ void load_triangle(TinCursor& c) {
                     (y2 - y3) / c.area, (x3 - x1) / c.area, (y3 - y1) / c.area};
 }
 
-Weights weights_of(const TinCursor& c, Point p) {
+}  // namespace
+
+Weights cursor_weights(const TinCursor& c, std::array<double, 2> p) {
   const auto& k = c.coefficients;
   const auto [x2, y2] = c.xy[1];
   const auto [x3, y3] = c.xy[2];
@@ -50,6 +52,8 @@ Weights weights_of(const TinCursor& c, Point p) {
   return {k[2] * (y - y3) - k[3] * (x - x3), k[4] * (y - y3) - k[5] * (x - x3),
           k[0] * (y - y2) - k[1] * (x - x2)};
 }
+
+namespace {
 
 void refresh_mask(TinCursor& c) {
   if (c.loaded) c.masked = !TIN_InDataArea(*c.tin, c.current);
@@ -257,7 +261,7 @@ void step_across(TinCursor& c, const Crossing& crossing, const EdgeRef& next, do
 
 /// The target is not a node of this triangle: it lies inside, or the walk leaves by an edge.
 void step_toward(TinCursor& c, int previous_hit, Stepped& s, int& pingpong, int& passed_node) {
-  Weights w = weights_of(c, c.target);
+  Weights w = cursor_weights(c, c.target);
   const double e = c.tolerance[0];
   correct(w, e);
   c.target_weights = w;
@@ -312,16 +316,7 @@ void finish_move(TinCursor& c) {
     const EdgeRef across = TIN_Neighbor(tin, c.current, c.edge_hit);
     if (across.triangle > 0) c.outside = !TIN_InDataArea(tin, across.triangle);
   }
-  if (!c.loaded) return;
-  c.loaded = false;
-  c.no_data_node = false;
-  c.reload = false;
-  for (int i = 0; i < 3; ++i) {
-    static_cast<void>(TIN_GetNodeZ(tin, c.nodes[i], c.z[i]));
-    c.no_data_node = c.no_data_node || TIN_IsNoData(tin, c.z[i]);
-    const auto [x, y] = c.xy[i];
-    c.reload = c.reload || x < c.box[0] || x > c.box[2] || y < c.box[1] || y > c.box[3];
-  }
+  refresh_cursor_nodes(c);
 }
 
 /// Turns about node `k` of the cursor's triangle looking for a triangle of the data area.
@@ -474,6 +469,26 @@ void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box
     CursorHooks hooks = TIN_TakeLineHooks(tin);
     static_cast<void>(TIN_MoveCursor(line, line.target));
     TIN_SetLineHooks(tin, std::move(hooks));
+  }
+}
+
+void refresh_cursor_nodes(TinCursor& c) {
+  if (!c.loaded) return;
+  TinEnvironment& tin = *c.tin;
+  c.loaded = false;
+  c.no_data_node = false;
+  c.reload = false;
+  for (int i = 0; i < 3; ++i) {
+    static_cast<void>(TIN_GetNodeZ(tin, c.nodes[i], c.z[i]));
+    c.no_data_node = c.no_data_node || TIN_IsNoData(tin, c.z[i]);
+    const auto [x, y] = c.xy[i];
+    c.reload = c.reload || x < c.box[0] || x > c.box[2] || y < c.box[1] || y > c.box[3];
+  }
+}
+
+void mark_cursors_standing_on(TinEnvironment& tin, std::int32_t a, std::int32_t b) {
+  for (auto* cursor : {&tin.main_cursor, &tin.line_cursor}) {
+    if (*cursor && ((*cursor)->current == a || (*cursor)->current == b)) (*cursor)->reload = true;
   }
 }
 

@@ -1,0 +1,383 @@
+#include "tin/engine/insertion.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "tin/engine/location.h"
+#include "tin/engine/neighbours.h"
+#include "tin/engine/plane.h"
+#include "tin/engine/swapping.h"
+
+namespace zor::tin {
+namespace {
+
+using Triple = std::array<std::int32_t, 3>;
+
+/// The node an insertion places: made from the point, or an existing one.
+struct Placing {
+  PointRecord point;
+  std::int32_t existing = 0;
+};
+
+/// One insertion at one cursor; its write statuses are gathered and the first failure reported.
+class Insertion {
+ public:
+  Insertion(TinCursor& cursor, const Placing& placing)
+      : c_(cursor), tin_(*cursor.tin), placing_(placing), write_(tin_, "TIN_InsertPoint") {}
+
+  std::int32_t run();
+
+ private:
+  void settle_edge_hit();
+  std::int32_t place_node(bool widens_extent);
+  void widen(float z, bool widens_extent);
+  std::int32_t new_triangle() { return ++tin_.triangles; }
+  void put(std::int32_t t, const Triple& nodes, const Triple& edges) {
+    write_(TIN_PutTriangleNodes(tin_, t, nodes));
+    write_(TIN_PutTriangleEdges(tin_, t, edges));
+  }
+  void set_back(std::int32_t toward, std::int32_t code);
+  void mask(std::int32_t t) { write_(TIN_SetMask(tin_, t, true)); }
+  void changed(std::int32_t t) const {
+    if (t > 0 && tin_.triangle_changed) tin_.triangle_changed(t);
+  }
+  std::int32_t split_triangle();
+  std::int32_t split_edge();
+  std::int32_t join_from_outside();
+
+  TinCursor& c_;
+  TinEnvironment& tin_;
+  Placing placing_;
+  WriteCheck write_;
+};
+
+/// The flagged form of a code beside a hull edge of stored value `v`.
+std::int32_t flagged(std::int32_t v, std::int32_t code) {
+  if (v >= 0) return code;
+  return v == hull_soft || v == hull_soft_boundary ? soft_form(code) : hard_form(code);
+}
+
+/// Whether the triangles of a fan over the hull count as data area: decided by the hull edges they
+/// cover, first that of the triangle the walk left by, then each further one.
+class CoverState {
+ public:
+  explicit CoverState(bool as_data) : as_data_(as_data), decided_(as_data) {}
+  void cover(std::int32_t value, bool covered_in_data, bool first) {
+    if (value < 0) {
+      if (decided_) return;
+      decided_ = value != hull_hard_boundary && value != hull_soft_boundary;
+      as_data_ = covered_in_data;
+      if (!decided_) decided_ = !covered_in_data;
+    } else if (first || !decided_) {
+      as_data_ = covered_in_data;
+      decided_ = true;
+    }
+  }
+  [[nodiscard]] bool as_data() const { return decided_ && as_data_; }
+
+ private:
+  bool as_data_;
+  bool decided_;
+};
+
+Vec2 xy_of(TinEnvironment& tin, std::int32_t node) {
+  NodePair xy{};
+  static_cast<void>(TIN_GetNodeXY(tin, node, xy));
+  return {xy[0], xy[1]};
+}
+
+void Insertion::widen(float z, bool widens_extent) {
+  if (widens_extent) {
+    auto& e = tin_.extent;
+    const PointRecord& p = placing_.point;
+    e = {std::min(e[0], p.x), std::min(e[1], p.y), std::max(e[2], p.x), std::max(e[3], p.y)};
+  }
+  // A node without z says nothing of the range.
+  if (TIN_IsNoData(tin_, z)) return;
+  auto range = std::get<std::array<float, 2>>(TIN_GetProperty(tin_, Property::z_range));
+  if (z >= range[0] && z <= range[1]) return;
+  range = {std::min(range[0], z), std::max(range[1], z)};
+  TIN_SetProperty(tin_, Property::z_range, range);
+}
+
+std::int32_t Insertion::place_node(bool widens_extent) {
+  if (placing_.existing != 0) return placing_.existing;
+  const std::int32_t node = ++tin_.nodes;
+  NodePair xy{placing_.point.x, placing_.point.y};
+  write_(TIN_PutNodeXY(tin_, node, xy));
+  write_(TIN_PutNodeZ(tin_, node, placing_.point.z));
+  widen(placing_.point.z, widens_extent);
+  return node;
+}
+
+/// The triangle across the edge whose stored value is `toward` now names `code` there.
+void Insertion::set_back(std::int32_t toward, std::int32_t code) {
+  const EdgeRef across = decode_edge_code(decode_stored_edge(toward).code);
+  if (across.triangle <= 0) return;
+  Triple edges{};
+  if (TIN_GetTriangleEdges(tin_, across.triangle, edges) != ChannelStatus::ok) {
+    write_(ChannelStatus::failed);
+    return;
+  }
+  edges[across.edge - 1] = with_kind_of(edges[across.edge - 1], code);
+  write_(TIN_PutTriangleEdges(tin_, across.triangle, edges));
+}
+
+/// A point found on an edge is judged again from the triangle across it, and a point found just
+/// beyond a hull edge is put on it when its exact weight allows.
+void Insertion::settle_edge_hit() {
+  if (c_.edge_hit == 0) return;
+  const std::array<double, 2> point{placing_.point.x, placing_.point.y};
+  EdgeCursor edge{.tin = &tin_, .t = c_.current, .edge = c_.edge_hit};
+  if (TIN_LoadEdgeCursor(&edge) != 0) return;
+  if (c_.exit_edge == 0 && edge.n != 0) {
+    EdgeHook hook = std::exchange(c_.edge_hook, stop_hook);
+    c_.start_request = edge.n;
+    static_cast<void>(TIN_MoveCursor(c_, point));
+    c_.edge_hook = std::move(hook);
+    if (c_.start_request == 0) return;
+    const auto beyond = std::ranges::count_if(c_.target_weights, [](double w) { return w <= 0; });
+    static_cast<void>(TIN_MoveCursor(c_, point));
+    if (beyond >= 2) c_.edge_hit = 0;
+  } else if (c_.exit_edge != 0) {
+    const int opposite = c_.exit_edge % 3;
+    if (cursor_weights(c_, point)[opposite] >= 0) c_.exit_edge = 0;
+  }
+}
+
+std::int32_t Insertion::split_triangle() {
+  const std::int32_t t = c_.current;
+  const std::int32_t p = place_node(false);
+  Triple nodes{}, s{};
+  write_(TIN_GetTriangleNodes(tin_, t, nodes));
+  write_(TIN_GetTriangleEdges(tin_, t, s));
+  const auto [a, b, cc] = nodes;
+  TIN_QueueEdge(tin_, {t, 2});
+  const std::int32_t t2 = new_triangle();
+  TIN_QueueEdge(tin_, {t2, 1});
+  const std::int32_t t3 = new_triangle();
+  if (!c_.outside) {
+    ++tin_.data_nodes;
+    tin_.data_triangles += 2;
+  } else {
+    mask(t2);
+    mask(t3);
+  }
+  put(t, {a, b, p}, {edge_code(t2, 2), s[1], edge_code(t3, 2)});
+  put(t2, {a, p, cc}, {s[0], edge_code(t, 1), edge_code(t3, 1)});
+  put(t3, {p, b, cc}, {edge_code(t2, 3), edge_code(t, 3), s[2]});
+  set_back(s[0], edge_code(t2, 1));
+  set_back(s[2], edge_code(t3, 3));
+  TIN_QueueEdge(tin_, {t3, 3});
+  for (const std::int32_t changed_triangle : {t, t3, t2})
+    changed(changed_triangle);
+  const bool line = tin_.line_cursor && &c_ == &*tin_.line_cursor;
+  if (tin_.battery || line) {
+    const Vec2 pa = xy_of(tin_, a), pb = xy_of(tin_, b), pc = xy_of(tin_, cc);
+    TIN_InvalidateCursors(tin_,
+                          {std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}),
+                           std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y})},
+                          t, 0);
+  } else {
+    c_.reload = true;
+    mark_cursors_standing_on(tin_, t, t);
+  }
+  return p;
+}
+
+std::int32_t Insertion::split_edge() {
+  EdgeCursor e{.tin = &tin_, .t = c_.current, .edge = c_.edge_hit};
+  if (TIN_LoadEdgeCursor(&e) != 0) return 0;
+  const std::int32_t t = e.t, n = e.n;
+  const auto [p1, p2, p3, p4] = e.point_nodes;
+  const std::int32_t t2 = new_triangle();
+  const std::int32_t p = place_node(false);
+  Triple t_nodes = e.t_nodes, t_edges = e.t_edges;
+  const std::int32_t s = t_edges[e.i0], t_i1 = t_edges[e.i1];
+  t_nodes[e.i0] = p;
+  if (!e.t_in_data) {
+    mask(t2);
+  } else {
+    ++tin_.data_triangles;
+    ++tin_.data_nodes;
+  }
+  put(t2, {p1, p3, p}, {s, t_i1, edge_code(t, e.i1 + 1)});
+  std::int32_t t3 = 0;
+  Triple n_nodes = e.n_nodes, n_edges{};
+  std::int32_t n_j1 = 0;
+  if (n != 0) {
+    t3 = new_triangle();
+    write_(TIN_GetTriangleEdges(tin_, n, n_edges));
+    n_nodes[e.j0] = p;
+    n_j1 = n_edges[e.j1];
+    if (!e.n_in_data) {
+      mask(t3);
+    } else {
+      ++tin_.data_triangles;
+      if (!e.t_in_data) ++tin_.data_nodes;
+    }
+    put(t3, {p2, p4, p}, {n_edges[e.j0], n_j1, edge_code(n, e.j1 + 1)});
+    n_edges[e.j0] = with_kind_of(s, edge_code(t2, 1));
+    n_edges[e.j1] = edge_code(t3, 3);
+    put(n, n_nodes, n_edges);
+  }
+  if (t3 != 0) t_edges[e.i0] = with_kind_of(s, edge_code(t3, 1));
+  t_edges[e.i1] = edge_code(t2, 3);
+  put(t, t_nodes, t_edges);
+  set_back(t_i1, edge_code(t2, 2));
+  if (n != 0) set_back(n_j1, edge_code(t3, 2));
+  if (t3 != 0) TIN_QueueEdge(tin_, {t3, 1});
+  TIN_QueueEdge(tin_, {t2, 1});
+  TIN_QueueEdge(tin_, {t, e.i2 + 1});
+  if (n != 0) TIN_QueueEdge(tin_, {n, e.j2 + 1});
+  TIN_QueueEdge(tin_, {t2, 2});
+  TIN_QueueEdge(tin_, {t2, 3});
+  if (t3 != 0) {
+    TIN_QueueEdge(tin_, {t3, 2});
+    TIN_QueueEdge(tin_, {t3, 3});
+  }
+  for (const std::int32_t changed_triangle : {t, t2, n, t3})
+    changed(changed_triangle);
+  if (tin_.battery) {
+    std::array<double, 4> box{e.points[0].x, e.points[0].y, e.points[0].x, e.points[0].y};
+    for (int i = 0; i < (n != 0 ? 4 : 3); ++i) {
+      const CursorPoint& q = e.points[i];
+      box = {std::min(box[0], q.x), std::min(box[1], q.y), std::max(box[2], q.x),
+             std::max(box[3], q.y)};
+    }
+    TIN_InvalidateCursors(tin_, box, t, n);
+  } else {
+    c_.reload = true;
+    mark_cursors_standing_on(tin_, t, n);
+  }
+  return p;
+}
+
+std::int32_t Insertion::join_from_outside() {
+  const std::int32_t t0 = c_.current;
+  const int k = c_.exit_edge;
+  Triple nodes{}, edges{};
+  write_(TIN_GetTriangleNodes(tin_, t0, nodes));
+  write_(TIN_GetTriangleEdges(tin_, t0, edges));
+  // Edge k runs from node k - 1 to node k.
+  std::int32_t a = nodes[(k + 1) % 3];
+  std::int32_t b = nodes[k - 1];
+  const std::int32_t v = edges[k - 1];
+  const std::int32_t p = place_node(true);
+  const Vec2 at_p{placing_.point.x, placing_.point.y};
+  const std::int32_t t1 = new_triangle();
+  put(t1, {a, p, b}, {flagged(v, edge_code(t0, k)), 0, 0});
+  edges[k - 1] = flagged(v, edge_code(t1, 1));
+  write_(TIN_PutTriangleEdges(tin_, t0, edges));
+  CoverState state(tin_.insert_as_data);
+  state.cover(v, TIN_InDataArea(tin_, t0), true);
+  std::vector<std::int32_t> made{t1};
+
+  // A hull edge beside the fan: the triangle, its edge, its nodes and its stored value.
+  struct HullEdge {
+    EdgeRef ref;
+    Triple nodes{};
+    Triple edges{};
+    std::int32_t value() const { return edges[ref.edge - 1]; }
+  };
+  const auto hull_edge = [&](EdgeRef ref) {
+    HullEdge h{ref};
+    write_(TIN_GetTriangleNodes(tin_, ref.triangle, h.nodes));
+    write_(TIN_GetTriangleEdges(tin_, ref.triangle, h.edges));
+    return h;
+  };
+  const auto cover = [&](HullEdge& h, std::int32_t new_triangle_code) {
+    state.cover(h.value(), TIN_InDataArea(tin_, h.ref.triangle), false);
+    h.edges[h.ref.edge - 1] = flagged(h.value(), new_triangle_code);
+    write_(TIN_PutTriangleEdges(tin_, h.ref.triangle, h.edges));
+  };
+  const auto set_edge = [&](std::int32_t t, int edge, std::int32_t value) {
+    Triple own{};
+    write_(TIN_GetTriangleEdges(tin_, t, own));
+    own[edge - 1] = value;
+    write_(TIN_PutTriangleEdges(tin_, t, own));
+  };
+
+  for (std::int32_t t = t1;;) {
+    TIN_QueueEdge(tin_, {t, 1});
+    HullEdge h = hull_edge(TIN_HullFromStart(tin_, t, 2));
+    if (h.ref.triangle <= 0) break;
+    const std::int32_t cc = h.nodes[(h.ref.edge + 1) % 3];
+    if (VecCross(VecSub(xy_of(tin_, a), at_p), VecSub(xy_of(tin_, cc), at_p)) >= 0) break;
+    const std::int32_t next = new_triangle();
+    made.push_back(next);
+    put(next, {cc, p, a},
+        {flagged(h.value(), edge_code(h.ref.triangle, h.ref.edge)), 0, edge_code(t, 2)});
+    cover(h, edge_code(next, 1));
+    set_edge(t, 2, edge_code(next, 3));
+    a = cc;
+    t = next;
+  }
+  for (std::int32_t t = t1;;) {
+    HullEdge h = hull_edge(TIN_HullFromEnd(tin_, t, 3));
+    if (h.ref.triangle <= 0) break;
+    const std::int32_t d = h.nodes[h.ref.edge - 1];
+    if (VecCross(VecSub(xy_of(tin_, d), at_p), VecSub(xy_of(tin_, b), at_p)) >= 0) break;
+    const std::int32_t next = new_triangle();
+    made.push_back(next);
+    put(next, {b, p, d},
+        {flagged(h.value(), edge_code(h.ref.triangle, h.ref.edge)), edge_code(t, 3), 0});
+    cover(h, edge_code(next, 1));
+    set_edge(t, 3, edge_code(next, 2));
+    TIN_QueueEdge(tin_, {next, 1});
+    b = d;
+    t = next;
+  }
+  tin_.insert_as_data = state.as_data();
+  if (tin_.insert_as_data) {
+    ++tin_.data_nodes;
+    tin_.data_triangles += static_cast<std::int32_t>(made.size());
+  } else {
+    for (const std::int32_t t : made)
+      mask(t);
+  }
+  std::ranges::sort(made);
+  for (const std::int32_t t : made)
+    changed(t);
+  c_.reload = true;
+  return p;
+}
+
+std::int32_t Insertion::run() {
+  settle_edge_hit();
+  if (c_.vertex_hit != 0) return c_.nodes[c_.vertex_hit - 1];
+  std::int32_t node = 0;
+  if (c_.exit_edge != 0) {
+    node = join_from_outside();
+  } else if (c_.edge_hit != 0) {
+    node = split_edge();
+  } else {
+    node = split_triangle();
+  }
+  static_cast<void>(TIN_Optimize(tin_));
+  static_cast<void>(TIN_MoveCursor(c_, {placing_.point.x, placing_.point.y}));
+  return node;
+}
+
+}  // namespace
+
+std::int32_t TIN_InsertPoint(TinCursor& cursor, const PointRecord& point) {
+  return Insertion(cursor, {point}).run();
+}
+
+std::int32_t TIN_InsertNode(TinCursor& cursor, std::int32_t node, NodePair xy) {
+  return Insertion(cursor, {{xy[0], xy[1], 0}, node}).run();
+}
+
+std::int32_t TIN_AddPoint(TinEnvironment& tin, const PointRecord& point) {
+  return TIN_InsertPoint(TIN_Locate(tin, {point.x, point.y}), point);
+}
+
+std::int32_t TIN_AddNode(TinEnvironment& tin, std::int32_t node) {
+  NodePair xy{};
+  if (TIN_GetNodeXY(tin, node, xy) != ChannelStatus::ok) return 0;
+  return TIN_InsertNode(TIN_Locate(tin, xy), node, xy);
+}
+
+}  // namespace zor::tin
