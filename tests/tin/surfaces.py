@@ -7,7 +7,8 @@ file layouts alone.
                                          for what holds, status 1 when anything fails
 
 KIND is random (2000 points, judged against qdelaunay), grid (20 by 20, empty circles),
-collinear (50 points on a line after a seed off it), breaklines and breaklines_hard (two lines
+collinear (50 points on a line after a seed off it), plane (the breaklines' points on a
+plane, without lines), breaklines and breaklines_hard (two lines
 over a grid), or bench N (N random points, for the speed job).
 """
 import os
@@ -32,10 +33,10 @@ def collinear_points():
     return [(-20, 30, 0.0), (40, -25, 0.0), (5, 90, 0.0)] + [(2 * i, 3 * i, 0.0) for i in range(50)]
 
 
-def breakline_points():
+def breakline_points(height=lambda x, y: float(x + 2 * y)):
     corners = [(0, 0), (0, 100), (100, 100), (100, 0)]
     grid = [(15 + 10 * c, 15 + 10 * r) for r in range(8) for c in range(8)]
-    return [(x, y, float(x + 2 * y)) for x, y in corners + grid]
+    return [(x, y, height(x, y)) for x, y in corners + grid]
 
 
 LINES = [((12, 41, 94), (88, 59, 206), 127), ((47, 12, 71), (53, 88, 229), 1)]
@@ -66,6 +67,7 @@ def build_calls(kind, directory, count=None):
     points = {"random": lambda: random_points(2000), "grid": grid_points,
               "collinear": collinear_points, "breaklines": breakline_points,
               "breaklines_hard": breakline_points,
+              "plane": lambda: breakline_points(lambda x, y: 0.5 * x + 0.25 * y + 10),
               "bench": lambda: random_points(count)}[kind]()
     calls, seeded = seed_calls(points)
     if kind == "bench":

@@ -165,8 +165,9 @@ bool call_routine(const std::vector<std::string>& w) {
          const Located at = TINLOC(real(1), real(2));
          fmt::print("{} {} {} {}\n", at.triangle, at.vertex, at.edge, at.exit);
        }},
-      {"TINZAT", [] { fmt::print("{}\n", TINZAT(real(1), real(2))); }},
-      {"TINZHT", [] { fmt::print("{}\n", TINZHT(arg(1), real(2), real(3))); }},
+      {"TINZAT", [] { fmt::print("{}\n", static_cast<double>(TINZAT(real(1), real(2)))); }},
+      {"TINZHT",
+       [] { fmt::print("{}\n", static_cast<double>(TINZHT(arg(1), real(2), real(3)))); }},
       {"TINOUT", [] { fmt::print("{}\n", TINOUT() ? 1 : 0); }},
       {"TINEXE", [] { fmt::print("{}\n", TINEXE()); }},
       {"TINLPL",
