@@ -1,5 +1,6 @@
-// tin_driver: reads one call of the TIN library per line from standard input and prints what it
-// answers, so that tests can drive the library as a program would. Words are separated by blanks.
+// tin_driver [CALLS]: reads one call of the TIN library per line from the file CALLS or from
+// standard input and prints what it answers, so that tests can drive the library as a program
+// would. Words are separated by blanks.
 //
 //   open NAME [BATTERY] | new NAME | create NAME | settin H | endtin H | closetin H
 //   save NAME | ldtopn NAME | ldtpin NAME | ldtend | ldtclr | ldtnam | zfactor F
@@ -20,6 +21,7 @@
 // A call that ends the program ends the driver with its message and a status of 1.
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <map>
@@ -166,8 +168,7 @@ bool call_routine(const std::vector<std::string>& w) {
          fmt::print("{} {} {} {}\n", at.triangle, at.vertex, at.edge, at.exit);
        }},
       {"TINZAT", [] { fmt::print("{}\n", static_cast<double>(TINZAT(real(1), real(2)))); }},
-      {"TINZHT",
-       [] { fmt::print("{}\n", static_cast<double>(TINZHT(arg(1), real(2), real(3)))); }},
+      {"TINZHT", [] { fmt::print("{}\n", static_cast<double>(TINZHT(arg(1), real(2), real(3)))); }},
       {"TINOUT", [] { fmt::print("{}\n", TINOUT() ? 1 : 0); }},
       {"TINEXE", [] { fmt::print("{}\n", TINEXE()); }},
       {"TINLPL",
@@ -353,13 +354,18 @@ void call(const std::vector<std::string>& w) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   zor::catch_signals();
   zor::AENTER();
   zor::MESIAM("TIN");
   LDTINI();
-  const auto code = zor::run_to_end([] {
-    for (std::string line; std::getline(std::cin, line);) {
+  // The calls come from the file named, or else from standard input.
+  std::ifstream file;
+  if (argc > 1) file.open(argv[1]);
+  std::istream& calls = argc > 1 ? static_cast<std::istream&>(file) : std::cin;
+  const auto code = zor::run_to_end([&] {
+    if (!calls) throw std::invalid_argument("cannot read the calls");
+    for (std::string line; std::getline(calls, line);) {
       const auto words = words_of(line);
       if (words.empty() || words[0].starts_with('#')) continue;
       call(words);
