@@ -37,10 +37,10 @@ TEST_F(Surface, HeightsAndCrossingsFollowThePlaneOfTheNodes) {
   ASSERT_EQ(drive(calls.out).status, 0);
   for (const char* cells : {"1", "9"}) {
     SCOPED_TRACE(cells);
-    const Outcome run = drive(fmt::format(
-        "open plane {}\nTINZAT 33.3 66.6\nTINZAT -5 50\nTINZHT 0 -5 50\nTINOUT\n"
-        "TINCRL -5 50 105 50\n",
-        cells));
+    const Outcome run =
+        drive(fmt::format("open plane {}\nTINZAT 33.3 66.6\nTINZAT -5 50\nTINZHT 0 -5 50\nTINOUT\n"
+                          "TINCRL -5 50 105 50\n",
+                          cells));
     ASSERT_EQ(run.status, 0) << run;
     // 43.3 as the nearest single-precision real.
     EXPECT_THAT(run.out, HasSubstr("\n43.29999923706055\n-3.4028234663852886e+38\n"

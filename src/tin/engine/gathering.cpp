@@ -26,14 +26,6 @@ float surface_z_at(TinEnvironment& tin, double x, double y) {
   return at.last_z;
 }
 
-void settle_on(TinCursor& c, int i) {
-  c.vertex_hit = i + 1;
-  c.edge_hit = 0;
-  c.target_weights = {};
-  c.target_weights[i] = 1;
-  c.position = c.target_weights;
-}
-
 /// Node `i` of the cursor's triangle answers the gathering.
 void take_node(TinCursor& c, int i) {
   LineState& line = line_state();
@@ -152,7 +144,7 @@ void settle_placed(TinCursor& c, int k, const Crossing& x, const Weights& crossi
   };
   const auto node = [&](int i) {
     take_node(c, i);
-    settle_on(c, i);
+    settle_on_node(c, i);
   };
   // Node positions from 0: 0 node 1, 1 node 2, 2 node 3.
   if (u[0] <= e) {
@@ -233,7 +225,7 @@ void GatherPointsToAdd(TinCursor& c, std::int32_t& result, std::array<double, 3>
     const int i = on.a ? x.a : x.b;
     if (c.nodes[i] == line.current_node) return;
     take_node(c, i);
-    settle_on(c, i);
+    settle_on_node(c, i);
     return stop_at_gathered(c, result);
   }
   if (crossed_edge_is_hard(c, k)) return gather_on_hard_edge(c, k, x, w, result, false);
@@ -277,7 +269,7 @@ void GatherPointsToAddHard(TinCursor& c, std::int32_t& result, std::array<double
     const int i = x.wa < e ? x.b : x.a;
     if (c.nodes[i] == line.current_node) return;
     take_node(c, i);
-    settle_on(c, i);
+    settle_on_node(c, i);
     return stop_at_gathered(c, result);
   }
   if (crossed_edge_is_hard(c, k)) gather_on_hard_edge(c, k, x, w, result, true);

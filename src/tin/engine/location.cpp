@@ -59,15 +59,6 @@ void refresh_mask(TinCursor& c) {
   if (c.loaded) c.masked = !TIN_InDataArea(*c.tin, c.current);
 }
 
-void settle_on_vertex(TinCursor& c, int node) {
-  c.vertex_hit = node + 1;
-  c.edge_hit = 0;
-  c.target_weights = {};
-  c.target_weights[node] = 1;
-  c.position = c.target_weights;
-  c.target = c.xy[node];
-}
-
 /// Nudges a weight that is only just negative to zero when another is clearly out of range.
 void correct(Weights& w, double e) {
   const auto outside = [e](double v) { return v < -e || v > 1 + e; };
@@ -154,7 +145,7 @@ void classify_inside(TinCursor& c, Weights w) {
   const int vertex = snap_to_edge(c, w, e);
   c.target_weights = w;
   c.position = w;
-  if (vertex >= 0) settle_on_vertex(c, vertex);
+  if (vertex >= 0) settle_on_node(c, vertex);
 }
 
 /// Settles a walk that keeps returning on the edge it crosses.
@@ -176,11 +167,11 @@ void resolve_edge_hit(TinCursor& c, int edge) {
   const Weights& w = c.target_weights;
   const double e = c.tolerance[0];
   if (w[0] >= 1 - e) {
-    settle_on_vertex(c, 0);
+    settle_on_node(c, 0);
   } else if (w[2] >= 1 - e) {
-    settle_on_vertex(c, 2);
+    settle_on_node(c, 2);
   } else if (w[1] >= 1 - e) {
-    settle_on_vertex(c, 1);
+    settle_on_node(c, 1);
   } else {
     c.position = w;
     c.edge_hit = edge;
@@ -201,7 +192,7 @@ struct Stepped {
 
 /// The target is node `exact` of this triangle.
 void step_onto_node(TinCursor& c, int exact, Stepped& s, int& passed_node) {
-  settle_on_vertex(c, exact);
+  settle_on_node(c, exact);
   c.start_request = 0;
   c.entry_edge = 0;
   s.new_entry = 0;
@@ -470,6 +461,15 @@ void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box
     static_cast<void>(TIN_MoveCursor(line, line.target));
     TIN_SetLineHooks(tin, std::move(hooks));
   }
+}
+
+void settle_on_node(TinCursor& c, int node) {
+  c.vertex_hit = node + 1;
+  c.edge_hit = 0;
+  c.target_weights = {};
+  c.target_weights[node] = 1;
+  c.position = c.target_weights;
+  c.target = c.xy[node];
 }
 
 void refresh_cursor_nodes(TinCursor& c) {

@@ -50,6 +50,8 @@ void TIN_SetLineHooks(TinEnvironment& tin, CursorHooks hooks);
 void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box, std::int32_t a,
                            std::int32_t b);
 void TIN_InvalidateAllCursors(TinEnvironment& tin);
+/// Puts the cursor on node `node` (from 0) of its triangle: vertex hit, weights and target.
+void settle_on_node(TinCursor& cursor, int node);
 /// After a load: reads the heights of the cursor's nodes, notes a node without one, and marks the
 /// cursor for reloading when its triangle reaches beyond its box.
 void refresh_cursor_nodes(TinCursor& cursor);
