@@ -72,6 +72,28 @@ TEST_F(Building, BreaklinesBecomeChainsOfConstrainedEdgesThatMeetAtANode) {
               HasSubstr("ok 73 nodes\n"));
 }
 
+TEST_F(Building, LinesMarkHullEdgesByTypeAndTheHardKindWins) {
+  write_tin("square", "square");
+  // The left side is edge 2 of triangle 1; the diagonal is its edge 1, edge 2 of triangle 2.
+  const struct {
+    const char* lines;
+    const char* edges;
+  } cases[] = {
+      {"TINALN 0 0 10 0 100 20 128 0", "1 2\n5 -2147483648 0\n0 1 0\n"},
+      {"TINALN 0 0 10 0 100 20 2 0", "1 2\n5 -1073741824 0\n0 1 0\n"},
+      {"TINALN 0 0 10 100 100 30 1 0", "1 3\n-1073741829 0 0\n0 -1073741825 0\n"},
+      {"TINALN 0 0 10 100 100 30 1 0\nTINALN 0 0 10 100 100 30 127 0",
+       "1 3\n1 3\n-5 0 0\n0 -1 0\n"},
+      {"TINALN 0 0 10 100 100 30 127 0\nTINALN 0 0 10 100 100 30 1 0",
+       "1 3\n1 3\n-5 0 0\n0 -1 0\n"},
+  };
+  for (const auto& [lines, edges] : cases) {
+    const Outcome run =
+        drive(fmt::format("open square\n{}\nTINGTE 1\nTINGTE 2\nTINVAL 3\n", lines));
+    EXPECT_EQ(run.out, fmt::format("handle 1\n{}4\n", edges)) << lines << run;
+  }
+}
+
 TEST_F(Building, EachPlaceOfAPointAddsItsOwnTriangles) {
   write_tin("square", "square");
   const struct {
