@@ -20,6 +20,8 @@ struct Placing {
   std::int32_t existing = 0;
 };
 
+struct HullEdge;
+
 /// One insertion at one cursor; its write statuses are gathered and the first failure reported.
 class Insertion {
  public:
@@ -45,6 +47,14 @@ class Insertion {
   std::int32_t split_triangle();
   std::int32_t split_edge();
   std::int32_t join_from_outside();
+
+  struct Fan;
+  HullEdge hull_edge(EdgeRef ref);
+  void set_edge(std::int32_t t, int edge, std::int32_t value);
+  bool sees(std::int32_t from, std::int32_t to);
+  void cover(HullEdge& h, std::int32_t next, Fan& fan);
+  void fan_toward_start(std::int32_t t, std::int32_t a, std::int32_t p, Fan& fan);
+  void fan_toward_end(std::int32_t t, std::int32_t b, std::int32_t p, Fan& fan);
 
   TinCursor& c_;
   TinEnvironment& tin_;
@@ -79,6 +89,12 @@ class CoverState {
  private:
   bool as_data_;
   bool decided_;
+};
+
+/// The triangles of a fan over the hull and whether they count as data area.
+struct Insertion::Fan {
+  CoverState state;
+  std::vector<std::int32_t> made;
 };
 
 Vec2 xy_of(TinEnvironment& tin, std::int32_t node) {
@@ -254,91 +270,98 @@ std::int32_t Insertion::split_edge() {
   return p;
 }
 
-std::int32_t Insertion::join_from_outside() {
-  const std::int32_t t0 = c_.current;
-  const int k = c_.exit_edge;
-  Triple nodes{}, edges{};
-  write_(TIN_GetTriangleNodes(tin_, t0, nodes));
-  write_(TIN_GetTriangleEdges(tin_, t0, edges));
-  // Edge k runs from node k - 1 to node k.
-  std::int32_t a = nodes[(k + 1) % 3];
-  std::int32_t b = nodes[k - 1];
-  const std::int32_t v = edges[k - 1];
-  const std::int32_t p = place_node(true);
+/// A hull edge beside a fan: the triangle, its edge, its nodes and its stored values.
+struct HullEdge {
+  EdgeRef ref;
+  Triple nodes{};
+  Triple edges{};
+  [[nodiscard]] std::int32_t value() const { return edges[ref.edge - 1]; }
+  [[nodiscard]] std::int32_t start() const { return nodes[(ref.edge + 1) % 3]; }
+  [[nodiscard]] std::int32_t end() const { return nodes[ref.edge - 1]; }
+};
+
+HullEdge Insertion::hull_edge(EdgeRef ref) {
+  HullEdge h{ref};
+  if (ref.triangle <= 0) return h;
+  write_(TIN_GetTriangleNodes(tin_, ref.triangle, h.nodes));
+  write_(TIN_GetTriangleEdges(tin_, ref.triangle, h.edges));
+  return h;
+}
+
+void Insertion::set_edge(std::int32_t t, int edge, std::int32_t value) {
+  Triple own{};
+  write_(TIN_GetTriangleEdges(tin_, t, own));
+  own[edge - 1] = value;
+  write_(TIN_PutTriangleEdges(tin_, t, own));
+}
+
+/// Whether the new node `p` sees the hull edge from `from` to `to`.
+bool Insertion::sees(std::int32_t from, std::int32_t to) {
   const Vec2 at_p{placing_.point.x, placing_.point.y};
-  const std::int32_t t1 = new_triangle();
-  put(t1, {a, p, b}, {flagged(v, edge_code(t0, k)), 0, 0});
-  edges[k - 1] = flagged(v, edge_code(t1, 1));
-  write_(TIN_PutTriangleEdges(tin_, t0, edges));
-  CoverState state(tin_.insert_as_data);
-  state.cover(v, TIN_InDataArea(tin_, t0), true);
-  std::vector<std::int32_t> made{t1};
+  return VecCross(VecSub(xy_of(tin_, from), at_p), VecSub(xy_of(tin_, to), at_p)) < 0;
+}
 
-  // A hull edge beside the fan: the triangle, its edge, its nodes and its stored value.
-  struct HullEdge {
-    EdgeRef ref;
-    Triple nodes{};
-    Triple edges{};
-    std::int32_t value() const { return edges[ref.edge - 1]; }
-  };
-  const auto hull_edge = [&](EdgeRef ref) {
-    HullEdge h{ref};
-    write_(TIN_GetTriangleNodes(tin_, ref.triangle, h.nodes));
-    write_(TIN_GetTriangleEdges(tin_, ref.triangle, h.edges));
-    return h;
-  };
-  const auto cover = [&](HullEdge& h, std::int32_t new_triangle_code) {
-    state.cover(h.value(), TIN_InDataArea(tin_, h.ref.triangle), false);
-    h.edges[h.ref.edge - 1] = flagged(h.value(), new_triangle_code);
-    write_(TIN_PutTriangleEdges(tin_, h.ref.triangle, h.edges));
-  };
-  const auto set_edge = [&](std::int32_t t, int edge, std::int32_t value) {
-    Triple own{};
-    write_(TIN_GetTriangleEdges(tin_, t, own));
-    own[edge - 1] = value;
-    write_(TIN_PutTriangleEdges(tin_, t, own));
-  };
+/// Covers hull edge `h` with triangle `next`, whose edge 1 lies on it.
+void Insertion::cover(HullEdge& h, std::int32_t next, Fan& fan) {
+  fan.state.cover(h.value(), TIN_InDataArea(tin_, h.ref.triangle), false);
+  h.edges[h.ref.edge - 1] = flagged(h.value(), edge_code(next, 1));
+  write_(TIN_PutTriangleEdges(tin_, h.ref.triangle, h.edges));
+  fan.made.push_back(next);
+}
 
-  for (std::int32_t t = t1;;) {
+/// Adds triangles over the hull edges that end at `a` while the new node sees them.
+void Insertion::fan_toward_start(std::int32_t t, std::int32_t a, std::int32_t p, Fan& fan) {
+  for (;;) {
     TIN_QueueEdge(tin_, {t, 1});
     HullEdge h = hull_edge(TIN_HullFromStart(tin_, t, 2));
-    if (h.ref.triangle <= 0) break;
-    const std::int32_t cc = h.nodes[(h.ref.edge + 1) % 3];
-    if (VecCross(VecSub(xy_of(tin_, a), at_p), VecSub(xy_of(tin_, cc), at_p)) >= 0) break;
+    if (h.ref.triangle <= 0 || !sees(a, h.start())) return;
     const std::int32_t next = new_triangle();
-    made.push_back(next);
-    put(next, {cc, p, a},
+    put(next, {h.start(), p, a},
         {flagged(h.value(), edge_code(h.ref.triangle, h.ref.edge)), 0, edge_code(t, 2)});
-    cover(h, edge_code(next, 1));
+    cover(h, next, fan);
     set_edge(t, 2, edge_code(next, 3));
-    a = cc;
+    a = h.start();
     t = next;
   }
-  for (std::int32_t t = t1;;) {
+}
+
+/// Adds triangles over the hull edges that start at `b` while the new node sees them.
+void Insertion::fan_toward_end(std::int32_t t, std::int32_t b, std::int32_t p, Fan& fan) {
+  for (;;) {
     HullEdge h = hull_edge(TIN_HullFromEnd(tin_, t, 3));
-    if (h.ref.triangle <= 0) break;
-    const std::int32_t d = h.nodes[h.ref.edge - 1];
-    if (VecCross(VecSub(xy_of(tin_, d), at_p), VecSub(xy_of(tin_, b), at_p)) >= 0) break;
+    if (h.ref.triangle <= 0 || !sees(h.end(), b)) return;
     const std::int32_t next = new_triangle();
-    made.push_back(next);
-    put(next, {b, p, d},
+    put(next, {b, p, h.end()},
         {flagged(h.value(), edge_code(h.ref.triangle, h.ref.edge)), edge_code(t, 3), 0});
-    cover(h, edge_code(next, 1));
+    cover(h, next, fan);
     set_edge(t, 3, edge_code(next, 2));
     TIN_QueueEdge(tin_, {next, 1});
-    b = d;
+    b = h.end();
     t = next;
   }
-  tin_.insert_as_data = state.as_data();
+}
+
+std::int32_t Insertion::join_from_outside() {
+  const HullEdge left = hull_edge({c_.current, c_.exit_edge});
+  const std::int32_t p = place_node(true);
+  const std::int32_t t1 = new_triangle();
+  put(t1, {left.start(), p, left.end()},
+      {flagged(left.value(), edge_code(left.ref.triangle, left.ref.edge)), 0, 0});
+  set_edge(left.ref.triangle, left.ref.edge, flagged(left.value(), edge_code(t1, 1)));
+  Fan fan{CoverState(tin_.insert_as_data), {t1}};
+  fan.state.cover(left.value(), TIN_InDataArea(tin_, left.ref.triangle), true);
+  fan_toward_start(t1, left.start(), p, fan);
+  fan_toward_end(t1, left.end(), p, fan);
+  tin_.insert_as_data = fan.state.as_data();
   if (tin_.insert_as_data) {
     ++tin_.data_nodes;
-    tin_.data_triangles += static_cast<std::int32_t>(made.size());
+    tin_.data_triangles += static_cast<std::int32_t>(fan.made.size());
   } else {
-    for (const std::int32_t t : made)
+    for (const std::int32_t t : fan.made)
       mask(t);
   }
-  std::ranges::sort(made);
-  for (const std::int32_t t : made)
+  std::ranges::sort(fan.made);
+  for (const std::int32_t t : fan.made)
     changed(t);
   c_.reload = true;
   return p;
