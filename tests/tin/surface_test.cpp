@@ -37,31 +37,36 @@ TEST_F(Surface, HeightsAndCrossingsFollowThePlaneOfTheNodes) {
   ASSERT_EQ(drive(calls.out).status, 0);
   for (const char* cells : {"1", "9"}) {
     SCOPED_TRACE(cells);
-    const Outcome run =
-        drive(fmt::format("open plane {}\nTINZAT 33.3 66.6\nTINZAT -5 50\nTINZHT 0 -5 50\nTINOUT\n"
-                          "TINCRL -5 50 105 50\n",
-                          cells));
+    const Outcome run = drive(fmt::format(
+        "open plane {}\nTINZAT 33.3 66.6\nTINZAT -5 50\nTINZHT 0 -5 50\nTINOUT\n", cells));
     ASSERT_EQ(run.status, 0) << run;
     // 43.3 as the nearest single-precision real.
-    EXPECT_THAT(run.out, HasSubstr("\n43.29999923706055\n-3.4028234663852886e+38\n"
-                                   "-3.4028234663852886e+38\n1\n"));
-    std::istringstream lines(run.out.substr(run.out.find("\n1\n") + 3));
-    std::int32_t count = 0;
-    lines >> count;
-    EXPECT_LT(count, 0) << "the line ends outside";
-    int inside = 0;
-    for (int data = 0, in = 0, kind = 0; lines >> data >> in >> kind;) {
-      double x = 0, y = 0, z = 0;
-      lines >> x >> y >> z;
-      if (in != 1) continue;
-      ++inside;
-      EXPECT_NEAR(z, plane(x, y), 1e-4) << x << " " << y;
-      EXPECT_NEAR(y, 50, 1e-9);
-      EXPECT_GE(x, 0);
-      EXPECT_LE(x, 100);
+    EXPECT_EQ(run.out,
+              "handle 1\n43.29999923706055\n-3.4028234663852886e+38\n"
+              "-3.4028234663852886e+38\n1\n");
+    // Through the nodes of a row of the grid, across its edges, and along a column.
+    for (const char* segment : {"-5 50 105 50", "-5 52 105 47", "50 -10 50 110"}) {
+      SCOPED_TRACE(segment);
+      const Outcome line = drive(fmt::format("open plane {}\nTINCRL {}\n", cells, segment));
+      std::istringstream lines(line.out.substr(std::string_view("handle 1\n").size()));
+      std::int32_t count = 0;
+      lines >> count;
+      EXPECT_LT(count, 0) << "the line ends outside";
+      int inside = 0;
+      double from_x = 0, from_y = 0, to_x = 0, to_y = 0;
+      std::istringstream(segment) >> from_x >> from_y >> to_x >> to_y;
+      for (int data = 0, in = 0, kind = 0; lines >> data >> in >> kind;) {
+        double x = 0, y = 0, z = 0;
+        lines >> x >> y >> z;
+        if (in != 1) continue;
+        ++inside;
+        EXPECT_NEAR(z, plane(x, y), 1e-4) << x << " " << y;
+        EXPECT_NEAR((x - from_x) * (to_y - from_y) - (y - from_y) * (to_x - from_x), 0, 1e-6);
+        EXPECT_TRUE(x >= 0 && x <= 100 && y >= 0 && y <= 100) << x << " " << y;
+      }
+      // At least the eight rows or columns of the grid and the hull at both ends.
+      EXPECT_GE(inside, 10);
     }
-    // The edges of the eight columns of the grid and the hull at both ends, at least.
-    EXPECT_GE(inside, 10);
   }
 }
 

@@ -174,89 +174,120 @@ std::int32_t TIN_TraceLine(TinEnvironment& tin, Point vertex) {
   return list.count;
 }
 
-bool TIN_LineEntry(TinEnvironment& tin, Point start, Point end) {
-  TinCursor& line = line_cursor(tin);
-  restart_at(line, start);
-  line.target = end;
-  EdgeRef hull{line.current, line.exit_edge};
-  if (hull.edge == 0) return false;
-  std::array<std::int32_t, 3> nodes{};
-  Vec2 a{}, b{};
-  const auto take = [&](EdgeRef edge) {
-    static_cast<void>(TIN_GetTriangleNodes(tin, edge.triangle, nodes));
+namespace {
+
+/// A hull edge that a segment from outside may enter by: its ends and the segment's sides of them.
+class EntryEdge {
+ public:
+  EntryEdge(TinEnvironment& tin, EdgeRef edge, Vec2 start, Vec2 end)
+      : tin_(tin), start_(start), end_(end), d_(VecSub(end, start)) {
+    take(edge);
+  }
+
+  /// Follows the hull until the segment crosses the edge between its ends; false when it turns
+  /// out to miss the TIN.
+  bool settle() {
+    if (!faces_segment()) return false;
+    // Every hull edge is looked at once at most on either way round.
+    const std::int64_t most = 3 * static_cast<std::int64_t>(tin_.triangles) + 3;
+    for (std::int64_t turns = 0; beyond_b_ < 0; ++turns) {
+      if (turns > most || !take(TIN_HullFromEnd(tin_, edge_.triangle, edge_.edge))) return false;
+    }
+    for (std::int64_t turns = 0; beyond_a_ < 0; ++turns) {
+      if (turns > most || !take(TIN_HullFromStart(tin_, edge_.triangle, edge_.edge))) return false;
+    }
+    return true;
+  }
+
+  [[nodiscard]] const EdgeRef& edge() const { return edge_; }
+  [[nodiscard]] double weight_a() const { return beyond_b_ / (beyond_a_ + beyond_b_); }
+  [[nodiscard]] double weight_b() const { return beyond_a_ / (beyond_a_ + beyond_b_); }
+  [[nodiscard]] Point point() const {
+    return {weight_a() * a_.x + weight_b() * b_.x, weight_a() * a_.y + weight_b() * b_.y};
+  }
+
+ private:
+  /// Whether the end of the segment lies on the inner side of the edge.
+  [[nodiscard]] bool faces_segment() const {
+    return VecCross(VecSub(b_, a_), VecSub(end_, a_)) < 0;
+  }
+
+  bool take(EdgeRef edge) {
+    if (edge.triangle <= 0) return false;
+    edge_ = edge;
+    std::array<std::int32_t, 3> nodes{};
+    static_cast<void>(TIN_GetTriangleNodes(tin_, edge.triangle, nodes));
     NodePair xy{};
-    static_cast<void>(TIN_GetNodeXY(tin, nodes[(edge.edge + 1) % 3], xy));
-    a = {xy[0], xy[1]};
-    static_cast<void>(TIN_GetNodeXY(tin, nodes[edge.edge - 1], xy));
-    b = {xy[0], xy[1]};
-  };
-  const Vec2 s{start[0], start[1]}, e{end[0], end[1]};
-  const Vec2 d = VecSub(e, s);
-  const auto faces_in = [&] { return VecCross(VecSub(b, a), VecSub(e, a)) < 0; };
-  take(hull);
-  if (!faces_in()) return false;
-  double wa = VecCross(VecSub(a, s), d);
-  double wb = VecCross(d, VecSub(b, s));
-  const EdgeRef first = hull;
-  // Every hull edge is looked at once at most on either way round.
-  const std::int64_t most = 3 * static_cast<std::int64_t>(tin.triangles) + 3;
-  for (std::int64_t turns = 0; wb < 0; ++turns) {
-    hull = TIN_HullFromEnd(tin, hull.triangle, hull.edge);
-    if (hull.triangle <= 0 || turns > most) return false;
-    take(hull);
-    if (!faces_in()) return false;
-    wb = VecCross(d, VecSub(b, s));
-    wa = VecCross(VecSub(a, s), d);
+    static_cast<void>(TIN_GetNodeXY(tin_, nodes[(edge.edge + 1) % 3], xy));
+    a_ = {xy[0], xy[1]};
+    static_cast<void>(TIN_GetNodeXY(tin_, nodes[edge.edge - 1], xy));
+    b_ = {xy[0], xy[1]};
+    beyond_a_ = VecCross(VecSub(a_, start_), d_);
+    beyond_b_ = VecCross(d_, VecSub(b_, start_));
+    return faces_segment();
   }
-  for (std::int64_t turns = 0; wa < 0; ++turns) {
-    hull = TIN_HullFromStart(tin, hull.triangle, hull.edge);
-    if (hull.triangle <= 0 || turns > most) return false;
-    take(hull);
-    if (!faces_in()) return false;
-    wa = VecCross(VecSub(a, s), d);
-    wb = VecCross(d, VecSub(b, s));
-  }
-  const double weight_a = wb / (wa + wb);
-  const double weight_b = wa / (wa + wb);
-  if (hull.triangle != first.triangle || hull.edge != first.edge || hull.triangle != line.current) {
-    TIN_SetLineHooks(tin, {});
-    line.start_request = hull.triangle;
-    static_cast<void>(
-        TIN_MoveCursor(line, {weight_a * a.x + weight_b * b.x, weight_a * a.y + weight_b * b.y}));
-    line.home = start;
-    line.target = end;
-  }
+
+  TinEnvironment& tin_;
+  Vec2 start_, end_, d_;
+  EdgeRef edge_{};
+  Vec2 a_{}, b_{};
+  double beyond_a_ = 0;  ///< Negative when the segment passes beyond the edge's start.
+  double beyond_b_ = 0;  ///< Negative when it passes beyond its end.
+};
+
+/// Records where the line enters by `entry` and puts the line cursor there.
+void record_entry(TinCursor& line, const EntryEdge& entry) {
+  TinEnvironment& tin = *line.tin;
+  const EdgeRef& hull = entry.edge();
   line.exit_edge = hull.edge;
   line.outside = true;
   line.entry_edge = hull.edge;
   const int ia = (hull.edge + 1) % 3, ib = hull.edge - 1;
   line.position = {};
   read_heights(line);
-  if (weight_b == 0 || weight_a == 0) {
-    const int at_node = weight_b == 0 ? ia : ib;
+  if (entry.weight_a() == 0 || entry.weight_b() == 0) {
+    const int at_node = entry.weight_b() == 0 ? ia : ib;
     line.position[at_node] = 1;
-    if (TIN_VertexInData(line, at_node + 1)) {
-      CrossingRecord& r = single_point(tin, node_point(line, at_node));
-      r.inside = 1;
-      r.kind = 2;
-      r.triangle = line.current;
-      r.number = line.nodes[at_node];
-    }
-    return true;
-  }
-  line.position[ia] = weight_a;
-  line.position[ib] = weight_b;
-  if (TIN_InDataArea(tin, line.current)) {
-    CrossingRecord& r = TIN_AppendCrossing(tin);
-    r.first = node_point(line, ia);
-    r.second = node_point(line, ib);
-    r.first_weight = weight_a;
-    r.second_weight = weight_b;
+    if (!TIN_VertexInData(line, at_node + 1)) return;
+    CrossingRecord& r = single_point(tin, node_point(line, at_node));
     r.inside = 1;
-    r.kind = static_cast<std::int32_t>(line.last_kind);
+    r.kind = 2;
     r.triangle = line.current;
-    r.number = hull.edge;
+    r.number = line.nodes[at_node];
+    return;
   }
+  line.position[ia] = entry.weight_a();
+  line.position[ib] = entry.weight_b();
+  if (!TIN_InDataArea(tin, line.current)) return;
+  CrossingRecord& r = TIN_AppendCrossing(tin);
+  r.first = node_point(line, ia);
+  r.second = node_point(line, ib);
+  r.first_weight = entry.weight_a();
+  r.second_weight = entry.weight_b();
+  r.inside = 1;
+  r.kind = static_cast<std::int32_t>(line.last_kind);
+  r.triangle = line.current;
+  r.number = hull.edge;
+}
+
+}  // namespace
+
+bool TIN_LineEntry(TinEnvironment& tin, Point start, Point end) {
+  TinCursor& line = line_cursor(tin);
+  restart_at(line, start);
+  line.target = end;
+  if (line.exit_edge == 0) return false;
+  EntryEdge entry(tin, {line.current, line.exit_edge}, {start[0], start[1]}, {end[0], end[1]});
+  if (!entry.settle()) return false;
+  if (entry.edge().triangle != line.current || entry.edge().edge != line.exit_edge) {
+    // The line cursor goes to the hull triangle where the segment enters.
+    TIN_SetLineHooks(tin, {});
+    line.start_request = entry.edge().triangle;
+    static_cast<void>(TIN_MoveCursor(line, entry.point()));
+    line.home = start;
+    line.target = end;
+  }
+  record_entry(line, entry);
   return true;
 }
 
