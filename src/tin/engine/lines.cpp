@@ -273,6 +273,36 @@ int passed_by_weight(TinCursor& c, const std::array<double, 3>& w) {
 
 }  // namespace
 
+namespace {
+
+/// The value a hull edge takes from the line: by its type where it was plain, and a hard line
+/// raises a soft one, the line's flags choosing among the two forms.
+std::int32_t marked_hull_value(std::int32_t s, const LineKindRecord& kind) {
+  const bool hard = (kind.flags & hard_line) != 0;
+  const bool bit4 = (kind.flags & split_hull_hard) != 0;
+  const bool bit5 = (kind.flags & split_hull_soft) != 0;
+  if (s == 0) return hull_value_of(kind.type);
+  if (s == hull_soft)
+    return hard ? (bit4 ? hull_hard_boundary : hull_hard) : (bit4 ? hull_soft_boundary : s);
+  if (s == hull_soft_boundary && hard) return bit5 ? hull_hard : hull_hard_boundary;
+  return s;
+}
+
+using Change = std::int32_t (*)(std::int32_t);
+std::int32_t to_hard(std::int32_t v) { return hard_form(v); }
+std::int32_t to_soft(std::int32_t v) { return soft_form(v); }
+std::int32_t soft_to_hard(std::int32_t v) { return v + soft_offset; }
+
+/// How an inner edge and the value across it change under the line: a plain edge takes the
+/// line's kind, a soft one is raised by a hard line, a hard one stays.
+Change inner_change(std::int32_t s, bool hard) {
+  if (s > 0) return hard ? to_hard : to_soft;
+  if (s >= -0x7FFFFFFE && s < -soft_offset && hard) return soft_to_hard;
+  return nullptr;
+}
+
+}  // namespace
+
 void TIN_MarkLineEdge(TinCursor& c, std::int32_t&, std::array<double, 3>& weights,
                       int previous_vertex_hit, int& passed_node) {
   if (passed_node < 1) passed_node = passed_by_weight(c, weights);
@@ -281,41 +311,27 @@ void TIN_MarkLineEdge(TinCursor& c, std::int32_t&, std::array<double, 3>& weight
   }
   TinEnvironment& tin = *c.tin;
   const LineState& line = line_state();
+  // The edge from the previous vertex a to the passed node b.
   const int a = previous_vertex_hit, b = passed_node;
   const int edge = next_edge[a] == b ? b : a;
   std::array<std::int32_t, 3> stored{};
   if (TIN_GetTriangleEdges(tin, c.current, stored) != ChannelStatus::ok) return;
   std::int32_t& s = stored[edge - 1];
-  const bool hard = (line.kind.flags & hard_line) != 0;
+  if (s == hull_hard_boundary || s == hull_hard) return;
   WriteCheck write(tin, "TIN_MarkLineEdge");
-  const auto with_back = [&](auto change) {
+  if (s == 0 || s == hull_soft || s == hull_soft_boundary) {
+    s = marked_hull_value(s, line.kind);
+    write(TIN_PutTriangleEdges(tin, c.current, stored));
+  } else if (const Change change = inner_change(s, (line.kind.flags & hard_line) != 0)) {
     const EdgeRef across = decode_edge_code(decode_stored_edge(s).code);
     s = change(s);
     write(TIN_PutTriangleEdges(tin, c.current, stored));
-    if (across.triangle <= 0) return;
     std::array<std::int32_t, 3> theirs{};
-    if (TIN_GetTriangleEdges(tin, across.triangle, theirs) != ChannelStatus::ok) return;
-    theirs[across.edge - 1] = change(theirs[across.edge - 1]);
-    write(TIN_PutTriangleEdges(tin, across.triangle, theirs));
-  };
-  if (s == hull_hard_boundary || s == hull_hard) return;
-  if (s == 0) {
-    s = hull_value_of(line.kind.type);
-    write(TIN_PutTriangleEdges(tin, c.current, stored));
-  } else if (s > 0) {
-    with_back([&](std::int32_t v) { return hard ? hard_form(v) : soft_form(v); });
-  } else if (s >= -0x7FFFFFFE && s < -soft_offset) {
-    // A hard line raises a soft edge; a soft one leaves it.
-    if (hard) with_back([](std::int32_t v) { return v + soft_offset; });
-  } else if (s == hull_soft || s == hull_soft_boundary) {
-    const bool bit4 = (line.kind.flags & split_hull_hard) != 0;
-    const bool bit5 = (line.kind.flags & split_hull_soft) != 0;
-    if (s == hull_soft) {
-      s = hard ? (bit4 ? hull_hard_boundary : hull_hard) : (bit4 ? hull_soft_boundary : s);
-    } else if (hard) {
-      s = bit5 ? hull_hard : hull_hard_boundary;
+    if (across.triangle > 0 &&
+        TIN_GetTriangleEdges(tin, across.triangle, theirs) == ChannelStatus::ok) {
+      theirs[across.edge - 1] = change(theirs[across.edge - 1]);
+      write(TIN_PutTriangleEdges(tin, across.triangle, theirs));
     }
-    write(TIN_PutTriangleEdges(tin, c.current, stored));
   }
   if (tin.triangle_changed) tin.triangle_changed(c.current);
 }
