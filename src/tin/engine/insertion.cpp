@@ -46,6 +46,7 @@ class Insertion {
   }
   std::int32_t split_triangle();
   std::int32_t split_edge();
+  std::int32_t split_beyond(const EdgeCursor& e, std::int32_t p, std::int32_t t2);
   std::int32_t join_from_outside();
 
   struct Fan;
@@ -190,11 +191,12 @@ std::int32_t Insertion::split_triangle() {
     changed(changed_triangle);
   const bool line = tin_.line_cursor && &c_ == &*tin_.line_cursor;
   if (tin_.battery || line) {
-    const Vec2 pa = xy_of(tin_, a), pb = xy_of(tin_, b), pc = xy_of(tin_, cc);
-    TIN_InvalidateCursors(tin_,
-                          {std::min({pa.x, pb.x, pc.x}), std::min({pa.y, pb.y, pc.y}),
-                           std::max({pa.x, pb.x, pc.x}), std::max({pa.y, pb.y, pc.y})},
-                          t, 0);
+    const auto corner = [&](std::int32_t node) {
+      const Vec2 at = xy_of(tin_, node);
+      return CursorPoint{at.x, at.y, 0};
+    };
+    const std::array corners{corner(a), corner(b), corner(cc)};
+    TIN_InvalidateCursors(tin_, box_of(corners), t, 0);
   } else {
     c_.reload = true;
     mark_cursors_standing_on(tin_, t, t);
@@ -219,30 +221,11 @@ std::int32_t Insertion::split_edge() {
     ++tin_.data_nodes;
   }
   put(t2, {p1, p3, p}, {s, t_i1, edge_code(t, e.i1 + 1)});
-  std::int32_t t3 = 0;
-  Triple n_nodes = e.n_nodes, n_edges{};
-  std::int32_t n_j1 = 0;
-  if (n != 0) {
-    t3 = new_triangle();
-    write_(TIN_GetTriangleEdges(tin_, n, n_edges));
-    n_nodes[e.j0] = p;
-    n_j1 = n_edges[e.j1];
-    if (!e.n_in_data) {
-      mask(t3);
-    } else {
-      ++tin_.data_triangles;
-      if (!e.t_in_data) ++tin_.data_nodes;
-    }
-    put(t3, {p2, p4, p}, {n_edges[e.j0], n_j1, edge_code(n, e.j1 + 1)});
-    n_edges[e.j0] = with_kind_of(s, edge_code(t2, 1));
-    n_edges[e.j1] = edge_code(t3, 3);
-    put(n, n_nodes, n_edges);
-  }
+  const std::int32_t t3 = n != 0 ? split_beyond(e, p, t2) : 0;
   if (t3 != 0) t_edges[e.i0] = with_kind_of(s, edge_code(t3, 1));
   t_edges[e.i1] = edge_code(t2, 3);
   put(t, t_nodes, t_edges);
   set_back(t_i1, edge_code(t2, 2));
-  if (n != 0) set_back(n_j1, edge_code(t3, 2));
   if (t3 != 0) TIN_QueueEdge(tin_, {t3, 1});
   TIN_QueueEdge(tin_, {t2, 1});
   TIN_QueueEdge(tin_, {t, e.i2 + 1});
@@ -256,18 +239,35 @@ std::int32_t Insertion::split_edge() {
   for (const std::int32_t changed_triangle : {t, t2, n, t3})
     changed(changed_triangle);
   if (tin_.battery) {
-    std::array<double, 4> box{e.points[0].x, e.points[0].y, e.points[0].x, e.points[0].y};
-    for (int i = 0; i < (n != 0 ? 4 : 3); ++i) {
-      const CursorPoint& q = e.points[i];
-      box = {std::min(box[0], q.x), std::min(box[1], q.y), std::max(box[2], q.x),
-             std::max(box[3], q.y)};
-    }
-    TIN_InvalidateCursors(tin_, box, t, n);
+    TIN_InvalidateCursors(tin_, box_of(std::span(e.points).first(n != 0 ? 4 : 3)), t, n);
   } else {
     c_.reload = true;
     mark_cursors_standing_on(tin_, t, n);
   }
   return p;
+}
+
+/// The other half of an edge split: N gives up its part beyond the new node `p` to a new
+/// triangle t3, which it returns.
+std::int32_t Insertion::split_beyond(const EdgeCursor& e, std::int32_t p, std::int32_t t2) {
+  const std::int32_t n = e.n;
+  const std::int32_t t3 = new_triangle();
+  Triple n_nodes = e.n_nodes, n_edges{};
+  write_(TIN_GetTriangleEdges(tin_, n, n_edges));
+  const std::int32_t s = e.t_edges[e.i0], n_j1 = n_edges[e.j1];
+  n_nodes[e.j0] = p;
+  if (!e.n_in_data) {
+    mask(t3);
+  } else {
+    ++tin_.data_triangles;
+    if (!e.t_in_data) ++tin_.data_nodes;
+  }
+  put(t3, {e.point_nodes[1], e.point_nodes[3], p}, {n_edges[e.j0], n_j1, edge_code(n, e.j1 + 1)});
+  n_edges[e.j0] = with_kind_of(s, edge_code(t2, 1));
+  n_edges[e.j1] = edge_code(t3, 3);
+  put(n, n_nodes, n_edges);
+  set_back(n_j1, edge_code(t3, 2));
+  return t3;
 }
 
 /// A hull edge beside a fan: the triangle, its edge, its nodes and its stored values.

@@ -130,16 +130,8 @@ Settled settle_hard_edge(EdgeCursor& c, Quad& q, WriteCheck& write) {
 }
 
 void mark_changed(TinEnvironment& tin, const EdgeCursor& c) {
-  if (tin.battery) {
-    std::array<double, 4> box{c.points[0].x, c.points[0].y, c.points[0].x, c.points[0].y};
-    for (const CursorPoint& p : c.points) {
-      box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
-             std::max(box[3], p.y)};
-    }
-    TIN_InvalidateCursors(tin, box, c.t, c.n);
-  } else {
-    mark_cursors_standing_on(tin, c.t, c.n);
-  }
+  if (tin.battery) return TIN_InvalidateCursors(tin, box_of(c.points), c.t, c.n);
+  mark_cursors_standing_on(tin, c.t, c.n);
 }
 
 /// Replaces the diagonal P1-P2 by P3-P4: T becomes (P4, P3, P2) and N (P3, P4, P1).
