@@ -37,12 +37,14 @@ TEST_F(Surface, HeightsAndCrossingsFollowThePlaneOfTheNodes) {
   ASSERT_EQ(drive(calls.out).status, 0);
   for (const char* cells : {"1", "9"}) {
     SCOPED_TRACE(cells);
-    const Outcome run = drive(fmt::format(
-        "open plane {}\nTINZAT 33.3 66.6\nTINZAT -5 50\nTINZHT 0 -5 50\nTINOUT\n", cells));
+    const Outcome run =
+        drive(fmt::format("open plane {}\nTINZAT 33.3 66.6\nTINZHT 5 33.3 66.6\n"
+                          "TINZAT -5 50\nTINZHT 0 -5 50\nTINOUT\n",
+                          cells));
     ASSERT_EQ(run.status, 0) << run;
     // 43.3 as the nearest single-precision real.
     EXPECT_EQ(run.out,
-              "handle 1\n43.29999923706055\n-3.4028234663852886e+38\n"
+              "handle 1\n43.29999923706055\n43.29999923706055\n-3.4028234663852886e+38\n"
               "-3.4028234663852886e+38\n1\n");
     // Through the nodes of a row of the grid, across its edges, and along a column.
     for (const char* segment : {"-5 50 105 50", "-5 52 105 47", "50 -10 50 110"}) {
