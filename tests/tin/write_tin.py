@@ -4,7 +4,7 @@
     write_tin.py DIRECTORY KIND
 
 KIND is one of: square, grid (10 by 10 nodes), anticlockwise, older61, older60, zero_nodes, both_names, and the damaged forms
-cut_nodes, cut_header, huge_counts, bad_neighbour and bad_node. Every number is
+cut_nodes, cut_header, huge_counts, bad_neighbour, bad_node and no_hull. Every number is
 big-endian.
 """
 import os
@@ -109,6 +109,9 @@ def main():
         files = square_files(edges=[(3 * 99 - 2, 0, 0), (0, 1, 0)])
     elif kind == "bad_node":
         files = square_files(triangles=[(1, 2, 9), (1, 3, 4)])
+    elif kind == "no_hull":
+        # Every edge names a neighbour, hull edges included: no walk ever leaves the TIN.
+        files = square_files(edges=[(5, 6, 4), (3, 1, 2)])
     elif kind == "grid":
         files = grid_files(10)
     elif kind == "anticlockwise":

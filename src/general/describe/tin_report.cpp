@@ -10,9 +10,8 @@
 #include "platform/vkbase/paging.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
-#include "tin/handles/handle_table.h"
+#include "tin/handles/current_tin.h"
 #include "tin/handles/loaded_tins.h"
-#include "tin/records/records.h"
 
 namespace zor::describe {
 namespace {
@@ -27,15 +26,18 @@ struct Gathered {
   float version = 0;  ///< As 7.01.
 };
 
-Gathered gather(const tin::TinEnvironment& tin) {
-  using tin::Property;
+/// The values of the current TIN, through the codes of the current-TIN routines.
+Gathered gather() {
+  const auto value = [](tin::TinCode code) {
+    return *tin::TINVAL(static_cast<std::int32_t>(code));
+  };
   Gathered values;
-  values.triangles = std::get<std::int32_t>(TIN_GetProperty(tin, Property::triangles));
-  values.nodes = std::get<std::int32_t>(TIN_GetProperty(tin, Property::nodes));
-  values.extent = std::get<std::array<double, 4>>(TIN_GetProperty(tin, Property::extent));
-  values.heights = std::get<std::array<float, 2>>(TIN_GetProperty(tin, Property::z_range));
-  values.version =
-      tin::version_real(std::get<std::int32_t>(TIN_GetProperty(tin, Property::version)));
+  values.extent = std::get<std::array<double, 4>>(value(tin::TinCode::extent));
+  values.heights = {std::get<float>(value(tin::TinCode::zmin)),
+                    std::get<float>(value(tin::TinCode::zmax))};
+  values.version = std::get<float>(value(tin::TinCode::version));
+  values.triangles = std::get<std::int32_t>(value(tin::TinCode::data_triangles));
+  values.nodes = std::get<std::int32_t>(value(tin::TinCode::data_nodes));
   return values;
 }
 
@@ -78,7 +80,7 @@ DescribeStatus RPTTIN(std::string_view name, Printing printing) {
     NONFTL("Unable to load environment for %1%", name);
     return DescribeStatus::failed;
   }
-  const Gathered values = gather(tin::current_tin());
+  const Gathered values = gather();
   static_cast<void>(tin::LDTEND());
   TinDescription& block = tin_description();
   block.is_set = true;

@@ -42,7 +42,9 @@ void load_triangle(TinCursor& c) {
                     (y2 - y3) / c.area, (x3 - x1) / c.area, (y3 - y1) / c.area};
 }
 
-Weights weights_of(const TinCursor& c, Point p) {
+}  // namespace
+
+Weights cursor_weights(const TinCursor& c, std::array<double, 2> p) {
   const auto& k = c.coefficients;
   const auto [x2, y2] = c.xy[1];
   const auto [x3, y3] = c.xy[2];
@@ -51,17 +53,10 @@ Weights weights_of(const TinCursor& c, Point p) {
           k[0] * (y - y2) - k[1] * (x - x2)};
 }
 
+namespace {
+
 void refresh_mask(TinCursor& c) {
   if (c.loaded) c.masked = !TIN_InDataArea(*c.tin, c.current);
-}
-
-void settle_on_vertex(TinCursor& c, int node) {
-  c.vertex_hit = node + 1;
-  c.edge_hit = 0;
-  c.target_weights = {};
-  c.target_weights[node] = 1;
-  c.position = c.target_weights;
-  c.target = c.xy[node];
 }
 
 /// Nudges a weight that is only just negative to zero when another is clearly out of range.
@@ -150,7 +145,7 @@ void classify_inside(TinCursor& c, Weights w) {
   const int vertex = snap_to_edge(c, w, e);
   c.target_weights = w;
   c.position = w;
-  if (vertex >= 0) settle_on_vertex(c, vertex);
+  if (vertex >= 0) settle_on_node(c, vertex);
 }
 
 /// Settles a walk that keeps returning on the edge it crosses.
@@ -172,11 +167,11 @@ void resolve_edge_hit(TinCursor& c, int edge) {
   const Weights& w = c.target_weights;
   const double e = c.tolerance[0];
   if (w[0] >= 1 - e) {
-    settle_on_vertex(c, 0);
+    settle_on_node(c, 0);
   } else if (w[2] >= 1 - e) {
-    settle_on_vertex(c, 2);
+    settle_on_node(c, 2);
   } else if (w[1] >= 1 - e) {
-    settle_on_vertex(c, 1);
+    settle_on_node(c, 1);
   } else {
     c.position = w;
     c.edge_hit = edge;
@@ -197,7 +192,7 @@ struct Stepped {
 
 /// The target is node `exact` of this triangle.
 void step_onto_node(TinCursor& c, int exact, Stepped& s, int& passed_node) {
-  settle_on_vertex(c, exact);
+  settle_on_node(c, exact);
   c.start_request = 0;
   c.entry_edge = 0;
   s.new_entry = 0;
@@ -257,7 +252,7 @@ void step_across(TinCursor& c, const Crossing& crossing, const EdgeRef& next, do
 
 /// The target is not a node of this triangle: it lies inside, or the walk leaves by an edge.
 void step_toward(TinCursor& c, int previous_hit, Stepped& s, int& pingpong, int& passed_node) {
-  Weights w = weights_of(c, c.target);
+  Weights w = cursor_weights(c, c.target);
   const double e = c.tolerance[0];
   correct(w, e);
   c.target_weights = w;
@@ -312,16 +307,7 @@ void finish_move(TinCursor& c) {
     const EdgeRef across = TIN_Neighbor(tin, c.current, c.edge_hit);
     if (across.triangle > 0) c.outside = !TIN_InDataArea(tin, across.triangle);
   }
-  if (!c.loaded) return;
-  c.loaded = false;
-  c.no_data_node = false;
-  c.reload = false;
-  for (int i = 0; i < 3; ++i) {
-    static_cast<void>(TIN_GetNodeZ(tin, c.nodes[i], c.z[i]));
-    c.no_data_node = c.no_data_node || TIN_IsNoData(tin, c.z[i]);
-    const auto [x, y] = c.xy[i];
-    c.reload = c.reload || x < c.box[0] || x > c.box[2] || y < c.box[1] || y > c.box[3];
-  }
+  refresh_cursor_nodes(c);
 }
 
 /// Turns about node `k` of the cursor's triangle looking for a triangle of the data area.
@@ -474,6 +460,35 @@ void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box
     CursorHooks hooks = TIN_TakeLineHooks(tin);
     static_cast<void>(TIN_MoveCursor(line, line.target));
     TIN_SetLineHooks(tin, std::move(hooks));
+  }
+}
+
+void settle_on_node(TinCursor& c, int node) {
+  c.vertex_hit = node + 1;
+  c.edge_hit = 0;
+  c.target_weights = {};
+  c.target_weights[node] = 1;
+  c.position = c.target_weights;
+  c.target = c.xy[node];
+}
+
+void refresh_cursor_nodes(TinCursor& c) {
+  if (!c.loaded) return;
+  TinEnvironment& tin = *c.tin;
+  c.loaded = false;
+  c.no_data_node = false;
+  c.reload = false;
+  for (int i = 0; i < 3; ++i) {
+    static_cast<void>(TIN_GetNodeZ(tin, c.nodes[i], c.z[i]));
+    c.no_data_node = c.no_data_node || TIN_IsNoData(tin, c.z[i]);
+    const auto [x, y] = c.xy[i];
+    c.reload = c.reload || x < c.box[0] || x > c.box[2] || y < c.box[1] || y > c.box[3];
+  }
+}
+
+void mark_cursors_standing_on(TinEnvironment& tin, std::int32_t a, std::int32_t b) {
+  for (auto* cursor : {&tin.main_cursor, &tin.line_cursor}) {
+    if (*cursor && ((*cursor)->current == a || (*cursor)->current == b)) (*cursor)->reload = true;
   }
 }
 

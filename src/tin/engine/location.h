@@ -23,6 +23,9 @@ namespace zor::tin {
 /// A triangle stored anticlockwise ends the program.
 std::int32_t TIN_MoveCursor(TinCursor& cursor, std::array<double, 2> target);
 
+/// The weights of `point` in the cursor's triangle, of nodes 1, 2 and 3.
+[[nodiscard]] Weights cursor_weights(const TinCursor& cursor, std::array<double, 2> point);
+
 /// Locates `point` with the TIN's locate slot: its main cursor, or the cursor of a battery cell.
 TinCursor& TIN_Locate(TinEnvironment& tin, std::array<double, 2> point);
 TinCursor& TIN_LocateMain(TinEnvironment& tin, std::array<double, 2> point);
@@ -47,6 +50,13 @@ void TIN_SetLineHooks(TinEnvironment& tin, CursorHooks hooks);
 void TIN_InvalidateCursors(TinEnvironment& tin, const std::array<double, 4>& box, std::int32_t a,
                            std::int32_t b);
 void TIN_InvalidateAllCursors(TinEnvironment& tin);
+/// Puts the cursor on node `node` (from 0) of its triangle: vertex hit, weights and target.
+void settle_on_node(TinCursor& cursor, int node);
+/// After a load: reads the heights of the cursor's nodes, notes a node without one, and marks the
+/// cursor for reloading when its triangle reaches beyond its box.
+void refresh_cursor_nodes(TinCursor& cursor);
+/// Marks for reloading the main and the line cursor when they stand in triangle `a` or `b`.
+void mark_cursors_standing_on(TinEnvironment& tin, std::int32_t a, std::int32_t b);
 
 /// Whether a triangle of the data area touches node `k` (1..3) of the cursor's triangle.
 [[nodiscard]] bool TIN_VertexInData(TinCursor& cursor, int k);

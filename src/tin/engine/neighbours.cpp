@@ -144,6 +144,7 @@ EdgeRef TIN_HullFromStart(TinEnvironment& tin, std::int32_t triangle, int edge) 
 }
 
 EdgeRef last_decoded_edge() { return last_decode; }
+void remember_decoded_edge(EdgeRef edge) { last_decode = edge; }
 
 EdgeCursor& TIN_QueueEdge(TinEnvironment& tin, EdgeRef edge) {
   return append_edge(tin.edge_queue, tin, edge);

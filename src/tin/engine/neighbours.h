@@ -36,6 +36,7 @@ namespace zor::tin {
 
 /// The triangle and edge of the last decode, for the edge-code routines of the current TIN.
 [[nodiscard]] EdgeRef last_decoded_edge();
+void remember_decoded_edge(EdgeRef edge);
 
 /// Queues an edge at the tail or the head; the cursor stays where it is until taken.
 EdgeCursor& TIN_QueueEdge(TinEnvironment& tin, EdgeRef edge);

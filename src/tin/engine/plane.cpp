@@ -1,5 +1,6 @@
 #include "tin/engine/plane.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zor::tin {
@@ -14,6 +15,15 @@ Vec2 VecScaleTo(Vec2 v, double length) {
 double CircleLineParameter(Vec2 a, Vec2 c, Vec2 e) {
   return (VecDot(a, a) * VecCross(e, c) + VecDot(c, c) * VecCross(a, e)) /
          (VecDot(e, e) * VecCross(a, c));
+}
+
+std::array<double, 4> box_of(std::span<const CursorPoint> points) {
+  std::array<double, 4> box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (const CursorPoint& p : points) {
+    box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+           std::max(box[3], p.y)};
+  }
+  return box;
 }
 
 EdgeCursor& append_edge(EdgeList& list, TinEnvironment& tin, EdgeRef edge) {

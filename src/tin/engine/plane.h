@@ -5,6 +5,7 @@
 #include <array>
 #include <deque>
 #include <optional>
+#include <span>
 
 #include "tin/records/records.h"
 
@@ -27,6 +28,9 @@ struct Vec2 {
 /// The t for which t·e lies on the circle through the origin, `a` and `c` (besides t = 0). The
 /// caller sees to it that a and c are not collinear with the origin and that e is not zero.
 [[nodiscard]] double CircleLineParameter(Vec2 a, Vec2 c, Vec2 e);
+
+/// The box (x min, y min, x max, y max) of points.
+[[nodiscard]] std::array<double, 4> box_of(std::span<const CursorPoint> points);
 
 /// A counted list of edge cursors, its count being its size.
 using EdgeList = std::deque<EdgeCursor>;

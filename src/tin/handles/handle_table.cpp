@@ -1,5 +1,6 @@
 #include "tin/handles/handle_table.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,11 @@ TinEnvironment& current_tin() {
 }
 
 bool has_current_tin() { return layer.current != nullptr; }
+
+bool tin_is_open(std::uint64_t serial) {
+  return std::ranges::any_of(
+      layer.entries, [serial](const auto& entry) { return entry && entry->serial == serial; });
+}
 
 std::int32_t handle_capacity() { return layer.capacity(); }
 

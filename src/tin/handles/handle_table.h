@@ -46,6 +46,8 @@ void DropTinMask();
 /// The current TIN; with none, the program ends with "Tin is closed".
 [[nodiscard]] TinEnvironment& current_tin();
 [[nodiscard]] bool has_current_tin();
+/// Whether the environment of that serial number is still open.
+[[nodiscard]] bool tin_is_open(std::uint64_t serial);
 /// The highest usable handle: 0 before the first open, then 128, 256, ...
 [[nodiscard]] std::int32_t handle_capacity();
 

@@ -366,7 +366,9 @@ bool close_mask(TinEnvironment& tin) {
 }  // namespace
 
 void TIN_InitEnv(TinEnvironment& tin) {
+  static std::uint64_t environments = 0;
   tin = TinEnvironment{};
+  tin.serial = ++environments;
   use_plain_coordinates(tin);
   use_plain_heights(tin);
 }

@@ -27,6 +27,8 @@ using CoordinateSlot = ChannelStatus (*)(TinEnvironment& tin, std::int32_t node,
 using HeightSlot = ChannelStatus (*)(TinEnvironment& tin, std::int32_t node, float& z);
 using Transform = std::function<NodePair(NodePair)>;
 using ChangeHook = std::function<void(std::int32_t number)>;
+/// Decides whether a queued edge keeps its diagonal.
+using EdgeTest = bool (*)(EdgeCursor& cursor);
 
 /// A point of a line being inserted or waiting in the pending-point queue.
 struct PointRecord {
@@ -39,6 +41,27 @@ struct PointRecord {
 struct QueuedPoint {
   PointRecord point;
   TinEnvironment* owner = nullptr;
+};
+
+/// Where a traced line meets the TIN: first weight times the first point plus second weight times
+/// the second.
+struct CrossingRecord {
+  CursorPoint first;
+  CursorPoint second;
+  double first_weight = 0;
+  double second_weight = 0;
+  std::int32_t data = 0;    ///< Whether the point belongs to the data area; -1 for a line's start.
+  std::int32_t inside = 0;  ///< Whether it lies in the data area, as the cursor saw it.
+  std::int32_t kind = 0;    ///< 0 inside a triangle or outside, 2 a node, else the edge's kind.
+  std::int32_t triangle = 0;
+  std::int32_t number = 0;  ///< The node, the edge, or the hull edge left by.
+};
+
+struct CrossingList {
+  std::deque<CrossingRecord> records;
+  std::size_t position = 0;  ///< Of the next record handed out without removing it.
+  /// The number of records, negative while the last vertex traced lies outside the TIN.
+  std::int32_t count = 0;
 };
 
 /// The most negative finite single-precision real, the height of a node without one.
@@ -60,6 +83,7 @@ struct MaskFile {
 };
 
 struct TinEnvironment {
+  std::uint64_t serial = 0;  ///< Never the same for two environments of one run.
   std::optional<RecordChannel> header;
   std::optional<RecordChannel> nodes_xy;
   std::string path;  ///< Lower case.
@@ -76,6 +100,7 @@ struct TinEnvironment {
   std::optional<TinCursor> main_cursor;
   std::optional<TinCursor> line_cursor;
   std::optional<TinBattery> battery;
+  std::optional<CrossingList> crossings;
 
   CoordinateSlot read_xy = nullptr;
   CoordinateSlot write_xy = nullptr;
@@ -88,6 +113,9 @@ struct TinEnvironment {
 
   std::deque<EdgeCursor> edge_queue;       ///< Empty between operations.
   std::deque<QueuedPoint> pending_points;  ///< Points waiting for insertion.
+  /// While a line is inserted: edges made by swaps that no longer cross it.
+  std::deque<EdgeCursor>* line_edges = nullptr;
+  EdgeTest edge_test = nullptr;  ///< None: the Delaunay test.
 
   std::string z_name = "nodz";
   std::array<double, 4> extent{};

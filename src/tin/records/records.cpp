@@ -103,6 +103,13 @@ StoredEdge decode_stored_edge(std::int32_t stored) {
   return {-3, EdgeKind::plain};
 }
 
+void WriteCheck::operator()(ChannelStatus status) {
+  if (status == ChannelStatus::ok || !ok_) return;
+  ok_ = false;
+  MESRTN(routine_);
+  NONFTL("Unable to write the records of TIN %1%", tin_.path);
+}
+
 void check_node_number(const TinEnvironment& tin, std::int32_t node, std::int32_t triangle) {
   const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(node));
   if (magnitude < 1 || magnitude > tin.nodes) {

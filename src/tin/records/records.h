@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <string_view>
 #include <variant>
 
 #include "tin/records/environment.h"
@@ -36,11 +38,48 @@ inline constexpr std::array<int, 4> previous_edge{0, 3, 1, 2};
 
 inline constexpr std::int32_t soft_offset = 0x40000000;
 
+/// The stored values of hull edges of the constrained kinds: the first of each pair marks a hull
+/// edge whose two sides differ in mask state.
+inline constexpr std::int32_t hull_hard_boundary = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t hull_hard = -0x7FFFFFFF;
+inline constexpr std::int32_t hull_soft_boundary = -0x40000000;
+inline constexpr std::int32_t hull_soft = -0x3FFFFFFF;
+
+[[nodiscard]] constexpr std::int32_t hard_form(std::int32_t code) { return -code; }
+[[nodiscard]] constexpr std::int32_t soft_form(std::int32_t code) { return -code - soft_offset; }
+/// Whether a stored value is one of the four constrained hull values.
+[[nodiscard]] constexpr bool is_constrained_hull(std::int32_t stored) {
+  return stored == hull_hard_boundary || stored == hull_hard || stored == hull_soft_boundary ||
+         stored == hull_soft;
+}
+/// The edge code `code` in the kind of the stored value `old`; a hull value stays when the edge
+/// is still a hull edge (`code` 0).
+[[nodiscard]] constexpr std::int32_t with_kind_of(std::int32_t old, std::int32_t code) {
+  if (code == 0 && (old == 0 || is_constrained_hull(old))) return old;
+  if (old >= 0) return code;
+  if (old >= -0x3FFFFFFE) return hard_form(code);
+  return soft_form(code);
+}
+
 struct StoredEdge {
   std::int32_t code;  ///< -3 or 0 when there is no neighbour.
   EdgeKind kind;
 };
 [[nodiscard]] StoredEdge decode_stored_edge(std::int32_t stored);
+
+/// Gathers the statuses of a run of record writes and reports the first failure, naming the
+/// routine, so that a full disk never leaves a damaged TIN in silence.
+class WriteCheck {
+ public:
+  WriteCheck(const TinEnvironment& tin, std::string_view routine) : tin_(tin), routine_(routine) {}
+  void operator()(ChannelStatus status);
+  [[nodiscard]] bool ok() const { return ok_; }
+
+ private:
+  const TinEnvironment& tin_;
+  std::string_view routine_;
+  bool ok_ = true;
+};
 
 /// Fails the program when a triangle or node number read from `tin` lies outside its counts.
 void check_node_number(const TinEnvironment& tin, std::int32_t node, std::int32_t triangle);

@@ -1,5 +1,6 @@
-// tin_driver: reads one call of the TIN library per line from standard input and prints what it
-// answers, so that tests can drive the library as a program would. Words are separated by blanks.
+// tin_driver [CALLS]: reads one call of the TIN library per line from the file CALLS or from
+// standard input and prints what it answers, so that tests can drive the library as a program
+// would. Words are separated by blanks.
 //
 //   open NAME [BATTERY] | new NAME | create NAME | settin H | endtin H | closetin H
 //   save NAME | ldtopn NAME | ldtpin NAME | ldtend | ldtclr | ldtnam | zfactor F
@@ -9,9 +10,19 @@
 //   hullstart T E | queue T E | push T E | takefirst | takelast | load T E | fullload T E
 //   battery CELLS | locate X Y | zat X Y | linestop X Y (the line cursor, stopped after a step)
 //
+// and the routines on the current TIN by their own names, arguments in their order:
+//   TINVAL CODE | TINSET CODE VALUE... | TINPXY N X Y | TINPZ N Z | TINPTN T A B C | TINPTE T A B C
+//   TINGTN T | TINGTE T | TINGXY N | TINZ N | TINADP X Y Z | TINADN N | TINLOC X Y | TINZAT X Y
+//   TINZHT T X Y | TINOUT | TINEXE | TINLPL | TINMSS T | TINMSK T | TINHMK | TINHUL | TINBXY
+//   TINGHL R | TINHBL | TINALN X1 Y1 Z1 X2 Y2 Z2 KIND S | TINALB A B KIND S | TINQED T E | TINOPT
+//   TINCRL X1 Y1 X2 Y2 (then every crossing, taken with TINCRT) | TINCLN | TINCRP X Y | TINCLE
+//   TINEDS V | TINEDC V | TINEDN V | TINEDL LIMIT V | TINNBR T E | TINNBM T E
+//
 // A call that ends the program ends the driver with its message and a status of 1.
 
 #include <charconv>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -25,6 +36,8 @@
 #include "support/interrupt.h"
 #include "tin/engine/location.h"
 #include "tin/engine/neighbours.h"
+#include "tin/handles/boundary_rings.h"
+#include "tin/handles/current_tin.h"
 #include "tin/handles/handle_table.h"
 #include "tin/handles/loaded_tins.h"
 #include "tin/records/records.h"
@@ -95,7 +108,136 @@ const std::map<std::string_view, EdgeStep> edge_steps{
     {"hullend", TIN_HullFromEnd},  {"hullstart", TIN_HullFromStart},
 };
 
+/// The value of `TINSET` for its code: four doubles, a double, a real or an integer.
+TinValue set_value(std::int32_t code, const std::vector<std::string>& w) {
+  switch (code) {
+    case 6:
+      return std::array{number<double>(w.at(2)), number<double>(w.at(3)), number<double>(w.at(4)),
+                        number<double>(w.at(5))};
+    case 7:
+    case 8: return number<double>(w.at(2));
+    case 9:
+    case 10: return number<float>(w.at(2));
+    default: return number<std::int32_t>(w.at(2));
+  }
+}
+
+void print_value(const std::optional<TinValue>& value) {
+  if (!value) return fmt::print("none\n");
+  std::visit(
+      [](const auto& v) {
+        if constexpr (std::is_arithmetic_v<std::decay_t<decltype(v)>>) {
+          fmt::print("{}\n", v);
+        } else {
+          fmt::print("{}\n", fmt::join(v, " "));
+        }
+      },
+      *value);
+}
+
+/// The routines on the current TIN; false for a verb that is none of them.
+/// The words of the call being made, for the routines' argument readers.
+const std::vector<std::string>* words = nullptr;
+std::int32_t arg(std::size_t i) { return number<std::int32_t>(words->at(i)); }
+double real(std::size_t i) { return number<double>(words->at(i)); }
+float single(std::size_t i) { return number<float>(words->at(i)); }
+std::array<std::int32_t, 3> triple() { return {arg(2), arg(3), arg(4)}; }
+
+bool call_routine(const std::vector<std::string>& w) {
+  words = &w;
+  const std::string& verb = w[0];
+  static const std::map<std::string_view, std::function<void()>> routines{
+      {"TINVAL", [] { print_value(TINVAL(arg(1))); }},
+      {"TINSET", [] { TINSET(set_value(arg(1), *words), arg(1)); }},
+      {"TINPXY",
+       [] {
+         TINPXY({real(2), real(3)}, arg(1));
+       }},
+      {"TINPZ", [] { TINPZ(single(2), arg(1)); }},
+      {"TINPTN", [] { TINPTN(triple(), arg(1)); }},
+      {"TINPTE", [] { TINPTE(triple(), arg(1)); }},
+      {"TINGTN", [] { fmt::print("{}\n", fmt::join(TINGTN(arg(1)), " ")); }},
+      {"TINGTE", [] { fmt::print("{}\n", fmt::join(TINGTE(arg(1)), " ")); }},
+      {"TINGXY", [] { fmt::print("{}\n", fmt::join(TINGXY(arg(1)), " ")); }},
+      {"TINZ", [] { fmt::print("{}\n", TINZF(arg(1))); }},
+      {"TINADP", [] { fmt::print("{}\n", TINADP(real(1), real(2), single(3))); }},
+      {"TINADN", [] { fmt::print("{}\n", TINADN(arg(1))); }},
+      {"TINLOC",
+       [] {
+         const Located at = TINLOC(real(1), real(2));
+         fmt::print("{} {} {} {}\n", at.triangle, at.vertex, at.edge, at.exit);
+       }},
+      {"TINZAT", [] { fmt::print("{}\n", static_cast<double>(TINZAT(real(1), real(2)))); }},
+      {"TINZHT", [] { fmt::print("{}\n", static_cast<double>(TINZHT(arg(1), real(2), real(3)))); }},
+      {"TINOUT", [] { fmt::print("{}\n", TINOUT() ? 1 : 0); }},
+      {"TINEXE", [] { fmt::print("{}\n", TINEXE()); }},
+      {"TINLPL",
+       [] {
+         const LastPlace at = TINLPL();
+         fmt::print("{} {} {}\n", at.triangle, at.vertex, fmt::join(at.z, " "));
+       }},
+      {"TINMSS", [] { static_cast<void>(TINMSS(arg(1))); }},
+      {"TINMSK", [] { fmt::print("{}\n", TINMSK(arg(1)) ? 1 : 0); }},
+      {"TINHMK", [] { fmt::print("{}\n", TINHMK() ? 1 : 0); }},
+      {"TINHUL", [] { TINHUL(); }},
+      {"TINBXY",
+       [] {
+         for (const NodePair& xy : TINBXY())
+           fmt::print("{} {}\n", xy[0], xy[1]);
+       }},
+      {"TINGHL", [] { fmt::print("{}\n", TINGHL(arg(1))); }},
+      {"TINHBL", [] { TINHBL(); }},
+      {"TINALN",
+       [] {
+         const LineEnds ends =
+             TINALN(real(1), real(2), single(3), real(4), real(5), single(6), arg(7), arg(8));
+         fmt::print("{} {}\n", ends.start, ends.end);
+       }},
+      {"TINALB", [] { TINALB(arg(1), arg(2), arg(3), arg(4)); }},
+      {"TINQED", [] { TINQED(arg(1), arg(2)); }},
+      {"TINOPT", [] { fmt::print("{}\n", TINOPT()); }},
+      {"TINCLN", [] { TINCLN(); }},
+      {"TINCRP", [] { fmt::print("{}\n", TINCRP(real(1), real(2))); }},
+      {"TINCLE", [] { static_cast<void>(TINCLE()); }},
+      {"TINCRL",
+       [] {
+         fmt::print("{}\n", TINCRL(real(1), real(2), real(3), real(4)));
+         while (const auto taken = TINCRT()) {
+           fmt::print("{} {} {} {} {} {}\n", taken->data, taken->inside, taken->kind,
+                      taken->point.x, taken->point.y, taken->point.z);
+         }
+       }},
+      {"TINEDS",
+       [] {
+         const EdgeRef e = TINEDS(arg(1));
+         fmt::print("{} {}\n", e.triangle, e.edge);
+       }},
+      {"TINEDC",
+       [] {
+         const EdgeCodeResult e = TINEDC(arg(1));
+         fmt::print("{} {} {}\n", e.code, e.edge.triangle, e.edge.edge);
+       }},
+      {"TINEDN", [] { fmt::print("{}\n", TINEDN(arg(1))); }},
+      {"TINEDL", [] { fmt::print("{}\n", TINEDL(arg(1), arg(2)) ? 1 : 0); }},
+      {"TINNBR",
+       [] {
+         const EdgeRef e = TINNBR(arg(1), arg(2));
+         fmt::print("{} {}\n", e.triangle, e.edge);
+       }},
+      {"TINNBM",
+       [] {
+         const EdgeRef e = TINNBM(arg(1), arg(2));
+         fmt::print("{} {}\n", e.triangle, e.edge);
+       }},
+  };
+  const auto routine = routines.find(verb);
+  if (routine == routines.end()) return false;
+  routine->second();
+  return true;
+}
+
 void call(const std::vector<std::string>& w) {
+  if (w[0].starts_with("TIN") && call_routine(w)) return;
   const std::string& verb = w[0];
   const auto arg = [&](std::size_t i) { return number<std::int32_t>(w.at(i)); };
   std::int32_t handle = 0;
@@ -212,13 +354,18 @@ void call(const std::vector<std::string>& w) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   zor::catch_signals();
   zor::AENTER();
   zor::MESIAM("TIN");
   LDTINI();
-  const auto code = zor::run_to_end([] {
-    for (std::string line; std::getline(std::cin, line);) {
+  // The calls come from the file named, or else from standard input.
+  std::ifstream file;
+  if (argc > 1) file.open(argv[1]);
+  std::istream& calls = argc > 1 ? static_cast<std::istream&>(file) : std::cin;
+  const auto code = zor::run_to_end([&] {
+    if (!calls) throw std::invalid_argument("cannot read the calls");
+    for (std::string line; std::getline(calls, line);) {
       const auto words = words_of(line);
       if (words.empty() || words[0].starts_with('#')) continue;
       call(words);
