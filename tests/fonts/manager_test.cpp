@@ -1,0 +1,239 @@
+// The font manager over real TrueType fonts, linked into a short directory, and its pools and
+// transformation set-up worked by hand.
+#include <filesystem>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fonts/manager/font_manager.h"
+#include "fonts/manager/pools.h"
+#include "fonts/manager/transform.h"
+
+namespace zor::fonts {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The system's fonts under short names in a directory of their own, for a font name has at
+/// most 62 characters.
+std::string font(const std::string& name) {
+  static const fs::path directory = [] {
+    const fs::path d = fs::temp_directory_path() / ("zf" + std::to_string(getpid()));
+    fs::create_directories(d);
+    const std::pair<const char*, const char*> links[] = {
+        {"LS", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+        {"LR", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"},
+        {"DS", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
+        {"DM", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+        {"DV", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"DB", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    };
+    for (const auto& [short_name, target] : links) {
+      std::error_code ignored;
+      fs::create_symlink(target, d / short_name, ignored);
+    }
+    return d;
+  }();
+  return (directory / name).string();
+}
+
+/// A TrueType specification of `ppem` pixels per em at 72 dots per inch.
+FontSpec truetype(const std::string& path, int ppem, int form = 0) {
+  FontSpec spec;
+  spec.point_size = spec.set_size = static_cast<std::int16_t>(8 * ppem);
+  spec.oblique_sine = 0, spec.oblique_cosine = 0x10000;
+  spec.x_resolution = spec.y_resolution = 72;
+  spec.symbol_set = 0;
+  spec.flags = static_cast<std::uint16_t>(0x2000 | 0x80 | form);
+  spec.name = path;
+  return spec;
+}
+
+class Manager : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(start(), FontStatus::ok); }
+  void TearDown() override {
+    EXPECT_EQ(fm_exit(), FontStatus::ok);
+    EXPECT_EQ(fm_pool_use().cache, 0u);
+    EXPECT_EQ(fm_pool_use().files, 0u);
+  }
+  static FontStatus start() {
+    if (const auto status = fm_init(); status != FontStatus::ok) return status;
+    if (const auto status = fm_config(FontConfig{}); status != FontStatus::ok) return status;
+    return fm_enter();
+  }
+  /// The rows of a character's bitmap, with its head.
+  static std::vector<std::uint8_t> bitmap(FontSpec spec, std::uint16_t code) {
+    if (fm_set_font(spec) != FontStatus::ok) return {};
+    const auto [status, glyph] = fm_get_char(code, 0);
+    if (status != FontStatus::ok) return {static_cast<std::uint8_t>(status)};
+    const auto& m = glyph->bitmap->metrics;
+    std::vector<std::uint8_t> out = glyph->bitmap->rows;
+    for (const std::int32_t v : {m.row_bytes, m.rows, m.black_width, m.x_origin, m.y_origin})
+      out.push_back(static_cast<std::uint8_t>(v));
+    return out;
+  }
+};
+
+TEST(Pools, ChargeTheSizeAndAHeadInWholeWords) {
+  EXPECT_EQ(fm_charge(1), 16u);
+  EXPECT_EQ(fm_charge(8), 16u);
+  EXPECT_EQ(fm_charge(9), 24u);
+  Pool pool;
+  pool.set_limit(40);
+  EXPECT_TRUE(pool.take(9));
+  EXPECT_TRUE(pool.take(1));
+  EXPECT_FALSE(pool.take(1));  // 24 + 16 is the limit
+  pool.give_back(9);
+  EXPECT_EQ(pool.used(), 16u);
+}
+
+TEST(Transform, UprightTurnedMirroredAndSlantedSpecifications) {
+  // 12 points (96 eighths) at 300 dots per inch: 50 pixels an em.
+  FontSpec spec = truetype("x", 12);
+  spec.x_resolution = spec.y_resolution = 300;
+  const TransformTarget type1{1, Technology::type1, nullptr, {}};
+  TransformSetUp setup;
+  ASSERT_EQ(setup.fm_set_transform(spec, type1), FontStatus::ok);
+  const CharTransform& t = setup.current();
+  EXPECT_DOUBLE_EQ(t.matrix.m00, 50);
+  EXPECT_DOUBLE_EQ(t.matrix.m11, 50);
+  EXPECT_EQ(t.matrix.m01, 0);
+  EXPECT_EQ(t.rotation_class, 1);
+  EXPECT_EQ(t.x_units_per_pixel, 20);
+  EXPECT_EQ(t.y_units_per_pixel, 20);
+  EXPECT_TRUE(t.small_size);  // 20 units a pixel are above 13
+  spec.set_size = -96;
+  ASSERT_EQ(setup.fm_set_transform(spec, type1), FontStatus::ok);
+  EXPECT_EQ(setup.current().rotation_class, -1);
+  spec.set_size = 96;
+  spec.rotation_cosine = 0, spec.rotation_sine = 0x10000;
+  ASSERT_EQ(setup.fm_set_transform(spec, type1), FontStatus::ok);
+  EXPECT_EQ(setup.current().matrix.m00, 0);
+  EXPECT_EQ(setup.current().matrix.m11, 0);
+  EXPECT_LT(setup.current().matrix.m10, 0);
+  EXPECT_EQ(setup.current().rotation_class, 2);
+  spec.rotation_cosine = 0x10000, spec.rotation_sine = 0;
+  spec.oblique_sine = 0x10000, spec.oblique_cosine = 0x10000;
+  EXPECT_EQ(setup.fm_set_transform(spec, type1), FontStatus::ok);
+  spec.oblique_sine = 0x10001;
+  EXPECT_EQ(setup.fm_set_transform(spec, type1), FontStatus{606});
+  spec.oblique_sine = 0, spec.point_size = 0;
+  EXPECT_EQ(setup.fm_set_transform(spec, type1), FontStatus{608});
+}
+
+TEST(Transform, ScaleRecordsAndPrecisionOfLibraryFonts) {
+  std::uint16_t error = 0;
+  ScaleRecord record;
+  EXPECT_EQ(fm_make_scale_record(record, 0.75, 0, error), FontStatus{604});
+  ASSERT_EQ(fm_make_scale_record(record, 20, 0.5, error), FontStatus::ok);
+  // 20 = 20480 / 2^10; half 10240; G = 0.5 x 1024.
+  EXPECT_EQ(record.mantissa, 20480);
+  EXPECT_EQ(record.shift, 10);
+  EXPECT_EQ(record.units_per_pixel, 20);
+  EXPECT_EQ(record.offsets, (std::array<std::int32_t, 4>{10240 - 512, 10240 + 512, 10240, 10240}));
+  // 50 units: (10240 + 51200) / 20480 = 3 pixels (kind 2), snapped 60.
+  EXPECT_EQ(fm_scale_distance(50, record, 2).pixels, 3);
+  EXPECT_EQ(fm_scale_distance(50, record, 2).snapped, 60);
+  EXPECT_EQ(fm_scale_distance(-50, record, 2).pixels, -3);
+  EXPECT_EQ(fm_scale_distance(29, record, 0).pixels, 1);  // (9728 + 29696) / 20480
+  EXPECT_EQ(error, 0);
+
+  TransformSetUp setup;
+  FontSpec spec;
+  const TransformTarget library{1, Technology::library, nullptr, {}};
+  ASSERT_EQ(setup.fm_analyse_matrix({0.001, 0, 0, 0.001}, spec, library), FontStatus::ok);
+  EXPECT_EQ(setup.current().precision.grid.shift, 4);  // 16 is 5 bits: (14 - 5) / 2
+  EXPECT_EQ(setup.current().size_class, 1);            // 1000 units a pixel
+  ASSERT_EQ(setup.fm_analyse_matrix({1, 0, 0, 1}, spec, library), FontStatus::ok);
+  EXPECT_EQ(setup.current().precision.grid.shift, 0);
+  EXPECT_EQ(setup.fm_analyse_matrix({1, 0, 0.5, 1}, spec, library), FontStatus{603});
+  EXPECT_EQ(fm_orient_matrix({1, 2, 3, 4}, 1).m10, -1);
+  EXPECT_EQ(fm_orient_matrix({1, 2, 3, 4}, 9).m00, 0);
+}
+
+TEST(Configuration, RefusesRowAlignmentsOutsideOneToFour) {
+  FontConfig config;
+  config.row_alignment_kind = 0;
+  EXPECT_EQ(fm_config(config), FontStatus{9});
+  config.row_alignment_kind = 5;
+  EXPECT_EQ(fm_config(config), FontStatus{1});
+}
+
+TEST_F(Manager, SelectsFontsAndCachesCharacters) {
+  FontSpec library;
+  library.font_number = 12;
+  EXPECT_EQ(fm_set_font(library), FontStatus{3});  // no library loaded
+  FontSpec spec = truetype(font("LS"), 20);
+  spec.font_number = 77;
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  EXPECT_EQ(spec.font_number, 0u);
+  FontSpec long_name = truetype(std::string(63, 'x'), 20);
+  EXPECT_EQ(fm_set_font(long_name), FontStatus{0x33});
+  FontSpec missing = truetype(std::string(62, 'x'), 20);
+  ASSERT_EQ(fm_set_font(missing), FontStatus::ok);
+  EXPECT_EQ(fm_get_char('A', 0).status, FontStatus{400});
+  FontSpec other_set = spec;
+  other_set.symbol_set = 3;
+  EXPECT_EQ(fm_set_font(other_set), FontStatus{0x36});
+
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  const auto first = fm_get_char('A', 0);
+  ASSERT_EQ(first.status, FontStatus::ok);
+  const auto second = fm_get_char('A', 0);
+  EXPECT_EQ(second.glyph, first.glyph);
+  EXPECT_GT(first.glyph->bitmap->metrics.rows, 10);
+  EXPECT_EQ(fm_get_char(0xE000, 0).status, FontStatus{0x40});  // not in the font
+
+  std::array<EscapementRecord, 10> records{};
+  EXPECT_EQ(fm_char_escapements(0, 39, records), FontStatus{0x47});
+  std::array<KerningPair, 1> pairs{};
+  EXPECT_EQ(fm_pair_kerning(2, pairs), FontStatus{0x61});
+}
+
+TEST_F(Manager, PoolOneKeepsFontsWithinItsBudget) {
+  for (const char* name : {"DV", "DB"}) {
+    FontSpec spec = truetype(font(name), 20);
+    ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+    EXPECT_EQ(fm_get_char('A', 0).status, FontStatus{401}) << name;
+  }
+  for (const char* name : {"DS", "DM", "LS", "LR"}) {
+    FontSpec spec = truetype(font(name), 20);
+    ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+    EXPECT_EQ(fm_get_char('A', 0).status, FontStatus::ok) << name;
+  }
+}
+
+TEST_F(Manager, AFontReopenedAfterItWasDroppedIsTransformedAgain) {
+  const FontSpec serif = truetype(font("DS"), 40), mono = truetype(font("DM"), 40);
+  std::vector<std::vector<std::uint8_t>> alternated;
+  for (const std::uint16_t code : {'A', 'B', 'C', 'D'}) {
+    alternated.push_back(bitmap(serif, code));
+    alternated.push_back(bitmap(mono, code));
+  }
+  for (std::size_t i = 0; i < alternated.size(); ++i) {
+    ASSERT_EQ(fm_exit(), FontStatus::ok);
+    ASSERT_EQ(start(), FontStatus::ok);
+    const std::uint16_t code = static_cast<std::uint16_t>("ABCD"[i / 2]);
+    EXPECT_EQ(bitmap(i % 2 ? mono : serif, code), alternated[i]) << i;
+    EXPECT_GT(alternated[i].size(), 20u);
+  }
+  // The same specification again after its font was closed: a new font file, set up anew.
+  const auto fresh = bitmap(serif, 'B');
+  FontSpec closing = serif;
+  ASSERT_EQ(fm_close_font(closing), FontStatus::ok);
+  EXPECT_EQ(closing.font_number, 0xffffffffu);
+  EXPECT_EQ(bitmap(serif, 'B'), fresh);
+}
+
+TEST_F(Manager, ALargeGlyphFailsOnlyWhenPoolZeroCannotHoldIt) {
+  FontSpec spec = truetype(font("LS"), 1000);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  EXPECT_EQ(fm_get_char('W', 0).status, FontStatus::no_memory);
+  spec = truetype(font("LS"), 800);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  EXPECT_EQ(fm_get_char('W', 0).status, FontStatus::ok);
+}
+
+}  // namespace
+}  // namespace zor::fonts
