@@ -8,34 +8,12 @@
 #include "fonts/manager/font_manager.h"
 #include "fonts/manager/pools.h"
 #include "fonts/manager/transform.h"
+#include "test_font.h"
 
 namespace zor::fonts {
 namespace {
 
-namespace fs = std::filesystem;
-
-/// The system's fonts under short names in a directory of their own, for a font name has at
-/// most 62 characters.
-std::string font(const std::string& name) {
-  static const fs::path directory = [] {
-    const fs::path d = fs::temp_directory_path() / ("zf" + std::to_string(getpid()));
-    fs::create_directories(d);
-    const std::pair<const char*, const char*> links[] = {
-        {"LS", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
-        {"LR", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"},
-        {"DS", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
-        {"DM", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
-        {"DV", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-        {"DB", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
-    };
-    for (const auto& [short_name, target] : links) {
-      std::error_code ignored;
-      fs::create_symlink(target, d / short_name, ignored);
-    }
-    return d;
-  }();
-  return (directory / name).string();
-}
+using testing::font;
 
 /// A TrueType specification of `ppem` pixels per em at 72 dots per inch.
 FontSpec truetype(const std::string& path, int ppem, int form = 0) {
