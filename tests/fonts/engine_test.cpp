@@ -248,6 +248,41 @@ TEST_F(Engine, BackgroundPolygons) {
   EXPECT_DOUBLE_EQ(flat.x[0], gtx_char_box('l', 0, 0).x_min);
 }
 
+/// The rows and place of a character's bitmap.
+std::vector<std::uint8_t> drawn(std::uint32_t code) {
+  const CharMetrics m = gtx_char_metrics(code, 0, 0, 0);
+  const auto pixels = m.bitmap.pixels();
+  std::vector<std::uint8_t> out(pixels.begin(), pixels.end());
+  for (const float v : {m.x, m.y})
+    out.push_back(static_cast<std::uint8_t>(std::lround(v * 16)));
+  out.push_back(static_cast<std::uint8_t>(m.status));
+  return out;
+}
+
+TEST_F(Engine, AFontSetDrawsEachCharacterAsItsFontAlone) {
+  // 200 pixels an em at 72 dots per inch: pool 0 evicts within the first pass.
+  gtx_set_resolution(72, 72);
+  set([](TextState& s) {
+    s.height = s.width = static_cast<float>(200 * 72 * 0.01383 * (1 + 1e-6));
+  });
+  std::string letters;
+  for (char c = 'A'; c <= 'Z'; ++c)
+    letters += {c, static_cast<char>(c - 'A' + 'a')};
+  ASSERT_EQ(gtx_font_by_name("BOTH"), 0);
+  std::vector<std::vector<std::uint8_t>> passes[3];
+  for (auto& pass : passes)
+    for (const char c : letters)
+      pass.push_back(drawn(static_cast<unsigned char>(c)));
+  EXPECT_EQ(passes[1], passes[0]);
+  EXPECT_EQ(passes[2], passes[0]);
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const bool capital = letters[i] >= 'A' && letters[i] <= 'Z';
+    ASSERT_EQ(gtx_font_by_name(capital ? "SANS" : "SERIF"), 0);
+    EXPECT_EQ(drawn(static_cast<unsigned char>(letters[i])), passes[0][i]) << letters[i];
+    EXPECT_GT(passes[0][i].size(), 100u);
+  }
+}
+
 TEST(Replace, ChangesOnlyTheFirstOccurrence) {
   std::string path = "/a/codeset/codeset";
   gtx_replace(path, "codeset", "fontindex");

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "fonts/manager/font_files.h"
 #include "fonts/manager/font_manager.h"
 #include "fonts/manager/pools.h"
 #include "fonts/manager/transform.h"
@@ -211,6 +212,111 @@ TEST_F(Manager, ALargeGlyphFailsOnlyWhenPoolZeroCannotHoldIt) {
   spec = truetype(font("LS"), 800);
   ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
   EXPECT_EQ(fm_get_char('W', 0).status, FontStatus::ok);
+}
+
+}  // namespace
+}  // namespace zor::fonts
+
+namespace zor::fonts {
+namespace {
+
+TEST_F(Manager, ContextsWithoutCharactersAreDroppedAndLargeBitmapsGoFirst) {
+  // Two ring heads of 8 bytes, each charged 16.
+  EXPECT_EQ(fm_pool_use().cache, 32u);
+  FontSpec first = truetype(font("LS"), 20), second = truetype(font("LS"), 21);
+  ASSERT_EQ(fm_set_font(first), FontStatus::ok);
+  EXPECT_EQ(fm_pool_use().cache, 32u + 1160);
+  ASSERT_EQ(fm_set_font(second), FontStatus::ok);  // the first made nothing: it goes
+  EXPECT_EQ(fm_pool_use().cache, 32u + 1160);
+  // With the threshold 0 every bitmap is large, and the next allocation frees it first.
+  ASSERT_EQ(fm_get_char('A', 0).status, FontStatus::ok);
+  ASSERT_EQ(fm_get_char('B', 0).status, FontStatus::ok);
+  EXPECT_EQ(fm_pool_use().characters, 1u);
+  ASSERT_EQ(fm_exit(), FontStatus::ok);
+  FontConfig config;
+  config.large_threshold = 60000;
+  ASSERT_EQ(fm_init(), FontStatus::ok);
+  ASSERT_EQ(fm_config(config), FontStatus::ok);
+  ASSERT_EQ(fm_enter(), FontStatus::ok);
+  ASSERT_EQ(fm_set_font(second), FontStatus::ok);
+  ASSERT_EQ(fm_get_char('A', 0).status, FontStatus::ok);
+  ASSERT_EQ(fm_get_char('B', 0).status, FontStatus::ok);
+  EXPECT_EQ(fm_pool_use().characters, 2u);
+}
+
+TEST_F(Manager, AnUnknownTechnologyLeavesNoFontFile) {
+  FontSpec spec = truetype(font("LS"), 20);
+  spec.flags = static_cast<std::uint16_t>((spec.flags & ~0x3000) | 0x3000);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  const auto before = fm_pool_use();
+  EXPECT_EQ(fm_get_char('A', 0).status, FontStatus{0x34});
+  EXPECT_EQ(fm_pool_use().files, before.files);
+  EXPECT_EQ(fm_pool_use().font_files, 0u);
+  FontSpec type1 = truetype(font("LR"), 20);
+  type1.flags = static_cast<std::uint16_t>((spec.flags & ~0x3000) | 0x1000);
+  ASSERT_EQ(fm_set_font(type1), FontStatus::ok);
+  EXPECT_EQ(fm_get_char('A', 0).status, FontStatus{0x42});  // no Type 1 back end here
+}
+
+/// A font-file list of entries (number, flags), each naming the file "f".
+std::vector<std::uint8_t> list_of(
+    const std::vector<std::pair<std::int32_t, std::uint16_t>>& entries,
+    std::uint16_t name_offset = 0) {
+  std::vector<std::uint8_t> out;
+  const auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+      out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  put(static_cast<std::uint32_t>(entries.size()), 4);
+  for (const auto& [number, flags] : entries) {
+    put(static_cast<std::uint32_t>(number), 4);
+    put(name_offset, 2);
+    put(0, 2);
+    put(0, 4);
+    put(0, 2);
+    put(flags, 2);
+  }
+  out.push_back('f');
+  out.push_back(0);
+  return out;
+}
+
+TEST(FontLibrary, ChecksThePluginFontsItHolds) {
+  Pool pool;
+  pool.set_limit(120000);
+  FileSettings settings;
+  FontFiles files(pool, settings);
+  const struct {
+    std::vector<std::pair<std::int32_t, std::uint16_t>> entries;
+    int status;
+    std::uint16_t kind;
+  } cases[] = {
+      {{{5720, 0}, {5721, 0}, {5719, 0}, {12, 0}}, 0, 0x4300},
+      {{{5720, 0}, {5721, 0}, {5723, 0}}, 5, 0},
+      {{{5720, 0}, {5721, 0}, {5723, 0}, {5719, 0}}, 8, 0},
+      {{{5720, 0}, {5721, 0}, {5719, 0}, {40, 0x2000}}, 8, 0},  // last plug-in ours, one TrueType
+      {{{5500, 0}, {5501, 0}, {12, 0}}, 0, 0},                  // no plug-ins: none chained
+      {{}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto list = list_of(c.entries);
+    EXPECT_EQ(files.fm_library_load(list), FontStatus(c.status)) << c.entries.size();
+    if (c.status == 0) {
+      EXPECT_EQ(files.plugin_kind(), c.kind);
+    }
+  }
+  // Counts and name offsets that leave the block are refused.
+  auto bad_offset = list_of({{12, 0}}, 7);
+  EXPECT_EQ(files.fm_library_load(bad_offset), FontStatus{4});
+  auto bad_count = list_of({{12, 0}});
+  bad_count[0] = 200;
+  EXPECT_EQ(files.fm_library_load(bad_count), FontStatus{4});
+  // Without a shared list and without "if.fnt" nothing is loaded, and that is no failure.
+  settings.library_directory = "/nonexistent";
+  EXPECT_EQ(files.fm_library_load({}), FontStatus::ok);
+  EXPECT_EQ(fm_join_path("dir", "name"), "dir/name");
+  EXPECT_EQ(fm_join_path("dir/", "a/name"), "a/name");
+  EXPECT_EQ(fm_join_path("", "name"), "name");
 }
 
 }  // namespace

@@ -149,7 +149,10 @@ void fm_set_pool_limits(std::size_t cache, std::size_t files) {
   manager().file_pool.set_limit(files);
 }
 
-PoolUse fm_pool_use() { return {manager().cache_pool.used(), manager().file_pool.used()}; }
+PoolUse fm_pool_use() {
+  const Manager& m = manager();
+  return {m.cache_pool.used(), m.file_pool.used(), m.cache.size(), m.files.open_contexts()};
+}
 
 FontStatus fm_config(const FontConfig& config) { return fm_config_impl(config); }
 

@@ -77,7 +77,9 @@ FontStatus fm_exit();
 
 /// What the pools hold, for tests and measurements.
 struct PoolUse {
-  std::size_t cache = 0, files = 0;
+  std::size_t cache = 0, files = 0;  // bytes charged
+  std::size_t characters = 0;        // characters cached
+  std::size_t font_files = 0;        // font-file contexts open
 };
 [[nodiscard]] PoolUse fm_pool_use();
 /// Sets the pool limits as a locale of `ceucchk` value `locale` would.
