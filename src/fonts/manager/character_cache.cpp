@@ -11,14 +11,18 @@ constexpr FontStatus no_font_context{0x35};
 
 }  // namespace
 
-bool CharacterCache::Allocator::take(std::size_t bytes) {
-  if (cache_.large_) cache_.fm_cache_evict(*cache_.large_);
-  while (!cache_.pool_.take(bytes)) {
-    if (cache_.characters_.empty()) return false;
-    cache_.fm_cache_evict(std::prev(cache_.characters_.end()));
-  }
-  return true;
-}
+CharacterCache::CharacterCache(Pool& pool)
+    : pool_(pool),
+      allocator_(
+          pool,
+          [this] {
+            if (characters_.empty()) return false;
+            fm_cache_evict(std::prev(characters_.end()));
+            return true;
+          },
+          [this] {
+            if (large_) fm_cache_evict(*large_);
+          }) {}
 
 FontStatus CharacterCache::fm_cache_open() {
   if (open_) return cache_refused;

@@ -45,7 +45,7 @@ struct Glyph {
 
 class CharacterCache {
  public:
-  explicit CharacterCache(Pool& pool) : pool_(pool), allocator_(*this) {}
+  explicit CharacterCache(Pool& pool);
   CharacterCache(const CharacterCache&) = delete;
   CharacterCache& operator=(const CharacterCache&) = delete;
 
@@ -78,23 +78,13 @@ class CharacterCache {
   using CharacterRing = std::list<Glyph>;
   using ContextRing = std::list<FontContext>;
 
-  class Allocator final : public MemoryPool {
-   public:
-    explicit Allocator(CharacterCache& cache) : cache_(cache) {}
-    bool take(std::size_t bytes) override;
-    void give_back(std::size_t bytes) override { cache_.pool_.give_back(bytes); }
-
-   private:
-    CharacterCache& cache_;
-  };
-
   static std::uint64_t key(std::uint64_t font, std::uint16_t code) { return font << 16 | code; }
   void fm_cache_evict(CharacterRing::iterator glyph);
   void fm_drop_font(ContextRing::iterator context);
   ContextRing::iterator context_of(std::uint64_t serial);
 
   Pool& pool_;
-  Allocator allocator_;
+  EvictingPool allocator_;
   bool open_ = false;
   PoolCharge character_head_, context_head_;
   CharacterRing characters_;

@@ -56,13 +56,12 @@ std::string fm_join_path(std::string_view directory, std::string_view name) {
   return path += name;
 }
 
-bool FontFiles::Allocator::take(std::size_t bytes) {
-  while (!files_.pool_.take(bytes)) {
-    if (files_.ring_.empty() || files_.ring_.back().in_use) return false;
-    files_.fm_file_drop(std::prev(files_.ring_.end()));
-  }
-  return true;
-}
+FontFiles::FontFiles(Pool& pool, FileSettings& settings)
+    : pool_(pool), settings_(settings), allocator_(pool, [this] {
+        if (ring_.empty() || ring_.back().in_use) return false;
+        fm_file_drop(std::prev(ring_.end()));
+        return true;
+      }) {}
 
 FontStatus FontFiles::fm_library_read(std::span<const std::uint8_t> list) {
   std::string block;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -63,8 +64,7 @@ struct Lookup {
 
 class FontFiles {
  public:
-  FontFiles(Pool& pool, FileSettings& settings)
-      : pool_(pool), settings_(settings), allocator_(*this) {}
+  FontFiles(Pool& pool, FileSettings& settings);
   FontFiles(const FontFiles&) = delete;
   FontFiles& operator=(const FontFiles&) = delete;
 
@@ -113,15 +113,6 @@ class FontFiles {
 
  private:
   using Ring = std::list<FileContext>;
-  class Allocator final : public MemoryPool {
-   public:
-    explicit Allocator(FontFiles& files) : files_(files) {}
-    bool take(std::size_t bytes) override;
-    void give_back(std::size_t bytes) override { files_.pool_.give_back(bytes); }
-
-   private:
-    FontFiles& files_;
-  };
   struct Entry {
     std::int32_t number = 0;
     std::uint16_t name_offset = 0;
@@ -147,7 +138,7 @@ class FontFiles {
 
   Pool& pool_;
   FileSettings& settings_;
-  Allocator allocator_;
+  EvictingPool allocator_;
   bool open_ = false;
   bool no_library_ = true;
   PoolCharge ring_head_, work_buffer_, library_block_;

@@ -12,6 +12,7 @@ bool Pool::take(std::size_t bytes) {
 }
 
 bool EvictingPool::take(std::size_t bytes) {
+  if (before_) before_();
   while (!pool_.take(bytes)) {
     if (!evict_()) return false;
   }

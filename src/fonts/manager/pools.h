@@ -34,17 +34,19 @@ class Pool final : public MemoryPool {
   std::size_t used_ = 0;
 };
 
-/// A pool that makes room when it is full: while `take` fails it asks `evict` to give something
-/// back, and fails once `evict` has nothing left to give.
+/// A pool that makes room when it is full: `before` runs ahead of every allocation, and while
+/// `take` fails it asks `evict` to give something back, failing once `evict` has nothing left.
 class EvictingPool final : public MemoryPool {
  public:
-  EvictingPool(Pool& pool, std::function<bool()> evict) : pool_(pool), evict_(std::move(evict)) {}
+  EvictingPool(Pool& pool, std::function<bool()> evict, std::function<void()> before = {})
+      : pool_(pool), evict_(std::move(evict)), before_(std::move(before)) {}
   [[nodiscard]] bool take(std::size_t bytes) override;
   void give_back(std::size_t bytes) override { pool_.give_back(bytes); }
 
  private:
   Pool& pool_;
   std::function<bool()> evict_;
+  std::function<void()> before_;
 };
 
 /// Sets the limits of both pools: pool 1 is the larger one when `ceucchk` is 1 or more. Returns
