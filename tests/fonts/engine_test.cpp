@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -140,6 +141,16 @@ TEST_F(Engine, SizesBeyondSixteenBitsAndLongNamesAreRefused) {
   set([](TextState& s) { s.height = 100; });
   ASSERT_EQ(gtx_font_by_name("LONG"), 0);
   EXPECT_EQ(gtx_select_font(1, false), 2);
+  ASSERT_EQ(gtx_font_by_name("SANS"), 0);
+  // Values that fit no field are saturated or refused, never undefined: each gives a status.
+  set([](TextState& s) { s.slant = std::numeric_limits<float>::quiet_NaN(); });
+  EXPECT_EQ(gtx_select_font(1, false), 0);
+  EXPECT_EQ(gtx_char_outline(0, 'A', 0, 0).status, 2);  // no shear can be made of it
+  set([](TextState& s) { s.slant = 0; });
+  gtx_set_resolution(std::numeric_limits<std::int32_t>::max(), 300);
+  EXPECT_EQ(gtx_select_font(1, false), 0);
+  EXPECT_EQ(gtx_char_outline(0, 'A', 0, 0).status, 2);
+  gtx_set_resolution(300, 300);
   EXPECT_EQ(gtx_font_known("STROKE"), 1);
   EXPECT_EQ(gtx_font_known("BOTH"), 0);
 }

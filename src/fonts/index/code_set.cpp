@@ -149,7 +149,12 @@ int codeset_add(CodeBytes& bytes, int length, int member, std::int32_t glyph,
     if (set.entries.size() >= codeset_capacity) return 1;
     if (length < 1 || length > 4) return 2;
     if (member < 1 || member > 8) return 3;
-    Entry entry{0, glyph + n, truetype_glyph + n, bytes, length, member};
+    // Glyph numbers of a range wrap as 32-bit values rather than overflow.
+    const auto step = [n](std::int32_t g) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(g) +
+                                       static_cast<std::uint32_t>(n));
+    };
+    Entry entry{0, step(glyph), step(truetype_glyph), bytes, length, member};
     entry.code = code_of(entry.sequence());
     const auto index = static_cast<std::uint32_t>(set.entries.size());
     set.entries.push_back(entry);

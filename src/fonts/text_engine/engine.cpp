@@ -1,5 +1,6 @@
 #include "fonts/text_engine/engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,7 +52,14 @@ std::optional<std::int32_t> truncated(double v, double limit) {
   return static_cast<std::int32_t>(v);
 }
 
-std::int32_t fixed_of(double v) { return static_cast<std::int32_t>(v * 65536); }
+/// Truncation toward zero, saturated to 32 bits; 0 for what is no number.
+std::int32_t saturated(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double limit = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(v, -limit, limit));
+}
+
+std::int32_t fixed_of(double v) { return saturated(v * 65536); }
 
 /// The ink measures of an outline character are scaled like its advance.
 struct WidthScale {
@@ -154,8 +162,8 @@ int gtx_select_font(int member, bool unrotated) {
   spec.oblique_cosine = fixed_of(std::sin(half_pi - s.slant));
   spec.rotation_cosine = unrotated ? 65536 : fixed_of(std::cos(s.angle));
   spec.rotation_sine = unrotated ? 0 : fixed_of(std::sin(s.angle));
-  spec.x_resolution = static_cast<std::int32_t>(e.x_dpi / metres_per_inch);
-  spec.y_resolution = static_cast<std::int32_t>(e.y_dpi / metres_per_inch);
+  spec.x_resolution = saturated(e.x_dpi / metres_per_inch);
+  spec.y_resolution = saturated(e.y_dpi / metres_per_inch);
   spec.symbol_set = 0;
   const auto form = static_cast<std::uint16_t>(e.form);
   switch (selected.font.type) {
