@@ -135,6 +135,24 @@ TEST_F(Engine, TurnedBoxesAndRightToLeftText) {
   EXPECT_NEAR(back.x[1], -128.376, 1e-3);
 }
 
+TEST_F(Engine, VerticalTextCentresEachCharacterInItsColumn) {
+  set([](TextState& s) { s.spacing = 0, s.direction = 2; });
+  const Advances down = gtx_text_advances(codes_of("Hl"), 0, 1, 2);
+  // Character i stands at P[i + 1] = -100 (i + 1), centred by (C - W[i]) / 2.
+  EXPECT_NEAR(down.y[0], 2 - 100, 1e-3);
+  EXPECT_NEAR(down.y[1], 2 - 200, 1e-3);
+  EXPECT_NEAR(down.x[0], 1 + (100 - 72.523) / 2, 1e-3);
+  EXPECT_NEAR(down.x[1], 1 + (100 - 22.307) / 2, 1e-3);  // l: 455 of 2048
+  set([](TextState& s) { s.direction = 3; });
+  const Advances up = gtx_text_advances(codes_of("Hl"), 0, 0, 0);
+  EXPECT_NEAR(up.y[0], 0, 1e-3);
+  EXPECT_NEAR(up.y[1], 100, 1e-3);
+  EXPECT_EQ(gtx_char_exists('A'), 0);
+  EXPECT_EQ(gtx_char_exists(' '), 0);
+  set([](TextState& s) { s.mapping = 0; });
+  EXPECT_EQ(gtx_char_exists(0xE000), 1);
+}
+
 TEST_F(Engine, SizesBeyondSixteenBitsAndLongNamesAreRefused) {
   set([](TextState& s) { s.height = 1e6f; });
   EXPECT_EQ(gtx_select_font(1, false), 2);
