@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <vector>
 
 #include <fmt/format.h>
@@ -71,9 +72,9 @@ Index& index() {
 
 std::int32_t font_number(const Font& font) {
   if (font.type == FontType::library) return font.library_number;
-  for (auto name = font.names.rbegin(); name != font.names.rend(); ++name) {
+  for (const std::string& name : font.names | std::views::reverse) {
     std::int64_t value = 0;
-    if (read_decimal(*name, value)) return static_cast<std::int32_t>(value);
+    if (read_decimal(name, value)) return static_cast<std::int32_t>(value);
   }
   return 0;
 }
@@ -387,9 +388,9 @@ int fontidx_font_attr(std::string& name, std::string_view variable, std::string&
   const auto font = font_named(name);
   if (!font) return 1;
   const auto& variables = index().fonts[*font].variables;
-  for (auto v = variables.rbegin(); v != variables.rend(); ++v) {
-    if (v->first == variable) {
-      value = v->second;
+  for (const auto& [name_of, value_of] : variables | std::views::reverse) {
+    if (name_of == variable) {
+      value = value_of;
       return 0;
     }
   }
@@ -423,9 +424,9 @@ int fontidx_strcmp(std::string_view a, std::string_view b) {
 int fontidx_attr_at(int n, std::string_view variable, std::string& value) {
   const Font* font = font_at(n);
   if (!font) return 1;
-  for (auto v = font->variables.rbegin(); v != font->variables.rend(); ++v) {
-    if (fontidx_strcmp(v->first, variable) == 0) {
-      value = v->second;
+  for (const auto& [name_of, value_of] : font->variables | std::views::reverse) {
+    if (fontidx_strcmp(name_of, variable) == 0) {
+      value = value_of;
       return 0;
     }
   }

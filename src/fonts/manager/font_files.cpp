@@ -39,10 +39,6 @@ struct PluginSet {
 constexpr std::array<PluginSet, 4> plugin_sets{
     {{3, 0x4300}, {5, 0x4f00}, {7, 0x7f00}, {15, 0x7fff}}};
 
-constexpr bool is_space_code(std::uint32_t code) {
-  return code == 812 || code == 813 || code == 814 || code == 1751 || code == 1752 || code == 1753;
-}
-
 Technology technology_of(std::uint32_t flags) {
   return static_cast<Technology>(flags & spec_technology_mask);
 }
@@ -222,8 +218,7 @@ FontStatus FontFiles::fm_bind_spec(const FontSpec& spec) {
   return FontStatus::ok;
 }
 
-FontStatus FontFiles::fm_open_font_file(int plugin, bool close, FileContext*& found) {
-  FileContext key;
+FontStatus FontFiles::file_key(int plugin, FileContext& key) const {
   if (plugin == 0) {
     key.font_number = bound_.number;
     key.symbol_set = bound_.symbol_set;
@@ -246,60 +241,73 @@ FontStatus FontFiles::fm_open_font_file(int plugin, bool close, FileContext*& fo
     key.technology = Technology::library;
   }
   key.uses_symbol_set = key.symbol_set >= 0;
+  return FontStatus::ok;
+}
 
-  auto match = ring_.end();
+bool FontFiles::same_font(const FileContext& context, const FileContext& key) {
+  if (key.technology == Technology::truetype &&
+      (context.cmap_platform != key.cmap_platform || context.cmap_encoding != key.cmap_encoding)) {
+    return false;
+  }
+  if (key.by_name) return context.by_name && context.name == key.name;
+  return !context.by_name && context.font_number == key.font_number &&
+         context.symbol_set == key.symbol_set && context.name == key.name &&
+         context.flags == key.flags;
+}
+
+FontFiles::Ring::iterator FontFiles::find_context(const FileContext& key) {
   for (auto context = ring_.begin(); context != ring_.end(); ++context) {
-    const bool cmap_equal =
-        key.technology != Technology::truetype || (context->cmap_platform == key.cmap_platform &&
-                                                   context->cmap_encoding == key.cmap_encoding);
-    const bool equal =
-        cmap_equal && (key.by_name ? context->by_name && context->name == key.name
-                                   : !context->by_name && context->font_number == key.font_number &&
-                                         context->symbol_set == key.symbol_set &&
-                                         context->name == key.name && context->flags == key.flags);
-    if (equal) {
+    if (same_font(*context, key)) {
       if (key.by_name) context->symbol_set = key.symbol_set;
-      match = context;
-      break;
+      return context;
     }
     if (context == ring_.begin()) context->in_use = false;
   }
+  return ring_.end();
+}
+
+FontStatus FontFiles::open_context(FileContext key) {
+  key.charge = PoolCharge::take(allocator_, file_context_bytes);
+  if (!key.charge) return no_file_context;
+  key.serial = next_serial_++;
+  OpenRequest request;
+  request.font_number = key.font_number;
+  request.path = fm_join_path(settings_.font_directory,
+                              key.library_entry ? entry_file_name(*key.library_entry) : key.name);
+  request.context = {&allocator_, (key.flags & (spec_foreign | spec_kept_as_given)) != 0,
+                     key.cmap_platform, key.cmap_encoding, fixed_one};
+  auto opened = open_back_end(key.technology, request);
+  if (opened.status != FontStatus::ok) return opened.status;
+  key.back_end = std::move(opened.back_end);
+  key.library_flags = key.back_end ? key.back_end->library_flags() : 0;
+  if (key.technology == Technology::library && key.library_entry) {
+    key.library_flags = entries_[*key.library_entry].flags;
+  }
+  ring_.push_front(std::move(key));
+  return FontStatus::ok;
+}
+
+FontStatus FontFiles::fm_open_font_file(int plugin, bool close, FileContext*& context) {
+  FileContext key;
+  if (const auto status = file_key(plugin, key); status != FontStatus::ok) return status;
+  const auto match = find_context(key);
   if (close) {
     if (match != ring_.end()) fm_file_drop(match);
     return FontStatus::ok;
   }
   if (match == ring_.end()) {
-    key.charge = PoolCharge::take(allocator_, file_context_bytes);
-    if (!key.charge) return no_file_context;
-    key.serial = next_serial_++;
-    OpenRequest request;
-    request.font_number = key.font_number;
-    request.path = key.library_entry
-                       ? fm_join_path(settings_.font_directory, entry_file_name(*key.library_entry))
-                       : fm_join_path(settings_.font_directory, key.name);
-    request.context = {&allocator_, (key.flags & (spec_foreign | spec_kept_as_given)) != 0,
-                       key.cmap_platform, key.cmap_encoding, fixed_one};
-    auto opened = open_back_end(key.technology, request);
-    if (opened.status != FontStatus::ok) return opened.status;
-    key.back_end = std::move(opened.back_end);
-    key.library_flags = key.back_end ? key.back_end->library_flags() : 0;
-    if (key.technology == Technology::library && key.library_entry) {
-      key.library_flags = entries_[*key.library_entry].flags;
-    }
-    ring_.push_front(std::move(key));
+    if (const auto status = open_context(std::move(key)); status != FontStatus::ok) return status;
   } else if (match != ring_.begin()) {
     ring_.splice(ring_.begin(), ring_, match);
   }
-  FileContext& context = ring_.front();
-  if (chain_count_ <= 1 && context.uses_symbol_set) {
-    plugins_on_ = false;
-    if (context.technology == Technology::library && plugin_kind_ != 0) {
-      plugins_on_ = true;
-      fm_plugin_chain(context.library_flags);
-    }
+  FileContext& front = ring_.front();
+  // A font that uses a symbol set chains its plug-in fonts, when it is a library font.
+  if (chain_count_ <= 1 && front.uses_symbol_set) {
+    plugins_on_ = front.technology == Technology::library && plugin_kind_ != 0;
+    if (plugins_on_) fm_plugin_chain(front.library_flags);
   }
-  context.in_use = true;
-  current_ = found = &context;
+  front.in_use = true;
+  current_ = context = &front;
   return FontStatus::ok;
 }
 

@@ -131,6 +131,10 @@ class FontFiles {
   };
 
   void fm_files_close();
+  FontStatus file_key(int plugin, FileContext& key) const;
+  [[nodiscard]] static bool same_font(const FileContext& context, const FileContext& key);
+  Ring::iterator find_context(const FileContext& key);
+  FontStatus open_context(FileContext key);
   void fm_file_drop(Ring::iterator context);
   void fm_plugin_chain(std::uint16_t class_bits);
   [[nodiscard]] std::string entry_file_name(std::uint32_t entry) const;

@@ -1,6 +1,7 @@
 #include "fonts/text_engine/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +18,6 @@ namespace {
 constexpr double inches_per_point = 0.01383;
 constexpr double half_pi = 1.57079;
 constexpr double metres_per_inch = 0.0254;
-constexpr double em_units = 8782;
 constexpr double width_factor = 1.5748121156911865e-6;  // inches per point / em units
 constexpr double largest_size = 4095 * 8;               // eighths of a point in 16 bits
 
@@ -117,7 +117,7 @@ EngineForm gtx_output_form() { return engine().form; }
 void gtx_set_output_form(EngineForm form) { engine().form = form; }
 
 int gtx_font_by_name(std::string_view name) {
-  std::string names[1] = {std::string(name)};
+  std::array<std::string, 1> names{std::string(name)};
   return fontidx_query(names);
 }
 
@@ -272,77 +272,103 @@ int gtx_pair_spacing(std::span<const std::uint32_t> codes, std::vector<double>& 
   return 0;
 }
 
+namespace {
+
+/// What a string's layout is made of: per character its advance W, ink extent E and ink base B,
+/// the kerning K after it, the em width C, the gap G and the height h.
+struct Measures {
+  std::vector<CharWidth> widths;
+  std::vector<double> kerning;
+  double em = 0, gap = 0, height = 0;
+  bool constant = false;
+
+  [[nodiscard]] std::size_t count() const { return widths.size() - 1; }
+  [[nodiscard]] double W(std::size_t i) const { return widths[i].advance; }
+  [[nodiscard]] double E(std::size_t i) const { return widths[i].extent; }
+  [[nodiscard]] double B(std::size_t i) const { return widths[i].base; }
+};
+
+void lay_out_rightwards(const Measures& m, std::vector<double>& p) {
+  const std::size_t n = m.count();
+  if (m.constant) {
+    for (std::size_t i = 0; i < n; ++i)
+      p[i] = static_cast<double>(i) * m.em;
+    p[n] = p[n - 1] + m.W(n - 1);
+    return;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    p[i + 1] = p[i] + m.W(i) - m.kerning[i];
+}
+
+void lay_out_leftwards(const Measures& m, std::vector<double>& p) {
+  const std::size_t n = m.count();
+  if (m.constant) {
+    for (std::size_t i = 0; i < n; ++i)
+      p[i] = -static_cast<double>(i) * m.em - (m.em - m.W(i)) / 2;
+    p[n] = p[n - 1] - m.W(n - 1);
+    return;
+  }
+  p[1] = -m.W(0);
+  for (std::size_t i = 1; i < n; ++i)
+    p[i + 1] = p[i] - m.W(i) + m.kerning[i - 1];
+}
+
+/// Top to bottom: character i stands at P[i + 1], centred in its column by O[i + 1].
+void lay_out_downwards(const Measures& m, std::vector<double>& p, std::vector<double>& o) {
+  const std::size_t n = m.count();
+  if (m.constant) {
+    for (std::size_t i = 0; i < n; ++i)
+      p[i + 1] = p[i] - m.height;
+  } else {
+    p[1] = -m.height;
+    for (std::size_t i = 1; i < n; ++i)
+      p[i + 1] = p[i] + m.B(i - 1) - m.B(i) - m.E(i) - m.gap;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    o[i + 1] = (m.em - m.W(i)) / 2;
+}
+
+/// Bottom to top: character i stands at P[i], centred by O[i].
+void lay_out_upwards(const Measures& m, std::vector<double>& p, std::vector<double>& o) {
+  const std::size_t n = m.count();
+  if (m.constant) {
+    for (std::size_t i = 0; i < n; ++i)
+      p[i + 1] = p[i] + m.height;
+  } else {
+    for (std::size_t i = 0; i + 1 < n; ++i)
+      p[i + 1] = p[i] + m.B(i) + m.E(i) - m.B(i + 1) + m.gap;
+    p[n] = p[n - 1] + m.height;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    o[i] = (m.em - m.W(i)) / 2;
+}
+
+}  // namespace
+
 Layout gtx_char_widths(std::span<const std::uint32_t> codes) {
   const Engine& e = engine();
   const TextState& s = e.state;
   const std::size_t n = codes.size();
-  std::vector<CharWidth> w(n + 1);
+  Measures m;
+  m.widths.resize(n + 1);
   for (std::size_t i = 0; i < n; ++i)
-    if (codes[i] != 0) w[i] = gtx_char_width(codes[i]);
-  std::vector<double> k(n + 1, 0.0);
-  Layout out;
+    if (codes[i] != 0) m.widths[i] = gtx_char_width(codes[i]);
+  m.kerning.assign(n + 1, 0.0);
   if ((s.direction == 0 || s.direction == 1) && s.spacing != 0) {
-    if (gtx_pair_spacing(codes, k) != 0) return {1, {}, {}};
-    k.resize(n + 1, 0.0);
+    if (gtx_pair_spacing(codes, m.kerning) != 0) return {1, {}, {}};
+    m.kerning.resize(n + 1, 0.0);
   }
-  const double c = e.x_dpi * (s.width / (e.x_dpi * inches_per_point)) * inches_per_point;
-  const double g = double{s.gap} * s.height;
-  const double h = s.height;
-  std::vector<double>& p = out.positions;
-  std::vector<double>& o = out.cross;
-  p.assign(n + 1, 0.0);
-  o.assign(n + 1, 0.0);
+  m.em = e.x_dpi * (s.width / (e.x_dpi * inches_per_point)) * inches_per_point;
+  m.gap = double{s.gap} * s.height;
+  m.height = s.height;
+  m.constant = s.spacing == 0;
+  Layout out{0, std::vector<double>(n + 1, 0.0), std::vector<double>(n + 1, 0.0)};
   if (n == 0) return out;
-  const auto W = [&](std::size_t i) { return double{w[i].advance}; };
-  const auto E = [&](std::size_t i) { return double{w[i].extent}; };
-  const auto B = [&](std::size_t i) { return double{w[i].base}; };
-  const bool constant = s.spacing == 0;
   switch (s.direction) {
-    case 0:
-      if (constant) {
-        for (std::size_t i = 0; i < n; ++i)
-          p[i] = static_cast<double>(i) * c;
-        p[n] = p[n - 1] + W(n - 1);
-      } else {
-        for (std::size_t i = 0; i < n; ++i)
-          p[i + 1] = p[i] + W(i) - k[i];
-      }
-      break;
-    case 1:
-      if (constant) {
-        for (std::size_t i = 0; i < n; ++i)
-          p[i] = -static_cast<double>(i) * c - (c - W(i)) / 2;
-        p[n] = p[n - 1] - W(n - 1);
-      } else {
-        p[1] = -W(0);
-        for (std::size_t i = 1; i < n; ++i)
-          p[i + 1] = p[i] - W(i) + k[i - 1];
-      }
-      break;
-    case 2:
-      if (constant) {
-        for (std::size_t i = 0; i < n; ++i)
-          p[i + 1] = p[i] - h;
-      } else {
-        p[1] = -h;
-        for (std::size_t i = 1; i < n; ++i)
-          p[i + 1] = p[i] + B(i - 1) - B(i) - E(i) - g;
-      }
-      for (std::size_t i = 0; i < n; ++i)
-        o[i + 1] = (c - W(i)) / 2;
-      break;
-    default:
-      if (constant) {
-        for (std::size_t i = 0; i < n; ++i)
-          p[i + 1] = p[i] + h;
-      } else {
-        for (std::size_t i = 0; i + 1 < n; ++i)
-          p[i + 1] = p[i] + B(i) + E(i) - B(i + 1) + g;
-        p[n] = p[n - 1] + h;
-      }
-      for (std::size_t i = 0; i < n; ++i)
-        o[i] = (c - W(i)) / 2;
-      break;
+    case 0: lay_out_rightwards(m, out.positions); break;
+    case 1: lay_out_leftwards(m, out.positions); break;
+    case 2: lay_out_downwards(m, out.positions, out.cross); break;
+    default: lay_out_upwards(m, out.positions, out.cross); break;
   }
   return out;
 }
@@ -421,12 +447,12 @@ Box gtx_text_boxes(std::span<const std::uint32_t> codes, double fit_length, bool
     box.y_max = s.direction == 2 ? first : last;
   }
   if (rotated && s.angle != 0) {
-    double x[4] = {box.x_min, box.x_min, box.x_max, box.x_max};
-    double y[4] = {box.y_min, box.y_max, box.y_max, box.y_min};
+    std::array<double, 4> x{box.x_min, box.x_min, box.x_max, box.x_max};
+    std::array<double, 4> y{box.y_min, box.y_max, box.y_max, box.y_min};
     static_cast<void>(gtx_rotate_points(x, y));
     box.x_min = box.y_min = 99999.0;
     box.x_max = box.y_max = -99999.0;
-    for (int i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
       box.x_min = std::min(box.x_min, x[i]), box.x_max = std::max(box.x_max, x[i]);
       box.y_min = std::min(box.y_min, y[i]), box.y_max = std::max(box.y_max, y[i]);
     }

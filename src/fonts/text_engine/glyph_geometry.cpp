@@ -1,7 +1,10 @@
 #include "fonts/text_engine/glyph_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <ranges>
 
 #include "fonts/manager/font_manager.h"
 #include "fonts/text_engine/engine.h"
@@ -53,52 +56,57 @@ bool inside(const OutlineRecord& record, const SourceLoop& outer, OutlinePoint p
   return odd;
 }
 
-/// The order of output: outer loops, each followed by the holes inside it.
-std::vector<std::size_t> loop_order(const OutlineRecord& record,
-                                    const std::vector<SourceLoop>& loops) {
-  const std::size_t n = loops.size();
-  std::vector<std::size_t> order(n);
-  for (std::size_t i = 0; i < n; ++i)
-    order[i] = i;
-  const auto outer_count = static_cast<std::size_t>(
-      std::count_if(loops.begin(), loops.end(), [](const SourceLoop& l) { return l.outer; }));
-  if (n < 3 || outer_count < 2) {
-    if (n > 0 && !loops[0].outer && outer_count > 0) {
-      const auto first_outer = static_cast<std::size_t>(
-          std::find_if(loops.begin(), loops.end(), [](const SourceLoop& l) { return l.outer; }) -
-          loops.begin());
-      std::swap(order[0], order[first_outer]);
-    }
-    return order;
+/// For each loop, how many loops it is larger than (by |S|; of equal ones the later gains).
+std::vector<int> area_ranks(const std::vector<SourceLoop>& loops) {
+  std::vector<int> rank(loops.size(), 0);
+  for (std::size_t j = 0; j < loops.size(); ++j) {
+    for (std::size_t k = j + 1; k < loops.size(); ++k)
+      ++rank[std::abs(loops[j].area) > std::abs(loops[k].area) ? j : k];
   }
-  if (outer_count == n) return order;
-  std::vector<int> rank(n, 0);
-  for (std::size_t j = 0; j < n; ++j) {
-    for (std::size_t k = j + 1; k < n; ++k) {
-      if (std::abs(loops[j].area) > std::abs(loops[k].area)) {
-        ++rank[j];
-      } else {
-        ++rank[k];
-      }
-    }
-  }
+  return rank;
+}
+
+/// Outer loops from the smallest up, each followed by the holes inside it; holes inside none
+/// at the end.
+std::vector<std::size_t> nested_order(const OutlineRecord& record,
+                                      const std::vector<SourceLoop>& loops) {
+  const std::vector<int> rank = area_ranks(loops);
   std::vector<std::size_t> outers;
-  for (std::size_t i = 0; i < n; ++i)
+  for (std::size_t i = 0; i < loops.size(); ++i)
     if (loops[i].outer) outers.push_back(i);
   std::stable_sort(outers.begin(), outers.end(),
                    [&](std::size_t a, std::size_t b) { return rank[a] < rank[b]; });
-  std::vector<bool> placed(n, false);
-  order.clear();
+  std::vector<bool> placed(loops.size(), false);
+  std::vector<std::size_t> order;
   for (const std::size_t o : outers) {
     order.push_back(o);
-    for (std::size_t h = 0; h < n; ++h) {
+    for (std::size_t h = 0; h < loops.size(); ++h) {
       if (loops[h].outer || placed[h] || !inside(record, loops[o], loops[h].test)) continue;
       placed[h] = true;
       order.push_back(h);
     }
   }
-  for (std::size_t h = 0; h < n; ++h)
+  for (std::size_t h = 0; h < loops.size(); ++h)
     if (!loops[h].outer && !placed[h]) order.push_back(h);
+  return order;
+}
+
+/// The order of output: outer loops, each followed by the holes inside it.
+std::vector<std::size_t> loop_order(const OutlineRecord& record,
+                                    const std::vector<SourceLoop>& loops) {
+  const std::size_t n = loops.size();
+  const auto is_outer = [](const SourceLoop& l) { return l.outer; };
+  const auto outer_count = static_cast<std::size_t>(std::ranges::count_if(loops, is_outer));
+  if (n >= 3 && outer_count >= 2 && outer_count < n) return nested_order(record, loops);
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i)
+    order[i] = i;
+  // Few loops: stored order, but an outer loop first.
+  if (n > 0 && !loops[0].outer && outer_count > 0 && outer_count < n) {
+    const auto first_outer =
+        static_cast<std::size_t>(std::ranges::find_if(loops, is_outer) - loops.begin());
+    std::swap(order[0], order[first_outer]);
+  }
   return order;
 }
 
@@ -119,8 +127,8 @@ void write_loop(Loop& out, const OutlineRecord& record, const SourceLoop& loop, 
       out.segments.push_back(static_cast<std::int16_t>(t));
     return;
   }
-  for (auto q = p.rbegin(); q != p.rend(); ++q)
-    out.points.push_back(device(*q));
+  for (const OutlinePoint& q : p | std::views::reverse)
+    out.points.push_back(device(q));
   if (s.empty()) return;
   out.segments.push_back(static_cast<std::int16_t>(s.front()));
   for (std::size_t i = s.size() - 1; i >= 1; --i)
@@ -246,81 +254,98 @@ struct Boxes {
   std::vector<double> x_min, y_min, x_max, y_max;
 };
 
-/// The stepped outline of horizontal text: along the tops, back along the bottoms.
-std::vector<Point> stepped_across(const Boxes& b, const std::vector<std::size_t>& seq, double h) {
+/// The points of a stepped outline and the notch mark it shares between its steps.
+struct Outline {
   std::vector<Point> p;
   bool notch = false;
+
+  void add(double x, double y) { p.push_back({x, y}); }
+  [[nodiscard]] const Point& last() const { return p.back(); }
+  /// The last two points both take the larger of their y values.
+  void level_last_two() {
+    const double top = std::max(p[p.size() - 1].y, p[p.size() - 2].y);
+    p[p.size() - 1].y = p[p.size() - 2].y = top;
+  }
+};
+
+/// Up to the top of `d`, a character taller than the one before it.
+void climb_to(Outline& o, const Boxes& b, std::size_t d) {
+  // The first point always stays, so the outline never empties.
+  while (o.p.size() > 1 && o.last().x > b.x_min[d]) {
+    if (o.last().y > b.y_max[d]) {
+      o.notch = true;
+      break;
+    }
+    o.p.pop_back();
+  }
+  const Point last = o.last();
+  if (last.x == b.x_min[d]) {
+    if (last.y != b.y_max[d]) o.add(last.x, b.y_max[d]);
+    o.add(b.x_max[d], b.y_max[d]);
+  } else if (o.notch) {
+    o.add(last.x, b.y_max[d]);
+    o.notch = false;
+  } else {
+    o.add(b.x_min[d], last.y);
+    o.add(b.x_min[d], b.y_max[d]);
+    o.add(b.x_max[d], b.y_max[d]);
+  }
+}
+
+/// Down to the bottom of `c`, walking back, where the character before it stands higher.
+void descend_to(Outline& o, const Boxes& b, std::size_t c, std::size_t d) {
+  if (!(o.last().x > b.x_min[c])) return;
+  while (o.p.size() > 1 && o.last().x < b.x_max[c]) {
+    if (o.last().y < b.y_min[c]) {
+      o.notch = true;
+      break;
+    }
+    o.p.pop_back();
+  }
+  const Point last = o.last();
+  if (last.x == b.x_max[c] || o.notch) {
+    if (last.y != b.y_min[c]) o.add(last.x, b.y_min[c]);
+    o.notch = false;
+  } else {
+    o.add(b.x_max[c], last.y);
+    o.add(b.x_max[c], b.y_min[c]);
+  }
+  o.add(b.x_min[c], b.y_min[c]);
+  o.add(b.x_min[c], b.y_min[d]);
+}
+
+/// The stepped outline of horizontal text: along the tops, back along the bottoms.
+std::vector<Point> stepped_across(const Boxes& b, const std::vector<std::size_t>& seq, double h) {
+  Outline o;
   const std::size_t c0 = seq.front(), z = seq.back();
-  p.push_back({b.x_min[c0], b.y_min[c0]});
-  p.push_back({b.x_min[c0], b.y_max[c0]});
+  o.add(b.x_min[c0], b.y_min[c0]);
+  o.add(b.x_min[c0], b.y_max[c0]);
   for (std::size_t j = 0; j + 1 < seq.size(); ++j) {
     const std::size_t c = seq[j], d = seq[j + 1];
     if (std::abs(b.y_max[c] - b.y_max[d]) < h) continue;
     if (b.y_max[d] < b.y_max[c]) {
-      p.push_back({b.x_max[c], b.y_max[c]});
-      p.push_back({b.x_max[c], b.y_max[d]});
-      continue;
-    }
-    // The first point always stays, so the outline never empties.
-    while (p.size() > 1 && p.back().x > b.x_min[d]) {
-      if (p.back().y > b.y_max[d]) {
-        notch = true;
-        break;
-      }
-      p.pop_back();
-    }
-    const Point last = p.back();
-    if (last.x == b.x_min[d]) {
-      if (last.y != b.y_max[d]) p.push_back({last.x, b.y_max[d]});
-      p.push_back({b.x_max[d], b.y_max[d]});
-    } else if (notch) {
-      p.push_back({last.x, b.y_max[d]});
-      notch = false;
+      o.add(b.x_max[c], b.y_max[c]);
+      o.add(b.x_max[c], b.y_max[d]);
     } else {
-      p.push_back({b.x_min[d], last.y});
-      p.push_back({b.x_min[d], b.y_max[d]});
-      p.push_back({b.x_max[d], b.y_max[d]});
+      climb_to(o, b, d);
     }
   }
-  p.push_back({b.x_max[z], b.y_max[z]});
-  const auto level_last_two = [&] {
-    const double top = std::max(p[p.size() - 1].y, p[p.size() - 2].y);
-    p[p.size() - 1].y = p[p.size() - 2].y = top;
-  };
-  level_last_two();
-  p.push_back({b.x_max[z], b.y_min[z]});
+  o.add(b.x_max[z], b.y_max[z]);
+  o.level_last_two();
+  o.add(b.x_max[z], b.y_min[z]);
   for (std::size_t j = seq.size() - 1; j >= 1; --j) {
     const std::size_t c = seq[j], d = seq[j - 1];
     if (std::abs(b.y_min[c] - b.y_min[d]) < h) continue;
     if (b.y_min[d] < b.y_min[c]) {
-      p.push_back({b.x_min[c], b.y_min[c]});
-      p.push_back({b.x_min[c], b.y_min[d]});
-      continue;
-    }
-    if (!(p.back().x > b.x_min[c])) continue;
-    while (p.size() > 1 && p.back().x < b.x_max[c]) {
-      if (p.back().y < b.y_min[c]) {
-        notch = true;
-        break;
-      }
-      p.pop_back();
-    }
-    const Point last = p.back();
-    if (last.x == b.x_max[c] || notch) {
-      if (last.y != b.y_min[c]) p.push_back({last.x, b.y_min[c]});
-      p.push_back({b.x_min[c], b.y_min[c]});
-      p.push_back({b.x_min[c], b.y_min[d]});
-      notch = false;
+      o.add(b.x_min[c], b.y_min[c]);
+      o.add(b.x_min[c], b.y_min[d]);
     } else {
-      p.push_back({b.x_max[c], last.y});
-      p.push_back({b.x_max[c], b.y_min[c]});
-      p.push_back({b.x_min[c], b.y_min[c]});
-      p.push_back({b.x_min[c], b.y_min[d]});
+      descend_to(o, b, c, d);
     }
   }
-  if (p[p.size() - 1].x != p[p.size() - 2].x) level_last_two();
-  p.push_back(p.front());
-  return p;
+  if (o.p[o.p.size() - 1].x != o.p[o.p.size() - 2].x) o.level_last_two();
+  o.p.push_back(o.p.front());
+  return o.p;
 }
 
 /// The stepped outline of vertical text: down the right side, back up the left.
@@ -351,26 +376,16 @@ std::vector<Point> stepped_down(const Boxes& b, const std::vector<std::size_t>& 
 
 }  // namespace
 
-Polygon gtx_text_polygons(std::span<const std::uint32_t> codes, double fit_length, double x0,
-                          double y0, bool stepped, double margin) {
-  TextState state = gtx_get_state();
-  const double angle = state.angle;
-  state.angle = 0;
-  gtx_set_state(state);
-  const auto restore = [&] {
-    TextState now = gtx_get_state();
-    now.angle = static_cast<float>(angle);
-    gtx_set_state(now);
-  };
-  const Advances at = gtx_text_advances(codes, fit_length, x0, y0);
-  if (at.status != 0) {
-    restore();
-    return {1, {}, {}};
-  }
+namespace {
+
+/// The box of each character widened by `margin`; one without a box of its own takes its
+/// neighbour's. None when no character has a box.
+std::optional<Boxes> character_boxes(std::span<const std::uint32_t> codes, const Advances& at,
+                                     double margin, std::vector<bool>& own) {
   const std::size_t n = codes.size();
   Boxes b;
   b.x_min.resize(n), b.y_min.resize(n), b.x_max.resize(n), b.y_max.resize(n);
-  std::vector<bool> own(n, false);
+  own.assign(n, false);
   std::optional<std::size_t> first;
   for (std::size_t i = 0; i < n; ++i) {
     const CharBox box = gtx_char_box(codes[i], at.x[i], at.y[i]);
@@ -380,40 +395,77 @@ Polygon gtx_text_polygons(std::span<const std::uint32_t> codes, double fit_lengt
     b.x_min[i] = box.x_min - margin, b.y_min[i] = box.y_min - margin;
     b.x_max[i] = box.x_max + margin, b.y_max[i] = box.y_max + margin;
   }
-  restore();
-  if (!first) return {-1, {}, {}};
+  if (!first) return std::nullopt;
   for (std::size_t i = 0; i < n; ++i) {
     if (own[i]) continue;
     const std::size_t from = i < *first ? *first : i - 1;
     b.x_min[i] = b.x_min[from], b.y_min[i] = b.y_min[from];
     b.x_max[i] = b.x_max[from], b.y_max[i] = b.y_max[from];
   }
+  return b;
+}
+
+std::vector<Point> rectangle_around(const Boxes& b, const std::vector<bool>& own) {
+  double x_min = 1e9, y_min = 1e9, x_max = -1e9, y_max = -1e9;
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    if (!own[i]) continue;
+    x_min = std::min(x_min, b.x_min[i]), y_min = std::min(y_min, b.y_min[i]);
+    x_max = std::max(x_max, b.x_max[i]), y_max = std::max(y_max, b.y_max[i]);
+  }
+  return {{x_min, y_min}, {x_min, y_max}, {x_max, y_max}, {x_max, y_min}, {x_min, y_min}};
+}
+
+/// The text angle set to 0 for the length of a call.
+class Unturned {
+ public:
+  Unturned() : angle_(gtx_get_state().angle) { set(0); }
+  Unturned(const Unturned&) = delete;
+  Unturned& operator=(const Unturned&) = delete;
+  ~Unturned() { set(angle_); }
+  [[nodiscard]] double angle() const { return angle_; }
+
+ private:
+  static void set(float angle) {
+    TextState state = gtx_get_state();
+    state.angle = angle;
+    gtx_set_state(state);
+  }
+  float angle_;
+};
+
+}  // namespace
+
+Polygon gtx_text_polygons(std::span<const std::uint32_t> codes, double fit_length, double x0,
+                          double y0, bool stepped, double margin) {
+  std::vector<bool> own;
+  std::optional<Boxes> boxes;
+  double angle = 0;
+  {
+    const Unturned unturned;
+    angle = unturned.angle();
+    const Advances at = gtx_text_advances(codes, fit_length, x0, y0);
+    if (at.status != 0) return {1, {}, {}};
+    boxes = character_boxes(codes, at, margin, own);
+  }
+  if (!boxes) return {-1, {}, {}};
+  const int direction = gtx_get_state().direction;
   std::vector<Point> points;
   if (!stepped) {
-    double x_min = 1e9, y_min = 1e9, x_max = -1e9, y_max = -1e9;
-    for (std::size_t i = 0; i < n; ++i) {
-      if (!own[i]) continue;
-      x_min = std::min(x_min, b.x_min[i]), y_min = std::min(y_min, b.y_min[i]);
-      x_max = std::max(x_max, b.x_max[i]), y_max = std::max(y_max, b.y_max[i]);
-    }
-    points = {{x_min, y_min}, {x_min, y_max}, {x_max, y_max}, {x_max, y_min}, {x_min, y_min}};
+    points = rectangle_around(*boxes, own);
   } else {
-    std::vector<std::size_t> seq(n);
-    const bool backwards = state.direction == 1 || state.direction == 3;
-    for (std::size_t i = 0; i < n; ++i)
-      seq[i] = backwards ? n - 1 - i : i;
-    points = state.direction <= 1 ? stepped_across(b, seq, margin / 2)
-                                  : stepped_down(b, seq, margin / 2);
+    std::vector<std::size_t> seq(codes.size());
+    const bool backwards = direction == 1 || direction == 3;
+    for (std::size_t i = 0; i < seq.size(); ++i)
+      seq[i] = backwards ? seq.size() - 1 - i : i;
+    points = direction <= 1 ? stepped_across(*boxes, seq, margin / 2)
+                            : stepped_down(*boxes, seq, margin / 2);
   }
   Polygon out;
+  const double c = std::cos(angle), s = std::sin(angle);
   for (const Point& p : points) {
-    double x = p.x, y = p.y;
-    if (angle != 0) {
-      x = x0 + (p.x - x0) * std::cos(angle) - (p.y - y0) * std::sin(angle);
-      y = y0 + (p.x - x0) * std::sin(angle) + (p.y - y0) * std::cos(angle);
-    }
-    out.x.push_back(x);
-    out.y.push_back(y);
+    const bool turned = angle != 0;
+    out.x.push_back(turned ? x0 + (p.x - x0) * c - (p.y - y0) * s : p.x);
+    out.y.push_back(turned ? y0 + (p.x - x0) * s + (p.y - y0) * c : p.y);
   }
   return out;
 }

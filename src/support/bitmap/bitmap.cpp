@@ -81,7 +81,10 @@ int bitmap_margins(const BitmapImage& image, InkIs ink, BitmapMargins& margins) 
   for (int r = 0; r < image.rows; ++r) {
     for (int i = 0; i < image.row_bytes; ++i) {
       const unsigned b =
-          (pixels[static_cast<std::size_t>(r * image.row_bytes + i)] ^ blank) & 0xffu;
+          (pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(image.row_bytes) +
+                  static_cast<std::size_t>(i)] ^
+           blank) &
+          0xffu;
       if (b == 0) continue;
       if (top < 0) top = r;
       bottom = r;
