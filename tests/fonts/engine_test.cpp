@@ -2,6 +2,8 @@
 // widths by hand, outlines, bitmaps and background polygons.
 #include "fonts/text_engine/engine.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -26,7 +28,7 @@ std::vector<std::uint32_t> codes_of(std::string_view text) { return {text.begin(
 class Engine : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = ::testing::TempDir() + "engine";
+    directory_ = ::testing::TempDir() + "engine" + std::to_string(getpid());
     std::filesystem::create_directories(directory_);
     index_ = directory_ + "/fontindex";
     std::ofstream(index_) << "TRUETYPE SANS " << font("LS") << "\nTRUETYPE SERIF " << font("LR")
