@@ -6,8 +6,6 @@ namespace zor::fonts {
 
 namespace {
 
-constexpr FontStatus unknown_technology{0x34};
-constexpr FontStatus file_unopened{0x42};
 constexpr std::int16_t em_units = 8782;
 
 class TrueTypeBackEnd final : public FontBackEnd {
@@ -42,12 +40,12 @@ OpenedBackEnd open_truetype(const OpenRequest& request) {
 /// opened.
 OpenedBackEnd open_library(const OpenRequest& request) {
   const auto status = ifx_open(request.path, request.font_number);
-  return {status ? FontStatus{*status} : file_unopened, nullptr};
+  return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
 }
 
 OpenedBackEnd open_type1(const OpenRequest& request) {
   const auto status = t1_open(request.path);
-  return {status ? FontStatus{*status} : file_unopened, nullptr};
+  return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
 }
 
 struct BackEndEntry {
@@ -66,7 +64,7 @@ constexpr std::array<BackEndEntry, 3> back_ends{{
 OpenedBackEnd open_back_end(Technology technology, const OpenRequest& request) {
   for (const auto& entry : back_ends)
     if (entry.technology == technology) return entry.open(request);
-  return {unknown_technology, nullptr};
+  return {FontStatus::unknown_technology, nullptr};
 }
 
 }  // namespace zor::fonts

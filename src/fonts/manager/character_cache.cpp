@@ -4,13 +4,6 @@
 
 namespace zor::fonts {
 
-namespace {
-
-constexpr FontStatus cache_refused{32};
-constexpr FontStatus no_font_context{0x35};
-
-}  // namespace
-
 CharacterCache::CharacterCache(Pool& pool)
     : pool_(pool),
       allocator_(
@@ -25,14 +18,14 @@ CharacterCache::CharacterCache(Pool& pool)
           }) {}
 
 FontStatus CharacterCache::fm_cache_open() {
-  if (open_) return cache_refused;
+  if (open_) return FontStatus::cache_refused;
   current_ = nullptr;
   character_head_ = PoolCharge::take(pool_, ring_head_bytes);
-  if (!character_head_) return cache_refused;
+  if (!character_head_) return FontStatus::cache_refused;
   context_head_ = PoolCharge::take(pool_, ring_head_bytes);
   if (!context_head_) {
     character_head_ = {};
-    return cache_refused;
+    return FontStatus::cache_refused;
   }
   large_.reset();
   open_ = true;
@@ -86,7 +79,7 @@ FontStatus CharacterCache::fm_select_font(const FontSpec& spec) {
     contexts_.splice(contexts_.begin(), contexts_, context);
   } else {
     auto charge = PoolCharge::take(allocator_, font_context_bytes);
-    if (!charge) return no_font_context;
+    if (!charge) return FontStatus::no_font_context;
     contexts_.push_front({next_serial_++, 0, spec, std::move(charge)});
   }
   for (Glyph& glyph : characters_) {

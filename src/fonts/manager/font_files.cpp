@@ -8,22 +8,6 @@ namespace zor::fonts {
 
 namespace {
 
-constexpr FontStatus library_missing{3};
-constexpr FontStatus library_unreadable{4};
-constexpr FontStatus wrong_plugin_set{5};
-constexpr FontStatus plugin_count_refused{8};
-constexpr FontStatus layer_open{33};
-constexpr FontStatus not_found{0x40};
-constexpr FontStatus number_not_listed{0x41};
-constexpr FontStatus file_unopened{0x42};
-constexpr FontStatus not_a_space{0x45};
-constexpr FontStatus no_ring{0x5c};
-constexpr FontStatus no_work_buffer{602};
-constexpr FontStatus space_character{607};
-constexpr FontStatus all_files_in_use{0x323};
-constexpr FontStatus no_file_context{0x324};
-constexpr FontStatus plugin_unopened{806};
-
 constexpr std::size_t library_file_limit = 65535;
 constexpr std::uint32_t masked_flags = 0x3c00;
 
@@ -66,17 +50,17 @@ FontStatus FontFiles::fm_library_read(std::span<const std::uint8_t> list) {
   } else {
     const auto path = fm_join_path(settings_.library_directory, "if.fnt");
     auto file = File::open(path, File::Mode::read);
-    if (!file) return library_missing;
-    if (file->size() > library_file_limit) return library_unreadable;
+    if (!file) return FontStatus::no_library;
+    if (file->size() > library_file_limit) return FontStatus::library_unreadable;
     block.assign(static_cast<std::size_t>(file->size()), '\0');
-    if (file->read_at(0, block) != File::Read::ok) return library_unreadable;
+    if (file->read_at(0, block) != File::Read::ok) return FontStatus::library_unreadable;
     library_block_ = PoolCharge::take(allocator_, block.size());
-    if (!library_block_) return library_unreadable;
+    if (!library_block_) return FontStatus::library_unreadable;
   }
   // The count and every name offset must lie within the block before anything is read by them.
   ByteReader in(block, std::endian::little);
   const std::uint16_t count = static_cast<std::uint16_t>(in.read<std::uint32_t>());
-  if (!in.ok() || !in.holds(count, 16)) return library_unreadable;
+  if (!in.ok() || !in.holds(count, 16)) return FontStatus::library_unreadable;
   entries_.clear();
   for (std::uint16_t i = 0; i < count; ++i) {
     Entry entry;
@@ -93,7 +77,7 @@ FontStatus FontFiles::fm_library_read(std::span<const std::uint8_t> list) {
     if (entry.name_offset >= names.size() ||
         names.find('\0', entry.name_offset) == std::string_view::npos) {
       entries_.clear();
-      return library_unreadable;
+      return FontStatus::library_unreadable;
     }
   }
   names_.assign(names.begin(), names.end());
@@ -105,7 +89,7 @@ FontStatus FontFiles::fm_library_load(std::span<const std::uint8_t> list) {
   entries_.clear();
   if (const auto status = fm_library_read(list); status == FontStatus::ok) {
     no_library_ = false;
-  } else if (status != library_missing) {
+  } else if (status != FontStatus::no_library) {
     return status;
   }
   plugin_entries_ = {};
@@ -132,21 +116,21 @@ FontStatus FontFiles::fm_library_load(std::span<const std::uint8_t> list) {
     plugin_kind_ = 0;
     return FontStatus::ok;
   }
-  if (last_plugin_library && other_technology) return plugin_count_refused;
+  if (last_plugin_library && other_technology) return FontStatus::plugin_count_refused;
   const auto set = std::ranges::find(plugin_sets, count, &PluginSet::count);
-  if (set == plugin_sets.end()) return plugin_count_refused;
-  if (set->mask != mask) return wrong_plugin_set;
+  if (set == plugin_sets.end()) return FontStatus::plugin_count_refused;
+  if (set->mask != mask) return FontStatus::wrong_plugin_set;
   plugin_kind_ = mask;
   return FontStatus::ok;
 }
 
 FontStatus FontFiles::fm_library_open(std::span<const std::uint8_t> list) {
-  if (open_) return layer_open;
+  if (open_) return FontStatus::layer_open;
   open_descriptors_ = 0;
   ring_head_ = PoolCharge::take(pool_, 8);
-  if (!ring_head_) return no_ring;
+  if (!ring_head_) return FontStatus::no_ring;
   work_buffer_ = PoolCharge::take(allocator_, work_buffer_bytes);
-  FontStatus status = work_buffer_ ? fm_library_load(list) : no_work_buffer;
+  FontStatus status = work_buffer_ ? fm_library_load(list) : FontStatus::no_work_buffer;
   if (status != FontStatus::ok) {
     work_buffer_ = {};
     library_block_ = {};
@@ -210,7 +194,7 @@ FontStatus FontFiles::fm_bind_spec(const FontSpec& spec) {
     entry = entry_of_number(spec.font_number);
     if (!entry) {
       bound_.valid = false;
-      return number_not_listed;
+      return FontStatus::number_not_listed;
     }
   }
   bound_ = {true, by_name, spec.name, flags, spec.font_number, spec.symbol_set, entry};
@@ -232,9 +216,9 @@ FontStatus FontFiles::file_key(int plugin, FileContext& key) const {
       key.cmap_platform = 3, key.cmap_encoding = 1;
     }
   } else {
-    if (!plugins_on_) return not_found;
+    if (!plugins_on_) return FontStatus::not_in_font;
     const std::int32_t slot = chain_[static_cast<std::size_t>(plugin - 1)];
-    if (slot < 0) return plugin_unopened;
+    if (slot < 0) return FontStatus::plugin_unopened;
     key.library_entry = static_cast<std::uint32_t>(slot);
     key.font_number = static_cast<std::uint32_t>(entries_[key.library_entry.value()].number);
     key.symbol_set = 0;
@@ -268,7 +252,7 @@ FontFiles::Ring::iterator FontFiles::find_context(const FileContext& key) {
 
 FontStatus FontFiles::open_context(FileContext key) {
   key.charge = PoolCharge::take(allocator_, file_context_bytes);
-  if (!key.charge) return no_file_context;
+  if (!key.charge) return FontStatus::no_file_context;
   key.serial = next_serial_++;
   OpenRequest request;
   request.font_number = key.font_number;
@@ -339,18 +323,20 @@ Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
       return {status};
     }
     // Library fonts look characters up in their own back end, which this build lacks.
-    const FontStatus status = context->back_end ? context->back_end->char_lookup(code) : not_found;
+    const FontStatus status =
+        context->back_end ? context->back_end->char_lookup(code) : FontStatus::not_in_font;
     if (status == FontStatus::ok) return {FontStatus::ok, context};
-    if (!context->uses_symbol_set || status == plugin_unopened) return {status};
+    if (!context->uses_symbol_set || status == FontStatus::plugin_unopened) return {status};
   }
-  if (technology_of(bound_.flags) == Technology::truetype || code == 0) return {not_found};
+  if (technology_of(bound_.flags) == Technology::truetype || code == 0)
+    return {FontStatus::not_in_font};
   // Space codes take their escapement from the library font's own tables.
-  return {not_a_space};
+  return {FontStatus::not_a_space};
 }
 
 std::int16_t FontFiles::fm_char_escapement(std::uint32_t code, std::int16_t& x_unit) {
   const Lookup found = fm_char_lookup(code);
-  if (found.status == space_character) {
+  if (found.status == FontStatus::no_contours) {
     x_unit = found.x_unit;
     return found.escapement;
   }
@@ -365,11 +351,11 @@ FontStatus FontFiles::fm_file_open_fd(FileContext& context, const std::string& f
   while (open_descriptors_ >= settings_.max_open_files) {
     auto open = std::find_if(ring_.rbegin(), ring_.rend(),
                              [](const FileContext& c) { return c.descriptor.has_value(); });
-    if (open == ring_.rend()) return all_files_in_use;
+    if (open == ring_.rend()) return FontStatus::all_files_in_use;
     fm_file_close_fd(*open);
   }
   auto file = File::open(fm_join_path(settings_.font_directory, file_name), File::Mode::read);
-  if (!file) return file_unopened;
+  if (!file) return FontStatus::file_unopened;
   context.descriptor = std::move(*file);
   ++open_descriptors_;
   return FontStatus::ok;

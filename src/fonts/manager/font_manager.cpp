@@ -10,17 +10,6 @@ namespace zor::fonts {
 
 namespace {
 
-constexpr FontStatus alignment_above_four{1};
-constexpr FontStatus no_library{3};
-constexpr FontStatus alignment_zero{9};
-constexpr FontStatus name_too_long{0x33};
-constexpr FontStatus no_current_font{0x35};
-constexpr FontStatus symbol_set_missing{0x36};
-constexpr FontStatus escapement_area_small{0x47};
-constexpr FontStatus kerning_kind_refused{0x51};
-constexpr FontStatus kerning_refused{0x61};
-constexpr FontStatus space_character{607};
-
 constexpr bool is_space_code(std::uint32_t code) {
   return code == 812 || code == 813 || code == 814 || code == 1751 || code == 1752 || code == 1753;
 }
@@ -87,8 +76,9 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   const int form = m.spec.output_form();
   if (const auto status = m.files.fm_bind_spec(m.spec); status != FontStatus::ok) return {status};
   const Lookup found = m.files.fm_char_lookup(code);
-  if (found.status == space_character) {
-    return {space_character, space_glyph(form, found.escapement, found.x_unit, found.y_unit)};
+  if (found.status == FontStatus::no_contours) {
+    return {FontStatus::no_contours,
+            space_glyph(form, found.escapement, found.x_unit, found.y_unit)};
   }
   if (found.status != FontStatus::ok) return {found.status};
   FileContext& context = *found.context;
@@ -112,9 +102,10 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   settings.requested_escapement = escapement;
   GlyphMetrics metrics;
   const FontStatus setup = m.raster.ras_char_setup(*context.back_end, settings, metrics);
-  if (setup == space_character) {
-    return {space_character, space_glyph(form, metrics.escapement, metrics.x_escapement_unit,
-                                         metrics.y_escapement_unit)};
+  if (setup == FontStatus::no_contours) {
+    return {FontStatus::no_contours,
+            space_glyph(form, metrics.escapement, metrics.x_escapement_unit,
+                        metrics.y_escapement_unit)};
   }
   if (setup != FontStatus::ok) return {setup};
   Glyph glyph;
@@ -128,9 +119,9 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
     status = made.status;
     glyph.outline = std::move(made.record);
   }
-  if (status == space_character) {
+  if (status == FontStatus::no_contours) {
     fm_space_metrics(glyph, metrics);
-    return {space_character, std::move(glyph)};
+    return {FontStatus::no_contours, std::move(glyph)};
   }
   if (status != FontStatus::ok) return {status};
   return {FontStatus::ok, std::move(glyph)};
@@ -159,8 +150,8 @@ FontStatus fm_config(const FontConfig& config) { return fm_config_impl(config); 
 FontStatus fm_config_impl(const FontConfig& config) {
   Manager& m = manager();
   m.settings.max_open_files = config.max_open_files;
-  if (config.row_alignment_kind == 0) return alignment_zero;
-  if (config.row_alignment_kind > 4) return alignment_above_four;
+  if (config.row_alignment_kind == 0) return FontStatus::alignment_zero;
+  if (config.row_alignment_kind > 4) return FontStatus::alignment_above_four;
   m.row_alignment = 8 * config.row_alignment_kind;
   if (m.settings.library_directory.size() < 2)
     m.settings.library_directory = config.library_directory;
@@ -194,30 +185,31 @@ FontStatus fm_set_font(FontSpec& spec) { return fm_set_font_impl(spec); }
 FontStatus fm_set_font_impl(FontSpec& spec) {
   Manager& m = manager();
   const Technology technology = spec.technology();
-  if (technology == Technology::library && !m.files.library_loaded()) return no_library;
+  if (technology == Technology::library && !m.files.library_loaded()) return FontStatus::no_library;
   const bool symbol_set_wanted = spec.symbol_set >= 0;
   if (technology != Technology::library && (spec.flags & spec_kept_as_given) == 0) {
     spec.font_number = 0;
   }
-  if (spec.by_name() && spec.name.size() > font_name_limit) return name_too_long;
+  if (spec.by_name() && spec.name.size() > font_name_limit) return FontStatus::name_too_long;
   m.spec = spec;
   if (const auto status = m.cache.fm_select_font(m.spec); status != FontStatus::ok) return status;
   if (!symbol_set_wanted) return FontStatus::ok;
-  return m.files.fm_symset_select(spec.symbol_set) == 1 ? FontStatus::ok : symbol_set_missing;
+  return m.files.fm_symset_select(spec.symbol_set) == 1 ? FontStatus::ok
+                                                        : FontStatus::symbol_set_missing;
 }
 
 CharResult fm_get_char(std::uint16_t code, std::int16_t escapement) {
   Manager& m = manager();
-  if (!m.cache.current()) return {no_current_font, nullptr};
+  if (!m.cache.current()) return {FontStatus::no_font_context, nullptr};
   if (const Glyph* glyph = m.cache.find(code)) {
     const bool empty =
         glyph->image_bytes() == 0 && (!glyph->bitmap || glyph->bitmap->metrics.rows == 0);
-    return {empty && is_space_code(code) ? space_character : FontStatus::ok, glyph};
+    return {empty && is_space_code(code) ? FontStatus::no_contours : FontStatus::ok, glyph};
   }
   MadeChar made = fm_render(code, escapement);
-  if (made.status != FontStatus::ok && made.status != space_character) return {made.status};
+  if (made.status != FontStatus::ok && made.status != FontStatus::no_contours) return {made.status};
   // Making may have dropped the current context only when it failed; it is current still.
-  if (!m.cache.current()) return {no_current_font, nullptr};
+  if (!m.cache.current()) return {FontStatus::no_font_context, nullptr};
   return {made.status, m.cache.fm_cache_char(std::move(*made.glyph), code, m.large_threshold)};
 }
 
@@ -226,7 +218,7 @@ MadeChar fm_make_char(std::uint16_t code, std::int16_t escapement) {
 }
 
 MadeChar fm_make_char_impl(std::uint16_t code, std::int16_t escapement) {
-  if (!manager().cache.current()) return {no_current_font};
+  if (!manager().cache.current()) return {FontStatus::no_font_context};
   return fm_render(code, escapement);
 }
 
@@ -234,7 +226,7 @@ FontStatus fm_char_escapements(std::uint16_t first, std::uint16_t area_bytes,
                                std::span<EscapementRecord> records) {
   Manager& m = manager();
   if (const auto status = m.files.fm_bind_spec(m.spec); status != FontStatus::ok) return status;
-  if (records.size() * 4 > area_bytes) return escapement_area_small;
+  if (records.size() * 4 > area_bytes) return FontStatus::escapement_area_small;
   const auto [low, high] = m.files.symset_range(m.spec.technology());
   for (std::size_t i = 0; i < records.size(); ++i) {
     const std::uint32_t code = first + static_cast<std::uint32_t>(i);
@@ -255,8 +247,8 @@ FontStatus fm_pair_kerning(int kind, std::span<KerningPair> pairs) {
 
 FontStatus fm_pair_kerning_impl(int kind, std::span<KerningPair> pairs) {
   Manager& m = manager();
-  if (m.spec.technology() != Technology::library) return kerning_refused;
-  if (kind != 0 && kind != 1) return kerning_kind_refused;
+  if (m.spec.technology() != Technology::library) return FontStatus::kerning_refused;
+  if (kind != 0 && kind != 1) return FontStatus::kerning_kind_refused;
   if (const auto status = m.files.fm_bind_spec(m.spec); status != FontStatus::ok) return status;
   for (KerningPair& pair : pairs)
     pair.kerning = ifx_pair_kerning(kind, pair.left, pair.right).value_or(0);

@@ -8,10 +8,6 @@ namespace zor::fonts {
 
 namespace {
 
-constexpr FontStatus transform_out_of_range{603};
-constexpr FontStatus scale_out_of_range{604};
-constexpr FontStatus shear_refused{606};
-constexpr FontStatus singular_matrix{608};
 constexpr std::int16_t small_size_threshold = 13;
 constexpr double metres_per_inch = 0.0254;
 
@@ -110,7 +106,7 @@ FontStatus fm_make_scale_record(ScaleRecord& record, double units_per_pixel, dou
   record.double_units_per_pixel = fx_to_i16(2 * units_per_pixel, error);
   std::int32_t shift = 0;
   const std::int32_t mantissa = fx_mantissa(units_per_pixel, shift);
-  if (shift < 0 || shift > 14) return scale_out_of_range;
+  if (shift < 0 || shift > 14) return FontStatus::scale_out_of_range;
   record.mantissa = static_cast<std::int16_t>(mantissa);
   record.shift = static_cast<std::int16_t>(shift);
   record.half = static_cast<std::int16_t>(static_cast<std::uint16_t>(mantissa) / 2);
@@ -177,13 +173,13 @@ FontStatus TransformSetUp::fm_make_matrix(const FontSpec& spec, const DesignScal
                                           CharMatrix& matrix) {
   double rx = spec.x_resolution, ry = spec.y_resolution;
   if ((spec.flags & spec_dots_per_inch) == 0) rx *= metres_per_inch, ry *= metres_per_inch;
-  if (error_ != numeric_ok) return shear_refused;
+  if (error_ != numeric_ok) return FontStatus::shear_refused;
   const int unit = (spec.flags & spec_size_unit_mask) >> 8;
   const double d = unit == 1 ? 2.0 * scale.divisor : scale.divisor;
   const double set = spec.set_size / d, point = spec.point_size / d;
   const double t = fx_divide(spec.oblique_sine / 65536.0, spec.oblique_cosine / 65536.0, error_);
   if (error_ != numeric_ok) return FontStatus{error_};
-  if (t < -1 || t > 1) return shear_refused;
+  if (t < -1 || t > 1) return FontStatus::shear_refused;
   const double c = spec.rotation_cosine / 65536.0, s = spec.rotation_sine / 65536.0;
   const double x = fx_divide(rx, scale.x_resolution, error_);
   const double y = fx_divide(ry, scale.y_resolution, error_);
@@ -207,7 +203,7 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
     }
   }
   const double det = m.m11 * m.m00 - m.m10 * m.m01;
-  if (det == 0) return singular_matrix;
+  if (det == 0) return FontStatus::singular_matrix;
   CharTransform t;
   t.mirrored = det < 0;
   t.rotation_class = rotation_class_of(m, t.mirrored);
@@ -238,7 +234,7 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
     t.y_units_per_pixel = t.y_record.units_per_pixel;
     t.size_class = size_class_of(spec, t);
     const double cx = std::abs(m.m00) + std::abs(m.m10), cy = std::abs(m.m01) + std::abs(m.m11);
-    if (cx > 1 || cy > 1) return transform_out_of_range;
+    if (cx > 1 || cy > 1) return FontStatus::transform_out_of_range;
     const std::int32_t f = std::min(fraction_bits(cx, error_), fraction_bits(cy, error_));
     t.precision = fm_set_precision(f, t.x_record.shift, t.y_record.shift);
     const double unit = std::ldexp(1.0, f);
