@@ -163,6 +163,12 @@ TEST_F(Manager, SelectsFontsAndCachesCharacters) {
   EXPECT_EQ(second.glyph, first.glyph);
   EXPECT_GT(first.glyph->bitmap->metrics.rows, 10);
   EXPECT_EQ(fm_get_char(0xE000, 0).status, FontStatus{0x40});  // not in the font
+  EXPECT_EQ(fm_pool_use().characters, 1u);
+  const MadeChar made = fm_make_char('B', 0);
+  ASSERT_EQ(made.status, FontStatus::ok);
+  // A, large, made room for B, which is the caller's and not the cache's.
+  EXPECT_EQ(fm_pool_use().characters, 0u);
+  EXPECT_GT(made.glyph->bitmap->metrics.rows, 10);
 
   std::array<EscapementRecord, 10> records{};
   EXPECT_EQ(fm_char_escapements(0, 39, records), FontStatus{0x47});
