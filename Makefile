@@ -11,7 +11,8 @@ SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -nam
 all: build/build.ninja  ## The programs, in build/bin/
 	cmake --build build -j $(JOBS) --target programs
 
-demo: all  ## Convert the files of examples/
+demo: all  ## Convert the files of examples/, and lay a line of text out in an outline font
+	cmake --build build -j $(JOBS) --target text_pgm
 	examples/demo.sh
 
 test: build/build.ninja  ## All tests

@@ -1,6 +1,9 @@
 #include "test_font.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "support/bytes.h"
 
@@ -139,6 +142,28 @@ bool HeapPool::take(std::size_t bytes) {
   if (bytes > limit_ - used) return false;
   used += bytes;
   return true;
+}
+
+std::string font(const std::string& name) {
+  static const std::filesystem::path directory = [] {
+    const std::filesystem::path d =
+        std::filesystem::temp_directory_path() / ("zf" + std::to_string(getpid()));
+    std::filesystem::create_directories(d);
+    const std::pair<const char*, const char*> links[] = {
+        {"LS", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+        {"LR", "/usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf"},
+        {"DS", "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"},
+        {"DM", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"},
+        {"DV", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"DB", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"},
+    };
+    for (const auto& [short_name, target] : links) {
+      std::error_code ignored;
+      std::filesystem::create_symlink(target, d / short_name, ignored);
+    }
+    return d;
+  }();
+  return (directory / name).string();
 }
 
 }  // namespace zor::fonts::testing

@@ -50,6 +50,11 @@ struct TestFont {
 /// A composite glyph record of `components` records (flags, glyph, arguments, scales).
 [[nodiscard]] std::string composite(const std::string& components);
 
+/// The path of one of the system's fonts by a short name (LS, LR LiberationSans and Serif, DS
+/// DejaVuSerif, DM DejaVuSansMono, DV DejaVuSans, DB DejaVuSans-Bold), linked into a directory of
+/// the test's own, for a font name has at most 62 characters.
+[[nodiscard]] std::string font(const std::string& name);
+
 class BytesSource final : public FontSource {
  public:
   explicit BytesSource(std::string bytes);

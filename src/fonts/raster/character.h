@@ -16,6 +16,35 @@ namespace zor::fonts {
 /// The font rasterizer's 16-bit statuses, which pass up through the font manager unchanged.
 enum class [[nodiscard]] FontStatus : std::uint16_t {
   ok = 0,
+  // The font manager's own.
+  alignment_above_four = 1,      // a row alignment kind above 4
+  no_library = 3,                // a library font without a font library, or no library file
+  library_unreadable = 4,        // the library file cannot be read or does not hold together
+  wrong_plugin_set = 5,          // 3, 5, 7 or 15 plug-in fonts, but not the expected ones
+  plugin_count_refused = 8,      // another number of plug-in fonts, or mixed technologies
+  alignment_zero = 9,            // row alignment kind 0
+  cache_refused = 32,            // the cache is open already, or has no room for its rings
+  layer_open = 33,               // the font-file layer is open already
+  name_too_long = 0x33,          // a font name of more than 62 characters
+  unknown_technology = 0x34,     // technology bits 0x3000
+  no_font_context = 0x35,        // no current font, or no room for a font context
+  symbol_set_missing = 0x36,     // no such symbol set
+  number_not_listed = 0x41,      // a library font number the font-file list lacks
+  file_unopened = 0x42,          // the font file cannot be opened
+  not_a_space = 0x45,            // a character of no font of the chain that is no space
+  escapement_area_small = 0x47,  // the escapements' output area is too small
+  kerning_kind_refused = 0x51,   // pair kerning of a kind other than 0 and 1
+  no_ring = 0x5c,                // no room for the font-file ring
+  kerning_refused = 0x61,        // pair kerning of a Type 1 or TrueType font
+  no_work_buffer = 602,          // no room for the 16 KB character-data buffer
+  transform_out_of_range = 603,  // more than a pixel a design unit
+  scale_out_of_range = 604,      // units per pixel outside 1..32768
+  shear_refused = 606,           // obliquing beyond 45 degrees, or a numeric failure first
+  singular_matrix = 608,         // a transformation of no area
+  all_files_in_use = 0x323,      // the open-file limit reached and no file can be closed
+  no_file_context = 0x324,       // no room for a font-file context
+  plugin_unopened = 806,         // a plug-in font of the chain cannot be opened
+  // The rasterizer's and the back ends'.
   no_memory = 63,            // a block of the character cache could not be had
   not_in_font = 64,          // no glyph for the code, or the scaler refused it
   window_empty = 72,         // the image window holds no pixel

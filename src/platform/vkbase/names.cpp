@@ -186,6 +186,8 @@ std::optional<std::string> resolve_path(std::string_view name) {
 std::string ANAME(std::string_view name, PathCode code) {
   name = trim_right(name);
   if (code == PathCode::optional_file && name.empty()) return {};
+  // A blank name of the fonts directory names its code-set file.
+  if (code == PathCode::fonts && name.empty()) name = "codeset";
   const auto& rule = rule_for(code);
   switch (rule.place) {
     case Place::itself: return canonical_path(name);

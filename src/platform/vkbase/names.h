@@ -41,7 +41,7 @@ enum class PathCode {
   service_program = -27,
   site_tools = -32,
   site_startup = -33,
-  fonts = -34,
+  fonts = -34,  ///< A blank name gives the code-set file.
   data = -36,
 
   // A file of the coverage of that name.

@@ -90,6 +90,8 @@ TEST(Names, HaveOneCanonicalSpelling) {
   EXPECT_TRUE(dexistC(ANAME("", PathCode::shared)));
   ::setenv("ZORHOME", "/opt/z", 1);
   EXPECT_EQ(ANAME("nodefix", PathCode::program), "/opt/z/bin/nodefix");
+  EXPECT_EQ(ANAME("", PathCode::fonts), "/opt/z/share/zor/fonts/codeset");
+  EXPECT_EQ(ANAME("fontindex", PathCode::fonts), "/opt/z/share/zor/fonts/fontindex");
   ::unsetenv("ZORHOME");
 }
 

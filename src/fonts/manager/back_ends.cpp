@@ -1,0 +1,70 @@
+#include "fonts/manager/back_ends.h"
+
+#include "pending/font_back_ends.h"
+
+namespace zor::fonts {
+
+namespace {
+
+constexpr std::int16_t em_units = 8782;
+
+class TrueTypeBackEnd final : public FontBackEnd {
+ public:
+  explicit TrueTypeBackEnd(std::unique_ptr<TrueTypeFont> font) : font_(std::move(font)) {}
+
+  FontStatus make_character(CharDesc& desc) override { return font_->make_character(desc); }
+  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                          std::int32_t dy) override {
+    return font_->make_outline(desc, sink, dx, dy);
+  }
+  FontStatus set_transform(const std::array<std::int32_t, 4>& m) override {
+    return font_->tt_set_matrix(m[0], m[1], m[2], m[3]);
+  }
+  FontStatus char_lookup(std::uint32_t code) override { return font_->tt_new_char(code); }
+  Escapement escapement() override {
+    return {static_cast<std::int16_t>(font_->tt_scale()), em_units, em_units};
+  }
+  std::uint16_t library_flags() const override { return font_->style_flags(); }
+
+ private:
+  std::unique_ptr<TrueTypeFont> font_;
+};
+
+OpenedBackEnd open_truetype(const OpenRequest& request) {
+  auto [status, font] = TrueTypeFont::tt_open(request.path, request.context);
+  if (status != FontStatus::ok) return {status, nullptr};
+  return {FontStatus::ok, std::make_unique<TrueTypeBackEnd>(std::move(font))};
+}
+
+/// The library-font and Type 1 back ends are not part of this build: their fonts cannot be
+/// opened.
+OpenedBackEnd open_library(const OpenRequest& request) {
+  const auto status = ifx_open(request.path, request.font_number);
+  return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
+}
+
+OpenedBackEnd open_type1(const OpenRequest& request) {
+  const auto status = t1_open(request.path);
+  return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
+}
+
+struct BackEndEntry {
+  Technology technology;
+  OpenedBackEnd (*open)(const OpenRequest&);
+};
+
+constexpr std::array<BackEndEntry, 3> back_ends{{
+    {Technology::library, open_library},
+    {Technology::type1, open_type1},
+    {Technology::truetype, open_truetype},
+}};
+
+}  // namespace
+
+OpenedBackEnd open_back_end(Technology technology, const OpenRequest& request) {
+  for (const auto& entry : back_ends)
+    if (entry.technology == technology) return entry.open(request);
+  return {FontStatus::unknown_technology, nullptr};
+}
+
+}  // namespace zor::fonts

@@ -1,0 +1,47 @@
+// The operations through which the font manager drives a font technology: one back end object
+// per open font file. Making a character and streaming its outline are the rasterizer's
+// `CharacterMaker` operations; closing is the destructor.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "fonts/raster/character.h"
+#include "fonts/truetype/back_end.h"
+
+namespace zor::fonts {
+
+class FontBackEnd : public CharacterMaker {
+ public:
+  /// Takes the character matrix: for TrueType four 16.16 terms m00, m01, m10, m11.
+  virtual FontStatus set_transform(const std::array<std::int32_t, 4>& matrix) = 0;
+  /// Makes `code` the current character: 0 when the font has it.
+  virtual FontStatus char_lookup(std::uint32_t code) = 0;
+  /// The escapement of the current character and its units, which make one em.
+  struct Escapement {
+    std::int16_t value = 0;
+    std::int16_t x_unit = 8782;
+    std::int16_t y_unit = 8782;
+  };
+  [[nodiscard]] virtual Escapement escapement() = 0;
+  /// The font's style bits, which the file context keeps as its library flags.
+  [[nodiscard]] virtual std::uint16_t library_flags() const = 0;
+};
+
+/// What a back end needs to open a font.
+struct OpenRequest {
+  std::string path;           // the font's file, joined to the font-file directory
+  std::uint32_t font_number;  // a library font's number
+  FontFileContext context;    // pool, flags and cmap identifiers for TrueType
+};
+
+struct OpenedBackEnd {
+  FontStatus status = FontStatus::ok;
+  std::unique_ptr<FontBackEnd> back_end;
+};
+
+/// Opens the font of `request` with the back end of `technology`; 0x34 for an unknown one.
+[[nodiscard]] OpenedBackEnd open_back_end(Technology technology, const OpenRequest& request);
+
+}  // namespace zor::fonts

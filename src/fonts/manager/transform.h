@@ -1,0 +1,144 @@
+// The character transformation set-up: turns a font specification into the 2 x 2 matrix from a
+// font's design units to device pixels, its classification, the fixed-point precision of device
+// coordinates and, for library fonts, the axis scale records that round design distances to whole
+// pixels. TrueType fonts receive the matrix through their back end's set-transform operation.
+//
+// The set-up runs for every character and is skipped while nothing it depends on has changed;
+// the per-point work of the back ends is integer arithmetic on what is fixed here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "fonts/manager/back_ends.h"
+#include "fonts/manager/font_spec.h"
+
+namespace zor::fonts {
+
+/// The numeric error word of the helpers: they report instead of failing.
+enum NumericError : std::uint16_t {
+  numeric_ok = 0,
+  numeric_overflow = 9000,
+  numeric_divide = 9005
+};
+
+/// `v` / 2^shift, or v x 2^-shift for a negative shift.
+[[nodiscard]] double fx_to_real(std::int32_t v, int shift);
+/// Truncation; 0 and 9000 in `error` outside -32767..32767.
+[[nodiscard]] std::int16_t fx_to_i16(double v, std::uint16_t& error);
+/// Truncation; 9000 in `error` outside -2147483647..2147483647 (and the nearer limit given).
+[[nodiscard]] std::int32_t fx_to_i32(double v, std::uint16_t& error);
+/// a / b; 0 and 9005 in `error` when b is 0.
+[[nodiscard]] double fx_divide(double a, double b, std::uint16_t& error);
+/// The mantissa of `v` x 32768, truncated, and 15 minus its binary exponent in `shift`.
+[[nodiscard]] std::int32_t fx_mantissa(double v, std::int32_t& shift);
+
+struct CharMatrix {
+  double m00 = 0, m01 = 0, m10 = 0, m11 = 0;
+};
+
+/// The matrix rearranged for the orientation code of a library font's part (1..7; others all 0).
+[[nodiscard]] CharMatrix fm_orient_matrix(const CharMatrix& m, int code);
+
+/// The sub-pixel grid of library-font characters: f fractional bits, and per axis the combined
+/// shift 16 - (the axis record's shift) - f with its rounding half.
+struct Precision {
+  AxisGrid grid = AxisGrid::of_shift(0);
+  std::int32_t x_shift = 0, x_half = 0;
+  std::int32_t y_shift = 0, y_half = 0;
+};
+[[nodiscard]] Precision fm_set_precision(std::int32_t f, std::int32_t x_record_shift,
+                                         std::int32_t y_record_shift);
+
+/// Converts design distances of one axis to whole pixels with stem-specific rounding.
+struct ScaleRecord {
+  std::int16_t units_per_pixel = 0;
+  std::int16_t mantissa = 0;  // 16384..32767: units per pixel = mantissa / 2^shift
+  std::int16_t half = 0;
+  std::int16_t shift = 0;
+  std::array<std::int32_t, 4> offsets{};  // one per rounding kind 0..3
+  std::int16_t double_units_per_pixel = 0;
+  std::int16_t standard_distance = 0;
+  std::array<std::int16_t, 4> snapped{};
+  std::array<std::int16_t, 4> pixels{};
+};
+/// 604 when the units per pixel lie outside 1..32768.
+[[nodiscard]] FontStatus fm_make_scale_record(ScaleRecord& record, double units_per_pixel,
+                                              double adjustment, std::uint16_t& error);
+
+struct ScaledDistance {
+  std::int32_t pixels = 0;
+  std::int32_t snapped = 0;  // the distance in design units that the pixels stand for
+};
+[[nodiscard]] ScaledDistance fm_scale_distance(std::int32_t v, const ScaleRecord& record, int kind);
+[[nodiscard]] ScaledDistance fm_scale_standard(std::int32_t v, const ScaleRecord& record, int kind);
+
+/// The font's own scale: the divisor of its sizes and its design resolutions (8 and 72 x 72 for
+/// Type 1 and TrueType).
+struct DesignScale {
+  std::int32_t divisor = 8;
+  std::int32_t x_resolution = 72;
+  std::int32_t y_resolution = 72;
+  std::int16_t reference_height = 0;
+  int orientation = 0;  // the current library part's orientation code
+  friend bool operator==(const DesignScale&, const DesignScale&) = default;
+};
+
+/// What the set-up decided.
+struct CharTransform {
+  CharMatrix matrix;
+  std::int16_t rotation_class = 0;  // 1 upright, 3 half turn, 2 and 4 quarter turns, 0 other;
+                                    // negative when mirrored
+  bool mirrored = false;
+  std::int16_t x_units_per_pixel = 0;  // TrueType and Type 1: 1000 x units per pixel
+  std::int16_t y_units_per_pixel = 0;
+  ScaleRecord x_record, y_record;  // library fonts
+  std::int16_t reference_height = 0;
+  std::int16_t size_class = 3;
+  Precision precision;
+  bool emboldening = false;
+  bool winding_fill = false;
+  bool small_size = false;
+};
+
+/// The font-file context a set-up went to: its serial number, which no later context reuses,
+/// its technology and its back end.
+struct TransformTarget {
+  std::uint64_t serial = 0;
+  Technology technology = Technology::truetype;
+  FontBackEnd* back_end = nullptr;
+  DesignScale scale;
+};
+
+class TransformSetUp {
+ public:
+  /// The whole set-up for `spec` and `target`, skipped when the last one went to the same file
+  /// context with the same specification and scale. 603, 604, 606, 608 or a numeric error.
+  FontStatus fm_set_transform(const FontSpec& spec, const TransformTarget& target);
+  /// Runs the set-up unless the flags (bits 0x3380), sizes and resolutions are the last ones.
+  FontStatus fm_transform_changed(const FontSpec& spec, const TransformTarget& target);
+  /// The next character sets up again; also when the file context of the last set-up is dropped.
+  void forget() { last_.reset(); }
+  void forget_target(std::uint64_t serial) {
+    if (last_ && last_->target == serial) last_.reset();
+  }
+  [[nodiscard]] const CharTransform& current() const { return current_; }
+
+  /// The matrix of `spec` before analysis; 606 for shear beyond 45 degrees or a numeric error.
+  FontStatus fm_make_matrix(const FontSpec& spec, const DesignScale& scale, CharMatrix& matrix);
+  FontStatus fm_analyse_matrix(CharMatrix matrix, const FontSpec& spec,
+                               const TransformTarget& target);
+
+ private:
+  struct Last {
+    FontSpec spec;
+    std::uint64_t target = 0;
+    DesignScale scale;
+  };
+  std::optional<Last> last_;
+  CharTransform current_;
+  std::uint16_t error_ = numeric_ok;
+};
+
+}  // namespace zor::fonts

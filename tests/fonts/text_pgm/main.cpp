@@ -1,0 +1,100 @@
+// Lays a string out in a font of a font index and writes it as an 8-bit PGM page for a person to
+// look at: black ink on white.
+//
+//   text_pgm INDEX CODESET FONT HEIGHT TEXT OUT.pgm [--angle DEGREES]
+//
+// HEIGHT is the character height in pixels at 72 dots per inch. Exit status 0 written, 1 the
+// engine or the font could not be opened, 2 a bad argument, 3 the page could not be written.
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "fonts/index/code_set.h"
+#include "fonts/text_engine/engine.h"
+#include "fonts/text_engine/glyph_geometry.h"
+
+namespace {
+
+using namespace zor::fonts;
+
+struct Ink {
+  double left = 0, top = 0;  // the bitmap's top-left corner, y up
+  zor::BitmapImage bitmap;
+  std::int32_t width = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 7 && !(argc == 9 && std::string(argv[7]) == "--angle")) {
+    std::fprintf(stderr, "usage: text_pgm INDEX CODESET FONT HEIGHT TEXT OUT.pgm [--angle A]\n");
+    return 2;
+  }
+  const double height = std::atof(argv[4]);
+  const double angle = argc == 9 ? std::atof(argv[8]) * std::numbers::pi / 180 : 0;
+  if (!(height > 0)) return 2;
+  setenv("VKFONTINDEX", argv[1], 1);
+  setenv("VKCODESET", argv[2], 1);
+  if (gtx_open(10) != 0) return 1;
+  gtx_set_resolution(72, 72);
+  TextState state = gtx_get_state();
+  state.height = state.width = static_cast<float>(height);
+  state.angle = static_cast<float>(angle);
+  state.spacing = 1;
+  gtx_set_state(state);
+  if (gtx_font_by_name(argv[3]) != 0) return 1;
+  const std::vector<std::uint32_t> codes = codeset_encode(argv[5]);
+  const Advances at = gtx_text_advances(codes, 0, 0, 0);
+  if (at.status != 0) return 1;
+
+  std::vector<Ink> inks;
+  double left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    CharMetrics m = gtx_char_metrics(codes[i], at.x[i], at.y[i], 0);
+    if (m.status != 0 || m.bitmap.rows == 0) continue;
+    Ink ink{m.x, m.y, std::move(m.bitmap), 0};
+    // The cached rows are lent only until the next character is made.
+    if (!ink.bitmap.owns) {
+      const auto pixels = ink.bitmap.pixels();
+      ink.bitmap.storage.assign(pixels.begin(), pixels.end());
+      ink.bitmap.owns = true;
+      ink.bitmap.borrowed = nullptr;
+    }
+    ink.width = ink.bitmap.row_bytes * 8;
+    left = std::min(left, ink.left), right = std::max(right, ink.left + ink.width);
+    top = std::max(top, ink.top), bottom = std::min(bottom, ink.top - ink.bitmap.rows);
+    inks.push_back(std::move(ink));
+  }
+  static_cast<void>(gtx_close());
+  if (inks.empty()) left = right = top = bottom = 0;
+  const int margin = 2;
+  const int width = static_cast<int>(std::ceil(right - left)) + 2 * margin;
+  const int rows = static_cast<int>(std::ceil(top - bottom)) + 2 * margin;
+  std::vector<unsigned char> page(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows),
+                                  255);
+  for (const Ink& ink : inks) {
+    const int x0 = static_cast<int>(std::lround(ink.left - left)) + margin;
+    const int y0 = static_cast<int>(std::lround(top - ink.top)) + margin;
+    const auto pixels = ink.bitmap.pixels();
+    for (int r = 0; r < ink.bitmap.rows; ++r) {
+      for (int c = 0; c < ink.width; ++c) {
+        const auto byte = pixels[static_cast<std::size_t>(r * ink.bitmap.row_bytes + c / 8)];
+        const int x = x0 + c, y = y0 + r;
+        if ((byte >> (7 - c % 8) & 1) && x >= 0 && x < width && y >= 0 && y < rows) {
+          page[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x)] = 0;
+        }
+      }
+    }
+  }
+  std::ofstream out(argv[6], std::ios::binary);
+  out << "P5\n" << width << ' ' << rows << "\n255\n";
+  out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+  out.close();
+  return out ? 0 : 3;
+}
