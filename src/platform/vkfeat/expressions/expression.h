@@ -85,7 +85,6 @@ enum class ReportErrors { none, evaluation, all };
 [[nodiscard]] Result<ExpressionValue, ExpressionError> evaluate(
     std::string_view text, ReportErrors report = ReportErrors::all);
 
-
 /// Lets the table select by itself: sets in `selected` the bits of the records 1 to `count` for
 /// which `text`, a logical expression behind a "^", is true, clears the others, and answers how
 /// many it set. Deleted and unreadable records are not selected. An expression that does not
