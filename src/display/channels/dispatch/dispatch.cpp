@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
 
 namespace zor::channels {
@@ -67,6 +68,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
 [[nodiscard]] std::int32_t class_item(FeatureClassCode code, std::int32_t channel,
                                       std::int32_t item) {
   if (code == table) return VALICT(channel, item);
+  if (code == tic) return VALTCT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -113,6 +115,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
                                     std::string_view subclass) {
   if (!has_class(code)) return std::nullopt;
   if (code == table) return ICTOPN(cover);
+  if (code == tic) return TCTOPN(cover);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -122,6 +125,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
                                     std::int32_t symbol) {
   if (!has_class(code)) return std::nullopt;
   if (code == table) return ICTCRE(cover);
+  if (code == tic) return TCTCRE(cover, symbol);
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
@@ -132,6 +136,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
 void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (!has_class(code)) return;
   if (code == table) return ICTCLS(channel);
+  if (code == tic) return TCTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -142,6 +147,7 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     const auto read = ICTAGE(channel, feature, record);
     return {read.length, read.status};
   }
+  if (code == tic) return {0, TCTAGE(channel, feature, record).status};
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
   if (code == link) read.length = 0;

@@ -13,6 +13,7 @@
 
 #include "display/channels/dispatch/feature_class.h"
 #include "display/channels/tables/table_channels.h"
+#include "display/channels/tics/tic_channels.h"
 
 namespace zor::channels {
 
@@ -38,7 +39,8 @@ struct AttributeRead {
   std::int32_t status = no_reader;
 };
 
-/// Reads the attribute record of a feature into `record`. Links have none: length 0.
+/// Reads the attribute record of a feature into `record`. Links have none, and tics tell no
+/// length: 0.
 [[nodiscard]] AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel,
                                    std::int32_t feature, std::span<char> record);
 

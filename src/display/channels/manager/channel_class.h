@@ -22,6 +22,12 @@ inline constexpr std::int32_t channel_base = 1000000;
 
 enum class Numbering { based, bare };
 
+/// What the opening and creation routines answer.
+struct ChannelAnswer {
+  std::int32_t channel = 0;
+  std::int32_t status = 0;
+};
+
 /// The slot that a channel number designates: the number less the base when it is at least the
 /// base (for a class numbered that way), else the number itself. 0 or less designates none.
 [[nodiscard]] constexpr std::int32_t slot_of(std::int32_t channel, Numbering numbering) {

@@ -7,6 +7,7 @@
 
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "pending/channel_states.h"
 #include "platform/vkbase/messages.h"
@@ -19,8 +20,6 @@
 namespace zor::channels {
 namespace {
 
-/// Names longer than this are refused: the channel records keep 128 characters.
-constexpr std::size_t max_name_length = 128;
 /// The codes of `ICTDEL` and `ICTUND` that leave the state value as it is.
 constexpr std::int32_t keep_state_value = 32700;
 constexpr std::int32_t saved_code = -1;
@@ -33,26 +32,6 @@ struct StateRecord {
   std::int32_t state = 0;
   std::int32_t deletion = 0;
   std::int32_t saved = 0;
-};
-
-/// A table that the channel holds. While the channel is suspended the table is closed and its
-/// number kept negated, as the channel items show it.
-struct TableUnit {
-  TableName name;
-  Table table;
-  std::int32_t number = 0;
-
-  [[nodiscard]] bool open() const { return static_cast<bool>(table); }
-  void hold(Table opened) {
-    table = std::move(opened);
-    number = (*table).number;
-  }
-  void suspend() {
-    if (number > 0) {
-      static_cast<void>(table.close());
-      number = -number;
-    }
-  }
 };
 
 struct TableChannelRecord {
@@ -81,16 +60,6 @@ struct TableChannelRecord {
 ChannelClass<TableChannelRecord>& table_class() {
   static ChannelClass<TableChannelRecord> channels("ICT channel %1% not valid");
   return channels;
-}
-
-/// The name by which the channel knows a table; none for one too long to keep.
-std::optional<std::string> expanded_name(std::string_view table) {
-  const auto given = trim(table);
-  std::string name = given.find_first_of("!:") != std::string_view::npos
-                         ? std::string(given)
-                         : ANAME(given, PathCode::file);
-  if (name.size() > max_name_length) return std::nullopt;
-  return name;
 }
 
 void record_state(const TableChannelRecord& record) {
@@ -286,7 +255,7 @@ ChannelAnswer ICTCRE(std::string_view table) {
   const auto slot = channels.take_slot();
   auto& record = channels.current();
   record.state_value = 1;
-  const auto name = expanded_name(table);
+  const auto name = channel_path(table);
   if (name) record.table.name = DABPTH(*name);
   auto opened = name ? DABOPN(record.table.name) : Table{};
   if (!opened) {
@@ -328,7 +297,7 @@ ChannelAnswer ICTFCH(std::string_view table) {
 
 ChannelAnswer ICTOPN(std::string_view table) {
   auto& channels = table_class();
-  const auto name = expanded_name(table);
+  const auto name = channel_path(table);
   std::int32_t found = 0;
   channels.for_each_slot([&](std::int32_t slot, TableChannelRecord& record) {
     if (!name || record.table_name != *name || record.open_word == OpenWord::free) return false;
@@ -438,7 +407,7 @@ std::int32_t ICTEND(std::int32_t channel, std::string_view output) {
     release(slot);
     return table_status::ok;
   }
-  const auto name = expanded_name(output);
+  const auto name = channel_path(output);
   const bool same = name && *name == record.table_name;
   const bool changed =
       !(record.active_count == record.main_count && record.main_count == record.highest());

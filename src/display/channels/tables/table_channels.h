@@ -15,6 +15,8 @@
 #include <span>
 #include <string_view>
 
+#include "display/channels/manager/channel_class.h"
+
 namespace zor::channels {
 
 /// The status words of the table channels.
@@ -25,11 +27,6 @@ inline constexpr std::int32_t failed = -1;
 inline constexpr std::int32_t bad_channel = -2;
 inline constexpr std::int32_t no_channel = -100;  ///< No channel on that table: create one.
 }  // namespace table_status
-
-struct ChannelAnswer {
-  std::int32_t channel = 0;
-  std::int32_t status = 0;
-};
 
 /// Makes a channel on a table (named as `DABPTH` names: "T5", "maps/ROADS.AAT", "dir!ZOR!T5").
 /// A table that does not exist or cannot be read: NONFTL "Cannot open the %1% file %2%", status

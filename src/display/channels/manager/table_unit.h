@@ -1,0 +1,38 @@
+// What the channel classes share about the tables and names they hold.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::channels {
+
+/// A table that the channel holds. While the channel is suspended the table is closed and its
+/// number kept negated, as the channel items show it.
+struct TableUnit {
+  TableName name;
+  Table table;
+  std::int32_t number = 0;
+
+  [[nodiscard]] bool open() const { return static_cast<bool>(table); }
+  void hold(Table opened) {
+    table = std::move(opened);
+    number = (*table).number;
+  }
+  void suspend() {
+    if (number > 0) {
+      static_cast<void>(table.close());
+      number = -number;
+    }
+  }
+};
+
+/// The name by which a channel knows a coverage or table: as given when it holds "!" or ":", else
+/// its full path. None for one longer than the 128 characters that a channel keeps.
+[[nodiscard]] std::optional<std::string> channel_path(std::string_view name);
+
+}  // namespace zor::channels
