@@ -18,6 +18,7 @@
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
+#include "display/channels/points/point_table.h"
 #include "pending/alias_tables.h"
 #include "pending/channel_states.h"
 #include "platform/vkbase/messages.h"
@@ -48,22 +49,6 @@ struct TicStateRecord {
   std::int32_t earlier = 0;
 };
 
-/// A search in progress: the tics inside a box, or within a distance of a point.
-struct TicSearch {
-  Box box{};
-  std::optional<Point> centre;
-  double distance = 0;
-  std::int32_t next = 0;  ///< 0: no search
-
-  [[nodiscard]] bool holds(Point p) const {
-    if (p.x < box.xmin || p.x > box.xmax || p.y < box.ymin || p.y > box.ymax) return false;
-    if (!centre) return true;
-    const double dx = p.x - centre->x;
-    const double dy = p.y - centre->y;
-    return dx * dx + dy * dy <= distance * distance;
-  }
-};
-
 struct TicItems {
   ItemDescriptor id;
   ItemDescriptor x;
@@ -77,8 +62,8 @@ struct TicChannelRecord {
   TableUnit extra;  ///< the attribute records of added tics
   /// By tic number from 1; none for a tic of the coverage that could not be read.
   std::vector<std::optional<TicStateRecord>> states;
-  /// Positions by tic number, for the searches; those of unreadable tics are never found.
-  std::vector<Point> positions;
+  /// The positions of the tics that could be read, for the searches.
+  PointTable points;
   TicItems items;
   std::int32_t initial_count = 0;
   std::int32_t active_count = 0;
@@ -86,7 +71,6 @@ struct TicChannelRecord {
   std::int32_t highest_id = 0;
   std::int32_t open_count = 0;
   std::int32_t cursor = 0;  ///< of `TCTRNX`: the last tic passed
-  TicSearch search;
 
   [[nodiscard]] std::int32_t record_count() const {
     return static_cast<std::int32_t>(states.size());
@@ -267,14 +251,14 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   record.record_length = zor::record_length(*table);
   record.table.hold(std::move(table));
   record.states.resize(static_cast<std::size_t>(record.initial_count));
-  record.positions.resize(static_cast<std::size_t>(record.initial_count));
+  record.points = PointTable::over_coverage(*path, 0);
   Record row = DABIBF(*record.table.table);
   for (std::int32_t n = 1; n <= record.initial_count; ++n) {
     if (DABGET(*record.table.table, n, row) != ReadStatus::ok) continue;
     const auto tic = decode(record.items, std::as_const(row).bytes());
     record.highest_id = std::max(record.highest_id, tic.id);
     record.states[n - 1] = TicStateRecord{1, 0, symbol_source(symbol, n), 0};
-    record.positions[n - 1] = {tic.x, tic.y};
+    record.points.add_as({tic.x, tic.y}, n);
   }
   record.open_word = OpenWord::open;
   record.open_count = 1;
@@ -350,29 +334,22 @@ TicRead TCTRNX(std::int32_t channel, std::span<char> into) {
 }
 
 void TCTBOX(std::int32_t channel, const Box& box) {
-  tic_class().select(channel).search = {box, std::nullopt, 0, 1};
+  tic_class().select(channel).points.start_box(box);
 }
 
 void TCTPNT(std::int32_t channel, double x, double y, double distance) {
-  tic_class().select(channel).search = {
-      {x - distance, y - distance, x + distance, y + distance}, Point{x, y}, distance, 1};
+  tic_class().select(channel).points.start_circle({x, y}, distance);
 }
 
 TicRead TCTNXT(std::int32_t channel) {
   auto& record = tic_class().select(channel);
-  auto& search = record.search;
   std::string buffer(static_cast<std::size_t>(record.record_length), ' ');
-  while (search.next > 0 && search.next <= record.record_count()) {
-    const auto number = search.next++;
-    if (record.state_of(number) == nullptr || !search.holds(record.positions[number - 1])) {
-      continue;
-    }
+  while (const auto found = record.points.next()) {
     TicRead read;
-    if (!fill_read(record, number, buffer, read)) continue;
-    if (read.state < 0) read.number = -number;
+    if (!fill_read(record, found->number, buffer, read)) continue;
+    if (read.state < 0) read.number = -found->number;
     return read;
   }
-  search.next = 0;
   return {.status = failed};
 }
 
@@ -398,8 +375,8 @@ TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<cha
     record_state(record);
   }
   record.states.push_back(TicStateRecord{code, 0, symbol, 0});
-  record.positions.push_back({position.x, position.y});
   added.number = record.record_count();
+  record.points.add_as({position.x, position.y}, added.number);
   TCTENC(channel, position, into);
   const std::string_view row(into.data(), std::min(into.size(), buffer.size()));
   if (DABPUT(*record.extra.table, added.number - record.initial_count, row) != Status::ok) {
