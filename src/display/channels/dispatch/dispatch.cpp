@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
@@ -69,6 +70,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
                                       std::int32_t item) {
   if (code == table) return VALICT(channel, item);
   if (code == tic) return VALTCT(channel, item);
+  if (code == point) return VALLCT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -116,6 +118,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (!has_class(code)) return std::nullopt;
   if (code == table) return ICTOPN(cover);
   if (code == tic) return TCTOPN(cover);
+  if (code == point) return LCTOPD(cover);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -126,6 +129,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (!has_class(code)) return std::nullopt;
   if (code == table) return ICTCRE(cover);
   if (code == tic) return TCTCRE(cover, symbol);
+  if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
@@ -137,6 +141,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (!has_class(code)) return;
   if (code == table) return ICTCLS(channel);
   if (code == tic) return TCTCLS(channel);
+  if (code == point) return LCTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -148,6 +153,10 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     return {read.length, read.status};
   }
   if (code == tic) return {0, TCTAGE(channel, feature, record).status};
+  if (code == point) {
+    const auto read = LCTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
   if (code == link) read.length = 0;

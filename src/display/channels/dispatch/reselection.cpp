@@ -5,7 +5,9 @@
 #include <string>
 
 #include "display/channels/dispatch/dispatch.h"
+#include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/selection_modes.h"
 #include "pending/feature_channels.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/expressions/expression.h"
@@ -38,44 +40,6 @@ constexpr std::int32_t attribute_buffer_length = 4096;
   return expression.size() > 1 && expression[0] == '^' && expression[1] != ' ';
 }
 
-/// Walks the feature numbers as the mode says, testing those that it asks about and keeping the
-/// selection and its count.
-template <class Test>
-std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection, Test&& test) {
-  std::int32_t selected = 0;
-  const auto decide = [&](std::int32_t n) {
-    const bool holds = test(n);
-    static_cast<void>(BITSET(selection, n, holds));
-    if (holds) ++selected;
-  };
-  for (std::int32_t n = 1; n <= count; ++n) {
-    const bool is_set = BITGET(selection, n);
-    switch (mode) {
-      case SelectionMode::fresh: decide(n); break;
-      case SelectionMode::narrow:
-        if (is_set) decide(n);
-        break;
-      case SelectionMode::add:
-        if (is_set) {
-          ++selected;
-        } else {
-          decide(n);
-        }
-        break;
-      case SelectionMode::remove:
-        if (is_set) {
-          if (test(n)) {
-            static_cast<void>(BITSET(selection, n, false));
-          } else {
-            ++selected;
-          }
-        }
-        break;
-    }
-  }
-  return selected;
-}
-
 }  // namespace
 
 Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mode,
@@ -84,7 +48,10 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
   const auto arcs_flag = draw_flag(DrawClass::arcs);
   FCTGRF(0);
   Reselection outcome;
-  if (has_own_reselection(code)) {
+  if (code == point) {
+    const auto labels = LCTRES(channel, mode, expression, count, selection);
+    outcome = {count, labels.selected, labels.status};
+  } else if (has_own_reselection(code)) {
     outcome.feature_count = count;
     outcome.status = reselect_feature_channel(static_cast<std::int32_t>(code), channel,
                                               static_cast<std::int32_t>(mode), expression, count,

@@ -12,16 +12,10 @@
 #include <string_view>
 
 #include "display/channels/dispatch/feature_class.h"
+#include "display/channels/manager/selection_modes.h"
 #include "platform/vkbase/bitmaps.h"
 
 namespace zor::channels {
-
-enum class SelectionMode {
-  fresh = 1,   ///< every feature is tested
-  narrow = 2,  ///< only selected features are tested; those that fail are dropped
-  add = 3,     ///< unselected features are tested and added when true
-  remove = 4,  ///< selected features are tested and dropped when true
-};
 
 struct Reselection {
   std::int32_t feature_count = 0;  ///< the feature numbers scanned, from 1
