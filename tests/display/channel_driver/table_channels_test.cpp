@@ -1,13 +1,11 @@
 #include "display/channels/tables/table_channels.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdint>
 #include <cstring>
 
 #include <gmock/gmock.h>
 
+#include "display/channel_driver/file_size_limit.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/table.h"
@@ -173,15 +171,8 @@ TEST_F(TableChannels, ClosingSuspendsAndOpeningResumes) {
 TEST_F(TableChannels, AFullDiskDuringTheRewriteLeavesTheTableAsItWas) {
   const auto channel = edited_channel();
   const auto before = test::snapshot(workspace.path());
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit tight = previous;
-  tight.rlim_cur = 2;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const auto status = ICTEND(channel, "T5");
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
-  std::signal(SIGXFSZ, previous_handler);
+  std::int32_t status = 0;
+  test::on_a_full_disk([&] { status = ICTEND(channel, "T5"); });
   EXPECT_EQ(status, -1);
   EXPECT_THAT(messages.texts(MessageKind::nonftl), testing::Not(IsEmpty()));
   EXPECT_EQ(test::snapshot(workspace.path()), before);

@@ -1,11 +1,8 @@
 #include "display/channels/tics/tic_channels.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
-
 #include <gmock/gmock.h>
 
+#include "display/channel_driver/file_size_limit.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "harness/program.h"
@@ -162,15 +159,8 @@ TEST_F(TicChannels, ClosingSuspendsAndOpeningResumes) {
 TEST_F(TicChannels, AFullDiskLeavesTheTicsAsTheyWere) {
   TCTDEL(channel, 1, 5);
   const auto before = test::snapshot(workspace.path());
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit tight = previous;
-  tight.rlim_cur = 2;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-  const auto status = TCTEND(channel, "map");
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
-  std::signal(SIGXFSZ, previous_handler);
+  std::int32_t status = 0;
+  test::on_a_full_disk([&] { status = TCTEND(channel, "map"); });
   EXPECT_EQ(status, -1);
   EXPECT_THAT(messages.texts(MessageKind::nonftl),
               ElementsAre("Cannot create the TIC file for map"));

@@ -71,7 +71,6 @@ struct LabelChannelRecord {
   bool double_precision = false;
   std::int32_t state_value = 0;
   std::int32_t open_count = 0;
-  std::int32_t option = 0;
   SymbolSettings symbols;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
@@ -179,7 +178,6 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   const auto number = channels.number_of(slot);
   auto& record = channels.current();
   record.state_value = 1;
-  record.option = option;
   const auto path = channel_path(cover);
   const auto fail = [&] {
     channels.manage(slot, ManagerOp::reset);
@@ -215,7 +213,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   return {number, ok};
 }
 
-ChannelAnswer LCTOPN(std::string_view cover, std::int32_t option) {
+ChannelAnswer LCTOPN(std::string_view cover) {
   auto& channels = label_class();
   const auto path = channel_path(cover);
   std::int32_t found = 0;
@@ -241,18 +239,12 @@ ChannelAnswer LCTOPN(std::string_view cover, std::int32_t option) {
       return {number, failed};
     }
   }
-  for (auto* unit : {&record.table, &record.extra}) {
-    if (unit->number >= 0) continue;
-    auto table = unit == &record.table ? DABOAT(record.coverage, FeatureClass::point)
-                                       : DABOPN(unit->name, TableAccess::write);
-    if (!table) {
-      NONFTL("Cannot re-open the %1% file for %2%", "PAT", cover);
-      channels.manage(found, ManagerOp::reset);
-      return {number, failed};
-    }
-    unit->hold(std::move(table));
+  if (!record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::point); }) ||
+      !record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+    NONFTL("Cannot re-open the %1% file for %2%", "PAT", cover);
+    channels.manage(found, ManagerOp::reset);
+    return {number, failed};
   }
-  static_cast<void>(option);
   record.open_word = OpenWord::open;
   return {number, ok};
 }

@@ -25,10 +25,10 @@ namespace zor::channels {
 /// of point labels holds another number of records than the label file.
 [[nodiscard]] ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option,
                                    std::int32_t symbol);
-/// Opens the coverage's channel again: 0; -100 when there is none; -1 when its PAT cannot be
-/// re-opened.
-[[nodiscard]] ChannelAnswer LCTOPN(std::string_view cover, std::int32_t option);
-[[nodiscard]] inline ChannelAnswer LCTOPD(std::string_view cover) { return LCTOPN(cover, 1); }
+/// Opens the coverage's channel again, with the tables it was made with: 0; -100 when there is
+/// none; -1 when a file cannot be re-opened.
+[[nodiscard]] ChannelAnswer LCTOPN(std::string_view cover);
+[[nodiscard]] inline ChannelAnswer LCTOPD(std::string_view cover) { return LCTOPN(cover); }
 /// One closing; the last suspends the channel.
 void LCTCLS(std::int32_t channel);
 

@@ -23,6 +23,15 @@ struct TableUnit {
     table = std::move(opened);
     number = (*table).number;
   }
+  /// Opens a suspended table again with `open`; true also when it was not suspended.
+  template <class Open>
+  bool resume(Open&& open) {
+    if (number >= 0) return true;
+    auto reopened = open();
+    if (!reopened) return false;
+    hold(std::move(reopened));
+    return true;
+  }
   void suspend() {
     if (number > 0) {
       static_cast<void>(table.close());

@@ -69,23 +69,15 @@ void record_state(const TableChannelRecord& record) {
 
 /// Opens the tables of a suspended channel again. False, with NONFTL, when one cannot be.
 bool reopen(TableChannelRecord& record) {
-  if (record.table.number < 0) {
-    auto table = DABOPN(record.table.name);
-    if (!table) {
-      NONFTL("Cannot re-open the %1% file for %2%", "DABL", record.table_name);
-      return false;
-    }
-    record.main_count = std::min(record.main_count, record_count(*table));
-    record.record_length = zor::record_length(*table);
-    record.table.hold(std::move(table));
+  if (!record.table.resume([&] { return DABOPN(record.table.name); })) {
+    NONFTL("Cannot re-open the %1% file for %2%", "DABL", record.table_name);
+    return false;
   }
-  if (record.extra.number < 0) {
-    auto extra = DABOPN(record.extra.name, TableAccess::write);
-    if (!extra) {
-      NONFTL("Cannot re-open the extra %1% file for %2%", "DABL", record.table_name);
-      return false;
-    }
-    record.extra.hold(std::move(extra));
+  record.main_count = std::min(record.main_count, record_count(*record.table.table));
+  record.record_length = zor::record_length(*record.table.table);
+  if (!record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+    NONFTL("Cannot re-open the extra %1% file for %2%", "DABL", record.table_name);
+    return false;
   }
   record.open_word = OpenWord::open;
   return true;

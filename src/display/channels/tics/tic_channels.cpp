@@ -144,21 +144,13 @@ bool fill_read(TicChannelRecord& record, std::int32_t number, std::span<char> in
 }
 
 bool reopen(TicChannelRecord& record) {
-  if (record.table.number < 0) {
-    auto table = DABOAT(record.coverage, FeatureClass::tic);
-    if (!table) {
-      NONFTL("Cannot re-open the %1% file for %2%", "TIC", record.coverage);
-      return false;
-    }
-    record.table.hold(std::move(table));
+  if (!record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::tic); })) {
+    NONFTL("Cannot re-open the %1% file for %2%", "TIC", record.coverage);
+    return false;
   }
-  if (record.extra.number < 0) {
-    auto extra = DABOPN(record.extra.name, TableAccess::write);
-    if (!extra) {
-      NONFTL("Cannot re-open the extra %1% file for %2%", "TIC", record.coverage);
-      return false;
-    }
-    record.extra.hold(std::move(extra));
+  if (!record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+    NONFTL("Cannot re-open the extra %1% file for %2%", "TIC", record.coverage);
+    return false;
   }
   record.open_word = OpenWord::open;
   return true;
