@@ -9,13 +9,13 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
 #include "pending/alias_tables.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
-#include "platform/vkfeat/expressions/expression.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -31,7 +31,6 @@ constexpr std::int32_t inactive = 1;
 constexpr std::int32_t no_attributes = -10;
 constexpr std::int32_t no_channel = -100;
 constexpr std::int32_t label_record_words = 14;
-constexpr std::int32_t bad_equation = -2;
 
 /// One label of the channel: its state, its replacement mark, its symbol, the polygon word of its
 /// label record and the attribute offset when it was written.
@@ -439,43 +438,31 @@ std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
 LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
                         std::int32_t count, Bitmap selection) {
   auto& record = label_class().select(channel);
-  const auto table = record.attribute_table();
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
   const auto flag = draw_flag(DrawClass::labels);
   LCTGRF(0);
-  LabelReselection outcome;
-  if (expression.size() > 1 && expression[0] == '^' && expression[1] != ' ') {
-    const auto chosen = BITCRE();
-    const auto attributes = std::max(record.main_count, record.main_attributes);
-    if (const auto selected = DABRES(table, expression, attributes, *chosen); !selected) {
-      outcome.status = static_cast<std::int32_t>(selected.error());
-    } else {
-      outcome.selected = apply_mode(mode, count, selection, [&](std::int32_t n) {
-        auto& current = label_class().select(channel);
-        const auto* state = current.state_of(n);
-        return state != nullptr && state->mark == 0 &&
-               BITGET(*chosen, attribute_number(current, n, *state));
-      });
-    }
-  } else if (const auto translated = DABTRN(table, expression); !translated) {
-    outcome.status = static_cast<std::int32_t>(translated.error());
-  } else if (translated->type() != ValueType::logical) {
-    NONFTL("Bad Selection Equation.");
-    MESBEL();
-    outcome.status = bad_equation;
-  } else {
-    std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-    outcome.selected = apply_mode(mode, count, selection, [&](std::int32_t n) {
-      if (LCTGTR(channel, n).status != ok || LCTAGE(channel, n, row).status != ok) return false;
-      const auto value = DABEVL(*translated, row);
-      if (!value) return false;
-      const auto truth = static_cast<std::int32_t>(*value);
-      if (truth != 0 && truth != 1) FATAL("EXPRESSION NOT OF TYPE LOGICAL (LCTRES)");
-      return truth == 1;
-    });
-  }
+  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
+  const ReselectionClass labels{
+      .table = record.attribute_table(),
+      .table_records = std::max(record.main_count, record.main_attributes),
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (LCTRES)",
+      .chosen =
+          [channel](std::int32_t n, Bitmap chosen) {
+            auto& current = label_class().select(channel);
+            const auto* state = current.state_of(n);
+            return state != nullptr && state->mark == 0 &&
+                   BITGET(chosen, attribute_number(current, n, *state));
+          },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        if (LCTGTR(channel, n).status != ok || LCTAGE(channel, n, row).status != ok) {
+          return std::nullopt;
+        }
+        return row;
+      },
+  };
+  const auto outcome = reselect(labels, mode, expression, count, selection);
   LCTGRF(flag);
-  return outcome;
+  return {outcome.selected, outcome.status};
 }
 
 }  // namespace zor::channels
