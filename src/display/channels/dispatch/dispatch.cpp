@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/channels/arcs/arc_channels.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/tics/tic_channels.h"
@@ -71,6 +72,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == table) return VALICT(channel, item);
   if (code == tic) return VALTCT(channel, item);
   if (code == point) return VALLCT(channel, item);
+  if (code == arc) return VALACT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -119,6 +121,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == table) return ICTOPN(cover);
   if (code == tic) return TCTOPN(cover);
   if (code == point) return LCTOPD(cover);
+  if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -130,6 +133,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == table) return ICTCRE(cover);
   if (code == tic) return TCTCRE(cover, symbol);
   if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
+  if (code == arc || code == node || code == cogo_point) return ACTCRE(cover, option, symbol);
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
@@ -142,6 +146,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == table) return ICTCLS(channel);
   if (code == tic) return TCTCLS(channel);
   if (code == point) return LCTCLS(channel);
+  if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -156,6 +161,15 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
   if (code == point) {
     const auto read = LCTAGE(channel, feature, record);
     return {read.length, read.status};
+  }
+  if (code == arc || code == cogo_point) {
+    const auto read = ACTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == node) {
+    AttributeRead read;
+    read.status = ACTNGE(channel, feature, record, read.length);
+    return read;
   }
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
@@ -41,7 +42,10 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
   const auto arcs_flag = draw_flag(DrawClass::arcs);
   FCTGRF(0);
   Reselection outcome;
-  if (code == point) {
+  if (code == arc) {
+    const auto arcs = ACTRES(channel, mode, expression, count, selection);
+    outcome = {count, arcs.selected, arcs.status};
+  } else if (code == point) {
     const auto labels = LCTRES(channel, mode, expression, count, selection);
     outcome = {count, labels.selected, labels.status};
   } else if (has_own_reselection(code)) {

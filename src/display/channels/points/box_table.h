@@ -21,7 +21,8 @@ class BoxTable {
  public:
   /// Over the coverage's bounds; without them WARN "No BND for %1%, Defaulting to -1,-1 1,1".
   [[nodiscard]] static BoxTable over_coverage(std::string_view cover);
-  explicit BoxTable(Box extent = {-1, -1, 1, 1});
+  explicit BoxTable(Box extent);
+  BoxTable() : BoxTable(Box{-1, -1, 1, 1}) {}
 
   void add(const Box& box, std::int32_t feature);
 
