@@ -1,6 +1,8 @@
 #include "display/channels/arcs/arc_channels.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -126,6 +128,41 @@ TEST_F(ArcChannels, ANodeDirectoryIsNotKept) {
   EXPECT_EQ(ACTNAL(made.channel, 3).node, 3);
   EXPECT_EQ(ACTNAL(made.channel, 3).status, -10);
   EXPECT_THROW(ACTNHS(made.channel, 1), CommandAborted);
+}
+
+}  // namespace
+}  // namespace zor::channels
+
+namespace zor::channels {
+namespace {
+
+TEST(ArcSearch, FindsExactlyTheArcsThatAPlainDistanceTestFinds) {
+  const test::TempWorkspace workspace;
+  const auto judge = test::source_path("tests/display/channel_driver/random_arcs.py");
+  const auto made_file = test::run_program({"python3", judge.string(), "random.moss", "answers"});
+  ASSERT_EQ(made_file.status, 0) << made_file;
+  const auto run = test::zorexec({"moss", "import", "random.moss", "random", "--class", "line"});
+  ASSERT_EQ(run.status, 0) << run;
+  const auto made = ACTCRE("random", 1, 1);
+  ASSERT_EQ(made.status, 0);
+  ASSERT_EQ(VALACT(made.channel, 1), 500);
+  int queries = 0;
+  for (const auto& line : test::lines_of(test::read_file("answers"))) {
+    std::istringstream fields(line);
+    double x = 0, y = 0, tolerance = 0;
+    fields >> x >> y >> tolerance;
+    std::vector<std::int32_t> expected;
+    for (std::int32_t n = 0; fields >> n;) expected.push_back(n);
+    ACTPNT(made.channel, x, y, tolerance);
+    std::vector<std::int32_t> found;
+    for (auto next = ACTNXT(made.channel, 1); next.status == 0; next = ACTNXT(made.channel, 1)) {
+      found.push_back(next.number);
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected) << line;
+    ++queries;
+  }
+  EXPECT_EQ(queries, 200);
 }
 
 }  // namespace
