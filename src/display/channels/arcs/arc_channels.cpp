@@ -121,6 +121,9 @@ bool read_arc_file(ArcChannelRecord& record, std::int32_t symbol, std::string_vi
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;
   const auto arc_symbol = symbol >= 1 ? symbol : 1;
+  const auto expected = static_cast<std::size_t>(std::max(ARCREC(*record.arcs), 0));
+  record.states.reserve(expected);
+  record.boxes.reserve(expected);
   while ((outcome = ARCRD(*record.arcs, number, arc)) == FeatureRead::ok) {
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = ArcState{1, 0, arc_symbol};

@@ -25,6 +25,7 @@ class BoxTable {
   BoxTable() : BoxTable(Box{-1, -1, 1, 1}) {}
 
   void add(const Box& box, std::int32_t feature);
+  void reserve(std::size_t boxes) { boxes_.reserve(boxes); }
 
   /// Whether the table's extent lies inside `box`.
   [[nodiscard]] bool covered_by(const Box& box) const;
