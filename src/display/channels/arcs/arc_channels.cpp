@@ -12,6 +12,7 @@
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/spatial_bins.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -51,6 +52,8 @@ struct ArcSearch {
   bool all_arcs = false;
   bool point_search = false;
   std::int32_t cursor = 1;
+  /// With a bin index: the arcs that it or the box table gives, walked in number order.
+  Owned<Bitmap> candidates;
 };
 
 struct ArcChannelRecord {
@@ -283,7 +286,17 @@ void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
   search.point_search = true;
   search.squared_tolerance = tolerance * tolerance;
   search.all_arcs = record.boxes.covered_by(search.box);
-  if (!search.all_arcs) record.boxes.start(search.box);
+  search.candidates = Owned<Bitmap>();
+  if (has_bins(record.coverage, "", BinKind::arcs)) {
+    auto binned = BINSL22(record.coverage, "", BinKind::arcs, search.box);
+    record.boxes.start(search.box);
+    while (const auto arc = record.boxes.next()) {
+      static_cast<void>(BITSET(*binned.selected, *arc, true));
+    }
+    search.candidates = std::move(binned.selected);
+  } else if (!search.all_arcs) {
+    record.boxes.start(search.box);
+  }
   search.cursor = 1;
 }
 
@@ -292,7 +305,10 @@ ArcRead ACTNXT(std::int32_t channel, std::int32_t mode) {
   auto& search = record.search;
   for (;;) {
     std::int32_t candidate = 0;
-    if (search.all_arcs) {
+    if (search.candidates) {
+      candidate = BITNXT(*search.candidates, search.cursor);
+      if (candidate == 0) return {.status = failed};
+    } else if (search.all_arcs) {
       candidate = search.cursor;
     } else if (const auto next = record.boxes.next()) {
       candidate = *next;
