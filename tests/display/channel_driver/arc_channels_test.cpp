@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/points/spatial_bins.h"
 #include "harness/program.h"
@@ -131,6 +132,10 @@ TEST_F(ArcChannels, ADamagedArcRecordMakesNoChannel) {
 
 TEST_F(ArcChannels, ANodeDirectoryIsNotKept) {
   const auto made = ACTCRE("lines", 1, 5);
+  // Without node attributes the node count stands for the node items 1, 3 and 4, and 11 is 0.
+  EXPECT_EQ(VALFCT(FeatureClassCode::node, made.channel, 11), 0);
+  EXPECT_EQ(VALFCT(FeatureClassCode::node, made.channel, 1), VALACT(made.channel, 4));
+  EXPECT_EQ(VALFCT(FeatureClassCode::arc, made.channel, 6), VALACT(made.channel, 6));
   EXPECT_EQ(ACTNAL(made.channel, 3).node, 3);
   EXPECT_EQ(ACTNAL(made.channel, 3).status, -10);
   EXPECT_THROW(ACTNHS(made.channel, 1), CommandAborted);

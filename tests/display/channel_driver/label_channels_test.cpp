@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/draw_flags.h"
 #include "harness/program.h"
@@ -168,6 +169,20 @@ TEST_F(LabelChannels, APointTableOfAnotherLengthIsRefused) {
               ElementsAre("LAB file for pts is corrupt.\nThe number of records between the LAB "
                           "and PAT do not agree."));
   EXPECT_EQ(LCTCRE("pts", 0, 1).channel, made.channel);
+}
+
+TEST_F(LabelChannels, TheGenericLayerLimitsTheOptionAndAnswersNodeItemsFromArcs) {
+  const auto with_table = FCTCRE(FeatureClassCode::point, "pts", "", 5, 1);
+  ASSERT_TRUE(with_table);
+  EXPECT_GT(VALFCT(FeatureClassCode::point, with_table->channel, 6), 0);
+  const auto without_table = FCTCRE(FeatureClassCode::point, "pts", "", -3, 1);
+  EXPECT_EQ(VALFCT(FeatureClassCode::point, without_table->channel, 6), 0);
+  EXPECT_EQ(VALFCT(FeatureClassCode::point, without_table->channel, 3), 3);
+  std::string row(static_cast<std::size_t>(VALFCT(FeatureClassCode::point, with_table->channel, 8)),
+                  ' ');
+  const auto read = FCTAGE(FeatureClassCode::point, with_table->channel, 2, row);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.length, VALFCT(FeatureClassCode::point, with_table->channel, 8));
 }
 
 TEST(LabelMarkers, FourDoublesThatRepeatThePointMeanNoRotation) {
