@@ -22,12 +22,8 @@
 namespace zor::channels {
 namespace {
 
-constexpr std::int32_t ok = 0;
-constexpr std::int32_t failed = -1;
-constexpr std::int32_t inactive = 1;
-constexpr std::int32_t not_open = -10;
-constexpr std::int32_t below_one = -20;
-constexpr std::int32_t no_channel = -100;
+using namespace channel_status;
+
 constexpr std::int32_t replaced_skipped = 1;  ///< the mode of `ACTNXT` that skips replaced arcs
 
 /// The first four items of every AAT, which a read sets from the arc itself.

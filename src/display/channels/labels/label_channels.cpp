@@ -25,11 +25,9 @@
 namespace zor::channels {
 namespace {
 
-constexpr std::int32_t ok = 0;
-constexpr std::int32_t failed = -1;
-constexpr std::int32_t inactive = 1;
+using namespace channel_status;
+
 constexpr std::int32_t no_attributes = -10;
-constexpr std::int32_t no_channel = -100;
 constexpr std::int32_t label_record_words = 14;
 
 /// One label of the channel: its state, its replacement mark, its symbol, the polygon word of its

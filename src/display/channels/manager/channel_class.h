@@ -22,6 +22,17 @@ inline constexpr std::int32_t channel_base = 1000000;
 
 enum class Numbering { based, bare };
 
+/// The status words that the channel routines share; others are given with their routines.
+namespace channel_status {
+inline constexpr std::int32_t ok = 0;
+inline constexpr std::int32_t inactive = 1;  ///< The feature is deleted or replaced.
+inline constexpr std::int32_t failed = -1;
+inline constexpr std::int32_t bad_channel = -2;
+inline constexpr std::int32_t not_open = -10;     ///< The file or table needed is not open.
+inline constexpr std::int32_t below_one = -20;    ///< A feature number below 1.
+inline constexpr std::int32_t no_channel = -100;  ///< No channel on that coverage: create one.
+}  // namespace channel_status
+
 /// What the opening and creation routines answer.
 struct ChannelAnswer {
   std::int32_t channel = 0;

@@ -253,7 +253,7 @@ ChannelAnswer ICTCRE(std::string_view table) {
   if (!opened) {
     NONFTL("Cannot open the %1% file %2%", "DABL", table);
     channels.manage(slot, ManagerOp::reset);
-    return {channels.number_of(slot), table_status::failed};
+    return {channels.number_of(slot), channel_status::failed};
   }
   record.table_name = *name;
   record.main_count = record_count(*opened);
@@ -272,16 +272,16 @@ ChannelAnswer ICTCRE(std::string_view table) {
   record.active_count = record.main_count;
   record.creation_length = record.record_length;
   record_state(record);
-  return {channels.number_of(slot), table_status::ok};
+  return {channels.number_of(slot), channel_status::ok};
 }
 
 ChannelAnswer ICTFCH(std::string_view table) {
   auto& channels = table_class();
-  ChannelAnswer answer{channels.number_of(channels.slot_count()), table_status::no_channel};
+  ChannelAnswer answer{channels.number_of(channels.slot_count()), channel_status::no_channel};
   channels.for_each_slot([&](std::int32_t slot, TableChannelRecord& record) {
     if (record.table_name != table || record.open_word == OpenWord::free) return false;
     answer = {channels.number_of(slot),
-              record.open_word == OpenWord::open ? table_status::ok : table_status::failed};
+              record.open_word == OpenWord::open ? channel_status::ok : channel_status::failed};
     return true;
   });
   return answer;
@@ -296,38 +296,38 @@ ChannelAnswer ICTOPN(std::string_view table) {
     found = slot;
     return true;
   });
-  if (found == 0) return {channels.number_of(channels.slot_count()), table_status::no_channel};
+  if (found == 0) return {channels.number_of(channels.slot_count()), channel_status::no_channel};
   channels.manage(found, ManagerOp::select_unchecked);
   auto& record = channels.current();
   if (record.open_word == OpenWord::open) {
     ++record.open_count;
-    return {channels.number_of(found), table_status::ok};
+    return {channels.number_of(found), channel_status::ok};
   }
   record.open_count = 1;
   if (!reopen(record)) {
     release(found);
-    return {channels.number_of(found), table_status::failed};
+    return {channels.number_of(found), channel_status::failed};
   }
-  return {channels.number_of(found), table_status::ok};
+  return {channels.number_of(found), channel_status::ok};
 }
 
 RecordState ICTGTR(std::int32_t channel, std::int32_t number) {
   auto& record = table_class().select(channel);
   const auto* state = record.state_of(number < 0 ? -number : number);
-  if (state == nullptr) return {0, 0, table_status::failed};
+  if (state == nullptr) return {0, 0, channel_status::failed};
   const auto mark = number < 0 && state->state != state->deletion ? state->saved : state->deletion;
-  return {state->state, mark, table_status::ok};
+  return {state->state, mark, channel_status::ok};
 }
 
 RecordRead ICTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
   auto& record = table_class().select(channel);
   const auto* state = record.state_of(number);
-  if (state == nullptr) return {0, 0, table_status::failed};
+  if (state == nullptr) return {0, 0, channel_status::failed};
   if (read_record(record, number, into) != ReadStatus::ok) {
-    return {record.record_length, 0, table_status::failed};
+    return {record.record_length, 0, channel_status::failed};
   }
   const auto value = state->deletion > 0 ? -state->deletion : state->state;
-  return {record.record_length, value, value < 0 ? table_status::inactive : table_status::ok};
+  return {record.record_length, value, value < 0 ? channel_status::inactive : channel_status::ok};
 }
 
 std::int32_t ICTADD(std::int32_t channel, std::string_view row, std::int32_t state_value) {
@@ -393,11 +393,11 @@ void ICTCLS(std::int32_t channel) {
 std::int32_t ICTEND(std::int32_t channel, std::string_view output) {
   auto& channels = table_class();
   const auto slot = slot_of(channel, Numbering::based);
-  if (slot < 1 || slot > channels.slot_count()) return table_status::bad_channel;
+  if (slot < 1 || slot > channels.slot_count()) return channel_status::bad_channel;
   auto& record = channels.select(channel);
   if (is_blank(output)) {
     release(slot);
-    return table_status::ok;
+    return channel_status::ok;
   }
   const auto name = channel_path(output);
   const bool same = name && *name == record.table_name;
@@ -407,16 +407,16 @@ std::int32_t ICTEND(std::int32_t channel, std::string_view output) {
   if (same && !changed && !header_changed) {
     release(slot);
     INFORM("** NOTE ** DABL file unchanged");
-    return table_status::ok;
+    return channel_status::ok;
   }
   if (record.open_word == OpenWord::suspended && !reopen(record)) {
     release(slot);
-    return table_status::failed;
+    return channel_status::failed;
   }
   const auto target = name ? DABPTH(*name) : TableName{};
   if (!name || (!same && table_exists(target))) {
     NONFTL("Cannot create the %1% file for %2%", "DABL", output);
-    return table_status::failed;
+    return channel_status::failed;
   }
   const bool extra_layout =
       record.extra.open() &&
@@ -424,19 +424,19 @@ std::int32_t ICTEND(std::int32_t channel, std::string_view output) {
   StagedTable staged(target, extra_layout ? *record.extra.table : *record.table.table);
   if (!staged.made()) {
     NONFTL("Cannot create the %1% file for %2%", "DABL", output);
-    return table_status::failed;
+    return channel_status::failed;
   }
   const auto written = copy_records(record, staged, same);
-  if (!written) return table_status::failed;
+  if (!written) return channel_status::failed;
   if (same) record.table.suspend();
   if (!staged.commit(target, same)) {
     NONFTL("Cannot create the %1% file for %2%", "DABL", output);
     if (same) static_cast<void>(reopen(record));
-    return table_status::failed;
+    return channel_status::failed;
   }
   report(*written, record, output, changed);
   release(slot);
-  return table_status::ok;
+  return channel_status::ok;
 }
 
 std::int32_t VALICT(std::int32_t channel, std::int32_t item) {

@@ -19,15 +19,6 @@
 
 namespace zor::channels {
 
-/// The status words of the table channels.
-namespace table_status {
-inline constexpr std::int32_t ok = 0;
-inline constexpr std::int32_t inactive = 1;  ///< The record is deleted.
-inline constexpr std::int32_t failed = -1;
-inline constexpr std::int32_t bad_channel = -2;
-inline constexpr std::int32_t no_channel = -100;  ///< No channel on that table: create one.
-}  // namespace table_status
-
 /// Makes a channel on a table (named as `DABPTH` names: "T5", "maps/ROADS.AAT", "dir!ZOR!T5").
 /// A table that does not exist or cannot be read: NONFTL "Cannot open the %1% file %2%", status
 /// -1, and no channel.

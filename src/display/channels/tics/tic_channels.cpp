@@ -32,10 +32,8 @@
 namespace zor::channels {
 namespace {
 
-constexpr std::int32_t ok = 0;
-constexpr std::int32_t failed = -1;
-constexpr std::int32_t bad_channel = -2;
-constexpr std::int32_t no_channel = -100;
+using namespace channel_status;
+
 constexpr std::int32_t saved_mark = -1;
 /// The class code of tic channels in the coverage's channel states.
 constexpr std::int32_t tic_state_class = 3;
