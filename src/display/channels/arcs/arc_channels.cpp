@@ -55,8 +55,7 @@ struct ArcSearch {
 struct ArcChannelRecord {
   OpenWord open_word = OpenWord::free;
   std::string coverage;
-  Owned<ArcChannel> arcs;
-  bool arcs_suspended = false;
+  FeatureUnit<Arc> arcs;
   TableUnit table;
   TableUnit extra;
   std::vector<std::optional<ArcState>> states;
@@ -103,8 +102,8 @@ std::int32_t length_of(const Arc& arc) {
 ArcRead read_arc(ArcChannelRecord& record, std::int32_t number) {
   ArcRead read{.number = number};
   const auto* state = record.state_of(number);
-  if (state == nullptr || !record.arcs ||
-      ARCRDR(*record.arcs, number, read.arc) != FeatureRead::ok) {
+  if (state == nullptr || !record.arcs.file ||
+      ARCRDR(*record.arcs.file, number, read.arc) != FeatureRead::ok) {
     read.status = failed;
     return read;
   }
@@ -120,10 +119,10 @@ bool read_arc_file(ArcChannelRecord& record, std::int32_t symbol, std::string_vi
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;
   const auto arc_symbol = symbol >= 1 ? symbol : 1;
-  const auto expected = static_cast<std::size_t>(std::max(ARCREC(*record.arcs), 0));
+  const auto expected = static_cast<std::size_t>(std::max(ARCREC(*record.arcs.file), 0));
   record.states.reserve(expected);
   record.boxes.reserve(expected);
-  while ((outcome = ARCRD(*record.arcs, number, arc)) == FeatureRead::ok) {
+  while ((outcome = ARCRD(*record.arcs.file, number, arc)) == FeatureRead::ok) {
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = ArcState{1, 0, arc_symbol};
     const auto box = BOXFD2(arc.points);
@@ -171,15 +170,15 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32
   }
   record.coverage = *path;
   if (ARCEXI(*path)) {
-    record.arcs = ARCOPN(*path);
-    if (!record.arcs) {
+    record.arcs.file = ARCOPN(*path);
+    if (!record.arcs.file) {
       NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
       return fail();
     }
   }
   record.boxes = BoxTable::over_coverage(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs && !read_arc_file(record, symbol, cover)) return fail();
+  if (record.arcs.file && !read_arc_file(record, symbol, cover)) return fail();
   open_attributes(record);
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
@@ -194,47 +193,27 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32
 }
 
 ChannelAnswer ACTOPN(std::string_view cover) {
-  auto& channels = arc_class();
   const auto path = channel_path(cover);
-  std::int32_t found = 0;
-  channels.for_each_slot([&](std::int32_t slot, ArcChannelRecord& record) {
-    if (!path || record.coverage != *path || record.open_word == OpenWord::free) return false;
-    found = slot;
-    return true;
-  });
-  if (found == 0) return {channels.number_of(channels.slot_count()), no_channel};
-  auto& record = channels.select(found);
-  const auto number = channels.number_of(found);
-  if (record.open_word == OpenWord::open) {
-    ++record.open_count;
-    return {number, ok};
-  }
-  record.open_count = 1;
-  if (record.arcs_suspended) {
-    record.arcs = ARCOPN(record.coverage);
-    record.arcs_suspended = false;
-  }
-  if (!record.arcs ||
-      !record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) ||
-      !record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
-    NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
-    channels.manage(found, ManagerOp::reset);
-    return {number, failed};
-  }
-  record.open_word = OpenWord::open;
-  return {number, ok};
+  return open_channel(
+      arc_class(), [&](const ArcChannelRecord& record) { return path && record.coverage == *path; },
+      [&](ArcChannelRecord& record) {
+        if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
+            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
+            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          return true;
+        }
+        NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
+        return false;
+      },
+      [](std::int32_t slot) { arc_class().manage(slot, ManagerOp::reset); });
 }
 
 void ACTCLS(std::int32_t channel) {
-  auto& record = arc_class().select(channel);
-  if (--record.open_count > 0) return;
-  if (record.arcs) {
-    static_cast<void>(record.arcs.close());
-    record.arcs_suspended = true;
-  }
-  record.table.suspend();
-  record.extra.suspend();
-  record.open_word = OpenWord::suspended;
+  close_channel(arc_class(), channel, [](ArcChannelRecord& record) {
+    record.arcs.suspend();
+    record.table.suspend();
+    record.extra.suspend();
+  });
 }
 
 ArcRead ACTGTR(std::int32_t channel, std::int32_t number) {
@@ -360,37 +339,19 @@ std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   if (draw_flag(DrawClass::arcs) == 0) return;
-  auto& settings = arc_class().select(channel).symbols;
-  if (number == settings.cached_feature) return;
-  settings.cached_feature = number;
-  if (settings.symbol_wanted()) settings.cached_symbol = symbol_of(settings.symbol, row);
-  if (settings.text_wanted()) settings.label_text = label_text_of(settings.text, row);
+  put_symbols(arc_class().select(channel).symbols, number, row);
 }
 
-ArcSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
+FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
   auto& record = arc_class().select(channel);
-  auto& settings = record.symbols;
-  if (number != settings.cached_feature) {
-    std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-    if (settings.symbol.kind == SymbolSource::Kind::item ||
-        settings.text.kind == TextSource::Kind::item) {
-      const auto flag = draw_flag(DrawClass::arcs);
-      ACTGRF(0);
-      const auto read = ACTAGE(channel, number, row);
-      ACTGRF(flag);
-      if (read.status < 0) return {no_symbol, {}, read.status};
-    }
-    settings.cached_symbol = !settings.symbol_wanted() ? no_symbol
-                             : settings.symbol.kind == SymbolSource::Kind::none
-                                 ? as_symbol(default_symbol)
-                                 : symbol_of(settings.symbol, row);
-    settings.label_text = settings.text_wanted() ? label_text_of(settings.text, row) : "";
-    settings.cached_feature = number;
-  }
-  ArcSymbol shown;
-  if (settings.symbol_wanted()) shown.symbol = settings.cached_symbol;
-  if (settings.text_wanted()) shown.text = settings.label_text;
-  return shown;
+  return get_symbols(record.symbols, number, default_symbol, record.record_length,
+                     [&](std::span<char> row) {
+                       const auto flag = draw_flag(DrawClass::arcs);
+                       ACTGRF(0);
+                       const auto read = ACTAGE(channel, number, row);
+                       ACTGRF(flag);
+                       return read.status;
+                     });
 }
 
 Box ACTBND(std::int32_t channel) { return arc_class().select(channel).extent; }
@@ -415,10 +376,10 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 10: return record.highest_id;
     case 11: return record.number_word;
     case 12: return record.id_word;
-    case 13: return record.arcs ? 1 : 0;
+    case 13: return record.arcs.file || record.arcs.suspended ? 1 : 0;
     case 16: return record.extra.number;
     case 25: return record.search.all_arcs ? 1 : 0;
-    case 30: return (*record.arcs).number;
+    case 30: return (*record.arcs.file).number;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;
     default: return 0;

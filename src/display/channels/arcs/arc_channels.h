@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/selection_modes.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/records.h"
@@ -73,13 +74,8 @@ void ACTNHS(std::int32_t channel, std::int32_t node);
 [[nodiscard]] std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
-struct ArcSymbol {
-  std::int32_t symbol = -1;
-  std::string text;
-  std::int32_t status = 0;
-};
-[[nodiscard]] ArcSymbol ACTGSL(std::int32_t channel, std::int32_t number,
-                               std::int32_t default_symbol);
+[[nodiscard]] FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number,
+                                   std::int32_t default_symbol);
 
 /// The box of the arcs' vertices.
 [[nodiscard]] Box ACTBND(std::int32_t channel);

@@ -43,8 +43,7 @@ struct LabelState {
 struct LabelChannelRecord {
   OpenWord open_word = OpenWord::free;
   std::string coverage;
-  Owned<LabelChannel> labels;  ///< the coverage's label file; none when it has none
-  bool labels_suspended = false;
+  FeatureUnit<Label> labels;        ///< the coverage's label file; none when it has none
   std::vector<Label> added_labels;  ///< labels added through the channel, after the main ones
   TableUnit table;                  ///< the PAT
   TableUnit extra;                  ///< attribute records added through the channel
@@ -96,7 +95,7 @@ std::optional<Label> read_label(LabelChannelRecord& record, std::int32_t number)
     return record.added_labels[added - 1];
   }
   Label label;
-  if (!record.labels || LABRDR(*record.labels, number, label) != FeatureRead::ok) {
+  if (!record.labels.file || LABRDR(*record.labels.file, number, label) != FeatureRead::ok) {
     return std::nullopt;
   }
   return label;
@@ -107,7 +106,7 @@ bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::strin
   std::int32_t number = 0;
   Label label;
   FeatureRead outcome = FeatureRead::ok;
-  while ((outcome = LABRD(*record.labels, number, label)) == FeatureRead::ok) {
+  while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
     record.link_flag = record.link_flag || label.polygon > 0;
     record.points.add_as(label.point, number);
     const auto aliased = symbol < 0 ? AKAGET(-symbol, number) : 0;
@@ -186,15 +185,15 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   }
   record.coverage = *path;
   if (LABEXI(*path)) {
-    record.labels = LABOPN(*path);
-    if (!record.labels) {
+    record.labels.file = LABOPN(*path);
+    if (!record.labels.file) {
       NONFTL("Cannot open the %1% file for %2%", "LAB", cover);
       return fail();
     }
   }
   record.points = PointTable::over_coverage(*path, 0);
   record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.labels && !read_label_file(record, symbol, cover)) return fail();
+  if (record.labels.file && !read_label_file(record, symbol, cover)) return fail();
   if (option == 1) open_attributes(record);
   if (record.highest() == 0) record.link_flag = true;
   if (!record.link_flag && record.table.open() && record.main_attributes != record.highest()) {
@@ -211,51 +210,29 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
 }
 
 ChannelAnswer LCTOPN(std::string_view cover) {
-  auto& channels = label_class();
   const auto path = channel_path(cover);
-  std::int32_t found = 0;
-  channels.for_each_slot([&](std::int32_t slot, LabelChannelRecord& record) {
-    if (!path || record.coverage != *path || record.open_word == OpenWord::free) return false;
-    found = slot;
-    return true;
-  });
-  if (found == 0) return {channels.number_of(channels.slot_count()), no_channel};
-  auto& record = channels.select(found);
-  const auto number = channels.number_of(found);
-  if (record.open_word == OpenWord::open) {
-    ++record.open_count;
-    return {number, ok};
-  }
-  record.open_count = 1;
-  if (record.labels_suspended) {
-    record.labels = LABOPN(record.coverage);
-    record.labels_suspended = false;
-    if (!record.labels) {
-      NONFTL("Cannot re-open the %1% file for %2%", "LAB", cover);
-      channels.manage(found, ManagerOp::reset);
-      return {number, failed};
-    }
-  }
-  if (!record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::point); }) ||
-      !record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
-    NONFTL("Cannot re-open the %1% file for %2%", "PAT", cover);
-    channels.manage(found, ManagerOp::reset);
-    return {number, failed};
-  }
-  record.open_word = OpenWord::open;
-  return {number, ok};
+  return open_channel(
+      label_class(),
+      [&](const LabelChannelRecord& record) { return path && record.coverage == *path; },
+      [&](LabelChannelRecord& record) {
+        if (record.labels.resume([&] { return LABOPN(record.coverage); }) &&
+            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::point); }) &&
+            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          record.symbols.forget();
+          return true;
+        }
+        NONFTL("Cannot re-open the %1% file for %2%", "LAB", cover);
+        return false;
+      },
+      [](std::int32_t slot) { label_class().manage(slot, ManagerOp::reset); });
 }
 
 void LCTCLS(std::int32_t channel) {
-  auto& record = label_class().select(channel);
-  if (--record.open_count > 0) return;
-  if (record.labels) {
-    static_cast<void>(record.labels.close());
-    record.labels_suspended = true;
-  }
-  record.table.suspend();
-  record.extra.suspend();
-  record.open_word = OpenWord::suspended;
+  close_channel(label_class(), channel, [](LabelChannelRecord& record) {
+    record.labels.suspend();
+    record.table.suspend();
+    record.extra.suspend();
+  });
 }
 
 LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
@@ -317,7 +294,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
                     std::int32_t state) {
   auto& record = label_class().select(channel);
   record.state_value = state;
-  if (!record.labels) record.label_file_flag = true;
+  if (!record.labels.file) record.label_file_flag = true;
   record.states.push_back(LabelState{state, 0, symbol, label.polygon, record.offset});
   const auto number = record.highest();
   record.added_labels.push_back(label);
@@ -368,38 +345,19 @@ std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 
 void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   if (draw_flag(DrawClass::labels) == 0) return;
-  auto& settings = label_class().select(channel).symbols;
-  if (number == settings.cached_feature) return;
-  settings.cached_feature = number;
-  if (settings.symbol_wanted()) settings.cached_symbol = symbol_of(settings.symbol, row);
-  if (settings.text_wanted()) settings.label_text = label_text_of(settings.text, row);
+  put_symbols(label_class().select(channel).symbols, number, row);
 }
 
-LabelSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
+FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
   auto& record = label_class().select(channel);
-  auto& settings = record.symbols;
-  LabelSymbol shown;
-  if (number != settings.cached_feature) {
-    const bool needs_record = settings.symbol.kind == SymbolSource::Kind::item ||
-                              settings.text.kind == TextSource::Kind::item;
-    std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-    if (needs_record) {
-      const auto flag = draw_flag(DrawClass::labels);
-      LCTGRF(0);
-      const auto read = LCTAGE(channel, number, row);
-      LCTGRF(flag);
-      if (read.status < 0) return {no_symbol, {}, read.status};
-    }
-    settings.cached_symbol = !settings.symbol_wanted() ? no_symbol
-                             : settings.symbol.kind == SymbolSource::Kind::none
-                                 ? as_symbol(default_symbol)
-                                 : symbol_of(settings.symbol, row);
-    settings.label_text = settings.text_wanted() ? label_text_of(settings.text, row) : "";
-    settings.cached_feature = number;
-  }
-  if (settings.symbol_wanted()) shown.symbol = settings.cached_symbol;
-  if (settings.text_wanted()) shown.text = settings.label_text;
-  return shown;
+  return get_symbols(record.symbols, number, default_symbol, record.record_length,
+                     [&](std::span<char> row) {
+                       const auto flag = draw_flag(DrawClass::labels);
+                       LCTGRF(0);
+                       const auto read = LCTAGE(channel, number, row);
+                       LCTGRF(flag);
+                       return read.status;
+                     });
 }
 
 Box LCTBND(std::int32_t channel) { return label_class().select(channel).extent; }
@@ -426,7 +384,7 @@ std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
     case 12: return record.id_word;
     case 13: return record.label_file_flag ? 1 : 0;
     case 16: return record.extra.number;
-    case 30: return (*record.labels).number;
+    case 30: return (*record.labels.file).number;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;
     default: return 0;

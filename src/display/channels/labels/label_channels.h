@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/selection_modes.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/geometry.h"
@@ -72,15 +73,10 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> record, std::int32_t m
 /// Computes the symbol and text of a label from its attribute record, while the class draws.
 void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
 
-struct LabelSymbol {
-  std::int32_t symbol = -1;
-  std::string text;
-  std::int32_t status = 0;
-};
 /// The symbol and text of a label, read when they are not cached; `default_symbol` where no
 /// symbol item is set.
-[[nodiscard]] LabelSymbol LCTGSL(std::int32_t channel, std::int32_t number,
-                                 std::int32_t default_symbol);
+[[nodiscard]] FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number,
+                                   std::int32_t default_symbol);
 
 /// The box of the labels.
 [[nodiscard]] Box LCTBND(std::int32_t channel);

@@ -154,4 +154,45 @@ class ChannelClass {
   std::int32_t slot_count_ = 0;
 };
 
+/// The opening protocol of the classes: the first open or suspended channel that `matches`
+/// counts one more opening; a suspended one is taken up again by `reopen`, which says why when it
+/// cannot, and is then freed by `release`. Status 0, -100 when none matches, -1 when reopening
+/// fails.
+template <class Record, class Matches, class Reopen, class Release>
+ChannelAnswer open_channel(ChannelClass<Record>& channels, Matches&& matches, Reopen&& reopen,
+                           Release&& release) {
+  std::int32_t found = 0;
+  channels.for_each_slot([&](std::int32_t slot, Record& record) {
+    if (record.open_word == OpenWord::free || !matches(record)) return false;
+    found = slot;
+    return true;
+  });
+  if (found == 0) {
+    return {channels.number_of(channels.slot_count()), channel_status::no_channel};
+  }
+  auto& record = channels.select(found);
+  const auto number = channels.number_of(found);
+  if (record.open_word == OpenWord::open) {
+    ++record.open_count;
+    return {number, channel_status::ok};
+  }
+  record.open_count = 1;
+  if (!reopen(record)) {
+    release(found);
+    return {number, channel_status::failed};
+  }
+  record.open_word = OpenWord::open;
+  return {number, channel_status::ok};
+}
+
+/// The closing protocol: one opening less; the last one suspends the channel, after `suspend`
+/// has closed its files.
+template <class Record, class Suspend>
+void close_channel(ChannelClass<Record>& channels, std::int32_t channel, Suspend&& suspend) {
+  auto& record = channels.select(channel);
+  if (--record.open_count > 0) return;
+  suspend(record);
+  record.open_word = OpenWord::suspended;
+}
+
 }  // namespace zor::channels

@@ -1,5 +1,6 @@
 #include "display/channels/manager/feature_symbols.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/channels/manager/editing_hooks.h"
@@ -108,6 +109,35 @@ std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::st
     }
   }
   return status;
+}
+
+void put_symbols(SymbolSettings& settings, std::int32_t feature, std::string_view record) {
+  if (feature == settings.cached_feature) return;
+  settings.cached_feature = feature;
+  if (settings.symbol_wanted()) settings.cached_symbol = symbol_of(settings.symbol, record);
+  if (settings.text_wanted()) settings.label_text = label_text_of(settings.text, record);
+}
+
+FeatureSymbol get_symbols(SymbolSettings& settings, std::int32_t feature,
+                          std::int32_t default_symbol, std::int32_t record_length,
+                          const std::function<std::int32_t(std::span<char>)>& read) {
+  if (feature != settings.cached_feature) {
+    std::string record(static_cast<std::size_t>(std::max(record_length, 1)), ' ');
+    if (settings.symbol.kind == SymbolSource::Kind::item ||
+        settings.text.kind == TextSource::Kind::item) {
+      if (const auto status = read(record); status < 0) return {no_symbol, {}, status};
+    }
+    settings.cached_symbol = !settings.symbol_wanted() ? no_symbol
+                             : settings.symbol.kind == SymbolSource::Kind::none
+                                 ? as_symbol(default_symbol)
+                                 : symbol_of(settings.symbol, record);
+    settings.label_text = settings.text_wanted() ? label_text_of(settings.text, record) : "";
+    settings.cached_feature = feature;
+  }
+  FeatureSymbol shown;
+  if (settings.symbol_wanted()) shown.symbol = settings.cached_symbol;
+  if (settings.text_wanted()) shown.text = settings.label_text;
+  return shown;
 }
 
 }  // namespace zor::channels

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -64,5 +66,21 @@ struct SymbolSettings {
 /// The label text of a record: the fixed text, or the item decoded; dates in the user's format,
 /// other numbers with the item's decimals. Blank without a source.
 [[nodiscard]] std::string label_text_of(const TextSource& source, std::string_view record);
+
+/// Computes the symbol and text of `feature` from its attribute record, unless they are cached.
+void put_symbols(SymbolSettings& settings, std::int32_t feature, std::string_view record);
+
+struct FeatureSymbol {
+  std::int32_t symbol = no_symbol;
+  std::string text;
+  std::int32_t status = 0;
+};
+
+/// The symbol and text of `feature`, from the cache or computed; `default_symbol` where no
+/// symbol item is set. `read` reads the feature's attribute record into its argument, of
+/// `record_length` bytes, and answers its status; a negative one is returned with no symbol.
+[[nodiscard]] FeatureSymbol get_symbols(SymbolSettings& settings, std::int32_t feature,
+                                        std::int32_t default_symbol, std::int32_t record_length,
+                                        const std::function<std::int32_t(std::span<char>)>& read);
 
 }  // namespace zor::channels

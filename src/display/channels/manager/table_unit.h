@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/vkfeat/features/channels.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::channels {
@@ -37,6 +38,27 @@ struct TableUnit {
       static_cast<void>(table.close());
       number = -number;
     }
+  }
+};
+
+/// A feature file of the coverage that the channel holds; closed while the channel is suspended.
+template <class FeatureRecord>
+struct FeatureUnit {
+  Owned<FeatureChannel<FeatureRecord>> file;
+  bool suspended = false;
+
+  void suspend() {
+    if (!file) return;
+    static_cast<void>(file.close());
+    suspended = true;
+  }
+  /// Opens a suspended file again with `open`; true also when it was not suspended.
+  template <class Open>
+  bool resume(Open&& open) {
+    if (!suspended) return true;
+    file = open();
+    suspended = false;
+    return static_cast<bool>(file);
   }
 };
 

@@ -288,27 +288,11 @@ ChannelAnswer ICTFCH(std::string_view table) {
 }
 
 ChannelAnswer ICTOPN(std::string_view table) {
-  auto& channels = table_class();
   const auto name = channel_path(table);
-  std::int32_t found = 0;
-  channels.for_each_slot([&](std::int32_t slot, TableChannelRecord& record) {
-    if (!name || record.table_name != *name || record.open_word == OpenWord::free) return false;
-    found = slot;
-    return true;
-  });
-  if (found == 0) return {channels.number_of(channels.slot_count()), channel_status::no_channel};
-  channels.manage(found, ManagerOp::select_unchecked);
-  auto& record = channels.current();
-  if (record.open_word == OpenWord::open) {
-    ++record.open_count;
-    return {channels.number_of(found), channel_status::ok};
-  }
-  record.open_count = 1;
-  if (!reopen(record)) {
-    release(found);
-    return {channels.number_of(found), channel_status::failed};
-  }
-  return {channels.number_of(found), channel_status::ok};
+  return open_channel(
+      table_class(),
+      [&](const TableChannelRecord& record) { return name && record.table_name == *name; }, reopen,
+      release);
 }
 
 RecordState ICTGTR(std::int32_t channel, std::int32_t number) {
@@ -383,11 +367,10 @@ void ICTFSH(std::int32_t channel) {
 }
 
 void ICTCLS(std::int32_t channel) {
-  auto& record = table_class().select(channel);
-  if (--record.open_count > 0) return;
-  record.table.suspend();
-  record.extra.suspend();
-  record.open_word = OpenWord::suspended;
+  close_channel(table_class(), channel, [](TableChannelRecord& record) {
+    record.table.suspend();
+    record.extra.suspend();
+  });
 }
 
 std::int32_t ICTEND(std::int32_t channel, std::string_view output) {

@@ -270,28 +270,17 @@ ChannelAnswer TCTFCH(std::string_view cover) {
 }
 
 ChannelAnswer TCTOPN(std::string_view cover) {
-  auto& channels = tic_class();
-  const auto found = TCTFCH(cover);
-  if (found.status == no_channel) return found;
-  auto& record = channels.select(found.channel);
-  if (record.open_word == OpenWord::open) {
-    ++record.open_count;
-    return {found.channel, ok};
-  }
-  record.open_count = 1;
-  if (!reopen(record)) {
-    release(channels.current_slot());
-    return {found.channel, failed};
-  }
-  return {found.channel, ok};
+  const auto path = channel_path(cover);
+  return open_channel(
+      tic_class(), [&](const TicChannelRecord& record) { return path && record.coverage == *path; },
+      reopen, release);
 }
 
 void TCTCLS(std::int32_t channel) {
-  auto& record = tic_class().select(channel);
-  if (--record.open_count > 0) return;
-  record.table.suspend();
-  record.extra.suspend();
-  record.open_word = OpenWord::suspended;
+  close_channel(tic_class(), channel, [](TicChannelRecord& record) {
+    record.table.suspend();
+    record.extra.suspend();
+  });
 }
 
 TicState TCTGTR(std::int32_t channel, std::int32_t number) {
