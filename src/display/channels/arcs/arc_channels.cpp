@@ -331,10 +331,7 @@ void ACTNHS(std::int32_t channel, std::int32_t /*node*/) {
 
 std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
   auto& record = arc_class().select(channel);
-  const TableHandle table = record.extra.number > 0   ? *record.extra.table
-                            : record.table.number > 0 ? *record.table.table
-                                                      : TableHandle{};
-  return select_symbols(record.symbols, table, symbol, text);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
 }
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
@@ -394,7 +391,7 @@ ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view
   ACTGRF(0);
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   const ReselectionClass arcs{
-      .table = record.extra.number > 0 ? *record.extra.table : *record.table.table,
+      .table = attribute_table(record.table, record.extra),
       .table_records = std::max(record.main_attributes, record.main_count),
       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
       .chosen =

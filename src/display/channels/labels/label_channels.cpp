@@ -74,9 +74,6 @@ struct LabelChannelRecord {
     if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
     return &*states[number - 1];
   }
-  [[nodiscard]] TableHandle attribute_table() const {
-    return extra.number > 0 ? *extra.table : *table.table;
-  }
 };
 
 ChannelClass<LabelChannelRecord>& label_class() {
@@ -337,10 +334,7 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
 
 std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
   auto& record = label_class().select(channel);
-  const TableHandle table = record.extra.number > 0   ? *record.extra.table
-                            : record.table.number > 0 ? *record.table.table
-                                                      : TableHandle{};
-  return select_symbols(record.symbols, table, symbol, text);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
 }
 
 void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
@@ -399,7 +393,7 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
   LCTGRF(0);
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   const ReselectionClass labels{
-      .table = record.attribute_table(),
+      .table = attribute_table(record.table, record.extra),
       .table_records = std::max(record.main_count, record.main_attributes),
       .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (LCTRES)",
       .chosen =

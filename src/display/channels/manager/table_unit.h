@@ -41,6 +41,13 @@ struct TableUnit {
   }
 };
 
+/// The table that an expression or an item selection works on: the extra table once it exists
+/// (it has every item of the main one), else the main one; none while both are closed.
+[[nodiscard]] inline TableHandle attribute_table(const TableUnit& main, const TableUnit& extra) {
+  if (extra.number > 0) return *extra.table;
+  return main.number > 0 ? *main.table : TableHandle{};
+}
+
 /// A feature file of the coverage that the channel holds; closed while the channel is suspended.
 template <class FeatureRecord>
 struct FeatureUnit {
