@@ -185,6 +185,17 @@ TEST_F(LabelChannels, TheGenericLayerLimitsTheOptionAndAnswersNodeItemsFromArcs)
   EXPECT_EQ(read.length, VALFCT(FeatureClassCode::point, with_table->channel, 8));
 }
 
+TEST_F(LabelChannels, ADamagedLabelRecordMakesNoChannel) {
+  const auto file = workspace.path() / "pts" / "lab.adf";
+  auto bytes = test::read_file(file);
+  for (std::size_t i = bytes.size() - 60; i < bytes.size() - 52; ++i)
+    bytes[i] = '\xff';
+  test::write_file(file, bytes);
+  const auto made = LCTCRE("pts", 1, 1);
+  EXPECT_EQ(made.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Cannot read the LAB file for pts"));
+}
+
 TEST(LabelMarkers, FourDoublesThatRepeatThePointMeanNoRotation) {
   EXPECT_EQ(LCTCAS(Label::at(1, 0, {5, 6})).scale, 1);
   const Label turned{1, 0, {5, 6}, {2, 45, 5, 6}};
