@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/draw_flags.h"
@@ -201,6 +202,41 @@ TEST(LabelMarkers, FourDoublesThatRepeatThePointMeanNoRotation) {
   const Label turned{1, 0, {5, 6}, {2, 45, 5, 6}};
   EXPECT_EQ(LCTCAS(turned).rotation, 45);
   EXPECT_EQ(LCTCAS(turned).scale, 2);
+}
+
+}  // namespace
+}  // namespace zor::channels
+
+namespace zor::channels {
+namespace {
+
+TEST(ChannelSwitching, AlternateReadsOfTwoClassesGiveTheSameValuesAndTouchNothing) {
+  const test::TempWorkspace workspace;
+  test::write_file("pts.moss", moss_point(12, "WELL", 150, 120) +
+                                   moss_point(1010, "TANK", 250, 200) +
+                                   moss_point(1011, "MILL", 120, 240));
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "pts.moss", "pts", "--class", "point"}).status, 0);
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto before = test::snapshot(workspace.path());
+  const auto labels = LCTCRE("pts", 1, 1);
+  const auto arcs = ACTCRE("lines", 1, 5);
+  const auto other_labels = LCTCRE("pts", 1, 3);
+  ASSERT_EQ(labels.status | arcs.status | other_labels.status, 0);
+  for (int i = 0; i < 1000; ++i) {
+    const auto arc = ACTGTR(arcs.channel, 1);
+    const auto label = LCTGTR(i % 2 == 0 ? labels.channel : other_labels.channel, 2);
+    ASSERT_EQ(arc.arc.user_id, 21);
+    ASSERT_EQ(arc.symbol, 5);
+    ASSERT_EQ(label.label.user_id, 1010);
+    ASSERT_EQ(label.symbol, i % 2 == 0 ? 1 : 3);
+  }
+  LCTCLS(labels.channel);
+  LCTCLS(other_labels.channel);
+  ACTCLS(arcs.channel);
+  EXPECT_EQ(test::snapshot(workspace.path()), before);
 }
 
 }  // namespace
