@@ -58,9 +58,9 @@ std::string label_text_of(const TextSource& source, std::string_view record) {
 
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
                             std::string_view text) {
-  const auto names_item = [](std::string_view spec, bool literal_allowed) {
-    return !spec.empty() && !spec.starts_with('$') && spec != "NONE" &&
-           !(literal_allowed ? spec.starts_with('\'') : DECINT(spec).has_value());
+  const auto names_item = [](std::string_view given, bool literal_allowed) {
+    return !given.empty() && !given.starts_with('$') && given != "NONE" &&
+           !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
   };
   if (!table && (names_item(trim(symbol), false) || names_item(trim(text), true))) return -1;
   settings.forget();
