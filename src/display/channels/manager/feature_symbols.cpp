@@ -65,45 +65,45 @@ std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::st
   if (!table && (names_item(trim(symbol), false) || names_item(trim(text), true))) return -1;
   settings.forget();
   std::int32_t status = 0;
-  const auto symbol_spec = trim(symbol);
-  if (symbol_spec == "NONE") {
+  const auto symbol_given = trim(symbol);
+  if (symbol_given == "NONE") {
     settings.symbol = {};
-  } else if (!symbol_spec.empty()) {
-    if (const auto constant = DECSTR(symbol_spec)) {
+  } else if (!symbol_given.empty()) {
+    if (const auto constant = DECSTR(symbol_given)) {
       settings.symbol.kind = SymbolSource::Kind::fixed;
       settings.symbol.fixed = static_cast<std::int32_t>(std::trunc(*constant));
-      if (symbol_spec.find('.') != std::string_view::npos) {
+      if (symbol_given.find('.') != std::string_view::npos) {
         NONFTL("Constant must be an integer");
         status = -1;
       } else {
-        settings.symbol.name = std::string(symbol_spec);
+        settings.symbol.name = std::string(symbol_given);
       }
-    } else if (const auto item = DABITM(table, symbol_spec)) {
+    } else if (const auto item = DABITM(table, symbol_given)) {
       if (item->is_text()) {
-        NONFTL("Symbolitem %1% not numeric", symbol_spec);
+        NONFTL("Symbolitem %1% not numeric", symbol_given);
         settings.symbol.kind = SymbolSource::Kind::none;
         status = -2;
       } else {
-        settings.symbol = {SymbolSource::Kind::item, 0, *item, std::string(symbol_spec)};
+        settings.symbol = {SymbolSource::Kind::item, 0, *item, std::string(symbol_given)};
       }
     } else {
-      NONFTL("Symbolitem %1% not found", symbol_spec);
+      NONFTL("Symbolitem %1% not found", symbol_given);
       settings.symbol = {};
       status = -10;
     }
   }
-  const auto text_spec = trim(text);
-  if (text_spec == "NONE") {
+  const auto text_given = trim(text);
+  if (text_given == "NONE") {
     settings.text = {};
-  } else if (text_spec.starts_with('\'')) {
-    auto literal = text_spec.substr(1);
+  } else if (text_given.starts_with('\'')) {
+    auto literal = text_given.substr(1);
     literal = literal.substr(0, literal.find('\''));
     settings.text = {TextSource::Kind::fixed, {}, std::string(literal)};
-  } else if (!text_spec.empty()) {
-    if (const auto item = DABITM(table, text_spec)) {
-      settings.text = {TextSource::Kind::item, *item, std::string(text_spec)};
+  } else if (!text_given.empty()) {
+    if (const auto item = DABITM(table, text_given)) {
+      settings.text = {TextSource::Kind::item, *item, std::string(text_given)};
     } else {
-      NONFTL("Textitem %1% not found", text_spec);
+      NONFTL("Textitem %1% not found", text_given);
       settings.text = {};
       status = status == -10 ? -30 : -20;
     }
