@@ -51,7 +51,7 @@ struct SymbolSettings {
   }
 };
 
-/// The selection of the symbol and text items from their specifications ("NONE", blank to keep,
+/// The selection of the symbol and text items from the texts given ("NONE", blank to keep,
 /// an integer constant, an item of `table`; for the text a quoted literal). Answers 0, -1 for a
 /// constant with a point ("Constant must be an integer"), -2 for a character symbol item, -10 and
 /// -20 for a symbol or a text item not found, -30 for both; each with NONFTL.
