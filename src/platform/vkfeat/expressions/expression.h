@@ -7,10 +7,12 @@
 // For a text that is evaluated once and names no items, `evaluate` is shorter and quicker.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/result.h"
 
@@ -82,5 +84,12 @@ enum class ReportErrors { none, evaluation, all };
 /// Translates and evaluates a text without a table.
 [[nodiscard]] Result<ExpressionValue, ExpressionError> evaluate(
     std::string_view text, ReportErrors report = ReportErrors::all);
+
+/// Lets the table select by itself: sets in `selected` the bits of the records 1 to `count` for
+/// which `text`, a logical expression behind a "^", is true, clears the others, and answers how
+/// many it set. Deleted and unreadable records are not selected. An expression that does not
+/// translate, or is not logical (`ExpressionError::wrong_type`), changes nothing.
+[[nodiscard]] Result<std::int32_t, ExpressionError> DABRES(TableHandle table, std::string_view text,
+                                                           std::int32_t count, Bitmap selected);
 
 }  // namespace zor

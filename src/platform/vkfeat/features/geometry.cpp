@@ -83,4 +83,30 @@ LinePortion APORTN(std::span<const Point> line, double from, double to) {
   return portion;
 }
 
+namespace {
+
+/// The squared distance from `p` to the segment from `a` to `b`.
+double squared_segment_distance(Point p, Point a, Point b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0;
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  const double ex = a.x + t * dx - p.x;
+  const double ey = a.y + t * dy - p.y;
+  return ex * ex + ey * ey;
+}
+
+}  // namespace
+
+bool QPLINE(std::span<const Point> line, Point point, double squared_tolerance) {
+  if (line.empty()) return false;
+  if (line.size() == 1)
+    return squared_segment_distance(point, line[0], line[0]) <= squared_tolerance;
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    if (squared_segment_distance(point, line[i - 1], line[i]) <= squared_tolerance) return true;
+  }
+  return false;
+}
+
 }  // namespace zor

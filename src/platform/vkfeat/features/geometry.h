@@ -53,6 +53,10 @@ enum class BoxRelation { within = 0, overlapping = 1, apart = 2 };
 /// How `other` lies to `box`. Boxes that only touch overlap; an empty box is apart from all.
 [[nodiscard]] BoxRelation BOXCMP(const Box& box, const Box& other);
 
+/// Whether the line passes within the distance whose square is `squared_tolerance` of `point`.
+/// A line of one point is that point.
+[[nodiscard]] bool QPLINE(std::span<const Point> line, Point point, double squared_tolerance);
+
 /// The sum of the distances between consecutive points.
 [[nodiscard]] double line_length(std::span<const Point> points);
 

@@ -1,0 +1,414 @@
+#include "display/channels/arcs/arc_channels.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/reselection_engine.h"
+#include "display/channels/manager/table_unit.h"
+#include "display/channels/points/box_table.h"
+#include "display/channels/points/spatial_bins.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/precision.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+
+namespace zor::channels {
+namespace {
+
+using namespace channel_status;
+
+constexpr std::int32_t replaced_skipped = 1;  ///< the mode of `ACTNXT` that skips replaced arcs
+
+/// The first four items of every AAT, which a read sets from the arc itself.
+constexpr std::array<ItemDescriptor, 4> topology_items{{
+    {1, 4, ItemType::binary, 0},
+    {5, 4, ItemType::binary, 0},
+    {9, 4, ItemType::binary, 0},
+    {13, 4, ItemType::binary, 0},
+}};
+
+struct ArcState {
+  std::int32_t state = 0;
+  std::int32_t mark = 0;
+  std::int32_t symbol = 0;
+};
+
+/// A point or box search in progress.
+struct ArcSearch {
+  Box box{};
+  Point point{};
+  double squared_tolerance = 0;
+  bool all_arcs = false;
+  bool point_search = false;
+  std::int32_t cursor = 1;
+  /// With a bin index: the arcs that it or the box table gives, walked in number order.
+  Owned<Bitmap> candidates;
+};
+
+struct ArcChannelRecord {
+  OpenWord open_word = OpenWord::free;
+  std::string coverage;
+  FeatureUnit<Arc> arcs;
+  TableUnit table;
+  TableUnit extra;
+  std::vector<std::optional<ArcState>> states;
+  BoxTable boxes;
+  Box extent{9e27, 9e27, -9e27, -9e27};
+  std::int32_t main_count = 0;
+  std::int32_t arc_count = 0;
+  std::int32_t main_attributes = 0;
+  std::int32_t record_length = 0;
+  std::int32_t highest_id = 0;
+  std::int32_t id_word = 0;
+  std::int32_t number_word = 0;
+  std::optional<ItemDescriptor> object_id;
+  bool double_precision = false;
+  std::int32_t state_value = 0;
+  std::int32_t open_count = 0;
+  SymbolSettings symbols;
+  ArcSearch search;
+  /// The last arc read, given again for its number.
+  std::int32_t cached_number = 0;
+  ArcRead cached;
+
+  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
+  [[nodiscard]] ArcState* state_of(std::int32_t number) {
+    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
+    return &*states[number - 1];
+  }
+};
+
+ChannelClass<ArcChannelRecord>& arc_class() {
+  static ChannelClass<ArcChannelRecord> channels("ACT channel %1% not valid");
+  return channels;
+}
+
+std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
+  return item && item->position > 0 ? (item->position - 1) / 4 + 1 : 0;
+}
+
+std::int32_t length_of(const Arc& arc) {
+  return 6 + 4 * static_cast<std::int32_t>(arc.points.size());
+}
+
+/// Reads the state and the arc record of an arc, without the cache.
+ArcRead read_arc(ArcChannelRecord& record, std::int32_t number) {
+  ArcRead read{.number = number};
+  const auto* state = record.state_of(number);
+  if (state == nullptr || !record.arcs.file ||
+      ARCRDR(*record.arcs.file, number, read.arc) != FeatureRead::ok) {
+    read.status = failed;
+    return read;
+  }
+  read.length = length_of(read.arc);
+  read.symbol = state->symbol;
+  read.state = state->mark > 0 ? -state->mark : state->state;
+  return read;
+}
+
+/// Reads the arc file to its end into the channel. False, with NONFTL, at a damaged record.
+bool read_arc_file(ArcChannelRecord& record, std::int32_t symbol, std::string_view cover) {
+  std::int32_t number = 0;
+  Arc arc;
+  FeatureRead outcome = FeatureRead::ok;
+  const auto arc_symbol = symbol >= 1 ? symbol : 1;
+  const auto expected = static_cast<std::size_t>(std::max(ARCREC(*record.arcs.file), 0));
+  record.states.reserve(expected);
+  record.boxes.reserve(expected);
+  while ((outcome = ARCRD(*record.arcs.file, number, arc)) == FeatureRead::ok) {
+    if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
+    record.states[number - 1] = ArcState{1, 0, arc_symbol};
+    const auto box = BOXFD2(arc.points);
+    record.boxes.add(box, number);
+    record.extent.add(box);
+    record.highest_id = std::max(record.highest_id, arc.user_id);
+    ++record.arc_count;
+  }
+  if (outcome != FeatureRead::end) {
+    NONFTL("Cannot read the %1% file for %2%", "ARC", cover);
+    return false;
+  }
+  record.main_count = record.highest();
+  return true;
+}
+
+void open_attributes(ArcChannelRecord& record) {
+  auto table = DABOAT(record.coverage, FeatureClass::arc);
+  if (!table) return;
+  record.main_attributes = zor::record_count(*table);
+  record.record_length = zor::record_length(*table);
+  const auto base = EFILE(record.coverage);
+  record.number_word = word_of(DABITM(*table, FATITM(base, IdentifierItem::internal_number)));
+  record.id_word = word_of(DABITM(*table, FATITM(base, IdentifierItem::user_id)));
+  record.object_id = DABITM(*table, "OBJECT__ID");
+  record.table.hold(std::move(table));
+}
+
+}  // namespace
+
+ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32_t symbol) {
+  auto& channels = arc_class();
+  const auto slot = channels.take_slot();
+  const auto number = channels.number_of(slot);
+  auto& record = channels.current();
+  record.state_value = 1;
+  const auto fail = [&] {
+    channels.manage(slot, ManagerOp::reset);
+    return ChannelAnswer{number, failed};
+  };
+  const auto path = channel_path(cover);
+  if (!path) {
+    NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
+    return fail();
+  }
+  record.coverage = *path;
+  if (ARCEXI(*path)) {
+    record.arcs.file = ARCOPN(*path);
+    if (!record.arcs.file) {
+      NONFTL("Cannot open the %1% file for %2%", "ARC", cover);
+      return fail();
+    }
+  }
+  record.boxes = BoxTable::over_coverage(*path);
+  record.double_precision = CTYPE(*path) == Precision::double_;
+  if (record.arcs.file && !read_arc_file(record, symbol, cover)) return fail();
+  open_attributes(record);
+  if (record.table.open() && record.main_attributes != record.highest()) {
+    NONFTL(
+        "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "
+        "agree.",
+        cover);
+    return fail();
+  }
+  record.open_word = OpenWord::open;
+  record.open_count = 1;
+  return {number, ok};
+}
+
+ChannelAnswer ACTOPN(std::string_view cover) {
+  const auto path = channel_path(cover);
+  return open_channel(
+      arc_class(), [&](const ArcChannelRecord& record) { return path && record.coverage == *path; },
+      [&](ArcChannelRecord& record) {
+        if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
+            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
+            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          return true;
+        }
+        NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
+        return false;
+      },
+      [](std::int32_t slot) { arc_class().manage(slot, ManagerOp::reset); });
+}
+
+void ACTCLS(std::int32_t channel) {
+  close_channel(arc_class(), channel, [](ArcChannelRecord& record) {
+    record.arcs.suspend();
+    record.table.suspend();
+    record.extra.suspend();
+  });
+}
+
+ArcRead ACTGTR(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  if (number == record.cached_number && number != 0) return record.cached;
+  auto read = read_arc(record, number);
+  if (read.status != ok) return read;
+  if (read.state < 0) read.status = inactive;
+  record.cached_number = number;
+  record.cached = read;
+  return read;
+}
+
+ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
+  auto& record = arc_class().select(channel);
+  if (!record.table.open() && !record.extra.open()) return {0, not_open};
+  if (number < 1) return {0, below_one};
+  ReadStatus read = ReadStatus::no_record;
+  if (number > record.main_attributes) {
+    if (record.extra.open())
+      read = DABGET(*record.extra.table, number - record.main_attributes, into);
+  } else if (record.table.open()) {
+    read = DABGET(*record.table.table, number, into);
+  }
+  if (read != ReadStatus::ok) return {0, not_open};
+  const auto arc = read_arc(record, number);
+  if (arc.status == ok) {
+    const std::array<std::int32_t, 4> words{arc.arc.from_node, arc.arc.to_node,
+                                            arc.arc.left_polygon, arc.arc.right_polygon};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      static_cast<void>(DABENC(into, topology_items[i], static_cast<double>(words[i])));
+    }
+  }
+  const auto length = record.record_length;
+  ACTPSL(channel, number,
+         std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
+  return {length, ok};
+}
+
+void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
+  auto& record = arc_class().select(channel);
+  auto& search = record.search;
+  search.box = {x - tolerance, y - tolerance, x + tolerance, y + tolerance};
+  search.point = {x, y};
+  search.point_search = true;
+  search.squared_tolerance = tolerance * tolerance;
+  search.all_arcs = record.boxes.covered_by(search.box);
+  search.candidates = Owned<Bitmap>();
+  if (has_bins(record.coverage, "", BinKind::arcs)) {
+    auto binned = BINSL22(record.coverage, "", BinKind::arcs, search.box);
+    record.boxes.start(search.box);
+    while (const auto arc = record.boxes.next()) {
+      static_cast<void>(BITSET(*binned.selected, *arc, true));
+    }
+    search.candidates = std::move(binned.selected);
+  } else if (!search.all_arcs) {
+    record.boxes.start(search.box);
+  }
+  search.cursor = 1;
+}
+
+ArcRead ACTNXT(std::int32_t channel, std::int32_t mode) {
+  auto& record = arc_class().select(channel);
+  auto& search = record.search;
+  for (;;) {
+    std::int32_t candidate = 0;
+    if (search.candidates) {
+      candidate = BITNXT(*search.candidates, search.cursor);
+      if (candidate == 0) return {.status = failed};
+    } else if (search.all_arcs) {
+      candidate = search.cursor;
+    } else if (const auto next = record.boxes.next()) {
+      candidate = *next;
+    } else {
+      return {.status = failed};
+    }
+    if (candidate > record.highest()) return {.status = failed};
+    search.cursor = candidate + 1;
+    const auto* state = record.state_of(candidate);
+    if (state == nullptr || (mode == replaced_skipped && state->mark > 0)) continue;
+    auto read = read_arc(record, candidate);
+    if (read.status != ok) return read;
+    if (!search.all_arcs && BOXCMP(search.box, BOXFD2(read.arc.points)) == BoxRelation::apart) {
+      continue;
+    }
+    if (search.point_search && !QPLINE(read.arc.points, search.point, search.squared_tolerance)) {
+      continue;
+    }
+    if (state->mark >= 1) read.number = -candidate;
+    return read;
+  }
+}
+
+void ACTCOD(std::int32_t channel, std::span<char> into) {
+  const auto& record = arc_class().select(channel);
+  if (record.object_id) static_cast<void>(DABENC(into, *record.object_id, 0.0));
+}
+
+ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node) {
+  static_cast<void>(arc_class().select(channel));
+  return {node, not_open};
+}
+
+std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> /*record*/,
+                    std::int32_t& length) {
+  static_cast<void>(arc_class().select(channel));
+  length = 0;
+  return node < 1 ? below_one : not_open;
+}
+
+void ACTNHS(std::int32_t channel, std::int32_t /*node*/) {
+  static_cast<void>(arc_class().select(channel));
+  FATAL("%1% channel %2% not open", "NCT", channel);
+}
+
+std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = arc_class().select(channel);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+}
+
+void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (draw_flag(DrawClass::arcs) == 0) return;
+  put_symbols(arc_class().select(channel).symbols, number, row);
+}
+
+FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
+  auto& record = arc_class().select(channel);
+  return get_symbols(record.symbols, number, default_symbol, record.record_length,
+                     [&](std::span<char> row) {
+                       const auto flag = draw_flag(DrawClass::arcs);
+                       ACTGRF(0);
+                       const auto read = ACTAGE(channel, number, row);
+                       ACTGRF(flag);
+                       return read.status;
+                     });
+}
+
+Box ACTBND(std::int32_t channel) { return arc_class().select(channel).extent; }
+
+std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
+  auto& channels = arc_class();
+  if (item == 39) return draw_flag(DrawClass::arcs) != 0 ? 1 : 0;
+  if (item == 100) return channels.current_slot();
+  if (item == 75) {
+    const auto* record = channels.find(slot_of(channel, Numbering::based));
+    return record != nullptr && record->open_word == OpenWord::open ? 1 : 0;
+  }
+  const auto& record = channels.select(channel);
+  switch (item) {
+    case 1: return record.arc_count;
+    case 2: return record.main_count;
+    case 3: return record.highest();
+    case 6: return record.table.number;
+    case 7: return record.main_attributes;
+    case 8: return record.record_length;
+    case 9: return record.main_attributes;
+    case 10: return record.highest_id;
+    case 11: return record.number_word;
+    case 12: return record.id_word;
+    case 13: return record.arcs.file || record.arcs.suspended ? 1 : 0;
+    case 16: return record.extra.number;
+    case 25: return record.search.all_arcs ? 1 : 0;
+    case 30: return (*record.arcs.file).number;
+    case 40: return record.double_precision ? 1 : 0;
+    case 70: return record.state_value;
+    default: return 0;
+  }
+}
+
+ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                      std::int32_t count, Bitmap selection) {
+  auto& record = arc_class().select(channel);
+  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
+  const auto flag = draw_flag(DrawClass::arcs);
+  ACTGRF(0);
+  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
+  const ReselectionClass arcs{
+      .table = attribute_table(record.table, record.extra),
+      .table_records = std::max(record.main_attributes, record.main_count),
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
+      .chosen =
+          [channel](std::int32_t n, Bitmap chosen) {
+            auto* state = arc_class().select(channel).state_of(n);
+            return state != nullptr && state->mark == 0 && BITGET(chosen, n);
+          },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        if (ACTGTR(channel, n).status != ok || ACTAGE(channel, n, row).status != ok) {
+          return std::nullopt;
+        }
+        return row;
+      },
+  };
+  const auto outcome = reselect(arcs, mode, expression, count, selection);
+  ACTGRF(flag);
+  return {outcome.selected, outcome.status};
+}
+
+}  // namespace zor::channels

@@ -1,0 +1,98 @@
+// Arc channels: the arcs of one coverage with their attribute table (AAT), read with a symbol and
+// a state, and found near a point or inside a box through the channel's box table.
+//
+//   const auto made = ACTCRE("lines", 1, 5);
+//   ACTPNT(made.channel, 200, 250, 1);
+//   for (auto next = ACTNXT(made.channel, 1); next.status == 0; next = ACTNXT(made.channel, 1)) ...
+//
+// The node directory and node attributes, the arc and node alias chains and the spatial bins of
+// a coverage are not kept yet: the node routines answer as for a channel without them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/selection_modes.h"
+#include "platform/vkbase/bitmaps.h"
+#include "platform/vkfeat/features/records.h"
+
+namespace zor::channels {
+
+/// Makes a channel on the arcs of a coverage, with its AAT. A `symbol` of 1 or more is every
+/// arc's symbol, 0 and a negative one (alias tables) give 1. Status -1, with NONFTL, when the arc
+/// file cannot be opened or read to its end, or when the AAT holds another number of records.
+[[nodiscard]] ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option,
+                                   std::int32_t symbol);
+/// Opens the coverage's channel again: 0; -100 when there is none; -1 when a file cannot be.
+[[nodiscard]] ChannelAnswer ACTOPN(std::string_view cover);
+/// One closing; the last suspends the channel.
+void ACTCLS(std::int32_t channel);
+
+struct ArcRead {
+  std::int32_t number = 0;  ///< `ACTNXT`: negated for a replaced arc
+  Arc arc;
+  std::int32_t length = 0;  ///< 6 + 4 words a vertex
+  std::int32_t symbol = 0;
+  std::int32_t state = 0;   ///< negative: the mark of a replaced arc
+  std::int32_t status = 0;  ///< 0; 1 replaced; -1 the end of a walk or an unreadable arc
+};
+/// Reads an arc. The last arc read is kept and given again for the same number.
+[[nodiscard]] ArcRead ACTGTR(std::int32_t channel, std::int32_t number);
+
+struct ArcAttributes {
+  std::int32_t length = 0;
+  std::int32_t status = 0;  ///< 0; -10 no AAT or no such record; -20 a number below 1
+};
+/// Reads the AAT record of an arc into `record`, its first four items set from the arc.
+[[nodiscard]] ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number,
+                                   std::span<char> record);
+
+/// Starts a search of the arcs that pass within `tolerance` of (x, y).
+void ACTPNT(std::int32_t channel, double x, double y, double tolerance);
+/// The next arc of the search; mode 1 passes over replaced arcs. Status -1 at the end.
+[[nodiscard]] ArcRead ACTNXT(std::int32_t channel, std::int32_t mode);
+
+/// Sets the "OBJECT__ID" item of an AAT record to 0, when the AAT has one.
+void ACTCOD(std::int32_t channel, std::span<char> record);
+
+struct ResolvedNode {
+  std::int32_t node = 0;
+  std::int32_t status = 0;  ///< -10 without a node directory; -20 below 1
+};
+/// The number a node goes by; without a node directory the number itself, status -10.
+[[nodiscard]] ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node);
+/// Reads a node's attributes: status -10 without a node directory, -20 below 1.
+[[nodiscard]] std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> record,
+                                  std::int32_t& length);
+/// The node directory record of a node; FATAL "%1% channel %2% not open" without a directory.
+void ACTNHS(std::int32_t channel, std::int32_t node);
+
+[[nodiscard]] std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol,
+                                  std::string_view text);
+void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
+[[nodiscard]] FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number,
+                                   std::int32_t default_symbol);
+
+/// The box of the arcs' vertices.
+[[nodiscard]] Box ACTBND(std::int32_t channel);
+
+/// 1 arcs, 2 arcs of the arc file, 3 the highest arc number, 4 the highest node (0), 6 the AAT,
+/// 7 its records, 8 its record length, 9 all attribute records, 10 the highest user id, 11 and 12
+/// the words of the "#" and "-ID" items, 13 the arc-file flag, 16 the extra AAT, 25 the all-arcs
+/// flag, 30 the arc file, 39 the draw flag, 40 double precision, 70 the state value, 75 whether
+/// open, 100 the current slot.
+[[nodiscard]] std::int32_t VALACT(std::int32_t channel, std::int32_t item);
+
+struct ArcReselection {
+  std::int32_t selected = 0;
+  std::int32_t status = 0;
+};
+[[nodiscard]] ArcReselection ACTRES(std::int32_t channel, SelectionMode mode,
+                                    std::string_view expression, std::int32_t count,
+                                    Bitmap selection);
+
+}  // namespace zor::channels

@@ -1,0 +1,194 @@
+#include "display/channels/dispatch/dispatch.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <utility>
+
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
+#include "display/channels/manager/channel_class.h"
+#include "display/channels/tics/tic_channels.h"
+#include "pending/feature_channels.h"
+
+namespace zor::channels {
+namespace {
+
+using enum FeatureClassCode;
+
+[[nodiscard]] std::int32_t code_number(FeatureClassCode code) {
+  return static_cast<std::int32_t>(code);
+}
+
+[[nodiscard]] bool has_class(FeatureClassCode code) { return code >= arc && code <= cogo_point; }
+
+/// How a creation routine takes the caller's option word.
+enum class OptionForm {
+  unchanged,
+  at_most_one,      ///< values above 1 become 1
+  forced_when_ten,  ///< 1 when the option is 10, else 0
+  none,
+};
+
+struct CreationForm {
+  OptionForm option;
+  bool takes_symbol;
+};
+
+/// By feature-class code, from 1.
+constexpr std::array<CreationForm, 13> creation_forms{{
+    {OptionForm::unchanged, true},        // arc
+    {OptionForm::unchanged, true},        // node
+    {OptionForm::at_most_one, true},      // point
+    {OptionForm::none, true},             // tic
+    {OptionForm::unchanged, false},       // annotation
+    {OptionForm::none, true},             // link
+    {OptionForm::at_most_one, true},      // section
+    {OptionForm::unchanged, true},        // route
+    {OptionForm::forced_when_ten, true},  // polygon
+    {OptionForm::none, false},            // table
+    {OptionForm::none, true},             // group
+    {OptionForm::at_most_one, true},      // region
+    {OptionForm::unchanged, true},        // COGO point
+}};
+
+[[nodiscard]] std::int32_t creation_option(OptionForm form, std::int32_t option) {
+  switch (form) {
+    case OptionForm::unchanged: return option;
+    case OptionForm::at_most_one: return std::min(option, 1);
+    case OptionForm::forced_when_ten: return option == 10 ? 1 : 0;
+    case OptionForm::none: return 0;
+  }
+  return option;
+}
+
+/// The class whose channel holds features of the code: nodes and COGO points are the arcs'.
+[[nodiscard]] FeatureClassCode channel_class(FeatureClassCode code) {
+  return code == node || code == cogo_point ? arc : code;
+}
+
+[[nodiscard]] std::int32_t class_item(FeatureClassCode code, std::int32_t channel,
+                                      std::int32_t item) {
+  if (code == table) return VALICT(channel, item);
+  if (code == tic) return VALTCT(channel, item);
+  if (code == point) return VALLCT(channel, item);
+  if (code == arc) return VALACT(channel, item);
+  return feature_channel_item(code_number(code), channel, item);
+}
+
+/// Node questions put to the arc channel when it holds a node attribute table: (node item, arc
+/// channel item); a negative arc item is an answer of its own.
+constexpr std::array<std::pair<std::int32_t, std::int32_t>, 11> node_items{{
+    {1, 22},
+    {2, 24},
+    {3, 23},
+    {4, 4},
+    {6, 20},
+    {8, 21},
+    {9, 23},
+    {10, 26},
+    {11, -2},
+    {12, -3},
+    {30, 20},
+}};
+
+constexpr std::int32_t node_attribute_table = 20;
+constexpr std::int32_t extra_node_attribute_table = 27;
+constexpr std::int32_t highest_node = 4;
+
+[[nodiscard]] std::int32_t node_item(std::int32_t channel, std::int32_t item, std::int32_t k) {
+  const auto arcs = [channel](std::int32_t arc_item) { return class_item(arc, channel, arc_item); };
+  std::int32_t answer = 0;
+  if (k == 70) answer = arcs(70);
+  if (k == 60) answer = arcs(61);
+  const auto extra = arcs(extra_node_attribute_table);
+  if (arcs(node_attribute_table) == 0 && extra == 0) {
+    return k == 1 || k == 3 || k == 4 ? arcs(highest_node) : answer;
+  }
+  if (item == 6 && extra > 0) return extra;
+  if (k == 31) return extra;
+  for (const auto& [node, arc_item] : node_items) {
+    if (node == k) return arc_item < 0 ? -arc_item : arcs(arc_item);
+  }
+  return answer;
+}
+
+}  // namespace
+
+std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cover,
+                                    std::string_view subclass) {
+  if (!has_class(code)) return std::nullopt;
+  if (code == table) return ICTOPN(cover);
+  if (code == tic) return TCTOPN(cover);
+  if (code == point) return LCTOPD(cover);
+  if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
+  const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
+  return ChannelAnswer{opened.channel, opened.status};
+}
+
+std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cover,
+                                    std::string_view subclass, std::int32_t option,
+                                    std::int32_t symbol) {
+  if (!has_class(code)) return std::nullopt;
+  if (code == table) return ICTCRE(cover);
+  if (code == tic) return TCTCRE(cover, symbol);
+  if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
+  if (code == arc || code == node || code == cogo_point) return ACTCRE(cover, option, symbol);
+  const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
+  const auto made =
+      create_feature_channel(code_number(channel_class(code)), cover, subclass,
+                             creation_option(form.option, option), form.takes_symbol ? symbol : 0);
+  return ChannelAnswer{made.channel, made.status};
+}
+
+void FCTCLS(FeatureClassCode code, std::int32_t channel) {
+  if (!has_class(code)) return;
+  if (code == table) return ICTCLS(channel);
+  if (code == tic) return TCTCLS(channel);
+  if (code == point) return LCTCLS(channel);
+  if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
+  close_feature_channel(code_number(channel_class(code)), channel);
+}
+
+AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t feature,
+                     std::span<char> record) {
+  if (!has_class(code)) return {};
+  if (code == table) {
+    const auto read = ICTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == tic) return {0, TCTAGE(channel, feature, record).status};
+  if (code == point) {
+    const auto read = LCTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == arc || code == cogo_point) {
+    const auto read = ACTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == node) {
+    AttributeRead read;
+    read.status = ACTNGE(channel, feature, record, read.length);
+    return read;
+  }
+  AttributeRead read;
+  read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
+  if (code == link) read.length = 0;
+  return read;
+}
+
+std::int32_t VALFCT(FeatureClassCode code, std::int32_t channel, std::int32_t item) {
+  const auto k = std::abs(item);
+  if (channel < 0) return 0;
+  if (channel == 0 && k == 100) return channel_base;
+  if (code == node) return node_item(channel, item, k);
+  if (!has_class(code)) return 0;
+  const auto answer = class_item(channel_class(code), channel, k);
+  if (item == 6 && code != group) {
+    const auto extra = class_item(channel_class(code), channel, 16);
+    if (extra > 0) return extra;
+  }
+  return answer;
+}
+
+}  // namespace zor::channels

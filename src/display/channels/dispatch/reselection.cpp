@@ -1,0 +1,83 @@
+#include "display/channels/dispatch/reselection.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/dispatch.h"
+#include "display/channels/labels/label_channels.h"
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/reselection_engine.h"
+#include "pending/feature_channels.h"
+
+namespace zor::channels {
+namespace {
+
+using enum FeatureClassCode;
+
+/// What the attribute buffer holds when the class has no table to say.
+constexpr std::int32_t attribute_buffer_length = 4096;
+
+[[nodiscard]] bool has_own_reselection(FeatureClassCode code) {
+  switch (code) {
+    case arc:
+    case node:
+    case point:
+    case annotation:
+    case section:
+    case route:
+    case polygon:
+    case group:
+    case region: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mode,
+                   std::string_view expression, Bitmap selection) {
+  const auto count = std::max(VALFCT(code, channel, 9), VALFCT(code, channel, 3));
+  const auto arcs_flag = draw_flag(DrawClass::arcs);
+  FCTGRF(0);
+  Reselection outcome;
+  if (code == arc) {
+    const auto arcs = ACTRES(channel, mode, expression, count, selection);
+    outcome = {count, arcs.selected, arcs.status};
+  } else if (code == point) {
+    const auto labels = LCTRES(channel, mode, expression, count, selection);
+    outcome = {count, labels.selected, labels.status};
+  } else if (has_own_reselection(code)) {
+    outcome.feature_count = count;
+    outcome.status = reselect_feature_channel(static_cast<std::int32_t>(code), channel,
+                                              static_cast<std::int32_t>(mode), expression, count,
+                                              selection, outcome.selected);
+  } else {
+    outcome = FCTRES2(code, channel, mode, expression, count, selection);
+  }
+  FCTGRF(arcs_flag);
+  return outcome;
+}
+
+Reselection FCTRES2(FeatureClassCode code, std::int32_t channel, SelectionMode mode,
+                    std::string_view expression, std::int32_t feature_count, Bitmap selection) {
+  const TableHandle table{VALFCT(code, channel, 6)};
+  const auto length = table ? VALFCT(code, channel, 8) : attribute_buffer_length;
+  std::string record(static_cast<std::size_t>(std::max(length, attribute_buffer_length)), ' ');
+  const ReselectionClass features{
+      .table = table,
+      .table_records = feature_count,
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (FCTRES2)",
+      .bell = false,
+      .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        if (FCTAGE(code, channel, n, record).status != 0) return std::nullopt;
+        return std::string_view(record).substr(0, static_cast<std::size_t>(length));
+      },
+  };
+  const auto outcome = reselect(features, mode, expression, feature_count, selection);
+  return {feature_count, outcome.selected, outcome.status};
+}
+
+}  // namespace zor::channels

@@ -1,0 +1,418 @@
+#include "display/channels/labels/label_channels.h"
+
+#include <algorithm>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/reselection_engine.h"
+#include "display/channels/manager/table_unit.h"
+#include "display/channels/manager/work_directory.h"
+#include "display/channels/points/point_table.h"
+#include "pending/alias_tables.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/precision.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "support/text.h"
+
+namespace zor::channels {
+namespace {
+
+using namespace channel_status;
+
+constexpr std::int32_t no_attributes = -10;
+constexpr std::int32_t label_record_words = 14;
+
+/// One label of the channel: its state, its replacement mark, its symbol, the polygon word of its
+/// label record and the attribute offset when it was written.
+struct LabelState {
+  std::int32_t state = 0;
+  std::int32_t mark = 0;
+  std::int32_t symbol = 0;
+  std::int32_t polygon = 0;
+  std::int32_t offset = 0;
+};
+
+struct LabelChannelRecord {
+  OpenWord open_word = OpenWord::free;
+  std::string coverage;
+  FeatureUnit<Label> labels;        ///< the coverage's label file; none when it has none
+  std::vector<Label> added_labels;  ///< labels added through the channel, after the main ones
+  TableUnit table;                  ///< the PAT
+  TableUnit extra;                  ///< attribute records added through the channel
+  std::vector<std::optional<LabelState>> states;  ///< by label number from 1
+  std::vector<std::int32_t> polygon_aliases;      ///< by attribute record from 1; 0 for none
+  PointTable points;
+  Box extent{9e27, 9e27, -9e27, -9e27};
+  std::int32_t main_count = 0;
+  std::int32_t label_count = 0;
+  std::int32_t main_attributes = 0;
+  std::int32_t attribute_count = 0;
+  std::int32_t added_attributes = 0;
+  std::int32_t record_length = 0;
+  std::int32_t offset = 0;
+  std::int32_t highest_id = 0;
+  std::int32_t id_word = 0;
+  std::int32_t number_word = 0;
+  std::optional<ItemDescriptor> number_item;
+  bool label_file_flag = false;
+  bool link_flag = false;
+  bool double_precision = false;
+  std::int32_t state_value = 0;
+  std::int32_t open_count = 0;
+  SymbolSettings symbols;
+
+  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
+  [[nodiscard]] LabelState* state_of(std::int32_t number) {
+    if (number < 1 || number > highest() || !states[number - 1]) return nullptr;
+    return &*states[number - 1];
+  }
+};
+
+ChannelClass<LabelChannelRecord>& label_class() {
+  static ChannelClass<LabelChannelRecord> channels("LCT channel %1% not valid");
+  return channels;
+}
+
+std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
+  return item && item->position > 0 ? (item->position - 1) / 4 + 1 : 0;
+}
+
+std::optional<Label> read_label(LabelChannelRecord& record, std::int32_t number) {
+  if (number > record.main_count) {
+    const auto added = static_cast<std::size_t>(number - record.main_count);
+    if (added > record.added_labels.size()) return std::nullopt;
+    return record.added_labels[added - 1];
+  }
+  Label label;
+  if (!record.labels.file || LABRDR(*record.labels.file, number, label) != FeatureRead::ok) {
+    return std::nullopt;
+  }
+  return label;
+}
+
+/// Reads the label file to its end into the channel. False, with NONFTL, at a damaged record.
+bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::string_view cover) {
+  std::int32_t number = 0;
+  Label label;
+  FeatureRead outcome = FeatureRead::ok;
+  while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
+    record.link_flag = record.link_flag || label.polygon > 0;
+    record.points.add_as(label.point, number);
+    const auto aliased = symbol < 0 ? AKAGET(-symbol, number) : 0;
+    const auto label_symbol = symbol >= 1 ? symbol : (aliased == 0 ? 1 : aliased);
+    if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
+    record.states[number - 1] = LabelState{1, 0, label_symbol, label.polygon, 0};
+    ++record.label_count;
+    record.highest_id = std::max(record.highest_id, label.user_id);
+    auto& box = record.extent;
+    box = {std::min(box.xmin, label.point.x), std::min(box.ymin, label.point.y),
+           std::max(box.xmax, label.point.x), std::max(box.ymax, label.point.y)};
+  }
+  if (outcome != FeatureRead::end) {
+    NONFTL("Cannot read the %1% file for %2%", "LAB", cover);
+    return false;
+  }
+  record.main_count = record.highest();
+  record.label_file_flag = true;
+  return true;
+}
+
+void open_attributes(LabelChannelRecord& record) {
+  auto table = DABOAT(record.coverage, FeatureClass::point);
+  if (!table) return;
+  record.main_attributes = zor::record_count(*table);
+  record.attribute_count = record.main_attributes;
+  record.record_length = zor::record_length(*table);
+  const auto base = EFILE(record.coverage);
+  record.number_item = DABITM(*table, FATITM(base, IdentifierItem::internal_number));
+  record.number_word = word_of(record.number_item);
+  record.id_word = word_of(DABITM(*table, FATITM(base, IdentifierItem::user_id)));
+  record.table.hold(std::move(table));
+}
+
+/// The attribute record of label `number`: its polygon word when the labels link to polygons
+/// (the number itself past the offset when that word is unset), followed through the polygon
+/// aliases, each number met once.
+std::int32_t attribute_number(LabelChannelRecord& record, std::int32_t number,
+                              const LabelState& state) {
+  std::int32_t a = number;
+  if (record.link_flag) a = state.polygon >= 1 ? state.polygon : state.offset + number;
+  std::unordered_set<std::int32_t> met;
+  while (a > 0 && static_cast<std::size_t>(a) <= record.polygon_aliases.size() &&
+         met.insert(a).second) {
+    const auto next = record.polygon_aliases[a - 1];
+    if (next < 1) break;
+    a = next;
+  }
+  return a;
+}
+
+ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std::span<char> into) {
+  if (a > record.main_attributes && record.extra.open()) {
+    return DABGET(*record.extra.table, a - record.main_attributes, into);
+  }
+  if (a < 1 || a > record.main_attributes || !record.table.open()) return ReadStatus::no_record;
+  return DABGET(*record.table.table, a, into);
+}
+
+}  // namespace
+
+ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
+  auto& channels = label_class();
+  const auto slot = channels.take_slot();
+  const auto number = channels.number_of(slot);
+  auto& record = channels.current();
+  record.state_value = 1;
+  const auto path = channel_path(cover);
+  const auto fail = [&] {
+    channels.manage(slot, ManagerOp::reset);
+    return ChannelAnswer{number, failed};
+  };
+  if (!path) {
+    NONFTL("Cannot open the %1% file for %2%", "LAB", cover);
+    return fail();
+  }
+  record.coverage = *path;
+  if (LABEXI(*path)) {
+    record.labels.file = LABOPN(*path);
+    if (!record.labels.file) {
+      NONFTL("Cannot open the %1% file for %2%", "LAB", cover);
+      return fail();
+    }
+  }
+  record.points = PointTable::over_coverage(*path, 0);
+  record.double_precision = CTYPE(*path) == Precision::double_;
+  if (record.labels.file && !read_label_file(record, symbol, cover)) return fail();
+  if (option == 1) open_attributes(record);
+  if (record.highest() == 0) record.link_flag = true;
+  if (!record.link_flag && record.table.open() && record.main_attributes != record.highest()) {
+    NONFTL(
+        "LAB file for %1% is corrupt./&The number of records between the LAB and PAT do not "
+        "agree.",
+        cover);
+    return fail();
+  }
+  record.offset = record.main_attributes - record.highest();
+  record.open_word = OpenWord::open;
+  record.open_count = 1;
+  return {number, ok};
+}
+
+ChannelAnswer LCTOPN(std::string_view cover) {
+  const auto path = channel_path(cover);
+  return open_channel(
+      label_class(),
+      [&](const LabelChannelRecord& record) { return path && record.coverage == *path; },
+      [&](LabelChannelRecord& record) {
+        if (record.labels.resume([&] { return LABOPN(record.coverage); }) &&
+            record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::point); }) &&
+            record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          record.symbols.forget();
+          return true;
+        }
+        NONFTL("Cannot re-open the %1% file for %2%", "LAB", cover);
+        return false;
+      },
+      [](std::int32_t slot) { label_class().manage(slot, ManagerOp::reset); });
+}
+
+void LCTCLS(std::int32_t channel) {
+  close_channel(label_class(), channel, [](LabelChannelRecord& record) {
+    record.labels.suspend();
+    record.table.suspend();
+    record.extra.suspend();
+  });
+}
+
+LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
+  auto& record = label_class().select(channel);
+  LabelRead read;
+  const auto* state = record.state_of(number);
+  const auto label = state != nullptr ? read_label(record, number) : std::nullopt;
+  if (!label) {
+    read.status = failed;
+    return read;
+  }
+  read.label = *label;
+  read.length = label_record_words;
+  read.symbol = state->symbol;
+  read.state = state->mark > 0 ? -state->mark : state->state;
+  if (read.state < 0) read.status = inactive;
+  return read;
+}
+
+AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
+  auto& record = label_class().select(channel);
+  AttributeAnswer answer;
+  if (!record.table.open() && !record.extra.open()) {
+    answer.status = no_attributes;
+  } else {
+    std::int32_t a = number < 0 ? -number : number;
+    std::int32_t mark = 0;
+    bool readable = true;
+    if (number >= 1) {
+      const auto* state = record.state_of(number);
+      readable = state != nullptr && (!record.link_flag || read_label(record, number));
+      if (readable) {
+        mark = state->mark;
+        a = attribute_number(record, number, *state);
+      }
+    }
+    if (!readable) {
+      answer.status = failed;
+    } else {
+      answer.status = read_attribute_record(record, a, into) == ReadStatus::ok ? ok : no_attributes;
+      answer.length = record.record_length;
+      if (answer.status == ok && mark > 0) answer.status = inactive;
+    }
+  }
+  if (answer.status >= 0) {
+    LCTPSL(channel, number < 0 ? -number : number,
+           std::string_view(into.data(), std::min<std::size_t>(into.size(), answer.length)));
+  }
+  return answer;
+}
+
+MarkerSetting LCTCAS(const Label& label) {
+  const auto& [x, y] = label.point;
+  if (label.extent == std::array<double, 4>{x, y, x, y}) return {0, 1};
+  return {label.extent[1], label.extent[0]};
+}
+
+std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbol,
+                    std::int32_t state) {
+  auto& record = label_class().select(channel);
+  record.state_value = state;
+  if (!record.labels.file) record.label_file_flag = true;
+  record.states.push_back(LabelState{state, 0, symbol, label.polygon, record.offset});
+  const auto number = record.highest();
+  record.added_labels.push_back(label);
+  record.points.add_as(label.point, number);
+  record.highest_id = std::max(record.highest_id, label.user_id);
+  ++record.label_count;
+  return number;
+}
+
+std::int32_t LCTPUD(std::int32_t channel, Label label, std::int32_t symbol, std::int32_t state) {
+  label.polygon = 0;
+  return LCTPUT(channel, label, symbol, state);
+}
+
+std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode) {
+  auto& record = label_class().select(channel);
+  if (!record.table.open() && !record.extra.open()) return 0;
+  if (!record.extra.open()) {
+    const auto name = temporary_table_name();
+    auto extra = DABDEF(name, *record.table.table);
+    if (!extra) FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
+    record.extra.name = name;
+    record.extra.hold(std::move(extra));
+  }
+  if (mode != 1) {
+    ++record.added_attributes;
+    if (record.number_item) static_cast<void>(DABENC(row, *record.number_item, 0.0));
+  }
+  ++record.attribute_count;
+  const std::string_view bytes(row.data(), std::min<std::size_t>(row.size(), record.record_length));
+  if (DABPUT(*record.extra.table, record.attribute_count - record.main_attributes, bytes) !=
+      Status::ok) {
+    FATAL("Error in writing to extra %1% file for %2%", "PAT", record.coverage);
+  }
+  auto number = record.attribute_count;
+  if (record.link_flag && mode != 2) number -= record.offset;
+  record.symbols.forget();
+  return number;
+}
+
+std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = label_class().select(channel);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+}
+
+void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (draw_flag(DrawClass::labels) == 0) return;
+  put_symbols(label_class().select(channel).symbols, number, row);
+}
+
+FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
+  auto& record = label_class().select(channel);
+  return get_symbols(record.symbols, number, default_symbol, record.record_length,
+                     [&](std::span<char> row) {
+                       const auto flag = draw_flag(DrawClass::labels);
+                       LCTGRF(0);
+                       const auto read = LCTAGE(channel, number, row);
+                       LCTGRF(flag);
+                       return read.status;
+                     });
+}
+
+Box LCTBND(std::int32_t channel) { return label_class().select(channel).extent; }
+
+std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
+  auto& channels = label_class();
+  if (item == 39) return draw_flag(DrawClass::labels) != 0 ? 1 : 0;
+  if (item == 100) return channels.current_slot();
+  if (item == 75) {
+    const auto* record = channels.find(slot_of(channel, Numbering::based));
+    return record != nullptr && record->open_word == OpenWord::open ? 1 : 0;
+  }
+  const auto& record = channels.select(channel);
+  switch (item) {
+    case 1: return record.label_count;
+    case 2: return record.main_count;
+    case 3: return record.highest();
+    case 6: return record.table.number;
+    case 7: return record.main_attributes;
+    case 8: return record.record_length;
+    case 9: return record.attribute_count;
+    case 10: return record.highest_id;
+    case 11: return record.number_word;
+    case 12: return record.id_word;
+    case 13: return record.label_file_flag ? 1 : 0;
+    case 16: return record.extra.number;
+    case 30: return (*record.labels.file).number;
+    case 40: return record.double_precision ? 1 : 0;
+    case 70: return record.state_value;
+    default: return 0;
+  }
+}
+
+LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                        std::int32_t count, Bitmap selection) {
+  auto& record = label_class().select(channel);
+  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
+  const auto flag = draw_flag(DrawClass::labels);
+  LCTGRF(0);
+  std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
+  const ReselectionClass labels{
+      .table = attribute_table(record.table, record.extra),
+      .table_records = std::max(record.main_count, record.main_attributes),
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (LCTRES)",
+      .chosen =
+          [channel](std::int32_t n, Bitmap chosen) {
+            auto& current = label_class().select(channel);
+            const auto* state = current.state_of(n);
+            return state != nullptr && state->mark == 0 &&
+                   BITGET(chosen, attribute_number(current, n, *state));
+          },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        if (LCTGTR(channel, n).status != ok || LCTAGE(channel, n, row).status != ok) {
+          return std::nullopt;
+        }
+        return row;
+      },
+  };
+  const auto outcome = reselect(labels, mode, expression, count, selection);
+  LCTGRF(flag);
+  return {outcome.selected, outcome.status};
+}
+
+}  // namespace zor::channels

@@ -1,0 +1,143 @@
+#include "display/channels/manager/feature_symbols.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/channels/manager/editing_hooks.h"
+#include "platform/vkbase/dates.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/numbers.h"
+#include "platform/vkfeat/tables/record.h"
+#include "support/text.h"
+
+namespace zor::channels {
+namespace {
+
+constexpr std::int32_t highest_symbol = 1010;
+
+}  // namespace
+
+std::int32_t as_symbol(double value) {
+  if (!std::isfinite(value)) return no_symbol;
+  const double truncated = std::trunc(value);
+  return truncated < 0 || truncated > highest_symbol ? no_symbol
+                                                     : static_cast<std::int32_t>(truncated);
+}
+
+std::int32_t symbol_of(const SymbolSource& source, std::string_view record) {
+  switch (source.kind) {
+    case SymbolSource::Kind::none: return no_symbol;
+    case SymbolSource::Kind::fixed: return as_symbol(source.fixed);
+    case SymbolSource::Kind::item: {
+      const auto value = DABDEC(record, source.item);
+      return value ? as_symbol(value.number) : no_symbol;
+    }
+  }
+  return no_symbol;
+}
+
+std::string label_text_of(const TextSource& source, std::string_view record) {
+  switch (source.kind) {
+    case TextSource::Kind::none: return {};
+    case TextSource::Kind::fixed: return source.name;
+    case TextSource::Kind::item: break;
+  }
+  const auto value = DABDEC(record, source.item);
+  if (!value) return {};
+  switch (source.item.type) {
+    case ItemType::character: return std::string(value.text);
+    case ItemType::date:
+      if (const auto date = DTECHR(static_cast<std::int32_t>(value.number), MESRDF(), 10)) {
+        return *date;
+      }
+      break;
+    default: break;
+  }
+  return CHRNUM(value.number, std::max(source.item.decimals, 0));
+}
+
+std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
+                            std::string_view text) {
+  const auto names_item = [](std::string_view given, bool literal_allowed) {
+    return !given.empty() && !given.starts_with('$') && given != "NONE" &&
+           !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
+  };
+  if (!table && (names_item(trim(symbol), false) || names_item(trim(text), true))) return -1;
+  settings.forget();
+  std::int32_t status = 0;
+  const auto symbol_given = trim(symbol);
+  if (symbol_given == "NONE") {
+    settings.symbol = {};
+  } else if (!symbol_given.empty()) {
+    if (const auto constant = DECSTR(symbol_given)) {
+      settings.symbol.kind = SymbolSource::Kind::fixed;
+      settings.symbol.fixed = static_cast<std::int32_t>(std::trunc(*constant));
+      if (symbol_given.find('.') != std::string_view::npos) {
+        NONFTL("Constant must be an integer");
+        status = -1;
+      } else {
+        settings.symbol.name = std::string(symbol_given);
+      }
+    } else if (const auto item = DABITM(table, symbol_given)) {
+      if (item->is_text()) {
+        NONFTL("Symbolitem %1% not numeric", symbol_given);
+        settings.symbol.kind = SymbolSource::Kind::none;
+        status = -2;
+      } else {
+        settings.symbol = {SymbolSource::Kind::item, 0, *item, std::string(symbol_given)};
+      }
+    } else {
+      NONFTL("Symbolitem %1% not found", symbol_given);
+      settings.symbol = {};
+      status = -10;
+    }
+  }
+  const auto text_given = trim(text);
+  if (text_given == "NONE") {
+    settings.text = {};
+  } else if (text_given.starts_with('\'')) {
+    auto literal = text_given.substr(1);
+    literal = literal.substr(0, literal.find('\''));
+    settings.text = {TextSource::Kind::fixed, {}, std::string(literal)};
+  } else if (!text_given.empty()) {
+    if (const auto item = DABITM(table, text_given)) {
+      settings.text = {TextSource::Kind::item, *item, std::string(text_given)};
+    } else {
+      NONFTL("Textitem %1% not found", text_given);
+      settings.text = {};
+      status = status == -10 ? -30 : -20;
+    }
+  }
+  return status;
+}
+
+void put_symbols(SymbolSettings& settings, std::int32_t feature, std::string_view record) {
+  if (feature == settings.cached_feature) return;
+  settings.cached_feature = feature;
+  if (settings.symbol_wanted()) settings.cached_symbol = symbol_of(settings.symbol, record);
+  if (settings.text_wanted()) settings.label_text = label_text_of(settings.text, record);
+}
+
+FeatureSymbol get_symbols(SymbolSettings& settings, std::int32_t feature,
+                          std::int32_t default_symbol, std::int32_t record_length,
+                          const std::function<std::int32_t(std::span<char>)>& read) {
+  if (feature != settings.cached_feature) {
+    std::string record(static_cast<std::size_t>(std::max(record_length, 1)), ' ');
+    if (settings.symbol.kind == SymbolSource::Kind::item ||
+        settings.text.kind == TextSource::Kind::item) {
+      if (const auto status = read(record); status < 0) return {no_symbol, {}, status};
+    }
+    settings.cached_symbol = !settings.symbol_wanted() ? no_symbol
+                             : settings.symbol.kind == SymbolSource::Kind::none
+                                 ? as_symbol(default_symbol)
+                                 : symbol_of(settings.symbol, record);
+    settings.label_text = settings.text_wanted() ? label_text_of(settings.text, record) : "";
+    settings.cached_feature = feature;
+  }
+  FeatureSymbol shown;
+  if (settings.symbol_wanted()) shown.symbol = settings.cached_symbol;
+  if (settings.text_wanted()) shown.text = settings.label_text;
+  return shown;
+}
+
+}  // namespace zor::channels

@@ -1,0 +1,86 @@
+// How a feature's symbol number and label text come from its attribute record: the settings that
+// the symbol selection makes and the decoding that the put and get routines share.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/vkfeat/tables/item.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::channels {
+
+/// Symbol numbers run from 0 to 1010; anything else, and no value, is -1.
+inline constexpr std::int32_t no_symbol = -1;
+inline constexpr std::size_t label_text_length = 320;
+
+/// Where a symbol comes from.
+struct SymbolSource {
+  enum class Kind { none, fixed, item };
+  Kind kind = Kind::none;
+  std::int32_t fixed = 0;
+  ItemDescriptor item{};
+  std::string name;  ///< blank when none
+};
+
+/// Where a label text comes from.
+struct TextSource {
+  enum class Kind { none, fixed, item };
+  Kind kind = Kind::none;
+  ItemDescriptor item{};
+  std::string name;  ///< the fixed text itself when fixed; blank when none
+};
+
+/// The symbol and text settings of a channel and its cache of the last feature computed.
+struct SymbolSettings {
+  SymbolSource symbol;
+  TextSource text;
+  std::int32_t cached_feature = 0;
+  std::int32_t cached_symbol = no_symbol;
+  std::string label_text;
+
+  [[nodiscard]] bool symbol_wanted() const { return !symbol.name.empty(); }
+  [[nodiscard]] bool text_wanted() const { return !text.name.empty(); }
+  void forget() {
+    cached_feature = 0;
+    cached_symbol = no_symbol;
+    label_text.clear();
+  }
+};
+
+/// The selection of the symbol and text items from the texts given ("NONE", blank to keep,
+/// an integer constant, an item of `table`; for the text a quoted literal). Answers 0, -1 for a
+/// constant with a point ("Constant must be an integer"), -2 for a character symbol item, -10 and
+/// -20 for a symbol or a text item not found, -30 for both; each with NONFTL.
+[[nodiscard]] std::int32_t select_symbols(SymbolSettings& settings, TableHandle table,
+                                          std::string_view symbol, std::string_view text);
+
+/// The symbol of a record: the fixed one, or the item's value truncated, as a symbol number.
+[[nodiscard]] std::int32_t symbol_of(const SymbolSource& source, std::string_view record);
+/// A number as a symbol number: truncated toward zero, -1 outside 0 to 1010.
+[[nodiscard]] std::int32_t as_symbol(double value);
+
+/// The label text of a record: the fixed text, or the item decoded; dates in the user's format,
+/// other numbers with the item's decimals. Blank without a source.
+[[nodiscard]] std::string label_text_of(const TextSource& source, std::string_view record);
+
+/// Computes the symbol and text of `feature` from its attribute record, unless they are cached.
+void put_symbols(SymbolSettings& settings, std::int32_t feature, std::string_view record);
+
+struct FeatureSymbol {
+  std::int32_t symbol = no_symbol;
+  std::string text;
+  std::int32_t status = 0;
+};
+
+/// The symbol and text of `feature`, from the cache or computed; `default_symbol` where no
+/// symbol item is set. `read` reads the feature's attribute record into its argument, of
+/// `record_length` bytes, and answers its status; a negative one is returned with no symbol.
+[[nodiscard]] FeatureSymbol get_symbols(SymbolSettings& settings, std::int32_t feature,
+                                        std::int32_t default_symbol, std::int32_t record_length,
+                                        const std::function<std::int32_t(std::span<char>)>& read);
+
+}  // namespace zor::channels

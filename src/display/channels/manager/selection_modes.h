@@ -1,0 +1,55 @@
+// The four ways in which a reselection changes a selection of features.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/vkbase/bitmaps.h"
+
+namespace zor::channels {
+
+enum class SelectionMode {
+  fresh = 1,   ///< every feature is tested
+  narrow = 2,  ///< only selected features are tested; those that fail are dropped
+  add = 3,     ///< unselected features are tested and added when true
+  remove = 4,  ///< selected features are tested and dropped when true
+};
+
+/// Walks the feature numbers 1 to `count` as the mode says, testing those that it asks about, and
+/// answers how many of them are selected afterwards.
+template <class Test>
+std::int32_t apply_mode(SelectionMode mode, std::int32_t count, Bitmap selection, Test&& test) {
+  std::int32_t selected = 0;
+  const auto decide = [&](std::int32_t n) {
+    const bool holds = test(n);
+    static_cast<void>(BITSET(selection, n, holds));
+    if (holds) ++selected;
+  };
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const bool is_set = BITGET(selection, n);
+    switch (mode) {
+      case SelectionMode::fresh: decide(n); break;
+      case SelectionMode::narrow:
+        if (is_set) decide(n);
+        break;
+      case SelectionMode::add:
+        if (is_set) {
+          ++selected;
+        } else {
+          decide(n);
+        }
+        break;
+      case SelectionMode::remove:
+        if (is_set) {
+          if (test(n)) {
+            static_cast<void>(BITSET(selection, n, false));
+          } else {
+            ++selected;
+          }
+        }
+        break;
+    }
+  }
+  return selected;
+}
+
+}  // namespace zor::channels

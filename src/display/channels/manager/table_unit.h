@@ -1,0 +1,76 @@
+// What the channel classes share about the tables and names they hold.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/vkfeat/features/channels.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::channels {
+
+/// A table that the channel holds. While the channel is suspended the table is closed and its
+/// number kept negated, as the channel items show it.
+struct TableUnit {
+  TableName name;
+  Table table;
+  std::int32_t number = 0;
+
+  [[nodiscard]] bool open() const { return static_cast<bool>(table); }
+  void hold(Table opened) {
+    table = std::move(opened);
+    number = (*table).number;
+  }
+  /// Opens a suspended table again with `open`; true also when it was not suspended.
+  template <class Open>
+  bool resume(Open&& open) {
+    if (number >= 0) return true;
+    auto reopened = open();
+    if (!reopened) return false;
+    hold(std::move(reopened));
+    return true;
+  }
+  void suspend() {
+    if (number > 0) {
+      static_cast<void>(table.close());
+      number = -number;
+    }
+  }
+};
+
+/// The table that an expression or an item selection works on: the extra table once it exists
+/// (it has every item of the main one), else the main one; none while both are closed.
+[[nodiscard]] inline TableHandle attribute_table(const TableUnit& main, const TableUnit& extra) {
+  if (extra.number > 0) return *extra.table;
+  return main.number > 0 ? *main.table : TableHandle{};
+}
+
+/// A feature file of the coverage that the channel holds; closed while the channel is suspended.
+template <class FeatureRecord>
+struct FeatureUnit {
+  Owned<FeatureChannel<FeatureRecord>> file;
+  bool suspended = false;
+
+  void suspend() {
+    if (!file) return;
+    static_cast<void>(file.close());
+    suspended = true;
+  }
+  /// Opens a suspended file again with `open`; true also when it was not suspended.
+  template <class Open>
+  bool resume(Open&& open) {
+    if (!suspended) return true;
+    file = open();
+    suspended = false;
+    return static_cast<bool>(file);
+  }
+};
+
+/// The name by which a channel knows a coverage or table: as given when it holds "!" or ":", else
+/// its full path. None for one longer than the 128 characters that a channel keeps.
+[[nodiscard]] std::optional<std::string> channel_path(std::string_view name);
+
+}  // namespace zor::channels

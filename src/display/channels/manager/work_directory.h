@@ -1,0 +1,19 @@
+// Where the channels of this process keep their work files and extra tables: a private directory
+// with its own "dabl", made on first use and removed when the process ends, so that nothing of a
+// run is left in the user's workspace.
+#pragma once
+
+#include <string>
+
+#include "platform/vkfeat/tables/table_name.h"
+
+namespace zor::channels {
+
+/// The absolute path of the directory. Made on first use; FATAL "Cannot create the channel work
+/// directory %1%" when that fails.
+[[nodiscard]] const std::string& channel_work_directory();
+
+/// A name for a new temporary table in the directory's "dabl", under the user "ZOR".
+[[nodiscard]] TableName temporary_table_name();
+
+}  // namespace zor::channels

@@ -1,0 +1,475 @@
+#include "display/channels/tics/tic_channels.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/table_unit.h"
+#include "display/channels/manager/work_directory.h"
+#include "display/channels/points/point_table.h"
+#include "pending/alias_tables.h"
+#include "pending/channel_states.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/precision.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "support/text.h"
+
+namespace zor::channels {
+namespace {
+
+using namespace channel_status;
+
+constexpr std::int32_t saved_mark = -1;
+/// The class code of tic channels in the coverage's channel states.
+constexpr std::int32_t tic_state_class = 3;
+
+/// One tic of the channel: the state value it was made with, its mark (0 while active), its
+/// symbol and the mark kept by an undelete.
+struct TicStateRecord {
+  std::int32_t state = 0;
+  std::int32_t mark = 0;
+  std::int32_t symbol = 0;
+  std::int32_t earlier = 0;
+};
+
+struct TicItems {
+  ItemDescriptor id;
+  ItemDescriptor x;
+  ItemDescriptor y;
+};
+
+struct TicChannelRecord {
+  OpenWord open_word = OpenWord::free;
+  std::string coverage;  ///< the coverage's full path
+  TableUnit table;
+  TableUnit extra;  ///< the attribute records of added tics
+  /// By tic number from 1; none for a tic of the coverage that could not be read.
+  std::vector<std::optional<TicStateRecord>> states;
+  /// The positions of the tics that could be read, for the searches.
+  PointTable points;
+  TicItems items;
+  std::int32_t initial_count = 0;
+  std::int32_t active_count = 0;
+  std::int32_t record_length = 0;
+  std::int32_t highest_id = 0;
+  std::int32_t open_count = 0;
+  std::int32_t cursor = 0;  ///< of `TCTRNX`: the last tic passed
+
+  [[nodiscard]] std::int32_t record_count() const {
+    return static_cast<std::int32_t>(states.size());
+  }
+  [[nodiscard]] TicStateRecord* state_of(std::int32_t number) {
+    if (number < 1 || number > record_count() || !states[number - 1]) return nullptr;
+    return &*states[number - 1];
+  }
+};
+
+ChannelClass<TicChannelRecord>& tic_class() {
+  static ChannelClass<TicChannelRecord> channels("TCT channel %1% not valid");
+  return channels;
+}
+
+TicPosition decode(const TicItems& items, std::string_view record) {
+  return {DABDEC(record, items.x).number, DABDEC(record, items.y).number,
+          static_cast<std::int32_t>(DABDEC(record, items.id).number)};
+}
+
+void record_state(const TicChannelRecord& record) {
+  static_cast<void>(OOPICT(record.coverage, record.extra.name.name, record.initial_count,
+                           record.active_count, record.record_count(), record.record_length));
+}
+
+/// Reads the attribute record of tic `number` from the tic table or the extra table.
+bool read_attributes(TicChannelRecord& record, std::int32_t number, std::span<char> into) {
+  if (number > record.initial_count) {
+    return record.extra.open() &&
+           DABGET(*record.extra.table, number - record.initial_count, into) == ReadStatus::ok;
+  }
+  return record.table.open() && DABGET(*record.table.table, number, into) == ReadStatus::ok;
+}
+
+/// The items that every tic table has; NONFTL for the first one missing.
+std::optional<TicItems> find_items(TableHandle table, std::string_view cover) {
+  TicItems items;
+  const std::array<std::tuple<std::string_view, std::string_view, ItemDescriptor*>, 3> wanted{{
+      {"IDTIC", "Cannot IDTIC within the %1% file for %2%", &items.id},
+      {"XTIC", "Cannot XTIC within the %1% file for %2%", &items.x},
+      {"YTIC", "Cannot YTIC within the %1% file for %2%", &items.y},
+  }};
+  for (const auto& [name, missing, item] : wanted) {
+    const auto found = DABITM(table, name);
+    if (!found) {
+      NONFTL(missing, "TIC", cover);
+      return std::nullopt;
+    }
+    *item = *found;
+  }
+  return items;
+}
+
+std::int32_t symbol_source(std::int32_t symbol, std::int32_t number) {
+  if (symbol >= 1) return symbol;
+  if (symbol == 0) return 1;
+  const auto aliased = AKAGET(-symbol, number);
+  return aliased == 0 ? 1 : aliased;
+}
+
+/// Reads tic `number` into `read`, as the readers report it.
+bool fill_read(TicChannelRecord& record, std::int32_t number, std::span<char> into, TicRead& read) {
+  const auto* state = record.state_of(number);
+  if (state == nullptr || !read_attributes(record, number, into)) return false;
+  read.number = number;
+  read.position = decode(record.items, std::string_view(into.data(), into.size()));
+  read.symbol = state->symbol;
+  read.state = state->mark > 0 ? -state->mark : state->state;
+  read.status = ok;
+  return true;
+}
+
+bool reopen(TicChannelRecord& record) {
+  if (!record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::tic); })) {
+    NONFTL("Cannot re-open the %1% file for %2%", "TIC", record.coverage);
+    return false;
+  }
+  if (!record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+    NONFTL("Cannot re-open the extra %1% file for %2%", "TIC", record.coverage);
+    return false;
+  }
+  record.open_word = OpenWord::open;
+  return true;
+}
+
+void release(std::int32_t slot) {
+  auto& record = tic_class().current();
+  record.table.suspend();
+  record.extra.suspend();
+  if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
+  static_cast<void>(OOPEND(record.coverage, " ", tic_state_class));
+  tic_class().manage(slot, ManagerOp::reset);
+}
+
+/// What `TCTEND` writes: the active tics in number order, and how many came from where.
+struct Outcome {
+  std::vector<Tic> tics;
+  std::int32_t initial = 0;
+  std::int32_t added = 0;
+};
+
+std::optional<Outcome> active_tics(TicChannelRecord& record) {
+  Outcome outcome;
+  std::string buffer(static_cast<std::size_t>(record.record_length), ' ');
+  for (std::int32_t number = 1; number <= record.record_count(); ++number) {
+    const auto* state = record.state_of(number);
+    if (state == nullptr || state->mark != 0) continue;
+    if (!read_attributes(record, number, buffer)) {
+      NONFTL("Cannot read tic %1% of %2%", number, record.coverage);
+      return std::nullopt;
+    }
+    const auto tic = decode(record.items, buffer);
+    outcome.tics.push_back({tic.id, {tic.x, tic.y}});
+    ++(number > record.initial_count ? outcome.added : outcome.initial);
+  }
+  return outcome;
+}
+
+/// Writes the tics as the tic file of `cover`, beside the one it has, and puts it in its place.
+bool replace_tic_file(std::string_view cover, const std::vector<Tic>& tics) {
+  const auto precision = CTYPE(cover);
+  if (!precision) return false;
+  const auto path =
+      ANAME(cover, *precision == Precision::double_ ? PathCode::double_tics : PathCode::tics);
+  const auto staging = fmt::format("{}.staging-{}", path, getpid());
+  bool written = false;
+  {
+    auto file = FeatureFile<Tic>::create(staging, *precision);
+    written = static_cast<bool>(file);
+    for (const auto& tic : tics) {
+      written = written && static_cast<bool>(TICWT(*file, tic));
+    }
+    written = written && file.close() == Status::ok;
+  }
+  std::error_code failure;
+  if (written) std::filesystem::rename(staging, path, failure);
+  if (!written || failure) {
+    std::filesystem::remove(staging, failure);
+    return false;
+  }
+  if (!DABEAT(cover, FeatureClass::tic)) {
+    auto table = DABCAT(cover, FeatureClass::tic);
+    return table && table.close() == Status::ok;
+  }
+  return true;
+}
+
+}  // namespace
+
+ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
+  auto& channels = tic_class();
+  const auto slot = channels.take_slot();
+  const auto number = channels.number_of(slot);
+  auto& record = channels.current();
+  const auto path = channel_path(cover);
+  auto table = path ? DABOAT(*path, FeatureClass::tic) : Table{};
+  if (!table) {
+    NONFTL("Cannot open the %1% file for %2%", "TIC", cover);
+    channels.manage(slot, ManagerOp::reset);
+    return {number, failed};
+  }
+  const auto items = find_items(*table, cover);
+  if (!items) {
+    channels.manage(slot, ManagerOp::reset);
+    return {number, failed};
+  }
+  record.coverage = *path;
+  record.items = *items;
+  record.initial_count = zor::record_count(*table);
+  record.record_length = zor::record_length(*table);
+  record.table.hold(std::move(table));
+  record.states.resize(static_cast<std::size_t>(record.initial_count));
+  record.points = PointTable::over_coverage(*path, 0);
+  Record row = DABIBF(*record.table.table);
+  for (std::int32_t n = 1; n <= record.initial_count; ++n) {
+    if (DABGET(*record.table.table, n, row) != ReadStatus::ok) continue;
+    const auto tic = decode(record.items, std::as_const(row).bytes());
+    record.highest_id = std::max(record.highest_id, tic.id);
+    record.states[n - 1] = TicStateRecord{1, 0, symbol_source(symbol, n), 0};
+    record.points.add_as({tic.x, tic.y}, n);
+  }
+  record.open_word = OpenWord::open;
+  record.open_count = 1;
+  record.active_count = record.initial_count;
+  record_state(record);
+  return {number, ok};
+}
+
+ChannelAnswer TCTFCH(std::string_view cover) {
+  auto& channels = tic_class();
+  const auto path = channel_path(cover);
+  ChannelAnswer answer{channels.number_of(channels.slot_count()), no_channel};
+  channels.for_each_slot([&](std::int32_t slot, TicChannelRecord& record) {
+    if (!path || record.coverage != *path || record.open_word == OpenWord::free) return false;
+    answer = {channels.number_of(slot), record.open_word == OpenWord::open ? ok : failed};
+    return true;
+  });
+  return answer;
+}
+
+ChannelAnswer TCTOPN(std::string_view cover) {
+  const auto path = channel_path(cover);
+  return open_channel(
+      tic_class(), [&](const TicChannelRecord& record) { return path && record.coverage == *path; },
+      reopen, release);
+}
+
+void TCTCLS(std::int32_t channel) {
+  close_channel(tic_class(), channel, [](TicChannelRecord& record) {
+    record.table.suspend();
+    record.extra.suspend();
+  });
+}
+
+TicState TCTGTR(std::int32_t channel, std::int32_t number) {
+  auto& record = tic_class().select(channel);
+  const auto* state = record.state_of(number < 0 ? -number : number);
+  if (state == nullptr) return {0, 0, 0, failed};
+  const auto mark = number < 0 && state->state != state->mark ? state->earlier : state->mark;
+  return {state->symbol, state->state, mark, ok};
+}
+
+TicRead TCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
+  auto& record = tic_class().select(channel);
+  TicRead read;
+  if (!fill_read(record, number, into, read)) return {.status = failed};
+  if (read.state < 0) read.status = 1;
+  return read;
+}
+
+void TCTRWD(std::int32_t channel) { tic_class().select(channel).cursor = 0; }
+
+TicRead TCTRNX(std::int32_t channel, std::span<char> into) {
+  auto& record = tic_class().select(channel);
+  while (record.cursor < record.record_count()) {
+    const auto number = ++record.cursor;
+    const auto* state = record.state_of(number);
+    TicRead read;
+    if (state != nullptr && state->mark == 0 && fill_read(record, number, into, read)) return read;
+  }
+  return {.status = failed};
+}
+
+void TCTBOX(std::int32_t channel, const Box& box) {
+  tic_class().select(channel).points.start_box(box);
+}
+
+void TCTPNT(std::int32_t channel, double x, double y, double distance) {
+  tic_class().select(channel).points.start_circle({x, y}, distance);
+}
+
+TicRead TCTNXT(std::int32_t channel) {
+  auto& record = tic_class().select(channel);
+  std::string buffer(static_cast<std::size_t>(record.record_length), ' ');
+  while (const auto found = record.points.next()) {
+    TicRead read;
+    if (!fill_read(record, found->number, buffer, read)) continue;
+    if (read.state < 0) read.number = -found->number;
+    return read;
+  }
+  return {.status = failed};
+}
+
+TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<char> into,
+                std::int32_t symbol, std::int32_t code) {
+  auto& record = tic_class().select(channel);
+  TicAdded added;
+  std::string buffer(static_cast<std::size_t>(record.record_length), ' ');
+  for (std::int32_t number = 1; number <= record.record_count() && added.replaced == 0; ++number) {
+    auto* state = record.state_of(number);
+    if (state == nullptr || state->mark != 0 || !read_attributes(record, number, buffer)) continue;
+    if (decode(record.items, buffer).id != position.id) continue;
+    state->mark = code == saved_mark ? std::exchange(state->earlier, 0) : code;
+    if (state->mark != 0) --record.active_count;
+    added.replaced = number;
+  }
+  if (!record.extra.open()) {
+    const auto name = temporary_table_name();
+    auto extra = record.table.open() ? DABDEF(name, *record.table.table) : Table{};
+    if (!extra) FATAL("Cannot create extra %1% file for %2%", "TIC", record.coverage);
+    record.extra.name = name;
+    record.extra.hold(std::move(extra));
+    record_state(record);
+  }
+  record.states.push_back(TicStateRecord{code, 0, symbol, 0});
+  added.number = record.record_count();
+  record.points.add_as({position.x, position.y}, added.number);
+  TCTENC(channel, position, into);
+  const std::string_view row(into.data(), std::min(into.size(), buffer.size()));
+  if (DABPUT(*record.extra.table, added.number - record.initial_count, row) != Status::ok) {
+    FATAL("Error in writing to extra %1% file for %2%", "TIC", record.coverage);
+  }
+  ++record.active_count;
+  record.highest_id = std::max(record.highest_id, position.id);
+  return added;
+}
+
+void TCTDEL(std::int32_t channel, std::int32_t number, std::int32_t code) {
+  auto& record = tic_class().select(channel);
+  auto* state = number > 0 ? record.state_of(number) : nullptr;
+  if (state == nullptr || state->mark != 0) return;
+  state->mark = code < 0 ? std::exchange(state->earlier, 0) : code;
+  if (state->mark != 0) --record.active_count;
+}
+
+void TCTUND(std::int32_t channel, std::int32_t number, std::int32_t code) {
+  auto& record = tic_class().select(channel);
+  auto* state = record.state_of(number < 0 ? -number : number);
+  if (state == nullptr || state->mark == 0) return;
+  if (code > 0) state->earlier = state->mark;
+  state->mark = 0;
+  ++record.active_count;
+}
+
+Box TCTBND(std::int32_t channel) {
+  auto& record = tic_class().select(channel);
+  Box box{9e27, 9e27, -9e27, -9e27};
+  std::string buffer(static_cast<std::size_t>(record.record_length), ' ');
+  for (std::int32_t number = 1; number <= record.record_count(); ++number) {
+    const auto* state = record.state_of(number);
+    if (state == nullptr || state->mark != 0 || !read_attributes(record, number, buffer)) continue;
+    const auto tic = decode(record.items, buffer);
+    box = {std::min(box.xmin, tic.x), std::min(box.ymin, tic.y), std::max(box.xmax, tic.x),
+           std::max(box.ymax, tic.y)};
+  }
+  return box;
+}
+
+void TCTFSH(std::int32_t channel) {
+  static_cast<void>(tic_class().select(channel));
+  if (flush_open_tables() != Status::ok) NONFTL("Error writing DABL file");
+}
+
+std::int32_t TCTEND(std::int32_t channel, std::string_view output) {
+  auto& channels = tic_class();
+  const auto slot = slot_of(channel, Numbering::based);
+  if (slot < 1 || slot > channels.slot_count()) return bad_channel;
+  auto& record = channels.select(channel);
+  if (is_blank(output)) {
+    release(slot);
+    return ok;
+  }
+  const auto path = channel_path(output);
+  const bool same = path && *path == record.coverage;
+  const bool changed =
+      record.active_count != record.initial_count || record.record_count() != record.initial_count;
+  if (same && !changed) {
+    release(slot);
+    INFORM("** NOTE ** Tic(s) unchanged");
+    return ok;
+  }
+  if (record.open_word == OpenWord::suspended && !reopen(record)) {
+    release(slot);
+    return failed;
+  }
+  const auto outcome = active_tics(record);
+  if (!outcome) return failed;
+  if (!path || !replace_tic_file(*path, outcome->tics)) {
+    NONFTL("Cannot create the %1% file for %2%", "TIC", output);
+    return failed;
+  }
+  const auto initial = record.initial_count;
+  release(slot);
+  if (changed) {
+    INFORM("%1% tic(s) written to %2%", static_cast<std::int32_t>(outcome->tics.size()), output);
+    INFORM("  from the original %1%, %2% added and %3% deleted", initial, outcome->added,
+           initial - outcome->initial);
+  } else {
+    INFORM("** NOTE ** Tic(s) unchanged");
+  }
+  return ok;
+}
+
+std::int32_t VALTCT(std::int32_t channel, std::int32_t item) {
+  auto& channels = tic_class();
+  if (item == 100) return channels.current_slot();
+  auto& record = channels.select(channel);
+  switch (item) {
+    case 1: return record.active_count;
+    case 2: return record.initial_count;
+    case 3: return record.record_count();
+    case 6:
+    case 30: return record.table.number;
+    case 8: return record.record_length;
+    case 10: return record.highest_id;
+    case 16:
+    case 31: return record.extra.number;
+    case 39: return draw_flag(DrawClass::tics) != 0 ? 1 : 0;
+    default: return 0;
+  }
+}
+
+TicPosition TCTDEC(std::int32_t channel, std::string_view record) {
+  return decode(tic_class().select(channel).items, record);
+}
+
+void TCTENC(std::int32_t channel, const TicPosition& position, std::span<char> into) {
+  const auto& items = tic_class().select(channel).items;
+  static_cast<void>(DABENC(into, items.id, static_cast<double>(position.id)));
+  static_cast<void>(DABENC(into, items.x, position.x));
+  static_cast<void>(DABENC(into, items.y, position.y));
+}
+
+}  // namespace zor::channels

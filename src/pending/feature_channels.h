@@ -1,0 +1,43 @@
+// The channels of the feature classes other than DABL tables (arcs and nodes, labels, tics,
+// annotation, links, sections, routes, polygons, groups, regions), which are absent. Opening and
+// creating one say so and fail; reading fails; closing does nothing; every item answers 0.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "platform/vkbase/bitmaps.h"
+
+namespace zor {
+
+/// A channel number and a status, as the class routines answer them.
+struct FeatureChannelAnswer {
+  std::int32_t channel = 0;
+  std::int32_t status = 0;
+};
+
+/// The opening routine of the class with feature-class code `code` (its default option).
+[[nodiscard]] FeatureChannelAnswer open_feature_channel(std::int32_t code, std::string_view cover,
+                                                        std::string_view subclass);
+/// The creation routine of the class, given the option and symbol words as it takes them.
+[[nodiscard]] FeatureChannelAnswer create_feature_channel(std::int32_t code, std::string_view cover,
+                                                          std::string_view subclass,
+                                                          std::int32_t option, std::int32_t symbol);
+void close_feature_channel(std::int32_t code, std::int32_t channel);
+
+/// Reads the attribute record of a feature into `record`; answers the status and sets `length`.
+[[nodiscard]] std::int32_t read_feature_attributes(std::int32_t code, std::int32_t channel,
+                                                   std::int32_t feature, std::span<char> record,
+                                                   std::int32_t& length);
+/// The class validator's answer for an item.
+[[nodiscard]] std::int32_t feature_channel_item(std::int32_t code, std::int32_t channel,
+                                                std::int32_t item);
+
+/// The class's own reselection; answers the status and sets `selected`.
+[[nodiscard]] std::int32_t reselect_feature_channel(std::int32_t code, std::int32_t channel,
+                                                    std::int32_t mode, std::string_view expression,
+                                                    std::int32_t count, Bitmap selection,
+                                                    std::int32_t& selected);
+
+}  // namespace zor

@@ -1,0 +1,243 @@
+#include "display/channels/labels/label_channels.h"
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
+#include "display/channels/manager/draw_flags.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+
+namespace zor::channels {
+namespace {
+
+using testing::ElementsAre;
+
+std::string moss_point(int id, std::string_view name, double x, double y) {
+  return fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n", id, "", name, 1, x, y);
+}
+
+/// "pts" imported from MOSS: the points 12 WELL at (150, 120), 1010 TANK at (250, 200) and
+/// 1011 MILL at (120, 240).
+struct LabelChannels : testing::Test {
+  test::TempWorkspace workspace;
+  MessageCapture messages;
+
+  void SetUp() override {
+    test::write_file("pts.moss", moss_point(12, "WELL", 150, 120) +
+                                     moss_point(1010, "TANK", 250, 200) +
+                                     moss_point(1011, "MILL", 120, 240));
+    const auto run = test::zorexec({"moss", "import", "pts.moss", "pts", "--class", "point"});
+    ASSERT_EQ(run.status, 0) << run;
+  }
+
+  std::int32_t created() {
+    const auto made = LCTCRE("pts", 1, 1);
+    EXPECT_EQ(made.status, 0);
+    return made.channel;
+  }
+
+  std::vector<std::int32_t> symbols(std::int32_t channel) {
+    std::vector<std::int32_t> found;
+    for (std::int32_t n = 1; n <= 3; ++n)
+      found.push_back(LCTGSL(channel, n, 1).symbol);
+    return found;
+  }
+  std::vector<std::string> texts(std::int32_t channel) {
+    std::vector<std::string> found;
+    for (std::int32_t n = 1; n <= 3; ++n)
+      found.push_back(LCTGSL(channel, n, 1).text);
+    return found;
+  }
+};
+
+TEST_F(LabelChannels, ACoveragesLabelsWithTheirCountsAndExtent) {
+  const auto channel = created();
+  EXPECT_EQ(VALLCT(channel, 1), 3);
+  EXPECT_EQ(VALLCT(channel, 3), 3);
+  EXPECT_EQ(VALLCT(channel, 7), 3);
+  EXPECT_EQ(VALLCT(channel, 70), 1);
+  const auto box = LCTBND(channel);
+  EXPECT_EQ(box.xmin, 120);
+  EXPECT_EQ(box.ymin, 120);
+  EXPECT_EQ(box.xmax, 250);
+  EXPECT_EQ(box.ymax, 240);
+  const auto read = LCTGTR(channel, 2);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.length, 14);
+  EXPECT_EQ(read.symbol, 1);
+  EXPECT_EQ(read.label.user_id, 1010);
+  EXPECT_EQ(read.label.point, (Point{250, 200}));
+}
+
+TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
+  const auto channel = created();
+  EXPECT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  EXPECT_THAT(symbols(channel), ElementsAre(12, 1010, -1));
+  EXPECT_THAT(texts(channel), ElementsAre("WELL", "TANK", "MILL"));
+  EXPECT_EQ(LCTSSL(channel, "7", "'MAIN ST'"), 0);
+  EXPECT_THAT(symbols(channel), ElementsAre(7, 7, 7));
+  EXPECT_THAT(texts(channel), ElementsAre("MAIN ST", "MAIN ST", "MAIN ST"));
+  messages.clear();
+  EXPECT_EQ(LCTSSL(channel, "12.5", " "), -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Constant must be an integer"));
+  messages.clear();
+  EXPECT_EQ(LCTSSL(channel, "NOSUCH", "NOSUCH"), -30);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
+  EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
+  EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+}
+
+TEST_F(LabelChannels, ReadingLeavesTheCoverageAsItWasAndReopeningFindsTheChannel) {
+  const auto before = test::snapshot(workspace.path());
+  const auto channel = created();
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(LCTGTR(channel, 1 + i % 3).status, 0);
+    EXPECT_EQ(LCTAGE(channel, 1 + i % 3, row).status, 0);
+  }
+  LCTCLS(channel);
+  EXPECT_EQ(VALLCT(channel, 75), 0);
+  const auto opened = LCTOPD("pts");
+  EXPECT_EQ(opened.channel, channel);
+  EXPECT_EQ(opened.status, 0);
+  EXPECT_EQ(LCTAGE(channel, 3, row).status, 0);
+  EXPECT_EQ(test::snapshot(workspace.path()), before);
+}
+
+TEST_F(LabelChannels, AddedLabelsAndAttributesFollowTheCoveragesOwn) {
+  const auto channel = created();
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 1, row).status, 0);
+  EXPECT_EQ(LCTAPU(channel, row, 2), 4);
+  EXPECT_EQ(LCTPUT(channel, Label::at(77, 4, {130, 130}), 9, 2), 4);
+  EXPECT_EQ(VALLCT(channel, 1), 4);
+  EXPECT_EQ(VALLCT(channel, 9), 4);
+  EXPECT_GT(VALLCT(channel, 16), 0);
+  const auto read = LCTGTR(channel, 4);
+  EXPECT_EQ(read.label.user_id, 77);
+  EXPECT_EQ(read.symbol, 9);
+  EXPECT_EQ(read.state, 2);
+  EXPECT_EQ(VALLCT(channel, 10), 1011);
+  EXPECT_EQ(LCTAGE(channel, 0, row).status, -10);
+  EXPECT_EQ(LCTAGE(channel, -4, row).status, 0);
+}
+
+TEST_F(LabelChannels, LabelsAreReselectedOverThePointAttributes) {
+  const auto channel = created();
+  const auto selection = BITCRE();
+  struct Step {
+    SelectionMode mode;
+    std::string_view expression;
+    std::vector<std::int32_t> chosen;
+  };
+  for (const auto& [mode, expression, chosen] : {
+           Step{SelectionMode::fresh, "PTS-ID > 100", {2, 3}},
+           Step{SelectionMode::narrow, "PTS-ID < 1011", {2}},
+           Step{SelectionMode::add, "PTS-ID = 12", {1, 2}},
+           Step{SelectionMode::remove, "PTS-ID = 12", {2}},
+           Step{SelectionMode::fresh, "^PTS-ID > 100", {2, 3}},
+       }) {
+    const auto outcome = FCTRES(FeatureClassCode::point, channel, mode, expression, *selection);
+    EXPECT_EQ(outcome.status, 0) << expression;
+    EXPECT_EQ(outcome.feature_count, 3);
+    EXPECT_EQ(outcome.selected, static_cast<std::int32_t>(chosen.size())) << expression;
+    std::vector<std::int32_t> members;
+    for (std::int32_t n = 1; n <= 4; ++n) {
+      if (BITGET(*selection, n)) members.push_back(n);
+    }
+    EXPECT_EQ(members, chosen) << expression;
+  }
+  EXPECT_EQ(
+      FCTRES(FeatureClassCode::point, channel, SelectionMode::fresh, "PTS-ID", *selection).status,
+      -2);
+}
+
+TEST_F(LabelChannels, APointTableOfAnotherLengthIsRefused) {
+  {
+    const auto table = DABOAT("pts", FeatureClass::point, {}, TableAccess::write);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABPUT(*table, 4, row), Status::ok);
+  }
+  const auto made = LCTCRE("pts", 1, 1);
+  EXPECT_EQ(made.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("LAB file for pts is corrupt.\nThe number of records between the LAB "
+                          "and PAT do not agree."));
+  EXPECT_EQ(LCTCRE("pts", 0, 1).channel, made.channel);
+}
+
+TEST_F(LabelChannels, TheGenericLayerLimitsTheOptionAndAnswersNodeItemsFromArcs) {
+  const auto with_table = FCTCRE(FeatureClassCode::point, "pts", "", 5, 1);
+  ASSERT_TRUE(with_table);
+  EXPECT_GT(VALFCT(FeatureClassCode::point, with_table->channel, 6), 0);
+  const auto without_table = FCTCRE(FeatureClassCode::point, "pts", "", -3, 1);
+  EXPECT_EQ(VALFCT(FeatureClassCode::point, without_table->channel, 6), 0);
+  EXPECT_EQ(VALFCT(FeatureClassCode::point, without_table->channel, 3), 3);
+  std::string row(static_cast<std::size_t>(VALFCT(FeatureClassCode::point, with_table->channel, 8)),
+                  ' ');
+  const auto read = FCTAGE(FeatureClassCode::point, with_table->channel, 2, row);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.length, VALFCT(FeatureClassCode::point, with_table->channel, 8));
+}
+
+TEST_F(LabelChannels, ADamagedLabelRecordMakesNoChannel) {
+  const auto file = workspace.path() / "pts" / "lab.adf";
+  auto bytes = test::read_file(file);
+  for (std::size_t i = bytes.size() - 60; i < bytes.size() - 52; ++i)
+    bytes[i] = '\xff';
+  test::write_file(file, bytes);
+  const auto made = LCTCRE("pts", 1, 1);
+  EXPECT_EQ(made.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl), ElementsAre("Cannot read the LAB file for pts"));
+}
+
+TEST(LabelMarkers, FourDoublesThatRepeatThePointMeanNoRotation) {
+  EXPECT_EQ(LCTCAS(Label::at(1, 0, {5, 6})).scale, 1);
+  const Label turned{1, 0, {5, 6}, {2, 45, 5, 6}};
+  EXPECT_EQ(LCTCAS(turned).rotation, 45);
+  EXPECT_EQ(LCTCAS(turned).scale, 2);
+}
+
+}  // namespace
+}  // namespace zor::channels
+
+namespace zor::channels {
+namespace {
+
+TEST(ChannelSwitching, AlternateReadsOfTwoClassesGiveTheSameValuesAndTouchNothing) {
+  const test::TempWorkspace workspace;
+  test::write_file("pts.moss", moss_point(12, "WELL", 150, 120) +
+                                   moss_point(1010, "TANK", 250, 200) +
+                                   moss_point(1011, "MILL", 120, 240));
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "pts.moss", "pts", "--class", "point"}).status, 0);
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto before = test::snapshot(workspace.path());
+  const auto labels = LCTCRE("pts", 1, 1);
+  const auto arcs = ACTCRE("lines", 1, 5);
+  const auto other_labels = LCTCRE("pts", 1, 3);
+  ASSERT_EQ(labels.status | arcs.status | other_labels.status, 0);
+  for (int i = 0; i < 1000; ++i) {
+    const auto arc = ACTGTR(arcs.channel, 1);
+    const auto label = LCTGTR(i % 2 == 0 ? labels.channel : other_labels.channel, 2);
+    ASSERT_EQ(arc.arc.user_id, 21);
+    ASSERT_EQ(arc.symbol, 5);
+    ASSERT_EQ(label.label.user_id, 1010);
+    ASSERT_EQ(label.symbol, i % 2 == 0 ? 1 : 3);
+  }
+  LCTCLS(labels.channel);
+  LCTCLS(other_labels.channel);
+  ACTCLS(arcs.channel);
+  EXPECT_EQ(test::snapshot(workspace.path()), before);
+}
+
+}  // namespace
+}  // namespace zor::channels
