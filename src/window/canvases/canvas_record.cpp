@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "pending/canvases.h"
+#include "window/canvases/canvas_services.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
@@ -349,6 +349,23 @@ Status16 canvas_enable_all(int on) {
     enable_window(canvas->window, on);
   } while (idlist_step(canvas_list, Toward::tail) == 1);
   return 1;
+}
+
+std::vector<CanvasRec*> canvas_all() {
+  std::vector<CanvasRec*> all;
+  if (idlist_first(canvas_list) != 1) return all;
+  for (;;) {
+    auto* canvas = idlist_current_as<CanvasRec>(canvas_list);
+    if (!canvas) break;
+    if (canvas->marker == canvas_marker) all.push_back(canvas);
+    if (idlist_step(canvas_list, Toward::tail) != 1) break;
+  }
+  return all;
+}
+
+CanvasServices& canvas_services() {
+  static CanvasServices services;
+  return services;
 }
 
 }  // namespace zor::window
