@@ -14,5 +14,7 @@ void frame_show(int, int) {}
 void frame_to_front(int) {}
 void frame_protect(int) {}
 void canvas_destroy_all() {}
+window_system::Window frame_focused() { return {}; }
+void set_cursor_kind(int) {}
 
 }  // namespace zor::window

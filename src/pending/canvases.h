@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/window_system/messages/messages.h"
 #include "platform/window_system/surface/surface.h"
 
 namespace zor::window {
@@ -23,5 +24,10 @@ void frame_to_front(int number);
 void frame_protect(int number);
 /// Destroys every canvas frame with its canvas.
 void canvas_destroy_all();
+/// The frame window that last got the keyboard focus, whose accelerators the waits translate;
+/// none.
+[[nodiscard]] window_system::Window frame_focused();
+/// Stores the kind of cursor the drawing windows show; nothing.
+void set_cursor_kind(int kind);
 
 }  // namespace zor::window

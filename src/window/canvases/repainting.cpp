@@ -43,11 +43,7 @@ Status16 current(CanvasRec*& canvas) {
 /// backing store's with the pan offset.
 template <class Draw>
 void on_window_and_backing(const CanvasRec& canvas, Draw draw) {
-  if (const WindowContext window(canvas.window); window.get()) draw(*window.get(), PixelPoint{});
-  if (canvas.use_backing == 1 && canvas.backing) {
-    if (const BitmapContext backing(canvas.backing); backing.get())
-      draw(*backing.get(), backing_offset(canvas.window));
-  }
+  draw_in_window_and_backing(canvas.window, {canvas.use_backing, canvas.backing}, {}, draw);
 }
 
 void refresh_if_scrolling(const CanvasRec& canvas) {
@@ -338,17 +334,8 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
   const BitmapContext source(mask);
   if (!source.get()) return 0;
   const PixelRect box{x, y, x + width * 16, y + height};
-  constexpr ws::Pixel relative_black = 0x02000000, relative_white = 0x02FFFFFF;
   on_window_and_backing(*canvas, [&](DrawingContext& context, PixelPoint offset) {
-    Pixel old_background = 0, old_text = 0;
-    (void)xl_SetBkColor(context, relative_black, old_background);
-    (void)xl_SetTextColor(context, relative_white, old_text);
-    context.copy_block(moved_by(box, offset), *source.get(), {0, 0}, BlockOperation::source_and);
-    (void)xl_SetBkColor(context, colour, old_background);
-    (void)xl_SetTextColor(context, relative_black, old_text);
-    context.copy_block(moved_by(box, offset), *source.get(), {0, 0}, BlockOperation::source_or);
-    (void)xl_RestoreBkColor(context, old_background);
-    (void)xl_RestoreTextColor(context, old_text);
+    paint_through_mask(context, *source.get(), moved_by(box, offset), colour);
   });
   return 1;
 }

@@ -42,6 +42,22 @@ SelectedObjects::~SelectedObjects() {
   if (mixed_) (void)xl_SetRop2(context_, old_mix_);
 }
 
+void paint_through_mask(DrawingContext& target, const DrawingContext& mask, const PixelRect& box,
+                        Pixel colour, const DrawingContext* paint) {
+  // Palette-relative black and white, so that a palette display takes them as they are.
+  constexpr Pixel relative_black = 0x02000000, relative_white = 0x02FFFFFF;
+  using window_system::BlockOperation;
+  Pixel old_background = 0, old_text = 0, ignored = 0;
+  (void)xl_SetBkColor(target, relative_black, old_background);
+  (void)xl_SetTextColor(target, relative_white, old_text);
+  target.copy_block(box, mask, {0, 0}, BlockOperation::source_and);
+  (void)xl_SetBkColor(target, colour, ignored);
+  (void)xl_SetTextColor(target, relative_black, ignored);
+  target.copy_block(box, paint ? *paint : mask, {0, 0}, BlockOperation::source_or);
+  (void)xl_RestoreBkColor(target, old_background);
+  (void)xl_RestoreTextColor(target, old_text);
+}
+
 BitmapContext::BitmapContext(const BitmapHandle& bitmap, const DrawingContext* like) {
   (void)xl_CreateCompatibleDC(like, context_);
   if (context_ && xl_SelectObject(*context_, bitmap) != 1) (void)xl_DeleteDC(context_);

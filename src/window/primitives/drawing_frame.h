@@ -59,6 +59,11 @@ class SelectedObjects {
   std::int16_t old_mix_ = 0;
 };
 
+/// Blackens what lies in `box` under the one-bit mask's set bits, then paints them: in
+/// `colour`, or (with `paint`) with the pixels of that context, which are 0 where the mask is 0.
+void paint_through_mask(DrawingContext& target, const DrawingContext& mask, const PixelRect& box,
+                        Pixel colour, const DrawingContext* paint = nullptr);
+
 /// A context on a bitmap, deleted when it goes; null when none could be had.
 class BitmapContext {
  public:

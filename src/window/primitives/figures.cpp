@@ -11,9 +11,6 @@ namespace {
 namespace ws = window_system;
 using ws::BlockOperation;
 
-/// Palette-relative black and white, as the mask passes are set up with.
-constexpr Pixel relative_black = 0x02000000, relative_white = 0x02FFFFFF;
-
 std::vector<PixelPoint> moved_points(std::span<const PixelPoint> points, PixelPoint by) {
   std::vector<PixelPoint> moved(points.begin(), points.end());
   for (PixelPoint& point : moved)
@@ -24,21 +21,6 @@ std::vector<PixelPoint> moved_points(std::span<const PixelPoint> points, PixelPo
 void polygon_at(DrawingContext& context, std::span<const PixelPoint> points, PixelPoint offset) {
   if (offset == PixelPoint{}) return context.polygon(points);
   context.polygon(moved_points(points, offset));
-}
-
-/// Blackens what lies under the mask's set bits, then paints them in `background`.
-void paint_through_mask(DrawingContext& target, const DrawingContext& mask, const PixelRect& box,
-                        Pixel background) {
-  Pixel old_background = 0, old_text = 0;
-  (void)xl_SetBkColor(target, relative_black, old_background);
-  (void)xl_SetTextColor(target, relative_white, old_text);
-  target.copy_block(box, mask, {0, 0}, BlockOperation::source_and);
-  Pixel ignored = 0;
-  (void)xl_SetBkColor(target, background, ignored);
-  (void)xl_SetTextColor(target, relative_black, ignored);
-  target.copy_block(box, mask, {0, 0}, BlockOperation::source_or);
-  (void)xl_RestoreBkColor(target, old_background);
-  (void)xl_RestoreTextColor(target, old_text);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "window/canvases/canvas_record.h"
 #include "window/colours/colours.h"
 #include "window/geometry/placement.h"
+#include "window/input/pointer_input.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
 #include "window/text_buffers/text_buffers.h"
@@ -61,6 +62,7 @@ int VKWININIT(int window_type) {
   constexpr int not_started = static_cast<int>(StartStatus::not_started);
   if (!display_ready()) return not_started;
   read_display_settings(palette_pixel_of_record);
+  install_canvas_interaction();
   (void)mdi_create();
   if (bAm_I_ZUT() || window_type == 0) return ok;
   if (workstation_canvas() != -1) return ok;
