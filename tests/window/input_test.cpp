@@ -18,6 +18,7 @@
 #include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/repainting.h"
+#include "window/colours/colours.h"
 #include "window/images/image_records.h"
 #include "window/input/event_wait.h"
 #include "window/input/pointer_input.h"
@@ -444,8 +445,10 @@ std::vector<std::uint8_t> rows_of(int width, int height, std::uint8_t blue_byte)
 }
 
 TEST_F(CanvasInput, ImageBlocksOpaqueAndThroughTheirMask) {
+  ASSERT_EQ(palette_setup(drawing_), 1);  // a display of 24 bits, whatever ran before
   std::unique_ptr<ImageRecord> image;
   ASSERT_EQ(image_create(5, 4, image), 1);
+  ASSERT_EQ(image->depth, 24);
   const auto rows = rows_of(5, 4, 0xFF);
   image_set_pixels(image.get(), rows);
   paint({0, 0, 200, 100}, green);
