@@ -16,5 +16,9 @@ void frame_protect(int) {}
 void canvas_destroy_all() {}
 window_system::Window frame_focused() { return {}; }
 void set_cursor_kind(int) {}
+std::optional<window_system::Font> font_create_checked(window_system::Window, std::string_view,
+                                                       int) {
+  return std::nullopt;
+}
 
 }  // namespace zor::window

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "platform/window_system/drawing/text/font.h"
 #include "platform/window_system/messages/messages.h"
 #include "platform/window_system/surface/surface.h"
 
@@ -27,6 +29,10 @@ void canvas_destroy_all();
 /// The frame window that last got the keyboard focus, whose accelerators the waits translate;
 /// none.
 [[nodiscard]] window_system::Window frame_focused();
+/// A bold font of the face at the size in points, when the face found is that one; none.
+[[nodiscard]] std::optional<window_system::Font> font_create_checked(window_system::Window window,
+                                                                     std::string_view face,
+                                                                     int size);
 /// Stores the kind of cursor the drawing windows show; nothing.
 void set_cursor_kind(int kind);
 

@@ -29,6 +29,7 @@
 #include "window/rubber_bands/rubber_bands.h"
 #include "window/rubber_bands/rubber_figures.h"
 #include "window/settings/display_settings.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {
@@ -473,6 +474,54 @@ TEST_F(CanvasInput, ImageBlocksOpaqueAndThroughTheirMask) {
   EXPECT_EQ(window_at(40, 10), green);
   EXPECT_EQ(image_free(image), 1);
   EXPECT_EQ(image_free(image), 0);
+}
+
+}  // namespace
+}  // namespace zor::window
+
+namespace zor::window {
+namespace {
+
+TEST(StatusLine, SitsAtTheFrameBottomAndShowsItsTextAtOnce) {
+  if (!ws::class_registered("StatusFrame")) {
+    ASSERT_TRUE(ws::register_class({.name = "StatusFrame", .procedure = plain}));
+  }
+  const Window frame =
+      xl_CreateWindow("StatusFrame", "View 1", Style::overlapped_window | Style::visible,
+                      ws::outer_area_of({0, 0, 300, 200}, Style::overlapped_window, 0), {});
+  ASSERT_EQ(statline_create(frame, 300, "", 0, ""), 1);
+  EXPECT_EQ(statline_create(frame, 301, "", 0, ""), 0);  // one a frame
+  StatusLineRec* record = nullptr;
+  ASSERT_EQ(statline_find(frame, record), 1);
+  ASSERT_GT(record->char_height, 0);
+  int height = 0;
+  ASSERT_EQ(statline_height(frame, height), 1);
+  EXPECT_EQ(height, record->char_height + 3);
+  PixelRect placed;
+  ASSERT_EQ(xl_GetWindowRectInParent(record->window, placed), 1);
+  EXPECT_EQ(placed, (PixelRect{0, 200 - height, 300, 200}));
+  const ws::Surface& pixels = *ws::surface_of(record->window);
+  const auto text_pixels = [&pixels] {
+    int count = 0;
+    for (int y = 0; y < pixels.height(); ++y)
+      for (int x = 0; x < pixels.width(); ++x)
+        count += pixels.at(x, y) == ws::frame_colour ? 1 : 0;
+    return count;
+  };
+  (void)ws::update_window(record->window);
+  const int frame_line = text_pixels();  // the black top edge alone
+  EXPECT_EQ(frame_line, 300);
+  ASSERT_EQ(statline_set_text(frame, "X:4.00000 Y:5.00000"), 1);
+  EXPECT_GT(text_pixels(), frame_line);
+  // The panel inside, shrunk to (1, 2, 299, height - 1): shadow left and top, highlight right
+  // and bottom.
+  EXPECT_EQ(pixels.at(1, 3), ws::button_shadow);
+  EXPECT_EQ(pixels.at(5, 2), ws::button_shadow);
+  EXPECT_EQ(pixels.at(299, height - 2), ws::button_highlight);
+  EXPECT_EQ(pixels.at(5, height - 1), ws::button_highlight);
+  ASSERT_EQ(statline_destroy(frame), 1);
+  EXPECT_EQ(statline_find(frame, record), 0);
+  (void)ws::destroy_window(frame);
 }
 
 }  // namespace
