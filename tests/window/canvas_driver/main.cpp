@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "input_entries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/x11/x_display.h"
@@ -51,6 +52,7 @@ void show_calls_upward() {
 bool run(std::string_view line) {
   const auto words = words_of(line);
   if (words.empty()) return true;
+  if (run_input_entry(words)) return true;
   int argument = 0;
   if (words.size() != 2 || !integer(words[1], argument)) return false;
   if (words[0] == "VKWININIT") {
