@@ -19,6 +19,7 @@
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/repainting.h"
 #include "window/colours/colours.h"
+#include "window/controls/centring.h"
 #include "window/images/image_records.h"
 #include "window/input/event_wait.h"
 #include "window/input/pointer_input.h"
@@ -522,6 +523,36 @@ TEST(StatusLine, SitsAtTheFrameBottomAndShowsItsTextAtOnce) {
   ASSERT_EQ(statline_destroy(frame), 1);
   EXPECT_EQ(statline_find(frame, record), 0);
   (void)ws::destroy_window(frame);
+}
+
+}  // namespace
+}  // namespace zor::window
+
+namespace zor::window {
+namespace {
+
+TEST(Centring, OverTheOwnerUnlessThatLeavesTheScreen) {
+  if (!ws::class_registered("CentredWindow")) {
+    ASSERT_TRUE(ws::register_class({.name = "CentredWindow", .procedure = plain}));
+  }
+  int screen_width = 0, screen_height = 0;
+  ASSERT_EQ(screen_size(screen_width, screen_height), 1);
+  const Window alone = xl_CreateWindow("CentredWindow", "", Style::popup, {0, 0, 100, 50}, {});
+  ASSERT_EQ(xl_CenterWindow(alone), 1);
+  PixelRect placed;
+  ASSERT_EQ(xl_GetWindowRect(alone, placed), 1);
+  EXPECT_EQ(placed, (PixelRect{(screen_width - 100) / 2, (screen_height - 50) / 2,
+                               (screen_width - 100) / 2 + 100, (screen_height - 50) / 2 + 50}));
+  const Window huge = xl_CreateWindow("CentredWindow", "", Style::popup,
+                                      {0, 0, screen_width + 40, screen_height + 20}, {});
+  ASSERT_EQ(xl_CenterWindow(huge), 1);
+  ASSERT_EQ(xl_GetWindowRect(huge, placed), 1);
+  EXPECT_EQ(placed.left, -20);
+  EXPECT_EQ(placed.top, -10);
+  EXPECT_EQ(rect_intersect({0, 0, 10, 10}, {5, 5, 20, 20}), (PixelRect{5, 5, 10, 10}));
+  EXPECT_FALSE(rect_intersect({0, 0, 10, 10}, {10, 0, 20, 10}));
+  (void)ws::destroy_window(alone);
+  (void)ws::destroy_window(huge);
 }
 
 }  // namespace
