@@ -2,8 +2,12 @@
 // (bmptopnm) sees them; then the same files cut short or forged.
 #include "window/bitmaps/bitmap_file.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -54,20 +58,28 @@ void put32(std::string& bytes, std::size_t at, std::uint32_t value) {
 
 class BitmapFile : public ::testing::TestWithParam<int> {
  protected:
+  void TearDown() override { std::filesystem::remove(path_); }
+  /// The picture of the bytes, read from a file.
+  std::optional<BitmapPicture> read(const std::string& bytes) const {
+    std::ofstream(path_, std::ios::binary) << bytes;
+    return xl_ReadBitmapFile(context_, path_.string());
+  }
   const ws::DrawingContext context_{ws::Bitmap::colour(1, 1)};
+  const std::filesystem::path path_ =
+      std::filesystem::temp_directory_path() / ("picture-" + std::to_string(::getpid()) + ".bmp");
 };
 
 TEST_P(BitmapFile, ReadsWhatTheOutsideReaderReads) {
   const std::string bmp = bmp_of(GetParam());
-  const auto read = read_bitmap_bytes(context_, bmp);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(read->width, 5);
-  EXPECT_EQ(read->height, 3);
+  const auto picture = read(bmp);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width, 5);
+  EXPECT_EQ(picture->height, 3);
   const std::vector<int> expected = judged(bmp);
   ASSERT_EQ(expected.size(), 45U);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) {
-      const ws::Pixel pixel = read->bitmap->colour_pixels()->at(x, y);
+      const ws::Pixel pixel = picture->bitmap->colour_pixels()->at(x, y);
       const std::size_t at = static_cast<std::size_t>(3 * (5 * y + x));
       EXPECT_EQ(static_cast<int>(pixel & 0xFFU), expected[at]) << x << ", " << y;
       EXPECT_EQ(static_cast<int>(pixel >> 8U & 0xFFU), expected[at + 1]) << x << ", " << y;
@@ -78,26 +90,26 @@ TEST_P(BitmapFile, ReadsWhatTheOutsideReaderReads) {
 TEST_P(BitmapFile, CutOrForgedFilesGiveNothing) {
   const std::string bmp = bmp_of(GetParam());
   const std::uint32_t offset = load<std::uint32_t>(bmp.data() + 10, std::endian::little);
-  EXPECT_FALSE(read_bitmap_bytes(context_, bmp.substr(0, bmp.size() - 1)));  // pixels cut
+  EXPECT_FALSE(read(bmp.substr(0, bmp.size() - 1)));  // pixels cut
   if (GetParam() == 8) {
-    EXPECT_FALSE(read_bitmap_bytes(context_, bmp.substr(0, 54 + 4)));  // colour table cut
+    EXPECT_FALSE(read(bmp.substr(0, 54 + 4)));  // colour table cut
   }
-  EXPECT_FALSE(read_bitmap_bytes(context_, bmp.substr(0, 30)));  // header cut
+  EXPECT_FALSE(read(bmp.substr(0, 30)));  // header cut
   std::string forged = bmp;
   put32(forged, 18, 100000);  // width
-  EXPECT_FALSE(read_bitmap_bytes(context_, forged));
+  EXPECT_FALSE(read(forged));
   forged = bmp;
   store(forged.data() + 28, std::uint16_t{32}, std::endian::little);  // bits a pixel
-  EXPECT_FALSE(read_bitmap_bytes(context_, forged));
+  EXPECT_FALSE(read(forged));
   forged = bmp;
   put32(forged, 30, 1);  // run-length compression
-  EXPECT_FALSE(read_bitmap_bytes(context_, forged));
+  EXPECT_FALSE(read(forged));
   forged = bmp;
   put32(forged, 10, static_cast<std::uint32_t>(bmp.size()) + 100);  // pixels past the end
-  EXPECT_FALSE(read_bitmap_bytes(context_, forged));
+  EXPECT_FALSE(read(forged));
   forged = bmp;
   put32(forged, 10, offset + 1);  // one byte of pixels missing at the end
-  EXPECT_FALSE(read_bitmap_bytes(context_, forged));
+  EXPECT_FALSE(read(forged));
   EXPECT_FALSE(xl_ReadBitmapFile(context_, "/nonexistent/picture.bmp"));
 }
 

@@ -1,5 +1,5 @@
 // Reading a picture from a bitmap file: uncompressed files of 1, 4, 8 or 24 bits a pixel, rows
-// from the bottom up or (a negative height) from the top down. The palette holds the count the
+// from the bottom up. The palette holds the count the
 // header gives (2 to the bits when it gives 0, none above 8 bits); every size, count and offset
 // is checked against the file before anything is read, so a cut or forged file gives nothing.
 //
@@ -23,8 +23,5 @@ struct BitmapPicture {
 /// or is not a bitmap file this reads.
 [[nodiscard]] std::optional<BitmapPicture> xl_ReadBitmapFile(const DrawingContext& context,
                                                              const std::string& path);
-/// The same over the file's bytes.
-[[nodiscard]] std::optional<BitmapPicture> read_bitmap_bytes(const DrawingContext& context,
-                                                             std::string_view bytes);
 
 }  // namespace zor::window
