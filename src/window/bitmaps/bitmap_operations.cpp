@@ -11,12 +11,9 @@ namespace {
 
 namespace ws = window_system;
 
-/// A call that the stand-in fails only when a test asks it to; reported, the routine goes on.
 bool refused(std::string_view reported_as,
              std::source_location place = std::source_location::current()) {
-  if (!ws::injected_failure(reported_as)) return false;
-  report_failure(reported_as, place);
-  return true;
+  return drawing_call_refused(reported_as, place);
 }
 
 void copy(DrawingContext& target, const PixelRect& rect, const DrawingContext& source,

@@ -68,6 +68,16 @@ Status16 swap(Window window, Figure& stored, const Figure& next, Draw draw) {
   });
 }
 
+/// Draws the stored figure once, which takes it away, and clears it.
+template <class Figure, class Draw>
+Status16 erase(Window window, Figure& figure, Draw draw) {
+  (void)rubber_draw(window, [&](DrawingContext& context) { draw(context, figure); });
+  figure = {};
+  return 1;
+}
+
+void ellipse_of(DrawingContext& context, const PixelRect& box) { context.ellipse(box); }
+
 }  // namespace
 
 Status16 rubber_polygon_move(Window window, std::int16_t x, std::int16_t y, PixelPair last,
@@ -76,9 +86,7 @@ Status16 rubber_polygon_move(Window window, std::int16_t x, std::int16_t y, Pixe
 }
 
 Status16 rubber_polygon_erase(Window window, PolygonFigure& figure) {
-  (void)rubber_draw(window, [&figure](DrawingContext& context) { polygon_edges(context, figure); });
-  figure = {};
-  return 1;
+  return erase(window, figure, polygon_edges);
 }
 
 Status16 rubber_box_move(Window window, std::int16_t x, std::int16_t y, PixelPair anchor,
@@ -107,9 +115,7 @@ Status16 rubber_ratio_box_move(Window window, std::int16_t x, std::int16_t y, do
 }
 
 Status16 rubber_box_erase(Window window, BoxFigure& figure) {
-  (void)rubber_draw(window, [&figure](DrawingContext& context) { box_outline(context, figure); });
-  figure = {};
-  return 1;
+  return erase(window, figure, box_outline);
 }
 
 Status16 rubber_circle_move(Window window, std::int16_t x, std::int16_t y, PixelPair centre,
@@ -119,19 +125,17 @@ Status16 rubber_circle_move(Window window, std::int16_t x, std::int16_t y, Pixel
   const auto r = static_cast<std::int16_t>(
       std::trunc(std::hypot(static_cast<double>(dx), static_cast<double>(dy))));
   return swap(window, figure, PixelRect{centre.x - r, centre.y - r, centre.x + r, centre.y + r},
-              [](DrawingContext& context, const PixelRect& box) { context.ellipse(box); });
+              ellipse_of);
 }
 
 Status16 rubber_cursor_circle_move(Window window, std::int16_t x, std::int16_t y,
                                    std::int16_t radius, PixelRect& figure) {
   return swap(window, figure, PixelRect{x - radius, y - radius, x + radius, y + radius},
-              [](DrawingContext& context, const PixelRect& box) { context.ellipse(box); });
+              ellipse_of);
 }
 
 Status16 rubber_circle_erase(Window window, PixelRect& figure) {
-  (void)rubber_draw(window, [&figure](DrawingContext& context) { context.ellipse(figure); });
-  figure = {};
-  return 1;
+  return erase(window, figure, ellipse_of);
 }
 
 Status16 rubber_parallel_move(Window window, std::int16_t x, std::int16_t y, PixelPair first,
@@ -176,9 +180,7 @@ Status16 rubber_segment_move(Window window, std::int16_t x, std::int16_t y, Pixe
 }
 
 Status16 rubber_segment_erase(Window window, Segment& figure) {
-  (void)rubber_draw(window, [&figure](DrawingContext& context) { segment_line(context, figure); });
-  figure = {};
-  return 1;
+  return erase(window, figure, segment_line);
 }
 
 }  // namespace zor::window
