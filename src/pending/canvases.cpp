@@ -16,6 +16,10 @@ void frame_protect(int) {}
 void canvas_destroy_all() {}
 window_system::Window frame_focused() { return {}; }
 void set_cursor_kind(int) {}
+int canvas_number_next() { return -1; }
+void form_field_event(window_system::Window, int, int) {}
+void window_scroll_range(window_system::Window, int, int, int) {}
+void window_scroll_position(window_system::Window, int, int) {}
 std::optional<window_system::Font> font_create_checked(window_system::Window, std::string_view,
                                                        int) {
   return std::nullopt;

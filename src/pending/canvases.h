@@ -33,6 +33,13 @@ void canvas_destroy_all();
 [[nodiscard]] std::optional<window_system::Font> font_create_checked(window_system::Window window,
                                                                      std::string_view face,
                                                                      int size);
+/// The next free canvas number; -1, none is free.
+[[nodiscard]] int canvas_number_next();
+/// Tells the form of the owner window that its field `id` had the event; nothing.
+void form_field_event(window_system::Window owner, int id, int event);
+/// The range and position of a window's vertical (bar 1) or horizontal scroll bar; there are none.
+void window_scroll_range(window_system::Window window, int bar, int minimum, int maximum);
+void window_scroll_position(window_system::Window window, int bar, int position);
 /// Stores the kind of cursor the drawing windows show; nothing.
 void set_cursor_kind(int kind);
 

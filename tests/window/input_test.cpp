@@ -29,6 +29,7 @@
 #include "window/primitives/rectangles.h"
 #include "window/rubber_bands/rubber_bands.h"
 #include "window/rubber_bands/rubber_figures.h"
+#include "window/scroll_windows/bitmap_scroll.h"
 #include "window/settings/display_settings.h"
 #include "window/status_line/status_line.h"
 
@@ -553,6 +554,36 @@ TEST(Centring, OverTheOwnerUnlessThatLeavesTheScreen) {
   EXPECT_FALSE(rect_intersect({0, 0, 10, 10}, {10, 0, 20, 10}));
   (void)ws::destroy_window(alone);
   (void)ws::destroy_window(huge);
+}
+
+}  // namespace
+}  // namespace zor::window
+
+namespace zor::window {
+namespace {
+
+TEST(BitmapScroll, ScrollPositionsStayWithinTheBitmap) {
+  // A 200-pixel window over a 1000-row bitmap: ymax 800.
+  struct Step {
+    ws::ScrollCode request;
+    int from;
+    int to;
+  };
+  for (const Step step :
+       {Step{ws::ScrollCode::line_down, 798, 800}, Step{ws::ScrollCode::line_up, 3, 0},
+        Step{ws::ScrollCode::page_up, 30, 0}, Step{ws::ScrollCode::page_down, 100, 150},
+        Step{ws::ScrollCode::bottom, 10, 800}, Step{ws::ScrollCode::top, 10, 0},
+        Step{ws::ScrollCode::thumb_track, 10, 432}})
+    EXPECT_EQ(bmscroll_position(static_cast<std::uint32_t>(step.request), 432, step.from, 800),
+              step.to)
+        << static_cast<int>(step.request);
+  EXPECT_FALSE(
+      bmscroll_position(static_cast<std::uint32_t>(ws::ScrollCode::end_scroll), 0, 5, 800));
+}
+
+TEST(BitmapScroll, NoSymbolSelectedReadsMinusOne) {
+  EXPECT_EQ(bmscroll_value_text({}, 7, 10), "-1");
+  EXPECT_EQ(bmscroll_value_text({}, 7, 1), "-");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "window/primitives/interaction_state.h"
 #include "window/primitives/rectangles.h"
 #include "window/rubber_bands/rubber_bands.h"
+#include "window/scroll_windows/bitmap_scroll.h"
 #include "window/settings/display_settings.h"
 #include "zorlib/display/placeholders.h"
 
@@ -311,6 +312,7 @@ void brush_focus_lost() {
 }
 
 void install_canvas_interaction() {
+  install_scroll_windows();
   CanvasServices& services = canvas_services();
   services.rubber_undraw = rubber_undraw;
   services.unmark = [](int number) { (void)canvas_unmark(number); };

@@ -40,7 +40,8 @@ void brush_end(int code);
 /// The focus left a drawing window: a stroke with points ends with code 0.
 void brush_focus_lost();
 
-/// Hands the canvases' input, rubber bands and marked lines to this layer.
+/// Hands the canvases' input, rubber bands, marked lines and scroll windows to the layers that
+/// serve them.
 void install_canvas_interaction();
 
 }  // namespace zor::window

@@ -46,6 +46,13 @@ struct MapLayer {
   std::function<int()> cmap_free_count;
   std::function<int()> cmap_ramp_start;
   std::function<std::optional<std::uint32_t>(int red, int green, int blue)> cmap_match;
+  // The symbol windows, one a canvas, by canvas number. Unset, no symbol window is open.
+  /// The symbol selected in the window.
+  std::function<int(int window_number)> symbol_selected;
+  /// The symbol under the point (canvas units), which it also selects.
+  std::function<int(int window_number, double x, double y)> symbol_pick;
+  /// Closes the window; 0, or -1 when none is open.
+  std::function<int(int window_number)> symbol_close;
   /// The pixel of a colour record as stored; unset, the palette's own rule.
   std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
 };
@@ -61,6 +68,10 @@ struct MapLayer {
 void CANCLR(int canvas_number);
 void VGKRESIZE(int width, int height, int canvas_number);
 void CMAP();
+/// -1 when no symbol is selected, none lies there, or no window is open (an unset hook included).
+[[nodiscard]] int SYMWIN(int window_number);
+[[nodiscard]] int SYMPCK(int window_number, double x, double y);
+int SYMCLS(int window_number);
 /// Nothing when no rule for the record is at hand.
 [[nodiscard]] std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record);
 
