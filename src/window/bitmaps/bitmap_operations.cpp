@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/metrics.h"
 #include "window/checked_calls/api_error.h"
 
@@ -11,14 +10,9 @@ namespace {
 
 namespace ws = window_system;
 
-bool refused(std::string_view reported_as,
-             std::source_location place = std::source_location::current()) {
-  return drawing_call_refused(reported_as, place);
-}
-
 void copy(DrawingContext& target, const PixelRect& rect, const DrawingContext& source,
           PixelPoint from, BlockOperation operation = BlockOperation::source_copy) {
-  if (!refused("BitBlt")) target.copy_block(rect, source, from, operation);
+  if (!drawing_call_refused("BitBlt")) target.copy_block(rect, source, from, operation);
 }
 
 void polyline_with(DrawingContext& context, Pixel colour, std::span<const PixelPoint> points) {
@@ -88,7 +82,7 @@ Status16 bitmap_stretch(const DrawingContext& context, int source_width, int sou
   if (xl_CreateCompatibleBitmap(rect.width(), rect.height(), context, made) != 1) return 0;
   const BitmapContext from(bitmap), into(made);
   if (!from.get() || !into.get()) return 0;
-  if (!refused("StretchBlt"))
+  if (!drawing_call_refused("StretchBlt"))
     into.get()->stretch_block(made->bounds(), *from.get(), {0, 0, source_width, source_height},
                               BlockOperation::source_copy);
   return 1;
@@ -152,13 +146,13 @@ Status16 draw_button_face(DrawingContext& context, const PixelRect& rect, int pr
 Status16 fill_rect_color(DrawingContext& context, const PixelRect& rect, Pixel colour) {
   Pixel old = 0;
   (void)xl_SetBkColor(context, colour, old);
-  if (!refused("ExtTextOut")) context.text_in_box({rect.left, rect.top}, rect, "");
+  if (!drawing_call_refused("ExtTextOut")) context.text_in_box({rect.left, rect.top}, rect, "");
   (void)xl_RestoreBkColor(context, old);
   return 1;
 }
 
 Status16 draw_focus_rect(DrawingContext& context, const PixelRect& rect) {
-  if (!refused("DrawFocusRect"))
+  if (!drawing_call_refused("DrawFocusRect"))
     context.focus_frame({rect.left + 5, rect.top + 5, rect.right - 5, rect.bottom - 5});
   return 1;
 }

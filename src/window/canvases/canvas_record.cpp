@@ -23,22 +23,10 @@ constexpr int title_capacity = 1024;
 
 void empty_redraw(std::int32_t&) {}
 
-/// Walks the list from its head to the first record that `matches`; 0 at the end.
+/// The first record from the head that `matches`; 0 at the end.
 template <class Matches>
 Status16 find_record(Matches matches, CanvasRec*& found) {
-  found = nullptr;
-  Status16 status = idlist_first(canvas_list);
-  if (status != 1) return status;
-  for (;;) {
-    auto* canvas = idlist_current_as<CanvasRec>(canvas_list);
-    if (!canvas) return 0;
-    if (matches(*canvas)) {
-      if (canvas->marker != canvas_marker) return canvas_invalid;
-      found = canvas;
-      return 1;
-    }
-    if (idlist_step(canvas_list, Toward::tail) != 1) return 0;
-  }
+  return idlist_find(canvas_list, canvas_marker, matches, found);
 }
 
 Window current_window;

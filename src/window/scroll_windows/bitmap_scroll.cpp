@@ -34,19 +34,7 @@ constexpr int vertical_bar = 1;
 
 template <class Matches>
 Status16 find_record(Matches matches, BitmapScrollRec*& found) {
-  found = nullptr;
-  Status16 status = idlist_first(scroll_list);
-  if (status != 1) return status;
-  for (;;) {
-    auto* record = idlist_current_as<BitmapScrollRec>(scroll_list);
-    if (!record) return 0;
-    if (matches(*record)) {
-      if (record->marker != scroll_marker) return scroll_marker;
-      found = record;
-      return 1;
-    }
-    if (idlist_step(scroll_list, Toward::tail) != 1) return 0;
-  }
+  return idlist_find(scroll_list, scroll_marker, matches, found);
 }
 
 Status16 find(Window owner, int id, BitmapScrollRec*& record) {
@@ -60,16 +48,7 @@ Status16 find_by_canvas(int number, BitmapScrollRec*& record) {
   return find_record([number](const BitmapScrollRec& r) { return r.canvas == number; }, record);
 }
 
-void unlink(const BitmapScrollRec* record) {
-  if (idlist_first(scroll_list) != 1) return;
-  while (auto* current = idlist_current_as<BitmapScrollRec>(scroll_list)) {
-    if (current == record) {
-      (void)idlist_delete_current(scroll_list);
-      return;
-    }
-    if (idlist_step(scroll_list, Toward::tail) != 1) return;
-  }
-}
+void unlink(const BitmapScrollRec* record) { (void)idlist_remove(scroll_list, record); }
 
 /// The size of the bitmap's shown part: its middle third under dynamic pan.
 void take_bitmap_size(BitmapScrollRec& record) {

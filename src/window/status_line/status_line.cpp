@@ -24,31 +24,12 @@ constexpr std::size_t most_painted = 512;
 
 template <class Matches>
 Status16 find_record(Matches matches, StatusLineRec*& found) {
-  found = nullptr;
-  Status16 status = idlist_first(status_list);
-  if (status != 1) return status;
-  for (;;) {
-    auto* record = idlist_current_as<StatusLineRec>(status_list);
-    if (!record) return 0;
-    if (matches(*record)) {
-      if (record->marker != status_marker) return status_marker;
-      found = record;
-      return 1;
-    }
-    if (idlist_step(status_list, Toward::tail) != 1) return 0;
-  }
+  return idlist_find(status_list, status_marker, matches, found);
 }
 
 /// Unlinks the record from the list and frees it.
 void drop(StatusLineRec* record) {
-  if (idlist_first(status_list) != 1) return;
-  while (auto* current = idlist_current_as<StatusLineRec>(status_list)) {
-    if (current == record) {
-      (void)idlist_delete_current(status_list);
-      break;
-    }
-    if (idlist_step(status_list, Toward::tail) != 1) break;
-  }
+  (void)idlist_remove(status_list, record);
   delete record;
 }
 
