@@ -6,7 +6,7 @@
 #include <string>
 #include <type_traits>
 
-#include "pending/canvases.h"
+#include "window/canvases/canvas_services.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
@@ -23,22 +23,10 @@ constexpr int title_capacity = 1024;
 
 void empty_redraw(std::int32_t&) {}
 
-/// Walks the list from its head to the first record that `matches`; 0 at the end.
+/// The first record from the head that `matches`; 0 at the end.
 template <class Matches>
 Status16 find_record(Matches matches, CanvasRec*& found) {
-  found = nullptr;
-  Status16 status = idlist_first(canvas_list);
-  if (status != 1) return status;
-  for (;;) {
-    auto* canvas = idlist_current_as<CanvasRec>(canvas_list);
-    if (!canvas) return 0;
-    if (matches(*canvas)) {
-      if (canvas->marker != canvas_marker) return canvas_invalid;
-      found = canvas;
-      return 1;
-    }
-    if (idlist_step(canvas_list, Toward::tail) != 1) return 0;
-  }
+  return idlist_find(canvas_list, canvas_marker, matches, found);
 }
 
 Window current_window;
@@ -349,6 +337,23 @@ Status16 canvas_enable_all(int on) {
     enable_window(canvas->window, on);
   } while (idlist_step(canvas_list, Toward::tail) == 1);
   return 1;
+}
+
+std::vector<CanvasRec*> canvas_all() {
+  std::vector<CanvasRec*> all;
+  if (idlist_first(canvas_list) != 1) return all;
+  for (;;) {
+    auto* canvas = idlist_current_as<CanvasRec>(canvas_list);
+    if (!canvas) break;
+    if (canvas->marker == canvas_marker) all.push_back(canvas);
+    if (idlist_step(canvas_list, Toward::tail) != 1) break;
+  }
+  return all;
+}
+
+CanvasServices& canvas_services() {
+  static CanvasServices services;
+  return services;
 }
 
 }  // namespace zor::window

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/window_system/drawing/attributes.h"
 #include "platform/window_system/drawing/bitmaps/bitmap.h"
@@ -160,6 +161,10 @@ Status16 canvas_set_position_callback(Window window, PositionCallback callback);
 Status16 canvas_set_cursor_callback(Window window, CursorCallback callback);
 Status16 canvas_set_redraw_callback(int number, RedrawCallback callback);
 [[nodiscard]] RedrawCallback canvas_get_redraw_callback(int number);
+
+/// Every valid canvas record, newest first, gathered before anything is done with them, so that
+/// what is done may look canvases up.
+[[nodiscard]] std::vector<CanvasRec*> canvas_all();
 
 // The current canvas.
 /// Makes the canvas current and tells the map layer its size unless it is minimised.

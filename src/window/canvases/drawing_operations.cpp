@@ -7,9 +7,12 @@
 #include <source_location>
 #include <vector>
 
-#include "pending/canvases.h"
+#include "window/canvases/canvas_services.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
 #include "window/settings/display_settings.h"
 #include "window/wrappers/drawing.h"
 
@@ -67,7 +70,8 @@ void run_pending_refresh() {
   LineState& state = lines();
   if (state.refresh_flag == 1 && state.refresh_number != not_a_canvas) {
     Window drawing;
-    if (canvas_get_window(state.refresh_number, drawing) == 1) scroll_window_refresh(drawing);
+    if (canvas_get_window(state.refresh_number, drawing) == 1)
+      canvas_services().scroll_refresh(drawing);
   }
   state.refresh_flag = 0;
   state.refresh_number = not_a_canvas;
@@ -78,13 +82,6 @@ void arm_refresh(int flag, int number) {
   if (state.refresh_number != not_a_canvas) run_pending_refresh();
   state.refresh_flag = flag;
   state.refresh_number = number;
-}
-
-PixelPoint pan_offset(Window window) {
-  if (display_settings().dynamic_pan != 1) return {};
-  PixelRect client;
-  (void)xl_GetClientRect(window, client);
-  return {client.width(), client.height()};
 }
 
 /// One polyline: a single pixel for two equal points, else the path.
@@ -152,7 +149,7 @@ void draw_on(const BufferTarget& target, Each each) {
     const LineSetup setup(*window, target.pen, target.drag);
     each(*window, PixelPoint{});
   } else {
-    const PixelPoint offset = pan_offset(target.window);
+    const PixelPoint offset = backing_offset(target.window);
     Context memory;
     (void)xl_CreateCompatibleDC(window.get(), memory);
     if (memory && xl_SelectObject(*memory, target.backing) == 1) {
@@ -170,11 +167,12 @@ void draw_on(const BufferTarget& target, Each each) {
 /// Draws through the open batch; false when none is open.
 template <class Each>
 bool draw_in_batch(Each each) {
-  DrawingContext* window = batch_window_context();
-  if (!window) return false;
-  DrawingContext* memory = batch_memory_context();
+  DrawingBatch* batch = batch_get();
+  if (!batch) return false;
+  DrawingContext* window = batch->window_context.get();
+  DrawingContext* memory = batch->memory_context.get();
   if (memory) {
-    const PixelPoint offset = pan_offset(lines().target.window);
+    const PixelPoint offset = backing_offset(lines().target.window);
     each(*memory, offset);
     copy_dirty(*window, *memory, offset);
   } else {
@@ -232,8 +230,7 @@ void draw_polyline(const CanvasRec& canvas, std::span<const PixelPoint> points) 
   const int drag = drag_mode();
   const BufferTarget target{canvas.window, canvas.pen, drag, canvas.use_backing, canvas.backing};
   if (drag == 0 && !brush_mode_on() && display_settings().draw_buffer == 1) {
-    const bool batch_open = batch_window_context() != nullptr;
-    if (!batch_open) state.target = target;
+    if (!batch_is_open()) state.target = target;
     if (buffer(points)) return;
   }
   const auto each = [points](DrawingContext& context, PixelPoint offset) {
@@ -299,22 +296,22 @@ Status16 canvas_fill_polygon(std::span<const float> coordinates, int mode) {
     ring.push_back(ring.front());
   const int drag = drag_mode();
   const ws::Brush* tiles = canvas->tile_brush ? &*canvas->tile_brush : nullptr;
+  const Backing backing{canvas->use_backing, canvas->backing};
   switch (static_cast<FillMode>(mode)) {
     case FillMode::solid:
-      (void)fill_polygon(canvas->window, ring, canvas->fill_brush ? &*canvas->fill_brush : nullptr,
-                         0, 0, false, drag, canvas->use_backing, canvas->backing);
+      (void)fill_polygon(canvas->window, ring, nullptr,
+                         canvas->fill_brush ? &*canvas->fill_brush : nullptr, drag, backing);
       break;
     case FillMode::tiled:
-      (void)fill_polygon(canvas->window, ring, tiles, canvas->tile_color1, canvas->tile_color2,
-                         false, drag, canvas->use_backing, canvas->backing);
+      (void)fill_polygon(canvas->window, ring, nullptr, tiles, drag, backing,
+                         std::pair{canvas->tile_color1, canvas->tile_color2});
       break;
     case FillMode::tiled_transparent:
-      (void)fill_polygon(canvas->window, ring, tiles, 0, canvas->tile_color2, true, drag,
-                         canvas->use_backing, canvas->backing);
+      (void)fill_polygon_transparent(canvas->window, ring, tiles, canvas->tile_color2, backing);
       break;
     default: return 1;
   }
-  if (canvas->type == canvas_scrolling) scroll_window_refresh(canvas->window);
+  if (canvas->type == canvas_scrolling) canvas_services().scroll_refresh(canvas->window);
   return 1;
 }
 
@@ -325,8 +322,8 @@ Status16 canvas_draw_box(int& x1, int& y1, int& x2, int& y2) {
   y1 = flipped_y(*canvas, y1);
   y2 = flipped_y(*canvas, y2);
   (void)draw_box(canvas->window, {x1, y1, x2, y2}, canvas->pen ? &*canvas->pen : nullptr,
-                 drag_mode(), canvas->use_backing, canvas->backing);
-  if (canvas->type == canvas_scrolling) scroll_window_refresh(canvas->window);
+                 drag_mode(), {canvas->use_backing, canvas->backing});
+  if (canvas->type == canvas_scrolling) canvas_services().scroll_refresh(canvas->window);
   return 1;
 }
 
@@ -340,23 +337,24 @@ Status16 canvas_draw_dot(int x, int& y, int size) {
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
   y = flipped_y(*canvas, y);
-  (void)draw_dot(canvas->window, {x, y}, size, canvas->pen ? &*canvas->pen : nullptr,
-                 canvas->line_pixel, drag_mode(), canvas->use_backing, canvas->backing);
-  if (canvas->type == canvas_scrolling) scroll_window_refresh(canvas->window);
+  (void)draw_dot(canvas->window, dot_square(x, y, size), {x, y}, size, canvas->line_pixel,
+                 canvas->pen ? &*canvas->pen : nullptr, drag_mode(),
+                 {canvas->use_backing, canvas->backing});
+  if (canvas->type == canvas_scrolling) canvas_services().scroll_refresh(canvas->window);
   return 1;
 }
 
 Status16 canvas_begin_batch() {
-  if (batch_window_context()) return 1;
+  if (batch_is_open()) return 1;
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
-  batch_open(canvas->window, canvas->pen ? &*canvas->pen : nullptr, canvas->use_backing,
-             canvas->backing, canvas->fill_brush ? &*canvas->fill_brush : nullptr);
+  (void)batch_open(canvas->window, canvas->pen ? &*canvas->pen : nullptr, canvas->use_backing,
+                   canvas->backing, canvas->fill_brush ? &*canvas->fill_brush : nullptr);
   return 1;
 }
 
 Status16 canvas_end_batch() {
-  batch_close();
+  (void)batch_close();
   return 1;
 }
 
@@ -395,11 +393,13 @@ BufferCounts draw_buffer_counts() {
   return {static_cast<int>(lines().lengths.size()), static_cast<int>(lines().points.size())};
 }
 
+Pixel xor_colour() {
+  return static_cast<std::uint32_t>(display_settings().crosshair_color) & 0xFFFFFFU;
+}
+
 Status16 xor_rop_select(DrawingContext& context, std::int16_t& old) {
-  // Both are read once, at the first exclusive-or drawing.
-  static const std::uint32_t colour =
-      static_cast<std::uint32_t>(display_settings().crosshair_color) & 0xFFFFFFU;
-  static const bool black = display_black_background() == 1;
+  const std::uint32_t colour = xor_colour();
+  const bool black = display_black_background() == 1;
   const bool plain_xor = black ? colour != 0 : colour == 0xFFFFFF;
   if (plain_xor) return xl_SetRop2Xor(context, old);
   old = static_cast<std::int16_t>(context.mix());

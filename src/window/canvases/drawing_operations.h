@@ -47,6 +47,8 @@ struct BufferCounts {
 };
 [[nodiscard]] BufferCounts draw_buffer_counts();
 
+/// The colour rubber bands and exclusive-or drawing are drawn in (CROSSHAIRCOLOR).
+[[nodiscard]] Pixel xor_colour();
 /// The exclusive-or mix that shows the crosshair colour on the background; the previous in `old`.
 Status16 xor_rop_select(DrawingContext& context, std::int16_t& old);
 

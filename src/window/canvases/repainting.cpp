@@ -3,9 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "pending/canvases.h"
 #include "platform/window_system/windows/windows.h"
+#include "window/bitmaps/bitmap_operations.h"
+#include "window/canvases/canvas_services.h"
 #include "window/canvases/drawing_operations.h"
+#include "window/primitives/drawing_frame.h"
 #include "window/settings/display_settings.h"
 #include "window/wrappers/drawing.h"
 #include "zorlib/display/placeholders.h"
@@ -31,51 +33,6 @@ PixelRect client_of(Window window) {
   return client;
 }
 
-/// Where window pixel (0, 0) lies in the backing store.
-PixelPoint pan_offset(Window window) {
-  if (display_settings().dynamic_pan != 1) return {};
-  const PixelRect client = client_of(window);
-  return {client.width(), client.height()};
-}
-
-PixelRect moved(const PixelRect& box, PixelPoint by) {
-  return {box.left + by.x, box.top + by.y, box.right + by.x, box.bottom + by.y};
-}
-
-/// A context on a bitmap, for as long as it is held.
-class BitmapContext {
- public:
-  explicit BitmapContext(const BitmapHandle& bitmap) {
-    (void)xl_CreateCompatibleDC(nullptr, context_);
-    if (context_ && xl_SelectObject(*context_, bitmap) != 1) context_.reset();
-  }
-  BitmapContext(const BitmapContext&) = delete;
-  BitmapContext& operator=(const BitmapContext&) = delete;
-  ~BitmapContext() {
-    if (context_) (void)xl_DeleteDC(context_);
-  }
-  [[nodiscard]] DrawingContext* get() const { return context_.get(); }
-
- private:
-  Context context_;
-};
-
-/// A context on the window's client area, for as long as it is held.
-class WindowContext {
- public:
-  explicit WindowContext(Window window) : window_(window) { (void)xl_GetDC(window, context_); }
-  WindowContext(const WindowContext&) = delete;
-  WindowContext& operator=(const WindowContext&) = delete;
-  ~WindowContext() {
-    if (context_) (void)xl_ReleaseDC(window_, context_);
-  }
-  [[nodiscard]] DrawingContext* get() const { return context_.get(); }
-
- private:
-  Window window_;
-  Context context_;
-};
-
 Status16 current(CanvasRec*& canvas) {
   Window window;
   (void)canvas_get_current(window);
@@ -86,15 +43,11 @@ Status16 current(CanvasRec*& canvas) {
 /// backing store's with the pan offset.
 template <class Draw>
 void on_window_and_backing(const CanvasRec& canvas, Draw draw) {
-  if (const WindowContext window(canvas.window); window.get()) draw(*window.get(), PixelPoint{});
-  if (canvas.use_backing == 1 && canvas.backing) {
-    if (const BitmapContext backing(canvas.backing); backing.get())
-      draw(*backing.get(), pan_offset(canvas.window));
-  }
+  draw_in_window_and_backing(canvas.window, {canvas.use_backing, canvas.backing}, {}, draw);
 }
 
 void refresh_if_scrolling(const CanvasRec& canvas) {
-  if (canvas.type == canvas_scrolling) scroll_window_refresh(canvas.window);
+  if (canvas.type == canvas_scrolling) canvas_services().scroll_refresh(canvas.window);
 }
 
 /// Kernel units to a pixel of the current canvas, rounded, y from the top.
@@ -117,7 +70,7 @@ BitmapHandle extract(const CanvasRec& canvas, const PixelRect& box) {
   if (canvas.use_backing == 1 && canvas.backing) {
     const BitmapContext backing(canvas.backing);
     if (backing.get()) {
-      const PixelPoint from = pan_offset(canvas.window);
+      const PixelPoint from = backing_offset(canvas.window);
       target.get()->copy_block(at_origin, *backing.get(), {box.left + from.x, box.top + from.y},
                                BlockOperation::source_copy);
     }
@@ -140,7 +93,7 @@ void handle_size(const ws::Message& message, Window window, bool& pass_on) {
   if (resizing) return;
   resizing = true;
   const auto size = ws::unpack_point(message.data);
-  rubber_undraw(window);
+  canvas_services().rubber_undraw(window);
   if (size.x < 2 || size.y < 2) {
     pass_on = false;
   } else if (message.word != static_cast<std::uint32_t>(ws::SizeKind::minimized)) {
@@ -160,18 +113,18 @@ std::int64_t canvas_wndproc(const ws::Message& message) {
     case MessageKind::size: handle_size(message, window, pass_on); break;
     case MessageKind::set_focus: canvas_focus(window); break;
     case MessageKind::paint:
-      rubber_undraw(window);
+      canvas_services().rubber_undraw(window);
       canvas_paint(window);
       return 0;
     case MessageKind::set_cursor:
       if (canvas->cursor_cb && canvas->cursor_cb(window) == 1) return 0;
       break;
-    case MessageKind::character: input_character(message); break;
-    case MessageKind::mouse_move: input_mouse_move(message); break;
+    case MessageKind::character: canvas_services().on_character(message); break;
+    case MessageKind::mouse_move: canvas_services().on_mouse_move(message); break;
     case MessageKind::left_button_down:
     case MessageKind::right_button_down:
-    case MessageKind::middle_button_down: input_button_down(message); break;
-    case MessageKind::left_button_up: input_left_button_up(message); break;
+    case MessageKind::middle_button_down: canvas_services().on_button_down(message); break;
+    case MessageKind::left_button_up: canvas_services().on_left_up(message); break;
     default: break;
   }
   if (!pass_on) return 0;
@@ -198,7 +151,7 @@ void canvas_paint(Window window) {
   const ws::PaintArea paint = ws::begin_paint(window);
   if (const WindowContext target(window); target.get()) {
     const BitmapContext source(backing);
-    const PixelPoint from = pan_offset(window);
+    const PixelPoint from = backing_offset(window);
     if (source.get())
       target.get()->copy_block(paint.area, *source.get(),
                                {paint.area.left + from.x, paint.area.top + from.y},
@@ -215,7 +168,8 @@ Status16 canvas_resize(Window window) {
   if (canvas->use_backing == 1) {
     canvas->backing.reset();
     (void)backing_store_create(window, canvas->backing);
-    if (canvas->type == canvas_scrolling) scroll_window_take_bitmap(window, canvas->backing);
+    if (canvas->type == canvas_scrolling)
+      canvas_services().scroll_take_bitmap(window, canvas->backing);
   }
   const PixelRect client = client_of(window);
   canvas->transform.gfac = static_cast<float>(std::min(client.width(), client.height())) / 100.0F;
@@ -232,13 +186,13 @@ Status16 canvas_resize(Window window) {
 Status16 canvas_redraw(int number) {
   CanvasRec* canvas = nullptr;
   if (canvas_find(number, canvas) != 1) return 0;
-  const RubberState bands = rubber_state(number);
-  rubber_all_off();
+  const RubberState bands = canvas_services().rubber_state(number);
+  canvas_services().rubber_all_off();
   if (canvas->redraw_cb) {
     std::int32_t known_as = map_layer_number(number);
     canvas->redraw_cb(known_as);
   }
-  rubber_restore(bands);
+  canvas_services().rubber_restore(number, bands);
   return 1;
 }
 
@@ -249,7 +203,7 @@ void canvas_focus(Window window) {
 }
 
 void canvas_unfocus(Window) {
-  brush_stroke_end();
+  canvas_services().brush_stroke_end();
   DRVDM1(-1);
 }
 
@@ -266,8 +220,8 @@ Status16 canvas_clear() {
   draw_buffer_discard();
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
-  rubber_undraw(canvas->window);
-  marks_erase();
+  canvas_services().rubber_undraw(canvas->window);
+  canvas_services().unmark(canvas->number);
   if (const WindowContext window(canvas->window); window.get())
     window.get()->brush_block(client_of(canvas->window), background_operation());
   if (canvas->use_backing == 1 && canvas->backing) {
@@ -282,10 +236,10 @@ Status16 canvas_clear_rect(int x1, int y1, int x2, int y2) {
   draw_buffer_discard();
   CanvasRec* canvas = nullptr;
   if (const Status16 status = current(canvas); status != 1) return status;
-  rubber_undraw(canvas->window);
+  canvas_services().rubber_undraw(canvas->window);
   const PixelRect box{x1, y1, x2, y2};
   on_window_and_backing(*canvas, [&box](DrawingContext& context, PixelPoint offset) {
-    context.brush_block(moved(box, offset), background_operation());
+    context.brush_block(moved_by(box, offset), background_operation());
   });
   refresh_if_scrolling(*canvas);
   return 1;
@@ -324,7 +278,7 @@ Status16 canvas_restore_at(double x, double y) {
   if (!source.get()) return 0;
   const PixelRect box{at.x, at.y, at.x + saved_region->width(), at.y + saved_region->height()};
   on_window_and_backing(*canvas, [&](DrawingContext& context, PixelPoint offset) {
-    context.copy_block(moved(box, offset), *source.get(), {0, 0}, BlockOperation::source_copy);
+    context.copy_block(moved_by(box, offset), *source.get(), {0, 0}, BlockOperation::source_copy);
   });
   return 1;
 }
@@ -380,17 +334,8 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
   const BitmapContext source(mask);
   if (!source.get()) return 0;
   const PixelRect box{x, y, x + width * 16, y + height};
-  constexpr ws::Pixel relative_black = 0x02000000, relative_white = 0x02FFFFFF;
   on_window_and_backing(*canvas, [&](DrawingContext& context, PixelPoint offset) {
-    Pixel old_background = 0, old_text = 0;
-    (void)xl_SetBkColor(context, relative_black, old_background);
-    (void)xl_SetTextColor(context, relative_white, old_text);
-    context.copy_block(moved(box, offset), *source.get(), {0, 0}, BlockOperation::source_and);
-    (void)xl_SetBkColor(context, colour, old_background);
-    (void)xl_SetTextColor(context, relative_black, old_text);
-    context.copy_block(moved(box, offset), *source.get(), {0, 0}, BlockOperation::source_or);
-    (void)xl_RestoreBkColor(context, old_background);
-    (void)xl_RestoreTextColor(context, old_text);
+    paint_through_mask(context, *source.get(), moved_by(box, offset), colour);
   });
   return 1;
 }
@@ -398,7 +343,11 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
 Status16 canvas_blit_bitmap(const BitmapHandle& bitmap, int x, int y, int width, int height,
                             int source_x, int source_y, std::uint32_t operation) {
   flush_draw_buffer();
-  return blit_bitmap(bitmap, x, y, width, height, source_x, source_y, operation);
+  CanvasRec* canvas = nullptr;
+  if (const Status16 status = current(canvas); status != 1) return status;
+  return blit_bitmap(canvas->window, bitmap, x, y, width, height, source_x, source_y,
+                     static_cast<window_system::BlockOperation>(operation),
+                     {canvas->use_backing, canvas->backing});
 }
 
 }  // namespace zor::window

@@ -5,10 +5,10 @@
 #include <limits>
 #include <optional>
 
-#include "pending/canvases.h"
 #include "platform/window_system/windows/screen.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/map_layer/map_layer.h"
+#include "window/primitives/batch.h"
 #include "window/registry/id_lists.h"
 #include "window/settings/display_settings.h"
 
@@ -35,7 +35,7 @@ void for_every_canvas(Change change) {
 /// Ends an open drawing batch for a change of objects and opens it again on the current canvas.
 class BatchPause {
  public:
-  BatchPause() : was_open_(batch_window_context() != nullptr) {
+  BatchPause() : was_open_(batch_is_open()) {
     if (was_open_) (void)canvas_end_batch();
   }
   BatchPause(const BatchPause&) = delete;

@@ -5,13 +5,21 @@
 #include <source_location>
 #include <vector>
 
-#include "pending/canvases.h"
 #include "platform/window_system/windows/screen.h"
+#include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
 #include "window/colours/colours.h"
+#include "window/controls/centring.h"
+#include "window/input/event_wait.h"
+#include "window/input/pointer_input.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
+#include "window/rubber_bands/rubber_bands.h"
 #include "window/settings/display_settings.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {
@@ -182,7 +190,7 @@ void SETVKLINEJOIN(int join_code) {
 }
 
 void CLEARVIEW() { (void)canvas_clear(); }
-void DRAGMODE(int flag) { set_drag_mode(flag); }
+void DRAGMODE(int flag) { interaction().drag_mode = flag; }
 int GETDRAGMODE() { return drag_mode(); }
 void PANMODE(int) {}
 
@@ -199,11 +207,11 @@ void MAKECURRENT() {
 }
 
 int GETBWID(double width) {
-  brush_set_width(static_cast<int>(width));
+  interaction().brush_width = static_cast<std::int16_t>(width);
   return 0;
 }
 
-void SETBRUSHCOLOR(const ColorRecord& colour) { brush_set_color(pixel_of(colour)); }
+void SETBRUSHCOLOR(const ColorRecord& colour) { interaction().brush_color = pixel_of(colour); }
 int GETDYNPAN() { return display_settings().dynamic_pan; }
 void GRACONTEXTRESET() {
   TileCache& cache = tiles();
@@ -251,7 +259,7 @@ int RASINI() { return 0; }
 void WINDOWWAIT(int flag) { (void)canvas_enable_all(flag != 0 ? 1 : 0); }
 
 void setxorline(int mode, int width) {
-  set_drag_mode(mode != 0 ? 1 : 0);
+  interaction().drag_mode = mode != 0 ? 1 : 0;
   if (mode == 2) (void)canvas_set_line_width(static_cast<std::int16_t>(width == 0 ? 1 : width));
 }
 

@@ -4,30 +4,25 @@
 
 #include <fmt/format.h>
 
-#include "pending/canvases.h"
 #include "platform/vkbase/window_services.h"
+#include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
+#include "window/controls/centring.h"
 #include "window/frames/canvas_frames.h"
+#include "window/input/event_wait.h"
+#include "window/input/pointer_input.h"
 #include "window/map_layer/map_layer.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
+#include "window/rubber_bands/rubber_bands.h"
 #include "window/settings/display_settings.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {
-
-/// Rubber-band flags.
-enum Band : int {
-  circle_band = 1,
-  crosshair_band = 2,
-  box_band = 4,
-  polyline_band = 8,
-  polygon_band = 16,
-  ratio_band = 32,
-  cursor_circle_band = 64,
-  all_bands = 128,
-  parallel_band = 256,
-};
 
 constexpr int units_code_of(int units_word) {
   switch (units_word) {
@@ -215,7 +210,7 @@ int GEVTHN() {
 void STARTPOSITION(double x, double y) {
   event_drain();
   set_cursor_kind(1);
-  shapes_on(crosshair_band);
+  shapes_on(rubber_crosshair);
   canvas_rubber_move(workstation_canvas(), x, y, 0);
 }
 
@@ -225,7 +220,7 @@ void UPDATEPOSITION(double x, double y) {
 }
 
 void ENDPOSITION() {
-  canvas_rubber_erase(all_bands);
+  canvas_rubber_erase(rubber_all);
   set_cursor_kind(0);
   const InteractionPositions at = interaction_positions();
   canvas_rubber_move(workstation_canvas(), at.cursor_x, at.cursor_y, 1);
@@ -233,27 +228,27 @@ void ENDPOSITION() {
 
 void CURSORCIRCLE(int flag, double radius) {
   if (flag == 1)
-    canvas_rubber_mode(cursor_circle_band, radius);
+    canvas_rubber_mode(rubber_cursor_circle, radius);
   else
-    canvas_rubber_erase(cursor_circle_band);
+    canvas_rubber_erase(rubber_cursor_circle);
 }
 
 void WINDOWBEGIN(double x, double y) { canvas_rubber_move(workstation_canvas(), x, y, 1); }
-void WINDOWDONE() { canvas_rubber_erase(all_bands); }
-void WINDOWCIRCLE() { shapes_on(circle_band); }
-void WINDOWLINES() { shapes_on(polyline_band); }
-void WINDOWBOXES() { shapes_on(box_band); }
+void WINDOWDONE() { canvas_rubber_erase(rubber_all); }
+void WINDOWCIRCLE() { shapes_on(rubber_circle); }
+void WINDOWLINES() { shapes_on(rubber_polyline); }
+void WINDOWBOXES() { shapes_on(rubber_box); }
 
 void WINDOWPOLY(double x1, double y1, double x2, double y2) {
-  two_anchors(polygon_band, x1, y1, x2, y2);
+  two_anchors(rubber_polygon, x1, y1, x2, y2);
 }
 
 void WINDOWPARA(double x1, double y1, double x2, double y2) {
-  two_anchors(parallel_band, x1, y1, x2, y2);
+  two_anchors(rubber_parallel, x1, y1, x2, y2);
 }
 
 void WINDOWRATIO(double x, double y, double ratio) {
-  canvas_rubber_mode(ratio_band, ratio);
+  canvas_rubber_mode(rubber_ratio_box, ratio);
   canvas_rubber_move(workstation_canvas(), x, y, 1);
 }
 
@@ -270,13 +265,13 @@ void WINDOWCURSOR(int cursor_code) {
 }
 
 Pick GETPICKLOCATION() {
-  const bool tracking = tracking_mode_on();
+  const bool tracking = interaction().track_on != 0;
   flush_draw_buffer();
   set_cursor_kind(1);
-  if (!tracking) shapes_on(crosshair_band);
+  if (!tracking) shapes_on(rubber_crosshair);
   const InputEvent event = event_wait();
   set_cursor_kind(0);
-  canvas_rubber_erase(all_bands);
+  canvas_rubber_erase(rubber_all);
   return {event.code, static_cast<float>(event.x), static_cast<float>(event.y),
           map_layer_number(event.canvas)};
 }
@@ -288,23 +283,23 @@ void TIMERSYNC() {
 
 void FLUSHPOINTSBUFFER() { event_discard_buttons(); }
 void DISPLAYSYNC() { event_drain(); }
-void TRACKZE(int flag) { set_tracking(flag == 1 ? 1 : 0); }
+void TRACKZE(int flag) { interaction().track_on = flag == 1 ? 1 : 0; }
 
 void DRAGZE() {
-  if (drag_zoom_on()) return;
-  set_drag_zoom(1);
+  if ((interaction().dragze_on != 0)) return;
+  set_dragze(1);
   set_cursor_kind(3);
 }
 
 void PANZE() {
-  if (pan_mode_on()) return;
-  set_pan_mode(1);
+  if ((interaction().pan_on != 0)) return;
+  set_pan(1);
   set_cursor_kind(16);
 }
 
 void SETBRUSH() {
   if (brush_mode_on()) return;
-  set_brush_mode(1);
+  set_brush(1);
   set_cursor_kind(1);
 }
 
@@ -312,7 +307,8 @@ int DOBRUSH(int capacity, std::int32_t& count, std::span<double> x, std::span<do
   if (!brush_mode_on()) return 0;
   count = 0;
   const auto room = static_cast<std::size_t>(std::max(0, capacity));
-  brush_setup(static_cast<int>(std::min({room, x.size(), y.size()})), count, x, y);
+  const std::size_t points = std::min({room, x.size(), y.size()});
+  brush_setup(count, x.first(points), y.first(points));
   const InputEvent event = event_wait();
   set_cursor_kind(0);
   return event.code;

@@ -7,24 +7,33 @@
 
 #include <fmt/format.h>
 
-#include "pending/canvases.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/translation.h"
 #include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/mdi.h"
+#include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_record.h"
+#include "window/canvases/canvas_services.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
 #include "window/colours/colours.h"
+#include "window/controls/centring.h"
 #include "window/frames/frame_commands.h"
 #include "window/frames/mdi_frame.h"
 #include "window/frames/measure_readout.h"
 #include "window/geometry/placement.h"
+#include "window/input/event_wait.h"
+#include "window/input/pointer_input.h"
 #include "window/map_layer/map_layer.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
 #include "window/registry/id_lists.h"
+#include "window/rubber_bands/rubber_bands.h"
 #include "window/settings/display_settings.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {
@@ -418,7 +427,14 @@ Status16 frame_get_window(int number, Window& frame) {
 
 void frame_show(int number, int flag) {
   Window frame;
-  if (frame_get_window(number, frame) == 1) show_window(frame, flag == 1 ? 1 : 0);
+  if (frame_get_window(number, frame) != 1) return;
+  show_window(frame, flag == 1 ? 1 : 0);
+  if (flag != 1) return;
+  // A shown canvas paints at once, before anything is drawn on it: with the backing store off a
+  // later first paint would bring back the blank store over what was drawn directly.
+  win_update(frame);
+  Window drawing;
+  if (canvas_get_window(number, drawing) == 1) win_update(drawing);
 }
 
 void frame_to_front(int number) {
@@ -493,6 +509,13 @@ void set_next_topmost(int flag) { state().topmost_once = flag; }
 void set_cursor_kind(int kind) { state().cursor_kind = kind; }
 int get_cursor_kind() { return state().cursor_kind; }
 Window get_focused_frame() { return state().focused; }
+
+void install_frame_services() {
+  CanvasServices& services = canvas_services();
+  services.focused_frame = get_focused_frame;
+  services.set_cursor_kind = set_cursor_kind;
+  services.next_canvas_number = canvas_number_next;
+}
 void canvas_number_reset() { state().counter = -1; }
 
 int canvas_number_next() {

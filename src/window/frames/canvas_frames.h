@@ -80,6 +80,10 @@ void canvas_number_reset();
 /// The next free canvas number; -1 when all 99 are taken.
 [[nodiscard]] int canvas_number_next();
 
+/// Lets the layers below reach the focus, the cursor and the canvas numbers of the frames
+/// (`canvas_services`); the display layer's start does it.
+void install_frame_services();
+
 /// The procedure of frames and, until the canvas takes them, drawing windows.
 std::int64_t frame_wndproc(const window_system::Message& message);
 

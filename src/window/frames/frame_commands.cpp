@@ -3,13 +3,21 @@
 #include <optional>
 #include <string>
 
-#include "pending/canvases.h"
+#include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
+#include "window/controls/centring.h"
 #include "window/frames/canvas_frames.h"
+#include "window/input/event_wait.h"
+#include "window/input/pointer_input.h"
 #include "window/map_layer/map_layer.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
+#include "window/rubber_bands/rubber_bands.h"
 #include "window/settings/display_settings.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {
@@ -32,10 +40,6 @@ enum class Command : int {
 /// Zoom kinds of the map layer.
 enum class Zoom : int { in = 1, out = 2, box = 3, in_center = 4, out_center = 5 };
 
-/// Rubber-band flags.
-constexpr int crosshair_band = 2;
-constexpr int box_band = 4;
-constexpr int all_bands = 128;
 constexpr int cancel_code = 9;
 constexpr int caption_capacity = 1024;
 
@@ -61,17 +65,17 @@ class InteractiveCommand {
   /// A pick with the crosshair and the command's cursor; nothing when it was cancelled.
   std::optional<Picked> pick(int cursor_kind) const {
     set_cursor_kind(cursor_kind);
-    canvas_rubber_mode(crosshair_band, 0);
+    canvas_rubber_mode(rubber_crosshair, 0);
     canvas_resend_mouse(frame_.drawing);
     const InputEvent event = event_wait();
-    canvas_rubber_off(crosshair_band);
+    canvas_rubber_off(rubber_crosshair);
     if (event.code == cancel_code) return std::nullopt;
     const InteractionPositions at = interaction_positions();
     return Picked{at.anchor_x, at.anchor_y};
   }
   /// A second pick, with a rubber box from the first.
   std::optional<Picked> pick_box_from(const Picked& first, int cursor_kind) const {
-    canvas_rubber_mode(box_band, 0);
+    canvas_rubber_mode(rubber_box, 0);
     canvas_rubber_move(frame_.number, first.x, first.y, 1);
     return pick(cursor_kind);
   }
@@ -80,22 +84,25 @@ class InteractiveCommand {
   void save() {
     frame_zoom_grey_by_type(frame_.type, 0);
     const InteractionPositions at = interaction_positions();
-    saved_ = {get_cursor_kind(), rubber_state(frame_.number),
-              drag_zoom_on(),    pan_mode_on(),
-              brush_mode_on(),   at.anchor_x,
+    saved_ = {get_cursor_kind(),
+              canvas_rubber_state(frame_.number),
+              (interaction().dragze_on != 0),
+              (interaction().pan_on != 0),
+              brush_mode_on(),
+              at.anchor_x,
               at.anchor_y};
-    set_drag_zoom(0);
-    set_pan_mode(0);
-    set_brush_mode(0);
-    canvas_rubber_erase(all_bands);
+    set_dragze(0);
+    set_pan(0);
+    set_brush(0);
+    canvas_rubber_erase(rubber_all);
   }
   void restore() const {
-    canvas_rubber_erase(all_bands);
+    canvas_rubber_erase(rubber_all);
     set_cursor_kind(saved_.cursor_kind);
-    rubber_restore(saved_.bands);
-    set_drag_zoom(saved_.drag_zoom ? 1 : 0);
-    set_pan_mode(saved_.pan ? 1 : 0);
-    set_brush_mode(saved_.brush ? 1 : 0);
+    rubber_restore(frame_.number, saved_.bands);
+    set_dragze(saved_.drag_zoom ? 1 : 0);
+    set_pan(saved_.pan ? 1 : 0);
+    set_brush(saved_.brush ? 1 : 0);
     frame_zoom_grey_by_type(frame_.type, 1);
     canvas_rubber_move(frame_.number, saved_.anchor_x, saved_.anchor_y, 0);
     canvas_resend_mouse(frame_.drawing);

@@ -3,9 +3,18 @@
 #include "pending/canvases.h"
 #include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/mdi.h"
+#include "window/bitmaps/bitmap_operations.h"
 #include "window/checked_calls/api_error.h"
+#include "window/controls/centring.h"
 #include "window/frames/canvas_frames.h"
+#include "window/input/event_wait.h"
+#include "window/input/pointer_input.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
+#include "window/rubber_bands/rubber_bands.h"
 #include "window/settings/display_settings.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {

@@ -5,8 +5,16 @@
 
 #include <fmt/format.h>
 
-#include "pending/canvases.h"
+#include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_record.h"
+#include "window/controls/centring.h"
+#include "window/input/event_wait.h"
+#include "window/input/pointer_input.h"
+#include "window/primitives/batch.h"
+#include "window/primitives/figures.h"
+#include "window/primitives/interaction_state.h"
+#include "window/rubber_bands/rubber_bands.h"
+#include "window/status_line/status_line.h"
 
 namespace zor::window {
 namespace {

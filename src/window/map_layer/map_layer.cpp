@@ -74,4 +74,19 @@ std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record) {
   return std::nullopt;
 }
 
+int SYMWIN(int window_number) {
+  const auto& hook = map_layer().symbol_selected;
+  return hook ? hook(window_number) : -1;
+}
+
+int SYMPCK(int window_number, double x, double y) {
+  const auto& hook = map_layer().symbol_pick;
+  return hook ? hook(window_number, x, y) : -1;
+}
+
+int SYMCLS(int window_number) {
+  const auto& hook = map_layer().symbol_close;
+  return hook ? hook(window_number) : -1;
+}
+
 }  // namespace zor::window

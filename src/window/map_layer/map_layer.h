@@ -72,6 +72,13 @@ struct MapLayer {
   std::function<std::optional<std::uint32_t>(int red, int green, int blue)> cmap_match;
   /// Sets the colour library's entry to the colour.
   std::function<void(int index, int red, int green, int blue)> cmap_set_entry;
+  // The symbol windows, one a canvas, by canvas number. Unset, no symbol window is open.
+  /// The symbol selected in the window.
+  std::function<int(int window_number)> symbol_selected;
+  /// The symbol under the point (canvas units), which it also selects.
+  std::function<int(int window_number, double x, double y)> symbol_pick;
+  /// Closes the window; 0, or -1 when none is open.
+  std::function<int(int window_number)> symbol_close;
   /// The pixel of a colour record as stored; unset, the palette's own rule.
   std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
 
@@ -122,6 +129,10 @@ void CANINW(int number, std::string_view caption);
 [[nodiscard]] std::optional<std::array<double, 4>> GTOBND(int canvas_class);
 void SYMRDW(double x, double y, int number);
 [[nodiscard]] int pat_get(int slot, int columns, int rows, std::span<std::uint8_t> buffer);
+/// -1 when no symbol is selected, none lies there, or no window is open (an unset hook included).
+[[nodiscard]] int SYMWIN(int window_number);
+[[nodiscard]] int SYMPCK(int window_number, double x, double y);
+int SYMCLS(int window_number);
 /// Nothing when no rule for the record is at hand.
 [[nodiscard]] std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record);
 

@@ -80,6 +80,15 @@ std::int16_t idlist_delete_current(ListId id) {
   return 1;
 }
 
+std::int16_t idlist_remove(ListId id, const void* record) {
+  if (idlist_first(id) != 1) return 0;
+  while (const void* current = idlist_current(id)) {
+    if (current == record) return idlist_delete_current(id);
+    if (idlist_step(id, Toward::tail) != 1) return 0;
+  }
+  return 0;
+}
+
 bool idlist_exists(ListId id) { return find(id) != nullptr; }
 
 }  // namespace zor::window

@@ -90,6 +90,28 @@ inline std::int16_t idlist_insert(ListId id, ListEnd position, void* data) {
 /// node takes the list with it. 0 when there is no list or the cursor is on no node.
 std::int16_t idlist_delete_current(ListId id);
 
+/// Walks the list from its head to the first record that `matches`: 1 with it in `found`, the
+/// marker itself for a match whose marker is not `marker`, 0 at the end, or the registry's status
+/// when there is no list. The cursor is left on the match.
+template <class Record, class Matches>
+std::int16_t idlist_find(ListId id, std::int16_t marker, Matches matches, Record*& found) {
+  found = nullptr;
+  if (const std::int16_t status = idlist_first(id); status != 1) return status;
+  for (;;) {
+    auto* record = idlist_current_as<Record>(id);
+    if (!record) return 0;
+    if (matches(*record)) {
+      if (record->marker != marker) return marker;
+      found = record;
+      return 1;
+    }
+    if (idlist_step(id, Toward::tail) != 1) return 0;
+  }
+}
+
+/// Unlinks the record, found by its address; 0 when the list does not hold it.
+std::int16_t idlist_remove(ListId id, const void* record);
+
 /// Whether a list of the id exists, for the counters that hand ids out.
 [[nodiscard]] bool idlist_exists(ListId id);
 

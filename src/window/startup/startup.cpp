@@ -11,6 +11,7 @@
 #include "window/frames/canvas_frames.h"
 #include "window/frames/mdi_frame.h"
 #include "window/geometry/placement.h"
+#include "window/input/pointer_input.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
 #include "window/text_buffers/text_buffers.h"
@@ -62,6 +63,8 @@ int VKWININIT(int window_type) {
   constexpr int not_started = static_cast<int>(StartStatus::not_started);
   if (!display_ready()) return not_started;
   read_display_settings(palette_pixel_of_record);
+  install_canvas_interaction();
+  install_frame_services();
   (void)mdi_create();
   if (bAm_I_ZUT() || window_type == 0) return ok;
   if (workstation_canvas() != -1) return ok;

@@ -10,12 +10,9 @@ namespace {
 
 namespace ws = window_system;
 
-// A call of the drawing family fails only when a test says so; it is then reported.
 bool refused(std::string_view reported_as,
              std::source_location place = std::source_location::current()) {
-  if (!ws::injected_failure(reported_as)) return false;
-  report_failure(reported_as, place);
-  return true;
+  return drawing_call_refused(reported_as, place);
 }
 
 // The largest side a bitmap is made with: the screen's pixels many times over.
@@ -45,6 +42,13 @@ Status16 change_mix(DrawingContext& context, ws::Mix mix, std::int16_t* old) {
 }
 
 }  // namespace
+
+bool drawing_call_refused(std::string_view reported_as, std::source_location place) {
+  // A call of the drawing family fails only when a test says so; it is then reported.
+  if (!ws::injected_failure(reported_as)) return false;
+  report_failure(reported_as, place);
+  return true;
+}
 
 Status16 xl_GetDC(Window window, Context& context) {
   context.reset();

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <source_location>
 #include <span>
+#include <string_view>
 
 #include "platform/window_system/drawing/context.h"
 #include "window/wrappers/wrappers.h"
@@ -48,6 +50,11 @@ Status16 xl_SetTextColor(DrawingContext& context, Pixel colour, Pixel& old);
 Status16 xl_RestoreTextColor(DrawingContext& context, Pixel colour);
 Status16 xl_SetBkColor(DrawingContext& context, Pixel colour, Pixel& old);
 Status16 xl_RestoreBkColor(DrawingContext& context, Pixel colour);
+
+/// True, after reporting it under `reported_as`, when a test has set the window system to fail
+/// that call; drawing calls fail no other way.
+[[nodiscard]] bool drawing_call_refused(
+    std::string_view reported_as, std::source_location place = std::source_location::current());
 
 /// 0 for no bitmap; else 1 with its height and width (16 bits each).
 Status16 xl_GetObject(const BitmapHandle& bitmap, std::int16_t& height, std::int16_t& width);

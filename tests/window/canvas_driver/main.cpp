@@ -18,6 +18,7 @@
 #include <fmt/format.h>
 
 #include "entries.h"
+#include "input_entries.h"
 #include "platform/vkbase/messages.h"
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/resources/resources.h"
@@ -197,6 +198,7 @@ constexpr std::array commands{
 bool run(std::string_view line) {
   auto words = words_of(line);
   if (words.empty() || words.front().starts_with('#')) return true;
+  if (run_input_entry(std::vector<std::string_view>(words.begin(), words.end()))) return true;
   const Entry* entry = find_entry(words.front());
   if (!entry) return false;
   words.erase(words.begin());

@@ -15,7 +15,8 @@ TEST(StartupOnX, TheDisplayNamedByDisplayOpens) {
   const std::string old = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   ::setenv("DISPLAY", server.name().c_str(), 1);
   // The display opens and the workstation canvas's 632 x 454 client area is made current.
-  const auto run = test::run_program({"canvas_driver"}, {.input = "VKWININIT 0\nVKWININIT 1\n"});
+  const auto run = test::run_program(
+      {"canvas_driver"}, {.input = "SETENV ZORWINDOWSTATS off\nVKWININIT 0\nVKWININIT 1\n"});
   if (old.empty())
     ::unsetenv("DISPLAY");
   else
