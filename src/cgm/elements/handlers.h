@@ -1,0 +1,41 @@
+// The handlers of the element classes, called by the element loop with the element's header
+// read. Each answers 0, a negative status, or a positive count of the values it did get when the
+// element holds fewer than it needs.
+//
+//   const auto status = class_handler(context.cdopcl)(context);
+#pragma once
+
+#include <span>
+
+#include "cgm/core/context.h"
+#include "cgm/core/values.h"
+
+namespace zor::cgm {
+
+using ElementHandler = Status (*)(Context&);
+
+/// The handler of an element class; classes without a handler answer -2.
+[[nodiscard]] ElementHandler class_handler(int element_class);
+
+[[nodiscard]] Status cgx_delimiter_element(Context& context);
+[[nodiscard]] Status cgx_metafile_descriptor(Context& context);
+[[nodiscard]] Status cgx_picture_descriptor(Context& context);
+
+/// The status of an element that no handler takes: -2.
+[[nodiscard]] Status cgx_unhandled_element(Context& context);
+
+/// The status of an element whose class is known but not interpreted here: -67, a warning, so
+/// that the element is skipped and the picture goes on.
+[[nodiscard]] Status cgx_unsupported_element(Context& context);
+
+/// The begin-picture step shared by the element loop and the picture seek.
+[[nodiscard]] Status cgx_begin_picture(Context& context);
+
+/// The end-of-picture notice to the workstation.
+[[nodiscard]] Status cgx_clear_view(Context& context, bool at_begin);
+
+/// Reads exactly `values.size()` values: 0, a read's negative status, or the count read (as a
+/// positive status) when the element held fewer.
+[[nodiscard]] Status read_exact(Context& context, ParameterType type, std::span<float> values);
+
+}  // namespace zor::cgm
