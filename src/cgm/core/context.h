@@ -179,6 +179,8 @@ struct Context {
   int defaults_bits = 0;
   bool element_end = false;
   bool play_mode = false;
+  /// The read position is right after a BEGIN PICTURE that was interpreted whole.
+  bool at_picture_start = false;
 
   // Metafile descriptor.
   int metafile_version = 0;

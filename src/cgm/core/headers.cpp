@@ -135,6 +135,7 @@ static_assert(element_names.size() == 113);
 
 constexpr std::size_t longest_element_name = 15;
 constexpr int escape = 27;
+constexpr int end_of_file_byte = 128;
 
 bool is_white(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool is_terminator(int c) { return c == '/' || c == ';'; }
@@ -281,6 +282,9 @@ Status skip_character_element(Context& context) {
     if (byte < 0) return status;
     const int c = byte & 0x7F;
     if (!in_string && c >= 0x20 && c <= 0x3F) return Status::ok;
+    // The bytes that complete the last buffer after the end of the file: the next header read
+    // reports the end.
+    if (byte == end_of_file_byte && context.last_buffer) return Status::ok;
     context.cbpont += 8;
     if (c == escape) {
       const int next = cgx_next_byte(context, status);
@@ -369,6 +373,7 @@ Status cgx_read_token(Context& context, std::string& token, std::size_t capacity
 }
 
 Status cgx_read_header(Context& context) {
+  context.at_picture_start = false;
   if (!context.in_defaults) ++context.element_count;
   context.element_offset = cgx_file_position(context);
   switch (context.encoding) {

@@ -123,7 +123,11 @@ Status end_picture(Context& context) {
 // A nested BEGIN SEGMENT and an END SEGMENT without an open segment are ignored: the one saved
 // mapping belongs to the open segment alone.
 Status begin_segment(Context& context) {
-  if (context.segment_depth != 0) return Status::ok;
+  std::array<float, 1> identifier{};
+  if (context.segment_depth != 0) {
+    const int got = cgx_read_values(context, ParameterType::name, identifier);
+    return got < 0 ? static_cast<Status>(got) : Status::ok;
+  }
   const int place = context.element_state == state_metafile_description  ? 0
                     : context.element_state == state_picture_description ? 1
                                                                          : 2;
@@ -133,7 +137,6 @@ Status begin_segment(Context& context) {
   if (const auto status = picture_body_setup(context); status != Status::ok) return status;
   context.segment_saved_mapping = context.mapping;
   context.mapping = {0, 0, 1, 1, 0, 0};
-  std::array<float, 1> identifier{};
   const int got = cgx_read_values(context, ParameterType::name, identifier);
   if (got <= 0) return got < 0 ? static_cast<Status>(got) : Status::ok;
   if (context.workstation.begin_segment)

@@ -103,6 +103,8 @@ Status cgxtrn(Context& context, LoopMode mode) {
         interpreted && !(context.cdopcl == element_list_class && context.cdopid == element_list_id);
     const bool end = is_end_mark(context, mode);
     status = cgx_next_element(context, check);
+    if (end && status == Status::ok && context.cdopid == begin_picture_id)
+      context.at_picture_start = true;
     if (cgx_status_grade(context, status) >= 2 || end) break;
   }
   if (status != Status::ok) {
@@ -113,8 +115,8 @@ Status cgxtrn(Context& context, LoopMode mode) {
 }
 
 Status cgx_seek_picture(Context& context, int number) {
-  if (number == context.picture_number && context.cdopcl == delimiter_class &&
-      context.cdopid == begin_picture_id && context.element_state == state_picture_description)
+  if (number == context.picture_number && context.at_picture_start &&
+      context.element_state == state_picture_description)
     return Status::ok;
   if (context.picture_number >= number) {
     if (const auto status = cgx_rewind(context); status != Status::ok) return status;
@@ -144,7 +146,11 @@ Status cgx_seek_picture(Context& context, int number) {
       }
     }
     cgx_set_local_precision(context, 8);
-    if (const auto status = cgx_skip_element(context); status != Status::ok || found) return status;
+    const auto status = cgx_skip_element(context);
+    if (status != Status::ok || found) {
+      context.at_picture_start = found && status == Status::ok;
+      return status;
+    }
   }
 }
 
