@@ -168,12 +168,34 @@ TEST_F(CgmTrace, DescriptorOutcomes) {
       // In the character encoding colour components have six bits: 63 is the whole range.
       {"background.cgc", {}, "69 picture 7 1 0 0.333333\n"},
       {"tilde.cgc", {}, "70 name 1 \"~\\xC8\"\n68 metafile 1 1\nopen 0\n"},
+      // VDC integers of 32 bits from the defaults on; one value is too few for a filter.
+      {"vdc_precision.cgb",
+       {"--reports"},
+       "open 0\n69 picture 6 0 0 100000 50000\n20 notice 6 1 0 1\n16 modes 0 1 1 1\n"
+       "78 report -35 class 8 id 2 offset 38 element 7\n"},
+      // CLIP RECTANGLE belongs to the picture body, not its description.
+      {"controls.cgt",
+       {"--reports"},
+       "open 0\n78 report -34 class 3 id 5 offset 36 element 4\n"
+       "69 picture 6 0 0 100 50\n"},
       {"no_terminator.cgc", {}, "detect 2 0\nopen -21\n"},
       {"long_token.cgt", {}, "70 name 1 \"T\"\nopen -21\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_THAT(trace(c.file, c.options), HasSubstr(c.expected));
+  }
+}
+
+TEST_F(CgmTrace, EscapesChangeHowPicturesAreCleared) {
+  // Escape -301 stops the clearing at the begin of pictures for the rest of the metafile; -302
+  // with four numbers marks a rectangle for the one picture.
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const Outcome run = run_program({"cgmtrace", path("escapes." + extension)});
+    EXPECT_THAT(run.out, HasSubstr("at_begin 0 mode 1\n20 notice 9 2 0 1\n"));
+    EXPECT_THAT(run.out, HasSubstr("at_begin 0 mode 0\n20 notice 13 2 0 1\n"));
+    EXPECT_EQ(run.err, "CGM Message: hello\nAction Required. Hit Return to Continue.");
   }
 }
 

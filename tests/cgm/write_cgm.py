@@ -21,7 +21,9 @@ ELEMENTS = {
     "MAXCOLRINDEX": (1, 9), "COLRVALUEEXT": (1, 10), "MFELEMLIST": (1, 11),
     "BEGMFDEFAULTS": (1, 12), "FONTLIST": (1, 13), "CHARCODING": (1, 15), "ENDMFDEFAULTS": (1, 255),
     "SCALEMODE": (2, 1), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3), "VDCEXT": (2, 6),
-    "BACKCOLR": (2, 7), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3),
+    "BACKCOLR": (2, 7), "VDCINTEGERPREC": (3, 1), "TRANSPARENCY": (3, 4), "CLIPRECT": (3, 5),
+    "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
+    "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -85,6 +87,10 @@ def character_opcode(element_class, element_id):
         if element_id <= 11:
             return bytes([0x20 + element_id - 1])
         return b"4" + bytes([element_id + 20])
+    if element_class == 6:
+        return b"7 "
+    if element_class == 7:
+        return b"7" + (b"!" if element_id == 1 else b'"')
     if element_class == 5:
         if element_id <= 8:
             return b"5" + bytes([element_id + 31])
@@ -218,6 +224,15 @@ FIXTURES = {
     "defaults": HEAD + [("BEGMFDEFAULTS", [("LINE", [("P", (1, 2)), ("P", (3, 4))]),
                                            ("VDCEXT", [("P", (0, 0)), ("P", (10, 10))])])] +
                 [("BEGPIC", [("S", "P")]), ("BEGPICBODY", []), ("ENDPIC", []), ("ENDMF", [])],
+    "escapes": HEAD + picture("P", [("ESCAPE", [("I", -301), ("S", "x")]),
+                                    ("ESCAPE", [("I", -302), ("S", "1, 2 3,4")]),
+                                    ("MESSAGE", [("E", (1, "ACTION")), ("S", "hello")])]) +
+               picture("Q") + [("ENDMF", [])],
+    "controls": HEAD + [("BEGPIC", [("S", "P")]), ("CLIPRECT", [("P", (0, 0)), ("P", (1, 1))]),
+                        ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
+                        ("CLIP", [("E", (0, "OFF"))]), ("TRANSPARENCY", [("E", (1, "ON"))]),
+                        ("CLIPRECT", [("P", (0, 0)), ("P", (1, 1))]), ("ENDPIC", []),
+                        ("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],
@@ -226,6 +241,11 @@ FIXTURES = {
 
 # Fixtures of one encoding only, as bytes.
 BINARY_ONLY = {
+    # VDC integers of 32 bits from the defaults replacement on; an inheritance filter of one value.
+    "vdc_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("BEGMFDEFAULTS", [("VDCINTEGERPREC", [("I", 32)])]), ("BEGPIC", [("S", "P")]),
+        ("VDCEXT", [("RAW", struct.pack(">iiii", 0, 0, 100000, 50000))]), ("BEGPICBODY", []),
+        ("INHFILTER", [("E", (3, ""))]), ("ENDPIC", []), ("ENDMF", [])]),
     # INTEGER PRECISION 0 and 64 are refused and the 16-bit width stays for METAFILE VERSION 2.
     "integer_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
         ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),

@@ -106,6 +106,15 @@ void cgx_reset_picture_state(Context& context) {
   context.current = context.defaults;
   context.current.background = background;  // compared with the default below
   context.pending_attributes.fill(true);
+  if (context.encoding == Encoding::binary) {
+    // The control values of the VDC precisions belong to the picture too.
+    context.precision[vdc_integer_width] = context.current.vdc_integer_width;
+    context.precision[point_width] = context.current.vdc_integer_width;
+    context.precision[fixed_vdc_width] = context.current.fixed_vdc_width;
+    context.precision[vdc_exponent_width] = context.current.vdc_exponent_width;
+    context.precision[vdc_fraction_width] = context.current.vdc_fraction_width;
+    context.vdc_real_floating = context.current.vdc_real_floating;
+  }
   reset_colours(context);
   context.current.background = context.defaults.background;
   context.view_pending = true;

@@ -85,6 +85,15 @@ struct PictureValues {
   float marker_size = 0;
   int vdc_integer_width = 16;
   int fixed_vdc_width = 16;
+  bool vdc_real_floating = false;
+  int vdc_exponent_width = 9;
+  int vdc_fraction_width = 23;
+  int vdc_default_exponent = -10;
+  int vdc_exponents = 1;
+  Rgb auxiliary_colour{1, 1, 1};
+  int auxiliary_index = 1;
+  bool transparency = true;
+  bool clip_rectangle_given = false;
 };
 
 /// One entry of the font configuration: how a metafile font becomes a font the interpreter knows.
@@ -209,8 +218,7 @@ struct Context {
   bool first_points = false;
   Point last_point;
   bool bitstream_mode = false;
-  int incremental_mode = 0;
-  int incremental_unit = 1;
+  std::array<int, 2> incremental_parameters{0, 1};
   bool run_length_colours = false;
   bool string_open = false;
   int string_left = 0;
@@ -276,6 +284,7 @@ struct Context {
   std::FILE* trace_stream = stdout;
   int trace_level = 0;
   std::string status_text;
+  std::string message_buffer;  // the last MESSAGE, APPLICATION DATA or ESCAPE record
   int pause_wait = -1;
   bool inquiry_mode = false;
   bool play_following = false;

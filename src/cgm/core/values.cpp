@@ -659,8 +659,7 @@ void cgx_values_setup(Context& context) {
     context.vdc_exponents = 1;
     context.vdc_default_exponent = -10;
     context.colour_value_extent = {{{0, 63}, {0, 63}, {0, 63}}};
-    context.incremental_mode = 0;
-    context.incremental_unit = 1;
+    context.incremental_parameters = {0, 1};
   } else {
     p[name_width] = 16;
     p[colour_index_width] = 8;

@@ -113,8 +113,10 @@ using ColourTable = std::array<Rgb, 256>;
 struct WorkstationTable {
   std::function<std::optional<std::string>(Handle, Status)> status_text;  // 4
   std::function<int(Handle, Status)> status_grade;                        // 5
-  std::function<Status(Handle, const Rgb&, int)> background;              // 11
-  std::function<Status(Handle, int index, int mode, const Rgb&)> colour;  // 14
+  /// Answers 0 when the workstation took the escape.
+  std::function<int(Handle, int identifier, std::string_view record, Status&)> escape;  // 10
+  std::function<Status(Handle, const Rgb&, int)> background;                            // 11
+  std::function<Status(Handle, int index, int mode, const Rgb&)> colour;                // 14
   std::function<Status(Handle, int type, double repeat, std::span<const int>)>
       line_type_definition;  // 15
   std::function<Status(Handle, int colour_selection, int line_width, int edge_width,
@@ -139,13 +141,22 @@ struct WorkstationTable {
   std::function<Status(Handle, TextCapabilities&)> text_capabilities;                       // 49
   std::function<Status(Handle, ColourTable&)> colour_table;                                 // 50
   std::function<Status(Handle, int index, const Rgb&)> colour_hook;                         // 51
+  std::function<Status(Handle, bool action, std::string_view text)> message;                // 53
   std::function<Status(Handle, int what, int wait)> pause;                                  // 54
+  std::function<Status(Handle, int identifier, std::string_view data)> application_data;    // 67
   std::function<Status(Handle, int id, std::span<const DescriptorValue>)> metafile_values;  // 68
   std::function<Status(Handle, int id, std::span<const DescriptorValue>)> picture_values;   // 69
   /// Kind 1 the metafile name, 3 a picture name.
   std::function<Status(Handle, int kind, std::string_view name)> names;    // 70
   std::function<Status(Handle, int place, int identifier)> begin_segment;  // 73
   std::function<Status(Handle)> end_segment;                               // 74
+  std::function<Status(Handle, int identifier, const std::array<float, 6>& transform,
+                       int application)>
+      copy_segment;  // 75
+  std::function<Status(Handle, std::span<const int> selections, int setting)>
+      inheritance_filter;  // 76
+  std::function<Status(Handle, int identifier, const std::array<float, 6>& transform)>
+      segment_transformation;  // 77
   std::function<void(Handle, Status, int element_class, int element_id, int offset,
                      int element_count)>
       report;  // 78

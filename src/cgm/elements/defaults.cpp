@@ -42,6 +42,8 @@ void cgx_set_defaults(Context& context) {
   context.defaults = PictureValues{};
   context.defaults.vdc_integer_width = context.precision[vdc_integer_width];
   context.defaults.fixed_vdc_width = context.precision[fixed_vdc_width];
+  context.defaults.vdc_exponent_width = context.precision[vdc_exponent_width];
+  context.defaults.vdc_fraction_width = context.precision[vdc_fraction_width];
   cgx_default_vdc_values(context);
   cgx_default_colour_table(context.default_colours);
   // Entries 0 and 1 are the workstation's own first colours, else black and white.
@@ -53,6 +55,7 @@ void cgx_set_defaults(Context& context) {
     context.default_colours[1].colour = {1, 1, 1};
   }
   context.defaults.background = context.default_colours[0].colour;
+  context.defaults.auxiliary_colour = context.default_colours[1].colour;
   context.default_colour_count = static_cast<int>(context.default_colours.size());
 }
 

@@ -20,6 +20,10 @@ using ElementHandler = Status (*)(Context&);
 [[nodiscard]] Status cgx_delimiter_element(Context& context);
 [[nodiscard]] Status cgx_metafile_descriptor(Context& context);
 [[nodiscard]] Status cgx_picture_descriptor(Context& context);
+[[nodiscard]] Status cgx_control_element(Context& context);
+[[nodiscard]] Status cgx_escape_element(Context& context);
+[[nodiscard]] Status cgx_external_element(Context& context);
+[[nodiscard]] Status cgx_segment_element(Context& context);
 
 /// The status of an element that no handler takes: -2.
 [[nodiscard]] Status cgx_unhandled_element(Context& context);
