@@ -5,6 +5,7 @@
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
 #include "cgm/core/values.h"
+#include "cgm/elements/colours.h"
 #include "cgm/elements/defaults.h"
 #include "cgm/elements/loop.h"
 #include "cgm/fonts/font_names.h"
@@ -45,6 +46,7 @@ void reset_metafile_state(Context& context) {
   cgx_input_setup(context);
   cgx_header_setup(context);
   cgx_set_defaults(context);
+  cgx_init_colour_mode(context);
 }
 
 Status set_capabilities(Context& context) {

@@ -69,11 +69,11 @@ TEST_F(CgmTrace, OnePictureGivesTheSameCallsInEveryEncoding) {
 }
 
 TEST_F(CgmTrace, ElementsNotInterpretedAreReportedAndSkipped) {
-  // LINE COLOUR at byte 24 and POLYLINE at byte 28 are skipped whole, with no extra-data
-  // warning; END PICTURE at byte 38 warns of a picture without primitives.
+  // POLYLINE at byte 28 is skipped whole, with no extra-data warning; END PICTURE at byte 38
+  // warns of a picture without primitives.
   const auto lines = trace("one.cgb", {"--reports"});
-  EXPECT_THAT(lines, HasSubstr("78 report -67 class 5 id 4 offset 24 element 6\n"
-                               "78 report -67 class 4 id 1 offset 28 element 7\n"));
+  EXPECT_THAT(lines,
+              HasSubstr("16 modes 0 1 1 1\n78 report -67 class 4 id 1 offset 28 element 7\n"));
   EXPECT_THAT(lines,
               HasSubstr("20 notice 8 2 0 1\n78 report -41 class 0 id 5 offset 38 element 8\n"));
   EXPECT_THAT(lines, Not(HasSubstr("report -37")));
@@ -197,6 +197,35 @@ TEST_F(CgmTrace, EscapesChangeHowPicturesAreCleared) {
     EXPECT_THAT(run.out, HasSubstr("at_begin 0 mode 0\n20 notice 13 2 0 1\n"));
     EXPECT_EQ(run.err, "CGM Message: hello\nAction Required. Hit Return to Continue.");
   }
+}
+
+TEST_F(CgmTrace, ColourTablesReachTheWorkstation) {
+  // With 256 device colours every entry is told under its own index; components of 63 are a
+  // quarter of the range 0 to 255, and the whole of the character encoding's range 0 to 63.
+  const std::string quarter =
+      "14 colour 2 mode 1 (0.247059, 0, 0)\n14 colour 3 mode 1 (0, 0.247059, 0)\n";
+  EXPECT_THAT(trace("colour_table.cgb"), HasSubstr("16 modes 0 1 1 1\n" + quarter + "19 clear"));
+  EXPECT_THAT(trace("colour_table.cgt"), HasSubstr("16 modes 0 1 1 1\n" + quarter + "19 clear"));
+  EXPECT_THAT(trace("colour_table.cgc"),
+              HasSubstr("14 colour 2 mode 1 (1, 0, 0)\n14 colour 3 mode 1 (0, 1, 0)\n"));
+  // Indexes 60000 and -5 name no device colour: refused, nothing told.
+  const auto refused = trace("colour_index.cgt", {"--reports"});
+  EXPECT_THAT(refused,
+              HasSubstr("16 modes 0 1 1 1\n78 report -51 class 5 id 34 offset 48 element 5\n"
+                        "78 report -51 class 5 id 34 offset 72 element 6\n19 clear"));
+}
+
+TEST_F(CgmTrace, PatternAndAspectSourceFlagFaults) {
+  // Pattern sizes 0 by 2, -1 by 2 and 16384 by 16384 are refused, five cells for four overflow,
+  // four cells and one of four are taken; five flag values leave a pair half, type 512 stops.
+  EXPECT_THAT(trace("attributes.cgb", {"--reports"}),
+              HasSubstr("16 modes 0 1 1 1\n"
+                        "78 report -51 class 5 id 32 offset 24 element 6\n"
+                        "78 report -51 class 5 id 32 offset 36 element 7\n"
+                        "78 report -51 class 5 id 32 offset 48 element 8\n"
+                        "78 report -21 class 5 id 32 offset 60 element 9\n"
+                        "78 report -35 class 5 id 35 offset 102 element 12\n"
+                        "78 report -9 class 5 id 35 offset 114 element 13\nplay -9\n"));
 }
 
 TEST_F(CgmTrace, LongNamesKeepTheirStartAndTheRestIsSkipped) {

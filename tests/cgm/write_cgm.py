@@ -23,7 +23,8 @@ ELEMENTS = {
     "SCALEMODE": (2, 1), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3), "VDCEXT": (2, 6),
     "BACKCOLR": (2, 7), "VDCINTEGERPREC": (3, 1), "TRANSPARENCY": (3, 4), "CLIPRECT": (3, 5),
     "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
-    "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2),
+    "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
+    "COLRTABLE": (5, 34), "ASF": (5, 35),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -98,6 +99,8 @@ def character_opcode(element_class, element_id):
             return b"5" + bytes([element_id + 39])
         if element_id <= 33:
             return b"6" + bytes([element_id + 11])
+        if element_id <= 36:
+            return b"6" + bytes([element_id + 14])
     raise ValueError((element_class, element_id))
 
 
@@ -233,6 +236,8 @@ FIXTURES = {
                         ("CLIP", [("E", (0, "OFF"))]), ("TRANSPARENCY", [("E", (1, "ON"))]),
                         ("CLIPRECT", [("P", (0, 0)), ("P", (1, 1))]), ("ENDPIC", []),
                         ("ENDMF", [])],
+    "colour_table": HEAD + picture("P", [("COLRTABLE", [("CI", 2), ("CD3", (63, 0, 0)),
+                                                       ("CD3", (0, 63, 0))])]) + [("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],
@@ -240,7 +245,18 @@ FIXTURES = {
 
 
 # Fixtures of one encoding only, as bytes.
+def pattern(index, nx, ny, cells):
+    return ("PATTABLE", [("I", index), ("I", nx), ("I", ny), ("I", 8), ("RAW", bytes(cells))])
+
+
 BINARY_ONLY = {
+    # Sizes refused, too many cells, a whole pattern; flag types refused and a pair left half.
+    "attributes": b"".join(binary_element(n, p) for n, p in HEAD + picture("P", [
+        pattern(1, 0, 2, [1]), pattern(1, -1, 2, [1]), pattern(1, 16384, 16384, [1]),
+        pattern(1, 2, 2, [1, 2, 3, 4, 5]), pattern(1, 2, 2, [1, 2, 3, 4]),
+        pattern(2, 2, 2, [7]),
+        ("ASF", [("I", 0), ("I", 1), ("I", 1), ("I", 1), ("I", 2)]),
+        ("ASF", [("I", 510), ("I", 1), ("I", 512), ("I", 1)])]) + [("ENDMF", [])]),
     # VDC integers of 32 bits from the defaults replacement on; an inheritance filter of one value.
     "vdc_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
         ("BEGMFDEFAULTS", [("VDCINTEGERPREC", [("I", 32)])]), ("BEGPIC", [("S", "P")]),
@@ -258,6 +274,9 @@ CHARACTER_ONLY = {
     "no_terminator": b"0 " + b"A" * 200,
 }
 TEXT_ONLY = {
+    # Colour indexes that no device colour takes.
+    "colour_index": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; COLRTABLE 60000 0 0 63;"
+                    b" COLRTABLE -5 0 0 63; ENDPIC; ENDMF;",
     "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
 }
 

@@ -63,9 +63,74 @@ inline constexpr std::size_t scratch_words = 280000;
 inline constexpr std::size_t point_growth_words = 4096;
 inline constexpr std::size_t longest_name = 1023;
 
+struct LineAttributes {
+  int bundle = 1;
+  int type = 1;
+  float scaled_width = 1;
+  int colour_index = 1;
+  Rgb colour{-1, -1, -1};
+  int join = 0;
+};
+struct MarkerAttributes {
+  int bundle = 1;
+  int type = 3;
+  float scaled_size = 1;
+  int colour_index = 1;
+  Rgb colour{-1, -1, -1};
+};
+struct TextAttributes {
+  int bundle = 1;
+  int font = 1;
+  int precision = 0;
+  float expansion = 1;
+  float spacing = 0;
+  int colour_index = 1;
+  Rgb colour{-1, -1, -1};
+  int path = 0;
+  int horizontal = 0;
+  int vertical = 0;
+  float continuous_horizontal = 0;
+  float continuous_vertical = 0;
+  int character_set = 1;
+  int alternate_character_set = 1;
+};
+struct FillAttributes {
+  int bundle = 1;
+  int style = 0;
+  int colour_index = 1;
+  Rgb colour{-1, -1, -1};
+  int hatch = 1;
+  int pattern = 1;
+};
+struct EdgeAttributes {
+  int bundle = 1;
+  int type = 1;
+  float scaled_width = 1;
+  int colour_index = 1;
+  Rgb colour{-1, -1, -1};
+  bool visible = false;
+  int join = 0;
+};
+
+/// A pattern of the pattern table: nx by ny cells of one colour index or three fractions each.
+struct Pattern {
+  int index = 0;
+  int nx = 0;
+  int ny = 0;
+  std::vector<float> cells;  // empty: a free entry
+  int colour_mode = 0;
+  bool prepared = false;
+};
+
 /// A picture descriptor value, control value or attribute, once as the metafile's default and
 /// once as the current picture's value.
 struct PictureValues {
+  LineAttributes line;
+  MarkerAttributes marker;
+  TextAttributes text;
+  FillAttributes fill;
+  EdgeAttributes edge;
+  std::array<int, 18> aspect_source_flags{};
   int scaling_mode = 0;
   float metric_factor = 0;
   int colour_selection_mode = 0;
@@ -233,10 +298,30 @@ struct Context {
   bool clear_at_begin = true;
   std::array<bool, 5> pending_attributes{};  // line, marker, text, fill, edge
 
-  // Colour tables.
-  std::vector<ColourEntry> colours;          // current, 256 entries
-  std::vector<bool> colour_changed;          // 256 change flags
-  std::vector<ColourEntry> default_colours;  // 256 entries
+  // Colour tables: the current one grows by 256 entries at a time, the default one with it.
+  std::vector<ColourEntry> colours;
+  std::vector<bool> colour_changed;
+  std::vector<ColourEntry> default_colours;
+  std::vector<Pattern> patterns;
+  std::vector<Pattern> default_patterns;
+
+  // Colour mapping.
+  std::array<Rgb, 256> device_colours{};
+  int device_colour_count = 256;
+  int allocated_colours = 1;
+  int colour_mode = 0;     // 0 direct, 1 nearest match, 2 workstation table or bi-level
+  int mapping_method = 0;  // 0 identity for indices, 1 nearest match, 2 bi-level
+  float match_tolerance = 1e-6F;
+  bool sparse_colour_table = false;
+  bool direct_colour_preferred = false;
+  bool sends_colour_table = true;
+  Rgb workstation_foreground{1, 1, 1};
+  Rgb workstation_background{0, 0, 0};
+  struct CachedColour {
+    int key = -1;
+    int device_index = -1;
+  };
+  std::array<CachedColour, 513> direct_colour_cache{};
   std::unique_ptr<ColourTable> workstation_colours;
   int colour_count = 256;
   int default_colour_count = 256;

@@ -57,6 +57,8 @@ void cgx_set_defaults(Context& context) {
   context.defaults.background = context.default_colours[0].colour;
   context.defaults.auxiliary_colour = context.default_colours[1].colour;
   context.default_colour_count = static_cast<int>(context.default_colours.size());
+  // Pattern 1: one cell of colour index 1.
+  context.default_patterns.assign(1, Pattern{1, 1, 1, {1.0F}, 0, false});
 }
 
 Rgb cgx_normalise_colour(const Context& context, const std::array<float, 3>& colour) {

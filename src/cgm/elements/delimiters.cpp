@@ -74,6 +74,11 @@ Status picture_body_setup(Context& context) {
         current.edge_width_mode, current.marker_size_mode);
     if (status != Status::ok) return status;
   }
+  // Device colours are allocated anew for every picture body.
+  const bool indexed = current.colour_selection_mode == 0;
+  context.allocated_colours = context.colour_mode == 2 || (indexed && context.colour_mode != 1)
+                                  ? context.device_colour_count
+                                  : 1;
   if (context.background_set || context.background_pending) {
     if (context.workstation.background) {
       const auto status = context.workstation.background(context.handle, current.background, 0);

@@ -221,7 +221,7 @@ Status defaults_replacement_element(Context& context) {
   switch (context.cdopcl) {
     case 2: return cgx_picture_descriptor(context);
     case 3: return cgx_control_element(context);
-    case 5: return cgx_unsupported_element(context);
+    case 5: return cgx_attribute_element(context);
     case 6: return cgx_escape_element(context);
     default: return Status::illegal_in_defaults;
   }

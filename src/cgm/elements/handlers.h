@@ -21,6 +21,10 @@ using ElementHandler = Status (*)(Context&);
 [[nodiscard]] Status cgx_metafile_descriptor(Context& context);
 [[nodiscard]] Status cgx_picture_descriptor(Context& context);
 [[nodiscard]] Status cgx_control_element(Context& context);
+[[nodiscard]] Status cgx_attribute_element(Context& context);
+
+/// Stores a pattern in the current list, or the default one, replacing one of its index.
+[[nodiscard]] Status cgx_store_pattern(Context& context, Pattern pattern, bool in_defaults);
 [[nodiscard]] Status cgx_escape_element(Context& context);
 [[nodiscard]] Status cgx_external_element(Context& context);
 [[nodiscard]] Status cgx_segment_element(Context& context);

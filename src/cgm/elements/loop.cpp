@@ -53,7 +53,7 @@ ElementHandler class_handler(int element_class) {
   // yet: they are skipped with a warning rather than taken for invalid opcodes.
   static constexpr std::array<ElementHandler, 9> handlers{
       cgx_delimiter_element, cgx_metafile_descriptor, cgx_picture_descriptor,
-      cgx_control_element,   cgx_unsupported_element, cgx_unsupported_element,
+      cgx_control_element,   cgx_unsupported_element, cgx_attribute_element,
       cgx_escape_element,    cgx_external_element,    cgx_segment_element,
   };
   if (element_class < 0 || element_class >= static_cast<int>(handlers.size()))
