@@ -6,6 +6,7 @@
 
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
+#include "cgm/core/memory.h"
 #include "cgm/core/values.h"
 #include "cgm/elements/defaults.h"
 #include "cgm/elements/handlers.h"
@@ -232,11 +233,7 @@ Status run_defaults_replacement(Context& context) {
     if (context.encoding == Encoding::binary && context.defaults_bits < 16) return Status::ok;
     if (const auto status = cgx_read_header(context); status != Status::ok) return status;
     if (context.cdopcl < 0 || context.cdopcl > 7) {
-      std::fprintf(stdout, "cgx_msg...message nbr = %ld, additional info = %ld\n", -2L,
-                   static_cast<long>(context.cdopcl));
-      std::fprintf(stdout, "       ...cdopcl=%ld cdopid=%ld cbrecn=%ld cbpont=%ld\n",
-                   static_cast<long>(context.cdopcl), static_cast<long>(context.cdopid),
-                   static_cast<long>(context.cbrecn), static_cast<long>(context.cbpont));
+      cgx_msg(context, -2, context.cdopcl);
       return Status::invalid_opcode;
     }
     if (context.cdopcl == 1 && context.cdopid == end_of_defaults_id) return Status::ok;
