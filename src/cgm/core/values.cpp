@@ -215,54 +215,57 @@ int parameter_byte(Context& context, Status& status) {
   return byte & 0x3F;
 }
 
-// An integer: the first byte has a continuation bit, a sign and four bits; the others a
-// continuation bit and five bits each. Answers 0 when no parameter byte is there.
-int character_integer(Context& context, std::int64_t& value) {
+// A number of the basic format: the first byte has a continuation bit, a sign and four bits
+// (three when bit 3 flags an exponent); every further byte a continuation bit and five bits.
+// Answers 0 when no parameter byte is there.
+struct BasicNumber {
+  bool negative = false;
+  bool exponent_follows = false;
+  std::int64_t magnitude = 0;
+};
+
+int basic_number(Context& context, bool exponent_bit, BasicNumber& number) {
   auto status = Status::ok;
   int byte = parameter_byte(context, status);
   if (byte == -1) return static_cast<int>(status);
   if (byte == end_of_data) return 0;
   bool more = (byte & 0x20) != 0;
-  const bool negative = (byte & 0x10) != 0;
-  std::int64_t magnitude = byte & 0x0F;
+  number.negative = (byte & 0x10) != 0;
+  number.exponent_follows = exponent_bit && (byte & 0x08) != 0;
+  number.magnitude = exponent_bit ? byte & 0x07 : byte & 0x0F;
   while (more) {
     byte = parameter_byte(context, status);
     if (byte == -1) return static_cast<int>(status);
     if (byte == end_of_data) break;
     more = (byte & 0x20) != 0;
-    magnitude = shift_in(magnitude, 32, byte & 0x1F);
+    number.magnitude = shift_in(number.magnitude, 32, byte & 0x1F);
   }
-  value = negative ? -magnitude : magnitude;
   return 1;
 }
 
+int character_integer(Context& context, std::int64_t& value) {
+  BasicNumber number;
+  const int got = basic_number(context, false, number);
+  if (got == 1) value = number.negative ? -number.magnitude : number.magnitude;
+  return got;
+}
+
+// A real: a mantissa of the basic format times 2 to an exponent that follows it or the default.
 int character_real(Context& context, bool vdc, float& value) {
   const bool no_exponent = (vdc ? context.vdc_exponents : context.real_exponents) == 1;
   const int default_exponent = vdc ? context.vdc_default_exponent : context.real_default_exponent;
-  auto status = Status::ok;
-  int byte = parameter_byte(context, status);
-  if (byte == -1) return static_cast<int>(status);
-  if (byte == end_of_data) return 0;
-  bool more = (byte & 0x20) != 0;
-  const bool negative = (byte & 0x10) != 0;
-  const bool exponent_follows = !no_exponent && (byte & 0x08) != 0;
-  std::int64_t mantissa = no_exponent ? byte & 0x0F : byte & 0x07;
-  while (more) {
-    byte = parameter_byte(context, status);
-    if (byte == -1) return static_cast<int>(status);
-    if (byte == end_of_data) break;
-    more = (byte & 0x20) != 0;
-    mantissa = shift_in(mantissa, 32, byte & 0x1F);
-  }
+  BasicNumber number;
+  if (const int got = basic_number(context, !no_exponent, number); got != 1) return got;
   std::int64_t exponent = default_exponent;
-  if (exponent_follows) {
+  if (number.exponent_follows) {
     const int got = character_integer(context, exponent);
     if (got < 0) return got;
     if (got == 0 || exponent < -1024 || exponent > 1024)
       return static_cast<int>(Status::bad_floating_point);
   }
-  const double magnitude = std::ldexp(static_cast<double>(mantissa), static_cast<int>(exponent));
-  value = static_cast<float>(negative ? -magnitude : magnitude);
+  const double magnitude =
+      std::ldexp(static_cast<double>(number.magnitude), static_cast<int>(exponent));
+  value = static_cast<float>(number.negative ? -magnitude : magnitude);
   return 1;
 }
 

@@ -56,42 +56,24 @@ Status vdc_integer_precision(Context& context) {
 }
 
 Status vdc_real_precision(Context& context) {
-  if (context.encoding == Encoding::binary) {
-    std::array<float, 1> form{};
-    std::array<float, 2> widths{};
-    if (const auto s = read_exact(context, ParameterType::enumerated, form); s != Status::ok)
-      return s;
-    if (const auto s = read_exact(context, ParameterType::integer, widths); s != Status::ok)
-      return s;
-    const int first = cgx_to_integer(widths[0]);
-    if (cgx_to_integer(form[0]) == 0) {
-      // The floating widths only choose single or double precision.
-      set_value(context, &PictureValues::vdc_real_floating, true);
-      set_value(context, &PictureValues::vdc_exponent_width, first);
-      set_value(context, &PictureValues::vdc_fraction_width, cgx_to_integer(widths[1]));
-    } else {
-      if (first < 1 || first > 32) return Status::illegal_data;
-      set_value(context, &PictureValues::vdc_real_floating, false);
-      set_value(context, &PictureValues::fixed_vdc_width, first);
-    }
+  RealPrecision read;
+  if (const auto s = read_real_precision(context, read); s != Status::ok) return s;
+  const auto [first, second, third] = read.numbers;
+  if (context.encoding == Encoding::binary && read.form == 0) {
+    // The floating widths only choose single or double precision.
+    set_value(context, &PictureValues::vdc_real_floating, true);
+    set_value(context, &PictureValues::vdc_exponent_width, first);
+    set_value(context, &PictureValues::vdc_fraction_width, second);
   } else if (context.encoding == Encoding::character) {
-    std::array<float, 3> numbers{};
-    std::array<float, 1> exponents{};
-    if (const auto s = read_exact(context, ParameterType::integer, numbers); s != Status::ok)
-      return s;
-    if (const auto s = read_exact(context, ParameterType::enumerated, exponents); s != Status::ok)
-      return s;
-    set_value(context, &PictureValues::vdc_exponent_width, cgx_to_integer(numbers[0]));
-    set_value(context, &PictureValues::vdc_fraction_width, cgx_to_integer(numbers[1]));
-    set_value(context, &PictureValues::vdc_default_exponent, cgx_to_integer(numbers[2]));
-    set_value(context, &PictureValues::vdc_exponents, cgx_to_integer(exponents[0]));
+    set_value(context, &PictureValues::vdc_exponent_width, first);
+    set_value(context, &PictureValues::vdc_fraction_width, second);
+    set_value(context, &PictureValues::vdc_default_exponent, third);
+    set_value(context, &PictureValues::vdc_exponents, read.exponents);
   } else {
-    std::array<float, 2> range{};
-    std::array<float, 1> digits{};
-    if (const auto s = read_exact(context, ParameterType::real, range); s != Status::ok) return s;
-    if (const auto s = read_exact(context, ParameterType::integer, digits); s != Status::ok)
-      return s;
-    set_value(context, &PictureValues::fixed_vdc_width, cgx_to_integer(digits[0]));
+    if (context.encoding == Encoding::binary && (first < 1 || first > 32))
+      return Status::illegal_data;
+    set_value(context, &PictureValues::vdc_real_floating, false);
+    set_value(context, &PictureValues::fixed_vdc_width, first);
   }
   apply_vdc_precision(context);
   return Status::ok;

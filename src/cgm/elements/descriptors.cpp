@@ -90,47 +90,27 @@ Status vdc_type(Context& context) {
 }
 
 Status real_precision(Context& context) {
-  switch (context.encoding) {
-    case Encoding::binary: {
-      std::array<float, 1> form{};
-      std::array<float, 2> widths{};
-      if (const auto s = read_exact(context, ParameterType::enumerated, form); s != Status::ok)
-        return s;
-      if (const auto s = read_exact(context, ParameterType::integer, widths); s != Status::ok)
-        return s;
-      const int exponent = cgx_to_integer(widths[0]);
-      if (cgx_to_integer(form[0]) == 1) {
-        if (exponent < 1 || exponent > 32) return Status::illegal_data;
-        context.real_floating = false;
-        context.precision[fixed_real_width] = exponent;
-      } else {
-        // The floating widths only choose single or double precision.
-        context.real_floating = true;
-        context.precision[real_exponent_width] = exponent;
-        context.precision[real_fraction_width] = cgx_to_integer(widths[1]);
-      }
-      return Status::ok;
+  RealPrecision read;
+  if (const auto s = read_real_precision(context, read); s != Status::ok) return s;
+  const auto [first, second, third] = read.numbers;
+  if (context.encoding == Encoding::binary) {
+    if (read.form == 1) {
+      if (first < 1 || first > 32) return Status::illegal_data;
+      context.real_floating = false;
+      context.precision[fixed_real_width] = first;
+    } else {
+      // The floating widths only choose single or double precision.
+      context.real_floating = true;
+      context.precision[real_exponent_width] = first;
+      context.precision[real_fraction_width] = second;
     }
-    case Encoding::character: {
-      std::array<float, 3> numbers{};
-      std::array<float, 1> exponents{};
-      if (const auto s = read_exact(context, ParameterType::integer, numbers); s != Status::ok)
-        return s;
-      if (const auto s = read_exact(context, ParameterType::enumerated, exponents); s != Status::ok)
-        return s;
-      context.precision[real_exponent_width] = cgx_to_integer(numbers[0]);
-      context.precision[real_fraction_width] = cgx_to_integer(numbers[1]);
-      context.real_default_exponent = cgx_to_integer(numbers[2]);
-      context.real_exponents = cgx_to_integer(exponents[0]);
-      return Status::ok;
-    }
-    default: {
-      std::array<float, 2> range{};
-      std::array<float, 1> digits{};
-      if (const auto s = read_exact(context, ParameterType::real, range); s != Status::ok) return s;
-      return read_exact(context, ParameterType::integer, digits);
-    }
+  } else if (context.encoding == Encoding::character) {
+    context.precision[real_exponent_width] = first;
+    context.precision[real_fraction_width] = second;
+    context.real_default_exponent = third;
+    context.real_exponents = read.exponents;
   }
+  return Status::ok;
 }
 
 Status maximum_colour_index(Context& context) {

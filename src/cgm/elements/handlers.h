@@ -5,6 +5,7 @@
 //   const auto status = class_handler(context.cdopcl)(context);
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "cgm/core/context.h"
@@ -41,6 +42,16 @@ using ElementHandler = Status (*)(Context&);
 
 /// The end-of-picture notice to the workstation.
 [[nodiscard]] Status cgx_clear_view(Context& context, bool at_begin);
+
+/// The parameters of REAL PRECISION and VDC REAL PRECISION as the encoding holds them: binary a
+/// form and two widths; character three integers and an enumeration; clear text two reals (not
+/// kept) and an integer, in `numbers[0]`.
+struct RealPrecision {
+  int form = 0;
+  std::array<int, 3> numbers{};
+  int exponents = 0;
+};
+[[nodiscard]] Status read_real_precision(Context& context, RealPrecision& precision);
 
 /// Reads exactly `values.size()` values: 0, a read's negative status, or the count read (as a
 /// positive status) when the element held fewer.

@@ -68,6 +68,34 @@ Status read_exact(Context& context, ParameterType type, std::span<float> values)
   return Status::ok;
 }
 
+Status read_real_precision(Context& context, RealPrecision& precision) {
+  std::array<float, 3> numbers{};
+  std::array<float, 2> extra{};
+  auto status = Status::ok;
+  switch (context.encoding) {
+    case Encoding::binary:
+      status = read_exact(context, ParameterType::enumerated, std::span(extra).first(1));
+      if (status == Status::ok)
+        status = read_exact(context, ParameterType::integer, std::span(numbers).first(2));
+      precision.form = cgx_to_integer(extra[0]);
+      break;
+    case Encoding::character:
+      status = read_exact(context, ParameterType::integer, numbers);
+      if (status == Status::ok)
+        status = read_exact(context, ParameterType::enumerated, std::span(extra).first(1));
+      precision.exponents = cgx_to_integer(extra[0]);
+      break;
+    default:
+      status = read_exact(context, ParameterType::real, extra);
+      if (status == Status::ok)
+        status = read_exact(context, ParameterType::integer, std::span(numbers).first(1));
+      break;
+  }
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    precision.numbers[i] = cgx_to_integer(numbers[i]);
+  return status;
+}
+
 Status cgx_next_element(Context& context, bool check) {
   const int before = cgx_file_position(context);
   const auto skipped = cgx_skip_element(context);
