@@ -228,6 +228,48 @@ TEST_F(CgmTrace, PatternAndAspectSourceFlagFaults) {
                         "78 report -9 class 5 id 35 offset 114 element 13\nplay -9\n"));
 }
 
+// The trace without what differs by encoding: file offsets, the detected encoding, and the
+// precision elements, which hold bit widths in binary and value ranges in clear text.
+std::string comparable(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("detect") || line.starts_with("68 metafile 4 ") ||
+        line.starts_with("68 metafile 7 "))
+      continue;
+    if (const auto at = line.find(" offset "); at != std::string::npos)
+      line.erase(at, line.find(" element") - at);
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(CgmTrace, AnOutsideWritersEncodingsAgree) {
+  // A two-page plot written by plotutils in binary and in clear text, version 1.
+  const Outcome first =
+      run_program({"graph", "-T", "meta"}, RunOptions{.input = "0 0\n1 1\n2 0\n"});
+  if (first.status != 0) GTEST_SKIP() << "plotutils is not installed";
+  const Outcome second = run_program({"graph", "-T", "meta"}, RunOptions{.input = "0 1\n1 0\n"});
+  write_file(path("a.meta"), first.out);
+  write_file(path("b.meta"), second.out);
+  for (const auto* encoding : {"binary", "clear_text"}) {
+    const Outcome plot =
+        run_program({"env", "CGM_MAX_VERSION=1", fmt::format("CGM_ENCODING={}", encoding), "plot",
+                     "-T", "cgm", path("a.meta"), path("b.meta")});
+    ASSERT_EQ(plot.status, 0) << plot;
+    write_file(path(fmt::format("plot.{}", encoding)), plot.out);
+  }
+  const auto binary = trace("plot.binary", {"--reports"});
+  EXPECT_EQ(comparable(binary), comparable(trace("plot.clear_text", {"--reports"})));
+  EXPECT_THAT(binary, HasSubstr("70 name 3 \"picture_1\"\n"));
+  EXPECT_THAT(binary, HasSubstr("70 name 3 \"picture_2\"\n"));
+  EXPECT_THAT(binary, HasSubstr("play 0\n"));
+  EXPECT_THAT(trace("plot.clear_text", {"--directory", "5000"}),
+              HasSubstr("picture 1 \"picture_1\"\npicture 2 \"picture_2\"\ndirectory 2 0\n"));
+  const auto reversed = trace("plot.binary", {"--play", "2,1"});
+  EXPECT_LT(reversed.find("\"picture_2\"\n69"), reversed.find("\"picture_1\"\n69"));
+}
+
 TEST_F(CgmTrace, LongNamesKeepTheirStartAndTheRestIsSkipped) {
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);
