@@ -161,6 +161,19 @@ TEST(CharacterValues, IntegersRealsAndStrings) {
   EXPECT_EQ(text, "ab");
 }
 
+TEST(CharacterValues, CompactPointCoding) {
+  // (10, 20) absolute, then 0x50 0x41 switch the compact coding on; the codes 10 10 00 move
+  // along the border of the unit square: +1 to (1, 1), +1 to (0, 1), 0 to (0, 1) again.
+  Reader reader(Encoding::character, "\x1b\\\x4A\x60\x54\x50\x41\x68\x30\x21");
+  reader.context().first_points = true;
+  EXPECT_THAT(reader.values(ParameterType::point_list, 10),
+              ElementsAre(10, 20, 11, 21, 11, 22, 11, 23));
+  // A longer code, 11, ends the list with the status saying it is not read.
+  Reader longer(Encoding::character, "\x1b\\\x4A\x4A\x50\x41\x70\x30\x21");
+  longer.context().first_points = true;
+  EXPECT_THAT(longer.values(ParameterType::point_list, 10), ElementsAre(-67, -99999));
+}
+
 TEST(CharacterValues, TheLongestAccumulationIsHeld) {
   // Twenty continuation bytes of 31 would pass any 32-bit integer.
   std::string bytes = "\x6F";

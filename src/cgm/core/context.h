@@ -283,6 +283,16 @@ struct Context {
   bool first_points = false;
   Point last_point;
   bool bitstream_mode = false;
+  int stream_byte = 0;  // the six-bit stream of the character encoding: the byte being read
+  int stream_bits = 0;  // and its bits not yet taken
+  int list_mode = 0;
+  bool list_mode_pending = false;
+  struct Delta {
+    int previous = 0;
+    int shift = 0;
+    int scale = 1;
+    int unit = 1;
+  } delta;
   std::array<int, 2> incremental_parameters{0, 1};
   bool run_length_colours = false;
   bool string_open = false;

@@ -387,6 +387,8 @@ Status cgx_read_header(Context& context) {
 
 Status cgx_skip_element(Context& context) {
   context.string_open = false;
+  context.stream_bits = 0;
+  context.bitstream_mode = false;
   context.string_left = 0;
   switch (context.encoding) {
     case Encoding::binary: return skip_binary_element(context);

@@ -269,23 +269,38 @@ int character_real(Context& context, bool vdc, float& value) {
   return 1;
 }
 
-// Three components of `width` bits sent interleaved from the most significant bit, six bits a byte.
+// The six-bit stream of parameter bytes, most significant bit first. Answers 1, 0 when the
+// element's data ends, or a negative status.
+int stream_bits(Context& context, int count, std::uint32_t& value) {
+  value = 0;
+  for (int i = 0; i < count; ++i) {
+    if (context.stream_bits == 0) {
+      auto status = Status::ok;
+      const int byte = parameter_byte(context, status);
+      if (byte == -1) return static_cast<int>(status);
+      if (byte == end_of_data) return 0;
+      context.stream_byte = byte;
+      context.stream_bits = 6;
+    }
+    --context.stream_bits;
+    value = (value << 1) |
+            ((static_cast<std::uint32_t>(context.stream_byte) >> context.stream_bits) & 1U);
+  }
+  return 1;
+}
+
+// The rest of the stream's byte is padding.
+void next_stream_byte(Context& context) { context.stream_bits = 0; }
+
+// Three components of `width` bits sent interleaved from the most significant bit.
 int character_colour(Context& context, int width, std::array<float, 3>& colour) {
   if (!valid_width(width)) return 0;
   std::array<std::uint32_t, 3> components{};
-  int bits_left = 0;
-  int byte = 0;
   for (int level = 0; level < width; ++level) {
     for (auto& component : components) {
-      if (bits_left == 0) {
-        auto status = Status::ok;
-        byte = parameter_byte(context, status);
-        if (byte == -1) return static_cast<int>(status);
-        if (byte == end_of_data) return 0;
-        bits_left = 6;
-      }
-      --bits_left;
-      component = (component << 1) | ((static_cast<std::uint32_t>(byte) >> bits_left) & 1U);
+      std::uint32_t bit = 0;
+      if (const int got = stream_bits(context, 1, bit); got != 1) return got;
+      component = (component << 1) | bit;
     }
   }
   for (std::size_t c = 0; c < 3; ++c)
@@ -301,35 +316,127 @@ int character_coordinate(Context& context, float& value) {
   return got;
 }
 
+// One displacement of the compact point coding: a code moves a running position along the
+// border of a square of half side H. Codes 00, 01 and 10 stand for 0, -1 and +1; the longer
+// codes, which begin with 11, are not read here and end the list with -67.
+int compact_displacement(Context& context, Point& step) {
+  std::uint32_t code = 0;
+  if (const int got = stream_bits(context, 2, code); got != 1) return got;
+  if (code == 3) return static_cast<int>(Status::not_supported);
+  const int value = code == 0 ? 0 : code == 1 ? -1 : 1;
+  auto& delta = context.delta;
+  const auto running = saturate(static_cast<std::int64_t>(delta.previous) +
+                                (std::int64_t{1} << delta.shift) * value);
+  delta.previous = static_cast<int>(running);
+  const std::int64_t h = static_cast<std::int64_t>(delta.scale) * delta.unit;
+  const std::int64_t n = running;
+  const std::int64_t magnitude = n < 0 ? -n : n;
+  const int sign = n < 0 ? -1 : 1;
+  if (magnitude <= h) {
+    step = {static_cast<float>(h), static_cast<float>(n)};
+  } else if (magnitude <= 3 * h) {
+    step = {static_cast<float>(2 * h - magnitude), static_cast<float>(sign * h)};
+  } else {
+    step = {static_cast<float>(-h), static_cast<float>(sign * (4 * h - magnitude))};
+  }
+  if (context.vdc_real && context.precision[vdc_fraction_width] < -8) {
+    const float factor = std::ldexp(1.0F, -8 - context.precision[vdc_fraction_width]);
+    step = {step.x * factor, step.y * factor};
+  }
+  return 1;
+}
+
+// After the first point of a list: 0x50 and a byte with non-zero low bits switch the compact
+// coding on.
+int test_compact_coding(Context& context) {
+  auto status = Status::ok;
+  const int mark = cgx_next_byte(context, status, true);
+  if (mark < 0) return static_cast<int>(status);
+  if ((mark & 0x7F) != 0x50) return 0;
+  context.cbpont += 8;
+  const int mode = cgx_next_byte(context, status, true);
+  if (mode < 0) return static_cast<int>(status);
+  if ((mode & 0x40) == 0 || (mode & 0x3F) == 0) {
+    context.cbpont -= 8;  // minus zero: an ordinary displacement follows
+    return 0;
+  }
+  context.cbpont += 8;
+  context.bitstream_mode = true;
+  context.delta = {0, 0, 1, context.delta.unit};
+  context.stream_bits = 0;
+  return 0;
+}
+
 int read_character_points(Context& context, ParameterType type, std::span<float> values) {
   int read = 0;
   for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
+    const bool absolute = type == ParameterType::point || (context.first_points && read == 0);
     float x = 0;
     float y = 0;
-    int got = character_coordinate(context, x);
-    if (got <= 0) return got < 0 ? got : read;
-    got = character_coordinate(context, y);
-    if (got <= 0) return got < 0 ? got : read;
-    const bool absolute = type == ParameterType::point || (context.first_points && read == 0);
-    if (!absolute) {
-      x += context.last_point.x;
-      y += context.last_point.y;
+    if (!absolute && context.bitstream_mode) {
+      Point step;
+      const int got = compact_displacement(context, step);
+      if (got <= 0) return got < 0 ? got : read;
+      x = context.last_point.x + step.x;
+      y = context.last_point.y + step.y;
+    } else {
+      int got = character_coordinate(context, x);
+      if (got <= 0) return got < 0 ? got : read;
+      got = character_coordinate(context, y);
+      if (got <= 0) return got < 0 ? got : read;
+      if (!absolute) {
+        x += context.last_point.x;
+        y += context.last_point.y;
+      }
     }
     context.last_point = {x, y};
     values[i] = x;
     values[i + 1] = y;
     read += 2;
-    if (type == ParameterType::point_list && context.first_points && read == 2) {
-      auto status = Status::ok;
-      const int mark = cgx_next_byte(context, status, true);
-      if (mark < 0) return static_cast<int>(status);
-      if ((mark & 0x7F) == 0x50) {
-        // The compact point coding: not read here, so the list ends with the status saying so.
-        return static_cast<int>(Status::not_supported);
-      }
+    if (type == ParameterType::point_list && absolute) {
+      context.bitstream_mode = false;
+      if (const int got = test_compact_coding(context); got < 0) return got;
     }
   }
   return read;
+}
+
+// One entry of a colour list by the list mode: a colour or an index, and its count.
+int character_list_entry(Context& context, bool direct, std::span<float> entry) {
+  const int mode = context.list_mode;
+  std::int64_t count = 1;
+  if (direct) {
+    std::array<float, 3> colour{};
+    if (const int got = character_colour(context, context.precision[local_width], colour); got != 1)
+      return got;
+    std::copy(colour.begin(), colour.end(), entry.begin() + 1);
+    if (mode != 1 && mode != 2) next_stream_byte(context);
+    if (mode >= 3) {
+      if (const int got = character_integer(context, count); got != 1) return got < 0 ? got : 0;
+    }
+  } else {
+    std::int64_t index = 0;
+    if (mode == 0 || mode == 2) {
+      next_stream_byte(context);
+      if (const int got = character_integer(context, index); got != 1) return got;
+      if (mode == 2) {
+        if (const int got = character_integer(context, count); got != 1) return got < 0 ? got : 0;
+      }
+    } else {
+      std::uint32_t bits = 0;
+      const int width = context.precision[local_width];
+      if (!valid_width(width)) return 0;
+      if (const int got = stream_bits(context, width, bits); got != 1) return got;
+      index = bits;
+      if (mode >= 3) {
+        next_stream_byte(context);
+        if (const int got = character_integer(context, count); got != 1) return got < 0 ? got : 0;
+      }
+    }
+    entry[1] = static_cast<float>(index);
+  }
+  entry[0] = static_cast<float>(count);
+  return 1;
 }
 
 int read_character_values(Context& context, ParameterType type, std::span<float> values) {
@@ -341,6 +448,7 @@ int read_character_values(Context& context, ParameterType type, std::span<float>
       for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
         std::array<float, 3> colour{};
         const int got = character_colour(context, context.precision[colour_width], colour);
+        next_stream_byte(context);  // every colour starts a byte of its own
         if (got <= 0) return got < 0 ? got : read;
         std::copy(colour.begin(), colour.end(), values.begin() + static_cast<std::ptrdiff_t>(i));
         read += 3;
@@ -365,24 +473,19 @@ int read_character_values(Context& context, ParameterType type, std::span<float>
       return read;
     }
     case ParameterType::colour_list: {
+      if (context.list_mode_pending) {
+        std::int64_t mode = 0;
+        if (const int got = character_integer(context, mode); got <= 0) return got;
+        context.list_mode = static_cast<int>(mode);
+        context.list_mode_pending = false;
+      }
       const bool direct = context.current.colour_selection_mode == 1;
+      const std::size_t size = direct ? 4 : 2;
       std::size_t at = 0;
-      while (values.size() - at >= (direct ? 4U : 2U)) {
-        values[at] = 1;
-        if (direct) {
-          std::array<float, 3> colour{};
-          const int got = character_colour(context, context.precision[local_width], colour);
-          if (got <= 0) return got < 0 ? got : static_cast<int>(at);
-          std::copy(colour.begin(), colour.end(),
-                    values.begin() + static_cast<std::ptrdiff_t>(at + 1));
-          at += 4;
-        } else {
-          std::int64_t index = 0;
-          const int got = character_integer(context, index);
-          if (got <= 0) return got < 0 ? got : static_cast<int>(at);
-          values[at + 1] = static_cast<float>(index);
-          at += 2;
-        }
+      while (values.size() - at >= size) {
+        const int got = character_list_entry(context, direct, values.subspan(at, size));
+        if (got <= 0) return got < 0 ? got : static_cast<int>(at);
+        at += size;
       }
       return static_cast<int>(at);
     }
