@@ -261,15 +261,19 @@ Status read_text_header(Context& context) {
   return Status::ok;
 }
 
+// Steps over the rest of the current partition a buffer at a time. A further partition is read
+// at the next header read, as a continuation of the same element.
 Status skip_binary_element(Context& context) {
   cgx_set_local_precision(context, 8);
-  std::array<std::uint32_t, 64> discarded{};
-  while (context.partition_bits >= 8) {
-    const auto want = std::min<std::size_t>(discarded.size(),
-                                            static_cast<std::size_t>(context.partition_bits / 8));
-    const int got = cgx_read_bits(context, 8, std::span(discarded).first(want));
-    if (got < 0) return static_cast<Status>(got);
-    if (got == 0) break;
+  int left = context.partition_bits / 8 * 8;
+  while (left > 0) {
+    if (context.cbpont >= context.buffer_bits) {
+      if (const auto status = cgx_fill_buffer(context); status != Status::ok) return status;
+    }
+    const int step = std::min(left, context.buffer_bits - context.cbpont);
+    context.cbpont += step;
+    context.partition_bits -= step;
+    left -= step;
   }
   return Status::ok;
 }
