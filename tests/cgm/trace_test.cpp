@@ -163,7 +163,8 @@ TEST_F(CgmTrace, DescriptorOutcomes) {
       {"background.cgb",
        {},
        "open 0\n69 picture 7 0.247059 0 0.0823529\n69 picture 6 0 0 100 50\n"
-       "20 notice 6 1 0 1\n16 modes 0 1 1 1\n19 clear type 1 background "
+       "20 notice 6 1 0 1\n16 modes 0 1 1 1\n14 colour 0 mode 1 (0.247059, 0, 0.0823529)\n"
+       "19 clear type 1 background "
        "(0.247059, 0, 0.0823529) at_begin 0 mode 2\n"},
       // In the character encoding colour components have six bits: 63 is the whole range.
       {"background.cgc", {}, "69 picture 7 1 0 0.333333\n"},

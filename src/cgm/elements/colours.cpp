@@ -189,6 +189,25 @@ void cgx_mono_colour(Context& context, Rgb& colour) {
                                                : context.workstation_foreground;
 }
 
+Status cgx_send_colour(Context& context, int index, Rgb colour) {
+  const auto& capabilities = context.colour_capabilities;
+  const bool quantised =
+      context.primary_workstation >= 0 &&
+      context.descriptions[static_cast<std::size_t>(context.primary_workstation)].name.starts_with(
+          'G');
+  if (quantised) {
+    auto level = [](float c, float levels) {
+      return levels > 0 ? std::round(c * levels) / levels : c;
+    };
+    colour = {level(colour.red, capabilities.levels[0]),
+              level(colour.green, capabilities.levels[1]),
+              level(colour.blue, capabilities.levels[2])};
+  }
+  if (!capabilities.keeps_colours || !context.workstation.colour_hook) return Status::ok;
+  if (index >= static_cast<int>(context.colours.size())) index = -1;
+  return context.workstation.colour_hook(context.handle, index, colour);
+}
+
 Status cgx_set_colour(Context& context, int index, int device, const Rgb& colour, ColourUse use) {
   if (index < 0) return Status::illegal_data;
   if (use != ColourUse::send) {

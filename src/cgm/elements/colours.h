@@ -31,6 +31,10 @@ void cgx_adjust_colour(Context& context, Rgb& colour);
 /// of entry 0.
 void cgx_mono_colour(Context& context, Rgb& colour);
 
+/// Hands a colour to the workstation's colour hook when the device keeps colours; a workstation
+/// whose type name begins with "G" receives it quantised to its levels.
+[[nodiscard]] Status cgx_send_colour(Context& context, int index, Rgb colour);
+
 /// Modes of `cgx_set_colour`.
 enum class ColourUse { store = 0, send = 1, store_and_send = 2 };
 

@@ -4,6 +4,7 @@
 
 #include "cgm/core/headers.h"
 #include "cgm/core/values.h"
+#include "cgm/elements/colours.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/loop.h"
 
@@ -84,16 +85,13 @@ Status picture_body_setup(Context& context) {
       const auto status = context.workstation.background(context.handle, current.background, 0);
       if (status != Status::ok) return status;
     }
-    // Entry 0 of the colour table is the background; the workstation hears of it with the
-    // colour table's next hand-over.
-    context.colours[0].colour = current.background;
-    context.colour_changed[0] = true;
-    context.colour_table_changed = true;
+    if (const auto status =
+            cgx_set_colour(context, 0, 0, current.background, ColourUse::store_and_send);
+        status != Status::ok)
+      return status;
     context.background_set = false;
   }
-  if (context.workstation.colour_hook && context.colour_capabilities.keeps_colours)
-    return context.workstation.colour_hook(context.handle, 0, current.background);
-  return Status::ok;
+  return cgx_send_colour(context, 0, current.background);
 }
 
 Status begin_picture_body(Context& context) {
