@@ -130,6 +130,8 @@ TEST_F(CgmTrace, DescriptorOutcomes) {
       {"version_4.cgb", {}, "70 name 1 \"T\"\nopen -4\nplay -4\n"},
       {"no_version.cgt", {}, "70 name 1 \"T\"\nopen -4\nplay -4\n"},
       {"no_pictures.cgc", {}, "68 metafile 1 1\nopen 0\nplay -43\n"},
+      // Seeking a third picture of two meets the end of the metafile.
+      {"two.cgt", {"--play", "3"}, "open 0\nplay -22\n"},
       // A degenerate VDC extent ends the play before anything of the picture is told.
       {"bad_extent.cgt", {}, "70 name 3 \"P\"\nopen 0\nplay -29\n"},
       // Widths outside 1 to 32 are refused and METAFILE VERSION is still read in 16 bits.
@@ -186,6 +188,23 @@ TEST_F(CgmTrace, DescriptorOutcomes) {
     SCOPED_TRACE(c.file);
     EXPECT_THAT(trace(c.file, c.options), HasSubstr(c.expected));
   }
+}
+
+TEST_F(CgmTrace, UnreadDataAndTheElementTrace) {
+  // Elements at 0, 4, 10, 16, 28, 32, 42 and 44 with 2, 4, 3, 10, 2, 8, 0 and 0 parameter bytes.
+  EXPECT_EQ(trace("extra_data.cgb", {"--reports", "--trace"}),
+            std::string(start) + detected("cgb") +
+                "cgxtrn: class,opcode,offset,length 0 1 0 2\n70 name 1 \"T\"\n"
+                "cgxtrn: class,opcode,offset,length 1 1 4 4\n68 metafile 1 1\n"
+                "78 report -37 class 1 id 1 offset 4 element 2\n"
+                "cgxtrn: class,opcode,offset,length 1 1 10 3\n68 metafile 1 1\n"
+                "cgxtrn: class,opcode,offset,length 1 11 16 10\n"
+                "cgxtrn: class,opcode,offset,length 0 3 28 2\n70 name 3 \"P\"\nopen 0\n"
+                "cgxtrn: class,opcode,offset,length 2 6 32 8\n69 picture 6 0 0 100 50\n"
+                "cgxtrn: class,opcode,offset,length 0 4 42 0\n20 notice 7 1 0 1\n"
+                "16 modes 0 1 1 1\ncgxtrn: class,opcode,offset,length 3 7 44 0\n"
+                "78 report -2 class 3 id 7 offset 44 element 8\nplay -2\n" +
+                std::string(finish));
 }
 
 TEST_F(CgmTrace, EscapesChangeHowPicturesAreCleared) {

@@ -249,7 +249,21 @@ def pattern(index, nx, ny, cells):
     return ("PATTABLE", [("I", index), ("I", nx), ("I", ny), ("I", 8), ("RAW", bytes(cells))])
 
 
+def raw_element(element_class, element_id, data):
+    """An element of any class and id, for what no name stands for."""
+    out = struct.pack(">H", (element_class << 12) | (element_id << 5) | len(data)) + data
+    return out + (b"\0" if len(out) % 2 else b"")
+
+
 BINARY_ONLY = {
+    # Two bytes more than METAFILE VERSION reads warn; one byte more and METAFILE ELEMENT LIST's
+    # unread list do not; class 3 id 7 is an invalid opcode, which ends the picture.
+    "extra_data": b"".join(binary_element(n, p) for n, p in [
+        ("BEGMF", [("S", "T")]), ("MFVERSION", [("I", 1), ("RAW", b"\0\0")]),
+        ("MFVERSION", [("I", 1), ("RAW", b"\0")]), ("MFELEMLIST", [("RAW", b"\0" * 10)])]) +
+        b"".join(binary_element(n, p) for n, p in picture("P")[:3]) +
+        raw_element(3, 7, b"") + binary_element("ENDPIC", []) +
+        binary_element("ENDMF", []),
     # Sizes refused, too many cells, a whole pattern; flag types refused and a pair left half.
     "attributes": b"".join(binary_element(n, p) for n, p in HEAD + picture("P", [
         pattern(1, 0, 2, [1]), pattern(1, -1, 2, [1]), pattern(1, 16384, 16384, [1]),

@@ -3,6 +3,7 @@
 // it keeps the colours it is told, paints no background, fills nothing itself.
 //
 //   cgmtrace FILE [--play 2,1] [--directory CELLS] [--fonts DIRECTORY] [--config NAME] [--reports]
+//            [--trace]
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(
         "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
-        "[--config NAME] [--reports]\n",
+        "[--config NAME] [--reports] [--trace]\n",
         stderr);
     return 2;
   }
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> fonts;
   std::optional<std::string> config;
   bool reports = false;
+  bool trace = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view option = argv[i];
     const bool has_value = i + 1 < argc;
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
       config = argv[++i];
     } else if (option == "--reports") {
       reports = true;
+    } else if (option == "--trace") {
+      trace = true;
     }
   }
   auto created = cgmtrn(CreateArguments{stderr});
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
   auto& context = *created.context;
   if (fonts) context.font_directory = *fonts;
   context.font_config_name = config;
+  if (trace) context.trace_level = 1;
   int block = 0;
   print_status("workstation", cgmtrn(context, WorkstationArguments{
                                                   "4.18", recording_table(reports), &block, {1}}));
