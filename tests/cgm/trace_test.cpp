@@ -130,6 +130,7 @@ TEST_F(CgmTrace, DescriptorOutcomes) {
       {"version_4.cgb", {}, "70 name 1 \"T\"\nopen -4\nplay -4\n"},
       {"no_version.cgt", {}, "70 name 1 \"T\"\nopen -4\nplay -4\n"},
       {"no_pictures.cgc", {}, "68 metafile 1 1\nopen 0\nplay -43\n"},
+      {"huge_pattern.cgt", {"--reports"}, "78 report -51 class 5 id 32 offset 48 element 5\n"},
       // Seeking a third picture of two meets the end of the metafile.
       {"two.cgt", {"--play", "3"}, "open 0\nplay -22\n"},
       // A degenerate VDC extent ends the play before anything of the picture is told.

@@ -288,6 +288,9 @@ CHARACTER_ONLY = {
     "no_terminator": b"0 " + b"A" * 200,
 }
 TEXT_ONLY = {
+    # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
+    "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
+                    b" ENDPIC; ENDMF;",
     # Colour indexes that no device colour takes.
     "colour_index": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; COLRTABLE 60000 0 0 63;"
                     b" COLRTABLE -5 0 0 63; ENDPIC; ENDMF;",
