@@ -150,11 +150,43 @@ struct Opcode {
 
 bool needs_second_byte(int first) { return !(first >= 0x20 && first <= 0x2A); }
 
+// Attribute elements: "5" and "6" with second bytes in three ranges each.
+struct IdRange {
+  int first_byte;
+  int low;
+  int high;
+  int offset;  // id = second byte + offset
+};
+constexpr std::array<IdRange, 6> attribute_ranges{{{'5', 0x20, 0x27, -31},
+                                                   {'5', 0x30, 0x3B, -39},
+                                                   {'5', 0x28, 0x2F, -3},
+                                                   {'6', 0x20, 0x2C, -11},
+                                                   {'6', 0x30, 0x32, -14},
+                                                   {'6', 0x2D, 0x2F, 0}}};
+
+Opcode attribute_opcode(int first, int second) {
+  for (const auto& range : attribute_ranges)
+    if (range.first_byte == first && second >= range.low && second <= range.high)
+      return {5, second + range.offset};
+  return {};
+}
+
+// "7": escape with a blank, the external elements with "!", the double quote and "0".
+Opcode escape_or_external_opcode(int second) {
+  switch (second) {
+    case ' ': return {6, 1};
+    case '!': return {7, 1};
+    case '"': return {7, 2};
+    case '0': return {7, 3};
+    default: return {};
+  }
+}
+
 Opcode character_opcode(int first, int second) {
   switch (first) {
     case '0': return {0, second - 31};
     case '1': {
-      int id = second - 31;
+      const int id = second - 31;
       if (id == 13) return {1, end_of_defaults_id};
       return {1, id > 13 ? id - 1 : id};
     }
@@ -162,21 +194,8 @@ Opcode character_opcode(int first, int second) {
     case '3': return {3, second - 31};
     case '4': return {4, second - 20};
     case '5':
-      if (second >= 0x20 && second <= 0x27) return {5, second - 31};
-      if (second >= 0x30 && second <= 0x3B) return {5, second - 39};
-      if (second >= 0x28 && second <= 0x2F) return {5, second - 3};
-      return {};
-    case '6':
-      if (second >= 0x20 && second <= 0x2C) return {5, second - 11};
-      if (second >= 0x30 && second <= 0x32) return {5, second - 14};
-      if (second >= 0x2D && second <= 0x2F) return {5, second};
-      return {};
-    case '7':
-      if (second == ' ') return {6, 1};
-      if (second == '!') return {7, 1};
-      if (second == '"') return {7, 2};
-      if (second == '0') return {7, 3};
-      return {};
+    case '6': return attribute_opcode(first, second);
+    case '7': return escape_or_external_opcode(second);
     default:
       if (first >= 0x20 && first <= 0x2A) return {4, first - 0x20 + 1};
       return {};

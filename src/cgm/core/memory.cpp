@@ -1,6 +1,7 @@
 #include "cgm/core/memory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,22 +45,23 @@ CheckingState& state() {
   return held;
 }
 
-template <typename Value>
-unsigned long byte_sum(const Value& value) {
-  unsigned char bytes[sizeof(Value)];
-  std::memcpy(bytes, &value, sizeof(Value));
+// The sum of the eight bytes of a value.
+unsigned long byte_sum(std::uint64_t value) {
   unsigned long sum = 0;
-  for (const unsigned char byte : bytes)
-    sum += byte;
+  for (int i = 0; i < 8; ++i)
+    sum += (value >> (8 * i)) & 0xFFU;
   return sum;
 }
+
+std::uint64_t address(const void* pointer) { return reinterpret_cast<std::uintptr_t>(pointer); }
 
 // The sum over every field of every record, as unsigned bytes.
 unsigned long list_sum() {
   unsigned long sum = 0;
   for (const auto* record = state().head; record; record = record->next) {
-    sum += byte_sum(record->next) + byte_sum(record->size) + byte_sum(record->line) +
-           byte_sum(record->guard) + byte_sum(record->block);
+    sum += byte_sum(address(record->next)) + byte_sum(record->size) +
+           byte_sum(static_cast<std::uint64_t>(record->line)) + byte_sum(address(record->guard)) +
+           byte_sum(address(record->block));
     for (const char c : record->file)
       sum += static_cast<unsigned char>(c);
   }

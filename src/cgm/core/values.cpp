@@ -58,31 +58,38 @@ bool is_signed(ParameterType type) {
   }
 }
 
+// One IEEE real from its words: -25 for a NaN, -42 for a denormal or a signed zero.
+int ieee_value(bool single, const std::array<std::uint32_t, 2>& words, float& value) {
+  const std::uint32_t high = words[0];
+  if (single) {
+    const std::uint32_t exponent = (high >> 23) & 0xFFU;
+    if (exponent == 0xFFU && (high & 0x7FFFFFU) != 0)
+      return static_cast<int>(Status::bad_floating_point);
+    if (exponent == 0 && high != 0) return static_cast<int>(Status::underflow);
+    value = std::bit_cast<float>(high);
+    return 1;
+  }
+  const std::uint32_t exponent = (high >> 20) & 0x7FFU;
+  const bool fraction = (high & 0xFFFFFU) != 0 || words[1] != 0;
+  if (exponent == 0x7FFU && fraction) return static_cast<int>(Status::bad_floating_point);
+  if (exponent == 0 && (high != 0 || words[1] != 0)) return static_cast<int>(Status::underflow);
+  const auto bits = (static_cast<std::uint64_t>(high) << 32) | words[1];
+  value = static_cast<float>(std::bit_cast<double>(bits));
+  return 1;
+}
+
 // IEEE reals, single precision when the fraction width is 23, else double.
 int read_binary_floats(Context& context, bool vdc, std::span<float> values) {
   const bool single = context.precision[vdc ? vdc_fraction_width : real_fraction_width] == 23;
+  const int wanted = single ? 1 : 2;
   int read = 0;
   for (auto& value : values) {
     std::array<std::uint32_t, 2> words{};
-    const int wanted = single ? 1 : 2;
-    const int got = cgx_read_bits(context, 32, std::span(words).first(wanted));
+    const int got =
+        cgx_read_bits(context, 32, std::span(words).first(static_cast<std::size_t>(wanted)));
     if (got < 0) return got;
     if (got < wanted) return read;
-    const std::uint32_t high = words[0];
-    if (single) {
-      const std::uint32_t exponent = (high >> 23) & 0xFFU;
-      if (exponent == 0xFFU && (high & 0x7FFFFFU) != 0)
-        return static_cast<int>(Status::bad_floating_point);
-      if (exponent == 0 && high != 0) return static_cast<int>(Status::underflow);
-      value = std::bit_cast<float>(high);
-    } else {
-      const std::uint32_t exponent = (high >> 20) & 0x7FFU;
-      const bool fraction = (high & 0xFFFFFU) != 0 || words[1] != 0;
-      if (exponent == 0x7FFU && fraction) return static_cast<int>(Status::bad_floating_point);
-      if (exponent == 0 && (high != 0 || words[1] != 0)) return static_cast<int>(Status::underflow);
-      const auto bits = (static_cast<std::uint64_t>(high) << 32) | words[1];
-      value = static_cast<float>(std::bit_cast<double>(bits));
-    }
+    if (const int checked = ieee_value(single, words, value); checked < 0) return checked;
     ++read;
   }
   return read;
@@ -108,7 +115,8 @@ int read_binary_colour_list(Context& context, std::span<float> values) {
   const int width = context.precision[local_width];
   if (!valid_width(width)) return 0;
   std::size_t at = 0;
-  while (values.size() - at >= static_cast<std::size_t>(components + 1)) {
+  const auto entry_size = static_cast<std::size_t>(components) + 1;
+  while (values.size() - at >= entry_size) {
     std::array<std::uint32_t, 3> fields{};
     float count = 1;
     if (context.run_length_colours) {
@@ -153,7 +161,7 @@ int read_binary_values(Context& context, ParameterType type, std::span<float> va
     if (got < 0) return got;
     for (int i = 0; i < got; ++i) {
       const auto field = fields[static_cast<std::size_t>(i)];
-      values[static_cast<std::size_t>(read + i)] =
+      values[static_cast<std::size_t>(read) + static_cast<std::size_t>(i)] =
           sign ? sign_extend(field, width) : static_cast<float>(field);
     }
     read += got;
@@ -367,184 +375,199 @@ int test_compact_coding(Context& context) {
   return 0;
 }
 
+// The next point of a list: absolute, a displacement of two coordinates, or one of the compact
+// coding. Answers 1, 0 at the end of the data, or a status.
+int character_point(Context& context, bool absolute, Point& point) {
+  if (!absolute && context.bitstream_mode) {
+    Point step;
+    const int got = compact_displacement(context, step);
+    if (got == 1) point = {context.last_point.x + step.x, context.last_point.y + step.y};
+    return got;
+  }
+  Point read;
+  if (const int got = character_coordinate(context, read.x); got != 1) return got;
+  if (const int got = character_coordinate(context, read.y); got != 1) return got;
+  point = absolute ? read : Point{context.last_point.x + read.x, context.last_point.y + read.y};
+  return 1;
+}
+
 int read_character_points(Context& context, ParameterType type, std::span<float> values) {
   int read = 0;
   for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
     const bool absolute = type == ParameterType::point || (context.first_points && read == 0);
-    float x = 0;
-    float y = 0;
-    if (!absolute && context.bitstream_mode) {
-      Point step;
-      const int got = compact_displacement(context, step);
-      if (got <= 0) return got < 0 ? got : read;
-      x = context.last_point.x + step.x;
-      y = context.last_point.y + step.y;
-    } else {
-      int got = character_coordinate(context, x);
-      if (got <= 0) return got < 0 ? got : read;
-      got = character_coordinate(context, y);
-      if (got <= 0) return got < 0 ? got : read;
-      if (!absolute) {
-        x += context.last_point.x;
-        y += context.last_point.y;
-      }
-    }
-    context.last_point = {x, y};
-    values[i] = x;
-    values[i + 1] = y;
+    Point point;
+    const int got = character_point(context, absolute, point);
+    if (got <= 0) return got < 0 ? got : read;
+    context.last_point = point;
+    values[i] = point.x;
+    values[i + 1] = point.y;
     read += 2;
     if (type == ParameterType::point_list && absolute) {
       context.bitstream_mode = false;
-      if (const int got = test_compact_coding(context); got < 0) return got;
+      if (const int tested = test_compact_coding(context); tested < 0) return tested;
     }
   }
   return read;
 }
 
-// One entry of a colour list by the list mode: a colour or an index, and its count.
-int character_list_entry(Context& context, bool direct, std::span<float> entry) {
+// A direct colour of a colour list: mode 0 and 3 and up start the next entry on a new byte, 3 and
+// up with a count.
+int character_list_colour(Context& context, std::span<float> entry, std::int64_t& count) {
   const int mode = context.list_mode;
-  std::int64_t count = 1;
-  if (direct) {
-    std::array<float, 3> colour{};
-    if (const int got = character_colour(context, context.precision[local_width], colour); got != 1)
-      return got;
-    std::copy(colour.begin(), colour.end(), entry.begin() + 1);
-    if (mode != 1 && mode != 2) next_stream_byte(context);
-    if (mode >= 3) {
-      if (const int got = character_integer(context, count); got != 1) return got < 0 ? got : 0;
-    }
+  std::array<float, 3> colour{};
+  if (const int got = character_colour(context, context.precision[local_width], colour); got != 1)
+    return got;
+  std::copy(colour.begin(), colour.end(), entry.begin() + 1);
+  if (mode != 1 && mode != 2) next_stream_byte(context);
+  return mode >= 3 ? character_integer(context, count) : 1;
+}
+
+// A colour index of a colour list: an integer in modes 0 and 2 (2 with a count), else bits of the
+// local precision (3 and up with a count).
+int character_list_index(Context& context, std::span<float> entry, std::int64_t& count) {
+  const int mode = context.list_mode;
+  std::int64_t index = 0;
+  int got = 1;
+  if (mode == 0 || mode == 2) {
+    next_stream_byte(context);
+    got = character_integer(context, index);
+    if (got == 1 && mode == 2) got = character_integer(context, count);
   } else {
-    std::int64_t index = 0;
-    if (mode == 0 || mode == 2) {
+    std::uint32_t bits = 0;
+    if (!valid_width(context.precision[local_width])) return 0;
+    got = stream_bits(context, context.precision[local_width], bits);
+    index = bits;
+    if (got == 1 && mode >= 3) {
       next_stream_byte(context);
-      if (const int got = character_integer(context, index); got != 1) return got;
-      if (mode == 2) {
-        if (const int got = character_integer(context, count); got != 1) return got < 0 ? got : 0;
-      }
-    } else {
-      std::uint32_t bits = 0;
-      const int width = context.precision[local_width];
-      if (!valid_width(width)) return 0;
-      if (const int got = stream_bits(context, width, bits); got != 1) return got;
-      index = bits;
-      if (mode >= 3) {
-        next_stream_byte(context);
-        if (const int got = character_integer(context, count); got != 1) return got < 0 ? got : 0;
-      }
+      got = character_integer(context, count);
     }
-    entry[1] = static_cast<float>(index);
   }
+  entry[1] = static_cast<float>(index);
+  return got;
+}
+
+// One entry of a colour list by the list mode: its count, then a colour or an index.
+int character_list_entry(Context& context, bool direct, std::span<float> entry) {
+  std::int64_t count = 1;
+  const int got = direct ? character_list_colour(context, entry, count)
+                         : character_list_index(context, entry, count);
   entry[0] = static_cast<float>(count);
-  return 1;
+  return got;
+}
+
+int read_character_colours(Context& context, std::span<float> values) {
+  int read = 0;
+  for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
+    std::array<float, 3> colour{};
+    const int got = character_colour(context, context.precision[colour_width], colour);
+    next_stream_byte(context);  // every colour starts a byte of its own
+    if (got <= 0) return got < 0 ? got : read;
+    std::copy(colour.begin(), colour.end(), values.begin() + static_cast<std::ptrdiff_t>(i));
+    read += 3;
+  }
+  return read;
+}
+
+int read_character_list(Context& context, std::span<float> values) {
+  if (context.list_mode_pending) {
+    std::int64_t mode = 0;
+    if (const int got = character_integer(context, mode); got <= 0) return got;
+    context.list_mode = static_cast<int>(mode);
+    context.list_mode_pending = false;
+  }
+  const bool direct = context.current.colour_selection_mode == 1;
+  const std::size_t size = direct ? 4 : 2;
+  std::size_t at = 0;
+  while (values.size() - at >= size) {
+    const int got = character_list_entry(context, direct, values.subspan(at, size));
+    if (got <= 0) return got < 0 ? got : static_cast<int>(at);
+    at += size;
+  }
+  return static_cast<int>(at);
+}
+
+// Values of one kind each: `read_one` answers 1, 0 at the end of the data, or a status.
+template <typename ReadOne>
+int read_each(std::span<float> values, ReadOne read_one) {
+  int read = 0;
+  for (auto& value : values) {
+    const int got = read_one(value);
+    if (got <= 0) return got < 0 ? got : read;
+    ++read;
+  }
+  return read;
 }
 
 int read_character_values(Context& context, ParameterType type, std::span<float> values) {
   switch (type) {
     case ParameterType::point:
     case ParameterType::point_list: return read_character_points(context, type, values);
-    case ParameterType::colour: {
-      int read = 0;
-      for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
-        std::array<float, 3> colour{};
-        const int got = character_colour(context, context.precision[colour_width], colour);
-        next_stream_byte(context);  // every colour starts a byte of its own
-        if (got <= 0) return got < 0 ? got : read;
-        std::copy(colour.begin(), colour.end(), values.begin() + static_cast<std::ptrdiff_t>(i));
-        read += 3;
-      }
-      return read;
-    }
+    case ParameterType::colour: return read_character_colours(context, values);
+    case ParameterType::colour_list: return read_character_list(context, values);
+    case ParameterType::vdc:
+      return read_each(values, [&](float& value) { return character_coordinate(context, value); });
     case ParameterType::real:
     case ParameterType::floating_real:
-    case ParameterType::vdc: {
-      const bool vdc = type == ParameterType::vdc;
-      int read = 0;
-      for (auto& value : values) {
-        int got = 0;
-        if (vdc) {
-          got = character_coordinate(context, value);
-        } else {
-          got = character_real(context, false, value);
-        }
-        if (got <= 0) return got < 0 ? got : read;
-        ++read;
-      }
-      return read;
-    }
-    case ParameterType::colour_list: {
-      if (context.list_mode_pending) {
-        std::int64_t mode = 0;
-        if (const int got = character_integer(context, mode); got <= 0) return got;
-        context.list_mode = static_cast<int>(mode);
-        context.list_mode_pending = false;
-      }
-      const bool direct = context.current.colour_selection_mode == 1;
-      const std::size_t size = direct ? 4 : 2;
-      std::size_t at = 0;
-      while (values.size() - at >= size) {
-        const int got = character_list_entry(context, direct, values.subspan(at, size));
-        if (got <= 0) return got < 0 ? got : static_cast<int>(at);
-        at += size;
-      }
-      return static_cast<int>(at);
-    }
-    default: {
-      int read = 0;
-      for (auto& value : values) {
+      return read_each(values, [&](float& value) { return character_real(context, false, value); });
+    default:
+      return read_each(values, [&](float& value) {
         std::int64_t integer = 0;
         const int got = character_integer(context, integer);
-        if (got <= 0) return got < 0 ? got : read;
-        value = static_cast<float>(integer);
-        ++read;
-      }
-      return read;
-    }
+        if (got == 1) value = static_cast<float>(integer);
+        return got;
+      });
   }
 }
 
-int read_character_string(Context& context, std::size_t capacity, std::string* characters) {
+// Passes over ESC pairs up to ESC X, the start of a string; 0 when no string starts here.
+int open_character_string(Context& context) {
   auto status = Status::ok;
+  while (true) {
+    const int byte = cgx_next_byte(context, status, true);
+    if (byte < 0) return static_cast<int>(status);
+    if ((byte & 0x7F) != escape) return static_cast<int>(StringRead::none);
+    context.cbpont += 8;
+    const int next = cgx_next_byte(context, status);
+    if (next < 0) return static_cast<int>(status);
+    if ((next & 0x7F) == 'X') break;
+  }
+  context.string_open = true;
+  return static_cast<int>(StringRead::complete);
+}
+
+int read_character_string(Context& context, std::size_t capacity, std::string* characters) {
   if (characters) characters->clear();
   if (!context.string_open) {
-    while (true) {
-      const int byte = cgx_next_byte(context, status, true);
-      if (byte < 0) return static_cast<int>(status);
-      if ((byte & 0x7F) != escape) return static_cast<int>(StringRead::none);
-      context.cbpont += 8;
-      const int next = cgx_next_byte(context, status);
-      if (next < 0) return static_cast<int>(status);
-      if ((next & 0x7F) == 'X') break;
-    }
-    context.string_open = true;
+    if (const int opened = open_character_string(context); opened <= 0) return opened;
   }
+  auto status = Status::ok;
+  auto take = [&](int byte) {
+    if (characters) characters->push_back(static_cast<char>(byte));
+  };
   std::size_t taken = 0;
   while (taken < capacity) {
     const int byte = cgx_next_byte(context, status);
     if (byte < 0) return static_cast<int>(status);
-    if ((byte & 0x7F) == escape) {
-      const int next = cgx_next_byte(context, status);
-      if (next < 0) return static_cast<int>(status);
-      if ((next & 0x7F) == '\\') {
-        context.string_open = false;
-        return static_cast<int>(StringRead::complete);
-      }
-      if (characters) characters->push_back(static_cast<char>(byte));
-      ++taken;
-      if (taken >= capacity) {
-        context.cbpont -= 8;  // the second byte of the pair goes with the next call
-        break;
-      }
-      if (characters) characters->push_back(static_cast<char>(next));
-      ++taken;
+    ++taken;
+    if ((byte & 0x7F) != escape) {
+      take(byte);
       continue;
     }
-    if (characters) characters->push_back(static_cast<char>(byte));
+    const int next = cgx_next_byte(context, status);
+    if (next < 0) return static_cast<int>(status);
+    if ((next & 0x7F) == '\\') {
+      context.string_open = false;
+      return static_cast<int>(StringRead::complete);
+    }
+    // Any other ESC pair is two characters of the string.
+    take(byte);
+    if (taken >= capacity) {
+      context.cbpont -= 8;  // the second byte of the pair goes with the next call
+      break;
+    }
+    take(next);
     ++taken;
   }
-  // At the capacity: the string ends here when its terminator follows.
-  const int byte = cgx_next_byte(context, status, true);
-  if (byte < 0) return static_cast<int>(status);
   return static_cast<int>(StringRead::open);
 }
 
@@ -640,45 +663,49 @@ Status next_value_token(Context& context, std::string& token) {
   return cgx_read_token(context, token, token_capacity);
 }
 
-int read_text_values(Context& context, ParameterType type, std::span<float> values) {
+// The value of one clear-text token by the parameter type.
+Status text_value(Context& context, ParameterType type, std::string& token, float& value) {
   const bool coordinate = type == ParameterType::vdc || type == ParameterType::point ||
                           type == ParameterType::point_list;
-  const bool real = type == ParameterType::real || type == ParameterType::floating_real ||
-                    (coordinate && context.vdc_real);
-  int read = 0;
-  auto& token = context.token;
-  const int components =
+  if (type == ParameterType::enumerated) {
+    std::ranges::transform(token, token.begin(), [](char c) {
+      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+    const int found = cgx_enumeration_value(token, context.cdopcl == 5 ? context.cdopid : -1);
+    if (found < 0) return Status::bad_enumeration;
+    value = static_cast<float>(found);
+    return Status::ok;
+  }
+  if (type == ParameterType::real || type == ParameterType::floating_real ||
+      (coordinate && context.vdc_real))
+    return parse_real(token, value);
+  std::int64_t integer = 0;
+  const auto status = parse_integer(token, integer);
+  value = static_cast<float>(integer);
+  return status;
+}
+
+int read_text_values(Context& context, ParameterType type, std::span<float> values) {
+  // Every entry of a clear-text colour list is one cell: its count is 1.
+  const std::size_t components =
       type == ParameterType::colour_list ? (context.current.colour_selection_mode == 1 ? 3 : 1) : 0;
-  for (std::size_t at = 0; at < values.size(); ++at) {
-    if (components > 0 && read % (components + 1) == 0) {
-      if (values.size() - at < static_cast<std::size_t>(components + 1)) break;
-      values[at] = 1;  // every entry of a clear-text colour list is one cell
-      ++read;
+  const std::size_t entry = components + 1;
+  std::size_t read = 0;
+  auto& token = context.token;
+  for (; read < values.size(); ++read) {
+    if (components > 0 && read % entry == 0) {
+      if (values.size() - read < entry) break;
+      values[read] = 1;
       continue;
     }
     if (const auto status = next_value_token(context, token); status != Status::ok)
       return static_cast<int>(status);
     if (token.empty()) break;
-    if (type == ParameterType::enumerated) {
-      std::ranges::transform(token, token.begin(), [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      });
-      const int value = cgx_enumeration_value(token, context.cdopcl == 5 ? context.cdopid : -1);
-      if (value < 0) return static_cast<int>(Status::bad_enumeration);
-      values[at] = static_cast<float>(value);
-    } else if (real) {
-      if (const auto status = parse_real(token, values[at]); status != Status::ok)
-        return static_cast<int>(status);
-    } else {
-      std::int64_t value = 0;
-      if (const auto status = parse_integer(token, value); status != Status::ok)
-        return static_cast<int>(status);
-      values[at] = static_cast<float>(value);
-    }
-    ++read;
+    if (const auto status = text_value(context, type, token, values[read]); status != Status::ok)
+      return static_cast<int>(status);
   }
-  if (components > 0) read -= read % (components + 1);
-  return read;
+  if (components > 0) read -= read % entry;
+  return static_cast<int>(read);
 }
 
 int read_text_string(Context& context, std::size_t capacity, std::string* characters) {

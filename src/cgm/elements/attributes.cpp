@@ -302,6 +302,31 @@ Status cgx_store_pattern(Context& context, Pattern pattern, bool in_defaults) {
 
 namespace {
 
+// The cells of a pattern, from colours with repeat counts: -21 for more than `cells`, 0 for
+// the cells left out.
+Status read_pattern_cells(Context& context, bool direct, std::size_t cells,
+                          std::vector<float>& colours) {
+  const std::size_t per_cell = direct ? 3 : 1;
+  colours.assign(cells * per_cell, 0);
+  std::size_t stored = 0;
+  while (true) {
+    std::array<float, 4> entry{};
+    const int got =
+        cgx_read_values(context, ParameterType::colour_list, std::span(entry).first(per_cell + 1));
+    if (got < 0) return static_cast<Status>(got);
+    if (got == 0) return Status::ok;
+    if (got < static_cast<int>(per_cell + 1)) return Status::insufficient_data;
+    const auto rgb = direct ? cgx_normalise_colour(context, {entry[1], entry[2], entry[3]}) : Rgb{};
+    const std::array<float, 3> cell{direct ? rgb.red : entry[1], rgb.green, rgb.blue};
+    for (int repeat = std::max(1, cgx_to_integer(entry[0])); repeat > 0; --repeat) {
+      if (stored >= cells) return Status::buffer_overflow;
+      std::copy_n(cell.begin(), per_cell,
+                  colours.begin() + static_cast<std::ptrdiff_t>(stored * per_cell));
+      ++stored;
+    }
+  }
+}
+
 // PATTERN TABLE: nx by ny cells of colours with repeat counts. Both sizes must be at least 1 and
 // the cells must fit the point buffer; cells the element leaves out are 0 and a colour more
 // than the cells is refused.
@@ -329,30 +354,11 @@ Status pattern_table(Context& context) {
                                : context.precision[colour_index_width];
   cgx_set_local_precision(context, width);
   context.run_length_colours = false;
-  const std::size_t per_cell = direct ? 3 : 1;
-  std::vector<float> colours(static_cast<std::size_t>(cells) * per_cell, 0);
-  std::size_t stored = 0;
-  while (true) {
-    std::array<float, 4> entry{};
-    const int got =
-        cgx_read_values(context, ParameterType::colour_list, std::span(entry).first(per_cell + 1));
-    if (got < 0) return static_cast<Status>(got);
-    if (got == 0) break;
-    if (got < static_cast<int>(per_cell + 1)) return Status::insufficient_data;
-    const int repeat = std::max(1, cgx_to_integer(entry[0]));
-    for (int r = 0; r < repeat; ++r) {
-      if (stored >= static_cast<std::size_t>(cells)) return Status::buffer_overflow;
-      if (direct) {
-        const auto rgb = cgx_normalise_colour(context, {entry[1], entry[2], entry[3]});
-        colours[3 * stored] = rgb.red;
-        colours[3 * stored + 1] = rgb.green;
-        colours[3 * stored + 2] = rgb.blue;
-      } else {
-        colours[stored] = entry[1];
-      }
-      ++stored;
-    }
-  }
+  std::vector<float> colours;
+  if (const auto status =
+          read_pattern_cells(context, direct, static_cast<std::size_t>(cells), colours);
+      status != Status::ok)
+    return status;
   Pattern pattern{index, nx, ny, colours, direct ? 1 : 0, false};
   return cgx_store_pattern(context, std::move(pattern), context.in_defaults);
 }

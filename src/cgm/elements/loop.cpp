@@ -142,6 +142,32 @@ Status cgxtrn(Context& context, LoopMode mode) {
   return status;
 }
 
+namespace {
+
+// What a delimiter met while seeking does: END METAFILE ends the seek at the end of the
+// metafile, the BEGIN PICTURE of the picture sought is interpreted, others are counted.
+Status seek_past(Context& context, int number, bool& found) {
+  if (context.cdopcl != delimiter_class) return Status::ok;
+  switch (context.cdopid) {
+    case end_metafile_id: {
+      const auto status = cgx_rewind(context);
+      return status == Status::ok ? Status::end_while_seeking : status;
+    }
+    case begin_picture_id:
+      if (number != context.picture_number + 1) {
+        ++context.picture_number;
+        return Status::ok;
+      }
+      context.element_state = state_picture_closed;
+      found = true;
+      return cgx_begin_picture(context);
+    case end_picture_id: context.element_state = state_picture_closed; return Status::ok;
+    default: return Status::ok;
+  }
+}
+
+}  // namespace
+
 Status cgx_seek_picture(Context& context, int number) {
   if (number == context.picture_number && context.at_picture_start &&
       context.element_state == state_picture_description)
@@ -155,24 +181,9 @@ Status cgx_seek_picture(Context& context, int number) {
   while (true) {
     if (const auto status = cgx_read_header(context); status != Status::ok) return status;
     bool found = false;
-    if (context.cdopcl == delimiter_class) {
-      if (context.cdopid == end_metafile_id) {
-        const auto status = cgx_rewind(context);
-        return status == Status::ok ? Status::end_while_seeking : status;
-      }
-      if (context.cdopid == begin_picture_id) {
-        if (number == context.picture_number + 1) {
-          context.element_state = state_picture_closed;
-          const auto status = cgx_begin_picture(context);
-          if (cgx_status_grade(context, status) >= 2) return status;
-          found = true;
-        } else {
-          ++context.picture_number;
-        }
-      } else if (context.cdopid == end_picture_id) {
-        context.element_state = state_picture_closed;
-      }
-    }
+    if (const auto status = seek_past(context, number, found);
+        status != Status::ok && (!found || cgx_status_grade(context, status) >= 2))
+      return status;
     cgx_set_local_precision(context, 8);
     const auto status = cgx_skip_element(context);
     if (status != Status::ok || found) {

@@ -1,5 +1,6 @@
 #include "cgm/fonts/stroke_fonts.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <limits>
@@ -109,47 +110,52 @@ Status cgx_load_stroke_font(StrokeFont& font, const std::string& path) {
   return whole ? Status::ok : Status::font_file_damaged;
 }
 
+namespace {
+
+// The slot that holds `path`, else the first empty one, else the least recently selected.
+int slot_for(const Context& context, const std::string& path, bool& loaded) {
+  const auto& slots = context.stroke_fonts;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i] && slots[i]->path == path) {
+      loaded = true;
+      return static_cast<int>(i);
+    }
+  }
+  loaded = false;
+  const auto empty = std::ranges::find_if(slots, [](const auto& slot) { return !slot; });
+  if (empty != slots.end()) return static_cast<int>(empty - slots.begin());
+  const auto oldest = std::ranges::min_element(
+      slots, {}, [](const std::optional<StrokeFont>& slot) { return slot->stamp; });
+  return static_cast<int>(oldest - slots.begin());
+}
+
+}  // namespace
+
 Status cgx_select_stroke_font(Context& context, std::string_view font_name) {
   ++context.font_use_counter;
-  if (context.loaded_font_name && *context.loaded_font_name == font_name) {
-    if (context.current_font >= 0)
-      context.stroke_fonts[static_cast<std::size_t>(context.current_font)]->stamp =
-          context.font_use_counter;
-    return Status::ok;
-  }
-  const auto path = cgx_find_font_file(context, font_name);
-  if (!path) return Status::font_files_missing;
-  context.loaded_font_name = std::string(font_name);
-  int slot = -1;
-  for (std::size_t i = 0; i < context.stroke_fonts.size(); ++i)
-    if (context.stroke_fonts[i] && context.stroke_fonts[i]->path == *path)
-      slot = static_cast<int>(i);
-  if (slot < 0) {
-    std::uint16_t oldest = std::numeric_limits<std::uint16_t>::max();
-    for (std::size_t i = 0; i < context.stroke_fonts.size() && slot < 0; ++i)
-      if (!context.stroke_fonts[i]) slot = static_cast<int>(i);
-    if (slot < 0) {
-      for (std::size_t i = 0; i < context.stroke_fonts.size(); ++i) {
-        if (context.stroke_fonts[i]->stamp < oldest) {
-          oldest = context.stroke_fonts[i]->stamp;
-          slot = static_cast<int>(i);
-        }
-      }
-    }
+  if (!context.loaded_font_name || *context.loaded_font_name != font_name) {
+    const auto path = cgx_find_font_file(context, font_name);
+    if (!path) return Status::font_files_missing;
+    context.loaded_font_name = std::string(font_name);
+    bool loaded = false;
+    const int slot = slot_for(context, *path, loaded);
     auto& held = context.stroke_fonts[static_cast<std::size_t>(slot)];
-    held.reset();
-    StrokeFont font;
-    const auto status = cgx_load_stroke_font(font, *path);
-    if (status != Status::ok) {
-      context.loaded_font_name.reset();
-      context.current_font = -1;
-      return status;
+    if (!loaded) {
+      held.reset();
+      StrokeFont font;
+      if (const auto status = cgx_load_stroke_font(font, *path); status != Status::ok) {
+        context.loaded_font_name.reset();
+        context.current_font = -1;
+        return status;
+      }
+      held = std::move(font);
+      context.glyph_transform_valid = false;
     }
-    held = std::move(font);
-    context.glyph_transform_valid = false;
+    context.current_font = slot;
   }
-  context.current_font = slot;
-  context.stroke_fonts[static_cast<std::size_t>(slot)]->stamp = context.font_use_counter;
+  if (context.current_font >= 0)
+    context.stroke_fonts[static_cast<std::size_t>(context.current_font)]->stamp =
+        context.font_use_counter;
   return Status::ok;
 }
 
