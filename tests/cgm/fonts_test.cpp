@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path scratch_directory(std::string_view name) {
-  const auto directory = fs::path(testing::TempDir()) / fmt::format("cgm_{}_{}", name, ::getpid());
+  auto directory = fs::path(testing::TempDir()) / fmt::format("cgm_{}_{}", name, ::getpid());
   fs::create_directories(directory);
   return directory;
 }
@@ -97,7 +97,8 @@ TEST(StrokeFonts, ADamagedFileIsRefused) {
     return static_cast<std::int16_t>((static_cast<unsigned char>(bytes[2 * index]) << 8) |
                                      static_cast<unsigned char>(bytes[2 * index + 1]));
   };
-  const std::size_t characters = static_cast<std::size_t>(word_at(1) - word_at(0) + 1);
+  const int code_count = word_at(1) - word_at(0) + 1;
+  const auto characters = static_cast<std::size_t>(code_count);
   const std::size_t stroke_count_at = 10 + 2 * characters + 2 * characters;
   const auto write_variant = [&](std::size_t word, std::int16_t value) {
     auto changed = bytes;

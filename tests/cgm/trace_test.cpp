@@ -88,11 +88,12 @@ TEST_F(CgmTrace, PicturesPlayInTheOrderAsked) {
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);
     const auto head = std::string(start) + detected(extension) + opened;
+    const auto end = "play 0\n" + std::string(finish);
     EXPECT_EQ(trace("two." + extension),
-              head + first + "70 name 3 \"second\"\n" + second + "play 0\n" + std::string(finish));
+              fmt::format("{}{}70 name 3 \"second\"\n{}{}", head, first, second, end));
     EXPECT_EQ(trace("two." + extension, {"--play", "2,1"}),
-              head + "70 name 3 \"second\"\n" + second + "70 name 3 \"first\"\n" + first +
-                  "play 0\n" + std::string(finish));
+              fmt::format("{}70 name 3 \"second\"\n{}70 name 3 \"first\"\n{}{}", head, second,
+                          first, end));
   }
 }
 
