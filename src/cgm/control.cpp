@@ -1,0 +1,236 @@
+#include "cgm/control.h"
+
+#include <algorithm>
+
+#include "cgm/core/headers.h"
+#include "cgm/core/input.h"
+#include "cgm/core/values.h"
+#include "cgm/elements/colours.h"
+#include "cgm/elements/defaults.h"
+#include "cgm/elements/loop.h"
+#include "cgm/fonts/font_names.h"
+#include "cgm/fonts/stroke_fonts.h"
+#include "platform/vkbase/names.h"
+
+namespace zor::cgm {
+namespace {
+
+constexpr std::size_t most_workstations = 6;
+constexpr int directory_answer_cells = 3;
+constexpr int largest_entry_cells = 2 + static_cast<int>(longest_name) + 1;
+
+void reset_metafile_state(Context& context) {
+  context.element_state = state_closed;
+  context.metafile_version = 0;
+  context.element_offset = 0;
+  context.element_count = 0;
+  context.picture_number = 0;
+  context.max_colour_index = 63;
+  context.colour_table_changed = false;
+  context.in_defaults = false;
+  context.clear_at_begin = true;
+  context.background_set = false;
+  context.background_pending = false;
+  context.vdc_real = false;
+  context.colour_value_extent = {{{0, 255}, {0, 255}, {0, 255}}};
+  for (std::size_t i = 0; i < context.colours.size(); ++i) {
+    context.colours[i].colour = {-1, -1, -1};
+    context.colour_changed[i] = false;
+  }
+  context.view_pending = true;
+  context.mapping = {};
+  context.device_window = {0, 0, 1, 1};
+  context.segment_depth = 0;
+  context.segment_saved_mapping.reset();
+  cgx_values_setup(context);
+  cgx_input_setup(context);
+  cgx_header_setup(context);
+  cgx_set_defaults(context);
+  cgx_init_colour_mode(context);
+}
+
+Status set_capabilities(Context& context) {
+  const auto& ws = context.workstation;
+  const auto& last = context.descriptions.back();
+  const float d = last.device_width;
+  const float r = static_cast<float>(last.raster_width);
+  context.colour_capabilities = ColourCapabilities{};
+  if (ws.colour_capabilities) {
+    if (const auto s = ws.colour_capabilities(context.handle, context.colour_capabilities);
+        s != Status::ok)
+      return s;
+  }
+  if (context.colour_capabilities.own_colour_table && ws.colour_table) {
+    if (const auto s = ws.colour_table(context.handle, *context.workstation_colours);
+        s != Status::ok)
+      return s;
+  }
+  context.line_widths = {false, d / 1000, d, r > 0 ? d / r : 0};
+  if (ws.line_widths) {
+    if (const auto s = ws.line_widths(context.handle, context.line_widths); s != Status::ok)
+      return s;
+  }
+  context.edge_widths = context.line_widths;
+  context.edge_widths.draws = false;
+  if (ws.edge_widths) {
+    if (const auto s = ws.edge_widths(context.handle, context.edge_widths); s != Status::ok)
+      return s;
+  }
+  const float nominal = 0.01F * d;
+  context.marker_sizes = {false, nominal, 100 * nominal, 0.1F * nominal};
+  if (ws.marker_sizes) {
+    if (const auto s = ws.marker_sizes(context.handle, context.marker_sizes); s != Status::ok)
+      return s;
+  }
+  const bool fills = static_cast<bool>(ws.fill);
+  context.fill_capabilities = {
+      {fills, fills, fills, fills, fills, fills}, fills ? 16 : 0, fills ? 256 : 0};
+  if (ws.fill_capabilities) {
+    if (const auto s = ws.fill_capabilities(context.handle, context.fill_capabilities);
+        s != Status::ok)
+      return s;
+  }
+  context.text_capabilities = TextCapabilities{};
+  if (ws.text_capabilities) {
+    if (const auto s = ws.text_capabilities(context.handle, context.text_capabilities);
+        s != Status::ok)
+      return s;
+  }
+  return Status::ok;
+}
+
+Status workstation_options(Context& context, const WorkstationArguments& arguments) {
+  context.workstation_version = arguments.version;
+  context.handle = arguments.handle;
+  context.workstation = arguments.table;
+  context.descriptions.clear();
+  context.primary_workstation = -1;
+  const auto count = std::min(arguments.values.size(), most_workstations);
+  for (std::size_t i = 0; i < count; ++i) {
+    WorkstationDescription description;
+    description.type = arguments.values[i];
+    if (context.workstation.describe) {
+      if (const auto s = context.workstation.describe(context.handle, description); s != Status::ok)
+        return s;
+    }
+    context.descriptions.push_back(description);
+    if (context.primary_workstation < 0 && (description.kind == 0 || description.kind == 1))
+      context.primary_workstation = static_cast<int>(i);
+  }
+  if (context.descriptions.empty()) return Status::no_workstation;
+  return set_capabilities(context);
+}
+
+}  // namespace
+
+Created cgmtrn(const CreateArguments& arguments) {
+  Created created;
+  created.context = Context::create(arguments.message_stream);
+  if (!created.context) {
+    created.status = Status::out_of_memory;
+    return created;
+  }
+  created.context->font_directory = ANAME("cgm", PathCode::shared);
+  return created;
+}
+
+Status cgmtrn(Context& context, const OpenArguments& arguments) {
+  context.inquiry_mode = false;
+  context.worst_grade = 0;
+  context.stream = arguments.stream;
+  context.chunk_length = arguments.chunk_length;
+  if (arguments.encoding >= 1 && arguments.encoding <= 3)
+    context.encoding = static_cast<Encoding>(arguments.encoding);
+  reset_metafile_state(context);
+  cgx_reset_picture_state(context);
+  auto status = Status::ok;
+  if (context.buffer_words > largest_buffer_words || context.chunk_length < 4)
+    status = Status::records_too_large;
+  if (status == Status::ok) status = cgm_read_fonts_cfg(context, context.font_config_name);
+  if (status == Status::ok) status = cgx_rewind(context);
+  if (status != Status::ok) {
+    cgx_report_status(context, status);
+    return status;
+  }
+  return cgxtrn(context, LoopMode::descriptor);
+}
+
+Status cgmtrn(Context& context, const WorkstationArguments& arguments) {
+  context.inquiry_mode = false;
+  const auto status = workstation_options(context, arguments);
+  if (status != Status::ok) cgx_report_status(context, status);
+  return status;
+}
+
+Status cgmtrn(Context& context, const PlayArguments& arguments) {
+  context.inquiry_mode = false;
+  context.worst_grade = 0;
+  context.play_following = false;
+  int picture = 0;
+  auto status = Status::ok;
+  for (std::size_t i = 0; i < arguments.pictures.size();) {
+    const bool following = arguments.pictures[i] == 0 || context.play_following;
+    if (following) {
+      context.play_following = true;
+      ++picture;
+    } else {
+      picture = arguments.pictures[i];
+    }
+    status = cgx_seek_picture(context, picture);
+    if (status != Status::ok) {
+      if (following && status == Status::end_while_seeking) {
+        status = Status::ok;
+        ++i;
+        continue;
+      }
+      cgx_report_status(context, status);
+      return status;
+    }
+    status = cgxtrn(context, LoopMode::picture);
+    if (cgx_status_grade(context, status) >= 2) return status;
+    if (!following) ++i;
+  }
+  return status;
+}
+
+Status cgmtrn(Context& context, const ReleaseFontNames&) {
+  context.inquiry_mode = false;
+  cgx_release_font_names(context);
+  return Status::ok;
+}
+
+Directory cgmtrn(Context& context, const DirectoryArguments& arguments) {
+  Directory directory;
+  context.inquiry_mode = true;
+  if (arguments.from_first) {
+    if (const auto s = cgx_rewind(context); s != Status::ok) {
+      cgx_report_status(context, s);
+      directory.status = s;
+      return directory;
+    }
+  }
+  int room = arguments.cells - directory_answer_cells;
+  while (room >= largest_entry_cells) {
+    const auto status = cgx_seek_picture(context, context.picture_number + 1);
+    if (status == Status::end_while_seeking) {
+      directory.more = 2;
+      break;
+    }
+    if (status != Status::ok) {
+      cgx_report_status(context, status);
+      directory.status = status;
+      break;
+    }
+    directory.entries.push_back({context.picture_number, context.picture_name});
+    room -= 2 + static_cast<int>(context.picture_name.size());
+  }
+  return directory;
+}
+
+void cgmtrn_release(std::unique_ptr<Context> context) {
+  if (!context) return;
+  cgx_release_fonts(*context);
+  context.reset();
+}
+
+}  // namespace zor::cgm

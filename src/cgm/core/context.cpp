@@ -1,0 +1,125 @@
+#include "cgm/core/context.h"
+
+#include <new>
+
+#include <fmt/format.h>
+
+namespace zor::cgm {
+
+std::unique_ptr<Context> Context::create(std::FILE* message_stream) {
+  try {
+    auto context = std::make_unique<Context>();
+    context->colours.resize(256);
+    context->colour_changed.resize(256);
+    context->default_colours.resize(256);
+    context->workstation_colours = std::make_unique<ColourTable>();
+    context->text_scratch.reserve(4096);
+    context->token.reserve(128);
+    context->points.reserve(scratch_words);
+    context->message_stream = message_stream;
+    return context;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+int cgx_status_grade(const Context& context, Status status) {
+  if (!is_workstation_status(status)) return table_grade(status);
+  if (!context.workstation.status_grade) return 2;
+  return context.workstation.status_grade(context.handle, status);
+}
+
+Status worse_status(const Context& context, Status first, Status second) {
+  return cgx_status_grade(context, first) > cgx_status_grade(context, second) ? first : second;
+}
+
+std::string_view cgmtrn_errtext(Context& context, Status status) {
+  if (const auto text = table_text(status)) return *text;
+  if (context.workstation.status_text) {
+    if (auto text = context.workstation.status_text(context.handle, status)) {
+      context.status_text = std::move(*text);
+      return context.status_text;
+    }
+  }
+  context.status_text =
+      fmt::format("Interpreter error: Error number {} encountered.\n", static_cast<int>(status));
+  return context.status_text;
+}
+
+void cgx_report_status(Context& context, Status status) {
+  context.worst_grade = std::max(context.worst_grade, cgx_status_grade(context, status));
+  if (!context.workstation.report) return;
+  context.workstation.report(context.handle, status, context.cdopcl, context.cdopid,
+                             context.element_offset, context.element_count);
+}
+
+Status cgx_rewind(Context& context) {
+  if (!context.stream || std::fseek(context.stream, 0, SEEK_SET) != 0) return Status::seek_failed;
+  context.picture_number = 0;
+  context.element_count = 0;
+  context.cbrecn = 0;
+  context.buffer_offset = 0;
+  context.buffer_count = 0;
+  context.buffer_bits = 8 * context.chunk_length;
+  context.cbpont = context.buffer_bits;
+  context.partition_bits = 0;
+  context.more_partitions = false;
+  context.last_buffer = false;
+  context.element_end = false;
+  context.string_open = false;
+  std::clearerr(context.stream);
+  context.element_state = context.element_state < 3 ? state_closed : state_picture_closed;
+  return Status::ok;
+}
+
+namespace {
+
+// The colour table of a new picture: every entry that differs from its default is marked so that
+// the workstation hears of it before the first primitive.
+void reset_colours(Context& context) {
+  context.colour_count = context.default_colour_count;
+  bool any_change = false;
+  for (std::size_t i = 0; i < context.colours.size(); ++i) {
+    auto& entry = context.colours[i];
+    const auto& fallback = context.default_colours[i];
+    entry.device_index = -1;
+    if (entry.index != fallback.index) context.colour_changed[i] = true;
+    entry.index = fallback.index;
+    if (i >= 1 && !(entry.colour == fallback.colour)) context.colour_changed[i] = true;
+    any_change = any_change || context.colour_changed[i];
+    entry.colour = fallback.colour;
+  }
+  if (!(context.current.background == context.defaults.background))
+    context.background_changed = true;
+  if (!(context.colours[0].colour == context.defaults.background)) context.colour_changed[0] = true;
+  any_change = any_change || context.colour_changed[0];
+  context.colours[0].colour = context.defaults.background;
+  if (context.background_changed && context.colour_capabilities.own_colour_table)
+    context.colours[0].device_index = 0;
+  context.colour_table_changed = any_change;
+}
+
+}  // namespace
+
+void cgx_reset_picture_state(Context& context) {
+  const auto background = context.current.background;
+  context.current = context.defaults;
+  context.current.background = background;  // compared with the default below
+  context.pending_attributes.fill(true);
+  if (context.encoding == Encoding::binary) {
+    // The control values of the VDC precisions belong to the picture too.
+    context.precision[vdc_integer_width] = context.current.vdc_integer_width;
+    context.precision[point_width] = context.current.vdc_integer_width;
+    context.precision[fixed_vdc_width] = context.current.fixed_vdc_width;
+    context.precision[vdc_exponent_width] = context.current.vdc_exponent_width;
+    context.precision[vdc_fraction_width] = context.current.vdc_fraction_width;
+    context.vdc_real_floating = context.current.vdc_real_floating;
+  }
+  reset_colours(context);
+  context.patterns = context.default_patterns;
+  context.current.background = context.defaults.background;
+  context.view_pending = true;
+  context.escape_rectangle_seen = false;
+}
+
+}  // namespace zor::cgm

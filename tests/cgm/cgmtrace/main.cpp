@@ -1,0 +1,189 @@
+// Plays a CGM file onto a recording workstation and prints one line per workstation call, then
+// the status of each operation of the control entry. The workstation answers as a page would:
+// it keeps the colours it is told, paints no background, fills nothing itself.
+//
+//   cgmtrace FILE [--play 2,1] [--directory CELLS] [--fonts DIRECTORY] [--config NAME] [--reports]
+//            [--trace]
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "cgm/control.h"
+#include "cgm/core/input.h"
+
+namespace {
+
+using namespace zor::cgm;
+
+std::string quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
+      out += fmt::format("\\x{:02X}", byte);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out + "\"";
+}
+
+std::string value_text(const DescriptorValue& value) {
+  if (const auto* integer = std::get_if<int>(&value)) return fmt::format("{}", *integer);
+  if (const auto* real = std::get_if<double>(&value)) return fmt::format("{:.6g}", *real);
+  return quoted(std::get<std::string>(value));
+}
+
+std::string values_text(std::span<const DescriptorValue> values) {
+  std::string out;
+  for (const auto& value : values)
+    out += " " + value_text(value);
+  return out;
+}
+
+WorkstationTable recording_table(bool reports) {
+  WorkstationTable table;
+  table.colour = [](Handle, int index, int mode, const Rgb& c) {
+    fmt::print("14 colour {} mode {} ({:.6g}, {:.6g}, {:.6g})\n", index, mode, c.red, c.green,
+               c.blue);
+    return Status::ok;
+  };
+  table.picture_modes = [](Handle, int colour, int line, int edge, int marker) {
+    fmt::print("16 modes {} {} {} {}\n", colour, line, edge, marker);
+    return Status::ok;
+  };
+  table.clear = [](Handle, int type, const Rgb& c, const std::array<float, 4>&, bool at_begin,
+                   int mode, Status& status) {
+    fmt::print("19 clear type {} background ({:.6g}, {:.6g}, {:.6g}) at_begin {} mode {}\n", type,
+               c.red, c.green, c.blue, at_begin ? 1 : 0, mode);
+    status = Status::ok;
+    return 0;
+  };
+  table.notice = [](Handle, int count, int what, int zero, int kind) {
+    fmt::print("20 notice {} {} {} {}\n", count, what, zero, kind);
+    return Status::ok;
+  };
+  table.fill = [](Handle, const EdgeRecord&, const FillRecord& fill, std::span<const Point> points,
+                  Status& status) {
+    std::string text;
+    for (const auto& p : points)
+      text += fmt::format(" ({:.6g}, {:.6g})", p.x, p.y);
+    fmt::print("23 fill colour {} n {}{}\n", fill.colour_index, points.size(), text);
+    status = Status::ok;
+    return 0;
+  };
+  table.polyline = [](Handle, const LineRecord& line, std::span<const Point> points) {
+    std::string text;
+    for (const auto& p : points)
+      text += fmt::format(" ({:.6g}, {:.6g})", p.x, p.y);
+    fmt::print("25 polyline colour {} width {:.6g} n {}{}\n", line.colour_index, line.width,
+               points.size(), text);
+    return Status::ok;
+  };
+  table.metafile_values = [](Handle, int id, std::span<const DescriptorValue> values) {
+    fmt::print("68 metafile {}{}\n", id, values_text(values));
+    return Status::ok;
+  };
+  table.picture_values = [](Handle, int id, std::span<const DescriptorValue> values) {
+    fmt::print("69 picture {}{}\n", id, values_text(values));
+    return Status::ok;
+  };
+  table.names = [](Handle, int kind, std::string_view name) {
+    fmt::print("70 name {} {}\n", kind, quoted(name));
+    return Status::ok;
+  };
+  if (reports) {
+    table.report = [](Handle, Status status, int element_class, int id, int offset, int count) {
+      fmt::print("78 report {} class {} id {} offset {} element {}\n", static_cast<int>(status),
+                 element_class, id, offset, count);
+    };
+  }
+  return table;
+}
+
+std::vector<int> numbers(std::string_view text) {
+  std::vector<int> result;
+  while (!text.empty()) {
+    const auto comma = text.find(',');
+    const auto part = text.substr(0, comma);
+    int value = 0;
+    std::from_chars(part.data(), part.data() + part.size(), value);
+    result.push_back(value);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+  }
+  return result;
+}
+
+void print_status(std::string_view operation, Status status) {
+  fmt::print("{} {}\n", operation, static_cast<int>(status));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs(
+        "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
+        "[--config NAME] [--reports] [--trace]\n",
+        stderr);
+    return 2;
+  }
+  std::string path = argv[1];
+  std::vector<int> pictures{0};
+  int directory_cells = 0;
+  std::optional<std::string> fonts;
+  std::optional<std::string> config;
+  bool reports = false;
+  bool trace = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    const bool has_value = i + 1 < argc;
+    if (option == "--play" && has_value) {
+      pictures = numbers(argv[++i]);
+    } else if (option == "--directory" && has_value) {
+      directory_cells = numbers(argv[++i]).front();
+    } else if (option == "--fonts" && has_value) {
+      fonts = argv[++i];
+    } else if (option == "--config" && has_value) {
+      config = argv[++i];
+    } else if (option == "--reports") {
+      reports = true;
+    } else if (option == "--trace") {
+      trace = true;
+    }
+  }
+  auto created = cgmtrn(CreateArguments{stderr});
+  print_status("create", created.status);
+  if (!created.context) return 1;
+  auto& context = *created.context;
+  if (fonts) context.font_directory = *fonts;
+  context.font_config_name = config;
+  if (trace) context.trace_level = 1;
+  int block = 0;
+  print_status("workstation", cgmtrn(context, WorkstationArguments{
+                                                  "4.18", recording_table(reports), &block, {1}}));
+  const auto detected = cgm_detect_encoding(context, path, nullptr);
+  print_status(fmt::format("detect {}", static_cast<int>(detected.encoding)), detected.status);
+  if (detected.status != Status::ok) {
+    cgmtrn_release(std::move(created.context));
+    return 0;
+  }
+  print_status("open", cgmtrn(context, OpenArguments{detected.stream,
+                                                     static_cast<int>(detected.encoding), 80}));
+  if (directory_cells > 0) {
+    const auto directory = cgmtrn(context, DirectoryArguments{true, directory_cells});
+    for (const auto& entry : directory.entries)
+      fmt::print("picture {} {}\n", entry.number, quoted(entry.name));
+    print_status(fmt::format("directory {}", directory.more), directory.status);
+  } else {
+    print_status("play", cgmtrn(context, PlayArguments{pictures}));
+  }
+  print_status("release_font_names", cgmtrn(context, ReleaseFontNames{}));
+  std::fclose(detected.stream);
+  cgmtrn_release(std::move(created.context));
+  return 0;
+}

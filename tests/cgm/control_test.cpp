@@ -1,0 +1,109 @@
+// The control entry's operations driven directly, as a page player drives them.
+#include "cgm/control.h"
+
+#include <cstdio>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cgm/core/input.h"
+
+namespace zor::cgm {
+namespace {
+
+// One picture in the binary encoding: BEGIN METAFILE "T", version 1, BEGIN PICTURE "P", VDC
+// EXTENT (0,0)-(100,50), the body, LINE COLOUR 2, POLYLINE, END PICTURE, END METAFILE.
+const std::string one_picture(
+    "\x00\x22\x01\x54\x10\x22\x00\x01\x00\x62\x01\x50\x20\xC8\x00\x00\x00\x00\x00\x64\x00\x32"
+    "\x00\x80\x50\x81\x02\x00\x40\x28\x00\x00\x00\x00\x00\x64\x00\x32\x00\xA0\x00\x40",
+    42);
+
+struct Played {
+  Status open = Status::ok;
+  int open_grade = 0;
+  Status play = Status::ok;
+  int play_grade = 0;
+  std::vector<std::string> names;
+};
+
+Played play(std::string bytes) {
+  Played played;
+  auto created = cgmtrn(CreateArguments{stderr});
+  EXPECT_EQ(created.status, Status::ok);
+  auto& context = *created.context;
+  WorkstationTable table;
+  table.names = [&](Handle, int kind, std::string_view name) {
+    played.names.push_back(std::to_string(kind) + " " + std::string(name));
+    return Status::ok;
+  };
+  int block = 0;
+  EXPECT_EQ(cgmtrn(context, WorkstationArguments{"4.18", table, &block, {1}}), Status::ok);
+  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  played.open = cgmtrn(context, OpenArguments{stream, 1, 80});
+  played.open_grade = context.worst_grade;
+  played.play = cgmtrn(context, PlayArguments{{0}});
+  played.play_grade = context.worst_grade;
+  EXPECT_EQ(cgmtrn(context, ReleaseFontNames{}), Status::ok);
+  std::fclose(stream);
+  cgmtrn_release(std::move(created.context));
+  return played;
+}
+
+TEST(ControlEntry, TheWorstGradeOfOpeningAndPlayingIsKept) {
+  // Whole: the skipped POLYLINE and the picture without primitives are warnings.
+  const auto whole = play(one_picture);
+  EXPECT_EQ(whole.open, Status::ok);
+  EXPECT_EQ(whole.play, Status::ok);
+  EXPECT_EQ(whole.open_grade, 0);
+  EXPECT_EQ(whole.play_grade, 1);
+  EXPECT_THAT(whole.names, testing::ElementsAre("1 T", "3 P"));
+  // Cut inside VDC EXTENT: the picture ends early, with grade 3 for the player to see.
+  const auto in_picture = play(one_picture.substr(0, 16));
+  EXPECT_EQ(in_picture.open_grade, 0);
+  EXPECT_EQ(in_picture.play, Status::premature_end_of_file);
+  EXPECT_EQ(in_picture.play_grade, 3);
+  // Cut inside METAFILE VERSION: opening meets the end.
+  const auto in_descriptor = play(one_picture.substr(0, 6));
+  EXPECT_EQ(in_descriptor.open, Status::premature_end_of_file);
+  EXPECT_EQ(in_descriptor.open_grade, 3);
+}
+
+TEST(ControlEntry, WorkstationValues) {
+  auto created = cgmtrn(CreateArguments{stderr});
+  auto& context = *created.context;
+  int described = 0;
+  WorkstationTable table;
+  table.describe = [&](Handle, WorkstationDescription& description) {
+    ++described;
+    description.kind = description.type == 3 ? 0 : 2;
+    return Status::ok;
+  };
+  EXPECT_EQ(
+      cgmtrn(context, WorkstationArguments{"4.18", table, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9}}),
+      Status::ok);
+  EXPECT_EQ(described, 6);
+  EXPECT_EQ(context.descriptions.size(), 6U);
+  EXPECT_EQ(context.primary_workstation, 2);
+  // A workstation without fill has no interior styles; nominal line width is a thousandth of
+  // the device width.
+  EXPECT_EQ(context.fill_capabilities.pattern_count, 0);
+  EXPECT_FLOAT_EQ(context.line_widths.nominal, 1.024F);
+  EXPECT_EQ(cgmtrn(context, WorkstationArguments{"4.18", table, nullptr, {}}),
+            Status::no_workstation);
+  cgmtrn_release(std::move(created.context));
+}
+
+TEST(ControlEntry, AnEncodingOutsideTheThreeIsLeftUnset) {
+  auto created = cgmtrn(CreateArguments{stderr});
+  auto& context = *created.context;
+  std::string bytes = one_picture;
+  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  EXPECT_NE(cgmtrn(context, OpenArguments{stream, 7, 80}), Status::ok);
+  EXPECT_EQ(context.encoding, Encoding::unset);
+  std::fclose(stream);
+  cgmtrn_release(std::move(created.context));
+}
+
+}  // namespace
+}  // namespace zor::cgm

@@ -1,0 +1,377 @@
+// Plays the fixtures of write_cgm.py through cgmtrace and compares the workstation calls with
+// traces worked out by hand from the fixtures' elements.
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::Not;
+
+class CgmTrace : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    directory_ = fs::path(testing::TempDir()) / fmt::format("cgm_fixtures_{}", ::getpid());
+    const Outcome made =
+        run_program({source_path("tests/cgm/write_cgm.py").string(), directory_.string()});
+    ASSERT_EQ(made.status, 0) << made;
+  }
+  static void TearDownTestSuite() { fs::remove_all(directory_); }
+
+  static std::string path(std::string_view name) { return (directory_ / name).string(); }
+
+  static std::string trace(std::string_view name, std::vector<std::string> options = {}) {
+    std::vector<std::string> command{"cgmtrace", path(name)};
+    command.insert(command.end(), options.begin(), options.end());
+    const Outcome run = run_program(command);
+    EXPECT_EQ(run.status, 0) << run;
+    return run.out;
+  }
+
+  static inline fs::path directory_;
+};
+
+constexpr std::string_view start = "create 0\nworkstation 0\n";
+constexpr std::string_view finish = "release_font_names 0\n";
+
+std::string detected(std::string_view extension) {
+  const int encoding = extension == "cgb" ? 1 : extension == "cgc" ? 2 : 3;
+  return fmt::format("detect {} 0\n", encoding);
+}
+
+const std::vector<std::string> encodings{"cgb", "cgc", "cgt"};
+
+// The end of a picture that drew nothing, as the page's workstation hears it.
+std::string picture_end(int count) {
+  return fmt::format("19 clear type 1 background (0, 0, 0) at_begin 0 mode 2\n20 notice {} 2 0 1\n",
+                     count);
+}
+
+TEST_F(CgmTrace, OnePictureGivesTheSameCallsInEveryEncoding) {
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    EXPECT_EQ(trace("one." + extension),
+              std::string(start) + detected(extension) +
+                  "70 name 1 \"T\"\n68 metafile 1 1\n70 name 3 \"P\"\nopen 0\n"
+                  "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" +
+                  picture_end(8) + "play 0\n" + std::string(finish));
+  }
+}
+
+TEST_F(CgmTrace, ElementsNotInterpretedAreReportedAndSkipped) {
+  // POLYLINE at byte 28 is skipped whole, with no extra-data warning; END PICTURE at byte 38
+  // warns of a picture without primitives.
+  const auto lines = trace("one.cgb", {"--reports"});
+  EXPECT_THAT(lines,
+              HasSubstr("16 modes 0 1 1 1\n78 report -67 class 4 id 1 offset 28 element 7\n"));
+  EXPECT_THAT(lines,
+              HasSubstr("20 notice 8 2 0 1\n78 report -41 class 0 id 5 offset 38 element 8\n"));
+  EXPECT_THAT(lines, Not(HasSubstr("report -37")));
+}
+
+TEST_F(CgmTrace, PicturesPlayInTheOrderAsked) {
+  const std::string first =
+      "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" + picture_end(8);
+  const std::string second =
+      "69 picture 6 0 0 100 50\n20 notice 11 1 0 1\n16 modes 0 1 1 1\n" + picture_end(14);
+  const std::string opened = "70 name 1 \"T\"\n68 metafile 1 1\n70 name 3 \"first\"\nopen 0\n";
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto head = std::string(start) + detected(extension) + opened;
+    const auto end = "play 0\n" + std::string(finish);
+    EXPECT_EQ(trace("two." + extension),
+              fmt::format("{}{}70 name 3 \"second\"\n{}{}", head, first, second, end));
+    EXPECT_EQ(trace("two." + extension, {"--play", "2,1"}),
+              fmt::format("{}70 name 3 \"second\"\n{}70 name 3 \"first\"\n{}{}", head, second,
+                          first, end));
+  }
+}
+
+TEST_F(CgmTrace, TheDirectoryListsPicturesAsFarAsItsCellsHoldThem) {
+  const auto whole = trace("two.cgb", {"--directory", "5000"});
+  EXPECT_THAT(whole, HasSubstr("open 0\n70 name 3 \"first\"\n70 name 3 \"second\"\n"
+                               "picture 1 \"first\"\npicture 2 \"second\"\ndirectory 2 0\n"));
+  // 1030 cells leave room for one entry of the longest name only.
+  EXPECT_THAT(trace("two.cgb", {"--directory", "1030"}),
+              HasSubstr("picture 1 \"first\"\ndirectory 1 0\n"));
+  EXPECT_THAT(trace("no_pictures.cgt", {"--directory", "5000"}), HasSubstr("directory 1 -43\n"));
+}
+
+TEST_F(CgmTrace, SegmentsAreBracketedOnce) {
+  // END SEGMENT before any segment and the nested BEGIN SEGMENT are ignored; the body's state
+  // comes back with the matching END SEGMENT, so END PICTURE closes the picture.
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("segments." + extension, {"--reports"});
+    EXPECT_THAT(lines, HasSubstr("20 notice 5 1 0 1\n16 modes 0 1 1 1\n16 modes 0 1 1 1\n" +
+                                 picture_end(11)));
+    EXPECT_THAT(lines, Not(HasSubstr("report -34")));
+    EXPECT_THAT(lines, Not(HasSubstr("report -37")));
+  }
+}
+
+TEST_F(CgmTrace, DescriptorOutcomes) {
+  struct Case {
+    std::string file;
+    std::vector<std::string> options;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      // Version 4 is refused; without METAFILE VERSION the first BEGIN PICTURE refuses.
+      {"version_4.cgb", {}, "70 name 1 \"T\"\nopen -4\nplay -4\n"},
+      {"no_version.cgt", {}, "70 name 1 \"T\"\nopen -4\nplay -4\n"},
+      {"no_pictures.cgc", {}, "68 metafile 1 1\nopen 0\nplay -43\n"},
+      {"huge_pattern.cgt", {"--reports"}, "78 report -51 class 5 id 32 offset 48 element 5\n"},
+      // Seeking a third picture of two meets the end of the metafile.
+      {"two.cgt", {"--play", "3"}, "open 0\nplay -22\n"},
+      // A degenerate VDC extent ends the play before anything of the picture is told.
+      {"bad_extent.cgt", {}, "70 name 3 \"P\"\nopen 0\nplay -29\n"},
+      // Widths outside 1 to 32 are refused and METAFILE VERSION is still read in 16 bits.
+      {"integer_precision.cgb",
+       {"--reports"},
+       "78 report -51 class 1 id 4 offset 8 element 3\n"
+       "78 report -51 class 1 id 4 offset 12 element 4\n68 metafile 1 2\nopen 0\n"},
+      {"colour_precision.cgc",
+       {"--reports"},
+       "report -51 class 1 id 7 offset 10 element 3\n"
+       "68 metafile 9 9\n"},
+      {"colour_precision.cgb",
+       {"--reports"},
+       "report -51 class 1 id 7 offset 8 element 3\n"
+       "68 metafile 9 9\n"},
+      // Green's extent 0 to 0 is refused; MAXIMUM COLOUR INDEX after it is read.
+      {"colour_extent.cgb",
+       {"--reports"},
+       "report -51 class 1 id 10 offset 8 element 3\n"
+       "68 metafile 9 20\nopen 0\n"},
+      // The replacement refuses POLYLINE and takes VDC EXTENT as every picture's default.
+      {"defaults.cgb",
+       {"--reports"},
+       "report -27 class 4 id 1 offset 10 element 3\n"
+       "69 picture 6 0 0 10 10\n70 name 3 \"P\"\nopen 0\n"},
+      {"defaults.cgt",
+       {},
+       "69 picture 6 0 0 10 10\n70 name 3 \"P\"\nopen 0\n"
+       "20 notice 5 1 0 1\n16 modes 0 1 1 1\n" +
+           picture_end(6) + "play 0\n"},
+      {"background.cgb",
+       {},
+       "open 0\n69 picture 7 0.247059 0 0.0823529\n69 picture 6 0 0 100 50\n"
+       "20 notice 6 1 0 1\n16 modes 0 1 1 1\n14 colour 0 mode 1 (0.247059, 0, 0.0823529)\n"
+       "19 clear type 1 background "
+       "(0.247059, 0, 0.0823529) at_begin 0 mode 2\n"},
+      // In the character encoding colour components have six bits: 63 is the whole range.
+      {"background.cgc", {}, "69 picture 7 1 0 0.333333\n"},
+      {"tilde.cgc", {}, "70 name 1 \"~\\xC8\"\n68 metafile 1 1\nopen 0\n"},
+      // VDC integers of 32 bits from the defaults on; one value is too few for a filter.
+      {"vdc_precision.cgb",
+       {"--reports"},
+       "open 0\n69 picture 6 0 0 100000 50000\n20 notice 6 1 0 1\n16 modes 0 1 1 1\n"
+       "78 report -35 class 8 id 2 offset 38 element 7\n"},
+      // CLIP RECTANGLE belongs to the picture body, not its description.
+      {"controls.cgt",
+       {"--reports"},
+       "open 0\n78 report -34 class 3 id 5 offset 36 element 4\n"
+       "69 picture 6 0 0 100 50\n"},
+      {"no_terminator.cgc", {}, "detect 2 0\nopen -21\n"},
+      {"long_token.cgt", {}, "70 name 1 \"T\"\nopen -21\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_THAT(trace(c.file, c.options), HasSubstr(c.expected));
+  }
+}
+
+TEST_F(CgmTrace, UnreadDataAndTheElementTrace) {
+  // Elements at 0, 4, 10, 16, 28, 32, 42 and 44 with 2, 4, 3, 10, 2, 8, 0 and 0 parameter bytes.
+  EXPECT_EQ(trace("extra_data.cgb", {"--reports", "--trace"}),
+            std::string(start) + detected("cgb") +
+                "cgxtrn: class,opcode,offset,length 0 1 0 2\n70 name 1 \"T\"\n"
+                "cgxtrn: class,opcode,offset,length 1 1 4 4\n68 metafile 1 1\n"
+                "78 report -37 class 1 id 1 offset 4 element 2\n"
+                "cgxtrn: class,opcode,offset,length 1 1 10 3\n68 metafile 1 1\n"
+                "cgxtrn: class,opcode,offset,length 1 11 16 10\n"
+                "cgxtrn: class,opcode,offset,length 0 3 28 2\n70 name 3 \"P\"\nopen 0\n"
+                "cgxtrn: class,opcode,offset,length 2 6 32 8\n69 picture 6 0 0 100 50\n"
+                "cgxtrn: class,opcode,offset,length 0 4 42 0\n20 notice 7 1 0 1\n"
+                "16 modes 0 1 1 1\ncgxtrn: class,opcode,offset,length 3 7 44 0\n"
+                "78 report -2 class 3 id 7 offset 44 element 8\nplay -2\n" +
+                std::string(finish));
+}
+
+TEST_F(CgmTrace, EscapesChangeHowPicturesAreCleared) {
+  // Escape -301 stops the clearing at the begin of pictures for the rest of the metafile; -302
+  // with four numbers marks a rectangle for the one picture.
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const Outcome run = run_program({"cgmtrace", path("escapes." + extension)});
+    EXPECT_THAT(run.out, HasSubstr("at_begin 0 mode 1\n20 notice 9 2 0 1\n"));
+    EXPECT_THAT(run.out, HasSubstr("at_begin 0 mode 0\n20 notice 13 2 0 1\n"));
+    EXPECT_EQ(run.err, "CGM Message: hello\nAction Required. Hit Return to Continue.");
+  }
+}
+
+TEST_F(CgmTrace, ColourTablesReachTheWorkstation) {
+  // With 256 device colours every entry is told under its own index; components of 63 are a
+  // quarter of the range 0 to 255, and the whole of the character encoding's range 0 to 63.
+  const std::string quarter =
+      "14 colour 2 mode 1 (0.247059, 0, 0)\n14 colour 3 mode 1 (0, 0.247059, 0)\n";
+  EXPECT_THAT(trace("colour_table.cgb"), HasSubstr("16 modes 0 1 1 1\n" + quarter + "19 clear"));
+  EXPECT_THAT(trace("colour_table.cgt"), HasSubstr("16 modes 0 1 1 1\n" + quarter + "19 clear"));
+  EXPECT_THAT(trace("colour_table.cgc"),
+              HasSubstr("14 colour 2 mode 1 (1, 0, 0)\n14 colour 3 mode 1 (0, 1, 0)\n"));
+  // Indexes 60000 and -5 name no device colour: refused, nothing told.
+  const auto refused = trace("colour_index.cgt", {"--reports"});
+  EXPECT_THAT(refused,
+              HasSubstr("16 modes 0 1 1 1\n78 report -51 class 5 id 34 offset 48 element 5\n"
+                        "78 report -51 class 5 id 34 offset 72 element 6\n19 clear"));
+}
+
+TEST_F(CgmTrace, PatternAndAspectSourceFlagFaults) {
+  // Pattern sizes 0 by 2, -1 by 2 and 16384 by 16384 are refused, five cells for four overflow,
+  // four cells and one of four are taken; five flag values leave a pair half, type 512 stops.
+  EXPECT_THAT(trace("attributes.cgb", {"--reports"}),
+              HasSubstr("16 modes 0 1 1 1\n"
+                        "78 report -51 class 5 id 32 offset 24 element 6\n"
+                        "78 report -51 class 5 id 32 offset 36 element 7\n"
+                        "78 report -51 class 5 id 32 offset 48 element 8\n"
+                        "78 report -21 class 5 id 32 offset 60 element 9\n"
+                        "78 report -35 class 5 id 35 offset 102 element 12\n"
+                        "78 report -9 class 5 id 35 offset 114 element 13\nplay -9\n"));
+}
+
+// The trace without what differs by encoding: file offsets, the detected encoding, and the
+// precision elements, which hold bit widths in binary and value ranges in clear text.
+std::string comparable(const std::string& trace) {
+  std::istringstream lines(trace);
+  std::string out;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("detect") || line.starts_with("68 metafile 4 ") ||
+        line.starts_with("68 metafile 7 "))
+      continue;
+    if (const auto at = line.find(" offset "); at != std::string::npos)
+      line.erase(at, line.find(" element") - at);
+    out += line + "\n";
+  }
+  return out;
+}
+
+TEST_F(CgmTrace, AnOutsideWritersEncodingsAgree) {
+  // A two-page plot written by plotutils in binary and in clear text, version 1.
+  const Outcome first =
+      run_program({"graph", "-T", "meta"}, RunOptions{.input = "0 0\n1 1\n2 0\n"});
+  if (first.status != 0) GTEST_SKIP() << "plotutils is not installed";
+  const Outcome second = run_program({"graph", "-T", "meta"}, RunOptions{.input = "0 1\n1 0\n"});
+  write_file(path("a.meta"), first.out);
+  write_file(path("b.meta"), second.out);
+  for (const auto* encoding : {"binary", "clear_text"}) {
+    const Outcome plot =
+        run_program({"env", "CGM_MAX_VERSION=1", fmt::format("CGM_ENCODING={}", encoding), "plot",
+                     "-T", "cgm", path("a.meta"), path("b.meta")});
+    ASSERT_EQ(plot.status, 0) << plot;
+    write_file(path(fmt::format("plot.{}", encoding)), plot.out);
+  }
+  const auto binary = trace("plot.binary", {"--reports"});
+  EXPECT_EQ(comparable(binary), comparable(trace("plot.clear_text", {"--reports"})));
+  EXPECT_THAT(binary, HasSubstr("70 name 3 \"picture_1\"\n"));
+  EXPECT_THAT(binary, HasSubstr("70 name 3 \"picture_2\"\n"));
+  EXPECT_THAT(binary, HasSubstr("play 0\n"));
+  EXPECT_THAT(trace("plot.clear_text", {"--directory", "5000"}),
+              HasSubstr("picture 1 \"picture_1\"\npicture 2 \"picture_2\"\ndirectory 2 0\n"));
+  const auto reversed = trace("plot.binary", {"--play", "2,1"});
+  EXPECT_LT(reversed.find("\"picture_2\"\n69"), reversed.find("\"picture_1\"\n69"));
+}
+
+TEST_F(CgmTrace, LongNamesKeepTheirStartAndTheRestIsSkipped) {
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    EXPECT_THAT(trace("long_name." + extension),
+                HasSubstr(fmt::format("70 name 3 \"{}{}\"\nopen 0\n69 picture 6 0 0 100 50\n",
+                                      std::string(1000, 'N'), std::string(23, 'M'))));
+  }
+}
+
+TEST_F(CgmTrace, FontListKeepsItsFirstNames) {
+  std::string names;
+  for (int k = 1; k <= 128; ++k)
+    names += fmt::format(" \"F{}\"", k);
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    EXPECT_THAT(trace("font_list." + extension), HasSubstr("68 metafile 13" + names + "\n"));
+    EXPECT_THAT(
+        trace("long_font." + extension),
+        HasSubstr("68 metafile 13 \"" + std::string(256, 'A') + "\" \"HERSHEY/SIMPLEX_ROMAN\"\n"));
+  }
+}
+
+TEST_F(CgmTrace, DetectionDecidesFromTheFirstSignificantBytes) {
+  struct Case {
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases{
+      {" \r\n\t\n  BEGMF 'T';", "detect 3 0\n"},
+      {"0 \x1b\\", "detect 2 0\n"},
+      {std::string("\0 ", 2), "detect 1 0\n"},
+      {std::string("\0\0\0\x22", 4), "detect 1 0\n"},
+      {"XBEGMF;", "detect 0 -33\n"},
+      {std::string(300, ' ') + "BEGMF;", "detect 0 -33\n"},
+      {"", "detect 0 -7\n"},
+  };
+  const auto file = path("detect.cgm");
+  for (const auto& c : cases) {
+    write_file(file, c.bytes);
+    EXPECT_THAT(trace("detect.cgm"), HasSubstr(c.expected)) << testing::PrintToString(c.bytes);
+  }
+  EXPECT_THAT(trace("missing.cgm"), HasSubstr("detect 0 -30\n"));
+}
+
+TEST_F(CgmTrace, FixedRecordsOfACharacterFileLoseTheirTerminators) {
+  // The character form of "one" cut into records of 8 characters with CR LF after each: the
+  // interpreter sees the same elements.
+  const auto bytes = read_file(path("one.cgc"));
+  std::string records;
+  for (std::size_t at = 0; at < bytes.size(); at += 8) {
+    auto record = bytes.substr(at, 8);
+    record.resize(8, '\0');
+    records += record + "\r\n";
+  }
+  write_file(path("records.cgc"), records);
+  EXPECT_EQ(trace("records.cgc"), trace("one.cgc"));
+}
+
+TEST_F(CgmTrace, EveryCutOfAFixtureEndsWithAStatusOfTheTable) {
+  const std::set<int> known{0,   -2,  -3,  -4,  -6,  -7,  -12, -13, -16, -18, -19, -21,
+                            -22, -24, -25, -29, -33, -34, -35, -36, -41, -43, -51, -67};
+  for (const auto& name : {"two.cgb", "two.cgc", "two.cgt", "long_name.cgb"}) {
+    const auto bytes = read_file(path(name));
+    const auto step = std::max<std::size_t>(1, bytes.size() / 120);
+    for (std::size_t length = 0; length < bytes.size(); length += step) {
+      write_file(path("cut"), bytes.substr(0, length));
+      std::istringstream lines(trace("cut"));
+      std::string operation;
+      int status = 0;
+      while (lines >> operation) {
+        if (operation == "open" || operation == "play" || operation == "detect") {
+          if (operation == "detect") lines >> status;
+          lines >> status;
+          EXPECT_TRUE(known.contains(status)) << name << " cut at " << length << ": " << status;
+        }
+        lines.ignore(1 << 20, '\n');
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zor::test

@@ -1,0 +1,318 @@
+#!/usr/bin/env python3
+"""Writes the CGM fixtures of the interpreter's tests in the three encodings.
+
+    write_cgm.py DIRECTORY
+
+Every fixture is a list of elements named as in clear text, each with typed parameters; it is
+written as NAME.cgb (binary), NAME.cgc (character) and NAME.cgt (clear text) with the default
+precisions of each encoding: 16-bit integers and VDC, 8-bit colour indexes and components in
+binary; the basic integer format and 6-bit colour components in the character encoding.
+"""
+
+import os
+import struct
+import sys
+
+# Element name -> (class, id).
+ELEMENTS = {
+    "BEGMF": (0, 1), "ENDMF": (0, 2), "BEGPIC": (0, 3), "BEGPICBODY": (0, 4), "ENDPIC": (0, 5),
+    "BEGSEG": (0, 6), "ENDSEG": (0, 7), "MFVERSION": (1, 1), "MFDESC": (1, 2), "VDCTYPE": (1, 3),
+    "INTEGERPREC": (1, 4), "INDEXPREC": (1, 6), "COLRPREC": (1, 7), "COLRINDEXPREC": (1, 8),
+    "MAXCOLRINDEX": (1, 9), "COLRVALUEEXT": (1, 10), "MFELEMLIST": (1, 11),
+    "BEGMFDEFAULTS": (1, 12), "FONTLIST": (1, 13), "CHARCODING": (1, 15), "ENDMFDEFAULTS": (1, 255),
+    "SCALEMODE": (2, 1), "COLRMODE": (2, 2), "LINEWIDTHMODE": (2, 3), "VDCEXT": (2, 6),
+    "BACKCOLR": (2, 7), "VDCINTEGERPREC": (3, 1), "TRANSPARENCY": (3, 4), "CLIPRECT": (3, 5),
+    "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
+    "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
+    "COLRTABLE": (5, 34), "ASF": (5, 35),
+}
+
+# Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
+# CI colour index, CD3 a direct colour of three components, P point (two VDC integers), RAW bytes
+# as they are.
+
+
+def binary_parameter(kind, value):
+    if kind == "S":
+        data = value.encode("latin-1")
+        if len(data) < 255:
+            return bytes([len(data)]) + data
+        return bytes([255]) + struct.pack(">H", len(data)) + data
+    if kind in ("I", "IX", "E"):
+        return struct.pack(">h", value[0] if kind == "E" else value)
+    if kind == "CI":
+        return bytes([value])
+    if kind == "CD3":
+        return bytes(value)
+    if kind == "P":
+        return struct.pack(">hh", *value)
+    if kind == "RAW":
+        return value
+    raise ValueError(kind)
+
+
+def binary_element(name, parameters):
+    element_class, element_id = ELEMENTS[name]
+    if name == "BEGMFDEFAULTS":
+        data = b"".join(binary_element(n, p) for n, p in parameters)
+    else:
+        data = b"".join(binary_parameter(k, v) for k, v in parameters)
+    word = (element_class << 12) | (element_id << 5)
+    if len(data) <= 30:
+        out = struct.pack(">H", word | len(data)) + data
+    else:
+        out = struct.pack(">H", word | 31)
+        rest = data
+        while True:
+            part, rest = rest[:32766], rest[32766:]
+            out += struct.pack(">H", (0x8000 if rest else 0) | len(part)) + part
+            if not rest:
+                break
+    if len(out) % 2:
+        out += b"\0"
+    return out
+
+
+def character_opcode(element_class, element_id):
+    if element_class == 0:
+        return b"0" + bytes([element_id + 31])
+    if element_class == 1:
+        if element_id == 255:
+            return b"1" + bytes([13 + 31])
+        return b"1" + bytes([(element_id if element_id < 13 else element_id + 1) + 31])
+    if element_class == 2:
+        return b"2" + (b"0" if element_id == 17 else bytes([element_id + 31]))
+    if element_class == 3:
+        return b"3" + bytes([element_id + 31])
+    if element_class == 4:
+        if element_id <= 11:
+            return bytes([0x20 + element_id - 1])
+        return b"4" + bytes([element_id + 20])
+    if element_class == 6:
+        return b"7 "
+    if element_class == 7:
+        return b"7" + (b"!" if element_id == 1 else b'"')
+    if element_class == 5:
+        if element_id <= 8:
+            return b"5" + bytes([element_id + 31])
+        if element_id <= 20:
+            return b"5" + bytes([element_id + 39])
+        if element_id <= 33:
+            return b"6" + bytes([element_id + 11])
+        if element_id <= 36:
+            return b"6" + bytes([element_id + 14])
+    raise ValueError((element_class, element_id))
+
+
+def character_integer(value):
+    """The basic format: a sign and four bits, then five bits a byte, most significant first."""
+    magnitude = abs(value)
+    groups = []
+    while magnitude >= 16:
+        groups.append(magnitude & 31)
+        magnitude >>= 5
+    groups.reverse()
+    first = 0x40 | (0x10 if value < 0 else 0) | magnitude
+    if groups:
+        first |= 0x20
+    out = bytes([first])
+    for k, group in enumerate(groups):
+        out += bytes([0x40 | (0x20 if k + 1 < len(groups) else 0) | group])
+    return out
+
+
+def character_colour(colour, width=6):
+    """Three components sent bit-interleaved from the most significant bit, six bits a byte."""
+    bits = []
+    for level in range(width - 1, -1, -1):
+        for component in colour:
+            bits.append((component >> level) & 1)
+    while len(bits) % 6:
+        bits.append(0)
+    out = b""
+    for k in range(0, len(bits), 6):
+        value = 0
+        for bit in bits[k:k + 6]:
+            value = value << 1 | bit
+        out += bytes([0x40 | value])
+    return out
+
+
+def character_parameter(kind, value):
+    if kind == "S":
+        return b"\x1bX" + value.encode("latin-1") + b"\x1b\\"
+    if kind in ("I", "IX", "CI"):
+        return character_integer(value)
+    if kind == "E":
+        return character_integer(value[0])
+    if kind == "CD3":
+        return character_colour(value)
+    if kind == "P":
+        return character_integer(value[0]) + character_integer(value[1])
+    if kind == "RAW":
+        return value
+    raise ValueError(kind)
+
+
+def with_defaults_end(elements):
+    """The contents of a defaults replacement follow it, ended by END MFDEFAULTS."""
+    flat = []
+    for name, parameters in elements:
+        if name == "BEGMFDEFAULTS":
+            flat += [(name, [])] + parameters + [("ENDMFDEFAULTS", [])]
+        else:
+            flat.append((name, parameters))
+    return flat
+
+
+def character_file(elements):
+    out = b""
+    for index, (name, parameters) in enumerate(with_defaults_end(elements)):
+        out += character_opcode(*ELEMENTS[name])
+        if index == 0:
+            out += b"\x1b\\"  # the end of the substitution string, right after BEGIN METAFILE
+        out += b"".join(character_parameter(k, v) for k, v in parameters)
+    return out
+
+
+def text_parameter(kind, value):
+    if kind == "S":
+        return "'" + value.replace("'", "''") + "'"
+    if kind == "E":
+        return value[1]
+    if kind == "P":
+        return "%d %d" % value
+    if kind == "CD3":
+        return "%d %d %d" % value
+    if kind == "RAW":
+        return value.decode("latin-1")
+    return str(value)
+
+
+def text_file(elements):
+    lines = []
+    for name, parameters in with_defaults_end(elements):
+        lines.append(" ".join([name] + [text_parameter(k, v) for k, v in parameters]) + ";")
+    return "\n".join(lines).encode("latin-1") + b"\n"
+
+
+def picture(name, body=()):
+    return [("BEGPIC", [("S", name)]), ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]),
+            ("BEGPICBODY", [])] + list(body) + [("ENDPIC", [])]
+
+
+HEAD = [("BEGMF", [("S", "T")]), ("MFVERSION", [("I", 1)])]
+LINE = [("LINECOLR", [("CI", 2)]), ("LINE", [("P", (0, 0)), ("P", (100, 50))])]
+
+FIXTURES = {
+    "one": HEAD + picture("P", LINE) + [("ENDMF", [])],
+    "two": HEAD + picture("first", LINE) + picture("second", LINE) + [("ENDMF", [])],
+    "segments": HEAD + picture("S", [("ENDSEG", []), ("BEGSEG", [("I", 7)]), ("BEGSEG", [("I", 8)]),
+                                     ("ENDSEG", []), ("ENDSEG", [])]) + [("ENDMF", [])],
+    "long_name": HEAD + picture("N" * 1000 + "M" * 500) + [("ENDMF", [])],
+    "font_list": HEAD + [("FONTLIST", [("S", "F%d" % k) for k in range(1, 131)])] +
+                 [("ENDMF", [])],
+    "long_font": HEAD + [("FONTLIST", [("S", "A" * 256 + "B" * 44), ("S", "HERSHEY/SIMPLEX_ROMAN")])] +
+                 [("ENDMF", [])],
+    "no_pictures": HEAD + [("ENDMF", [])],
+    "no_version": [("BEGMF", [("S", "T")])] + picture("P") + [("ENDMF", [])],
+    "version_4": [("BEGMF", [("S", "T")]), ("MFVERSION", [("I", 4)])] + picture("P") +
+                 [("ENDMF", [])],
+    "bad_extent": HEAD + [("BEGPIC", [("S", "P")]), ("VDCEXT", [("P", (0, 0)), ("P", (100, 0))]),
+                          ("BEGPICBODY", []), ("ENDPIC", [])] + picture("Q") + [("ENDMF", [])],
+    "colour_extent": HEAD + [("COLRVALUEEXT", [("CD3", (0, 0, 0)), ("CD3", (63, 0, 63))]),
+                             ("MAXCOLRINDEX", [("CI", 20)]), ("ENDMF", [])],
+    "colour_precision": HEAD + [("COLRPREC", [("I", 0)]), ("MAXCOLRINDEX", [("CI", 9)]),
+                                ("ENDMF", [])],
+    "defaults": HEAD + [("BEGMFDEFAULTS", [("LINE", [("P", (1, 2)), ("P", (3, 4))]),
+                                           ("VDCEXT", [("P", (0, 0)), ("P", (10, 10))])])] +
+                [("BEGPIC", [("S", "P")]), ("BEGPICBODY", []), ("ENDPIC", []), ("ENDMF", [])],
+    "escapes": HEAD + picture("P", [("ESCAPE", [("I", -301), ("S", "x")]),
+                                    ("ESCAPE", [("I", -302), ("S", "1, 2 3,4")]),
+                                    ("MESSAGE", [("E", (1, "ACTION")), ("S", "hello")])]) +
+               picture("Q") + [("ENDMF", [])],
+    "controls": HEAD + [("BEGPIC", [("S", "P")]), ("CLIPRECT", [("P", (0, 0)), ("P", (1, 1))]),
+                        ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
+                        ("CLIP", [("E", (0, "OFF"))]), ("TRANSPARENCY", [("E", (1, "ON"))]),
+                        ("CLIPRECT", [("P", (0, 0)), ("P", (1, 1))]), ("ENDPIC", []),
+                        ("ENDMF", [])],
+    "colour_table": HEAD + picture("P", [("COLRTABLE", [("CI", 2), ("CD3", (63, 0, 0)),
+                                                       ("CD3", (0, 63, 0))])]) + [("ENDMF", [])],
+    "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
+                          ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
+                          ("ENDPIC", [])] + [("ENDMF", [])],
+}
+
+
+# Fixtures of one encoding only, as bytes.
+def pattern(index, nx, ny, cells):
+    return ("PATTABLE", [("I", index), ("I", nx), ("I", ny), ("I", 8), ("RAW", bytes(cells))])
+
+
+def raw_element(element_class, element_id, data):
+    """An element of any class and id, for what no name stands for."""
+    out = struct.pack(">H", (element_class << 12) | (element_id << 5) | len(data)) + data
+    return out + (b"\0" if len(out) % 2 else b"")
+
+
+BINARY_ONLY = {
+    # Two bytes more than METAFILE VERSION reads warn; one byte more and METAFILE ELEMENT LIST's
+    # unread list do not; class 3 id 7 is an invalid opcode, which ends the picture.
+    "extra_data": b"".join(binary_element(n, p) for n, p in [
+        ("BEGMF", [("S", "T")]), ("MFVERSION", [("I", 1), ("RAW", b"\0\0")]),
+        ("MFVERSION", [("I", 1), ("RAW", b"\0")]), ("MFELEMLIST", [("RAW", b"\0" * 10)])]) +
+        b"".join(binary_element(n, p) for n, p in picture("P")[:3]) +
+        raw_element(3, 7, b"") + binary_element("ENDPIC", []) +
+        binary_element("ENDMF", []),
+    # Sizes refused, too many cells, a whole pattern; flag types refused and a pair left half.
+    "attributes": b"".join(binary_element(n, p) for n, p in HEAD + picture("P", [
+        pattern(1, 0, 2, [1]), pattern(1, -1, 2, [1]), pattern(1, 16384, 16384, [1]),
+        pattern(1, 2, 2, [1, 2, 3, 4, 5]), pattern(1, 2, 2, [1, 2, 3, 4]),
+        pattern(2, 2, 2, [7]),
+        ("ASF", [("I", 0), ("I", 1), ("I", 1), ("I", 1), ("I", 2)]),
+        ("ASF", [("I", 510), ("I", 1), ("I", 512), ("I", 1)])]) + [("ENDMF", [])]),
+    # VDC integers of 32 bits from the defaults replacement on; an inheritance filter of one value.
+    "vdc_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("BEGMFDEFAULTS", [("VDCINTEGERPREC", [("I", 32)])]), ("BEGPIC", [("S", "P")]),
+        ("VDCEXT", [("RAW", struct.pack(">iiii", 0, 0, 100000, 50000))]), ("BEGPICBODY", []),
+        ("INHFILTER", [("E", (3, ""))]), ("ENDPIC", []), ("ENDMF", [])]),
+    # INTEGER PRECISION 0 and 64 are refused and the 16-bit width stays for METAFILE VERSION 2.
+    "integer_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),
+        ("ENDMF", [])]),
+}
+CHARACTER_ONLY = {
+    # A tilde followed by a byte above 128 stands for itself.
+    "tilde": b"0 \x1b\\\x1bX~\xc8\x1b\\1 A0!",
+    # No string terminator ends the substitution string.
+    "no_terminator": b"0 " + b"A" * 200,
+}
+TEXT_ONLY = {
+    # A pattern of 65536 by 65536 cells, whose count passes any 32-bit integer.
+    "huge_pattern": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; PATTABLE 1 65536 65536 0 1;"
+                    b" ENDPIC; ENDMF;",
+    # Colour indexes that no device colour takes.
+    "colour_index": b"BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; BEGPICBODY; COLRTABLE 60000 0 0 63;"
+                    b" COLRTABLE -5 0 0 63; ENDPIC; ENDMF;",
+    "long_token": b"BEGMF 'T'; " + b"A" * 300000 + b";",
+}
+
+
+def main():
+    directory = sys.argv[1]
+    os.makedirs(directory, exist_ok=True)
+    for extension, table in (("cgb", BINARY_ONLY), ("cgc", CHARACTER_ONLY), ("cgt", TEXT_ONLY)):
+        for name, data in table.items():
+            with open(os.path.join(directory, name + "." + extension), "wb") as out:
+                out.write(data)
+    for name, elements in FIXTURES.items():
+        with open(os.path.join(directory, name + ".cgb"), "wb") as out:
+            out.write(b"".join(binary_element(n, p) for n, p in elements))
+        with open(os.path.join(directory, name + ".cgc"), "wb") as out:
+            out.write(character_file(elements))
+        with open(os.path.join(directory, name + ".cgt"), "wb") as out:
+            out.write(text_file(elements))
+
+
+if __name__ == "__main__":
+    main()
