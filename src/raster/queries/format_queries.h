@@ -13,14 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "pending/image_information.h"
+#include "raster/library/image_geometry.h"
 
 namespace zor::raster {
-
-struct ImageSize {
-  std::int32_t rows = 0;
-  std::int32_t columns = 0;
-};
 
 [[nodiscard]] std::optional<ImageSize> jfifReadSize(std::string_view path);
 [[nodiscard]] std::optional<std::int32_t> jfifReadDepth(std::string_view path);

@@ -1,0 +1,20 @@
+// The size, bands and placement of GRASS cell layers, ADRG images and the user-defined formats
+// (CIB, CADRG, NITF), whose header readers are absent: every query answers -1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace zor::raster {
+
+[[nodiscard]] int grassReadSize(std::string_view path, std::int32_t& rows, std::int32_t& columns);
+[[nodiscard]] int grassHeaderWorld(std::string_view path, std::array<double, 6>& world);
+[[nodiscard]] int adrgReadSize(std::string_view path, std::int32_t& rows, std::int32_t& columns);
+[[nodiscard]] int adrgReadWorld(std::string_view path, std::array<double, 6>& world);
+[[nodiscard]] int udfReadSize(int type, std::string_view path, std::int32_t& rows,
+                              std::int32_t& columns);
+[[nodiscard]] int udfReadBands(int type, std::string_view path, std::int32_t& bands);
+[[nodiscard]] int udfReadWorld(int type, std::string_view path, std::array<double, 6>& world);
+
+}  // namespace zor::raster
