@@ -2,8 +2,6 @@
 
 namespace zor::raster {
 
-int grassReadSize(std::string_view, std::int32_t&, std::int32_t&) { return -1; }
-int grassHeaderWorld(std::string_view, std::array<double, 6>&) { return -1; }
 int adrgReadSize(std::string_view, std::int32_t&, std::int32_t&) { return -1; }
 int adrgReadWorld(std::string_view, std::array<double, 6>&) { return -1; }
 int udfReadSize(int, std::string_view, std::int32_t&, std::int32_t&) { return -1; }

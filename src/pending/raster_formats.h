@@ -1,4 +1,4 @@
-// The size, bands and placement of GRASS cell layers, ADRG images and the user-defined formats
+// The size, bands and placement of ADRG images and the user-defined formats
 // (CIB, CADRG, NITF), whose header readers are absent: every query answers -1.
 #pragma once
 
@@ -8,8 +8,6 @@
 
 namespace zor::raster {
 
-[[nodiscard]] int grassReadSize(std::string_view path, std::int32_t& rows, std::int32_t& columns);
-[[nodiscard]] int grassHeaderWorld(std::string_view path, std::array<double, 6>& world);
 [[nodiscard]] int adrgReadSize(std::string_view path, std::int32_t& rows, std::int32_t& columns);
 [[nodiscard]] int adrgReadWorld(std::string_view path, std::array<double, 6>& world);
 [[nodiscard]] int udfReadSize(int type, std::string_view path, std::int32_t& rows,

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "pending/raster_formats.h"
+#include "raster/grass/cell_headers.h"
 #include "raster/headers/fixed_headers.h"
 #include "raster/headers/standard_headers.h"
 #include "raster/library/messages.h"
@@ -103,10 +104,12 @@ ImageAnswer<ImageSize> from_counts(int result, std::int32_t rows, std::int32_t c
   return ImageAnswer<ImageSize>::of(result, {rows, columns});
 }
 
-ImageAnswer<ImageSize> grass_size(std::string_view path) {
-  std::int32_t rows = 0, columns = 0;
-  const int result = grassReadSize(path, rows, columns);
-  return from_counts(result, rows, columns);
+constexpr std::string_view grass_unreadable = "Unable to read Grass header\n";
+
+ImageAnswer<ImageSize> grassReadSize(std::string_view path) {
+  const auto header = grsReadCellHeaderPath(path);
+  if (!header) return unreadable<ImageSize>(grass_unreadable);
+  return ImageAnswer<ImageSize>::of(1, {header->rows, header->cols});
 }
 
 ImageAnswer<ImageSize> adrg_size(std::string_view path) {
@@ -118,12 +121,6 @@ ImageAnswer<ImageSize> adrg_size(std::string_view path) {
 ImageAnswer<World> from_world(int result, const World& world) {
   if (result < 0) return ImageAnswer<World>::failed();
   return ImageAnswer<World>::of(result, world);
-}
-
-ImageAnswer<World> grass_world(std::string_view path) {
-  World world{};
-  const int result = grassHeaderWorld(path, world);
-  return from_world(result, world);
 }
 
 ImageAnswer<World> adrg_world(std::string_view path) {
@@ -167,7 +164,7 @@ constexpr std::array<ImageFormat, 12> formats = {{
     {ImageType::rlc, impellReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::sun_raster, sunReadSize, fixed_bands<1>, true, nullptr, with_default},
     {ImageType::erdas, erdasReadSize, erdasReadBands, true, erdasHeaderWorld, with_default},
-    {ImageType::grass, grass_size, fixed_bands<1>, true, grass_world, with_default},
+    {ImageType::grass, grassReadSize, fixed_bands<1>, true, grassHeaderWorld, with_default},
     {ImageType::tiff, tiff_size, tiff_bands, true, tiff_world, Fallback::none},
     {ImageType::bil, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::bip, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
@@ -253,6 +250,15 @@ ImageAnswer<World> bilHeaderWorld(std::string_view path) {
   if (!header->placed) return ImageAnswer<World>::failed();
   return ImageAnswer<World>::of(
       1, {header->xdim, 0, 0, -double(header->ydim), header->ulx, header->uly});
+}
+
+ImageAnswer<World> grassHeaderWorld(std::string_view path) {
+  const auto header = grsReadCellHeaderPath(path);
+  if (!header) return unreadable<World>(grass_unreadable);
+  if (header->proj == 0) return ImageAnswer<World>::failed();
+  return ImageAnswer<World>::of(
+      1, {header->ew_res, 0, 0, -header->ns_res, header->west + header->ew_res / 2,
+          header->north - header->ns_res / 2});
 }
 
 }  // namespace zor::raster

@@ -32,6 +32,8 @@ namespace zor::raster {
 /// The world of an ERDAS image from its header's map placement. Map type 0 has none; a type of 21
 /// or more other than 99 is refused with "Unknown Erdas World Coordinate System\n".
 [[nodiscard]] ImageAnswer<World> erdasHeaderWorld(std::string_view path);
+/// The world of a GRASS layer from its cell header; a header of projection 0 places nothing.
+[[nodiscard]] ImageAnswer<World> grassHeaderWorld(std::string_view path);
 /// The world of a band image from ULXMAP, ULYMAP, XDIM and YDIM of its ".hdr"; nothing without
 /// both corners.
 [[nodiscard]] ImageAnswer<World> bilHeaderWorld(std::string_view path);
