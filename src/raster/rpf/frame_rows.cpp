@@ -1,0 +1,143 @@
+#include <algorithm>
+#include <array>
+
+#include "raster/rpf/frames.h"
+
+namespace zor::raster {
+
+namespace {
+
+constexpr std::uint16_t spatial_data_id = 140;
+constexpr int codes_per_row = 64;
+constexpr int code_row_bytes = 96;
+constexpr int subframe_bytes = code_row_bytes * codes_per_row;
+constexpr int pixels_per_code = 4;
+
+/// The mask entry of subframe (row, column) of spectral group 0; nothing without a mask table.
+std::optional<std::uint32_t> subframe_entry(const RpfFrame& frame, int subframe) {
+  if (frame.mask.subframe_mask.size() < std::size_t(rpf_subframes * rpf_subframes)) {
+    return std::nullopt;
+  }
+  return frame.mask.subframe_mask[std::size_t(subframe)];
+}
+
+/// What a row delivers of each pixel: a colour record's bytes, or 0 for transparent pixels.
+struct Expansion {
+  const RpfLookupTable* table = nullptr;
+  const RpfColourTable* colours = nullptr;
+  std::array<int, 3> bytes{};
+  int planes = 0;
+  std::optional<std::uint8_t> transparent;
+};
+
+std::optional<Expansion> expansion_of(const RpfFrame& frame, int row, std::span<const int> bytes) {
+  const auto table_number = std::size_t(row % pixels_per_code);
+  if (frame.lookup.size() <= table_number || frame.colours.empty()) return std::nullopt;
+  Expansion expansion;
+  expansion.table = &frame.lookup[table_number];
+  expansion.colours = &frame.colours[0];
+  if (expansion.table->value_bits != 8 || expansion.table->values_per_record < pixels_per_code) {
+    return std::nullopt;
+  }
+  expansion.planes = int(bytes.size());
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] < 0 || bytes[k] >= expansion.colours->element_length) return std::nullopt;
+    expansion.bytes[k] = bytes[k];
+  }
+  if (frame.mask.transparent_code_bits > 0) expansion.transparent = frame.mask.transparent_code;
+  return expansion;
+}
+
+bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
+                  int subframe_column, std::span<std::uint8_t> out) {
+  const auto& table = *expansion.table;
+  const auto& colours = *expansion.colours;
+  for (int code_at = 0; code_at < codes_per_row; ++code_at) {
+    const auto code = codes[std::size_t(code_at)];
+    if (code >= table.records) return false;
+    const auto* record = table.values.data() + std::size_t(code) * table.values_per_record;
+    for (int j = 0; j < pixels_per_code; ++j) {
+      const auto index = static_cast<std::uint8_t>(record[j]);
+      const auto column =
+          std::size_t(subframe_column * rpf_subframe_pixels + code_at * pixels_per_code + j);
+      const bool transparent = expansion.transparent && index == *expansion.transparent;
+      if (!transparent && index >= colours.records) return false;
+      for (int k = 0; k < expansion.planes; ++k) {
+        out[std::size_t(k) * rpf_frame_pixels + column] =
+            transparent ? 0
+                        : static_cast<std::uint8_t>(
+                              colours.colours[std::size_t(index) * colours.element_length +
+                                              std::size_t(expansion.bytes[std::size_t(k)])]);
+      }
+    }
+  }
+  return true;
+}
+
+Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const int> bytes,
+                std::span<std::uint8_t> out) {
+  if (row < 0 || row >= rpf_frame_pixels ||
+      out.size() < bytes.size() * std::size_t(rpf_frame_pixels)) {
+    return Status::failed;
+  }
+  const auto expansion = expansion_of(frame, row, bytes);
+  if (!expansion) return Status::failed;
+  const int subframe_row = row / rpf_subframe_pixels;
+  for (int column = 0; column < rpf_subframes; ++column) {
+    const int subframe = subframe_row * rpf_subframes + column;
+    if (subframe_entry(frame, subframe) == rpf_absent) {
+      for (std::size_t k = 0; k < bytes.size(); ++k) {
+        std::fill_n(out.begin() + std::ptrdiff_t(k * rpf_frame_pixels +
+                                                 std::size_t(column * rpf_subframe_pixels)),
+                    rpf_subframe_pixels, 0);
+      }
+      continue;
+    }
+    std::array<std::uint16_t, 64> codes{};
+    if (rpfReadCodeRow(nitf, frame, subframe, row, codes) != Status::ok ||
+        !expand_codes(*expansion, codes, column, out)) {
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
+Status rpfReadCodeRow(NitfFile& nitf, const RpfFrame& frame, int subframe, int row,
+                      std::span<std::uint16_t, 64> codes) {
+  const auto spatial = frame.location_of(spatial_data_id);
+  if (!nitf.file || !spatial || subframe < 0 || subframe >= rpf_subframes * rpf_subframes ||
+      row < 0) {
+    return Status::failed;
+  }
+  const std::uint64_t subframe_offset =
+      subframe_entry(frame, subframe).value_or(std::uint32_t(subframe * subframe_bytes));
+  const int code_row = (row / pixels_per_code) % codes_per_row;
+  std::array<char, code_row_bytes> bytes{};
+  if (nitf.file->read_at(*spatial + subframe_offset + std::uint64_t(code_row) * code_row_bytes,
+                         bytes) != File::Read::ok) {
+    return Status::failed;
+  }
+  for (std::size_t group = 0; group < code_row_bytes / 3; ++group) {
+    const auto b0 = static_cast<std::uint8_t>(bytes[group * 3]);
+    const auto b1 = static_cast<std::uint8_t>(bytes[group * 3 + 1]);
+    const auto b2 = static_cast<std::uint8_t>(bytes[group * 3 + 2]);
+    codes[group * 2] = static_cast<std::uint16_t>(b0 * 16 + b1 / 16);
+    codes[group * 2 + 1] = static_cast<std::uint16_t>((b1 % 16) * 256 + b2);
+  }
+  return Status::ok;
+}
+
+Status rpfReadRowColour(NitfFile& nitf, const RpfFrame& frame, int row, const RpfBands& bands,
+                        std::span<std::uint8_t> out) {
+  if (bands.count < 1 || bands.count > 3) return Status::failed;
+  return read_row(nitf, frame, row, std::span(bands.bands).first(std::size_t(bands.count)), out);
+}
+
+Status rpfReadRowGrey(NitfFile& nitf, const RpfFrame& frame, int row, std::span<std::uint8_t> out) {
+  constexpr std::array<int, 1> first_byte = {0};
+  return read_row(nitf, frame, row, first_byte, out);
+}
+
+}  // namespace zor::raster
