@@ -4,8 +4,5 @@ namespace zor::raster {
 
 int adrgReadSize(std::string_view, std::int32_t&, std::int32_t&) { return -1; }
 int adrgReadWorld(std::string_view, std::array<double, 6>&) { return -1; }
-int udfReadSize(int, std::string_view, std::int32_t&, std::int32_t&) { return -1; }
-int udfReadBands(int, std::string_view, std::int32_t&) { return -1; }
-int udfReadWorld(int, std::string_view, std::array<double, 6>&) { return -1; }
 
 }  // namespace zor::raster

@@ -10,9 +10,5 @@ namespace zor::raster {
 
 [[nodiscard]] int adrgReadSize(std::string_view path, std::int32_t& rows, std::int32_t& columns);
 [[nodiscard]] int adrgReadWorld(std::string_view path, std::array<double, 6>& world);
-[[nodiscard]] int udfReadSize(int type, std::string_view path, std::int32_t& rows,
-                              std::int32_t& columns);
-[[nodiscard]] int udfReadBands(int type, std::string_view path, std::int32_t& bands);
-[[nodiscard]] int udfReadWorld(int type, std::string_view path, std::array<double, 6>& world);
 
 }  // namespace zor::raster

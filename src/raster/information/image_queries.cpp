@@ -12,6 +12,7 @@
 #include "raster/library/messages.h"
 #include "raster/queries/format_queries.h"
 #include "raster/tiff/georeferencing.h"
+#include "raster/user_formats/drivers.h"
 #include "raster/world/world_files.h"
 
 namespace zor::raster {
@@ -190,31 +191,47 @@ ImageAnswer<World> default_world(ImageType type, std::string_view path) {
   return ImageAnswer<World>::of(1, imgDefaultWorld(size.value ? size.value->rows : 0));
 }
 
-ImageAnswer<World> user_format_world(ImageType type, std::string_view path) {
-  World world{};
-  if (udfReadWorld(static_cast<int>(type), path, world) < 0) return ImageAnswer<World>::failed();
-  return ImageAnswer<World>::of(1, world);
+/// Opens the image through its driver (band 1), takes what `take` wants of its description and
+/// closes it again; the close decides the result.
+template <class Value, class Take>
+ImageAnswer<Value> from_user_format(ImageType type, std::string_view path, Take take) {
+  const auto* driver = imgUdfByCode(static_cast<int>(type));
+  UdfImageInfo info;
+  if (!driver || driver->open(path, 1, 0, 0, 0, info) != Status::ok) {
+    return ImageAnswer<Value>::failed();
+  }
+  const Value value = take(info);
+  if (driver->close() != Status::ok) return ImageAnswer<Value>::failed();
+  return ImageAnswer<Value>::of(0, value);
+}
+
+ImageAnswer<ImageSize> udfReadSize(ImageType type, std::string_view path) {
+  return from_user_format<ImageSize>(type, path, [](const UdfImageInfo& info) {
+    return ImageSize{info.rows, info.columns};
+  });
+}
+
+ImageAnswer<std::int32_t> udfReadBands(ImageType type, std::string_view path) {
+  return from_user_format<std::int32_t>(type, path,
+                                        [](const UdfImageInfo& info) { return info.bands; });
+}
+
+ImageAnswer<World> udfReadWorld(ImageType type, std::string_view path) {
+  return from_user_format<World>(type, path, [](const UdfImageInfo& info) {
+    return World{info.cell_width, 0, 0, -info.cell_height, info.upper_left_x, info.upper_left_y};
+  });
 }
 
 }  // namespace
 
 ImageAnswer<ImageSize> imgReadSize(ImageType type, std::string_view path) {
-  if (is_user_format(type)) {
-    std::int32_t rows = 0, columns = 0;
-    const int result = udfReadSize(static_cast<int>(type), path, rows, columns);
-    return from_counts(result, rows, columns);
-  }
+  if (is_user_format(type)) return udfReadSize(type, path);
   const auto* format = format_of(type);
   return format ? format->size(path) : ImageAnswer<ImageSize>::failed();
 }
 
 ImageAnswer<std::int32_t> imgReadBands(ImageType type, std::string_view path) {
-  if (is_user_format(type)) {
-    std::int32_t bands = 0;
-    const int result = udfReadBands(static_cast<int>(type), path, bands);
-    if (result < 0) return ImageAnswer<std::int32_t>::failed();
-    return ImageAnswer<std::int32_t>::of(result, bands);
-  }
+  if (is_user_format(type)) return udfReadBands(type, path);
   const auto* format = format_of(type);
   return format ? format->bands(path) : ImageAnswer<std::int32_t>::failed();
 }
@@ -227,7 +244,7 @@ ImageAnswer<World> imgReadWorld(ImageType type, std::string_view path) {
   }
   const auto from_header =
       format ? (format->header_world ? format->header_world(path) : ImageAnswer<World>::failed())
-             : user_format_world(type, path);
+             : udfReadWorld(type, path);
   if (from_header.ok()) return ImageAnswer<World>::of(1, *from_header.value);
   if (format && format->fallback == Fallback::none) return ImageAnswer<World>::failed();
   return default_world(type, path);
