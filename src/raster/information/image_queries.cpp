@@ -5,7 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "pending/raster_formats.h"
+#include "platform/vkbase/messages.h"
+#include "raster/adrg/general_information.h"
 #include "raster/grass/cell_headers.h"
 #include "raster/headers/fixed_headers.h"
 #include "raster/headers/standard_headers.h"
@@ -99,12 +100,6 @@ ImageAnswer<std::int32_t> bilReadBands(std::string_view path) {
   return ImageAnswer<std::int32_t>::of(1, header->bands);
 }
 
-/// The readers of formats not yet held in this library's own types.
-ImageAnswer<ImageSize> from_counts(int result, std::int32_t rows, std::int32_t columns) {
-  if (result < 0) return ImageAnswer<ImageSize>::failed();
-  return ImageAnswer<ImageSize>::of(result, {rows, columns});
-}
-
 constexpr std::string_view grass_unreadable = "Unable to read Grass header\n";
 
 ImageAnswer<ImageSize> grassReadSize(std::string_view path) {
@@ -113,21 +108,38 @@ ImageAnswer<ImageSize> grassReadSize(std::string_view path) {
   return ImageAnswer<ImageSize>::of(1, {header->rows, header->cols});
 }
 
-ImageAnswer<ImageSize> adrg_size(std::string_view path) {
-  std::int32_t rows = 0, columns = 0;
-  const int result = adrgReadSize(path, rows, columns);
-  return from_counts(result, rows, columns);
+ImageAnswer<ImageSize> adrgReadSize(std::string_view path) {
+  if (!adrgFileKind(path)) {
+    INFORM("Unable to identify image file %1%", path);
+    return ImageAnswer<ImageSize>::failed();
+  }
+  const auto general = adrgReadGeneral(path);
+  if (!general) {
+    INFORM("Error in read general information data");
+    return ImageAnswer<ImageSize>::failed();
+  }
+  constexpr std::int64_t tile = 128;
+  const auto rows = general->tile_rows * tile, columns = general->tile_columns * tile;
+  if (rows > std::numeric_limits<std::int32_t>::max() ||
+      columns > std::numeric_limits<std::int32_t>::max()) {
+    return ImageAnswer<ImageSize>::failed();
+  }
+  return ImageAnswer<ImageSize>::of(1, {std::int32_t(rows), std::int32_t(columns)});
 }
 
-ImageAnswer<World> from_world(int result, const World& world) {
-  if (result < 0) return ImageAnswer<World>::failed();
-  return ImageAnswer<World>::of(result, world);
-}
-
-ImageAnswer<World> adrg_world(std::string_view path) {
-  World world{};
-  const int result = adrgReadWorld(path, world);
-  return from_world(result, world);
+ImageAnswer<World> adrgReadWorld(std::string_view path) {
+  const auto kind = adrgFileKind(path);
+  if (!kind) {
+    INFORM("Unable to identify image sub-type");
+    return ImageAnswer<World>::failed();
+  }
+  const auto general = adrgReadGeneral(path);
+  if (!general) {
+    INFORM("Error in read general information data");
+    return ImageAnswer<World>::failed();
+  }
+  if (*kind == AdrgKind::cph || *kind == AdrgKind::legend) return ImageAnswer<World>::failed();
+  return ImageAnswer<World>::from(adrg_world(*general), 1);
 }
 
 ImageAnswer<ImageSize> tiff_size(std::string_view path) {
@@ -171,7 +183,7 @@ constexpr std::array<ImageFormat, 12> formats = {{
     {ImageType::bip, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::bsq, bilReadSize, bilReadBands, true, bilHeaderWorld, with_default},
     {ImageType::imagine, no_size, no_bands, true, nullptr, with_default},
-    {ImageType::adrg, adrg_size, fixed_bands<3>, true, adrg_world, with_default},
+    {ImageType::adrg, adrgReadSize, fixed_bands<3>, true, adrgReadWorld, with_default},
     {ImageType::bmp, bmp_size, bmp_bands, true, nullptr, with_default},
     {ImageType::jfif, jfif_size, jfif_bands, true, nullptr, with_default},
 }};
