@@ -28,8 +28,9 @@ bool is_erdas(std::string_view bytes) {
   return bytes.size() >= 7 && (bytes.starts_with("HEADER") || bytes.starts_with("HEAD74"));
 }
 bool is_tiff(std::string_view bytes) {
-  return bytes.size() >= 4 && ((bytes.starts_with("II") && bytes.substr(2, 2) == "\x2A\x00") ||
-                               (bytes.starts_with("MM") && bytes.substr(2, 2) == "\x00\x2A"));
+  using namespace std::string_view_literals;
+  return bytes.size() >= 4 && ((bytes.starts_with("II") && bytes.substr(2, 2) == "\x2A\x00"sv) ||
+                               (bytes.starts_with("MM") && bytes.substr(2, 2) == "\x00\x2A"sv));
 }
 bool is_bmp(std::string_view bytes) { return bytes.starts_with("BM"); }
 bool is_jpeg(std::string_view bytes) {
@@ -142,7 +143,8 @@ std::optional<std::string> adrg_probe(const std::string& name) {
 }
 
 /// The probes of names built from `name`, in order.
-std::optional<IdentifiedImage> by_probe(const std::string& name) {
+/// `given` is the name as it came, which a GRASS name needs: its first part lies under GISDBASE.
+std::optional<IdentifiedImage> by_probe(const std::string& name, std::string_view given) {
   struct Probe {
     std::initializer_list<std::string_view> endings;
     ImageType type;
@@ -160,7 +162,9 @@ std::optional<IdentifiedImage> by_probe(const std::string& name) {
     const auto path = name + std::string(ending);
     if (exists(path) && has_erdas_header(path)) return IdentifiedImage{ImageType::erdas, path};
   }
-  if (const auto grass = grass_raster(name)) return IdentifiedImage{ImageType::grass, *grass};
+  if (const auto grass = grass_raster(std::string(given))) {
+    return IdentifiedImage{ImageType::grass, *grass};
+  }
   const std::array<Probe, 5> plain_probes = {{
       {{".svf", ".SVF"}, ImageType::svf},
       {{".lat", ".LAT"}, ImageType::lattice},
@@ -187,7 +191,7 @@ std::optional<IdentifiedImage> attempt(std::string_view given) {
   if (auto file = File::open(name, File::Mode::read)) {
     if (const auto type = by_file(name, *file)) return IdentifiedImage{*type, name};
   }
-  return by_probe(name);
+  return by_probe(name, given);
 }
 
 constexpr std::array<std::string_view, 16> type_words = {
