@@ -7,12 +7,17 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/paths.h"
+#include "raster/grass/text_fields.h"
 #include "raster/library/messages.h"
 #include "support/file.h"
 
 namespace zor::raster {
 
 namespace {
+
+using grass::is_space;
+using grass::lines_of;
+using grass::skip_space;
 
 struct GrassDatabase {
   std::string root;
@@ -35,42 +40,9 @@ std::optional<std::string> read_element(std::string_view element, std::string_vi
   return text;
 }
 
-/// The lines of a text; a last line without its line break counts, an empty end does not.
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-std::string_view skip_space(std::string_view text) {
-  while (!text.empty() && is_space(text.front()))
-    text.remove_prefix(1);
-  return text;
-}
-
-/// What "%d" or "%ld" reads at the start of `text`, and the rest after it.
-template <class Integer>
-std::optional<std::pair<Integer, std::string_view>> leading_integer(std::string_view text) {
-  text = skip_space(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  Integer value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{}) return std::nullopt;
-  return std::pair{value, text.substr(static_cast<std::size_t>(end - text.data()))};
-}
-
 /// An integer and nothing but blanks after it ("%d%1s").
 std::optional<std::int32_t> whole_integer(std::string_view text) {
-  const auto read = leading_integer<std::int32_t>(text);
+  const auto read = grass::leading_number<std::int32_t>(text);
   if (!read || !skip_space(read->second).empty()) return std::nullopt;
   return read->first;
 }
@@ -341,11 +313,11 @@ ReclassReading grsReadReclass(std::string_view name, std::string_view mapset) {
   reclass.mapset = source->mapset;
   std::size_t at = 3;
   if (at < lines.size() && lines[at].starts_with('#')) {
-    const auto first = leading_integer<std::int32_t>(lines[at].substr(1));
+    const auto first = grass::leading_number<std::int32_t>(lines[at].substr(1));
     if (first) reclass.min = first->first, ++at;
   }
   for (; at < lines.size(); ++at) {
-    const auto entry = leading_integer<std::int32_t>(lines[at]);
+    const auto entry = grass::leading_number<std::int32_t>(lines[at]);
     if (!entry) {
       imgInform(fmt::format("Illegal reclass format in cell header for [{} in {}]", name, mapset));
       return reading;
@@ -364,7 +336,7 @@ std::optional<GrassRange> grsParseRange(std::string_view line) {
   std::array<std::int32_t, 4> values{};
   std::size_t count = 0;
   for (; count < values.size(); ++count) {
-    const auto read = leading_integer<std::int32_t>(line);
+    const auto read = grass::leading_number<std::int32_t>(line);
     if (!read) break;
     values[count] = read->first;
     line = read->second;

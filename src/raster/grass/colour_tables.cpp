@@ -7,11 +7,16 @@
 #include <fmt/format.h>
 
 #include "raster/grass/cell_headers.h"
+#include "raster/grass/text_fields.h"
 #include "support/file.h"
 
 namespace zor::raster {
 
 namespace {
+
+using grass::is_space;
+using grass::lines_of;
+using grass::skip_space;
 
 /// Sets of rules whose range is wider are looked up rule by rule.
 constexpr std::int64_t lookup_limit = 2047;
@@ -87,50 +92,13 @@ std::optional<GrassColour> set_colour(const GrassColorRules& set, std::int64_t v
 
 // Reading the two formats.
 
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view skip_space(std::string_view text) {
-  while (!text.empty() && is_space(text.front()))
-    text.remove_prefix(1);
-  return text;
-}
-
-/// The integers at the start of `text`, as many as `limit`, as "%d %d %d" reads them.
-template <class Integer>
-std::vector<Integer> leading_numbers(std::string_view text, std::size_t limit) {
-  std::vector<Integer> numbers;
-  while (numbers.size() < limit) {
-    text = skip_space(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    Integer value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{}) break;
-    numbers.push_back(value);
-    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-  }
-  return numbers;
-}
-
 Status read_old_format(std::span<const std::string_view> lines, GrassColors& colours) {
   colours.version = ColourVersion::old_format;
   auto& set = colours.normal;
   const bool floating = !lines.front().starts_with('#');
   std::int64_t first = 0;
   if (!floating) {
-    const auto number = leading_numbers<std::int64_t>(lines.front().substr(1), 1);
+    const auto number = grass::leading_numbers<std::int64_t>(lines.front().substr(1), 1);
     if (number.empty()) return Status::failed;
     first = number.front();
   }
@@ -138,13 +106,13 @@ Status read_old_format(std::span<const std::string_view> lines, GrassColors& col
   for (std::size_t at = 1; at < lines.size(); ++at) {
     GrassColour colour;
     if (floating) {
-      const auto reals = leading_numbers<float>(lines[at], 3);
+      const auto reals = grass::leading_numbers<float>(lines[at], 3);
       if (reals.size() != 3) return Status::failed;
       colour = {clamp_component(std::int64_t(reals[0] * 256)),
                 clamp_component(std::int64_t(reals[1] * 256)),
                 clamp_component(std::int64_t(reals[2] * 256))};
     } else {
-      const auto levels = leading_numbers<std::int64_t>(lines[at], 3);
+      const auto levels = grass::leading_numbers<std::int64_t>(lines[at], 3);
       if (levels.empty()) return Status::failed;
       const auto green = levels.size() > 1 ? levels[1] : levels[0];
       const auto blue = levels.size() > 2 ? levels[2] : green;
@@ -212,7 +180,7 @@ std::vector<std::string_view> words_of(std::string_view line) {
 
 Status read_new_format(std::span<const std::string_view> lines, GrassColors& colours) {
   colours.version = ColourVersion::rules;
-  const auto bounds = leading_numbers<std::int32_t>(skip_space(lines.front()).substr(1), 2);
+  const auto bounds = grass::leading_numbers<std::int32_t>(skip_space(lines.front()).substr(1), 2);
   if (bounds.size() != 2) return Status::failed;
   colours.range = {std::min(bounds[0], bounds[1]), std::max(bounds[0], bounds[1])};
   bool modular = false;
@@ -222,7 +190,7 @@ Status read_new_format(std::span<const std::string_view> lines, GrassColors& col
     if (words[0].starts_with("shift:")) {
       const auto rest = words[0].size() > 6 ? words[0].substr(6)
                                             : (words.size() > 1 ? words[1] : std::string_view{});
-      const auto shift = leading_numbers<std::int32_t>(rest, 1);
+      const auto shift = grass::leading_numbers<std::int32_t>(rest, 1);
       if (!shift.empty())
         colours.shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(
             std::int64_t{colours.shift} + shift[0], std::numeric_limits<std::int32_t>::min(),

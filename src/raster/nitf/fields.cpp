@@ -77,4 +77,34 @@ void FieldWriter::number(std::int64_t value, std::size_t width) {
   out_ += digits;
 }
 
+bool read_extension(FieldReader& in, std::int64_t& length, std::int64_t* overflow,
+                    std::string& data) {
+  const auto value = in.number(5);
+  if (!value || *value < 0) return false;
+  length = *value;
+  if (length == 0) return true;
+  std::int64_t data_length = length;
+  if (overflow) {
+    if (length < 3) return false;
+    const auto read = in.number(3);
+    if (!read) return false;
+    *overflow = *read;
+    data_length = length - 3;
+  }
+  auto bytes = in.bytes(static_cast<std::uint64_t>(data_length));
+  if (!bytes) return false;
+  data = std::move(*bytes);
+  return true;
+}
+
+void write_extension(FieldWriter& out, std::int64_t length, const std::int64_t* overflow,
+                     const std::string& data, bool& ok) {
+  out.number(length, 5);
+  if (length == 0) return;
+  const std::int64_t data_length = overflow ? length - 3 : length;
+  if (data_length < 0 || std::int64_t(data.size()) != data_length) ok = false;
+  if (overflow) out.number(*overflow, 3);
+  out.bytes(data);
+}
+
 }  // namespace zor::raster::nitf

@@ -53,6 +53,15 @@ class FieldWriter {
   bool ok_ = true;
 };
 
+/// A five-digit length of user-defined or extended data, then, with `overflow`, its three-digit
+/// overflow field and length - 3 bytes, else length bytes. A length of 1 or 2 leaves no room for
+/// the overflow field and is refused, as is a negative one.
+[[nodiscard]] bool read_extension(FieldReader& in, std::int64_t& length, std::int64_t* overflow,
+                                  std::string& data);
+/// Writes what `read_extension` reads; clears `ok` when the data does not match its length.
+void write_extension(FieldWriter& out, std::int64_t length, const std::int64_t* overflow,
+                     const std::string& data, bool& ok);
+
 /// The value of a number's digits as the standard conversion reads them.
 [[nodiscard]] std::int64_t decimal_value(std::string_view digits);
 

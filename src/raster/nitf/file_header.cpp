@@ -44,8 +44,6 @@ struct GroupWidths {
 constexpr std::array<GroupWidths, 6> group_widths = {
     {{6, 10}, {4, 6}, {4, 3}, {4, 5}, {4, 9}, {4, 7}}};
 constexpr std::size_t count_width = 3;
-constexpr std::size_t extension_length_width = 5;
-constexpr std::size_t overflow_width = 3;
 
 bool has_event(const Header& header) {
   return nitf::same_letters(header.fsdwng, downgrade_on_event);
@@ -61,28 +59,6 @@ bool read_group(FieldReader& in, NitfSegmentGroup& group, const GroupWidths& wid
     group.subheader_lengths.push_back(*subheader);
     group.data_lengths.push_back(*data);
   }
-  return true;
-}
-
-/// UDHDL or XHDL with what follows it. A user-defined length of 1 or 2 leaves no room for its
-/// overflow field and is refused.
-bool read_extension(FieldReader& in, std::int64_t& length, std::int64_t* overflow,
-                    std::string& data) {
-  const auto value = in.number(extension_length_width);
-  if (!value || *value < 0) return false;
-  length = *value;
-  if (length == 0) return true;
-  std::int64_t data_length = length;
-  if (overflow) {
-    if (length < 3) return false;
-    const auto read = in.number(overflow_width);
-    if (!read) return false;
-    *overflow = *read;
-    data_length = length - 3;
-  }
-  auto bytes = in.bytes(static_cast<std::uint64_t>(data_length));
-  if (!bytes) return false;
-  data = std::move(*bytes);
   return true;
 }
 
@@ -111,18 +87,8 @@ bool read_fields(FieldReader& in, Header& header) {
   for (std::size_t kind = 0; kind < header.groups.size(); ++kind) {
     if (!read_group(in, header.groups[kind], group_widths[kind])) return false;
   }
-  return read_extension(in, header.udhdl, &header.udhofl, header.udhd) &&
-         read_extension(in, header.xhdl, nullptr, header.xhd);
-}
-
-void write_extension(FieldWriter& out, std::int64_t length, const std::int64_t* overflow,
-                     const std::string& data, bool& ok) {
-  out.number(length, extension_length_width);
-  if (length == 0) return;
-  const std::int64_t data_length = overflow ? length - 3 : length;
-  if (data_length < 0 || std::int64_t(data.size()) != data_length) ok = false;
-  if (overflow) out.number(*overflow, overflow_width);
-  out.bytes(data);
+  return nitf::read_extension(in, header.udhdl, &header.udhofl, header.udhd) &&
+         nitf::read_extension(in, header.xhdl, nullptr, header.xhd);
 }
 
 }  // namespace
@@ -168,8 +134,8 @@ std::optional<std::string> nitf_header_bytes(const Header& header) {
       out.number(group.data_lengths[at], group_widths[kind].data);
     }
   }
-  write_extension(out, header.udhdl, &header.udhofl, header.udhd, ok);
-  write_extension(out, header.xhdl, nullptr, header.xhd, ok);
+  nitf::write_extension(out, header.udhdl, &header.udhofl, header.udhd, ok);
+  nitf::write_extension(out, header.xhdl, nullptr, header.xhd, ok);
   if (!ok || !out.ok()) return std::nullopt;
   return out.written();
 }

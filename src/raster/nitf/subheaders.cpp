@@ -55,7 +55,6 @@ constexpr std::array<TextField<Image>, 2> image_location = {
 
 constexpr std::int64_t lookup_entry_limit = 65536;
 constexpr std::int64_t lookup_table_limit = 4;
-constexpr std::int64_t user_data_limit = 99999;
 
 bool has_event(std::string_view downgrade) {
   return nitf::same_letters(downgrade, downgrade_on_event);
@@ -87,23 +86,6 @@ bool read_band(FieldReader& in, NitfBand& band) {
   auto tables = in.bytes(static_cast<std::uint64_t>(band.nluts * band.nelut));
   if (!tables) return false;
   band.lutd = std::move(*tables);
-  return true;
-}
-
-/// A user-defined length, its overflow and its data. Lengths of 1 and 2 leave no room for the
-/// overflow field and are refused.
-bool read_user_data(FieldReader& in, std::int64_t& length, std::int64_t& overflow,
-                    std::string& data) {
-  const auto value = in.number(5);
-  if (!value || *value < 0 || *value > user_data_limit || (*value > 0 && *value < 3)) return false;
-  length = *value;
-  if (length == 0) return true;
-  const auto flow = in.number(3);
-  if (!flow) return false;
-  overflow = *flow;
-  auto bytes = in.bytes(static_cast<std::uint64_t>(length - 3));
-  if (!bytes) return false;
-  data = std::move(*bytes);
   return true;
 }
 
@@ -155,17 +137,8 @@ bool read_image(FieldReader& in, Image& image) {
          nitf::read_texts<Image>(in, image, image_mode) &&
          nitf::read_numbers<Image>(in, image, image_blocking) &&
          nitf::read_texts<Image>(in, image, image_location) &&
-         read_user_data(in, image.udidl, image.udofl, image.udid) &&
-         read_user_data(in, image.ixshdl, image.ixsofl, image.ixshd);
-}
-
-void write_user_data(FieldWriter& out, std::int64_t length, std::int64_t overflow,
-                     const std::string& data, bool& ok) {
-  out.number(length, 5);
-  if (length == 0) return;
-  if (length < 3 || std::int64_t(data.size()) != length - 3) ok = false;
-  out.number(overflow, 3);
-  out.bytes(data);
+         nitf::read_extension(in, image.udidl, &image.udofl, image.udid) &&
+         nitf::read_extension(in, image.ixshdl, &image.ixsofl, image.ixshd);
 }
 
 constexpr std::array<TextField<Des>, 2> des_identity = {{{2, &Des::de}, {25, &Des::destag}}};
@@ -252,8 +225,8 @@ std::optional<std::string> nitf_image_subheader_bytes(const Image& image) {
   nitf::write_texts<Image>(out, image, image_mode);
   nitf::write_numbers<Image>(out, image, image_blocking);
   nitf::write_texts<Image>(out, image, image_location);
-  write_user_data(out, image.udidl, image.udofl, image.udid, ok);
-  write_user_data(out, image.ixshdl, image.ixsofl, image.ixshd, ok);
+  nitf::write_extension(out, image.udidl, &image.udofl, image.udid, ok);
+  nitf::write_extension(out, image.ixshdl, &image.ixsofl, image.ixshd, ok);
   if (!ok || !out.ok()) return std::nullopt;
   return out.written();
 }
