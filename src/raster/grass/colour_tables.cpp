@@ -347,12 +347,28 @@ void grsColorLookup(std::span<const std::int32_t> cells, std::span<std::uint8_t>
                     GrassColors& colours) {
   build_lookup(colours.normal);
   build_lookup(colours.modular);
-  std::vector<std::uint8_t> found(cells.size(), 0);
+  static thread_local std::vector<std::uint8_t> found;
+  found.assign(cells.size(), 0);
+  const auto& normal = colours.normal;
+  // Without shift or inversion a cell of the normal table is one lookup.
+  const bool direct = normal.lookup_built && colours.shift == 0 && !colours.invert;
   for (const bool modular : {false, true}) {
-    const auto& set = modular ? colours.modular : colours.normal;
+    const auto& set = modular ? colours.modular : normal;
     for (std::size_t at = 0; at < cells.size(); ++at) {
       if (found[at]) continue;
-      const auto colour = set_colour(set, pass_value(cells[at], colours, modular));
+      const std::int32_t cell = cells[at];
+      if (!modular && direct && cell != 0 && normal.lookup_range.holds(cell)) {
+        const auto entry = std::size_t(std::int64_t{cell} - normal.lookup_range.minimum);
+        if (normal.lookup_set[entry]) {
+          const auto& shown = normal.lookup[entry];
+          red[at] = shown.red;
+          green[at] = shown.green;
+          blue[at] = shown.blue;
+          found[at] = 1;
+          continue;
+        }
+      }
+      const auto colour = set_colour(set, pass_value(cell, colours, modular));
       const auto shown = colour.value_or(GrassColour{255, 255, 255});
       red[at] = shown.red;
       green[at] = shown.green;

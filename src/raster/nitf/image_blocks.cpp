@@ -79,17 +79,19 @@ bool read_run(File& file, const BlockLayout& layout, const PixelRun& run,
   const std::uint64_t first_bit = run.first * layout.bits;
   const std::uint64_t last_bit = (run.first + (count - 1) * run.stride + 1) * layout.bits;
   const std::uint64_t first_byte = first_bit / 8;
-  std::vector<char> bytes(static_cast<std::size_t>((last_bit + 7) / 8 - first_byte) + 2, 0);
-  if (file.read_at(layout.data + first_byte, std::span(bytes).first(bytes.size() - 2)) !=
-      File::Read::ok) {
+  const auto length = static_cast<std::size_t>((last_bit + 7) / 8 - first_byte);
+  // Bytes a pixel at a time: straight into the plane.
+  if (layout.bits == 8 && run.stride == 1 && layout.sample_bytes == 1) {
+    const auto to = std::span(reinterpret_cast<char*>(plane.data()) + column, length);
+    return file.read_at(layout.data + first_byte, to) == File::Read::ok;
+  }
+  // Two bytes beyond the run let every pixel be taken from a window of three.
+  static thread_local std::vector<char> bytes;
+  bytes.assign(length + 2, 0);
+  if (file.read_at(layout.data + first_byte, std::span(bytes).first(length)) != File::Read::ok) {
     return false;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-  if (layout.bits == 8 && run.stride == 1) {
-    for (std::uint64_t j = 0; j < count; ++j)
-      store_sample(plane, std::size_t(column + j), data[j], layout.sample_bytes);
-    return true;
-  }
   const std::uint32_t mask = (1u << layout.bits) - 1;
   for (std::uint64_t j = 0; j < count; ++j) {
     const std::uint64_t bit = (run.first + j * run.stride) * layout.bits - first_byte * 8;

@@ -52,22 +52,29 @@ bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64>
                   int subframe_column, std::span<std::uint8_t> out) {
   const auto& table = *expansion.table;
   const auto& colours = *expansion.colours;
+  const auto* values = reinterpret_cast<const std::uint8_t*>(table.values.data());
+  const auto* records = reinterpret_cast<const std::uint8_t*>(colours.colours.data());
+  const std::size_t per_record = table.values_per_record;
+  const std::size_t element = colours.element_length;
+  const int transparent = expansion.transparent ? int(*expansion.transparent) : -1;
+  auto* row = out.data() + std::size_t(subframe_column * rpf_subframe_pixels);
   for (int code_at = 0; code_at < codes_per_row; ++code_at) {
     const auto code = codes[std::size_t(code_at)];
     if (code >= table.records) return false;
-    const auto* record = table.values.data() + std::size_t(code) * table.values_per_record;
+    const auto* record = values + std::size_t(code) * per_record;
     for (int j = 0; j < pixels_per_code; ++j) {
-      const auto index = static_cast<std::uint8_t>(record[j]);
-      const auto column =
-          std::size_t(subframe_column * rpf_subframe_pixels + code_at * pixels_per_code + j);
-      const bool transparent = expansion.transparent && index == *expansion.transparent;
-      if (!transparent && index >= colours.records) return false;
+      const auto index = record[j];
+      const auto column = std::size_t(code_at * pixels_per_code + j);
+      if (index == transparent) {
+        for (int k = 0; k < expansion.planes; ++k)
+          row[std::size_t(k) * rpf_frame_pixels + column] = 0;
+        continue;
+      }
+      if (index >= colours.records) return false;
+      const auto* colour = records + std::size_t(index) * element;
       for (int k = 0; k < expansion.planes; ++k) {
-        out[std::size_t(k) * rpf_frame_pixels + column] =
-            transparent ? 0
-                        : static_cast<std::uint8_t>(
-                              colours.colours[std::size_t(index) * colours.element_length +
-                                              std::size_t(expansion.bytes[std::size_t(k)])]);
+        row[std::size_t(k) * rpf_frame_pixels + column] =
+            colour[std::size_t(expansion.bytes[std::size_t(k)])];
       }
     }
   }
