@@ -134,7 +134,8 @@ TEST(GrassHeaders, FollowsOneReclassStepAndPlacesTheLayer) {
 
   const auto outcome = test::run_program({"rasterinfo", "4", "db/loc/user/cell/classes"});
   EXPECT_EQ(outcome.out,
-            "size 1 10 5\nbands 1 1\nworld 1 20 0 0 -100 510 3950\nextent 500 3000 600 4000\n")
+            "size 1 10 5\nbands 1 1\nworld 1 20 0 0 -100 510 3950\nextent 500 3000 600 4000\n"
+            "depth 1 8\ncompression 0\ncolormap 0\nstatistics 0\n")
       << outcome;
   const std::pair<const char*, const char*> failures[] = {
       {"db/loc/user/cell/twice", "cell header for [twice] in mapset [user] illegal reclass"},

@@ -155,14 +155,19 @@ TEST(ImageInformation, BandImagesOfEveryLayoutAnswerAlike) {
   for (const auto type : {ImageType::bil, ImageType::bip, ImageType::bsq}) {
     const auto outcome = rasterinfo(type, "scene.bil");
     EXPECT_EQ(outcome.out,
-              "size 1 40 30\nbands 1 2\nworld 1 1 0 0 -1 0 39\nextent -0.5 -0.5 29.5 39.5\n")
+              "size 1 40 30\nbands 1 2\nworld 1 1 0 0 -1 0 39\nextent -0.5 -0.5 29.5 39.5\n"
+              "depth 1 8\ncompression 0\ncolormap 0\nstatistics 0\n")
         << outcome;
   }
   write_standard_header("ULXMAP 500\nULYMAP 900\nXDIM 2\nYDIM 4\n");
   EXPECT_EQ(imgReadWorld(ImageType::bil, "scene.bil").value, (World{2, 0, 0, -4, 500, 900}));
   test::write_file("scene.hdr", "NROWS forty\n");
   const auto outcome = rasterinfo(ImageType::bil, "scene.bil");
-  EXPECT_EQ(outcome.out, "size -1\nbands -1\nworld -1\nextent -1\n") << outcome;
+  // A band image is uncompressed, without colours or statistics, whatever its header says.
+  EXPECT_EQ(outcome.out,
+            "size -1\nbands -1\nworld -1\nextent -1\ndepth -1\ncompression 0\ncolormap 0\n"
+            "statistics 0\n")
+      << outcome;
   EXPECT_NE((outcome.out + outcome.err).find("Unable to read Standard header"), std::string::npos)
       << outcome;
 }
@@ -189,14 +194,15 @@ TEST(ImageInformation, ErdasSizesAndPlacement) {
     const auto outcome = rasterinfo(ImageType::erdas, "scene.lan");
     EXPECT_EQ(outcome.out,
               "size 1 32 64\nbands 1 1\nworld 1 30 0 0 -25 300000 4000000\n"
-              "extent 299985 3999212.5 301905 4000012.5\n")
+              "extent 299985 3999212.5 301905 4000012.5\ndepth 1 8\ncompression 0\n"
+              "colormap 0\nstatistics 0\n")
         << map_type << outcome;
   }
   test::write_file("scene.lan", erdas_header(32, 21));
   auto outcome = rasterinfo(ImageType::erdas, "scene.lan");
   EXPECT_EQ(outcome.out,
             "size 1 32 64\nbands 1 1\nworld 1 1 0 0 -1 0 31\n"
-            "extent -0.5 -0.5 63.5 31.5\n")
+            "extent -0.5 -0.5 63.5 31.5\ndepth 1 8\ncompression 0\ncolormap 0\nstatistics 0\n")
       << outcome;
   EXPECT_NE(outcome.err.find("Unknown Erdas World Coordinate System"), std::string::npos)
       << outcome;

@@ -121,7 +121,8 @@ TEST(UserFormats, DecompressesAMultiBlockJpegImageOnceAndLeavesNothing) {
       test::run_program({"env", "TMPDIR=" + std::filesystem::absolute("run").string(),
                          (test::program_directory() / "rasterinfo").string(), "1002", "pic.ntf"});
   EXPECT_EQ(outcome.out,
-            "size 0 32 32\nbands 0 3\nworld 1 1 0 0 -1 0 0\nextent -0.5 -31.5 31.5 0.5\n")
+            "size 0 32 32\nbands 0 3\nworld 1 1 0 0 -1 0 0\nextent -0.5 -31.5 31.5 0.5\n"
+            "depth 1 8\ncompression -1\ncolormap -1\nstatistics 0\n")
       << outcome;
   for (const auto& entry : std::filesystem::recursive_directory_iterator("run"))
     EXPECT_TRUE(entry.is_directory()) << entry.path();

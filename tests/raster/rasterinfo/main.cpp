@@ -3,9 +3,10 @@
 //
 //   rasterinfo TYPE PATH
 //
-// prints "size RESULT ROWS COLUMNS", "bands RESULT COUNT", "world RESULT A D B E C F" and
-// "extent XMIN YMIN XMAX YMAX" (a failed answer is its result alone). The library's own lines go
-// to standard error.
+// prints "size RESULT ROWS COLUMNS", "bands RESULT COUNT", "world RESULT A D B E C F",
+// "extent XMIN YMIN XMAX YMAX", then the per-format answers "depth RESULT BITS", "compression
+// RESULT NAME", "colormap RESULT" and "statistics RESULT MIN MAX MEAN DEVIATION" (a failed or
+// empty answer is its result alone). The library's own lines go to standard error.
 
 #include <charconv>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "raster/information/image_queries.h"
 #include "raster/world/world_files.h"
 #include "support/interrupt.h"
+#include "workspace/image_properties.h"
 #include "zorlib/arguments/program.h"
 
 namespace {
@@ -44,6 +46,15 @@ void describe(ImageType type, std::string_view path) {
   } else {
     fmt::print("extent -1\n");
   }
+  print_answer("depth", zor::workspace::image_depth(type, path),
+               [](int bits) { fmt::print(" {}", bits); });
+  print_answer("compression", zor::workspace::image_compression_name(type, path),
+               [](const std::string& name) { fmt::print(" {}", name); });
+  fmt::print("colormap {}\n", zor::workspace::image_has_colormap(type, path));
+  print_answer("statistics", zor::workspace::image_statistics(type, path),
+               [](const zor::workspace::ImageStatistics& s) {
+                 fmt::print(" {} {} {} {}", s.minimum, s.maximum, s.mean, s.deviation);
+               });
 }
 
 }  // namespace
