@@ -65,6 +65,27 @@ TEST(UserFormats, DescribesAndReadsNitfImages) {
   EXPECT_EQ(nitf.close(), Status::ok);
 }
 
+TEST(UserFormats, ClosingATwelveBitImageFailsButReleasesIt) {
+  const test::TempWorkspace workspace;
+  make_nitf(R"("out": "twelve.ntf", "cols": 4, "rows": 2, "nbpp": 12, "abpp": 12,
+               "pattern": "4095")");
+  const auto& nitf = *imgUdfByCode(1002);
+  UdfImageInfo info;
+  ASSERT_EQ(nitf.open("twelve.ntf", 0, 0, 0, 0, info), Status::ok);
+  std::vector<std::uint8_t> row(8);
+  ASSERT_EQ(nitf.read_row(1, row), Status::ok);
+  std::uint16_t sample = 0;
+  std::memcpy(&sample, row.data(), 2);
+  EXPECT_EQ(sample, 255);
+  EXPECT_EQ(nitf.close(), Status::failed);
+  // The file was let go: it can be replaced and opened again.
+  std::filesystem::remove("twelve.ntf");
+  make_nitf(R"("out": "twelve.ntf", "cols": 2, "rows": 2)");
+  ASSERT_EQ(nitf.open("twelve.ntf", 0, 0, 0, 0, info), Status::ok);
+  EXPECT_EQ(info.columns, 2);
+  EXPECT_EQ(nitf.close(), Status::ok);
+}
+
 TEST(UserFormats, PlacesGeographicImagesByTheirCorners) {
   // 45:30:00N 120:15:00W to 44:30:00N 119:15:00W over 100 rows and 200 columns.
   const std::string igeolo =
