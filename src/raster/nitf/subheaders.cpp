@@ -68,10 +68,9 @@ bool has_rate(std::string_view ic) {
 }
 
 template <class Record>
-std::string blanks_of(std::span<const TextField<Record>> fields, Record& record) {
+void blanks_of(std::span<const TextField<Record>> fields, Record& record) {
   for (const auto& field : fields)
     record.*field.member = std::string(field.width, ' ');
-  return {};
 }
 
 bool read_band(FieldReader& in, NitfBand& band) {
