@@ -30,6 +30,20 @@ TEST(UserFormats, TellsTheFormatsApartByTheirFirstImage) {
   EXPECT_TRUE(imgUdfByCode(1002)->identify("plain", name));
   EXPECT_EQ(name, "plain.ntf");
   EXPECT_EQ(imgUdfByIndex(3), nullptr);
+
+  // A CIB frame is one grey band, placed at its coverage's north-west corner by its intervals.
+  UdfImageInfo info;
+  const auto& cib = *imgUdfByCode(1000);
+  ASSERT_EQ(cib.open("frame.cib", 0, 0, 0, 0, info), Status::ok);
+  EXPECT_EQ(info.bands, 1);
+  EXPECT_EQ(info.rows, 1536);
+  EXPECT_EQ(info.upper_left_x, -120);
+  EXPECT_EQ(info.upper_left_y, 45);
+  EXPECT_EQ(info.cell_width, 0.002);
+  EXPECT_EQ(info.cell_height, 0.001);
+  std::vector<std::uint8_t> plane(1536);
+  EXPECT_EQ(cib.read_row(0, plane), Status::ok);
+  EXPECT_EQ(cib.close(), Status::ok);
   EXPECT_EQ(imgUdfByIndex(1)->name, "CADRG");
 }
 
