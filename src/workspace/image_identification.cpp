@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"

@@ -1,8 +1,10 @@
 #include "raster/grass/cell_headers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include <fmt/format.h>
 

@@ -1,5 +1,6 @@
 #include "raster/information/image_queries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
