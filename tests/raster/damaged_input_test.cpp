@@ -88,8 +88,10 @@ TEST(DamagedInput, AbsurdCountsAreRefused) {
   static_cast<void>(nitfClose(nitf));
   // Nine bands, each claiming 65,536 lookup entries the file does not hold.
   bytes = pic("\"rows\": 2, \"bands\": 9");
-  for (std::size_t at = bytes.find("N   0"); at != std::string::npos; at = bytes.find("N   0", at))
-    bytes.replace(at + 4, 1, "1655360"), at += 8;
+  for (std::size_t at = bytes.find("N   0"); at != std::string::npos;
+       at = bytes.find("N   0", at + 8)) {
+    bytes.replace(at + 4, 1, "1655360");
+  }
   test::write_file("luts.ntf", bytes);
   ASSERT_EQ(nitfOpen("luts.ntf", NitfMode::read, nitf), Status::ok);
   EXPECT_EQ(nitfReadImageSubheader(0, nitf, image), Status::failed);

@@ -39,8 +39,14 @@ Dms split_degrees(double value) {
   dms.seconds = std::max(0.0, (minutes - dms.minutes) * 60);
   const auto printed = fmt::format("{:f}", dms.seconds);
   static_cast<void>(std::from_chars(printed.data(), printed.data() + printed.size(), dms.seconds));
-  if (dms.seconds >= 60) dms.seconds = 0, ++dms.minutes;
-  if (dms.minutes > 59) dms.minutes = 0, ++dms.degrees;
+  if (dms.seconds >= 60) {
+    dms.seconds = 0;
+    ++dms.minutes;
+  }
+  if (dms.minutes > 59) {
+    dms.minutes = 0;
+    ++dms.degrees;
+  }
   return dms;
 }
 

@@ -196,10 +196,10 @@ struct ReclassSource {
 };
 
 std::optional<ReclassSource> reclass_source(std::span<const std::string_view> lines) {
+  if (lines.size() < 3) return std::nullopt;
   ReclassSource source;
-  int named = 0;
-  for (std::size_t at = 1; at < lines.size() && named < 2; ++at, ++named) {
-    const auto field = split_word(lines[at]);
+  for (const auto line : lines.subspan(1, 2)) {
+    const auto field = split_word(line);
     if (!field) return std::nullopt;
     if (field->key.starts_with("maps")) {
       source.mapset = field->value;
@@ -209,7 +209,6 @@ std::optional<ReclassSource> reclass_source(std::span<const std::string_view> li
       return std::nullopt;
     }
   }
-  if (named < 2) return std::nullopt;
   return source;
 }
 
@@ -218,8 +217,11 @@ bool is_raster_name(std::string_view name) {
   return name.size() <= grass_reclass_name_limit && is_plain_name(name);
 }
 
-void report_header(std::string_view name, std::string_view mapset, std::string_view reason) {
+/// Says why the header of the raster the caller named could not be read; no header.
+std::optional<CellHead> refuse_header(std::string_view name, std::string_view mapset,
+                                      std::string_view reason) {
   imgInform(fmt::format("cell header for [{}] in mapset [{}] {}", name, mapset, reason));
+  return std::nullopt;
 }
 
 }  // namespace
@@ -275,24 +277,23 @@ std::optional<CellHead> grsReadCellHeader(std::string_view name, std::string_vie
   std::string current_name(name), current_mapset(mapset);
   for (int attempt = 0; attempt < 2; ++attempt) {
     const auto text = read_element("cellhd", current_name, current_mapset);
-    if (!text) return report_header(name, mapset, "missing"), std::nullopt;
+    if (!text) return refuse_header(name, mapset, "missing");
     const auto lines = lines_of(*text);
-    if (lines.empty()) return report_header(name, mapset, "invalid"), std::nullopt;
+    if (lines.empty()) return refuse_header(name, mapset, "invalid");
     if (!starts_reclass(lines.front())) {
       auto parse = grsParseCellHeader(*text);
-      if (!parse.header) report_header(name, mapset, "invalid");
+      if (!parse.header) return refuse_header(name, mapset, "invalid");
       return parse.header;
     }
     if (attempt == 1) break;
     const auto source = reclass_source(lines);
     if (!source || !is_raster_name(source->name) || !is_raster_name(source->mapset)) {
-      return report_header(name, mapset, "invalid reclass"), std::nullopt;
+      return refuse_header(name, mapset, "invalid reclass");
     }
     current_name = source->name;
     current_mapset = source->mapset;
   }
-  report_header(name, mapset, "illegal reclass");
-  return std::nullopt;
+  return refuse_header(name, mapset, "illegal reclass");
 }
 
 ReclassReading grsReadReclass(std::string_view name, std::string_view mapset) {
@@ -316,7 +317,10 @@ ReclassReading grsReadReclass(std::string_view name, std::string_view mapset) {
   std::size_t at = 3;
   if (at < lines.size() && lines[at].starts_with('#')) {
     const auto first = grass::leading_number<std::int32_t>(lines[at].substr(1));
-    if (first) reclass.min = first->first, ++at;
+    if (first) {
+      reclass.min = first->first;
+      ++at;
+    }
   }
   for (; at < lines.size(); ++at) {
     const auto entry = grass::leading_number<std::int32_t>(lines[at]);
