@@ -114,26 +114,46 @@ enum FieldIndex {
 
 bool has_prefix(std::string_view key, std::string_view prefix) { return key.starts_with(prefix); }
 
-/// Pass 1: projection and zone, wherever they stand.
+/// The two fields of pass 1.
+struct LeadingField {
+  std::string_view prefix, duplicate, invalid, missing;
+  std::int32_t CellHead::*member;
+};
+constexpr std::array<LeadingField, 2> leading_fields = {{
+    {"proj", "duplicate projection field", "invalid projection field", "projection field missing",
+     &CellHead::proj},
+    {"zone", "duplicate zone field", "invalid zone field", "zone field missing", &CellHead::zone},
+}};
+
+/// One line of pass 1; nothing, or why it refuses the header.
+std::optional<std::string_view> read_leading_line(std::string_view line, CellHead& header,
+                                                  std::array<bool, 2>& seen) {
+  if (is_comment_or_blank(line)) return std::nullopt;
+  const auto field = split_field(line);
+  if (!field) return "syntax error";
+  for (std::size_t k = 0; k < leading_fields.size(); ++k) {
+    const auto& known = leading_fields[k];
+    if (!has_prefix(field->key, known.prefix)) continue;
+    if (seen[k]) return known.duplicate;
+    const auto value = whole_integer(field->value);
+    if (!value) return known.invalid;
+    header.*known.member = *value;
+    seen[k] = true;
+  }
+  return std::nullopt;
+}
+
+/// Pass 1: projection and zone, wherever they stand; the pass ends once both are read.
 std::optional<std::string_view> read_projection(std::span<const std::string_view> lines,
                                                 CellHead& header) {
-  bool have_proj = false, have_zone = false;
+  std::array<bool, 2> seen{};
   for (const auto line : lines) {
-    if (have_proj && have_zone) break;
-    if (is_comment_or_blank(line)) continue;
-    const auto field = split_field(line);
-    if (!field) return "syntax error";
-    const bool is_proj = has_prefix(field->key, "proj");
-    if (!is_proj && !has_prefix(field->key, "zone")) continue;
-    bool& seen = is_proj ? have_proj : have_zone;
-    if (seen) return is_proj ? "duplicate projection field" : "duplicate zone field";
-    const auto value = whole_integer(field->value);
-    if (!value) return is_proj ? "invalid projection field" : "invalid zone field";
-    (is_proj ? header.proj : header.zone) = *value;
-    seen = true;
+    if (seen[0] && seen[1]) break;
+    if (const auto refusal = read_leading_line(line, header, seen)) return refusal;
   }
-  if (!have_proj) return "projection field missing";
-  if (!have_zone) return "zone field missing";
+  for (std::size_t k = 0; k < leading_fields.size(); ++k) {
+    if (!seen[k]) return leading_fields[k].missing;
+  }
   return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <ranges>
 
 #include <fmt/format.h>
 
@@ -37,10 +38,8 @@ CategoryRange counted_range(std::int64_t low, std::int64_t high) {
 
 /// The colour of `value` from the newest rule that covers it.
 std::optional<GrassColour> rule_colour(const GrassColorRules& set, std::int64_t value) {
-  for (auto rule = set.rules.rbegin(); rule != set.rules.rend(); ++rule) {
-    if (rule->second.low <= value && value <= rule->second.high) {
-      return rule->second.colour_of(value);
-    }
+  for (const auto& [order, rule] : std::views::reverse(set.rules)) {
+    if (rule.low <= value && value <= rule.high) return rule.colour_of(value);
   }
   return std::nullopt;
 }
@@ -178,39 +177,43 @@ std::vector<std::string_view> words_of(std::string_view line) {
   }
 }
 
+/// The shift of a "shift:" line, as one word or two.
+std::int32_t shift_of(std::span<const std::string_view> words) {
+  const auto rest =
+      words[0].size() > 6 ? words[0].substr(6) : (words.size() > 1 ? words[1] : std::string_view{});
+  const auto shift = grass::leading_numbers<std::int32_t>(rest, 1);
+  return shift.empty() ? 0 : shift[0];
+}
+
+/// One line after the first of the new format; `modular` says which set its rules go to.
+void read_rule_line(std::span<const std::string_view> words, GrassColors& colours, bool& modular) {
+  if (words[0].starts_with("shift:")) {
+    colours.shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{colours.shift} + shift_of(words), std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
+  } else if (words[0] == "invert") {
+    colours.invert = !colours.invert;
+  } else if (words[0] == "%%") {
+    modular = !modular;
+  } else if (words.size() <= 2) {
+    const auto low = rule_end(words[0]);
+    const auto high = words.size() == 2 ? rule_end(words[1]) : low;
+    // A word that is no rule end makes the line be passed over.
+    if (!low || !high) return;
+    grsAddColorRule(colours, modular ? colours.modular : colours.normal, low->value, low->colour,
+                    high->value, high->colour);
+  }
+}
+
 Status read_new_format(std::span<const std::string_view> lines, GrassColors& colours) {
   colours.version = ColourVersion::rules;
   const auto bounds = grass::leading_numbers<std::int32_t>(skip_space(lines.front()).substr(1), 2);
   if (bounds.size() != 2) return Status::failed;
   colours.range = {std::min(bounds[0], bounds[1]), std::max(bounds[0], bounds[1])};
   bool modular = false;
-  for (std::size_t at = 1; at < lines.size(); ++at) {
-    const auto words = words_of(lines[at]);
-    if (words.empty()) continue;
-    if (words[0].starts_with("shift:")) {
-      const auto rest = words[0].size() > 6 ? words[0].substr(6)
-                                            : (words.size() > 1 ? words[1] : std::string_view{});
-      const auto shift = grass::leading_numbers<std::int32_t>(rest, 1);
-      if (!shift.empty())
-        colours.shift = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            std::int64_t{colours.shift} + shift[0], std::numeric_limits<std::int32_t>::min(),
-            std::numeric_limits<std::int32_t>::max()));
-      continue;
-    }
-    if (words[0] == "invert") {
-      colours.invert = !colours.invert;
-      continue;
-    }
-    if (words[0] == "%%") {
-      modular = !modular;
-      continue;
-    }
-    if (words.size() > 2) continue;
-    const auto low = rule_end(words[0]);
-    const auto high = words.size() == 2 ? rule_end(words[1]) : low;
-    if (!low || !high) continue;
-    grsAddColorRule(colours, modular ? colours.modular : colours.normal, low->value, low->colour,
-                    high->value, high->colour);
+  for (const auto line : lines.subspan(1)) {
+    const auto words = words_of(line);
+    if (!words.empty()) read_rule_line(words, colours, modular);
   }
   return Status::ok;
 }

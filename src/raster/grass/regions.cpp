@@ -188,14 +188,22 @@ std::optional<double> grsScanResolution(std::string_view text, std::int32_t proj
   return value;
 }
 
-std::optional<std::string_view> grsAdjustRegion(CellHead& region, bool rows_given,
-                                                bool columns_given) {
+namespace {
+
+/// Steps 1 and 2: given counts of at least 1, else resolutions above 0.
+std::optional<std::string_view> check_sizes(const CellHead& region, bool rows_given,
+                                            bool columns_given) {
   if (rows_given ? region.rows < 1 : !(region.ns_res > 0)) {
     return rows_given ? "Illegal row value" : "Illegal n-s resolution value";
   }
   if (columns_given ? region.cols < 1 : !(region.ew_res > 0)) {
     return columns_given ? "Illegal col value" : "Illegal e-w resolution value";
   }
+  return std::nullopt;
+}
+
+/// Edges in order, latitudes within the poles, and east beyond west by the fewest whole turns.
+std::optional<std::string_view> check_edges(CellHead& region) {
   for (const double value :
        {region.north, region.south, region.east, region.west, region.ns_res, region.ew_res}) {
     if (!std::isfinite(value)) return invalid_coordinates;
@@ -204,7 +212,6 @@ std::optional<std::string_view> grsAdjustRegion(CellHead& region, bool rows_give
   if (lat_lon) {
     if (region.north > 90) return "Illegal latitude for North";
     if (region.south < -90) return "Illegal latitude for South";
-    // The fewest whole turns that put east beyond west.
     if (region.east <= region.west) {
       region.east += 360 * (std::floor((region.west - region.east) / 360) + 1);
       if (region.east <= region.west) region.east += 360;
@@ -214,6 +221,12 @@ std::optional<std::string_view> grsAdjustRegion(CellHead& region, bool rows_give
     return lat_lon ? "North must be north of South" : "North must be larger than South";
   }
   if (region.east <= region.west) return "East must be larger than West";
+  return std::nullopt;
+}
+
+/// Counts not given, from the resolutions; then both resolutions from the edges and counts.
+std::optional<std::string_view> complete_counts(CellHead& region, bool rows_given,
+                                                bool columns_given) {
   if (!rows_given) {
     const auto rows = derived_count(region.south, region.north, region.ns_res);
     if (!rows) return invalid_coordinates;
@@ -229,6 +242,15 @@ std::optional<std::string_view> grsAdjustRegion(CellHead& region, bool rows_give
   region.ew_res = (region.east - region.west) / region.cols;
   if (!std::isfinite(region.ns_res) || !std::isfinite(region.ew_res)) return invalid_coordinates;
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> grsAdjustRegion(CellHead& region, bool rows_given,
+                                                bool columns_given) {
+  if (const auto refusal = check_sizes(region, rows_given, columns_given)) return refusal;
+  if (const auto refusal = check_edges(region)) return refusal;
+  return complete_counts(region, rows_given, columns_given);
 }
 
 }  // namespace zor::raster

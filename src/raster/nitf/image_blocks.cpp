@@ -407,6 +407,29 @@ void nitfJpegEnd() {
 /// The largest raw block row held while its blocks are decoded.
 constexpr std::uint64_t raw_block_row_limit = std::uint64_t{1} << 30;
 
+namespace {
+
+/// Decodes the rows of the current block's stream into `block_row` from column `offset`, each of
+/// the wanted planes `columns` wide; columns beyond are dropped.
+bool decode_block(const NitfImageSubheader& image, const NitfBands& wanted, std::int64_t offset,
+                  std::int64_t columns, std::span<std::uint8_t> block_row) {
+  const auto width = std::int64_t(decoder()->codec.output_width);
+  const auto row_bytes = std::size_t(wanted.count) * std::size_t(columns);
+  std::vector<std::uint8_t> decoded(std::size_t(wanted.count) * std::size_t(width));
+  const auto copied = std::max<std::int64_t>(0, std::min({image.nppbh, width, columns - offset}));
+  for (std::int64_t r = 0; r < image.nppbv; ++r) {
+    if (nitfJpegReadRow(wanted, r + 1, decoded) != Status::ok) return false;
+    for (int k = 0; k < wanted.count; ++k) {
+      std::copy_n(decoded.begin() + std::ptrdiff_t(k * width), copied,
+                  block_row.begin() + std::ptrdiff_t(std::size_t(r) * row_bytes +
+                                                     std::size_t(k * columns + offset)));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Status nitfJpegToRaw(const NitfImageSubheader& image, const NitfBands& bands, std::int64_t columns,
                      File& raw) {
   if (!decoder() || columns < 1 || image.nbpr < 1 || image.nbpc < 1 || image.nppbh < 1 ||
@@ -417,23 +440,13 @@ Status nitfJpegToRaw(const NitfImageSubheader& image, const NitfBands& bands, st
   const auto row_bytes = std::uint64_t(bands.count) * std::uint64_t(columns);
   if (row_bytes * std::uint64_t(image.nppbv) > raw_block_row_limit) return Status::failed;
   std::vector<std::uint8_t> block_row(std::size_t(row_bytes * std::uint64_t(image.nppbv)));
-  std::vector<std::uint8_t> decoded;
   for (std::int64_t down = 0; down < image.nbpc; ++down) {
     std::ranges::fill(block_row, 0);
     for (std::int64_t across = 0; across < image.nbpr; ++across) {
-      const auto offset = across * image.nppbh;
-      const auto width = std::int64_t(decoder()->codec.output_width);
-      decoded.resize(std::size_t(bands.count) * std::size_t(width));
-      for (std::int64_t r = 0; r < image.nppbv; ++r) {
-        if (nitfJpegReadRow(wanted, r + 1, decoded) != Status::ok) return Status::failed;
-        const auto copied =
-            std::max<std::int64_t>(0, std::min({image.nppbh, width, columns - offset}));
-        for (int k = 0; k < bands.count; ++k) {
-          std::copy_n(decoded.begin() + std::ptrdiff_t(k * width), copied,
-                      block_row.begin() + std::ptrdiff_t(std::uint64_t(r) * row_bytes +
-                                                         std::uint64_t(k * columns + offset)));
-        }
+      if (!decode_block(image, wanted, across * image.nppbh, columns, block_row)) {
+        return Status::failed;
       }
+      // Every block but the very last is followed by the next one's stream.
       const bool last = down == image.nbpc - 1 && across == image.nbpr - 1;
       if (!last && nitfJpegBegin(image) != Status::ok) return Status::failed;
     }
