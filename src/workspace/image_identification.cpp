@@ -133,12 +133,12 @@ std::optional<std::string> adrg_probe(const std::string& name) {
   const auto image = name + ".img";
   if (exists(image) && name.size() >= 2 && has_general_file(name, 2)) return image;
   if (exists(name) && name.size() >= 2 && has_general_file(name, 2)) return name;
-  if (const auto found = first_existing(name, {".cph", ".CPH", ".ovr", ".OVR"})) return found;
+  if (auto found = first_existing(name, {".cph", ".CPH", ".ovr", ".OVR"})) return found;
   const auto path = ANAME(name, PathCode::file);
   const auto n = path.size();
   if (n > 11) {
     const auto code = path.substr(n - 7, 2);
-    if (const auto found = first_existing(path, {".L" + code, ".l" + code})) return found;
+    if (auto found = first_existing(path, {".L" + code, ".l" + code})) return found;
   }
   return std::nullopt;
 }

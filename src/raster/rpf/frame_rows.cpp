@@ -15,7 +15,7 @@ constexpr int pixels_per_code = 4;
 
 /// The mask entry of subframe (row, column) of spectral group 0; nothing without a mask table.
 std::optional<std::uint32_t> subframe_entry(const RpfFrame& frame, int subframe) {
-  if (frame.mask.subframe_mask.size() < std::size_t(rpf_subframes * rpf_subframes)) {
+  if (frame.mask.subframe_mask.size() < static_cast<std::size_t>(rpf_subframes) * rpf_subframes) {
     return std::nullopt;
   }
   return frame.mask.subframe_mask[std::size_t(subframe)];
@@ -64,7 +64,7 @@ bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64>
     const auto* record = values + std::size_t(code) * per_record;
     for (int j = 0; j < pixels_per_code; ++j) {
       const auto index = record[j];
-      const auto column = std::size_t(code_at * pixels_per_code + j);
+      const auto column = static_cast<std::size_t>(code_at) * pixels_per_code + std::size_t(j);
       if (index == transparent) {
         for (int k = 0; k < expansion.planes; ++k)
           row[std::size_t(k) * rpf_frame_pixels + column] = 0;
