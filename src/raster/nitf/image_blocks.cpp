@@ -92,6 +92,22 @@ bool read_run(File& file, const BlockLayout& layout, const PixelRun& run,
     return false;
   }
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  // Twelve-bit pixels two to three bytes, from a whole byte on.
+  if (layout.bits == 12 && run.stride == 1 && first_bit % 8 == 0 && layout.sample_bytes == 2) {
+    auto* out = plane.data() + column * 2;
+    std::uint64_t j = 0;
+    for (; j + 1 < count; j += 2, data += 3, out += 4) {
+      const auto first = static_cast<std::uint16_t>(data[0] << 4 | data[1] >> 4);
+      const auto second = static_cast<std::uint16_t>((data[1] & 15) << 8 | data[2]);
+      std::memcpy(out, &first, 2);
+      std::memcpy(out + 2, &second, 2);
+    }
+    if (j < count) {
+      const auto last = static_cast<std::uint16_t>(data[0] << 4 | data[1] >> 4);
+      std::memcpy(out, &last, 2);
+    }
+    return true;
+  }
   const std::uint32_t mask = (1u << layout.bits) - 1;
   for (std::uint64_t j = 0; j < count; ++j) {
     const std::uint64_t bit = (run.first + j * run.stride) * layout.bits - first_byte * 8;
