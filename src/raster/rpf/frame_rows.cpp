@@ -21,13 +21,13 @@ std::optional<std::uint32_t> subframe_entry(const RpfFrame& frame, int subframe)
   return frame.mask.subframe_mask[std::size_t(subframe)];
 }
 
-/// What a row delivers of each pixel: a colour record's bytes, or 0 for transparent pixels.
+/// What a row delivers of each colour index: a byte of its colour record in each plane, 0 for
+/// the transparent code, and whether the index names a record at all.
 struct Expansion {
   const RpfLookupTable* table = nullptr;
-  const RpfColourTable* colours = nullptr;
-  std::array<int, 3> bytes{};
   int planes = 0;
-  std::optional<std::uint8_t> transparent;
+  std::array<std::array<std::uint8_t, 256>, 3> palette{};
+  std::array<bool, 256> valid{};
 };
 
 std::optional<Expansion> expansion_of(const RpfFrame& frame, int row, std::span<const int> bytes) {
@@ -35,47 +35,48 @@ std::optional<Expansion> expansion_of(const RpfFrame& frame, int row, std::span<
   if (frame.lookup.size() <= table_number || frame.colours.empty()) return std::nullopt;
   Expansion expansion;
   expansion.table = &frame.lookup[table_number];
-  expansion.colours = &frame.colours[0];
+  const auto& colours = frame.colours[0];
   if (expansion.table->value_bits != 8 || expansion.table->values_per_record < pixels_per_code) {
     return std::nullopt;
   }
   expansion.planes = int(bytes.size());
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] < 0 || bytes[k] >= expansion.colours->element_length) return std::nullopt;
-    expansion.bytes[k] = bytes[k];
+  for (const int byte : bytes) {
+    if (byte < 0 || byte >= colours.element_length) return std::nullopt;
   }
-  if (frame.mask.transparent_code_bits > 0) expansion.transparent = frame.mask.transparent_code;
+  const bool has_transparent = frame.mask.transparent_code_bits > 0;
+  for (std::size_t index = 0; index < 256; ++index) {
+    if (has_transparent && index == frame.mask.transparent_code) {
+      expansion.valid[index] = true;
+      continue;
+    }
+    if (index >= colours.records) continue;
+    expansion.valid[index] = true;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      expansion.palette[k][index] = static_cast<std::uint8_t>(
+          colours.colours[index * colours.element_length + std::size_t(bytes[k])]);
+    }
+  }
   return expansion;
 }
 
 bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
                   int subframe_column, std::span<std::uint8_t> out) {
   const auto& table = *expansion.table;
-  const auto& colours = *expansion.colours;
   const auto* values = reinterpret_cast<const std::uint8_t*>(table.values.data());
-  const auto* records = reinterpret_cast<const std::uint8_t*>(colours.colours.data());
   const std::size_t per_record = table.values_per_record;
-  const std::size_t element = colours.element_length;
-  const int transparent = expansion.transparent ? int(*expansion.transparent) : -1;
-  auto* row = out.data() + std::size_t(subframe_column * rpf_subframe_pixels);
-  for (int code_at = 0; code_at < codes_per_row; ++code_at) {
-    const auto code = codes[std::size_t(code_at)];
+  auto* row = out.data() + static_cast<std::size_t>(subframe_column) * rpf_subframe_pixels;
+  for (std::size_t code_at = 0; code_at < codes_per_row; ++code_at) {
+    const auto code = codes[code_at];
     if (code >= table.records) return false;
     const auto* record = values + std::size_t(code) * per_record;
-    for (int j = 0; j < pixels_per_code; ++j) {
-      const auto index = record[j];
-      const auto column = static_cast<std::size_t>(code_at) * pixels_per_code + std::size_t(j);
-      if (index == transparent) {
-        for (int k = 0; k < expansion.planes; ++k)
-          row[std::size_t(k) * rpf_frame_pixels + column] = 0;
-        continue;
-      }
-      if (index >= colours.records) return false;
-      const auto* colour = records + std::size_t(index) * element;
-      for (int k = 0; k < expansion.planes; ++k) {
-        row[std::size_t(k) * rpf_frame_pixels + column] =
-            colour[std::size_t(expansion.bytes[std::size_t(k)])];
-      }
+    for (std::size_t j = 0; j < pixels_per_code; ++j) {
+      if (!expansion.valid[record[j]]) return false;
+    }
+    for (int k = 0; k < expansion.planes; ++k) {
+      const auto& palette = expansion.palette[std::size_t(k)];
+      auto* to = row + std::size_t(k) * rpf_frame_pixels + code_at * pixels_per_code;
+      for (std::size_t j = 0; j < pixels_per_code; ++j)
+        to[j] = palette[record[j]];
     }
   }
   return true;
