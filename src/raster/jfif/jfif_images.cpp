@@ -152,17 +152,22 @@ Status jfifReadRows(std::span<std::uint8_t> out, std::int32_t row, std::int32_t 
   });
   if (!decoded) return Status::failed;
   const auto* pixels = decoder.row.data() + std::size_t(first) * components;
-  for (std::int32_t k = 0; k < count; ++k) {
-    const auto* pixel = pixels + std::size_t(k) * components;
-    if (components == 1) {
-      out[k] = pixel[0];
-    } else if (planes) {
-      for (int c = 0; c < 3; ++c)
-        out[std::size_t(c) * count + k] = pixel[c];
-    } else {
-      out[k] = pixel[std::min(decoder.band - 1, components - 1)];
+  const auto wanted = std::size_t(count);
+  if (planes) {
+    auto* red = out.data();
+    auto* green = red + wanted;
+    auto* blue = green + wanted;
+    for (std::size_t k = 0; k < wanted; ++k, pixels += 3) {
+      red[k] = pixels[0];
+      green[k] = pixels[1];
+      blue[k] = pixels[2];
     }
+    return Status::ok;
   }
+  // One band: the component asked for, or the only one.
+  const int component = components == 1 ? 0 : std::min(decoder.band - 1, components - 1);
+  for (std::size_t k = 0; k < wanted; ++k)
+    out[k] = pixels[k * std::size_t(components) + std::size_t(component)];
   return Status::ok;
 }
 
