@@ -9,12 +9,10 @@ namespace zor::ksl {
 
 [[nodiscard]] bool GRDEXI(std::string_view name);
 [[nodiscard]] bool STKEXI(std::string_view name);
-[[nodiscard]] bool IMGEXI(std::string_view name);
 
 /// Write the report of a dataset, and keep its values for the reserved variables.
 Status RPTGRD(std::string_view name);
 Status RPTSTK(std::string_view name);
-Status RPTIMG(std::string_view name);
 
 enum class DescribedKind { coverage = 1, tin = 2, grid = 3, image = 6, stack = 7 };
 

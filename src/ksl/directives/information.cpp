@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "general/describe/coverage_report.h"
+#include "general/describe/image_report.h"
 #include "general/describe/projection_values.h"
 #include "general/describe/tin_report.h"
 #include "ksl/directives/directives.h"
@@ -32,6 +33,7 @@
 #include "support/status.h"
 #include "support/text.h"
 #include "workspace/dataset_kinds.h"
+#include "workspace/image_identification.h"
 
 namespace zor::ksl {
 namespace {
@@ -65,10 +67,17 @@ Status describe_tin(std::string_view name) {
   return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
 }
 
+Status describe_image(std::string_view name) {
+  const auto status = describe::RPTIMG(name, describe::Printing::off);
+  return status == describe::DescribeStatus::failed ? Status::failed : Status::ok;
+}
+
 Status describe_grid(std::string_view name) {
   const Status status = RPTGRD(name);
-  return status == Status::ok ? RPTIMG(name) : status;
+  return status == Status::ok ? describe_image(name) : status;
 }
+
+bool image_exists(std::string_view name) { return workspace::IMGEXI(name).status == 1; }
 
 struct DatasetReport {
   std::string_view word;
@@ -82,7 +91,7 @@ constexpr auto reports = std::to_array<DatasetReport>({
     {"grid", DescribedKind::grid, GRDEXI, describe_grid},
     {"grid stack", DescribedKind::stack, STKEXI, RPTSTK},
     {"TIN", DescribedKind::tin, TINEXI, describe_tin},
-    {"image", DescribedKind::image, IMGEXI, RPTIMG},
+    {"image", DescribedKind::image, image_exists, describe_image},
 });
 
 Status encrypt(const std::string& name, std::string_view header) {

@@ -22,6 +22,7 @@
 #include "support/result.h"
 #include "support/text.h"
 #include "workspace/dataset_kinds.h"
+#include "workspace/image_identification.h"
 #include "zorlib/libraries/layer_tables.h"
 #include "zorlib/libraries/managed_database.h"
 
@@ -251,7 +252,7 @@ bool in_managed_database(std::string_view name, std::string_view text, DatasetCo
 }
 
 bool image_exists(std::string_view name, int sub_kind) {
-  if (sub_kind > 0) return IMGEXI(name);
+  if (sub_kind > 0) return workspace::IMGEXI(name).status == 1;
   return IMGDSX(name, dexistC(name) ? RasterTest::as_grid : RasterTest::by_extension);
 }
 

@@ -1,99 +1,23 @@
 #include "raster/jfif/jfif_images.h"
 
-#include <jpeglib.h>
-// After jpeglib.h, which it needs.
-#include <jerror.h>
-
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "raster/jfif/jpeg_codec.h"
 #include "raster/library/messages.h"
 
 namespace zor::raster {
 
 namespace {
 
-/// What the error exit throws: libjpeg's message, shown when the call that met it fails.
-struct JpegError {
-  std::string message;
-};
-
-[[noreturn]] void throw_error(j_common_ptr codec) {
-  std::array<char, JMSG_LENGTH_MAX> text{};
-  (*codec->err->format_message)(codec, text.data());
-  throw JpegError{text.data()};
-}
-
-/// Warnings about damaged data come as messages at INFORM.
-void inform_message(j_common_ptr codec) {
-  std::array<char, JMSG_LENGTH_MAX> text{};
-  (*codec->err->format_message)(codec, text.data());
-  imgInform(std::string(text.data()) + "\n");
-}
-
-jpeg_error_mgr* error_manager(jpeg_error_mgr& manager) {
-  jpeg_std_error(&manager);
-  manager.error_exit = throw_error;
-  manager.output_message = inform_message;
-  return &manager;
-}
-
-constexpr std::size_t chunk_bytes = 64 * 1024;
-
-/// Feeds libjpeg from a file, a chunk at a time, so that a header costs one chunk.
-struct FileSource {
-  jpeg_source_mgr manager{};
-  File* file = nullptr;
-  std::uint64_t offset = 0;
-  std::vector<char> chunk = std::vector<char>(chunk_bytes);
-};
-
-void source_start(j_decompress_ptr) {}
-void source_end(j_decompress_ptr) {}
-
-boolean source_fill(j_decompress_ptr codec) {
-  auto* source = reinterpret_cast<FileSource*>(codec->src);
-  const std::uint64_t size = source->file->size();
-  const std::uint64_t left = size > source->offset ? size - source->offset : 0;
-  const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk_bytes));
-  if (count == 0 || source->file->read_at(source->offset, std::span(source->chunk).first(count)) !=
-                        File::Read::ok) {
-    // A cut file ends as if its end-of-image marker were there; libjpeg warns.
-    codec->err->msg_code = JWRN_JPEG_EOF;
-    (*codec->err->emit_message)(reinterpret_cast<j_common_ptr>(codec), -1);
-    source->chunk[0] = char(0xFF);
-    source->chunk[1] = char(JPEG_EOI);
-    source->manager.next_input_byte = reinterpret_cast<const JOCTET*>(source->chunk.data());
-    source->manager.bytes_in_buffer = 2;
-    return TRUE;
-  }
-  source->offset += count;
-  source->manager.next_input_byte = reinterpret_cast<const JOCTET*>(source->chunk.data());
-  source->manager.bytes_in_buffer = count;
-  return TRUE;
-}
-
-void source_skip(j_decompress_ptr codec, long count) {
-  auto& manager = codec->src;
-  while (count > 0) {
-    if (static_cast<std::size_t>(count) <= manager->bytes_in_buffer) {
-      manager->next_input_byte += count;
-      manager->bytes_in_buffer -= static_cast<std::size_t>(count);
-      return;
-    }
-    count -= static_cast<long>(manager->bytes_in_buffer);
-    static_cast<void>(source_fill(codec));
-  }
-}
-
 /// Collects what libjpeg writes, and appends it to the file a chunk at a time.
 struct FileDestination {
   jpeg_destination_mgr manager{};
   File* file = nullptr;
-  std::vector<char> chunk = std::vector<char>(chunk_bytes);
+  std::vector<char> chunk = std::vector<char>(jpeg_chunk_bytes);
   bool failed = false;
 };
 
@@ -131,12 +55,9 @@ struct Decoder {
   bool open = false;
 
   explicit Decoder(File& file) {
-    codec.err = error_manager(errors);
+    codec.err = jpeg_error_manager(errors);
     jpeg_create_decompress(&codec);
-    source.file = &file;
-    source.manager = {nullptr,   0, source_start, source_fill, source_skip, jpeg_resync_to_restart,
-                      source_end};
-    codec.src = &source.manager;
+    attach_source(codec, source, file, 0);
   }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -158,7 +79,7 @@ struct Encoder {
   std::vector<std::uint8_t> row;
 
   explicit Encoder(File& file) {
-    codec.err = error_manager(errors);
+    codec.err = jpeg_error_manager(errors);
     jpeg_create_compress(&codec);
     destination.file = &file;
     destination.manager.init_destination = destination_start;
@@ -181,23 +102,11 @@ JfifState& state() {
   return jfif;
 }
 
-/// Runs `step`, turning a libjpeg error into its message and a failure.
-template <class Step>
-bool guarded(Step&& step) {
-  try {
-    step();
-    return true;
-  } catch (const JpegError& error) {
-    imgInform(error.message + "\n");
-    return false;
-  }
-}
-
 }  // namespace
 
 std::optional<JfifHeader> jfifReadHeader(File& file) {
   std::optional<JfifHeader> header;
-  static_cast<void>(guarded([&] { header = Decoder(file).header(); }));
+  static_cast<void>(jpeg_guarded([&] { header = Decoder(file).header(); }));
   return header;
 }
 
@@ -205,7 +114,7 @@ std::optional<JfifHeader> jfifOpen(File& file, int band) {
   auto& jfif = state();
   jfif.decoder.reset();
   std::optional<JfifHeader> header;
-  const bool opened = guarded([&] {
+  const bool opened = jpeg_guarded([&] {
     auto decoder = std::make_unique<Decoder>(file);
     header = decoder->header();
     static_cast<void>(jpeg_start_decompress(&decoder->codec));
@@ -235,7 +144,7 @@ Status jfifReadRows(std::span<std::uint8_t> out, std::int32_t row, std::int32_t 
   const bool planes = components == 3 && decoder.band == 0;
   const std::size_t needed = std::size_t(count) * (planes ? 3 : 1);
   if (out.size() < needed) return Status::failed;
-  const bool decoded = guarded([&] {
+  const bool decoded = jpeg_guarded([&] {
     while (std::int64_t(codec.output_scanline) <= row) {
       JSAMPROW line = decoder.row.data();
       if (jpeg_read_scanlines(&codec, &line, 1) != 1) throw JpegError{"Unable to read JPEG row"};
@@ -243,17 +152,22 @@ Status jfifReadRows(std::span<std::uint8_t> out, std::int32_t row, std::int32_t 
   });
   if (!decoded) return Status::failed;
   const auto* pixels = decoder.row.data() + std::size_t(first) * components;
-  for (std::int32_t k = 0; k < count; ++k) {
-    const auto* pixel = pixels + std::size_t(k) * components;
-    if (components == 1) {
-      out[k] = pixel[0];
-    } else if (planes) {
-      for (int c = 0; c < 3; ++c)
-        out[std::size_t(c) * count + k] = pixel[c];
-    } else {
-      out[k] = pixel[std::min(decoder.band - 1, components - 1)];
+  const auto wanted = std::size_t(count);
+  if (planes) {
+    auto* red = out.data();
+    auto* green = red + wanted;
+    auto* blue = green + wanted;
+    for (std::size_t k = 0; k < wanted; ++k, pixels += 3) {
+      red[k] = pixels[0];
+      green[k] = pixels[1];
+      blue[k] = pixels[2];
     }
+    return Status::ok;
   }
+  // One band: the component asked for, or the only one.
+  const int component = components == 1 ? 0 : std::min(decoder.band - 1, components - 1);
+  for (std::size_t k = 0; k < wanted; ++k)
+    out[k] = pixels[k * std::size_t(components) + std::size_t(component)];
   return Status::ok;
 }
 
@@ -261,7 +175,7 @@ Status jfifClose() {
   auto& jfif = state();
   if (!jfif.decoder) return Status::ok;
   auto& codec = jfif.decoder->codec;
-  const bool closed = guarded([&] {
+  const bool closed = jpeg_guarded([&] {
     if (codec.output_scanline < codec.output_height) {
       jpeg_abort_decompress(&codec);
     } else {
@@ -276,7 +190,7 @@ Status jfifWriteOpen(File& file, const JfifHeader& header) {
   auto& jfif = state();
   jfif.encoder.reset();
   if (header.width <= 0 || header.height <= 0) return Status::failed;
-  return status_of(guarded([&] {
+  return status_of(jpeg_guarded([&] {
     auto encoder = std::make_unique<Encoder>(file);
     auto& codec = encoder->codec;
     codec.image_width = JDIMENSION(header.width);
@@ -294,7 +208,7 @@ namespace {
 
 Status write_row() {
   auto& encoder = *state().encoder;
-  return status_of(guarded([&] {
+  return status_of(jpeg_guarded([&] {
     JSAMPROW line = encoder.row.data();
     static_cast<void>(jpeg_write_scanlines(&encoder.codec, &line, 1));
   }));
@@ -342,7 +256,7 @@ Status jfifWriteRowMapped(std::span<const std::int32_t> values, std::size_t coun
 Status jfifWriteClose() {
   auto& jfif = state();
   if (!jfif.encoder) return Status::failed;
-  const bool finished = guarded([&] { jpeg_finish_compress(&jfif.encoder->codec); });
+  const bool finished = jpeg_guarded([&] { jpeg_finish_compress(&jfif.encoder->codec); });
   const bool written = !jfif.encoder->destination.failed;
   jfif.encoder.reset();
   return status_of(finished && written);

@@ -47,22 +47,6 @@ enum : std::uint16_t { image_width = 256, image_length = 257, compression = 259 
 enum : std::uint16_t { samples_per_pixel = 277 };
 constexpr std::uint32_t lzw = 5;
 
-/// Runs `ask` on the first directory of the TIFF at `path`.
-template <class Answer>
-std::optional<Answer> with_first_directory(
-    std::string_view path,
-    const std::function<std::optional<Answer>(TiffHandle&, TiffDirectoryId)>& ask) {
-  auto file = File::open(std::string(path), File::Mode::read);
-  if (!file) return std::nullopt;
-  auto tiff = tifOpen(*file, tiff_magic, TiffMode::read);
-  if (!tiff) return std::nullopt;
-  const auto first = tifReadDirectory(*tiff);
-  std::optional<Answer> answer;
-  if (first) answer = ask(*tiff, *first);
-  static_cast<void>(tifClose(*tiff, true));
-  return answer;
-}
-
 }  // namespace
 
 std::optional<ImageSize> jfifReadSize(std::string_view path) {

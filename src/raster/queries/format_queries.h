@@ -9,18 +9,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "pending/image_information.h"
+#include "raster/library/image_geometry.h"
+#include "raster/tiff/tiff_handle.h"
+#include "support/file.h"
 
 namespace zor::raster {
-
-struct ImageSize {
-  std::int32_t rows = 0;
-  std::int32_t columns = 0;
-};
 
 [[nodiscard]] std::optional<ImageSize> jfifReadSize(std::string_view path);
 [[nodiscard]] std::optional<std::int32_t> jfifReadDepth(std::string_view path);
@@ -48,5 +46,22 @@ struct ImageSize {
 [[nodiscard]] std::optional<std::int32_t> tifReadBands(std::string_view path);
 /// Whether the first directory's compression is LZW; false also when the file cannot be read.
 [[nodiscard]] bool tifIsLzw(std::string_view path);
+
+/// Runs `ask` on the first directory of the TIFF at `path`; nothing when the file, its header or
+/// the directory cannot be read.
+template <class Answer>
+[[nodiscard]] std::optional<Answer> with_first_directory(
+    std::string_view path,
+    const std::function<std::optional<Answer>(TiffHandle&, TiffDirectoryId)>& ask) {
+  auto file = File::open(std::string(path), File::Mode::read);
+  if (!file) return std::nullopt;
+  auto tiff = tifOpen(*file, std::uint16_t{42}, TiffMode::read);
+  if (!tiff) return std::nullopt;
+  const auto first = tifReadDirectory(*tiff);
+  std::optional<Answer> answer;
+  if (first) answer = ask(*tiff, *first);
+  static_cast<void>(tifClose(*tiff, true));
+  return answer;
+}
 
 }  // namespace zor::raster

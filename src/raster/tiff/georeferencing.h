@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pending/image_information.h"
+#include "raster/library/image_geometry.h"
 #include "raster/tiff/tiff_handle.h"
 
 namespace zor::raster {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pending/image_information.h"
+#include "raster/library/image_geometry.h"
 
 namespace zor::raster {
 

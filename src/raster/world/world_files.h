@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "pending/image_information.h"
+#include "raster/library/image_geometry.h"
 #include "support/status.h"
 
 namespace zor::raster {

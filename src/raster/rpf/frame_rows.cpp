@@ -1,0 +1,151 @@
+#include <algorithm>
+#include <array>
+
+#include "raster/rpf/frames.h"
+
+namespace zor::raster {
+
+namespace {
+
+constexpr std::uint16_t spatial_data_id = 140;
+constexpr int codes_per_row = 64;
+constexpr int code_row_bytes = 96;
+constexpr int subframe_bytes = code_row_bytes * codes_per_row;
+constexpr int pixels_per_code = 4;
+
+/// The mask entry of subframe (row, column) of spectral group 0; nothing without a mask table.
+std::optional<std::uint32_t> subframe_entry(const RpfFrame& frame, int subframe) {
+  if (frame.mask.subframe_mask.size() < static_cast<std::size_t>(rpf_subframes) * rpf_subframes) {
+    return std::nullopt;
+  }
+  return frame.mask.subframe_mask[std::size_t(subframe)];
+}
+
+/// What a row delivers of each colour index: a byte of its colour record in each plane, 0 for
+/// the transparent code, and whether the index names a record at all.
+struct Expansion {
+  const RpfLookupTable* table = nullptr;
+  int planes = 0;
+  std::array<std::array<std::uint8_t, 256>, 3> palette{};
+  std::array<bool, 256> valid{};
+};
+
+std::optional<Expansion> expansion_of(const RpfFrame& frame, int row, std::span<const int> bytes) {
+  const auto table_number = std::size_t(row % pixels_per_code);
+  if (frame.lookup.size() <= table_number || frame.colours.empty()) return std::nullopt;
+  Expansion expansion;
+  expansion.table = &frame.lookup[table_number];
+  const auto& colours = frame.colours[0];
+  if (expansion.table->value_bits != 8 || expansion.table->values_per_record < pixels_per_code) {
+    return std::nullopt;
+  }
+  expansion.planes = int(bytes.size());
+  for (const int byte : bytes) {
+    if (byte < 0 || byte >= colours.element_length) return std::nullopt;
+  }
+  const bool has_transparent = frame.mask.transparent_code_bits > 0;
+  for (std::size_t index = 0; index < 256; ++index) {
+    if (has_transparent && index == frame.mask.transparent_code) {
+      expansion.valid[index] = true;
+      continue;
+    }
+    if (index >= colours.records) continue;
+    expansion.valid[index] = true;
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      expansion.palette[k][index] = static_cast<std::uint8_t>(
+          colours.colours[index * colours.element_length + std::size_t(bytes[k])]);
+    }
+  }
+  return expansion;
+}
+
+bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
+                  int subframe_column, std::span<std::uint8_t> out) {
+  const auto& table = *expansion.table;
+  const auto* values = reinterpret_cast<const std::uint8_t*>(table.values.data());
+  const std::size_t per_record = table.values_per_record;
+  auto* row = out.data() + static_cast<std::size_t>(subframe_column) * rpf_subframe_pixels;
+  for (std::size_t code_at = 0; code_at < codes_per_row; ++code_at) {
+    const auto code = codes[code_at];
+    if (code >= table.records) return false;
+    const auto* record = values + std::size_t(code) * per_record;
+    for (std::size_t j = 0; j < pixels_per_code; ++j) {
+      if (!expansion.valid[record[j]]) return false;
+    }
+    for (int k = 0; k < expansion.planes; ++k) {
+      const auto& palette = expansion.palette[std::size_t(k)];
+      auto* to = row + std::size_t(k) * rpf_frame_pixels + code_at * pixels_per_code;
+      for (std::size_t j = 0; j < pixels_per_code; ++j)
+        to[j] = palette[record[j]];
+    }
+  }
+  return true;
+}
+
+Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const int> bytes,
+                std::span<std::uint8_t> out) {
+  if (row < 0 || row >= rpf_frame_pixels ||
+      out.size() < bytes.size() * std::size_t(rpf_frame_pixels)) {
+    return Status::failed;
+  }
+  const auto expansion = expansion_of(frame, row, bytes);
+  if (!expansion) return Status::failed;
+  const int subframe_row = row / rpf_subframe_pixels;
+  for (int column = 0; column < rpf_subframes; ++column) {
+    const int subframe = subframe_row * rpf_subframes + column;
+    if (subframe_entry(frame, subframe) == rpf_absent) {
+      for (std::size_t k = 0; k < bytes.size(); ++k) {
+        std::fill_n(out.begin() + std::ptrdiff_t(k * rpf_frame_pixels +
+                                                 std::size_t(column * rpf_subframe_pixels)),
+                    rpf_subframe_pixels, 0);
+      }
+      continue;
+    }
+    std::array<std::uint16_t, 64> codes{};
+    if (rpfReadCodeRow(nitf, frame, subframe, row, codes) != Status::ok ||
+        !expand_codes(*expansion, codes, column, out)) {
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
+Status rpfReadCodeRow(NitfFile& nitf, const RpfFrame& frame, int subframe, int row,
+                      std::span<std::uint16_t, 64> codes) {
+  const auto spatial = frame.location_of(spatial_data_id);
+  if (!nitf.file || !spatial || subframe < 0 || subframe >= rpf_subframes * rpf_subframes ||
+      row < 0) {
+    return Status::failed;
+  }
+  const std::uint64_t subframe_offset =
+      subframe_entry(frame, subframe).value_or(std::uint32_t(subframe * subframe_bytes));
+  const int code_row = (row / pixels_per_code) % codes_per_row;
+  std::array<char, code_row_bytes> bytes{};
+  if (nitf.file->read_at(*spatial + subframe_offset + std::uint64_t(code_row) * code_row_bytes,
+                         bytes) != File::Read::ok) {
+    return Status::failed;
+  }
+  for (std::size_t group = 0; group < code_row_bytes / 3; ++group) {
+    const auto b0 = static_cast<std::uint8_t>(bytes[group * 3]);
+    const auto b1 = static_cast<std::uint8_t>(bytes[group * 3 + 1]);
+    const auto b2 = static_cast<std::uint8_t>(bytes[group * 3 + 2]);
+    codes[group * 2] = static_cast<std::uint16_t>(b0 * 16 + b1 / 16);
+    codes[group * 2 + 1] = static_cast<std::uint16_t>((b1 % 16) * 256 + b2);
+  }
+  return Status::ok;
+}
+
+Status rpfReadRowColour(NitfFile& nitf, const RpfFrame& frame, int row, const RpfBands& bands,
+                        std::span<std::uint8_t> out) {
+  if (bands.count < 1 || bands.count > 3) return Status::failed;
+  return read_row(nitf, frame, row, std::span(bands.bands).first(std::size_t(bands.count)), out);
+}
+
+Status rpfReadRowGrey(NitfFile& nitf, const RpfFrame& frame, int row, std::span<std::uint8_t> out) {
+  constexpr std::array<int, 1> first_byte = {0};
+  return read_row(nitf, frame, row, first_byte, out);
+}
+
+}  // namespace zor::raster

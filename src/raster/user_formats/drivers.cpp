@@ -1,0 +1,329 @@
+#include "raster/user_formats/drivers.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "platform/vkbase/paths.h"
+#include "platform/vkbase/scratch.h"
+#include "raster/nitf/fields.h"
+#include "raster/nitf/image_blocks.h"
+#include "raster/rpf/frames.h"
+
+namespace zor::raster {
+
+namespace {
+
+/// The raw copies of multi-block JPEG images made in this run, by full path and bands.
+using RawKey = std::pair<std::string, std::array<int, 4>>;
+
+struct UdfState {
+  NitfFile nitf;
+  NitfImageSubheader image;
+  NitfBands bands;
+  RpfFrame frame;
+  std::optional<File> raw;
+  std::map<RawKey, ScratchFile> raw_files;
+};
+
+UdfState& state() {
+  static UdfState udf;
+  return udf;
+}
+
+bool has_many_blocks(const NitfImageSubheader& image) { return image.nbpr > 1 || image.nbpc > 1; }
+bool has_colour_table(const NitfImageSubheader& image) {
+  return image.nbands == 1 && image.irep.starts_with("RGB/LUT");
+}
+
+/// Opens `path` and reads its first image subheader; the file stays open on success.
+bool open_first_image(std::string_view path, UdfState& udf) {
+  if (nitfOpen(path, NitfMode::read, udf.nitf) != Status::ok) return false;
+  if (nitfReadImageSubheader(0, udf.nitf, udf.image) != Status::ok) {
+    static_cast<void>(nitfClose(udf.nitf));
+    return false;
+  }
+  return true;
+}
+
+/// The IID of the first image of the NITF 2.0 file at `path`, or nothing.
+std::optional<std::string> first_identifier(std::string_view path) {
+  NitfFile nitf;
+  NitfImageSubheader image;
+  if (nitfOpen(path, NitfMode::read, nitf) != Status::ok) return std::nullopt;
+  const bool read =
+      nitfReadImageSubheader(0, nitf, image) == Status::ok && nitf.header.fhdr == "NITF02.00";
+  static_cast<void>(nitfClose(nitf));
+  if (!read) return std::nullopt;
+  return image.iid;
+}
+
+bool identify_frame(std::string_view path, std::string& name, std::string_view prefix) {
+  name = path;
+  const auto identifier = first_identifier(path);
+  return identifier && identifier->starts_with(prefix);
+}
+
+bool udfCibIdentify(std::string_view path, std::string& name) {
+  return identify_frame(path, name, "CIB");
+}
+bool udfCadrgIdentify(std::string_view path, std::string& name) {
+  return identify_frame(path, name, "CADRG");
+}
+
+bool udfNitfIdentify(std::string_view path, std::string& name) {
+  const std::string base(path);
+  std::optional<std::string> found;
+  for (const auto& candidate : {base, base + ".ntf", base + ".NTF"}) {
+    if (File::open(candidate, File::Mode::read)) {
+      found = candidate;
+      break;
+    }
+  }
+  if (!found) return false;
+  name = *found;
+  const auto identifier = first_identifier(*found);
+  return identifier && !identifier->starts_with("CIB") && !identifier->starts_with("CADRG");
+}
+
+NitfBands band_selection(int band, int red, int green, int blue, bool one_band_default) {
+  if (band >= 1) return {{band - 1, 0, 0}, 1};
+  if (red != 0 && green != 0 && blue != 0) return {{red - 1, green - 1, blue - 1}, 3};
+  if (one_band_default) return {{0, 0, 0}, 1};
+  return {{0, 1, 2}, 3};
+}
+
+Status open_frame(std::string_view path, RpfKind kind, int band, int red, int green, int blue,
+                  UdfImageInfo& info) {
+  auto& udf = state();
+  udfResetInfo(info);
+  if (!open_first_image(path, udf)) return Status::failed;
+  if (rpfOpenFrame(udf.nitf, kind, udf.frame) != Status::ok ||
+      udf.image.nrows != rpf_frame_pixels || udf.image.ncols != rpf_frame_pixels) {
+    rpfReleaseFrame(udf.frame);
+    static_cast<void>(nitfClose(udf.nitf));
+    return Status::failed;
+  }
+  udf.bands = kind == RpfKind::cib ? NitfBands{{0, 0, 0}, 1}
+                                   : band_selection(band, red, green, blue, false);
+  info.type = kind == RpfKind::cib ? 1000 : 1001;
+  info.bits = 8;
+  info.rows = std::int32_t(udf.image.nrows);
+  info.columns = std::int32_t(udf.image.ncols);
+  info.bands =
+      kind == RpfKind::cib ? 1 : std::int32_t(has_colour_table(udf.image) ? 3 : udf.image.nbands);
+  const auto& coverage = udf.frame.coverage;
+  info.upper_left_x = coverage.nw_lon;
+  info.upper_left_y = coverage.nw_lat;
+  const bool spaced = coverage.lon_interval != 0 && coverage.lat_interval != 0;
+  info.cell_width = spaced ? coverage.lon_interval : 1.0;
+  info.cell_height = spaced ? coverage.lat_interval : 1.0;
+  return Status::ok;
+}
+
+Status udfCibOpen(std::string_view path, int, int, int, int, UdfImageInfo& info) {
+  return open_frame(path, RpfKind::cib, 0, 0, 0, 0, info);
+}
+Status udfCadrgOpen(std::string_view path, int band, int red, int green, int blue,
+                    UdfImageInfo& info) {
+  return open_frame(path, RpfKind::cadrg, band, red, green, blue, info);
+}
+
+Status close_frame() {
+  auto& udf = state();
+  rpfReleaseFrame(udf.frame);
+  udf.image = nitf_reset_image_subheader();
+  return nitfClose(udf.nitf);
+}
+
+Status udfCibReadRow(std::int64_t row, std::span<std::uint8_t> out) {
+  auto& udf = state();
+  if (row < 0 || row >= rpf_frame_pixels) return Status::failed;
+  return rpfReadRowGrey(udf.nitf, udf.frame, int(row), out);
+}
+
+Status udfCadrgReadRow(std::int64_t row, std::span<std::uint8_t> out) {
+  auto& udf = state();
+  if (row < 0 || row >= rpf_frame_pixels) return Status::failed;
+  return rpfReadRowColour(udf.nitf, udf.frame, int(row), {udf.bands.bands, udf.bands.count}, out);
+}
+
+/// The raw copy of a multi-block JPEG image, made on its first open in the run.
+Status open_raw_copy(std::string_view path, UdfState& udf) {
+  std::error_code error;
+  const auto full = std::filesystem::weakly_canonical(std::filesystem::path(path), error);
+  const RawKey key{error ? std::string(path) : full.string(),
+                   {udf.bands.count, udf.bands.bands[0], udf.bands.bands[1], udf.bands.bands[2]}};
+  auto made = udf.raw_files.find(key);
+  if (made == udf.raw_files.end()) {
+    auto scratch = ScratchFile::create();
+    if (!scratch) return Status::failed;
+    auto raw = File::open(scratch->path(), File::Mode::update);
+    if (!raw || nitfJpegToRaw(udf.image, udf.bands, udf.image.ncols, *raw) != Status::ok ||
+        raw->close() != Status::ok) {
+      return Status::failed;
+    }
+    made = udf.raw_files.emplace(key, std::move(*scratch)).first;
+  }
+  auto raw = File::open(made->second.path(), File::Mode::read);
+  if (!raw) return Status::failed;
+  udf.raw.emplace(std::move(*raw));
+  return Status::ok;
+}
+
+Status udfNitfOpen(std::string_view path, int band, int red, int green, int blue,
+                   UdfImageInfo& info) {
+  auto& udf = state();
+  udfResetInfo(info);
+  if (!open_first_image(path, udf)) return Status::failed;
+  const auto& image = udf.image;
+  udf.bands = band_selection(band, red, green, blue, image.nbands == 1);
+  info.bands = std::int32_t(has_colour_table(image) ? 3 : image.nbands);
+  const bool geographic = image.icords == "G" || image.icords == "C";
+  const auto placement = geographic
+                             ? nitf_geographic_placement(image.igeolo, image.nrows, image.ncols)
+                             : NitfPlacement{};
+  info.upper_left_x = placement.upper_left_x;
+  info.upper_left_y = placement.upper_left_y;
+  info.cell_width = placement.cell_width;
+  info.cell_height = placement.cell_height;
+  info.type = 1002;
+  info.bits = image.nbpp <= 8 ? 8 : 16;
+  info.rows = std::int32_t(image.nrows);
+  info.columns = std::int32_t(image.ncols);
+  if (image.ic == "C3") {
+    if (image.nbpp != 8 || nitfJpegStart(udf.nitf, image, 0) != Status::ok) return Status::failed;
+    if (has_many_blocks(image)) return open_raw_copy(path, udf);
+  } else if (image.ic == "M3") {
+    // A masked JPEG image of one block is decoded as it is read.
+    if (image.nbpp != 8 || has_many_blocks(image) ||
+        nitfJpegStart(udf.nitf, image, 0) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
+/// Brings samples deeper than 8 bits to 0 to 255, as unsigned values.
+void scale_deep_samples(const NitfImageSubheader& image, std::span<std::uint8_t> out,
+                        std::size_t count) {
+  const int shift = int(std::min<std::int64_t>(image.abpp, 16)) - 8;
+  if (nitf_sample_bytes(image) == 2) {
+    for (std::size_t at = 0; at < count && at * 2 + 1 < out.size(); ++at) {
+      std::uint16_t sample = 0;
+      std::memcpy(&sample, out.data() + at * 2, 2);
+      sample = static_cast<std::uint16_t>(sample >> shift);
+      std::memcpy(out.data() + at * 2, &sample, 2);
+    }
+  } else {
+    for (std::size_t at = 0; at < count && at < out.size(); ++at)
+      out[at] = static_cast<std::uint8_t>(out[at] >> shift);
+  }
+}
+
+Status udfNitfReadRow(std::int64_t row, std::span<std::uint8_t> out) {
+  auto& udf = state();
+  const auto& image = udf.image;
+  const Status read = udf.raw
+                          ? nitfReadRawRow(image, *udf.raw, row, udf.bands.count, image.ncols, out)
+                          : nitfReadRows(udf.nitf, image, udf.bands, row, out);
+  if (read != Status::ok) return Status::failed;
+  if (image.abpp > 8) {
+    const auto planes = std::size_t(has_colour_table(image) ? 3 : udf.bands.count);
+    scale_deep_samples(image, out, planes * std::size_t(image.ncols));
+  }
+  return Status::ok;
+}
+
+Status udfNitfClose() {
+  auto& udf = state();
+  Status closed = Status::ok;
+  if (udf.raw) {
+    closed = udf.raw->close();
+    udf.raw.reset();
+  }
+  nitfJpegEnd();
+  // A 12-bit image reports its close as failed, as it always has, but its file is released.
+  if (udf.image.nbpp == 12) closed = Status::failed;
+  udf.image = nitf_reset_image_subheader();
+  if (nitfClose(udf.nitf) != Status::ok) closed = Status::failed;
+  return closed;
+}
+
+constexpr std::array<UdfDriver, 3> drivers = {{
+    {1000, udfCibIdentify, udfCibOpen, close_frame, udfCibReadRow, "CIB", ".CIB"},
+    {1001, udfCadrgIdentify, udfCadrgOpen, close_frame, udfCadrgReadRow, "CADRG", "."},
+    {1002, udfNitfIdentify, udfNitfOpen, udfNitfClose, udfNitfReadRow, "NITF", ".ntf"},
+}};
+
+/// A packed ddmmss or dddmmss value in degrees.
+double packed_degrees(std::int64_t value) {
+  const auto degrees = value / 10000;
+  const auto minutes = (value - degrees * 10000) / 100;
+  const auto seconds = value - degrees * 10000 - minutes * 100;
+  return double(degrees) + double(minutes) / 60 + double(seconds) / 3600;
+}
+
+struct Corner {
+  double latitude = 0;
+  double longitude = 0;
+};
+
+Corner corner_at(std::string_view igeolo, std::size_t at) {
+  const auto part = [&](std::size_t from, std::size_t width) {
+    return from + width <= igeolo.size() ? igeolo.substr(from, width) : std::string_view{};
+  };
+  const auto letter = [&](std::size_t from) { return from < igeolo.size() ? igeolo[from] : ' '; };
+  Corner corner{packed_degrees(nitf::decimal_value(part(at, 6))),
+                packed_degrees(nitf::decimal_value(part(at + 7, 7)))};
+  if (letter(at + 6) == 'S') corner.latitude = -corner.latitude;
+  if (letter(at + 14) == 'W') corner.longitude = -corner.longitude;
+  return corner;
+}
+
+/// Metres per degree and radians per degree of the polar zones.
+constexpr double polar_metres = 111217.77777777778;
+constexpr double radians_per_degree = 0.017453292519943;
+
+/// A corner in metres from the pole, as the ADRG polar zones place it.
+std::pair<double, double> polar_point(const Corner& corner, bool north) {
+  const double angle = corner.longitude * radians_per_degree;
+  const double distance = (north ? 90 - corner.latitude : corner.latitude + 90) * polar_metres;
+  return {std::sin(angle) * distance, (north ? -1 : 1) * std::cos(angle) * distance};
+}
+
+}  // namespace
+
+void udfResetInfo(UdfImageInfo& info) { info = UdfImageInfo{}; }
+
+const UdfDriver* imgUdfByCode(int code) {
+  for (const auto& driver : drivers) {
+    if (driver.code == code) return &driver;
+  }
+  return nullptr;
+}
+
+const UdfDriver* imgUdfByIndex(int index) {
+  if (index < 0 || index >= int(drivers.size())) return nullptr;
+  return &drivers[std::size_t(index)];
+}
+
+NitfPlacement nitf_geographic_placement(std::string_view igeolo, std::int64_t rows,
+                                        std::int64_t columns) {
+  if (rows < 1 || columns < 1) return {};
+  const auto upper_left = corner_at(igeolo, 0);
+  const auto lower_right = corner_at(igeolo, 30);
+  if (lower_right.latitude <= 80 && upper_left.latitude >= -80) {
+    return {upper_left.longitude, upper_left.latitude,
+            (lower_right.longitude - upper_left.longitude) / double(columns),
+            (upper_left.latitude - lower_right.latitude) / double(rows)};
+  }
+  const bool north = lower_right.latitude > 80;
+  const auto [x0, y0] = polar_point(upper_left, north);
+  const auto [x1, y1] = polar_point(lower_right, north);
+  return {x0, y0, (x1 - x0) / double(columns), (y0 - y1) / double(rows)};
+}
+
+}  // namespace zor::raster

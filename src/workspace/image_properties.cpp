@@ -1,0 +1,347 @@
+#include "workspace/image_properties.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#include <filesystem>
+
+#include "raster/grass/cell_headers.h"
+#include "raster/grass/colour_tables.h"
+#include "raster/headers/fixed_headers.h"
+#include "raster/headers/standard_headers.h"
+#include "raster/queries/format_queries.h"
+#include "raster/user_formats/drivers.h"
+#include "support/bytes.h"
+#include "support/file.h"
+
+namespace zor::workspace {
+
+namespace {
+
+using raster::ImageAnswer;
+using raster::ImageType;
+using Name = ImageAnswer<std::string>;
+using Depth = ImageAnswer<int>;
+using Statistics = ImageAnswer<ImageStatistics>;
+
+constexpr std::uint16_t bits_per_sample_tag = 258;
+constexpr std::uint16_t compression_tag = 259;
+constexpr std::uint16_t t6_options_tag = 293;
+constexpr std::uint16_t colour_map_tag = 320;
+
+// TIFF.
+
+int tiff_colour_map(std::string_view path) {
+  return raster::with_first_directory<int>(
+             path,
+             [](raster::TiffHandle& tiff, raster::TiffDirectoryId first) {
+               const auto map = tifReadTag(tiff, first, colour_map_tag);
+               return std::optional(map && map->count >= 3 ? 1 : 0);
+             })
+      .value_or(-1);
+}
+
+Name tiff_compression(std::string_view path) {
+  return raster::with_first_directory<Name>(
+             path,
+             [](raster::TiffHandle& tiff, raster::TiffDirectoryId first) -> std::optional<Name> {
+               const auto tag = tifReadTag(tiff, first, compression_tag);
+               switch (tag ? tag->value : 1) {
+                 case 1: return Name{0, std::nullopt};
+                 case 2: return Name::of(1, "TIFF-2");
+                 case 3: return Name::of(1, "TIFF-3");
+                 case 4: {
+                   const auto options = tifReadTag(tiff, first, t6_options_tag);
+                   if (options && (options->value & 2u)) return Name{0, std::nullopt};
+                   return Name::of(1, "TIFF-4");
+                 }
+                 case 5: return Name::of(1, "TIFF-5");
+                 case 32773: return Name::of(1, "Pack-Bits");
+                 default: return Name::failed();
+               }
+             })
+      .value_or(Name::failed());
+}
+
+/// BitsPerSample: one value, or the first values up to three, which must all be 8.
+Depth tiff_depth(std::string_view path) {
+  return raster::with_first_directory<Depth>(
+             path,
+             [](raster::TiffHandle& tiff, raster::TiffDirectoryId first) -> std::optional<Depth> {
+               const auto tag = tifReadTag(tiff, first, bits_per_sample_tag);
+               if (!tag) return Depth::of(1, 1);
+               if (tag->count == 1) return Depth::of(1, int(tag->value));
+               const auto count = std::min<std::uint32_t>(tag->count, 3);
+               std::array<char, 6> values{};
+               if (tifReadTagData(tiff, first, bits_per_sample_tag, 0, values, count,
+                                  raster::TiffAccess::values) != 1) {
+                 return Depth::failed();
+               }
+               for (std::uint32_t at = 0; at < count; ++at) {
+                 std::uint16_t bits = 0;
+                 std::memcpy(&bits, values.data() + at * 2, 2);
+                 if (bits != 8) return Depth::failed();
+               }
+               return Depth::of(1, 8);
+             })
+      .value_or(Depth::failed());
+}
+
+// Sun raster.
+
+int sun_colour_map(std::string_view path) {
+  const auto header = raster::sunReadHeader(path);
+  if (!header) return -1;
+  return header->map_type == 0 ? 0 : header->map_type == 1 ? 1 : -1;
+}
+
+Name sun_compression(std::string_view path) {
+  const auto header = raster::sunReadHeader(path);
+  if (!header) return Name::failed();
+  if (header->type == 0 || header->type == 1) return {0, std::nullopt};
+  if (header->type == 2) return Name::of(1, "RUN LENGTH");
+  return Name::failed();
+}
+
+Depth sun_depth(std::string_view path) {
+  const auto header = raster::sunReadHeader(path);
+  if (!header) return Depth::failed();
+  return Depth::of(1, int(header->depth));
+}
+
+// ERDAS.
+
+/// The path with its last four characters replaced by each ending in turn, the first that opens.
+std::optional<File> erdas_companion(std::string_view path, std::string_view lower,
+                                    std::string_view upper) {
+  if (path.size() < 4) return std::nullopt;
+  const auto stem = std::string(path.substr(0, path.size() - 4));
+  for (const auto ending : {lower, upper}) {
+    if (auto file = File::open(stem + std::string(ending), File::Mode::read)) {
+      return std::move(*file);
+    }
+  }
+  return std::nullopt;
+}
+
+bool is_trailer(std::string_view record) {
+  return record.starts_with("TRAILER") || record.starts_with("TRAIL74");
+}
+
+int erdas_colour_map(std::string_view path) {
+  auto trailer = erdas_companion(path, ".trl", ".TRL");
+  if (!trailer) return 0;
+  std::string start(7, '\0');
+  if (trailer->read_at(0, start) != File::Read::ok || !is_trailer(start)) return 0;
+  std::string tables(3 * 256, '\0');
+  return trailer->read_at(128, tables) == File::Read::ok ? 1 : 0;
+}
+
+Depth erdas_depth(std::string_view path) {
+  const auto header = raster::erdasReadHeader(path);
+  if (!header) return Depth::failed();
+  constexpr std::array<int, 3> depths = {8, 4, 16};
+  if (header->pack_type < 0 || header->pack_type > 2) return Depth::failed();
+  return Depth::of(1, depths[std::size_t(header->pack_type)]);
+}
+
+constexpr std::size_t statistics_record = 1152;
+
+Statistics erdas_statistics(std::string_view path) {
+  if (!path.ends_with(".lan") && !path.ends_with(".LAN")) return {0, std::nullopt};
+  auto file = erdas_companion(path, ".sta", ".STA");
+  if (!file) return {0, std::nullopt};
+  std::optional<ImageStatistics> found;
+  std::string record(statistics_record, '\0');
+  for (std::uint64_t at = 0; at + statistics_record <= file->size(); at += statistics_record) {
+    if (file->read_at(at, record) != File::Read::ok) break;
+    if (!is_trailer(record) || record[7] != 1) continue;
+    const auto order = record.starts_with("TRAIL74") ? std::endian::little : std::endian::big;
+    found = ImageStatistics{
+        float(static_cast<std::uint8_t>(record[9])), float(static_cast<std::uint8_t>(record[8])),
+        load<float>(record.data() + 12, order), load<float>(record.data() + 24, order)};
+  }
+  // Without a record of the first band the file tells nothing.
+  if (!found) return {0, std::nullopt};
+  return Statistics::of(1, *found);
+}
+
+// Band images.
+
+int standard_colour_map(std::string_view path) { return raster::bilReadColorsByName(path) ? 1 : 0; }
+
+Statistics standard_statistics(std::string_view path) {
+  const auto statistics = raster::bilReadStatsByName(path);
+  if (!statistics || !(*statistics)[1].present) return {0, std::nullopt};
+  const auto& band = (*statistics)[1];
+  return Statistics::of(1, {band.minimum, band.maximum, band.mean, band.deviation});
+}
+
+Depth standard_depth(std::string_view path) {
+  const auto header = raster::bilReadHeader(path);
+  if (!header) return Depth::failed();
+  return Depth::of(1, header->bits);
+}
+
+// GRASS.
+
+struct GrassRaster {
+  raster::GrassRasterPath path;
+  raster::CellHead header;
+  std::string cell_file;
+};
+
+/// The raster, followed through a reclass to the raster it reclassifies.
+std::optional<GrassRaster> grass_raster(std::string_view path) {
+  auto parts = raster::grsSplitPath(path);
+  if (!parts || raster::grsSetBase(parts->root) != Status::ok) return std::nullopt;
+  const auto reclass = raster::grsReadReclass(parts->name, parts->mapset);
+  if (reclass.result == 1) {
+    parts->name = reclass.reclass.name;
+    parts->mapset = reclass.reclass.mapset;
+  }
+  const auto cell = raster::grsPath("cell", parts->name, parts->mapset);
+  if (!cell || !std::filesystem::exists(*cell)) return std::nullopt;
+  const auto header = raster::grsReadCellHeader(parts->name, parts->mapset);
+  if (!header || header->format < 0 || header->format > 3) return std::nullopt;
+  return GrassRaster{*parts, *header, *cell};
+}
+
+int grass_colour_map(std::string_view path) {
+  const auto grass = grass_raster(path);
+  if (!grass) return -1;
+  raster::GrassColors colours;
+  return raster::grsReadColors(grass->path.name, grass->path.mapset, colours);
+}
+
+Name grass_compression(std::string_view path) {
+  const auto grass = grass_raster(path);
+  if (!grass) return Name::failed();
+  auto cell = File::open(grass->cell_file, File::Mode::read);
+  if (!cell) return Name::failed();
+  switch (grass->header.compressed) {
+    case 0: return {0, std::nullopt};
+    case 1: return Name::of(1, "3.0 COMPRESSED");
+    case -1: {
+      std::string start(3, '\0');
+      const bool marked = cell->read_at(0, start) == File::Read::ok && start == "\xFB\xFF\xFB";
+      return marked ? Name::of(1, "PRE 3.0 COMPRESSED") : Name{0, std::nullopt};
+    }
+    default: return Name::failed();
+  }
+}
+
+Depth grass_depth(std::string_view path) {
+  const auto grass = grass_raster(path);
+  if (!grass) return Depth::failed();
+  return Depth::of(1, (grass->header.format + 1) * 8);
+}
+
+/// 1 or 0 for a yes or no, -1 for no answer.
+int answer_of(const std::optional<bool>& has) {
+  if (!has) return -1;
+  return *has ? 1 : 0;
+}
+
+// User-defined formats.
+
+std::optional<raster::UdfImageInfo> user_format_info(ImageType type, std::string_view path) {
+  const auto* driver = raster::imgUdfByCode(static_cast<int>(type));
+  raster::UdfImageInfo info;
+  if (!driver || driver->open(path, 1, 0, 0, 0, info) != Status::ok) return std::nullopt;
+  static_cast<void>(driver->close());
+  return info;
+}
+
+}  // namespace
+
+int image_has_colormap(ImageType type, std::string_view path) {
+  switch (type) {
+    case ImageType::rlc: return 0;
+    case ImageType::sun_raster: return sun_colour_map(path);
+    case ImageType::erdas: return erdas_colour_map(path);
+    case ImageType::grass: return grass_colour_map(path);
+    case ImageType::svf: return 1;
+    case ImageType::lattice: return 0;
+    case ImageType::tiff: return tiff_colour_map(path);
+    case ImageType::bil:
+    case ImageType::bip:
+    case ImageType::bsq: return standard_colour_map(path);
+    case ImageType::imagine:
+    case ImageType::adrg: return 0;
+    case ImageType::bmp: return answer_of(raster::bmpHasColormap(path));
+    case ImageType::jfif: return answer_of(raster::jfifHasColormap(path));
+    case ImageType::cib: {
+      const auto info = user_format_info(type, path);
+      return info ? (info->colours != 0 ? 1 : 0) : -1;
+    }
+    default: return -1;
+  }
+}
+
+raster::ImageAnswer<std::string> image_compression_name(ImageType type, std::string_view path) {
+  switch (type) {
+    case ImageType::rlc: return Name::of(1, "RUN LENGTH");
+    case ImageType::sun_raster: return sun_compression(path);
+    case ImageType::grass: return grass_compression(path);
+    case ImageType::tiff: return tiff_compression(path);
+    case ImageType::erdas:
+    case ImageType::svf:
+    case ImageType::lattice:
+    case ImageType::bil:
+    case ImageType::bip:
+    case ImageType::bsq:
+    case ImageType::imagine:
+    case ImageType::adrg:
+    case ImageType::cib: return {0, std::nullopt};
+    case ImageType::bmp: {
+      const auto name = raster::bmpCompressionName(path);
+      if (!name) return Name::failed();
+      return name->empty() ? Name{0, std::nullopt} : Name::of(1, *name);
+    }
+    case ImageType::jfif: return Name::from(raster::jfifCompressionName(path), 1);
+    default: return Name::failed();
+  }
+}
+
+raster::ImageAnswer<ImageStatistics> image_statistics(ImageType type, std::string_view path) {
+  switch (type) {
+    case ImageType::erdas: return erdas_statistics(path);
+    case ImageType::bil:
+    case ImageType::bip:
+    case ImageType::bsq: return standard_statistics(path);
+    case ImageType::grid: return Statistics::failed();
+    default: {
+      const int code = static_cast<int>(type);
+      if ((code >= 1 && code <= 15) || raster::is_user_format(type)) return {0, std::nullopt};
+      return Statistics::failed();
+    }
+  }
+}
+
+raster::ImageAnswer<int> image_depth(ImageType type, std::string_view path) {
+  switch (type) {
+    case ImageType::rlc: return Depth::of(1, 1);
+    case ImageType::sun_raster: return sun_depth(path);
+    case ImageType::erdas: return erdas_depth(path);
+    case ImageType::grass: return grass_depth(path);
+    case ImageType::svf: return Depth::of(1, 16);
+    case ImageType::lattice: return Depth::of(1, 32);
+    case ImageType::tiff: return tiff_depth(path);
+    case ImageType::bil:
+    case ImageType::bip:
+    case ImageType::bsq: return standard_depth(path);
+    case ImageType::imagine: return {0, std::nullopt};
+    case ImageType::adrg: return Depth::of(1, 8);
+    case ImageType::bmp: return Depth::from(raster::bmpReadDepth(path), 1);
+    case ImageType::jfif: return Depth::from(raster::jfifReadDepth(path), 1);
+    default: {
+      if (!raster::is_user_format(type)) return Depth::failed();
+      const auto info = user_format_info(type, path);
+      if (!info) return Depth::failed();
+      return Depth::of(1, info->bits);
+    }
+  }
+}
+
+}  // namespace zor::workspace

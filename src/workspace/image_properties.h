@@ -1,0 +1,52 @@
+// The four questions &DESCRIBE asks of an identified image beyond its size and place: whether it
+// has a colour map, how it is compressed, its statistics and its depth, each a dispatch on the
+// image type to one answer per format.
+//
+//   const auto depth = image_depth(ImageType::tiff, path);   // result 1, value 8
+//
+// Results are 1 (the property, with its value), 0 (none, or no such property for the format) and
+// -1 (the file does not read, or the type has no answer). Grids answer -1 until the grid library
+// is there.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "raster/information/image_types.h"
+#include "raster/library/image_geometry.h"
+
+namespace zor::workspace {
+
+/// Of the first band.
+struct ImageStatistics {
+  float minimum = 0;
+  float maximum = 0;
+  float mean = 0;
+  float deviation = 0;
+};
+
+[[nodiscard]] int image_has_colormap(raster::ImageType type, std::string_view path);
+[[nodiscard]] raster::ImageAnswer<std::string> image_compression_name(raster::ImageType type,
+                                                                      std::string_view path);
+[[nodiscard]] raster::ImageAnswer<ImageStatistics> image_statistics(raster::ImageType type,
+                                                                    std::string_view path);
+[[nodiscard]] raster::ImageAnswer<int> image_depth(raster::ImageType type, std::string_view path);
+
+/// The names the display's image readers know them by.
+[[nodiscard]] inline int imgReadColormap(raster::ImageType type, std::string_view path) {
+  return image_has_colormap(type, path);
+}
+[[nodiscard]] inline raster::ImageAnswer<std::string> imgReadCompression(raster::ImageType type,
+                                                                         std::string_view path) {
+  return image_compression_name(type, path);
+}
+[[nodiscard]] inline raster::ImageAnswer<ImageStatistics> imgReadStats(raster::ImageType type,
+                                                                       std::string_view path) {
+  return image_statistics(type, path);
+}
+[[nodiscard]] inline raster::ImageAnswer<int> imgReadDepth(raster::ImageType type,
+                                                           std::string_view path) {
+  return image_depth(type, path);
+}
+
+}  // namespace zor::workspace

@@ -1,0 +1,69 @@
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+
+namespace zor::test {
+namespace {
+
+std::string picture(int bands) {
+  std::string pnm = (bands == 3 ? "P6" : "P5") + std::string("\n300 200\n255\n");
+  for (int pixel = 0; pixel < 300 * 200; ++pixel) {
+    const int colour[] = {pixel % 256, pixel / 256 % 256, pixel % 7};
+    for (int band = 0; band < bands; ++band)
+      pnm += char(colour[band]);
+  }
+  return pnm;
+}
+
+std::string run(std::vector<std::string> command) {
+  const Outcome outcome = run_program(std::move(command));
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  return outcome.out;
+}
+
+Outcome run_macro(std::string_view macro) {
+  write_file("m.ksl", macro);
+  return zorexec({"run", "m"});
+}
+
+constexpr std::string_view variables =
+    "&type %IMG$FORMAT% %IMG$NCOLS% %IMG$NROWS% %IMG$NBANDS% %IMG$DEPTH% %IMG$TYPE% "
+    "%IMG$COMPRESSED% %IMG$ROTATED% %IMG$XMIN% %IMG$YMAX% %IMG$DX% %IMG$ZMIN%\n";
+
+TEST(DescribeImage, GivesTheImageVariables) {
+  const TempWorkspace workspace;
+  write_file("pic.ppm", picture(3));
+  write_file("pic.pgm", picture(1));
+  write_file("pic.tif", run({"pnmtotiff", "-truecolor", "pic.ppm"}));
+  write_file("lzw.tif", run({"pnmtotiff", "-truecolor", "-lzw", "pic.ppm"}));
+  write_file("grey.jpg", run({"cjpeg", "-grayscale", "pic.pgm"}));
+  // Few colours, so that the bitmap keeps a palette of 8 bits.
+  std::string few = "P5\n30 20\n255\n";
+  for (int pixel = 0; pixel < 600; ++pixel)
+    few += char(pixel % 5 * 40);
+  write_file("few.pgm", few);
+  write_file("few.bmp", run({"ppmtobmp", "-bpp", "8", "few.pgm"}));
+
+  std::string macro = "&describe pic.tif\n" + std::string(variables);
+  macro += "&describe lzw.tif\n&type %IMG$COMPRESSED%\n";
+  macro += "&describe few.bmp\n&type %IMG$TYPE%\n";
+  macro += "&describe grey.jpg\n&type %IMG$TYPE%\n";
+  macro += "&describe pic\n&type %IMG$FORMAT% %IMG$NCOLS%\n";
+  const Outcome first = run_macro(macro);
+  ASSERT_EQ(first.status, 0) << first;
+  EXPECT_EQ(first.out,
+            "TIFF 300 200 3 8 MULTIBAND .FALSE. .FALSE. -0.5 199.5 1 -9999\n"
+            ".TRUE.\nPSEUDOCOLOR\nGRAYSCALE\nTIFF 300\n")
+      << first;
+
+  write_file("pic.tfw", "10\n0\n0\n-10\n1000\n2000\n");
+  const Outcome placed = run_macro("&describe pic.tif\n&type %IMG$XMIN% %IMG$DX%\n");
+  EXPECT_EQ(placed.out, "995 10\n") << placed;
+}
+
+}  // namespace
+}  // namespace zor::test

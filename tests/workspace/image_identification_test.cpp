@@ -1,0 +1,195 @@
+#include "workspace/image_identification.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/names.h"
+#include "support/bytes.h"
+#include "workspace/image_properties.h"
+
+namespace zor::workspace {
+namespace {
+
+using raster::ImageType;
+
+std::string run(std::vector<std::string> command) {
+  const test::Outcome outcome = test::run_program(std::move(command));
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  return outcome.out;
+}
+
+std::string grey_picture() {
+  std::string pgm = "P5\n40 30\n255\n";
+  for (int pixel = 0; pixel < 1200; ++pixel)
+    pgm += char(pixel * 7 % 256);
+  return pgm;
+}
+
+std::optional<ImageType> type_of(std::string_view name) {
+  const auto image = image_identify(name);
+  if (!image) return std::nullopt;
+  return image->type;
+}
+
+TEST(ImageIdentification, ByExtensionContentAndProbedName) {
+  const test::TempWorkspace workspace;
+  test::write_file("g.pgm", grey_picture());
+  test::write_file("g.tif", run({"pamtotiff", "g.pgm"}));
+  std::filesystem::copy_file("g.tif", "g.dat");
+  test::write_file("g.bmp.x", run({"ppmtobmp", "g.pgm"}));
+  std::filesystem::rename("g.bmp.x", "b.bmp");
+  test::write_file("j.jpg", run({"pnmtojpeg", "g.pgm"}));
+  test::write_file("sun", run({"pnmtorast", "g.pgm"}));
+  test::write_file("fake.tif", "not a picture");
+  test::write_file("s.svf", "");
+  EXPECT_EQ(type_of("g.tif"), ImageType::tiff);
+  EXPECT_EQ(type_of("fake.tif"), ImageType::tiff);
+  EXPECT_EQ(type_of("g.dat"), ImageType::tiff);
+  EXPECT_EQ(type_of("b.bmp"), ImageType::bmp);
+  EXPECT_EQ(type_of("j.jpg"), ImageType::jfif);
+  EXPECT_EQ(type_of("sun"), ImageType::sun_raster);
+  const auto probed = image_identify("g");
+  ASSERT_TRUE(probed);
+  EXPECT_EQ(probed->type, ImageType::tiff);
+  EXPECT_EQ(probed->path, ANAME("g.tif", PathCode::file));
+  EXPECT_FALSE(image_identify("absent"));
+
+  const auto svf = IMGEXI("s.svf");
+  EXPECT_EQ(svf.status, 0);
+  EXPECT_EQ(svf.word, "SVF");
+  EXPECT_EQ(IMGEXI("g.tif").status, 1);
+  EXPECT_EQ(IMGEXI("absent").word, "UNKNOWN");
+  EXPECT_EQ(IMGEXI(std::string(128, 'a')).status, -1);
+  // A name whose probes do not fit the 127 characters of a path counts as not found.
+  const auto long_name = std::string(124, 'p');
+  test::write_file(long_name + ".tif", "x");
+  EXPECT_FALSE(IMGTYP(long_name));
+}
+
+TEST(ImageIdentification, GrassRastersByThreeNames) {
+  const test::TempWorkspace workspace;
+  std::filesystem::create_directories("base/spearfish/PERMANENT/cell");
+  test::write_file("base/spearfish/PERMANENT/cell/elev", "");
+  ::setenv("GISDBASE", std::filesystem::absolute("base").c_str(), 1);
+  const auto image = image_identify("spearfish:PERMANENT:elev");
+  ::unsetenv("GISDBASE");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->type, ImageType::grass);
+}
+
+TEST(ImageIdentification, TypeWordsAndExtensions) {
+  EXPECT_EQ(image_type_code("B"), 8);
+  EXPECT_EQ(image_type_code("s"), 0);
+  EXPECT_EQ(image_type_code("CAD"), 1001);
+  EXPECT_FALSE(image_type_code("XYZ"));
+  EXPECT_EQ(image_type_name(ImageType::nitf), "NITF");
+  EXPECT_FALSE(image_type_name(static_cast<ImageType>(16)));
+  EXPECT_EQ(image_type_extension(ImageType::adrg, "map"), "map.img");
+  EXPECT_EQ(image_type_extension(ImageType::cib, "map"), "map.cib");
+  EXPECT_EQ(image_extension_check("dir.x/pic.Tif"), 9u);
+  EXPECT_FALSE(image_extension_check("pic.png"));
+}
+
+TEST(ImageProperties, AnswerForTiffImagesAsTiffinfoDescribesThem) {
+  const test::TempWorkspace workspace;
+  test::write_file("g.pgm", grey_picture());
+  test::write_file("g.tif", run({"pamtotiff", "g.pgm"}));
+  std::string pbm = "P4\n16 8\n";
+  for (int row = 0; row < 8; ++row)
+    pbm += std::string{char(0xF0 >> row), char(row)};
+  test::write_file("b.pbm", pbm);
+  test::write_file("b.tif", run({"pamtotiff", "b.pbm"}));
+  struct Case {
+    std::vector<std::string> command;
+    const char* file;
+    int result;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{"tiffcp", "-c", "none", "g.tif", "none.tif"}, "none.tif", 0, ""},
+      {{"tiffcp", "-c", "lzw", "g.tif", "lzw.tif"}, "lzw.tif", 1, "TIFF-5"},
+      {{"tiffcp", "-c", "packbits", "g.tif", "pack.tif"}, "pack.tif", 1, "Pack-Bits"},
+      {{"tiffcp", "-c", "g3", "b.tif", "g3.tif"}, "g3.tif", 1, "TIFF-3"},
+      {{"tiffcp", "-c", "g4", "b.tif", "g4.tif"}, "g4.tif", 1, "TIFF-4"},
+  };
+  for (const auto& [command, file, result, name] : cases) {
+    static_cast<void>(run(command));
+    const auto compression = image_compression_name(ImageType::tiff, file);
+    EXPECT_EQ(compression.result, result) << file;
+    EXPECT_EQ(compression.value.value_or(""), name) << file;
+    EXPECT_EQ(image_has_colormap(ImageType::tiff, file), 0) << file;
+  }
+  EXPECT_EQ(image_depth(ImageType::tiff, "g.tif").value, 8);
+  EXPECT_EQ(image_depth(ImageType::tiff, "b.tif").value, 1);
+  EXPECT_EQ(image_depth(ImageType::tiff, "absent.tif").result, -1);
+}
+
+/// A little-endian TIFF of one strip whose directory holds the entries given.
+std::string scripted_tiff(const std::vector<std::array<std::uint32_t, 4>>& entries,
+                          const std::string& data) {
+  std::string bytes = "II";
+  ByteWriter out(bytes, std::endian::little);
+  out.write(std::uint16_t{42});
+  out.write(std::uint32_t{8});
+  out.write(std::uint16_t(entries.size()));
+  for (const auto& [tag, type, count, value] : entries) {
+    out.write(std::uint16_t(tag));
+    out.write(std::uint16_t(type));
+    out.write(count);
+    out.write(value);
+  }
+  out.write(std::uint32_t{0});
+  return bytes + data;
+}
+
+TEST(ImageProperties, ScriptedTiffDepthsAndColourMaps) {
+  const test::TempWorkspace workspace;
+  // BitsPerSample (8, 8) held in the entry itself: two values, both 8, are read; a third would
+  // be beyond the tag.
+  test::write_file("two.tif",
+                   scripted_tiff({{256, 3, 1, 1}, {257, 3, 1, 1}, {258, 3, 2, 8 | 8u << 16}}, ""));
+  EXPECT_EQ(image_depth(ImageType::tiff, "two.tif").value, 8);
+  test::write_file("mixed.tif", scripted_tiff({{256, 3, 1, 1}, {258, 3, 2, 8 | 4u << 16}}, ""));
+  EXPECT_EQ(image_depth(ImageType::tiff, "mixed.tif").result, -1);
+  const std::uint32_t map_at = 8 + 2 + 12 * 3 + 4;
+  test::write_file("map.tif", scripted_tiff({{256, 3, 1, 1}, {258, 3, 1, 8}, {320, 3, 768, map_at}},
+                                            std::string(768 * 2, '\0')));
+  EXPECT_EQ(image_has_colormap(ImageType::tiff, "map.tif"), 1);
+}
+
+TEST(ImageProperties, ErdasStatisticsFromTheFirstBandsRecord) {
+  const test::TempWorkspace workspace;
+  std::string header = "HEAD74";
+  header.resize(128, '\0');
+  test::write_file("scene.lan", header);
+  std::string record = "TRAIL74";
+  record.resize(1152, '\0');
+  record[7] = 1;
+  record[8] = char(200);
+  record[9] = 3;
+  store(record.data() + 12, 50.5f, std::endian::little);
+  store(record.data() + 24, 12.25f, std::endian::little);
+  std::string other = record;
+  other[7] = 2;
+  test::write_file("scene.sta", record + other);
+  const auto statistics = image_statistics(ImageType::erdas, "scene.lan");
+  ASSERT_EQ(statistics.result, 1);
+  EXPECT_EQ(statistics.value->minimum, 3);
+  EXPECT_EQ(statistics.value->maximum, 200);
+  EXPECT_EQ(statistics.value->mean, 50.5f);
+  EXPECT_EQ(statistics.value->deviation, 12.25f);
+  test::write_file("scene.sta", other);
+  EXPECT_EQ(image_statistics(ImageType::erdas, "scene.lan").result, 0);
+  test::write_file("scene.gis", header);
+  std::filesystem::copy_file("scene.sta", "scene.STA");
+  EXPECT_EQ(image_statistics(ImageType::erdas, "scene.gis").result, 0);
+  EXPECT_EQ(image_depth(ImageType::erdas, "scene.lan").value, 8);
+}
+
+}  // namespace
+}  // namespace zor::workspace
