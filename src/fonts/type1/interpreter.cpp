@@ -28,9 +28,9 @@ FontStatus CharstringRun::push(std::int32_t v) {
 }
 
 std::span<std::int32_t> CharstringRun::operands(std::size_t count) {
-  const std::span<std::int32_t> args(stack_.data(), count);
-  depth_ = 0;
-  return args;
+  // Only a command's own operands are taken: the points a flex pushes stay below them.
+  depth_ -= count;
+  return {stack_.data() + depth_, count};
 }
 
 FontStatus CharstringRun::enter(CharstringData& data) {

@@ -70,7 +70,7 @@ class CharstringRun {
   FontStatus push(std::int32_t v);
   [[nodiscard]] bool has(std::size_t count) const { return depth_ >= count; }
   std::int32_t pop() { return stack_[--depth_]; }
-  /// The `count` operands at the bottom of the stack, which is then cleared.
+  /// The `count` operands on top of the stack, popped.
   std::span<std::int32_t> operands(std::size_t count);
 
   FontStatus move();
