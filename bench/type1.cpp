@@ -1,0 +1,91 @@
+// Type 1 bitmaps made afresh, glyph after glyph, by the Type 1 back end and the rasterizer: every
+// glyph of Bitstream Charter that the code table names, against the other renderer's own
+// benchmark making as many glyphs of the same file.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fonts/raster/rasterizer.h"
+#include "fonts/type1/encodings.h"
+#include "fonts/type1/font.h"
+#include "harness.h"
+
+namespace zor::bench {
+namespace {
+
+using namespace fonts;
+
+const std::string charter = "/usr/share/fonts/X11/Type1/c0648bt_.pfb";
+
+class Unlimited final : public MemoryPool {
+ public:
+  bool take(std::size_t) override { return true; }
+  void give_back(std::size_t) override {}
+};
+
+struct OpenFont {
+  std::unique_ptr<type1::Type1Font> font;
+  std::vector<std::uint32_t> codes;  // the glyphs it has
+};
+
+OpenFont open_charter(MemoryPool& pool, int ppem) {
+  OpenFont open{type1::Type1Font::t1_open(charter, pool).font, {}};
+  if (!open.font) throw std::runtime_error("the font did not open");
+  const std::int32_t term = ppem * 32768 / 1000;
+  open.font->t1_set_matrix(term, 0, 0, term);
+  for (const auto& row : type1::t1_code_names) {
+    if (open.font->t1_new_char(row.code) == FontStatus::ok) open.codes.push_back(row.code);
+  }
+  return open;
+}
+
+/// `rounds` passes over the font's glyphs at `ppem`.
+Cost ours(int ppem, int rounds) {
+  Unlimited pool;
+  OpenFont open;
+  return measure_here(
+      [&] {
+        Rasterizer raster(pool);
+        RasterSettings settings;
+        settings.technology = Technology::type1;
+        settings.small_size = 1000 / ppem > 13;
+        for (int round = 0; round < rounds; ++round) {
+          for (const std::uint32_t code : open.codes) {
+            GlyphMetrics metrics;
+            if (open.font->t1_new_char(code) != FontStatus::ok) {
+              throw std::runtime_error("a glyph was not found");
+            }
+            FontStatus status = raster.ras_char_setup(*open.font, settings, metrics);
+            if (status == FontStatus::ok) status = raster.ras_make_bitmap().status;
+            if (status != FontStatus::ok && status != FontStatus::no_contours) {
+              throw std::runtime_error("a glyph was not made");
+            }
+          }
+        }
+      },
+      [&] { open = open_charter(pool, ppem); });
+}
+
+Cost theirs(int ppem, int rounds, std::size_t glyphs) {
+  return measure({"ftbench", "-b", "c", "-r", "2", "-f", "20000", "-t", "60", "-c",
+                  std::to_string(rounds), "-s", std::to_string(ppem), "-i",
+                  "1-" + std::to_string(glyphs), charter});
+}
+
+const Benchmark registered("type1", [](Report& report) {
+  Unlimited pool;
+  const std::size_t glyphs = open_charter(pool, 12).codes.size();
+  for (const auto& [ppem, rounds] : {std::pair{12, 100}, std::pair{48, 25}, std::pair{192, 10}}) {
+    report.add({.job = "Type 1 bitmaps at " + std::to_string(ppem) + " pixels per em",
+                .cost = ours(ppem, rounds),
+                .yardstick = "ftbench",
+                .yardstick_cost = theirs(ppem, rounds, glyphs),
+                .most_ratio = 3,
+                .quarter_cost = ours(ppem / 2, rounds)});
+  }
+});
+
+}  // namespace
+}  // namespace zor::bench
