@@ -54,7 +54,7 @@ def charstring(text):
     return encrypt(out, 4330)
 
 
-def font(glyphs, subrs, private_extra=b""):
+def font(glyphs, subrs, private_extra=b"", subrs_count=None):
     """A text-form font: the clear part, then the hexadecimal encrypted part."""
     private = bytearray(b"dup /Private 10 dict dup begin\n"
                         b"/RD{string currentfile exch readstring pop}executeonly def\n"
@@ -63,7 +63,7 @@ def font(glyphs, subrs, private_extra=b""):
                         b"/OtherBlues [-300 -290 -250 -240 -200 -190 -150 -140 -100 -90] def\n"
                         b"/BlueScale 0.039625 def\n/BlueShift 7 def\n"
                         b"/StdHW [50] def\n/StdVW [60] def\n" + private_extra)
-    private += b"/Subrs %d array\n" % len(subrs)
+    private += b"/Subrs %d array\n" % (len(subrs) if subrs_count is None else subrs_count)
     for i, s in enumerate(subrs):
         data = charstring(s)
         private += b"dup %d %d RD " % (i, len(data)) + data + b" NP\n"
@@ -89,6 +89,9 @@ SUBRS = ["3 0 callothersubr pop pop setcurrentpoint return",  # flex end
          "0 2 callothersubr return",                            # flex point
          "3 callsubr return",                                   # calls itself
          "300 60 vstem return"]                                 # replacement hints
+# Subrs 5 to 10 each call the next ten times; 10 is a no-op othersubr: 10^5 calls of it.
+SUBRS += [" ".join([f"{i + 1} callsubr"] * 10) + " return" for i in range(5, 10)]
+SUBRS += ["0 5 callothersubr return"]
 
 # "o": a square ring from -10 to 510 with stems at its edges; "x" a bar from 0 to 500.
 RING = ("0 600 hsbw -10 50 hstem 460 50 hstem 50 60 vstem 390 60 vstem "
@@ -112,7 +115,8 @@ BROKEN = [("a", "0 600 hsbw byte0 endchar", 325),
           ("e", "0 600 hsbw " + "1 " * 60 + "endchar", 325),
           ("g", "0 600 hsbw 1 0 div endchar", 325),
           ("i", "0 600 hsbw 3 callsubr endchar", 325),
-          ("k", "0 600 hsbw 100 100 rmoveto", 325)]
+          ("k", "0 600 hsbw 100 100 rmoveto", 325),
+          ("m", "0 600 hsbw 5 callsubr endchar", 325)]  # beyond 100,000 commands
 
 
 def dump(program, path, ppem, names):
@@ -124,7 +128,8 @@ def dump(program, path, ppem, names):
         f = line.split()
         if f[0] == "glyph":
             current = f[1]
-            glyphs[current] = {"status": int(f[2]), "points": [], "curves": 0}
+            glyphs[current] = {"status": int(f[2]), "escapement": int(f[4]), "points": [],
+                               "curves": 0}
         elif f[0] in "MLC" and current:
             v = [int(x) for x in f[1:]]
             glyphs[current]["points"] += list(zip(v[0::2], v[1::2]))
@@ -187,6 +192,26 @@ def main():
         status, glyph = dump(program, long_hex, 30, ["o"])
         check(status == 0 and glyph["o"]["status"] == 64,
               f"the long string: open {status}, o {glyph['o']['status']}")
+        # A second OtherBlues would pass the twelve places of the bottom zones.
+        other = os.path.join(work, "other.pfa")
+        with open(other, "wb") as f:
+            f.write(font([("o", RING)], SUBRS, b"/OtherBlues [-80 -70 -60 -50] def\n"))
+        status, _ = dump(program, other, 30, [])
+        check(status == 308, f"a second OtherBlues opens with {status}, not 308")
+        # A negative Subrs count is refused.
+        negative = os.path.join(work, "negative.pfa")
+        with open(negative, "wb") as f:
+            f.write(font([("o", RING)], [], subrs_count=-3))
+        status, _ = dump(program, negative, 30, [])
+        check(status == 312, f"a Subrs count of -3 opens with {status}, not 312")
+        # FontMatrix[0] of 0: the em has no width, and the escapement is 0.
+        flat = os.path.join(work, "flat.pfa")
+        with open(flat, "wb") as f:
+            f.write(font([("o", RING)], SUBRS).replace(b"[0.001 0 0 0.001 0 0]",
+                                                         b"[0 0 0 0.001 0 0]"))
+        status, glyph = dump(program, flat, 30, ["o"])
+        check(status == 0 and glyph["o"]["status"] == 0 and glyph["o"]["escapement"] == 0,
+              f"FontMatrix[0] 0: open {status}, o {glyph['o']}")
     for message in failures:
         print(message)
     return 1 if failures else 0
