@@ -13,22 +13,13 @@
 #include <string>
 #include <string_view>
 
+#include "../counting_pool.h"
 #include "fonts/type1/encodings.h"
 #include "fonts/type1/font.h"
 
 namespace {
 
 using namespace zor::fonts;
-
-class CountingPool final : public MemoryPool {
- public:
-  bool take(std::size_t bytes) override {
-    used += bytes;
-    return true;
-  }
-  void give_back(std::size_t bytes) override { used -= bytes; }
-  std::size_t used = 0;
-};
 
 class PrintingSink final : public OutlineSink {
  public:
