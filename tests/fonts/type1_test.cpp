@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fonts/manager/font_manager.h"
 #include "fonts/type1/encodings.h"
 #include "fonts/type1/font.h"
 #include "fonts/type1/reader.h"
@@ -154,6 +155,79 @@ TEST(Type1Font, LoadsWhatFitsAndKeepsItWhenThePoolIsFull) {
     EXPECT_GT(desc.contour_count, 0);
   }
   EXPECT_EQ(pool.used, 0u);
+}
+
+/// A Type 1 specification of `ppem` pixels per em at 72 dots per inch.
+FontSpec type1_spec(const std::string& path, int ppem) {
+  FontSpec spec;
+  spec.point_size = spec.set_size = static_cast<std::int16_t>(8 * ppem);
+  spec.oblique_sine = 0, spec.oblique_cosine = 0x10000;
+  spec.x_resolution = spec.y_resolution = 72;
+  spec.flags = 0x1000 | 0x80;
+  spec.name = path;
+  return spec;
+}
+
+/// The rows and head of a character's bitmap, or its status.
+std::vector<std::int32_t> bitmap_of(const std::string& path, std::uint32_t code) {
+  FontSpec spec = type1_spec(path, 40);
+  if (fm_set_font(spec) != FontStatus::ok) return {-1};
+  const auto [status, glyph] = fm_get_char(static_cast<std::uint16_t>(code), 0);
+  if (status != FontStatus::ok) return {static_cast<std::int32_t>(status)};
+  const auto& m = glyph->bitmap->metrics;
+  std::vector<std::int32_t> out(glyph->bitmap->rows.begin(), glyph->bitmap->rows.end());
+  out.insert(out.end(), {m.rows, m.black_width, m.x_origin, m.y_origin, m.escapement});
+  return out;
+}
+
+class Type1Manager : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(fm_init(), FontStatus::ok);
+    ASSERT_EQ(fm_config(FontConfig{}), FontStatus::ok);
+    ASSERT_EQ(fm_enter(), FontStatus::ok);
+  }
+  void TearDown() override {
+    EXPECT_EQ(fm_exit(), FontStatus::ok);
+    EXPECT_EQ(fm_pool_use().files, 0u);
+  }
+  const std::string charter = "/usr/share/fonts/X11/Type1/c0648bt_.pfb";
+  const std::string courier = "/usr/share/fonts/X11/Type1/c0419bt_.pfb";
+  const std::string nimbus = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+};
+
+TEST_F(Type1Manager, GivesTheEscapementOfTheWidthOnTheLayoutEm) {
+  FontSpec spec = type1_spec(charter, 10);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  // "A" is 639 units wide: (500 + 8782 x 639) / 1000 = 5612, then
+  // (5612 x 12500 + 6223) / 12447 = 5636.
+  const auto [status, glyph] = fm_get_char(static_cast<std::uint16_t>(code_of("A")), 0);
+  ASSERT_EQ(status, FontStatus::ok);
+  EXPECT_EQ(glyph->escapement(), 5636);
+  // Escapement records follow the current symbol set's range, which is empty while none is
+  // loaded: 0.
+  std::array<EscapementRecord, 1> record{};
+  ASSERT_EQ(fm_char_escapements(static_cast<std::uint16_t>(code_of("A")), 4, record),
+            FontStatus::ok);
+  EXPECT_EQ(record[0].escapement, 0);
+}
+
+TEST_F(Type1Manager, DropsAndReloadsFontsInTurnWithUnchangedGlyphs) {
+  const auto a = code_of("A"), z = code_of("z");
+  const auto charter_a = bitmap_of(charter, a), courier_z = bitmap_of(courier, z);
+  ASSERT_GT(charter_a.size(), 5u);
+  ASSERT_GT(courier_z.size(), 5u);
+  // Two fonts of xfonts-scalable fit pool 1 together.
+  EXPECT_EQ(fm_pool_use().font_files, 2u);
+  EXPECT_EQ(bitmap_of(charter, a), charter_a);
+  // Nimbus Sans's letters crowd the others out; each comes back as it was.
+  const auto nimbus_a = bitmap_of(nimbus, a);
+  ASSERT_GT(nimbus_a.size(), 5u);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(bitmap_of(charter, a), charter_a) << round;
+    EXPECT_EQ(bitmap_of(nimbus, a), nimbus_a) << round;
+    EXPECT_EQ(bitmap_of(courier, z), courier_z) << round;
+  }
 }
 
 }  // namespace
