@@ -68,6 +68,44 @@ Cost ours(int ppem, int rounds) {
       [&] { open = open_charter(pool, ppem); });
 }
 
+/// `rounds` openings of the font, each making its glyph `last` (the last it holds).
+Cost opening(std::uint32_t last, int rounds) {
+  Unlimited pool;
+  return measure_here(
+      [&] {
+        Rasterizer raster(pool);
+        RasterSettings settings;
+        settings.technology = Technology::type1;
+        for (int round = 0; round < rounds; ++round) {
+          auto font = type1::Type1Font::t1_open(charter, pool).font;
+          GlyphMetrics metrics;
+          if (!font) throw std::runtime_error("the font did not open");
+          font->t1_set_matrix(393, 0, 0, 393);
+          if (font->t1_new_char(last) != FontStatus::ok ||
+              raster.ras_char_setup(*font, settings, metrics) != FontStatus::ok ||
+              raster.ras_make_bitmap().status != FontStatus::ok) {
+            throw std::runtime_error("the last glyph was not made");
+          }
+        }
+      },
+      [] {});
+}
+
+/// The code of the glyph that stands last in the font's CharStrings among those it has.
+std::uint32_t last_glyph() {
+  Unlimited pool;
+  std::uint32_t last = 0;
+  std::size_t most = 0;
+  for (const auto& row : type1::t1_code_names) {
+    auto font = type1::Type1Font::t1_open(charter, pool).font;
+    if (font && font->t1_new_char(row.code) == FontStatus::ok && font->loaded_count() > most &&
+        row.name != "space") {
+      most = font->loaded_count(), last = row.code;
+    }
+  }
+  return last;
+}
+
 Cost theirs(int ppem, int rounds, std::size_t glyphs) {
   return measure({"ftbench", "-b", "c", "-r", "2", "-f", "20000", "-t", "60", "-c",
                   std::to_string(rounds), "-s", std::to_string(ppem), "-i",
@@ -85,6 +123,13 @@ const Benchmark registered("type1", [](Report& report) {
                 .most_ratio = 3,
                 .quarter_cost = ours(ppem / 2, rounds)});
   }
+  const std::uint32_t last = last_glyph();
+  report.add({.job = "Type 1 font opened and its last glyph made",
+              .cost = opening(last, 400),
+              .yardstick = "ftbench -b g",
+              .yardstick_cost = measure({"ftbench", "-b", "g", "-c", "400", charter}),
+              .most_ratio = 3,
+              .quarter_cost = opening(last, 100)});
 });
 
 }  // namespace
