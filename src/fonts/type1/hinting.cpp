@@ -35,11 +35,12 @@ void Hinter::t1_set_matrix(FontHints& hints, std::int32_t a, std::int32_t b, std
                            std::int32_t d) {
   hints_ = &hints;
   a_ = a, b_ = b, c_ = c, d_ = d;
-  const std::int32_t m = std::max({magnitude(a), magnitude(b), magnitude(c), magnitude(d)});
-  large_ = m >= large_term;
+  const std::int64_t largest =
+      std::max({std::llabs(a), std::llabs(b), std::llabs(c), std::llabs(d)});
+  large_ = largest >= large_term;
   if (large_) return;
   for (std::int32_t* term : {&a_, &b_, &c_, &d_}) {
-    if (std::abs(*term) < 8) *term = 0;
+    if (std::llabs(*term) < 8) *term = 0;
   }
   matrix_kind_ = (a_ != 0 ? (b_ != 0 ? 6 : 3) : 0) + (c_ != 0 ? (d_ != 0 ? 2 : 1) : 0);
   x_scale_ = matrix_kind_ == 3 || matrix_kind_ == 5   ? a_
@@ -65,6 +66,7 @@ void Hinter::t1_set_matrix(FontHints& hints, std::int32_t a, std::int32_t b, std
   const auto range_of = [](std::int32_t w) {
     return SnapRange{w - snap_half_range, w + snap_half_range, to_pixel(w)};
   };
+  const auto m = static_cast<std::int32_t>(largest);  // below 0xF0000 here
   if (snap_alike_ || scaled(std::abs(hints.std_hw - hints.std_vw), m) <= std_tolerance) {
     snap_alike_ = true;
     const std::int32_t mean = (hints.std_hw + hints.std_vw) / 2;
