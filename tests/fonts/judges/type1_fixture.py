@@ -15,7 +15,7 @@ import tempfile
 
 COMMANDS = {"hstem": [1], "vstem": [3], "vmoveto": [4], "rlineto": [5], "hlineto": [6],
             "vlineto": [7], "rrcurveto": [8], "closepath": [9], "callsubr": [10], "return": [11],
-            "hsbw": [13], "endchar": [14], "rmoveto": [21], "hmoveto": [22], "seac": [12, 6],
+            "hsbw": [13], "endchar": [14], "rmoveto": [21], "hmoveto": [22], "seac": [12, 6], "vstem3": [12, 1],
             "div": [12, 12], "callothersubr": [12, 16], "pop": [12, 17],
             "setcurrentpoint": [12, 33], "byte0": [0]}
 failures = []
@@ -143,6 +143,10 @@ def main():
         path = os.path.join(work, "fixture.pfa")
         glyphs = [("o", RING), ("x", BAR), ("f", FLEX), ("h", REPLACED)]
         glyphs += [(n, s) for n, s, _ in BROKEN]
+        glyphs += [("n", "0 600 hsbw 100 0 100 0 100 0 vstem3 100 0 rmoveto 100 hlineto "
+                         "100 vlineto -100 hlineto closepath endchar"),
+                   ("r", "0 600 hsbw 100 20 hstem 110 20 hstem 115 20 hstem 100 100 rmoveto "
+                         "100 hlineto 35 vlineto -100 hlineto closepath endchar")]
         glyphs += [("l", encrypt([], 4330, 2))]  # a charstring of 2 bytes, shorter than lenIV
         with open(path, "wb") as f:
             f.write(font(glyphs, SUBRS))
@@ -171,6 +175,15 @@ def main():
         _, at200 = dump(program, path, 200, ["f"])
         # (6553 x 40 + 1024) >> 11 = 128 sixty-fourths: two curves.
         check(at200["f"]["curves"] == 2, f"the flex at 200 ppem has {at200['f']['curves']} curves")
+        # A vstem3 of equal values leaves one x edge, and stems that overlap after rounding
+        # drop edges: x then maps linearly (100 units at 30 ppem: 48), y keeps its order.
+        _, odd = dump(program, path, 30, ["n", "r"])
+        check(odd["n"]["status"] == 0 and sorted(set(xs(odd["n"]))) == [48, 96],
+              f"n with a vstem3 of equal values: {odd['n']}")
+        rows = ys(odd["r"])
+        # The bottom at 100 units lies on its stem's edge, 48; the top stays above it.
+        check(odd["r"]["status"] == 0 and min(rows) == 48 and max(rows) > 48,
+              f"r with crowded stems: {odd['r']}")
         _, broken = dump(program, path, 30, [n for n, _, _ in BROKEN] + ["o"])
         for name, _, expected in BROKEN:
             check(broken[name]["status"] == expected,
