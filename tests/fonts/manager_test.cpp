@@ -261,7 +261,8 @@ TEST_F(Manager, AnUnknownTechnologyLeavesNoFontFile) {
   FontSpec type1 = truetype(font("LR"), 20);
   type1.flags = static_cast<std::uint16_t>((spec.flags & ~0x3000) | 0x1000);
   ASSERT_EQ(fm_set_font(type1), FontStatus::ok);
-  EXPECT_EQ(fm_get_char('A', 0).status, FontStatus{0x42});  // no Type 1 back end here
+  // A TrueType file has no "eexec": the Type 1 back end refuses it.
+  EXPECT_EQ(fm_get_char('A', 0).status, FontStatus{302});
 }
 
 /// A font-file list of entries (number, flags), each naming the file "f".

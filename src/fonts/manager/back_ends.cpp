@@ -1,5 +1,6 @@
 #include "fonts/manager/back_ends.h"
 
+#include "fonts/type1/font.h"
 #include "pending/font_back_ends.h"
 
 namespace zor::fonts {
@@ -36,16 +37,43 @@ OpenedBackEnd open_truetype(const OpenRequest& request) {
   return {FontStatus::ok, std::make_unique<TrueTypeBackEnd>(std::move(font))};
 }
 
-/// The library-font and Type 1 back ends are not part of this build: their fonts cannot be
-/// opened.
+/// The library-font back end is not part of this build: its fonts cannot be opened.
 OpenedBackEnd open_library(const OpenRequest& request) {
   const auto status = ifx_open(request.path, request.font_number);
   return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
 }
 
+class Type1BackEnd final : public FontBackEnd {
+ public:
+  explicit Type1BackEnd(std::unique_ptr<type1::Type1Font> font) : font_(std::move(font)) {}
+
+  FontStatus make_character(CharDesc& desc) override { return font_->make_character(desc); }
+  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                          std::int32_t dy) override {
+    return font_->make_outline(desc, sink, dx, dy);
+  }
+  FontStatus set_transform(const std::array<std::int32_t, 4>& m) override {
+    font_->t1_set_matrix(m[0], m[1], m[2], m[3]);
+    return FontStatus::ok;
+  }
+  FontStatus char_lookup(std::uint32_t code) override { return font_->t1_new_char(code); }
+  Escapement escapement() override {
+    return {static_cast<std::int16_t>(font_->t1_scale()), em_units, em_units};
+  }
+  std::optional<std::array<double, 4>> font_matrix() const override {
+    const auto& f = font_->font_matrix();
+    return std::array<double, 4>{f[0], f[1], f[2], f[3]};
+  }
+  std::uint16_t library_flags() const override { return font_->style_flags(); }
+
+ private:
+  std::unique_ptr<type1::Type1Font> font_;
+};
+
 OpenedBackEnd open_type1(const OpenRequest& request) {
-  const auto status = t1_open(request.path);
-  return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
+  auto [status, font] = type1::Type1Font::t1_open(request.path, *request.context.pool);
+  if (status != FontStatus::ok) return {status, nullptr};
+  return {FontStatus::ok, std::make_unique<Type1BackEnd>(std::move(font))};
 }
 
 struct BackEndEntry {

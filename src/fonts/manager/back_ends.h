@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fonts/raster/character.h"
@@ -14,7 +15,8 @@ namespace zor::fonts {
 
 class FontBackEnd : public CharacterMaker {
  public:
-  /// Takes the character matrix: for TrueType four 16.16 terms m00, m01, m10, m11.
+  /// Takes the character matrix: for TrueType four 16.16 terms m00, m01, m10, m11; for Type 1
+  /// the font matrix times the character matrix, four terms of 1/32768 pixel a character unit.
   virtual FontStatus set_transform(const std::array<std::int32_t, 4>& matrix) = 0;
   /// Makes `code` the current character: 0 when the font has it.
   virtual FontStatus char_lookup(std::uint32_t code) = 0;
@@ -25,6 +27,10 @@ class FontBackEnd : public CharacterMaker {
     std::int16_t y_unit = 8782;
   };
   [[nodiscard]] virtual Escapement escapement() = 0;
+  /// The first four values of a Type 1 font's FontMatrix; none for the other technologies.
+  [[nodiscard]] virtual std::optional<std::array<double, 4>> font_matrix() const {
+    return std::nullopt;
+  }
   /// The font's style bits, which the file context keeps as its library flags.
   [[nodiscard]] virtual std::uint16_t library_flags() const = 0;
 };

@@ -43,31 +43,6 @@ double fx_to_real(std::int32_t v, int shift) {
   return shift > 0 ? v / std::ldexp(1.0, shift) : v * std::ldexp(1.0, -shift);
 }
 
-std::int16_t fx_to_i16(double v, std::uint16_t& error) {
-  if (!(v >= -32767 && v <= 32767)) {
-    error = numeric_overflow;
-    return 0;
-  }
-  return static_cast<std::int16_t>(v);
-}
-
-std::int32_t fx_to_i32(double v, std::uint16_t& error) {
-  constexpr double limit = 2147483647.0;
-  if (!(v >= -limit && v <= limit)) {
-    error = numeric_overflow;
-    return std::isnan(v) ? 0 : v < 0 ? -2147483647 : 2147483647;
-  }
-  return static_cast<std::int32_t>(v);
-}
-
-double fx_divide(double a, double b, std::uint16_t& error) {
-  if (b == 0) {
-    error = numeric_divide;
-    return 0;
-  }
-  return a / b;
-}
-
 std::int32_t fx_mantissa(double v, std::int32_t& shift) {
   int exponent = 0;
   const double fraction = std::frexp(v, &exponent);
@@ -200,6 +175,20 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
         fx_to_i32(m.m10 * 65536, error_), fx_to_i32(m.m11 * 65536, error_)};
     if (const auto status = target.back_end->set_transform(terms); status != FontStatus::ok) {
       return status;
+    }
+  }
+  if (target.technology == Technology::type1 && target.back_end) {
+    if (const auto f = target.back_end->font_matrix()) {
+      // P = F x M: character units through the font's em to pixels, passed as P00, P10, P01,
+      // P11 in 1/32768 pixel a unit.
+      const auto& [f0, f1, f2, f3] = *f;
+      const std::array<std::int32_t, 4> terms{fx_to_i32((f0 * m.m00 + f1 * m.m10) * 32768, error_),
+                                              fx_to_i32((f2 * m.m00 + f3 * m.m10) * 32768, error_),
+                                              fx_to_i32((f0 * m.m01 + f1 * m.m11) * 32768, error_),
+                                              fx_to_i32((f2 * m.m01 + f3 * m.m11) * 32768, error_)};
+      if (const auto status = target.back_end->set_transform(terms); status != FontStatus::ok) {
+        return status;
+      }
     }
   }
   const double det = m.m11 * m.m00 - m.m10 * m.m01;

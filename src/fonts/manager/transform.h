@@ -13,24 +13,12 @@
 
 #include "fonts/manager/back_ends.h"
 #include "fonts/manager/font_spec.h"
+#include "fonts/raster/numeric.h"
 
 namespace zor::fonts {
 
-/// The numeric error word of the helpers: they report instead of failing.
-enum NumericError : std::uint16_t {
-  numeric_ok = 0,
-  numeric_overflow = 9000,
-  numeric_divide = 9005
-};
-
 /// `v` / 2^shift, or v x 2^-shift for a negative shift.
 [[nodiscard]] double fx_to_real(std::int32_t v, int shift);
-/// Truncation; 0 and 9000 in `error` outside -32767..32767.
-[[nodiscard]] std::int16_t fx_to_i16(double v, std::uint16_t& error);
-/// Truncation; 9000 in `error` outside -2147483647..2147483647 (and the nearer limit given).
-[[nodiscard]] std::int32_t fx_to_i32(double v, std::uint16_t& error);
-/// a / b; 0 and 9005 in `error` when b is 0.
-[[nodiscard]] double fx_divide(double a, double b, std::uint16_t& error);
 /// The mantissa of `v` x 32768, truncated, and 15 minus its binary exponent in `shift`.
 [[nodiscard]] std::int32_t fx_mantissa(double v, std::int32_t& shift);
 

@@ -18,22 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "../counting_pool.h"
 #include "fonts/raster/rasterizer.h"
 #include "fonts/truetype/back_end.h"
 
 namespace {
 
 using namespace zor::fonts;
-
-class CountingPool final : public MemoryPool {
- public:
-  bool take(std::size_t bytes) override {
-    used += bytes;
-    return true;
-  }
-  void give_back(std::size_t bytes) override { used -= bytes; }
-  std::size_t used = 0;
-};
 
 Fixed fixed(double v) { return static_cast<Fixed>(std::lround(v * 65536)); }
 

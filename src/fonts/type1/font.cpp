@@ -1,0 +1,410 @@
+#include "fonts/type1/font.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fonts/raster/numeric.h"
+#include "fonts/type1/encodings.h"
+
+namespace zor::fonts::type1 {
+
+namespace {
+
+// The back end's statuses, as the font manager passes them on.
+constexpr FontStatus font_matrix_syntax{301};
+constexpr FontStatus eexec_short{302};
+constexpr FontStatus no_private{303};
+constexpr FontStatus len_iv_syntax{304};
+constexpr FontStatus std_vw_syntax{305};
+constexpr FontStatus std_hw_syntax{306};
+constexpr FontStatus blue_values_syntax{307};
+constexpr FontStatus other_blues_syntax{308};
+constexpr FontStatus blue_scale_syntax{309};
+constexpr FontStatus blue_shift_syntax{310};
+constexpr FontStatus subrs_syntax{312};
+constexpr FontStatus subr_index_outside{313};
+constexpr FontStatus charstrings_syntax{314};
+constexpr FontStatus too_many_charstrings{315};
+constexpr FontStatus subrs_no_memory{316};
+constexpr FontStatus subr_no_memory{317};
+constexpr FontStatus charstrings_no_memory{318};
+constexpr FontStatus name_no_memory{319};
+constexpr FontStatus charstring_no_memory{320};
+constexpr FontStatus file_unopened{324};
+constexpr FontStatus file_short{325};
+constexpr FontStatus code_not_listed{333};
+constexpr FontStatus snap_h_syntax{337};
+constexpr FontStatus snap_v_syntax{338};
+constexpr FontStatus font_bbox_syntax{348};
+
+constexpr std::int32_t max_entries = 32767;      // the 16-bit counts of the tables
+constexpr std::int32_t max_data_length = 65535;  // one charstring or Subrs entry
+
+[[nodiscard]] std::int16_t to_i16(double v) {
+  std::uint16_t error = 0;
+  return fx_to_i16(v, error);
+}
+
+/// A stem width or snap value in whole character units, rounded from sixteenths.
+[[nodiscard]] std::int16_t whole_units(const Token& t) {
+  const std::int16_t sixteenths = to_i16(t.number() * 16);
+  return static_cast<std::int16_t>((sixteenths + 8) >> 4);
+}
+
+/// The numbers of a "[" list of at most `limit` values into `out`; `fail` on another opener, on
+/// one value too many, or at the end of input. The token that ends the list is consumed.
+template <typename Store>
+FontStatus read_list(FontReader& reader, std::size_t limit, FontStatus fail, Store store) {
+  if (!reader.t1_next_token() || !reader.token().opens_list()) return fail;
+  for (std::size_t count = 0;; ++count) {
+    if (!reader.t1_next_token()) return fail;
+    if (!reader.token().is_number()) return FontStatus::ok;
+    if (count == limit) return fail;
+    if (const auto status = store(count, reader.token()); status != FontStatus::ok) return status;
+  }
+}
+
+[[nodiscard]] bool fuzz_sign_minus(std::size_t i) { return i % 2 == 0; }
+
+}  // namespace
+
+Type1Font::Opened Type1Font::t1_open(const std::string& path, MemoryPool& pool) {
+  std::unique_ptr<Type1Font> font(new Type1Font(path, pool));
+  const auto stream = read_font_stream(path);
+  if (!stream) return {file_unopened, nullptr};
+  if (stream->bytes.size() < 6 && !stream->binary_segments) return {file_short, nullptr};
+  font->hex_form_ = !stream->binary_segments;
+  FontReader reader(stream->bytes, font->hex_form_);
+  if (const auto status = font->t1_parse_font(reader, *stream); status != FontStatus::ok) {
+    return {status, nullptr};
+  }
+  return {FontStatus::ok, std::move(font)};
+}
+
+FontStatus Type1Font::t1_parse_font(FontReader& reader, const FontStream& stream) {
+  if (const auto status = parse_clear_text(reader); status != FontStatus::ok) return status;
+  if (stream.binary_segments) {
+    if (stream.binary_start == 0) return eexec_short;
+    reader.t1_begin_binary_part(stream.binary_start);
+  } else if (!reader.t1_check_eexec_start()) {
+    return eexec_short;
+  }
+  hex_form_ = reader.hex_form();
+  reader.t1_start_eexec();
+  if (!reader.t1_skip_to_name("Private")) return no_private;
+  return parse_private(reader);
+}
+
+FontStatus Type1Font::parse_clear_text(FontReader& reader) {
+  bool weight = false, family = false, italic = false, bbox = false;
+  while (reader.t1_next_token()) {
+    const Token& t = reader.token();
+    if (t.kind != TokenKind::name) continue;
+    if (t.text == "eexec") return FontStatus::ok;
+    if (t.text == "FontMatrix") {
+      if (!reader.t1_next_token() || !reader.token().opens_list()) return font_matrix_syntax;
+      for (double& value : font_matrix_) {
+        if (!reader.t1_next_token() || !reader.token().is_number()) return font_matrix_syntax;
+        value = reader.token().number();
+      }
+    } else if ((t.text == "Weight" && !std::exchange(weight, true)) ||
+               (t.text == "FamilyName" && !std::exchange(family, true))) {
+      const bool is_weight = t.text == "Weight";
+      if (!reader.t1_next_token()) continue;
+      const Token& s = reader.token();
+      if (s.kind != TokenKind::string || s.text.size() > 60) continue;
+      // The font's word is looked for inside the fixed words, not the other way round.
+      const auto within = [&](std::string_view word) {
+        return word.find(s.text) != std::string_view::npos;
+      };
+      if (is_weight && within("Bold")) style_ |= t1_bold;
+      if (!is_weight && (within("Univers") || within("Helvetica"))) style_ |= t1_sans_serif;
+    } else if (t.text == "ItalicAngle" && !std::exchange(italic, true)) {
+      if (reader.t1_next_token() && reader.token().is_number() && reader.token().number() != 0) {
+        style_ |= t1_italic;
+      }
+    } else if (t.text == "FontBBox" && !std::exchange(bbox, true)) {
+      if (!reader.t1_next_token()) return font_bbox_syntax;
+      const Token& opener = reader.token();
+      if (opener.kind != TokenKind::string && opener.kind != TokenKind::brace) {
+        return font_bbox_syntax;
+      }
+      for (auto& value : font_bbox_) {
+        if (!reader.t1_next_token()) return font_bbox_syntax;
+        if (!reader.token().is_number()) break;
+        value = to_i16(reader.token().number());
+      }
+    }
+  }
+  return eexec_short;  // no "eexec": the six bytes after it are missing
+}
+
+FontStatus Type1Font::private_key(FontReader& reader) {
+  const std::string key = reader.token().text;
+  FontHints& h = hints_;
+  if (key == "BlueValues") {
+    h.bottom_count = h.top_count = 0;
+    // Fourteen values: the baseline pair and six top pairs, each widened by BlueFuzz.
+    return read_list(reader, 14, blue_values_syntax, [&](std::size_t i, const Token& t) {
+      const std::int16_t v = to_i16(t.number());
+      const auto fuzzed =
+          static_cast<std::int16_t>(fuzz_sign_minus(i) ? v - h.blue_fuzz : v + h.blue_fuzz);
+      if (i < 2) {
+        h.bottom_zones[static_cast<std::size_t>(h.bottom_count++)] = fuzzed;
+      } else {
+        h.top_zones[static_cast<std::size_t>(h.top_count++)] = fuzzed;
+      }
+      return FontStatus::ok;
+    });
+  }
+  if (key == "OtherBlues") {
+    return read_list(reader, 10, other_blues_syntax, [&](std::size_t i, const Token& t) {
+      if (static_cast<std::size_t>(h.bottom_count) >= zone_list_limit) return other_blues_syntax;
+      const std::int16_t v = to_i16(t.number());
+      h.bottom_zones[static_cast<std::size_t>(h.bottom_count++)] =
+          static_cast<std::int16_t>(fuzz_sign_minus(i) ? v - h.blue_fuzz : v + h.blue_fuzz);
+      return FontStatus::ok;
+    });
+  }
+  if (key == "StemSnapH" || key == "StemSnapV") {
+    const bool horizontal = key == "StemSnapH";
+    auto& list = horizontal ? h.snap_h : h.snap_v;
+    auto& count = horizontal ? h.snap_h_count : h.snap_v_count;
+    std::size_t read = 0;
+    const auto status =
+        read_list(reader, snap_list_limit, horizontal ? snap_h_syntax : snap_v_syntax,
+                  [&](std::size_t i, const Token& t) {
+                    list[i] = whole_units(t);
+                    read = i + 1;
+                    return FontStatus::ok;
+                  });
+    if (read > 0) count = static_cast<std::int16_t>(read);
+    return status;
+  }
+  if (key == "StdHW" || key == "StdVW") {
+    const bool horizontal = key == "StdHW";
+    const FontStatus fail = horizontal ? std_hw_syntax : std_vw_syntax;
+    if (!reader.t1_next_token() || !reader.token().opens_list()) return fail;
+    if (!reader.t1_next_token() || !reader.token().is_number()) return fail;
+    (horizontal ? h.std_hw : h.std_vw) = whole_units(reader.token());
+    return FontStatus::ok;
+  }
+  if (key == "BlueScale" || key == "BlueShift" || key == "lenIV") {
+    const bool integer_only = key == "lenIV";
+    const FontStatus fail = key == "BlueScale"   ? blue_scale_syntax
+                            : key == "BlueShift" ? blue_shift_syntax
+                                                 : len_iv_syntax;
+    if (!reader.t1_next_token()) return fail;
+    const Token& t = reader.token();
+    if (integer_only ? t.kind != TokenKind::integer : !t.is_number()) return fail;
+    std::uint16_t error = 0;
+    if (key == "BlueScale") {
+      h.blue_scale = t.kind == TokenKind::integer ? wrap_i32(std::int64_t{t.integer} * 32768)
+                                                  : fx_to_i32(t.real * 32768, error);
+    } else if (key == "BlueShift") {
+      h.blue_shift = to_i16(t.number());
+    } else {
+      len_iv_ = t.integer;
+    }
+  }
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::parse_private(FontReader& reader) {
+  static constexpr std::array<std::string_view, 9> keys{"BlueValues", "OtherBlues", "BlueScale",
+                                                        "BlueShift",  "StdHW",      "StdVW",
+                                                        "StemSnapH",  "StemSnapV",  "lenIV"};
+  std::optional<std::int32_t> remembered;
+  bool subrs_seen = false;
+  while (reader.t1_next_token()) {
+    const Token& t = reader.token();
+    if (t.kind == TokenKind::integer) {
+      remembered = t.integer;
+      continue;
+    }
+    const std::optional<std::int32_t> count = std::exchange(remembered, std::nullopt);
+    if (t.kind != TokenKind::name) continue;
+    FontStatus status = FontStatus::ok;
+    if (reader.t1_is_rd() != DataForm::none && count && *count > 0) {
+      std::vector<std::uint8_t> skipped(
+          static_cast<std::size_t>(std::min(*count, max_data_length)));
+      reader.t1_read_data(skipped);
+    } else if (t.text == "Subrs" && !std::exchange(subrs_seen, true)) {
+      status = t1_parse_subrs(reader);
+    } else if (t.text == "CharStrings") {
+      return t1_parse_charstrings(reader);
+    } else if (std::find(keys.begin(), keys.end(), t.text) != keys.end()) {
+      status = private_key(reader);
+    }
+    if (status != FontStatus::ok) return status;
+  }
+  return FontStatus::ok;  // no CharStrings: a font without glyphs
+}
+
+FontStatus Type1Font::t1_parse_subrs(FontReader& reader) {
+  if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) return subrs_syntax;
+  const std::int32_t n = reader.token().integer;
+  if (n < 0 || n > max_entries) return subrs_syntax;
+  if (!reader.t1_next_token() || !reader.token().is_name("array")) return subrs_syntax;
+  auto table = PoolCharge::take(pool_, subr_entry_bytes * static_cast<std::size_t>(n));
+  if (!table && n > 0) return subrs_no_memory;
+  charges_.push_back(std::move(table));
+  subr_data_.assign(static_cast<std::size_t>(n), {});
+  while (true) {
+    if (!reader.t1_next_token()) return subrs_syntax;
+    if (reader.token().is_name("noaccess") && !reader.t1_next_token()) return subrs_syntax;
+    if (!reader.token().is_name("dup")) return FontStatus::ok;
+    if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) return subrs_syntax;
+    const std::int32_t index = reader.token().integer;
+    if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) return subrs_syntax;
+    const std::int32_t length = reader.token().integer;
+    if (index < 0 || index >= n) return subr_index_outside;
+    if (length < std::max(len_iv_, 0) || length > max_data_length) return subrs_syntax;
+    auto charge = PoolCharge::take(pool_, static_cast<std::size_t>(length));
+    if (!charge && length > 0) return subr_no_memory;
+    charges_.push_back(std::move(charge));
+    if (!reader.t1_next_token()) return subrs_syntax;
+    const DataForm form = reader.t1_is_rd();
+    if (form == DataForm::none) return subrs_syntax;
+    CharstringData& entry = subr_data_[static_cast<std::size_t>(index)];
+    entry.bytes.assign(static_cast<std::size_t>(length), 0);
+    entry.decrypted = false;
+    entry.defined = true;
+    reader.t1_read_data(entry.bytes);
+    if (!reader.t1_next_token()) return subrs_syntax;
+    if (form == DataForm::rd && !reader.t1_is_np()) {
+      if (!reader.token().is_name("noaccess")) return subrs_syntax;
+      if (!reader.t1_next_token() || !reader.token().is_name("put")) return subrs_syntax;
+    }
+  }
+}
+
+FontStatus Type1Font::t1_parse_charstrings(FontReader& reader) {
+  charstrings_.clear();
+  loaded_names_.clear();
+  loaded_ = 0;
+  current_ = nullptr;
+  do {
+    if (!reader.t1_next_token()) return charstrings_syntax;
+  } while (reader.token().kind != TokenKind::integer);
+  const std::int32_t n = reader.token().integer;
+  if (n < 0 || n > max_entries) return charstrings_syntax;
+  auto table = PoolCharge::take(pool_, charstring_entry_bytes * static_cast<std::size_t>(n));
+  if (!table && n > 0) return charstrings_no_memory;
+  charges_.push_back(std::move(table));
+  charstrings_.resize(static_cast<std::size_t>(n));
+  if (!reader.t1_skip_to_name("begin")) return charstrings_syntax;
+  resume_ = reader.resume_point();
+  charstrings_set_up_ = true;
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::load_entry(FontReader& reader, bool& found, std::string_view wanted) {
+  if (!reader.t1_next_token()) return charstrings_syntax;
+  if (reader.token().is_name("end")) return FontStatus::not_in_font;
+  if (loaded_ >= charstrings_.size()) return too_many_charstrings;
+  if (reader.token().kind != TokenKind::name) return charstrings_syntax;
+  Charstring& entry = charstrings_[loaded_];
+  const std::string name = reader.token().text;
+  if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) {
+    return charstrings_syntax;
+  }
+  const std::int32_t length = reader.token().integer;
+  if (length < std::max(len_iv_, 0) || length > max_data_length) return charstrings_syntax;
+  if (!reader.t1_next_token()) return charstrings_syntax;
+  const DataForm form = reader.t1_is_rd();
+  if (form == DataForm::none) return charstrings_syntax;
+  auto name_charge = PoolCharge::take(pool_, name.size() + 1);
+  if (!name_charge) return name_no_memory;
+  auto data_charge = PoolCharge::take(pool_, static_cast<std::size_t>(length));
+  if (!data_charge && length > 0) return charstring_no_memory;
+  charges_.push_back(std::move(name_charge));
+  entry.charge = std::move(data_charge);
+  entry.name = name;
+  entry.data.bytes.assign(static_cast<std::size_t>(length), 0);
+  entry.data.decrypted = false;
+  entry.data.defined = true;
+  reader.t1_read_data(entry.data.bytes);
+  if (form == DataForm::rd && (!reader.t1_next_token() || !reader.t1_is_nd())) {
+    return charstrings_syntax;
+  }
+  loaded_names_.try_emplace(entry.name, loaded_);
+  if (entry.name == wanted) {
+    current_ = &entry;
+    found = true;
+  }
+  ++loaded_;
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::t1_load_charstrings(std::string_view name) {
+  const auto stream = read_font_stream(path_);
+  if (!stream) return file_unopened;
+  FontReader reader(stream->bytes, hex_form_);
+  reader.t1_resume(resume_);
+  for (bool found = false; !found;) {
+    const auto status = load_entry(reader, found, name);
+    if (status == FontStatus::not_in_font) return status;  // "end": read no further next time
+    if (status != FontStatus::ok) return status;
+    // Each whole entry moves the resume point, so entries kept before a failure are not read
+    // again.
+    resume_ = reader.resume_point();
+  }
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::find(std::string_view name) {
+  if (const auto at = loaded_names_.find(std::string(name)); at != loaded_names_.end()) {
+    current_ = &charstrings_[at->second];
+    return FontStatus::ok;
+  }
+  if (loaded_ < charstrings_.size()) return t1_load_charstrings(name);
+  return FontStatus::not_in_font;
+}
+
+FontStatus Type1Font::t1_new_char(std::uint32_t code) {
+  if (code == 0) return FontStatus::not_in_font;
+  const auto name = t1_code_to_name(code);
+  if (!name) return code_not_listed;
+  return find(*name);
+}
+
+CharstringData* Type1Font::t1_component(std::int32_t code) {
+  if (code < 0 || code > 255) return nullptr;
+  const std::string_view name = t1_standard_encoding[static_cast<std::size_t>(code)];
+  if (name.empty()) return nullptr;
+  Charstring* const kept = current_;
+  const bool found = find(name) == FontStatus::ok;
+  Charstring* const component = current_;
+  current_ = kept;
+  return found ? &component->data : nullptr;
+}
+
+void Type1Font::t1_set_matrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+  hinter_.t1_set_matrix(hints_, a, b, c, d);
+}
+
+FontStatus Type1Font::make_character(CharDesc& desc) {
+  desc.line_count = desc.quad_count = desc.cubic_count = 0;
+  if (!current_) return FontStatus::not_in_font;
+  CharstringRun run(*this, hinter_, builder_);
+  return run.t1_run_charstring(current_->data, desc, RunMode::full);
+}
+
+FontStatus Type1Font::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                   std::int32_t dy) {
+  return builder_.t1_make_outline(desc, sink, dx, dy);
+}
+
+std::int32_t Type1Font::t1_scale() {
+  if (!current_) return 0;
+  CharDesc desc;
+  CharstringRun run(*this, hinter_, builder_);
+  if (run.t1_run_charstring(current_->data, desc, RunMode::metrics_only) != FontStatus::ok) {
+    return 0;
+  }
+  // Type 1 escapements are kept in the em of 12447 units the manager's layout expects.
+  return wrap_i32((std::int64_t{desc.escapement} * 12500 + 6223) / 12447);
+}
+
+}  // namespace zor::fonts::type1

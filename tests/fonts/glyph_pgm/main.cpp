@@ -1,0 +1,85 @@
+// Draws one character of a Type 1 or TrueType font file, or of a library font by its number,
+// through the font manager, and writes it as an 8-bit PGM for a person to look at: black ink on
+// white, a margin of two pixels.
+//
+//   glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm
+//
+// CODE is the font manager's character code (decimal); a file ending in ".ttf" is taken for
+// TrueType, any other for Type 1. Exit status 0 written, 1 the font or character could not be
+// made (its status is printed), 2 a bad argument, 3 the page could not be written.
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fonts/manager/font_manager.h"
+
+namespace {
+
+using namespace zor::fonts;
+
+template <typename T>
+bool parse(std::string_view text, T& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+int fail(FontStatus status) {
+  std::printf("status %d\n", static_cast<int>(status));
+  static_cast<void>(fm_exit());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::uint16_t code = 0, ppem = 0;
+  if (argc != 5 || !parse(argv[2], code) || !parse(argv[3], ppem) || ppem == 0 || ppem > 4000) {
+    std::fprintf(stderr, "usage: glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm\n");
+    return 2;
+  }
+  const std::string font = argv[1];
+  FontSpec spec;
+  spec.point_size = spec.set_size = static_cast<std::int16_t>(8 * ppem);
+  spec.oblique_sine = 0, spec.oblique_cosine = 0x10000;
+  spec.x_resolution = spec.y_resolution = 72;
+  FontConfig config;
+  std::uint32_t number = 0;
+  if (parse(font, number)) {
+    spec.flags = 0x80;
+    spec.font_number = number;
+  } else {
+    const std::filesystem::path path(font);
+    config.font_directory = path.parent_path().empty() ? "." : path.parent_path().string();
+    spec.name = path.filename().string();
+    spec.flags = static_cast<std::uint16_t>((path.extension() == ".ttf" ? 0x2000 : 0x1000) | 0x80);
+  }
+  if (const auto s = fm_init(); s != FontStatus::ok) return fail(s);
+  if (const auto s = fm_config(config); s != FontStatus::ok) return fail(s);
+  if (const auto s = fm_enter(); s != FontStatus::ok) return fail(s);
+  if (const auto s = fm_set_font(spec); s != FontStatus::ok) return fail(s);
+  const auto [status, glyph] = fm_get_char(code, 0);
+  if (status != FontStatus::ok || !glyph->bitmap) return fail(status);
+  const BitmapRecord& bitmap = *glyph->bitmap;
+  const auto& m = bitmap.metrics;
+  const int margin = 2;
+  const int width = m.black_width + 1 + 2 * margin, rows = m.rows + 2 * margin;
+  std::vector<unsigned char> page(static_cast<std::size_t>(width * rows), 255);
+  for (int row = 0; row < m.rows; ++row) {
+    for (int column = 0; column <= m.black_width; ++column) {
+      if (bitmap.black(column, row)) {
+        page[static_cast<std::size_t>((row + margin) * width + column + margin)] = 0;
+      }
+    }
+  }
+  static_cast<void>(fm_exit());
+  std::ofstream out(argv[4], std::ios::binary);
+  out << "P5\n" << width << ' ' << rows << "\n255\n";
+  out.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+  out.close();
+  return out ? 0 : 3;
+}
