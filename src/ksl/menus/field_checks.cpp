@@ -103,7 +103,7 @@ TypedCheck check_value_type(FormBlock& form, int field, ValueType type, std::str
       return number ? accept(std::string(text), *number) : refused;
     }
     case ValueType::date: {
-      const std::string_view format = MESRDF().substr(0, date_format_width);
+      const std::string_view format = std::string_view(MESRDF()).substr(0, date_format_width);
       const auto day = DTENUM(text, format);
       if (!day) return refused;
       const auto size = static_cast<std::size_t>(std::max(form.at(FieldWord::size, field), 1));
