@@ -154,6 +154,23 @@ TEST_F(DeviceMenus, BrokenFilesEndWithTheirStatusAndMessage) {
   }
 }
 
+TEST_F(DeviceMenus, EveryPrefixOfAGoodFileEndsWithAStatus) {
+  ScriptedDigitizer device({});
+  const MessageCapture capture;
+  for (std::size_t length = 0; length < cells_menu.size(); ++length) {
+    const MenuFileStatus status = read(cells_menu.substr(0, length));
+    // Cut before the grid record is whole, the grid is what is missing; after it, a cell record
+    // cut short is still a cell, or refused for the row it lacks.
+    if (length < 5) {
+      EXPECT_NE(status, MenuFileStatus::ok) << length;
+    } else {
+      EXPECT_THAT(status, testing::AnyOf(MenuFileStatus::ok, MenuFileStatus::bad_row,
+                                         MenuFileStatus::bad_code))
+          << length;
+    }
+  }
+}
+
 TEST_F(DeviceMenus, WithoutADigitizerNothingIsRead) {
   const MessageCapture capture;
   write_file("d.menu", cells_menu);
