@@ -48,11 +48,15 @@ constexpr std::string_view typed_fields =
     "Count %n\n"
     "%n INPUT nv 6 INTEGER\n"
     "Secret %s\n"
-    "%s INPUT sv 6 NOECHO CHARACTER\n";
+    "%s INPUT sv 6 NOECHO CHARACTER\n"
+    "Day %d\n"
+    "%d INPUT dv 10 DATE\n"
+    "Short %e\n"
+    "%e INPUT ev 8 SIZE 8 DATE\n";
 
 TEST_F(FieldChecks, TypedValuesAreCheckedByTheirFieldsTypes) {
   ksl::FormBlock form = read(typed_fields);
-  const int logical = 2, real = 4, choices = 6, integer = 8;
+  const int logical = 2, real = 4, choices = 6, integer = 8, date = 12, short_date = 14;
   const struct {
     int field;
     std::string_view typed;
@@ -80,6 +84,9 @@ TEST_F(FieldChecks, TypedValuesAreCheckedByTheirFieldsTypes) {
       {choices, "green", FieldCheck::refused, ""},
       {integer, "12", FieldCheck::ok, "12"},
       {integer, "1.5", FieldCheck::refused, ""},
+      {date, "2/29/1996", FieldCheck::ok, "02/29/1996"},
+      {short_date, "2/29/1996", FieldCheck::ok, "02/29/96"},
+      {date, "2/29/1997", FieldCheck::refused, ""},
   };
   for (const auto& [field, typed, status, text] : cases) {
     const FieldCheck check = ksl::FLDVLD(form, field, typed);
