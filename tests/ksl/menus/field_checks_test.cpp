@@ -12,6 +12,7 @@
 #include "ksl/menus/symbol_lists.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
+#include "ksl/state/string_pool.h"
 #include "macros/session.h"
 #include "platform/vkbase/messages.h"
 
@@ -133,6 +134,23 @@ TEST_F(FieldChecks, TheWalkSkipsToTheNextFieldThatTakesTyping) {
   EXPECT_EQ(ksl::FL2NXT(form, x, 1), y);
   EXPECT_EQ(ksl::FL2NXT(form, y, 1), x);
   EXPECT_EQ(ksl::FL2NXT(form, x, -1), y);
+}
+
+TEST_F(FieldChecks, APlainButtonWaitsForRequiredInputsAndOthersEndTheForm) {
+  ksl::FormBlock form = read(
+      "Name %n\n"
+      "%n INPUT nv 10 REQUIRED CHARACTER\n"
+      "Do %ok %quit %back\n"
+      "%ok BUTTON Ok &type ok\n"
+      "%quit BUTTON CANCEL Quit &type quit\n"
+      "%back BUTTON RETURN back Back &type back\n");
+  const int name = 2, ok = 4, quit = 5, back = 6;
+  EXPECT_EQ(ksl::FLDFUL(form, ok), name);
+  EXPECT_EQ(ksl::FLDFUL(form, quit), 0);
+  EXPECT_EQ(ksl::FLDFUL(form, back), 0);
+  EXPECT_EQ(ksl::FLDFUL(form, name), -1);
+  form.at(ksl::FieldWord::text, name) = static_cast<std::int32_t>(ksl::strnew("Ada"));
+  EXPECT_EQ(ksl::FLDFUL(form, ok), 0);
 }
 
 TEST_F(FieldChecks, SymbolListsNameEveryNumberOfTheirRanges) {
