@@ -194,13 +194,14 @@ MenuFileStatus read_cells(MenuFileId file, int& count) {
   }
 }
 
-/// The cell under a location; nothing outside the grid.
+/// The cell under a location; nothing outside the grid. The place along an axis is the integer
+/// part of the fraction of the grid's extent, so that the maximum corner lies past the last cell.
 Cell* cell_at(const std::array<float, 2>& at) {
   const auto [x0, y0, x1, y1] = menu.corners;
   const auto place = [](float value, float low, float high, int count) {
-    return static_cast<int>(std::floor(static_cast<double>(value - low) /
-                                       static_cast<double>(high - low) * count)) +
-           1;
+    const double part = std::trunc((static_cast<double>(value) - low) / (high - low) * count);
+    // Far outside, and for a value that is no number, there is no cell to name.
+    return part > -1 && part < count ? static_cast<int>(part) + 1 : 0;
   };
   return menu.cell(place(at[0], x0, x1, menu.columns), place(at[1], y0, y1, menu.rows));
 }

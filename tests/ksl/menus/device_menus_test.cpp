@@ -111,7 +111,8 @@ TEST_F(DeviceMenus, ALineFullToItsLimitKeepsWhatFits) {
 }
 
 TEST_F(DeviceMenus, ABlockRecordSetsEveryCellOfItsBlock) {
-  ScriptedDigitizer device({{15, 5}, {35, 15}, {5, 5}});
+  // A pick far outside the board is a bad pick like any outside the grid.
+  ScriptedDigitizer device({{1e30, 5}, {15, 5}, {-1e30, 5}, {35, 15}, {5, 5}});
   ASSERT_EQ(read("6\n4 2\n2 1 4 2 1 B\n1 1 3 E\n"), MenuFileStatus::ok);
   ksl::MENUIN({0, 0, 40, 20});
   const ScriptedTerminal terminal("");
