@@ -3,7 +3,8 @@
 //
 //   FormBlock form(menu_registry(MenuKind::form).image());
 //   const FieldCheck check = FLDVLD(form, field, typed);
-//   if (check.status == FieldCheck::ok) store(check.text); else if (check.status == out_of_range) FL2RNG(form, field);
+//   if (check.status == FieldCheck::ok) store(check.text);
+//   if (check.status == FieldCheck::out_of_range) show(FL2RNG(form, field));
 #pragma once
 
 #include <string>
