@@ -22,9 +22,6 @@ Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
 Status FMENABLE(int, std::string_view, bool) { return Status::failed; }
 
-MenuFileStatus MENURD(std::string_view, MenuDevice) { return MenuFileStatus::no_digitizer; }
-std::optional<std::array<float, 4>> MENUPO() { return std::nullopt; }
-void MENUBX(const std::array<float, 4>&) {}
-std::optional<std::string> MENUGT() { return std::nullopt; }
+SubstitutedSource FLDSUB(int, std::string_view) { return {}; }
 
 }  // namespace zor::ksl

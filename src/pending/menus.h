@@ -1,9 +1,7 @@
 // The menus and forms of the macro language that are absent.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,13 +22,12 @@ Status ADMNOP(std::string_view options);
 Status PDENABLE(int id, std::string_view control, bool enable);
 Status FMENABLE(int id, std::string_view control, bool enable);
 
-enum class MenuDevice { digitizer = 1, tablet = 2 };
-enum class MenuFileStatus { ok = 0, cannot_open = -1, bad_format = -2, no_digitizer = -99 };
-
-/// Load a digitizer or tablet menu, read its corners from the device, set its box, read a choice.
-[[nodiscard]] MenuFileStatus MENURD(std::string_view file, MenuDevice device);
-[[nodiscard]] std::optional<std::array<float, 4>> MENUPO();
-void MENUBX(const std::array<float, 4>& box);
-[[nodiscard]] std::optional<std::string> MENUGT();
+/// The choice source of form field `field` with its %variable% references substituted: status 0
+/// and the text, or the number of the field whose variable must be filled first, or at most 0.
+struct SubstitutedSource {
+  int status = -1;
+  std::string text;
+};
+[[nodiscard]] SubstitutedSource FLDSUB(int field, std::string_view source);
 
 }  // namespace zor::ksl

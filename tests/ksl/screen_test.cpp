@@ -8,6 +8,7 @@
 
 #include "general/describe/projection_values.h"
 #include "harness/program.h"
+#include "harness/workspace.h"
 #include "ksl/host/start_up.h"
 #include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
@@ -331,6 +332,41 @@ TEST_F(ScreenHandOver, AHostileSectionEndsTheReceiverWithFatal) {
     ASSERT_EQ(SOPEN(), Status::ok);
     EXPECT_EQ(fatal_text([] { KSLRCV(); }), damage.fatal) << damage.at << " " << damage.value;
   }
+}
+
+TEST_F(ScreenHandOver, AnOutsideReaderFindsTheKeyRegistryWhereTheLayoutPutsIt) {
+  write_file("k.menu", "4\n0\na &type alpha\nb &type beta\nq &return\n");
+  int id = 0;
+  ASSERT_EQ(ksl::SMGMNI(id, "k.menu", "T1", 4, false), Status::ok);
+  ksl::SMGMNE(id);
+  run("save");
+  const Outcome judged =
+      run_program({source_path("tests/ksl/judges/screen_section.py").string(), "block", "k.menu"});
+  EXPECT_EQ(judged.status, 0) << judged;
+}
+
+TEST_F(ScreenHandOver, ADamagedKeyRegistryEndsTheReceiverWithinItsBytes) {
+  write_file("k.menu", "4\n0\na &type alpha\nq &return\n");
+  int id = 0;
+  ASSERT_EQ(ksl::SMGMNI(id, "k.menu", "T1", 4, false), Status::ok);
+  ksl::SMGMNE(id);
+  run("save");
+  const std::string block = read_file("block");
+  const std::size_t keys = section_start(block, 0) + 4 + 128 + 4 * 8;
+  const auto receive = [](const std::string& damaged) {
+    write_file("damaged", damaged);
+    SSETFIL(std::filesystem::absolute("damaged"));
+    EXPECT_EQ(SOPEN(), Status::ok);
+    return fatal_text([] { KSLRCV(); });
+  };
+  std::string longer = block;
+  store(&longer[keys + 4], 678, std::endian::native);
+  EXPECT_EQ(receive(longer), "Inconsistent record length (MEMRCV)");
+  // Cut inside the record, and a million records claimed by a stream of a few kilobytes.
+  EXPECT_EQ(receive(block.substr(0, keys + 8 + 4 * 300)), "End of SFILE (MEMRCV)");
+  std::string claimed = block.substr(0, keys + 8 + 4 * 677);
+  store(&claimed[keys], 1000000, std::endian::native);
+  EXPECT_EQ(receive(claimed), "End of SFILE (MEMRCV)");
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "ksl/input/threads.h"
+#include "ksl/menus/device_menus.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/encoding.h"
 #include "ksl/state/settings.h"
+#include "ksl/text/limits.h"
 #include "pending/menus.h"
 #include "platform/vkbase/messages.h"
 #include "support/result.h"
@@ -45,7 +47,7 @@ Status load_device_menu(const MenuRequest& request) {
                 is_tablet ? "tablet" : "digitizer");
   }
   device_menu = {request.name, *corners};
-  MENUBX(PTVGET());
+  MENUIN(PTVGET());
   return Status::ok;
 }
 
@@ -97,7 +99,7 @@ Status SRCMEN(const MenuRequest& request) {
 }
 
 std::optional<std::string> read_menu_line() {
-  if (is_device_menu(source().kind)) return MENUGT();
+  if (is_device_menu(source().kind)) return MENUGT(line_capacity);
   MESFSH();
   auto choice = run_screen_menus();
   if (!choice && restart_menu() == Status::ok) choice = run_screen_menus();

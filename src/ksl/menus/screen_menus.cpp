@@ -2,6 +2,7 @@
 
 #include "ksl/menus/form_build.h"
 #include "ksl/menus/form_reader.h"
+#include "ksl/menus/form_records.h"
 #include "ksl/menus/key_menus.h"
 #include "ksl/menus/matrix_menus.h"
 #include "ksl/menus/menu_files.h"
@@ -79,7 +80,9 @@ Status read_and_store(MenuFileId file, std::string_view name, std::string_view o
 
 /// A menu found loaded: a copy of its own when it is in use already, loaded and marked.
 void take_loaded(int& id, std::string_view file, std::string_view owner) {
-  if (mark_menu(InUse::ask, id) == 1) id = copy_menu(file, owner, id);
+  if (mark_menu(InUse::ask, id) == 1) {
+    id = kind_of_menu(id) == MenuKind::form ? FMCOPY(file, owner, id) : copy_menu(file, owner, id);
+  }
   load_menu(id);
   static_cast<void>(mark_menu(InUse::mark, id));
 }
@@ -163,7 +166,8 @@ std::optional<MenuChoice> SMGMNG(std::span<const int> ids) {
 void SMGMNE(int id) {
   if (!kind_of_menu(id)) return;
   if (is_key_menu(id) || !is_line_terminal("SMGMNE")) SM2MNE(id);
-  static_cast<void>(mark_menu(InUse::clear, id));
+  static_cast<void>(kind_of_menu(id) == MenuKind::form ? FMUSED(InUse::clear, id)
+                                                       : mark_menu(InUse::clear, id));
 }
 
 bool SMGQON(int id) {

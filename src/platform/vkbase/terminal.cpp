@@ -168,7 +168,22 @@ std::optional<std::string> TTRLIN() {
   return line;
 }
 
+void TTWSTR(std::string_view text) {
+  if (script != nullptr) {
+    script->show(text);
+    return;
+  }
+  if (::isatty(STDOUT_FILENO) == 0) return;
+  MESFSH();
+  static_cast<void>(std::fwrite(text.data(), 1, text.size(), stdout));
+  static_cast<void>(std::fflush(stdout));
+}
+
 void MESBAK() {
+  if (script != nullptr) {
+    script->show("\b");
+    return;
+  }
   if (::isatty(STDOUT_FILENO) == 0) return;
   MESFSH();
   static_cast<void>(std::fputs("\b \b", stdout));

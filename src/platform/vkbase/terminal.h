@@ -47,6 +47,9 @@ inline constexpr std::size_t terminal_line_width = 128;
 /// One keystroke: a byte, or the up to four bytes of a UTF-8 character.
 [[nodiscard]] std::optional<std::string> TT1IN();
 
+/// Shows what is being typed, without a line end, on a terminal.
+void TTWSTR(std::string_view text);
+
 /// Takes back the last character shown, on a terminal.
 void MESBAK();
 

@@ -96,6 +96,8 @@ TEST_F(KeyMenu, OtherKindsNeedATerminalOrADigitizer) {
     EXPECT_EQ(outcome.status, 1) << macro << outcome;
     EXPECT_THAT(outcome.err, HasSubstr(message)) << macro;
   }
+  const Outcome digitizer = run(key_menu, "", "&menu d.menu &digitizer 0 0 40 20");
+  EXPECT_THAT(digitizer.err, HasSubstr("Digitizer type has not been specified\n"));
 }
 
 TEST_F(KeyMenu, ASecondStartFindsTheStoredMenuUntilItsFileChanges) {

@@ -221,3 +221,33 @@ TEST_F(Forms, TheLineTerminalSpellsOutSlidersAndChoiceRows) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+TEST_F(Forms, ACopiedOrEndedFormRunsItsInitialActionAgain) {
+  write_file("f.menu", "7\nName %x\n%x INPUT v 10 CHARACTER\n%forminit &type hello\n");
+  int first = 0;
+  ASSERT_EQ(ksl::SMGMNI(first, "f.menu", "T1", 7, false), Status::ok);
+  ksl::FormBlock f = form();
+  f.form(FormWord::first_start) = 0;
+  f.at(FieldWord::is_set, 2) = 1;
+  ksl::save_menu(first);
+
+  int copy = 0;
+  ASSERT_EQ(ksl::SMGMNI(copy, "f.menu", "T2", 7, false), Status::ok);
+  EXPECT_EQ(copy, first + 1);
+  ksl::load_menu(copy);
+  EXPECT_EQ(form().form(FormWord::first_start), 1);
+  EXPECT_EQ(ksl::FormBlock::text(form().form(FormWord::form_init)), "&type hello");
+
+  ksl::SMGMNE(first);
+  ksl::load_menu(copy);
+  ksl::load_menu(first);
+  EXPECT_EQ(form().form(FormWord::first_start), 1);
+  EXPECT_EQ(form().at(FieldWord::is_set, 2), 0);
+  EXPECT_EQ(ksl::mark_menu(ksl::InUse::ask, first), -1);
+}
+
+}  // namespace
+}  // namespace zor::test
