@@ -13,8 +13,14 @@ driver=$!
 sleep 1.5
 show xwd -root -silent -out canvas.xwd
 xwdtopnm canvas.xwd 2>/dev/null | pnmtopng >canvas.png 2>/dev/null || true
-# Ctrl with the right button at client (30, 40) ends the picks.
-xdotool mousemove 134 130 keydown ctrl click 3 keyup ctrl 2>/dev/null || true
+# Ctrl with the right button at client (30, 40) ends the picks. A click that comes before the
+# driver waits for picks is lost, so it is given again until the driver has ended.
+for _ in $(seq 40); do
+  kill -0 "$driver" 2>/dev/null || break
+  xdotool mousemove 134 130 keydown ctrl click 3 keyup ctrl 2>/dev/null || true
+  sleep 0.25
+done
+kill "$driver" 2>/dev/null || true
 wait "$driver" || true
 kill "$server" 2>/dev/null || true
 unset DISPLAY
