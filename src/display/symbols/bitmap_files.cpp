@@ -180,6 +180,18 @@ BitmapFile read_sun_icon(File& file, std::string_view first) {
   return done(rows, *width, *height);
 }
 
+/// Zeroes the bits past the width in every row, as the text formats leave them.
+void clear_fill_bits(std::span<std::uint8_t> bytes, int width, int row_bytes) {
+  const auto last = static_cast<std::size_t>((width - 1) / 8);
+  const auto mask =
+      static_cast<std::uint8_t>(0xFF00U >> static_cast<unsigned>((width - 1) % 8 + 1));
+  for (std::size_t row = 0; row < bytes.size(); row += static_cast<std::size_t>(row_bytes)) {
+    bytes[row + last] &= mask;
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(row + last + 1),
+              bytes.begin() + static_cast<std::ptrdiff_t>(row) + row_bytes, std::uint8_t{0});
+  }
+}
+
 BitmapFile read_bmp(std::string_view path) {
   if (!raster::bmpIdentify(path)) return {};
   auto file = File::open(std::string(path), File::Mode::read);
@@ -213,6 +225,7 @@ BitmapFile read_bmp(std::string_view path) {
     for (std::uint8_t& b : bytes)
       b = static_cast<std::uint8_t>(~b);
   }
+  clear_fill_bits(bytes, width, row_bytes);
   return {Result::read, width, height, std::move(bytes)};
 }
 
