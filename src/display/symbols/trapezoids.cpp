@@ -214,13 +214,16 @@ class Sweep {
     for (const int i : active_)
       xnext_ = std::min(xnext_, at(i).x1);
     if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
+    // Every edge's y at the next stop, then the pairs that cross before it; a crossing moves the
+    // stop back and the scan starts again.
     bool rescan = true;
     while (rescan) {
       rescan = false;
+      for (const int i : active_)
+        at(i).nexty = at(i).y_at(xnext_);
       for (std::size_t m = 0; m + 1 < active_.size(); ++m) {
         const int a = active_[m], b = active_[m + 1];
-        const std::int32_t ya = at(a).y_at(xnext_), yb = at(b).y_at(xnext_);
-        at(a).nexty = ya;
+        const std::int32_t ya = at(a).nexty, yb = at(b).nexty;
         const bool beyond = at(a).x1 > xnext_ && at(b).x1 > xnext_;
         if (!(yb < ya || (yb == ya && beyond))) continue;
         const auto cut = crossing(at(a), at(b));
@@ -230,13 +233,15 @@ class Sweep {
         hint_ = a;
         split_edge(a, *cut);
         split_edge(b, *cut);
-        if (cut->x == xcur_) break;
+        if (cut->x == xcur_) {
+          for (const int i : active_)
+            at(i).nexty = at(i).y_at(xnext_);
+          break;
+        }
         rescan = true;
         break;
       }
     }
-    for (const int i : active_)
-      at(i).nexty = at(i).y_at(xnext_);
     return true;
   }
 
