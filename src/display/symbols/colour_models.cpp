@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace zor::symbols {
 namespace {
@@ -21,6 +23,15 @@ std::int16_t low_of(std::int32_t word) {
 std::int16_t field(float value) { return static_cast<std::int16_t>(static_cast<int>(value)); }
 
 bool within(float value, float low, float high) { return value >= low && value <= high; }
+
+/// The status of the last check that fails; ok when none does.
+ColourStatus last_failure(std::initializer_list<std::pair<bool, ColourStatus>> checks) {
+  ColourStatus status = ColourStatus::ok;
+  for (const auto& [passes, code] : checks) {
+    if (!passes) status = code;
+  }
+  return status;
+}
 
 /// Black lowered so that no component passes full scale; dropped beside a full component.
 int folded_black(const ColourFields& f) {
@@ -79,11 +90,10 @@ ColorRecord ColourFields::record() const {
 }
 
 ColourStatus RGBCLR(float red, float green, float blue, float tint, ColorRecord& out) {
-  ColourStatus status = ColourStatus::ok;
-  if (!within(red, 0, 255)) status = ColourStatus::bad_first;
-  if (!within(green, 0, 255)) status = ColourStatus::bad_second;
-  if (!within(blue, 0, 255)) status = ColourStatus::bad_third;
-  if (!within(tint, 0, 100)) status = ColourStatus::bad_tint;
+  const ColourStatus status = last_failure({{within(red, 0, 255), ColourStatus::bad_first},
+                                            {within(green, 0, 255), ColourStatus::bad_second},
+                                            {within(blue, 0, 255), ColourStatus::bad_third},
+                                            {within(tint, 0, 100), ColourStatus::bad_tint}});
   if (status != ColourStatus::ok) return status;
   const auto component = [](float channel) { return field((1 - channel / 255) * colour_scale); };
   out = ColourFields{-1, component(red), component(green), component(blue), 0, field(tint * 320)}
@@ -92,11 +102,10 @@ ColourStatus RGBCLR(float red, float green, float blue, float tint, ColorRecord&
 }
 
 ColourStatus CMYCLR(float cyan, float magenta, float yellow, float tint, ColorRecord& out) {
-  ColourStatus status = ColourStatus::ok;
-  if (!within(cyan, 0, 100)) status = ColourStatus::bad_first;
-  if (!within(magenta, 0, 100)) status = ColourStatus::bad_second;
-  if (!within(yellow, 0, 100)) status = ColourStatus::bad_third;
-  if (!within(tint, 0, 100)) status = ColourStatus::bad_tint;
+  const ColourStatus status = last_failure({{within(cyan, 0, 100), ColourStatus::bad_first},
+                                            {within(magenta, 0, 100), ColourStatus::bad_second},
+                                            {within(yellow, 0, 100), ColourStatus::bad_third},
+                                            {within(tint, 0, 100), ColourStatus::bad_tint}});
   if (status != ColourStatus::ok) return status;
   out = ColourFields{-1, field(cyan * 320), field(magenta * 320), field(yellow * 320),
                      0,  field(tint * 320)}
@@ -107,12 +116,11 @@ ColourStatus CMYCLR(float cyan, float magenta, float yellow, float tint, ColorRe
 ColourStatus CMYKCLR(float cyan, float magenta, float yellow, float black, float tint,
                      ColorRecord& out) {
   const auto fits = [](float value) { return within(value, 0, 100) || value == -1; };
-  ColourStatus status = ColourStatus::ok;
-  if (!fits(cyan)) status = ColourStatus::bad_first;
-  if (!fits(magenta)) status = ColourStatus::bad_second;
-  if (!fits(yellow)) status = ColourStatus::bad_third;
-  if (!fits(black)) status = ColourStatus::bad_black;
-  if (!within(tint, 0, 100)) status = ColourStatus::bad_tint;
+  const ColourStatus status = last_failure({{fits(cyan), ColourStatus::bad_first},
+                                            {fits(magenta), ColourStatus::bad_second},
+                                            {fits(yellow), ColourStatus::bad_third},
+                                            {fits(black), ColourStatus::bad_black},
+                                            {within(tint, 0, 100), ColourStatus::bad_tint}});
   if (status != ColourStatus::ok) return status;
   const auto rounded = [](float value) {
     return value == -1 ? std::int16_t{-320} : field(value * 320 + 0.5F);
