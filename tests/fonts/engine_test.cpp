@@ -222,8 +222,7 @@ TEST_F(Engine, AOnePointContourMakesNoLoop) {
 TEST_F(Engine, BoldBitmapsAreTheBitmapDilatedByOnePixel) {
   const CharMetrics plain = gtx_char_metrics('A', 5, 7, 0);
   ASSERT_EQ(plain.status, 0);
-  EXPECT_FALSE(plain.bitmap.owns);  // the cached glyph's own rows
-  const std::vector<std::uint8_t> rows(plain.bitmap.pixels().begin(), plain.bitmap.pixels().end());
+  const std::vector<std::uint8_t> rows(plain.bitmap.pixels.begin(), plain.bitmap.pixels.end());
   const int row_bytes = plain.bitmap.row_bytes, height = plain.bitmap.rows;
   const CharMetrics bold = gtx_char_metrics('A', 5, 7, 1);
   ASSERT_EQ(bold.status, 0);
@@ -237,7 +236,7 @@ TEST_F(Engine, BoldBitmapsAreTheBitmapDilatedByOnePixel) {
     return ((rows[static_cast<std::size_t>(row * row_bytes + column / 8)] >> (7 - column % 8)) &
             1) != 0;
   };
-  const auto pixels = bold.bitmap.pixels();
+  const auto pixels = bold.bitmap.pixels;
   for (int row = 0; row < bold.bitmap.rows; ++row) {
     for (int column = 0; column < bold.bitmap.row_bytes * 8; ++column) {
       const int c = column - added_left, r = row - added_top;
@@ -282,7 +281,7 @@ TEST_F(Engine, BackgroundPolygons) {
 /// The rows and place of a character's bitmap.
 std::vector<std::uint8_t> drawn(std::uint32_t code) {
   const CharMetrics m = gtx_char_metrics(code, 0, 0, 0);
-  const auto pixels = m.bitmap.pixels();
+  const auto pixels = m.bitmap.pixels;
   std::vector<std::uint8_t> out(pixels.begin(), pixels.end());
   for (const float v : {m.x, m.y})
     out.push_back(static_cast<std::uint8_t>(std::lround(v * 16)));

@@ -171,11 +171,8 @@ bool dice_polygon(int operation, Reals reals) {
 
 std::int32_t pen_of(const ColorRecord& colour) {
   std::int32_t index = 1;
-  if (const auto answer =
-          call_later("CLRIDX", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                                static_cast<double>(colour[2])});
-      answer && !answer->empty()) {
-    index = whole(static_cast<float>((*answer)[0]));
+  if (const auto& allocation = plot_file_colours().index) {
+    index = allocation(colour);
   } else if (const auto device_index = CLRHDW(colour)) {
     index = *device_index;
   }

@@ -14,4 +14,9 @@ std::optional<std::vector<double>> call_later(std::string_view routine,
   return hook(routine, arguments);
 }
 
+PlotFileColours& plot_file_colours() {
+  static PlotFileColours hooks;
+  return hooks;
+}
+
 }  // namespace zor::drawing

@@ -1,6 +1,6 @@
 // The calls that the kernel makes into parts of the display that are not written yet: the terminal
 // protocol routines, the line kinds, the picture state, the shade picture buffer, the output
-// dispatch, the plot-file colour allocation and the window layer's drawing interface. Each call
+// dispatch and the window layer's drawing interface. Each call
 // names its routine and passes its arguments as numbers (colour words and pixel values fit a double
 // exactly); an unset hook, or one that answers nothing, means "absent". Test drivers install a
 // recorder.
@@ -11,6 +11,8 @@
 //   };
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -33,5 +35,14 @@ inline std::optional<std::vector<double>> call_later(std::string_view routine,
                                                      std::initializer_list<double> arguments) {
   return call_later(routine, std::span<const double>(arguments.begin(), arguments.size()));
 }
+
+/// The plot-file writer's colour allocation, which the display's symbol library installs; unset,
+/// the writer keeps no palette and a record's pen is its device index.
+struct PlotFileColours {
+  std::function<void()> open;
+  std::function<void(std::int32_t entry, const std::array<std::int32_t, 3>& record)> set;
+  std::function<std::int32_t(const std::array<std::int32_t, 3>& record)> index;
+};
+[[nodiscard]] PlotFileColours& plot_file_colours();
 
 }  // namespace zor::drawing

@@ -86,7 +86,7 @@ void set_surface() {
 
 void PlotFileDevice::initialise() {
   DUMTRM();
-  call_later("CLROPN", {});
+  if (const auto& open = plot_file_colours().open) open();
   KernelState& k = kernel();
   const ColorRecord null = HDWCLR(0);
   k.line_colour = k.text_colour = k.shade_colour = null;
@@ -118,8 +118,7 @@ void PlotFileDevice::control(int request, Ints ints, Reals reals) {
     }
     case request::colour_map: {
       const ColorRecord colour = colour_of(reals, 0);
-      call_later("CLRSET", {static_cast<double>(int_at(ints, 0)), static_cast<double>(colour[0]),
-                            static_cast<double>(colour[1]), static_cast<double>(colour[2])});
+      if (const auto& set = plot_file_colours().set) set(int_at(ints, 0), colour);
       return;
     }
     case request::release: return PLTPNT(0, 0, plot_code::end_of_plot);

@@ -216,7 +216,10 @@ CharMetrics gtx_char_metrics(std::uint32_t code, double x, double y, std::int32_
   }
   const BitmapRecord& glyph = *got.glyph->bitmap;
   const GlyphMetrics& m = glyph.metrics;
-  if (bitmap_init(out.bitmap, m.row_bytes * 8, m.rows, 2, glyph.rows.data()) != 0) return {3};
+  if (bitmap_init(out.bitmap, m.row_bytes * 8, m.rows, 2) != 0) return {3};
+  // A copy: the cached rows go when the next character is made.
+  std::copy_n(glyph.rows.begin(), std::min(glyph.rows.size(), out.bitmap.pixels.size()),
+              out.bitmap.pixels.begin());
   out.x = static_cast<float>(m.x_origin / 16.0 + x);
   out.y = static_cast<float>(m.y_origin / 16.0 + y);
   out.left = m.left_indent;
@@ -225,15 +228,15 @@ CharMetrics gtx_char_metrics(std::uint32_t code, double x, double y, std::int32_
   out.bottom = m.rows - m.top_indent - m.black_depth;
   if (bold == 0) return out;
   const int n = std::abs(bold);
-  BitmapMargins added{out.left, out.right, out.top, out.bottom};
-  const int padded = bitmap_pad(out.bitmap, InkIs::set, n, added);
+  Margins added{out.left, out.right, out.top, out.bottom};
+  const int padded = bitmap_pad(out.bitmap, Ink::set_bits, n, added);
   if (padded == 1) {
     out.status = 4;
     return out;
   }
   // Margins wide enough already: embolden in place of the ones there are.
   if (padded == -1) added = {};
-  if (bitmap_bold(out.bitmap, bold > 0 ? InkIs::set : InkIs::clear, n) != 0) {
+  if (bitmap_bold(out.bitmap, bold > 0 ? Ink::set_bits : Ink::clear_bits, n) != 0) {
     out.status = 5;
     return out;
   }

@@ -47,7 +47,7 @@ struct CharMetrics {
   int status = 0;  // 0; -1 blank; 2 no glyph; 3 bitmap not set up; 4 widening, 5 emboldening failed
   float x = 0, y = 0;  // the bitmap's reference point, device units
   std::int32_t left = 0, right = 0, top = 0, bottom = 0;  // blank pixels and rows around the ink
-  BitmapImage bitmap;  // borrows the cached glyph's rows until emboldening copies them
+  ::zor::BitmapRecord bitmap;  // a copy of the cached glyph's rows, emboldened as asked
 };
 /// The bitmap of `code` with its metrics; `bold` pixels thicker (thinner when negative).
 [[nodiscard]] CharMetrics gtx_char_metrics(std::uint32_t code, double x, double y,

@@ -22,9 +22,9 @@ namespace {
 
 using namespace zor::fonts;
 
-struct Ink {
+struct PlacedInk {
   double left = 0, top = 0;  // the bitmap's top-left corner, y up
-  zor::BitmapImage bitmap;
+  zor::BitmapRecord bitmap;
   std::int32_t width = 0;
 };
 
@@ -52,19 +52,12 @@ int main(int argc, char** argv) {
   const Advances at = gtx_text_advances(codes, 0, 0, 0);
   if (at.status != 0) return 1;
 
-  std::vector<Ink> inks;
+  std::vector<PlacedInk> inks;
   double left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     CharMetrics m = gtx_char_metrics(codes[i], at.x[i], at.y[i], 0);
     if (m.status != 0 || m.bitmap.rows == 0) continue;
-    Ink ink{m.x, m.y, std::move(m.bitmap), 0};
-    // The cached rows are lent only until the next character is made.
-    if (!ink.bitmap.owns) {
-      const auto pixels = ink.bitmap.pixels();
-      ink.bitmap.storage.assign(pixels.begin(), pixels.end());
-      ink.bitmap.owns = true;
-      ink.bitmap.borrowed = nullptr;
-    }
+    PlacedInk ink{m.x, m.y, std::move(m.bitmap), 0};
     ink.width = ink.bitmap.row_bytes * 8;
     left = std::min(left, ink.left), right = std::max(right, ink.left + ink.width);
     top = std::max(top, ink.top), bottom = std::min(bottom, ink.top - ink.bitmap.rows);
@@ -77,10 +70,10 @@ int main(int argc, char** argv) {
   const int rows = static_cast<int>(std::ceil(top - bottom)) + 2 * margin;
   std::vector<unsigned char> page(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows),
                                   255);
-  for (const Ink& ink : inks) {
+  for (const PlacedInk& ink : inks) {
     const int x0 = static_cast<int>(std::lround(ink.left - left)) + margin;
     const int y0 = static_cast<int>(std::lround(top - ink.top)) + margin;
-    const auto pixels = ink.bitmap.pixels();
+    const auto pixels = ink.bitmap.pixels;
     for (int r = 0; r < ink.bitmap.rows; ++r) {
       for (int c = 0; c < ink.width; ++c) {
         const auto byte = pixels[static_cast<std::size_t>(r * ink.bitmap.row_bytes + c / 8)];

@@ -1,0 +1,53 @@
+#include "display/symbols/installation.h"
+
+#include "display/kernel/later_parts.h"
+#include "display/symbols/colour_map.h"
+#include "display/symbols/colour_switch.h"
+#include "display/symbols/patterns.h"
+#include "window/colours/colours.h"
+#include "window/map_layer/map_layer.h"
+
+namespace zor::symbols {
+namespace {
+
+void install_window_colours(window::MapLayer& hooks) {
+  hooks.cmap_layout = [](int& reserved, int& ramp, int& cube, int& total, int reserved_high,
+                         int most) {
+    ColourMapLayout layout{reserved, ramp, cube, total, reserved_high, most};
+    const int result = symbols::cmap_layout(layout);
+    reserved = layout.reserved, ramp = layout.ramp, cube = layout.cube, total = layout.total;
+    return result;
+  };
+  hooks.cmap_set_device = [](int device) { (void)symbols::cmap_set_device(device); };
+  hooks.cmap_cube_size = symbols::cmap_cube_size;
+  hooks.cmap_free_count = symbols::cmap_free_count;
+  hooks.cmap_ramp_start = symbols::cmap_ramp_start;
+  hooks.cmap_match = [](int red, int green, int blue) -> std::optional<std::uint32_t> {
+    const int index = symbols::cmap_match(red, green, blue).index;
+    if (index < 0) return std::nullopt;
+    return window::palette_index_flag + static_cast<std::uint32_t>(index);
+  };
+  hooks.cmap_set_entry = [](int index, int red, int green, int blue) {
+    (void)symbols::cmap_set_entry(index, red, green, blue);
+  };
+}
+
+}  // namespace
+
+void install_symbol_hooks() {
+  window::MapLayer& hooks = window::map_layer();
+  install_window_colours(hooks);
+  hooks.pattern = [](int slot, int columns, int rows, std::span<std::uint8_t> buffer) {
+    return pat_get(slot, 0, columns, rows, buffer);
+  };
+  drawing::PlotFileColours& plot = drawing::plot_file_colours();
+  plot.open = [] { (void)CLROPN(); };
+  plot.set = [](std::int32_t entry, const ColorRecord& record) { CLRSET(entry, record); };
+  plot.index = [](const ColorRecord& record) {
+    std::int32_t value = 0;
+    CLRIDX(record, value);
+    return value;
+  };
+}
+
+}  // namespace zor::symbols

@@ -1,0 +1,537 @@
+#include "display/symbols/rectangle_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zor::symbols {
+namespace {
+
+using XY = std::array<double, 2>;
+
+constexpr double widening = 0.0012781;
+
+enum class Kind : std::uint8_t { entry = 1, exit = 3 };
+
+/// Where a ring meets the box boundary; `t` grows clockwise from the bottom-left corner.
+struct Crossing {
+  XY point{};
+  int ring = 0;
+  int edge = 0;  ///< index of the edge's first point
+  Kind kind = Kind::entry;
+  int side = 0;  ///< 0 left, 1 top, 2 right, 3 bottom
+  double t = 0;
+  int next = -1;  ///< the next crossing of the same ring, in the order found
+};
+
+/// The walk of one ring's edges along the box.
+enum class Edge : std::uint8_t {
+  on_boundary = 0,  ///< reached the boundary from outside without entering
+  along = 1,        ///< outside or on the boundary, an entry may follow
+  inside = 2,
+  pending = 3,  ///< on the boundary from inside: an exit may follow
+  outside = 4,
+  ring_start = 5,
+};
+
+struct Extent {
+  double xmin = 0, ymin = 0, xmax = -1, ymax = -1;
+};
+
+Extent extent_of(const RingSet& rings) {
+  Extent e{1e300, 1e300, -1e300, -1e300};
+  for (const XY& p : rings.points) {
+    e.xmin = std::min(e.xmin, p[0]), e.xmax = std::max(e.xmax, p[0]);
+    e.ymin = std::min(e.ymin, p[1]), e.ymax = std::max(e.ymax, p[1]);
+  }
+  return e;
+}
+
+constexpr std::array<XY (*)(const Box&), 4> side_ends{[](const Box& b) {
+                                                        return XY{b.xmin, b.ymax};
+                                                      },
+                                                      [](const Box& b) {
+                                                        return XY{b.xmax, b.ymax};
+                                                      },
+                                                      [](const Box& b) {
+                                                        return XY{b.xmax, b.ymin};
+                                                      },
+                                                      [](const Box& b) {
+                                                        return XY{b.xmin, b.ymin};
+                                                      }};
+
+void append_box(RingSet& out, const Box& b) {
+  out.start_ring();
+  out.points.insert(
+      out.points.end(),
+      {{b.xmin, b.ymin}, {b.xmin, b.ymax}, {b.xmax, b.ymax}, {b.xmax, b.ymin}, {b.xmin, b.ymin}});
+}
+
+struct RingTest {
+  bool boundary = false;
+  int crossings = 0;
+};
+
+RingTest test_ring(XY at, const RingSet& rings, int r) {
+  const double px = at[0], py = at[1];
+  RingTest result;
+  const int begin = rings.begin(r), end = rings.end(r);
+  if (begin < end && rings.points[static_cast<std::size_t>(begin)] == at) return {true, 0};
+  for (int i = begin; i + 1 < end; ++i) {
+    const XY p = rings.points[static_cast<std::size_t>(i)];
+    const XY q = rings.points[static_cast<std::size_t>(i) + 1];
+    if (p == q) continue;
+    if (q == at) return {true, 0};
+    const bool p_above = p[1] >= py, q_above = q[1] >= py;
+    const bool p_right = p[0] >= px, q_right = q[0] >= px;
+    if (p[1] == py && q[1] == py && p_right != q_right) return {true, 0};
+    if ((!p_right && !q_right) || p_above == q_above) continue;
+    if (p_right && q_right) {
+      if (p[0] == px && q[0] == px) return {true, 0};
+      ++result.crossings;
+      continue;
+    }
+    if (p[1] == py) {
+      result.crossings += p_right ? 1 : 0;
+    } else if (q[1] == py) {
+      result.crossings += q_right ? 1 : 0;
+    } else {
+      const double x = p[0] + (py - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
+      if (std::abs(x - px) <= 1e-15 * std::abs(px)) return {true, 0};
+      result.crossings += x > px ? 1 : 0;
+    }
+  }
+  return result;
+}
+
+/// One clip: the box, the crossings found and the state of the ring being walked.
+class Clipper {
+ public:
+  Clipper(const RingSet& rings, const Box& box)
+      : rings_(rings), box_(box), width_(box.xmax - box.xmin), height_(box.ymax - box.ymin) {}
+
+  RingClip run() {
+    std::vector<int> inside;
+    for (int r = 0; r < rings_.rings(); ++r) {
+      if (walk(r)) inside.push_back(r);
+    }
+    RingClip result{ClipOutcome::clipped, {}};
+    if (crossings_.empty() && inside.empty()) {
+      const Extent e = extent_of(rings_);
+      const bool covers =
+          e.xmin <= box_.xmin && e.xmax >= box_.xmax && e.ymin <= box_.ymin && e.ymax >= box_.ymax;
+      const XY centre{(box_.xmin + box_.xmax) / 2, (box_.ymin + box_.ymax) / 2};
+      if (covers && point_in_rings(centre, rings_)) append_box(result.rings, box_);
+      return result;
+    }
+    if (entries_ != exits_) return {};
+    if (crossings_.size() > 1) {
+      repair_alternation();
+      if (!stitch(result.rings)) return {};
+    } else if (corner_test_ && all_corners_inside()) {
+      append_box(result.rings, box_);
+    }
+    for (const int r : inside) {
+      result.rings.start_ring();
+      result.rings.points.insert(result.rings.points.end(), rings_.points.begin() + rings_.begin(r),
+                                 rings_.points.begin() + rings_.end(r));
+    }
+    return result;
+  }
+
+ private:
+  [[nodiscard]] XY point(int i) const { return rings_.points[static_cast<std::size_t>(i)]; }
+
+  [[nodiscard]] bool on_boundary(XY p) const {
+    return p[0] == box_.xmin || p[0] == box_.xmax || p[1] == box_.ymin || p[1] == box_.ymax;
+  }
+
+  /// Walks ring r's edges; true when no edge of it left the box.
+  bool walk(int r) {
+    state_ = Edge::ring_start;
+    ring_inside_ = true;
+    ring_ = r;
+    first_of_ring_ = -1;
+    const int begin = rings_.begin(r), end = rings_.end(r);
+    for (int i = begin; i + 1 < end; ++i)
+      edge_step(i, false);
+    for (int i = begin; i + 1 < end && (state_ == Edge::along || state_ == Edge::pending); ++i)
+      edge_step(i, true);
+    return ring_inside_;
+  }
+
+  void record(XY at, int edge, Kind kind) {
+    Crossing c{at, ring_, edge, kind, 0, 0, -1};
+    if (at[0] == box_.xmin) {
+      c.side = 0, c.t = (at[1] - box_.ymin) / height_;
+    } else if (at[1] == box_.ymax) {
+      c.side = 1, c.t = 1 + (at[0] - box_.xmin) / width_;
+    } else if (at[0] == box_.xmax) {
+      c.side = 2, c.t = 3 - (at[1] - box_.ymin) / height_;
+    } else {
+      c.side = 3, c.t = 4 - (at[0] - box_.xmin) / width_;
+    }
+    const int index = static_cast<int>(crossings_.size());
+    if (first_of_ring_ < 0) {
+      first_of_ring_ = index;
+      c.next = index;
+    } else {
+      c.next = first_of_ring_;
+      crossings_[static_cast<std::size_t>(last_of_ring_)].next = index;
+    }
+    last_of_ring_ = index;
+    crossings_.push_back(c);
+    (kind == Kind::entry ? entries_ : exits_) += 1;
+  }
+
+  void leave() {
+    ring_inside_ = false;
+    state_ = Edge::outside;
+  }
+
+  void edge_step(int i, bool second_pass) {
+    const XY a = point(i), b = point(i + 1);
+    if (a == b) return;
+    const auto clipped = segment_clip_box({a, b}, box_);
+    if (!clipped) return leave();
+    const Segment& s = *clipped;
+    if (s.start == s.end && on_boundary(s.start)) return boundary_point(s, i);
+    const bool vertical_side =
+        s.start[0] == s.end[0] && (s.start[0] == box_.xmin || s.start[0] == box_.xmax);
+    const bool horizontal_side =
+        s.start[1] == s.end[1] && (s.start[1] == box_.ymin || s.start[1] == box_.ymax);
+    if (vertical_side || horizontal_side) return side_run(s, i);
+    through_interior(s, i, second_pass);
+  }
+
+  void through_interior(const Segment& s, int i, bool second_pass) {
+    const Edge before = state_;
+    if (s.start_cut) {
+      if (state_ == Edge::outside || state_ == Edge::ring_start) record(s.start, i, Kind::entry);
+      state_ = Edge::inside;
+    } else if (on_boundary(s.start)) {
+      if (state_ == Edge::along || state_ == Edge::outside) record(s.start, i, Kind::entry);
+      state_ = Edge::inside;
+    } else {
+      if (state_ == Edge::along) record(s.start, i, Kind::entry);
+      state_ = Edge::inside;
+    }
+    if (second_pass && (before == Edge::along || before == Edge::pending)) return;
+    if (s.end_cut) {
+      record(s.end, i, Kind::exit);
+      leave();
+    } else if (on_boundary(s.end)) {
+      pending_ = s.end, pending_edge_ = i;
+      state_ = Edge::pending;
+    }
+  }
+
+  [[nodiscard]] bool counterclockwise(const Segment& s) const {
+    const XY a = s.start, b = s.end;
+    if (a[0] == b[0] && a[0] == box_.xmin) return b[1] < a[1];
+    if (a[0] == b[0] && a[0] == box_.xmax) return b[1] > a[1];
+    if (a[1] == box_.ymin) return b[0] > a[0];
+    return b[0] < a[0];
+  }
+
+  void side_run(const Segment& s, int i) {
+    if (s.start_cut) state_ = Edge::along;
+    if (s.end_cut) {
+      if (state_ == Edge::inside) record(s.start, i, Kind::exit);
+      if (state_ == Edge::pending) record(pending_, pending_edge_, Kind::exit);
+      if (state_ != Edge::outside) leave();
+      return;
+    }
+    switch (state_) {
+      case Edge::inside:
+        pending_ = s.start, pending_edge_ = i;
+        state_ = Edge::pending;
+        break;
+      case Edge::pending:
+        if (counterclockwise(s)) {
+          record(pending_, pending_edge_, Kind::exit);
+          corner_test_ = false;
+          state_ = Edge::along;
+        }
+        break;
+      case Edge::outside: state_ = Edge::along; break;
+      case Edge::ring_start: state_ = Edge::on_boundary; break;
+      default: break;
+    }
+  }
+
+  void boundary_point(const Segment& s, int i) {
+    if (s.start_cut && !s.end_cut) {
+      // The edge came from outside, also at the ring's start: an entry may follow.
+      if (state_ == Edge::inside) pending_ = s.end, pending_edge_ = i, state_ = Edge::pending;
+      if (state_ == Edge::outside || state_ == Edge::ring_start) state_ = Edge::along;
+      return;
+    }
+    if (state_ == Edge::inside) record(s.start, i, Kind::exit);
+    if (state_ == Edge::pending) record(pending_, pending_edge_, Kind::exit);
+    if (state_ != Edge::outside) leave();
+  }
+
+  [[nodiscard]] std::vector<int> by_position() const {
+    std::vector<int> order(crossings_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+      order[i] = static_cast<int>(i);
+    std::ranges::stable_sort(order, [this](int a, int b) { return at(a).t < at(b).t; });
+    return order;
+  }
+  [[nodiscard]] const Crossing& at(int i) const { return crossings_[static_cast<std::size_t>(i)]; }
+  Crossing& at(int i) { return crossings_[static_cast<std::size_t>(i)]; }
+
+  /// Where entries and exits do not alternate along the boundary, exchanges the positions of the
+  /// first crossing out of turn and the one after it.
+  void repair_alternation() {
+    for (std::size_t pass = 0; pass < crossings_.size(); ++pass) {
+      const std::vector<int> order = by_position();
+      const double t = at(order[0]).t;
+      const Box& b = box_;
+      const XY corner = t < 1   ? XY{b.xmin, b.ymin}
+                        : t < 2 ? XY{b.xmin, b.ymax}
+                        : t < 3 ? XY{b.xmax, b.ymax}
+                                : XY{b.xmax, b.ymin};
+      Kind expected = point_in_rings(corner, rings_) ? Kind::entry : Kind::exit;
+      std::size_t out_of_turn = order.size();
+      for (std::size_t m = 0; m < order.size(); ++m) {
+        if (at(order[m]).kind != expected) {
+          out_of_turn = m;
+          break;
+        }
+        expected = expected == Kind::entry ? Kind::exit : Kind::entry;
+      }
+      if (out_of_turn + 1 >= order.size()) return;
+      Crossing& c = at(order[out_of_turn]);
+      Crossing& d = at(order[out_of_turn + 1]);
+      std::swap(c.t, d.t);
+      std::swap(c.side, d.side);
+    }
+  }
+
+  /// The ring's points from the entry's edge to the exit's, wrapping past its closing point.
+  void follow_ring(const Crossing& in, const Crossing& out, RingSet& rings) const {
+    rings.points.push_back(in.point);
+    if (in.edge != out.edge) {
+      const int begin = rings_.begin(in.ring), last = rings_.end(in.ring) - 1;
+      int i = in.edge + 1;
+      for (int guard = 0; guard <= last - begin; ++guard) {
+        rings.points.push_back(point(i));
+        // The closing point is the ring's first point too.
+        if (i == out.edge || (i == last && out.edge == begin)) break;
+        i = i == last ? begin + 1 : i + 1;
+      }
+    }
+    rings.points.push_back(out.point);
+  }
+
+  /// The box corners passed clockwise from the exit to the next entry.
+  void add_corners(const Crossing& out, const Crossing& in, RingSet& rings,
+                   std::vector<XY>& used) const {
+    const int last = in.side + (in.t < out.t ? 4 : 0);
+    for (int k = out.side; k < last; ++k) {
+      const XY corner = side_ends[static_cast<std::size_t>(k % 4)](box_);
+      rings.points.push_back(corner);
+      used.push_back(corner);
+    }
+  }
+
+  bool stitch(RingSet& out) {
+    std::vector<int> searched;
+    for (int i = 0; i < static_cast<int>(crossings_.size()); ++i) {
+      if (at(i).kind == Kind::entry) searched.push_back(i);
+    }
+    const auto nearest = [this, &searched](double from, bool strictly) {
+      int best = -1;
+      double best_gap = 0;
+      for (const int i : searched) {
+        double gap = at(i).t - from;
+        if (strictly ? gap <= 0 : gap < 0) gap += 4;
+        if (best < 0 || gap < best_gap) best = i, best_gap = gap;
+      }
+      return best;
+    };
+    const auto take = [&searched](int i) { std::erase(searched, i); };
+    std::vector<XY> corners;
+    double reached = -1;
+    std::size_t steps = 0;
+    while (!searched.empty()) {
+      const int first = nearest(reached, false);
+      take(first);
+      out.start_ring();
+      int entry = first;
+      while (true) {
+        if (++steps > crossings_.size()) return false;
+        const Crossing& in = at(entry);
+        const Crossing& exit = at(in.next);
+        if (exit.kind != Kind::exit) return false;
+        follow_ring(in, exit, out);
+        searched.push_back(first);
+        const int next = nearest(exit.t, true);
+        std::erase(searched, first);
+        if (next < 0) return false;
+        add_corners(exit, at(next), out, corners);
+        reached = exit.t;
+        if (next == first) break;
+        take(next);
+        entry = next;
+      }
+      out.points.push_back(at(first).point);
+    }
+    return std::ranges::all_of(corners, [this](XY c) { return point_in_rings(c, rings_); });
+  }
+
+  [[nodiscard]] bool all_corners_inside() const {
+    const Box& b = box_;
+    return std::ranges::all_of(std::array<XY, 4>{XY{b.xmin, b.ymin}, XY{b.xmin, b.ymax},
+                                                 XY{b.xmax, b.ymax}, XY{b.xmax, b.ymin}},
+                               [this](XY c) { return point_in_rings(c, rings_); });
+  }
+
+  const RingSet& rings_;
+  Box box_;
+  double width_;
+  double height_;
+  std::vector<Crossing> crossings_;
+  int entries_ = 0;
+  int exits_ = 0;
+  bool corner_test_ = true;
+  // The ring being walked.
+  Edge state_ = Edge::ring_start;
+  bool ring_inside_ = true;
+  int ring_ = 0;
+  int first_of_ring_ = -1;
+  int last_of_ring_ = -1;
+  XY pending_{};
+  int pending_edge_ = 0;
+};
+
+/// The chained form as rings: each closed, rings of fewer than 4 points dropped.
+RingSet rings_of(const PointPolygon& polygon) {
+  RingSet rings;
+  if (polygon.points.empty()) return rings;
+  const XY p0{polygon.points[0][0], polygon.points[0][1]};
+  std::vector<XY> ring;
+  const auto finish = [&rings, &ring] {
+    if (ring.size() >= 4) {
+      rings.start_ring();
+      rings.points.insert(rings.points.end(), ring.begin(), ring.end());
+    }
+    ring.clear();
+  };
+  for (std::size_t i = 0; i < polygon.points.size(); ++i) {
+    const XY p{polygon.points[i][0], polygon.points[i][1]};
+    if (!ring.empty() && ring.back() == p) continue;
+    if (i > 0 && p == p0) {
+      if (!ring.empty() && ring.back() != ring.front()) {
+        ring.push_back(p0);
+        if (ring.back() != ring.front()) ring.push_back(ring.front());
+      }
+      finish();
+      continue;
+    }
+    ring.push_back(p);
+  }
+  if (ring.size() > 3) {
+    ring.push_back(ring.front());
+    finish();
+  }
+  return rings;
+}
+
+/// Rings back in chained form: after every ring but the first, the first point again.
+PointPolygon chained(const RingSet& rings) {
+  PointPolygon out;
+  const auto as_float = [](XY p) {
+    return std::array<float, 2>{static_cast<float>(p[0]), static_cast<float>(p[1])};
+  };
+  for (int r = 0; r < rings.rings(); ++r) {
+    for (int i = rings.begin(r); i < rings.end(r); ++i)
+      out.points.push_back(as_float(rings.points[static_cast<std::size_t>(i)]));
+    if (r > 0) out.points.push_back(out.points.front());
+  }
+  return out;
+}
+
+}  // namespace
+
+std::pair<PointPolygon, std::optional<Box>> poly_copy_extent(const PointPolygon& polygon) {
+  if (polygon.points.empty()) return {polygon, std::nullopt};
+  Box box{1e300, 1e300, -1e300, -1e300};
+  for (const auto& p : polygon.points) {
+    box.xmin = std::min<double>(box.xmin, p[0]), box.xmax = std::max<double>(box.xmax, p[0]);
+    box.ymin = std::min<double>(box.ymin, p[1]), box.ymax = std::max<double>(box.ymax, p[1]);
+  }
+  const double dx = widening * (box.xmax - box.xmin);
+  const double dy = widening * (box.ymax - box.ymin);
+  return {polygon, Box{box.xmin - dx, box.ymin - dy, box.xmax + dx, box.ymax + dy}};
+}
+
+ClipResult clip_poly_box(const PointPolygon& polygon, const Box& box) {
+  RingClip clip = ring_clip_box(rings_of(polygon), box);
+  switch (clip.outcome) {
+    case ClipOutcome::whole: return {ClipOutcome::whole, {}};
+    case ClipOutcome::failed: return {ClipOutcome::failed, {}};
+    case ClipOutcome::clipped: break;
+  }
+  return {ClipOutcome::clipped, chained(clip.rings)};
+}
+
+RingClip ring_clip_box(const RingSet& rings, const Box& box) {
+  if (rings.points.empty() || box.xmax < box.xmin || box.ymax < box.ymin)
+    return {ClipOutcome::clipped, {}};
+  const Extent e = extent_of(rings);
+  if (e.xmin >= box.xmin && e.xmax <= box.xmax && e.ymin >= box.ymin && e.ymax <= box.ymax)
+    return {ClipOutcome::whole, {}};
+  if (e.xmax < box.xmin || e.xmin > box.xmax || e.ymax < box.ymin || e.ymin > box.ymax)
+    return {ClipOutcome::clipped, {}};
+  return Clipper(rings, box).run();
+}
+
+std::optional<Segment> segment_clip_box(const Segment& segment, const Box& box) {
+  Segment s = segment;
+  XY& a = s.start;
+  XY& b = s.end;
+  // Moves the end beyond the bound onto it; the factor comes from the longer part for precision.
+  const auto cut = [](XY& beyond, const XY& other, int axis, double bound) {
+    const double far = std::abs(beyond[axis] - bound);
+    const double near = std::abs(other[axis] - bound);
+    const double total = far + near;
+    const int across = 1 - axis;
+    if (far >= near) {
+      const double f = far / total;
+      beyond[across] = beyond[across] * (1 - f) + other[across] * f;
+    } else {
+      const double f = near / total;
+      beyond[across] = other[across] * (1 - f) + beyond[across] * f;
+    }
+    beyond[axis] = bound;
+  };
+  struct Bound {
+    int axis;
+    double value;
+    bool low;
+  };
+  for (const Bound bound : {Bound{0, box.xmin, true}, Bound{0, box.xmax, false},
+                            Bound{1, box.ymin, true}, Bound{1, box.ymax, false}}) {
+    const auto outside = [&bound](const XY& p) {
+      return bound.low ? p[bound.axis] < bound.value : p[bound.axis] > bound.value;
+    };
+    if (outside(a) && outside(b)) return std::nullopt;
+    if (outside(a)) cut(a, b, bound.axis, bound.value), s.start_cut = true;
+    if (outside(b)) cut(b, a, bound.axis, bound.value), s.end_cut = true;
+  }
+  return s;
+}
+
+bool point_in_rings(std::array<double, 2> point, const RingSet& rings) {
+  int crossings = 0;
+  for (int r = 0; r < rings.rings(); ++r) {
+    const RingTest t = test_ring(point, rings, r);
+    if (t.boundary) return true;
+    crossings += t.crossings;
+  }
+  return crossings % 2 == 1;
+}
+
+}  // namespace zor::symbols

@@ -1,0 +1,403 @@
+#include "display/symbols/trapezoids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <numeric>
+#include <vector>
+
+namespace zor::symbols {
+namespace {
+
+constexpr int none = -1;
+constexpr std::int32_t snap_distance = 2;
+
+enum EdgeFlags : std::uint16_t { runs_left = 2U, split = 4U };
+
+struct Edge {
+  std::int32_t x0 = 0, y0 = 0;  // left end
+  std::int32_t x1 = 0, y1 = 0;  // right end
+  std::int32_t cury = 0;        // y at the current stop
+  std::int32_t nexty = 0;       // y at the next stop
+  std::int32_t startx = 0;      // where the pending trapezoid with the partner began
+  std::uint16_t flags = 0;
+  int partner = none;
+  int next = none;  // successor in the x-sorted list
+
+  [[nodiscard]] bool horizontal() const { return y0 == y1; }
+  [[nodiscard]] std::int32_t y_at(std::int32_t x) const {
+    if (horizontal() || x == x1) return y1;
+    if (x == x0) return y0;
+    return y0 + muldiv(x - x0, y1 - y0, x1 - x0);
+  }
+};
+
+std::int32_t rounded(double value) {
+  return static_cast<std::int32_t>(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
+}
+
+struct Point {
+  std::int32_t x, y;
+};
+
+/// The sweep: edges in a pool sized for the largest call so far, the active ones ordered by y.
+class Sweep {
+ public:
+  /// Room for n points: false, keeping the old pool, when memory runs out.
+  bool reserve(std::size_t n) {
+    const std::size_t records = n + n / 16 + 2;
+    if (records <= capacity_) return true;
+    try {
+      pool_.reserve(records);
+      active_.reserve(std::max<std::size_t>(n / 8, 8));
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    capacity_ = records;
+    active_capacity_ = std::max<std::size_t>(n / 8, 8);
+    return true;
+  }
+
+  void clear() { pool_.clear(); }
+
+  /// The edge between two points of a ring that differ in x, from the left.
+  void add_edge(Point from, Point to) {
+    Edge e;
+    if (to.x < from.x) {
+      e.x0 = to.x, e.y0 = to.y, e.x1 = from.x, e.y1 = from.y, e.flags = runs_left;
+    } else {
+      e.x0 = from.x, e.y0 = from.y, e.x1 = to.x, e.y1 = to.y;
+    }
+    pool_.push_back(e);
+  }
+
+  [[nodiscard]] std::size_t edges() const { return pool_.size(); }
+
+  /// Decomposes the edges built; false when the sweep ran out of room.
+  bool run(const TrapezoidSink& sink) {
+    sink_ = &sink;
+    start();
+    while (pending_ != none || !active_.empty()) {
+      if (!insert() || !advance()) return false;
+      emit();
+      remove_finished();
+      xcur_ = xnext_;
+      first_step_ = false;
+    }
+    return true;
+  }
+
+ private:
+  Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
+
+  void start() {
+    std::stable_sort(pool_.begin(), pool_.end(),
+                     [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
+    const int k = static_cast<int>(pool_.size());
+    for (int i = 0; i < k; ++i)
+      at(i).next = i + 1 < k ? i + 1 : none;
+    // The end marker's place: splits come after it.
+    next_free_ = static_cast<std::size_t>(k) + 1;
+    active_.clear();
+    pending_ = hint_ = 0;
+    last_inserted_ = none;
+    xcur_ = at(0).x0;
+    first_step_ = true;
+  }
+
+  bool insert() {
+    for (const int i : active_) {
+      Edge& e = at(i);
+      e.cury = first_step_ || (e.flags & split) != 0 ? e.y_at(xcur_) : e.nexty;
+    }
+    int e = first_step_ || last_inserted_ == none ? pending_ : at(last_inserted_).next;
+    while (e != none && at(e).x0 <= xcur_) {
+      if (active_.size() + 1 >= active_capacity_) {
+        pending_ = e;
+        return false;
+      }
+      at(e).cury = at(e).nexty = at(e).y_at(xcur_);
+      active_.push_back(e);
+      last_inserted_ = e;
+      e = at(e).next;
+    }
+    pending_ = e;
+    order_active();
+    return true;
+  }
+
+  /// Lower first: by y here, then by direction, then by place in the pool.
+  [[nodiscard]] bool below(int a, int b) {
+    const Edge& p = at(a);
+    const Edge& q = at(b);
+    if (p.cury != q.cury) return p.cury < q.cury;
+    if (p.x0 == p.x1 || q.x0 == q.x1) {
+      if (p.x1 != q.x1) return p.x1 < q.x1;
+    } else {
+      // Slopes compared exactly: (p.dx)(q.dy) against (q.dx)(p.dy), dx positive.
+      const double left = static_cast<double>(q.x1 - q.x0) * (p.y1 - p.y0);
+      const double right = static_cast<double>(p.x1 - p.x0) * (q.y1 - q.y0);
+      if (left != right) return left < right;
+    }
+    return a < b;
+  }
+
+  /// Insertion sort: the order changes little from stop to stop, and any comparison is safe.
+  void order_active() {
+    for (std::size_t i = 1; i < active_.size(); ++i) {
+      const int e = active_[i];
+      std::size_t j = i;
+      while (j > 0 && below(e, active_[j - 1])) {
+        active_[j] = active_[j - 1];
+        --j;
+      }
+      active_[j] = e;
+    }
+  }
+
+  /// Where two active edges cross, if they do between here and the next stop.
+  std::optional<Point> crossing(const Edge& l, const Edge& r) const {
+    if ((l.x0 == r.x0 && l.y0 == r.y0) || (l.x1 == r.x1 && l.y1 == r.y1)) return std::nullopt;
+    if (l.horizontal() && r.horizontal()) return std::nullopt;
+    Point at{};
+    if (l.horizontal()) {
+      at = {r.x1 + muldiv(l.y0 - r.y1, r.x0 - r.x1, r.y0 - r.y1), l.y0};
+    } else if (r.horizontal()) {
+      at = {l.x1 + muldiv(r.y0 - l.y1, l.x0 - l.x1, l.y0 - l.y1), r.y0};
+    } else {
+      const auto line = [](const Edge& e) {
+        return std::array<double, 3>{
+            static_cast<double>(e.y0) - e.y1, static_cast<double>(e.x1) - e.x0,
+            static_cast<double>(e.y1) * e.x0 - static_cast<double>(e.x1) * e.y0};
+      };
+      const auto [al, bl, cl] = line(l);
+      const auto [ar, br, cr] = line(r);
+      const double d = br * al - ar * bl;
+      if (d == 0) return std::nullopt;
+      at = {rounded((cr * bl - br * cl) / d), rounded((ar * cl - cr * al) / d)};
+    }
+    if (at.x > xnext_ && at.x <= xnext_ + snap_distance) at.x = xnext_;
+    if (xnext_ == xcur_ || (xcur_ <= at.x && at.x <= xnext_)) return at;
+    return std::nullopt;
+  }
+
+  /// Cuts an edge at the crossing: the part beyond it becomes a record of its own in the list.
+  void split_edge(int i, Point cut) {
+    Edge& e = at(i);
+    if (cut.x != e.x1) {
+      Edge rest;
+      rest.x0 = cut.x, rest.y0 = cut.y, rest.x1 = e.x1, rest.y1 = e.y1;
+      rest.flags = static_cast<std::uint16_t>(e.flags | split);
+      const int index = static_cast<int>(next_free_++);
+      if (pool_.size() < static_cast<std::size_t>(index) + 1)
+        pool_.resize(static_cast<std::size_t>(index) + 1);
+      int after = hint_;
+      while (at(after).next != none && at(at(after).next).x0 <= cut.x)
+        after = at(after).next;
+      rest.next = at(after).next;
+      at(index) = rest;
+      at(after).next = index;
+      if (pending_ == none) pending_ = index;
+    }
+    Edge& cut_edge = at(i);
+    cut_edge.flags = static_cast<std::uint16_t>(cut_edge.flags | split);
+    cut_edge.x1 = cut.x, cut_edge.y1 = cut.y;
+  }
+
+  bool advance() {
+    if (active_.empty()) {
+      xnext_ = at(pending_).x0;
+      return true;
+    }
+    xnext_ = at(active_[0]).x1;
+    for (const int i : active_)
+      xnext_ = std::min(xnext_, at(i).x1);
+    if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
+    // Every edge's y at the next stop, then the pairs that cross before it; a crossing moves the
+    // stop back and the scan starts again.
+    bool rescan = true;
+    while (rescan) {
+      rescan = false;
+      for (const int i : active_)
+        at(i).nexty = at(i).y_at(xnext_);
+      for (std::size_t m = 0; m + 1 < active_.size(); ++m) {
+        const int a = active_[m], b = active_[m + 1];
+        const std::int32_t ya = at(a).nexty, yb = at(b).nexty;
+        const bool beyond = at(a).x1 > xnext_ && at(b).x1 > xnext_;
+        if (!(yb < ya || (yb == ya && beyond))) continue;
+        const auto cut = crossing(at(a), at(b));
+        if (!cut) continue;
+        xnext_ = cut->x;
+        if (capacity_ - std::min(capacity_, next_free_) <= 2) return false;
+        hint_ = a;
+        split_edge(a, *cut);
+        split_edge(b, *cut);
+        if (cut->x == xcur_) {
+          for (const int i : active_)
+            at(i).nexty = at(i).y_at(xnext_);
+          break;
+        }
+        rescan = true;
+        break;
+      }
+    }
+    return true;
+  }
+
+  void emit() {
+    last_right_ = none;
+    for (std::size_t m = 0; m + 1 < active_.size(); m += 2)
+      pair_step(active_[m], active_[m + 1]);
+  }
+
+  void close_pending(int p, std::int32_t to) {
+    const int q = at(p).partner;
+    output(p, q, at(p).startx, to);
+    at(p).partner = at(q).partner = none;
+  }
+
+  void pair_step(int p, int q) {
+    Edge& lower = at(p);
+    Edge& upper = at(q);
+    if (lower.partner == q && upper.partner == p) {
+      if (xnext_ == lower.x1 || xnext_ == upper.x1) close_pending(p, xnext_);
+    } else {
+      if (lower.partner != none) close_pending(p, p == last_right_ ? xnext_ : xcur_);
+      if (upper.partner != none) close_pending(q, xcur_);
+      if (xnext_ == lower.x1 && xnext_ == upper.x1) {
+        output(p, q, xcur_, xnext_);
+      } else {
+        lower.partner = q, upper.partner = p;
+        lower.startx = upper.startx = xcur_;
+      }
+    }
+    last_right_ = q;
+  }
+
+  void remove_finished() {
+    std::erase_if(active_, [this](int i) { return at(i).x1 <= xnext_; });
+  }
+
+  void output(int pi, int qi, std::int32_t a, std::int32_t b) {
+    if (a == b) return;
+    const Edge& p = at(pi);
+    const Edge& q = at(qi);
+    if (p.horizontal() && q.horizontal()) {
+      const std::int32_t y = std::min(p.y0, q.y0);
+      const std::int32_t h = std::abs(p.y0 - q.y0);
+      (*sink_)({a, b, b, a}, {y, y, y + h, y + h});
+      return;
+    }
+    std::int32_t pa = 0, qa = 0, pb = 0, qb = 0;
+    if (p.x0 == a && q.x0 == a && p.y0 == q.y0) {
+      pa = qa = p.y0, pb = p.y_at(b), qb = q.y_at(b);
+    } else if (p.x1 == b && q.x1 == b && p.y1 == q.y1) {
+      pb = qb = p.y1, pa = p.y_at(a), qa = q.y_at(a);
+    } else {
+      pa = p.y_at(a), qa = q.y_at(a), pb = p.y_at(b), qb = q.y_at(b);
+    }
+    (*sink_)({a, a, b, b},
+             {std::min(pa, qa), std::max(pa, qa), std::max(pb, qb), std::min(pb, qb)});
+  }
+
+  std::vector<Edge> pool_;
+  std::vector<int> active_;
+  std::size_t capacity_ = 0;
+  std::size_t active_capacity_ = 0;
+  std::size_t next_free_ = 0;
+  int pending_ = none;
+  int last_inserted_ = none;
+  int hint_ = 0;
+  int last_right_ = none;
+  std::int32_t xcur_ = 0;
+  std::int32_t xnext_ = 0;
+  bool first_step_ = true;
+  const TrapezoidSink* sink_ = nullptr;
+};
+
+Sweep& sweep() {
+  static Sweep state;
+  return state;
+}
+
+/// Builds the edges of the rings from absolute points and runs the sweep.
+template <typename PointOf>
+TrapResult decompose(std::span<const int> counts, std::size_t total, PointOf point_of,
+                     const TrapezoidSink& sink) {
+  Sweep& s = sweep();
+  if (!s.reserve(total)) return TrapResult::no_memory;
+  s.clear();
+  std::size_t at = 0;
+  for (const int count : counts) {
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    if (n > 1) {
+      const Point first = point_of(at, Point{});
+      Point current = first;
+      for (std::size_t i = 1; i < n; ++i) {
+        const Point next = point_of(at + i, current);
+        if (next.x != current.x) s.add_edge(current, next);
+        current = next;
+      }
+      if (first.x != current.x) s.add_edge(current, first);
+    }
+    at += n;
+  }
+  if (s.edges() <= 1) return TrapResult::done;
+  return s.run(sink) ? TrapResult::done : TrapResult::out_of_room;
+}
+
+std::size_t total_of(std::span<const int> counts) {
+  return std::accumulate(counts.begin(), counts.end(), std::size_t{0}, [](std::size_t sum, int n) {
+    return sum + static_cast<std::size_t>(std::max(n, 0));
+  });
+}
+
+}  // namespace
+
+std::int32_t muldiv(std::int32_t u, std::int32_t v, std::int32_t w) {
+  const bool negative = ((u < 0) != (v < 0)) != (w < 0);
+  const std::int64_t au = std::abs(std::int64_t{u}), av = std::abs(std::int64_t{v}),
+                     aw = std::abs(std::int64_t{w});
+  std::int64_t magnitude = 0;
+  if (au <= 32767 && av <= 32767 && aw <= 65535) {
+    magnitude = au * av / aw;
+  } else {
+    magnitude = static_cast<std::int64_t>(std::floor(
+        static_cast<double>(au) * static_cast<double>(av) / static_cast<double>(aw) + 0.5));
+  }
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+TrapResult trap_fill_rel(std::span<const int> counts, std::span<const std::int32_t> xs,
+                         std::span<const std::int32_t> ys, const TrapezoidSink& sink) {
+  const std::size_t total = total_of(counts);
+  if (xs.size() < total || ys.size() < total) return TrapResult::out_of_room;
+  std::size_t ring_start = 0;
+  auto ring = counts.begin();
+  return decompose(
+      counts, total,
+      [&](std::size_t i, Point previous) {
+        while (ring != counts.end() &&
+               i >= ring_start + static_cast<std::size_t>(std::max(*ring, 0)))
+          ring_start += static_cast<std::size_t>(std::max(*ring++, 0));
+        if (i == ring_start) return Point{xs[i], ys[i]};
+        return Point{previous.x + xs[i], previous.y + ys[i]};
+      },
+      sink);
+}
+
+TrapResult trap_fill_abs(std::span<const int> counts, std::span<const std::int32_t> xs,
+                         std::span<const std::int32_t> ys, const TrapezoidSink& sink) {
+  const std::size_t total = total_of(counts);
+  if (total > most_absolute_points) return TrapResult::too_many_points;
+  if (xs.size() < total || ys.size() < total) return TrapResult::out_of_room;
+  return decompose(
+      counts, total,
+      [&](std::size_t i, Point) {
+        return Point{xs[i], ys[i]};
+      },
+      sink);
+}
+
+}  // namespace zor::symbols
