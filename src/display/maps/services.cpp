@@ -1,0 +1,43 @@
+#include "display/maps/services.h"
+
+#include "display/maps/maps.h"
+#include "display/maps/pages.h"
+#include "display/maps/tables.h"
+#include "zorlib/display/display_services.h"
+
+namespace zor::drawing::maps {
+
+float MapComposition::VALPGE(PageQuery item) const {
+  switch (item) {
+    case PageQuery::units_factor: return maps::VALPGE(4);
+    case PageQuery::width: return maps::VALPGE(2);
+    case PageQuery::height: return maps::VALPGE(3);
+    case PageQuery::device_factor: return maps::VALPGE(1);
+  }
+  return 1.0F;
+}
+
+float MapComposition::VALCAN(CanvasQuery /*item*/) const {
+  return static_cast<float>(tables().canvases.current);
+}
+
+std::array<double, 6> MapComposition::map_coefficients() const {
+  return current_transformation().forward;
+}
+
+float MapServices::VALPGE(PageItem item) const { return maps::VALPGE(static_cast<int>(item)); }
+
+const MapServices& map_services() {
+  static const MapServices services;
+  return services;
+}
+
+void start_maps() {
+  static const MapComposition answers;
+  PGEINI();
+  MAPINI();
+  install_composition(&answers);
+  install_display(&map_services());
+}
+
+}  // namespace zor::drawing::maps
