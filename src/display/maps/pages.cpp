@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/later_parts.h"
+#include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
@@ -13,6 +16,9 @@
 
 namespace zor::drawing::maps {
 namespace {
+
+/// The routine number and graphics-file record code of `NEWPAG`.
+constexpr int new_page_routine = 40;
 
 /// Below this a page value counts as zero.
 constexpr float near_zero = 5.0e-8F;
@@ -191,6 +197,17 @@ void TRNCPY(int n) {
     t.maps[n] = t.maps[i];
     t.graphs[n] = t.graphs[i];
     t.transformations[n] = t.transformations[i];
+  }
+}
+
+void NEWPAG() {
+  const EntryStep step(new_page_routine, {}, {});
+  DDCNTL(request::new_page, {}, {});
+  CLRNUL();
+  if (tables().canvases.current <= 1) {
+    // The overposting areas and the rule and leader blocks belong to one page.
+    (void)call_later("OVPRST", {1});
+    (void)call_later("RGLEND", {});
   }
 }
 

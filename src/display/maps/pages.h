@@ -29,6 +29,8 @@ void PGEKUR(int n);
 void GRAKUR(int n);
 /// Gives canvas n the slots of the highest other canvas of its class.
 void TRNCPY(int n);
+/// Starts a new page on the current device; a kernel primitive.
+void NEWPAG();
 /// Page item 1..21 of the current slot; any other ends the program.
 [[nodiscard]] float VALPGE(int item);
 inline void VALPGR(int item, float& value) { value = VALPGE(item); }
