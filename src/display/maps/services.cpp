@@ -1,5 +1,6 @@
 #include "display/maps/services.h"
 
+#include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
 #include "display/maps/tables.h"
@@ -26,6 +27,17 @@ std::array<double, 6> MapComposition::map_coefficients() const {
 }
 
 float MapServices::VALPGE(PageItem item) const { return maps::VALPGE(static_cast<int>(item)); }
+
+double MapServices::VALMAP(int item) const { return maps::VALMAP(item); }
+
+zor::Status MapServices::CUNITS(int units) const {
+  return maps::CUNITS(units) == Status::ok ? zor::Status::ok : zor::Status::failed;
+}
+
+Point MapServices::TRNPGE(Point point, int kind) const {
+  const PagePoint p = maps::TRNPGE(point.x, point.y, kind);
+  return {p.x, p.y};
+}
 
 const MapServices& map_services() {
   static const MapServices services;
