@@ -3,6 +3,7 @@
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
+#include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
 #include "zorlib/display/display_services.h"
 
@@ -27,6 +28,8 @@ std::array<double, 6> MapComposition::map_coefficients() const {
 }
 
 float MapServices::VALPGE(PageItem item) const { return maps::VALPGE(static_cast<int>(item)); }
+
+float MapServices::VALCTX(TextItem item) const { return maps::VALCTX(static_cast<int>(item)); }
 
 double MapServices::VALMAP(int item) const { return maps::VALMAP(item); }
 

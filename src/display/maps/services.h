@@ -21,6 +21,7 @@ class MapComposition : public Composition {
 class MapServices : public KernelServices {
  public:
   [[nodiscard]] float VALPGE(PageItem item) const override;
+  [[nodiscard]] float VALCTX(TextItem item) const override;
   [[nodiscard]] double VALMAP(int item) const override;
   [[nodiscard]] zor::Status CUNITS(int units) const override;
   [[nodiscard]] Point TRNPGE(Point point, int kind) const override;
