@@ -43,6 +43,8 @@ struct WindowCalls {
   /// 1 while the window layer pans dynamically; unset 0.
   std::function<std::int32_t()> dynamic_pan;
   std::function<void(std::int32_t window)> redraw_canvas;
+  /// 1 while many lines are drawn in a row.
+  std::function<void(std::int32_t on)> draw_batching;
 };
 
 [[nodiscard]] WindowCalls& window_calls();
