@@ -10,6 +10,7 @@
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
+#include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "platform/vkbase/messages.h"
 
@@ -239,11 +240,9 @@ void VGKRESIZE(int width, int height, int window) {
 }
 
 bool CANLOP(LoopPhase phase) {
-  const auto overposting = call_later("QOVPST", {});
   const auto overflow = call_later("VALOVF", {7});
-  const bool listing = overposting && !overposting->empty() && overposting->front() != 0;
   const bool looping = overflow && !overflow->empty() && overflow->front() != 0;
-  if (listing || !looping) return false;
+  if (QOVPST() || !looping) return false;
   CanvasTable& c = canvases();
   auto& [index, saved_flag, saved_canvas, last] = c.loop;
   bool more = false;

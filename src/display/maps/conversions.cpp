@@ -224,11 +224,6 @@ void GRAINI() {
     g = GraphSlot{};
 }
 
-void OVPINI() {
-  // The overposting block belongs to the text placement; it starts its one empty area itself.
-  (void)call_later("OVPINT", {});
-}
-
 int AFFINE(const std::array<double, 6>& c, double x, double y, double& xo, double& yo) {
   xo = c[0] * x + c[2] * y + c[4];
   yo = c[1] * x + c[3] * y + c[5];

@@ -60,8 +60,6 @@ void TRNCLR(int n);
 void TRNKUR(int n);
 void TRNINI();
 void GRAINI();
-/// The overposting state: one empty area, mode 1.
-void OVPINI();
 
 /// The forward record (c0..c5): x' = c0·x + c2·y + c4, y' = c1·x + c3·y + c5; status 0.
 [[nodiscard]] int AFFINE(const std::array<double, 6>& c, double x, double y, double& xo,

@@ -12,6 +12,7 @@
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
+#include "display/maps/overposting.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::drawing::maps {
