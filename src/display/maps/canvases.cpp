@@ -12,7 +12,9 @@
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
+#include "display/maps/shade_table.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/process.h"
 
 namespace zor::drawing::maps {
 namespace {
@@ -230,7 +232,11 @@ void VGKRESIZE(int width, int height, int window) {
   DDCNTL(request::resize, {}, reals);
   INCHES();
   TRIDNT(1);
-  // The text resolution and shade tiles of the developer environment: never embedded here.
+  if (AM_I_ZUT()) {
+    const int resolution = static_cast<int>(1 / VALOF(6));
+    (void)call_later("TXRES", {static_cast<double>(resolution), static_cast<double>(resolution)});
+    CSHTCL();
+  }
   (void)CANCUR(window);
   if (current_map().units == Units::projected_map) {
     (void)MAPSET();
