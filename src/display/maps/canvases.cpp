@@ -57,6 +57,24 @@ void released_current(int n) {
   return 0;
 }
 
+/// Takes the first free slot for a canvas of `canvas_class`; the refusal when there is none or the
+/// class is outside the class words.
+[[nodiscard]] NewCanvas take_slot(int canvas_class) {
+  const int i = free_slot();
+  if (i == 0) {
+    NONFTL("Maximum number of windows opened");
+    return {Status::failed, 0};
+  }
+  if (!is_class(canvas_class)) {
+    NONFTL("CLASS must be between 1 & %1%", class_count);
+    return {Status::free_slot, 0};
+  }
+  CanvasTable& c = canvases();
+  c.canvas_class[i] = canvas_class;
+  ++c.in_use;
+  return {Status::ok, i};
+}
+
 }  // namespace
 
 WindowCalls& window_calls() {
@@ -110,20 +128,12 @@ Status CANCUR(int window) {
 }
 
 NewCanvas CANCIN(int window, int canvas_class, RedrawRoutine redraw) {
-  const int i = free_slot();
-  if (i == 0) {
-    NONFTL("Maximum number of windows opened");
-    return {Status::failed, 0};
-  }
   // A class indexes the class words, so one outside them is refused as at creation.
-  if (!is_class(canvas_class)) {
-    NONFTL("CLASS must be between 1 & %1%", class_count);
-    return {Status::free_slot, 0};
-  }
+  const NewCanvas taken = take_slot(canvas_class);
+  if (taken.status != Status::ok) return taken;
+  const int i = taken.canvas;
   CanvasTable& c = canvases();
   c.window[i] = window;
-  c.canvas_class[i] = canvas_class;
-  ++c.in_use;
   TRNCLR(i);
   if (canvas_class == 2) PGECPY();
   const Status status = CANKUR(i);
@@ -139,18 +149,10 @@ NewCanvas CANCRE(std::string_view title, std::span<const std::int32_t> position,
     NONFTL("DISPLAY not set to a workstation");
     return {Status::failed, 0};
   }
-  const int i = free_slot();
-  if (i == 0) {
-    NONFTL("Maximum number of windows opened");
-    return {Status::failed, 0};
-  }
-  if (!is_class(canvas_class)) {
-    NONFTL("CLASS must be between 1 & %1%", class_count);
-    return {Status::free_slot, 0};
-  }
+  const NewCanvas taken = take_slot(canvas_class);
+  if (taken.status != Status::ok) return taken;
+  const int i = taken.canvas;
   CanvasTable& c = canvases();
-  c.canvas_class[i] = canvas_class;
-  ++c.in_use;
   CreatedWindow created{.status = -1};
   if (const auto& create = window_calls().create_canvas)
     created = create(title, position, size, style, canvas_class, c.units[canvas_class], redraw);
@@ -243,6 +245,30 @@ void VGKRESIZE(int width, int height, int window) {
   } else {
     (void)PGECHK();
   }
+}
+
+void draw_on_map_canvases(bool may_loop, const std::function<void(int canvas)>& draw) {
+  const int drawing_flag = VALCAN(3);
+  const int remembered = VALCAN(2);
+  bool held = false;
+  if (may_loop && VALCAN(4) != 1 && drawing_flag != 0) {
+    // A leader drawn through the line engine stays on the canvas being drawn.
+    CANDRW(0);
+    for (int k = 1; k <= slot_count; ++k) {
+      if (CANKUR(k) != Status::ok || VALCAN(6) != 1) continue;
+      if (k >= 2 && !held) {
+        PLTHLD(true);
+        held = true;
+      }
+      draw(k);
+    }
+    (void)CANKUR(remembered);
+    CANDRW(drawing_flag);
+  } else {
+    draw(0);
+  }
+  GRPEND();
+  if (held) PLTHLD(false);
 }
 
 bool CANLOP(LoopPhase phase) {

@@ -89,6 +89,11 @@ enum class LoopPhase : int { begin = 1, next = 2 };
 /// while an overposting list is active or the overflow mode is 0.
 [[nodiscard]] bool CANLOP(LoopPhase phase);
 
+/// Runs `draw` on every map canvas (with its number) while several canvases are in use, drawing is
+/// repeated and `may_loop`, else once on the current canvas (with 0). Meanwhile the canvas drawing
+/// flag is off and plot output is held after canvas 1; a group end closes the drawing.
+void draw_on_map_canvases(bool may_loop, const std::function<void(int canvas)>& draw);
+
 /// The class of the current canvas; 0 when it is free.
 [[nodiscard]] std::int32_t current_class();
 

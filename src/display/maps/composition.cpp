@@ -129,7 +129,12 @@ void CMAP() {
   }
   TRIDNT(1);
   MODELT();
-  const int units = static_cast<int>(map.units);
+  set_up_for_units();
+  NEWTRN();
+}
+
+void set_up_for_units() {
+  const int units = static_cast<int>(current_map().units);
   if (units <= 1) {
     CMAPPG();
   } else if (units == 4) {
@@ -137,7 +142,6 @@ void CMAP() {
   } else {
     CMAPMP();
   }
-  NEWTRN();
 }
 
 void CMAPPG() { page_variant(false); }

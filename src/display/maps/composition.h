@@ -17,6 +17,8 @@ void CMAP();
 void CMAPPG();
 void CMAPMP();
 void CMAPGR();
+/// The variant of the current map's units: page (1 and below), graph (4), else map.
+void set_up_for_units();
 /// The map coordinates of the current canvas's whole device surface (the map angle is ignored).
 [[nodiscard]] std::array<double, 4> VGKMAPEXT();
 /// The map extent of the current map as seen with map clipping on.

@@ -201,14 +201,7 @@ void TRNKUR(int n) {
     TRIDNT(1);
     MODELT();
   }
-  const int units = current_units();
-  if (units <= 1) {
-    CMAPPG();
-  } else if (units == 4) {
-    CMAPGR();
-  } else {
-    CMAPMP();
-  }
+  set_up_for_units();
 }
 
 void TRNINI() {

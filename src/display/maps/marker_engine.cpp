@@ -8,7 +8,6 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
-#include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
 #include "display/maps/conversions.h"
 #include "display/maps/overposting.h"
@@ -149,27 +148,7 @@ void CMARK2(double x, double y, int character) {
   point.y += TRNDIS(t.offset_y);
   if (OVPMRK(point.x, point.y, SYMSCL(t.scale_x) * o.sx, SYMSCL(t.scale_y) * o.sy, o.angle) != 0)
     return;
-  const int drawing_flag = VALCAN(3);
-  const int remembered = VALCAN(2);
-  bool held = false;
-  if (VALCAN(4) != 1 && drawing_flag != 0) {
-    // A leader drawn through the line engine stays on the canvas being drawn.
-    CANDRW(0);
-    for (int k = 1; k <= slot_count; ++k) {
-      if (CANKUR(k) != Status::ok || VALCAN(6) != 1) continue;
-      if (k >= 2 && !held) {
-        PLTHLD(true);
-        held = true;
-      }
-      draw_on_canvas(rows, point, unmoved, character);
-    }
-    (void)CANKUR(remembered);
-    CANDRW(drawing_flag);
-  } else {
-    draw_on_canvas(rows, point, unmoved, character);
-  }
-  GRPEND();
-  if (held) PLTHLD(false);
+  draw_on_map_canvases(true, [&](int) { draw_on_canvas(rows, point, unmoved, character); });
 }
 
 void CMKDRW(double px, double py, const MarkerLayer& b) {

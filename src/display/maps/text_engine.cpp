@@ -10,7 +10,6 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
-#include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
@@ -171,29 +170,6 @@ void draw_on_canvas(const Placed& p, int canvas) {
   }
 }
 
-/// Draws on every map canvas that takes it; the plot file receives it once.
-void draw_on_canvases(const Placed& p) {
-  const int drawing_flag = VALCAN(3);
-  bool held = false;
-  if (!ctxcmn().canvas_loop && VALCAN(4) != 1 && drawing_flag != 0) {
-    CANDRW(0);
-    for (int k = 1; k <= slot_count; ++k) {
-      if (CANKUR(k) != Status::ok || VALCAN(6) != 1) continue;
-      if (k >= 2 && !held) {
-        PLTHLD(true);
-        held = true;
-      }
-      draw_on_canvas(p, k);
-    }
-    CANDRW(drawing_flag);
-    (void)CANKUR(p.remembered_canvas);
-  } else {
-    draw_on_canvas(p, 0);
-  }
-  GRPEND();
-  if (held) PLTHLD(false);
-}
-
 /// The overposting shift of the outline; nothing when the text may not be placed.
 [[nodiscard]] std::optional<Point> overposting_shift(const std::array<Point, 5>& outline) {
   if (!QOVPST()) return Point{0, 0};
@@ -318,7 +294,7 @@ void CTXPLT(std::string_view text) {
   if (const auto shift = overposting_shift(p.outline)) {
     p.shift = *shift;
     GRPBEG();
-    draw_on_canvases(p);
+    draw_on_map_canvases(!ctxcmn().canvas_loop, [&p](int canvas) { draw_on_canvas(p, canvas); });
   }
   // A refused text gives the kernel its text position back too.
   TXICUR(kept_cursor);
