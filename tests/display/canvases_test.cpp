@@ -79,6 +79,36 @@ TEST_F(CanvasTest, CreatesOnlyOnAWorkstation) {
   EXPECT_THAT(capture.texts(), Contains("DISPLAY not set to a workstation"));
 }
 
+/// The drawing loop as a layer drawer runs it; the canvases drawn on, in order.
+std::vector<std::int32_t> loop_draws() {
+  std::vector<std::int32_t> drawn;
+  bool more = false;
+  do {
+    more = CANLOP(LoopPhase::begin);
+    if (!more) drawn.push_back(VALCAN(2));
+    more = CANLOP(LoopPhase::next);
+  } while (more);
+  return drawn;
+}
+
+TEST_F(CanvasTest, TheDrawingLoopVisitsEveryMapCanvasWithOverflowOn) {
+  ASSERT_EQ(CANCIN(7, 1, nullptr).canvas, 2);
+  ASSERT_EQ(CANCIN(8, 3, nullptr).canvas, 3);
+  ASSERT_EQ(CANCIN(9, 1, nullptr).canvas, 4);
+  ASSERT_EQ(CANKUR(1), Status::ok);
+  EXPECT_EQ(loop_draws(), (std::vector<std::int32_t>{1}));  // overflow mode 0: no loop
+
+  Recorder recorder;
+  recorder.answers["VALOVF"] = {1};
+  EXPECT_EQ(loop_draws(), (std::vector<std::int32_t>{1, 2, 4}));
+  EXPECT_EQ(VALCAN(2), 1);
+  EXPECT_EQ(VALCAN(3), 1);
+  ASSERT_EQ(CANCOT(2), Status::ok);
+  ASSERT_EQ(CANCOT(3), Status::ok);
+  ASSERT_EQ(CANCOT(4), Status::ok);
+  EXPECT_EQ(loop_draws(), (std::vector<std::int32_t>{1}));
+}
+
 TEST_F(CanvasTest, DamagedItemEndsTheProgram) {
   const MessageCapture capture;
   EXPECT_THROW((void)VALCAN(8), CommandAborted);

@@ -93,6 +93,13 @@ TEST_F(TextEngineTest, AnOverpostingRefusalGivesTheTextPositionBack) {
   EXPECT_FLOAT_EQ(VALOF(7), before);
 }
 
+TEST_F(TextEngineTest, NumbersAreDrawnWithoutBlanks) {
+  CNUMBR(-42);
+  const auto texts = recorder.of("TEXT");
+  ASSERT_EQ(texts.size(), 1U);
+  EXPECT_EQ(text_of(texts[0]), "-42");
+}
+
 TEST_F(TextEngineTest, SettersChangeTheCurrentSymbol) {
   CTXSIZ(0.5F, 0.25F);
   EXPECT_FLOAT_EQ(VALCTX(6), 0.5F);

@@ -20,6 +20,8 @@
 #include "display/maps/symbol_tables.h"
 #include "platform/vkbase/line_breaks.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/numbers.h"
+#include "platform/vkbase/strings.h"
 #include "project/definition/state.h"
 
 namespace zor::drawing::maps {
@@ -364,5 +366,7 @@ void CTXCLR(std::int32_t index) {
   (void)call_later("CTXTRU", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
                               static_cast<double>(colour[2])});
 }
+
+void CNUMBR(std::int64_t n) { CTEXT(trim_right(CHRNUM(static_cast<double>(n), 0, 16))); }
 
 }  // namespace zor::drawing::maps

@@ -24,6 +24,8 @@ void CTXVGK();
 void CTXSIZ(float x, float y);
 void CTXFNT(std::int32_t font);
 void CTXCLR(std::int32_t index);
+/// Draws the whole number n as text, as it is written with no decimals in 16 characters.
+void CNUMBR(std::int64_t n);
 
 /// The longest line a text keeps.
 inline constexpr std::size_t most_line_characters = 320;
