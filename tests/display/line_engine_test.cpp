@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/colours.h"
+#include "display/kernel/device_table.h"
+#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
+#include "display/maps/composition.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
@@ -233,6 +236,50 @@ TEST_F(LineEngineTest, EveryMapCanvasTakesTheLineAndThePlotFileOnce) {
   const auto draws =
       std::count_if(pen.begin(), pen.end(), [](const auto& r) { return r.code == 2; });
   EXPECT_EQ(draws, 1);
+}
+
+TEST_F(LineEngineTest, EachWorkstationCanvasGetsItsOwnPixels) {
+  // Windows of 2000 by 1000 pixels: the window layer resizes the surface and composes the map.
+  recorder.answers["VKWININIT"] = {0};
+  recorder.answers["RASINI"] = {0};
+  std::int32_t model = 9999;
+  std::int32_t variant = 0;
+  NEWDEV(model, variant);
+  std::int32_t selected = workstation_window;
+  window_calls().select_canvas = [&selected](std::int32_t window) {
+    selected = window;
+    VGKRESIZE(2000, 1000, window);
+    CMAP();
+    return 0;
+  };
+  VGKRESIZE(2000, 1000, workstation_window);
+  MAPLMT(0, 0, 10, 10);
+  MAPEXT(0, 0, 100, 50);
+  ASSERT_EQ(CUNITS(3), Status::ok);
+  ASSERT_EQ(CANCIN(2, 1, nullptr).canvas, 2);
+  MAPEXT(0, 0, 200, 100);
+  MAPLMT(0, 0, 10, 10);
+  ASSERT_EQ(CUNITS(3), Status::ok);
+  ASSERT_EQ(CANCIN(3, 2, nullptr).canvas, 3);
+  ASSERT_EQ(CANKUR(1), Status::ok);
+
+  std::vector<std::pair<std::int32_t, std::vector<double>>> drawn;
+  later_parts() = [&](std::string_view routine,
+                      std::span<const double> arguments) -> std::optional<std::vector<double>> {
+    if (routine == "DRAWLINES")
+      drawn.emplace_back(selected, std::vector(arguments.begin(), arguments.end()));
+    return std::nullopt;
+  };
+  CLNSYM(plain);
+  const std::array<double, 4> xy{0, 0, 100, 50};
+  EXPECT_EQ(CLINE(xy), LineStatus::drawn);
+  later_parts() = nullptr;
+  ASSERT_EQ(drawn.size(), 2U);
+  EXPECT_EQ(drawn[0].first, workstation_window);
+  EXPECT_THAT(drawn[0].second, ::testing::ElementsAre(2, 0, 0, 812, 406));
+  EXPECT_EQ(drawn[1].first, 2);
+  EXPECT_THAT(drawn[1].second, ::testing::ElementsAre(2, 0, 0, 406, 203));
+  EXPECT_EQ(VALCAN(2), 1);
 }
 
 }  // namespace
