@@ -3,6 +3,8 @@
 // page, limits 0..10 by 0..10, the extent 0..100 by 0..50 and map units without projection.
 #include "display/maps/line_engine.h"
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,10 +14,15 @@
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
+#include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
 #include "platform/vkbase/messages.h"
+#include "project/definition/state.h"
+#include "project/files/projection_file.h"
+#include "project/files/side_setup.h"
+#include "project/transform/projecting.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -236,6 +243,45 @@ TEST_F(LineEngineTest, EveryMapCanvasTakesTheLineAndThePlotFileOnce) {
   const auto draws =
       std::count_if(pen.begin(), pen.end(), [](const auto& r) { return r.code == 2; });
   EXPECT_EQ(draws, 1);
+}
+
+TEST_F(LineEngineTest, AProjectedLineIsDrawnWholeThroughTheProjection) {
+  project::prjcmn() = {};
+  project::PRJSC1(project::Side::input);
+  project::PRJREG();
+  std::ofstream("geographic.prj") << "PROJECTION GEOGRAPHIC\nUNITS DD\nPARAMETERS\n";
+  std::ofstream("utm.prj") << "PROJECTION UTM\nZONE 10\nPARAMETERS\n";
+  const auto load = [](project::Side side, std::string_view name) {
+    return project::PRJSCM(side, project::Load::always, project::DatasetKind::projection_file,
+                           name);
+  };
+  ASSERT_EQ(load(project::Side::input, "geographic.prj"), zor::Status::ok);
+  ASSERT_EQ(load(project::Side::output, "utm.prj"), zor::Status::ok);
+  ASSERT_NE(project::VALPRJ(project::Side::input, project::SideItem::active_projection), -1);
+  MAPEXT(400000, 4900000, 600000, 5100000);
+  ASSERT_EQ(CUNITS(2), Status::ok);
+
+  std::vector<double> xy;
+  for (int i = 0; i < 2000; ++i) {
+    xy.push_back(-123.5 + i * 0.0005);
+    xy.push_back(45.0 + 0.2 * std::sin(i * 0.01));
+  }
+  CLNSYM(offset_line);
+  const MessageCapture capture;
+  EXPECT_EQ(CLINE(xy), LineStatus::drawn);
+  EXPECT_TRUE(capture.texts().empty());
+  const auto lines = drawn_by_layers();
+  ASSERT_EQ(lines.size(), 1U);
+  ASSERT_EQ(lines[0].size(), xy.size());
+  for (std::size_t i = 0; i < xy.size(); i += 2) {
+    Point p{xy[i], xy[i + 1]};
+    project::PRJDIR(project::Side::input);
+    ASSERT_EQ(project::PRJPNT(p), project::TransformStatus::ok);
+    const PagePoint page = TRNPGE(p.x, p.y, 2);
+    ASSERT_NEAR(lines[0][i], page.x, 1e-9) << i;
+    ASSERT_NEAR(lines[0][i + 1], page.y, 1e-9) << i;
+  }
+  project::prjcmn() = {};
 }
 
 TEST_F(LineEngineTest, EachWorkstationCanvasGetsItsOwnPixels) {
