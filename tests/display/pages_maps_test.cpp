@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/maps/composition.h"
 #include "display/maps/conversions.h"
 #include "display/maps/graphs.h"
 #include "display/maps/maps.h"
@@ -154,6 +155,43 @@ TEST_F(MapTest, DistancesAreInMapUnits) {
   EXPECT_DOUBLE_EQ(TRNDIS(1.0), 1.0);
   // Page units pass unchanged, map units with kind 3 given explicitly too.
   EXPECT_DOUBLE_EQ(TRNPGE(100, 50, 3).x, 100.0);
+}
+
+TEST_F(MapTest, ExtentsOfTheWholeSurfaceAndOfTheClippedMap) {
+  // The surface is the page, 107.9844 by 34.8 inches, at ten map units an inch.
+  const auto surface = VGKMAPEXT();
+  EXPECT_NEAR(surface[2], 1079.844, 1e-3);
+  EXPECT_NEAR(surface[3], 348.0, 1e-3);
+  MAPCLP(0);
+  EXPECT_EQ(GETMAPE(), (std::array<double, 4>{0, 0, 100, 50}));
+  EXPECT_DOUBLE_EQ(VALMAP(16), 0.0);
+  const MessageCapture capture;
+  MAPIMG(1);
+  EXPECT_THAT(capture.texts(), Contains("Display is not set to image processor"));
+  EXPECT_DOUBLE_EQ(VALMAP(22), 0.0);
+}
+
+TEST_F(MapTest, ANewCanvasTakesTheSlotsOfTheHighestOfItsClass) {
+  Tables& t = tables();
+  t.canvases.canvas_class[3] = t.canvases.canvas_class[7] = t.canvases.canvas_class[5] = 2;
+  t.maps[3].scale = 300;
+  t.maps[7].scale = 700;
+  t.pages[7].size_kind = Kind::follows;
+  TRNCPY(5);
+  EXPECT_DOUBLE_EQ(t.maps[5].scale, 700.0);
+  EXPECT_EQ(t.pages[5].size_kind, Kind::fixed);  // class 2 works in page units
+  t.canvases.canvas_class[9] = 4;
+  t.maps[9].scale = 900;
+  TRNCPY(9);  // the only canvas of its class
+  EXPECT_DOUBLE_EQ(t.maps[9].scale, 900.0);
+  t.canvases.canvas_class[11] = 4;
+  t.pages[9].size_kind = Kind::follows;
+  TRNCPY(11);  // class 4 works in map units: the size kind is copied as it is
+  EXPECT_EQ(t.pages[11].size_kind, Kind::follows);
+  EXPECT_DOUBLE_EQ(t.maps[11].scale, 900.0);
+  PGEKUR(0);
+  PGEKUR(21);
+  EXPECT_EQ(t.page_slot, 1);
 }
 
 using PageTest = MapsTest;
