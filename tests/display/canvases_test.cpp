@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/device_table.h"
+#include "display/maps/graphs.h"
+#include "display/maps/maps.h"
 #include "display/maps/tables.h"
 #include "display/maps_fixture.h"
 #include "platform/vkbase/messages.h"
@@ -77,6 +79,25 @@ TEST_F(CanvasTest, CreatesOnlyOnAWorkstation) {
   const NewCanvas refused = CANCRE("map", {}, {}, 0, 1, nullptr);
   EXPECT_EQ(refused.status, Status::failed);
   EXPECT_THAT(capture.texts(), Contains("DISPLAY not set to a workstation"));
+}
+
+TEST_F(CanvasTest, GraphsAndUnitsReachTheCanvasesOfTheClassButMapsStayTheirOwn) {
+  ASSERT_EQ(CANCIN(7, 1, nullptr).canvas, 2);
+  ASSERT_EQ(CANCIN(8, 3, nullptr).canvas, 3);
+  ASSERT_EQ(CANKUR(1), Status::ok);
+  MAPEXT(0, 0, 100, 50);
+  GRAXTN(0, 0, 1000, 10);
+  ASSERT_EQ(CUNITS(4), Status::ok);
+  const Tables& t = tables();
+  EXPECT_EQ(t.graphs[2].extent.x2, 1000.0);
+  EXPECT_EQ(t.graphs[3].extent.x2, empty_high);
+  EXPECT_EQ(t.maps[2].units, Units::graph);
+  EXPECT_EQ(t.maps[3].units, Units::page);
+  EXPECT_EQ(t.maps[2].extent.x2, empty_high);  // class 1 works in map units: no map copy
+  CANDRW(0);
+  GRAXTN(0, 0, 500, 10);
+  EXPECT_EQ(t.graphs[2].extent.x2, 1000.0);
+  EXPECT_EQ(VALCAN(2), 1);
 }
 
 /// The drawing loop as a layer drawer runs it; the canvases drawn on, in order.
