@@ -8,7 +8,7 @@
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
 #include "database/slots/registration.h"
-#include "display/kernel/plot_library.h"
+#include "display/maps/services.h"
 #include "ksl/host/start_up.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
@@ -99,7 +99,7 @@ void SDTSBRIDGE() {
 }  // namespace zor::sdts
 
 int main(int argc, char** argv) {
-  zor::install_display(&zor::drawing::kernel_services());
+  zor::install_display(&zor::drawing::maps::map_services());
   zor::StartUpSteps steps = zor::ksl::start_up_steps;
   steps.register_database = zor::database::REGDBM;
   return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, steps);

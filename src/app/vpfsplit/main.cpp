@@ -1,7 +1,7 @@
 // vpfsplit joins the tiles of a VPF library. What it reads is listed in zorlib/protocols/vpf.h.
 #include "app/vpfsplit/crosstile/topology.h"
 #include "database/slots/registration.h"
-#include "display/kernel/plot_library.h"
+#include "display/maps/services.h"
 #include "platform/vkbase/messages.h"
 #include "support/status.h"
 #include "zorlib/arguments/intake.h"
@@ -27,7 +27,7 @@ void VPFSPLIT() {
 }  // namespace zor::vpf
 
 int main(int argc, char** argv) {
-  zor::install_display(&zor::drawing::kernel_services());
+  zor::install_display(&zor::drawing::maps::map_services());
   return zor::run_command_program(argc, argv, zor::vpf::VPFSPLIT,
                                   {.register_database = zor::database::REGDBM});
 }

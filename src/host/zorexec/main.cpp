@@ -1,7 +1,7 @@
 // zorexec: the command processor. The converters take their arguments from a parent program, and
 // this is that parent.
 
-#include "display/kernel/plot_library.h"
+#include "display/maps/services.h"
 #include "host/zorexec/command_line.h"
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   zor::catch_signals();
-  zor::install_display(&zor::drawing::kernel_services());
+  zor::install_display(&zor::drawing::maps::map_services());
   zor::AENTER();
   zor::MESIAM("ZOR");
   const auto status = zor::zorexec::run_command({argv + 1, argv + argc});

@@ -68,4 +68,7 @@ struct Redirection {
 /// status, or nothing when it could not be started or was killed.
 std::optional<int> PRGEXE(std::vector<std::string> command, const Redirection& redirection = {});
 
+/// Whether the program runs embedded in the maker's developer environment: it never does here.
+[[nodiscard]] constexpr bool AM_I_ZUT() { return false; }
+
 }  // namespace zor

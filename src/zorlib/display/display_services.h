@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
+#include "support/status.h"
 #include "zorlib/display/number_text.h"
 
 namespace zor {
@@ -25,6 +26,12 @@ class DisplayServices {
   [[nodiscard]] virtual float VALCTX(TextItem /*item*/) const {
     return static_cast<float>(text_number_precision());
   }
+  /// Map item `item` of the current map; a program without maps has none and answers 0.
+  [[nodiscard]] virtual double VALMAP(int /*item*/) const { return 0.0; }
+  /// Makes `units` the coordinate units of the next drawing; without maps it fails.
+  [[nodiscard]] virtual Status CUNITS(int /*units*/) const { return Status::failed; }
+  /// (x, y) in the units `kind` taken to page units; without maps they are page units already.
+  [[nodiscard]] virtual Point TRNPGE(Point point, int /*kind*/) const { return point; }
   /// Thins a line before it is drawn.
   virtual void WEDPTS(std::vector<Point>& /*points*/) const {}
 };

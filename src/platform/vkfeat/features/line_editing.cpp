@@ -17,6 +17,43 @@ double distance_to_segment(Point point, Point from, Point to) {
   return std::hypot(offset.x - along * run.x, offset.y - along * run.y);
 }
 
+/// The distance of `point` from the line through `from` and `to`; from `from` when they meet.
+double distance_to_line(Point point, Point from, Point to) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0) return std::hypot(point.x - from.x, point.y - from.y);
+  return std::abs(dx * (point.y - from.y) - dy * (point.x - from.x)) / length;
+}
+
+/// The indices, ascending, that the method of Douglas and Peucker keeps of `count` points.
+template <class PointAt>
+std::vector<std::size_t> weeded(std::size_t count, PointAt point_at, double tolerance) {
+  std::vector<std::size_t> kept{0};
+  std::size_t anchor = 0;
+  std::vector<std::size_t> goals{count - 1};
+  while (!goals.empty()) {
+    const std::size_t goal = goals.back();
+    std::size_t farthest = goal;
+    double widest = tolerance;
+    for (std::size_t i = anchor + 1; i < goal; ++i) {
+      const double gap = distance_to_segment(point_at(i), point_at(anchor), point_at(goal));
+      if (gap > widest) {
+        widest = gap;
+        farthest = i;
+      }
+    }
+    if (farthest != goal) {
+      goals.push_back(farthest);
+    } else {
+      kept.push_back(goal);
+      anchor = goal;
+      goals.pop_back();
+    }
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::vector<MeasuredPoint> ARCDEN(std::span<const MeasuredPoint> line, double spacing) {
@@ -40,27 +77,37 @@ std::vector<MeasuredPoint> ARCDEN(std::span<const MeasuredPoint> line, double sp
 
 std::vector<MeasuredPoint> DWEED(std::span<const MeasuredPoint> line, double tolerance) {
   if (line.size() < 3) return {line.begin(), line.end()};
-  std::vector<MeasuredPoint> kept{line.front()};
-  std::size_t anchor = 0;
-  std::vector<std::size_t> goals{line.size() - 1};
-  while (!goals.empty()) {
-    const std::size_t goal = goals.back();
-    std::size_t farthest = goal;
-    double widest = tolerance;
-    for (std::size_t i = anchor + 1; i < goal; ++i) {
-      const double gap = distance_to_segment(line[i].point, line[anchor].point, line[goal].point);
-      if (gap > widest) {
-        widest = gap;
-        farthest = i;
-      }
-    }
-    if (farthest != goal) {
-      goals.push_back(farthest);
-    } else {
-      kept.push_back(line[goal]);
-      anchor = goal;
-      goals.pop_back();
-    }
+  std::vector<MeasuredPoint> kept;
+  for (const std::size_t i : weeded(
+           line.size(), [line](std::size_t i) { return line[i].point; }, tolerance))
+    kept.push_back(line[i]);
+  return kept;
+}
+
+std::vector<std::size_t> REDUCE(std::span<const Point> points, double tolerance) {
+  if (points.size() < 3 || !(tolerance > 0)) {
+    std::vector<std::size_t> every(points.size());
+    for (std::size_t i = 0; i < every.size(); ++i)
+      every[i] = i;
+    return every;
+  }
+  return weeded(
+      points.size(), [points](std::size_t i) { return points[i]; }, tolerance);
+}
+
+std::size_t REDBND(std::span<Point> points, double tolerance) {
+  const std::size_t n = points.size();
+  if (n <= 2 || !(tolerance > 0)) return n;
+  std::size_t kept = 1;
+  std::size_t key = 0;
+  while (key + 1 < n) {
+    // The corridor runs from the kept point through the next one.
+    const std::size_t direction = key + 1;
+    std::size_t next = direction + 1;
+    while (next < n && distance_to_line(points[next], points[key], points[direction]) <= tolerance)
+      ++next;
+    key = next - 1;
+    points[kept++] = points[key];
   }
   return kept;
 }

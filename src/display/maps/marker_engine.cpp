@@ -1,0 +1,232 @@
+#include "display/maps/marker_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/later_parts.h"
+#include "display/kernel/pen.h"
+#include "display/maps/canvases.h"
+#include "display/maps/conversions.h"
+#include "display/maps/overposting.h"
+#include "display/maps/pages.h"
+#include "display/maps/symbol_tables.h"
+#include "platform/vkfeat/features/geometry.h"
+
+namespace zor::drawing::maps {
+namespace {
+
+constexpr double degrees_per_radian = 57.29578;
+/// A refused marker that must not be searched further is still marked where it stands.
+constexpr int mark_in_place = 7;
+
+/// The rows of the current marker symbol, in order.
+[[nodiscard]] std::vector<int> marker_rows() {
+  const MarkerTable& t = cmkcmn();
+  std::vector<int> rows;
+  if (t.current < 1 || t.current > symbol_count) return rows;
+  const int first = t.first_row[t.current];
+  if (first <= 0 || first > t.count) return rows;
+  for (int i = first; i <= std::min(t.count, row_count) && t.rows[i].owner == t.current; ++i)
+    rows.push_back(i);
+  return rows;
+}
+
+struct Overall {
+  float sx = -9.9e9F;
+  float sy = -9.9e9F;
+  float angle = 0;
+};
+
+[[nodiscard]] Overall overall_size(const std::vector<int>& rows) {
+  Overall o;
+  for (const int i : rows) {
+    const MarkerRow& r = cmkcmn().rows[i];
+    const float mx = std::max(r.size[0], o.sx);
+    const float my = std::max(r.size[1], o.sy);
+    if (r.size[0] == mx || r.size[1] == my) o.angle = r.angle;
+    o.sx = mx;
+    o.sy = my;
+  }
+  return o;
+}
+
+[[nodiscard]] MarkerLayer layer_block(const MarkerRow& r, int character) {
+  const MarkerTable& t = cmkcmn();
+  MarkerLayer b{};
+  const auto real = [](float v) { return DeviceReal::of(v); };
+  const auto word = [](std::int32_t v) { return DeviceReal::word(v); };
+  b[0] = word(r.font);
+  b[1] = word(character > 0 ? character : r.character);
+  for (int i = 0; i < 3; ++i)
+    b[2 + i] = word(r.colour[i]);
+  b[5] = real(r.size[0]);
+  b[6] = real(r.size[1]);
+  b[7] = real(r.angle);
+  b[8] = real(r.offset[0]);
+  b[9] = real(r.offset[1]);
+  const float pen = r.pen_width * SYMSCL(t.scale_x);
+  b[10] = real(pen > 0 ? pen : PENGET());
+  b[11] = word(r.cap);
+  b[12] = word(r.join);
+  b[13] = word(r.mask_type);
+  b[14] = real(r.mask_width);
+  for (int i = 0; i < 3; ++i)
+    b[15 + i] = word(r.mask_colour[i]);
+  return b;
+}
+
+void draw_on_canvas(const std::vector<int>& rows, Point moved, Point unmoved, int character) {
+  const PagePoint page = TRNPGE(moved.x, moved.y, 0);
+  for (const int i : rows) {
+    if (cmkcmn().rows[i].owner != cmkcmn().current) break;
+    CMKDRW(page.x, page.y, layer_block(cmkcmn().rows[i], character));
+  }
+  LDRPNT(unmoved.x, unmoved.y, moved.x, moved.y);
+}
+
+/// The five corners of the box of size (w, h) about (x, y), turned by `angle` degrees.
+[[nodiscard]] std::array<Point, 5> turned_box(double x, double y, double w, double h, float angle) {
+  const double a = angle / degrees_per_radian;
+  const double c = std::cos(a);
+  const double s = std::sin(a);
+  std::array<Point, 5> corners{Point{x - w / 2, y - h / 2}, Point{x + w / 2, y - h / 2},
+                               Point{x + w / 2, y + h / 2}, Point{x - w / 2, y + h / 2}};
+  for (int i = 0; i < 4; ++i) {
+    const double dx = corners[i].x - x;
+    const double dy = corners[i].y - y;
+    corners[i] = {x + c * dx - s * dy, y + s * dx + c * dy};
+  }
+  corners[4] = corners[0];
+  return corners;
+}
+
+/// The template name, its page corners and the search values as the overposting calls take them.
+[[nodiscard]] std::vector<double> overposting_arguments(const std::array<Point, 5>& corners,
+                                                        bool with_search) {
+  const OverpostState& o = ovpcmn();
+  std::vector<double> arguments;
+  for (const char c : o.name)
+    arguments.push_back(static_cast<unsigned char>(c));
+  if (with_search)
+    arguments.insert(arguments.end(), o.search_values.begin(), o.search_values.end());
+  for (const Point& p : corners) {
+    const PagePoint page = TRNPGE(p.x, p.y, 0);
+    arguments.push_back(static_cast<float>(page.x));
+    arguments.push_back(static_cast<float>(page.y));
+  }
+  return arguments;
+}
+
+[[nodiscard]] int status_of(const std::optional<std::vector<double>>& answer) {
+  return answer && !answer->empty() ? static_cast<int>(answer->front()) : 0;
+}
+
+}  // namespace
+
+void CMARK(double x, double y, int character) {
+  MarkerTable& t = cmkcmn();
+  if (!t.drape) {
+    CMARK2(x, y, character);
+    return;
+  }
+  // The draping entries are empty: the set-up keeps its status of 0 and draws nothing.
+  t.drape_set = false;
+}
+
+void CMARK2(double x, double y, int character) {
+  Point point{x, y};
+  (void)TRNPRJ_point(point, Direction::to_display);
+  const std::vector<int> rows = marker_rows();
+  if (rows.empty()) return;
+  const Overall o = overall_size(rows);
+  const Point unmoved = point;
+  const MarkerTable& t = cmkcmn();
+  point.x += TRNDIS(t.offset_x);
+  point.y += TRNDIS(t.offset_y);
+  if (OVPMRK(point.x, point.y, SYMSCL(t.scale_x) * o.sx, SYMSCL(t.scale_y) * o.sy, o.angle) != 0)
+    return;
+  draw_on_map_canvases(true, [&](int) { draw_on_canvas(rows, point, unmoved, character); });
+}
+
+void CMKDRW(double px, double py, const MarkerLayer& b) {
+  const auto real = [&](std::size_t i) { return static_cast<double>(b[i].value()); };
+  const auto word = [&](std::size_t i) { return static_cast<double>(b[i].as_word()); };
+  if (b[0].as_word() < 0) return;
+  const MarkerTable& t = cmkcmn();
+  const double sx = SYMSCL(t.scale_x);
+  const double sy = SYMSCL(t.scale_y);
+  (void)call_later("FNTGET", {word(0), 1});
+  (void)call_later("MRKFNT", {word(0)});
+  (void)call_later("MRKCLR", {word(2), word(3), word(4)});
+  (void)call_later("MRKSIZ", {sx * real(5), sy * real(6)});
+  (void)call_later("MRKANG", {t.rotation + real(7)});
+  PENSIZ(b[10].value(), b[10].value());
+  PENCAP(b[11].as_word());
+  PENLJN(b[12].as_word());
+  (void)call_later("MRKMSK", {word(13), real(14) / VALPGE(4), word(15), word(16), word(17)});
+  const double grain = VALOF(34);
+  (void)call_later("GRAIN", {0.0});
+  (void)call_later("MARKER", {static_cast<float>(px + sx * real(8)),
+                              static_cast<float>(py + sy * real(9)), word(1)});
+  (void)call_later("GRAIN", {grain});
+}
+
+int OVPMRK(double& x, double& y, float sx, float sy, float angle) {
+  const OverpostState& o = ovpcmn();
+  if (o.active.empty()) return 0;
+  const std::array<Point, 5> corners = turned_box(x, y, TRNDIS(sx), TRNDIS(sy), angle);
+  std::array<double, 5> xs{};
+  std::array<double, 5> ys{};
+  for (int i = 0; i < 5; ++i) {
+    xs[i] = corners[i].x;
+    ys[i] = corners[i].y;
+  }
+  const Box box = BOXFND(xs, ys);
+  const PagePoint low = TRNPGE(box.xmin, box.ymin, 0);
+  const PagePoint high = TRNPGE(box.xmax, box.ymax, 0);
+  const Box template_box{o.box[0], o.box[1], o.box[2], o.box[3]};
+  const bool meets = BOXCMP(template_box, Box{low.x, low.y, high.x, high.y}) != BoxRelation::apart;
+  const bool named = meets && o.name.find_first_not_of(' ') != std::string::npos;
+  if (!named || std::none_of(o.active.begin(), o.active.end(), [](auto on) { return on != 0; }))
+    return 0;
+  if (o.marker_search != 0) {
+    const auto answer = call_later("OVPFTM", overposting_arguments(corners, true));
+    const int status = status_of(answer);
+    if (status == mark_in_place && o.marker_rotated == 0) {
+      (void)call_later("OVPPUT", overposting_arguments(corners, false));
+      return 0;
+    }
+    if (status != 0) return status;
+    if (answer && answer->size() >= 3 && ((*answer)[1] != 0 || (*answer)[2] != 0)) {
+      x += TRNDIS((*answer)[1]);
+      y += TRNDIS((*answer)[2]);
+    }
+    return 0;
+  }
+  if (o.marker_rotated != 0) {
+    const int status = status_of(call_later("OVPPTR", overposting_arguments(corners, false)));
+    if (status != 0) return status;
+  }
+  return status_of(call_later("OVPPUT", overposting_arguments(corners, false)));
+}
+
+void LDRPNT(double x0, double y0, double x, double y) {
+  // The leader routines draw only while their switch is on.
+  (void)call_later("LDRLIN", {2, x, y, x0, y0});
+}
+
+void CMKTRU(const ColorRecord& colour) {
+  MarkerTable& t = cmkcmn();
+  for (const int i : marker_rows()) {
+    if (t.selector == 0 || t.rows[i].layer == t.selector) t.rows[i].colour = colour;
+  }
+  (void)call_later("SYMUPD",
+                   {static_cast<double>(SymbolKind::marker), static_cast<double>(t.current)});
+}
+
+void CMKCLR(std::int32_t index) { CMKTRU(HDWCLR(index)); }
+
+}  // namespace zor::drawing::maps

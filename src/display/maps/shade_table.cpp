@@ -1,0 +1,108 @@
+#include "display/maps/shade_table.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "display/kernel/later_parts.h"
+#include "display/maps/symbol_tables.h"
+
+namespace zor::drawing::maps {
+namespace {
+
+[[nodiscard]] constexpr bool is_symbol(int n) { return n >= 1 && n <= symbol_count; }
+
+/// The rows of symbol n, from its first while owned by it and within the count.
+[[nodiscard]] std::vector<int> rows_of(int n) {
+  const ShadeTable& t = cshcmn();
+  std::vector<int> rows;
+  if (!is_symbol(n) || t.first_row[n] <= 0) return rows;
+  for (int i = t.first_row[n]; i <= std::min(t.count, row_count) && t.rows[i].owner == n; ++i)
+    rows.push_back(i);
+  return rows;
+}
+
+void announce(int n) {
+  (void)call_later("SYMUPD", {static_cast<double>(SymbolKind::shade), static_cast<double>(n)});
+}
+
+}  // namespace
+
+void CPOLY(std::span<const double> x, std::span<const double> y) {
+  ShadeTable& t = cshcmn();
+  if (t.drape) {
+    // The draping entries are empty: the set-up keeps its status of 0 and shades nothing.
+    t.drape_set = false;
+    return;
+  }
+  const std::size_t n = std::min(x.size(), y.size());
+  std::vector<double> arguments{static_cast<double>(n)};
+  arguments.insert(arguments.end(), x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+  arguments.insert(arguments.end(), y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+  (void)call_later("CPOLY2", arguments);
+}
+
+CopyStatus CSHCPY(int from, int to) {
+  ShadeTable& t = cshcmn();
+  if (is_symbol(from) && is_symbol(to) && from != to) {
+    if (t.first_row[from] == 0) return CopyStatus::undefined_source;
+    if (t.first_row[to] > 0) CSHDEL(to);
+    std::vector<int> source = rows_of(from);
+    if (t.count + static_cast<int>(source.size()) >= row_count) {
+      CSHFIX();
+      source = rows_of(from);
+    }
+    t.first_row[to] = t.count + 1;
+    for (const int i : source) {
+      if (t.count >= row_count) {
+        CSHDEL(to);
+        return CopyStatus::table_full;
+      }
+      ShadeRow copy = t.rows[i];
+      copy.owner = to;
+      t.rows[++t.count] = copy;
+    }
+  }
+  announce(to);
+  return CopyStatus::done;
+}
+
+void CSHDEL(int n) {
+  ShadeTable& t = cshcmn();
+  if (!is_symbol(n) || t.first_row[n] <= 0) return;
+  for (const int i : rows_of(n))
+    t.rows[i].type = 0;
+  t.first_row[n] = 0;
+  announce(n);
+}
+
+void CSHFIX() {
+  ShadeTable& t = cshcmn();
+  t.first_row.fill(0);
+  int kept = 0;
+  int previous_owner = -1;
+  for (int i = 1; i <= std::min(t.count, row_count); ++i) {
+    if (t.rows[i].type <= 0) continue;
+    t.rows[++kept] = t.rows[i];
+    if (t.rows[kept].owner != previous_owner) {
+      previous_owner = t.rows[kept].owner;
+      if (is_symbol(previous_owner)) t.first_row[previous_owner] = kept;
+    }
+  }
+  t.count = kept;
+}
+
+TileTable& tile_table() {
+  static TileTable table;
+  return table;
+}
+
+void CSHTCL() {
+  TileTable& tiles = tile_table();
+  tiles.names.fill("NONE");
+  tiles.in_use = 1;
+  tiles.next_free = 2;
+  tiles.not_found_loaded = false;
+  (void)call_later("PATALC", {static_cast<double>(tile_count)});
+}
+
+}  // namespace zor::drawing::maps

@@ -1,0 +1,372 @@
+#include "display/maps/text_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/later_parts.h"
+#include "display/kernel/pen.h"
+#include "display/maps/canvases.h"
+#include "display/maps/composition.h"
+#include "display/maps/conversions.h"
+#include "display/maps/line_engine.h"
+#include "display/maps/maps.h"
+#include "display/maps/overposting.h"
+#include "display/maps/pages.h"
+#include "display/maps/symbol_tables.h"
+#include "platform/vkbase/line_breaks.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/numbers.h"
+#include "platform/vkbase/strings.h"
+#include "project/definition/state.h"
+
+namespace zor::drawing::maps {
+namespace {
+
+constexpr double degrees_per_radian = 57.29578;
+
+using Arguments = std::vector<double>;
+
+void append_text(Arguments& arguments, std::string_view text) {
+  arguments.push_back(static_cast<double>(text.size()));
+  for (const char c : text)
+    arguments.push_back(static_cast<unsigned char>(c));
+}
+
+[[nodiscard]] Arguments with_text(std::string_view text, std::initializer_list<double> more = {}) {
+  Arguments arguments;
+  append_text(arguments, text);
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+[[nodiscard]] const TextSlot* current_slot() {
+  const TextTable& t = ctxcmn();
+  if (t.current < 1 || t.current > symbol_count || t.slot_map[t.current] <= 0) return nullptr;
+  return &t.slots[t.slot_map[t.current]];
+}
+
+struct TextBox {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  int lines = 1;
+  LineBreakMap breaks;
+};
+
+/// The measurer's box of the text and where its lines break: x1, y1, x2, y2, the line count and
+/// the break positions.
+[[nodiscard]] TextBox measure(std::string_view text) {
+  TextBox box;
+  INIMAP(box.breaks);
+  const auto answer = call_later("CTXBOX", with_text(text, {1}));
+  if (!answer || answer->size() < 5) return box;
+  const auto& a = *answer;
+  box = {a[0], a[1], a[2], a[3], std::max(1, static_cast<int>(a[4])), box.breaks};
+  for (std::size_t i = 5; i < a.size(); ++i)
+    SETMAP(box.breaks, static_cast<int>(a[i]));
+  return box;
+}
+
+[[nodiscard]] Point turned(Point p, double degrees, Point about) {
+  const double r = degrees / degrees_per_radian;
+  const double dx = p.x - about.x;
+  const double dy = p.y - about.y;
+  return {about.x + dx * std::cos(r) - dy * std::sin(r),
+          about.y + dx * std::sin(r) + dy * std::cos(r)};
+}
+
+[[nodiscard]] std::string single_backslashes(std::string line) {
+  for (std::size_t at = line.find("\\\\"); at != std::string::npos; at = line.find("\\\\", at + 1))
+    line.erase(at, 1);
+  return line;
+}
+
+/// Everything the drawing of one placed text needs on each canvas.
+struct Placed {
+  std::string_view text;
+  TextBox box;
+  Point pen;
+  double angle = 0;
+  int direction = 0;
+  Point offset;
+  Point shift;
+  std::array<Point, 5> outline{};
+  int remembered_canvas = 1;
+};
+
+[[nodiscard]] double alignment_shift(const Placed& p, double w, double lw) {
+  switch (ctxcmn().alignment) {
+    case 1: return 0;
+    case 2: return w - lw;
+    case 3: return (w - lw) / 2;
+    default: break;
+  }
+  if (p.shift.x < 0) return w - lw;
+  if (p.shift.x > 0) return 0;
+  const int code = ctxcmn().position;
+  return code == 2 || code == 5 || code == 8 ? (w - lw) / 2 : 0;
+}
+
+void draw_line(std::string line, const Point& at, double angle, int direction, int kind) {
+  CMOVE(at.x, at.y);
+  if (kind == 1) {
+    if (line.size() > most_typeset_characters) line.resize(most_typeset_characters);
+    (void)call_later("MARGIN", {-1.0});
+    (void)call_later("TYPSET", with_text("!LIN-1;" + line + "!BAK9!LIN;"));
+    return;
+  }
+  if (direction == 2 || direction == 3 || direction == 4) {
+    // As many codes as the line gives: the array is sized from the line, not fixed.
+    const auto answer = call_later("TXCODES", with_text(line));
+    const Arguments codes = answer ? *answer : Arguments{};
+    (void)call_later("TXANGL", {direction == 4 ? 0.0 : angle + 90.0});
+    Arguments arguments{1, static_cast<double>(codes.size())};
+    arguments.insert(arguments.end(), codes.begin(), codes.end());
+    arguments.insert(arguments.end(), {angle, at.x, at.y, direction == 4 ? 1.0 : 0.0});
+    (void)call_later("CTXPLTV", arguments);
+    return;
+  }
+  (void)call_later("TEXT", with_text(line));
+}
+
+void draw_on_canvas(const Placed& p, int canvas) {
+  const TextTable& t = ctxcmn();
+  if (!t.canvas_loop && (canvas == 1 || (canvas == 0 && p.remembered_canvas == 1))) {
+    const Point a{p.box.x1, p.box.y1};
+    const Point anchor = turned(a, p.angle, p.pen);
+    (void)call_later("ANNPUT", with_text(p.text, {1, anchor.x + p.offset.x + p.shift.x,
+                                                  anchor.y + p.offset.y + p.shift.y}));
+  }
+  (void)call_later("TXANGL", {p.angle});
+  const double h = (p.box.y2 - p.box.y1) / p.box.lines;
+  const double w = p.box.x2 - p.box.x1;
+  const int kind = current_slot() != nullptr ? current_slot()->kind : 0;
+  int start = 0;  // from 0
+  for (int l = 1; l <= p.box.lines; ++l) {
+    const int next = NXTMAP(p.box.breaks, start);  // from 1: the break character
+    const std::size_t end = next == 0 ? p.text.size() : static_cast<std::size_t>(next - 1);
+    std::string line(p.text.substr(std::min<std::size_t>(start, p.text.size()),
+                                   end > static_cast<std::size_t>(start) ? end - start : 0));
+    if (line.size() > most_line_characters) line.resize(most_line_characters);
+    double lw = w;
+    const bool whole = p.box.lines == 1 && line.size() == p.text.size();
+    if ((canvas != 0 && canvas != p.remembered_canvas) || !whole) {
+      line = single_backslashes(line);
+      const TextBox own = measure(line);
+      lw = own.x2 - own.x1;
+    }
+    const Point at =
+        turned({p.box.x1 + alignment_shift(p, w, lw), p.box.y2 - l * h}, p.angle, p.pen);
+    draw_line(line, {at.x + p.shift.x + p.offset.x, at.y + p.shift.y + p.offset.y}, p.angle,
+              p.direction, kind);
+    start = next == 0 ? static_cast<int>(p.text.size()) : next;
+  }
+  if (QOVPST()) {
+    Arguments arguments{p.pen.x, p.pen.y};
+    for (const Point& q : p.outline)
+      arguments.insert(arguments.end(), {q.x, q.y});
+    (void)call_later("LDRPOL", arguments);
+  }
+}
+
+/// The overposting shift of the outline; nothing when the text may not be placed.
+[[nodiscard]] std::optional<Point> overposting_shift(const std::array<Point, 5>& outline) {
+  if (!QOVPST()) return Point{0, 0};
+  Arguments arguments{5};
+  for (const Point& q : outline)
+    arguments.push_back(q.x);
+  for (const Point& q : outline)
+    arguments.push_back(q.y);
+  const auto answer = call_later("OVPTXT", arguments);
+  if (!answer || answer->empty()) return Point{0, 0};
+  if ((*answer)[0] != 0) return std::nullopt;
+  if (answer->size() < 11) return Point{0, 0};
+  return Point{(*answer)[1] - outline[0].x, (*answer)[6] - outline[0].y};
+}
+
+}  // namespace
+
+void CTEXT(std::string_view text) {
+  TextTable& t = ctxcmn();
+  if (!t.drape) {
+    CTXPLT(text);
+    return;
+  }
+  // The draping entries are empty: the set-up keeps its status of 0 and draws nothing.
+  t.drape_set = false;
+}
+
+void CTXVGK() {
+  TextTable& t = ctxcmn();
+  const TextSlot* slot = current_slot();
+  if (slot == nullptr) return;
+  if (slot->font < 0) {
+    t.current_kind = -1;
+    return;
+  }
+  (void)call_later("TXANGL", {slot->angle});
+  (void)call_later("TXFONT", {static_cast<double>(slot->font)});
+  const auto outline = call_later("TXFCHK", {static_cast<double>(slot->font)});
+  const bool outline_font = outline && !outline->empty() && outline->front() != 0;
+  float sx = SYMSCL(t.scale) * slot->size[0];
+  const float sy = SYMSCL(t.scale) * slot->size[1];
+  std::array<float, 2> gaps = slot->gaps;
+  for (float& g : gaps)
+    if (g == 0) g = outline_font ? -100.0F : 1.0F;
+  if (!outline_font && sx == 0) sx = sy;
+  (void)call_later("TXGAP", {gaps[0], gaps[1]});
+  (void)call_later("TXSIZE", {0, sx, sy});
+  (void)call_later("TXSLNT", {slot->slant});
+  (void)call_later("TXTCLR",
+                   {static_cast<double>(slot->colour[0]), static_cast<double>(slot->colour[1]),
+                    static_cast<double>(slot->colour[2])});
+  const float width = slot->pen_width > 0 ? slot->pen_width : PENGET();
+  PENSIZ(width, width);
+  PENCAP(slot->cap);
+  PENLJN(slot->join);
+  (void)call_later("TILPAN", {0, 0});
+  (void)call_later("TXTMSK", {static_cast<double>(slot->mask_type), slot->mask_width / VALPGE(4),
+                              static_cast<double>(slot->mask_colour[0]),
+                              static_cast<double>(slot->mask_colour[1]),
+                              static_cast<double>(slot->mask_colour[2])});
+  std::string_view spacing = "TXKRN2";
+  if (slot->spacing == 0) {
+    spacing = "TXCONS";
+  } else if (slot->spacing == 1 || outline_font) {
+    spacing = "TXPROP";
+  } else if (slot->spacing == 2) {
+    spacing = "TXKRN1";
+  }
+  (void)call_later(spacing, {});
+  t.current_kind = slot->kind;
+  (void)call_later("TXTDIR", {static_cast<double>(slot->direction == 4 ? 2 : slot->direction)});
+}
+
+void CTXPLT(std::string_view text) {
+  if (text.empty() || VALCTX(5) < 1 || VALCTX(1) < 0) return;
+  const int units = static_cast<int>(VALMAP(5));
+  const double map_angle = VALMAP(6);
+  const bool map_units = units == 2 || units == 3;
+  const bool rotated = map_units && map_angle != 0;
+  bool units_changed = false;
+  if (units == 4 || (units == 2 && project::VALPRJ(project::Side::input,
+                                                   project::SideItem::active_projection) != -1)) {
+    if (CUNITS(units == 4 ? 1 : 3) != Status::ok) return;
+    units_changed = true;
+  }
+  CTXVGK();
+  Point pen{CWHERE().x, CWHERE().y};
+  const auto kept_cursor = static_cast<std::int32_t>(VALOF(7));
+  TXICUR(1);
+  const bool clip_kept = VALMAP(16) > 0;
+  if (rotated) {
+    MAPCLP(0);
+    MAPANG(0.0);
+    pen = turned(pen, map_angle, {VALMAP(14), VALMAP(15)});
+  } else {
+    CMAP();
+  }
+  const bool typeset = current_slot() != nullptr && current_slot()->kind == 1;
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](unsigned char c) { return std::toupper(c); });
+  Placed p{.text = text, .box = measure(typeset && upper == "!LIN;" ? " !LIN;" : text)};
+  p.pen = pen;
+  p.angle = VALCTX(2);
+  p.direction = static_cast<int>(VALCTX(29));
+  p.offset = {TRNDIS2(VALCTX(13), pen.x, pen.y), TRNDIS2(VALCTX(14), pen.x, pen.y)};
+  if (const auto placed =
+          call_later("TXTLOC", {pen.x, pen.y, p.box.x1, p.box.y1, p.box.x2, p.box.y2});
+      placed && placed->size() >= 4) {
+    p.box.x1 = (*placed)[0];
+    p.box.y1 = (*placed)[1];
+    p.box.x2 = (*placed)[2];
+    p.box.y2 = (*placed)[3];
+  }
+  const std::array<Point, 4> corners{Point{p.box.x1, p.box.y1}, Point{p.box.x2, p.box.y1},
+                                     Point{p.box.x2, p.box.y2}, Point{p.box.x1, p.box.y2}};
+  for (int i = 0; i < 5; ++i) {
+    const Point q = turned(corners[i % 4], p.angle, pen);
+    p.outline[i] = {q.x + p.offset.x, q.y + p.offset.y};
+  }
+  p.remembered_canvas = VALCAN(2);
+  if (const auto shift = overposting_shift(p.outline)) {
+    p.shift = *shift;
+    GRPBEG();
+    draw_on_map_canvases(!ctxcmn().canvas_loop, [&p](int canvas) { draw_on_canvas(p, canvas); });
+  }
+  // A refused text gives the kernel its text position back too.
+  TXICUR(kept_cursor);
+  if (rotated) {
+    MAPANG(map_angle);
+    MAPCLP(clip_kept ? 1 : 0);
+  }
+  if (units_changed) (void)CUNITS(units);
+}
+
+void CTEXT3(std::string_view text) {
+  const TextSlot* slot = current_slot();
+  if (slot == nullptr || slot->kind < 0) return;
+  CTXVGK();
+  if (text.empty()) return;
+  const TextTable& t = ctxcmn();
+  TXICUR(t.position);
+  if (t.offset_x != 0 || t.offset_y != 0) {
+    const PagePoint at = CWHERE();
+    CMOVE(at.x + TRNDIS(t.offset_x), at.y + TRNDIS(t.offset_y));
+  }
+  if (slot->kind == 1) {
+    std::string line(text.substr(0, most_typeset_characters));
+    (void)call_later("MARGIN", {-1.0});
+    (void)call_later("TYPSET", with_text("!LIN-1;" + line + "!BAK9!LIN;"));
+  } else {
+    (void)call_later("TEXT", with_text(text));
+  }
+}
+
+void CTXSIZ(float x, float y) {
+  TextTable& t = ctxcmn();
+  if (current_slot() == nullptr) return;
+  t.slots[t.slot_map[t.current]].size = {x, y};
+  (void)call_later("SYMUPD",
+                   {static_cast<double>(SymbolKind::text), static_cast<double>(t.current)});
+  t.changed = true;
+}
+
+void CTXFNT(std::int32_t font) {
+  const auto indexed = call_later("TXFCHK", {static_cast<double>(font)});
+  if (indexed && !indexed->empty() && indexed->front() != 0 && font > 40) {
+    const auto found = call_later("TXFNAM", {static_cast<double>(font)});
+    const int status = found && !found->empty() ? static_cast<int>(found->front()) : -1;
+    if (status == -3) {
+      NONFTL("Unable to locate font library");
+      return;
+    }
+    const auto loaded =
+        status == 0 ? call_later("FNTNUL", {static_cast<double>(font)}) : std::nullopt;
+    if (status != 0 || (loaded && !loaded->empty() && loaded->front() != 0)) {
+      MESINT(font);
+      NONFTL("Font %1% does not exist.");
+      return;
+    }
+  }
+  TextTable& t = ctxcmn();
+  if (current_slot() == nullptr) return;
+  t.slots[t.slot_map[t.current]].font = font;
+  (void)call_later("SYMUPD",
+                   {static_cast<double>(SymbolKind::text), static_cast<double>(t.current)});
+  t.changed = true;
+}
+
+void CTXCLR(std::int32_t index) {
+  const ColorRecord colour = HDWCLR(index);
+  (void)call_later("CTXTRU", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
+                              static_cast<double>(colour[2])});
+}
+
+void CNUMBR(std::int64_t n) { CTEXT(trim_right(CHRNUM(static_cast<double>(n), 0, 16))); }
+
+}  // namespace zor::drawing::maps

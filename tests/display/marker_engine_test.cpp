@@ -1,0 +1,168 @@
+// The marker engine with the marker primitives and overposting recorded; values by hand from
+// limits 0..10 by 0..10 and the extent 0..100 by 0..50, so one map unit is 0.1 page units.
+#include "display/maps/marker_engine.h"
+
+#include <cmath>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/later_parts.h"
+#include "display/maps/canvases.h"
+#include "display/maps/maps.h"
+#include "display/maps/overposting.h"
+#include "display/maps/symbol_tables.h"
+#include "display/maps_fixture.h"
+
+namespace zor::drawing::test {
+namespace {
+
+using namespace zor::drawing::maps;
+using ::testing::ElementsAre;
+
+constexpr int symbol = 4;
+
+class MarkerEngineTest : public MapsTest {
+ protected:
+  MarkerEngineTest() {
+    reset_symbol_tables();
+    MAPLMT(0, 0, 10, 10);
+    MAPEXT(0, 0, 100, 50);
+    EXPECT_EQ(CUNITS(3), Status::ok);
+    MarkerTable& t = cmkcmn();
+    t.rows[1] = {
+        .size = {0.1F, 0.1F}, .angle = 10, .font = 1, .layer = 1, .character = 70, .owner = symbol};
+    t.rows[2] = {.size = {0.2F, 0.05F},
+                 .angle = 20,
+                 .font = 1,
+                 .layer = 2,
+                 .character = 71,
+                 .owner = symbol};
+    t.count = 2;
+    t.first_row[symbol] = 1;
+    t.scale_x = t.scale_y = 1;
+    CMKSYM(symbol);
+  }
+  ~MarkerEngineTest() override {
+    reset_symbol_tables();
+    ovpcmn() = {};
+  }
+
+  [[nodiscard]] std::vector<std::vector<double>> markers() const {
+    std::vector<std::vector<double>> drawn;
+    for (const auto& call : recorder.of("MARKER"))
+      drawn.push_back(call.arguments);
+    return drawn;
+  }
+
+  Recorder recorder;
+};
+
+TEST_F(MarkerEngineTest, DrawsEveryLayerWithItsOwnOrTheGivenCharacter) {
+  CMARK(50, 25, 65);
+  CMARK(50, 25, 0);
+  const auto drawn = markers();
+  ASSERT_EQ(drawn.size(), 4U);
+  EXPECT_THAT(drawn[0], ElementsAre(5, 2.5, 65));
+  EXPECT_THAT(drawn[1], ElementsAre(5, 2.5, 65));
+  EXPECT_EQ(drawn[2][2], 70);
+  EXPECT_EQ(drawn[3][2], 71);
+}
+
+TEST_F(MarkerEngineTest, KindWideOffsetMovesThePageAndTheLeaderReturns) {
+  cmkcmn().offset_x = 0.1F;
+  CMARK(50, 25, 0);
+  const auto drawn = markers();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_NEAR(drawn[0][0], 5.1, 1e-6);
+  EXPECT_NEAR(drawn[0][1], 2.5, 1e-6);
+  const auto leaders = recorder.of("LDRLIN");
+  ASSERT_EQ(leaders.size(), 1U);
+  EXPECT_NEAR(leaders[0].arguments[1], 51.0, 1e-6);  // map units: from the moved point
+  EXPECT_NEAR(leaders[0].arguments[3], 50.0, 1e-9);  // back to the point
+}
+
+TEST_F(MarkerEngineTest, OverpostingTestsTheWidestLayersAtTheAngleOfTheSecond) {
+  OverpostState& o = ovpcmn();
+  o.active = {0, 1};
+  o.name = "T" + std::string(29, ' ');
+  o.box = {0, 0, 20, 20};
+  CMARK(50, 25, 0);
+  const auto tests = recorder.of("OVPPUT");
+  ASSERT_EQ(tests.size(), 1U);
+  const auto& a = tests[0].arguments;
+  ASSERT_EQ(a.size(), 30U + 10U);
+  // The lower-left corner of the 0.2 by 0.1 box, turned 20 degrees about (5, 2.5).
+  EXPECT_NEAR(a[30], 5 - 0.1 * std::cos(0.3490659) + 0.05 * std::sin(0.3490659), 1e-6);
+  EXPECT_NEAR(a[31], 2.5 - 0.1 * std::sin(0.3490659) - 0.05 * std::cos(0.3490659), 1e-6);
+  EXPECT_EQ(markers().size(), 2U);
+
+  recorder.calls.clear();
+  recorder.answers["OVPPUT"] = {3};  // refused
+  CMARK(50, 25, 0);
+  EXPECT_TRUE(markers().empty());
+}
+
+TEST_F(MarkerEngineTest, LayersOfATwoCanvasDrawingSeeTheLoopOff) {
+  window_calls().select_canvas = [](std::int32_t window) {
+    (void)CANCUR(window);
+    return 0;
+  };
+  ASSERT_EQ(CANCIN(2, 1, nullptr).canvas, 2);
+  MAPLMT(0, 0, 10, 10);
+  MAPEXT(0, 0, 200, 100);
+  ASSERT_EQ(CUNITS(3), Status::ok);
+  ASSERT_EQ(CANKUR(1), Status::ok);
+  std::vector<double> loop_flags;
+  std::vector<double> xs;
+  later_parts() = [&](std::string_view routine,
+                      std::span<const double> arguments) -> std::optional<std::vector<double>> {
+    if (routine == "MARKER") {
+      loop_flags.push_back(VALCAN(3));
+      xs.push_back(arguments[0]);
+    }
+    return std::nullopt;
+  };
+  CMARK(50, 25, 0);
+  EXPECT_THAT(loop_flags, ElementsAre(0, 0, 0, 0));
+  EXPECT_THAT(xs, ElementsAre(5, 5, 2.5, 2.5));
+  EXPECT_EQ(VALCAN(3), 1);
+  EXPECT_EQ(VALCAN(2), 1);
+  later_parts() = nullptr;
+}
+
+TEST_F(MarkerEngineTest, ColourWithoutASymbolStillFlagsTheWindows) {
+  CMKSYM(0);
+  CMKCLR(5);
+  const auto updates = recorder.of("SYMUPD");
+  ASSERT_EQ(updates.size(), 1U);
+  EXPECT_THAT(updates[0].arguments, ElementsAre(2, 0));
+  CMKSYM(symbol);
+  cmkcmn().selector = 2;
+  CMKCLR(5);
+  EXPECT_EQ(cmkcmn().rows[2].colour, HDWCLR(5));
+  EXPECT_NE(cmkcmn().rows[1].colour, HDWCLR(5));
+}
+
+TEST(Overposting, QueryAndBitHooks) {
+  ovpcmn() = {};
+  EXPECT_FALSE(QOVPST());
+  ovpcmn().active = {0, 1, 0};
+  EXPECT_TRUE(QOVPST());
+  ovpcmn() = {};
+
+  const auto bitmap = BITCRE();
+  ASSERT_EQ(BITSET(*bitmap, 3, true), zor::Status::ok);
+  static int asked = 0;
+  bit_hook_register(4, BitTest{[](std::int32_t, std::int32_t) { return ++asked, 0; }});
+  EXPECT_TRUE(bit_get_hooked(3, *bitmap));
+  bit_hook_register(1, BitTest{[](std::int32_t, std::int32_t) { return ++asked, 0; }});
+  EXPECT_FALSE(bit_get_hooked(3, *bitmap));
+  EXPECT_EQ(asked, 1);
+  bit_hook_register(1, nullptr);
+  EXPECT_TRUE(bit_get_hooked(3, *bitmap));
+}
+
+}  // namespace
+}  // namespace zor::drawing::test

@@ -1,0 +1,109 @@
+// Projected neatlines through the map display: counts and places worked out by hand from the step
+// of 485 parts of the perimeter, limits 0..10 by 0..10 and the extent 0..100 by 0..50.
+#include "project/neatlines/neatlines.h"
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/maps/maps.h"
+#include "display/maps_fixture.h"
+#include "platform/vkbase/messages.h"
+#include "project/definition/state.h"
+#include "project/files/projection_file.h"
+#include "project/files/side_setup.h"
+
+namespace zor::drawing::test {
+namespace {
+
+using project::neatline;
+using project::NeatlineSide;
+using project::Side;
+
+class NeatlineTest : public MapsTest {
+ protected:
+  NeatlineTest() {
+    project::prjcmn() = {};
+    project::PRJSC1(Side::input);
+    project::PRJREG();
+    maps::MAPLMT(0, 0, 10, 10);
+    maps::MAPEXT(0, 0, 100, 50);
+    EXPECT_EQ(maps::CUNITS(1), maps::Status::ok);
+    neatline() = {.box = {0, 0, 100, 50}, .kind = 1, .projection = ""};
+  }
+  ~NeatlineTest() override { neatline() = {}; }
+
+  static void write_projection(const std::string& name, std::string_view lines) {
+    std::ofstream(name) << lines;
+  }
+};
+
+TEST_F(NeatlineTest, SpreadsThePerimeterEvenly) {
+  // 300 / 485 steps: 161 along x, 80 along y.
+  const project::NeatlineRing ring = project::NTLBLD(0.0F);
+  ASSERT_EQ(ring.points.size(), 2U * 161 + 2 * 80 + 5);
+  EXPECT_EQ(ring.points.front(), ring.points.back());
+  EXPECT_EQ(ring.points[81], (Point{0, 50}));
+  EXPECT_EQ(ring.sides[1], NeatlineSide::left);
+  EXPECT_EQ(ring.sides[82], NeatlineSide::top);
+  neatline().box = {0, 0, 100, 100};
+  EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 489U);
+  neatline().box = {5, 5, 5, 5};
+  EXPECT_EQ(project::NTLBLD(0.0F).points.size(), 5U);
+  neatline().box = {0, 0, 100, 100};
+  EXPECT_EQ(project::NTLBLD(-10.0F).points[2].x, 10.0);
+}
+
+TEST_F(NeatlineTest, MovesBySeventhDigit) {
+  EXPECT_NEAR(project::NTLEPS(123456.0, 1), 123456.1, 1e-6);
+  EXPECT_NEAR(project::NTLEPS(0.0, 1), 1e-6, 1e-12);
+  EXPECT_NEAR(project::NTLEPS(0.05, -1), 0.05 - 1e-8, 1e-14);
+}
+
+TEST_F(NeatlineTest, UnprojectedBoxLandsOnThePage) {
+  const project::NeatlinePolygon polygon = project::NTLPOL();
+  ASSERT_EQ(polygon.status, Status::ok);
+  ASSERT_EQ(polygon.x.size(), 487U);
+  EXPECT_FLOAT_EQ(polygon.x[81], 0.0F);
+  EXPECT_FLOAT_EQ(polygon.y[81], 5.0F);
+  EXPECT_FLOAT_EQ(polygon.x[81 + 162], 10.0F);
+  EXPECT_DOUBLE_EQ(maps::VALMAP(5), 1.0);  // the units are given back
+}
+
+TEST_F(NeatlineTest, KindZeroFollowsTheMapExtent) {
+  neatline() = {.box = {}, .kind = 0, .projection = ""};
+  maps::MAPEXT(0, 0, 50, 50);
+  const project::NeatlinePolygon polygon = project::NTLPOL();
+  ASSERT_EQ(polygon.status, Status::ok);
+  EXPECT_EQ(neatline().box, (std::array<double, 4>{0, 0, 50, 50}));
+  EXPECT_FLOAT_EQ(polygon.y[polygon.y.size() / 4], 10.0F);
+  neatline().kind = project::no_neatline;
+  EXPECT_EQ(project::NTLPOL().status, Status::failed);
+}
+
+TEST_F(NeatlineTest, GivesTheDisplayProjectionBackWhole) {
+  write_projection("display.prj", "PROJECTION UTM\nZONE 10\nPARAMETERS\n");
+  write_projection("frame.prj", "PROJECTION GEOGRAPHIC\nUNITS DD\nPARAMETERS\n");
+  ASSERT_EQ(project::PRJSCM(Side::input, project::Load::always,
+                            project::DatasetKind::projection_file, "display.prj"),
+            Status::ok);
+  project::prjcmn().datum(Side::input).shift = {1, 2, 3, 4, 5, 6, 7};
+  project::PRJSTM(0.75);
+  const project::ProjectionState before = project::prjcmn();
+  neatline().projection = "frame.prj";
+  EXPECT_EQ(project::NTLPOL().status, Status::ok);
+  EXPECT_EQ(project::prjcmn().datum(Side::input), before.datums[0]);
+  EXPECT_EQ(project::PRJRLN(), 0.75);
+  EXPECT_EQ(project::PRJNAM(Side::input), before.sides[0].name);
+
+  const MessageCapture capture;
+  neatline().projection = "missing.prj";
+  EXPECT_EQ(project::NTLPOL().status, Status::failed);
+  EXPECT_THAT(capture.texts(), ::testing::Contains("Error loading projection information."));
+  EXPECT_EQ(project::PRJRLN(), 0.75);
+  EXPECT_DOUBLE_EQ(maps::VALMAP(5), 1.0);
+}
+
+}  // namespace
+}  // namespace zor::drawing::test

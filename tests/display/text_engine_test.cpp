@@ -1,0 +1,120 @@
+// The text engine with the measurer, placement and text primitives recorded. The measurer answers
+// a box and the break positions as text placement would; values by hand in page units.
+#include "display/maps/text_engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/kernel/entry.h"
+#include "display/kernel/pen.h"
+#include "display/maps/maps.h"
+#include "display/maps/overposting.h"
+#include "display/maps/symbol_tables.h"
+#include "display/maps_fixture.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::drawing::test {
+namespace {
+
+using namespace zor::drawing::maps;
+
+constexpr int symbol = 3;
+
+class TextEngineTest : public MapsTest {
+ protected:
+  TextEngineTest() {
+    reset_symbol_tables();
+    EXPECT_EQ(CUNITS(1), Status::ok);
+    TextTable& t = ctxcmn();
+    t.slot_map[symbol] = 1;
+    t.slots[1] = {.font = 1, .owner = symbol, .size = {0.2F, 0.2F}};
+    t.current = symbol;
+    t.scale = 1;
+    MOVE(2, 3);
+  }
+  ~TextEngineTest() override {
+    reset_symbol_tables();
+    ovpcmn() = {};
+  }
+
+  /// The text of a recorded call that starts with a length and its character codes.
+  static std::string text_of(const RecordedCall& call) {
+    const auto n = static_cast<std::size_t>(call.arguments.at(0));
+    std::string text;
+    for (std::size_t i = 1; i <= n; ++i)
+      text.push_back(static_cast<char>(call.arguments[i]));
+    return text;
+  }
+
+  Recorder recorder;
+};
+
+TEST_F(TextEngineTest, ALongTypesetLineKeepsItsClosingCommands) {
+  ctxcmn().slots[1].kind = 1;
+  const std::string text(400, 'a');
+  CTXPLT(text);
+  const auto typeset = recorder.of("TYPSET");
+  ASSERT_EQ(typeset.size(), 1U);
+  EXPECT_EQ(text_of(typeset[0]), "!LIN-1;" + std::string(303, 'a') + "!BAK9!LIN;");
+  EXPECT_LE(text_of(typeset[0]).size(), 320U);
+}
+
+TEST_F(TextEngineTest, AVerticalLineGetsACodeForEachCharacter) {
+  ctxcmn().slots[1].direction = 4;
+  recorder.answers["TXCODES"] = std::vector<double>(320, 65);
+  CTXPLT(std::string(320, 'A'));
+  const auto plotted = recorder.of("CTXPLTV");
+  ASSERT_EQ(plotted.size(), 1U);
+  EXPECT_EQ(plotted[0].arguments[1], 320);
+  EXPECT_EQ(plotted[0].arguments.size(), 2U + 320U + 4U);
+  EXPECT_EQ(plotted[0].arguments.back(), 1);
+  EXPECT_EQ(recorder.of("TXANGL").back().arguments[0], 0.0);
+}
+
+TEST_F(TextEngineTest, ThreeLinesSplitAtTheMeasuredBreaks) {
+  ctxcmn().alignment = 2;
+  // "A\B\CC": the box (2, 3) to (2.4, 3.6), three lines, breaks at 2 and 4.
+  recorder.answers["CTXBOX"] = {2, 3, 2.4, 3.6, 3, 2, 4};
+  CTXPLT("A\\B\\CC");
+  const auto texts = recorder.of("TEXT");
+  ASSERT_EQ(texts.size(), 3U);
+  EXPECT_EQ(text_of(texts[0]), "A");
+  EXPECT_EQ(text_of(texts[1]), "B");
+  EXPECT_EQ(text_of(texts[2]), "CC");
+}
+
+TEST_F(TextEngineTest, AnOverpostingRefusalGivesTheTextPositionBack) {
+  TXICUR(5);
+  const float before = VALOF(7);
+  ovpcmn().active = {1};
+  recorder.answers["OVPTXT"] = {2};
+  CTXPLT("refused");
+  EXPECT_TRUE(recorder.of("TEXT").empty());
+  EXPECT_FLOAT_EQ(VALOF(7), before);
+}
+
+TEST_F(TextEngineTest, NumbersAreDrawnWithoutBlanks) {
+  CNUMBR(-42);
+  const auto texts = recorder.of("TEXT");
+  ASSERT_EQ(texts.size(), 1U);
+  EXPECT_EQ(text_of(texts[0]), "-42");
+}
+
+TEST_F(TextEngineTest, SettersChangeTheCurrentSymbol) {
+  CTXSIZ(0.5F, 0.25F);
+  EXPECT_FLOAT_EQ(VALCTX(6), 0.5F);
+  EXPECT_FLOAT_EQ(VALCTX(4), 0.25F);
+  recorder.answers["TXFCHK"] = {1};
+  recorder.answers["TXFNAM"] = {0};
+  recorder.answers["FNTNUL"] = {1};
+  const MessageCapture capture;
+  CTXFNT(41);
+  EXPECT_THAT(capture.texts(), ::testing::Contains("Font 41 does not exist."));
+  EXPECT_FLOAT_EQ(VALCTX(8), 1.0F);
+  recorder.answers["TXFCHK"] = {0};
+  CTXFNT(7);
+  EXPECT_FLOAT_EQ(VALCTX(8), 7.0F);
+}
+
+}  // namespace
+}  // namespace zor::drawing::test
