@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -36,7 +37,6 @@ struct TrapezoidArea {
   double area = 0;
   /// Each corner height is a whole number, off by less than 1: at most 2 x width a quadrilateral.
   double rounding = 0;
-  friend bool operator==(const TrapezoidArea&, const TrapezoidArea&) = default;
 };
 
 /// The area of the trapezoids of the rings; nothing when the sweep ran out of room.
