@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "display/channels/aliases/alias_tables.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
@@ -13,7 +14,6 @@
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
-#include "pending/alias_tables.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"

@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include <fmt/format.h>
+
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/scratch.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "support/text.h"
 
 namespace zor::channels {
 namespace {
@@ -42,6 +45,20 @@ const std::string& channel_work_directory() {
 TableName temporary_table_name() {
   const TableName neighbour{.directory = EJOIN(channel_work_directory(), "dabl"), .name = "ICT"};
   return DABTMP(neighbour);
+}
+
+std::string ZEGENAM(std::string_view directory, std::string_view prefix, std::int32_t& counter) {
+  const auto letter = lower(prefix.substr(0, 1));
+  if (counter < 0) counter = 0;
+  for (;; ++counter) {
+    if (counter >= 100) {
+      MESRTN("ZEGENAM");
+      FATAL("No free filenames");
+    }
+    auto name = EJOIN(directory, fmt::format("{}{:02}", letter, counter));
+    std::error_code unknown;
+    if (!std::filesystem::exists(name, unknown) && !unknown) return name;
+  }
 }
 
 }  // namespace zor::channels
