@@ -6,15 +6,18 @@
 #include <utility>
 #include <vector>
 
+#include "display/channels/aliases/alias_files.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/node_table.h"
 #include "display/channels/points/spatial_bins.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -60,6 +63,10 @@ struct ArcChannelRecord {
   TableUnit extra;
   std::vector<std::optional<ArcState>> states;
   BoxTable boxes;
+  std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
+  std::int32_t merges = 0;         ///< the coverage's AMT alias file
+  double tolerance = 0;            ///< the fuzzy tolerance: how near `ACTALS` looks
+  std::int32_t highest_node = 0;
   Box extent{9e27, 9e27, -9e27, -9e27};
   std::int32_t main_count = 0;
   std::int32_t arc_count = 0;
@@ -129,6 +136,11 @@ bool read_arc_file(ArcChannelRecord& record, std::int32_t symbol, std::string_vi
     record.boxes.add(box, number);
     record.extent.add(box);
     record.highest_id = std::max(record.highest_id, arc.user_id);
+    record.highest_node = std::max({record.highest_node, arc.from_node, arc.to_node});
+    if (record.nodes && !arc.points.empty()) {
+      record.nodes->put(arc.points.front(), arc.from_node, number);
+      record.nodes->put(arc.points.back(), arc.to_node, number);
+    }
     ++record.arc_count;
   }
   if (outcome != FeatureRead::end) {
@@ -151,9 +163,33 @@ void open_attributes(ArcChannelRecord& record) {
   record.table.hold(std::move(table));
 }
 
+/// Whether creation with `option` keeps the arcs' nodes.
+bool keeps_nodes(std::int32_t option) { return option >= 2 && option <= 4; }
+
+double fuzzy_tolerance(std::string_view cover) {
+  const auto tolerances = TOLGET(cover);
+  if (!tolerances) return 0;
+  const auto value = (*tolerances)[ToleranceCode::fuzzy].value;
+  return value > 0 ? value : 0;
+}
+
+/// The coverage's AMT alias file, found or made.
+std::int32_t merge_file(std::string_view cover) {
+  auto found = AMTOPN(cover);
+  if (found.status == no_channel) found = AMTCRE(cover);
+  return found.status == ok ? found.channel : 0;
+}
+
+/// The last arc that `arc` was merged into, or `arc` itself.
+std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
+  if (record.merges == 0) return arc;
+  const auto last = AMTGAL(record.merges, arc);
+  return last == 0 ? arc : last;
+}
+
 }  // namespace
 
-ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32_t symbol) {
+ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
   auto& channels = arc_class();
   const auto slot = channels.take_slot();
   const auto number = channels.number_of(slot);
@@ -177,6 +213,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32
     }
   }
   record.boxes = BoxTable::over_coverage(*path);
+  if (keeps_nodes(option)) record.nodes = NodeTable::over_coverage(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
   if (record.arcs.file && !read_arc_file(record, symbol, cover)) return fail();
   open_attributes(record);
@@ -187,6 +224,8 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32
         cover);
     return fail();
   }
+  record.tolerance = fuzzy_tolerance(*path);
+  record.merges = merge_file(*path);
   record.open_word = OpenWord::open;
   record.open_count = 1;
   return {number, ok};
@@ -200,6 +239,7 @@ ChannelAnswer ACTOPN(std::string_view cover) {
         if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
             record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
             record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
           return true;
         }
         NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
@@ -213,6 +253,7 @@ void ACTCLS(std::int32_t channel) {
     record.arcs.suspend();
     record.table.suspend();
     record.extra.suspend();
+    if (record.merges != 0) AMTCLS(record.merges);
   });
 }
 
@@ -366,6 +407,7 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 1: return record.arc_count;
     case 2: return record.main_count;
     case 3: return record.highest();
+    case 4: return record.highest_node;
     case 6: return record.table.number;
     case 7: return record.main_attributes;
     case 8: return record.record_length;
@@ -409,6 +451,31 @@ ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view
   const auto outcome = reselect(arcs, mode, expression, count, selection);
   ACTGRF(flag);
   return {outcome.selected, outcome.status};
+}
+
+std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
+  const auto& record = arc_class().select(channel);
+  std::vector<ArcEnd> found;
+  if (!record.nodes || most < 1) return found;
+  for (const auto& end : record.nodes->near({x, y}, record.tolerance)) {
+    found.push_back({merged_arc(record, end.arc), end.node});
+    if (std::ssize(found) >= most) break;
+  }
+  return found;
+}
+
+std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y, std::int32_t most) {
+  std::vector<std::int32_t> arcs;
+  for (const auto& end : ACTNGN(channel, x, y, most))
+    arcs.push_back(end.arc);
+  return arcs;
+}
+
+std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel).highest_node; }
+
+const NodeTable* node_table(std::int32_t channel) {
+  const auto& record = arc_class().select(channel);
+  return record.nodes ? &*record.nodes : nullptr;
 }
 
 }  // namespace zor::channels

@@ -5,18 +5,22 @@
 //   ACTPNT(made.channel, 200, 250, 1);
 //   for (auto next = ACTNXT(made.channel, 1); next.status == 0; next = ACTNXT(made.channel, 1)) ...
 //
-// The node directory and node attributes, the arc and node alias chains and the spatial bins of
-// a coverage are not kept yet: the node routines answer as for a channel without them.
+// Made with options 2 to 4 the channel keeps the arcs' ends in a node table, so that the arcs
+// ending near a point are found without reading the arc file; merged arcs are reported under the
+// arc they were merged into (the coverage's AMT alias file). The node directory and node
+// attributes are not kept yet: the node routines answer as for a channel without them.
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/selection_modes.h"
+#include "display/channels/points/node_table.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/records.h"
 
@@ -71,6 +75,24 @@ struct ResolvedNode {
 /// The node directory record of a node; FATAL "%1% channel %2% not open" without a directory.
 void ACTNHS(std::int32_t channel, std::int32_t node);
 
+struct ArcEnd {
+  std::int32_t arc = 0;
+  std::int32_t node = 0;
+};
+/// The arcs with an end node within the channel's fuzzy tolerance of (x, y), at most `most`,
+/// cell by cell and within a cell the newest first: each as the arc it was last merged into,
+/// with the node number. None for a channel made without nodes.
+[[nodiscard]] std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y,
+                                         std::int32_t most);
+/// As `ACTNGN`, the arcs alone.
+[[nodiscard]] std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y,
+                                               std::int32_t most);
+/// A new node number: the highest so far plus 1, which becomes the highest.
+[[nodiscard]] std::int32_t ACTNNW(std::int32_t channel);
+
+/// The channel's node table; none for a channel made without nodes.
+[[nodiscard]] const NodeTable* node_table(std::int32_t channel);
+
 [[nodiscard]] std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
@@ -80,7 +102,7 @@ void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
 /// The box of the arcs' vertices.
 [[nodiscard]] Box ACTBND(std::int32_t channel);
 
-/// 1 arcs, 2 arcs of the arc file, 3 the highest arc number, 4 the highest node (0), 6 the AAT,
+/// 1 arcs, 2 arcs of the arc file, 3 the highest arc number, 4 the highest node, 6 the AAT,
 /// 7 its records, 8 its record length, 9 all attribute records, 10 the highest user id, 11 and 12
 /// the words of the "#" and "-ID" items, 13 the arc-file flag, 16 the extra AAT, 25 the all-arcs
 /// flag, 30 the arc file, 39 the draw flag, 40 double precision, 70 the state value, 75 whether

@@ -17,11 +17,7 @@ namespace {
 /// Owns the directory and removes it, with what it holds, when the process ends.
 class WorkDirectory {
  public:
-  WorkDirectory() : path_(SCRNAM()) {
-    std::error_code failure;
-    std::filesystem::create_directories(std::filesystem::path(path_) / "dabl", failure);
-    if (failure) FATAL("Cannot create the channel work directory %1%", path_);
-  }
+  WorkDirectory() : path_(SCRNAM()) { make(); }
   WorkDirectory(const WorkDirectory&) = delete;
   WorkDirectory& operator=(const WorkDirectory&) = delete;
   ~WorkDirectory() {
@@ -31,6 +27,13 @@ class WorkDirectory {
 
   [[nodiscard]] const std::string& path() const { return path_; }
 
+  /// Makes the directory, or makes it again when something outside removed it.
+  void make() const {
+    std::error_code failure;
+    std::filesystem::create_directories(std::filesystem::path(path_) / "dabl", failure);
+    if (failure) FATAL("Cannot create the channel work directory %1%", path_);
+  }
+
  private:
   std::string path_;
 };
@@ -39,6 +42,8 @@ class WorkDirectory {
 
 const std::string& channel_work_directory() {
   static const WorkDirectory directory;
+  std::error_code unknown;
+  if (!std::filesystem::is_directory(directory.path(), unknown)) directory.make();
   return directory.path();
 }
 
