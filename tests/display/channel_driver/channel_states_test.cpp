@@ -6,6 +6,11 @@
 
 #include <gmock/gmock.h>
 
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
 
 namespace zor::channels {
@@ -109,6 +114,25 @@ TEST(ChannelStates, LongCoverageNamesCutTheFileNameTo32Characters) {
   EXPECT_EQ(file, ("xx" + name).substr(0, 32));
   EXPECT_EQ(channel_state_file("/data/roads").substr(channel_state_file("/data/roads").rfind('/')),
             "/xxroads.tmp");
+}
+
+TEST(ChannelStates, ArcAndLabelChannelsRecordThemselvesWhenMade) {
+  test::TempWorkspace workspace;
+  test::write_file("streets.moss",
+                   "   21                                                 2\n"
+                   "     100.00     100.00\n     300.00     100.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "streets.moss", "streets", "--class", "line"}).status,
+            0);
+  test::write_file("wells.moss",
+                   "   12                                                 1\n"
+                   "     150.00     120.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  ASSERT_EQ(ACTCRE("streets", 1, 5).status, 0);
+  ASSERT_EQ(LCTCRE("wells", 1, 1).status, 0);
+  const auto streets = ANAME("streets", PathCode::file);
+  const auto wells = ANAME("wells", PathCode::file);
+  EXPECT_THAT(records_of(streets), ElementsAre(Seen{1, streets, "", "", 1, -1}));
+  EXPECT_THAT(records_of(wells), ElementsAre(Seen{2, wells, "", "", 1, -1}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/channels/aliases/alias_files.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
@@ -187,6 +188,23 @@ std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
   return last == 0 ? arc : last;
 }
 
+/// Writes the channel's record into the coverage's file of channel states.
+void record_state(const ArcChannelRecord& record) {
+  ChannelState state{.coverage = record.coverage, .kind = StateKind::arc};
+  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
+  if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
+  state.word(1) = record.number_word;
+  state.word(3) = record.main_count;
+  state.word(4) = record.arc_count;
+  state.word(5) = record.highest();
+  state.word(7) = record.record_length;
+  state.word(8) = record.main_attributes;
+  state.word(9) = -1;
+  state.word(11) = record.id_word;
+  state.word(12) = record.record_length;
+  write_channel_state(state);
+}
+
 }  // namespace
 
 ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
@@ -228,6 +246,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.merges = merge_file(*path);
   record.open_word = OpenWord::open;
   record.open_count = 1;
+  record_state(record);
   return {number, ok};
 }
 

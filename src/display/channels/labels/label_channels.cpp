@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/channels/aliases/alias_tables.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
@@ -163,6 +164,24 @@ ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std
   return DABGET(*record.table.table, a, into);
 }
 
+/// Writes the channel's record into the coverage's file of channel states.
+void record_state(const LabelChannelRecord& record) {
+  ChannelState state{.coverage = record.coverage, .kind = StateKind::label};
+  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
+  state.word(1) = record.number_word;
+  state.word(2) = record.main_attributes + record.added_attributes;
+  state.word(3) = record.main_count;
+  state.word(4) = record.highest() - record.main_count;
+  state.word(5) = record.highest();
+  state.word(6) = record.added_attributes;
+  state.word(7) = record.record_length;
+  state.word(8) = record.main_attributes;
+  state.word(9) = record.link_flag ? record.offset : -1;
+  state.word(11) = record.id_word;
+  state.word(12) = record.record_length;
+  write_channel_state(state);
+}
+
 }  // namespace
 
 ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
@@ -203,6 +222,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.offset = record.main_attributes - record.highest();
   record.open_word = OpenWord::open;
   record.open_count = 1;
+  record_state(record);
   return {number, ok};
 }
 
@@ -298,6 +318,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   record.points.add_as(label.point, number);
   record.highest_id = std::max(record.highest_id, label.user_id);
   ++record.label_count;
+  if (number == record.main_count + 1) record_state(record);
   return number;
 }
 
