@@ -38,4 +38,8 @@ std::int32_t reselect_feature_channel(std::int32_t code, std::int32_t, std::int3
   return absent;
 }
 
+std::optional<FeatureHistoryAnswer> feature_history(std::int32_t, std::int32_t, std::int32_t) {
+  return std::nullopt;
+}
+
 }  // namespace zor

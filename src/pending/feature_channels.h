@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,5 +40,17 @@ void close_feature_channel(std::int32_t code, std::int32_t channel);
                                                     std::int32_t mode, std::string_view expression,
                                                     std::int32_t count, Bitmap selection,
                                                     std::int32_t& selected);
+
+/// What a class's history reader answers of a feature.
+struct FeatureHistoryAnswer {
+  std::int32_t symbol = 0;
+  std::int32_t added_in = 0;
+  std::int32_t removed_in = 0;
+  std::int32_t status = 0;
+};
+/// The class's history reader: none.
+[[nodiscard]] std::optional<FeatureHistoryAnswer> feature_history(std::int32_t code,
+                                                                  std::int32_t channel,
+                                                                  std::int32_t feature);
 
 }  // namespace zor

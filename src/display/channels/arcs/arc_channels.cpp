@@ -497,4 +497,21 @@ const NodeTable* node_table(std::int32_t channel) {
   return record.nodes ? &*record.nodes : nullptr;
 }
 
+FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  const auto* state = record.state_of(number < 0 ? -number : number);
+  if (state == nullptr) return unreadable_history;
+  return history_of(number, state->state, state->mark, state->symbol);
+}
+
+ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  const auto* state = record.state_of(number);
+  if (state == nullptr) return {unreadable_history};
+  const auto read = read_arc(record, number);
+  if (read.status != ok) return {unreadable_history};
+  return {history_of(number, state->state, state->mark, state->symbol), read.arc.from_node,
+          read.arc.to_node};
+}
+
 }  // namespace zor::channels

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/selection_modes.h"
 #include "display/channels/points/node_table.h"
@@ -98,6 +99,18 @@ struct ArcEnd {
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
 [[nodiscard]] FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number,
                                    std::int32_t default_symbol);
+
+/// The history of arc |number| (a negative number asks for its second removal version).
+[[nodiscard]] FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number);
+
+struct ArcHistory {
+  FeatureHistory history;
+  std::int32_t from_node = 0;
+  std::int32_t to_node = 0;
+};
+/// The history of an arc with its end nodes, as the arc file gives them; zeros and status -1 for
+/// an arc that cannot be read.
+[[nodiscard]] ArcHistory ACTHSN(std::int32_t channel, std::int32_t number);
 
 /// The box of the arcs' vertices.
 [[nodiscard]] Box ACTBND(std::int32_t channel);

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/channels/dispatch/feature_class.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/tables/table_channels.h"
 #include "display/channels/tics/tic_channels.h"
 
@@ -43,6 +44,11 @@ struct AttributeRead {
 /// length: 0.
 [[nodiscard]] AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel,
                                    std::int32_t feature, std::span<char> record);
+
+/// The history of feature `feature` of the class: arcs, labels and tics from their states, table
+/// records with symbol 1. None for a code without a class, nodes and COGO points among them.
+[[nodiscard]] std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel,
+                                                   std::int32_t feature);
 
 /// The class validator's answer for the item, with the extra attribute table (item 16) in place
 /// of the table (item 6) where the channel has one; -6 asks for the table itself. Nodes are

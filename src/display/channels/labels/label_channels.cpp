@@ -269,6 +269,21 @@ LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
   return read;
 }
 
+FeatureHistory LCTHIS(std::int32_t channel, std::int32_t number) {
+  auto& record = label_class().select(channel);
+  const auto* state = record.state_of(number < 0 ? -number : number);
+  if (state == nullptr) return unreadable_history;
+  return history_of(number, state->state, state->mark, state->symbol);
+}
+
+std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {
+  auto& record = label_class().select(channel);
+  const auto* state = record.state_of(number);
+  if (state == nullptr) return 0;
+  const auto label = read_label(record, number);
+  return label && label->polygon > 0 ? label->polygon : state->polygon;
+}
+
 AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
   auto& record = label_class().select(channel);
   AttributeAnswer answer;
