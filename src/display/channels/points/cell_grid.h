@@ -12,6 +12,13 @@
 
 namespace zor::channels {
 
+/// How far the point and box tables widen an extent of no width (or height) on each side: 5 % of
+/// its minimum, at least 1.
+[[nodiscard]] constexpr double widening(double minimum) {
+  const double d = minimum * 0.05;
+  return d > 1.0 ? d : 1.0;
+}
+
 class CellGrid {
  public:
   struct Cell {

@@ -3,16 +3,6 @@
 #include "platform/vkfeat/coverage/properties.h"
 
 namespace zor::channels {
-namespace {
-
-/// How far a degenerate extent is widened on each side: 5 % of its minimum, at least 1.
-double widening(double minimum) {
-  const double d = minimum * 0.05;
-  return d > 1.0 ? d : 1.0;
-}
-
-}  // namespace
-
 PointTable PointTable::over_coverage(std::string_view cover, std::int32_t number_base) {
   return PointTable(BNDGET(cover).value_or(Box{-1, -1, 1, 1}), number_base);
 }
