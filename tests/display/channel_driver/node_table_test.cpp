@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "display/channels/aliases/alias_files.h"
+#include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -98,6 +99,73 @@ TEST(NodeGrid, ADegenerateExtentIsWidenedByOneAndEveryPointHasACell) {
   EXPECT_EQ(nodes.grid().rows(), 94);
   EXPECT_EQ(nodes.cell_of({6, 6}).cell, 93 * 92 + 92);
   EXPECT_EQ(nodes.cell_of({-100, -100}).cell, 1);
+}
+
+}  // namespace
+}  // namespace zor::channels
+
+namespace zor::channels {
+namespace {
+
+struct NodeDirectories : NodeTables {
+  /// Three arcs meeting at (10, 10), with node attributes.
+  std::int32_t star(std::int32_t symbol) {
+    import("star", moss_line(1, {{0, 0}, {10, 10}}) + moss_line(2, {{20, 0}, {10, 10}}) +
+                       moss_line(3, {{10, 20}, {10, 10}}));
+    const auto nat = test::zorexec({"topology", "star", "--class", "node"});
+    EXPECT_EQ(nat.status, 0) << nat;
+    const auto made = ACTCRE("star", 2, symbol);
+    EXPECT_EQ(made.status, 0);
+    return made.channel;
+  }
+};
+
+TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalences) {
+  const auto channel = star(1);
+  const auto centre = ACTGTR(channel, 1).arc.to_node;
+  ASSERT_GT(centre, 0);
+  EXPECT_EQ(ACTGTR(channel, 2).arc.to_node, centre);
+  const auto node = ACTNHS(channel, centre);
+  EXPECT_EQ(node.status, 0);
+  EXPECT_EQ(node.symbol, 1);
+  EXPECT_EQ(node.state, 1);
+  EXPECT_EQ(node.nat_record, centre);
+  EXPECT_EQ(ACTNHS(channel, 99).status, -1);
+  std::string row(64, '\0');
+  std::int32_t length = 0;
+  EXPECT_EQ(ACTNGE(channel, centre, row, length), 0);
+  EXPECT_GT(length, 0);
+  EXPECT_EQ(ACTNGE(channel, 0, row, length), -20);
+  EXPECT_EQ(ACTNAL(channel, centre).node, centre);
+  EXPECT_EQ(ACTNAL(channel, centre).status, 0);
+
+  // A chain that comes back: 3 -> 4 -> 3 ends at 4 from 3 and at 3 from 4.
+  set_node_equivalent(channel, 3, 4);
+  set_node_equivalent(channel, 4, 3);
+  EXPECT_EQ(ACTNAL(channel, 3).node, 4);
+  EXPECT_EQ(ACTNA2(channel, 4), 3);
+  set_node_equivalent(channel, 2, 2);
+  EXPECT_EQ(ACTNA2(channel, 2), 2);
+
+  // Joining the first arc's start to the centre: its nodes now read as the centre.
+  const auto start = ACTGTR(channel, 1).arc.from_node;
+  ACTNJN(channel, start, centre);
+  EXPECT_EQ(ACTNA2(channel, start), centre);
+  EXPECT_EQ(ACTGTN(channel, 1).arc.from_node, centre);
+  EXPECT_EQ(ACTHSN(channel, 1).from_node, centre);
+  EXPECT_EQ(ACTGTR(channel, 1).arc.from_node, start);
+}
+
+TEST_F(NodeDirectories, ANegativeSymbolNamesTheArcAndNodeAliasTables) {
+  const auto arcs = AKACRE().channel;
+  const auto nodes = AKACRE().channel;
+  AKAADD(arcs, 2, 33);
+  AKAADD(nodes, 1, 44);
+  const auto channel = star(-(arcs * 10000 + nodes));
+  EXPECT_EQ(ACTGTR(channel, 1).symbol, 1);
+  EXPECT_EQ(ACTGTR(channel, 2).symbol, 33);
+  EXPECT_EQ(ACTNHS(channel, 1).symbol, 44);
+  EXPECT_EQ(ACTNHS(channel, 2).symbol, 1);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "display/channels/aliases/alias_files.h"
+#include "display/channels/aliases/alias_tables.h"
+#include "display/channels/arcs/node_directory.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
@@ -65,8 +67,9 @@ struct ArcChannelRecord {
   std::vector<std::optional<ArcState>> states;
   BoxTable boxes;
   std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
-  std::int32_t merges = 0;         ///< the coverage's AMT alias file
-  double tolerance = 0;            ///< the fuzzy tolerance: how near `ACTALS` looks
+  std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
+  std::int32_t merges = 0;                      ///< the coverage's AMT alias file
+  double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
   std::int32_t highest_node = 0;
   Box extent{9e27, 9e27, -9e27, -9e27};
   std::int32_t main_count = 0;
@@ -121,18 +124,40 @@ ArcRead read_arc(ArcChannelRecord& record, std::int32_t number) {
   return read;
 }
 
+/// The alias tables that a negative symbol option names: a magnitude up to 10000 is the arcs'
+/// table alone, a larger one the arcs' table times 10000 plus the nodes'.
+struct SymbolSource {
+  std::int32_t symbol = 1;  ///< of every arc and node without a table
+  std::int32_t arc_aliases = 0;
+  std::int32_t node_aliases = 0;
+};
+
+SymbolSource symbol_source(std::int32_t option) {
+  if (option >= 1) return {option};
+  if (option == 0) return {};
+  const auto magnitude = -static_cast<std::int64_t>(option);
+  if (magnitude <= 10000) return {1, static_cast<std::int32_t>(magnitude)};
+  return {1, static_cast<std::int32_t>(magnitude / 10000),
+          static_cast<std::int32_t>(magnitude % 10000)};
+}
+
+std::int32_t arc_symbol(const SymbolSource& source, std::int32_t number) {
+  if (source.arc_aliases == 0) return source.symbol;
+  const auto aliased = AKAGET(source.arc_aliases, number);
+  return aliased == 0 ? 1 : aliased;
+}
+
 /// Reads the arc file to its end into the channel. False, with NONFTL, at a damaged record.
-bool read_arc_file(ArcChannelRecord& record, std::int32_t symbol, std::string_view cover) {
+bool read_arc_file(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
   std::int32_t number = 0;
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;
-  const auto arc_symbol = symbol >= 1 ? symbol : 1;
   const auto expected = static_cast<std::size_t>(std::max(ARCREC(*record.arcs.file), 0));
   record.states.reserve(expected);
   record.boxes.reserve(expected);
   while ((outcome = ARCRD(*record.arcs.file, number, arc)) == FeatureRead::ok) {
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
-    record.states[number - 1] = ArcState{1, 0, arc_symbol};
+    record.states[number - 1] = ArcState{1, 0, arc_symbol(symbols, number)};
     const auto box = BOXFD2(arc.points);
     record.boxes.add(box, number);
     record.extent.add(box);
@@ -231,9 +256,13 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
     }
   }
   record.boxes = BoxTable::over_coverage(*path);
+  const auto symbols = symbol_source(symbol);
   if (keeps_nodes(option)) record.nodes = NodeTable::over_coverage(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs.file && !read_arc_file(record, symbol, cover)) return fail();
+  if (record.arcs.file && !read_arc_file(record, symbols, cover)) return fail();
+  if (record.nodes && record.arcs.file) {
+    record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
+  }
   open_attributes(record);
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
@@ -258,6 +287,12 @@ ChannelAnswer ACTOPN(std::string_view cover) {
         if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
             record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
             record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          if (record.node_directory && !record.node_directory->table().resume([&] {
+                return DABOAT(record.coverage, FeatureClass::node);
+              })) {
+            NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
+            return false;
+          }
           if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
           return true;
         }
@@ -272,6 +307,7 @@ void ACTCLS(std::int32_t channel) {
     record.arcs.suspend();
     record.table.suspend();
     record.extra.suspend();
+    if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
   });
 }
@@ -373,20 +409,69 @@ void ACTCOD(std::int32_t channel, std::span<char> into) {
 }
 
 ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node) {
-  static_cast<void>(arc_class().select(channel));
-  return {node, not_open};
+  const auto& record = arc_class().select(channel);
+  if (!record.node_directory) return {node, not_open};
+  if (node < 1) return {0, below_one};
+  return {record.node_directory->resolve(node), ok};
 }
 
-std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> /*record*/,
+std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
                     std::int32_t& length) {
-  static_cast<void>(arc_class().select(channel));
+  auto& record = arc_class().select(channel);
   length = 0;
-  return node < 1 ? below_one : not_open;
+  if (!record.node_directory) return not_open;
+  if (node < 1) return below_one;
+  auto& nodes = *record.node_directory;
+  const auto* found = nodes.record(nodes.resolve(node));
+  if (found == nullptr) return failed;
+  if (!nodes.table().open() ||
+      DABGET(*nodes.table().table, found->nat_record, into) != ReadStatus::ok) {
+    return not_open;
+  }
+  length = nodes.record_length();
+  return ok;
 }
 
-void ACTNHS(std::int32_t channel, std::int32_t /*node*/) {
-  static_cast<void>(arc_class().select(channel));
-  FATAL("%1% channel %2% not open", "NCT", channel);
+NodeHistory ACTNHS(std::int32_t channel, std::int32_t node) {
+  const auto& record = arc_class().select(channel);
+  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
+  const auto* found = record.node_directory->record(node < 0 ? -node : node);
+  if (found == nullptr) return {.status = failed};
+  const bool earlier = node < 0 && found->state != found->mark;
+  return {found->symbol,     found->state, earlier ? found->earlier_mark : found->mark,
+          found->nat_record, found->word5, ok};
+}
+
+std::int32_t ACTNA2(std::int32_t channel, std::int32_t node) {
+  const auto& record = arc_class().select(channel);
+  if (!record.node_directory || node < 1) return node;
+  return record.node_directory->resolve(node);
+}
+
+void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b) {
+  auto& record = arc_class().select(channel);
+  if (record.node_directory) record.node_directory->join(a, b);
+}
+
+void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t to) {
+  auto& record = arc_class().select(channel);
+  if (record.node_directory) record.node_directory->set_equivalent(from, to);
+}
+
+ArcRead ACTGTN(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  auto read = read_arc(record, number);
+  if (read.status != ok) return read;
+  if (read.state < 0) {
+    read.status = inactive;
+    return read;
+  }
+  if (record.node_directory) {
+    auto& arc = read.arc;
+    if (arc.from_node > 0) arc.from_node = record.node_directory->resolve(arc.from_node);
+    if (arc.to_node >= 1) arc.to_node = record.node_directory->resolve(arc.to_node);
+  }
+  return read;
 }
 
 std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
@@ -510,8 +595,11 @@ ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
   if (state == nullptr) return {unreadable_history};
   const auto read = read_arc(record, number);
   if (read.status != ok) return {unreadable_history};
-  return {history_of(number, state->state, state->mark, state->symbol), read.arc.from_node,
-          read.arc.to_node};
+  const auto resolved = [&](std::int32_t node) {
+    return record.node_directory && node > 0 ? record.node_directory->resolve(node) : node;
+  };
+  return {history_of(number, state->state, state->mark, state->symbol),
+          resolved(read.arc.from_node), resolved(read.arc.to_node)};
 }
 
 }  // namespace zor::channels

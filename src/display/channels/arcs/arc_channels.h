@@ -8,7 +8,7 @@
 // Made with options 2 to 4 the channel keeps the arcs' ends in a node table, so that the arcs
 // ending near a point are found without reading the arc file; merged arcs are reported under the
 // arc they were merged into (the coverage's AMT alias file). The node directory and node
-// attributes are not kept yet: the node routines answer as for a channel without them.
+// attributes are kept with them when the coverage has a NAT.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +27,10 @@
 
 namespace zor::channels {
 
-/// Makes a channel on the arcs of a coverage, with its AAT. A `symbol` of 1 or more is every
-/// arc's symbol, 0 and a negative one (alias tables) give 1. Status -1, with NONFTL, when the arc
+/// Makes a channel on the arcs of a coverage, with its AAT; options 2 to 4 keep its nodes too
+/// (node table, and node directory when the coverage has a NAT). A `symbol` of 1 or more is
+/// every arc's symbol, 0 gives 1; a negative one names alias tables: up to 10000 the arcs', above
+/// it the arcs' times 10000 plus the nodes'. Status -1, with NONFTL, when the arc
 /// file cannot be opened or read to its end, or when the AAT holds another number of records.
 [[nodiscard]] ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option,
                                    std::int32_t symbol);
@@ -73,8 +75,24 @@ struct ResolvedNode {
 /// Reads a node's attributes: status -10 without a node directory, -20 below 1.
 [[nodiscard]] std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> record,
                                   std::int32_t& length);
-/// The node directory record of a node; FATAL "%1% channel %2% not open" without a directory.
-void ACTNHS(std::int32_t channel, std::int32_t node);
+struct NodeHistory {
+  std::int32_t symbol = 0;
+  std::int32_t state = 0;
+  std::int32_t mark = 0;  ///< for a negative node whose state and mark differ, the earlier mark
+  std::int32_t nat_record = 0;
+  std::int32_t word5 = 0;
+  std::int32_t status = 0;  ///< 0; -1, all else 0, for a node beyond the directory
+};
+/// The node directory record of node |node|; FATAL "%1% channel %2% not open" without one.
+[[nodiscard]] NodeHistory ACTNHS(std::int32_t channel, std::int32_t node);
+/// The node that `node` now is; `node` itself without a directory or below 1.
+[[nodiscard]] std::int32_t ACTNA2(std::int32_t channel, std::int32_t node);
+/// Makes node `a` stand for node `b` (a node equivalence), unless both are one node already.
+void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b);
+/// Sets the node equivalence of `from` as an editor writes it: `from` is now `to`.
+void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t to);
+/// Reads an arc without the cache, its nodes resolved through the node directory.
+[[nodiscard]] ArcRead ACTGTN(std::int32_t channel, std::int32_t number);
 
 struct ArcEnd {
   std::int32_t arc = 0;
