@@ -11,6 +11,7 @@
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/reselection.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -166,6 +167,27 @@ TEST_F(NodeDirectories, ANegativeSymbolNamesTheArcAndNodeAliasTables) {
   EXPECT_EQ(ACTGTR(channel, 2).symbol, 33);
   EXPECT_EQ(ACTNHS(channel, 1).symbol, 44);
   EXPECT_EQ(ACTNHS(channel, 2).symbol, 1);
+}
+
+TEST_F(NodeDirectories, NodesAreReselectedOverTheNat) {
+  const auto channel = star(1);
+  auto selection = BITCRE();
+  ASSERT_TRUE(selection);
+  const auto outcome =
+      FCTRES(FeatureClassCode::node, channel, SelectionMode::fresh, "STAR# > 2", *selection);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.feature_count, 4);
+  EXPECT_EQ(outcome.selected, 2);
+  EXPECT_FALSE(BITGET(*selection, 2));
+  EXPECT_TRUE(BITGET(*selection, 3));
+  EXPECT_TRUE(BITGET(*selection, 4));
+  const auto arcs_only = ACTCRE("star", 1, 1);
+  messages.clear();
+  EXPECT_THROW(static_cast<void>(
+                   ACTNRS(arcs_only.channel, SelectionMode::fresh, "STAR# > 2", 4, *selection)),
+               CommandAborted);
+  EXPECT_THAT(messages.texts(MessageKind::fatal),
+              ElementsAre(fmt::format("NCT channel {} not open", arcs_only.channel)));
 }
 
 }  // namespace

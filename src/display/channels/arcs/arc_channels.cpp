@@ -557,6 +557,31 @@ ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view
   return {outcome.selected, outcome.status};
 }
 
+ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                      std::int32_t count, Bitmap selection) {
+  auto& record = arc_class().select(channel);
+  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
+  auto& directory = *record.node_directory;
+  std::string row(static_cast<std::size_t>(std::max(directory.record_length(), 1)), ' ');
+  const auto present = [channel](std::int32_t n) {
+    const auto node = ACTNHS(channel, n);
+    return node.status == ok && node.mark < 1;
+  };
+  const ReselectionClass nodes{
+      .table = directory.table().open() ? *directory.table().table : TableHandle{},
+      .table_records = directory.count(),
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
+      .chosen = [&](std::int32_t n, Bitmap chosen) { return present(n) && BITGET(chosen, n); },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        std::int32_t length = 0;
+        if (!present(n) || ACTNGE(channel, n, row, length) != ok) return std::nullopt;
+        return std::string_view(row).substr(0, static_cast<std::size_t>(length));
+      },
+  };
+  const auto outcome = reselect(nodes, mode, expression, count, selection);
+  return {outcome.selected, outcome.status};
+}
+
 std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
   const auto& record = arc_class().select(channel);
   std::vector<ArcEnd> found;

@@ -148,4 +148,11 @@ struct ArcReselection {
                                     std::string_view expression, std::int32_t count,
                                     Bitmap selection);
 
+/// Reselects the nodes of the channel's node directory over its NAT; a fresh selection is not
+/// cleared first, and nodes deleted or replaced are passed over. FATAL "%1% channel %2% not
+/// open" without a node directory.
+[[nodiscard]] ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode,
+                                    std::string_view expression, std::int32_t count,
+                                    Bitmap selection);
+
 }  // namespace zor::channels
