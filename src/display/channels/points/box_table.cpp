@@ -23,17 +23,7 @@ BoxTable BoxTable::over_coverage(std::string_view cover) {
   return BoxTable(bounds.value_or(Box{-1, -1, 1, 1}));
 }
 
-BoxTable::BoxTable(Box extent) : extent_(extent) {
-  if (extent_.xmax - extent_.xmin == 0) {
-    const auto d = widening(extent_.xmin);
-    extent_.xmin -= d;
-    extent_.xmax += d;
-  }
-  if (extent_.ymax - extent_.ymin == 0) {
-    const auto d = widening(extent_.ymin);
-    extent_.ymin -= d;
-    extent_.ymax += d;
-  }
+BoxTable::BoxTable(Box extent) : extent_(widened_where_flat(extent)) {
   scale_x_ = grid_top / (extent_.xmax - extent_.xmin);
   scale_y_ = grid_top / (extent_.ymax - extent_.ymin);
 }

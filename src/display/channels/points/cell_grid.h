@@ -12,11 +12,21 @@
 
 namespace zor::channels {
 
-/// How far the point and box tables widen an extent of no width (or height) on each side: 5 % of
-/// its minimum, at least 1.
-[[nodiscard]] constexpr double widening(double minimum) {
-  const double d = minimum * 0.05;
-  return d > 1.0 ? d : 1.0;
+/// `bounds` with a side of no length widened on each side by 5 % of its minimum, at least 1, as
+/// the point and box tables take an extent.
+[[nodiscard]] constexpr Box widened_where_flat(Box bounds) {
+  const auto widening = [](double minimum) { return minimum * 0.05 > 1.0 ? minimum * 0.05 : 1.0; };
+  if (bounds.xmax - bounds.xmin == 0) {
+    const auto d = widening(bounds.xmin);
+    bounds.xmin -= d;
+    bounds.xmax += d;
+  }
+  if (bounds.ymax - bounds.ymin == 0) {
+    const auto d = widening(bounds.ymin);
+    bounds.ymin -= d;
+    bounds.ymax += d;
+  }
+  return bounds;
 }
 
 class CellGrid {

@@ -8,19 +8,9 @@ PointTable PointTable::over_coverage(std::string_view cover, std::int32_t number
 }
 
 PointTable::PointTable(Box bounds, std::int32_t number_base)
-    : number_base_(number_base), heads_(max_cells, 0) {
-  if (bounds.xmax - bounds.xmin == 0) {
-    const auto d = widening(bounds.xmin);
-    bounds.xmin -= d;
-    bounds.xmax += d;
-  }
-  if (bounds.ymax - bounds.ymin == 0) {
-    const auto d = widening(bounds.ymin);
-    bounds.ymin -= d;
-    bounds.ymax += d;
-  }
-  grid_ = CellGrid::fitted(bounds, max_cells);
-}
+    : grid_(CellGrid::fitted(widened_where_flat(bounds), max_cells)),
+      number_base_(number_base),
+      heads_(max_cells, 0) {}
 
 PointTable::Cell PointTable::cell_of(Point point) const { return grid_.cell_of(point, "PCTXYC"); }
 
