@@ -11,6 +11,7 @@
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -136,9 +137,14 @@ TEST_F(NodeDirectories, NodesAreReadFromTheNatAndResolvedThroughTheirEquivalence
   std::int32_t length = 0;
   EXPECT_EQ(ACTNGE(channel, centre, row, length), 0);
   EXPECT_GT(length, 0);
+  const auto nat_length = length;
   EXPECT_EQ(ACTNGE(channel, 0, row, length), -20);
   EXPECT_EQ(ACTNAL(channel, centre).node, centre);
   EXPECT_EQ(ACTNAL(channel, centre).status, 0);
+  // Four nodes: the centre and the three outer ends.
+  EXPECT_EQ(VALFCT(FeatureClassCode::node, channel, 3), 4);
+  EXPECT_GT(VALFCT(FeatureClassCode::node, channel, 6), 0);
+  EXPECT_EQ(VALFCT(FeatureClassCode::node, channel, 8), nat_length);
 
   // A chain that comes back: 3 -> 4 -> 3 ends at 4 from 3 and at 3 from 4.
   set_node_equivalent(channel, 3, 4);

@@ -219,6 +219,12 @@ void record_state(const ArcChannelRecord& record) {
   state.names[name_slot(NameSlot::b)] = record.extra.name.name;
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
   state.word(1) = record.number_word;
+  if (record.node_directory) {
+    state.word(2) = record.node_directory->count();
+    state.word(10) = record.node_directory->count();
+    state.word(13) = record.node_directory->record_length();
+    state.word(14) = record.node_directory->record_length();
+  }
   state.word(3) = record.main_count;
   state.word(4) = record.arc_count;
   state.word(5) = record.highest();
@@ -512,6 +518,12 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 2: return record.main_count;
     case 3: return record.highest();
     case 4: return record.highest_node;
+    case 20: return record.node_directory ? record.node_directory->table().number : 0;
+    case 21: return record.node_directory ? record.node_directory->record_length() : 0;
+    case 22:
+    case 23:
+    case 24: return record.node_directory ? record.node_directory->count() : 0;
+    case 26: return record.node_directory ? record.node_directory->highest_id() : 0;
     case 6: return record.table.number;
     case 7: return record.main_attributes;
     case 8: return record.record_length;

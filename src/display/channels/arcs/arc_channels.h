@@ -135,8 +135,8 @@ struct ArcHistory {
 
 /// 1 arcs, 2 arcs of the arc file, 3 the highest arc number, 4 the highest node, 6 the AAT,
 /// 7 its records, 8 its record length, 9 all attribute records, 10 the highest user id, 11 and 12
-/// the words of the "#" and "-ID" items, 13 the arc-file flag, 16 the extra AAT, 25 the all-arcs
-/// flag, 30 the arc file, 39 the draw flag, 40 double precision, 70 the state value, 75 whether
+/// the words of the "#" and "-ID" items, 13 the arc-file flag, 16 the extra AAT, 20 the NAT, 21
+/// its record length, 22 to 24 its records, 26 the highest node user id, 25 the all-arcs flag, 30 the arc file, 39 the draw flag, 40 double precision, 70 the state value, 75 whether
 /// open, 100 the current slot.
 [[nodiscard]] std::int32_t VALACT(std::int32_t channel, std::int32_t item);
 

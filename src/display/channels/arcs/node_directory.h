@@ -50,6 +50,7 @@ class NodeDirectory {
   [[nodiscard]] std::int32_t highest_id() const { return highest_id_; }
   [[nodiscard]] std::int32_t record_length() const { return record_length_; }
   TableUnit& table() { return table_; }
+  [[nodiscard]] const TableUnit& table() const { return table_; }
 
  private:
   std::vector<NodeRecord> records_;  ///< of node n at n - 1
