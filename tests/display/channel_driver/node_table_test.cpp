@@ -196,5 +196,20 @@ TEST_F(NodeDirectories, NodesAreReselectedOverTheNat) {
               ElementsAre(fmt::format("NCT channel {} not open", arcs_only.channel)));
 }
 
+TEST_F(NodeDirectories, NodeSymbolsAndTextsComeFromTheNat) {
+  const auto channel = star(1);
+  EXPECT_EQ(ACTNSL(channel, "STAR#", "'NODE'"), 0);
+  for (std::int32_t node = 1; node <= 4; ++node) {
+    const auto symbol = node_symbol(channel, node, 1);
+    EXPECT_EQ(symbol.symbol, node);
+    EXPECT_EQ(symbol.text, "NODE");
+  }
+  messages.clear();
+  EXPECT_EQ(ACTNSL(channel, "NOSUCH", "NOSUCH"), -30);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
+  EXPECT_EQ(ACTGSL(channel, 1, 5).symbol, -1);  // the arcs have no items chosen
+}
+
 }  // namespace
 }  // namespace zor::channels

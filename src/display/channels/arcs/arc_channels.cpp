@@ -84,6 +84,7 @@ struct ArcChannelRecord {
   std::int32_t state_value = 0;
   std::int32_t open_count = 0;
   SymbolSettings symbols;
+  SymbolSettings node_symbols;
   ArcSearch search;
   /// The last arc read, given again for its number.
   std::int32_t cached_number = 0;
@@ -435,6 +436,7 @@ std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> int
     return not_open;
   }
   length = nodes.record_length();
+  ACTPNL(channel, node, std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
   return ok;
 }
 
@@ -488,6 +490,27 @@ std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   if (draw_flag(DrawClass::arcs) == 0) return;
   put_symbols(arc_class().select(channel).symbols, number, row);
+}
+
+std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = arc_class().select(channel);
+  const auto table = record.node_directory && record.node_directory->table().open()
+                         ? *record.node_directory->table().table
+                         : TableHandle{};
+  return select_symbols(record.node_symbols, table, symbol, text);
+}
+
+void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
+  put_symbols(arc_class().select(channel).node_symbols, node, row);
+}
+
+FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node, std::int32_t default_symbol) {
+  auto& record = arc_class().select(channel);
+  const auto length = record.node_directory ? record.node_directory->record_length() : 0;
+  return get_symbols(record.node_symbols, node, default_symbol, length, [&](std::span<char> row) {
+    std::int32_t read_length = 0;
+    return ACTNGE(channel, node, row, read_length);
+  });
 }
 
 FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {

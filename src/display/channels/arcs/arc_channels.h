@@ -115,6 +115,15 @@ struct ArcEnd {
 [[nodiscard]] std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
+/// The symbol and text items of the channel's nodes, chosen over the NAT as `ACTSSL` chooses
+/// them over the AAT.
+[[nodiscard]] std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol,
+                                  std::string_view text);
+/// Computes the symbol and text of a node from its NAT record, unless they are cached.
+void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view record);
+/// The symbol and text of a node, from the cache or its NAT record.
+[[nodiscard]] FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node,
+                                        std::int32_t default_symbol);
 [[nodiscard]] FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number,
                                    std::int32_t default_symbol);
 
