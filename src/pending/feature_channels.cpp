@@ -38,6 +38,12 @@ std::int32_t reselect_feature_channel(std::int32_t code, std::int32_t, std::int3
   return absent;
 }
 
+std::int32_t select_feature_symbols(std::int32_t code, std::int32_t, std::string_view,
+                                    std::string_view, std::string_view) {
+  NONFTL("Channels of feature class %1% are not available.", code);
+  return absent;
+}
+
 std::optional<FeatureHistoryAnswer> feature_history(std::int32_t, std::int32_t, std::int32_t) {
   return std::nullopt;
 }

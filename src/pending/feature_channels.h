@@ -41,6 +41,11 @@ void close_feature_channel(std::int32_t code, std::int32_t channel);
                                                     std::int32_t count, Bitmap selection,
                                                     std::int32_t& selected);
 
+/// The class's choice of symbol and text items: "absent".
+[[nodiscard]] std::int32_t select_feature_symbols(std::int32_t code, std::int32_t channel,
+                                                  std::string_view subclass,
+                                                  std::string_view symbol, std::string_view text);
+
 /// What a class's history reader answers of a feature.
 struct FeatureHistoryAnswer {
   std::int32_t symbol = 0;

@@ -59,6 +59,10 @@ TEST_F(Histories, LabelsAnswerTheStateTheyWereMadeWithAndTheirPolygon) {
   EXPECT_EQ(LCTPOL(made.channel, 2), 7);
   EXPECT_EQ(LCTPOL(made.channel, 3), 0);
   EXPECT_EQ(LCTPOL(made.channel, 0), 0);
+
+  EXPECT_EQ(FCTSSL(FeatureClassCode::point, made.channel, " ", "PTS-ID", "NONE"), 0);
+  EXPECT_EQ(LCTGSL(made.channel, 1, 1).symbol, 12);
+  EXPECT_EQ(FCTSSL(FeatureClassCode::link, made.channel, " ", "PTS-ID", "NONE"), 55555);
 }
 
 TEST_F(Histories, TableRecordsCarrySymbolOneAndTheirDeletionCode) {

@@ -177,6 +177,21 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
   return read;
 }
 
+std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_view subclass,
+                    std::string_view symbol, std::string_view text) {
+  switch (code) {
+    case arc: return ACTSSL(channel, symbol, text);
+    case node: return ACTNSL(channel, symbol, text);
+    case point: return LCTSSL(channel, symbol, text);
+    case annotation:
+    case section:
+    case route:
+    case polygon:
+    case region: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
+    default: return no_reader;
+  }
+}
+
 std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel,
                                      std::int32_t feature) {
   switch (code) {

@@ -45,6 +45,13 @@ struct AttributeRead {
 [[nodiscard]] AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel,
                                    std::int32_t feature, std::span<char> record);
 
+/// Chooses the symbol and text items of the class's channel (`subclass` for the classes that
+/// have them); 55555 for a class without a choice (links, tables, groups, COGO points,
+/// vertices, tics until they are drawn).
+[[nodiscard]] std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel,
+                                  std::string_view subclass, std::string_view symbol,
+                                  std::string_view text);
+
 /// The history of feature `feature` of the class: arcs, labels and tics from their states, table
 /// records with symbol 1. None for a code without a class, nodes and COGO points among them.
 [[nodiscard]] std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel,
