@@ -618,11 +618,14 @@ ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view
 }
 
 std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
-  const auto& record = arc_class().select(channel);
+  auto& record = arc_class().select(channel);
   std::vector<ArcEnd> found;
   if (!record.nodes || most < 1) return found;
   for (const auto& end : record.nodes->near({x, y}, record.tolerance)) {
-    found.push_back({merged_arc(record, end.arc), end.node});
+    const auto arc = merged_arc(record, end.arc);
+    const auto* state = record.state_of(arc);
+    if (state != nullptr && state->mark > 0) continue;  // deleted or replaced
+    found.push_back({arc, end.node});
     if (std::ssize(found) >= most) break;
   }
   return found;

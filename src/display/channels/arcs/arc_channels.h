@@ -100,7 +100,8 @@ struct ArcEnd {
 };
 /// The arcs with an end node within the channel's fuzzy tolerance of (x, y), at most `most`,
 /// cell by cell and within a cell the newest first: each as the arc it was last merged into,
-/// with the node number. None for a channel made without nodes.
+/// with the node number, arcs deleted or replaced left out. None for a channel made without
+/// nodes.
 [[nodiscard]] std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y,
                                          std::int32_t most);
 /// As `ACTNGN`, the arcs alone.
