@@ -46,6 +46,17 @@ void close_feature_channel(std::int32_t code, std::int32_t channel);
                                                   std::string_view subclass,
                                                   std::string_view symbol, std::string_view text);
 
+/// The stamps (label, arc) that the polygon channel on the coverage was built against: none open,
+/// (-1, -1).
+struct PolygonStamps {
+  std::int32_t label = -1;
+  std::int32_t arc = -1;
+};
+[[nodiscard]] PolygonStamps PFTFCH(std::string_view cover);
+/// Saves (mode 1) or restores the polygon state of the coverage's polygon channel at a
+/// transaction: absent, nothing is kept.
+void PFTSTS(std::string_view cover, std::int32_t mode, std::int32_t transaction);
+
 /// What a class's history reader answers of a feature.
 struct FeatureHistoryAnswer {
   std::int32_t symbol = 0;

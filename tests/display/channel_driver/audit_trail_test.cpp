@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -87,6 +89,28 @@ TEST_F(AuditTrails, TheEndOfTheTrailIsAnnouncedAndWraps) {
   EXPECT_EQ(ZETRDO("roads"), 1);
   EXPECT_THAT(messages.texts(MessageKind::warn),
               ElementsAre("You have made over 32000 transactions, past audit trail lost."));
+}
+
+TEST_F(AuditTrails, PolygonsAreInStepWhenTheArcsAndLabelsAreUnedited) {
+  test::write_file("square.moss",
+                   "    1                                                 5\n"
+                   "       0.00       0.00\n      10.00       0.00\n"
+                   "      10.00      10.00\n       0.00      10.00\n"
+                   "       0.00       0.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "square.moss", "square", "--class", "line"}).status,
+            0);
+  ASSERT_EQ(test::zorexec({"topology", "square", "--class", "poly"}).status, 0);
+  EXPECT_EQ(ZETGET("square"), 1);
+  EXPECT_EQ(ZETPOK("square", 1), 1);
+  EXPECT_EQ(ZETRDO("square"), 2);
+  ZETPOL("square");  // no arc or label channel open: not in step
+  EXPECT_EQ(ZETPOK("square", 2), 0);
+  ASSERT_EQ(ACTCRE("square", 1, 1).status, 0);
+  ASSERT_EQ(LCTCRE("square", 1, 1).status, 0);
+  EXPECT_EQ(ZETRDO("square"), 3);
+  ZETPOL("square");
+  EXPECT_EQ(ZETPOK("square", 3), 1);
+  EXPECT_EQ(ZETPOK("square", 2), 0);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ struct ArcChannelRecord {
   std::int32_t merges = 0;                      ///< the coverage's AMT alias file
   double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
   std::int32_t highest_node = 0;
+  std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the arcs
   Box extent{9e27, 9e27, -9e27, -9e27};
   std::int32_t main_count = 0;
   std::int32_t arc_count = 0;
@@ -663,6 +664,17 @@ ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
   };
   return {history_of(number, state->state, state->mark, state->symbol),
           resolved(read.arc.from_node), resolved(read.arc.to_node)};
+}
+
+std::int32_t ACTFCH(std::string_view cover) {
+  const auto path = channel_path(cover);
+  std::int32_t stamp = -1;
+  arc_class().for_each_slot([&](std::int32_t, const ArcChannelRecord& record) {
+    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
+    stamp = record.edit_stamp;
+    return true;
+  });
+  return stamp;
 }
 
 }  // namespace zor::channels

@@ -165,4 +165,7 @@ struct ArcReselection {
                                     std::string_view expression, std::int32_t count,
                                     Bitmap selection);
 
+/// The edit stamp of the arc channel on the coverage, open or suspended; -1 when there is none.
+[[nodiscard]] std::int32_t ACTFCH(std::string_view cover);
+
 }  // namespace zor::channels

@@ -68,6 +68,7 @@ struct LabelChannelRecord {
   bool double_precision = false;
   std::int32_t state_value = 0;
   std::int32_t open_count = 0;
+  std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the labels
   SymbolSettings symbols;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
@@ -449,6 +450,17 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
   const auto outcome = reselect(labels, mode, expression, count, selection);
   LCTGRF(flag);
   return {outcome.selected, outcome.status};
+}
+
+std::int32_t LCTFCH(std::string_view cover) {
+  const auto path = channel_path(cover);
+  std::int32_t stamp = -1;
+  label_class().for_each_slot([&](std::int32_t, const LabelChannelRecord& record) {
+    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
+    stamp = record.edit_stamp;
+    return true;
+  });
+  return stamp;
 }
 
 }  // namespace zor::channels

@@ -104,4 +104,8 @@ struct LabelReselection {
                                       std::string_view expression, std::int32_t count,
                                       Bitmap selection);
 
+/// The edit stamp of the label channel on the coverage, open or suspended; -1 when there is
+/// none.
+[[nodiscard]] std::int32_t LCTFCH(std::string_view cover);
+
 }  // namespace zor::channels

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
+#include "pending/feature_channels.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -155,6 +158,25 @@ std::int32_t ZETCLR(std::string_view cover) {
     trail->abandoned = Owned<Bitmap>();
   }
   return 1;
+}
+
+void ZETPOL(std::string_view cover) {
+  auto* trail = find(cover);
+  if (trail == nullptr) return;
+  const auto arcs = ACTFCH(cover);
+  const auto labels = LCTFCH(cover);
+  const auto polygons = PFTFCH(cover);
+  const auto at = trail->current;
+  if (polygons.arc == -1) {
+    if (PALEXI(trail->coverage)) {
+      set_bit(trail->polygons_in_step, at, arcs == 1 && labels == 1);
+    } else if (trail->polygons_in_step) {
+      static_cast<void>(BITSET(*trail->polygons_in_step, at, false));
+    }
+    return;
+  }
+  PFTSTS(cover, 1, at);
+  set_bit(trail->polygons_in_step, at, polygons.arc >= arcs && polygons.label >= labels);
 }
 
 std::int32_t ZETPOK(std::string_view cover, std::int32_t transaction) {

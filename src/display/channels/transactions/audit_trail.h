@@ -44,6 +44,10 @@ void ZETMRK(std::string_view cover);
 [[nodiscard]] std::int32_t ZETUND(std::string_view cover);
 /// Starts the trail afresh at 1.
 [[nodiscard]] std::int32_t ZETCLR(std::string_view cover);
+/// Records whether the coverage's polygons are in step with its arcs and labels at the current
+/// transaction: with polygon topology and no polygon channel open, when the arc and label
+/// channels on it are both at their first edit stamp.
+void ZETPOL(std::string_view cover);
 /// Whether the polygons were in step at `transaction` (1), else 0.
 [[nodiscard]] std::int32_t ZETPOK(std::string_view cover, std::int32_t transaction);
 /// The abandoned transactions as bits; none while there are none or without a trail.
