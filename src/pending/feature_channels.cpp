@@ -38,4 +38,18 @@ std::int32_t reselect_feature_channel(std::int32_t code, std::int32_t, std::int3
   return absent;
 }
 
+std::int32_t select_feature_symbols(std::int32_t code, std::int32_t, std::string_view,
+                                    std::string_view, std::string_view) {
+  NONFTL("Channels of feature class %1% are not available.", code);
+  return absent;
+}
+
+PolygonStamps PFTFCH(std::string_view) { return {}; }
+
+void PFTSTS(std::string_view, std::int32_t, std::int32_t) {}
+
+std::optional<FeatureHistoryAnswer> feature_history(std::int32_t, std::int32_t, std::int32_t) {
+  return std::nullopt;
+}
+
 }  // namespace zor

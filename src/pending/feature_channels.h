@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -39,5 +40,33 @@ void close_feature_channel(std::int32_t code, std::int32_t channel);
                                                     std::int32_t mode, std::string_view expression,
                                                     std::int32_t count, Bitmap selection,
                                                     std::int32_t& selected);
+
+/// The class's choice of symbol and text items: "absent".
+[[nodiscard]] std::int32_t select_feature_symbols(std::int32_t code, std::int32_t channel,
+                                                  std::string_view subclass,
+                                                  std::string_view symbol, std::string_view text);
+
+/// The stamps (label, arc) that the polygon channel on the coverage was built against: none open,
+/// (-1, -1).
+struct PolygonStamps {
+  std::int32_t label = -1;
+  std::int32_t arc = -1;
+};
+[[nodiscard]] PolygonStamps PFTFCH(std::string_view cover);
+/// Saves (mode 1) or restores the polygon state of the coverage's polygon channel at a
+/// transaction: absent, nothing is kept.
+void PFTSTS(std::string_view cover, std::int32_t mode, std::int32_t transaction);
+
+/// What a class's history reader answers of a feature.
+struct FeatureHistoryAnswer {
+  std::int32_t symbol = 0;
+  std::int32_t added_in = 0;
+  std::int32_t removed_in = 0;
+  std::int32_t status = 0;
+};
+/// The class's history reader: none.
+[[nodiscard]] std::optional<FeatureHistoryAnswer> feature_history(std::int32_t code,
+                                                                  std::int32_t channel,
+                                                                  std::int32_t feature);
 
 }  // namespace zor

@@ -130,7 +130,7 @@ TEST_F(ArcChannels, ADamagedArcRecordMakesNoChannel) {
               ElementsAre("Cannot read the ARC file for lines"));
 }
 
-TEST_F(ArcChannels, ANodeDirectoryIsNotKept) {
+TEST_F(ArcChannels, OptionOneKeepsNoNodeDirectory) {
   const auto made = ACTCRE("lines", 1, 5);
   // Without node attributes the node count stands for the node items 1, 3 and 4, and 11 is 0.
   EXPECT_EQ(VALFCT(FeatureClassCode::node, made.channel, 11), 0);
@@ -138,7 +138,7 @@ TEST_F(ArcChannels, ANodeDirectoryIsNotKept) {
   EXPECT_EQ(VALFCT(FeatureClassCode::arc, made.channel, 6), VALACT(made.channel, 6));
   EXPECT_EQ(ACTNAL(made.channel, 3).node, 3);
   EXPECT_EQ(ACTNAL(made.channel, 3).status, -10);
-  EXPECT_THROW(ACTNHS(made.channel, 1), CommandAborted);
+  EXPECT_THROW(static_cast<void>(ACTNHS(made.channel, 1)), CommandAborted);
 }
 
 }  // namespace

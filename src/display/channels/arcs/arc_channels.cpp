@@ -6,15 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "display/channels/aliases/alias_files.h"
+#include "display/channels/aliases/alias_tables.h"
+#include "display/channels/arcs/node_directory.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
+#include "display/channels/points/node_table.h"
 #include "display/channels/points/spatial_bins.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -60,6 +66,12 @@ struct ArcChannelRecord {
   TableUnit extra;
   std::vector<std::optional<ArcState>> states;
   BoxTable boxes;
+  std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
+  std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
+  std::int32_t merges = 0;                      ///< the coverage's AMT alias file
+  double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
+  std::int32_t highest_node = 0;
+  std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the arcs
   Box extent{9e27, 9e27, -9e27, -9e27};
   std::int32_t main_count = 0;
   std::int32_t arc_count = 0;
@@ -73,6 +85,7 @@ struct ArcChannelRecord {
   std::int32_t state_value = 0;
   std::int32_t open_count = 0;
   SymbolSettings symbols;
+  SymbolSettings node_symbols;
   ArcSearch search;
   /// The last arc read, given again for its number.
   std::int32_t cached_number = 0;
@@ -113,22 +126,49 @@ ArcRead read_arc(ArcChannelRecord& record, std::int32_t number) {
   return read;
 }
 
+/// The alias tables that a negative symbol option names: a magnitude up to 10000 is the arcs'
+/// table alone, a larger one the arcs' table times 10000 plus the nodes'.
+struct SymbolSource {
+  std::int32_t symbol = 1;  ///< of every arc and node without a table
+  std::int32_t arc_aliases = 0;
+  std::int32_t node_aliases = 0;
+};
+
+SymbolSource symbol_source(std::int32_t option) {
+  if (option >= 1) return {option};
+  if (option == 0) return {};
+  const auto magnitude = -static_cast<std::int64_t>(option);
+  if (magnitude <= 10000) return {1, static_cast<std::int32_t>(magnitude)};
+  return {1, static_cast<std::int32_t>(magnitude / 10000),
+          static_cast<std::int32_t>(magnitude % 10000)};
+}
+
+std::int32_t arc_symbol(const SymbolSource& source, std::int32_t number) {
+  if (source.arc_aliases == 0) return source.symbol;
+  const auto aliased = AKAGET(source.arc_aliases, number);
+  return aliased == 0 ? 1 : aliased;
+}
+
 /// Reads the arc file to its end into the channel. False, with NONFTL, at a damaged record.
-bool read_arc_file(ArcChannelRecord& record, std::int32_t symbol, std::string_view cover) {
+bool read_arc_file(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
   std::int32_t number = 0;
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;
-  const auto arc_symbol = symbol >= 1 ? symbol : 1;
   const auto expected = static_cast<std::size_t>(std::max(ARCREC(*record.arcs.file), 0));
   record.states.reserve(expected);
   record.boxes.reserve(expected);
   while ((outcome = ARCRD(*record.arcs.file, number, arc)) == FeatureRead::ok) {
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
-    record.states[number - 1] = ArcState{1, 0, arc_symbol};
+    record.states[number - 1] = ArcState{1, 0, arc_symbol(symbols, number)};
     const auto box = BOXFD2(arc.points);
     record.boxes.add(box, number);
     record.extent.add(box);
     record.highest_id = std::max(record.highest_id, arc.user_id);
+    record.highest_node = std::max({record.highest_node, arc.from_node, arc.to_node});
+    if (record.nodes && !arc.points.empty()) {
+      record.nodes->put(arc.points.front(), arc.from_node, number);
+      record.nodes->put(arc.points.back(), arc.to_node, number);
+    }
     ++record.arc_count;
   }
   if (outcome != FeatureRead::end) {
@@ -151,9 +191,56 @@ void open_attributes(ArcChannelRecord& record) {
   record.table.hold(std::move(table));
 }
 
+/// Whether creation with `option` keeps the arcs' nodes.
+bool keeps_nodes(std::int32_t option) { return option >= 2 && option <= 4; }
+
+double fuzzy_tolerance(std::string_view cover) {
+  const auto tolerances = TOLGET(cover);
+  if (!tolerances) return 0;
+  const auto value = (*tolerances)[ToleranceCode::fuzzy].value;
+  return value > 0 ? value : 0;
+}
+
+/// The coverage's AMT alias file, found or made.
+std::int32_t merge_file(std::string_view cover) {
+  auto found = AMTOPN(cover);
+  if (found.status == no_channel) found = AMTCRE(cover);
+  return found.status == ok ? found.channel : 0;
+}
+
+/// The last arc that `arc` was merged into, or `arc` itself.
+std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
+  if (record.merges == 0) return arc;
+  const auto last = AMTGAL(record.merges, arc);
+  return last == 0 ? arc : last;
+}
+
+/// Writes the channel's record into the coverage's file of channel states.
+void record_state(const ArcChannelRecord& record) {
+  ChannelState state{.coverage = record.coverage, .kind = StateKind::arc};
+  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
+  if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
+  state.word(1) = record.number_word;
+  if (record.node_directory) {
+    state.word(2) = record.node_directory->count();
+    state.word(10) = record.node_directory->count();
+    state.word(13) = record.node_directory->record_length();
+    state.word(14) = record.node_directory->record_length();
+  }
+  state.word(3) = record.main_count;
+  state.word(4) = record.arc_count;
+  state.word(5) = record.highest();
+  state.word(7) = record.record_length;
+  state.word(8) = record.main_attributes;
+  state.word(9) = -1;
+  state.word(11) = record.id_word;
+  state.word(12) = record.record_length;
+  write_channel_state(state);
+}
+
 }  // namespace
 
-ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32_t symbol) {
+ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
   auto& channels = arc_class();
   const auto slot = channels.take_slot();
   const auto number = channels.number_of(slot);
@@ -177,8 +264,13 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32
     }
   }
   record.boxes = BoxTable::over_coverage(*path);
+  const auto symbols = symbol_source(symbol);
+  if (keeps_nodes(option)) record.nodes = NodeTable::over_coverage(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs.file && !read_arc_file(record, symbol, cover)) return fail();
+  if (record.arcs.file && !read_arc_file(record, symbols, cover)) return fail();
+  if (record.nodes && record.arcs.file) {
+    record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
+  }
   open_attributes(record);
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
@@ -187,8 +279,11 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t /*option*/, std::int32
         cover);
     return fail();
   }
+  record.tolerance = fuzzy_tolerance(*path);
+  record.merges = merge_file(*path);
   record.open_word = OpenWord::open;
   record.open_count = 1;
+  record_state(record);
   return {number, ok};
 }
 
@@ -200,6 +295,13 @@ ChannelAnswer ACTOPN(std::string_view cover) {
         if (record.arcs.resume([&] { return ARCOPN(record.coverage); }) &&
             record.table.resume([&] { return DABOAT(record.coverage, FeatureClass::arc); }) &&
             record.extra.resume([&] { return DABOPN(record.extra.name, TableAccess::write); })) {
+          if (record.node_directory && !record.node_directory->table().resume([&] {
+                return DABOAT(record.coverage, FeatureClass::node);
+              })) {
+            NONFTL("Cannot re-open the %1% file for %2%", "NAT", cover);
+            return false;
+          }
+          if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
           return true;
         }
         NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
@@ -213,6 +315,8 @@ void ACTCLS(std::int32_t channel) {
     record.arcs.suspend();
     record.table.suspend();
     record.extra.suspend();
+    if (record.node_directory) record.node_directory->table().suspend();
+    if (record.merges != 0) AMTCLS(record.merges);
   });
 }
 
@@ -313,20 +417,70 @@ void ACTCOD(std::int32_t channel, std::span<char> into) {
 }
 
 ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node) {
-  static_cast<void>(arc_class().select(channel));
-  return {node, not_open};
+  const auto& record = arc_class().select(channel);
+  if (!record.node_directory) return {node, not_open};
+  if (node < 1) return {0, below_one};
+  return {record.node_directory->resolve(node), ok};
 }
 
-std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> /*record*/,
+std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
                     std::int32_t& length) {
-  static_cast<void>(arc_class().select(channel));
+  auto& record = arc_class().select(channel);
   length = 0;
-  return node < 1 ? below_one : not_open;
+  if (!record.node_directory) return not_open;
+  if (node < 1) return below_one;
+  auto& nodes = *record.node_directory;
+  const auto* found = nodes.record(nodes.resolve(node));
+  if (found == nullptr) return failed;
+  if (!nodes.table().open() ||
+      DABGET(*nodes.table().table, found->nat_record, into) != ReadStatus::ok) {
+    return not_open;
+  }
+  length = nodes.record_length();
+  ACTPNL(channel, node, std::string_view(into.data(), std::min<std::size_t>(into.size(), length)));
+  return ok;
 }
 
-void ACTNHS(std::int32_t channel, std::int32_t /*node*/) {
-  static_cast<void>(arc_class().select(channel));
-  FATAL("%1% channel %2% not open", "NCT", channel);
+NodeHistory ACTNHS(std::int32_t channel, std::int32_t node) {
+  const auto& record = arc_class().select(channel);
+  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
+  const auto* found = record.node_directory->record(node < 0 ? -node : node);
+  if (found == nullptr) return {.status = failed};
+  const bool earlier = node < 0 && found->state != found->mark;
+  return {found->symbol,     found->state, earlier ? found->earlier_mark : found->mark,
+          found->nat_record, found->word5, ok};
+}
+
+std::int32_t ACTNA2(std::int32_t channel, std::int32_t node) {
+  const auto& record = arc_class().select(channel);
+  if (!record.node_directory || node < 1) return node;
+  return record.node_directory->resolve(node);
+}
+
+void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b) {
+  auto& record = arc_class().select(channel);
+  if (record.node_directory) record.node_directory->join(a, b);
+}
+
+void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t to) {
+  auto& record = arc_class().select(channel);
+  if (record.node_directory) record.node_directory->set_equivalent(from, to);
+}
+
+ArcRead ACTGTN(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  auto read = read_arc(record, number);
+  if (read.status != ok) return read;
+  if (read.state < 0) {
+    read.status = inactive;
+    return read;
+  }
+  if (record.node_directory) {
+    auto& arc = read.arc;
+    if (arc.from_node > 0) arc.from_node = record.node_directory->resolve(arc.from_node);
+    if (arc.to_node >= 1) arc.to_node = record.node_directory->resolve(arc.to_node);
+  }
+  return read;
 }
 
 std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
@@ -337,6 +491,27 @@ std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   if (draw_flag(DrawClass::arcs) == 0) return;
   put_symbols(arc_class().select(channel).symbols, number, row);
+}
+
+std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = arc_class().select(channel);
+  const auto table = record.node_directory && record.node_directory->table().open()
+                         ? *record.node_directory->table().table
+                         : TableHandle{};
+  return select_symbols(record.node_symbols, table, symbol, text);
+}
+
+void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
+  put_symbols(arc_class().select(channel).node_symbols, node, row);
+}
+
+FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node, std::int32_t default_symbol) {
+  auto& record = arc_class().select(channel);
+  const auto length = record.node_directory ? record.node_directory->record_length() : 0;
+  return get_symbols(record.node_symbols, node, default_symbol, length, [&](std::span<char> row) {
+    std::int32_t read_length = 0;
+    return ACTNGE(channel, node, row, read_length);
+  });
 }
 
 FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
@@ -366,6 +541,13 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 1: return record.arc_count;
     case 2: return record.main_count;
     case 3: return record.highest();
+    case 4: return record.highest_node;
+    case 20: return record.node_directory ? record.node_directory->table().number : 0;
+    case 21: return record.node_directory ? record.node_directory->record_length() : 0;
+    case 22:
+    case 23:
+    case 24: return record.node_directory ? record.node_directory->count() : 0;
+    case 26: return record.node_directory ? record.node_directory->highest_id() : 0;
     case 6: return record.table.number;
     case 7: return record.main_attributes;
     case 8: return record.record_length;
@@ -409,6 +591,90 @@ ArcReselection ACTRES(std::int32_t channel, SelectionMode mode, std::string_view
   const auto outcome = reselect(arcs, mode, expression, count, selection);
   ACTGRF(flag);
   return {outcome.selected, outcome.status};
+}
+
+ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                      std::int32_t count, Bitmap selection) {
+  auto& record = arc_class().select(channel);
+  if (!record.node_directory) FATAL("%1% channel %2% not open", "NCT", channel);
+  auto& directory = *record.node_directory;
+  std::string row(static_cast<std::size_t>(std::max(directory.record_length(), 1)), ' ');
+  const auto present = [channel](std::int32_t n) {
+    const auto node = ACTNHS(channel, n);
+    return node.status == ok && node.mark < 1;
+  };
+  const ReselectionClass nodes{
+      .table = directory.table().open() ? *directory.table().table : TableHandle{},
+      .table_records = directory.count(),
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (ACTRES)",
+      .chosen = [&](std::int32_t n, Bitmap chosen) { return present(n) && BITGET(chosen, n); },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        std::int32_t length = 0;
+        if (!present(n) || ACTNGE(channel, n, row, length) != ok) return std::nullopt;
+        return std::string_view(row).substr(0, static_cast<std::size_t>(length));
+      },
+  };
+  const auto outcome = reselect(nodes, mode, expression, count, selection);
+  return {outcome.selected, outcome.status};
+}
+
+std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
+  auto& record = arc_class().select(channel);
+  std::vector<ArcEnd> found;
+  if (!record.nodes || most < 1) return found;
+  for (const auto& end : record.nodes->near({x, y}, record.tolerance)) {
+    const auto arc = merged_arc(record, end.arc);
+    const auto* state = record.state_of(arc);
+    if (state != nullptr && state->mark > 0) continue;  // deleted or replaced
+    found.push_back({arc, end.node});
+    if (std::ssize(found) >= most) break;
+  }
+  return found;
+}
+
+std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y, std::int32_t most) {
+  std::vector<std::int32_t> arcs;
+  for (const auto& end : ACTNGN(channel, x, y, most))
+    arcs.push_back(end.arc);
+  return arcs;
+}
+
+std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel).highest_node; }
+
+const NodeTable* node_table(std::int32_t channel) {
+  const auto& record = arc_class().select(channel);
+  return record.nodes ? &*record.nodes : nullptr;
+}
+
+FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  const auto* state = record.state_of(number < 0 ? -number : number);
+  if (state == nullptr) return unreadable_history;
+  return history_of(number, state->state, state->mark, state->symbol);
+}
+
+ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
+  auto& record = arc_class().select(channel);
+  const auto* state = record.state_of(number);
+  if (state == nullptr) return {unreadable_history};
+  const auto read = read_arc(record, number);
+  if (read.status != ok) return {unreadable_history};
+  const auto resolved = [&](std::int32_t node) {
+    return record.node_directory && node > 0 ? record.node_directory->resolve(node) : node;
+  };
+  return {history_of(number, state->state, state->mark, state->symbol),
+          resolved(read.arc.from_node), resolved(read.arc.to_node)};
+}
+
+std::int32_t ACTFCH(std::string_view cover) {
+  const auto path = channel_path(cover);
+  std::int32_t stamp = -1;
+  arc_class().for_each_slot([&](std::int32_t, const ArcChannelRecord& record) {
+    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
+    stamp = record.edit_stamp;
+    return true;
+  });
+  return stamp;
 }
 
 }  // namespace zor::channels

@@ -177,6 +177,49 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
   return read;
 }
 
+std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_view subclass,
+                    std::string_view symbol, std::string_view text) {
+  switch (code) {
+    case arc: return ACTSSL(channel, symbol, text);
+    case node: return ACTNSL(channel, symbol, text);
+    case point: return LCTSSL(channel, symbol, text);
+    case annotation:
+    case section:
+    case route:
+    case polygon:
+    case region: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
+    default: return no_reader;
+  }
+}
+
+std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel,
+                                     std::int32_t feature) {
+  switch (code) {
+    case arc: return ACTHIS(channel, feature);
+    case point: return LCTHIS(channel, feature);
+    case tic: {
+      const auto read = TCTGTR(channel, feature);
+      return FeatureHistory{read.symbol, read.state, read.mark, read.status};
+    }
+    case table: {
+      const auto read = ICTGTR(channel, feature);
+      return FeatureHistory{1, read.state, read.mark, read.status};
+    }
+    case annotation:
+    case link:
+    case section:
+    case route:
+    case polygon:
+    case group:
+    case region: {
+      const auto read = feature_history(code_number(code), channel, feature);
+      if (!read) return std::nullopt;
+      return FeatureHistory{read->symbol, read->added_in, read->removed_in, read->status};
+    }
+    default: return std::nullopt;
+  }
+}
+
 std::int32_t VALFCT(FeatureClassCode code, std::int32_t channel, std::int32_t item) {
   const auto k = std::abs(item);
   if (channel < 0) return 0;

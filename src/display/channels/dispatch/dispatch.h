@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/channels/dispatch/feature_class.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/tables/table_channels.h"
 #include "display/channels/tics/tic_channels.h"
 
@@ -43,6 +44,18 @@ struct AttributeRead {
 /// length: 0.
 [[nodiscard]] AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel,
                                    std::int32_t feature, std::span<char> record);
+
+/// Chooses the symbol and text items of the class's channel (`subclass` for the classes that
+/// have them); 55555 for a class without a choice (links, tables, groups, COGO points,
+/// vertices, tics until they are drawn).
+[[nodiscard]] std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel,
+                                  std::string_view subclass, std::string_view symbol,
+                                  std::string_view text);
+
+/// The history of feature `feature` of the class: arcs, labels and tics from their states, table
+/// records with symbol 1. None for a code without a class, nodes and COGO points among them.
+[[nodiscard]] std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel,
+                                                   std::int32_t feature);
 
 /// The class validator's answer for the item, with the extra attribute table (item 16) in place
 /// of the table (item 6) where the channel has one; -6 asks for the table itself. Nodes are

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zor::channels {
 
@@ -22,5 +25,13 @@ enum class FeatureClassCode : std::int32_t {
   cogo_point = 13,
   vertex = 14,
 };
+
+/// The class's name as the user writes it ("POLYGON"), with "." and the subclass when that is
+/// not blank ("SECTION.BUS"); one blank for a code outside 1 to 14.
+[[nodiscard]] std::string COD2FC(FeatureClassCode code, std::string_view subclass);
+
+/// The feature-class code of an editor's feature code (as `FC2COD` gives it: 0 tables, 1 points,
+/// 2 arcs ... 20 groups); none for a code it does not know.
+[[nodiscard]] std::optional<FeatureClassCode> ZEDFEA(std::int32_t editor_code);
 
 }  // namespace zor::channels

@@ -45,6 +45,9 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
   if (code == arc) {
     const auto arcs = ACTRES(channel, mode, expression, count, selection);
     outcome = {count, arcs.selected, arcs.status};
+  } else if (code == node) {
+    const auto nodes = ACTNRS(channel, mode, expression, count, selection);
+    outcome = {count, nodes.selected, nodes.status};
   } else if (code == point) {
     const auto labels = LCTRES(channel, mode, expression, count, selection);
     outcome = {count, labels.selected, labels.status};

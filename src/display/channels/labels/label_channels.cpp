@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "display/channels/aliases/alias_tables.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
@@ -13,7 +15,6 @@
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
-#include "pending/alias_tables.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -67,6 +68,7 @@ struct LabelChannelRecord {
   bool double_precision = false;
   std::int32_t state_value = 0;
   std::int32_t open_count = 0;
+  std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the labels
   SymbolSettings symbols;
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(states.size()); }
@@ -163,6 +165,24 @@ ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std
   return DABGET(*record.table.table, a, into);
 }
 
+/// Writes the channel's record into the coverage's file of channel states.
+void record_state(const LabelChannelRecord& record) {
+  ChannelState state{.coverage = record.coverage, .kind = StateKind::label};
+  state.names[name_slot(NameSlot::b)] = record.extra.name.name;
+  state.word(1) = record.number_word;
+  state.word(2) = record.main_attributes + record.added_attributes;
+  state.word(3) = record.main_count;
+  state.word(4) = record.highest() - record.main_count;
+  state.word(5) = record.highest();
+  state.word(6) = record.added_attributes;
+  state.word(7) = record.record_length;
+  state.word(8) = record.main_attributes;
+  state.word(9) = record.link_flag ? record.offset : -1;
+  state.word(11) = record.id_word;
+  state.word(12) = record.record_length;
+  write_channel_state(state);
+}
+
 }  // namespace
 
 ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t symbol) {
@@ -203,6 +223,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.offset = record.main_attributes - record.highest();
   record.open_word = OpenWord::open;
   record.open_count = 1;
+  record_state(record);
   return {number, ok};
 }
 
@@ -247,6 +268,21 @@ LabelRead LCTGTR(std::int32_t channel, std::int32_t number) {
   read.state = state->mark > 0 ? -state->mark : state->state;
   if (read.state < 0) read.status = inactive;
   return read;
+}
+
+FeatureHistory LCTHIS(std::int32_t channel, std::int32_t number) {
+  auto& record = label_class().select(channel);
+  const auto* state = record.state_of(number < 0 ? -number : number);
+  if (state == nullptr) return unreadable_history;
+  return history_of(number, state->state, state->mark, state->symbol);
+}
+
+std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {
+  auto& record = label_class().select(channel);
+  const auto* state = record.state_of(number);
+  if (state == nullptr) return 0;
+  const auto label = read_label(record, number);
+  return label && label->polygon > 0 ? label->polygon : state->polygon;
 }
 
 AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
@@ -298,6 +334,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   record.points.add_as(label.point, number);
   record.highest_id = std::max(record.highest_id, label.user_id);
   ++record.label_count;
+  if (number == record.main_count + 1) record_state(record);
   return number;
 }
 
@@ -413,6 +450,17 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
   const auto outcome = reselect(labels, mode, expression, count, selection);
   LCTGRF(flag);
   return {outcome.selected, outcome.status};
+}
+
+std::int32_t LCTFCH(std::string_view cover) {
+  const auto path = channel_path(cover);
+  std::int32_t stamp = -1;
+  label_class().for_each_slot([&](std::int32_t, const LabelChannelRecord& record) {
+    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
+    stamp = record.edit_stamp;
+    return true;
+  });
+  return stamp;
 }
 
 }  // namespace zor::channels

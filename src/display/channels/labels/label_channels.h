@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/selection_modes.h"
 #include "platform/vkbase/bitmaps.h"
@@ -41,6 +42,13 @@ struct LabelRead {
   std::int32_t status = 0;  ///< 0; 1 for a replaced label; -1 when it cannot be read
 };
 [[nodiscard]] LabelRead LCTGTR(std::int32_t channel, std::int32_t number);
+
+/// The history of label |number| (a negative number asks for its second removal version).
+[[nodiscard]] FeatureHistory LCTHIS(std::int32_t channel, std::int32_t number);
+
+/// The polygon that holds a label: the polygon word of its label record when above 0, else the
+/// one its state was made with; 0 for a label the channel does not hold.
+[[nodiscard]] std::int32_t LCTPOL(std::int32_t channel, std::int32_t number);
 
 struct AttributeAnswer {
   std::int32_t length = 0;
@@ -95,5 +103,9 @@ struct LabelReselection {
 [[nodiscard]] LabelReselection LCTRES(std::int32_t channel, SelectionMode mode,
                                       std::string_view expression, std::int32_t count,
                                       Bitmap selection);
+
+/// The edit stamp of the label channel on the coverage, open or suspended; -1 when there is
+/// none.
+[[nodiscard]] std::int32_t LCTFCH(std::string_view cover);
 
 }  // namespace zor::channels

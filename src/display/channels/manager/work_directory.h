@@ -3,7 +3,9 @@
 // run is left in the user's workspace.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/vkfeat/tables/table_name.h"
 
@@ -15,5 +17,11 @@ namespace zor::channels {
 
 /// A name for a new temporary table in the directory's "dabl", under the user "ZOR".
 [[nodiscard]] TableName temporary_table_name();
+
+/// A free name in `directory` for a class's work file: the first letter of `prefix` and `counter`
+/// as two digits ("s07"). A taken name moves the counter on; the counter is left on the name
+/// given, so the next call tries it first. FATAL "No free filenames" once the counter reaches 100.
+[[nodiscard]] std::string ZEGENAM(std::string_view directory, std::string_view prefix,
+                                  std::int32_t& counter);
 
 }  // namespace zor::channels

@@ -1,5 +1,6 @@
 #include "display/channels/points/box_table.h"
 
+#include "display/channels/points/cell_grid.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 
@@ -22,15 +23,7 @@ BoxTable BoxTable::over_coverage(std::string_view cover) {
   return BoxTable(bounds.value_or(Box{-1, -1, 1, 1}));
 }
 
-BoxTable::BoxTable(Box extent) : extent_(extent) {
-  if (extent_.xmax - extent_.xmin == 0) {
-    extent_.xmin -= 1;
-    extent_.xmax += 1;
-  }
-  if (extent_.ymax - extent_.ymin == 0) {
-    extent_.ymin -= 1;
-    extent_.ymax += 1;
-  }
+BoxTable::BoxTable(Box extent) : extent_(widened_where_flat(extent)) {
   scale_x_ = grid_top / (extent_.xmax - extent_.xmin);
   scale_y_ = grid_top / (extent_.ymax - extent_.ymin);
 }
@@ -53,18 +46,46 @@ bool BoxTable::covered_by(const Box& box) const {
          extent_.ymax <= box.ymax;
 }
 
+bool BoxTable::meets(const GridBox& box, const GridBox& query) {
+  return box.xmax >= query.xmin && box.ymax >= query.ymin && query.xmax >= box.xmin &&
+         query.ymax >= box.ymin;
+}
+
 void BoxTable::start(const Box& box) {
   query_ = grid(box);
   cursor_ = 0;
+  walk_cursor_ = 0;
+}
+
+void BoxTable::walk(Bitmap features) {
+  if (!walk_) walk_ = BITCRE();
+  if (!walk_ || BITCPY(features, *walk_) != Status::ok) return;
+  walk_cursor_ = 1;
+}
+
+void BoxTable::select_meeting(const Box& box, Bitmap into) const {
+  static_cast<void>(BITCLR(into));
+  const auto query = grid(box);
+  const bool whole_grid =
+      query.xmin == 0 && query.ymin == 0 && query.xmax == grid_top && query.ymax == grid_top;
+  for (const auto& [entry, feature] : boxes_) {
+    if (whole_grid || meets(entry, query)) static_cast<void>(BITSET(into, feature, true));
+  }
 }
 
 std::optional<std::int32_t> BoxTable::next() {
-  while (cursor_ < boxes_.size()) {
-    const auto& [box, feature] = boxes_[cursor_++];
-    if (box.xmax >= query_.xmin && box.ymax >= query_.ymin && query_.xmax >= box.xmin &&
-        query_.ymax >= box.ymin) {
+  if (walk_cursor_ >= 1) {
+    const auto feature = BITNXT(*walk_, walk_cursor_);
+    if (feature >= 1) {
+      walk_cursor_ = feature + 1;
       return feature;
     }
+    walk_cursor_ = 0;
+    return std::nullopt;
+  }
+  while (cursor_ < boxes_.size()) {
+    const auto& [box, feature] = boxes_[cursor_++];
+    if (meets(box, query_)) return feature;
   }
   return std::nullopt;
 }

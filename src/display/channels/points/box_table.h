@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::channels {
@@ -32,9 +33,16 @@ class BoxTable {
 
   /// Starts a walk over the features whose grid boxes meet `box`, in the order they were added.
   void start(const Box& box);
+  /// Makes `next` walk the features set in (a copy of) `features` instead, in number order, until
+  /// its end or the next `start`.
+  void walk(Bitmap features);
   /// The next feature of the walk; none at its end. Boxes added after the end are picked up by
   /// the next call.
   [[nodiscard]] std::optional<std::int32_t> next();
+
+  /// Clears `into` and sets in it the feature of every box that meets `box`; of every box when
+  /// `box` covers the whole grid.
+  void select_meeting(const Box& box, Bitmap into) const;
 
  private:
   struct GridBox {
@@ -48,6 +56,7 @@ class BoxTable {
   [[nodiscard]] std::int16_t grid_x(double x) const;
   [[nodiscard]] std::int16_t grid_y(double y) const;
   [[nodiscard]] GridBox grid(const Box& box) const;
+  [[nodiscard]] static bool meets(const GridBox& box, const GridBox& query);
 
   Box extent_;
   double scale_x_ = 1;
@@ -55,6 +64,8 @@ class BoxTable {
   std::vector<Entry> boxes_;
   GridBox query_{0, 0, 0, 0};
   std::size_t cursor_ = 0;
+  Owned<Bitmap> walk_;            ///< what `walk` was given
+  std::int32_t walk_cursor_ = 0;  ///< the next feature to try; 0 while no walk goes on
 };
 
 }  // namespace zor::channels

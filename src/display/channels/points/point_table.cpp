@@ -1,79 +1,18 @@
 #include "display/channels/points/point_table.h"
 
-#include <cmath>
-
-#include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 
 namespace zor::channels {
-namespace {
-
-/// How far a degenerate extent is widened on each side: 5 % of its minimum, at least 1.
-double widening(double minimum) {
-  const double d = minimum * 0.05;
-  return d > 1.0 ? d : 1.0;
-}
-
-/// The grid position along one axis, from 1: below or at the minimum, or with fewer than 2
-/// cells, the first; at or beyond the maximum, the last but one; the last but one also caps the
-/// others.
-std::int32_t grid_index(double v, double minimum, double maximum, double cell, std::int32_t cells) {
-  if (v <= minimum || cells < 2) return 1;
-  if (v >= maximum) return cells - 1;
-  const auto index = static_cast<std::int32_t>((v - minimum) / cell) + 1;
-  return index < cells - 1 ? index : cells - 1;
-}
-
-}  // namespace
-
 PointTable PointTable::over_coverage(std::string_view cover, std::int32_t number_base) {
   return PointTable(BNDGET(cover).value_or(Box{-1, -1, 1, 1}), number_base);
 }
 
 PointTable::PointTable(Box bounds, std::int32_t number_base)
-    : bounds_(bounds), number_base_(number_base), heads_(max_cells, 0) {
-  double width = bounds_.xmax - bounds_.xmin;
-  double height = bounds_.ymax - bounds_.ymin;
-  if (width == 0) {
-    width = widening(bounds_.xmin);
-    bounds_.xmin -= width;
-    bounds_.xmax += width;
-  }
-  if (height == 0) {
-    height = widening(bounds_.ymin);
-    bounds_.ymin -= height;
-    bounds_.ymax += height;
-  }
-  double cell = std::sqrt(width * height / max_cells);
-  if (cell > width) {
-    bounds_.xmin -= height / max_cells;
-    bounds_.xmax += height / max_cells;
-  }
-  if (cell > height) {
-    bounds_.ymin -= width / max_cells;
-    bounds_.ymax += width / max_cells;
-  }
-  width = bounds_.xmax - bounds_.xmin;
-  height = bounds_.ymax - bounds_.ymin;
-  cell = std::sqrt(width * height / max_cells);
-  columns_ = std::max(1, static_cast<std::int32_t>(width / cell));
-  rows_ = std::max(1, static_cast<std::int32_t>(height / cell));
-  if ((columns_ + 1) * rows_ <= max_cells) ++columns_;
-  if (columns_ * rows_ + 1 <= max_cells) ++rows_;
-  cell_width_ = cell;
-  cell_height_ = cell;
-}
+    : grid_(CellGrid::fitted(widened_where_flat(bounds), max_cells)),
+      number_base_(number_base),
+      heads_(max_cells, 0) {}
 
-PointTable::Cell PointTable::cell_of(Point point) const {
-  const auto column = grid_index(point.x, bounds_.xmin, bounds_.xmax, cell_width_, columns_);
-  const auto row = grid_index(point.y, bounds_.ymin, bounds_.ymax, cell_height_, rows_);
-  const auto cell = columns_ * (row - 1) + column;
-  if (cell < 1 || cell > max_cells) {
-    MESRTN("PCTXYC");
-    FATAL("Bad cell number");
-  }
-  return {cell, column, row};
-}
+PointTable::Cell PointTable::cell_of(Point point) const { return grid_.cell_of(point, "PCTXYC"); }
 
 void PointTable::chain_in(Point point, std::int32_t count) {
   if (static_cast<std::size_t>(count) > points_.size()) points_.resize(count);
@@ -135,7 +74,7 @@ std::optional<PointTable::Found> PointTable::next() {
         search_.column = search_.first.column;
         if (++search_.row > search_.last.row) return std::nullopt;
       }
-      search_.chain = heads_[columns_ * (search_.row - 1) + search_.column - 1];
+      search_.chain = heads_[grid_.columns() * (search_.row - 1) + search_.column - 1];
     }
     const auto count = search_.chain;
     if (static_cast<std::size_t>(count) > points_.size()) {

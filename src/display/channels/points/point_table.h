@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/channels/points/cell_grid.h"
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::channels {
@@ -34,11 +35,7 @@ class PointTable {
   /// Adds a point under a number of the caller's, which becomes the count of points.
   void add_as(Point point, std::int32_t number);
 
-  struct Cell {
-    std::int32_t cell = 0;  ///< columns * (row - 1) + column
-    std::int32_t column = 0;
-    std::int32_t row = 0;
-  };
+  using Cell = CellGrid::Cell;
   /// The cell of a position. Positions outside the extent fall in its border cells; the last
   /// column and row take only what lies at or beyond the maximum.
   [[nodiscard]] Cell cell_of(Point point) const;
@@ -53,8 +50,8 @@ class PointTable {
   /// The next point of the search; none once it is exhausted.
   [[nodiscard]] std::optional<Found> next();
 
-  [[nodiscard]] std::int32_t columns() const { return columns_; }
-  [[nodiscard]] std::int32_t rows() const { return rows_; }
+  [[nodiscard]] std::int32_t columns() const { return grid_.columns(); }
+  [[nodiscard]] std::int32_t rows() const { return grid_.rows(); }
 
  private:
   struct Entry {
@@ -78,11 +75,7 @@ class PointTable {
   void start(const Box& cells);
   [[nodiscard]] bool accepts(Point point) const;
 
-  Box bounds_;
-  double cell_width_ = 1;
-  double cell_height_ = 1;
-  std::int32_t columns_ = 1;
-  std::int32_t rows_ = 1;
+  CellGrid grid_;
   std::int32_t number_base_ = 0;
   std::vector<Entry> points_;        ///< by count from 1, at index count - 1
   std::vector<std::int32_t> heads_;  ///< by cell from 1, at index cell - 1

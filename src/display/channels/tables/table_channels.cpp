@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
-#include "pending/channel_states.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/terminal.h"
@@ -89,7 +89,7 @@ void release(std::int32_t slot) {
   record.table.suspend();
   record.extra.suspend();
   if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
-  static_cast<void>(OOPEND(record.table_name, " ", 0));
+  static_cast<void>(OOPEND(record.table_name, " ", StateKind::table));
   table_class().manage(slot, ManagerOp::reset);
 }
 

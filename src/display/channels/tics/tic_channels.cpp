@@ -14,13 +14,13 @@
 
 #include <fmt/format.h>
 
+#include "display/channels/aliases/alias_tables.h"
+#include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
-#include "pending/alias_tables.h"
-#include "pending/channel_states.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -35,8 +35,6 @@ namespace {
 using namespace channel_status;
 
 constexpr std::int32_t saved_mark = -1;
-/// The class code of tic channels in the coverage's channel states.
-constexpr std::int32_t tic_state_class = 3;
 
 /// One tic of the channel: the state value it was made with, its mark (0 while active), its
 /// symbol and the mark kept by an undelete.
@@ -90,8 +88,8 @@ TicPosition decode(const TicItems& items, std::string_view record) {
 }
 
 void record_state(const TicChannelRecord& record) {
-  static_cast<void>(OOPICT(record.coverage, record.extra.name.name, record.initial_count,
-                           record.active_count, record.record_count(), record.record_length));
+  static_cast<void>(
+      OOPTCT(record.coverage, record.extra.name.name, record.initial_count, record.record_length));
 }
 
 /// Reads the attribute record of tic `number` from the tic table or the extra table.
@@ -159,7 +157,7 @@ void release(std::int32_t slot) {
   record.table.suspend();
   record.extra.suspend();
   if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
-  static_cast<void>(OOPEND(record.coverage, " ", tic_state_class));
+  static_cast<void>(OOPEND(record.coverage, " ", StateKind::tic));
   tic_class().manage(slot, ManagerOp::reset);
 }
 

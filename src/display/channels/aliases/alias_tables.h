@@ -1,0 +1,33 @@
+// Alias tables: one 32-bit value for each feature number from 1, kept in memory under a plain
+// channel number. The creation routines take a feature's symbol from one when their symbol
+// option names it (as a negative number).
+//
+//   const auto table = AKACRE();
+//   AKAADD(table, 12, 7);                // numbers 1 to 11 read as 0
+//   const auto symbol = AKAGET(table, 12);
+#pragma once
+
+#include <cstdint>
+
+#include "display/channels/manager/channel_class.h"
+
+namespace zor::channels {
+
+/// A new, empty table; its channel and status 0.
+[[nodiscard]] ChannelAnswer AKACRE();
+
+/// Stores `value` under `number`, extending the table with zeros; a number below 1 does nothing.
+void AKAADD(std::int32_t channel, std::int32_t number, std::int32_t value);
+
+/// The value of `number`: 0 below 1, above the highest number held, and where none was stored.
+/// FATAL "AKA channel %1% not valid" for a channel never made.
+[[nodiscard]] std::int32_t AKAGET(std::int32_t channel, std::int32_t number);
+
+/// Suspends the table; its values are kept for `AKAOPN`.
+void AKACLS(std::int32_t channel);
+
+/// Takes a suspended table up again (the channel may be given negated); status 0. FATAL "AKA
+/// channel not used" for channel 0.
+[[nodiscard]] std::int32_t AKAOPN(std::int32_t channel);
+
+}  // namespace zor::channels

@@ -1,0 +1,64 @@
+// The grid of square cells that the point and node tables lay over a coverage's extent: as near
+// to a given number of cells as whole columns and rows allow, with a spare column and row.
+//
+//   const auto grid = CellGrid::fitted(widened_bounds, 8736);
+//   const auto cell = grid.cell_of({x, y}, "NCTPUT");   // cell 1 .. columns * rows
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/vkfeat/features/geometry.h"
+
+namespace zor::channels {
+
+/// `bounds` with a side of no length widened on each side by 5 % of its minimum, at least 1, as
+/// the point and box tables take an extent.
+[[nodiscard]] constexpr Box widened_where_flat(Box bounds) {
+  const auto widening = [](double minimum) { return minimum * 0.05 > 1.0 ? minimum * 0.05 : 1.0; };
+  if (bounds.xmax - bounds.xmin == 0) {
+    const auto d = widening(bounds.xmin);
+    bounds.xmin -= d;
+    bounds.xmax += d;
+  }
+  if (bounds.ymax - bounds.ymin == 0) {
+    const auto d = widening(bounds.ymin);
+    bounds.ymin -= d;
+    bounds.ymax += d;
+  }
+  return bounds;
+}
+
+class CellGrid {
+ public:
+  struct Cell {
+    std::int32_t cell = 0;  ///< columns * (row - 1) + column
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+  };
+
+  /// A grid of about `cells` square cells over `bounds`, which must have a width and a height.
+  /// A side narrower than one cell is first moved outward, so that every column and row has
+  /// room.
+  [[nodiscard]] static CellGrid fitted(Box bounds, std::int32_t cells);
+
+  /// The cell of a position. Positions outside the extent fall in its border cells; the last
+  /// column and row take only what lies at or beyond the maximum, and a grid of one column or
+  /// row puts everything in it. FATAL "Bad cell number", with `routine` named, past the grid.
+  [[nodiscard]] Cell cell_of(Point point, std::string_view routine) const;
+
+  [[nodiscard]] const Box& bounds() const { return bounds_; }
+  [[nodiscard]] double cell_size() const { return cell_; }
+  [[nodiscard]] std::int32_t columns() const { return columns_; }
+  [[nodiscard]] std::int32_t rows() const { return rows_; }
+  [[nodiscard]] std::int32_t cells() const { return cells_; }
+
+ private:
+  Box bounds_{-1, -1, 1, 1};
+  double cell_ = 1;
+  std::int32_t columns_ = 1;
+  std::int32_t rows_ = 1;
+  std::int32_t cells_ = 1;
+};
+
+}  // namespace zor::channels

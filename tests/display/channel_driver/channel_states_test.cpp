@@ -1,0 +1,139 @@
+#include "display/channels/manager/channel_states.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/record_files.h"
+
+namespace zor::channels {
+namespace {
+
+using testing::ElementsAre;
+
+/// A record as a plain reader of the layout sees it: kind at byte 128, subclass at 900, word n
+/// at 1156 + 4 (n - 1), all numbers big-endian.
+struct Seen {
+  std::int32_t kind = 0;
+  std::string coverage;
+  std::string slot_a;
+  std::string subclass;
+  std::int32_t word3 = 0;
+  std::int32_t word9 = 0;
+  bool operator==(const Seen&) const = default;
+};
+
+std::int32_t big_endian(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return static_cast<std::int32_t>(value);
+}
+
+std::string trimmed(const std::string& bytes, std::size_t at) {
+  auto text = bytes.substr(at, 128);
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+/// The live records of the state file of `coverage`, in record order.
+std::vector<Seen> records_of(std::string_view coverage) {
+  std::vector<Seen> seen;
+  auto file = VOPEN(channel_state_file(coverage), FileAccess::read);
+  if (!file) return seen;
+  std::string bytes;
+  for (std::int32_t n = 1; n <= VNREC(*file); ++n) {
+    if (VREADR(*file, n, bytes) != RecordStatus::ok) continue;
+    EXPECT_EQ(bytes.size(), 1468U);
+    seen.push_back({big_endian(bytes, 128), trimmed(bytes, 0), trimmed(bytes, 260),
+                    trimmed(bytes, 900), big_endian(bytes, 1164), big_endian(bytes, 1188)});
+  }
+  return seen;
+}
+
+ChannelState state_of(std::string coverage, StateKind kind, std::string extra, std::int32_t count,
+                      std::string subclass = "") {
+  ChannelState state{
+      .coverage = std::move(coverage), .kind = kind, .subclass = std::move(subclass)};
+  state.names[name_slot(NameSlot::a)] = std::move(extra);
+  state.word(3) = count;
+  return state;
+}
+
+TEST(ChannelStates, ARecordOfAKindIsReplacedAndOthersStay) {
+  const std::string cover = "/data/one/roads";
+  write_channel_state(state_of(cover, StateKind::arc, "arc.first", 2));
+  write_channel_state(state_of(cover, StateKind::polygon, "pal.extra", 4));
+  write_channel_state(state_of(cover, StateKind::arc, "arc.second", 5));
+  EXPECT_THAT(records_of(cover), ElementsAre(Seen{1, cover, "arc.second", "", 5, 0},
+                                             Seen{8, cover, "pal.extra", "", 4, 0}));
+  // Another coverage of the same last name shares the file.
+  write_channel_state(state_of("/data/two/roads", StateKind::arc, "arc.other", 7));
+  EXPECT_EQ(records_of(cover).front().coverage, "/data/two/roads");
+  EXPECT_EQ(records_of(cover).size(), 2U);
+}
+
+TEST(ChannelStates, SubclassesKeepTheirOwnRecordsWhereTheKindHasThem) {
+  const std::string cover = "/data/annotated";
+  write_channel_state(state_of(cover, StateKind::annotation, "txt.streets", 1, "STREETS"));
+  write_channel_state(state_of(cover, StateKind::annotation, "txt.rivers", 2, "RIVERS"));
+  write_channel_state(state_of(cover, StateKind::annotation, "txt.streets2", 3, "STREETS"));
+  // A kind without subclasses writes none, and has one record whatever the caller passes.
+  write_channel_state(state_of(cover, StateKind::link, "lnk.one", 4, "IGNORED"));
+  write_channel_state(state_of(cover, StateKind::link, "lnk.two", 5, "OTHER"));
+  EXPECT_THAT(records_of(cover), ElementsAre(Seen{4, cover, "txt.streets2", "STREETS", 3, 0},
+                                             Seen{4, cover, "txt.rivers", "RIVERS", 2, 0},
+                                             Seen{5, cover, "lnk.two", "", 5, 0}));
+}
+
+TEST(ChannelStates, EndingRemovesOnlyTheRecordOfItsKindAndBlankSubclass) {
+  const std::string cover = "/data/ticked";
+  ASSERT_EQ(OOPTCT(cover, "tic.extra", 4, 16), Status::ok);
+  ASSERT_EQ(OOPICT(cover, "ict.extra", 5, 5, 6, 4), Status::ok);
+  EXPECT_THAT(records_of(cover), ElementsAre(Seen{3, cover, "tic.extra", "", 4, -1},
+                                             Seen{0, cover, "ict.extra", "", 5, -1}));
+  EXPECT_EQ(OOPEND(cover, " ", StateKind::route), Status::ok);
+  EXPECT_EQ(OOPEND(cover, "BUS", StateKind::tic), Status::ok);
+  EXPECT_EQ(records_of(cover).size(), 2U);
+  EXPECT_EQ(OOPEND(cover, " ", StateKind::tic), Status::ok);
+  EXPECT_THAT(records_of(cover), ElementsAre(Seen{0, cover, "ict.extra", "", 5, -1}));
+  EXPECT_EQ(OOPEND("/data/never", " ", StateKind::tic), Status::ok);
+}
+
+TEST(ChannelStates, LongCoverageNamesCutTheFileNameTo32Characters) {
+  const std::string name = "a_coverage_name_of_30_letters_";
+  const auto path = channel_state_file("/data/" + name);
+  const auto file = path.substr(path.rfind('/') + 1);
+  EXPECT_EQ(file, ("xx" + name).substr(0, 32));
+  EXPECT_EQ(channel_state_file("/data/roads").substr(channel_state_file("/data/roads").rfind('/')),
+            "/xxroads.tmp");
+}
+
+TEST(ChannelStates, ArcAndLabelChannelsRecordThemselvesWhenMade) {
+  test::TempWorkspace workspace;
+  test::write_file("streets.moss",
+                   "   21                                                 2\n"
+                   "     100.00     100.00\n     300.00     100.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "streets.moss", "streets", "--class", "line"}).status,
+            0);
+  test::write_file("wells.moss",
+                   "   12                                                 1\n"
+                   "     150.00     120.00\n");
+  ASSERT_EQ(test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  ASSERT_EQ(ACTCRE("streets", 1, 5).status, 0);
+  ASSERT_EQ(LCTCRE("wells", 1, 1).status, 0);
+  const auto streets = ANAME("streets", PathCode::file);
+  const auto wells = ANAME("wells", PathCode::file);
+  EXPECT_THAT(records_of(streets), ElementsAre(Seen{1, streets, "", "", 1, -1}));
+  EXPECT_THAT(records_of(wells), ElementsAre(Seen{2, wells, "", "", 1, -1}));
+}
+
+}  // namespace
+}  // namespace zor::channels
