@@ -243,23 +243,13 @@ std::optional<std::string> read_file(const fs::path& path) {
   return bytes;
 }
 
-/// Writes `bytes` as the whole of a new file, every step checked.
-bool write_new_file(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    ok = written > 0;
-    if (ok) done += static_cast<std::size_t>(written);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  return ::close(fd) == 0 && ok;
-}
+enum class Writing { new_file, over_old };
 
-/// Writes `bytes` over the whole of an existing file.
-bool overwrite_file(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+/// Writes `bytes` as the whole of a new file, or over the whole of an existing one; every step is
+/// checked, and a new file is on the disk before this answers.
+bool write_whole(const fs::path& path, std::string_view bytes, Writing writing) {
+  const int flags = writing == Writing::new_file ? O_WRONLY | O_CREAT | O_EXCL : O_WRONLY | O_TRUNC;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   bool ok = true;
   for (std::size_t done = 0; ok && done < bytes.size();) {
@@ -267,6 +257,7 @@ bool overwrite_file(const fs::path& path, std::string_view bytes) {
     ok = written > 0;
     if (ok) done += static_cast<std::size_t>(written);
   }
+  if (writing == Writing::new_file) ok = ::fsync(fd) == 0 && ok;
   return ::close(fd) == 0 && ok;
 }
 
@@ -405,7 +396,7 @@ bool relink_external(Form to, const fs::path& directory, std::string_view table,
   if (!exists_entry(directory / new_path)) return true;
   std::string text = new_path.string();
   if (text.size() < link_size) text.resize(link_size, ' ');
-  if (!overwrite_file(link_file, text)) {
+  if (!write_whole(link_file, text, Writing::over_old)) {
     INFORM("ERROR: write failed.");
     return false;
   }
@@ -447,7 +438,7 @@ bool cnv_dabl_dir(Form to, const fs::path& directory) {
     written += record;
     ++counter;
   }
-  if (!write_new_file(target, written)) {
+  if (!write_whole(target, written, Writing::new_file)) {
     INFORM("ERROR: write failed.");
     std::error_code ignored;
     fs::remove(target, ignored);

@@ -1,6 +1,7 @@
 // Converting workspaces between their two forms of file names, on workspaces that the MOSS import
 // made and on table lists and TINs laid out by hand.
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -308,6 +309,30 @@ TEST_F(Conversion, ThreeDigitNumbersHoldAtMost999Tables) {
   ASSERT_EQ(old_list.size(), 999 * record_size);
   EXPECT_EQ(old_list.substr(998 * record_size, 40), fmt::format("{:<32}ZOR998  ", "T998"));
   EXPECT_FALSE(fs::exists("most/dabl/zor.dir"));
+}
+
+TEST_F(Conversion, AFullDiskKeepsTheListOfTables) {
+  make_table_list("most", 999);
+  const std::string list = read_file("most/dabl/zor.dir");
+  // No file may grow past 200000 bytes: the old list of 999 entries needs 379620.
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit limit{}, before{};
+  ::getrlimit(RLIMIT_FSIZE, &before);
+  limit = before;
+  limit.rlim_cur = 200000;
+  ::setrlimit(RLIMIT_FSIZE, &limit);
+  const Said full = convert(NamingConversion::to_old_names, "most");
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+
+  EXPECT_EQ(full.result, -1);
+  EXPECT_THAT(full.err, HasSubstr("ERROR: write failed."));
+  EXPECT_EQ(full.out, "ERROR: Process failed - data must be restored from backup\n");
+  EXPECT_EQ(read_file("most/dabl/zor.dir"), list);
+  EXPECT_FALSE(fs::exists("most/dabl/zordr9"));
 }
 
 TEST_F(Conversion, NoRenameReplacesAFile) {
