@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -152,6 +153,21 @@ std::optional<std::vector<Entry>> entries_of(const fs::path& directory) {
   std::ranges::sort(entries, {}, &Entry::name);
   return entries;
 }
+
+/// The names in a directory as it was listed before its renames: a conversion asks about names of
+/// the source form, which its own renames never make.
+class Listing {
+ public:
+  explicit Listing(const std::vector<Entry>& entries) {
+    names_.reserve(entries.size());
+    for (const Entry& entry : entries)
+      names_.insert(entry.name);
+  }
+  [[nodiscard]] bool has(const std::string& name) const { return names_.contains(name); }
+
+ private:
+  std::unordered_set<std::string> names_;
+};
 
 bool exists_entry(const fs::path& path) {
   std::error_code error;
@@ -332,24 +348,25 @@ struct TableNames {
 };
 
 /// Renames a file and the list of deleted records beside it, if any.
-bool rename_with_deletions(const fs::path& directory, const std::string& from,
-                           const std::string& to) {
+bool rename_with_deletions(const fs::path& directory, const Listing& listing,
+                           const std::string& from, const std::string& to) {
   if (!rename_in(directory, from, to)) return false;
   const std::string list = from + ".del";
-  return !exists_entry(directory / list) || rename_in(directory, list, to + ".del");
+  return !listing.has(list) || rename_in(directory, list, to + ".del");
 }
 
 bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNames& new_names,
-                          std::string_view table, const fs::path& directory) {
+                          std::string_view table, const fs::path& directory,
+                          const Listing& listing) {
   for (const std::string_view extension : table_extensions) {
     const std::string from = old_names.file(extension);
-    if (!exists_entry(directory / from)) {
+    if (!listing.has(from)) {
       if (warn && (extension == "dat" || extension == "nit"))
         INFORM("WARN : \"%1%\" is missing \"%2%\".", table, from);
       continue;
     }
     const std::string to = new_names.file(extension);
-    if (!rename_with_deletions(directory, from, to)) {
+    if (!rename_with_deletions(directory, listing, from, to)) {
       INFORM("ERROR: rename %1% to %2% failed.", from, to);
       return false;
     }
@@ -364,7 +381,7 @@ bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNam
     for (const char kind : {'r', 'h', 'c', 'i'}) {
       const std::string to = new_names.index(kind, k).front();
       for (const std::string& from : old_names.index(kind, k)) {
-        if (!exists_entry(directory / from)) continue;
+        if (!listing.has(from)) continue;
         if (!rename_in(directory, from, to)) {
           INFORM("ERROR: rename %1% to %2% failed.", from, to);
           return false;
@@ -413,6 +430,7 @@ bool cnv_dabl_dir(Form to, const fs::path& directory) {
            source.string());
     return false;
   }
+  const Listing listing(entries_of(directory).value_or(std::vector<Entry>{}));
   std::string written;
   int counter = 0;
   for (std::size_t at = 0; at + record_size <= bytes->size(); at += record_size) {
@@ -429,8 +447,8 @@ bool cnv_dabl_dir(Form to, const fs::path& directory) {
     record.replace(32, 8, internal);
     const std::string table(trim_right(std::string_view(record).substr(0, 32)));
     const TableNames old_names{other(to), old_number}, new_names{to, counter};
-    if (!cnv_dabl_table_files(record[expects_files_at] == 0, old_names, new_names, table,
-                              directory))
+    if (!cnv_dabl_table_files(record[expects_files_at] == 0, old_names, new_names, table, directory,
+                              listing))
       return false;
     if (record.substr(external_at, 2) == "XX" &&
         !relink_external(to, directory, table, directory / new_names.file("dat")))
@@ -463,6 +481,7 @@ bool cnv_dabl_dir(Form to, const fs::path& directory) {
 bool cnv_dataset_files(Form to, const fs::path& directory) {
   const auto entries = entries_of(directory);
   if (!entries) return false;
+  const Listing listing(*entries);
   bool all_renamed = true;
   for (const Entry& entry : *entries) {
     if (entry.type != fs::file_type::regular) continue;
@@ -475,7 +494,7 @@ bool cnv_dataset_files(Form to, const fs::path& directory) {
       continue;
     const auto renamed = convert_name(to, name);
     if (!renamed) continue;
-    if (!rename_with_deletions(directory, entry.name, *renamed)) {
+    if (!rename_with_deletions(directory, listing, entry.name, *renamed)) {
       INFORM("ERROR: rename %1% to %2% failed.", entry.name, *renamed);
       all_renamed = false;
     }
