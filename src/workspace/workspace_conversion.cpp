@@ -291,14 +291,16 @@ std::optional<int> cnv_count_tables(const fs::path& file) {
 }
 
 /// Whether the table directory may be converted; `holds_tables` tells whether it has a list.
-bool cnv_check_dabl_dir(Form to, const fs::path& directory, bool& holds_tables) {
+bool cnv_check_dabl_dir(Form to, const fs::path& workspace, const fs::path& directory,
+                        bool& holds_tables) {
   const bool has_new = has_file(directory, directory_file(Form::current));
   const bool has_old = has_file(directory, directory_file(Form::pre70));
   holds_tables = false;
   if (!has_new && !has_old) return true;
   const std::string shown = directory.string();
   if (has_new && has_old) {
-    INFORM("ERROR: Workspace \"%1%\" has a mixture of pre-70 and new coverages", shown);
+    INFORM("ERROR: Workspace \"%1%\" has a mixture of pre-70 and new coverages",
+           workspace.string());
     INFORM("       You will have to remove the %1% coverages and re-run CONVERTWORKSPACE",
            to == Form::current ? "pre-70" : "new");
     return false;
@@ -306,7 +308,7 @@ bool cnv_check_dabl_dir(Form to, const fs::path& directory, bool& holds_tables) 
   if (to == Form::current ? has_new : has_old) {
     INFORM(to == Form::current ? "INFO : Workspace \"%1%\" is already a new workspace"
                                : "INFO : Workspace \"%1%\" is already a pre-70 workspace",
-           shown);
+           workspace.string());
     return false;
   }
   if (!writable_directory(directory)) {
@@ -405,7 +407,6 @@ bool relink_external(Form to, const fs::path& directory, std::string_view table,
     INFORM("WARN : %1% has an empty %2% file.", table, link_file.string());
     return true;
   }
-  if (link->size() > link_size) link->resize(link_size);
   const fs::path old_path(std::string(trim_right(*link)));
   const auto renamed = convert_name(to, old_path.filename().string());
   if (!renamed) return true;
@@ -591,7 +592,7 @@ bool cnv_eligible(Form to, const fs::path& workspace, TableDirectories& present)
       found = true;
     } else if (is_one_of(entry.name, table_directory_names)) {
       bool holds_tables = false;
-      if (!cnv_check_dabl_dir(to, directory, holds_tables)) return false;
+      if (!cnv_check_dabl_dir(to, workspace, directory, holds_tables)) return false;
       (entry.name == "dabl"     ? present.dabl
        : entry.name == "access" ? present.access
                                 : present.monitor) = holds_tables;

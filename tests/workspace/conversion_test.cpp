@@ -268,9 +268,8 @@ TEST_F(Conversion, RefusalsChangeNothing) {
   const Snapshot mixed = snapshot("mixed");
   const Said mixture = convert(NamingConversion::to_new_names, "mixed");
   EXPECT_EQ(mixture.result, 0);
-  EXPECT_THAT(
-      mixture.err,
-      HasSubstr("ERROR: Workspace \"mixed/dabl\" has a mixture of pre-70 and new coverages"));
+  EXPECT_THAT(mixture.err,
+              HasSubstr("ERROR: Workspace \"mixed\" has a mixture of pre-70 and new coverages"));
   EXPECT_THAT(mixture.err, HasSubstr("       You will have to remove the pre-70 coverages and "
                                      "re-run CONVERTWORKSPACE"));
   EXPECT_THAT(mixture.err, HasSubstr("ERROR: \"mixed\" not eligible for conversion."));
@@ -279,7 +278,7 @@ TEST_F(Conversion, RefusalsChangeNothing) {
   make_table_list("new", 1);
   const Said again = convert(NamingConversion::to_new_names, "new");
   EXPECT_EQ(again.result, 0);
-  EXPECT_THAT(again.err, HasSubstr("INFO : Workspace \"new/dabl\" is already a new workspace"));
+  EXPECT_THAT(again.err, HasSubstr("INFO : Workspace \"new\" is already a new workspace"));
 
   // Coverages alone make no workspace that can be converted.
   write_file("bare/roads/arc.adf", "arcs");
@@ -309,6 +308,19 @@ TEST_F(Conversion, ThreeDigitNumbersHoldAtMost999Tables) {
   ASSERT_EQ(old_list.size(), 999 * record_size);
   EXPECT_EQ(old_list.substr(998 * record_size, 40), fmt::format("{:<32}ZOR998  ", "T998"));
   EXPECT_FALSE(fs::exists("most/dabl/zor.dir"));
+}
+
+TEST_F(Conversion, EveryFileOfALargeCoverageIsConverted) {
+  make_table_list("big", 1);
+  write_file("big/cover/tic.adf", "tics");
+  for (int file = 0; file < 1200; ++file)
+    write_file(fmt::format("big/cover/f{:04}.adf", file), "");
+  ASSERT_EQ(convert(NamingConversion::to_old_names, "big").result, 0);
+  const std::vector<std::string> names = names_in("big/cover");
+  ASSERT_EQ(names.size(), 1201u);
+  EXPECT_EQ(names.front(), "f0000");
+  EXPECT_EQ(names[1199], "f1199");
+  EXPECT_EQ(names.back(), "tic");
 }
 
 TEST_F(Conversion, AFullDiskKeepsTheListOfTables) {
