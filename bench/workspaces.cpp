@@ -1,4 +1,4 @@
-// Workspaces: the conversion of a workspace of 100 coverages and 900 tables to the older names against a plain loop of rename(2)
+// Workspaces: a copy of 100 coverages of 2 MB against cp -r of the same tree, the conversion of a workspace of 100 coverages and 900 tables to the older names against a plain loop of rename(2)
 // over the same files with the list of tables read and written once, and the identification of
 // TIFF names without their extension against opening each file and reading its first 16 bytes.
 
@@ -106,7 +106,42 @@ void read_headers(int count) {
   }
 }
 
+constexpr int copied_coverages = 100;
+constexpr std::size_t coverage_bytes = 2'000'000;
+
+/// `coverages` imported coverages of 2 MB each in the workspace "big".
+void write_big_workspace(int coverages) {
+  std::error_code ignored;
+  fs::remove_all("big", ignored);
+  fs::create_directory("big");
+  const std::string roads = test::source_path("examples/moss/roads.moss").string();
+  for (int cover = 0; cover < coverages; ++cover)
+    must_run(
+        {"zorexec", "moss", "import", roads, fmt::format("big/c{:03}", cover), "--class", "line"});
+  const std::string filler(coverage_bytes, 'x');
+  for (int cover = 0; cover < coverages; ++cover)
+    test::write_file(fmt::format("big/c{:03}/filler.dat", cover), filler);
+}
+
+Cost copy_cost(int coverages, bool with_copy) {
+  write_big_workspace(coverages);
+  test::write_file("copy.ksl", "&if [COPY big copied -WORKSPACE] ne 0 &then &return &error\n");
+  const auto remove_copy = [] {
+    std::error_code ignored;
+    fs::remove_all("copied", ignored);
+  };
+  return with_copy ? measure({"zorexec", "run", "copy"}, remove_copy)
+                   : measure({"cp", "-r", "big", "copied"}, remove_copy);
+}
+
 const Benchmark registered("workspaces", [](Report& report) {
+  report.add({.job = "copy 100 coverages, 200 MB",
+              .cost = copy_cost(copied_coverages, true),
+              .yardstick = "cp -r",
+              .yardstick_cost = copy_cost(copied_coverages, false),
+              .most_ratio = 1.2,
+              .quarter_cost = copy_cost(copied_coverages / 4, true)});
+
   MESOFF(MessageMode::off);
   const auto cost_of = [&](void (*work)(int), int coverages) {
     return measure_here([&] { work(coverages); }, [&] { write_workspace(coverages); });
