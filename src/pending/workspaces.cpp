@@ -4,11 +4,6 @@
 
 namespace zor {
 
-int WRKCNV(NamingConversion, std::string_view) {
-  NONFTL("Converting a workspace is not available.");
-  return -1;
-}
-
 Status BLDEXS(TemplateKind, std::string_view, std::string_view) {
   NONFTL("Making template tables is not available.");
   return Status::failed;

@@ -33,8 +33,9 @@ bool RASEXI(std::string_view name, RasterTest test) {
 
 bool TINEXI(std::string_view name) {
   if (is_blank(name)) return false;
-  return mexistC(ANAME(name, PathCode::tin_header)) ||
-         mexistC(ANAME(name, PathCode::old_tin_header));
+  return TINEXS(name, PathCode::tin_header) || TINEXS(name, PathCode::old_tin_header);
 }
+
+bool TINEXS(std::string_view name, PathCode code) { return mexistC(ANAME(name, code)); }
 
 }  // namespace zor

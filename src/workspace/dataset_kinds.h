@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+#include "platform/vkbase/names.h"
+
 namespace zor {
 
 enum class RasterTest {
@@ -21,6 +23,9 @@ enum class RasterTest {
 
 /// Whether the extension of `name`, from its last point, is one of a raster format, in any case.
 [[nodiscard]] bool has_raster_extension(std::string_view name);
+
+/// Whether the file that `name` resolves to by `code` exists.
+[[nodiscard]] bool TINEXS(std::string_view name, PathCode code);
 
 /// Whether a TIN of that name exists, under the current or the older name of its header file.
 [[nodiscard]] bool TINEXI(std::string_view name);

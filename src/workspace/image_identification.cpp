@@ -222,12 +222,13 @@ std::optional<IdentifiedImage> IMGTYP(std::string_view name) {
 }
 
 ImageExistence IMGEXI(std::string_view name) {
+  if (name.size() >= 128) return {.status = -1};
+  return img_is_image(name);
+}
+
+ImageExistence img_is_image(std::string_view path) {
   ImageExistence existence;
-  if (name.size() >= 128) {
-    existence.status = -1;
-    return existence;
-  }
-  const auto image = image_identify(name);
+  const auto image = image_identify(path);
   if (!image) return existence;
   existence.word = image_type_name(image->type).value_or("UNKNOWN");
   existence.status = image->type == ImageType::svf ? 0 : 1;

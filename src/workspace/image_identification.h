@@ -36,7 +36,11 @@ struct ImageExistence {
   /// The type word, "UNKNOWN" when the name is no image.
   std::string word = "UNKNOWN";
 };
+/// Whether `path` is an image of a type other than SVF, with the type's word; of any length.
+[[nodiscard]] ImageExistence img_is_image(std::string_view path);
+/// The same for a name of at most 127 characters.
 [[nodiscard]] ImageExistence IMGEXI(std::string_view name);
+[[nodiscard]] inline ImageExistence img_exists(std::string_view name) { return IMGEXI(name); }
 
 /// The word of a type ("TIFF"); nothing for a code without one.
 [[nodiscard]] std::optional<std::string> image_type_name(raster::ImageType type);

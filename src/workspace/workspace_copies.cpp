@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include "pending/describe_reports.h"
-#include "pending/workspaces.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -20,6 +19,7 @@
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
 #include "support/rollback.h"
+#include "workspace/workspace_conversion.h"
 
 namespace zor {
 namespace {
@@ -117,6 +117,11 @@ bool converted_to_new_names(const std::string& copy) {
   return WRKCNV(NamingConversion::to_new_names, copy) == 0;
 }
 
+/// A workspace in either form: the older one lists its tables in "dabl/zordr9".
+bool is_workspace(const std::string& directory) {
+  return WRKEXI(directory) || aexistC(EJOIN(directory, "dabl/zordr9"));
+}
+
 }  // namespace
 
 ExternalStatus WRKEXT(std::string_view workspace, std::string_view shown_as) {
@@ -127,7 +132,7 @@ ExternalStatus WRKEXT(std::string_view workspace, std::string_view shown_as) {
 
 CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   const std::string source = ANAME(from, PathCode::directory);
-  if (!WRKEXI(source)) return CopyWorkspaceStatus::not_a_workspace;
+  if (!is_workspace(source)) return CopyWorkspaceStatus::not_a_workspace;
   const std::string target = ANAME(to, PathCode::directory);
   if (WRKEXI(target) || dexistC(target)) return CopyWorkspaceStatus::target_exists;
 

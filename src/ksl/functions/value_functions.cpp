@@ -13,11 +13,11 @@
 #include "ksl/state/host_program.h"
 #include "ksl/state/variables.h"
 #include "ksl/text/function_names.h"
-#include "pending/digitizer_keypad.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/system.h"
 #include "support/result.h"
 #include "support/text.h"
+#include "workspace/digitizer.h"
 
 namespace zor::ksl {
 namespace {

@@ -6,26 +6,37 @@
 #include <vector>
 
 #include "ksl/menus/screen_menus.h"
-#include "pending/digitizer_keypad.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkbase/terminal.h"
 #include "support/text.h"
+#include "workspace/digitizer.h"
 
 namespace zor::ksl {
 namespace {
 
-/// The digitizer of a program that installs none.
-class NoDigitizer final : public DigitizerInterface {
+/// The digitizer the program configured in the workspace library's settings: with no device type
+/// set there is none, and nothing is read.
+class ConfiguredDigitizer final : public DigitizerInterface {
  public:
   [[nodiscard]] int device_type() const override { return VALDG(DigitizerSetting::device_type); }
-  [[nodiscard]] std::optional<DigitizedPoint> read_point() override { return std::nullopt; }
-  void flush(DigitizerFlush) override {}
+  [[nodiscard]] std::optional<DigitizedPoint> read_point() override {
+    if (device_type() == 0) return std::nullopt;
+    const DigitizerReading reading = DGINTF(DigitizerOperation::point);
+    if (reading.status != DigitizerStatus::ok) return std::nullopt;
+    return DigitizedPoint{reading.point.x, reading.point.y, reading.key};
+  }
+  void flush(DigitizerFlush mode) override {
+    if (device_type() == 0) return;
+    static_cast<void>(DGINTF(mode == DigitizerFlush::everything
+                                 ? DigitizerOperation::point_mode_and_drain
+                                 : DigitizerOperation::point_mode_and_flush));
+  }
 };
 
-NoDigitizer no_digitizer;
-DigitizerInterface* digitizer = &no_digitizer;
+ConfiguredDigitizer configured_digitizer;
+DigitizerInterface* digitizer = &configured_digitizer;
 
 /// What a picked cell does to the line being built.
 enum class CellAction {
@@ -283,7 +294,7 @@ bool apply(const Cell& cell, PickedLine& line, bool& done) {
 }  // namespace
 
 void install_digitizer(DigitizerInterface* installed) {
-  digitizer = installed != nullptr ? installed : &no_digitizer;
+  digitizer = installed != nullptr ? installed : &configured_digitizer;
 }
 
 int digitizer_type() { return digitizer->device_type(); }

@@ -1,0 +1,212 @@
+#include "workspace/history_archives.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "platform/vkbase/files.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkbase/paths.h"
+#include "platform/vkbase/strings.h"
+#include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
+#include "support/text.h"
+
+namespace zor {
+namespace {
+
+constexpr int bad_time = -17;
+constexpr int not_opened = -40;
+constexpr int not_an_archive = -33;
+constexpr int not_deleted = -15;
+constexpr std::size_t longest_message = 256;
+
+HistoryStatus failure(int code, std::string message) {
+  if (message.size() > longest_message) message.resize(longest_message);
+  return {code, std::move(message)};
+}
+
+TableName archive_table(std::string_view archive, std::string_view table) {
+  return DABPTH(fmt::format("{}!zor!{}", trim_right(archive), table));
+}
+
+/// A table of the archive open for reading, with its items looked up by name.
+class ArchiveTable {
+ public:
+  ArchiveTable(std::string_view archive, std::string_view name)
+      : table_(DABOPN(archive_table(archive, name))) {}
+
+  [[nodiscard]] explicit operator bool() const { return static_cast<bool>(table_); }
+  [[nodiscard]] int records() const { return record_count(*table_); }
+
+  /// Record `number`; nothing when it cannot be read or is deleted.
+  [[nodiscard]] std::optional<Record> read(int number) const {
+    Record record = DABIBF(*table_);
+    if (DABGET(*table_, number, record.bytes()) != ReadStatus::ok) return std::nullopt;
+    return record;
+  }
+  [[nodiscard]] std::int32_t integer(const Record& record, std::string_view item) const {
+    const auto descriptor = DABEXI(*table_, item);
+    return descriptor ? record.integer(*descriptor) : 0;
+  }
+  [[nodiscard]] std::string text(const Record& record, std::string_view item) const {
+    const auto descriptor = DABEXI(*table_, item);
+    return descriptor ? std::string(trim_right(record.text(*descriptor))) : std::string();
+  }
+
+ private:
+  Table table_;
+};
+
+/// The ISO date "YYYY-MM-DD" and an optional " hh:mm[:ss]" (or "T"); nothing for other text.
+std::optional<std::tm> iso_moment(std::string_view text) {
+  const auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
+    if (at + digits > text.size()) return std::nullopt;
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + digits, value);
+    if (error != std::errc() || end != text.data() + at + digits) return std::nullopt;
+    return value;
+  };
+  const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
+  if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
+  std::tm moment{};
+  moment.tm_year = *year - 1900;
+  moment.tm_mon = *month - 1;
+  moment.tm_mday = *day;
+  moment.tm_isdst = -1;
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
+  if (text.size() == 10) return moment;
+  const auto hour = number(11, 2), minute = number(14, 2);
+  if ((text[10] != ' ' && text[10] != 'T') || !hour || !minute || text[13] != ':' || *hour > 23 ||
+      *minute > 59)
+    return std::nullopt;
+  moment.tm_hour = *hour;
+  moment.tm_min = *minute;
+  if (text.size() == 16) return moment;
+  const auto second = number(17, 2);
+  if (text.size() != 19 || text[16] != ':' || !second || *second > 60) return std::nullopt;
+  moment.tm_sec = *second;
+  return moment;
+}
+
+}  // namespace
+
+ParsedTime qlh_parse_time(std::string_view given) {
+  const std::string_view text = trim(given);
+  if (text.empty() || text == "#" || equal_ignoring_case(text, "now"))
+    return {0, std::time(nullptr)};
+  auto moment = iso_moment(text);
+  if (!moment) return {bad_time, 0};
+  const std::time_t time = std::mktime(&*moment);
+  if (time == static_cast<std::time_t>(-1)) {
+    NONFTL("Invalid datetime value or format: %1%.", text);
+    return {bad_time, 0};
+  }
+  return {0, time};
+}
+
+ArchiveLog qlh_read_archive_log(std::string_view archive) {
+  ArchiveLog log;
+  const ArchiveTable table(archive, "archive.log");
+  const std::string path = fmt::format("{}/archive.log", trim_right(archive));
+  if (!table) {
+    log.status = failure(not_opened, fmt::format("Unable to open {}", path));
+    return log;
+  }
+  const auto record = table.read(1);
+  if (!record) {
+    log.status = failure(bad_time, fmt::format("Unable to read {}", path));
+    return log;
+  }
+  log.id = table.integer(*record, "id");
+  log.database_id = table.integer(*record, "db_id");
+  log.type = table.integer(*record, "type");
+  log.object = table.text(*record, "object");
+  log.library = table.text(*record, "library");
+  log.purge_time = table.integer(*record, "purge_t");
+  log.start_time = table.integer(*record, "start_t");
+  log.end_time = table.integer(*record, "end_t");
+  return log;
+}
+
+ArchiveType qlh_archive_type(std::string_view archive, int expected) {
+  ArchiveType answer;
+  if (const ArchiveLog log = qlh_read_archive_log(archive); log.status.code == 0) {
+    answer.type = log.type;
+  } else if (!table_exists(archive_table(archive, "archive.log"))) {
+    return answer;
+  } else if (expected == 1) {
+    answer.type = 1;
+  } else if (mexistC(EJOIN(archive, "tiles.ts"))) {
+    if (expected == 0) return answer;
+    answer.type = 2;
+  } else {
+    answer.type = 0;
+  }
+  answer.accepted = expected == any_archive_type || expected == answer.type;
+  return answer;
+}
+
+int qlh_delete_archive(std::string_view archive) {
+  if (!qlh_archive_type(archive, any_archive_type).accepted) {
+    NONFTL("Archive %1% not found.", archive);
+    return not_an_archive;
+  }
+  if (DDELET(ANAME(archive, PathCode::directory)) != Status::ok) {
+    NONFTL("Unable to delete archive %1%.", archive);
+    return not_deleted;
+  }
+  return 0;
+}
+
+ClosedTransactions qlh_closed_transactions(std::string_view archive,
+                                           const TransactionQuery& query) {
+  ClosedTransactions result;
+  const ArchiveTable transactions(archive, "transactions.closed");
+  const ArchiveTable sources(archive, "data_sources.closed");
+  for (const auto& [table, name] :
+       {std::pair{&transactions, "transactions.closed"}, {&sources, "data_sources.closed"}}) {
+    if (!*table) {
+      result.status = failure(not_opened, fmt::format("Unable to open {} table for archive {} .",
+                                                      name, trim_right(archive)));
+      return result;
+    }
+  }
+  const std::string wanted_name = lower(query.name), second_name = lower(query.second_name),
+                    library = lower(query.library);
+  const bool by_source = wanted_name != "*";
+  std::unordered_set<std::int32_t> marked;
+  if (by_source) {
+    const int wanted_type = std::min(query.source_type, 1);
+    for (int number = 1; number <= sources.records(); ++number) {
+      const auto record = sources.read(number);
+      if (!record || lower(sources.text(*record, "name")) != wanted_name ||
+          std::min(sources.integer(*record, "type"), 1) != wanted_type)
+        continue;
+      if (query.source_type == -1 && lower(sources.text(*record, "name2")) != second_name) continue;
+      marked.insert(sources.integer(*record, "id"));
+    }
+  }
+  const bool bounded = query.completed_from != query.completed_to;
+  for (int number = 1; number <= transactions.records(); ++number) {
+    const auto record = transactions.read(number);
+    if (!record) continue;
+    if (library != "*" && lower(transactions.text(*record, "library")) != library) continue;
+    const std::int32_t id = transactions.integer(*record, "id");
+    if (by_source && !marked.contains(id)) continue;
+    const std::int32_t completed = transactions.integer(*record, "completed");
+    if (bounded && ((query.completed_from != 0 && completed < query.completed_from) ||
+                    (query.completed_to != 0 && completed > query.completed_to)))
+      continue;
+    result.numbers.push_back(id);
+  }
+  return result;
+}
+
+}  // namespace zor

@@ -1,0 +1,222 @@
+// The digitizer on a pseudo-terminal, with a script of the device on the master side.
+#include "workspace/digitizer.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/terminal.h"
+#include "workspace/digitizer_port.h"
+
+namespace zor {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(DigitizerPort, Specifications) {
+  struct Case {
+    const char* text;
+    PortSpecification port;
+  };
+  for (const auto& [text, port] : std::initializer_list<Case>{
+           {"", {"/dev/ttyS0", LineSpeed::baud_9600, LineParity::none, CharacterSize::bits_8}},
+           {"COM2:19200:even:7bit",
+            {"/dev/ttyS1", LineSpeed::baud_19200, LineParity::even, CharacterSize::bits_7}},
+           // Prefixes, later fields winning, unknown ones ignored.
+           {"/dev/tablet:48:odd:fast:7b:8",
+            {"/dev/tablet", LineSpeed::baud_4800, LineParity::odd, CharacterSize::bits_8}},
+           {"com3:2:n",
+            {"/dev/ttyS2", LineSpeed::baud_2400, LineParity::none, CharacterSize::bits_8}},
+       }) {
+    EXPECT_EQ(parse_port_specification(text), port) << text;
+  }
+}
+
+TEST(DigitizerPort, LineSettings) {
+  termios line{};
+  line.c_cflag = CSTOPB | CS8 | PARODD;
+  line.c_lflag = ICANON | ECHO;
+  line.c_oflag = OPOST;
+  set_line_settings(line, parse_port_specification("COM2:19200:even:7bit"));
+  EXPECT_EQ(::cfgetospeed(&line), B19200);
+  EXPECT_EQ(::cfgetispeed(&line), B19200);
+  EXPECT_EQ(line.c_cflag & (PARENB | PARODD), tcflag_t(PARENB)) << "even parity";
+  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS7));
+  EXPECT_EQ(line.c_cflag & CSTOPB, 0u) << "one stop bit";
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_EQ(line.c_oflag & OPOST, 0u) << "a line feed goes out as it is";
+
+  set_line_settings(line, parse_port_specification(""));
+  EXPECT_EQ(::cfgetospeed(&line), B9600);
+  EXPECT_EQ(line.c_cflag & (PARENB | PARODD), 0u);
+  EXPECT_EQ(line.c_cflag & CSIZE, tcflag_t(CS8));
+}
+
+/// The device: answers each line it is sent with the next reply whose trigger it is, and hangs
+/// up at a reply of "hang up".
+class DeviceScript {
+ public:
+  struct Step {
+    std::string trigger;
+    std::string reply;
+  };
+
+  explicit DeviceScript(std::deque<Step> steps) : steps_(std::move(steps)) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master_, 0);
+    EXPECT_EQ(::grantpt(master_), 0);
+    EXPECT_EQ(::unlockpt(master_), 0);
+    slave_path_ = ::ptsname(master_);
+    // Held open so that the master reads nothing but the driver's lines.
+    watcher_ = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~DeviceScript() {
+    {
+      std::lock_guard lock(mutex_);
+      steps_.clear();
+    }
+    ::close(watcher_);  // the master then reads an error and the thread ends
+    thread_.join();
+    if (master_ >= 0) ::close(master_);
+  }
+
+  [[nodiscard]] const std::string& slave() const { return slave_path_; }
+  [[nodiscard]] int watcher() const { return watcher_; }
+  [[nodiscard]] std::vector<std::string> heard() {
+    std::lock_guard lock(mutex_);
+    return heard_;
+  }
+
+ private:
+  void serve() {
+    std::string line;
+    char byte = 0;
+    while (::read(master_, &byte, 1) == 1) {
+      if (byte != '\n') {
+        line += byte;
+        continue;
+      }
+      std::lock_guard lock(mutex_);
+      heard_.push_back(line);
+      if (!steps_.empty() && steps_.front().trigger == line) {
+        const std::string reply = steps_.front().reply;
+        steps_.pop_front();
+        if (reply == "hang up") {
+          ::close(master_);
+          master_ = -1;
+          return;
+        }
+        if (::write(master_, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size()))
+          return;
+      }
+      line.clear();
+    }
+  }
+
+  int master_ = -1;
+  int watcher_ = -1;
+  std::string slave_path_;
+  std::mutex mutex_;
+  std::deque<Step> steps_;
+  std::vector<std::string> heard_;
+  std::thread thread_;
+};
+
+void set_up(const std::string& slave) {
+  DigitizerSettings& s = digitizer_settings();
+  s = {};
+  s.device_type = 1;
+  s.port = slave + ":19200:even:7bit";
+  s.commands[0] = "IN";
+  s.commands[3] = "PT";
+  s.commands[4] = "RQ";
+  s.commands[5] = "SY";
+  s.read_format = "(A4,2F10.0)";
+  s.buttons = {{"   1", 1}, {"   2", 2}};
+  s.x = s.y = {1000, 1, 0};
+  s.keypad = true;
+}
+
+TEST(Digitizer, OpenReadAndKeypad) {
+  DeviceScript device({
+      {"SY", ""},
+      {"SY", "OK\r\nOK\r\n"},
+      {"RQ", "   1    1500.0     402.5\r\n"},  // beyond the maximum of x
+      {"RQ", "   1     125.0     402.5\r\n"},
+      {"SY", "OK\r\n"},
+      {"RQ", "   1       0.3       0.1\r\n"},
+      {"RQ", "   1       0.6       0.1\r\n"},
+      {"RQ", "   1       0.8       0.1\r\n"},
+      {"RQ", "   1       2.6       0.1\r\n"},
+  });
+  set_up(device.slave());
+
+  ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+  termios line{};
+  ASSERT_EQ(::tcgetattr(device.watcher(), &line), 0);
+  EXPECT_EQ(::cfgetospeed(&line), B19200);
+  EXPECT_EQ(::cfgetispeed(&line), B19200);
+  EXPECT_EQ(line.c_lflag & (ICANON | ECHO), 0u) << "raw";
+
+  const DigitizerReading point = DGINTF(DigitizerOperation::point);
+  EXPECT_EQ(point.status, DigitizerStatus::ok);
+  EXPECT_EQ(point.key, 1);
+  EXPECT_EQ(point.point.x, 125.0);
+  EXPECT_EQ(point.point.y, 402.5);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(DGNUMB(), 123);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "123");
+  EXPECT_TRUE(prompt_is_pending()) << "\"* \" is the next prompt";
+  EXPECT_THAT(device.heard(),
+              ElementsAre("IN", "PT", "SY", "SY", "RQ", "RQ", "SY", "RQ", "RQ", "RQ", "RQ"));
+  EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
+}
+
+TEST(Digitizer, AHangUpEndsTheRead) {
+  DeviceScript device({{"SY", ""}, {"SY", "OK\nOK\n"}, {"RQ", "hang up"}});
+  set_up(device.slave());
+  ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+  EXPECT_EQ(DGINTF(DigitizerOperation::point).status, DigitizerStatus::failed);
+  EXPECT_EQ(DGNUMB(), 0) << "a failed line gives no key";
+  EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
+}
+
+TEST(Digitizer, WithoutADeviceOrADriver) {
+  digitizer_settings() = {};
+  EXPECT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::no_digitizer);
+  EXPECT_EQ(DGINTF(DigitizerOperation::point).status, DigitizerStatus::no_digitizer);
+  EXPECT_EQ(DGNUMB(), 0);
+  EXPECT_EQ(VALDG(DigitizerSetting::device_type), 0);
+
+  digitizer_settings().port = "/nonexistent/tablet";
+  digitizer_settings().device_type = 1;
+  digitizer_settings().held_button_repeat = true;
+  EXPECT_EQ(VALDG(DigitizerSetting::held_button_repeat), 1);
+  EXPECT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::failed);
+
+  digitizer_settings().device_type = 2;
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(static_cast<void>(DGINTF(DigitizerOperation::open)), CommandAborted);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Unknown digitizer device type"));
+  testing::internal::CaptureStderr();
+  EXPECT_THROW(static_cast<void>(VALDG(static_cast<DigitizerSetting>(3))), CommandAborted);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("Invalid CODE (VALDG)"));
+  digitizer_settings() = {};
+}
+
+}  // namespace
+}  // namespace zor
