@@ -51,6 +51,19 @@ std::string detected(std::string_view extension) {
 
 const std::vector<std::string> encodings{"cgb", "cgc", "cgt"};
 
+// The fixtures' line from (0, 0) to (100, 50) in colour 2, element `count`. The VDC extent
+// (0, 0)-(100, 50) fills the width of the unit square, anchored at the bottom, so the line ends
+// at (1, 0.5). Colour 2 of the standard table is red and the auxiliary colour 1 white, each told
+// when first used; the nominal width is 1.024 workstation units of 1024 times the mean scale
+// (1 + 0.5) / 2 of the device window, 0.00075.
+std::string drawn_line(int count) {
+  return fmt::format(
+      "19 clear type 1 background (0, 0, 0) at_begin 1 mode 2\n20 notice {0} 1 1 2\n"
+      "14 colour 2 mode 1 (1, 0, 0)\n14 colour 1 mode 1 (1, 1, 1)\n"
+      "25 polyline colour 2 width 0.00075 n 2 (0, 0) (1, 0.5)\n20 notice {0} 2 1 2\n",
+      count);
+}
+
 // The end of a picture that drew nothing, as the page's workstation hears it.
 std::string picture_end(int count) {
   return fmt::format("19 clear type 1 background (0, 0, 0) at_begin 0 mode 2\n20 notice {} 2 0 1\n",
@@ -64,26 +77,21 @@ TEST_F(CgmTrace, OnePictureGivesTheSameCallsInEveryEncoding) {
               std::string(start) + detected(extension) +
                   "70 name 1 \"T\"\n68 metafile 1 1\n70 name 3 \"P\"\nopen 0\n"
                   "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" +
-                  picture_end(8) + "play 0\n" + std::string(finish));
+                  drawn_line(7) + picture_end(8) + "play 0\n" + std::string(finish));
   }
 }
 
-TEST_F(CgmTrace, ElementsNotInterpretedAreReportedAndSkipped) {
-  // POLYLINE at byte 28 is skipped whole, with no extra-data warning; END PICTURE at byte 38
-  // warns of a picture without primitives.
+TEST_F(CgmTrace, APictureThatDrawsReportsNothing) {
+  // The line is read whole (no extra-data warning) and the picture has a primitive.
   const auto lines = trace("one.cgb", {"--reports"});
-  EXPECT_THAT(lines,
-              HasSubstr("16 modes 0 1 1 1\n78 report -67 class 4 id 1 offset 28 element 7\n"));
-  EXPECT_THAT(lines,
-              HasSubstr("20 notice 8 2 0 1\n78 report -41 class 0 id 5 offset 38 element 8\n"));
-  EXPECT_THAT(lines, Not(HasSubstr("report -37")));
+  EXPECT_THAT(lines, Not(HasSubstr("78 report")));
 }
 
 TEST_F(CgmTrace, PicturesPlayInTheOrderAsked) {
-  const std::string first =
-      "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" + picture_end(8);
-  const std::string second =
-      "69 picture 6 0 0 100 50\n20 notice 11 1 0 1\n16 modes 0 1 1 1\n" + picture_end(14);
+  const std::string first = "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" +
+                            drawn_line(7) + picture_end(8);
+  const std::string second = "69 picture 6 0 0 100 50\n20 notice 11 1 0 1\n16 modes 0 1 1 1\n" +
+                             drawn_line(13) + picture_end(14);
   const std::string opened = "70 name 1 \"T\"\n68 metafile 1 1\n70 name 3 \"first\"\nopen 0\n";
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);

@@ -336,10 +336,18 @@ struct Context {
   int colour_count = 256;
   int default_colour_count = 256;
 
+  // The workstation attribute records.
+  LineRecord line_record;
+  MarkerRecord marker_record;
+  FillRecord fill_record;
+  EdgeRecord edge_record;
+  bool ws_draws_edges = false;
+
   // Scratch arrays: clear-text names, strings and point lists read without allocating per element.
-  std::string text_scratch;  // clear-text names and skipped tokens
-  std::string token;         // clear-text numbers and enumerations
-  std::vector<float> points;
+  std::string text_scratch;     // clear-text names and skipped tokens
+  std::string token;            // clear-text numbers and enumerations
+  std::vector<float> points;    // the point buffer: its size is its capacity
+  std::vector<int> edge_flags;  // the edge flags of a polygon set, one per point
 
   // Workstation.
   WorkstationTable workstation;
@@ -354,8 +362,25 @@ struct Context {
   FillCapabilities fill_capabilities;
   TextCapabilities text_capabilities;
 
-  // View.
+  // View: the picture transformation from VDC to the device and what is derived from it.
   std::array<float, 6> mapping{};  // tx, ty, a11, a22, a12, a21
+  std::array<float, 4> vdc_window{0, 0, 1, 1};
+  std::array<float, 4> view_fraction{0, 0, 1, 1};
+  int rotation = 0;
+  bool centre_view = false;
+  float resolution_override = 0;
+  std::array<float, 4> device_extent{0, 0, 1, 1};
+  std::array<float, 4> device_rect{0, 0, 1, 1};
+  bool vdc_mirrored = false;
+  bool device_mirrored = false;
+  float vdc_aspect = 1;
+  float vdc_tolerance = 0;
+  float device_tolerance = 0;
+  bool point_reduction = false;
+  bool nominal_widths_only = false;
+  /// Line, edge and marker nominal; line minimum, maximum; edge minimum, maximum; marker
+  /// minimum, maximum; in device units.
+  std::array<float, 9> device_widths{};
   bool view_pending = true;
   bool escape_rectangle_seen = false;
   std::array<float, 4> device_window{0, 0, 1, 1};

@@ -1,0 +1,251 @@
+// The graphical primitives (class 4): each reads its points in chunks of the point buffer, maps
+// them to the device and draws them through the attribute records. The picture's view is set up
+// before the first primitive of a picture body.
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "cgm/core/memory.h"
+#include "cgm/core/values.h"
+#include "cgm/elements/handlers.h"
+#include "cgm/elements/records.h"
+#include "cgm/elements/view.h"
+
+namespace zor::cgm {
+namespace {
+
+constexpr int notice_begin = 1;
+constexpr int notice_end = 2;
+constexpr int primitive_kind = 2;
+
+enum Primitive : int {
+  polyline_id = 1,
+  disjoint_polyline_id = 2,
+  polymarker_id = 3,
+  text_id = 4,
+  restricted_text_id = 5,
+  append_text_id = 6,
+  polygon_id = 7,
+  rectangle_id = 11,
+  incremental_polyline_id = 20,
+  incremental_disjoint_id = 21,
+  incremental_polymarker_id = 22,
+  incremental_polygon_id = 23,
+  polybezier_id = 26,
+};
+
+bool incremental(const Context& context) { return context.cdopid >= 20 && context.cdopid <= 24; }
+
+std::span<const Point> as_points(std::span<const float> values) {
+  return {reinterpret_cast<const Point*>(values.data()), values.size() / 2};
+}
+
+// The floats of one chunk: the buffer's capacity less the reserved point, a multiple of `unit`.
+std::size_t chunk_floats(const Context& context, std::size_t unit) {
+  const std::size_t room = context.points.size() - 2;
+  return room - room % unit;
+}
+
+// A chunk of an incremental list becomes absolute from the carried absolute point in front of it.
+void make_absolute(std::span<float> buffer, std::size_t floats, std::array<float, 2>& carried) {
+  buffer[0] = carried[0];
+  buffer[1] = carried[1];
+  cgx_relative_points(buffer.first(floats + 2));
+  carried = {buffer[floats], buffer[floats + 1]};
+}
+
+// POLYLINE and DISJOINT POLYLINE: chunks behind one reserved point. A polyline draws each later
+// chunk after the last device point drawn, so that it goes on without a gap; disjoint chunks hold
+// whole segments.
+Status polyline(Context& context, bool disjoint) {
+  if (disjoint && context.pending_attributes[line_group]) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  context.first_points = true;
+  std::array<float, 2> carried_device{};
+  std::array<float, 2> carried_absolute{};
+  auto& buffer = context.points;
+  for (bool first = true;; first = false) {
+    const auto chunk = std::span(buffer).subspan(2, chunk_floats(context, disjoint ? 4 : 2));
+    const int got = cgx_read_values(context, ParameterType::point_list, chunk);
+    context.first_points = false;
+    if (got <= 0) return static_cast<Status>(got);
+    const auto floats = static_cast<std::size_t>(got) & ~std::size_t{1};
+    const std::size_t count = floats / 2;
+    if (first && count < 2) return Status::insufficient_data;
+    if (count < 1) return Status::ok;
+    if (incremental(context)) make_absolute(buffer, floats, carried_absolute);
+    auto points = std::span(buffer).subspan(2, floats);
+    cgx_transform_points(context, points, points);
+    auto status = Status::ok;
+    if (disjoint) {
+      status = cgx_draw_disjoint(context, as_points(points));
+    } else if (first) {
+      status = cgx_draw_polyline(context, points);
+    } else {
+      buffer[0] = carried_device[0];
+      buffer[1] = carried_device[1];
+      status = cgx_draw_polyline(context, std::span(buffer).first(floats + 2));
+    }
+    if (status != Status::ok) return status;
+    carried_device = {points[floats - 2], points[floats - 1]};
+  }
+}
+
+Status polymarker(Context& context) {
+  if (const auto s = cgx_apply_marker_attributes(context); s != Status::ok) return s;
+  context.first_points = true;
+  std::array<float, 2> carried_absolute{};
+  auto& buffer = context.points;
+  for (;;) {
+    const auto chunk = std::span(buffer).subspan(2, chunk_floats(context, 2));
+    const int got = cgx_read_values(context, ParameterType::point_list, chunk);
+    context.first_points = false;
+    const auto floats = static_cast<std::size_t>(std::max(got, 0)) & ~std::size_t{1};
+    if (floats < 2) return got < 0 ? static_cast<Status>(got) : Status::ok;
+    if (incremental(context)) make_absolute(buffer, floats, carried_absolute);
+    auto points = std::span(buffer).subspan(2, floats);
+    cgx_transform_points(context, points, points);
+    const auto& record = context.marker_record;
+    int result = 1;
+    auto status = Status::ok;
+    if (context.workstation.polymarker)
+      result = context.workstation.polymarker(context.handle, record, as_points(points), status);
+    if (status != Status::ok) return status;
+    if (result == 1) {
+      if (const auto s = cgx_draw_markers(context, record.type, record.size, as_points(points));
+          s != Status::ok)
+        return s;
+    }
+  }
+}
+
+// Reads a whole point list into the buffer from `floats` on, growing the buffer while it fills;
+// answers the floats held or a negative status.
+long read_all_points(Context& context, std::size_t floats) {
+  auto& buffer = context.points;
+  for (;;) {
+    // One point of room stays free behind the list for closing it.
+    if (floats + 4 > buffer.size()) {
+      if (const auto s = cgx_grow_points(context); s != Status::ok) return static_cast<long>(s);
+      continue;
+    }
+    const auto room = (buffer.size() - floats - 2) & ~std::size_t{1};
+    const int got = cgx_read_values(context, ParameterType::point_list,
+                                    std::span(buffer).subspan(floats, room));
+    context.first_points = false;
+    if (got < 0) return got;
+    if (got == 0) return static_cast<long>(floats);
+    floats += static_cast<std::size_t>(got);
+  }
+}
+
+Status polygon(Context& context) {
+  context.first_points = true;
+  std::size_t floats = 0;
+  if (incremental(context)) {
+    const int got =
+        cgx_read_values(context, ParameterType::point_list, std::span(context.points).first(2));
+    context.first_points = false;
+    if (got < 0) return static_cast<Status>(got);
+    if (got < 2) return static_cast<Status>(got == 0 ? -35 : got);
+    floats = 2;
+  }
+  const long read = read_all_points(context, floats);
+  if (read < 0) return static_cast<Status>(read);
+  floats = static_cast<std::size_t>(read) & ~std::size_t{1};
+  if (floats < 6) return Status::insufficient_data;
+  auto points = std::span(context.points).first(floats);
+  if (incremental(context)) cgx_relative_points(points);
+  if (context.point_reduction && floats >= 10) {
+    floats = 2 * cgx_reduce_points(points, context.vdc_tolerance);
+    if (floats == 4) {
+      context.points[4] = context.points[0];
+      context.points[5] = context.points[1];
+      floats = 6;
+    }
+    points = points.first(floats);
+  }
+  cgx_transform_points(context, points, points);
+  return cgx_draw_polygon(context, context.points, floats);
+}
+
+Status rectangle(Context& context) {
+  if (context.pending_attributes[fill_group]) {
+    if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
+  }
+  if (context.pending_attributes[edge_group]) {
+    if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
+  }
+  std::array<float, 4> r{};
+  if (const auto s = read_exact(context, ParameterType::point, r); s != Status::ok) return s;
+  cgx_transform_points(context, r, r);
+  bool outline = false;
+  bool edges = true;
+  if (cgx_style_supported(context) || cgx_interior_style(context) == 4) {
+    auto status = Status::ok;
+    const int result = cgx_fill_rectangle(context, r, status);
+    if (status != Status::ok) return status;
+    edges = result == 2 || !context.ws_draws_edges;
+  } else {
+    outline = true;
+  }
+  const std::array<Point, 5> corners{
+      {{r[0], r[1]}, {r[0], r[3]}, {r[2], r[3]}, {r[2], r[1]}, {r[0], r[1]}}};
+  const auto& ws = context.workstation;
+  if (outline && ws.polyline) {
+    if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
+    if (const auto s = ws.polyline(context.handle, context.line_record, corners); s != Status::ok)
+      return s;
+  }
+  if (edges && context.edge_record.visibility == 1 && ws.polyline) {
+    if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+    return ws.polyline(context.handle, context.line_record, corners);
+  }
+  return Status::ok;
+}
+
+Status run_primitive(Context& context) {
+  switch (context.cdopid) {
+    case polyline_id:
+    case incremental_polyline_id: return polyline(context, false);
+    case disjoint_polyline_id:
+    case incremental_disjoint_id: return polyline(context, true);
+    case polymarker_id:
+    case incremental_polymarker_id: return polymarker(context);
+    case polygon_id:
+    case incremental_polygon_id: return polygon(context);
+    case rectangle_id: return rectangle(context);
+    case 25: return cgx_unhandled_element(context);
+    default:
+      if (context.cdopid < 1 || context.cdopid > polybezier_id)
+        return cgx_unhandled_element(context);
+      return cgx_unsupported_element(context);
+  }
+}
+
+}  // namespace
+
+Status cgx_primitive_element(Context& context) {
+  if (context.view_pending && context.element_state == state_picture_body) {
+    if (const auto s = cgx_set_view(context); s != Status::ok) return s;
+    context.view_pending = false;
+  }
+  const int legal =
+      context.cdopid == append_text_id ? state_text_open : state_picture_body | state_segment_open;
+  if ((context.element_state & legal) == 0) return Status::illegal_in_state;
+  const auto& ws = context.workstation;
+  if (ws.notice) {
+    if (const auto s = ws.notice(context.handle, context.element_count, notice_begin,
+                                 context.cdopid, primitive_kind);
+        s != Status::ok)
+      return s;
+  }
+  const auto status = run_primitive(context);
+  if (status == Status::ok && ws.notice)
+    return ws.notice(context.handle, context.element_count, notice_end, context.cdopid,
+                     primitive_kind);
+  return status;
+}
+
+}  // namespace zor::cgm
