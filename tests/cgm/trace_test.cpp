@@ -383,3 +383,57 @@ TEST_F(CgmTrace, EveryCutOfAFixtureEndsWithAStatusOfTheTable) {
 
 }  // namespace
 }  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// The lines of one slot, each cut after its first `width` characters.
+std::vector<std::string> slot_lines(const std::string& trace, std::string_view slot,
+                                    std::size_t width = std::string::npos) {
+  std::vector<std::string> lines;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(slot)) lines.push_back(line.substr(0, width));
+  return lines;
+}
+
+TEST_F(CgmTrace, APolygonSetWithAHoleIsFilledAsFourQuadrilaterals) {
+  // VDC (0,0)-(10,10) on the unit square: the square (0,0)-(1,1) less (0.3,0.3)-(0.7,0.7) is cut
+  // at y 0.3 and 0.7; the middle band pairs four edges into two pieces.
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    EXPECT_THAT(slot_lines(trace("polygon_set." + extension, {"--reports"}), "23"),
+                testing::ElementsAre(
+                    "23 fill colour 2 n 5 (0, 0.3) (0, 0) (1, 0) (1, 0.3) (0, 0.3)",
+                    "23 fill colour 2 n 5 (0, 0.7) (0, 0.3) (0.3, 0.3) (0.3, 0.7) (0, 0.7)",
+                    "23 fill colour 2 n 5 (0.7, 0.7) (0.7, 0.3) (1, 0.3) (1, 0.7) (0.7, 0.7)",
+                    "23 fill colour 2 n 5 (0, 1) (0, 0.7) (1, 0.7) (1, 1) (0, 1)"));
+  }
+}
+
+TEST_F(CgmTrace, PolygonsAreClosedAndRectanglesFilledAsFivePoints) {
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("polygons." + extension, {"--reports"});
+    EXPECT_THAT(slot_lines(lines, "23"),
+                testing::ElementsAre(
+                    "23 fill colour 2 n 4 (0, 0) (1, 0) (0.5, 1) (0, 0)",
+                    "23 fill colour 2 n 5 (0.2, 0.2) (0.4, 0.2) (0.4, 0.6) (0.2, 0.6) (0.2, 0.2)"));
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
+}
+
+TEST_F(CgmTrace, ALongLineGoesOnWhereEachCallEnded) {
+  // 280000 floats of buffer less one reserved point: 139999 points a chunk, each later call
+  // starting at the last point drawn. Point k is (k mod 30000, k div 30000) / 100 on the device.
+  using testing::StartsWith;
+  const auto lines = slot_lines(trace("long_line.cgb", {"--reports"}), "25", 80);
+  EXPECT_THAT(lines,
+              testing::ElementsAre(
+                  StartsWith("25 polyline colour 1 width 0.00075 n 139999 (0, 0) (0.01, 0) "),
+                  StartsWith("25 polyline colour 1 width 0.00075 n 140000 (199.98, 0.04) "),
+                  StartsWith("25 polyline colour 1 width 0.00075 n 20003 (99.97, 0.09) ")));
+}
+
+}  // namespace
+}  // namespace zor::test

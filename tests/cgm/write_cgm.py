@@ -24,12 +24,14 @@ ELEMENTS = {
     "BACKCOLR": (2, 7), "VDCINTEGERPREC": (3, 1), "TRANSPARENCY": (3, 4), "CLIPRECT": (3, 5),
     "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
-    "COLRTABLE": (5, 34), "ASF": (5, 35),
+    "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
+    "RECT": (4, 11), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
-# CI colour index, CD3 a direct colour of three components, P point (two VDC integers), RAW bytes
-# as they are.
+# CI colour index, CD3 a direct colour of three components, P point (two VDC integers), PD a
+# point of a list after its first (the point and the one before it: the character encoding sends
+# the displacement), RAW bytes as they are.
 
 
 def binary_parameter(kind, value):
@@ -46,6 +48,8 @@ def binary_parameter(kind, value):
         return bytes(value)
     if kind == "P":
         return struct.pack(">hh", *value)
+    if kind == "PD":
+        return struct.pack(">hh", *value[0])
     if kind == "RAW":
         return value
     raise ValueError(kind)
@@ -149,6 +153,9 @@ def character_parameter(kind, value):
         return character_colour(value)
     if kind == "P":
         return character_integer(value[0]) + character_integer(value[1])
+    if kind == "PD":
+        (x, y), (px, py) = value
+        return character_integer(x - px) + character_integer(y - py)
     if kind == "RAW":
         return value
     raise ValueError(kind)
@@ -182,6 +189,8 @@ def text_parameter(kind, value):
         return value[1]
     if kind == "P":
         return "%d %d" % value
+    if kind == "PD":
+        return "%d %d" % value[0]
     if kind == "CD3":
         return "%d %d %d" % value
     if kind == "RAW":
@@ -202,6 +211,26 @@ def picture(name, body=()):
 
 
 HEAD = [("BEGMF", [("S", "T")]), ("MFVERSION", [("I", 1)])]
+
+
+def point_list(points, flags=None):
+    """The parameters of a point list, each point after the first relative to the one before it
+    in the character encoding; with flags, each point followed by its edge flag."""
+    names = ("INVIS", "VIS", "CLOSEINVIS", "CLOSEVIS")
+    out = []
+    for k, point in enumerate(points):
+        out.append(("P", point) if k == 0 else ("PD", (point, points[k - 1])))
+        if flags is not None:
+            out.append(("E", (flags[k], names[flags[k]])))
+    return out
+
+
+def square_picture(name, body):
+    return [("BEGPIC", [("S", name)]), ("VDCEXT", [("P", (0, 0)), ("P", (10, 10))]),
+            ("BEGPICBODY", [])] + body + [("ENDPIC", [])]
+
+
+SOLID_RED = [("INTSTYLE", [("E", (1, "SOLID"))]), ("FILLCOLR", [("CI", 2)])]
 LINE = [("LINECOLR", [("CI", 2)]), ("LINE", [("P", (0, 0)), ("P", (100, 50))])]
 
 FIXTURES = {
@@ -238,6 +267,13 @@ FIXTURES = {
                         ("ENDMF", [])],
     "colour_table": HEAD + picture("P", [("COLRTABLE", [("CI", 2), ("CD3", (63, 0, 0)),
                                                        ("CD3", (0, 63, 0))])]) + [("ENDMF", [])],
+    # A square with a square hole, filled solid; a triangle; a rectangle.
+    "polygon_set": HEAD + square_picture("S", SOLID_RED + [("POLYGONSET", point_list(
+        [(0, 0), (10, 0), (10, 10), (0, 10), (3, 3), (7, 3), (7, 7), (3, 7)],
+        [1, 1, 1, 3, 1, 1, 1, 3]))]) + [("ENDMF", [])],
+    "polygons": HEAD + square_picture("S", SOLID_RED + [
+        ("POLYGON", point_list([(0, 0), (10, 0), (5, 10)])),
+        ("RECT", [("P", (2, 2)), ("P", (4, 6))])]) + [("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],
@@ -276,6 +312,10 @@ BINARY_ONLY = {
         ("BEGMFDEFAULTS", [("VDCINTEGERPREC", [("I", 32)])]), ("BEGPIC", [("S", "P")]),
         ("VDCEXT", [("RAW", struct.pack(">iiii", 0, 0, 100000, 50000))]), ("BEGPICBODY", []),
         ("INHFILTER", [("E", (3, ""))]), ("ENDPIC", []), ("ENDMF", [])]),
+    # A line of 300000 points, (k mod 30000, k div 30000).
+    "long_line": b"".join(binary_element(n, p) for n, p in HEAD + picture("P", [
+        ("LINE", [("RAW", b"".join(struct.pack(">hh", k % 30000, k // 30000)
+                                   for k in range(300000)))])]) + [("ENDMF", [])]),
     # INTEGER PRECISION 0 and 64 are refused and the 16-bit width stays for METAFILE VERSION 2.
     "integer_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
         ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),

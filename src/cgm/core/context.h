@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cgm/core/polygon_sets.h"
 #include "cgm/core/status.h"
 #include "cgm/core/workstation.h"
 
@@ -348,6 +349,7 @@ struct Context {
   std::string token;            // clear-text numbers and enumerations
   std::vector<float> points;    // the point buffer: its size is its capacity
   std::vector<int> edge_flags;  // the edge flags of a polygon set, one per point
+  PolygonSweep sweep;
 
   // Workstation.
   WorkstationTable workstation;

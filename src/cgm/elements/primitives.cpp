@@ -6,6 +6,7 @@
 #include <span>
 
 #include "cgm/core/memory.h"
+#include "cgm/core/polygon_sets.h"
 #include "cgm/core/values.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/records.h"
@@ -26,11 +27,13 @@ enum Primitive : int {
   restricted_text_id = 5,
   append_text_id = 6,
   polygon_id = 7,
+  polygon_set_id = 8,
   rectangle_id = 11,
   incremental_polyline_id = 20,
   incremental_disjoint_id = 21,
   incremental_polymarker_id = 22,
   incremental_polygon_id = 23,
+  incremental_polygon_set_id = 24,
   polybezier_id = 26,
 };
 
@@ -170,6 +173,150 @@ Status polygon(Context& context) {
   return cgx_draw_polygon(context, context.points, floats);
 }
 
+constexpr std::size_t fill_point_limit = 1024;
+constexpr int close_flag = 2;
+
+// Reads the points of a polygon set with their edge flags; answers the number of points or a
+// negative status, the count of values read when fewer than three points came.
+long read_point_set(Context& context) {
+  auto& buffer = context.points;
+  auto& flags = context.edge_flags;
+  flags.clear();
+  context.first_points = true;
+  std::size_t count = 0;
+  long values = 0;
+  for (;;) {
+    if (2 * count + 4 > buffer.size()) {
+      if (const auto s = cgx_grow_points(context); s != Status::ok) return static_cast<long>(s);
+    }
+    const int got = cgx_read_values(context, ParameterType::point_list,
+                                    std::span(buffer).subspan(2 * count, 2));
+    context.first_points = false;
+    if (got < 0) return got;
+    if (got < 2) break;
+    std::array<float, 1> flag{};
+    const int flag_got = cgx_read_values(context, ParameterType::enumerated, flag);
+    if (flag_got <= 0) return flag_got;
+    flags.push_back(cgx_to_integer(flag[0]));
+    ++count;
+    values += 3;
+  }
+  if (count < 3) return -values;
+  return static_cast<long>(count);
+}
+
+// The closed boundaries of a polygon set drawn as polylines in the line record.
+Status outline_boundaries(Context& context, std::span<float> buffer, std::size_t count) {
+  if (!context.workstation.polyline) return Status::ok;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (context.edge_flags[i] < close_flag) continue;
+    const std::size_t end = 2 * (i + 1);
+    const std::array<float, 2> covered{buffer[end], buffer[end + 1]};
+    buffer[end] = buffer[2 * first];
+    buffer[end + 1] = buffer[2 * first + 1];
+    const auto status =
+        context.workstation.polyline(context.handle, context.line_record,
+                                     as_points(buffer.subspan(2 * first, end + 2 - 2 * first)));
+    buffer[end] = covered[0];
+    buffer[end + 1] = covered[1];
+    if (status != Status::ok) return status;
+    first = i + 1;
+  }
+  return Status::ok;
+}
+
+// The visible edges of a polygon set, in runs of visible edges through slot 25.
+Status polygon_set_edges(Context& context, std::span<float> buffer, std::size_t count) {
+  if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+  if (!context.workstation.polyline) return Status::ok;
+  const auto points = as_points(buffer.first(2 * count));
+  std::size_t boundary = 0;
+  std::size_t run = 0;
+  // A closing run borrows the place after its last point for the boundary's first point.
+  auto draw = [&](std::size_t last, bool close) {
+    const auto& p = points[last];
+    const auto& f = points[boundary];
+    const bool append = close && !(p.x == f.x && p.y == f.y);
+    const std::size_t n = last - run + 1 + (append ? 1 : 0);
+    if (n < 2) return Status::ok;
+    const std::size_t end = 2 * (last + 1);
+    const std::array<float, 2> covered{buffer[end], buffer[end + 1]};
+    if (append) {
+      buffer[end] = f.x;
+      buffer[end + 1] = f.y;
+    }
+    const auto status = context.workstation.polyline(context.handle, context.line_record,
+                                                     as_points(buffer.subspan(2 * run, 2 * n)));
+    buffer[end] = covered[0];
+    buffer[end + 1] = covered[1];
+    return status;
+  };
+  for (std::size_t l = 0; l < count; ++l) {
+    int f = context.edge_flags[l];
+    if (l + 1 == count && f < close_flag) f += close_flag;
+    auto status = Status::ok;
+    switch (f) {
+      case 0:
+        status = draw(l, false);
+        run = l + 1;
+        break;
+      case 1: break;
+      case 2:
+        status = draw(l, false);
+        boundary = run = l + 1;
+        break;
+      default:
+        status = draw(l, true);
+        boundary = run = l + 1;
+        break;
+    }
+    if (status != Status::ok) return status;
+  }
+  return Status::ok;
+}
+
+Status polygon_set(Context& context) {
+  if (context.pending_attributes[fill_group]) {
+    if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
+  }
+  if (context.pending_attributes[edge_group]) {
+    if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
+  }
+  const long read = read_point_set(context);
+  if (read <= 0) return static_cast<Status>(read);
+  const auto count = static_cast<std::size_t>(read);
+  context.edge_flags[count - 1] |= close_flag;
+  auto buffer = std::span(context.points);
+  auto points = buffer.first(2 * count);
+  if (incremental(context)) cgx_relative_points(points);
+  cgx_transform_points(context, points, points);
+  const int style = cgx_interior_style(context);
+  const bool supported = cgx_style_supported(context);
+  if (style == 0 || (!supported && style != 4)) {
+    if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
+    if (const auto s = outline_boundaries(context, buffer, count); s != Status::ok) return s;
+  } else if (context.fill_record.interior_style != 4) {
+    auto& edge = context.edge_record;
+    const int visibility = edge.visibility;
+    edge.visibility = 0;
+    const auto status = cgx_fill_polygon_set(
+        context.sweep, as_points(points), context.edge_flags, fill_point_limit,
+        [&context](std::span<const Point> polygon) {
+          auto drawn = Status::ok;
+          if (context.workstation.fill)
+            (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                           polygon, drawn);
+          return drawn;
+        });
+    edge.visibility = visibility;
+    context.pending_attributes[edge_group] = true;
+    if (status != Status::ok) return status;
+  }
+  if (context.edge_record.visibility == 1) return polygon_set_edges(context, buffer, count);
+  return Status::ok;
+}
+
 Status rectangle(Context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -215,6 +362,8 @@ Status run_primitive(Context& context) {
     case incremental_polymarker_id: return polymarker(context);
     case polygon_id:
     case incremental_polygon_id: return polygon(context);
+    case polygon_set_id:
+    case incremental_polygon_set_id: return polygon_set(context);
     case rectangle_id: return rectangle(context);
     case 25: return cgx_unhandled_element(context);
     default:
