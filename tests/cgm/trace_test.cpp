@@ -1,5 +1,8 @@
 // Plays the fixtures of write_cgm.py through cgmtrace and compares the workstation calls with
 // traces worked out by hand from the fixtures' elements.
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -433,6 +436,50 @@ TEST_F(CgmTrace, ALongLineGoesOnWhereEachCallEnded) {
                   StartsWith("25 polyline colour 1 width 0.00075 n 139999 (0, 0) (0.01, 0) "),
                   StartsWith("25 polyline colour 1 width 0.00075 n 140000 (199.98, 0.04) "),
                   StartsWith("25 polyline colour 1 width 0.00075 n 20003 (99.97, 0.09) ")));
+}
+
+// The points of one traced call: every "(x, y)" of the line.
+std::vector<std::array<double, 2>> traced_points(const std::string& line) {
+  std::vector<std::array<double, 2>> points;
+  for (auto open = line.find('('); open != std::string::npos; open = line.find('(', open + 1)) {
+    std::array<double, 2> p{};
+    if (std::sscanf(line.c_str() + open, "(%lf, %lf)", &p[0], &p[1]) == 2) points.push_back(p);
+  }
+  return points;
+}
+
+TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("circle." + extension, {"--reports"});
+    // The default extent of 32767 VDC on 1024 pixels: half a pixel's VDC is 16, 1/2048 on the
+    // device; 2 × trunc(2π × 0.25 × 2048 / 12) = 536 gives 266 segments, 267 points.
+    const auto fills = slot_lines(lines, "23");
+    ASSERT_EQ(fills.size(), 1U);
+    const auto circle = traced_points(fills[0]);
+    ASSERT_EQ(circle.size(), 267U);
+    const double c = 16384.0 / 32767;
+    const double r = 8192.0 / 32767;
+    for (std::size_t k = 0; k < circle.size(); ++k) {
+      const auto& p = circle[k];
+      EXPECT_NEAR(std::hypot(p[0] - c, p[1] - c), r, 2e-6);
+      const auto& q = circle[(k + 1) % circle.size()];
+      EXPECT_NEAR(std::hypot((p[0] + q[0]) / 2 - c, (p[1] + q[1]) / 2 - c), r, 2e-5);
+    }
+    // Through (0,0), (1,1), (2,0) of (0,0)-(2,2): centre (0.5, 0) and radius 0.5 on the device,
+    // clockwise from the west through the north, one segment a degree. The ellipse of parallel
+    // diameters draws nothing.
+    const auto polylines = slot_lines(lines, "25");
+    ASSERT_EQ(polylines.size(), 1U);
+    const auto arc = traced_points(polylines[0]);
+    ASSERT_EQ(arc.size(), 181U);
+    EXPECT_NEAR(arc.front()[0], 0, 1e-6);
+    EXPECT_NEAR(arc[90][0], 0.5, 1e-6);
+    EXPECT_NEAR(arc[90][1], 0.5, 1e-6);
+    EXPECT_NEAR(arc.back()[0], 1, 1e-6);
+    EXPECT_GT(arc[1][1], 0);
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
 }
 
 }  // namespace

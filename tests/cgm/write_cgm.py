@@ -25,7 +25,7 @@ ELEMENTS = {
     "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
     "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
-    "RECT": (4, 11), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
+    "RECT": (4, 11), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -274,6 +274,16 @@ FIXTURES = {
     "polygons": HEAD + square_picture("S", SOLID_RED + [
         ("POLYGON", point_list([(0, 0), (10, 0), (5, 10)])),
         ("RECT", [("P", (2, 2)), ("P", (4, 6))])]) + [("ENDMF", [])],
+    # A circle in the default VDC extent; a three-point arc; an ellipse of parallel diameters.
+    "circle": HEAD + [("BEGPIC", [("S", "C")]), ("BEGPICBODY", [])] + SOLID_RED +
+              [("CIRCLE", [("P", (16384, 16384)), ("I", 8192)]), ("ENDPIC", [])] +
+              [("BEGPIC", [("S", "A")]), ("VDCEXT", [("P", (0, 0)), ("P", (2, 2))]),
+               ("BEGPICBODY", []), ("ARC3PT", [("P", (0, 0)), ("P", (1, 1)), ("P", (2, 0))]),
+               ("ENDPIC", [])] +
+              [("BEGPIC", [("S", "E")]), ("VDCEXT", [("P", (0, 0)), ("P", (100, 100))]),
+               ("BEGPICBODY", []),
+               ("ELLIPSE", [("P", (50, 50)), ("P", (60, 50)), ("P", (70, 50))]),
+               ("ENDPIC", [])] + [("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],

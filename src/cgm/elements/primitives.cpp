@@ -3,11 +3,13 @@
 // before the first primitive of a picture body.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 
 #include "cgm/core/memory.h"
 #include "cgm/core/polygon_sets.h"
 #include "cgm/core/values.h"
+#include "cgm/elements/curves.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/records.h"
 #include "cgm/elements/view.h"
@@ -317,6 +319,125 @@ Status polygon_set(Context& context) {
   return Status::ok;
 }
 
+// A picture whose VDC runs the other way round in exactly one of the VDC and the device turns
+// every sweep.
+float device_sweep(const Context& context, float sweep) {
+  return context.vdc_mirrored != context.device_mirrored ? -sweep : sweep;
+}
+
+Status read_close_type(Context& context, int& close) {
+  std::array<float, 1> value{};
+  if (const auto s = read_exact(context, ParameterType::enumerated, value); s != Status::ok)
+    return s;
+  close = cgx_to_integer(value[0]);
+  return Status::ok;
+}
+
+// CIRCLE, CIRCULAR ARC CENTRE and its CLOSE.
+Status circle_arc(Context& context) {
+  std::array<float, 2> centre{};
+  if (const auto s = read_exact(context, ParameterType::point, centre); s != Status::ok) return s;
+  cgx_transform_points(context, centre, centre);
+  const bool arc = context.cdopid != 12;
+  std::array<float, 4> vectors{};
+  if (arc) {
+    if (const auto s = read_exact(context, ParameterType::vdc, vectors); s != Status::ok) return s;
+    if ((vectors[0] == 0 && vectors[1] == 0) || (vectors[2] == 0 && vectors[3] == 0))
+      return Status::degenerate_primitive;
+  }
+  std::array<float, 1> radius{};
+  if (const auto s = read_exact(context, ParameterType::vdc, radius); s != Status::ok) return s;
+  if (std::fabs(radius[0]) <= context.vdc_tolerance) return Status::ok;
+  if (!arc) vectors = {radius[0], 0, radius[0], 0};
+  int close = -1;
+  if (context.cdopid == 16) {
+    if (const auto s = read_close_type(context, close); s != Status::ok) return s;
+  }
+  Vector start{vectors[0], vectors[1]};
+  Vector end{vectors[2], vectors[3]};
+  const float sweep = arc ? cgx_sweep_angle(start, end) : 6.283185F;
+  cgx_transform_vector(context, start);
+  cgx_transform_vector(context, end);
+  return cgx_draw_circular(
+      context, CircularArc{context.cdopid, centre, cgx_device_length(context, radius[0]), start,
+                           end, device_sweep(context, sweep), close});
+}
+
+// CIRCULAR ARC 3 POINT and its CLOSE: the arc runs from the start through the middle point.
+Status arc_3point(Context& context) {
+  std::array<float, 6> p{};
+  if (const auto s = read_exact(context, ParameterType::point, p); s != Status::ok) return s;
+  int close = -1;
+  if (context.cdopid == 14) {
+    if (const auto s = read_close_type(context, close); s != Status::ok) return s;
+  }
+  const auto circle = cgx_circle_3points({p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]});
+  if (!circle) return Status::degenerate_primitive;
+  const auto& c = circle->centre;
+  Vector start{p[0] - c[0], p[1] - c[1]};
+  Vector middle{p[2] - c[0], p[3] - c[1]};
+  Vector end{p[4] - c[0], p[5] - c[1]};
+  if ((start[0] == 0 && start[1] == 0) || (end[0] == 0 && end[1] == 0))
+    return Status::degenerate_primitive;
+  float sweep = cgx_sweep_angle(start, end);
+  if (sweep == 0) sweep = cgx_sweep_angle(start, middle);
+  if (sweep == 0) sweep = 6.283185F;
+  if (!cgx_angle_order(start, middle, end)) sweep -= 6.283185F;
+  cgx_transform_vector(context, start);
+  cgx_transform_vector(context, end);
+  std::array<float, 2> centre{c[0], c[1]};
+  cgx_transform_points(context, centre, centre);
+  // The three-point arcs take ids 13 and 14 in the circular family.
+  return cgx_draw_circular(
+      context, CircularArc{context.cdopid, centre, cgx_device_length(context, circle->radius),
+                           start, end, device_sweep(context, sweep), close});
+}
+
+// ELLIPSE, ELLIPTICAL ARC and its CLOSE.
+Status ellipse(Context& context) {
+  std::array<float, 6> p{};
+  const int got = cgx_read_values(context, ParameterType::point, p);
+  if (got < 0) return static_cast<Status>(got);
+  if (got < 6) return Status::ok;
+  auto equal = [&p](int i, int j) { return p[i] == p[j] && p[i + 1] == p[j + 1]; };
+  if (equal(0, 2) || equal(0, 4) || equal(2, 4)) return Status::degenerate_primitive;
+  cgx_transform_points(context, p, p);
+  EllipticalArc arc{context.cdopid, {p[0], p[1]}, {p[2], p[3]}, {p[4], p[5]}, {}, {}, -1};
+  if (context.cdopid == 17) {
+    arc.start = arc.end = {p[2] - p[0], p[3] - p[1]};
+  } else {
+    std::array<float, 4> v{};
+    const int vectors = cgx_read_values(context, ParameterType::vdc, v);
+    if (vectors < 0) return static_cast<Status>(vectors);
+    if (vectors < 4 || (v[0] == 0 && v[1] == 0) || (v[2] == 0 && v[3] == 0)) return Status::ok;
+    arc.start = {v[0], v[1]};
+    arc.end = {v[2], v[3]};
+    cgx_transform_vector(context, arc.start);
+    cgx_transform_vector(context, arc.end);
+  }
+  if (context.cdopid == 19) {
+    std::array<float, 1> close{};
+    if (cgx_read_values(context, ParameterType::enumerated, close) < 1) return Status::ok;
+    arc.close = cgx_to_integer(close[0]);
+  }
+  // Conjugate half-diameters at right angles and of one length make a circle.
+  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
+  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
+  const float lu = std::hypot(u[0], u[1]);
+  const float lv = std::hypot(v[0], v[1]);
+  if (std::fabs(u[0] * v[0] + u[1] * v[1]) <= 1e-6F * lu * lv &&
+      std::fabs(lu - lv) <= 1e-6F * (lu + lv)) {
+    float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
+    if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
+    const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
+    return cgx_draw_circular(context,
+                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
+  }
+  const auto status = cgx_draw_elliptical(context, arc);
+  // Parallel diameters draw nothing; the element itself is not at fault.
+  return status == Status::degenerate_primitive ? Status::ok : status;
+}
+
 Status rectangle(Context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -365,6 +486,14 @@ Status run_primitive(Context& context) {
     case polygon_set_id:
     case incremental_polygon_set_id: return polygon_set(context);
     case rectangle_id: return rectangle(context);
+    case 12:
+    case 15:
+    case 16: return circle_arc(context);
+    case 13:
+    case 14: return arc_3point(context);
+    case 17:
+    case 18:
+    case 19: return ellipse(context);
     case 25: return cgx_unhandled_element(context);
     default:
       if (context.cdopid < 1 || context.cdopid > polybezier_id)
