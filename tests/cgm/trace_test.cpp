@@ -482,5 +482,28 @@ TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
   }
 }
 
+TEST_F(CgmTrace, CellArraysPaintOneFillARunOfEqualCells) {
+  // (0,0)-(10,10) on the unit square. 2 x 2 of colours 2 to 5: four rectangles; ten cells of
+  // colour 3: one; 100 rows of one colour each, read a row at a time: a hundred of height 0.01;
+  // nx 0 is refused and draws nothing.
+  const auto lines = trace("cell_arrays.cgb", {"--reports"});
+  const auto fills = slot_lines(lines, "23");
+  ASSERT_EQ(fills.size(), 4U + 1 + 100);
+  EXPECT_EQ(fills[0], "23 fill colour 2 n 5 (0, 0) (0.5, 0) (0.5, 0.5) (0, 0.5) (0, 0)");
+  EXPECT_EQ(fills[1], "23 fill colour 3 n 5 (0.5, 0) (1, 0) (1, 0.5) (0.5, 0.5) (0.5, 0)");
+  EXPECT_EQ(fills[2], "23 fill colour 4 n 5 (0, 0.5) (0.5, 0.5) (0.5, 1) (0, 1) (0, 0.5)");
+  EXPECT_EQ(fills[3], "23 fill colour 5 n 5 (0.5, 0.5) (1, 0.5) (1, 1) (0.5, 1) (0.5, 0.5)");
+  EXPECT_EQ(fills[4], "23 fill colour 3 n 5 (0, 0) (1, 0) (1, 1) (0, 1) (0, 0)");
+  for (std::size_t j = 0; j < 100; ++j) {
+    const auto row = traced_points(fills[5 + j]);
+    ASSERT_EQ(row.size(), 5U);
+    EXPECT_NEAR(row[0][1], 0.01 * static_cast<double>(j), 1e-5);
+    EXPECT_NEAR(row[2][1], 0.01 * static_cast<double>(j + 1), 1e-5);
+    EXPECT_THAT(fills[5 + j], HasSubstr(fmt::format("colour {} ", 2 + j % 5)));
+  }
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -51 class 4 id 9 ")));
+}
+
 }  // namespace
 }  // namespace zor::test

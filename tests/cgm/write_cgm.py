@@ -25,7 +25,7 @@ ELEMENTS = {
     "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
     "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
-    "RECT": (4, 11), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
+    "RECT": (4, 11), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -301,7 +301,19 @@ def raw_element(element_class, element_id, data):
     return out + (b"\0" if len(out) % 2 else b"")
 
 
+def cell_array(nx, ny, rows):
+    """CELL ARRAY on (0,0)-(10,10) with 8-bit packed colour indexes, each row padded to 16 bits."""
+    data = b"".join(bytes(row) + (b"\0" if len(row) % 2 else b"") for row in rows)
+    return ("CELLARRAY", [("P", (0, 0)), ("P", (10, 10)), ("P", (10, 0)), ("I", nx), ("I", ny),
+                          ("I", 8), ("E", (1, "")), ("RAW", data)])
+
+
 BINARY_ONLY = {
+    # Four cells of four colours; a row of ten equal cells; a hundred rows of a hundred; nx 0.
+    "cell_arrays": b"".join(binary_element(n, p) for n, p in HEAD + square_picture("C", [
+        cell_array(2, 2, [[2, 3], [4, 5]]), cell_array(10, 1, [[3] * 10]),
+        cell_array(100, 100, [[2 + j % 5] * 100 for j in range(100)]),
+        cell_array(0, 1, [[2]])]) + [("ENDMF", [])]),
     # Two bytes more than METAFILE VERSION reads warn; one byte more and METAFILE ELEMENT LIST's
     # unread list do not; class 3 id 7 is an invalid opcode, which ends the picture.
     "extra_data": b"".join(binary_element(n, p) for n, p in [

@@ -118,8 +118,8 @@ Status cgxtrn(Context& context, LoopMode mode) {
     if (status != Status::ok) break;
     trace_element(context);
     status = class_handler(context.cdopcl)(context);
-    // An element that is not interpreted leaves all its data unread, which is no fault of it.
-    const bool interpreted = status != Status::not_supported;
+    // An element that is not interpreted, or refused, leaves data unread, which is no extra data.
+    const bool interpreted = status == Status::ok;
     if (status != Status::ok) {
       if (static_cast<int>(status) > 0) status = Status::insufficient_data;
       if (cgx_status_grade(context, status) > 1) break;

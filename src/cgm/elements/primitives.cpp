@@ -9,6 +9,7 @@
 #include "cgm/core/memory.h"
 #include "cgm/core/polygon_sets.h"
 #include "cgm/core/values.h"
+#include "cgm/elements/cell_arrays.h"
 #include "cgm/elements/curves.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/records.h"
@@ -438,6 +439,38 @@ Status ellipse(Context& context) {
   return status == Status::degenerate_primitive ? Status::ok : status;
 }
 
+// CELL ARRAY: the three corners, the dimensions and the colour precision, then the cells. Both
+// dimensions are at least 1 and the cells, four floats each, fit the point buffer.
+Status cell_array(Context& context) {
+  std::array<float, 6> corners{};
+  if (const auto s = read_exact(context, ParameterType::point, corners); s != Status::ok) return s;
+  std::array<float, 3> header{};
+  if (const auto s = read_exact(context, ParameterType::integer, header); s != Status::ok) return s;
+  const int nx = cgx_to_integer(header[0]);
+  const int ny = cgx_to_integer(header[1]);
+  const int local = cgx_to_integer(header[2]);
+  if (context.encoding == Encoding::binary) {
+    std::array<float, 1> mode{};
+    if (const auto s = read_exact(context, ParameterType::enumerated, mode); s != Status::ok)
+      return s;
+    context.run_length_colours = cgx_to_integer(mode[0]) == 0;
+  }
+  const auto cells = static_cast<std::int64_t>(nx) * ny;
+  if (nx < 1 || ny < 1 || cells * 4 > static_cast<std::int64_t>(scratch_words))
+    return Status::illegal_data;
+  if (context.encoding == Encoding::binary && (local < 0 || local > 32))
+    return Status::illegal_data;
+  const bool direct = context.current.colour_selection_mode != 0;
+  context.list_mode_pending = true;
+  cgx_set_local_precision(context, local != 0 ? local
+                                   : direct   ? context.precision[colour_width]
+                                              : context.precision[colour_index_width]);
+  return cgx_draw_cell_array(
+      context,
+      CellArray{
+          {corners[0], corners[1]}, {corners[2], corners[3]}, {corners[4], corners[5]}, nx, ny});
+}
+
 Status rectangle(Context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -486,6 +519,7 @@ Status run_primitive(Context& context) {
     case polygon_set_id:
     case incremental_polygon_set_id: return polygon_set(context);
     case rectangle_id: return rectangle(context);
+    case 9: return cell_array(context);
     case 12:
     case 15:
     case 16: return circle_arc(context);
