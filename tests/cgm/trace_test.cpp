@@ -505,5 +505,74 @@ TEST_F(CgmTrace, CellArraysPaintOneFillARunOfEqualCells) {
               testing::ElementsAre(testing::StartsWith("78 report -51 class 4 id 9 ")));
 }
 
+// The strokes of one character of a stroke-font file, read by the layout of the font files, as
+// device points for a glyph of cap height `height` whose left and base lines pass through `at`.
+std::vector<std::vector<std::array<double, 2>>> expected_glyph(const fs::path& file, int code,
+                                                               double height,
+                                                               std::array<double, 2> at) {
+  const auto bytes = read_file(file);
+  auto word = [&bytes](std::size_t i) {
+    return static_cast<int>(static_cast<std::int16_t>(
+        (static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i])) << 8) |
+        static_cast<unsigned char>(bytes[2 * i + 1])));
+  };
+  const int first = word(0);
+  const int last = word(1);
+  const int flags = word(3);
+  const int cap = word(6);
+  const int base = word(8);
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  const auto c = static_cast<std::size_t>(code - first);
+  std::size_t at_word = 10;
+  const int left = (flags & 1) != 0 ? word(at_word + 2 * c) : 0;
+  if ((flags & 1) != 0) at_word += 2 * n;
+  const int strokes = word(at_word + 2 * c);
+  const int first_stroke = word(at_word + 2 * c + 1);
+  at_word += 2 * n;
+  const auto stroke_table = at_word + 1;
+  const auto point_table = stroke_table + 2 * static_cast<std::size_t>(word(at_word)) + 1;
+  const double h = height / (cap - base);
+  std::vector<std::vector<std::array<double, 2>>> glyph;
+  for (int s = 0; s < strokes; ++s) {
+    const auto entry = stroke_table + 2 * static_cast<std::size_t>(first_stroke + s);
+    std::vector<std::array<double, 2>> stroke;
+    for (int k = 0; k < word(entry); ++k) {
+      const auto p = point_table + 2 * static_cast<std::size_t>(word(entry + 1) + k);
+      stroke.push_back({at[0] + (word(p) - left) * h, at[1] + (word(p + 1) - base) * h});
+    }
+    if (stroke.size() > 1) glyph.push_back(stroke);
+  }
+  return glyph;
+}
+
+TEST_F(CgmTrace, TextIsDrawnInTheStrokesOfTheFont) {
+  // "A" 2 VDC high at (1, 1) of (0,0)-(10,10): cap height 0.2 from (0.1, 0.1) on the device.
+  const auto expected =
+      expected_glyph(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt", 'A', 0.2, {0.1, 0.1});
+  ASSERT_FALSE(expected.empty());
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("text." + extension, {"--reports", "--fonts", CGM_FONT_DIRECTORY});
+    const auto polylines = slot_lines(lines, "25");
+    ASSERT_GE(polylines.size(), expected.size());
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+      const auto drawn = traced_points(polylines[s]);
+      ASSERT_EQ(drawn.size(), expected[s].size());
+      for (std::size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_NEAR(drawn[k][0], expected[s][k][0], 1e-5);
+        EXPECT_NEAR(drawn[k][1], expected[s][k][1], 1e-5);
+      }
+    }
+    // Restricted text of height 0 keeps its size and sends only finite points.
+    EXPECT_THAT(lines, Not(HasSubstr("nan")));
+    EXPECT_THAT(lines, Not(HasSubstr("inf")));
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
+  // Without font files each text is refused with -64.
+  const auto missing = trace("text.cgt", {"--reports", "--fonts", "/nonexistent"});
+  EXPECT_EQ(slot_lines(missing, "78 report -64").size(), 2U);
+  EXPECT_TRUE(slot_lines(missing, "25").empty());
+}
+
 }  // namespace
 }  // namespace zor::test

@@ -25,7 +25,7 @@ ELEMENTS = {
     "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
     "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
-    "RECT": (4, 11), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
+    "RECT": (4, 11), "TEXT": (4, 4), "RESTRTEXT": (4, 5), "CHARHEIGHT": (5, 15), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -284,6 +284,12 @@ FIXTURES = {
                ("BEGPICBODY", []),
                ("ELLIPSE", [("P", (50, 50)), ("P", (60, 50)), ("P", (70, 50))]),
                ("ENDPIC", [])] + [("ENDMF", [])],
+    # "A" in the simplex font, 2 VDC high at (1, 1); restricted text with no height.
+    "text": HEAD + [("FONTLIST", [("S", "HERSHEY/SIMPLEX_ROMAN")])] + square_picture("T", [
+        ("CHARHEIGHT", [("I", 2)]), ("TEXT", [("P", (1, 1)), ("E", (1, "FINAL")), ("S", "A")])]) +
+        square_picture("R", [("CHARHEIGHT", [("I", 0)]),
+                             ("RESTRTEXT", [("I", 4), ("I", 2), ("P", (1, 1)), ("E", (1, "FINAL")),
+                                            ("S", "AB")])]) + [("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],

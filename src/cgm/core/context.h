@@ -344,6 +344,39 @@ struct Context {
   EdgeRecord edge_record;
   bool ws_draws_edges = false;
 
+  // Text: the applied text attributes in device units, the text being built from fragments and
+  // the glyph transformation of the current stroke font.
+  struct TextRecord {
+    int mask = 0;
+    int colour_index = -1;
+    Rgb colour{-1, -1, -1};
+    bool transparency = false;
+    int auxiliary_index = -1;
+    Rgb auxiliary_colour{-1, -1, -1};
+    std::string font_name;
+    float height = 0;  // device
+    float expansion = 1;
+    float spacing = 0;
+    int path = 0;
+    int horizontal = 0;
+    int vertical = 0;
+    float continuous_horizontal = 0;
+    float continuous_vertical = 0;
+    std::array<float, 2> up{0, 1};    // unit
+    std::array<float, 2> base{1, 0};  // divided by the up vector's length
+  } text_record;
+  std::string text_buffer;
+  Point text_position;
+  bool restricted_text = false;
+  std::array<float, 2> restricted_box{};
+  bool alignment_pending = true;
+  struct GlyphTransform {
+    float scale = 0;                // device units per font unit of height
+    std::array<float, 4> matrix{};  // x from font x, x from font y, y from font x, y from font y
+    float width_advance = 0;
+    std::array<float, 2> fixed_advance{};
+  } glyph;
+
   // Scratch arrays: clear-text names, strings and point lists read without allocating per element.
   std::string text_scratch;     // clear-text names and skipped tokens
   std::string token;            // clear-text numbers and enumerations

@@ -13,6 +13,7 @@
 #include "cgm/elements/curves.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/records.h"
+#include "cgm/elements/text.h"
 #include "cgm/elements/view.h"
 
 namespace zor::cgm {
@@ -471,6 +472,56 @@ Status cell_array(Context& context) {
           {corners[0], corners[1]}, {corners[2], corners[3]}, {corners[4], corners[5]}, nx, ny});
 }
 
+constexpr std::size_t text_capacity = scratch_words;
+
+// The final flag and string of a text fragment, appended to the text being built.
+Status read_fragment(Context& context, bool& final) {
+  std::array<float, 1> flag{};
+  if (const auto s = read_exact(context, ParameterType::enumerated, flag); s != Status::ok)
+    return s;
+  final = cgx_to_integer(flag[0]) != 0;
+  std::string fragment;
+  const std::size_t room = text_capacity - std::min(text_capacity, context.text_buffer.size());
+  const int got = cgx_read_string(context, room, &fragment);
+  if (got < 1) return got < 0 ? static_cast<Status>(got) : Status::no_string;
+  if (got == 2) (void)cgx_discard_string(context);
+  context.text_buffer += fragment;
+  return Status::ok;
+}
+
+// TEXT and RESTRICTED TEXT: the first fragment of a text, drawn whole with its final one.
+Status text(Context& context) {
+  context.alignment_pending = true;
+  context.text_buffer.clear();
+  context.restricted_text = context.cdopid == restricted_text_id;
+  if (context.restricted_text) {
+    std::array<float, 2> box{};
+    if (const auto s = read_exact(context, ParameterType::vdc, box); s != Status::ok) return s;
+    context.restricted_box = {std::fabs(cgx_device_length(context, box[0])),
+                              std::fabs(cgx_device_length(context, box[1]))};
+  }
+  std::array<float, 2> position{};
+  if (const auto s = read_exact(context, ParameterType::point, position); s != Status::ok) return s;
+  cgx_transform_points(context, position, position);
+  context.text_position = {position[0], position[1]};
+  bool final = false;
+  if (const auto s = read_fragment(context, final); s != Status::ok) return s;
+  if (!final) {
+    context.element_state = state_text_open;
+    return Status::ok;
+  }
+  context.element_state = state_picture_body;
+  return cgx_output_text(context, context.text_buffer, true);
+}
+
+Status append_text(Context& context) {
+  bool final = false;
+  if (const auto s = read_fragment(context, final); s != Status::ok) return s;
+  if (!final) return Status::ok;
+  context.element_state = state_picture_body;
+  return cgx_output_text(context, context.text_buffer, true);
+}
+
 Status rectangle(Context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -519,6 +570,9 @@ Status run_primitive(Context& context) {
     case polygon_set_id:
     case incremental_polygon_set_id: return polygon_set(context);
     case rectangle_id: return rectangle(context);
+    case text_id:
+    case restricted_text_id: return text(context);
+    case append_text_id: return append_text(context);
     case 9: return cell_array(context);
     case 12:
     case 15:

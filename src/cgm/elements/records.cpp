@@ -124,6 +124,18 @@ ColourFields fields_of(Context& context, RecordCode code) {
               0x10,
               0x08};
     }
+    case RecordCode::text: {
+      auto& r = context.text_record;
+      return {&r.mask,
+              &r.colour_index,
+              &r.colour,
+              0x01,
+              &r.auxiliary_index,
+              &r.auxiliary_colour,
+              &r.transparency,
+              0x800,
+              0x400};
+    }
     case RecordCode::fill: {
       auto& r = context.fill_record;
       return {&r.mask,
@@ -372,7 +384,7 @@ Status cgx_use_line_for(Context& context, RecordCode code) {
   int type = 1;
   if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
   update(record.type, type, record.mask, 0x02);
-  const float factor = code == RecordCode::marker ? 0.5F : 1.0F;
+  const float factor = code == RecordCode::marker || code == RecordCode::text ? 0.5F : 1.0F;
   if (record.scale < factor || record.scale > factor) {
     record.width = factor * context.device_widths[0];
     record.scale = factor;

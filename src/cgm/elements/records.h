@@ -15,7 +15,7 @@
 namespace zor::cgm {
 
 /// The record codes of the colour and auxiliary-colour operations.
-enum class RecordCode { line = 4, marker = 8, fill = 23, edge = 29 };
+enum class RecordCode { line = 4, marker = 8, text = 14, fill = 23, edge = 29 };
 
 /// The groups of `Context::pending_attributes`.
 enum AttributeGroup { line_group = 0, marker_group, text_group, fill_group, edge_group };
