@@ -49,6 +49,23 @@ void record_crossing(Sweep& sweep, const Sweep::ActiveEdge& a, const Sweep::Acti
   sweep.events.insert(std::upper_bound(sweep.events.begin(), sweep.events.end(), y), y);
 }
 
+// Orders the active edges by x at the band's bottom, ties within the flatness by x at the top.
+// The order changes little from band to band, so an insertion sort keeps it in about one pass.
+void order_by_band(std::vector<Sweep::ActiveEdge>& active) {
+  auto before = [](const Sweep::ActiveEdge& a, const Sweep::ActiveEdge& b) {
+    if (std::fabs(a.bottom - b.bottom) <= flat) return a.top < b.top;
+    return a.bottom < b.bottom;
+  };
+  for (std::size_t i = 1; i < active.size(); ++i) {
+    if (!before(active[i], active[i - 1])) continue;
+    const auto moving = active[i];
+    std::size_t j = i;
+    for (; j > 0 && before(moving, active[j - 1]); --j)
+      active[j] = active[j - 1];
+    active[j] = moving;
+  }
+}
+
 void activate(Sweep& sweep, const Sweep::Edge& edge) {
   Sweep::ActiveEdge active{edge.lower, edge.upper,
                            (edge.upper.x - edge.lower.x) / (edge.upper.y - edge.lower.y),
@@ -161,10 +178,7 @@ Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
         a.top += a.slope * (h - c);
       }
     }
-    std::stable_sort(sweep.active.begin(), sweep.active.end(), [](const auto& a, const auto& b) {
-      if (std::fabs(a.bottom - b.bottom) <= flat) return a.top < b.top;
-      return a.bottom < b.bottom;
-    });
+    order_by_band(sweep.active);
     sweep.band.clear();
     for (std::size_t i = 0; i + 1 < sweep.active.size(); i += 2) {
       const auto& l = sweep.active[i];
