@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "cgm/core/points.h"
+
 namespace zor::cgm {
 namespace {
 
@@ -11,11 +13,6 @@ constexpr float flat = 0.00001F;
 constexpr float not_computed = -1e10F;
 
 bool near(float a, float b) { return std::fabs(a - b) <= flat; }
-
-bool nearly_equal(float a, float b) {
-  const float m = std::max(std::fabs(a) + std::fabs(b), 1e-6F);
-  return std::fabs(a - b) / m <= 1e-6F;
-}
 
 using Sweep = PolygonSweep;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cgm/core/points.h"
 #include "cgm/elements/records.h"
 
 namespace zor::cgm {
@@ -12,11 +13,6 @@ constexpr float full_turn = 6.283185F;
 constexpr float normal_turn = 6.2831853F;
 constexpr float sweep_turn = 6.2831852F;
 constexpr float half_turn = 3.1415926F;
-
-bool nearly_equal(float a, float b) {
-  const float m = std::max(std::fabs(a) + std::fabs(b), 1e-6F);
-  return std::fabs(a - b) / m <= 1e-6F;
-}
 
 bool is_zero(const Vector& v) { return v[0] == 0 && v[1] == 0; }
 
@@ -44,10 +40,6 @@ std::size_t close_curve(std::span<float> buffer, std::size_t floats, int close,
       break;
   }
   return floats;
-}
-
-std::span<const Point> as_points(std::span<const float> values) {
-  return {reinterpret_cast<const Point*>(values.data()), values.size() / 2};
 }
 
 Status polyline_of(Context& context, std::span<const float> points) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "cgm/core/memory.h"
+#include "cgm/core/points.h"
 #include "cgm/core/polygon_sets.h"
 #include "cgm/core/values.h"
 #include "cgm/elements/cell_arrays.h"
@@ -42,10 +43,6 @@ enum Primitive : int {
 };
 
 bool incremental(const Context& context) { return context.cdopid >= 20 && context.cdopid <= 24; }
-
-std::span<const Point> as_points(std::span<const float> values) {
-  return {reinterpret_cast<const Point*>(values.data()), values.size() / 2};
-}
 
 // The floats of one chunk: the buffer's capacity less the reserved point, a multiple of `unit`.
 std::size_t chunk_floats(const Context& context, std::size_t unit) {

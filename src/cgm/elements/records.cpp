@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "cgm/core/points.h"
 #include "cgm/elements/colours.h"
 #include "cgm/elements/view.h"
 
@@ -98,68 +99,28 @@ struct ColourFields {
   int transparency_bit;
 };
 
-ColourFields fields_of(Context& context, RecordCode code) {
-  switch (code) {
-    case RecordCode::line: {
-      auto& r = context.line_record;
-      return {&r.mask,
-              &r.colour_index,
-              &r.colour,
-              0x01,
-              &r.auxiliary_index,
-              &r.auxiliary_colour,
-              &r.transparency,
-              0x20,
-              0x08};
-    }
-    case RecordCode::marker: {
-      auto& r = context.marker_record;
-      return {&r.mask,
-              &r.colour_index,
-              &r.colour,
-              0x01,
-              &r.auxiliary_index,
-              &r.auxiliary_colour,
-              &r.transparency,
-              0x10,
-              0x08};
-    }
-    case RecordCode::text: {
-      auto& r = context.text_record;
-      return {&r.mask,
-              &r.colour_index,
-              &r.colour,
-              0x01,
-              &r.auxiliary_index,
-              &r.auxiliary_colour,
-              &r.transparency,
-              0x800,
-              0x400};
-    }
-    case RecordCode::fill: {
-      auto& r = context.fill_record;
-      return {&r.mask,
-              &r.colour_index,
-              &r.colour,
-              0x01,
-              &r.auxiliary_index,
-              &r.auxiliary_colour,
-              &r.transparency,
-              0x80,
-              0x40};
-    }
-    case RecordCode::edge: break;
-  }
-  auto& r = context.edge_record;
+template <typename Record>
+ColourFields colour_fields(Record& r, int bit, int auxiliary_bit, int transparency_bit) {
   return {&r.mask,
           &r.colour_index,
           &r.colour,
-          0x02,
+          bit,
           &r.auxiliary_index,
           &r.auxiliary_colour,
           &r.transparency,
-          0x40,
-          0x10};
+          auxiliary_bit,
+          transparency_bit};
+}
+
+ColourFields fields_of(Context& context, RecordCode code) {
+  switch (code) {
+    case RecordCode::line: return colour_fields(context.line_record, 0x01, 0x20, 0x08);
+    case RecordCode::marker: return colour_fields(context.marker_record, 0x01, 0x10, 0x08);
+    case RecordCode::text: return colour_fields(context.text_record, 0x01, 0x800, 0x400);
+    case RecordCode::fill: return colour_fields(context.fill_record, 0x01, 0x80, 0x40);
+    case RecordCode::edge: break;
+  }
+  return colour_fields(context.edge_record, 0x02, 0x40, 0x10);
 }
 
 // The width of a line or an edge, or the size of a marker, in device units with its scale.
@@ -219,90 +180,146 @@ Status cgx_set_aux_colour(Context& context, RecordCode code) {
   return Status::ok;
 }
 
+namespace {
+
+// What one family of stroked records (line, edge, marker) resolves: where its values come from
+// and where they go in the record.
+struct StrokeAttributes {
+  RecordCode code;
+  Aspect type_aspect;
+  Aspect width_aspect;
+  Aspect colour_aspect;
+  int bundle;
+  int type;
+  int colour_index;
+  Rgb colour;
+  int width_mode;
+  float scaled_width;
+  float vdc_width;
+  std::array<std::size_t, 3> widths;  // nominal, minimum, maximum in `device_widths`
+  bool nominal_only;
+  const std::function<void(Handle, int&)>* type_hook;
+  int* mask;
+  int* record_type;
+  float* scale;
+  float* width;
+  int type_bit;
+  int width_bit;
+};
+
+// The colour, type, width and auxiliary colour of a stroked record, by the update rule.
+Status apply_stroke(Context& context, const StrokeAttributes& a) {
+  auto status = from_bundle(context, a.colour_aspect)
+                    ? bundle_colour(context, a.code)
+                    : cgx_set_record_colour(context, a.code, a.colour_index, a.colour);
+  if (status != Status::ok) return status;
+  int type = from_bundle(context, a.type_aspect) ? bundle_position(a.bundle) + 1 : a.type;
+  if (*a.type_hook) (*a.type_hook)(context.handle, type);
+  update(*a.record_type, type, *a.mask, a.type_bit);
+  const auto& d = context.device_widths;
+  const auto w =
+      resolve_width(context, from_bundle(context, a.width_aspect), a.width_mode, a.scaled_width,
+                    a.vdc_width, d[a.widths[0]], d[a.widths[1]], d[a.widths[2]], a.nominal_only);
+  update(*a.scale, w.scale, *a.mask, a.width_bit);
+  update(*a.width, w.value, *a.mask, a.width_bit);
+  return cgx_set_aux_colour(context, a.code);
+}
+
+// Tells the workstation of a record and clears its group's pending flag.
+template <typename Record>
+Status notify(Context& context, const std::function<Status(Handle, const Record&)>& slot,
+              const Record& record, AttributeGroup group) {
+  if (slot) {
+    if (const auto s = slot(context.handle, record); s != Status::ok) return s;
+  }
+  context.pending_attributes[group] = false;
+  return Status::ok;
+}
+
+}  // namespace
+
 Status cgx_apply_line_attributes(Context& context) {
   const auto& line = context.current.line;
-  auto& record = context.line_record;
-  const int bundle = bundle_position(line.bundle);
-  auto status =
-      from_bundle(context, line_colour_aspect)
-          ? bundle_colour(context, RecordCode::line)
-          : cgx_set_record_colour(context, RecordCode::line, line.colour_index, line.colour);
-  if (status != Status::ok) return status;
-  int type = from_bundle(context, line_type_aspect) ? bundle + 1 : line.type;
-  if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
-  update(record.type, type, record.mask, 0x02);
-  const auto& d = context.device_widths;
-  const auto w = resolve_width(
-      context, from_bundle(context, line_width_aspect), context.current.line_width_mode,
-      line.scaled_width, context.current.line_width, d[0], d[3], d[4], context.nominal_widths_only);
-  update(record.scale, w.scale, record.mask, 0x04);
-  update(record.width, w.value, record.mask, 0x04);
-  update(record.join, line.join, record.mask, 0x10);
-  if (status = cgx_set_aux_colour(context, RecordCode::line); status != Status::ok) return status;
-  if (context.workstation.line_attributes) {
-    if (status = context.workstation.line_attributes(context.handle, record); status != Status::ok)
-      return status;
-  }
-  context.pending_attributes[line_group] = false;
-  return Status::ok;
+  auto& r = context.line_record;
+  const StrokeAttributes a{RecordCode::line,
+                           line_type_aspect,
+                           line_width_aspect,
+                           line_colour_aspect,
+                           line.bundle,
+                           line.type,
+                           line.colour_index,
+                           line.colour,
+                           context.current.line_width_mode,
+                           line.scaled_width,
+                           context.current.line_width,
+                           {0, 3, 4},
+                           context.nominal_widths_only,
+                           &context.workstation.line_type_hook,
+                           &r.mask,
+                           &r.type,
+                           &r.scale,
+                           &r.width,
+                           0x02,
+                           0x04};
+  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  update(r.join, line.join, r.mask, 0x10);
+  return notify(context, context.workstation.line_attributes, r, line_group);
 }
 
 Status cgx_apply_edge_attributes(Context& context) {
   const auto& edge = context.current.edge;
-  auto& record = context.edge_record;
-  update(record.visibility, edge.visible ? 1 : 0, record.mask, 0x01);
-  const int bundle = bundle_position(edge.bundle);
-  auto status =
-      from_bundle(context, edge_colour_aspect)
-          ? bundle_colour(context, RecordCode::edge)
-          : cgx_set_record_colour(context, RecordCode::edge, edge.colour_index, edge.colour);
-  if (status != Status::ok) return status;
-  int type = from_bundle(context, edge_type_aspect) ? bundle + 1 : edge.type;
-  if (context.workstation.edge_type_hook) context.workstation.edge_type_hook(context.handle, type);
-  update(record.type, type, record.mask, 0x04);
-  const auto& d = context.device_widths;
-  const auto w = resolve_width(
-      context, from_bundle(context, edge_width_aspect), context.current.edge_width_mode,
-      edge.scaled_width, context.current.edge_width, d[1], d[5], d[6], context.nominal_widths_only);
-  update(record.scale, w.scale, record.mask, 0x08);
-  update(record.width, w.value, record.mask, 0x08);
-  update(record.join, edge.join, record.mask, 0x20);
-  if (status = cgx_set_aux_colour(context, RecordCode::edge); status != Status::ok) return status;
-  if (context.workstation.edge_attributes) {
-    if (status = context.workstation.edge_attributes(context.handle, record); status != Status::ok)
-      return status;
-  }
-  context.pending_attributes[edge_group] = false;
-  return Status::ok;
+  auto& r = context.edge_record;
+  update(r.visibility, edge.visible ? 1 : 0, r.mask, 0x01);
+  const StrokeAttributes a{RecordCode::edge,
+                           edge_type_aspect,
+                           edge_width_aspect,
+                           edge_colour_aspect,
+                           edge.bundle,
+                           edge.type,
+                           edge.colour_index,
+                           edge.colour,
+                           context.current.edge_width_mode,
+                           edge.scaled_width,
+                           context.current.edge_width,
+                           {1, 5, 6},
+                           context.nominal_widths_only,
+                           &context.workstation.edge_type_hook,
+                           &r.mask,
+                           &r.type,
+                           &r.scale,
+                           &r.width,
+                           0x04,
+                           0x08};
+  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  update(r.join, edge.join, r.mask, 0x20);
+  return notify(context, context.workstation.edge_attributes, r, edge_group);
 }
 
 Status cgx_apply_marker_attributes(Context& context) {
   const auto& marker = context.current.marker;
-  auto& record = context.marker_record;
-  const int bundle = bundle_position(marker.bundle);
-  auto status =
-      from_bundle(context, marker_colour_aspect)
-          ? bundle_colour(context, RecordCode::marker)
-          : cgx_set_record_colour(context, RecordCode::marker, marker.colour_index, marker.colour);
-  if (status != Status::ok) return status;
-  int type = from_bundle(context, marker_type_aspect) ? bundle + 1 : marker.type;
-  if (context.workstation.marker_type_hook)
-    context.workstation.marker_type_hook(context.handle, type);
-  update(record.type, type, record.mask, 0x02);
-  const auto& d = context.device_widths;
-  const auto w = resolve_width(context, from_bundle(context, marker_size_aspect),
-                               context.current.marker_size_mode, marker.scaled_size,
-                               context.current.marker_size, d[2], d[7], d[8], false);
-  update(record.scale, w.scale, record.mask, 0x04);
-  update(record.size, w.value, record.mask, 0x04);
-  if (status = cgx_set_aux_colour(context, RecordCode::marker); status != Status::ok) return status;
-  if (context.workstation.marker_attributes) {
-    if (status = context.workstation.marker_attributes(context.handle, record);
-        status != Status::ok)
-      return status;
-  }
-  context.pending_attributes[marker_group] = false;
-  return Status::ok;
+  auto& r = context.marker_record;
+  const StrokeAttributes a{RecordCode::marker,
+                           marker_type_aspect,
+                           marker_size_aspect,
+                           marker_colour_aspect,
+                           marker.bundle,
+                           marker.type,
+                           marker.colour_index,
+                           marker.colour,
+                           context.current.marker_size_mode,
+                           marker.scaled_size,
+                           context.current.marker_size,
+                           {2, 7, 8},
+                           false,
+                           &context.workstation.marker_type_hook,
+                           &r.mask,
+                           &r.type,
+                           &r.scale,
+                           &r.size,
+                           0x02,
+                           0x04};
+  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  return notify(context, context.workstation.marker_attributes, r, marker_group);
 }
 
 int cgx_rotate_hatch(int rotation, int hatch) {
@@ -421,14 +438,6 @@ Status cgx_edge_line_attributes(Context& context) {
     return context.workstation.line_attributes(context.handle, record);
   return Status::ok;
 }
-
-namespace {
-
-std::span<const Point> as_points(std::span<const float> values) {
-  return {reinterpret_cast<const Point*>(values.data()), values.size() / 2};
-}
-
-}  // namespace
 
 Status cgx_draw_polyline(Context& context, std::span<const float> points) {
   if (context.pending_attributes[line_group]) {
@@ -574,12 +583,6 @@ std::size_t cgx_reduce_points(std::span<float> points, float tolerance) {
 }
 
 namespace {
-
-bool nearly_equal(float a, float b) {
-  float m = std::fabs(a) + std::fabs(b);
-  if (m < 1e-6F) m = 1e-6F;
-  return std::fabs(a - b) / m <= 1e-6F;
-}
 
 Status draw_closed_line(Context& context, std::span<const float> points) {
   if (!context.workstation.polyline) return Status::ok;
