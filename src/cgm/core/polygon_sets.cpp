@@ -63,13 +63,30 @@ void order_by_band(std::vector<Sweep::ActiveEdge>& active) {
   }
 }
 
-void activate(Sweep& sweep, const Sweep::Edge& edge) {
-  Sweep::ActiveEdge active{edge.lower, edge.upper,
-                           (edge.upper.x - edge.lower.x) / (edge.upper.y - edge.lower.y),
-                           not_computed, not_computed};
-  for (const auto& other : sweep.active)
-    record_crossing(sweep, active, other);
-  sweep.active.push_back(active);
+Sweep::ActiveEdge activated(const Sweep::Edge& edge) {
+  return {edge.lower, edge.upper, (edge.upper.x - edge.lower.x) / (edge.upper.y - edge.lower.y),
+          not_computed, not_computed};
+}
+
+// The crossings of the edges from `first_new` on with every other active edge. Edges whose
+// x ranges do not overlap cannot cross, so the pairs are found by sweeping the ranges in x.
+void record_new_crossings(Sweep& sweep, std::size_t first_new) {
+  auto& order = sweep.order;
+  order.clear();
+  for (std::size_t i = 0; i < sweep.active.size(); ++i) {
+    const auto& e = sweep.active[i];
+    order.push_back({std::min(e.lower.x, e.upper.x), std::max(e.lower.x, e.upper.x), i});
+  }
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.low < b.low; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t j = i + 1; j < order.size() && order[j].low <= order[i].high; ++j) {
+      const std::size_t a = order[i].edge;
+      const std::size_t b = order[j].edge;
+      if (a < first_new && b < first_new) continue;
+      // The later of the two is the one activated, as in arrival order.
+      record_crossing(sweep, sweep.active[std::max(a, b)], sweep.active[std::min(a, b)]);
+    }
+  }
 }
 
 Status flush(Sweep& sweep, const PolygonOutput& output) {
@@ -162,8 +179,10 @@ Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
     }
     if (h == c) break;
     if (starting) {
+      const std::size_t first_new = sweep.active.size();
       while (next < sweep.pending.size() && sweep.pending[next].lower.y < h)
-        activate(sweep, sweep.pending[next++]);
+        sweep.active.push_back(activated(sweep.pending[next++]));
+      record_new_crossings(sweep, first_new);
       if (!sweep.events.empty()) h = std::min(h, sweep.events.front());
     }
     for (auto& a : sweep.active) {

@@ -44,7 +44,14 @@ struct PolygonSweep {
     std::vector<Point> left;
     std::vector<Point> right;
   };
+  /// The x range of an active edge, for finding the pairs that may cross.
+  struct Range {
+    float low = 0;
+    float high = 0;
+    std::size_t edge = 0;
+  };
   std::vector<Edge> pending;
+  std::vector<Range> order;
   std::vector<ActiveEdge> active;
   std::vector<float> events;
   std::vector<Trapezoid> band;
