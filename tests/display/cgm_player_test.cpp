@@ -54,6 +54,19 @@ TEST_F(KernelTest, AnAbstractPictureSpansEightInchesAcrossItsLargerSide) {
   EXPECT_TRUE(recorder.of("PANEL").empty());
 }
 
+TEST_F(KernelTest, EveryPictureIsPlacedFromTheCallersScale) {
+  Recorder recorder;
+  open_page(recorder);
+  // The picture (BEGIN PICTURE to END PICTURE, bytes 8 to 39) twice: both lines fall alike.
+  const std::string picture = one_picture.substr(8, 32);
+  write("two.cgm", one_picture.substr(0, 8) + picture + picture + one_picture.substr(40));
+  std::array<double, 4> extent{};
+  EXPECT_EQ(cgm_play("two.cgm", 1, 1, 2, extent, false), played);
+  const auto lines = recorder.of("UPDLIN");
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].arguments, lines[1].arguments);
+}
+
 TEST_F(KernelTest, MeasuringAMetricFileDrawsNothing) {
   Recorder recorder;
   open_page(recorder);
