@@ -509,7 +509,8 @@ TEST_F(CgmTrace, CellArraysPaintOneFillARunOfEqualCells) {
 // device points for a glyph of cap height `height` whose left and base lines pass through `at`.
 std::vector<std::vector<std::array<double, 2>>> expected_glyph(const fs::path& file, int code,
                                                                double height,
-                                                               std::array<double, 2> at) {
+                                                               std::array<double, 2> at,
+                                                               double widening = 1) {
   const auto bytes = read_file(file);
   auto word = [&bytes](std::size_t i) {
     return static_cast<int>(static_cast<std::int16_t>(
@@ -538,7 +539,7 @@ std::vector<std::vector<std::array<double, 2>>> expected_glyph(const fs::path& f
     std::vector<std::array<double, 2>> stroke;
     for (int k = 0; k < word(entry); ++k) {
       const auto p = point_table + 2 * static_cast<std::size_t>(word(entry + 1) + k);
-      stroke.push_back({at[0] + (word(p) - left) * h, at[1] + (word(p + 1) - base) * h});
+      stroke.push_back({at[0] + (word(p) - left) * h * widening, at[1] + (word(p + 1) - base) * h});
     }
     if (stroke.size() > 1) glyph.push_back(stroke);
   }
@@ -572,6 +573,34 @@ TEST_F(CgmTrace, TextIsDrawnInTheStrokesOfTheFont) {
   const auto missing = trace("text.cgt", {"--reports", "--fonts", "/nonexistent"});
   EXPECT_EQ(slot_lines(missing, "78 report -64").size(), 2U);
   EXPECT_TRUE(slot_lines(missing, "25").empty());
+}
+
+TEST_F(CgmTrace, RestrictedTextIsFittedIntoItsBox) {
+  // The box is as high as the text and half as wide: the base vector is halved.
+  const auto expected =
+      expected_glyph(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt", 'A', 0.21, {0.1, 0.1}, 0.5);
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto polylines = slot_lines(
+        trace("restricted." + extension, {"--reports", "--fonts", CGM_FONT_DIRECTORY}), "25");
+    ASSERT_EQ(polylines.size(), expected.size());
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+      const auto drawn = traced_points(polylines[s]);
+      ASSERT_EQ(drawn.size(), expected[s].size());
+      for (std::size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_NEAR(drawn[k][0], expected[s][k][0], 1e-5);
+        EXPECT_NEAR(drawn[k][1], expected[s][k][1], 1e-5);
+      }
+    }
+  }
+}
+
+TEST_F(CgmTrace, APolygonOfAnyLengthIsReadWhole) {
+  // 300000 points in one fill; the last rounds to the first VDC point, (25000, 15000), so the
+  // polygon is closed already and no point is added.
+  const auto fills = slot_lines(trace("long_polygon.cgb", {"--reports"}), "23", 80);
+  ASSERT_EQ(fills.size(), 1U);
+  EXPECT_THAT(fills[0], testing::StartsWith("23 fill colour 1 n 300000 (0.833333, 0.5) "));
 }
 
 }  // namespace

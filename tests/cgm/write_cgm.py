@@ -9,6 +9,7 @@ precisions of each encoding: 16-bit integers and VDC, 8-bit colour indexes and c
 binary; the basic integer format and 6-bit colour components in the character encoding.
 """
 
+import math
 import os
 import struct
 import sys
@@ -290,6 +291,13 @@ FIXTURES = {
         square_picture("R", [("CHARHEIGHT", [("I", 0)]),
                              ("RESTRTEXT", [("I", 4), ("I", 2), ("P", (1, 1)), ("E", (1, "FINAL")),
                                             ("S", "AB")])]) + [("ENDMF", [])],
+    # Restricted text into a box half as wide as "A" is (18 font units of 0.01 at height 210).
+    "restricted": HEAD + [("FONTLIST", [("S", "HERSHEY/SIMPLEX_ROMAN")]), ("BEGPIC", [("S", "R")]),
+                          ("VDCEXT", [("P", (0, 0)), ("P", (1000, 1000))]), ("BEGPICBODY", []),
+                          ("CHARHEIGHT", [("I", 210)]),
+                          ("RESTRTEXT", [("I", 90), ("I", 210), ("P", (100, 100)),
+                                         ("E", (1, "FINAL")), ("S", "A")]),
+                          ("ENDPIC", []), ("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],
@@ -344,6 +352,13 @@ BINARY_ONLY = {
     "long_line": b"".join(binary_element(n, p) for n, p in HEAD + picture("P", [
         ("LINE", [("RAW", b"".join(struct.pack(">hh", k % 30000, k // 30000)
                                    for k in range(300000)))])]) + [("ENDMF", [])]),
+    # A polygon of 300000 points on a circle of radius 10000 about (15000, 15000).
+    "long_polygon": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("BEGPIC", [("S", "P")]), ("VDCEXT", [("P", (0, 0)), ("P", (30000, 30000))]),
+        ("BEGPICBODY", []), ("POLYGON", [("RAW", b"".join(
+            struct.pack(">hh", round(15000 + 10000 * math.cos(2 * math.pi * k / 300000)),
+                        round(15000 + 10000 * math.sin(2 * math.pi * k / 300000)))
+            for k in range(300000)))]), ("ENDPIC", []), ("ENDMF", [])]),
     # INTEGER PRECISION 0 and 64 are refused and the 16-bit width stays for METAFILE VERSION 2.
     "integer_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
         ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),
