@@ -14,6 +14,15 @@
 #include "cgm/control.h"
 #include "cgm/core/input.h"
 #include "cgm/core/polygon_sets.h"
+#include "display/cgm_player/player.h"
+#include "display/kernel/colours.h"
+#include "display/kernel/device_table.h"
+#include "display/kernel/lines.h"
+#include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
+#include "display/kernel/startup.h"
+#include "display/kernel/state.h"
+#include "display/kernel/viewing.h"
 #include "harness.h"
 
 namespace zor::bench {
@@ -93,7 +102,7 @@ void play(const std::string& path) {
   auto& context = *created.context;
   (void)cgmtrn(context, WorkstationArguments{"4.18", WorkstationTable{}, nullptr, {1}});
   const auto file = cgm_detect_encoding(context, path, nullptr);
-  if (file.status != Status::ok) throw std::runtime_error("cgm: " + path);
+  if (file.status != zor::cgm::Status::ok) throw std::runtime_error("cgm: " + path);
   (void)cgmtrn(context, OpenArguments{file.stream, static_cast<int>(file.encoding), 80});
   (void)cgmtrn(context, PlayArguments{{0}});
   (void)cgmtrn(context, ReleaseFontNames{});
@@ -153,6 +162,61 @@ Cost sort_edges(int n) {
   });
 }
 
+// A plot file of the kernel as the page.
+void open_page() {
+  using namespace zor::drawing;
+  start_kernel();
+  static_cast<void>(PLTOPN("page.plt"));
+  std::int32_t model = 1039;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  INCHES();
+}
+
+void close_page() {
+  std::int32_t model = 0;
+  std::int32_t variant = 1;
+  zor::drawing::NEWDEV(model, variant);
+}
+
+Cost play_on_page(const std::string& path) {
+  return measure_here([&path] {
+    open_page();
+    std::array<double, 4> extent{};
+    if (zor::drawing::cgm_play(path, 1, 0, 0, extent, false) != 0)
+      throw std::runtime_error("cgm: play " + path);
+    close_page();
+  });
+}
+
+// The same lines straight to the kernel: runs of 256 points that join, eight inches across the
+// extent of 30000.
+Cost lines_on_page(long points) {
+  std::vector<float> x(static_cast<std::size_t>(points));
+  std::vector<float> y(x.size());
+  for (long k = 0; k < points; ++k) {
+    const auto p = point_of(k);
+    x[static_cast<std::size_t>(k)] = static_cast<float>(p[0]) / 30000 * 8;
+    y[static_cast<std::size_t>(k)] = static_cast<float>(p[1]) / 30000 * 8;
+  }
+  return measure_here([&] {
+    using namespace zor::drawing;
+    open_page();
+    for (long first = 0; first < points; first += points_per_line) {
+      const long last = std::min(points, first + points_per_line);
+      LINCLR(HDWCLR(1));
+      PENSIZ(0.006F, 0.006F);
+      for (long start = first; start + 1 < last; start += 255) {
+        const long end = std::min(last, start + 256);
+        auto n = static_cast<std::int32_t>(end - start);
+        LINE(n, std::span(x).subspan(static_cast<std::size_t>(start)),
+             std::span(y).subspan(static_cast<std::size_t>(start)));
+      }
+    }
+    close_page();
+  });
+}
+
 const Benchmark registered("cgm", [](Report& report) {
   constexpr long points = 10'000'000;
   write_binary("lines.cgm", points);
@@ -171,6 +235,15 @@ const Benchmark registered("cgm", [](Report& report) {
               .yardstick_cost = measure({"md5sum", "lines.cgt"}),
               .most_ratio = 25,
               .quarter_cost = interpret("quarter.cgt")});
+  constexpr long page_points = 1'000'000;
+  write_binary("page.cgm", page_points);
+  write_binary("page_quarter.cgm", page_points / 4);
+  report.add({.job = "CGM polylines played on a page, 1 million points",
+              .cost = play_on_page("page.cgm"),
+              .yardstick = "the same LINE calls",
+              .yardstick_cost = lines_on_page(page_points),
+              .most_ratio = 2,
+              .quarter_cost = play_on_page("page_quarter.cgm")});
   report.add({.job = "CGM polygon set of 100 x 100 squares",
               .cost = fill_grid(100),
               .yardstick = "std::sort of its edges",
