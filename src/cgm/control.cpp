@@ -42,6 +42,13 @@ void reset_metafile_state(Context& context) {
   context.device_window = {0, 0, 1, 1};
   context.segment_depth = 0;
   context.segment_saved_mapping.reset();
+  // The attribute records start unset, so that the first application marks every field.
+  context.line_record = {};
+  context.marker_record = {};
+  context.fill_record = {};
+  context.edge_record = {};
+  context.text_record = {};
+  context.glyph_transform_valid = false;
   cgx_values_setup(context);
   cgx_input_setup(context);
   cgx_header_setup(context);
@@ -76,6 +83,7 @@ Status set_capabilities(Context& context) {
     if (const auto s = ws.edge_widths(context.handle, context.edge_widths); s != Status::ok)
       return s;
   }
+  context.ws_draws_edges = context.edge_widths.draws;
   const float nominal = 0.01F * d;
   context.marker_sizes = {false, nominal, 100 * nominal, 0.1F * nominal};
   if (ws.marker_sizes) {

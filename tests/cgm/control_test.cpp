@@ -51,12 +51,12 @@ Played play(std::string bytes) {
 }
 
 TEST(ControlEntry, TheWorstGradeOfOpeningAndPlayingIsKept) {
-  // Whole: the skipped POLYLINE and the picture without primitives are warnings.
+  // Whole: the line is drawn and nothing is reported.
   const auto whole = play(one_picture);
   EXPECT_EQ(whole.open, Status::ok);
   EXPECT_EQ(whole.play, Status::ok);
   EXPECT_EQ(whole.open_grade, 0);
-  EXPECT_EQ(whole.play_grade, 1);
+  EXPECT_EQ(whole.play_grade, 0);
   EXPECT_THAT(whole.names, testing::ElementsAre("1 T", "3 P"));
   // Cut inside VDC EXTENT: the picture ends early, with grade 3 for the player to see.
   const auto in_picture = play(one_picture.substr(0, 16));

@@ -1,5 +1,8 @@
 // Plays the fixtures of write_cgm.py through cgmtrace and compares the workstation calls with
 // traces worked out by hand from the fixtures' elements.
+#include <array>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -51,6 +54,19 @@ std::string detected(std::string_view extension) {
 
 const std::vector<std::string> encodings{"cgb", "cgc", "cgt"};
 
+// The fixtures' line from (0, 0) to (100, 50) in colour 2, element `count`. The VDC extent
+// (0, 0)-(100, 50) fills the width of the unit square, anchored at the bottom, so the line ends
+// at (1, 0.5). Colour 2 of the standard table is red and the auxiliary colour 1 white, each told
+// when first used; the nominal width is 1.024 workstation units of 1024 times the mean scale
+// (1 + 0.5) / 2 of the device window, 0.00075.
+std::string drawn_line(int count) {
+  return fmt::format(
+      "19 clear type 1 background (0, 0, 0) at_begin 1 mode 2\n20 notice {0} 1 1 2\n"
+      "14 colour 2 mode 1 (1, 0, 0)\n14 colour 1 mode 1 (1, 1, 1)\n"
+      "25 polyline colour 2 width 0.00075 n 2 (0, 0) (1, 0.5)\n20 notice {0} 2 1 2\n",
+      count);
+}
+
 // The end of a picture that drew nothing, as the page's workstation hears it.
 std::string picture_end(int count) {
   return fmt::format("19 clear type 1 background (0, 0, 0) at_begin 0 mode 2\n20 notice {} 2 0 1\n",
@@ -64,26 +80,21 @@ TEST_F(CgmTrace, OnePictureGivesTheSameCallsInEveryEncoding) {
               std::string(start) + detected(extension) +
                   "70 name 1 \"T\"\n68 metafile 1 1\n70 name 3 \"P\"\nopen 0\n"
                   "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" +
-                  picture_end(8) + "play 0\n" + std::string(finish));
+                  drawn_line(7) + picture_end(8) + "play 0\n" + std::string(finish));
   }
 }
 
-TEST_F(CgmTrace, ElementsNotInterpretedAreReportedAndSkipped) {
-  // POLYLINE at byte 28 is skipped whole, with no extra-data warning; END PICTURE at byte 38
-  // warns of a picture without primitives.
+TEST_F(CgmTrace, APictureThatDrawsReportsNothing) {
+  // The line is read whole (no extra-data warning) and the picture has a primitive.
   const auto lines = trace("one.cgb", {"--reports"});
-  EXPECT_THAT(lines,
-              HasSubstr("16 modes 0 1 1 1\n78 report -67 class 4 id 1 offset 28 element 7\n"));
-  EXPECT_THAT(lines,
-              HasSubstr("20 notice 8 2 0 1\n78 report -41 class 0 id 5 offset 38 element 8\n"));
-  EXPECT_THAT(lines, Not(HasSubstr("report -37")));
+  EXPECT_THAT(lines, Not(HasSubstr("78 report")));
 }
 
 TEST_F(CgmTrace, PicturesPlayInTheOrderAsked) {
-  const std::string first =
-      "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" + picture_end(8);
-  const std::string second =
-      "69 picture 6 0 0 100 50\n20 notice 11 1 0 1\n16 modes 0 1 1 1\n" + picture_end(14);
+  const std::string first = "69 picture 6 0 0 100 50\n20 notice 5 1 0 1\n16 modes 0 1 1 1\n" +
+                            drawn_line(7) + picture_end(8);
+  const std::string second = "69 picture 6 0 0 100 50\n20 notice 11 1 0 1\n16 modes 0 1 1 1\n" +
+                             drawn_line(13) + picture_end(14);
   const std::string opened = "70 name 1 \"T\"\n68 metafile 1 1\n70 name 3 \"first\"\nopen 0\n";
   for (const auto& extension : encodings) {
     SCOPED_TRACE(extension);
@@ -371,6 +382,225 @@ TEST_F(CgmTrace, EveryCutOfAFixtureEndsWithAStatusOfTheTable) {
       }
     }
   }
+}
+
+}  // namespace
+}  // namespace zor::test
+
+namespace zor::test {
+namespace {
+
+// The lines of one slot, each cut after its first `width` characters.
+std::vector<std::string> slot_lines(const std::string& trace, std::string_view slot,
+                                    std::size_t width = std::string::npos) {
+  std::vector<std::string> lines;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(slot)) lines.push_back(line.substr(0, width));
+  return lines;
+}
+
+TEST_F(CgmTrace, APolygonSetWithAHoleIsFilledAsFourQuadrilaterals) {
+  // VDC (0,0)-(10,10) on the unit square: the square (0,0)-(1,1) less (0.3,0.3)-(0.7,0.7) is cut
+  // at y 0.3 and 0.7; the middle band pairs four edges into two pieces.
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    EXPECT_THAT(slot_lines(trace("polygon_set." + extension, {"--reports"}), "23"),
+                testing::ElementsAre(
+                    "23 fill colour 2 n 5 (0, 0.3) (0, 0) (1, 0) (1, 0.3) (0, 0.3)",
+                    "23 fill colour 2 n 5 (0, 0.7) (0, 0.3) (0.3, 0.3) (0.3, 0.7) (0, 0.7)",
+                    "23 fill colour 2 n 5 (0.7, 0.7) (0.7, 0.3) (1, 0.3) (1, 0.7) (0.7, 0.7)",
+                    "23 fill colour 2 n 5 (0, 1) (0, 0.7) (1, 0.7) (1, 1) (0, 1)"));
+  }
+}
+
+TEST_F(CgmTrace, PolygonsAreClosedAndRectanglesFilledAsFivePoints) {
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("polygons." + extension, {"--reports"});
+    EXPECT_THAT(slot_lines(lines, "23"),
+                testing::ElementsAre(
+                    "23 fill colour 2 n 4 (0, 0) (1, 0) (0.5, 1) (0, 0)",
+                    "23 fill colour 2 n 5 (0.2, 0.2) (0.4, 0.2) (0.4, 0.6) (0.2, 0.6) (0.2, 0.2)"));
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
+}
+
+TEST_F(CgmTrace, ALongLineGoesOnWhereEachCallEnded) {
+  // 280000 floats of buffer less one reserved point: 139999 points a chunk, each later call
+  // starting at the last point drawn. Point k is (k mod 30000, k div 30000) / 100 on the device.
+  using testing::StartsWith;
+  const auto lines = slot_lines(trace("long_line.cgb", {"--reports"}), "25", 80);
+  EXPECT_THAT(lines,
+              testing::ElementsAre(
+                  StartsWith("25 polyline colour 1 width 0.00075 n 139999 (0, 0) (0.01, 0) "),
+                  StartsWith("25 polyline colour 1 width 0.00075 n 140000 (199.98, 0.04) "),
+                  StartsWith("25 polyline colour 1 width 0.00075 n 20003 (99.97, 0.09) ")));
+}
+
+// The points of one traced call: every "(x, y)" of the line.
+std::vector<std::array<double, 2>> traced_points(const std::string& line) {
+  std::vector<std::array<double, 2>> points;
+  for (auto open = line.find('('); open != std::string::npos; open = line.find('(', open + 1)) {
+    std::array<double, 2> p{};
+    if (std::sscanf(line.c_str() + open, "(%lf, %lf)", &p[0], &p[1]) == 2) points.push_back(p);
+  }
+  return points;
+}
+
+TEST_F(CgmTrace, CurvesAreFlattenedWithinTheDeviceTolerance) {
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("circle." + extension, {"--reports"});
+    // The default extent of 32767 VDC on 1024 pixels: half a pixel's VDC is 16, 1/2048 on the
+    // device; 2 × trunc(2π × 0.25 × 2048 / 12) = 536 gives 266 segments, 267 points.
+    const auto fills = slot_lines(lines, "23");
+    ASSERT_EQ(fills.size(), 1U);
+    const auto circle = traced_points(fills[0]);
+    ASSERT_EQ(circle.size(), 267U);
+    const double c = 16384.0 / 32767;
+    const double r = 8192.0 / 32767;
+    for (std::size_t k = 0; k < circle.size(); ++k) {
+      const auto& p = circle[k];
+      EXPECT_NEAR(std::hypot(p[0] - c, p[1] - c), r, 2e-6);
+      const auto& q = circle[(k + 1) % circle.size()];
+      EXPECT_NEAR(std::hypot((p[0] + q[0]) / 2 - c, (p[1] + q[1]) / 2 - c), r, 2e-5);
+    }
+    // Through (0,0), (1,1), (2,0) of (0,0)-(2,2): centre (0.5, 0) and radius 0.5 on the device,
+    // clockwise from the west through the north, one segment a degree. The ellipse of parallel
+    // diameters draws nothing.
+    const auto polylines = slot_lines(lines, "25");
+    ASSERT_EQ(polylines.size(), 1U);
+    const auto arc = traced_points(polylines[0]);
+    ASSERT_EQ(arc.size(), 181U);
+    EXPECT_NEAR(arc.front()[0], 0, 1e-6);
+    EXPECT_NEAR(arc[90][0], 0.5, 1e-6);
+    EXPECT_NEAR(arc[90][1], 0.5, 1e-6);
+    EXPECT_NEAR(arc.back()[0], 1, 1e-6);
+    EXPECT_GT(arc[1][1], 0);
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
+}
+
+TEST_F(CgmTrace, CellArraysPaintOneFillARunOfEqualCells) {
+  // (0,0)-(10,10) on the unit square. 2 x 2 of colours 2 to 5: four rectangles; ten cells of
+  // colour 3: one; 100 rows of one colour each, read a row at a time: a hundred of height 0.01;
+  // nx 0 is refused and draws nothing.
+  const auto lines = trace("cell_arrays.cgb", {"--reports"});
+  const auto fills = slot_lines(lines, "23");
+  ASSERT_EQ(fills.size(), 4U + 1 + 100);
+  EXPECT_EQ(fills[0], "23 fill colour 2 n 5 (0, 0) (0.5, 0) (0.5, 0.5) (0, 0.5) (0, 0)");
+  EXPECT_EQ(fills[1], "23 fill colour 3 n 5 (0.5, 0) (1, 0) (1, 0.5) (0.5, 0.5) (0.5, 0)");
+  EXPECT_EQ(fills[2], "23 fill colour 4 n 5 (0, 0.5) (0.5, 0.5) (0.5, 1) (0, 1) (0, 0.5)");
+  EXPECT_EQ(fills[3], "23 fill colour 5 n 5 (0.5, 0.5) (1, 0.5) (1, 1) (0.5, 1) (0.5, 0.5)");
+  EXPECT_EQ(fills[4], "23 fill colour 3 n 5 (0, 0) (1, 0) (1, 1) (0, 1) (0, 0)");
+  for (std::size_t j = 0; j < 100; ++j) {
+    const auto row = traced_points(fills[5 + j]);
+    ASSERT_EQ(row.size(), 5U);
+    EXPECT_NEAR(row[0][1], 0.01 * static_cast<double>(j), 1e-5);
+    EXPECT_NEAR(row[2][1], 0.01 * static_cast<double>(j + 1), 1e-5);
+    EXPECT_THAT(fills[5 + j], HasSubstr(fmt::format("colour {} ", 2 + j % 5)));
+  }
+  EXPECT_THAT(slot_lines(lines, "78"),
+              testing::ElementsAre(testing::StartsWith("78 report -51 class 4 id 9 ")));
+}
+
+// The strokes of one character of a stroke-font file, read by the layout of the font files, as
+// device points for a glyph of cap height `height` whose left and base lines pass through `at`.
+std::vector<std::vector<std::array<double, 2>>> expected_glyph(const fs::path& file, int code,
+                                                               double height,
+                                                               std::array<double, 2> at,
+                                                               double widening = 1) {
+  const auto bytes = read_file(file);
+  auto word = [&bytes](std::size_t i) {
+    return static_cast<int>(static_cast<std::int16_t>(
+        (static_cast<unsigned>(static_cast<unsigned char>(bytes[2 * i])) << 8) |
+        static_cast<unsigned char>(bytes[2 * i + 1])));
+  };
+  const int first = word(0);
+  const int last = word(1);
+  const int flags = word(3);
+  const int cap = word(6);
+  const int base = word(8);
+  const auto n = static_cast<std::size_t>(last - first + 1);
+  const auto c = static_cast<std::size_t>(code - first);
+  std::size_t at_word = 10;
+  const int left = (flags & 1) != 0 ? word(at_word + 2 * c) : 0;
+  if ((flags & 1) != 0) at_word += 2 * n;
+  const int strokes = word(at_word + 2 * c);
+  const int first_stroke = word(at_word + 2 * c + 1);
+  at_word += 2 * n;
+  const auto stroke_table = at_word + 1;
+  const auto point_table = stroke_table + 2 * static_cast<std::size_t>(word(at_word)) + 1;
+  const double h = height / (cap - base);
+  std::vector<std::vector<std::array<double, 2>>> glyph;
+  for (int s = 0; s < strokes; ++s) {
+    const auto entry = stroke_table + 2 * static_cast<std::size_t>(first_stroke + s);
+    std::vector<std::array<double, 2>> stroke;
+    for (int k = 0; k < word(entry); ++k) {
+      const auto p = point_table + 2 * static_cast<std::size_t>(word(entry + 1) + k);
+      stroke.push_back({at[0] + (word(p) - left) * h * widening, at[1] + (word(p + 1) - base) * h});
+    }
+    if (stroke.size() > 1) glyph.push_back(stroke);
+  }
+  return glyph;
+}
+
+TEST_F(CgmTrace, TextIsDrawnInTheStrokesOfTheFont) {
+  // "A" 2 VDC high at (1, 1) of (0,0)-(10,10): cap height 0.2 from (0.1, 0.1) on the device.
+  const auto expected =
+      expected_glyph(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt", 'A', 0.2, {0.1, 0.1});
+  ASSERT_FALSE(expected.empty());
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto lines = trace("text." + extension, {"--reports", "--fonts", CGM_FONT_DIRECTORY});
+    const auto polylines = slot_lines(lines, "25");
+    ASSERT_GE(polylines.size(), expected.size());
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+      const auto drawn = traced_points(polylines[s]);
+      ASSERT_EQ(drawn.size(), expected[s].size());
+      for (std::size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_NEAR(drawn[k][0], expected[s][k][0], 1e-5);
+        EXPECT_NEAR(drawn[k][1], expected[s][k][1], 1e-5);
+      }
+    }
+    // Restricted text of height 0 keeps its size and sends only finite points.
+    EXPECT_THAT(lines, Not(HasSubstr("nan")));
+    EXPECT_THAT(lines, Not(HasSubstr("inf")));
+    EXPECT_THAT(lines, Not(HasSubstr("78 report")));
+  }
+  // Without font files each text is refused with -64.
+  const auto missing = trace("text.cgt", {"--reports", "--fonts", "/nonexistent"});
+  EXPECT_EQ(slot_lines(missing, "78 report -64").size(), 2U);
+  EXPECT_TRUE(slot_lines(missing, "25").empty());
+}
+
+TEST_F(CgmTrace, RestrictedTextIsFittedIntoItsBox) {
+  // The box is as high as the text and half as wide: the base vector is halved.
+  const auto expected =
+      expected_glyph(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt", 'A', 0.21, {0.1, 0.1}, 0.5);
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto polylines = slot_lines(
+        trace("restricted." + extension, {"--reports", "--fonts", CGM_FONT_DIRECTORY}), "25");
+    ASSERT_EQ(polylines.size(), expected.size());
+    for (std::size_t s = 0; s < expected.size(); ++s) {
+      const auto drawn = traced_points(polylines[s]);
+      ASSERT_EQ(drawn.size(), expected[s].size());
+      for (std::size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_NEAR(drawn[k][0], expected[s][k][0], 1e-5);
+        EXPECT_NEAR(drawn[k][1], expected[s][k][1], 1e-5);
+      }
+    }
+  }
+}
+
+TEST_F(CgmTrace, APolygonOfAnyLengthIsReadWhole) {
+  // 300000 points in one fill; the last rounds to the first VDC point, (25000, 15000), so the
+  // polygon is closed already and no point is added.
+  const auto fills = slot_lines(trace("long_polygon.cgb", {"--reports"}), "23", 80);
+  ASSERT_EQ(fills.size(), 1U);
+  EXPECT_THAT(fills[0], testing::StartsWith("23 fill colour 1 n 300000 (0.833333, 0.5) "));
 }
 
 }  // namespace

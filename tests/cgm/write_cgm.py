@@ -9,6 +9,7 @@ precisions of each encoding: 16-bit integers and VDC, 8-bit colour indexes and c
 binary; the basic integer format and 6-bit colour components in the character encoding.
 """
 
+import math
 import os
 import struct
 import sys
@@ -24,12 +25,14 @@ ELEMENTS = {
     "BACKCOLR": (2, 7), "VDCINTEGERPREC": (3, 1), "TRANSPARENCY": (3, 4), "CLIPRECT": (3, 5),
     "CLIP": (3, 6), "LINE": (4, 1), "LINECOLR": (5, 4), "LINEWIDTH": (5, 3), "ESCAPE": (6, 1),
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
-    "COLRTABLE": (5, 34), "ASF": (5, 35),
+    "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
+    "RECT": (4, 11), "TEXT": (4, 4), "RESTRTEXT": (4, 5), "CHARHEIGHT": (5, 15), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
-# CI colour index, CD3 a direct colour of three components, P point (two VDC integers), RAW bytes
-# as they are.
+# CI colour index, CD3 a direct colour of three components, P point (two VDC integers), PD a
+# point of a list after its first (the point and the one before it: the character encoding sends
+# the displacement), RAW bytes as they are.
 
 
 def binary_parameter(kind, value):
@@ -46,6 +49,8 @@ def binary_parameter(kind, value):
         return bytes(value)
     if kind == "P":
         return struct.pack(">hh", *value)
+    if kind == "PD":
+        return struct.pack(">hh", *value[0])
     if kind == "RAW":
         return value
     raise ValueError(kind)
@@ -149,6 +154,9 @@ def character_parameter(kind, value):
         return character_colour(value)
     if kind == "P":
         return character_integer(value[0]) + character_integer(value[1])
+    if kind == "PD":
+        (x, y), (px, py) = value
+        return character_integer(x - px) + character_integer(y - py)
     if kind == "RAW":
         return value
     raise ValueError(kind)
@@ -182,6 +190,8 @@ def text_parameter(kind, value):
         return value[1]
     if kind == "P":
         return "%d %d" % value
+    if kind == "PD":
+        return "%d %d" % value[0]
     if kind == "CD3":
         return "%d %d %d" % value
     if kind == "RAW":
@@ -202,6 +212,26 @@ def picture(name, body=()):
 
 
 HEAD = [("BEGMF", [("S", "T")]), ("MFVERSION", [("I", 1)])]
+
+
+def point_list(points, flags=None):
+    """The parameters of a point list, each point after the first relative to the one before it
+    in the character encoding; with flags, each point followed by its edge flag."""
+    names = ("INVIS", "VIS", "CLOSEINVIS", "CLOSEVIS")
+    out = []
+    for k, point in enumerate(points):
+        out.append(("P", point) if k == 0 else ("PD", (point, points[k - 1])))
+        if flags is not None:
+            out.append(("E", (flags[k], names[flags[k]])))
+    return out
+
+
+def square_picture(name, body):
+    return [("BEGPIC", [("S", name)]), ("VDCEXT", [("P", (0, 0)), ("P", (10, 10))]),
+            ("BEGPICBODY", [])] + body + [("ENDPIC", [])]
+
+
+SOLID_RED = [("INTSTYLE", [("E", (1, "SOLID"))]), ("FILLCOLR", [("CI", 2)])]
 LINE = [("LINECOLR", [("CI", 2)]), ("LINE", [("P", (0, 0)), ("P", (100, 50))])]
 
 FIXTURES = {
@@ -238,6 +268,36 @@ FIXTURES = {
                         ("ENDMF", [])],
     "colour_table": HEAD + picture("P", [("COLRTABLE", [("CI", 2), ("CD3", (63, 0, 0)),
                                                        ("CD3", (0, 63, 0))])]) + [("ENDMF", [])],
+    # A square with a square hole, filled solid; a triangle; a rectangle.
+    "polygon_set": HEAD + square_picture("S", SOLID_RED + [("POLYGONSET", point_list(
+        [(0, 0), (10, 0), (10, 10), (0, 10), (3, 3), (7, 3), (7, 7), (3, 7)],
+        [1, 1, 1, 3, 1, 1, 1, 3]))]) + [("ENDMF", [])],
+    "polygons": HEAD + square_picture("S", SOLID_RED + [
+        ("POLYGON", point_list([(0, 0), (10, 0), (5, 10)])),
+        ("RECT", [("P", (2, 2)), ("P", (4, 6))])]) + [("ENDMF", [])],
+    # A circle in the default VDC extent; a three-point arc; an ellipse of parallel diameters.
+    "circle": HEAD + [("BEGPIC", [("S", "C")]), ("BEGPICBODY", [])] + SOLID_RED +
+              [("CIRCLE", [("P", (16384, 16384)), ("I", 8192)]), ("ENDPIC", [])] +
+              [("BEGPIC", [("S", "A")]), ("VDCEXT", [("P", (0, 0)), ("P", (2, 2))]),
+               ("BEGPICBODY", []), ("ARC3PT", [("P", (0, 0)), ("P", (1, 1)), ("P", (2, 0))]),
+               ("ENDPIC", [])] +
+              [("BEGPIC", [("S", "E")]), ("VDCEXT", [("P", (0, 0)), ("P", (100, 100))]),
+               ("BEGPICBODY", []),
+               ("ELLIPSE", [("P", (50, 50)), ("P", (60, 50)), ("P", (70, 50))]),
+               ("ENDPIC", [])] + [("ENDMF", [])],
+    # "A" in the simplex font, 2 VDC high at (1, 1); restricted text with no height.
+    "text": HEAD + [("FONTLIST", [("S", "HERSHEY/SIMPLEX_ROMAN")])] + square_picture("T", [
+        ("CHARHEIGHT", [("I", 2)]), ("TEXT", [("P", (1, 1)), ("E", (1, "FINAL")), ("S", "A")])]) +
+        square_picture("R", [("CHARHEIGHT", [("I", 0)]),
+                             ("RESTRTEXT", [("I", 4), ("I", 2), ("P", (1, 1)), ("E", (1, "FINAL")),
+                                            ("S", "AB")])]) + [("ENDMF", [])],
+    # Restricted text into a box half as wide as "A" is (18 font units of 0.01 at height 210).
+    "restricted": HEAD + [("FONTLIST", [("S", "HERSHEY/SIMPLEX_ROMAN")]), ("BEGPIC", [("S", "R")]),
+                          ("VDCEXT", [("P", (0, 0)), ("P", (1000, 1000))]), ("BEGPICBODY", []),
+                          ("CHARHEIGHT", [("I", 210)]),
+                          ("RESTRTEXT", [("I", 90), ("I", 210), ("P", (100, 100)),
+                                         ("E", (1, "FINAL")), ("S", "A")]),
+                          ("ENDPIC", []), ("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],
@@ -255,7 +315,19 @@ def raw_element(element_class, element_id, data):
     return out + (b"\0" if len(out) % 2 else b"")
 
 
+def cell_array(nx, ny, rows):
+    """CELL ARRAY on (0,0)-(10,10) with 8-bit packed colour indexes, each row padded to 16 bits."""
+    data = b"".join(bytes(row) + (b"\0" if len(row) % 2 else b"") for row in rows)
+    return ("CELLARRAY", [("P", (0, 0)), ("P", (10, 10)), ("P", (10, 0)), ("I", nx), ("I", ny),
+                          ("I", 8), ("E", (1, "")), ("RAW", data)])
+
+
 BINARY_ONLY = {
+    # Four cells of four colours; a row of ten equal cells; a hundred rows of a hundred; nx 0.
+    "cell_arrays": b"".join(binary_element(n, p) for n, p in HEAD + square_picture("C", [
+        cell_array(2, 2, [[2, 3], [4, 5]]), cell_array(10, 1, [[3] * 10]),
+        cell_array(100, 100, [[2 + j % 5] * 100 for j in range(100)]),
+        cell_array(0, 1, [[2]])]) + [("ENDMF", [])]),
     # Two bytes more than METAFILE VERSION reads warn; one byte more and METAFILE ELEMENT LIST's
     # unread list do not; class 3 id 7 is an invalid opcode, which ends the picture.
     "extra_data": b"".join(binary_element(n, p) for n, p in [
@@ -276,6 +348,17 @@ BINARY_ONLY = {
         ("BEGMFDEFAULTS", [("VDCINTEGERPREC", [("I", 32)])]), ("BEGPIC", [("S", "P")]),
         ("VDCEXT", [("RAW", struct.pack(">iiii", 0, 0, 100000, 50000))]), ("BEGPICBODY", []),
         ("INHFILTER", [("E", (3, ""))]), ("ENDPIC", []), ("ENDMF", [])]),
+    # A line of 300000 points, (k mod 30000, k div 30000).
+    "long_line": b"".join(binary_element(n, p) for n, p in HEAD + picture("P", [
+        ("LINE", [("RAW", b"".join(struct.pack(">hh", k % 30000, k // 30000)
+                                   for k in range(300000)))])]) + [("ENDMF", [])]),
+    # A polygon of 300000 points on a circle of radius 10000 about (15000, 15000).
+    "long_polygon": b"".join(binary_element(n, p) for n, p in HEAD + [
+        ("BEGPIC", [("S", "P")]), ("VDCEXT", [("P", (0, 0)), ("P", (30000, 30000))]),
+        ("BEGPICBODY", []), ("POLYGON", [("RAW", b"".join(
+            struct.pack(">hh", round(15000 + 10000 * math.cos(2 * math.pi * k / 300000)),
+                        round(15000 + 10000 * math.sin(2 * math.pi * k / 300000)))
+            for k in range(300000)))]), ("ENDPIC", []), ("ENDMF", [])]),
     # INTEGER PRECISION 0 and 64 are refused and the 16-bit width stays for METAFILE VERSION 2.
     "integer_precision": b"".join(binary_element(n, p) for n, p in HEAD + [
         ("INTEGERPREC", [("I", 0)]), ("INTEGERPREC", [("I", 64)]), ("MFVERSION", [("I", 2)]),

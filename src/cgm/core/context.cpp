@@ -15,7 +15,7 @@ std::unique_ptr<Context> Context::create(std::FILE* message_stream) {
     context->workstation_colours = std::make_unique<ColourTable>();
     context->text_scratch.reserve(4096);
     context->token.reserve(128);
-    context->points.reserve(scratch_words);
+    context->points.resize(scratch_words);
     context->message_stream = message_stream;
     return context;
   } catch (const std::bad_alloc&) {

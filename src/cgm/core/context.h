@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cgm/core/polygon_sets.h"
 #include "cgm/core/status.h"
 #include "cgm/core/workstation.h"
 
@@ -336,10 +337,52 @@ struct Context {
   int colour_count = 256;
   int default_colour_count = 256;
 
+  // The workstation attribute records.
+  LineRecord line_record;
+  MarkerRecord marker_record;
+  FillRecord fill_record;
+  EdgeRecord edge_record;
+  bool ws_draws_edges = false;
+
+  // Text: the applied text attributes in device units, the text being built from fragments and
+  // the glyph transformation of the current stroke font.
+  struct TextRecord {
+    int mask = 0;
+    int colour_index = -1;
+    Rgb colour{-1, -1, -1};
+    bool transparency = false;
+    int auxiliary_index = -1;
+    Rgb auxiliary_colour{-1, -1, -1};
+    std::string font_name;
+    float height = 0;  // device
+    float expansion = 1;
+    float spacing = 0;
+    int path = 0;
+    int horizontal = 0;
+    int vertical = 0;
+    float continuous_horizontal = 0;
+    float continuous_vertical = 0;
+    std::array<float, 2> up{0, 1};    // unit
+    std::array<float, 2> base{1, 0};  // divided by the up vector's length
+  } text_record;
+  std::string text_buffer;
+  Point text_position;
+  bool restricted_text = false;
+  std::array<float, 2> restricted_box{};
+  bool alignment_pending = true;
+  struct GlyphTransform {
+    float scale = 0;                // device units per font unit of height
+    std::array<float, 4> matrix{};  // x from font x, x from font y, y from font x, y from font y
+    float width_advance = 0;
+    std::array<float, 2> fixed_advance{};
+  } glyph;
+
   // Scratch arrays: clear-text names, strings and point lists read without allocating per element.
-  std::string text_scratch;  // clear-text names and skipped tokens
-  std::string token;         // clear-text numbers and enumerations
-  std::vector<float> points;
+  std::string text_scratch;     // clear-text names and skipped tokens
+  std::string token;            // clear-text numbers and enumerations
+  std::vector<float> points;    // the point buffer: its size is its capacity
+  std::vector<int> edge_flags;  // the edge flags of a polygon set, one per point
+  PolygonSweep sweep;
 
   // Workstation.
   WorkstationTable workstation;
@@ -354,8 +397,25 @@ struct Context {
   FillCapabilities fill_capabilities;
   TextCapabilities text_capabilities;
 
-  // View.
+  // View: the picture transformation from VDC to the device and what is derived from it.
   std::array<float, 6> mapping{};  // tx, ty, a11, a22, a12, a21
+  std::array<float, 4> vdc_window{0, 0, 1, 1};
+  std::array<float, 4> view_fraction{0, 0, 1, 1};
+  int rotation = 0;
+  bool centre_view = false;
+  float resolution_override = 0;
+  std::array<float, 4> device_extent{0, 0, 1, 1};
+  std::array<float, 4> device_rect{0, 0, 1, 1};
+  bool vdc_mirrored = false;
+  bool device_mirrored = false;
+  float vdc_aspect = 1;
+  float vdc_tolerance = 0;
+  float device_tolerance = 0;
+  bool point_reduction = false;
+  bool nominal_widths_only = false;
+  /// Line, edge and marker nominal; line minimum, maximum; edge minimum, maximum; marker
+  /// minimum, maximum; in device units.
+  std::array<float, 9> device_widths{};
   bool view_pending = true;
   bool escape_rectangle_seen = false;
   std::array<float, 4> device_window{0, 0, 1, 1};

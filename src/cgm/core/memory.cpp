@@ -93,7 +93,7 @@ void print_position(std::string_view file, long line) {
 
 Status cgx_grow_points(Context& context) {
   try {
-    context.points.reserve(context.points.capacity() + point_growth_words);
+    context.points.resize(context.points.size() + point_growth_words);
   } catch (const std::bad_alloc&) {
     return Status::buffer_overflow;
   }

@@ -327,6 +327,37 @@ Status read_pattern_cells(Context& context, bool direct, std::size_t cells,
   }
 }
 
+// The cells of a pattern as the workstation takes them: RGB triples (form 1) or device colour
+// numbers (form 0), handed to its pattern slot.
+Status hand_over_pattern(Context& context, int index, int nx, int ny, bool direct,
+                         std::vector<float>& cells) {
+  if (!context.workstation.pattern) return Status::ok;
+  const bool takes_indices = context.colour_capabilities.keeps_colours;
+  const std::size_t count = cells.size() / (direct ? 3 : 1);
+  std::vector<float> prepared;
+  prepared.reserve(takes_indices ? count : 3 * count);
+  auto status = Status::ok;
+  for (std::size_t i = 0; i < count && status == Status::ok; ++i) {
+    if (direct) {
+      const Rgb colour{cells[3 * i], cells[3 * i + 1], cells[3 * i + 2]};
+      if (takes_indices)
+        prepared.push_back(static_cast<float>(cgx_map_rgb(context, colour, status)));
+      else
+        prepared.insert(prepared.end(), {colour.red, colour.green, colour.blue});
+    } else if (takes_indices) {
+      prepared.push_back(
+          static_cast<float>(cgx_map_index(context, cgx_to_integer(cells[i]), status)));
+    } else {
+      Rgb colour;
+      (void)cgx_colour_of_index(context, cgx_to_integer(cells[i]), colour);
+      prepared.insert(prepared.end(), {colour.red, colour.green, colour.blue});
+    }
+  }
+  if (status != Status::ok) return status;
+  (void)context.workstation.pattern(context.handle, index, nx, ny, prepared, takes_indices ? 0 : 1);
+  return Status::ok;
+}
+
 // PATTERN TABLE: nx by ny cells of colours with repeat counts. Both sizes must be at least 1 and
 // the cells must fit the point buffer; cells the element leaves out are 0 and a colour more
 // than the cells is refused.
@@ -360,7 +391,10 @@ Status pattern_table(Context& context) {
       status != Status::ok)
     return status;
   Pattern pattern{index, nx, ny, colours, direct ? 1 : 0, false};
-  return cgx_store_pattern(context, std::move(pattern), context.in_defaults);
+  if (const auto s = cgx_store_pattern(context, std::move(pattern), context.in_defaults);
+      s != Status::ok)
+    return s;
+  return hand_over_pattern(context, index, nx, ny, direct, colours);
 }
 
 }  // namespace

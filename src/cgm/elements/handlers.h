@@ -22,6 +22,7 @@ using ElementHandler = Status (*)(Context&);
 [[nodiscard]] Status cgx_metafile_descriptor(Context& context);
 [[nodiscard]] Status cgx_picture_descriptor(Context& context);
 [[nodiscard]] Status cgx_control_element(Context& context);
+[[nodiscard]] Status cgx_primitive_element(Context& context);
 [[nodiscard]] Status cgx_attribute_element(Context& context);
 
 /// Stores a pattern in the current list, or the default one, replacing one of its index.

@@ -49,11 +49,9 @@ Status cgx_unhandled_element(Context&) { return Status::invalid_opcode; }
 Status cgx_unsupported_element(Context&) { return Status::not_supported; }
 
 ElementHandler class_handler(int element_class) {
-  // The graphical primitives (class 4) are known elements that this interpreter does not draw
-  // yet: they are skipped with a warning rather than taken for invalid opcodes.
   static constexpr std::array<ElementHandler, 9> handlers{
       cgx_delimiter_element, cgx_metafile_descriptor, cgx_picture_descriptor,
-      cgx_control_element,   cgx_unsupported_element, cgx_attribute_element,
+      cgx_control_element,   cgx_primitive_element,   cgx_attribute_element,
       cgx_escape_element,    cgx_external_element,    cgx_segment_element,
   };
   if (element_class < 0 || element_class >= static_cast<int>(handlers.size()))
@@ -120,8 +118,8 @@ Status cgxtrn(Context& context, LoopMode mode) {
     if (status != Status::ok) break;
     trace_element(context);
     status = class_handler(context.cdopcl)(context);
-    // An element that is not interpreted leaves all its data unread, which is no fault of it.
-    const bool interpreted = status != Status::not_supported;
+    // An element that is not interpreted, or refused, leaves data unread, which is no extra data.
+    const bool interpreted = status == Status::ok;
     if (status != Status::ok) {
       if (static_cast<int>(status) > 0) status = Status::insufficient_data;
       if (cgx_status_grade(context, status) > 1) break;

@@ -1,0 +1,672 @@
+#include "cgm/elements/records.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "cgm/core/points.h"
+#include "cgm/elements/colours.h"
+#include "cgm/elements/view.h"
+
+namespace zor::cgm {
+namespace {
+
+constexpr int bundle_count = 5;
+constexpr float full_turn = 6.283185F;
+
+// The aspect source flags, by the position of their type.
+enum Aspect : std::size_t {
+  line_type_aspect = 0,
+  line_width_aspect = 1,
+  line_colour_aspect = 2,
+  marker_type_aspect = 3,
+  marker_size_aspect = 4,
+  marker_colour_aspect = 5,
+  interior_style_aspect = 11,
+  fill_colour_aspect = 12,
+  hatch_aspect = 13,
+  pattern_aspect = 14,
+  edge_type_aspect = 15,
+  edge_width_aspect = 16,
+  edge_colour_aspect = 17,
+};
+
+bool from_bundle(const Context& context, Aspect aspect) {
+  return context.current.aspect_source_flags[aspect] != 0;
+}
+
+// A bundle index 1 to 5 as a position; any other uses the first bundle.
+int bundle_position(int index) { return index >= 1 && index <= bundle_count ? index - 1 : 0; }
+
+// The update rule: a field changes, and its bit is set, only when the value differs.
+template <typename Value>
+void update(Value& field, const Value& value, int& mask, int bit) {
+  if constexpr (std::is_floating_point_v<Value>) {
+    if (!(field < value || field > value)) return;
+  } else {
+    if (field == value) return;
+  }
+  field = value;
+  mask |= bit;
+}
+
+void update(Rgb& field, const Rgb& value, int& mask, int bit) {
+  if (field == value) return;
+  field = value;
+  mask |= bit;
+}
+
+// The device index and colour a workstation receives for a colour index or a direct colour.
+struct MappedColour {
+  int index = -1;
+  Rgb colour;
+};
+
+MappedColour map_colour(Context& context, int index, const Rgb& colour, bool direct,
+                        Status& status) {
+  status = Status::ok;
+  const bool takes_indices = context.colour_capabilities.keeps_colours;
+  MappedColour mapped;
+  if (!direct) {
+    Rgb table_colour;
+    (void)cgx_colour_of_index(context, index, table_colour);
+    if (takes_indices) {
+      mapped = {cgx_map_index(context, index, status), table_colour};
+    } else {
+      cgx_mono_colour(context, table_colour);
+      mapped = {1, table_colour};
+    }
+  } else if (!takes_indices) {
+    Rgb copy = colour;
+    cgx_mono_colour(context, copy);
+    mapped = {1, copy};
+  } else {
+    mapped = {cgx_map_rgb(context, colour, status), colour};
+  }
+  return mapped;
+}
+
+// The colour fields of each record: where they are and which bits they set.
+struct ColourFields {
+  int* mask;
+  int* index;
+  Rgb* colour;
+  int bit;
+  int* auxiliary_index;
+  Rgb* auxiliary_colour;
+  bool* transparency;
+  int auxiliary_bit;
+  int transparency_bit;
+};
+
+template <typename Record>
+ColourFields colour_fields(Record& r, int bit, int auxiliary_bit, int transparency_bit) {
+  return {&r.mask,
+          &r.colour_index,
+          &r.colour,
+          bit,
+          &r.auxiliary_index,
+          &r.auxiliary_colour,
+          &r.transparency,
+          auxiliary_bit,
+          transparency_bit};
+}
+
+ColourFields fields_of(Context& context, RecordCode code) {
+  switch (code) {
+    case RecordCode::line: return colour_fields(context.line_record, 0x01, 0x20, 0x08);
+    case RecordCode::marker: return colour_fields(context.marker_record, 0x01, 0x10, 0x08);
+    case RecordCode::text: return colour_fields(context.text_record, 0x01, 0x800, 0x400);
+    case RecordCode::fill: return colour_fields(context.fill_record, 0x01, 0x80, 0x40);
+    case RecordCode::edge: break;
+  }
+  return colour_fields(context.edge_record, 0x02, 0x40, 0x10);
+}
+
+// The width of a line or an edge, or the size of a marker, in device units with its scale.
+struct Width {
+  float scale = 1;
+  float value = 0;
+};
+
+Width resolve_width(const Context& context, bool bundled, int mode, float scaled, float vdc,
+                    float nominal, float minimum, float maximum, bool nominal_only) {
+  Width w;
+  if (bundled) {
+    w = {1.0F, nominal};
+  } else if (mode == 1) {
+    w = {scaled, scaled * nominal};
+  } else {
+    w.value = cgx_device_length(context, vdc);
+    w.scale = nominal != 0 ? w.value / nominal : 0;
+  }
+  if (minimum > w.value) w = {nominal != 0 ? minimum / nominal : 0, minimum};
+  if (w.value > maximum) w = {nominal != 0 ? maximum / nominal : 0, maximum};
+  if (nominal_only) w = {1.0F, nominal};
+  return w;
+}
+
+// The colour-table colour of a bundle's colour index, which is always 1.
+Status bundle_colour(Context& context, RecordCode code) {
+  Rgb colour;
+  (void)cgx_colour_of_index(context, 1, colour);
+  return cgx_set_record_colour(context, code, 1, colour);
+}
+
+}  // namespace
+
+Status cgx_set_record_colour(Context& context, RecordCode code, int index, const Rgb& colour) {
+  auto status = Status::ok;
+  const bool direct = context.current.colour_selection_mode != 0;
+  const auto mapped = map_colour(context, index, colour, direct, status);
+  if (status != Status::ok) return status;
+  if (mapped.index < 0) return Status::ok;
+  const auto f = fields_of(context, code);
+  update(*f.index, mapped.index, *f.mask, f.bit);
+  update(*f.colour, mapped.colour, *f.mask, f.bit);
+  return Status::ok;
+}
+
+Status cgx_set_aux_colour(Context& context, RecordCode code) {
+  auto status = Status::ok;
+  const bool direct = context.current.colour_selection_mode != 0;
+  const auto mapped = map_colour(context, context.current.auxiliary_index,
+                                 context.current.auxiliary_colour, direct, status);
+  if (status != Status::ok) return status;
+  const auto f = fields_of(context, code);
+  update(*f.auxiliary_index, mapped.index, *f.mask, f.auxiliary_bit);
+  update(*f.auxiliary_colour, mapped.colour, *f.mask, f.auxiliary_bit);
+  update(*f.transparency, context.current.transparency, *f.mask, f.transparency_bit);
+  return Status::ok;
+}
+
+namespace {
+
+// What one family of stroked records (line, edge, marker) resolves: where its values come from
+// and where they go in the record.
+struct StrokeAttributes {
+  RecordCode code;
+  Aspect type_aspect;
+  Aspect width_aspect;
+  Aspect colour_aspect;
+  int bundle;
+  int type;
+  int colour_index;
+  Rgb colour;
+  int width_mode;
+  float scaled_width;
+  float vdc_width;
+  std::array<std::size_t, 3> widths;  // nominal, minimum, maximum in `device_widths`
+  bool nominal_only;
+  const std::function<void(Handle, int&)>* type_hook;
+  int* mask;
+  int* record_type;
+  float* scale;
+  float* width;
+  int type_bit;
+  int width_bit;
+};
+
+// The colour, type, width and auxiliary colour of a stroked record, by the update rule.
+Status apply_stroke(Context& context, const StrokeAttributes& a) {
+  auto status = from_bundle(context, a.colour_aspect)
+                    ? bundle_colour(context, a.code)
+                    : cgx_set_record_colour(context, a.code, a.colour_index, a.colour);
+  if (status != Status::ok) return status;
+  int type = from_bundle(context, a.type_aspect) ? bundle_position(a.bundle) + 1 : a.type;
+  if (*a.type_hook) (*a.type_hook)(context.handle, type);
+  update(*a.record_type, type, *a.mask, a.type_bit);
+  const auto& d = context.device_widths;
+  const auto w =
+      resolve_width(context, from_bundle(context, a.width_aspect), a.width_mode, a.scaled_width,
+                    a.vdc_width, d[a.widths[0]], d[a.widths[1]], d[a.widths[2]], a.nominal_only);
+  update(*a.scale, w.scale, *a.mask, a.width_bit);
+  update(*a.width, w.value, *a.mask, a.width_bit);
+  return cgx_set_aux_colour(context, a.code);
+}
+
+// Tells the workstation of a record and clears its group's pending flag.
+template <typename Record>
+Status notify(Context& context, const std::function<Status(Handle, const Record&)>& slot,
+              const Record& record, AttributeGroup group) {
+  if (slot) {
+    if (const auto s = slot(context.handle, record); s != Status::ok) return s;
+  }
+  context.pending_attributes[group] = false;
+  return Status::ok;
+}
+
+}  // namespace
+
+Status cgx_apply_line_attributes(Context& context) {
+  const auto& line = context.current.line;
+  auto& r = context.line_record;
+  const StrokeAttributes a{RecordCode::line,
+                           line_type_aspect,
+                           line_width_aspect,
+                           line_colour_aspect,
+                           line.bundle,
+                           line.type,
+                           line.colour_index,
+                           line.colour,
+                           context.current.line_width_mode,
+                           line.scaled_width,
+                           context.current.line_width,
+                           {0, 3, 4},
+                           context.nominal_widths_only,
+                           &context.workstation.line_type_hook,
+                           &r.mask,
+                           &r.type,
+                           &r.scale,
+                           &r.width,
+                           0x02,
+                           0x04};
+  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  update(r.join, line.join, r.mask, 0x10);
+  return notify(context, context.workstation.line_attributes, r, line_group);
+}
+
+Status cgx_apply_edge_attributes(Context& context) {
+  const auto& edge = context.current.edge;
+  auto& r = context.edge_record;
+  update(r.visibility, edge.visible ? 1 : 0, r.mask, 0x01);
+  const StrokeAttributes a{RecordCode::edge,
+                           edge_type_aspect,
+                           edge_width_aspect,
+                           edge_colour_aspect,
+                           edge.bundle,
+                           edge.type,
+                           edge.colour_index,
+                           edge.colour,
+                           context.current.edge_width_mode,
+                           edge.scaled_width,
+                           context.current.edge_width,
+                           {1, 5, 6},
+                           context.nominal_widths_only,
+                           &context.workstation.edge_type_hook,
+                           &r.mask,
+                           &r.type,
+                           &r.scale,
+                           &r.width,
+                           0x04,
+                           0x08};
+  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  update(r.join, edge.join, r.mask, 0x20);
+  return notify(context, context.workstation.edge_attributes, r, edge_group);
+}
+
+Status cgx_apply_marker_attributes(Context& context) {
+  const auto& marker = context.current.marker;
+  auto& r = context.marker_record;
+  const StrokeAttributes a{RecordCode::marker,
+                           marker_type_aspect,
+                           marker_size_aspect,
+                           marker_colour_aspect,
+                           marker.bundle,
+                           marker.type,
+                           marker.colour_index,
+                           marker.colour,
+                           context.current.marker_size_mode,
+                           marker.scaled_size,
+                           context.current.marker_size,
+                           {2, 7, 8},
+                           false,
+                           &context.workstation.marker_type_hook,
+                           &r.mask,
+                           &r.type,
+                           &r.scale,
+                           &r.size,
+                           0x02,
+                           0x04};
+  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  return notify(context, context.workstation.marker_attributes, r, marker_group);
+}
+
+int cgx_rotate_hatch(int rotation, int hatch) {
+  if ((std::abs(rotation) / 90) % 2 == 0) return hatch;
+  switch (hatch) {
+    case 1: return 2;
+    case 2: return 1;
+    case 3: return 4;
+    case 4: return 3;
+    default: return hatch;
+  }
+}
+
+int cgx_interior_style(const Context& context) {
+  // Every fill bundle has the hatch style.
+  constexpr int bundle_style = 3;
+  return from_bundle(context, interior_style_aspect) ? bundle_style : context.current.fill.style;
+}
+
+bool cgx_style_supported(const Context& context) {
+  const auto& c = context.fill_capabilities.interior_styles;
+  switch (cgx_interior_style(context)) {
+    case 0: return c[0];
+    case 1: return c[2];
+    case 2: return c[5] || c[4];
+    case 3: return c[3];
+    case 4: return c[1];
+    default: return false;
+  }
+}
+
+Status cgx_apply_fill_attributes(Context& context) {
+  const auto& fill = context.current.fill;
+  auto& record = context.fill_record;
+  const int bundle = bundle_position(fill.bundle);
+  auto status =
+      from_bundle(context, fill_colour_aspect)
+          ? bundle_colour(context, RecordCode::fill)
+          : cgx_set_record_colour(context, RecordCode::fill, fill.colour_index, fill.colour);
+  if (status != Status::ok) return status;
+  int style = cgx_interior_style(context);
+  int hatch = from_bundle(context, hatch_aspect) ? bundle + 1 : fill.hatch;
+  if (hatch == 0) hatch = 1;
+  int pattern = from_bundle(context, pattern_aspect) ? 1 : std::max(fill.pattern, 1);
+  if (context.rotation != 0) hatch = cgx_rotate_hatch(context.rotation, hatch);
+  if (context.workstation.interior_style_hook)
+    context.workstation.interior_style_hook(context.handle, style, hatch, pattern);
+  update(record.interior_style, style, record.mask, 0x02);
+  update(record.hatch, hatch, record.mask, 0x04);
+  update(record.pattern, pattern, record.mask, 0x08);
+  std::array<float, 2> reference{context.current.fill_reference.x,
+                                 context.current.fill_reference.y};
+  cgx_transform_points(context, reference, reference);
+  if (record.reference.x != reference[0] || record.reference.y != reference[1]) {
+    record.reference = {reference[0], reference[1]};
+    record.mask |= 0x20;
+  }
+  const auto& size = context.current.pattern_size;
+  std::array<float, 2> height{size[0], size[1]};
+  std::array<float, 2> width{size[2], size[3]};
+  cgx_transform_vector(context, height);
+  cgx_transform_vector(context, width);
+  const std::array<float, 4> device_size{height[0], height[1], width[0], width[1]};
+  if (record.pattern_size != device_size) {
+    record.pattern_size = device_size;
+    record.mask |= 0x10;
+  }
+  if (status = cgx_set_aux_colour(context, RecordCode::fill); status != Status::ok) return status;
+  if (context.workstation.fill_attributes && record.mask != 0) {
+    if (status = context.workstation.fill_attributes(context.handle, record); status != Status::ok)
+      return status;
+  }
+  context.pending_attributes[fill_group] = false;
+  return Status::ok;
+}
+
+Status cgx_use_line_for(Context& context, RecordCode code) {
+  auto& record = context.line_record;
+  int type = 1;
+  if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
+  update(record.type, type, record.mask, 0x02);
+  const float factor = code == RecordCode::marker || code == RecordCode::text ? 0.5F : 1.0F;
+  if (record.scale < factor || record.scale > factor) {
+    record.width = factor * context.device_widths[0];
+    record.scale = factor;
+    record.mask |= 0x04;
+  }
+  const auto source = fields_of(context, code);
+  update(record.colour_index, *source.index, record.mask, 0x01);
+  update(record.colour, *source.colour, record.mask, 0x01);
+  update(record.auxiliary_index, *source.auxiliary_index, record.mask, 0x20);
+  update(record.auxiliary_colour, *source.auxiliary_colour, record.mask, 0x20);
+  update(record.transparency, *source.transparency, record.mask, 0x08);
+  context.pending_attributes[line_group] = true;
+  if (record.mask != 0 && context.workstation.line_attributes)
+    return context.workstation.line_attributes(context.handle, record);
+  return Status::ok;
+}
+
+Status cgx_edge_line_attributes(Context& context) {
+  auto& record = context.line_record;
+  const auto& edge = context.edge_record;
+  int type = edge.type;
+  if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
+  update(record.type, type, record.mask, 0x02);
+  update(record.colour_index, edge.colour_index, record.mask, 0x01);
+  update(record.colour, edge.colour, record.mask, 0x01);
+  update(record.scale, edge.scale, record.mask, 0x04);
+  update(record.width, edge.width, record.mask, 0x04);
+  update(record.auxiliary_index, edge.auxiliary_index, record.mask, 0x20);
+  update(record.auxiliary_colour, edge.auxiliary_colour, record.mask, 0x20);
+  update(record.transparency, edge.transparency, record.mask, 0x08);
+  if (record.mask == 0) return Status::ok;
+  context.pending_attributes[line_group] = true;
+  if (context.workstation.line_attributes)
+    return context.workstation.line_attributes(context.handle, record);
+  return Status::ok;
+}
+
+Status cgx_draw_polyline(Context& context, std::span<const float> points) {
+  if (context.pending_attributes[line_group]) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  if (!context.workstation.polyline) return Status::ok;
+  return context.workstation.polyline(context.handle, context.line_record, as_points(points));
+}
+
+Status cgx_draw_disjoint(Context& context, std::span<const Point> points) {
+  int result = 1;
+  auto status = Status::ok;
+  if (context.workstation.disjoint)
+    result = context.workstation.disjoint(context.handle, context.line_record, points, status);
+  if (status != Status::ok || result != 1 || !context.workstation.polyline) return status;
+  for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+    if (const auto s =
+            context.workstation.polyline(context.handle, context.line_record, points.subspan(i, 2));
+        s != Status::ok)
+      return s;
+  }
+  return Status::ok;
+}
+
+namespace {
+
+// The marker shapes in unit coordinates, scaled by half the marker size.
+struct MarkerShape {
+  std::span<const Point> vertices;
+  bool segments;
+};
+
+constexpr std::array<Point, 5> dot{
+    {{-0.05F, -0.05F}, {-0.05F, 0.05F}, {0.05F, 0.05F}, {0.05F, -0.05F}, {-0.05F, -0.05F}}};
+constexpr std::array<Point, 4> plus{{{0, 1}, {0, -1}, {-1, 0}, {1, 0}}};
+constexpr std::array<Point, 6> asterisk{
+    {{0.866F, 0.5F}, {-0.866F, -0.5F}, {0, 1}, {0, -1}, {-0.866F, 0.5F}, {0.866F, -0.5F}}};
+constexpr std::array<Point, 4> cross{{{1, 1}, {-1, -1}, {-1, 1}, {1, -1}}};
+
+const std::array<Point, 17>& circle() {
+  static const auto points = [] {
+    std::array<Point, 17> p{};
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const double angle = static_cast<double>(k) * full_turn / 16;
+      p[k] = {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
+    }
+    return p;
+  }();
+  return points;
+}
+
+MarkerShape shape_of(int type) {
+  switch (type) {
+    case 1: return {dot, false};
+    case 2: return {plus, true};
+    case 4: return {circle(), false};
+    case 5: return {cross, true};
+    default: return {asterisk, true};
+  }
+}
+
+}  // namespace
+
+Status cgx_draw_markers(Context& context, int type, float size, std::span<const Point> positions) {
+  if (const auto s = cgx_use_line_for(context, RecordCode::marker); s != Status::ok) return s;
+  const auto shape = shape_of(type);
+  const float half = size * 0.5F;
+  std::array<Point, 17> vertices{};
+  const auto& ws = context.workstation;
+  for (const auto& p : positions) {
+    if (ws.notice) {
+      if (const auto s = ws.notice(context.handle, context.element_count, 1, context.cdopid, 3);
+          s != Status::ok)
+        return s;
+    }
+    for (std::size_t i = 0; i < shape.vertices.size(); ++i)
+      vertices[i] = {p.x + shape.vertices[i].x * half, p.y + shape.vertices[i].y * half};
+    const std::span<const Point> drawn(vertices.data(), shape.vertices.size());
+    auto status = Status::ok;
+    if (shape.segments)
+      status = cgx_draw_disjoint(context, drawn);
+    else if (ws.polyline)
+      status = ws.polyline(context.handle, context.line_record, drawn);
+    if (status != Status::ok) return status;
+    if (ws.notice) {
+      if (const auto s = ws.notice(context.handle, context.element_count, 2, context.cdopid, 3);
+          s != Status::ok)
+        return s;
+    }
+  }
+  return Status::ok;
+}
+
+void cgx_relative_points(std::span<float> points) {
+  for (std::size_t i = 2; i + 1 < points.size(); i += 2) {
+    points[i] += points[i - 2];
+    points[i + 1] += points[i - 1];
+  }
+}
+
+std::size_t cgx_reduce_points(std::span<float> points, float tolerance) {
+  const std::size_t n = points.size() / 2;
+  if (n < 2) return n;
+  const float t = tolerance > 0 ? tolerance : 0.00025F;
+  auto x = [&points](std::size_t i) { return points[2 * i]; };
+  auto y = [&points](std::size_t i) { return points[2 * i + 1]; };
+  std::size_t kept = 1;
+  std::size_t anchor = 0;
+  bool wanted = true;
+  float ux = 0, uy = 0, best = 0, hi = 0, lo = 0;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    if (wanted) {
+      const float dx = x(i) - points[2 * anchor];
+      const float dy = y(i) - points[2 * anchor + 1];
+      const float length = std::hypot(dx, dy);
+      if (length <= t) continue;
+      wanted = false;
+      ux = dx / length;
+      uy = dy / length;
+      best = length;
+      hi = t / length;
+      lo = -hi;
+    }
+    const float ex = x(i + 1) - points[2 * anchor];
+    const float ey = y(i + 1) - points[2 * anchor + 1];
+    const float along = ux * ex + uy * ey;
+    const float across = ux * ey - uy * ex;
+    const float slope = along != 0 ? across / along : 0;
+    if (along < best || slope < lo || slope > hi) {
+      points[2 * kept] = x(i);
+      points[2 * kept + 1] = y(i);
+      anchor = kept++;
+      wanted = true;
+      continue;
+    }
+    best = along;
+    hi = std::min(hi, slope + t / along);
+    lo = std::max(lo, slope - t / along);
+  }
+  points[2 * kept] = x(n - 1);
+  points[2 * kept + 1] = y(n - 1);
+  return kept + 1;
+}
+
+namespace {
+
+Status draw_closed_line(Context& context, std::span<const float> points) {
+  if (!context.workstation.polyline) return Status::ok;
+  return context.workstation.polyline(context.handle, context.line_record, as_points(points));
+}
+
+}  // namespace
+
+Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t floats) {
+  if (context.pending_attributes[fill_group]) {
+    if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
+  }
+  if (context.pending_attributes[edge_group]) {
+    if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
+  }
+  std::size_t n = floats / 2;
+  if (n == 0 || points.size() < 2 * n + 2) return Status::ok;
+  if (!nearly_equal(points[2 * n - 2], points[0]) || !nearly_equal(points[2 * n - 1], points[1])) {
+    points[2 * n] = points[0];
+    points[2 * n + 1] = points[1];
+    ++n;
+  }
+  const auto closed = points.first(2 * n);
+  const bool edges = context.edge_record.visibility == 1;
+  if (cgx_style_supported(context)) {
+    int h = 0;
+    auto status = Status::ok;
+    if (context.workstation.fill)
+      h = context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                   as_points(closed), status);
+    if (status != Status::ok) return status;
+    if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
+      if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+      return draw_closed_line(context, closed);
+    }
+    return Status::ok;
+  }
+  if (context.current.fill.style != 4 && context.workstation.polyline) {
+    if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
+    if (const auto s = draw_closed_line(context, closed); s != Status::ok) return s;
+  }
+  if (edges && context.workstation.polyline) {
+    if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+    return draw_closed_line(context, closed);
+  }
+  return Status::ok;
+}
+
+int cgx_fill_rectangle(Context& context, const std::array<float, 4>& r, Status& status) {
+  status = Status::ok;
+  int result = 1;
+  if (context.workstation.rectangle) {
+    result = context.workstation.rectangle(context.handle, context.edge_record, context.fill_record,
+                                           r, status);
+    if (status != Status::ok) return -1;
+  }
+  if (result != 0 && context.workstation.fill) {
+    const std::array<Point, 5> corners{
+        {{r[0], r[1]}, {r[2], r[1]}, {r[2], r[3]}, {r[0], r[3]}, {r[0], r[1]}}};
+    result = context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                      corners, status);
+    if (status != Status::ok) return -1;
+  }
+  return result;
+}
+
+Status cgx_solid_fill(Context& context, int index, const Rgb& colour) {
+  auto& record = context.fill_record;
+  int style = 1, hatch = 1, pattern = 1;
+  if (context.workstation.interior_style_hook)
+    context.workstation.interior_style_hook(context.handle, style, hatch, pattern);
+  update(record.interior_style, style, record.mask, 0x02);
+  update(record.hatch, hatch, record.mask, 0x04);
+  update(record.pattern, pattern, record.mask, 0x08);
+  if (context.edge_record.visibility != 0) {
+    context.edge_record.visibility = 0;
+    context.edge_record.mask |= 0x01;
+  }
+  update(record.colour_index, index, record.mask, 0x01);
+  update(record.colour, colour, record.mask, 0x01);
+  context.pending_attributes[fill_group] = true;
+  if (context.workstation.fill_attributes && record.mask != 0)
+    return context.workstation.fill_attributes(context.handle, record);
+  return Status::ok;
+}
+
+}  // namespace zor::cgm

@@ -1,0 +1,286 @@
+#include "cgm/elements/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "cgm/elements/colours.h"
+#include "cgm/elements/records.h"
+#include "cgm/elements/view.h"
+#include "cgm/fonts/stroke_fonts.h"
+
+namespace zor::cgm {
+namespace {
+
+enum TextPath { path_right = 0, path_left = 1, path_up = 2, path_down = 3 };
+
+constexpr std::size_t text_colour_aspect = 10;
+
+float finite_or_zero(float v) { return std::isfinite(v) ? v : 0; }
+
+const StrokeFont* current_font(const Context& context) {
+  if (context.current_font < 0) return nullptr;
+  const auto& slot = context.stroke_fonts[static_cast<std::size_t>(context.current_font)];
+  return slot ? &*slot : nullptr;
+}
+
+std::string font_name_of(const Context& context, int index) {
+  std::string name;
+  if (index >= 1 && index <= static_cast<int>(context.font_list.size()))
+    name = context.font_list[static_cast<std::size_t>(index - 1)];
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name;
+}
+
+// The glyph transformation of the record and the font: the matrix maps font units above the
+// base line to device displacements.
+void glyph_transform(Context& context, const StrokeFont& font) {
+  const auto& r = context.text_record;
+  auto& g = context.glyph;
+  const int cap = font.cap - font.base;
+  g.scale = cap != 0 ? finite_or_zero(r.height / static_cast<float>(cap)) : 0;
+  const float h = g.scale;
+  g.matrix = {h * r.expansion * r.base[0], h * r.up[0], h * r.expansion * r.base[1], h * r.up[1]};
+  const bool across = r.path == path_right || r.path == path_left;
+  g.width_advance = across ? h * r.expansion : 0;
+  if (across) {
+    g.fixed_advance = {r.spacing * r.height * r.base[0], r.spacing * r.height * r.base[1]};
+  } else {
+    const float step = h * static_cast<float>((font.cap - font.base) + (font.top - font.cap) +
+                                              (font.base - font.bottom)) +
+                       r.spacing * r.height;
+    g.fixed_advance = {step * r.up[0], step * r.up[1]};
+  }
+  context.glyph_transform_valid = true;
+}
+
+// The glyph of a code: its own, for a missing lower-case letter the upper-case one, else the
+// font's first character's.
+const StrokeFont::Span* glyph_of(const StrokeFont& font, int code) {
+  auto at = [&font](int c) -> const StrokeFont::Span* {
+    if (c < font.first || c > font.last) return nullptr;
+    return &font.glyphs[static_cast<std::size_t>(c - font.first)];
+  };
+  const auto* glyph = at(code);
+  if (glyph && glyph->count > 0) return glyph;
+  if (code >= 'a' && code <= 'z') {
+    if (const auto* upper = at(code - 'a' + 'A'); upper && upper->count > 0) return upper;
+  }
+  if (!glyph) return nullptr;
+  return at(font.first);
+}
+
+struct Extents {
+  int left = 0;
+  int right = 0;
+};
+
+Extents extents_of(const StrokeFont& font, int code) {
+  if (code < font.first || code > font.last) return {};
+  const auto i = static_cast<std::size_t>(code - font.first);
+  if ((font.flags & 1) != 0 && i < font.extents.size())
+    return {font.extents[i][0], font.extents[i][1]};
+  return {0, font.width};
+}
+
+Status draw_glyph(Context& context, const StrokeFont& font, const StrokeFont::Span& glyph,
+                  const Point& at) {
+  const auto& m = context.glyph.matrix;
+  const bool filled = (font.flags & 2) != 0;
+  auto& buffer = context.points;
+  for (int s = 0; s < glyph.count; ++s) {
+    const auto& stroke = font.strokes[static_cast<std::size_t>(glyph.first + s)];
+    if (stroke.count < 2 || static_cast<std::size_t>(2 * stroke.count + 2) > buffer.size())
+      continue;
+    for (int k = 0; k < stroke.count; ++k) {
+      const auto& p = font.points[static_cast<std::size_t>(stroke.first + k)];
+      const auto x = static_cast<float>(p[0]);
+      const auto y = static_cast<float>(p[1] - font.base);
+      buffer[static_cast<std::size_t>(2 * k)] = at.x + m[0] * x + m[1] * y;
+      buffer[static_cast<std::size_t>(2 * k + 1)] = at.y + m[2] * x + m[3] * y;
+    }
+    const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()),
+                                        static_cast<std::size_t>(stroke.count));
+    auto status = Status::ok;
+    if (filled && stroke.count > 2) {
+      if (context.workstation.fill)
+        (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                       points, status);
+    } else if (context.workstation.polyline) {
+      status = context.workstation.polyline(context.handle, context.line_record, points);
+    }
+    if (status != Status::ok) return status;
+  }
+  return Status::ok;
+}
+
+// Characters in reading order along +base or +up: the paths left and down run backwards.
+template <typename Visit>
+Status each_character(std::string_view text, int path, Visit visit) {
+  const bool backwards = path == path_left || path == path_down;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const auto c = static_cast<unsigned char>(backwards ? text[text.size() - 1 - k] : text[k]);
+    if (const auto s = visit(static_cast<int>(c)); s != Status::ok) return s;
+  }
+  return Status::ok;
+}
+
+Status draw_characters(Context& context, std::string_view text, Point at) {
+  const auto* font = current_font(context);
+  if (!font) return Status::ok;
+  if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
+  const auto& g = context.glyph;
+  const auto& base = context.text_record.base;
+  int previous_right = 0;
+  return each_character(text, context.text_record.path, [&](int code) {
+    const auto e = extents_of(*font, code);
+    if (previous_right != 0) {
+      at.x += g.fixed_advance[0];
+      at.y += g.fixed_advance[1];
+    }
+    const auto move = static_cast<float>(previous_right - e.left) * g.width_advance;
+    at.x += move * base[0];
+    at.y += move * base[1];
+    previous_right = e.right;
+    if (const auto* glyph = glyph_of(*font, code)) return draw_glyph(context, *font, *glyph, at);
+    return Status::ok;
+  });
+}
+
+// The start point moved back by the alignment along the base and up vectors.
+Point aligned_start(Context& context, std::string_view text, Point at) {
+  const auto* font = current_font(context);
+  if (!font) return at;
+  const auto& r = context.text_record;
+  int horizontal = r.horizontal;
+  int vertical = r.vertical;
+  if (horizontal == 0) horizontal = r.path == path_left ? 3 : r.path == path_right ? 1 : 2;
+  if (vertical == 0) vertical = r.path == path_down ? 1 : 4;
+  const auto extent = context.restricted_text
+                          ? TextExtent{context.restricted_box[0], context.restricted_box[1]}
+                          : cgx_text_extent(context, text);
+  const float h = context.glyph.scale;
+  float across = 0;
+  switch (horizontal) {
+    case 2: across = 0.5F * extent.width; break;
+    case 3: across = extent.width; break;
+    case 4: across = r.continuous_horizontal * extent.width; break;
+    default: break;
+  }
+  float up = 0;
+  switch (vertical) {
+    case 1: up = extent.height + h * static_cast<float>(font->top - font->cap); break;
+    case 2: up = extent.height; break;
+    case 3: up = 0.5F * extent.height; break;
+    case 5: up = h * static_cast<float>(font->bottom - font->base); break;
+    case 6: up = r.continuous_vertical * extent.height; break;
+    default: break;
+  }
+  const float base_length = std::hypot(r.base[0], r.base[1]);
+  const float bx = base_length > 0 ? r.base[0] / base_length : 1;
+  const float by = base_length > 0 ? r.base[1] / base_length : 0;
+  return {at.x - across * bx - up * r.up[0], at.y - across * by - up * r.up[1]};
+}
+
+}  // namespace
+
+Status cgx_apply_text_attributes(Context& context) {
+  const auto& current = context.current;
+  const auto& text = current.text;
+  auto& r = context.text_record;
+  auto status = Status::ok;
+  if (current.aspect_source_flags[text_colour_aspect] != 0) {
+    Rgb colour;
+    (void)cgx_colour_of_index(context, 1, colour);
+    status = cgx_set_record_colour(context, RecordCode::text, 1, colour);
+  } else {
+    status = cgx_set_record_colour(context, RecordCode::text, text.colour_index, text.colour);
+  }
+  if (status != Status::ok) return status;
+  if (status = cgx_set_aux_colour(context, RecordCode::text); status != Status::ok) return status;
+  r.font_name = font_name_of(context, text.font);
+  std::array<float, 2> up{current.orientation[0], current.orientation[1]};
+  std::array<float, 2> base{current.orientation[2], current.orientation[3]};
+  cgx_transform_vector(context, up);
+  cgx_transform_vector(context, base);
+  const float up_length = std::hypot(up[0], up[1]);
+  const float height_scale = up_length > 0 ? 1 / up_length : 0;
+  r.up = {finite_or_zero(up[0] * height_scale), finite_or_zero(up[1] * height_scale)};
+  r.base = {finite_or_zero(base[0] * height_scale), finite_or_zero(base[1] * height_scale)};
+  r.height = finite_or_zero(cgx_device_length(context, current.character_height));
+  r.expansion = text.expansion;
+  r.spacing = text.spacing;
+  r.path = text.path;
+  r.horizontal = text.horizontal;
+  r.vertical = text.vertical;
+  r.continuous_horizontal = text.continuous_horizontal;
+  r.continuous_vertical = text.continuous_vertical;
+  context.pending_attributes[text_group] = false;
+  context.alignment_pending = true;
+  if (status = cgx_select_stroke_font(context, r.font_name); status != Status::ok) return status;
+  if (const auto* font = current_font(context)) glyph_transform(context, *font);
+  return Status::ok;
+}
+
+TextExtent cgx_text_extent(Context& context, std::string_view text) {
+  const auto* font = current_font(context);
+  if (!font || text.empty()) return {};
+  const auto& r = context.text_record;
+  const auto& g = context.glyph;
+  const auto n = static_cast<float>(text.size());
+  const float h = g.scale;
+  const float cap = h * static_cast<float>(font->cap - font->base);
+  if (r.path == path_up || r.path == path_down) {
+    const float step = std::hypot(g.fixed_advance[0], g.fixed_advance[1]);
+    return {static_cast<float>(font->width) * h * r.expansion, (n - 1) * step + n * cap};
+  }
+  float units = 0;
+  for (const char c : text) {
+    const auto e = extents_of(*font, static_cast<unsigned char>(c));
+    units += static_cast<float>(e.right - e.left);
+  }
+  const float width =
+      (units * g.width_advance + (n - 1) * r.spacing * r.height) * std::hypot(r.base[0], r.base[1]);
+  return {width, r.height};
+}
+
+Status cgx_output_text(Context& context, std::string_view text, bool /*final*/) {
+  if (text.empty()) return Status::ok;
+  if (context.pending_attributes[text_group] || !context.glyph_transform_valid) {
+    if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
+  }
+  if (!context.restricted_text) {
+    Point at = context.text_position;
+    if (context.alignment_pending) at = aligned_start(context, text, at);
+    context.alignment_pending = false;
+    return draw_characters(context, text, at);
+  }
+  // Restricted text is scaled to its box, up or down; a text that measures nothing in either
+  // direction keeps its size in that direction.
+  const auto saved_record = context.text_record;
+  const auto saved_glyph = context.glyph;
+  auto& r = context.text_record;
+  const auto* font = current_font(context);
+  if (font) {
+    auto measured = cgx_text_extent(context, text);
+    if (measured.height > 0) {
+      r.height *= context.restricted_box[1] / measured.height;
+      glyph_transform(context, *font);
+      measured = cgx_text_extent(context, text);
+    }
+    if (measured.width > 0) {
+      const float k = context.restricted_box[0] / measured.width;
+      r.base = {r.base[0] * k, r.base[1] * k};
+      glyph_transform(context, *font);
+    }
+  }
+  const Point at = aligned_start(context, text, context.text_position);
+  const auto status = draw_characters(context, text, at);
+  context.text_record = saved_record;
+  context.glyph = saved_glyph;
+  context.pending_attributes[text_group] = true;
+  return status;
+}
+
+}  // namespace zor::cgm
