@@ -28,6 +28,7 @@ struct ScrollTrack {
   bool dragging = false;
   int grab = 0;  ///< where in the thumb the pointer took it
   int code = -1;
+  bool arrows = true;  ///< whether the arrows answer clicks
 };
 
 struct ControlRecord {

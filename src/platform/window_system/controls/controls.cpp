@@ -6,6 +6,7 @@
 
 #include "platform/window_system/controls/control_record.h"
 #include "platform/window_system/drawing/context.h"
+#include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 
@@ -286,16 +287,21 @@ ListView list_view(Window list) {
   return {record->list.top, rows};
 }
 
-void set_scroll_range(Window window, ScrollBar bar, int minimum, int maximum) {
+bool set_scroll_range(Window window, ScrollBar bar, int minimum, int maximum) {
+  if (injected_failure("SetScrollRange")) return false;
+  ScrollState* state = window_bar(window, bar);
+  if (!state) {
+    set_last_error(ErrorCode::bad_window);
+    return false;
+  }
   if (bar == ScrollBar::control) {
     (void)send_message(window, MessageKind::scroll_set_range, pack_range(minimum, maximum));
-    return;
+    return true;
   }
-  ScrollState* state = window_bar(window, bar);
-  if (!state) return;
   state->minimum = minimum;
   state->maximum = std::max(minimum, maximum);
   state->position = std::clamp(state->position, state->minimum, state->maximum);
+  return true;
 }
 
 void set_scroll_position(Window window, ScrollBar bar, int position) {

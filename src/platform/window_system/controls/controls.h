@@ -102,7 +102,8 @@ struct ScrollState {
   int maximum = 100;
   int position = 0;
 };
-void set_scroll_range(Window window, ScrollBar bar, int minimum, int maximum);
+/// False (as "SetScrollRange") for a bar that is not there.
+[[nodiscard]] bool set_scroll_range(Window window, ScrollBar bar, int minimum, int maximum);
 void set_scroll_position(Window window, ScrollBar bar, int position);
 [[nodiscard]] ScrollState scroll_state(Window window, ScrollBar bar);
 

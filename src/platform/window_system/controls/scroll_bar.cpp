@@ -78,7 +78,12 @@ void press(Window bar, ControlRecord& record, PackedPoint at) {
   const int length = length_of(bar, record);
   const int point = vertical(record) ? at.y : at.x;
   const Thumb thumb = thumb_of(record.scroll, length);
-  record.track = {};
+  record.track = {.arrows = record.track.arrows};
+  const bool on_arrow = point < scroll_arrow_size || point >= length - scroll_arrow_size;
+  if (on_arrow && !record.track.arrows) {
+    release_capture();
+    return;
+  }
   if (point < scroll_arrow_size) {
     record.track.code = static_cast<int>(ScrollCode::line_up);
   } else if (point >= length - scroll_arrow_size) {
@@ -105,7 +110,7 @@ void release(Window bar, ControlRecord& record, PackedPoint at) {
   if (capture() != bar) return;
   release_capture();
   if (record.track.dragging) drag(bar, record, at, ScrollCode::thumb_position);
-  record.track = {};
+  record.track = {.arrows = record.track.arrows};
   tell(bar, record, ScrollCode::end_scroll, record.scroll.position);
 }
 
@@ -167,6 +172,7 @@ std::int64_t scroll_bar_procedure(const Message& message) {
       paint(bar, *record);
       return 1;
     case MessageKind::scroll_position: return state.position;
+    case MessageKind::enable_arrows: record->track.arrows = message.word != 0; return 0;
     case MessageKind::left_button_down: press(bar, *record, unpack_point(message.data)); return 0;
     case MessageKind::mouse_move:
       if (record->track.dragging && capture() == bar)

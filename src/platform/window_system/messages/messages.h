@@ -66,6 +66,7 @@ enum class MessageKind : std::uint16_t {
   scroll_set_range,        ///< word: minimum | maximum << 16 as 16-bit values
   scroll_set_position,     ///< word: the position as a 16-bit value; clamped to the range
   scroll_position,         ///< gives the position
+  enable_arrows,           ///< word: 1 the arrows answer clicks, 0 they do not
   mouse_move = 0x200,      ///< word: `KeyState`; data: the pointer in the client area, packed
   left_button_down,        ///< mouse messages run from here to `middle_button_double`
   left_button_up,
