@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pending/canvases.h"
-#include "pending/form_widgets.h"
+#include "window/pictures/pictures.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/queue.h"
 #include "window/form_controls/control_table.h"
