@@ -6,14 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "harness/program.h"
+#include "window/xbm_judge.h"
 
 namespace zor::window {
 namespace {
@@ -49,9 +48,8 @@ TEST_F(MonochromeFiles, XBitmapItemsAreInvertedAndReversed) {
 }
 
 TEST_F(MonochromeFiles, LastLinesWithoutLineEndOrWithTheClosingAloneAreRead) {
-  for (const char* data :
-       {"   0x01, 0x80,\n   0xff, 0x00", "   0x01, 0x80, 0xff, 0x00,\n};\n",
-        "   0x01, 0x80, 0xff, 0x00};\n\n"}) {
+  for (const char* data : {"   0x01, 0x80,\n   0xff, 0x00", "   0x01, 0x80, 0xff, 0x00,\n};\n",
+                           "   0x01, 0x80, 0xff, 0x00};\n\n"}) {
     const auto picture = read(x_bitmap(16, 2, data));
     ASSERT_TRUE(picture) << data;
     EXPECT_THAT(bytes_of(*picture), ElementsAre(0x7F, 0xFE, 0x00, 0xFF)) << data;
@@ -63,21 +61,14 @@ TEST_F(MonochromeFiles, ANarrowXBitmapShowsAsAnOutsideReaderShowsIt) {
   const std::string file = x_bitmap(12, 3, "   0x01, 0x80, 0xff, 0x0f,\n   0x35, 0x0a};\n");
   const auto picture = read(file);
   ASSERT_TRUE(picture);
-  const auto judged =
-      test::run_program({"sh", "-c", "xbmtopbm | pnmtopnm -plain"}, {.input = file});
-  ASSERT_EQ(judged.status, 0) << judged;
-  std::istringstream in(judged.out);
-  std::string magic;
-  int width = 0, height = 0;
-  in >> magic >> width >> height;
-  ASSERT_EQ(width, 12);
-  ASSERT_EQ(height, 3);
+  const auto judged = xbmtopbm_pixels(file);
+  ASSERT_EQ(judged.size(), 3U);
+  ASSERT_EQ(judged[0].size(), 12U);
   const auto& bits = *picture->bitmap->mono_bits();
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      char black = 0;
-      in >> black;
-      EXPECT_EQ(!bits.at(x, y), black == '1') << x << ", " << y;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool black = judged[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      EXPECT_EQ(!bits.at(x, y), black) << x << ", " << y;
     }
   }
 }

@@ -6,14 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "harness/program.h"
 #include "platform/window_system/controls/controls.h"
 #include "platform/window_system/drawing/painting.h"
 #include "platform/window_system/windows/metrics.h"
+#include "window/xbm_judge.h"
 
 namespace zor::window {
 namespace {
@@ -71,20 +70,13 @@ TEST_F(Pictures, AnXBitmapButtonTakesThePictureSizeAndShowsItAsXbmtopbmDoes) {
   ASSERT_EQ(xl_GetClientRect(button, client), 1);
   EXPECT_EQ(client, (PixelRect{0, 0, 22, 8}));
   ASSERT_EQ(picbutton_draw(button, 1, 0, 0), 1);
-  const auto judged =
-      test::run_program({"sh", "-c", "xbmtopbm | pnmtopnm -plain"}, {.input = file});
-  ASSERT_EQ(judged.status, 0) << judged;
-  std::istringstream in(judged.out);
-  std::string magic;
-  int width = 0, height = 0;
-  in >> magic >> width >> height;
+  const auto judged = xbmtopbm_pixels(file);
+  ASSERT_EQ(judged.size(), 2U);
   const ws::Surface& surface = *ws::surface_of(button);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      char bit = 0;
-      in >> bit;
-      EXPECT_EQ(ws::shown(surface.at(3 + x, 3 + y)),
-                bit == '1' ? ws::frame_colour : ws::button_face)
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const bool black = judged[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+      EXPECT_EQ(ws::shown(surface.at(3 + x, 3 + y)), black ? ws::frame_colour : ws::button_face)
           << x << ", " << y;
     }
   }
