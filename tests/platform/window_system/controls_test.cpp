@@ -245,7 +245,7 @@ TEST_F(ControlsTest, AScrollBarReportsArrowsTroughAndThumb) {
   // 132 high: arrows of 16, a trough of 100 with a thumb of 16, so position p puts the thumb at
   // 16 + p over the range 0 to 84.
   const Window bar = make(ControlKind::vertical_scroll_bar, 8, {300, 10, 316, 142});
-  set_scroll_range(bar, ScrollBar::control, 0, 84);
+  EXPECT_TRUE(set_scroll_range(bar, ScrollBar::control, 0, 84));
   set_scroll_position(bar, ScrollBar::control, 200);
   EXPECT_EQ(scroll_state(bar, ScrollBar::control).position, 84);
   set_scroll_position(bar, ScrollBar::control, 0);
@@ -273,12 +273,12 @@ TEST_F(ControlsTest, AScrollBarReportsArrowsTroughAndThumb) {
 }
 
 TEST_F(ControlsTest, WindowBarsHoldTheirPositionInTheRange) {
-  set_scroll_range(parent_, ScrollBar::vertical, 0, 50);
+  EXPECT_TRUE(set_scroll_range(parent_, ScrollBar::vertical, 0, 50));
   set_scroll_position(parent_, ScrollBar::vertical, 70);
   set_scroll_position(parent_, ScrollBar::horizontal, -3);
   EXPECT_EQ(scroll_state(parent_, ScrollBar::vertical).position, 50);
   EXPECT_EQ(scroll_state(parent_, ScrollBar::horizontal).position, 0);
-  set_scroll_range(parent_, ScrollBar::vertical, 0, 20);
+  EXPECT_TRUE(set_scroll_range(parent_, ScrollBar::vertical, 0, 20));
   EXPECT_EQ(scroll_state(parent_, ScrollBar::vertical).position, 20);
 }
 

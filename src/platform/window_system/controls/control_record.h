@@ -17,8 +17,32 @@ struct EditState {
   bool password = false;
 };
 
+/// The texts of a list, one after the other in one buffer, so that a list of any length costs
+/// two allocations that grow, not one for each entry.
+class TextPool {
+ public:
+  [[nodiscard]] std::size_t size() const { return ends_.size(); }
+  [[nodiscard]] bool empty() const { return ends_.empty(); }
+  [[nodiscard]] std::string_view operator[](std::size_t i) const {
+    const std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(characters_).substr(start, ends_[i] - start);
+  }
+  void push_back(std::string_view text) {
+    characters_.append(text);
+    ends_.push_back(characters_.size());
+  }
+  void clear() {
+    characters_.clear();
+    ends_.clear();
+  }
+
+ private:
+  std::string characters_;
+  std::vector<std::size_t> ends_;
+};
+
 struct ListState {
-  std::vector<std::string> entries;
+  TextPool entries;
   int selection = -1;
   int top = 0;
   int extent = 0;  ///< the width scrolled over; wider than the list gives a horizontal offset

@@ -240,17 +240,15 @@ void set_check(Window button, bool checked) {
 bool is_checked(Window button) { return send_message(button, MessageKind::get_check) != 0; }
 
 int list_add(Window list, std::string_view text) {
-  const std::string entry(text);
   return static_cast<int>(
-      send_message(list, MessageKind::list_add, 0, reinterpret_cast<std::intptr_t>(&entry)));
+      send_message(list, MessageKind::list_add, 0, reinterpret_cast<std::intptr_t>(&text)));
 }
 
 void list_reset(Window list) { (void)send_message(list, MessageKind::list_reset); }
 
 int list_find_exact(Window list, std::string_view text) {
-  const std::string entry(text);
   return static_cast<int>(
-      send_message(list, MessageKind::list_find_exact, 0, reinterpret_cast<std::intptr_t>(&entry)));
+      send_message(list, MessageKind::list_find_exact, 0, reinterpret_cast<std::intptr_t>(&text)));
 }
 
 int list_select(Window list, int index) {

@@ -2,6 +2,7 @@
 // Painting touches only the rows in sight, so a list of any length draws as fast as a short one.
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/window_system/controls/control_record.h"
 #include "platform/window_system/windows/focus.h"
@@ -28,6 +29,11 @@ ListGeometry geometry_of(Window list, const ListState& state) {
   geometry.text_area = {1, 1, client.right - 1 - (geometry.bar ? scroll_arrow_size : 0),
                         client.bottom - 1};
   return geometry;
+}
+
+int client_height(Window list) {
+  const auto client = client_rect(list);
+  return client ? client->height() : 0;
 }
 
 int last_top(const ListState& state, const ListGeometry& geometry) {
@@ -135,8 +141,8 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   });
 }
 
-const std::string& text_of(std::int64_t data) {
-  return *reinterpret_cast<const std::string*>(static_cast<std::intptr_t>(data));
+std::string_view text_of(std::int64_t data) {
+  return *reinterpret_cast<const std::string_view*>(static_cast<std::intptr_t>(data));
 }
 
 }  // namespace
@@ -157,8 +163,11 @@ std::int64_t list_procedure(const Message& message) {
       return 0;
     case MessageKind::list_add:
       state.entries.push_back(text_of(message.data));
-      // Only an entry that lands in sight changes the picture.
-      if (count < state.top + geometry_of(list, state).rows + 1) (void)invalidate(list);
+      // Only an entry that lands in sight changes the picture; no list shows more rows than
+      // its height in pixels.
+      if (count <= state.top + client_height(list) &&
+          count < state.top + geometry_of(list, state).rows + 1)
+        (void)invalidate(list);
       return count;
     case MessageKind::list_reset:
       state.entries.clear();
@@ -167,7 +176,7 @@ std::int64_t list_procedure(const Message& message) {
       (void)invalidate(list);
       return 0;
     case MessageKind::list_find_exact: {
-      const std::string& wanted = text_of(message.data);
+      const std::string_view wanted = text_of(message.data);
       for (int i = 0; i < count; ++i) {
         if (equal_ignoring_case(state.entries[static_cast<std::size_t>(i)], wanted)) return i;
       }

@@ -55,9 +55,9 @@ enum class MessageKind : std::uint16_t {
   erase_background,        ///< a control asks its parent first; nonzero swallows the erase
   context_menu,            ///< word: the control's id; data: the screen point, packed
   draw_item,               ///< to an owner-drawn button's parent; see controls.h
-  list_add,                ///< data: a `const std::string*`; gives the new index or -1
+  list_add,                ///< data: a `const std::string_view*`; gives the new index or -1
   list_reset,              ///< removes every entry
-  list_find_exact,         ///< data: a `const std::string*`; gives the first index or -1
+  list_find_exact,         ///< data: a `const std::string_view*`; gives the first index or -1
   list_select,             ///< word: the index, 0xFFFFFFFF clears; gives -1 when out of range
   list_selection,          ///< gives the selected index or -1
   list_text,               ///< word: the index; data: a `std::string*` to fill; -1 out of range
