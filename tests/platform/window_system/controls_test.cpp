@@ -280,6 +280,16 @@ TEST_F(ControlsTest, WindowBarsHoldTheirPositionInTheRange) {
   EXPECT_EQ(scroll_state(parent_, ScrollBar::horizontal).position, 0);
   EXPECT_TRUE(set_scroll_range(parent_, ScrollBar::vertical, 0, 20));
   EXPECT_EQ(scroll_state(parent_, ScrollBar::vertical).position, 20);
+  // The bar stands along the right edge of the 400 x 296 client area (408 x 322 less a frame of 4
+  // and a caption of 18) and reports to the window.
+  const Window bar = child_with_id(parent_, 32767);
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(window_rect(bar)->width(), 16);
+  EXPECT_EQ(window_rect(bar)->height(), 296);
+  told.clear();
+  click(bar, 8, 295);
+  EXPECT_EQ(heard(), (std::vector<Heard>{{MessageKind::vertical_scroll, 1U | 20U << 16U},
+                                         {MessageKind::vertical_scroll, 8U | 20U << 16U}}));
 }
 
 TEST_F(ControlsTest, FontsAndTheRightButtonReachEveryControl) {

@@ -17,9 +17,9 @@ namespace {
 struct ControlTables {
   std::unordered_map<std::uint32_t, ControlRecord> controls;
   std::vector<Font> fonts;  ///< handle i + 1
-  /// The bars of windows that are not scroll-bar controls: vertical and horizontal.
-  std::unordered_map<std::uint32_t, ScrollState> vertical_bars;
-  std::unordered_map<std::uint32_t, ScrollState> horizontal_bars;
+  /// The bars of windows, scroll-bar controls along their right and bottom edges.
+  std::unordered_map<std::uint32_t, Window> vertical_bars;
+  std::unordered_map<std::uint32_t, Window> horizontal_bars;
 };
 
 ControlTables& tables() {
@@ -135,13 +135,34 @@ void register_control_classes() {
                         .background = button_face});
 }
 
-ScrollState* window_bar(Window window, ScrollBar bar) {
-  if (bar == ScrollBar::control || !is_window(window)) {
-    auto* record = detail::control_record(window);
-    return record ? &record->scroll : nullptr;
-  }
+/// The child ids of a window's own bars, clear of the ids forms give.
+constexpr int vertical_bar_id = 32767;
+constexpr int horizontal_bar_id = 32766;
+
+/// The scroll-bar control that is the window's own bar, made along its edge at the first use.
+Window own_bar(Window window, ScrollBar bar) {
   auto& bars = bar == ScrollBar::vertical ? tables().vertical_bars : tables().horizontal_bars;
-  return &bars[window.id];
+  if (const auto found = bars.find(window.id); found != bars.end() && is_window(found->second))
+    return found->second;
+  const auto client = client_rect(window);
+  if (!client) return {};
+  const bool vertical = bar == ScrollBar::vertical;
+  const PixelRect edge =
+      vertical ? PixelRect{client->right - scroll_arrow_size, 0, client->right, client->bottom}
+               : PixelRect{0, client->bottom - scroll_arrow_size, client->right, client->bottom};
+  const Window made = create_control(
+      {.kind = vertical ? ControlKind::vertical_scroll_bar : ControlKind::horizontal_scroll_bar,
+       .parent = window,
+       .id = vertical ? vertical_bar_id : horizontal_bar_id,
+       .rect = edge});
+  if (made) bars[window.id] = made;
+  return made;
+}
+
+/// The bar a call means: the control itself, or the window's own bar.
+Window bar_window(Window window, ScrollBar bar) {
+  if (bar == ScrollBar::control) return detail::control_record(window) ? window : Window{};
+  return is_window(window) ? own_bar(window, bar) : Window{};
 }
 
 std::uint32_t pack_range(int minimum, int maximum) {
@@ -287,34 +308,23 @@ ListView list_view(Window list) {
 
 bool set_scroll_range(Window window, ScrollBar bar, int minimum, int maximum) {
   if (injected_failure("SetScrollRange")) return false;
-  ScrollState* state = window_bar(window, bar);
-  if (!state) {
+  const Window target = bar_window(window, bar);
+  if (!target) {
     set_last_error(ErrorCode::bad_window);
     return false;
   }
-  if (bar == ScrollBar::control) {
-    (void)send_message(window, MessageKind::scroll_set_range, pack_range(minimum, maximum));
-    return true;
-  }
-  state->minimum = minimum;
-  state->maximum = std::max(minimum, maximum);
-  state->position = std::clamp(state->position, state->minimum, state->maximum);
+  (void)send_message(target, MessageKind::scroll_set_range, pack_range(minimum, maximum));
   return true;
 }
 
 void set_scroll_position(Window window, ScrollBar bar, int position) {
-  if (bar == ScrollBar::control) {
-    (void)send_message(window, MessageKind::scroll_set_position,
-                       static_cast<std::uint16_t>(position));
-    return;
-  }
-  ScrollState* state = window_bar(window, bar);
-  if (state) state->position = std::clamp(position, state->minimum, state->maximum);
+  (void)send_message(bar_window(window, bar), MessageKind::scroll_set_position,
+                     static_cast<std::uint16_t>(position));
 }
 
 ScrollState scroll_state(Window window, ScrollBar bar) {
-  const ScrollState* state = window_bar(window, bar);
-  return state ? *state : ScrollState{};
+  const auto* record = detail::control_record(bar_window(window, bar));
+  return record ? record->scroll : ScrollState{};
 }
 
 }  // namespace zor::window_system

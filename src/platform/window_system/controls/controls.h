@@ -95,7 +95,8 @@ struct ListView {
 [[nodiscard]] ListView list_view(Window list);
 
 /// The range and position of a scroll-bar control, or of a window's own vertical (`bar` 1) or
-/// horizontal bar; a position is held within the range.
+/// horizontal bar: a scroll-bar control along its right or bottom edge, made when first used, that
+/// reports to the window. A position is held within the range.
 enum class ScrollBar { horizontal = 0, vertical = 1, control = 2 };
 struct ScrollState {
   int minimum = 0;
