@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system/windows/menus.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
 
 namespace zor::window {
 namespace {
@@ -118,6 +120,57 @@ TEST(DeclaredMenus, ListIdsAreFreeAndStartAbove1000) {
   const int first = widget_list_id_new();
   EXPECT_GT(first, 1000);
   EXPECT_NE(widget_list_id_new(), first);
+}
+
+std::vector<std::uint32_t> form_commands;
+
+std::int64_t column_form(const ws::Message& message) {
+  if (message.kind == ws::MessageKind::command) form_commands.push_back(message.word);
+  return ws::default_procedure(message);
+}
+
+TEST(MenuButtons, AColumnOfButtonsPopsUpTheirMenusAtTheirTopRight) {
+  if (!ws::class_registered("ColumnForm")) {
+    ASSERT_TRUE(ws::register_class({.name = "ColumnForm", .procedure = column_form}));
+  }
+  const Window window = xl_CreateWindow(
+      "ColumnForm", "Form", Style::overlapped_window | Style::visible, {100, 100, 500, 400}, {});
+  {
+    ControlList form(77, window, BaseUnits{6, 13});
+    ASSERT_EQ(menu_list_add("Open", 1, 0, 1), 1);
+    ASSERT_EQ(menu_list_add("Go", 1, -1, -1), 1);
+    ASSERT_EQ(menu_list_add("Settings", 1, 2, 2), 1);
+    for (const int n : {0, 1, 2})
+      ASSERT_EQ(menu_list_add_item(n, "item " + std::to_string(n), 0, 1, 0, -1), 1);
+    ASSERT_EQ(menu_button_column(form), 1);
+    // Eight columns of bx 6, by 13 with a gap of trunc(8.19) = 8: (0, 8, 48, 21) pixels, so
+    // (0, 5, 32, 13) units, and 5 more below and 2 right; each next button 4 units lower.
+    EXPECT_EQ(form.find(20000)->rect, (PixelRect{0, 5, 34, 18}));
+    EXPECT_EQ(form.find(25002)->rect, (PixelRect{0, 22, 34, 35}));
+    EXPECT_EQ(form.find(20002)->rect.top, 39);
+    EXPECT_EQ(form.find(20002)->rect.bottom, 52);
+    const Window button = control_window(form, 20000);
+    const PixelRect at = *ws::window_rect(button);
+    PixelRect popup_at;
+    // The popup's second item, "item 1", lies 18 to 36 pixels down inside a frame of 3.
+    ws::headless_screen()->script([&popup_at] {
+      const Window popup = ws::top_level_windows().back();
+      popup_at = *ws::window_rect(popup);
+      ws::input::button(popup, ws::input::Button::left, true, 3 + 10, 3 + 27, ws::KeyState::none);
+    });
+    form_commands.clear();
+    EXPECT_EQ(menu_button_popup(button), 1);
+    while (const auto message = ws::peek_message(ws::Removal::remove))
+      ws::dispatch_message(*message);
+    EXPECT_EQ(popup_at.left, at.right);
+    EXPECT_EQ(popup_at.top, at.top);
+    ASSERT_FALSE(form_commands.empty());
+    EXPECT_EQ(ws::low_half(form_commands.back()), 2U);
+    EXPECT_EQ(menu_button_popup(control_window(form, 25002)), 0);
+    EXPECT_EQ(menu_button_forget(77), 1);
+    EXPECT_EQ(menu_button_popup(button), 0);
+  }
+  (void)ws::destroy_window(window);
 }
 
 }  // namespace

@@ -61,4 +61,12 @@ PixelRect units_from_pixels(const PixelRect& rect, const BaseUnits& units) {
           ws::mul_div(rect.right, 4, units.bx), ws::mul_div(rect.bottom, 8, units.by)};
 }
 
+PixelRect char_cell_rect(const BaseUnits& units, int column, int row, int columns, int rows) {
+  const int gap = static_cast<int>(0.63 * units.by);
+  const int left = units.bx * (column - 1);
+  const int top = (row - 1) * units.by + row * gap;
+  return units_from_pixels(
+      {left, top, left + columns * units.bx, top + gap * (rows - 1) + rows * units.by}, units);
+}
+
 }  // namespace zor::window

@@ -37,5 +37,9 @@ struct BaseUnits {
 [[nodiscard]] BaseUnits dialog_base_units(Window window, const window_system::Font* font);
 [[nodiscard]] PixelRect units_to_pixels(const PixelRect& rect, const BaseUnits& units);
 [[nodiscard]] PixelRect units_from_pixels(const PixelRect& rect, const BaseUnits& units);
+/// A block of character cells (from column 1, row 1) in form units: cells bx wide and by high,
+/// with a gap of trunc(0.63 by) above every row.
+[[nodiscard]] PixelRect char_cell_rect(const BaseUnits& units, int column, int row, int columns,
+                                       int rows);
 
 }  // namespace zor::window

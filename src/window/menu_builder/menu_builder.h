@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/wrappers/wrappers.h"
+#include "window/form_controls/form_controls.h"
 
 namespace zor::window {
 
@@ -24,6 +24,10 @@ inline constexpr int plain_menu_command_base = 25000;
 /// A free registry list id, from 1001, wrapping after 31999 to 1000.
 [[nodiscard]] int widget_list_id_new();
 
+/// The command numbers of a button column: a menu with items at position p (from 1) sends
+/// 20000 + p - 1 and pops its items up; one without items 25000 + p.
+inline constexpr int menu_button_command_base = 20000;
+
 /// Declares a menu whose items are numbered `first` to `last` (none when `first` is -1). 1.
 Status16 menu_list_add(std::string_view title, int kind, int first, int last);
 /// Adds item `n` to the first declared menu whose range holds it: 1; 0 when none does.
@@ -32,6 +36,15 @@ Status16 menu_list_add_item(int n, std::string_view text, int separator, int ena
 /// The bar of every declared menu, which the declaration then forgets; only mode 0 is known
 /// (else the assertion report and 0, the declaration kept).
 Status16 menu_list_build_bar(int mode, Menu& menu);
+
+/// A column of push buttons in the form, one for each declared menu, which the declaration then
+/// forgets: 1; on a failure the status, the declaration kept.
+Status16 menu_button_column(ControlList& form);
+/// For a button of a column that carries a menu: shows its menu at the button's top right, owned
+/// by the form window, and gives 1; 0 for any other window.
+Status16 menu_button_popup(Window button);
+/// Forgets the popups of the form's buttons.
+Status16 menu_button_forget(int form_id);
 
 /// One entry as the host gives it: the code (0 for a bar entry, -5 after the last one; for a
 /// choice -4 the end of its pulldown, -3 a separator, -2 a cascade, anything else a choice).

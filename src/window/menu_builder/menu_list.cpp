@@ -45,6 +45,19 @@ Declaration& declared() {
 
 int list_counter = 1000;
 
+struct MenuButtonRec {
+  int form_id = 0;
+  int button_id = 0;
+  Window button;
+  Window form_window;
+  ws::Menu menu;
+};
+
+std::vector<MenuButtonRec>& menu_buttons() {
+  static std::vector<MenuButtonRec> the_buttons;
+  return the_buttons;
+}
+
 ws::Menu popup_of(int item_list, int depth = 0) {
   const ws::Menu popup = ws::create_popup_menu();
   const auto found = declared().items.find(item_list);
@@ -113,6 +126,55 @@ Status16 menu_list_build_bar(int mode, Menu& menu) {
     }
   }
   declared() = {};
+  return 1;
+}
+
+Status16 menu_button_column(ControlList& form) {
+  std::size_t longest = 0;
+  for (const MenuRec& record : declared().menus)
+    longest = std::max(longest, record.title.size());
+  PixelRect rect = char_cell_rect(form.units(), 1, 1, static_cast<int>(longest), 1);
+  rect.bottom += 5;
+  rect.right += 2;
+  const int height = rect.height();
+  int position = 0;
+  for (const MenuRec& record : declared().menus) {
+    ++position;
+    const bool has_items = record.first != -1;
+    const int command =
+        has_items ? menu_button_command_base + position - 1 : plain_menu_command_base + position;
+    if (const Status16 status = control_create(form, FormControlKind::push_button, command,
+                                               record.title, Style::none, rect);
+        status != 1)
+      return status;
+    const Window button = control_window(form, command);
+    if (!button) return 0;
+    if (has_items)
+      menu_buttons().push_back(
+          {form.form_id(), command, button, form.form_window(), popup_of(record.item_list)});
+    const int bottom = rect.bottom;
+    rect.top = bottom + 4;
+    rect.bottom = bottom + height + 4;
+  }
+  declared() = {};
+  return 1;
+}
+
+Status16 menu_button_popup(Window button) {
+  const auto& buttons = menu_buttons();
+  const auto found =
+      std::find_if(buttons.begin(), buttons.end(),
+                   [button](const MenuButtonRec& record) { return record.button == button; });
+  if (found == buttons.end()) return 0;
+  const auto screen = ws::window_rect(button);
+  if (!screen) return 0;
+  (void)ws::track_popup_menu(found->menu, screen->right, screen->top, found->form_window);
+  return 1;
+}
+
+Status16 menu_button_forget(int form_id) {
+  std::erase_if(menu_buttons(),
+                [form_id](const MenuButtonRec& record) { return record.form_id == form_id; });
   return 1;
 }
 
