@@ -292,6 +292,27 @@ TEST_F(ControlsTest, WindowBarsHoldTheirPositionInTheRange) {
                                          {MessageKind::vertical_scroll, 8U | 20U << 16U}}));
 }
 
+Procedure text_former = nullptr;
+
+std::int64_t keeping_background(const Message& message) {
+  if (message.kind == MessageKind::erase_background) return 0;
+  return text_former(message);
+}
+
+TEST_F(ControlsTest, ATextWhoseEraseIsSwallowedKeepsWhatLiesUnderIt) {
+  const Window text = make(ControlKind::static_text, 11, {10, 10, 60, 30}, "");
+  pump();
+  surface_of(text)->fill({0, 0, 50, 20}, colour_of(255, 0, 0));
+  text_former = set_procedure(text, keeping_background);
+  (void)invalidate(text, std::nullopt, false);
+  (void)update_window(text);
+  EXPECT_EQ(surface_of(text)->at(5, 5), colour_of(255, 0, 0));
+  (void)set_procedure(text, text_former);
+  (void)invalidate(text, std::nullopt, false);
+  (void)update_window(text);
+  EXPECT_EQ(surface_of(text)->at(5, 5), button_face);
+}
+
 TEST_F(ControlsTest, FontsAndTheRightButtonReachEveryControl) {
   const Window text = make(ControlKind::static_text, 9, {10, 10, 100, 30}, "Label");
   const auto bold = Font::find({.face = "MS Sans Serif", .height = -11, .weight = 700});

@@ -81,7 +81,8 @@ void paint(Window button) {
       ask_owner_draw(button, DrawAction::draw_entire, record.pressed);
       return;
     case ControlKind::static_text:
-      surface.fill(all, button_face);
+      // A replaced procedure may keep what lies under the text, such as a picture.
+      if (send_message(button, MessageKind::erase_background) != 0) surface.fill(all, button_face);
       write_text(button, surface, 0, 0, window_text(button), ink, all);
       break;
     case ControlKind::group_box: {

@@ -80,6 +80,7 @@ bool common_message(const Message& message, std::int64_t& result) {
       result = 0;
       return true;
     case MessageKind::get_font: result = record->font; return true;
+    case MessageKind::erase_background: result = 1; return true;
     case MessageKind::right_button_up: {
       const auto [x, y] = unpack_point(message.data);
       const auto at = client_to_screen(message.window, {x, y});

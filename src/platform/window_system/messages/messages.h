@@ -52,7 +52,7 @@ enum class MessageKind : std::uint16_t {
   get_font = 0x300,        ///< gives the font handle of a control, 0 for the standard font
   set_check,               ///< word: 0 clear, 1 checked
   get_check,               ///< gives 0 or 1
-  erase_background,        ///< a control asks its parent first; nonzero swallows the erase
+  erase_background,        ///< a text control asks itself before it fills; 0 keeps what is there
   context_menu,            ///< word: the control's id; data: the screen point, packed
   draw_item,               ///< to an owner-drawn button's parent; see controls.h
   list_add,                ///< data: a `const std::string_view*`; gives the new index or -1
