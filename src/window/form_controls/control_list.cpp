@@ -193,6 +193,26 @@ void control_scale_all(ControlList& list, double factor_x, double factor_y) {
   }
 }
 
+namespace {
+
+/// Moves every control but `a` that starts at or right of `pivot`'s left edge (for two radio
+/// buttons only the radio buttons on `pivot`'s row) to the right by `shift`.
+void shift_right_of(ControlList& list, std::size_t a, const ControlRec pivot, bool radios,
+                    int shift) {
+  auto& records = list.records();
+  for (std::size_t c = 0; c < records.size(); ++c) {
+    ControlRec& moved = records[c];
+    if (c == a || moved.rect.left < pivot.rect.left) continue;
+    if (radios && (moved.kind != FormControlKind::radio_button || moved.rect.top != pivot.rect.top))
+      continue;
+    moved.rect.left += shift;
+    moved.rect.right += shift;
+    (void)ws::move_window(moved.window, units_to_pixels(moved.rect, list.units()));
+  }
+}
+
+}  // namespace
+
 void control_spread_all(ControlList& list, bool (*skipped)(int id)) {
   const auto out = [skipped](const ControlRec& record) { return skipped && skipped(record.id); };
   const int gap = ws::mul_div(static_cast<int>(0.3 * list.units().bx), 4, list.units().bx);
@@ -203,19 +223,9 @@ void control_spread_all(ControlList& list, bool (*skipped)(int id)) {
       if (out(records[b])) continue;
       const PixelRect both = records[a].rect.intersected(records[b].rect);
       if (both.empty()) continue;
-      const int shift = gap + both.width();
       const bool radios = records[a].kind == FormControlKind::radio_button &&
                           records[b].kind == FormControlKind::radio_button;
-      const PixelRect pivot = records[b].rect;
-      for (std::size_t c = 0; c < records.size(); ++c) {
-        ControlRec& moved = records[c];
-        if (c == a || moved.rect.left < pivot.left) continue;
-        if (radios && (moved.kind != FormControlKind::radio_button || moved.rect.top != pivot.top))
-          continue;
-        moved.rect.left += shift;
-        moved.rect.right += shift;
-        (void)ws::move_window(moved.window, units_to_pixels(moved.rect, list.units()));
-      }
+      shift_right_of(list, a, records[b], radios, gap + both.width());
     }
   }
 }

@@ -164,34 +164,42 @@ void move_leaders(const std::vector<FitRec>& list, const FitRec& except, Selecte
     move_group(list, *leader, dx, dy);
 }
 
+/// Pushes the controls after one pair that overlap apart; gives A's rectangle as it is then.
+PixelRect push_apart(const std::vector<FitRec>& list, const FitRec& a, PixelRect ra,
+                     const FitRec& b, int H, const CellMetrics& m) {
+  const PixelRect rb = rect_of(b);
+  const PixelRect both = ra.intersected(rb);
+  const int v = both.height() + (ra.bottom > rb.bottom ? ra.bottom - rb.bottom : 0);
+  const int h = both.width() + (rb.left < ra.left ? ra.left - rb.left : 0);
+  if (ra.left == rb.left) {
+    // Below: a label's own inset above its text counts with the overlap.
+    const int d = b.kind == FitKind::label ? (m.row - H) / 2 : 0;
+    const int threshold = rb.top - d;
+    move_leaders(
+        list, a, [&](const PixelRect& r) { return r.top >= threshold; }, 0, v + d + m.gap);
+    return ra;
+  }
+  if (!is_member(b)) {
+    if (rb.left < ra.left)
+      move_leaders(
+          list, b, [&](const PixelRect& r) { return r.left >= ra.left; }, h + m.half_column, 0);
+    else
+      move_leaders(
+          list, a, [&](const PixelRect& r) { return r.left >= rb.left; }, h + m.half_column, 0);
+    return ra;
+  }
+  const int e = group_right(list, b.group) - ra.left;
+  move_leaders(
+      list, b, [&](const PixelRect& r) { return r.left >= ra.left; }, e + m.half_column, 0);
+  return rect_of(a);
+}
+
 void remove_overlaps(const std::vector<FitRec>& list, int H, const CellMetrics& m) {
   for (const FitRec& a : list) {
     PixelRect ra = rect_of(a);
     for (const FitRec& b : list) {
-      if (&a == &b) continue;
-      const PixelRect rb = rect_of(b);
-      const PixelRect both = ra.intersected(rb);
-      if (both.empty()) continue;
-      const int v = both.height() + (ra.bottom > rb.bottom ? ra.bottom - rb.bottom : 0);
-      const int h = both.width() + (rb.left < ra.left ? ra.left - rb.left : 0);
-      if (ra.left == rb.left) {
-        const int d = b.kind == FitKind::label ? (m.row - H) / 2 : 0;
-        const int threshold = rb.top - d;
-        move_leaders(
-            list, a, [&](const PixelRect& r) { return r.top >= threshold; }, 0, v + d + m.gap);
-      } else if (!is_member(b)) {
-        if (rb.left < ra.left)
-          move_leaders(
-              list, b, [&](const PixelRect& r) { return r.left >= ra.left; }, h + m.half_column, 0);
-        else
-          move_leaders(
-              list, a, [&](const PixelRect& r) { return r.left >= rb.left; }, h + m.half_column, 0);
-      } else {
-        const int e = group_right(list, b.group) - ra.left;
-        move_leaders(
-            list, b, [&](const PixelRect& r) { return r.left >= ra.left; }, e + m.half_column, 0);
-        ra = rect_of(a);
-      }
+      if (&a == &b || ra.intersected(rect_of(b)).empty()) continue;
+      ra = push_apart(list, a, ra, b, H, m);
     }
   }
 }

@@ -11,7 +11,7 @@ namespace ws = window_system;
 
 namespace {
 
-constexpr char toolbar_class[] = "Toolbar";
+constexpr std::string_view toolbar_class = "Toolbar";
 
 struct ToolbarRec {
   int form_id = 0;
@@ -55,7 +55,7 @@ std::int64_t toolbar_wndproc(const ws::Message& message) {
 
 Status16 toolbar_create(int form_id, Window form_window, int id, int height) {
   if (!ws::class_registered(toolbar_class) &&
-      !ws::register_class({.name = toolbar_class,
+      !ws::register_class({.name = std::string(toolbar_class),
                            .procedure = toolbar_wndproc,
                            .style = ws::ClassStyle::vertical_redraw |
                                     ws::ClassStyle::horizontal_redraw |

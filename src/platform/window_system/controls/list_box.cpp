@@ -1,7 +1,9 @@
 // The list box: entries one a row, one selected, with a vertical bar when they do not all fit.
 // Painting touches only the rows in sight, so a list of any length draws as fast as a short one.
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "platform/window_system/controls/control_record.h"
@@ -141,26 +143,18 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
   });
 }
 
-std::string_view text_of(std::int64_t data) {
-  return *reinterpret_cast<const std::string_view*>(static_cast<std::intptr_t>(data));
+/// What a message's data points at: the caller's object, for the duration of the send.
+template <class T>
+T& pointed_at(std::int64_t data) {
+  return *std::bit_cast<T*>(static_cast<std::uintptr_t>(data));
 }
 
-}  // namespace
+std::string_view text_of(std::int64_t data) { return pointed_at<const std::string_view>(data); }
 
-std::int64_t list_procedure(const Message& message) {
-  const Window list = message.window;
-  std::int64_t result = 0;
-  if (common_message(message, result)) return result;
-  ControlRecord* record = control_record(list);
-  if (!record) return default_procedure(message);
-  ListState& state = record->list;
+/// The messages that read or change the entries; nothing for any other.
+std::optional<std::int64_t> content_message(Window list, ListState& state, const Message& message) {
   const int count = static_cast<int>(state.entries.size());
   switch (message.kind) {
-    case MessageKind::paint:
-      (void)begin_paint(list);
-      paint(list, state);
-      end_paint(list);
-      return 0;
     case MessageKind::list_add:
       state.entries.push_back(text_of(message.data));
       // Only an entry that lands in sight changes the picture; no list shows more rows than
@@ -201,12 +195,31 @@ std::int64_t list_procedure(const Message& message) {
     case MessageKind::list_text: {
       const auto index = static_cast<std::int32_t>(message.word);
       if (index < 0 || index >= count) return -1;
-      *reinterpret_cast<std::string*>(static_cast<std::intptr_t>(message.data)) =
-          state.entries[static_cast<std::size_t>(index)];
+      pointed_at<std::string>(message.data) = state.entries[static_cast<std::size_t>(index)];
       return static_cast<std::int64_t>(state.entries[static_cast<std::size_t>(index)].size());
     }
     case MessageKind::list_horizontal_extent:
       state.extent = static_cast<int>(message.word);
+      return 0;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::int64_t list_procedure(const Message& message) {
+  const Window list = message.window;
+  std::int64_t result = 0;
+  if (common_message(message, result)) return result;
+  ControlRecord* record = control_record(list);
+  if (!record) return default_procedure(message);
+  ListState& state = record->list;
+  if (const auto answered = content_message(list, state, message)) return *answered;
+  switch (message.kind) {
+    case MessageKind::paint:
+      (void)begin_paint(list);
+      paint(list, state);
+      end_paint(list);
       return 0;
     case MessageKind::left_button_down:
     case MessageKind::left_button_double:
