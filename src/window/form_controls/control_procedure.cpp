@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "pending/canvases.h"
-#include "window/pictures/pictures.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/queue.h"
 #include "window/form_controls/control_table.h"
 #include "window/form_controls/form_controls.h"
+#include "window/pictures/pictures.h"
 
 namespace zor::window::detail {
 
