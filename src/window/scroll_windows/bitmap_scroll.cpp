@@ -10,6 +10,7 @@
 #include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_services.h"
 #include "window/checked_calls/api_error.h"
+#include "window/controls/scroll_bars.h"
 #include "window/map_layer/map_layer.h"
 #include "window/registry/id_lists.h"
 #include "window/settings/display_settings.h"
@@ -30,7 +31,6 @@ constexpr int scrolling_canvas_height = 1000;
 constexpr int scroll_bar_width = 17;
 constexpr int line_step = 5, page_step = 50;
 constexpr int symbol_picked = 1000;
-constexpr int vertical_bar = 1;
 
 template <class Matches>
 Status16 find_record(Matches matches, BitmapScrollRec*& found) {
@@ -67,7 +67,7 @@ void compute_range(BitmapScrollRec& record) {
     (void)xl_GetClientRect(record.window, client);
     record.ymax = static_cast<std::int16_t>(std::max(0, record.bm_height - client.height()));
   }
-  if (record.scrolls == 1) window_scroll_range(record.window, vertical_bar, 0, record.ymax);
+  if (record.scrolls == 1) (void)window_scroll_range(record.window, vertical_bar, 0, record.ymax);
 }
 
 bool register_classes() {
@@ -129,7 +129,7 @@ bool on_scroll(BitmapScrollRec& record, std::uint32_t word) {
   record.ypos = static_cast<std::int16_t>(*position);
   scroll_content(record.window, old - *position);
   (void)ws::update_window(record.window);
-  window_scroll_position(record.window, vertical_bar, record.ypos);
+  (void)window_scroll_position(record.window, vertical_bar, record.ypos);
   return true;
 }
 

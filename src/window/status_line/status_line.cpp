@@ -4,10 +4,10 @@
 #include <array>
 #include <memory>
 
-#include "pending/canvases.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
+#include "window/controls/fonts.h"
 #include "window/primitives/drawing_frame.h"
 #include "window/primitives/rectangles.h"
 #include "window/registry/id_lists.h"

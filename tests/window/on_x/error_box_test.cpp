@@ -9,12 +9,14 @@
 
 #include "harness/x_server.h"
 #include "platform/window_system/errors/errors.h"
+#include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/checked_calls/api_error.h"
+#include "window/controls/widget_error.h"
 #include "window/wrappers/wrappers.h"
 
 namespace zor::window {
@@ -110,6 +112,33 @@ TEST(LostDisplay, ReportsXIOErrorAndEndsWithStatusOne) {
           ws::sleep_milliseconds(100);
       },
       ::testing::ExitedWithCode(1), HasSubstr("from XIOError on line"));
+}
+
+TEST_F(ErrorBox, TheWidgetErrorShowsSystemErrorWithTheStopIconAndOk) {
+  ws::resources::VK_DLL_LINK();  // as a program's start gives dialogs the icons
+  std::atomic<bool> answered = false;
+  int red = 0;
+  int titled = 1;
+  std::thread user([&] {
+    for (int look = 0; look < 40 && red < 100; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+      const testing::Screenshot shot = server_.screenshot();
+      red = 0;
+      for (int y = 250; y < 518 && shot.width == 1024; ++y)
+        for (int x = 250; x < 774; ++x)
+          red += shot.at(x, y) == Rgb{192, 0, 0} ? 1 : 0;
+    }
+    titled = server_.run({"xdotool", "search", "--name", "System Error"});
+    for (int attempt = 0; attempt < 40 && !answered; ++attempt) {
+      server_.run({"xdotool", "key", "Return"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  });
+  EXPECT_EQ(widget_error("_sClose_Dialog", "formwin", 412), 0);
+  answered = true;
+  user.join();
+  EXPECT_GT(red, 100);  // the stop icon's red disc
+  EXPECT_EQ(titled, 0);
 }
 
 }  // namespace

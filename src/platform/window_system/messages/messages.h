@@ -48,8 +48,27 @@ enum class MessageKind : std::uint16_t {
   menu_select,            ///< word: the item under the pointer in an open menu
   limit_text,             ///< word: the most characters an edit control takes
   nonclient_button_down,  ///< word: the `HitArea`; data: the screen point, packed
-  mouse_move = 0x200,     ///< word: `KeyState`; data: the pointer in the client area, packed
-  left_button_down,       ///< mouse messages run from here to `middle_button_double`
+  // The messages of controls; see controls/controls.h for their words and results.
+  get_font = 0x300,        ///< gives the font handle of a control, 0 for the standard font
+  set_check,               ///< word: 0 clear, 1 checked
+  get_check,               ///< gives 0 or 1
+  erase_background,        ///< a text control asks itself before it fills; 0 keeps what is there
+  context_menu,            ///< word: the control's id; data: the screen point, packed
+  draw_item,               ///< to an owner-drawn button's parent; see controls.h
+  list_add,                ///< data: a `const std::string_view*`; gives the new index or -1
+  list_reset,              ///< removes every entry
+  list_find_exact,         ///< data: a `const std::string_view*`; gives the first index or -1
+  list_select,             ///< word: the index, 0xFFFFFFFF clears; gives -1 when out of range
+  list_selection,          ///< gives the selected index or -1
+  list_text,               ///< word: the index; data: a `std::string*` to fill; -1 out of range
+  list_count,              ///< gives the number of entries
+  list_horizontal_extent,  ///< word: the width in pixels the list scrolls over
+  scroll_set_range,        ///< word: minimum | maximum << 16 as 16-bit values
+  scroll_set_position,     ///< word: the position as a 16-bit value; clamped to the range
+  scroll_position,         ///< gives the position
+  enable_arrows,           ///< word: 1 the arrows answer clicks, 0 they do not
+  mouse_move = 0x200,      ///< word: `KeyState`; data: the pointer in the client area, packed
+  left_button_down,        ///< mouse messages run from here to `middle_button_double`
   left_button_up,
   left_button_double,
   right_button_down,

@@ -22,6 +22,20 @@ inline constexpr Pixel frame_colour = colour_of(0, 0, 0);
 inline constexpr Pixel caption_colour = colour_of(0, 0, 128);
 inline constexpr Pixel caption_text_colour = colour_of(255, 255, 255);
 
+/// a · b / c over 64 bits, rounded half away from zero; -1 when c is 0 or the result leaves 32 bits.
+[[nodiscard]] constexpr int mul_div(int a, int b, int c) {
+  if (c == 0) return -1;
+  const long long product = static_cast<long long>(a) * b;
+  const long long magnitude_c = c < 0 ? -static_cast<long long>(c) : c;
+  const long long magnitude = (product < 0 ? -product : product) + magnitude_c / 2;
+  long long quotient = magnitude / magnitude_c;
+  if ((product < 0) != (c < 0)) quotient = -quotient;
+  if (quotient > 0x7FFFFFFFLL || quotient < -0x80000000LL) return -1;
+  return static_cast<int>(quotient);
+}
+static_assert(mul_div(7, 4, 2) == 14 && mul_div(-5, 1, 2) == -3 && mul_div(5, 1, 2) == 3 &&
+              mul_div(3, 1, 0) == -1);
+
 /// The width of the frame that a window of this style draws around itself.
 [[nodiscard]] constexpr int frame_width_of(Style style) {
   if (has(style, Style::sizing_frame)) return sizing_frame_width;

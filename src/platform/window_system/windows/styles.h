@@ -23,6 +23,8 @@ enum class Style : std::uint32_t {
   disabled = 0x800,         ///< created disabled
   mdi_child = 0x1000,       ///< a frame inside an MDI client
   default_button = 0x2000,  ///< for buttons: the one Return presses
+  group = 0x4000,           ///< for controls: the first of a group, up to the next with it
+  tab_stop = 0x8000,        ///< for controls: Tab in a dialog stops here
   overlapped_window = caption | system_menu | sizing_frame | minimize_box | maximize_box,
 };
 

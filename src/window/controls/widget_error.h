@@ -1,0 +1,19 @@
+// The error box of the widgets: what went wrong and where, with OK, for the user to read.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zor::window {
+
+/// The most characters the box's text holds; what goes beyond is cut.
+inline constexpr std::size_t widget_error_capacity = 1024;
+
+/// "Error: <text>\nIn file: <file> on line: <line>", cut to the capacity.
+[[nodiscard]] std::string widget_error_text(std::string_view text, std::string_view source_file,
+                                            int line);
+/// Shows that text in the "System Error" box with the stop icon and OK, or without a display
+/// writes it to the error stream; 0.
+int widget_error(std::string_view text, std::string_view source_file, int line);
+
+}  // namespace zor::window

@@ -1,0 +1,215 @@
+#include "window/scroll_fields/scroll_fields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "window/controls/scroll_bars.h"
+#include "window/form_layout/form_layout.h"
+
+namespace zor::window {
+
+namespace {
+
+struct ScrollFieldRec {
+  int id = 0;
+  int form_id = 0;
+  ControlList* controls = nullptr;
+  Window bar;
+  bool integer = true;
+  float start = 0, minimum = 0, maximum = 0, step = 0;  ///< real fields only
+  int position = 0;
+  int minimum_position = 0;
+  int maximum_position = 0;
+  int position_step = 1;
+  int minimum_label = 0;
+  int maximum_label = 0;
+};
+
+struct ScrollFields {
+  std::vector<ScrollFieldRec> fields;
+  bool ever_made = false;
+};
+
+ScrollFields& registry() {
+  static ScrollFields the_fields;
+  return the_fields;
+}
+
+ScrollFieldRec* find(int form_id, int id) {
+  auto& fields = registry().fields;
+  const auto at = std::find_if(fields.begin(), fields.end(), [&](const ScrollFieldRec& field) {
+    return field.form_id == form_id && field.id == id;
+  });
+  return at == fields.end() ? nullptr : &*at;
+}
+
+/// Halves away from zero, as real-valued fields round everywhere.
+int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+int position_of(const ScrollFieldRec& field, float value) {
+  if (field.integer) return rounded(value);
+  if (field.step == 0) return rounded(value);
+  return rounded((value - field.minimum) / field.step);
+}
+
+float value_of(const ScrollFieldRec& field, int position) {
+  return field.minimum + static_cast<float>(position) * field.step;
+}
+
+void show(ScrollFieldRec& field) {
+  field.position = std::clamp(field.position, field.minimum_position, field.maximum_position);
+  (void)scroll_control_position(field.bar, field.position);
+}
+
+std::string text_of(const ScrollFieldRec& field, int position) {
+  if (field.integer) return fmt::format("{}", position);
+  return fmt::format("{:.3f}", value_of(field, position));
+}
+
+}  // namespace
+
+Status16 scrollfield_create(ControlList& controls, int id, int integer, float minimum,
+                            float maximum, float step, float value) {
+  const Window bar = control_window(controls, id);
+  if (!bar) return 0;
+  ScrollFieldRec field{.id = id, .form_id = controls.form_id(), .controls = &controls, .bar = bar};
+  field.integer = integer == 1;
+  if (field.integer) {
+    field.minimum_position = rounded(minimum);
+    field.maximum_position = rounded(maximum);
+    field.position_step = rounded(step);
+    field.position = rounded(value);
+  } else {
+    field.start = value;
+    field.minimum = minimum;
+    field.maximum = maximum;
+    field.step = step;
+    field.minimum_position = 0;
+    field.maximum_position =
+        step == 0 ? rounded(maximum - minimum) : rounded((maximum - minimum) / step);
+    field.position_step = 1;
+    field.position = position_of(field, value);
+  }
+  registry().ever_made = true;
+  registry().fields.push_back(field);
+  ScrollFieldRec& kept = registry().fields.back();
+  (void)xl_SetScrollRange(bar, kept.minimum_position, kept.maximum_position);
+  show(kept);
+  return 1;
+}
+
+Status16 scrollfield_labels(ControlList& controls, int minimum_label_id, int maximum_label_id,
+                            int field_id, int row, int column, int width) {
+  ScrollFieldRec* field = find(controls.form_id(), field_id);
+  if (!field) return 0;
+  const std::string low = field->integer ? fmt::format("{}", field->minimum_position)
+                                         : fmt::format("{:.3f}", field->minimum);
+  const std::string high = field->integer ? fmt::format("{}", field->maximum_position)
+                                          : fmt::format("{:.3f}", field->maximum);
+  const int a = static_cast<int>(low.size()), b = static_cast<int>(high.size());
+  const int bar_width = std::max(1, width - a - b);
+  const int W = controls.units().bx, H = controls.units().by;
+  const auto label = [&](int id, const std::string& text, int at, int columns, FitKind kind) {
+    Status16 status = control_create(controls, FormControlKind::text, id, text, Style::none, {});
+    if (status == 1)
+      status = fit_place_label(row, at, columns, text, control_window(controls, id), W, H);
+    if (status == 1) status = fit_register(control_window(controls, id), kind, id, field_id);
+    return status;
+  };
+  if (const Status16 status = label(minimum_label_id, low, column, a, FitKind::scale_minimum);
+      status != 1)
+    return status;
+  if (const Status16 status = fit_place_scale_bar(row, column + a, bar_width, field->bar, W, H);
+      status != 1)
+    return status;
+  (void)fit_register(field->bar, FitKind::scale_bar, field_id, field_id);
+  if (const Status16 status =
+          label(maximum_label_id, high, column + a + bar_width, b, FitKind::scale_maximum);
+      status != 1)
+    return status;
+  field = find(controls.form_id(), field_id);
+  field->minimum_label = minimum_label_id;
+  field->maximum_label = maximum_label_id;
+  return 1;
+}
+
+int scrollfield_scroll(Window bar, int code, int thumb_position) {
+  auto& fields = registry().fields;
+  const auto at = std::find_if(fields.begin(), fields.end(),
+                               [bar](const ScrollFieldRec& field) { return field.bar == bar; });
+  if (at == fields.end() || code > 7 || code < 0) return 0;
+  ScrollFieldRec& field = *at;
+  switch (code) {
+    case 0:
+    case 2:
+      field.position = std::max(field.position - field.position_step, field.minimum_position);
+      break;
+    case 1:
+    case 3:
+      field.position = std::min(field.position + field.position_step, field.maximum_position);
+      break;
+    case 4:
+    case 5: field.position = thumb_position; break;
+    case 6: field.position = field.maximum_position; break;
+    case 7: field.position = field.minimum_position; break;
+  }
+  show(field);
+  widget_command_post(field.controls->form_window(), field.id);
+  return 1;
+}
+
+Status16 scrollfield_set_value(int form_id, int id, float value) {
+  ScrollFieldRec* field = find(form_id, id);
+  if (!field) return 0;
+  if (control_enabled(*field->controls, id) == 0) return 1;
+  field->position = position_of(*field, value);
+  show(*field);
+  return 1;
+}
+
+std::optional<std::string> scrollfield_get_text(int form_id, int id) {
+  const ScrollFieldRec* field = find(form_id, id);
+  if (!field) return std::nullopt;
+  return text_of(*field, field->position);
+}
+
+std::optional<float> scrollfield_get_value(int form_id, int id) {
+  const ScrollFieldRec* field = find(form_id, id);
+  if (!field) return std::nullopt;
+  return field->integer ? static_cast<float>(field->position) : value_of(*field, field->position);
+}
+
+std::optional<int> scrollfield_position(int form_id, int id) {
+  const ScrollFieldRec* field = find(form_id, id);
+  if (!field) return std::nullopt;
+  return field->position;
+}
+
+void scrollfield_delete_form(int form_id) {
+  std::erase_if(registry().fields,
+                [form_id](const ScrollFieldRec& field) { return field.form_id == form_id; });
+}
+
+int scrollfield_is_member(int id) {
+  if (!registry().ever_made) return 1;
+  return std::any_of(registry().fields.begin(), registry().fields.end(),
+                     [id](const ScrollFieldRec& field) {
+                       return field.id == id || field.minimum_label == id ||
+                              field.maximum_label == id;
+                     })
+             ? 1
+             : 0;
+}
+
+int scrollfield_is_min_label(int id) {
+  if (!registry().ever_made) return 1;
+  return std::any_of(registry().fields.begin(), registry().fields.end(),
+                     [id](const ScrollFieldRec& field) { return field.minimum_label == id; })
+             ? 1
+             : 0;
+}
+
+}  // namespace zor::window
