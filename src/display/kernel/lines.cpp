@@ -263,67 +263,70 @@ void EMDASH(DevicePoint from, DevicePoint to) {
   }
 }
 
-void CLNDRW(std::span<const double> points, const LineLayer& layer) {
-  const auto real = [&](std::size_t word) { return static_cast<double>(layer[word - 1].value()); };
-  const auto integer = [&](std::size_t word) { return layer[word - 1].as_word(); };
-  const std::int32_t kind = integer(1);
-  const ColorRecord colour{integer(2), integer(3), integer(4)};
-  LINCLR(colour);
-  DASHPT(0);
-  PENSIZ(layer[5].value(), layer[15].value());
-  PENCAP(integer(17));
-  PENLJN(integer(18));
+namespace {
 
+double layer_real(const LineLayer& layer, std::size_t word) {
+  return static_cast<double>(layer[word - 1].value());
+}
+std::int32_t layer_word(const LineLayer& layer, std::size_t word) {
+  return layer[word - 1].as_word();
+}
+
+/// The routine of a line kind and its leading arguments; no routine for a kind without one.
+struct KindCall {
+  std::string_view routine;
+  std::vector<double> arguments;
+};
+
+KindCall kind_call(const LineLayer& layer, std::int32_t kind, const ColorRecord& colour) {
+  const auto real = [&](std::size_t word) { return layer_real(layer, word); };
   double length_b = real(8);
   if (kind == 4 || kind == 9 || kind == 10) length_b /= 2;
   const double angle = std::fabs(real(19)) / 57.29577951;
-  const double pattern = integer(13);
-  std::vector<double> arguments;
-  std::string_view routine;
+  const double pattern = layer_word(layer, 13);
   const auto hazard = [&](double style, double third) {
-    routine = "HZDLIN";
-    arguments = {style, real(6), real(5), length_b, pattern, third, angle, real(20), real(21)};
+    return KindCall{"HZDLIN",
+                    {style, real(6), real(5), length_b, pattern, third, angle, real(20), real(21)}};
   };
   switch (kind) {
     case 1:
-      routine = "DBLLIN";
-      arguments = {real(6), real(7), real(5), length_b, pattern, angle, real(20), real(21)};
-      break;
-    case 2: hazard(1.0, 0); break;
-    case 3: hazard(4.0, 0); break;
-    case 4: hazard(3.0, 0); break;
-    case 5: hazard(2.0, 0); break;
-    case 9: hazard(5.0, 0); break;
-    case 10: hazard(6.0, real(7)); break;
-    case 6:
-      routine = "DOTLIN";
-      arguments = {real(6), real(7), real(5), length_b, angle, real(20), real(21)};
-      break;
+      return {"DBLLIN", {real(6), real(7), real(5), length_b, pattern, angle, real(20), real(21)}};
+    case 2: return hazard(1.0, 0);
+    case 3: return hazard(4.0, 0);
+    case 4: return hazard(3.0, 0);
+    case 5: return hazard(2.0, 0);
+    case 9: return hazard(5.0, 0);
+    case 10: return hazard(6.0, real(7));
+    case 6: return {"DOTLIN", {real(6), real(7), real(5), length_b, angle, real(20), real(21)}};
     case 7:
     case 11:
       call_later("MRKCLR", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
                             static_cast<double>(colour[2])});
-      routine = "MRKLIN";
-      arguments = {pattern,
-                   real(6),
-                   real(5),
-                   kind == 7 ? length_b : -1.0,
-                   real(6) - real(16),
-                   real(14),
-                   real(15),
-                   angle,
-                   real(20),
-                   real(21)};
-      break;
+      return {"MRKLIN",
+              {pattern, real(6), real(5), kind == 7 ? length_b : -1.0, real(6) - real(16), real(14),
+               real(15), angle, real(20), real(21)}};
     case 8: {
       const float widest = std::max(layer[5].value(), layer[15].value());
       PENSIZ(widest, widest);
-      routine = "HRDLIN";
-      arguments = {real(5), length_b, angle, real(20), real(21), pattern};
-      break;
+      return {"HRDLIN", {real(5), length_b, angle, real(20), real(21), pattern}};
     }
-    default: return;
+    default: return {};
   }
+}
+
+}  // namespace
+
+void CLNDRW(std::span<const double> points, const LineLayer& layer) {
+  const auto real = [&](std::size_t word) { return layer_real(layer, word); };
+  const std::int32_t kind = layer_word(layer, 1);
+  const ColorRecord colour{layer_word(layer, 2), layer_word(layer, 3), layer_word(layer, 4)};
+  LINCLR(colour);
+  DASHPT(0);
+  PENSIZ(layer[5].value(), layer[15].value());
+  PENCAP(layer_word(layer, 17));
+  PENLJN(layer_word(layer, 18));
+  auto [routine, arguments] = kind_call(layer, kind, colour);
+  if (routine.empty()) return;
   // The pattern text: words 9 to 12, four characters a word, low byte first.
   for (std::size_t word = 9; word <= 12; ++word) {
     for (unsigned byte = 0; byte < 4; ++byte) {
@@ -332,7 +335,8 @@ void CLNDRW(std::span<const double> points, const LineLayer& layer) {
   }
   arguments.push_back(16);
   arguments.push_back(real(16));
-  arguments.push_back(static_cast<double>(points.size() / 2));
+  const std::size_t pairs = points.size() / 2;
+  arguments.push_back(static_cast<double>(pairs));
   arguments.insert(arguments.end(), points.begin(), points.end());
   call_later(routine, arguments);
 }

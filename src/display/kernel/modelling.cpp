@@ -9,7 +9,7 @@ namespace zor::drawing {
 namespace {
 
 /// m(i, j) of a column-ordered matrix, i in 0..1, j in 0..2.
-float at(const Affine& m, int i, int j) { return m[static_cast<std::size_t>(j * 2 + i)]; }
+float at(const Affine& m, int i, int j) { return m[static_cast<std::size_t>(j) * 2 + static_cast<std::size_t>(i)]; }
 
 /// a · b: b acts first.
 Affine product(const Affine& a, const Affine& b) {
@@ -18,7 +18,7 @@ Affine product(const Affine& a, const Affine& b) {
     for (int j = 0; j < 3; ++j) {
       float value = at(a, i, 0) * at(b, 0, j) + at(a, i, 1) * at(b, 1, j);
       if (j == 2) value += at(a, i, 2);
-      c[static_cast<std::size_t>(j * 2 + i)] = value;
+      c[static_cast<std::size_t>(j) * 2 + static_cast<std::size_t>(i)] = value;
     }
   }
   return c;

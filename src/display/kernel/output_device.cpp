@@ -45,6 +45,30 @@ void push_colour(std::vector<double>& to, const ColorRecord& colour) {
 
 double converted(float value) { return static_cast<double>(raster(value)); }
 
+/// A polyline of `ints[0]` reals in output units, unless plotting is held; the pen ends at its
+/// last point either way.
+void send_polyline(Ints ints, Reals reals) {
+  const std::size_t points =
+      std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
+  if (points == 0) return;
+  if (!PLTHLQ()) {
+    std::vector<double> line{static_cast<double>(points)};
+    for (std::size_t i = 0; i < 2 * points; ++i)
+      line.push_back(converted(reals[i].value()));
+    call_later("UPDLIN", line);
+  }
+  kernel().device_position = {reals[2 * points - 2].value(), reals[2 * points - 1].value()};
+}
+
+/// The box that opens an embedded picture, its corners in output units.
+void send_picture_box(Reals reals) {
+  std::vector<double> box{converted(real_at(reals, 0)), converted(real_at(reals, 1)),
+                          real_at(reals, 2)};
+  for (std::size_t i = 3; i < 7; ++i)
+    box.push_back(converted(real_at(reals, i)));
+  call_later("UPDEPB", box);
+}
+
 class OutputDevice final : public Driver {
  public:
   void graphics(int operation, Ints ints, Reals reals) override;
@@ -154,7 +178,8 @@ void OutputDevice::polygon_step(Ints ints, Reals reals) {
   }
   append(reals);
   if (step == 3 && !PLTHLQ()) {
-    std::vector<double> polygon{static_cast<double>(vertices_.size() / 2)};
+    const std::size_t corners = vertices_.size() / 2;
+    std::vector<double> polygon{static_cast<double>(corners)};
     polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
     call_later("UPDPGN", polygon);
   }
@@ -181,19 +206,7 @@ void OutputDevice::graphics(int operation, Ints ints, Reals reals) {
     case op::polygon: return polygon_step(ints, reals);
     case op::group_begin: call_later("UPDGRB", {}); return;
     case op::group_end: call_later("UPDGRE", {}); return;
-    case op::polyline: {
-      const std::size_t points =
-          std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
-      if (points == 0) return;
-      if (!PLTHLQ()) {
-        std::vector<double> line{static_cast<double>(points)};
-        for (std::size_t i = 0; i < 2 * points; ++i)
-          line.push_back(converted(reals[i].value()));
-        call_later("UPDLIN", line);
-      }
-      k.device_position = {reals[2 * points - 2].value(), reals[2 * points - 1].value()};
-      return;
-    }
+    case op::polyline: return send_polyline(ints, reals);
     case op::line_width: call_later("UPDLWD", {converted(real_at(reals, 1))}); return;
     case op::dot: {
       std::vector<double> dot{converted(real_at(reals, 0)), converted(real_at(reals, 1)),
@@ -206,14 +219,7 @@ void OutputDevice::graphics(int operation, Ints ints, Reals reals) {
     case op::polygon_edge:
     case op::polygon_end:
     case op::polygon_check: dice_polygon(operation, reals); return;
-    case op::eps_begin: {
-      std::vector<double> box{converted(real_at(reals, 0)), converted(real_at(reals, 1)),
-                              real_at(reals, 2)};
-      for (std::size_t i = 3; i < 7; ++i)
-        box.push_back(converted(real_at(reals, i)));
-      call_later("UPDEPB", box);
-      return;
-    }
+    case op::eps_begin: return send_picture_box(reals);
     case op::eps_data: {
       std::vector<double> data(ints.begin(), ints.end());
       call_later("UPDEPI", data);

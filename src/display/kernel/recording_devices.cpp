@@ -168,7 +168,8 @@ void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
         vertices_.push_back(page_units(real_at(reals, 1)));
       }
       if (step == 3) {
-        std::vector<double> polygon{static_cast<double>(vertices_.size() / 2)};
+        const std::size_t corners = vertices_.size() / 2;
+        std::vector<double> polygon{static_cast<double>(corners)};
         polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
         call_later("SPBPOL", polygon);
       }

@@ -210,14 +210,14 @@ RasterTransform GETTRR() { return GETTRN(); }
 
 DoubleAffine MMULT(const DoubleAffine& a, const DoubleAffine& b) {
   const auto at = [](const DoubleAffine& m, int i, int j) {
-    return m[static_cast<std::size_t>(j * 2 + i)];
+    return m[static_cast<std::size_t>(j) * 2 + static_cast<std::size_t>(i)];
   };
   DoubleAffine c{};
   for (int i = 0; i < 2; ++i) {
     for (int j = 0; j < 3; ++j) {
       double value = at(b, i, 0) * at(a, 0, j) + at(b, i, 1) * at(a, 1, j);
       if (j == 2) value += at(b, i, 2);
-      c[static_cast<std::size_t>(j * 2 + i)] = value;
+      c[static_cast<std::size_t>(j) * 2 + static_cast<std::size_t>(i)] = value;
     }
   }
   return c;

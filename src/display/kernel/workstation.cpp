@@ -26,6 +26,37 @@ std::vector<double> colour_arguments(const ColorRecord& colour) {
   return words;
 }
 
+/// A polyline of `ints[0]` reals, as raster pixels.
+void send_polyline(Ints ints, Reals reals) {
+  const std::size_t points =
+      std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
+  std::vector<double> line{static_cast<double>(points)};
+  for (std::size_t i = 0; i < 2 * points; ++i)
+    line.push_back(raster(reals[i].value()));
+  call_later("DRAWLINES", line);
+}
+
+/// A dot of the size and colour given, at the point given.
+void send_dot(Reals reals) {
+  std::vector<double> dot{static_cast<double>(raster(real_at(reals, 0))),
+                          static_cast<double>(raster(real_at(reals, 1))),
+                          static_cast<double>(raster(real_at(reals, 2)))};
+  const std::vector<double> colour = colour_arguments(colour_of(reals, 3));
+  dot.insert(dot.end(), colour.begin(), colour.end());
+  call_later("DRAWDOT", dot);
+}
+
+/// A step of an embedded picture: its box, its data or its end.
+void send_picture_step(int operation, Reals reals) {
+  std::vector<double> values;
+  for (const DeviceReal value : reals)
+    values.push_back(value.value());
+  call_later(operation == op::eps_begin  ? "TXXBOX"
+             : operation == op::eps_data ? "TXXSTR"
+                                         : "TXXEND",
+             values);
+}
+
 class Workstation final : public Driver {
  public:
   void graphics(int operation, Ints ints, Reals reals) override;
@@ -153,7 +184,8 @@ void Workstation::polygon_step(Ints ints, Reals reals) {
         vertices_.push_back(raster(real_at(reals, 1)));
       }
       if (int_at(ints, 0) == 3) {
-        std::vector<double> polygon{static_cast<double>(vertices_.size() / 2)};
+        const std::size_t corners = vertices_.size() / 2;
+        std::vector<double> polygon{static_cast<double>(corners)};
         polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
         call_later(tile_ ? "TILEPOLYGON" : "FILLPOLYGON", polygon);
       }
@@ -165,15 +197,7 @@ void Workstation::polygon_step(Ints ints, Reals reals) {
 void Workstation::graphics(int operation, Ints ints, Reals reals) {
   KernelState& k = kernel();
   switch (operation) {
-    case op::polyline: {
-      const std::size_t points =
-          std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
-      std::vector<double> line{static_cast<double>(points)};
-      for (std::size_t i = 0; i < 2 * points; ++i)
-        line.push_back(raster(reals[i].value()));
-      call_later("DRAWLINES", line);
-      return;
-    }
+    case op::polyline: return send_polyline(ints, reals);
     case op::move: return device_move(reals);
     case op::draw:
       call_later("DRAWLINE", {static_cast<double>(raster(k.device_position.x)),
@@ -200,31 +224,14 @@ void Workstation::graphics(int operation, Ints ints, Reals reals) {
     case op::line_width:
       call_later("SETLINEWIDTH", {static_cast<double>(raster(real_at(reals, 1)))});
       return;
-    case op::dot: {
-      std::vector<double> dot{static_cast<double>(raster(real_at(reals, 0))),
-                              static_cast<double>(raster(real_at(reals, 1))),
-                              static_cast<double>(raster(real_at(reals, 2)))};
-      const std::vector<double> colour = colour_arguments(colour_of(reals, 3));
-      dot.insert(dot.end(), colour.begin(), colour.end());
-      call_later("DRAWDOT", dot);
-      return;
-    }
+    case op::dot: return send_dot(reals);
     case op::polygon_start:
     case op::polygon_edge:
     case op::polygon_end:
     case op::polygon_check: dice_polygon(operation, reals); return;
     case op::eps_begin:
     case op::eps_data:
-    case op::eps_end: {
-      std::vector<double> values;
-      for (const DeviceReal value : reals)
-        values.push_back(value.value());
-      call_later(operation == op::eps_begin  ? "TXXBOX"
-                 : operation == op::eps_data ? "TXXSTR"
-                                             : "TXXEND",
-                 values);
-      return;
-    }
+    case op::eps_end: return send_picture_step(operation, reals);
     case op::line_cap:
       k.line_cap = static_cast<float>(whole(real_at(reals, 0)));
       call_later("SETVKLINECAP", {k.line_cap});

@@ -151,10 +151,10 @@ void CMARK2(double x, double y, int character) {
   draw_on_map_canvases(true, [&](int) { draw_on_canvas(rows, point, unmoved, character); });
 }
 
-void CMKDRW(double px, double py, const MarkerLayer& b) {
-  const auto real = [&](std::size_t i) { return static_cast<double>(b[i].value()); };
-  const auto word = [&](std::size_t i) { return static_cast<double>(b[i].as_word()); };
-  if (b[0].as_word() < 0) return;
+void CMKDRW(double px, double py, const MarkerLayer& layer) {
+  const auto real = [&](std::size_t i) { return static_cast<double>(layer[i].value()); };
+  const auto word = [&](std::size_t i) { return static_cast<double>(layer[i].as_word()); };
+  if (layer[0].as_word() < 0) return;
   const MarkerTable& t = cmkcmn();
   const double sx = SYMSCL(t.scale_x);
   const double sy = SYMSCL(t.scale_y);
@@ -163,9 +163,9 @@ void CMKDRW(double px, double py, const MarkerLayer& b) {
   (void)call_later("MRKCLR", {word(2), word(3), word(4)});
   (void)call_later("MRKSIZ", {sx * real(5), sy * real(6)});
   (void)call_later("MRKANG", {t.rotation + real(7)});
-  PENSIZ(b[10].value(), b[10].value());
-  PENCAP(b[11].as_word());
-  PENLJN(b[12].as_word());
+  PENSIZ(layer[10].value(), layer[10].value());
+  PENCAP(layer[11].as_word());
+  PENLJN(layer[12].as_word());
   (void)call_later("MRKMSK", {word(13), real(14) / VALPGE(4), word(15), word(16), word(17)});
   const double grain = VALOF(34);
   (void)call_later("GRAIN", {0.0});

@@ -112,7 +112,7 @@ MenuFileStatus read_grid(MenuFileId file, int& count) {
   }
   menu.columns = *columns;
   menu.rows = *rows;
-  menu.cells.assign(static_cast<std::size_t>(*columns * *rows), Cell{});
+  menu.cells.assign(static_cast<std::size_t>(*columns) * static_cast<std::size_t>(*rows), Cell{});
   menu.corners = {};
   return MenuFileStatus::ok;
 }

@@ -40,7 +40,7 @@ class DigitizerInterface {
 };
 
 /// Installs the program's digitizer; nullptr for none. The caller keeps it alive.
-void install_digitizer(DigitizerInterface* digitizer);
+void install_digitizer(DigitizerInterface* installed);
 
 enum class MenuDevice { digitizer = 1, tablet = 2 };
 

@@ -92,7 +92,7 @@ TypedCheck check_value_type(FormBlock& form, int field, ValueType type, std::str
   const auto accept = [&](std::string value, std::optional<double> number = std::nullopt) {
     return TypedCheck{{FieldCheck::ok, std::move(value)}, number};
   };
-  const TypedCheck refused{{FieldCheck::refused}, std::nullopt};
+  TypedCheck refused{{FieldCheck::refused}, std::nullopt};
   switch (type) {
     case ValueType::integer: {
       const auto number = DECINT(text);

@@ -45,6 +45,19 @@ void write_back(TinEnvironment& tin, const Beside& wing, WriteCheck& write) {
   write(TIN_PutTriangleEdges(tin, wing.triangle, edges));
 }
 
+/// A hard constraint raises a soft edge `s` (with `back` across); a soft one never weakens a
+/// hard edge.
+void raise_to_hard(std::int32_t& s, std::int32_t* back) {
+  if (s < -soft_offset) {
+    s += soft_offset;
+    if (back) *back += soft_offset;
+  } else if (s == hull_soft_boundary) {
+    s = hull_hard_boundary;
+  } else if (s == hull_soft) {
+    s = hull_hard;
+  }
+}
+
 /// The constraint of the swapped edge arriving on edge value `s`, with `back` the value across.
 void carry_constraint(std::int32_t& s, std::int32_t* back, bool soft, bool differ) {
   if (s == 0) {
@@ -54,15 +67,7 @@ void carry_constraint(std::int32_t& s, std::int32_t* back, bool soft, bool diffe
     s = soft ? soft_form(s) : hard_form(s);
     if (back) *back = soft ? soft_form(*back) : hard_form(*back);
   } else if (!soft && s >= -0x7FFFFFFE && s < -0x3FFFFFFE) {
-    // A hard constraint raises a soft edge; a soft one never weakens a hard edge.
-    if (s < -soft_offset) {
-      s += soft_offset;
-      if (back) *back += soft_offset;
-    } else if (s == hull_soft_boundary) {
-      s = hull_hard_boundary;
-    } else if (s == hull_soft) {
-      s = hull_hard;
-    }
+    raise_to_hard(s, back);
   }
 }
 

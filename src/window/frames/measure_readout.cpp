@@ -60,7 +60,7 @@ std::string measure_text(float x, float y, std::int32_t shape) {
   const auto kind = static_cast<MeasureShape>(shape);
   state.area_tracking = kind == MeasureShape::polygon;
   if (!state.area_tracking) state.vertices.clear();
-  const std::string start =
+  std::string start =
       fmt::format("X:{:.5f} Y:{:.5f} dx:{:.5f} dy:{:.5f} Dist {:.5f}", x, y, dx, dy, dist);
   switch (kind) {
     case MeasureShape::box:

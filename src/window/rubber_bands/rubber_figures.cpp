@@ -11,8 +11,6 @@
 namespace zor::window {
 namespace {
 
-namespace ws = window_system;
-
 PixelPoint point_of(PixelPair pair) { return {pair.x, pair.y}; }
 
 /// Draws on the window's context with the exclusive-or pen and mix and the null brush.

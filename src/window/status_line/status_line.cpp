@@ -92,7 +92,7 @@ Status16 statline_find_by_window(Window window, StatusLineRec*& record) {
 Status16 statline_create(Window frame, int id, std::string_view face, int size,
                          std::string_view text) {
   if (!ws::class_registered(status_line_class) &&
-      !ws::register_class({.name = status_line_class,
+      !ws::register_class({.name = std::string(status_line_class),
                            .procedure = statline_wndproc,
                            .background = ws::button_face}))
     report_failure("RegisterClass");

@@ -26,7 +26,7 @@ struct StatusLineRec {
   std::int16_t marker = 0;
 };
 
-inline constexpr char status_line_class[] = "DrawingStatusLine";
+inline constexpr std::string_view status_line_class = "DrawingStatusLine";
 
 /// 1 when the frame has its status line afterwards; 0 when it had one or the window cannot be
 /// made; else the failing step's status.
