@@ -174,6 +174,14 @@ class CharacterMaker {
   /// is the description as the rasterizer completed it, handed to the sink's `begin_outline`.
   virtual FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
                                   std::int32_t dy) = 0;
+  /// A compound character's parts, each streamed on its own so that their union is drawn.
+  [[nodiscard]] virtual std::size_t part_count() const { return 1; }
+  /// Streams part `part` alone, without the outline's begin and end.
+  virtual FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+                                       std::int32_t dy) {
+    static_cast<void>(part), static_cast<void>(sink), static_cast<void>(dx), static_cast<void>(dy);
+    return FontStatus::form_refused;
+  }
 };
 
 /// A memory budget that blocks are charged to: the font manager's pools. A charge is a byte count,
