@@ -333,7 +333,8 @@ def write_twin(path):
     fb.setupCharacterMap({0x72: "ring"})
     empty = TTGlyphPen(None).glyph()
     fb.setupGlyf({".notdef": empty, "ring": pen.glyph()})
-    fb.setupHorizontalMetrics({".notdef": (0, 0), "ring": (ESCAPEMENT, 0)})
+    # The left side bearing is the glyph's own left edge, so that the origin stays where it is.
+    fb.setupHorizontalMetrics({".notdef": (0, 0), "ring": (ESCAPEMENT, fb.font["glyf"]["ring"].xMin)})
     fb.setupHorizontalHeader(ascent=8782, descent=0)
     fb.setupNameTable({"familyName": "Twin", "styleName": "Regular"})
     fb.setupOS2()

@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t work_buffer_bytes = 16384;
 constexpr std::size_t max_compressed_contours = 64;
+constexpr std::size_t max_skeletal_points = 96;
 constexpr std::int16_t frame_x = 2980, frame_y = 5380;
 constexpr std::uint16_t coordinate_mask = 0x3fff;
 
@@ -108,15 +109,25 @@ FontStatus LibraryFont::ifx_decode(std::string_view data, LoadedPart& loaded) {
   const FontStatus status =
       first < 0 ? ifx_decode_compressed(data, loaded) : ifx_decode_standard(data, loaded);
   if (status != FontStatus::ok) return status;
-  // The decoded list shares the 16 KB buffer with the data, from the next multiple of 4.
+  // The decoded list shares the 16 KB buffer with the data, from the next multiple of 4; the
+  // skeletal points of each axis fill arrays of 96.
   std::size_t used = (data.size() + 3) & ~std::size_t{3};
+  std::size_t x_skeletal = 0, y_skeletal = 0;
   for (const Contour& c : loaded.contours) {
     std::size_t n = 0;
-    for (const auto& p : c.points)
-      n += p.middle ? 0 : 1;
-    used += decoded_bytes(n - 1, c.points.size());
+    for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
+      const ContourPoint& p = c.points[i];
+      if (p.middle) continue;
+      ++n;
+      x_skeletal += (p.flags >> 2) & 1;
+      y_skeletal += (p.flags >> 3) & 1;
+    }
+    used += decoded_bytes(n, c.points.size());
   }
   if (used > work_buffer_bytes) return status_of(LibraryStatus::char_too_large);
+  if (x_skeletal > max_skeletal_points || y_skeletal > max_skeletal_points) {
+    return status_of(LibraryStatus::skeleton_too_large);
+  }
   return FontStatus::ok;
 }
 

@@ -330,7 +330,11 @@ Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
     const FontStatus status =
         context->back_end ? context->back_end->char_lookup(code) : FontStatus::not_in_font;
     if (status == FontStatus::ok) return {FontStatus::ok, context};
-    if (!context->uses_symbol_set || status == FontStatus::plugin_unopened) return {status};
+    // A broken compound entry is the font's own failure, not a character to seek elsewhere.
+    if (!context->uses_symbol_set || status == FontStatus::plugin_unopened ||
+        status == FontStatus::too_many_parts) {
+      return {status};
+    }
   }
   if (technology_of(bound_.flags) == Technology::truetype || code == 0)
     return {FontStatus::not_in_font};

@@ -43,6 +43,7 @@ enum class [[nodiscard]] FontStatus : std::uint16_t {
   singular_matrix = 608,         // a transformation of no area
   all_files_in_use = 0x323,      // the open-file limit reached and no file can be closed
   no_file_context = 0x324,       // no room for a font-file context
+  too_many_parts = 805,          // a compound library character of more than ten parts
   plugin_unopened = 806,         // a plug-in font of the chain cannot be opened
   // The rasterizer's and the back ends'.
   no_memory = 63,            // a block of the character cache could not be had
