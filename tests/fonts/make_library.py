@@ -18,6 +18,7 @@ import sys
 
 ORIGIN = (2980, 5380)     # the compressed form's fixed frame; the standard form uses it too
 HALF_EM = 4391
+STEM = 500
 ESCAPEMENT = 5000
 RING_CENTRE = (ORIGIN[0] + 2195, ORIGIN[1] + 2195)
 RING_RADII = (2000, 1200)
@@ -91,11 +92,29 @@ def ring_area():
 
 # ---- standard form --------------------------------------------------------------------------
 
-def standard_char(contours, tree_kind=3, skeletal=0):
+def stem_hints():
+    """Skeletal hints of the stem: x and y each a root and one child a stem dimension away."""
+    def skeleton(aligned):
+        out = bytes([2]) + (bytes([0]) if aligned else b"") + bytes([2, 0, 1, 0x20 | 2, 8, 0, 0])
+        return out + b"\0" * (len(out) % 2)
+    y = skeleton(True) + le("h", 0) + bytes([0, 0]) + le("H", 0)
+    return y + skeleton(False) + le("hh", 0, 0) + bytes([0, 0])
+
+
+def stem_contour():
+    """A stem of 500 units from 1000 units right of the origin, half an em high; x-skeletal at
+    points 0 and 1, y-skeletal at points 0 and 2."""
+    x0, y0 = ORIGIN[0] + 1000, ORIGIN[1]
+    return [((x0, y0), None), ((x0 + STEM, y0), None), ((x0 + STEM, y0 + HALF_EM), None),
+            ((x0, y0 + HALF_EM), None)]
+
+
+def standard_char(contours, tree_kind=3, skeletal=0, hints=None, x_skeletal=(), y_skeletal=()):
     metrics = le("8h", ORIGIN[0], ORIGIN[1], ORIGIN[0] + HALF_EM, ORIGIN[1] + HALF_EM,
                  ORIGIN[0], ORIGIN[1], ORIGIN[0] + ESCAPEMENT, ORIGIN[1])
     head_size, metrics_at = 10, 10
-    tree_at = metrics_at + len(metrics)
+    hints_at = metrics_at + len(metrics) if hints else -1
+    tree_at = metrics_at + len(metrics) + (len(hints) if hints else 0)
     tree_size = 4 + 4 * len(contours)
     bodies, at = [], tree_at + tree_size
     entries = b""
@@ -103,7 +122,8 @@ def standard_char(contours, tree_kind=3, skeletal=0):
         xs, ys, dxs, dys = b"", b"", b"", b""
         for i, ((x, y), mid) in enumerate(contour):
             straight = mid is None
-            yflags = (2 if i < skeletal else 0)       # bit 3 of the flags: y-skeletal
+            # Bits 14 and 15 of y are flag bits 2 (x-skeletal) and 3 (y-skeletal).
+            yflags = (2 if i < skeletal or i in y_skeletal else 0) | (1 if i in x_skeletal else 0)
             xs += le("H", x | (0x4000 if straight else 0))
             ys += le("H", y | (yflags << 14))
             if not straight:
@@ -117,9 +137,9 @@ def standard_char(contours, tree_kind=3, skeletal=0):
         bodies.append(body)
         at += len(body)
     tree = le("hH", len(contours), (tree_kind - 1) << 1) + entries
-    head = le("hHhHH", 0, metrics_at, -1, tree_at, 0)
+    head = le("hHhHH", 0, metrics_at, hints_at, tree_at, 0)
     assert len(head) == head_size
-    return head + metrics + tree + b"".join(bodies)
+    return head + metrics + (hints or b"") + tree + b"".join(bodies)
 
 
 # ---- compressed form ------------------------------------------------------------------------
@@ -256,6 +276,9 @@ def font_chars(form, damage=None):
     make = standard_char if form == "standard" else compressed_char
     box, ring = [box_contour()], ring_contours()
     chars = [(100, make(box)), (101, make(ring))]
+    if form == "standard":
+        chars.append((103, standard_char([stem_contour()], hints=stem_hints(), x_skeletal=(0, 1),
+                                         y_skeletal=(0, 2))))
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))
     if damage == "tree_kind_2":

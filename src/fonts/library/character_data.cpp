@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::size_t work_buffer_bytes = 16384;
 constexpr std::size_t max_compressed_contours = 64;
-constexpr std::size_t max_skeletal_points = 96;
 constexpr std::int16_t frame_x = 2980, frame_y = 5380;
 constexpr std::uint16_t coordinate_mask = 0x3fff;
 
@@ -146,8 +145,14 @@ FontStatus LibraryFont::ifx_decode_standard(std::string_view data, LoadedPart& l
     *field = in.read<std::int16_t>();
   }
   if (!in.ok()) return FontStatus::font_data_unusable;
-  // Skeletal hints need the character's hinting records, which this reader does not take.
-  if (hints_at != -1) return status_of(LibraryStatus::form_unprocessable);
+  loaded.hints.reset();
+  if (hints_at != -1) {
+    if (hints_at < 0 || static_cast<std::size_t>(hints_at) > data.size()) {
+      return FontStatus::font_data_unusable;
+    }
+    loaded.hints = read_hints(data.substr(static_cast<std::size_t>(hints_at)));
+    if (!loaded.hints) return FontStatus::font_data_unusable;
+  }
   if (tree_at == 0xffff) return FontStatus::ok;
 
   in.seek(tree_at);
@@ -207,6 +212,7 @@ FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart&
   m.origin_x = m.escape_x = frame_x;
   m.origin_y = m.escape_y = frame_y;
   m.escape_x = static_cast<std::int16_t>(frame_x + escapement);
+  loaded.hints.reset();
   if (y_selectors == 0 && y_tree == 0 && interpolations == 0 && alignments == 128) {
     return FontStatus::ok;
   }

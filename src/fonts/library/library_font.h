@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "fonts/library/hinting.h"
 #include "fonts/raster/character.h"
 #include "fonts/raster/numeric.h"
 #include "support/file.h"
@@ -62,6 +63,8 @@ enum class LibraryStatus : std::uint16_t {
   form_unprocessable = 702,
   char_too_large = 703,
   skeleton_too_large = 610,
+  y_fit_failed = 611,
+  x_fit_failed = 612,
   too_many_parts = 805,
   part_missing = 806,
   too_many_coincident = 904,
@@ -145,6 +148,7 @@ class LibraryFont {
   struct LoadedPart {
     std::vector<Contour> contours;
     Metrics metrics;
+    std::optional<CharacterHints> hints;
   };
 
   LibraryFont() = default;
@@ -159,7 +163,9 @@ class LibraryFont {
   FontStatus ifx_decode_compressed(std::string_view data, LoadedPart& loaded);
   [[nodiscard]] std::pair<std::int32_t, std::int32_t> to_device(std::int32_t x,
                                                                 std::int32_t y) const;
-  void ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy);
+  /// Hints `loaded` when it has hints and moves it to device sub-pixels x 8 from its origin.
+  FontStatus ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy);
+  FontStatus ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x, std::int32_t& origin_y);
 
   LibraryEntry entry_;
   std::optional<File> file_;

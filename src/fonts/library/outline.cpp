@@ -149,8 +149,12 @@ std::pair<std::int32_t, std::int32_t> LibraryFont::to_device(std::int32_t x, std
   return {term(x * t.m00) + term(y * t.m10), term(x * t.m01) + term(y * t.m11)};
 }
 
-void LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy) {
-  const auto [ox, oy] = to_device(loaded.metrics.origin_x, loaded.metrics.origin_y);
+FontStatus LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy) {
+  std::int32_t origin_x = loaded.metrics.origin_x, origin_y = loaded.metrics.origin_y;
+  if (loaded.hints) {
+    if (const auto s = ifx_hint_part(loaded, origin_x, origin_y); s != FontStatus::ok) return s;
+  }
+  const auto [ox, oy] = to_device(origin_x, origin_y);
   for (Contour& contour : loaded.contours) {
     for (ContourPoint& p : contour.points) {
       const auto [x, y] = to_device(p.x, p.y);
@@ -158,6 +162,7 @@ void LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t
       p.y = (y - oy + dy) * (1 << outline_bits);
     }
   }
+  return FontStatus::ok;
 }
 
 FontStatus LibraryFont::make_character(CharDesc& desc) {
@@ -176,7 +181,7 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
     // A part's offset is snapped to whole pixels, so that the parts meet as the font placed them.
     auto [odx, ody] = to_device(part.x_offset, part.y_offset);
     odx = (odx + pixel / 2) & -pixel, ody = (ody + pixel / 2) & -pixel;
-    ifx_map_part(loaded_[i], odx, ody);
+    if (const auto s = ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
     for (const Contour& c : loaded_[i].contours) {
       ++desc.contour_count;
       std::int32_t last_direction = 0, changes = 0;

@@ -8,7 +8,8 @@ is the polygon through its points and middle points, but for pixels whose centre
 0.6 pixel of its edges; at 1606 eighths the ring's ink is within 2 % of the exact area and its
 box within a pixel of FreeType's unhinted rendering of the TrueType twin. The standard and the
 compressed form draw byte-identical pages, the compound is the union of its parts at their
-whole-pixel offsets, and a character only a plug-in font has is drawn.
+whole-pixel offsets, a hinted stem stands on whole pixels, and a character only a plug-in font
+has is drawn.
 """
 import math
 import os
@@ -164,6 +165,18 @@ def main(program):
             check(union == whole["ink"], f"compound at {eighths}: "
                   f"{len(union ^ whole['ink'])} pixels differ from the union of its parts")
 
+        # The hinted stem (500 units, 1000 from the origin): at 87.86 units a pixel the origin
+        # snaps to 34 pixels, the stem's left edge to 45 and its width from 5.69 to 6 pixels; its
+        # height of 49.98 pixels to 50. At 43.93 units a pixel: 23 pixels on, 11 wide, 100 high.
+        for eighths, want in ((803, (11, 6, 50)), (1606, (23, 11, 100))):
+            stem = draw(program, directory, 100, 103, eighths)
+            if stem is None:
+                continue
+            left, top, right, bottom = ink_box(stem["ink"])
+            got = (round(left - stem["origin"][0]), right - left, bottom - top)
+            check(got == want and len(stem["ink"]) == want[1] * want[2],
+                  f"stem at {eighths}: {got}, ink {len(stem['ink'])}; want {want}")
+
         plug = draw(program, directory, 100, 300, 803)
         check(plug is not None and len(plug["ink"]) == 2500, "code 300 of plug-in 5719 not drawn")
         half = draw(program, directory, 102, 100, 803)
@@ -172,7 +185,7 @@ def main(program):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(os.path.abspath(sys.argv[1]))
     for failure in failures:
         print(failure)
     sys.exit(1 if failures else 0)
