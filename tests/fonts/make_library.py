@@ -26,7 +26,7 @@ RING_POINTS = 16
 COMPOUND_OFFSET = (2000, 1000)   # the ring's place in the compound, design units
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
-           "zero_product", "skeleton_97", "parts_11", "tree_kind_2"]
+           "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200"]
 
 
 def le(fmt, *values):
@@ -92,10 +92,10 @@ def ring_area():
 
 # ---- standard form --------------------------------------------------------------------------
 
-def stem_hints():
+def stem_hints(root=0):
     """Skeletal hints of the stem: x and y each a root and one child a stem dimension away."""
     def skeleton(aligned):
-        out = bytes([2]) + (bytes([0]) if aligned else b"") + bytes([2, 0, 1, 0x20 | 2, 8, 0, 0])
+        out = bytes([2]) + (bytes([0]) if aligned else b"") + bytes([2, root, 1, 0x20 | 2, 8, 0, 0])
         return out + b"\0" * (len(out) % 2)
     y = skeleton(True) + le("h", 0) + bytes([0, 0]) + le("H", 0)
     return y + skeleton(False) + le("hh", 0, 0) + bytes([0, 0])
@@ -281,6 +281,9 @@ def font_chars(form, damage=None):
                                          y_skeletal=(0, 2))))
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))
+    if damage == "tree_point_200":
+        chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(root=200),
+                                       x_skeletal=(0, 1), y_skeletal=(0, 2)))
     if damage == "tree_kind_2":
         chars[0] = (100, standard_char(box, tree_kind=2))
     if damage == "skeleton_97":
