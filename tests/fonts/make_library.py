@@ -339,28 +339,49 @@ def write(directory, damage=None):
 
 
 def write_twin(path):
-    """The ring as a TrueType font of 8782 units an em, each arc the quadratic with control
-    2M - (P0 + P1) / 2."""
+    """The box, the ring and the compound as a TrueType font of 8782 units an em, each arc the
+    quadratic with control 2M - (P0 + P1) / 2; the compound's ring moved by its design offset."""
     from fontTools.fontBuilder import FontBuilder
     from fontTools.pens.ttGlyphPen import TTGlyphPen
-    pen = TTGlyphPen(None)
-    for contour in ring_contours():
-        n = len(contour)
-        pen.moveTo((contour[0][0][0] - ORIGIN[0], contour[0][0][1] - ORIGIN[1]))
-        for i in range(n):
-            p0, p1 = contour[i][0], contour[(i + 1) % n][0]
-            m = middle_point(contour, i)
-            c = (2 * m[0] - (p0[0] + p1[0]) / 2, 2 * m[1] - (p0[1] + p1[1]) / 2)
-            pen.qCurveTo((round(c[0] - ORIGIN[0]), round(c[1] - ORIGIN[1])),
-                         (p1[0] - ORIGIN[0], p1[1] - ORIGIN[1]))
+
+    def draw(pen, shift=(0, 0)):
+        def at(p):
+            return (round(p[0] - ORIGIN[0] + shift[0]), round(p[1] - ORIGIN[1] + shift[1]))
+        for contour in ring_contours():
+            n = len(contour)
+            pen.moveTo(at(contour[0][0]))
+            for i in range(n):
+                p0, p1 = contour[i][0], contour[(i + 1) % n][0]
+                m = middle_point(contour, i)
+                c = (2 * m[0] - (p0[0] + p1[0]) / 2, 2 * m[1] - (p0[1] + p1[1]) / 2)
+                pen.qCurveTo(at(c), at(p1))
+            pen.closePath()
+
+    def draw_box(pen):
+        pen.moveTo((0, 0))
+        for point in ((HALF_EM, 0), (HALF_EM, HALF_EM), (0, HALF_EM)):
+            pen.lineTo(point)
         pen.closePath()
+
+    glyphs = {".notdef": TTGlyphPen(None).glyph()}
+    pen = TTGlyphPen(None)
+    draw_box(pen)
+    glyphs["box"] = pen.glyph()
+    pen = TTGlyphPen(None)
+    draw(pen)
+    glyphs["ring"] = pen.glyph()
+    pen = TTGlyphPen(None)
+    draw_box(pen)
+    draw(pen, COMPOUND_OFFSET)
+    glyphs["compound"] = pen.glyph()
     fb = FontBuilder(8782, isTTF=True)
-    fb.setupGlyphOrder([".notdef", "ring"])
-    fb.setupCharacterMap({0x72: "ring"})
-    empty = TTGlyphPen(None).glyph()
-    fb.setupGlyf({".notdef": empty, "ring": pen.glyph()})
+    fb.setupGlyphOrder(list(glyphs))
+    fb.setupCharacterMap({0x62: "box", 0x72: "ring", 0x63: "compound"})
+    fb.setupGlyf(glyphs)
     # The left side bearing is the glyph's own left edge, so that the origin stays where it is.
-    fb.setupHorizontalMetrics({".notdef": (0, 0), "ring": (ESCAPEMENT, fb.font["glyf"]["ring"].xMin)})
+    glyf = fb.font["glyf"]
+    fb.setupHorizontalMetrics({name: (ESCAPEMENT, getattr(glyf[name], "xMin", 0))
+                               for name in glyphs})
     fb.setupHorizontalHeader(ascent=8782, descent=0)
     fb.setupNameTable({"familyName": "Twin", "styleName": "Regular"})
     fb.setupOS2()

@@ -97,7 +97,7 @@ struct Part {
   std::int16_t x_offset = 0, y_offset = 0;
 };
 
-class LibraryFont {
+class LibraryFont final : public CharacterMaker {
  public:
   /// Opens `entry` of the library file `path`: 0, 0x42, 0x43 or 0x44.
   [[nodiscard]] static std::pair<FontStatus, std::unique_ptr<LibraryFont>> ifx_open(
@@ -125,13 +125,13 @@ class LibraryFont {
   [[nodiscard]] std::int16_t ifx_pair_kern(int kind, std::uint16_t left, std::uint16_t right) const;
 
   /// Assembles the current character: decodes and transforms every part and fills `desc`.
-  FontStatus make_character(CharDesc& desc);
-  [[nodiscard]] std::size_t part_count() const { return parts_.size(); }
+  FontStatus make_character(CharDesc& desc) override;
+  [[nodiscard]] std::size_t part_count() const override { return parts_.size(); }
   /// Streams part `part` of the character assembled last, every coordinate moved by (dx, dy).
   FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
-                               std::int32_t dy);
+                               std::int32_t dy) override;
   FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                          std::int32_t dy);
+                          std::int32_t dy) override;
 
   [[nodiscard]] std::uint32_t number() const { return entry_.number; }
 

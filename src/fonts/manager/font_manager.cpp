@@ -103,9 +103,7 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   if ((form & 0xc) != 0) return {FontStatus::form_refused};
   const CharTransform& t = m.transform.current();
   if (library_font) {
-    library_font->set_transform({t.matrix.m00, t.matrix.m01, t.matrix.m10, t.matrix.m11,
-                                 t.rotation_class, t.size_class, t.x_record, t.y_record,
-                                 t.precision});
+    library_font->set_transform(fm_device_transform(t));
   }
   RasterSettings settings;
   settings.technology = context.technology;

@@ -56,6 +56,11 @@ CharMatrix fm_orient_matrix(const CharMatrix& m, int code) {
   }
 }
 
+library::DeviceTransform fm_device_transform(const CharTransform& t) {
+  return {t.matrix.m00, t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
+          t.size_class, t.x_record,   t.y_record,   t.precision};
+}
+
 FontStatus TransformSetUp::fm_set_transform(const FontSpec& spec, const TransformTarget& target) {
   if (last_ && last_->target == target.serial && last_->spec == spec &&
       (target.technology != Technology::library || last_->scale == target.scale)) {

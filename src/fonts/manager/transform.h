@@ -56,6 +56,9 @@ struct CharTransform {
   bool small_size = false;
 };
 
+/// What a library font's back end takes of a set-up.
+[[nodiscard]] library::DeviceTransform fm_device_transform(const CharTransform& t);
+
 /// The font-file context a set-up went to: its serial number, which no later context reuses,
 /// its technology and its back end.
 struct TransformTarget {
