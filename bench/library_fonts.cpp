@@ -80,11 +80,7 @@ Fixture open_font(MemoryPool& pool, int ppem) {
   spec.x_resolution = spec.y_resolution = 72;
   spec.flags = 0x80;
   TransformSetUp setup;
-  const TransformTarget target{1,
-                               Technology::library,
-                               nullptr,
-                               {face->divisor, face->x_resolution, face->y_resolution,
-                                face->reference_height, 0, face->small_size_threshold}};
+  const TransformTarget target{1, Technology::library, nullptr, fm_design_scale(*face)};
   if (setup.fm_set_transform(spec, target) != FontStatus::ok) {
     throw std::runtime_error("the size was refused");
   }

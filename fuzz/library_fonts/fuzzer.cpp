@@ -38,11 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     spec.x_resolution = spec.y_resolution = 72;
     spec.flags = 0x80;
     TransformSetUp setup;
-    const TransformTarget target{1,
-                                 Technology::library,
-                                 nullptr,
-                                 {face->divisor, face->x_resolution, face->y_resolution,
-                                  face->reference_height, 0, face->small_size_threshold}};
+    const TransformTarget target{1, Technology::library, nullptr, fm_design_scale(*face)};
     if (setup.fm_set_transform(spec, target) != FontStatus::ok) return;
     font->set_transform(fm_device_transform(setup.current()));
     Rasterizer raster(pool);

@@ -105,22 +105,10 @@ class Flattener {
 };
 
 /// Counts the lines a character streams, for the outline record's capacity.
-class LineCounter final : public OutlineSink {
+class LineCounter final : public NullSink {
  public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
-  FontStatus end_outline() override { return FontStatus::ok; }
-  FontStatus begin_contour(int) override { return FontStatus::ok; }
-  FontStatus end_contour() override { return FontStatus::ok; }
-  FontStatus move_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
   FontStatus line_to(std::int32_t, std::int32_t) override {
     ++lines;
-    return FontStatus::ok;
-  }
-  FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
-    return FontStatus::ok;
-  }
-  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                      std::int32_t) override {
     return FontStatus::ok;
   }
   std::int64_t lines = 0;

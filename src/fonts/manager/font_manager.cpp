@@ -89,12 +89,7 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   if (library_font) {
     const auto face = library_font->ifx_font_setup();
     if (!face) return {FontStatus::font_data_unusable};
-    target.scale = {face->divisor,
-                    face->x_resolution,
-                    face->y_resolution,
-                    face->reference_height,
-                    0,
-                    face->small_size_threshold};
+    target.scale = fm_design_scale(*face);
   }
   if (const auto status = m.transform.fm_set_transform(selected, target);
       status != FontStatus::ok) {

@@ -56,6 +56,15 @@ CharMatrix fm_orient_matrix(const CharMatrix& m, int code) {
   }
 }
 
+DesignScale fm_design_scale(const library::FaceScale& face) {
+  return {face.divisor,
+          face.x_resolution,
+          face.y_resolution,
+          face.reference_height,
+          0,
+          face.small_size_threshold};
+}
+
 library::DeviceTransform fm_device_transform(const CharTransform& t) {
   return {t.matrix.m00, t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
           t.size_class, t.x_record,   t.y_record,   t.precision};

@@ -56,6 +56,8 @@ struct CharTransform {
   bool small_size = false;
 };
 
+/// The design scale of a library font's face.
+[[nodiscard]] DesignScale fm_design_scale(const library::FaceScale& face);
 /// What a library font's back end takes of a set-up.
 [[nodiscard]] library::DeviceTransform fm_device_transform(const CharTransform& t);
 

@@ -132,6 +132,24 @@ class OutlineSink {
                               std::int32_t c2y, std::int32_t x, std::int32_t y) = 0;
 };
 
+/// Discards the outline: the base of sinks that only count.
+class NullSink : public OutlineSink {
+ public:
+  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus end_outline() override { return FontStatus::ok; }
+  FontStatus begin_contour(int) override { return FontStatus::ok; }
+  FontStatus end_contour() override { return FontStatus::ok; }
+  FontStatus move_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
+  FontStatus line_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
+  FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+    return FontStatus::ok;
+  }
+  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {
+    return FontStatus::ok;
+  }
+};
+
 /// Passes every operation on to `inner` and keeps the current point: the base of the sinks that
 /// change only how curves arrive.
 class ForwardingSink : public OutlineSink {
