@@ -2,6 +2,8 @@
 // format alone: escapements, space escapements, sector kerning and the failures of broken fonts.
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -118,6 +120,50 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   EXPECT_EQ(char_status(100, 300, false), FontStatus::not_a_space);
   EXPECT_EQ(char_status(100, 999), FontStatus::not_a_space);
   EXPECT_EQ(char_status(100, 401), FontStatus::not_a_space);  // 5721 is not in the chain
+}
+
+TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {
+  open(fixtures());
+  // At 803 eighths the grid has 8 sub-pixels a pixel and the outline 8 times more: the box's
+  // corners lie at 0 and 400 x 8.
+  FontSpec box = library_font(100);
+  box.flags |= 1;
+  ASSERT_EQ(fm_set_font(box), FontStatus::ok);
+  {
+    const auto [status, glyph] = fm_get_char(100, 0);
+    ASSERT_EQ(status, FontStatus::ok);
+    const OutlineRecord& o = *glyph->outline;
+    EXPECT_EQ(o.x_unit, 64);
+    ASSERT_EQ(o.contours.size(), 1u);
+    for (const OutlinePoint corner : {OutlinePoint{0, 0}, OutlinePoint{3200, 0},
+                                      OutlinePoint{3200, 3200}, OutlinePoint{0, 3200}}) {
+      EXPECT_NE(std::ranges::find(o.points, corner), o.points.end()) << corner.x << " " << corner.y;
+    }
+    for (const Segment segment : o.segments)
+      EXPECT_NE(segment, Segment::quad);
+  }
+  // At 1606 eighths (43.93 units a pixel, 16 sub-pixels) the ring's parabolas are flattened:
+  // every point lies within a pixel of its circle about the centre, 2195 units from the origin.
+  FontSpec ring = library_font(100);
+  ring.flags |= 1;
+  ring.point_size = ring.set_size = 1606;
+  ASSERT_EQ(fm_set_font(ring), FontStatus::ok);
+  const auto [status, glyph] = fm_get_char(101, 0);
+  ASSERT_EQ(status, FontStatus::ok);
+  const OutlineRecord& o = *glyph->outline;
+  ASSERT_EQ(o.contours.size(), 2u);
+  const double pixels_a_unit = 1606.0 / 200 * 72 / 25400, unit = o.x_unit;
+  const double centre = 2195 * pixels_a_unit;
+  for (std::size_t c = 0; c < 2; ++c) {
+    const double radius = (c == 0 ? 2000 : 1200) * pixels_a_unit;
+    const auto& contour = o.contours[c];
+    EXPECT_GT(contour.point_count, 32);  // more than the 16 points and 16 middle points
+    for (std::int32_t i = 0; i < contour.point_count; ++i) {
+      const auto& p = o.points[static_cast<std::size_t>(contour.first_point + i)];
+      const double r = std::hypot(p.x / unit - centre, p.y / unit - centre);
+      EXPECT_NEAR(r, radius, 1.0) << c << " " << i;
+    }
+  }
 }
 
 struct Damage {

@@ -204,7 +204,7 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
     escapement = fx_to_i16(static_cast<double>(escapement) * standard_product / p, error);
   }
   desc.escapement = static_cast<std::int32_t>(escapement);
-  if (desc.output_form == OutputForm::curves) {
+  if (desc.output_form != OutputForm::bitmap) {
     LineCounter counter;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       if (const auto s = make_part_outline(i, counter, 0, 0); s != FontStatus::ok) return s;
