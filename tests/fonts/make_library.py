@@ -92,13 +92,27 @@ def ring_area():
 
 # ---- standard form --------------------------------------------------------------------------
 
-def stem_hints(root=0):
-    """Skeletal hints of the stem: x and y each a root and one child a stem dimension away."""
-    def skeleton(aligned):
-        out = bytes([2]) + (bytes([0]) if aligned else b"") + bytes([2, root, 1, 0x20 | 2, 8, 0, 0])
+def stem_hints(root=0, aligned_top=False):
+    """Skeletal hints of the stem: x a root and one child a stem dimension away; y the same, or
+    two roots with the top tied to the heights of class 0 by an alignment entry."""
+    def skeleton(aligned, flags):
+        out = bytes([2]) + (bytes([aligned]) if aligned is not None else b"")
+        out += bytes([2, root, 1]) + bytes(flags) + bytes([0, 0])
         return out + b"\0" * (len(out) % 2)
-    y = skeleton(True) + le("h", 0) + bytes([0, 0]) + le("H", 0)
-    return y + skeleton(False) + le("hh", 0, 0) + bytes([0, 0])
+    if aligned_top:
+        y = skeleton(1, [2, 2]) + le("h", 0) + bytes([1, 1, 1, 0, 0])
+    else:
+        y = skeleton(0, [0x20 | 2, 8]) + le("h", 0) + bytes([0, 0])
+    y += b"\0" * (len(y) % 2) + le("H", 0)
+    return y + skeleton(None, [0x20 | 2, 8]) + le("hh", 0, 0) + bytes([0, 0])
+
+
+# The heights of class 0 for the aligned stem: its top (9771) lies above the upper one.
+HEIGHTS = (9707, 9600)
+
+
+def segment_100():
+    return le("H", 2) + le("hh", *HEIGHTS) + le("H", 1) + bytes([0, 1])
 
 
 def stem_contour():
@@ -279,6 +293,8 @@ def font_chars(form, damage=None):
     if form == "standard":
         chars.append((103, standard_char([stem_contour()], hints=stem_hints(), x_skeletal=(0, 1),
                                          y_skeletal=(0, 2))))
+        chars.append((104, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
+                                         x_skeletal=(0, 1), y_skeletal=(0, 2))))
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))
     if damage == "tree_point_200":
@@ -302,7 +318,7 @@ def font_segments(chars, divisor=200, damage=None):
     # 5, 3, 7, 9.
     kerning = b"\0" * 6 + sectors((1, 2), (1, 1), (1, 4), (1, 5)) + \
         sectors((3, 1), (2, 1), (3, 1), (4, 1))
-    return {102: kerning, 104: metrics, 105: segment_105(),
+    return {100: segment_100(), 102: kerning, 104: metrics, 105: segment_105(),
             108: compound, 109: segment_109(0 if damage == "zero_product" else divisor)}
 
 

@@ -97,6 +97,9 @@ std::pair<FontStatus, std::unique_ptr<LibraryFont>> LibraryFont::ifx_open(const 
         headed ? offset + 6 : offset, headed ? size - 6u : size, true};
   }
   font->file_ = std::move(*file);
+  if (const auto global = font->segment(100); global && !global->empty()) {
+    font->global_hints_ = read_global_hints(*global);
+  }
   return {FontStatus::ok, std::move(font)};
 }
 
@@ -187,6 +190,9 @@ FontStatus LibraryFont::find_compound(std::uint16_t code) {
 
 std::optional<FaceScale> LibraryFont::ifx_font_setup() const {
   if (!segment(105)) return std::nullopt;
+  if (const auto global = segment(100); global && !global->empty() && !global_hints_) {
+    return std::nullopt;
+  }
   const auto height = segment_i16(109, 32);
   const auto divisor = segment_u16(109, 46);
   const auto y_resolution = segment_u16(109, 54), x_resolution = segment_u16(109, 56);

@@ -52,21 +52,101 @@ std::optional<CharacterHints> read_hints(std::string_view bytes) {
   CharacterHints hints;
   std::uint8_t aligned = 0;
   if (!read_skeleton(in, hints.y, &aligned)) return std::nullopt;
-  // The alignment entries and local heights: read past; heights need the font's global table.
-  in.skip(2);
+  hints.reference_offset = in.read<std::int16_t>();
   const auto entries = in.read<std::uint8_t>();
-  in.skip(entries);
-  in.skip(aligned);
-  in.skip(entries);
+  const auto counts = in.bytes(entries);
+  const auto points = in.bytes(aligned);
+  const auto classes = in.bytes(entries);
   const auto local = in.read<std::uint8_t>();
-  in.skip(2u * local);
+  const auto upper = in.bytes(local), lower = in.bytes(local);
   if (in.position() % 2 != 0) in.skip(1);
   const auto heights = in.read<std::uint16_t>();
-  in.skip(2u * heights);
+  if (!in.ok() || !in.holds(heights, 2)) return std::nullopt;
+  for (std::uint16_t i = 0; i < heights; ++i)
+    hints.local_heights.push_back(in.read<std::int16_t>());
+  std::size_t next = 0;
+  for (std::size_t e = 0; e < entries; ++e) {
+    Alignment a;
+    a.height_class = static_cast<std::uint8_t>(classes[e]);
+    const auto n = static_cast<std::uint8_t>(counts[e]);
+    if (next + n > points.size()) return std::nullopt;
+    for (std::size_t k = 0; k < n; ++k) {
+      const auto point = static_cast<std::uint8_t>(points[next++]);
+      if (point >= hints.y.total) return std::nullopt;
+      a.points.push_back(point);
+    }
+    hints.alignments.push_back(std::move(a));
+  }
+  hints.local_upper.assign(upper.begin(), upper.end());
+  hints.local_lower.assign(lower.begin(), lower.end());
   if (!in.ok() || !read_skeleton(in, hints.x, nullptr)) return std::nullopt;
   in.skip(6);
   if (!in.ok()) return std::nullopt;
   return hints;
+}
+
+std::optional<GlobalHints> read_global_hints(std::string_view bytes) {
+  ByteReader in(bytes, std::endian::little);
+  GlobalHints g;
+  const auto n = in.read<std::uint16_t>();
+  if (!in.ok() || !in.holds(n, 2)) return std::nullopt;
+  for (std::uint16_t i = 0; i < n; ++i)
+    g.heights.push_back(in.read<std::int16_t>());
+  const auto classes = in.read<std::uint16_t>();
+  const auto upper = in.bytes(classes), lower = in.bytes(classes);
+  if (!in.ok()) return std::nullopt;
+  g.upper.assign(upper.begin(), upper.end());
+  g.lower.assign(lower.begin(), lower.end());
+  return g;
+}
+
+namespace {
+
+/// Height `index` of a table; none beyond it.
+std::optional<std::int32_t> height_at(const std::vector<std::int16_t>& table, std::size_t index) {
+  if (index >= table.size()) return std::nullopt;
+  return table[index];
+}
+
+}  // namespace
+
+bool ifx_align_heights(const CharacterHints& hints, const GlobalHints* global,
+                       const ScaleRecord& y_record, ReferenceHeight reference,
+                       std::vector<SkeletalPoint>& ys) {
+  const auto snap = [&](std::int32_t v) { return fm_scale_distance(v, y_record, 2).snapped; };
+  const std::int32_t o = hints.reference_offset;
+  const std::int32_t b = o != 0 ? snap(o) - o : 0;
+  const bool local = !hints.local_upper.empty();
+  for (std::size_t e = 0; e < hints.alignments.size(); ++e) {
+    const Alignment& a = hints.alignments[e];
+    std::optional<std::int32_t> d, u;
+    if (local) {
+      // Local indexes pick from the character's own heights, or from the font's.
+      if (e >= hints.local_upper.size()) return false;
+      const auto& table =
+          !hints.local_heights.empty() || global == nullptr ? hints.local_heights : global->heights;
+      u = height_at(table, hints.local_upper[e]);
+      d = height_at(table, hints.local_lower[e]);
+    } else if (global != nullptr && a.height_class < global->upper.size()) {
+      u = height_at(global->heights, global->upper[a.height_class]);
+      d = height_at(global->heights, global->lower[a.height_class]);
+    }
+    if (!u || !d) return false;
+    const std::int64_t f = snap(*u - reference.design) + reference.snapped;
+    const std::int64_t h = snap(*d - reference.design) + reference.snapped;
+    for (const std::uint8_t point : a.points) {
+      std::int64_t m = ys[point].current;
+      if (m - o >= *u) {
+        m = b + f + m - *u;
+      } else if (m - o > *d && *u != *d) {
+        m = b + h + (m - o - *d) * (f - h) / (*u - *d) + o;
+      } else {
+        m = b + h + m - *d;
+      }
+      ys[point].current = wrap_i32(m);
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -76,7 +156,7 @@ void ifx_place_child(SkeletalPoint& c, const SkeletalPoint& p, std::uint8_t flag
                      const ScaleRecord& record) {
   const int kind = flags & 3;
   if ((flags & flag_dimension) == 0) {
-    c.hinted = p.hinted + (c.design - p.design);
+    c.hinted = p.hinted + (c.current - p.design);
     return;
   }
   const std::int32_t d = fm_scale_distance(c.design - p.design, record, kind).snapped;
@@ -102,7 +182,7 @@ bool ifx_fit_axis(const Skeleton& skeleton, const ScaleRecord& record,
     const std::uint8_t node = skeleton.nodes[i];
     SkeletalPoint& parent = points[node];
     if (!placed[node]) {
-      parent.hinted = fm_scale_distance(origin_correction + parent.design, record, 2).snapped;
+      parent.hinted = fm_scale_distance(origin_correction + parent.current, record, 2).snapped;
       placed[node] = true;
     }
     const std::size_t children = skeleton.flags[i] >> 5;
@@ -168,7 +248,7 @@ std::vector<ContourSkeleton> gather(const std::vector<Contour>& contours, std::u
       out[c].entries.push_back(points.size());
       out[c].places.push_back(i);
       const std::int32_t v = x_axis ? p.x : p.y;
-      points.push_back({v, v});
+      points.push_back({v, v, v});
     }
   }
   return out;
@@ -203,8 +283,14 @@ FontStatus LibraryFont::ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x
   if (ys.size() > max_skeletal_points || xs.size() > max_skeletal_points) {
     return status_of(LibraryStatus::skeleton_too_large);
   }
-  if (!ifx_fit_axis(loaded.hints->y, transform_.y_record, ys, 0))
+  const GlobalHints* global = global_hints_ ? &*global_hints_ : nullptr;
+  if (!ifx_align_heights(*loaded.hints, global, transform_.y_record,
+                         {transform_.reference_height, transform_.snapped_reference_height}, ys)) {
+    return FontStatus::font_data_unusable;
+  }
+  if (!ifx_fit_axis(loaded.hints->y, transform_.y_record, ys, 0)) {
     return status_of(LibraryStatus::y_fit_failed);
+  }
   // The origin moves to a whole pixel, and the x skeleton with it.
   const std::int32_t snapped_x = fm_scale_distance(origin_x, transform_.x_record, 2).snapped;
   if (!ifx_fit_axis(loaded.hints->x, transform_.x_record, xs, snapped_x - origin_x)) {

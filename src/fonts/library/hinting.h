@@ -32,9 +32,29 @@ struct Skeleton {
   std::vector<std::uint8_t> interpolated;
 };
 
+/// An alignment entry: y skeletal points tied to the heights of one class.
+struct Alignment {
+  std::vector<std::uint8_t> points;
+  std::uint8_t height_class = 0;
+};
+
 struct CharacterHints {
   Skeleton y, x;
+  std::int16_t reference_offset = 0;
+  std::vector<Alignment> alignments;
+  std::vector<std::uint8_t> local_upper, local_lower;  // per alignment entry, when given
+  std::vector<std::int16_t> local_heights;
 };
+
+/// The font's global hinting data (segment 100): standard heights and, per height class, the
+/// indexes of its upper and lower height.
+struct GlobalHints {
+  std::vector<std::int16_t> heights;
+  std::vector<std::uint8_t> upper, lower;
+};
+
+/// Reads segment 100's heights and classes; none when they run past its end.
+[[nodiscard]] std::optional<GlobalHints> read_global_hints(std::string_view bytes);
 
 /// Reads the hinting records at the start of `bytes`; none when they run out or name a point
 /// beyond the skeleton.
@@ -44,7 +64,19 @@ struct CharacterHints {
 struct SkeletalPoint {
   std::int32_t design = 0;
   std::int32_t hinted = 0;
+  std::int32_t current = 0;  // the design coordinate as height alignment moved it
 };
+
+/// The font's reference height, as designed and snapped to whole pixels.
+struct ReferenceHeight {
+  std::int32_t design = 0, snapped = 0;
+};
+
+/// Moves the y skeletal points that alignment entries name onto the snapped heights of their
+/// class. False when an entry names a height the tables lack.
+[[nodiscard]] bool ifx_align_heights(const CharacterHints& hints, const GlobalHints* global,
+                                     const ScaleRecord& y_record, ReferenceHeight reference,
+                                     std::vector<SkeletalPoint>& ys);
 
 /// Moves `points` (the axis' skeletal points in contour order) to whole pixels: roots snapped
 /// with rounding kind 2 after `origin_correction`, children placed by their dimensions, the

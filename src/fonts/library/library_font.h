@@ -35,6 +35,8 @@ struct DeviceTransform {
   std::int16_t size_class = 3;
   ScaleRecord x_record, y_record;
   Precision precision;
+  std::int16_t reference_height = 0;  // the face's, and as snapped to whole pixels
+  std::int16_t snapped_reference_height = 0;
 };
 
 /// The face's own scale from segment 109.
@@ -174,6 +176,7 @@ class LibraryFont final : public CharacterMaker {
   std::size_t entry_count_ = 0;
   bool truetype_directory_ = false;
   std::array<Segment, 12> segments_{};  // keys 100..111
+  std::optional<GlobalHints> global_hints_;
 
   DeviceTransform transform_;
   std::vector<Part> parts_;

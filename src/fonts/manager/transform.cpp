@@ -66,8 +66,9 @@ DesignScale fm_design_scale(const library::FaceScale& face) {
 }
 
 library::DeviceTransform fm_device_transform(const CharTransform& t) {
-  return {t.matrix.m00, t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
-          t.size_class, t.x_record,   t.y_record,   t.precision};
+  return {t.matrix.m00,      t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
+          t.size_class,      t.x_record,   t.y_record,   t.precision,  t.design_reference_height,
+          t.reference_height};
 }
 
 FontStatus TransformSetUp::fm_set_transform(const FontSpec& spec, const TransformTarget& target) {
@@ -173,6 +174,7 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
         status != FontStatus::ok) {
       return status;
     }
+    t.design_reference_height = target.scale.reference_height;
     t.reference_height = static_cast<std::int16_t>(
         fm_scale_distance(target.scale.reference_height, t.y_record, 2).snapped);
     t.x_units_per_pixel = t.x_record.units_per_pixel;

@@ -47,8 +47,9 @@ struct CharTransform {
   bool mirrored = false;
   std::int16_t x_units_per_pixel = 0;  // TrueType and Type 1: 1000 x units per pixel
   std::int16_t y_units_per_pixel = 0;
-  ScaleRecord x_record, y_record;  // library fonts
-  std::int16_t reference_height = 0;
+  ScaleRecord x_record, y_record;     // library fonts
+  std::int16_t reference_height = 0;  // snapped; and as the face gives it
+  std::int16_t design_reference_height = 0;
   std::int16_t size_class = 3;
   Precision precision;
   bool emboldening = false;

@@ -168,14 +168,18 @@ def main(program):
         # The hinted stem (500 units, 1000 from the origin): at 87.86 units a pixel the origin
         # snaps to 34 pixels, the stem's left edge to 45 and its width from 5.69 to 6 pixels; its
         # height of 49.98 pixels to 50. At 43.93 units a pixel: 23 pixels on, 11 wide, 100 high.
-        for eighths, want in ((803, (11, 6, 50)), (1606, (23, 11, 100))):
-            stem = draw(program, directory, 100, 103, eighths)
+        # The aligned stem's top (9771) lies above the upper height of its class (9707), which
+        # snaps from 60.5 to 61 pixels over the reference height (4391, 50 pixels): the top moves
+        # with it, 9751 + 64 = 9815 units or 112 pixels, and the stem is 51 pixels high.
+        for code, eighths, want in ((103, 803, (11, 6, 50)), (103, 1606, (23, 11, 100)),
+                                    (104, 803, (11, 6, 51))):
+            stem = draw(program, directory, 100, code, eighths)
             if stem is None:
                 continue
             left, top, right, bottom = ink_box(stem["ink"])
             got = (round(left - stem["origin"][0]), right - left, bottom - top)
             check(got == want and len(stem["ink"]) == want[1] * want[2],
-                  f"stem at {eighths}: {got}, ink {len(stem['ink'])}; want {want}")
+                  f"stem {code} at {eighths}: {got}, ink {len(stem['ink'])}; want {want}")
 
         plug = draw(program, directory, 100, 300, 803)
         check(plug is not None and len(plug["ink"]) == 2500, "code 300 of plug-in 5719 not drawn")
