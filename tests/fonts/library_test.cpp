@@ -197,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"skeleton_97", 100, FontStatus{610}},
                       Damage{"parts_11", 102, FontStatus::too_many_parts},
                       Damage{"tree_kind_2", 100, FontStatus{702}},
-                      Damage{"tree_point_200", 100, FontStatus::font_data_unusable}),
+                      Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
+                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

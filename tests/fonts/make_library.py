@@ -26,7 +26,8 @@ RING_POINTS = 16
 COMPOUND_OFFSET = (2000, 1000)   # the ring's place in the compound, design units
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
-           "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200"]
+           "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
+           "skeleton_count"]
 
 
 def le(fmt, *values):
@@ -300,6 +301,9 @@ def font_chars(form, damage=None):
     if damage == "tree_point_200":
         chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(root=200),
                                        x_skeletal=(0, 1), y_skeletal=(0, 2)))
+    if damage == "skeleton_count":
+        chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
+                                       x_skeletal=(0, 1), y_skeletal=(0,)))
     if damage == "tree_kind_2":
         chars[0] = (100, standard_char(box, tree_kind=2))
     if damage == "skeleton_97":

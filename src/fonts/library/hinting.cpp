@@ -283,6 +283,10 @@ FontStatus LibraryFont::ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x
   if (ys.size() > max_skeletal_points || xs.size() > max_skeletal_points) {
     return status_of(LibraryStatus::skeleton_too_large);
   }
+  // The skeletons name points by their place among the flagged points, so the counts must agree.
+  if (ys.size() != loaded.hints->y.total || xs.size() != loaded.hints->x.total) {
+    return FontStatus::font_data_unusable;
+  }
   const GlobalHints* global = global_hints_ ? &*global_hints_ : nullptr;
   if (!ifx_align_heights(*loaded.hints, global, transform_.y_record,
                          {transform_.reference_height, transform_.snapped_reference_height}, ys)) {
