@@ -240,23 +240,11 @@ TEST(Rasterizer, MoreSegmentsThanAnnouncedGiveNoRecord) {
   EXPECT_EQ(cache.used, 0U);
 }
 
-/// Records what reaches it.
-class Recorder final : public OutlineSink {
+/// Counts the lines that reach it.
+class Recorder final : public NullSink {
  public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
-  FontStatus end_outline() override { return FontStatus::ok; }
-  FontStatus begin_contour(int) override { return FontStatus::ok; }
-  FontStatus end_contour() override { return FontStatus::ok; }
-  FontStatus move_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
   FontStatus line_to(std::int32_t, std::int32_t) override {
     ++lines;
-    return FontStatus::ok;
-  }
-  FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
-    return FontStatus::ok;
-  }
-  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                      std::int32_t) override {
     return FontStatus::ok;
   }
   int lines = 0;

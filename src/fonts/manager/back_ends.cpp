@@ -1,7 +1,6 @@
 #include "fonts/manager/back_ends.h"
 
 #include "fonts/type1/font.h"
-#include "pending/font_back_ends.h"
 
 namespace zor::fonts {
 
@@ -37,10 +36,38 @@ OpenedBackEnd open_truetype(const OpenRequest& request) {
   return {FontStatus::ok, std::make_unique<TrueTypeBackEnd>(std::move(font))};
 }
 
-/// The library-font back end is not part of this build: its fonts cannot be opened.
+class LibraryBackEnd final : public FontBackEnd {
+ public:
+  explicit LibraryBackEnd(std::unique_ptr<library::LibraryFont> font) : font_(std::move(font)) {}
+
+  FontStatus make_character(CharDesc& desc) override { return font_->make_character(desc); }
+  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                          std::int32_t dy) override {
+    return font_->make_outline(desc, sink, dx, dy);
+  }
+  [[nodiscard]] std::size_t part_count() const override { return font_->part_count(); }
+  FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+                               std::int32_t dy) override {
+    return font_->make_part_outline(part, sink, dx, dy);
+  }
+  FontStatus set_transform(const std::array<std::int32_t, 4>&) override { return FontStatus::ok; }
+  FontStatus char_lookup(std::uint32_t code) override { return font_->ifx_lookup(code); }
+  Escapement escapement() override {
+    const auto e = font_->ifx_scale();
+    return {e.value, e.x_unit, e.y_unit};
+  }
+  library::LibraryFont* library_font() override { return font_.get(); }
+  std::uint16_t library_flags() const override { return 0; }
+
+ private:
+  std::unique_ptr<library::LibraryFont> font_;
+};
+
 OpenedBackEnd open_library(const OpenRequest& request) {
-  const auto status = ifx_open(request.path, request.font_number);
-  return {status ? FontStatus{*status} : FontStatus::file_unopened, nullptr};
+  auto [status, font] =
+      library::LibraryFont::ifx_open(request.path, request.library_entry, *request.context.pool);
+  if (status != FontStatus::ok) return {status, nullptr};
+  return {FontStatus::ok, std::make_unique<LibraryBackEnd>(std::move(font))};
 }
 
 class Type1BackEnd final : public FontBackEnd {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "fonts/library/library_font.h"
 #include "fonts/raster/character.h"
 #include "fonts/truetype/back_end.h"
 
@@ -31,15 +32,19 @@ class FontBackEnd : public CharacterMaker {
   [[nodiscard]] virtual std::optional<std::array<double, 4>> font_matrix() const {
     return std::nullopt;
   }
+  /// Library fonts: the face's scale (none when the face data cannot be used), the transform of
+  /// the set-up, a space code's escapement and the sector kerning of a pair.
+  [[nodiscard]] virtual library::LibraryFont* library_font() { return nullptr; }
   /// The font's style bits, which the file context keeps as its library flags.
   [[nodiscard]] virtual std::uint16_t library_flags() const = 0;
 };
 
 /// What a back end needs to open a font.
 struct OpenRequest {
-  std::string path;           // the font's file, joined to the font-file directory
-  std::uint32_t font_number;  // a library font's number
-  FontFileContext context;    // pool, flags and cmap identifiers for TrueType
+  std::string path;                     // the font's file, joined to the font-file directory
+  std::uint32_t font_number;            // a library font's number
+  library::LibraryEntry library_entry;  // where a library font's header lies in its file
+  FontFileContext context;              // pool, flags and cmap identifiers for TrueType
 };
 
 struct OpenedBackEnd {

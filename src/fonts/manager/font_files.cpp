@@ -256,6 +256,10 @@ FontStatus FontFiles::open_context(FileContext key) {
   key.serial = next_serial_++;
   OpenRequest request;
   request.font_number = key.font_number;
+  if (key.library_entry) {
+    const Entry& entry = entries_[*key.library_entry];
+    request.library_entry = {key.font_number, entry.offset, entry.size, entry.flags};
+  }
   request.path = fm_join_path(settings_.font_directory,
                               key.library_entry ? entry_file_name(*key.library_entry) : key.name);
   request.context = {&allocator_, (key.flags & (spec_foreign | spec_kept_as_given)) != 0,
@@ -326,12 +330,28 @@ Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
     const FontStatus status =
         context->back_end ? context->back_end->char_lookup(code) : FontStatus::not_in_font;
     if (status == FontStatus::ok) return {FontStatus::ok, context};
-    if (!context->uses_symbol_set || status == FontStatus::plugin_unopened) return {status};
+    // A broken compound entry is the font's own failure, not a character to seek elsewhere.
+    if (!context->uses_symbol_set || status == FontStatus::plugin_unopened ||
+        status == FontStatus::too_many_parts) {
+      return {status};
+    }
   }
   if (technology_of(bound_.flags) == Technology::truetype || code == 0)
     return {FontStatus::not_in_font};
-  // Space codes take their escapement from the library font's own tables.
-  return {FontStatus::not_a_space};
+  return fm_space_lookup(code);
+}
+
+Lookup FontFiles::fm_space_lookup(std::uint32_t code) {
+  // Space codes take their escapement from the first library font of the chain.
+  FileContext* context = nullptr;
+  const int first = technology_of(bound_.flags) == Technology::type1 ? 1 : 0;
+  if (const auto status = fm_open_font_file(first, false, context); status != FontStatus::ok) {
+    return {first == 1 ? FontStatus::not_a_space : status};
+  }
+  library::LibraryFont* font = context->back_end ? context->back_end->library_font() : nullptr;
+  const auto space = font ? font->space_escapement(code) : std::nullopt;
+  if (!space) return {FontStatus::not_a_space};
+  return {FontStatus::no_contours, context, space->value, space->x_unit, space->y_unit};
 }
 
 std::int16_t FontFiles::fm_char_escapement(std::uint32_t code, std::int16_t& x_unit) {

@@ -87,6 +87,8 @@ class FontFiles {
   /// Finds `code` in the bound font or its plug-ins.
   [[nodiscard]] Lookup fm_char_lookup(std::uint32_t code);
   /// The escapement of `code`: a space's, the found character's, or 0.
+  /// A space code's escapement from the first library font of the chain: 607, else 0x45.
+  [[nodiscard]] Lookup fm_space_lookup(std::uint32_t code);
   [[nodiscard]] std::int16_t fm_char_escapement(std::uint32_t code, std::int16_t& x_unit);
   /// Opens the library file of a library font's context, keeping within the open-file limit:
   /// 0x323 when no other descriptor can be closed, 0x42 when the file cannot be opened.

@@ -4,7 +4,6 @@
 #include "fonts/manager/font_files.h"
 #include "fonts/manager/transform.h"
 #include "fonts/raster/rasterizer.h"
-#include "pending/font_back_ends.h"
 
 namespace zor::fonts {
 
@@ -85,13 +84,22 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   FontSpec selected = m.spec;
   selected.flags = static_cast<std::uint16_t>((selected.flags & ~spec_technology_mask) |
                                               static_cast<std::uint16_t>(context.technology));
-  const TransformTarget target{context.serial, context.technology, context.back_end.get(), {}};
+  TransformTarget target{context.serial, context.technology, context.back_end.get(), {}};
+  library::LibraryFont* library_font = context.back_end->library_font();
+  if (library_font) {
+    const auto face = library_font->ifx_font_setup();
+    if (!face) return {FontStatus::font_data_unusable};
+    target.scale = fm_design_scale(*face);
+  }
   if (const auto status = m.transform.fm_set_transform(selected, target);
       status != FontStatus::ok) {
     return {status};
   }
   if ((form & 0xc) != 0) return {FontStatus::form_refused};
   const CharTransform& t = m.transform.current();
+  if (library_font) {
+    library_font->set_transform(fm_device_transform(t));
+  }
   RasterSettings settings;
   settings.technology = context.technology;
   settings.output_form = static_cast<OutputForm>(form);
@@ -250,8 +258,13 @@ FontStatus fm_pair_kerning_impl(int kind, std::span<KerningPair> pairs) {
   if (m.spec.technology() != Technology::library) return FontStatus::kerning_refused;
   if (kind != 0 && kind != 1) return FontStatus::kerning_kind_refused;
   if (const auto status = m.files.fm_bind_spec(m.spec); status != FontStatus::ok) return status;
+  FileContext* context = nullptr;
+  if (const auto status = m.files.fm_open_font_file(0, false, context); status != FontStatus::ok) {
+    return status;
+  }
+  library::LibraryFont* font = context->back_end ? context->back_end->library_font() : nullptr;
   for (KerningPair& pair : pairs)
-    pair.kerning = ifx_pair_kerning(kind, pair.left, pair.right).value_or(0);
+    pair.kerning = font ? font->ifx_pair_kern(kind, pair.left, pair.right) : std::int16_t{0};
   return FontStatus::ok;
 }
 

@@ -43,13 +43,6 @@ double fx_to_real(std::int32_t v, int shift) {
   return shift > 0 ? v / std::ldexp(1.0, shift) : v * std::ldexp(1.0, -shift);
 }
 
-std::int32_t fx_mantissa(double v, std::int32_t& shift) {
-  int exponent = 0;
-  const double fraction = std::frexp(v, &exponent);
-  shift = 15 - exponent;
-  return static_cast<std::int32_t>(fraction * 32768);
-}
-
 CharMatrix fm_orient_matrix(const CharMatrix& m, int code) {
   switch (code) {
     case 1: return {m.m10, m.m11, -m.m00, -m.m01};
@@ -63,55 +56,19 @@ CharMatrix fm_orient_matrix(const CharMatrix& m, int code) {
   }
 }
 
-Precision fm_set_precision(std::int32_t f, std::int32_t x_record_shift,
-                           std::int32_t y_record_shift) {
-  Precision p;
-  p.grid = AxisGrid::of_shift(f);
-  p.x_shift = 16 - x_record_shift - f;
-  p.y_shift = 16 - y_record_shift - f;
-  p.x_half = p.x_shift > 0 ? std::int32_t{1} << (p.x_shift - 1) : 0;
-  p.y_half = p.y_shift > 0 ? std::int32_t{1} << (p.y_shift - 1) : 0;
-  return p;
+DesignScale fm_design_scale(const library::FaceScale& face) {
+  return {face.divisor,
+          face.x_resolution,
+          face.y_resolution,
+          face.reference_height,
+          0,
+          face.small_size_threshold};
 }
 
-FontStatus fm_make_scale_record(ScaleRecord& record, double units_per_pixel, double adjustment,
-                                std::uint16_t& error) {
-  record = {};
-  record.units_per_pixel = fx_to_i16(units_per_pixel, error);
-  record.double_units_per_pixel = fx_to_i16(2 * units_per_pixel, error);
-  std::int32_t shift = 0;
-  const std::int32_t mantissa = fx_mantissa(units_per_pixel, shift);
-  if (shift < 0 || shift > 14) return FontStatus::scale_out_of_range;
-  record.mantissa = static_cast<std::int16_t>(mantissa);
-  record.shift = static_cast<std::int16_t>(shift);
-  record.half = static_cast<std::int16_t>(static_cast<std::uint16_t>(mantissa) / 2);
-  const std::int32_t g = fx_to_i32(adjustment * std::ldexp(1.0, shift), error);
-  const std::int64_t half = record.half;
-  const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(v); };
-  record.offsets = {wrap(half - g), wrap(half + g), wrap(half), wrap(half)};
-  return FontStatus::ok;
-}
-
-ScaledDistance fm_scale_distance(std::int32_t v, const ScaleRecord& record, int kind) {
-  if (record.mantissa == 0) return {};
-  const std::int64_t magnitude = std::abs(std::int64_t{v});
-  const std::int64_t pixels =
-      (record.offsets[static_cast<std::size_t>(kind & 3)] + (magnitude << record.shift)) /
-      record.mantissa;
-  const std::int64_t signed_pixels = v < 0 ? -pixels : pixels;
-  return {static_cast<std::int32_t>(signed_pixels),
-          static_cast<std::int32_t>((signed_pixels * record.mantissa) >> record.shift)};
-}
-
-ScaledDistance fm_scale_standard(std::int32_t v, const ScaleRecord& record, int kind) {
-  const std::int64_t h = record.half >> record.shift;
-  const std::int64_t magnitude = std::abs(std::int64_t{v});
-  if (h < magnitude && h >= std::abs(magnitude - record.standard_distance)) {
-    const auto k = static_cast<std::size_t>(kind & 3);
-    const std::int32_t sign = v < 0 ? -1 : 1;
-    return {sign * record.pixels[k], sign * record.snapped[k]};
-  }
-  return fm_scale_distance(v, record, kind);
+library::DeviceTransform fm_device_transform(const CharTransform& t) {
+  return {t.matrix.m00,      t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
+          t.size_class,      t.x_record,   t.y_record,   t.precision,  t.design_reference_height,
+          t.reference_height};
 }
 
 FontStatus TransformSetUp::fm_set_transform(const FontSpec& spec, const TransformTarget& target) {
@@ -198,7 +155,7 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
   t.rotation_class = rotation_class_of(m, t.mirrored);
   const double sum = std::abs(m.m00) + std::abs(m.m01);
   const double ux = 1 / sum, uy = sum / std::abs(det);
-  const std::int16_t threshold = small_size_threshold;
+  const std::int16_t threshold = library ? target.scale.small_size_threshold : small_size_threshold;
   if (!library) {
     t.x_units_per_pixel = fx_to_i16(1000 * ux, error_);
     t.y_units_per_pixel = fx_to_i16(1000 * uy, error_);
@@ -217,6 +174,7 @@ FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
         status != FontStatus::ok) {
       return status;
     }
+    t.design_reference_height = target.scale.reference_height;
     t.reference_height = static_cast<std::int16_t>(
         fm_scale_distance(target.scale.reference_height, t.y_record, 2).snapped);
     t.x_units_per_pixel = t.x_record.units_per_pixel;

@@ -19,8 +19,6 @@ namespace zor::fonts {
 
 /// `v` / 2^shift, or v x 2^-shift for a negative shift.
 [[nodiscard]] double fx_to_real(std::int32_t v, int shift);
-/// The mantissa of `v` x 32768, truncated, and 15 minus its binary exponent in `shift`.
-[[nodiscard]] std::int32_t fx_mantissa(double v, std::int32_t& shift);
 
 struct CharMatrix {
   double m00 = 0, m01 = 0, m10 = 0, m11 = 0;
@@ -29,39 +27,6 @@ struct CharMatrix {
 /// The matrix rearranged for the orientation code of a library font's part (1..7; others all 0).
 [[nodiscard]] CharMatrix fm_orient_matrix(const CharMatrix& m, int code);
 
-/// The sub-pixel grid of library-font characters: f fractional bits, and per axis the combined
-/// shift 16 - (the axis record's shift) - f with its rounding half.
-struct Precision {
-  AxisGrid grid = AxisGrid::of_shift(0);
-  std::int32_t x_shift = 0, x_half = 0;
-  std::int32_t y_shift = 0, y_half = 0;
-};
-[[nodiscard]] Precision fm_set_precision(std::int32_t f, std::int32_t x_record_shift,
-                                         std::int32_t y_record_shift);
-
-/// Converts design distances of one axis to whole pixels with stem-specific rounding.
-struct ScaleRecord {
-  std::int16_t units_per_pixel = 0;
-  std::int16_t mantissa = 0;  // 16384..32767: units per pixel = mantissa / 2^shift
-  std::int16_t half = 0;
-  std::int16_t shift = 0;
-  std::array<std::int32_t, 4> offsets{};  // one per rounding kind 0..3
-  std::int16_t double_units_per_pixel = 0;
-  std::int16_t standard_distance = 0;
-  std::array<std::int16_t, 4> snapped{};
-  std::array<std::int16_t, 4> pixels{};
-};
-/// 604 when the units per pixel lie outside 1..32768.
-[[nodiscard]] FontStatus fm_make_scale_record(ScaleRecord& record, double units_per_pixel,
-                                              double adjustment, std::uint16_t& error);
-
-struct ScaledDistance {
-  std::int32_t pixels = 0;
-  std::int32_t snapped = 0;  // the distance in design units that the pixels stand for
-};
-[[nodiscard]] ScaledDistance fm_scale_distance(std::int32_t v, const ScaleRecord& record, int kind);
-[[nodiscard]] ScaledDistance fm_scale_standard(std::int32_t v, const ScaleRecord& record, int kind);
-
 /// The font's own scale: the divisor of its sizes and its design resolutions (8 and 72 x 72 for
 /// Type 1 and TrueType).
 struct DesignScale {
@@ -69,7 +34,8 @@ struct DesignScale {
   std::int32_t x_resolution = 72;
   std::int32_t y_resolution = 72;
   std::int16_t reference_height = 0;
-  int orientation = 0;  // the current library part's orientation code
+  int orientation = 0;                     // the current library part's orientation code
+  std::int16_t small_size_threshold = 13;  // units per pixel above which edge pixels are drawn
   friend bool operator==(const DesignScale&, const DesignScale&) = default;
 };
 
@@ -81,14 +47,20 @@ struct CharTransform {
   bool mirrored = false;
   std::int16_t x_units_per_pixel = 0;  // TrueType and Type 1: 1000 x units per pixel
   std::int16_t y_units_per_pixel = 0;
-  ScaleRecord x_record, y_record;  // library fonts
-  std::int16_t reference_height = 0;
+  ScaleRecord x_record, y_record;     // library fonts
+  std::int16_t reference_height = 0;  // snapped; and as the face gives it
+  std::int16_t design_reference_height = 0;
   std::int16_t size_class = 3;
   Precision precision;
   bool emboldening = false;
   bool winding_fill = false;
   bool small_size = false;
 };
+
+/// The design scale of a library font's face.
+[[nodiscard]] DesignScale fm_design_scale(const library::FaceScale& face);
+/// What a library font's back end takes of a set-up.
+[[nodiscard]] library::DeviceTransform fm_device_transform(const CharTransform& t);
 
 /// The font-file context a set-up went to: its serial number, which no later context reuses,
 /// its technology and its back end.

@@ -43,6 +43,7 @@ enum class [[nodiscard]] FontStatus : std::uint16_t {
   singular_matrix = 608,         // a transformation of no area
   all_files_in_use = 0x323,      // the open-file limit reached and no file can be closed
   no_file_context = 0x324,       // no room for a font-file context
+  too_many_parts = 805,          // a compound library character of more than ten parts
   plugin_unopened = 806,         // a plug-in font of the chain cannot be opened
   // The rasterizer's and the back ends'.
   no_memory = 63,            // a block of the character cache could not be had
@@ -131,6 +132,24 @@ class OutlineSink {
                               std::int32_t c2y, std::int32_t x, std::int32_t y) = 0;
 };
 
+/// Discards the outline: the base of sinks that only count.
+class NullSink : public OutlineSink {
+ public:
+  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus end_outline() override { return FontStatus::ok; }
+  FontStatus begin_contour(int) override { return FontStatus::ok; }
+  FontStatus end_contour() override { return FontStatus::ok; }
+  FontStatus move_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
+  FontStatus line_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
+  FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
+    return FontStatus::ok;
+  }
+  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {
+    return FontStatus::ok;
+  }
+};
+
 /// Passes every operation on to `inner` and keeps the current point: the base of the sinks that
 /// change only how curves arrive.
 class ForwardingSink : public OutlineSink {
@@ -174,6 +193,14 @@ class CharacterMaker {
   /// is the description as the rasterizer completed it, handed to the sink's `begin_outline`.
   virtual FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
                                   std::int32_t dy) = 0;
+  /// A compound character's parts, each streamed on its own so that their union is drawn.
+  [[nodiscard]] virtual std::size_t part_count() const { return 1; }
+  /// Streams part `part` alone, without the outline's begin and end.
+  virtual FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+                                       std::int32_t dy) {
+    static_cast<void>(part), static_cast<void>(sink), static_cast<void>(dx), static_cast<void>(dy);
+    return FontStatus::form_refused;
+  }
 };
 
 /// A memory budget that blocks are charged to: the font manager's pools. A charge is a byte count,

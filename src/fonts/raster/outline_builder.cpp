@@ -9,24 +9,6 @@ namespace zor::fonts {
 
 namespace {
 
-/// Discards the outline while the flattening sink in front of it counts.
-class NullSink final : public OutlineSink {
- public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
-  FontStatus end_outline() override { return FontStatus::ok; }
-  FontStatus begin_contour(int) override { return FontStatus::ok; }
-  FontStatus end_contour() override { return FontStatus::ok; }
-  FontStatus move_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
-  FontStatus line_to(std::int32_t, std::int32_t) override { return FontStatus::ok; }
-  FontStatus quad_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override {
-    return FontStatus::ok;
-  }
-  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                      std::int32_t) override {
-    return FontStatus::ok;
-  }
-};
-
 constexpr std::int64_t field_limit = std::numeric_limits<std::int16_t>::max();
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <limits>
 
@@ -74,7 +75,6 @@ FontStatus Rasterizer::ras_char_setup(CharacterMaker& back_end, const RasterSett
                                       GlyphMetrics& metrics) {
   back_end_ = &back_end;
   settings_ = settings;
-  if (settings.technology == Technology::library) return FontStatus::font_data_unusable;
   if (settings.technology == Technology::type1 && settings.output_form == OutputForm::refused) {
     return FontStatus::form_refused;
   }
@@ -85,8 +85,14 @@ FontStatus Rasterizer::ras_char_setup(CharacterMaker& back_end, const RasterSett
   grid_x_ = grid_y_ = AxisGrid::of_shift(shift);
   desc_.x_unit = desc_.y_unit = static_cast<std::int16_t>(grid_x_.pixel);
   if (const auto status = back_end.make_character(desc_); status != FontStatus::ok) return status;
-  desc_.escapement =
-      static_cast<std::int32_t>((std::int64_t{desc_.escapement} * 12500 + 6223) / 12447);
+  if (settings.technology == Technology::library) {
+    // Library fonts set their own grid, and their escapements are in em units already.
+    grid_x_ = AxisGrid::of_shift(std::countr_zero(static_cast<std::uint32_t>(desc_.x_unit)));
+    grid_y_ = AxisGrid::of_shift(std::countr_zero(static_cast<std::uint32_t>(desc_.y_unit)));
+  } else {
+    desc_.escapement =
+        static_cast<std::int32_t>((std::int64_t{desc_.escapement} * 12500 + 6223) / 12447);
+  }
 
   x_offset_ =
       static_cast<std::int32_t>(-((std::int64_t{desc_.x_min} + grid_x_.half) & grid_x_.mask));
@@ -164,7 +170,10 @@ Made<BitmapRecord> Rasterizer::ras_make_bitmap() {
   head.x_origin = 16 * left + kept_.x_origin;
   head.y_origin = kept_.y_origin + 16 * top - 16 * kept_.rows;
   record.rows.assign(static_cast<std::size_t>(size), 0);
-  if (const auto status = ras_scan_part(record, edges); status != FontStatus::ok) {
+  if (const auto status = settings_.technology == Technology::library
+                              ? ras_scan_compound(record, edges)
+                              : ras_scan_part(record, edges);
+      status != FontStatus::ok) {
     return {status, {}};
   }
   return {FontStatus::ok, std::move(record)};
@@ -181,6 +190,44 @@ FontStatus Rasterizer::ras_scan_part(BitmapRecord& record, std::span<std::uint8_
   }
   ras_fill_rows(record.rows, record.metrics.row_bytes, record.metrics.rows, edges);
   return FontStatus::ok;
+}
+
+FontStatus Rasterizer::ras_scan_compound(BitmapRecord& record, std::span<std::uint8_t> edges) {
+  const std::size_t parts = back_end_->part_count();
+  if (parts <= 1) return ras_scan_part(record, edges);
+  // Each part is drawn alone and ORed in, so that parts that overlap fill their union.
+  BitmapRecord part;
+  part.metrics = record.metrics;
+  for (std::size_t p = 0; p < parts; ++p) {
+    BitmapRecord& target = p == 0 ? record : part;
+    if (p != 0) target.rows.assign(record.rows.size(), 0);
+    std::fill(edges.begin(), edges.end(), std::uint8_t{0});
+    ScanConverter scan({target.rows, target.metrics.row_bytes, target.metrics.rows, edges, grid_x_,
+                        grid_y_, settings_.winding_fill, settings_.mirrored, desc_.run_count});
+    if (const auto status = ras_drive_part(scan, p, x_offset_, y_offset_ + grid_y_.half);
+        status != FontStatus::ok) {
+      return status;
+    }
+    ras_fill_rows(target.rows, target.metrics.row_bytes, target.metrics.rows, edges);
+    if (p != 0) ras_or_part(record, part);
+  }
+  return FontStatus::ok;
+}
+
+void ras_or_part(BitmapRecord& into, const BitmapRecord& part) {
+  const std::size_t n = std::min(into.rows.size(), part.rows.size());
+  for (std::size_t i = 0; i < n; ++i)
+    into.rows[i] |= part.rows[i];
+}
+
+FontStatus Rasterizer::ras_drive_part(OutlineSink& sink, std::size_t part, std::int32_t dx,
+                                      std::int32_t dy) {
+  if (const auto status = sink.begin_outline(desc_); status != FontStatus::ok) return status;
+  if (const auto status = back_end_->make_part_outline(part, sink, dx, dy);
+      status != FontStatus::ok) {
+    return status;
+  }
+  return sink.end_outline();
 }
 
 FontStatus Rasterizer::ras_drive_outline(OutlineSink& sink) {

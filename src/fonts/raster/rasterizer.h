@@ -1,4 +1,4 @@
-// The outline rasterizer: makes the current character of a Type 1 or TrueType font into a one-bit
+// The outline rasterizer: makes the current character of a library, Type 1 or TrueType font into a one-bit
 // bitmap or an outline record, whatever the back end, by driving the back end through a sink.
 //
 // One character is made in two calls. `ras_char_setup` lets the back end prepare the character
@@ -48,6 +48,9 @@ struct Made {
 void ras_fill_rows(std::span<std::uint8_t> rows, std::int32_t row_bytes, std::int32_t row_count,
                    std::span<std::uint8_t> edges);
 
+/// ORs the rows of `part`, drawn on the same grid and window, into `into`.
+void ras_or_part(BitmapRecord& into, const BitmapRecord& part);
+
 class Rasterizer {
  public:
   explicit Rasterizer(MemoryPool& cache) : cache_(cache) {}
@@ -70,6 +73,9 @@ class Rasterizer {
 
  private:
   FontStatus ras_scan_part(BitmapRecord& record, std::span<std::uint8_t> edges);
+  /// A library character part by part, each part's bitmap ORed into `record`.
+  FontStatus ras_scan_compound(BitmapRecord& record, std::span<std::uint8_t> edges);
+  FontStatus ras_drive_part(OutlineSink& sink, std::size_t part, std::int32_t dx, std::int32_t dy);
 
   MemoryPool& cache_;
   CharacterMaker* back_end_ = nullptr;

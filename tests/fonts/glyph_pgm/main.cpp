@@ -5,7 +5,11 @@
 //   glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm
 //
 // CODE is the font manager's character code (decimal); a file ending in ".ttf" is taken for
-// TrueType, any other for Type 1. Exit status 0 written, 1 the font or character could not be
+// TrueType, any other for Type 1. A library font is read through the font library "if.fnt" of the
+// current directory, with mapping on so that its plug-in fonts serve it. PPEM written as "N/8"
+// is a point size of N eighths (at 72 dpi) instead of 8 x PPEM. The glyph's origin and escapement
+// are printed: "origin X Y escapement E UNIT" (X, Y in sixteenths of a pixel from the page's
+// top left corner). Exit status 0 written, 1 the font or character could not be
 // made (its status is printed), 2 a bad argument, 3 the page could not be written.
 
 #include <charconv>
@@ -38,13 +42,17 @@ int fail(FontStatus status) {
 
 int main(int argc, char** argv) {
   std::uint16_t code = 0, ppem = 0;
-  if (argc != 5 || !parse(argv[2], code) || !parse(argv[3], ppem) || ppem == 0 || ppem > 4000) {
+  std::string_view size_text = argc == 5 ? argv[3] : "";
+  const bool eighths = size_text.ends_with("/8");
+  if (eighths) size_text.remove_suffix(2);
+  if (argc != 5 || !parse(argv[2], code) || !parse(size_text, ppem) || ppem == 0 ||
+      ppem > (eighths ? 32000 : 4000)) {
     std::fprintf(stderr, "usage: glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm\n");
     return 2;
   }
   const std::string font = argv[1];
   FontSpec spec;
-  spec.point_size = spec.set_size = static_cast<std::int16_t>(8 * ppem);
+  spec.point_size = spec.set_size = static_cast<std::int16_t>(eighths ? ppem : 8 * ppem);
   spec.oblique_sine = 0, spec.oblique_cosine = 0x10000;
   spec.x_resolution = spec.y_resolution = 72;
   FontConfig config;
@@ -52,6 +60,7 @@ int main(int argc, char** argv) {
   if (parse(font, number)) {
     spec.flags = 0x80;
     spec.font_number = number;
+    spec.symbol_set = 0;
   } else {
     const std::filesystem::path path(font);
     config.font_directory = path.parent_path().empty() ? "." : path.parent_path().string();
@@ -76,6 +85,8 @@ int main(int argc, char** argv) {
       }
     }
   }
+  std::printf("origin %d %d escapement %d %d\n", 16 * margin - m.x_origin, m.y_origin + 16 * margin,
+              m.escapement, m.x_escapement_unit);
   static_cast<void>(fm_exit());
   std::ofstream out(argv[4], std::ios::binary);
   out << "P5\n" << width << ' ' << rows << "\n255\n";

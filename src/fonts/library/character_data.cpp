@@ -1,0 +1,287 @@
+// Reading and decoding one character's data, standard or compressed form.
+#include <algorithm>
+
+#include "fonts/library/library_font.h"
+#include "support/bytes.h"
+
+namespace zor::fonts::library {
+
+namespace {
+
+constexpr std::size_t work_buffer_bytes = 16384;
+constexpr std::size_t max_compressed_contours = 64;
+constexpr std::int16_t frame_x = 2980, frame_y = 5380;
+constexpr std::uint16_t coordinate_mask = 0x3fff;
+
+/// The bytes the decoded list of a contour of `stored` points (`n` of them decoded) takes.
+std::size_t decoded_bytes(std::size_t n, std::size_t stored) {
+  return 4 + ((n + 1) & ~std::size_t{1}) + 4 * stored;
+}
+
+/// Reads a bit stream from the most significant bit of each byte.
+class BitStream {
+ public:
+  explicit BitStream(std::string_view bytes) : bytes_(bytes) {}
+  /// The next `count` bits (at most 16); sets the failure when the stream runs out.
+  std::uint32_t take(int count) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < count; ++i) {
+      const std::size_t byte = bit_ / 8;
+      if (byte >= bytes_.size()) {
+        ok_ = false;
+        return 0;
+      }
+      const auto b = static_cast<std::uint8_t>(bytes_[byte]);
+      v = (v << 1) | ((b >> (7 - bit_ % 8)) & 1u);
+      ++bit_;
+    }
+    return v;
+  }
+  /// A two's complement value of `count` bits.
+  std::int32_t take_signed(int count) {
+    const std::uint32_t v = take(count);
+    const std::uint32_t sign = 1u << (count - 1);
+    return static_cast<std::int32_t>(v ^ sign) - static_cast<std::int32_t>(sign);
+  }
+  /// Bytes used so far, a half-used byte counted whole.
+  [[nodiscard]] std::size_t bytes_used() const { return (bit_ + 7) / 8; }
+  [[nodiscard]] bool ok() const { return ok_; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t bit_ = 0;
+  bool ok_ = true;
+};
+
+/// Inserts the middle point of every curve (a point whose flag bit 0 is clear starts one) and
+/// the closing point. `deltas` gives the middle point's offset of the curve from point i.
+template <class Delta>
+bool finish_contour(Contour& contour, std::int16_t size_class, Delta deltas) {
+  std::vector<ContourPoint> decoded;
+  decoded.swap(contour.points);
+  const std::size_t n = decoded.size();
+  contour.points.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    const ContourPoint& p = decoded[i];
+    contour.points.push_back(p);
+    if ((p.flags & 1) != 0 || size_class < 2) continue;
+    const ContourPoint& next = decoded[(i + 1) % n];
+    const auto delta = deltas(i);
+    if (!delta) return false;
+    contour.points.push_back(
+        {((p.x + next.x) >> 1) + delta->first, ((p.y + next.y) >> 1) + delta->second, 1, true});
+  }
+  ContourPoint closing = decoded.front();
+  contour.points.push_back(closing);
+  return true;
+}
+
+}  // namespace
+
+FontStatus LibraryFont::ifx_read_char(const Part& part, LoadedPart& loaded) {
+  const std::size_t entry_bytes = truetype_directory_ ? 6 : 8;
+  ByteReader directory(header_, std::endian::little);
+  directory.seek(6 + static_cast<std::size_t>(part.index) * entry_bytes + 2);
+  const auto offset = directory.read<std::uint32_t>();
+  std::uint32_t size = 0;
+  if (truetype_directory_) {
+    directory.skip(2);
+    const auto next = directory.read<std::uint32_t>();
+    size = next - offset;
+    if (next < offset) return FontStatus::font_data_unusable;
+  } else {
+    size = directory.read<std::uint16_t>();
+  }
+  if (!directory.ok()) return FontStatus::font_data_unusable;
+  if (size > work_buffer_bytes) return status_of(LibraryStatus::char_too_large);
+  work_.assign(size, '\0');
+  if (!file_ || file_->read_at(offset, work_) != File::Read::ok) {
+    return status_of(LibraryStatus::char_unreadable);
+  }
+  return ifx_decode(std::string_view(work_.data(), work_.size()), loaded);
+}
+
+FontStatus LibraryFont::ifx_decode(std::string_view data, LoadedPart& loaded) {
+  loaded.contours.clear();
+  if (data.size() < 2) return FontStatus::font_data_unusable;
+  const auto first = load<std::int16_t>(data.data(), std::endian::little);
+  const FontStatus status =
+      first < 0 ? ifx_decode_compressed(data, loaded) : ifx_decode_standard(data, loaded);
+  if (status != FontStatus::ok) return status;
+  // The decoded list shares the 16 KB buffer with the data, from the next multiple of 4; the
+  // skeletal points of each axis fill arrays of 96.
+  std::size_t used = (data.size() + 3) & ~std::size_t{3};
+  std::size_t x_skeletal = 0, y_skeletal = 0;
+  for (const Contour& c : loaded.contours) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
+      const ContourPoint& p = c.points[i];
+      if (p.middle) continue;
+      ++n;
+      x_skeletal += (p.flags >> 2) & 1;
+      y_skeletal += (p.flags >> 3) & 1;
+    }
+    used += decoded_bytes(n, c.points.size());
+  }
+  if (used > work_buffer_bytes) return status_of(LibraryStatus::char_too_large);
+  if (x_skeletal > max_skeletal_points || y_skeletal > max_skeletal_points) {
+    return status_of(LibraryStatus::skeleton_too_large);
+  }
+  return FontStatus::ok;
+}
+
+FontStatus LibraryFont::ifx_decode_standard(std::string_view data, LoadedPart& loaded) {
+  ByteReader in(data, std::endian::little);
+  in.skip(2);
+  const auto metrics_at = in.read<std::uint16_t>();
+  const auto hints_at = in.read<std::int16_t>();
+  const auto tree_at = in.read<std::uint16_t>();
+  if (!in.ok()) return FontStatus::font_data_unusable;
+
+  in.seek(metrics_at);
+  Metrics& m = loaded.metrics;
+  for (std::int16_t* field :
+       {&m.xmin, &m.ymin, &m.xmax, &m.ymax, &m.origin_x, &m.origin_y, &m.escape_x, &m.escape_y}) {
+    *field = in.read<std::int16_t>();
+  }
+  if (!in.ok()) return FontStatus::font_data_unusable;
+  loaded.hints.reset();
+  if (hints_at != -1) {
+    if (hints_at < 0 || static_cast<std::size_t>(hints_at) > data.size()) {
+      return FontStatus::font_data_unusable;
+    }
+    loaded.hints = read_hints(data.substr(static_cast<std::size_t>(hints_at)));
+    if (!loaded.hints) return FontStatus::font_data_unusable;
+  }
+  if (tree_at == 0xffff) return FontStatus::ok;
+
+  in.seek(tree_at);
+  const auto count = in.read<std::int16_t>();
+  const auto tree_flags = in.read<std::uint16_t>();
+  if (!in.ok() || count < 0) return FontStatus::font_data_unusable;
+  if (((tree_flags >> 1) & 3) + 1 != 3) return status_of(LibraryStatus::form_unprocessable);
+  if (!in.holds(count, 4)) return FontStatus::font_data_unusable;
+  const std::size_t tree_entries = in.position();
+  for (std::int16_t c = 0; c < count; ++c) {
+    in.seek(tree_entries + 4 * static_cast<std::size_t>(c));
+    const auto at = in.read<std::int16_t>();
+    in.skip(1);
+    const auto kind = in.read<std::uint8_t>();
+    if (!in.ok() || at < 0) return FontStatus::font_data_unusable;
+    in.seek(static_cast<std::size_t>(at));
+    const auto n = in.read<std::uint16_t>();
+    const auto midpoints = in.read<std::uint16_t>();
+    if (!in.ok() || n == 0 || !in.holds(std::int64_t{n} * 4 + std::int64_t{midpoints} * 2, 1)) {
+      return FontStatus::font_data_unusable;
+    }
+    const std::string_view xs = in.bytes(2u * n), ys = in.bytes(2u * n);
+    const std::string_view dxs = in.bytes(midpoints), dys = in.bytes(midpoints);
+    Contour contour;
+    contour.kind_mark = kind == 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto x = load<std::uint16_t>(xs.data() + 2 * i, std::endian::little);
+      const auto y = load<std::uint16_t>(ys.data() + 2 * i, std::endian::little);
+      contour.points.push_back({x & coordinate_mask, y & coordinate_mask,
+                                static_cast<std::uint8_t>(((y >> 14) << 2) | (x >> 14)), false});
+    }
+    std::size_t next_delta = 0;
+    const bool fits = finish_contour(
+        contour, transform_.size_class,
+        [&](std::size_t) -> std::optional<std::pair<std::int32_t, std::int32_t>> {
+          if (next_delta >= midpoints) return std::nullopt;
+          const auto i = next_delta++;
+          return std::pair{static_cast<std::int32_t>(static_cast<std::int8_t>(dxs[i])),
+                           static_cast<std::int32_t>(static_cast<std::int8_t>(dys[i]))};
+        });
+    if (!fits) return FontStatus::font_data_unusable;
+    loaded.contours.push_back(std::move(contour));
+  }
+  return FontStatus::ok;
+}
+
+FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart& loaded) {
+  ByteReader in(data, std::endian::little);
+  in.skip(2);
+  const auto escapement = in.read<std::int16_t>();
+  const auto y_selectors = in.read<std::uint8_t>(), y_tree = in.read<std::uint8_t>();
+  const auto interpolations = in.read<std::uint8_t>(), alignments = in.read<std::uint8_t>();
+  in.skip(4);
+  if (!in.ok()) return FontStatus::font_data_unusable;
+  Metrics& m = loaded.metrics;
+  m = {};
+  m.origin_x = m.escape_x = frame_x;
+  m.origin_y = m.escape_y = frame_y;
+  m.escape_x = static_cast<std::int16_t>(frame_x + escapement);
+  loaded.hints.reset();
+  if (y_selectors == 0 && y_tree == 0 && interpolations == 0 && alignments == 128) {
+    return FontStatus::ok;
+  }
+  if (y_selectors != 0 || y_tree != 0) return status_of(LibraryStatus::form_unprocessable);
+
+  std::int32_t left = 0x4000, bottom = 0x4000, right = 0, top = 0;
+  for (std::size_t c = 0;; ++c) {
+    if (c == max_compressed_contours) return status_of(LibraryStatus::too_many_contours);
+    const auto word = in.read<std::uint16_t>();
+    const auto x0 = in.read<std::uint16_t>(), y0 = in.read<std::uint16_t>();
+    const std::size_t n = word & 0x3ff;
+    if (!in.ok() || n == 0) return FontStatus::font_data_unusable;
+    Contour contour;
+    contour.kind_mark = (word & 0x4000) != 0;
+    contour.points.push_back({x0 & coordinate_mask, y0 & coordinate_mask,
+                              static_cast<std::uint8_t>(((y0 >> 14) << 2) | (x0 >> 14)), false});
+    BitStream bits(data.substr(in.position()));
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::uint32_t head = bits.take(4);
+      const ContourPoint& last = contour.points.back();
+      ContourPoint p{last.x, last.y, 0, false};
+      p.flags = static_cast<std::uint8_t>(((head >> 3) & 1) << 3 | ((head >> 2) & 1) << 2 |
+                                          ((head >> 1) & 1) << 1);
+      if ((head & 1) == 0) {
+        p.x += bits.take_signed(10), p.y += bits.take_signed(10);
+      } else {
+        switch (bits.take(2)) {
+          case 0: p.x = static_cast<std::int32_t>(bits.take(14)); break;
+          case 1: p.y = static_cast<std::int32_t>(bits.take(14)); break;
+          case 2: p.x += bits.take_signed(11), p.y += bits.take_signed(11); break;
+          default:
+            p.x = static_cast<std::int32_t>(bits.take(14));
+            static_cast<void>(bits.take(2));
+            p.y = static_cast<std::int32_t>(bits.take(14));
+        }
+      }
+      p.x &= coordinate_mask, p.y &= coordinate_mask;
+      contour.points.push_back(p);
+    }
+    if (!bits.ok()) return FontStatus::font_data_unusable;
+    in.skip(bits.bytes_used());
+    // A point whose bit 1 is set ends a straight segment from the point before it.
+    auto& points = contour.points;
+    for (std::size_t i = 0; i < n; ++i) {
+      auto& before = points[(i + n - 1) % n];
+      before.flags = static_cast<std::uint8_t>((before.flags & ~1u) | ((points[i].flags >> 1) & 1));
+    }
+    std::vector<std::pair<std::int32_t, std::int32_t>> deltas(n);
+    std::vector<std::size_t> curved;
+    for (std::size_t i = 0; i < n; ++i)
+      if ((points[i].flags & 2) == 0) curved.push_back(i);
+    const std::string_view dxs = in.bytes(curved.size()), dys = in.bytes(curved.size());
+    if (!in.ok()) return FontStatus::font_data_unusable;
+    for (std::size_t k = 0; k < curved.size(); ++k) {
+      deltas[(curved[k] + n - 1) % n] = {static_cast<std::int8_t>(dxs[k]),
+                                         static_cast<std::int8_t>(dys[k])};
+    }
+    for (const auto& p : points) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+    }
+    finish_contour(contour, transform_.size_class,
+                   [&](std::size_t i) { return std::optional(deltas[i]); });
+    loaded.contours.push_back(std::move(contour));
+    if ((word & 0x8000) != 0) break;
+  }
+  m.xmin = static_cast<std::int16_t>(left), m.ymin = static_cast<std::int16_t>(bottom);
+  m.xmax = static_cast<std::int16_t>(right), m.ymax = static_cast<std::int16_t>(top);
+  return FontStatus::ok;
+}
+
+}  // namespace zor::fonts::library

@@ -1,0 +1,91 @@
+// Skeletal hinting of library-font characters: for each axis, selected contour points (skeletal
+// points) linked in trees whose edges are stem or counter dimensions. Hinting moves the skeletal
+// points to whole pixels of the current size, then maps every contour point piecewise-linearly
+// between the moved skeletal points of its contour. All work is on design coordinates; the
+// transformation to device follows.
+//
+//   auto hints = read_hints(bytes);              // the character's hinting records
+//   hint_axis(hints->y, y_points, y_record, 0);  // then x, with the origin correction
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "fonts/raster/numeric.h"
+
+namespace zor::fonts::library {
+
+inline constexpr std::size_t max_skeletal_points = 96;
+
+/// One axis' tree and interpolation lists, its point numbers checked against the axis' skeletal
+/// point count.
+struct Skeleton {
+  std::uint8_t total = 0;  // skeletal points of the axis
+  std::vector<std::uint8_t> nodes, flags;
+  struct Interpolation {
+    std::uint8_t first = 0, second = 0, run = 0;
+  };
+  std::vector<Interpolation> interpolations;
+  std::vector<std::uint8_t> interpolated;
+};
+
+/// An alignment entry: y skeletal points tied to the heights of one class.
+struct Alignment {
+  std::vector<std::uint8_t> points;
+  std::uint8_t height_class = 0;
+};
+
+struct CharacterHints {
+  Skeleton y, x;
+  std::int16_t reference_offset = 0;
+  std::vector<Alignment> alignments;
+  std::vector<std::uint8_t> local_upper, local_lower;  // per alignment entry, when given
+  std::vector<std::int16_t> local_heights;
+};
+
+/// The font's global hinting data (segment 100): standard heights and, per height class, the
+/// indexes of its upper and lower height.
+struct GlobalHints {
+  std::vector<std::int16_t> heights;
+  std::vector<std::uint8_t> upper, lower;
+};
+
+/// Reads segment 100's heights and classes; none when they run past its end.
+[[nodiscard]] std::optional<GlobalHints> read_global_hints(std::string_view bytes);
+
+/// Reads the hinting records at the start of `bytes`; none when they run out or name a point
+/// beyond the skeleton.
+[[nodiscard]] std::optional<CharacterHints> read_hints(std::string_view bytes);
+
+/// One skeletal point: its design coordinate and its hinted one.
+struct SkeletalPoint {
+  std::int32_t design = 0;
+  std::int32_t hinted = 0;
+  std::int32_t current = 0;  // the design coordinate as height alignment moved it
+};
+
+/// The font's reference height, as designed and snapped to whole pixels.
+struct ReferenceHeight {
+  std::int32_t design = 0, snapped = 0;
+};
+
+/// Moves the y skeletal points that alignment entries name onto the snapped heights of their
+/// class. False when an entry names a height the tables lack.
+[[nodiscard]] bool ifx_align_heights(const CharacterHints& hints, const GlobalHints* global,
+                                     const ScaleRecord& y_record, ReferenceHeight reference,
+                                     std::vector<SkeletalPoint>& ys);
+
+/// Moves `points` (the axis' skeletal points in contour order) to whole pixels: roots snapped
+/// with rounding kind 2 after `origin_correction`, children placed by their dimensions, the
+/// rest interpolated. False when the tree names a point the axis lacks.
+[[nodiscard]] bool ifx_fit_axis(const Skeleton& skeleton, const ScaleRecord& record,
+                                std::vector<SkeletalPoint>& points, std::int32_t origin_correction);
+
+/// Maps `coordinate` of a point between skeletal points `from` and `to` (in contour order).
+[[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
+                                         const SkeletalPoint& to);
+
+}  // namespace zor::fonts::library

@@ -1,0 +1,259 @@
+// Assembling a character from its parts in device sub-pixels and streaming its contours.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "fonts/library/library_font.h"
+
+namespace zor::fonts::library {
+
+namespace {
+
+constexpr std::int64_t standard_product = 5080000;
+constexpr int outline_bits = 3;  // the outline carries three more fraction bits
+
+/// One axis of the axis-aligned transform: |v| scaled by the record to sub-pixels, rounded.
+std::int32_t axis_scale(std::int32_t v, const ScaleRecord& record, std::int32_t shift,
+                        std::int32_t half) {
+  if (record.mantissa <= 0) return 0;
+  const std::int64_t magnitude = std::abs(std::int64_t{v});
+  const auto unit = static_cast<std::uint16_t>((magnitude * 65536) / record.mantissa);
+  const std::int64_t scaled =
+      shift >= 0 ? (std::int64_t{unit} + half) >> shift : std::int64_t{unit} << -shift;
+  return static_cast<std::int32_t>(v < 0 ? -scaled : scaled);
+}
+
+struct Point {
+  std::int64_t x = 0, y = 0;
+};
+
+/// Streams a quadratic through lines, 2^level of them, every point clamped into `box`.
+class Flattener {
+ public:
+  Flattener(OutlineSink& sink, const std::array<std::int64_t, 4>& box) : sink_(sink), box_(box) {}
+
+  FontStatus line(Point p) {
+    return sink_.line_to(static_cast<std::int32_t>(std::clamp(p.x, box_[0], box_[2])),
+                         static_cast<std::int32_t>(std::clamp(p.y, box_[1], box_[3])));
+  }
+  /// The quadratic p0, k, p1 in 2^level lines, without the line to its end.
+  FontStatus subdivide(Point p0, Point k, Point p1, int level) {
+    if (level <= 0) return FontStatus::ok;
+    const Point a{(p0.x + k.x) / 2, (p0.y + k.y) / 2}, b{(k.x + p1.x) / 2, (k.y + p1.y) / 2};
+    const Point m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    if (const auto s = subdivide(p0, a, m, level - 1); s != FontStatus::ok) return s;
+    if (const auto s = line(m); s != FontStatus::ok) return s;
+    return subdivide(m, b, p1, level - 1);
+  }
+  /// One half of a parabolic curve, from `p0` through the control `k` to `p1`.
+  FontStatus half(Point p0, Point k, Point p1, Point m_tangent_point) {
+    const std::int64_t cx = ((p1.x - p0.x) / 8) * 8, cy = ((p1.y - p0.y) / 8) * 8;
+    const double f =
+        std::abs(static_cast<double>(k.x - m_tangent_point.x) * static_cast<double>(cy) -
+                 static_cast<double>(k.y - m_tangent_point.y) * static_cast<double>(cx)) /
+        1024;
+    int level = 0;
+    while (level < 4 && std::ldexp(1.0, 3 * level) < f)
+      ++level;
+    if (level > 1 && f < std::ldexp(1.0, 3 * level) / 2) {
+      // Cut into thirds, each subdivided two levels lower.
+      const auto at = [&](double t) {
+        const double u = 1 - t;
+        return Point{std::llround(u * u * p0.x + 2 * t * u * k.x + t * t * p1.x),
+                     std::llround(u * u * p0.y + 2 * t * u * k.y + t * t * p1.y)};
+      };
+      const auto control = [&](double a, double b) {
+        const double w0 = (1 - a) * (1 - b), w1 = a * (1 - b) + b * (1 - a), w2 = a * b;
+        return Point{std::llround(w0 * p0.x + w1 * k.x + w2 * p1.x),
+                     std::llround(w0 * p0.y + w1 * k.y + w2 * p1.y)};
+      };
+      const std::array<double, 4> cuts{0, 1.0 / 3, 2.0 / 3, 1};
+      for (std::size_t i = 0; i < 3; ++i) {
+        const Point s = i == 0 ? p0 : at(cuts[i]), e = i == 2 ? p1 : at(cuts[i + 1]);
+        if (const auto st = subdivide(s, control(cuts[i], cuts[i + 1]), e, level - 2);
+            st != FontStatus::ok) {
+          return st;
+        }
+        if (i < 2) {
+          if (const auto st = line(e); st != FontStatus::ok) return st;
+        }
+      }
+    } else if (const auto st = subdivide(p0, k, p1, level); st != FontStatus::ok) {
+      return st;
+    }
+    return line(p1);
+  }
+  /// The parabolic curve from `p0` through its middle point `m` to `p1`.
+  FontStatus ifx_parabola(Point p0, Point m, Point p1) {
+    const double cx = static_cast<double>(p1.x - p0.x), cy = static_cast<double>(p1.y - p0.y);
+    const auto control = [&](Point h, double sign) {
+      const double dot = static_cast<double>(h.x) * cx + static_cast<double>(h.y) * cy;
+      if (dot == 0) return m;
+      const double t = static_cast<double>(h.x * h.x + h.y * h.y) / (2 * dot);
+      return Point{std::llround(static_cast<double>(m.x) + sign * cx * t),
+                   std::llround(static_cast<double>(m.y) + sign * cy * t)};
+    };
+    const Point k1 = control({m.x - p0.x, m.y - p0.y}, -1);
+    const Point k2 = control({p1.x - m.x, p1.y - m.y}, 1);
+    if (const auto s = half(p0, k1, m, m); s != FontStatus::ok) return s;
+    return half(m, k2, p1, m);
+  }
+
+ private:
+  OutlineSink& sink_;
+  std::array<std::int64_t, 4> box_;
+};
+
+/// Counts the lines a character streams, for the outline record's capacity.
+class LineCounter final : public NullSink {
+ public:
+  FontStatus line_to(std::int32_t, std::int32_t) override {
+    ++lines;
+    return FontStatus::ok;
+  }
+  std::int64_t lines = 0;
+};
+
+}  // namespace
+
+std::pair<std::int32_t, std::int32_t> LibraryFont::to_device(std::int32_t x, std::int32_t y) const {
+  const DeviceTransform& t = transform_;
+  if (t.rotation_class != 0) {
+    const std::int32_t px = axis_scale(x, t.x_record, t.precision.x_shift, t.precision.x_half);
+    const std::int32_t py = axis_scale(y, t.y_record, t.precision.y_shift, t.precision.y_half);
+    switch (t.rotation_class) {
+      case 2: return {-py, px};
+      case 3: return {-px, -py};
+      case 4: return {py, -px};
+      case -1: return {-px, py};
+      case -2: return {-py, -px};
+      case -3: return {px, -py};
+      case -4: return {py, px};
+      default: return {px, py};
+    }
+  }
+  std::uint16_t error = numeric_ok;
+  const auto term = [&](double v) { return std::int32_t{fx_to_i16(v, error)}; };
+  return {term(x * t.m00) + term(y * t.m10), term(x * t.m01) + term(y * t.m11)};
+}
+
+FontStatus LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy) {
+  std::int32_t origin_x = loaded.metrics.origin_x, origin_y = loaded.metrics.origin_y;
+  if (loaded.hints) {
+    if (const auto s = ifx_hint_part(loaded, origin_x, origin_y); s != FontStatus::ok) return s;
+  }
+  const auto [ox, oy] = to_device(origin_x, origin_y);
+  for (Contour& contour : loaded.contours) {
+    for (ContourPoint& p : contour.points) {
+      const auto [x, y] = to_device(p.x, p.y);
+      p.x = (x - ox + dx) * (1 << outline_bits);
+      p.y = (y - oy + dy) * (1 << outline_bits);
+    }
+  }
+  return FontStatus::ok;
+}
+
+FontStatus LibraryFont::make_character(CharDesc& desc) {
+  if (parts_.empty()) return status_of(LibraryStatus::not_found);
+  if (!ifx_font_setup()) return FontStatus::font_data_unusable;
+  loaded_.resize(parts_.size());
+  const std::int32_t f = transform_.precision.grid.shift;
+  const std::int32_t pixel = std::int32_t{1} << f;
+  box_ = {0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
+  desc.contour_count = 0;
+  desc.run_count = 0;
+  std::int64_t curves = 0;
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const Part& part = parts_[i];
+    if (const auto s = ifx_read_char(part, loaded_[i]); s != FontStatus::ok) return s;
+    // A part's offset is snapped to whole pixels, so that the parts meet as the font placed them.
+    auto [odx, ody] = to_device(part.x_offset, part.y_offset);
+    odx = (odx + pixel / 2) & -pixel, ody = (ody + pixel / 2) & -pixel;
+    if (const auto s = ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
+    for (const Contour& c : loaded_[i].contours) {
+      ++desc.contour_count;
+      std::int32_t last_direction = 0, changes = 0;
+      for (std::size_t k = 0; k < c.points.size(); ++k) {
+        const auto& p = c.points[k];
+        box_[0] = std::min(box_[0], p.x), box_[1] = std::min(box_[1], p.y);
+        box_[2] = std::max(box_[2], p.x), box_[3] = std::max(box_[3], p.y);
+        if ((p.flags & 1) == 0 && !p.middle) ++curves;
+        if (k == 0) continue;
+        const std::int32_t dy = p.y - c.points[k - 1].y;
+        const std::int32_t direction = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+        if (direction != 0 && last_direction != 0 && direction != last_direction) ++changes;
+        if (direction != 0) last_direction = direction;
+      }
+      desc.run_count += 2 * (1 + changes);
+    }
+  }
+  desc.run_count += static_cast<std::int32_t>(2 * curves);
+  if (desc.contour_count == 0) box_ = {0, 0, 0, 0};
+  const std::int32_t unit = pixel << outline_bits;
+  desc.x_unit = desc.y_unit = static_cast<std::int16_t>(unit);
+  desc.x_min = box_[0], desc.y_min = box_[1], desc.x_max = box_[2], desc.y_max = box_[3];
+  desc.x_origin_offset = desc.y_origin_offset = 0;
+  desc.x_em_units = desc.y_em_units = 8782;
+  const Metrics& m = loaded_.front().metrics;
+  desc.reference_x = m.origin_x, desc.reference_y = m.origin_y;
+  desc.left_extent = m.xmin, desc.right_extent = m.xmax;
+  std::int64_t escapement = compound_ ? compound_escapement_ : m.escape_x - m.origin_x;
+  if (const auto p = std::int64_t{*segment_u16(109, 46)} * *segment_u16(109, 56);
+      p != standard_product) {
+    std::uint16_t error = numeric_ok;
+    escapement = fx_to_i16(static_cast<double>(escapement) * standard_product / p, error);
+  }
+  desc.escapement = static_cast<std::int32_t>(escapement);
+  if (desc.output_form != OutputForm::bitmap) {
+    LineCounter counter;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      if (const auto s = make_part_outline(i, counter, 0, 0); s != FontStatus::ok) return s;
+    }
+    desc.line_count = counter.lines;
+  }
+  return desc.contour_count == 0 ? FontStatus::ok : FontStatus::ok;
+}
+
+FontStatus LibraryFont::make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+                                          std::int32_t dy) {
+  if (part >= loaded_.size()) return FontStatus::ok;
+  const std::array<std::int64_t, 4> box{box_[0] + dx, box_[1] + dy, box_[2] + dx, box_[3] + dy};
+  Flattener lines(sink, box);
+  for (const Contour& contour : loaded_[part].contours) {
+    const auto& points = contour.points;
+    if (points.empty()) continue;
+    if (const auto s = sink.begin_contour(contour.kind_mark ? 1 : 0); s != FontStatus::ok) {
+      return s;
+    }
+    const auto at = [&](std::size_t i) { return Point{points[i].x + dx, points[i].y + dy}; };
+    if (const auto s =
+            sink.move_to(static_cast<std::int32_t>(at(0).x), static_cast<std::int32_t>(at(0).y));
+        s != FontStatus::ok) {
+      return s;
+    }
+    const bool curves = transform_.size_class == 3;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      FontStatus s = FontStatus::ok;
+      if (curves && points[i].middle && i + 1 < points.size()) {
+        s = lines.ifx_parabola(at(i - 1), at(i), at(i + 1));
+        ++i;
+      } else {
+        s = lines.line(at(i));
+      }
+      if (s != FontStatus::ok) return s;
+    }
+    if (const auto s = sink.end_contour(); s != FontStatus::ok) return s;
+  }
+  return FontStatus::ok;
+}
+
+FontStatus LibraryFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+                                     std::int32_t dy) {
+  if (const auto s = sink.begin_outline(desc); s != FontStatus::ok) return s;
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    if (const auto s = make_part_outline(i, sink, dx, dy); s != FontStatus::ok) return s;
+  }
+  return sink.end_outline();
+}
+
+}  // namespace zor::fonts::library

@@ -1,0 +1,205 @@
+// Library fonts through the font manager, on fixtures that make_library.py writes from the file
+// format alone: escapements, space escapements, sector kerning and the failures of broken fonts.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "fonts/manager/font_manager.h"
+
+namespace zor::fonts {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Writes the fixtures (one broken variant when `damage` is given) into a fresh directory.
+fs::path fixtures(const std::string& damage = "") {
+  const fs::path dir = fs::temp_directory_path() / ("library_test_" + std::to_string(getpid()) +
+                                                    (damage.empty() ? "" : "_" + damage));
+  fs::remove_all(dir);
+  // The tests run inside the build tree, which lies inside the source tree.
+  fs::path script;
+  for (fs::path at = fs::current_path(); !at.empty(); at = at.parent_path()) {
+    if (fs::exists(at / "tests/fonts/make_library.py")) {
+      script = at / "tests/fonts/make_library.py";
+      break;
+    }
+    if (at == at.parent_path()) break;
+  }
+  if (script.empty()) return {};
+  const std::string command =
+      "/usr/bin/python3 " + script.string() + " " + dir.string() + " " + damage;
+  if (std::system(command.c_str()) != 0) return {};
+  return dir;
+}
+
+/// 803 eighths of a point at 72 dots per inch: 99.95 pixels an em.
+FontSpec library_font(std::uint32_t number, bool mapping = true) {
+  FontSpec spec;
+  spec.point_size = spec.set_size = 803;
+  spec.oblique_sine = 0, spec.oblique_cosine = 0x10000;
+  spec.x_resolution = spec.y_resolution = 72;
+  spec.symbol_set = mapping ? 0 : -1;
+  spec.flags = 0x80;
+  spec.font_number = number;
+  return spec;
+}
+
+class Library : public ::testing::Test {
+ protected:
+  void open(const fs::path& dir) {
+    ASSERT_FALSE(dir.empty());
+    dir_ = dir;
+    FontConfig config;
+    config.library_directory = config.font_directory = dir.string();
+    ASSERT_EQ(fm_init(), FontStatus::ok);
+    ASSERT_EQ(fm_config(config), FontStatus::ok);
+    ASSERT_EQ(fm_enter(), FontStatus::ok);
+  }
+  void TearDown() override {
+    EXPECT_EQ(fm_exit(), FontStatus::ok);
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  static FontStatus char_status(std::uint32_t font, std::uint16_t code, bool mapping = true) {
+    FontSpec spec = library_font(font, mapping);
+    if (const auto s = fm_set_font(spec); s != FontStatus::ok) return s;
+    return fm_get_char(code, 0).status;
+  }
+  fs::path dir_;
+};
+
+TEST_F(Library, EscapementsSpacesAndTheDesignScale) {
+  open(fixtures());
+  FontSpec spec100 = library_font(100);
+  ASSERT_EQ(fm_set_font(spec100), FontStatus::ok);
+  // The characters' data put their escapement points 5000 units beyond their origins; 1751, 813
+  // and 812 are spaces of segment 105 (2000, 2100 and the word at byte 58, 607).
+  const auto escapement = [](std::uint16_t code) {
+    const auto [status, glyph] = fm_get_char(code, 0);
+    EXPECT_TRUE(status == FontStatus::ok || status == FontStatus::no_contours) << code;
+    if (glyph == nullptr || !glyph->bitmap) return std::pair<std::int16_t, std::int16_t>{};
+    const auto& m = glyph->bitmap->metrics;
+    return std::pair{static_cast<std::int16_t>(m.escapement),
+                     static_cast<std::int16_t>(m.x_escapement_unit)};
+  };
+  EXPECT_EQ(escapement(100), (std::pair<std::int16_t, std::int16_t>{5000, 8782}));
+  EXPECT_EQ(escapement(102), (std::pair<std::int16_t, std::int16_t>{7000, 8782}));  // compound
+  EXPECT_EQ(escapement(1751), (std::pair<std::int16_t, std::int16_t>{2000, 8782}));
+  EXPECT_EQ(escapement(813), (std::pair<std::int16_t, std::int16_t>{2100, 8782}));
+  EXPECT_EQ(escapement(812), (std::pair<std::int16_t, std::int16_t>{607, 8782}));
+  // Font 102 is font 100 with half the design scale: escapements doubled, units 8782.
+  FontSpec spec102 = library_font(102);
+  ASSERT_EQ(fm_set_font(spec102), FontStatus::ok);
+  EXPECT_EQ(escapement(100), (std::pair<std::int16_t, std::int16_t>{10000, 8782}));
+  EXPECT_EQ(escapement(812), (std::pair<std::int16_t, std::int16_t>{1214, 8782}));
+}
+
+TEST_F(Library, SectorKerningTakesTheNarrowestSector) {
+  open(fixtures());
+  FontSpec spec100 = library_font(100);
+  ASSERT_EQ(fm_set_font(spec100), FontStatus::ok);
+  // The box's right values and the ring's left values sum to 5, 3, 7, 9: (3 x 8782 + 27) / 54.
+  std::array<KerningPair, 3> pairs{{{100, 101, 0}, {101, 100, 0}, {100, 812, 0}}};
+  ASSERT_EQ(fm_pair_kerning(0, pairs), FontStatus::ok);
+  EXPECT_EQ(pairs[0].kerning, 488);
+  // The ring's right values (1) and the box's left values (1): 2 in every sector.
+  EXPECT_EQ(pairs[1].kerning, (2 * 8782 + 27) / 54);
+  EXPECT_EQ(pairs[2].kerning, 0);                        // a space has no sectors
+  EXPECT_EQ(fm_pair_kerning(1, pairs), FontStatus::ok);  // no table of kind 1
+  EXPECT_EQ(pairs[0].kerning, 0);
+}
+
+TEST_F(Library, PlugInFontsServeMissingCharacters) {
+  open(fixtures());
+  EXPECT_EQ(char_status(100, 300), FontStatus::ok);  // only in 5719: font, 5720, 5719
+  EXPECT_EQ(char_status(100, 300, false), FontStatus::not_a_space);
+  EXPECT_EQ(char_status(100, 999), FontStatus::not_a_space);
+  EXPECT_EQ(char_status(100, 401), FontStatus::not_a_space);  // 5721 is not in the chain
+}
+
+TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {
+  open(fixtures());
+  // At 803 eighths the grid has 8 sub-pixels a pixel and the outline 8 times more: the box's
+  // corners lie at 0 and 400 x 8.
+  FontSpec box = library_font(100);
+  box.flags |= 1;
+  ASSERT_EQ(fm_set_font(box), FontStatus::ok);
+  {
+    const auto [status, glyph] = fm_get_char(100, 0);
+    ASSERT_EQ(status, FontStatus::ok);
+    const OutlineRecord& o = *glyph->outline;
+    EXPECT_EQ(o.x_unit, 64);
+    ASSERT_EQ(o.contours.size(), 1u);
+    for (const OutlinePoint corner : {OutlinePoint{0, 0}, OutlinePoint{3200, 0},
+                                      OutlinePoint{3200, 3200}, OutlinePoint{0, 3200}}) {
+      EXPECT_NE(std::ranges::find(o.points, corner), o.points.end()) << corner.x << " " << corner.y;
+    }
+    for (const Segment segment : o.segments)
+      EXPECT_NE(segment, Segment::quad);
+  }
+  // At 1606 eighths (43.93 units a pixel, 16 sub-pixels) the ring's parabolas are flattened:
+  // every point lies within a pixel of its circle about the centre, 2195 units from the origin.
+  FontSpec ring = library_font(100);
+  ring.flags |= 1;
+  ring.point_size = ring.set_size = 1606;
+  ASSERT_EQ(fm_set_font(ring), FontStatus::ok);
+  const auto [status, glyph] = fm_get_char(101, 0);
+  ASSERT_EQ(status, FontStatus::ok);
+  const OutlineRecord& o = *glyph->outline;
+  ASSERT_EQ(o.contours.size(), 2u);
+  const double pixels_a_unit = 1606.0 / 200 * 72 / 25400, unit = o.x_unit;
+  const double centre = 2195 * pixels_a_unit;
+  for (std::size_t c = 0; c < 2; ++c) {
+    const double radius = (c == 0 ? 2000 : 1200) * pixels_a_unit;
+    const auto& contour = o.contours[c];
+    EXPECT_GT(contour.point_count, 32);  // more than the 16 points and 16 middle points
+    for (std::int32_t i = 0; i < contour.point_count; ++i) {
+      const auto& p = o.points[static_cast<std::size_t>(contour.first_point + i)];
+      const double r = std::hypot(p.x / unit - centre, p.y / unit - centre);
+      EXPECT_NEAR(r, radius, 1.0) << c << " " << i;
+    }
+  }
+}
+
+struct Damage {
+  const char* name;
+  std::uint16_t code;
+  FontStatus status;
+};
+
+class Damaged : public Library, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(Damaged, GivesItsStatusAndNoCrash) {
+  const Damage& d = GetParam();
+  open(fixtures(d.name));
+  EXPECT_EQ(char_status(100, d.code, false), d.status) << d.name;
+  // The ring, whose data is whole, still draws wherever the font itself could be read.
+  const FontStatus ring = char_status(100, 101, false);
+  const auto open_failure = static_cast<std::uint16_t>(d.status);
+  if (open_failure != 0x43 && open_failure != 0x44 && d.status != FontStatus::font_data_unusable) {
+    EXPECT_EQ(ring, FontStatus::ok) << d.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, Damaged,
+    ::testing::Values(Damage{"header_end", 100, FontStatus{0x43}},
+                      Damage{"segment_end", 100, FontStatus{0x44}},
+                      Damage{"segment_past", 100, FontStatus{0x44}},
+                      Damage{"char_past", 100, FontStatus{0x46}},
+                      Damage{"cut_stream", 100, FontStatus::font_data_unusable},
+                      Damage{"zero_product", 100, FontStatus::font_data_unusable},
+                      Damage{"skeleton_97", 100, FontStatus{610}},
+                      Damage{"parts_11", 102, FontStatus::too_many_parts},
+                      Damage{"tree_kind_2", 100, FontStatus{702}},
+                      Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
+                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zor::fonts

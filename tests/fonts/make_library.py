@@ -1,0 +1,417 @@
+#!/usr/bin/python3
+"""Writes library-font fixtures from the library-font format alone.
+
+    make_library.py DIRECTORY [DAMAGE]
+
+DIRECTORY receives "if.fnt" (the font library) and "tl.fnt" (the font file). The font file holds
+font 100 in the standard character form and font 101 in the compressed form, each with a box
+(code 100, half an em both ways), a ring of two parabolic-arc contours (code 101) and a compound
+of both (code 102, segment 108); plug-in fonts 5720, 5721 and 5719 (only 5719 has code 300); and
+font 102, font 100 with half the design scale. DAMAGE names one broken variant of font 100 (see
+DAMAGES). Every number is little-endian. Also writes "twin.ttf", the ring as TrueType quadratics.
+"""
+import json
+import math
+import os
+import struct
+import sys
+
+ORIGIN = (2980, 5380)     # the compressed form's fixed frame; the standard form uses it too
+HALF_EM = 4391
+STEM = 500
+ESCAPEMENT = 5000
+RING_CENTRE = (ORIGIN[0] + 2195, ORIGIN[1] + 2195)
+RING_RADII = (2000, 1200)
+RING_POINTS = 16
+COMPOUND_OFFSET = (2000, 1000)   # the ring's place in the compound, design units
+
+DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
+           "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
+           "skeleton_count"]
+
+
+def le(fmt, *values):
+    return struct.pack("<" + fmt, *values)
+
+
+# ---- geometry -------------------------------------------------------------------------------
+
+def box_contour():
+    x0, y0 = ORIGIN
+    return [((x0, y0), None), ((x0 + HALF_EM, y0), None), ((x0 + HALF_EM, y0 + HALF_EM), None),
+            ((x0, y0 + HALF_EM), None)]
+
+
+def circle(radius, reverse):
+    """Points on a circle, each starting a parabolic arc through the circle's point between."""
+    cx, cy = RING_CENTRE
+    sign = -1 if reverse else 1
+    points = []
+    for i in range(RING_POINTS):
+        a = sign * 2 * math.pi * i / RING_POINTS
+        m = sign * 2 * math.pi * (i + 0.5) / RING_POINTS
+        p = (round(cx + radius * math.cos(a)), round(cy + radius * math.sin(a)))
+        mid = (round(cx + radius * math.cos(m)), round(cy + radius * math.sin(m)))
+        points.append((p, mid))
+    return points
+
+
+def ring_contours():
+    return [circle(RING_RADII[0], False), circle(RING_RADII[1], True)]
+
+
+def middle_delta(contour, i):
+    """The stored delta of the arc from point i: its middle point minus the halved chord."""
+    (x, y), mid = contour[i]
+    nx, ny = contour[(i + 1) % len(contour)][0]
+    return mid[0] - ((x + nx) >> 1), mid[1] - ((y + ny) >> 1)
+
+
+def middle_point(contour, i):
+    (x, y), _ = contour[i]
+    nx, ny = contour[(i + 1) % len(contour)][0]
+    dx, dy = middle_delta(contour, i)
+    return ((x + nx) >> 1) + dx, ((y + ny) >> 1) + dy
+
+
+def ring_area():
+    """The exact area of the ring: polygon through the points plus each arc's parabolic segment,
+    two thirds of the triangle of chord and control point (control = 2M - (P0 + P1) / 2)."""
+    total = 0.0
+    for contour in ring_contours():
+        signed = 0.0
+        for i in range(len(contour)):
+            p0 = contour[i][0]
+            p1 = contour[(i + 1) % len(contour)][0]
+            m = middle_point(contour, i)
+            c = (2 * m[0] - (p0[0] + p1[0]) / 2, 2 * m[1] - (p0[1] + p1[1]) / 2)
+            signed += (p0[0] * p1[1] - p1[0] * p0[1]) / 2
+            signed += 2 / 3 * ((c[0] - p0[0]) * (p1[1] - p0[1]) - (c[1] - p0[1]) * (p1[0] - p0[0])) / 2
+        total += signed
+    return total
+
+
+# ---- standard form --------------------------------------------------------------------------
+
+def stem_hints(root=0, aligned_top=False):
+    """Skeletal hints of the stem: x a root and one child a stem dimension away; y the same, or
+    two roots with the top tied to the heights of class 0 by an alignment entry."""
+    def skeleton(aligned, flags):
+        out = bytes([2]) + (bytes([aligned]) if aligned is not None else b"")
+        out += bytes([2, root, 1]) + bytes(flags) + bytes([0, 0])
+        return out + b"\0" * (len(out) % 2)
+    if aligned_top:
+        y = skeleton(1, [2, 2]) + le("h", 0) + bytes([1, 1, 1, 0, 0])
+    else:
+        y = skeleton(0, [0x20 | 2, 8]) + le("h", 0) + bytes([0, 0])
+    y += b"\0" * (len(y) % 2) + le("H", 0)
+    return y + skeleton(None, [0x20 | 2, 8]) + le("hh", 0, 0) + bytes([0, 0])
+
+
+# The heights of class 0 for the aligned stem: its top (9771) lies above the upper one.
+HEIGHTS = (9707, 9600)
+
+
+def segment_100():
+    return le("H", 2) + le("hh", *HEIGHTS) + le("H", 1) + bytes([0, 1])
+
+
+def stem_contour():
+    """A stem of 500 units from 1000 units right of the origin, half an em high; x-skeletal at
+    points 0 and 1, y-skeletal at points 0 and 2."""
+    x0, y0 = ORIGIN[0] + 1000, ORIGIN[1]
+    return [((x0, y0), None), ((x0 + STEM, y0), None), ((x0 + STEM, y0 + HALF_EM), None),
+            ((x0, y0 + HALF_EM), None)]
+
+
+def standard_char(contours, tree_kind=3, skeletal=0, hints=None, x_skeletal=(), y_skeletal=()):
+    metrics = le("8h", ORIGIN[0], ORIGIN[1], ORIGIN[0] + HALF_EM, ORIGIN[1] + HALF_EM,
+                 ORIGIN[0], ORIGIN[1], ORIGIN[0] + ESCAPEMENT, ORIGIN[1])
+    head_size, metrics_at = 10, 10
+    hints_at = metrics_at + len(metrics) if hints else -1
+    tree_at = metrics_at + len(metrics) + (len(hints) if hints else 0)
+    tree_size = 4 + 4 * len(contours)
+    bodies, at = [], tree_at + tree_size
+    entries = b""
+    for contour in contours:
+        xs, ys, dxs, dys = b"", b"", b"", b""
+        for i, ((x, y), mid) in enumerate(contour):
+            straight = mid is None
+            # Bits 14 and 15 of y are flag bits 2 (x-skeletal) and 3 (y-skeletal).
+            yflags = (2 if i < skeletal or i in y_skeletal else 0) | (1 if i in x_skeletal else 0)
+            xs += le("H", x | (0x4000 if straight else 0))
+            ys += le("H", y | (yflags << 14))
+            if not straight:
+                dx, dy = middle_delta(contour, i)
+                dxs += le("b", dx)
+                dys += le("b", dy)
+        body = le("HH", len(contour), len(dxs)) + xs + ys + dxs + dys
+        if len(body) % 2:
+            body += b"\0"
+        entries += le("hBB", at, 0, 0)
+        bodies.append(body)
+        at += len(body)
+    tree = le("hH", len(contours), (tree_kind - 1) << 1) + entries
+    head = le("hHhHH", 0, metrics_at, hints_at, tree_at, 0)
+    assert len(head) == head_size
+    return head + metrics + (hints or b"") + tree + b"".join(bodies)
+
+
+# ---- compressed form ------------------------------------------------------------------------
+
+class Bits:
+    def __init__(self):
+        self.bits = []
+
+    def put(self, value, count):
+        for i in range(count - 1, -1, -1):
+            self.bits.append((value >> i) & 1)
+
+    def bytes(self):
+        bits = self.bits + [0] * (-len(self.bits) % 8)
+        return bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
+
+
+def compressed_char(contours, cut=False):
+    out = le("hhBBBBBBh", -32768, ESCAPEMENT, 0, 0, 0, 0, 0, 0, 0)
+    for n, contour in enumerate(contours):
+        last = n == len(contours) - 1
+        count = len(contour)
+        # Bit 1 of a point: the segment from the point before it is straight.
+        straight_in = [contour[(i - 1) % count][1] is None for i in range(count)]
+        out += le("H", count | (0x8000 if last else 0))
+        (x0, y0), _ = contour[0]
+        out += le("HH", x0 | (0x8000 if straight_in[0] else 0), y0)
+        bits = Bits()
+        px, py = x0, y0
+        for i in range(1, count):
+            (x, y), _ = contour[i]
+            flags = 1 if straight_in[i] else 0    # the three head bits: y-skel, x-skel, straight
+            dx, dy = x - px, y - py
+            if -512 <= dx < 512 and -512 <= dy < 512:
+                bits.put(flags << 1, 4)
+                bits.put(dx & 0x3ff, 10)
+                bits.put(dy & 0x3ff, 10)
+            elif dy == 0:
+                bits.put(flags << 1 | 1, 4)
+                bits.put(0, 2)
+                bits.put(x, 14)
+            elif dx == 0:
+                bits.put(flags << 1 | 1, 4)
+                bits.put(1, 2)
+                bits.put(y, 14)
+            elif -1024 <= dx < 1024 and -1024 <= dy < 1024:
+                bits.put(flags << 1 | 1, 4)
+                bits.put(2, 2)
+                bits.put(dx & 0x7ff, 11)
+                bits.put(dy & 0x7ff, 11)
+            else:
+                bits.put(flags << 1 | 1, 4)
+                bits.put(3, 2)
+                bits.put(x, 14)
+                bits.put(0, 2)
+                bits.put(y, 14)
+            px, py = x, y
+        stream = bits.bytes()
+        if cut:
+            return out + stream[: len(stream) // 2]
+        out += stream
+        # Middle-point deltas, for each point reached by a curve, in point order.
+        curved = [i for i in range(count) if not straight_in[i]]
+        out += b"".join(le("b", middle_delta(contour, (i - 1) % count)[0]) for i in curved)
+        out += b"".join(le("b", middle_delta(contour, (i - 1) % count)[1]) for i in curved)
+    return out
+
+
+# ---- segments and fonts ---------------------------------------------------------------------
+
+def segment_109(divisor=200, resolution=25400):
+    body = bytearray(58)
+    body[32:34] = le("h", HALF_EM)
+    body[46:48] = le("H", divisor)
+    body[54:56] = le("H", resolution)
+    body[56:58] = le("H", resolution)
+    return bytes(body)
+
+
+def segment_105():
+    body = bytearray(60)
+    body[6:12] = le("hhh", 2000, 2100, 2200)
+    body[58:60] = le("h", 607)
+    return bytes(body)
+
+
+def sectors(*pairs):
+    """Four bytes of (left, right) nibbles."""
+    return bytes((left << 4) | right for left, right in pairs)
+
+
+def font(chars, segments, damage=None):
+    """The header block (directory) and the data block (segment directory and segments) of one
+    font; `chars` is [(code, data)] ascending, `segments` {key: body}."""
+    return chars, segments, damage
+
+
+def build_font(base, chars, segments, damage=None):
+    """Lays out one font whose character data begins at file offset `base`; returns (header,
+    block of character data and font data, header offset within the block)."""
+    char_data = b""
+    offsets = []
+    for code, data in chars:
+        offsets.append((code, base + len(char_data), len(data)))
+        char_data += data + b"\0" * (-len(data) % 4)
+    keys = sorted(segments)
+    directory_size = 6 + 8 * len(keys) + 2
+    seg_bytes, entries = b"", b""
+    for key in keys:
+        body = segments[key]
+        headed = 101 <= key <= 110
+        stored = (b"\0" * 6 + body) if headed else body
+        offset = directory_size + len(seg_bytes)
+        size = len(stored)
+        if damage == "segment_past" and key == 109:
+            size += 4000
+        entries += le("hih", key, offset, size)
+        seg_bytes += stored
+    end = b"" if damage == "segment_end" else le("h", -1)
+    data_block = b"\0" * 6 + entries + end + seg_bytes
+    data_offset = base + len(char_data)
+    directory = b""
+    for code, offset, size in offsets:
+        if damage == "char_past" and code == 100:
+            offset += 10 ** 6
+        directory += le("HiH", code, offset, size)
+    if damage != "header_end":
+        directory += le("H", 0xFFFF)
+    header = le("iH", data_offset, len(data_block)) + directory
+    return char_data + data_block, header
+
+
+def font_chars(form, damage=None):
+    make = standard_char if form == "standard" else compressed_char
+    box, ring = [box_contour()], ring_contours()
+    chars = [(100, make(box)), (101, make(ring))]
+    if form == "standard":
+        chars.append((103, standard_char([stem_contour()], hints=stem_hints(), x_skeletal=(0, 1),
+                                         y_skeletal=(0, 2))))
+        chars.append((104, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
+                                         x_skeletal=(0, 1), y_skeletal=(0, 2))))
+    if damage == "cut_stream":
+        chars[0] = (100, compressed_char(box, cut=True))
+    if damage == "tree_point_200":
+        chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(root=200),
+                                       x_skeletal=(0, 1), y_skeletal=(0, 2)))
+    if damage == "skeleton_count":
+        chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
+                                       x_skeletal=(0, 1), y_skeletal=(0,)))
+    if damage == "tree_kind_2":
+        chars[0] = (100, standard_char(box, tree_kind=2))
+    if damage == "skeleton_97":
+        big = [((ORIGIN[0] + i * 40, ORIGIN[1] + (i % 2) * 10), None) for i in range(97)]
+        chars[0] = (100, standard_char([big], skeletal=97))
+    return chars
+
+
+def font_segments(chars, divisor=200, damage=None):
+    parts = 11 if damage == "parts_11" else 2
+    compound = le("H", 1) + le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
+    compound += le("hhh", 100, 0, 0) + le("hhh", 101, *COMPOUND_OFFSET)
+    compound += le("hhh", 100, 0, 0) * (parts - 2)
+    metrics = b"".join(le("hh", ESCAPEMENT + 10 * i, 0) for i in range(len(chars)))
+    # Sector nibbles: box (left, right) per sector; ring's; sums right(box) + left(ring) are
+    # 5, 3, 7, 9.
+    kerning = b"\0" * 6 + sectors((1, 2), (1, 1), (1, 4), (1, 5)) + \
+        sectors((3, 1), (2, 1), (3, 1), (4, 1))
+    return {100: segment_100(), 102: kerning, 104: metrics, 105: segment_105(),
+            108: compound, 109: segment_109(0 if damage == "zero_product" else divisor)}
+
+
+def write(directory, damage=None):
+    os.makedirs(directory, exist_ok=True)
+    fonts = []   # (number, chars, segments, damage)
+    standard = font_chars("standard", damage)
+    fonts.append((100, standard, font_segments(standard, damage=damage), damage))
+    compressed = font_chars("compressed")
+    fonts.append((101, compressed, font_segments(compressed), None))
+    fonts.append((102, font_chars("standard"), font_segments(font_chars("standard"), divisor=100),
+                  None))
+    for number, code in ((5720, 400), (5721, 401), (5719, 300)):
+        chars = [(code, standard_char([box_contour()]))]
+        fonts.append((number, chars, {104: le("hh", ESCAPEMENT, 0), 105: segment_105(),
+                                      109: segment_109()}, None))
+    blob, headers = b"", []
+    for number, chars, segments, dmg in fonts:
+        data, header = build_font(len(blob), chars, segments, dmg)
+        blob += data
+        headers.append((number, header))
+    entries = []
+    for number, header in headers:
+        entries.append((number, len(blob), len(header)))
+        blob += header
+    with open(os.path.join(directory, "tl.fnt"), "wb") as f:
+        f.write(blob)
+    names = b"tl.fnt\0"
+    library = le("I", len(entries))
+    for number, offset, size in entries:
+        library += le("iHHIHH", number, 0, 0, offset, size, 0)
+    with open(os.path.join(directory, "if.fnt"), "wb") as f:
+        f.write(library + names)
+
+
+def write_twin(path):
+    """The box, the ring and the compound as a TrueType font of 8782 units an em, each arc the
+    quadratic with control 2M - (P0 + P1) / 2; the compound's ring moved by its design offset."""
+    from fontTools.fontBuilder import FontBuilder
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+    def draw(pen, shift=(0, 0)):
+        def at(p):
+            return (round(p[0] - ORIGIN[0] + shift[0]), round(p[1] - ORIGIN[1] + shift[1]))
+        for contour in ring_contours():
+            n = len(contour)
+            pen.moveTo(at(contour[0][0]))
+            for i in range(n):
+                p0, p1 = contour[i][0], contour[(i + 1) % n][0]
+                m = middle_point(contour, i)
+                c = (2 * m[0] - (p0[0] + p1[0]) / 2, 2 * m[1] - (p0[1] + p1[1]) / 2)
+                pen.qCurveTo(at(c), at(p1))
+            pen.closePath()
+
+    def draw_box(pen):
+        pen.moveTo((0, 0))
+        for point in ((HALF_EM, 0), (HALF_EM, HALF_EM), (0, HALF_EM)):
+            pen.lineTo(point)
+        pen.closePath()
+
+    glyphs = {".notdef": TTGlyphPen(None).glyph()}
+    pen = TTGlyphPen(None)
+    draw_box(pen)
+    glyphs["box"] = pen.glyph()
+    pen = TTGlyphPen(None)
+    draw(pen)
+    glyphs["ring"] = pen.glyph()
+    pen = TTGlyphPen(None)
+    draw_box(pen)
+    draw(pen, COMPOUND_OFFSET)
+    glyphs["compound"] = pen.glyph()
+    fb = FontBuilder(8782, isTTF=True)
+    fb.setupGlyphOrder(list(glyphs))
+    fb.setupCharacterMap({0x62: "box", 0x72: "ring", 0x63: "compound"})
+    fb.setupGlyf(glyphs)
+    # The left side bearing is the glyph's own left edge, so that the origin stays where it is.
+    glyf = fb.font["glyf"]
+    fb.setupHorizontalMetrics({name: (ESCAPEMENT, getattr(glyf[name], "xMin", 0))
+                               for name in glyphs})
+    fb.setupHorizontalHeader(ascent=8782, descent=0)
+    fb.setupNameTable({"familyName": "Twin", "styleName": "Regular"})
+    fb.setupOS2()
+    fb.setupPost()
+    fb.save(path)
+
+
+if __name__ == "__main__":
+    target = sys.argv[1]
+    write(target, sys.argv[2] if len(sys.argv) > 2 else None)
+    if len(sys.argv) == 2:
+        write_twin(os.path.join(target, "twin.ttf"))
+        json.dump({"ring_area": ring_area()}, open(os.path.join(target, "facts.json"), "w"))
