@@ -8,6 +8,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
 
@@ -73,6 +74,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == tic) return VALTCT(channel, item);
   if (code == point) return VALLCT(channel, item);
   if (code == arc) return VALACT(channel, item);
+  if (code == polygon) return VALPFT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -122,6 +124,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == tic) return TCTOPN(cover);
   if (code == point) return LCTOPD(cover);
   if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
+  if (code == polygon) return PFTOPD(cover);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -135,6 +138,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
   if (code == arc || code == node || code == cogo_point) return ACTCRE(cover, option, symbol);
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
+  if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
                              creation_option(form.option, option), form.takes_symbol ? symbol : 0);
@@ -147,6 +151,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == tic) return TCTCLS(channel);
   if (code == point) return LCTCLS(channel);
   if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
+  if (code == polygon) return PFTCLD(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -170,6 +175,10 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     AttributeRead read;
     read.status = ACTNGE(channel, feature, record, read.length);
     return read;
+  }
+  if (code == polygon) {
+    const auto read = PFTAGE(channel, feature, record);
+    return {read.length, read.status};
   }
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
@@ -197,6 +206,7 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
   switch (code) {
     case arc: return ACTHIS(channel, feature);
     case point: return LCTHIS(channel, feature);
+    case polygon: return PFTHIS(channel, feature);
     case tic: {
       const auto read = TCTGTR(channel, feature);
       return FeatureHistory{read.symbol, read.state, read.mark, read.status};
@@ -209,7 +219,6 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
     case link:
     case section:
     case route:
-    case polygon:
     case group:
     case region: {
       const auto read = feature_history(code_number(code), channel, feature);
