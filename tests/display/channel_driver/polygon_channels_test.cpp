@@ -8,6 +8,7 @@
 
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/transactions/audit_trail.h"
 #include "harness/program.h"
@@ -19,6 +20,12 @@ namespace zor::channels {
 namespace {
 
 using testing::ElementsAre;
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 /// "square" imported from MOSS as one closed line from (0, 0) around (10, 10), then given polygon
 /// topology: polygon 1 the universe, listed as a ring separator and then arc 1 with node 1 and
@@ -98,6 +105,36 @@ TEST_F(PolygonChannels, SymbolOptionsBelowThreeGiveThree) {
   EXPECT_EQ(PFTGTR(channel, 2).symbol, 7);
   EXPECT_EQ(PFTHIS(channel, 2), (FeatureHistory{7, 1, 0, 0}));
   EXPECT_EQ(PFTHIS(channel, 9).status, -1);
+}
+
+TEST_F(PolygonChannels, SymbolsAndTextsFromTheLabelsAttributeTable) {
+  const auto channel = created("square");
+  EXPECT_EQ(FCTSSL(FeatureClassCode::polygon, channel, "", "AREA", "SQUARE#"), 0);
+  const auto universe = PFTGSL(channel, 1);
+  EXPECT_EQ(universe.symbol, -1);  // an area of -100 is no symbol number
+  EXPECT_EQ(trim(universe.text), "1");
+  const auto square = PFTGSL(channel, 2);
+  EXPECT_EQ(square.symbol, 100);
+  EXPECT_EQ(trim(square.text), "2");
+  EXPECT_EQ(PFTSSL(channel, "NOSUCH", "NONE"), -10);
+}
+
+TEST_F(PolygonChannels, ReselectedByTheirAttributes) {
+  const auto channel = created("square");
+  const Owned<Bitmap> selection = BITCRE();
+  const auto positive =
+      FCTRES(FeatureClassCode::polygon, channel, SelectionMode::fresh, "AREA > 0", *selection);
+  EXPECT_EQ(positive.status, 0);
+  EXPECT_EQ(positive.selected, 1);
+  EXPECT_FALSE(BITGET(*selection, 1));
+  EXPECT_TRUE(BITGET(*selection, 2));
+  const auto added =
+      FCTRES(FeatureClassCode::polygon, channel, SelectionMode::add, "PERIMETER = 40", *selection);
+  EXPECT_EQ(added.selected, 2);
+  EXPECT_TRUE(BITGET(*selection, 1));
+  const auto bad =
+      FCTRES(FeatureClassCode::polygon, channel, SelectionMode::fresh, "AREA", *selection);
+  EXPECT_EQ(bad.status, -2);
 }
 
 TEST_F(PolygonChannels, ACoverageWithoutPolygonsIsRefusedUnlessForced) {

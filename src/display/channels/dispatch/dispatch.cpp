@@ -192,10 +192,10 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case arc: return ACTSSL(channel, symbol, text);
     case node: return ACTNSL(channel, symbol, text);
     case point: return LCTSSL(channel, symbol, text);
+    case polygon: return PFTSSL(channel, symbol, text);
     case annotation:
     case section:
     case route:
-    case polygon:
     case region: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
     default: return no_reader;
   }

@@ -9,6 +9,8 @@
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
 #include "platform/vkbase/messages.h"
@@ -52,6 +54,7 @@ struct PolygonChannelRecord {
   std::int32_t edit_stamp = 1;
   std::int32_t open_count = 0;
   bool double_precision = false;
+  SymbolSettings symbols;
 
   [[nodiscard]] std::int32_t count() const { return static_cast<std::int32_t>(states.size()); }
   [[nodiscard]] const PolygonState* state_of(std::int32_t number) const {
@@ -106,6 +109,18 @@ bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
     record.boxes.add(polygon.box, number);
   }
   return outcome == FeatureRead::end;
+}
+
+/// The label channel's attribute table: its extra table once it has one, else its PAT; none
+/// without a label channel.
+TableHandle attribute_table_of(const PolygonChannelRecord& record) {
+  if (record.label_channel <= 0) return TableHandle{};
+  const auto extra = VALLCT(record.label_channel, 16);
+  return TableHandle{extra > 0 ? extra : VALLCT(record.label_channel, 6)};
+}
+
+std::int32_t record_length_of(const PolygonChannelRecord& record) {
+  return record.label_channel > 0 ? VALLCT(record.label_channel, 8) : 0;
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
@@ -289,7 +304,65 @@ AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number, std::span<char
   const auto labels = record.label_channel;
   const auto answer = LCTAGE(labels, -number, into);
   polygon_class().manage(channel, ManagerOp::select);
+  if (answer.status >= 0) {
+    PFTPSL(channel, number,
+           std::string_view(into.data(), std::min<std::size_t>(into.size(), answer.length)));
+  }
   return answer;
+}
+
+std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = polygon_class().select(channel);
+  const auto table = attribute_table_of(record);
+  polygon_class().manage(channel, ManagerOp::select);
+  return select_symbols(polygon_class().current().symbols, table, symbol, text);
+}
+
+void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (draw_flag(DrawClass::polygons) == 0) return;
+  put_symbols(polygon_class().select(channel).symbols, number, row);
+}
+
+FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
+  auto& record = polygon_class().select(channel);
+  const auto length = std::max(record_length_of(record), 1);
+  polygon_class().manage(channel, ManagerOp::select);
+  auto& symbols = polygon_class().current().symbols;
+  return get_symbols(symbols, number, no_symbol, length, [&](std::span<char> row) {
+    const auto flag = draw_flag(DrawClass::polygons);
+    PFTGRF(0);
+    const auto read = PFTAGE(channel, number, row);
+    PFTGRF(flag);
+    return read.status;
+  });
+}
+
+PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                          std::int32_t count, Bitmap selection) {
+  auto& record = polygon_class().select(channel);
+  if (!record.polygons.file) return {};
+  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
+  const auto table = attribute_table_of(record);
+  const auto length = std::max(record_length_of(record), 1);
+  polygon_class().manage(channel, ManagerOp::select);
+  const auto flag = draw_flag(DrawClass::polygons);
+  PFTGRF(0);
+  std::string row(static_cast<std::size_t>(length), ' ');
+  const ReselectionClass polygons{
+      .table = table,
+      .table_records = count,
+      .not_logical = "EXPRESSION NOT OF TYPE LOGICAL (PFTRES)",
+      .chosen = [](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n); },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        if (PFTGTR(channel, n).status != ok || PFTAGE(channel, n, row).status != ok) {
+          return std::nullopt;
+        }
+        return row;
+      },
+  };
+  const auto outcome = reselect(polygons, mode, expression, count, selection);
+  PFTGRF(flag);
+  return {outcome.selected, outcome.status};
 }
 
 FeatureHistory PFTHIS(std::int32_t channel, std::int32_t number) {

@@ -15,6 +15,9 @@
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_history.h"
+#include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/selection_modes.h"
+#include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "platform/vkfeat/features/records.h"
 
@@ -65,6 +68,26 @@ struct PolygonRead {
 /// Reads the PAT record of polygon `number` through the label channel: status 1 without one.
 [[nodiscard]] AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number,
                                      std::span<char> record);
+
+/// Sets the items of the label channel's attribute table from which the polygons take their
+/// symbols and texts; see `select_symbols`.
+[[nodiscard]] std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol,
+                                  std::string_view text);
+/// Computes the symbol and text of a polygon from its attribute record, while the class draws.
+void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
+/// The symbol and text of a polygon, read when they are not cached; the attribute read's status
+/// when it fails.
+[[nodiscard]] FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number);
+
+struct PolygonReselection {
+  std::int32_t selected = 0;
+  std::int32_t status = 0;
+};
+/// Reselects the polygons 1 to `count` by an expression over their attribute records; none while
+/// the polygon file is closed.
+[[nodiscard]] PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode,
+                                        std::string_view expression, std::int32_t count,
+                                        Bitmap selection);
 
 /// The history of polygon |number| (a negative number asks for its second removal version).
 [[nodiscard]] FeatureHistory PFTHIS(std::int32_t channel, std::int32_t number);
