@@ -1,7 +1,5 @@
-// The channels of the feature classes other than DABL tables (arcs and nodes, labels, tics,
-// annotation, links, sections, routes, groups, regions), and the symbol choice and reselection of
-// polygons, which are absent. Opening and
-// creating one say so and fail; reading fails; closing does nothing; every item answers 0.
+// The channels of the feature classes annotation, sections, routes, groups and regions, which
+// are absent. Opening and creating one say so and fail; reading fails; closing does nothing; every item answers 0.
 #pragma once
 
 #include <cstdint>

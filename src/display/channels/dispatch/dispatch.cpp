@@ -7,6 +7,7 @@
 
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/labels/label_channels.h"
+#include "display/channels/links/link_channels.h"
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/tics/tic_channels.h"
@@ -75,6 +76,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == point) return VALLCT(channel, item);
   if (code == arc) return VALACT(channel, item);
   if (code == polygon) return VALPFT(channel, item);
+  if (code == link) return VALLNT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -125,6 +127,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == point) return LCTOPD(cover);
   if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
   if (code == polygon) return PFTOPD(cover);
+  if (code == link) return LNTOPN(cover);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -138,6 +141,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
   if (code == arc || code == node || code == cogo_point) return ACTCRE(cover, option, symbol);
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
+  if (code == link) return LNTCRE(cover, symbol, {});
   if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
@@ -152,6 +156,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == point) return LCTCLS(channel);
   if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
   if (code == polygon) return PFTCLD(channel);
+  if (code == link) return LNTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -207,6 +212,7 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
     case arc: return ACTHIS(channel, feature);
     case point: return LCTHIS(channel, feature);
     case polygon: return PFTHIS(channel, feature);
+    case link: return LNTHIS(channel, feature).history;
     case tic: {
       const auto read = TCTGTR(channel, feature);
       return FeatureHistory{read.symbol, read.state, read.mark, read.status};
@@ -216,7 +222,6 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
       return FeatureHistory{1, read.state, read.mark, read.status};
     }
     case annotation:
-    case link:
     case section:
     case route:
     case group:
