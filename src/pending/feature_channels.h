@@ -1,5 +1,6 @@
 // The channels of the feature classes annotation, sections, routes, groups and regions, which
-// are absent. Opening and creating one say so and fail; reading fails; closing does nothing; every item answers 0.
+// are absent. Opening and creating one say so and fail; reading fails; closing does nothing;
+// every item answers 0.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -191,6 +192,21 @@ TEST_F(PolygonChannels, ClosedThroughTheDispatchAndOpenedAgain) {
   EXPECT_GT(VALPFT(made.channel, 27), 0);
   FCTCLS(FeatureClassCode::polygon, made.channel);
   EXPECT_EQ(PFTOPD("nowhere").status, channel_status::no_channel);
+}
+
+TEST_F(PolygonChannels, WithoutItsPolygonFileAChannelWaitsSuspended) {
+  const auto made = PFTCRE("square", false, 1);
+  ASSERT_EQ(made.status, 0);
+  PFTCLS(made.channel);
+  std::filesystem::rename("square/pal.adf", "pal.away");
+  EXPECT_EQ(PFTOPD("square").status, polygon_status::refused);
+  EXPECT_EQ(VALPFT(made.channel, 75), 0);
+  std::filesystem::rename("pal.away", "square/pal.adf");
+  const auto again = PFTOPD("square");
+  EXPECT_EQ(again.channel, made.channel);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(PFTGTR(made.channel, 2).length, 12);
+  PFTCLS(made.channel);
 }
 
 TEST_F(PolygonChannels, TheStateAtATransactionAndTheFuzzyDangleHistory) {

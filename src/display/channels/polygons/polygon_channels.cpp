@@ -228,11 +228,17 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
 
 ChannelAnswer PFTOPN(std::string_view cover, StepCheck check) {
   const auto path = channel_path(cover);
+  // Without its polygon file the channel waits, suspended, for a later opening.
+  bool polygons_missing = false;
   auto opened = open_channel(
       polygon_class(),
       [&](const PolygonChannelRecord& record) { return path && record.coverage == *path; },
       [&](PolygonChannelRecord& record) {
-        if (!record.polygons.resume([&] { return PALOPN(record.coverage); })) return false;
+        if (!record.polygons.resume([&] { return PALOPN(record.coverage); })) {
+          record.polygons.suspended = true;
+          polygons_missing = true;
+          return false;
+        }
         if (!record.centroids.resume([&] { return CNTOPN(record.coverage); })) {
           NONFTL("Cannot re-open the CNT file for %1%", cover);
           return false;
@@ -243,7 +249,9 @@ ChannelAnswer PFTOPN(std::string_view cover, StepCheck check) {
         }
         return true;
       },
-      [](std::int32_t slot) { polygon_class().manage(slot, ManagerOp::reset); });
+      [&](std::int32_t slot) {
+        if (!polygons_missing) polygon_class().manage(slot, ManagerOp::reset);
+      });
   if (opened.status == failed) opened.status = refused;
   if (opened.status == ok && check == StepCheck::refuse &&
       !in_step(polygon_class().select(opened.channel))) {
