@@ -415,14 +415,9 @@ std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {
 }
 
 PolygonStamps PFTFCH(std::string_view cover) {
-  const auto path = channel_path(cover);
-  PolygonStamps stamps;
-  polygon_class().for_each_slot([&](std::int32_t, const PolygonChannelRecord& record) {
-    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
-    stamps = {record.label_stamp, record.arc_stamp};
-    return true;
-  });
-  return stamps;
+  const auto* record = polygon_class().on_coverage(channel_path(cover));
+  if (record == nullptr) return {};
+  return {record->label_stamp, record->arc_stamp};
 }
 
 void PFTSAT(std::int32_t channel, PolygonStateMode mode, std::int32_t transaction) {
