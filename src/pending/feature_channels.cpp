@@ -44,10 +44,6 @@ std::int32_t select_feature_symbols(std::int32_t code, std::int32_t, std::string
   return absent;
 }
 
-PolygonStamps PFTFCH(std::string_view) { return {}; }
-
-void PFTSTS(std::string_view, std::int32_t, std::int32_t) {}
-
 std::optional<FeatureHistoryAnswer> feature_history(std::int32_t, std::int32_t, std::int32_t) {
   return std::nullopt;
 }

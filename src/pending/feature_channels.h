@@ -1,6 +1,6 @@
-// The channels of the feature classes other than DABL tables (arcs and nodes, labels, tics,
-// annotation, links, sections, routes, polygons, groups, regions), which are absent. Opening and
-// creating one say so and fail; reading fails; closing does nothing; every item answers 0.
+// The channels of the feature classes annotation, sections, routes, groups and regions, which
+// are absent. Opening and creating one say so and fail; reading fails; closing does nothing;
+// every item answers 0.
 #pragma once
 
 #include <cstdint>
@@ -45,17 +45,6 @@ void close_feature_channel(std::int32_t code, std::int32_t channel);
 [[nodiscard]] std::int32_t select_feature_symbols(std::int32_t code, std::int32_t channel,
                                                   std::string_view subclass,
                                                   std::string_view symbol, std::string_view text);
-
-/// The stamps (label, arc) that the polygon channel on the coverage was built against: none open,
-/// (-1, -1).
-struct PolygonStamps {
-  std::int32_t label = -1;
-  std::int32_t arc = -1;
-};
-[[nodiscard]] PolygonStamps PFTFCH(std::string_view cover);
-/// Saves (mode 1) or restores the polygon state of the coverage's polygon channel at a
-/// transaction: absent, nothing is kept.
-void PFTSTS(std::string_view cover, std::int32_t mode, std::int32_t transaction);
 
 /// What a class's history reader answers of a feature.
 struct FeatureHistoryAnswer {

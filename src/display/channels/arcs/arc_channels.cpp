@@ -667,14 +667,8 @@ ArcHistory ACTHSN(std::int32_t channel, std::int32_t number) {
 }
 
 std::int32_t ACTFCH(std::string_view cover) {
-  const auto path = channel_path(cover);
-  std::int32_t stamp = -1;
-  arc_class().for_each_slot([&](std::int32_t, const ArcChannelRecord& record) {
-    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
-    stamp = record.edit_stamp;
-    return true;
-  });
-  return stamp;
+  const auto* record = arc_class().on_coverage(channel_path(cover));
+  return record != nullptr ? record->edit_stamp : -1;
 }
 
 }  // namespace zor::channels

@@ -7,7 +7,9 @@
 
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/labels/label_channels.h"
+#include "display/channels/links/link_channels.h"
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
 
@@ -73,6 +75,8 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == tic) return VALTCT(channel, item);
   if (code == point) return VALLCT(channel, item);
   if (code == arc) return VALACT(channel, item);
+  if (code == polygon) return VALPFT(channel, item);
+  if (code == link) return VALLNT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -122,6 +126,8 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == tic) return TCTOPN(cover);
   if (code == point) return LCTOPD(cover);
   if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
+  if (code == polygon) return PFTOPD(cover);
+  if (code == link) return LNTOPN(cover);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -135,6 +141,8 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
   if (code == arc || code == node || code == cogo_point) return ACTCRE(cover, option, symbol);
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
+  if (code == link) return LNTCRE(cover, symbol, {});
+  if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
                              creation_option(form.option, option), form.takes_symbol ? symbol : 0);
@@ -147,6 +155,8 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == tic) return TCTCLS(channel);
   if (code == point) return LCTCLS(channel);
   if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
+  if (code == polygon) return PFTCLD(channel);
+  if (code == link) return LNTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -171,6 +181,10 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     read.status = ACTNGE(channel, feature, record, read.length);
     return read;
   }
+  if (code == polygon) {
+    const auto read = PFTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
   if (code == link) read.length = 0;
@@ -183,10 +197,10 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case arc: return ACTSSL(channel, symbol, text);
     case node: return ACTNSL(channel, symbol, text);
     case point: return LCTSSL(channel, symbol, text);
+    case polygon: return PFTSSL(channel, symbol, text);
     case annotation:
     case section:
     case route:
-    case polygon:
     case region: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
     default: return no_reader;
   }
@@ -197,6 +211,8 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
   switch (code) {
     case arc: return ACTHIS(channel, feature);
     case point: return LCTHIS(channel, feature);
+    case polygon: return PFTHIS(channel, feature);
+    case link: return LNTHIS(channel, feature).history;
     case tic: {
       const auto read = TCTGTR(channel, feature);
       return FeatureHistory{read.symbol, read.state, read.mark, read.status};
@@ -206,10 +222,8 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
       return FeatureHistory{1, read.state, read.mark, read.status};
     }
     case annotation:
-    case link:
     case section:
     case route:
-    case polygon:
     case group:
     case region: {
       const auto read = feature_history(code_number(code), channel, feature);

@@ -9,6 +9,7 @@
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/reselection_engine.h"
+#include "display/channels/polygons/polygon_channels.h"
 #include "pending/feature_channels.h"
 
 namespace zor::channels {
@@ -51,6 +52,9 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
   } else if (code == point) {
     const auto labels = LCTRES(channel, mode, expression, count, selection);
     outcome = {count, labels.selected, labels.status};
+  } else if (code == polygon) {
+    const auto polygons = PFTRES(channel, mode, expression, count, selection);
+    outcome = {count, polygons.selected, polygons.status};
   } else if (has_own_reselection(code)) {
     outcome.feature_count = count;
     outcome.status = reselect_feature_channel(static_cast<std::int32_t>(code), channel,

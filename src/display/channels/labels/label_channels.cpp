@@ -453,14 +453,8 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
 }
 
 std::int32_t LCTFCH(std::string_view cover) {
-  const auto path = channel_path(cover);
-  std::int32_t stamp = -1;
-  label_class().for_each_slot([&](std::int32_t, const LabelChannelRecord& record) {
-    if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
-    stamp = record.edit_stamp;
-    return true;
-  });
-  return stamp;
+  const auto* record = label_class().on_coverage(channel_path(cover));
+  return record != nullptr ? record->edit_stamp : -1;
 }
 
 }  // namespace zor::channels

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -119,6 +120,18 @@ class ChannelClass {
     }
     if (slot > slot_count_) slot_count_ = slot;
     return manage(slot, ManagerOp::reset);
+  }
+
+  /// The first open or suspended channel on the coverage `path` (a channel's full name), without
+  /// making it current; none when there is none or no path.
+  [[nodiscard]] Record* on_coverage(const std::optional<std::string>& path) {
+    Record* found = nullptr;
+    for_each_slot([&](std::int32_t, Record& record) {
+      if (!path || record.open_word == OpenWord::free || record.coverage != *path) return false;
+      found = &record;
+      return true;
+    });
+    return found;
   }
 
   /// The number that callers are given for a slot.

@@ -6,7 +6,7 @@
 
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/labels/label_channels.h"
-#include "pending/feature_channels.h"
+#include "display/channels/polygons/polygon_channels.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -175,7 +175,7 @@ void ZETPOL(std::string_view cover) {
     }
     return;
   }
-  PFTSTS(cover, 1, at);
+  PFTSTS(cover, PolygonStateMode::save, at);
   set_bit(trail->polygons_in_step, at, polygons.arc >= arcs && polygons.label >= labels);
 }
 

@@ -119,6 +119,7 @@ Owned<LinkChannel> LNKOPN(std::string_view cover, FeatureAccess access) {
   return open<Link>(cover, links, access);
 }
 Owned<LinkChannel> LNKCRE(std::string_view cover) { return create<Link>(cover, links); }
+bool LNKEXI(std::string_view cover) { return has_coverage_file(cover, links); }
 
 Owned<RegionChannel> RXPOPN(std::string_view cover, std::string_view subclass,
                             FeatureAccess access) {

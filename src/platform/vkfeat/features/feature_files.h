@@ -112,6 +112,8 @@ inline constexpr auto& ANNCLS = FeatureFile<Annotation>::close;
 // Links.
 Owned<LinkChannel> LNKOPN(std::string_view cover, FeatureAccess access = FeatureAccess::read);
 Owned<LinkChannel> LNKCRE(std::string_view cover);
+[[nodiscard]] bool LNKEXI(std::string_view cover);
+inline constexpr auto& LNKRD = FeatureFile<Link>::read_next;
 inline constexpr auto& LNKRDR = FeatureFile<Link>::read;
 inline constexpr auto& LNKWT = FeatureFile<Link>::append;
 inline constexpr auto& LNKREC = FeatureFile<Link>::count;
