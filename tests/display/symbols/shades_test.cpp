@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,33 @@ TEST(PointInPolygon, ClassifiesAgainstTheRayCases) {
     EXPECT_EQ(PNTPLY(*c.x, *c.y, c.px, c.py), c.want) << c.px << "," << c.py;
   const std::vector<float> two{0, 1, 0};
   EXPECT_EQ(PNTPLY(two, two, 0.5F, 0.5F), PointPlace::undecided);
+}
+
+TEST(PointInPolygon, AgreesWithTheWindingNumberOnGridPoints) {
+  const auto run = test::run_program(
+      {"/usr/bin/python3", test::source_path("tests/display/symbols/point_judge.py").string(), "50",
+       "200", "7"});
+  ASSERT_EQ(run.status, 0) << run;
+  std::istringstream lines(run.out);
+  std::vector<float> x, y;
+  int points = 0;
+  for (std::string word; lines >> word;) {
+    if (word == "P") {
+      int n = 0;
+      lines >> n;
+      x.resize(static_cast<std::size_t>(n));
+      y.resize(static_cast<std::size_t>(n));
+      for (int i = 0; i < n; ++i)
+        lines >> x[static_cast<std::size_t>(i)] >> y[static_cast<std::size_t>(i)];
+      continue;
+    }
+    float px = 0, py = 0;
+    int want = 0;
+    lines >> px >> py >> want;
+    EXPECT_EQ(static_cast<int>(PNTPLY(x, y, px, py)), want) << px << "," << py << " of " << points;
+    ++points;
+  }
+  EXPECT_EQ(points, 10000);
 }
 
 }  // namespace
