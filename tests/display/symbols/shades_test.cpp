@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/later_parts.h"
+#include "display/kernel/state.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
 #include "display/symbols/colour_models.h"
@@ -422,6 +423,22 @@ TEST(PointInPolygon, AgreesWithTheWindingNumberOnGridPoints) {
     ++points;
   }
   EXPECT_EQ(points, 10000);
+}
+
+TEST(PointTransformation, SeparateListsThroughTheKernelTransformation) {
+  drawing::reset_kernel();
+  drawing::KernelState& k = drawing::kernel();
+  k.stale = false;
+  k.forward = {2, 0, 1, 3, 10, 20};  // x' = 2x + y + 10, y' = 3y + 20
+  const std::vector<float> x{1, -2}, y{4, 0.5F};
+  std::vector<float> out(4);
+  TRAN3(x, y, out);
+  EXPECT_EQ(out, (std::vector<float>{16, 32, 6.5F, 21.5F}));
+  k.relative = true;
+  k.current = {100, 200};
+  TRAN3(x, y, out);
+  EXPECT_EQ(out, (std::vector<float>{106, 212, 96.5F, 201.5F}));
+  drawing::reset_kernel();
 }
 
 }  // namespace
