@@ -74,6 +74,10 @@ TEST_F(ShadeTable, StartsWithTheDeviceSymbolsAndTheDefault) {
   EXPECT_EQ(layer.pattern, 0);
   EXPECT_EQ(t().first_row[1001], 17);
   EXPECT_EQ(t().first_row[1000], 18);
+  std::vector<std::int32_t> array(528);
+  EXPECT_EQ(CSHSAV(array), 528);
+  EXPECT_EQ(array[0], 99904);
+  EXPECT_EQ(array[1], 528);
 }
 
 TEST_F(ShadeTable, StoresLayersInOrderAndMovesTheSymbolsAfter) {
@@ -88,6 +92,7 @@ TEST_F(ShadeTable, StoresLayersInOrderAndMovesTheSymbolsAfter) {
   EXPECT_EQ(t().first_row[7], 6);
   ASSERT_EQ(CSHPUT(5, 2, solid(99)), PutStatus::stored);  // in place
   EXPECT_EQ(t().count, 6);
+  EXPECT_EQ(announced, (std::vector<int>{1000, -1, 5, 7, 5, 5, 5}));  // the copy, then all
   const std::vector<std::array<int, 3>> want{{5, 1, 51}, {5, 2, 99}, {5, 3, 53}, {7, 1, 71}};
   for (std::size_t i = 0; i < want.size(); ++i) {
     const auto& row = t().rows[3 + i];
