@@ -22,7 +22,7 @@ class ShadeTableTest : public ::testing::Test {
     ShadeTable& t = cshcmn();
     t.first_row[n] = t.count + 1;
     for (int layer = 1; layer <= layers; ++layer)
-      t.rows[++t.count] = {.type = 1, .pattern = n * 10 + layer, .layer = layer, .owner = n};
+      t.rows[++t.count] = ShadeRow{{.type = 1, .pattern = n * 10 + layer}, layer, n};
   }
 
   Recorder recorder;

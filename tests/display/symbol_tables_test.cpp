@@ -132,8 +132,8 @@ TEST_F(SymbolTableTest, ShadeLayerBySelector) {
   ShadeTable& t = cshcmn();
   t.count = 2;
   t.first_row[4] = 1;
-  t.rows[1] = ShadeRow{.type = 1, .pattern = 11, .layer = 1, .owner = 4};
-  t.rows[2] = ShadeRow{.type = 2, .pattern = 22, .layer = 2, .owner = 4};
+  t.rows[1] = ShadeRow{{.type = 1, .pattern = 11}, 1, 4};
+  t.rows[2] = ShadeRow{{.type = 2, .pattern = 22}, 2, 4};
   CSHSYM(4);
   EXPECT_FLOAT_EQ(VALCSH(4), 11.0F);
   t.selector = 2;

@@ -11,8 +11,9 @@ namespace {
 
 [[nodiscard]] constexpr bool is_symbol(int n) { return n >= 1 && n <= symbol_count; }
 
-/// The rows of symbol n, from its first while owned by it and within the count.
-[[nodiscard]] std::vector<int> rows_of(int n) {
+}  // namespace
+
+std::vector<int> shade_rows_of(int n) {
   const ShadeTable& t = cshcmn();
   std::vector<int> rows;
   if (!is_symbol(n) || t.first_row[n] <= 0) return rows;
@@ -21,11 +22,9 @@ namespace {
   return rows;
 }
 
-void announce(int n) {
+void announce_shade(int n) {
   (void)call_later("SYMUPD", {static_cast<double>(SymbolKind::shade), static_cast<double>(n)});
 }
-
-}  // namespace
 
 void CPOLY(std::span<const double> x, std::span<const double> y) {
   ShadeTable& t = cshcmn();
@@ -46,10 +45,10 @@ CopyStatus CSHCPY(int from, int to) {
   if (is_symbol(from) && is_symbol(to) && from != to) {
     if (t.first_row[from] == 0) return CopyStatus::undefined_source;
     if (t.first_row[to] > 0) CSHDEL(to);
-    std::vector<int> source = rows_of(from);
+    std::vector<int> source = shade_rows_of(from);
     if (t.count + static_cast<int>(source.size()) >= row_count) {
       CSHFIX();
-      source = rows_of(from);
+      source = shade_rows_of(from);
     }
     t.first_row[to] = t.count + 1;
     for (const int i : source) {
@@ -62,17 +61,17 @@ CopyStatus CSHCPY(int from, int to) {
       t.rows[++t.count] = copy;
     }
   }
-  announce(to);
+  announce_shade(to);
   return CopyStatus::done;
 }
 
 void CSHDEL(int n) {
   ShadeTable& t = cshcmn();
   if (!is_symbol(n) || t.first_row[n] <= 0) return;
-  for (const int i : rows_of(n))
+  for (const int i : shade_rows_of(n))
     t.rows[i].type = 0;
   t.first_row[n] = 0;
-  announce(n);
+  announce_shade(n);
 }
 
 void CSHFIX() {

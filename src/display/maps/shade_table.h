@@ -11,10 +11,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace zor::drawing::maps {
 
 enum class CopyStatus : int { done = 0, undefined_source = -1, table_full = -2 };
+
+/// Tells the symbol windows that shade symbol n changed; -1 every shade symbol.
+void announce_shade(int n);
+/// The positions of symbol n's layers, from its first while they belong to it.
+[[nodiscard]] std::vector<int> shade_rows_of(int n);
 
 /// Shades the polygon of (x, y) in the units of the current drawing.
 void CPOLY(std::span<const double> x, std::span<const double> y);

@@ -132,20 +132,20 @@ template <class Table, class Widen>
     case 3: return static_cast<float>(r.type);
     case 4: return static_cast<float>(r.pattern);
     case 5: return colour_index(r.colour);
-    case 6: return static_cast<float>(r.value_6);
-    case 7: return r.pair_d[0];
-    case 8: return r.pair_d[1];
-    case 9: return r.value_9;
-    case 10: return r.pair_b[0];
-    case 11: return r.pair_b[1];
-    case 12: return r.pair_c[0];
-    case 13: return r.pair_c[1];
-    case 15: return static_cast<float>(r.value_15);
-    case 16: return r.value_16;
-    case 25: return static_cast<float>(r.value_25);
-    case 26: return static_cast<float>(r.value_26);
+    case 6: return static_cast<float>(r.dash);
+    case 7: return r.size[0];
+    case 8: return r.size[1];
+    case 9: return r.angle;
+    case 10: return r.separation[0];
+    case 11: return r.separation[1];
+    case 12: return r.offset[0];
+    case 13: return r.offset[1];
+    case 15: return static_cast<float>(r.marker_font);
+    case 16: return r.marker_angle;
+    case 25: return static_cast<float>(r.cap);
+    case 26: return static_cast<float>(r.join);
     case 27: return r.pen_width;
-    case 29: return colour_index(r.second_colour);
+    case 29: return colour_index(r.tile_background);
     default: return 0.0F;
   }
 }
@@ -189,9 +189,9 @@ SymbolExtent CMKGSZ(int n) {
 
 SymbolExtent CSHGSZ(int n) {
   return extent_of(cshcmn(), n, [](const ShadeRow& r, Extent& e) {
-    const float h = (r.pair_d[1] + r.pair_b[1]) / 2;
-    e.low = std::min(e.low, r.pair_c[1] - h);
-    e.high = std::max(e.high, r.pair_c[1] + h);
+    const float h = (r.size[1] + r.separation[1]) / 2;
+    e.low = std::min(e.low, r.offset[1] - h);
+    e.high = std::max(e.high, r.offset[1] + h);
   });
 }
 

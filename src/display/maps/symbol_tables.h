@@ -144,40 +144,44 @@ struct TextTable {
   std::array<std::int32_t, symbol_count + 1> slot_map{};
 };
 
-/// A shade layer, its fields in the order of the 27 words of a stored layer record: type,
-/// pattern, colour, value 6, value 15, value 9, pair D, pair B, pair C, value 16, pair A, pen
-/// width, values 25 and 26, second colour, then the name.
-struct ShadeRow {
-  std::int32_t type = 0;  ///< 0 a dead row.
-  std::int32_t pattern = 0;
+/// A shade layer: the 27 words of a stored layer record, in their order. Word 1 is the type,
+/// 0 or less a dead row; lengths are page units, angles degrees.
+struct ShadeLayer {
+  std::int32_t type =
+      0;  ///< 1 device pattern, 2-3 hatching, 4-7 dots and markers, 8 solid, 9-11 tiles.
+  std::int32_t pattern = 0;  ///< Device fill pattern, or the marker character.
   ColorRecord colour{};
-  std::int32_t value_6 = 0;
-  std::int32_t value_15 = 0;
-  float value_9 = 0;
-  std::array<float, 2> pair_d{};
-  std::array<float, 2> pair_b{};
-  std::array<float, 2> pair_c{};
-  float value_16 = 0;
-  std::array<float, 2> pair_a{};
-  float pen_width = 0;
-  std::int32_t value_25 = 0;
-  std::int32_t value_26 = 0;
-  ColorRecord second_colour{};
-  std::array<char, 16> name{};
+  std::int32_t dash = 0;  ///< Dash pattern of the hatch lines, as digits.
+  std::int32_t marker_font = 0;
+  float angle = 0;                    ///< Of the hatch lines and pattern rows.
+  std::array<float, 2> size{};        ///< Along and across the angle.
+  std::array<float, 2> separation{};  ///< Along and across.
+  std::array<float, 2> offset{};      ///< Of the grid, along and across.
+  float marker_angle = 0;
+  std::array<float, 2> displacement{};  ///< Of each marker, x and y.
+  float pen_width = 0;                  ///< 0 or less: the current pen.
+  std::int32_t cap = 0;
+  std::int32_t join = 0;
+  ColorRecord tile_background{};
+  std::array<char, 16> tile_name{};
+};
+
+/// A position of the shade table: a layer and the symbol and layer number it stands for.
+struct ShadeRow : ShadeLayer {
   std::int32_t layer = 0;
   std::int32_t owner = 0;
 };
 
 struct ShadeTable {
   std::array<std::int32_t, 3> set_words{};
-  bool hold_toggle = false;
+  bool hold_toggle = false;  ///< Polygon hold.
   bool drape = false;
   bool drape_set = false;
-  float rotation = 0;
+  float rotation = 0;  ///< Degrees added to the angle of every hatch and pattern layer.
   float scale = 0;
   std::int32_t current = 0;
   std::int32_t count = 0;
-  std::int32_t selector = 0;
+  std::int32_t selector = 0;  ///< The current layer; 0 every layer of the current symbol.
   std::array<ShadeRow, row_count + 1> rows{};
   std::array<std::int32_t, symbol_count + 1> first_row{};
 };

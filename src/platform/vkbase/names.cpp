@@ -240,4 +240,9 @@ bool IS83WORKSPACE(std::string_view cover) {
   return !aexistC(EJOIN(EDIR(canonical_path(cover)), "dabl/zordr9"));
 }
 
+std::string SYMNAM(std::string_view name, SymbolFileKind /*kind*/, int variant) {
+  // Shadesets and tiles keep their own names; only the directory differs.
+  return variant == 2 ? ANAME(name, PathCode::symbols) : ANAME(name, PathCode::file);
+}
+
 }  // namespace zor

@@ -127,4 +127,10 @@ enum class LibraryPart { member = 0, database = 1, index = 2, catalogue = 101 };
 /// Whether the workspace of `cover` has the new file names ("arc.adf") and not the old ("arc").
 [[nodiscard]] bool IS83WORKSPACE(std::string_view cover);
 
+/// What a symbol file holds, for `SYMNAM`.
+enum class SymbolFileKind { shadeset = 3, tile = 6 };
+/// Where to look for the symbol file `name`: variant 1 the current directory, variant 2 the
+/// installation's symbol directory. Names are found without regard to case.
+[[nodiscard]] std::string SYMNAM(std::string_view name, SymbolFileKind kind, int variant);
+
 }  // namespace zor

@@ -1,6 +1,7 @@
 // Numbers, distances and angles as text, both ways. The locale is never consulted.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -58,5 +59,13 @@ struct Angle {
 /// Degrees ("45.5"), degrees-minutes-seconds ("45-30", "45-30-15.2"), radians ("0.5R"), gons
 /// ("50G"), or a quadrant bearing of up to 90 degrees in either of the first two forms ("N45-30E").
 [[nodiscard]] std::optional<Angle> CHRSAN(std::string_view text);
+
+/// A 32-bit word stored most significant byte first, as read into memory, in machine order.
+[[nodiscard]] constexpr std::int32_t SWI4BN(std::int32_t word) {
+  if constexpr (std::endian::native == std::endian::big) return word;
+  const auto u = static_cast<std::uint32_t>(word);
+  return static_cast<std::int32_t>((u >> 24) | ((u >> 8) & 0xFF00U) | ((u << 8) & 0xFF0000U) |
+                                   (u << 24));
+}
 
 }  // namespace zor
