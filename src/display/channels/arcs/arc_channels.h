@@ -55,8 +55,7 @@ struct ArcAttributes {
   std::int32_t status = 0;  ///< 0; -10 no AAT or no such record; -20 a number below 1
 };
 /// Reads the AAT record of an arc into `record`, its first four items set from the arc.
-[[nodiscard]] ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number,
-                                   std::span<char> record);
+[[nodiscard]] ArcAttributes ACTAGE(std::int32_t channel, std::int32_t number, std::span<char> into);
 
 /// Starts a search of the arcs that pass within `tolerance` of (x, y).
 void ACTPNT(std::int32_t channel, double x, double y, double tolerance);
@@ -64,7 +63,7 @@ void ACTPNT(std::int32_t channel, double x, double y, double tolerance);
 [[nodiscard]] ArcRead ACTNXT(std::int32_t channel, std::int32_t mode);
 
 /// Sets the "OBJECT__ID" item of an AAT record to 0, when the AAT has one.
-void ACTCOD(std::int32_t channel, std::span<char> record);
+void ACTCOD(std::int32_t channel, std::span<char> into);
 
 struct ResolvedNode {
   std::int32_t node = 0;
@@ -73,7 +72,7 @@ struct ResolvedNode {
 /// The number a node goes by; without a node directory the number itself, status -10.
 [[nodiscard]] ResolvedNode ACTNAL(std::int32_t channel, std::int32_t node);
 /// Reads a node's attributes: status -10 without a node directory, -20 below 1.
-[[nodiscard]] std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> record,
+[[nodiscard]] std::int32_t ACTNGE(std::int32_t channel, std::int32_t node, std::span<char> into,
                                   std::int32_t& length);
 struct NodeHistory {
   std::int32_t symbol = 0;
@@ -115,13 +114,13 @@ struct ArcEnd {
 
 [[nodiscard]] std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
-void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
+void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// The symbol and text items of the channel's nodes, chosen over the NAT as `ACTSSL` chooses
 /// them over the AAT.
 [[nodiscard]] std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 /// Computes the symbol and text of a node from its NAT record, unless they are cached.
-void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view record);
+void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row);
 /// The symbol and text of a node, from the cache or its NAT record.
 [[nodiscard]] FeatureSymbol node_symbol(std::int32_t channel, std::int32_t node,
                                         std::int32_t default_symbol);

@@ -328,7 +328,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   auto& record = label_class().select(channel);
   record.state_value = state;
   if (!record.labels.file) record.label_file_flag = true;
-  record.states.push_back(LabelState{state, 0, symbol, label.polygon, record.offset});
+  record.states.emplace_back(LabelState{state, 0, symbol, label.polygon, record.offset});
   const auto number = record.highest();
   record.added_labels.push_back(label);
   record.points.add_as(label.point, number);

@@ -57,7 +57,7 @@ struct AttributeAnswer {
 /// Reads the attribute record of label `number` into `record`; 0 or a negative number reads the
 /// attribute record of that number directly.
 [[nodiscard]] AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number,
-                                     std::span<char> record);
+                                     std::span<char> into);
 
 /// The marker scale and rotation of a label: 1 and 0 when its four doubles repeat its point.
 struct MarkerSetting {
@@ -73,13 +73,13 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
 std::int32_t LCTPUD(std::int32_t channel, Label label, std::int32_t symbol, std::int32_t state);
 /// Adds an attribute record (mode 1: as given; else counted as added, its internal number 0) and
 /// answers its number, or what the label's word 2 must hold. 0 without a PAT.
-std::int32_t LCTAPU(std::int32_t channel, std::span<char> record, std::int32_t mode);
+std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode);
 
 /// Sets the items from which the labels take their symbols and texts; see `select_symbols`.
 [[nodiscard]] std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 /// Computes the symbol and text of a label from its attribute record, while the class draws.
-void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
+void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 
 /// The symbol and text of a label, read when they are not cached; `default_symbol` where no
 /// symbol item is set.

@@ -71,6 +71,6 @@ struct FeatureUnit {
 
 /// The name by which a channel knows a coverage or table: as given when it holds "!" or ":", else
 /// its full path. None for one longer than the 128 characters that a channel keeps.
-[[nodiscard]] std::optional<std::string> channel_path(std::string_view name);
+[[nodiscard]] std::optional<std::string> channel_path(std::string_view table);
 
 }  // namespace zor::channels

@@ -67,14 +67,14 @@ struct PolygonRead {
 [[nodiscard]] PolygonRead PFTGTP(std::int32_t channel, std::int32_t number);
 /// Reads the PAT record of polygon `number` through the label channel: status 1 without one.
 [[nodiscard]] AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number,
-                                     std::span<char> record);
+                                     std::span<char> into);
 
 /// Sets the items of the label channel's attribute table from which the polygons take their
 /// symbols and texts; see `select_symbols`.
 [[nodiscard]] std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 /// Computes the symbol and text of a polygon from its attribute record, while the class draws.
-void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view record);
+void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// The symbol and text of a polygon, read when they are not cached; the attribute read's status
 /// when it fails.
 [[nodiscard]] FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number);

@@ -325,7 +325,7 @@ std::int32_t ICTADD(std::int32_t channel, std::string_view row, std::int32_t sta
     record.extra.hold(std::move(extra));
     record_state(record);
   }
-  record.states.push_back(StateRecord{state_value, 0, 0});
+  record.states.emplace_back(StateRecord{state_value, 0, 0});
   const auto number = record.highest();
   std::string padded(row.substr(0, static_cast<std::size_t>(record.record_length)));
   padded.resize(static_cast<std::size_t>(record.record_length), ' ');

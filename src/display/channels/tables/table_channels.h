@@ -48,11 +48,11 @@ struct RecordRead {
 };
 
 /// Reads record `number` into `record`, which holds a record of the table.
-[[nodiscard]] RecordRead ICTAGE(std::int32_t channel, std::int32_t number, std::span<char> record);
+[[nodiscard]] RecordRead ICTAGE(std::int32_t channel, std::int32_t number, std::span<char> into);
 
 /// Adds a record with this state value and answers its number, after every other. The first one
 /// makes the extra table (FATAL "Cannot create extra %1% file for %2%" when that fails).
-std::int32_t ICTADD(std::int32_t channel, std::string_view record, std::int32_t state_value);
+std::int32_t ICTADD(std::int32_t channel, std::string_view row, std::int32_t state_value);
 
 /// Deletes record `number` with a deletion code; code -1 takes the code saved by the last
 /// undelete. Any code but 32700 and -1 also becomes the state value of later additions.

@@ -351,7 +351,7 @@ TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<cha
     record.extra.hold(std::move(extra));
     record_state(record);
   }
-  record.states.push_back(TicStateRecord{code, 0, symbol, 0});
+  record.states.emplace_back(TicStateRecord{code, 0, symbol, 0});
   added.number = record.record_count();
   record.points.add_as({position.x, position.y}, added.number);
   TCTENC(channel, position, into);

@@ -53,9 +53,9 @@ struct TicRead {
 };
 /// Reads tic `number` and its attribute record into `record`; status 1 for a deleted tic, -1
 /// when it cannot be read.
-[[nodiscard]] TicRead TCTAGE(std::int32_t channel, std::int32_t number, std::span<char> record);
+[[nodiscard]] TicRead TCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into);
 /// The next active tic in number order after `TCTRWD`; status -1 at the end.
-[[nodiscard]] TicRead TCTRNX(std::int32_t channel, std::span<char> record);
+[[nodiscard]] TicRead TCTRNX(std::int32_t channel, std::span<char> into);
 void TCTRWD(std::int32_t channel);
 
 /// Starts a search of the tics inside a box, or within `distance` of a point.
@@ -71,7 +71,7 @@ struct TicAdded {
 /// Adds a tic after every other with state `code`; `record` (a record of the tic table) gets its
 /// id and position. An active tic with its id is replaced. The first addition makes the extra
 /// table (FATAL "Cannot create extra %1% file for %2%" when that fails).
-TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<char> record,
+TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<char> into,
                 std::int32_t symbol, std::int32_t code);
 /// Deletes an active tic; code -1 takes the mark kept by the last undelete.
 void TCTDEL(std::int32_t channel, std::int32_t number, std::int32_t code);
@@ -94,6 +94,6 @@ void TCTFSH(std::int32_t channel);
 
 /// The id, x and y of a record of the channel's tic table, and back.
 [[nodiscard]] TicPosition TCTDEC(std::int32_t channel, std::string_view record);
-void TCTENC(std::int32_t channel, const TicPosition& position, std::span<char> record);
+void TCTENC(std::int32_t channel, const TicPosition& position, std::span<char> into);
 
 }  // namespace zor::channels
