@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
 
 #include "fonts/raster/numeric.h"
 #include "fonts/type1/encodings.h"
@@ -66,6 +69,70 @@ FontStatus read_list(FontReader& reader, std::size_t limit, FontStatus fail, Sto
 
 [[nodiscard]] bool fuzz_sign_minus(std::size_t i) { return i % 2 == 0; }
 
+/// The next token when it is a number, or an integer where `integer_only`; null otherwise.
+[[nodiscard]] const Token* next_number(FontReader& reader, bool integer_only) {
+  if (!reader.t1_next_token()) return nullptr;
+  const Token& t = reader.token();
+  if (integer_only ? t.kind != TokenKind::integer : !t.is_number()) return nullptr;
+  return &t;
+}
+
+[[nodiscard]] std::optional<std::int32_t> next_integer(FontReader& reader) {
+  if (const Token* t = next_number(reader, true)) return t->integer;
+  return std::nullopt;
+}
+
+/// Whether the next token is a string of at most 60 bytes found inside one of `words`.
+[[nodiscard]] bool string_within(FontReader& reader,
+                                 std::initializer_list<std::string_view> words) {
+  if (!reader.t1_next_token()) return false;
+  const Token& s = reader.token();
+  if (s.kind != TokenKind::string || s.text.size() > 60) return false;
+  // The font's word is looked for inside the fixed words, not the other way round.
+  return std::any_of(words.begin(), words.end(), [&](std::string_view word) {
+    return word.find(s.text) != std::string_view::npos;
+  });
+}
+
+/// A one-value list "[w]" of StdHW or StdVW into `width`, in whole character units.
+FontStatus read_std_width(FontReader& reader, FontStatus fail, std::int16_t& width) {
+  if (!reader.t1_next_token() || !reader.token().opens_list()) return fail;
+  if (!reader.t1_next_token() || !reader.token().is_number()) return fail;
+  width = whole_units(reader.token());
+  return FontStatus::ok;
+}
+
+/// A StemSnapH or StemSnapV list into `list`; `count` changes only when a value was read.
+template <typename List>
+FontStatus read_snap_list(FontReader& reader, FontStatus fail, List& list, std::int16_t& count) {
+  std::size_t read = 0;
+  const auto status = read_list(reader, snap_list_limit, fail, [&](std::size_t i, const Token& t) {
+    list[i] = whole_units(t);
+    read = i + 1;
+    return FontStatus::ok;
+  });
+  if (read > 0) count = static_cast<std::int16_t>(read);
+  return status;
+}
+
+/// The end of a Subrs entry after its bytes: "NP", or "noaccess put" after "RD".
+FontStatus end_subr(FontReader& reader, DataForm form) {
+  if (!reader.t1_next_token()) return subrs_syntax;
+  if (form == DataForm::rd && !reader.t1_is_np()) {
+    if (!reader.token().is_name("noaccess")) return subrs_syntax;
+    if (!reader.t1_next_token() || !reader.token().is_name("put")) return subrs_syntax;
+  }
+  return FontStatus::ok;
+}
+
+template <typename Table>
+[[nodiscard]] const typename Table::value_type* find_key(const Table& table,
+                                                         std::string_view name) {
+  const auto found =
+      std::find_if(table.begin(), table.end(), [&](const auto& key) { return key.name == name; });
+  return found == table.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
 Type1Font::Opened Type1Font::t1_open(const std::string& path, MemoryPool& pool) {
@@ -96,124 +163,78 @@ FontStatus Type1Font::t1_parse_font(FontReader& reader, const FontStream& stream
 }
 
 FontStatus Type1Font::parse_clear_text(FontReader& reader) {
-  bool weight = false, family = false, italic = false, bbox = false;
+  static constexpr std::array<KeyStep, 5> keys{{
+      {"FontMatrix", &Type1Font::read_font_matrix},
+      {"Weight", &Type1Font::read_weight, true},
+      {"FamilyName", &Type1Font::read_family_name, true},
+      {"ItalicAngle", &Type1Font::read_italic_angle, true},
+      {"FontBBox", &Type1Font::read_font_bbox, true},
+  }};
+  std::array<bool, keys.size()> seen{};
   while (reader.t1_next_token()) {
     const Token& t = reader.token();
     if (t.kind != TokenKind::name) continue;
     if (t.text == "eexec") return FontStatus::ok;
-    if (t.text == "FontMatrix") {
-      if (!reader.t1_next_token() || !reader.token().opens_list()) return font_matrix_syntax;
-      for (double& value : font_matrix_) {
-        if (!reader.t1_next_token() || !reader.token().is_number()) return font_matrix_syntax;
-        value = reader.token().number();
-      }
-    } else if ((t.text == "Weight" && !std::exchange(weight, true)) ||
-               (t.text == "FamilyName" && !std::exchange(family, true))) {
-      const bool is_weight = t.text == "Weight";
-      if (!reader.t1_next_token()) continue;
-      const Token& s = reader.token();
-      if (s.kind != TokenKind::string || s.text.size() > 60) continue;
-      // The font's word is looked for inside the fixed words, not the other way round.
-      const auto within = [&](std::string_view word) {
-        return word.find(s.text) != std::string_view::npos;
-      };
-      if (is_weight && within("Bold")) style_ |= t1_bold;
-      if (!is_weight && (within("Univers") || within("Helvetica"))) style_ |= t1_sans_serif;
-    } else if (t.text == "ItalicAngle" && !std::exchange(italic, true)) {
-      if (reader.t1_next_token() && reader.token().is_number() && reader.token().number() != 0) {
-        style_ |= t1_italic;
-      }
-    } else if (t.text == "FontBBox" && !std::exchange(bbox, true)) {
-      if (!reader.t1_next_token()) return font_bbox_syntax;
-      const Token& opener = reader.token();
-      if (opener.kind != TokenKind::string && opener.kind != TokenKind::brace) {
-        return font_bbox_syntax;
-      }
-      for (auto& value : font_bbox_) {
-        if (!reader.t1_next_token()) return font_bbox_syntax;
-        if (!reader.token().is_number()) break;
-        value = to_i16(reader.token().number());
-      }
+    const KeyStep* key = find_key(keys, t.text);
+    if (!key ||
+        (key->once && std::exchange(seen[static_cast<std::size_t>(key - keys.data())], true))) {
+      continue;
     }
+    if (const auto status = (this->*key->read)(reader); status != FontStatus::ok) return status;
   }
   return eexec_short;  // no "eexec": the six bytes after it are missing
 }
 
-FontStatus Type1Font::private_key(FontReader& reader) {
-  const std::string key = reader.token().text;
-  FontHints& h = hints_;
-  if (key == "BlueValues") {
-    h.bottom_count = h.top_count = 0;
-    // Fourteen values: the baseline pair and six top pairs, each widened by BlueFuzz.
-    return read_list(reader, 14, blue_values_syntax, [&](std::size_t i, const Token& t) {
-      const std::int16_t v = to_i16(t.number());
-      const auto fuzzed =
-          static_cast<std::int16_t>(fuzz_sign_minus(i) ? v - h.blue_fuzz : v + h.blue_fuzz);
-      if (i < 2) {
-        h.bottom_zones[static_cast<std::size_t>(h.bottom_count++)] = fuzzed;
-      } else {
-        h.top_zones[static_cast<std::size_t>(h.top_count++)] = fuzzed;
-      }
-      return FontStatus::ok;
-    });
+FontStatus Type1Font::read_font_matrix(FontReader& reader) {
+  if (!reader.t1_next_token() || !reader.token().opens_list()) return font_matrix_syntax;
+  for (double& value : font_matrix_) {
+    if (!reader.t1_next_token() || !reader.token().is_number()) return font_matrix_syntax;
+    value = reader.token().number();
   }
-  if (key == "OtherBlues") {
-    return read_list(reader, 10, other_blues_syntax, [&](std::size_t i, const Token& t) {
-      if (static_cast<std::size_t>(h.bottom_count) >= zone_list_limit) return other_blues_syntax;
-      const std::int16_t v = to_i16(t.number());
-      h.bottom_zones[static_cast<std::size_t>(h.bottom_count++)] =
-          static_cast<std::int16_t>(fuzz_sign_minus(i) ? v - h.blue_fuzz : v + h.blue_fuzz);
-      return FontStatus::ok;
-    });
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::read_weight(FontReader& reader) {
+  if (string_within(reader, {"Bold"})) style_ |= t1_bold;
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::read_family_name(FontReader& reader) {
+  if (string_within(reader, {"Univers", "Helvetica"})) style_ |= t1_sans_serif;
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::read_italic_angle(FontReader& reader) {
+  if (reader.t1_next_token() && reader.token().is_number() && reader.token().number() != 0) {
+    style_ |= t1_italic;
   }
-  if (key == "StemSnapH" || key == "StemSnapV") {
-    const bool horizontal = key == "StemSnapH";
-    auto& list = horizontal ? h.snap_h : h.snap_v;
-    auto& count = horizontal ? h.snap_h_count : h.snap_v_count;
-    std::size_t read = 0;
-    const auto status =
-        read_list(reader, snap_list_limit, horizontal ? snap_h_syntax : snap_v_syntax,
-                  [&](std::size_t i, const Token& t) {
-                    list[i] = whole_units(t);
-                    read = i + 1;
-                    return FontStatus::ok;
-                  });
-    if (read > 0) count = static_cast<std::int16_t>(read);
-    return status;
-  }
-  if (key == "StdHW" || key == "StdVW") {
-    const bool horizontal = key == "StdHW";
-    const FontStatus fail = horizontal ? std_hw_syntax : std_vw_syntax;
-    if (!reader.t1_next_token() || !reader.token().opens_list()) return fail;
-    if (!reader.t1_next_token() || !reader.token().is_number()) return fail;
-    (horizontal ? h.std_hw : h.std_vw) = whole_units(reader.token());
-    return FontStatus::ok;
-  }
-  if (key == "BlueScale" || key == "BlueShift" || key == "lenIV") {
-    const bool integer_only = key == "lenIV";
-    const FontStatus fail = key == "BlueScale"   ? blue_scale_syntax
-                            : key == "BlueShift" ? blue_shift_syntax
-                                                 : len_iv_syntax;
-    if (!reader.t1_next_token()) return fail;
-    const Token& t = reader.token();
-    if (integer_only ? t.kind != TokenKind::integer : !t.is_number()) return fail;
-    std::uint16_t error = 0;
-    if (key == "BlueScale") {
-      h.blue_scale = t.kind == TokenKind::integer ? wrap_i32(std::int64_t{t.integer} * 32768)
-                                                  : fx_to_i32(t.real * 32768, error);
-    } else if (key == "BlueShift") {
-      h.blue_shift = to_i16(t.number());
-    } else {
-      len_iv_ = t.integer;
-    }
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::read_font_bbox(FontReader& reader) {
+  if (!reader.t1_next_token()) return font_bbox_syntax;
+  const Token& opener = reader.token();
+  if (opener.kind != TokenKind::string && opener.kind != TokenKind::brace) return font_bbox_syntax;
+  for (auto& value : font_bbox_) {
+    if (!reader.t1_next_token()) return font_bbox_syntax;
+    if (!reader.token().is_number()) break;
+    value = to_i16(reader.token().number());
   }
   return FontStatus::ok;
 }
 
 FontStatus Type1Font::parse_private(FontReader& reader) {
-  static constexpr std::array<std::string_view, 9> keys{"BlueValues", "OtherBlues", "BlueScale",
-                                                        "BlueShift",  "StdHW",      "StdVW",
-                                                        "StemSnapH",  "StemSnapV",  "lenIV"};
+  static constexpr std::array<KeyStep, 9> keys{{
+      {"BlueValues", &Type1Font::read_blue_values},
+      {"OtherBlues", &Type1Font::read_other_blues},
+      {"BlueScale", &Type1Font::read_blue_scale},
+      {"BlueShift", &Type1Font::read_blue_shift},
+      {"StdHW", &Type1Font::read_std_hw},
+      {"StdVW", &Type1Font::read_std_vw},
+      {"StemSnapH", &Type1Font::read_stem_snap_h},
+      {"StemSnapV", &Type1Font::read_stem_snap_v},
+      {"lenIV", &Type1Font::read_len_iv},
+  }};
   std::optional<std::int32_t> remembered;
   bool subrs_seen = false;
   while (reader.t1_next_token()) {
@@ -233,50 +254,123 @@ FontStatus Type1Font::parse_private(FontReader& reader) {
       status = t1_parse_subrs(reader);
     } else if (t.text == "CharStrings") {
       return t1_parse_charstrings(reader);
-    } else if (std::find(keys.begin(), keys.end(), t.text) != keys.end()) {
-      status = private_key(reader);
+    } else if (const KeyStep* key = find_key(keys, t.text)) {
+      status = (this->*key->read)(reader);
     }
     if (status != FontStatus::ok) return status;
   }
   return FontStatus::ok;  // no CharStrings: a font without glyphs
 }
 
+FontStatus Type1Font::read_blue_values(FontReader& reader) {
+  FontHints& h = hints_;
+  h.bottom_count = h.top_count = 0;
+  // Fourteen values: the baseline pair and six top pairs, each widened by BlueFuzz.
+  return read_list(reader, 14, blue_values_syntax, [&](std::size_t i, const Token& t) {
+    const std::int16_t v = to_i16(t.number());
+    const auto fuzzed =
+        static_cast<std::int16_t>(fuzz_sign_minus(i) ? v - h.blue_fuzz : v + h.blue_fuzz);
+    if (i < 2) {
+      h.bottom_zones[static_cast<std::size_t>(h.bottom_count++)] = fuzzed;
+    } else {
+      h.top_zones[static_cast<std::size_t>(h.top_count++)] = fuzzed;
+    }
+    return FontStatus::ok;
+  });
+}
+
+FontStatus Type1Font::read_other_blues(FontReader& reader) {
+  FontHints& h = hints_;
+  return read_list(reader, 10, other_blues_syntax, [&](std::size_t i, const Token& t) {
+    if (static_cast<std::size_t>(h.bottom_count) >= zone_list_limit) return other_blues_syntax;
+    const std::int16_t v = to_i16(t.number());
+    h.bottom_zones[static_cast<std::size_t>(h.bottom_count++)] =
+        static_cast<std::int16_t>(fuzz_sign_minus(i) ? v - h.blue_fuzz : v + h.blue_fuzz);
+    return FontStatus::ok;
+  });
+}
+
+FontStatus Type1Font::read_blue_scale(FontReader& reader) {
+  const Token* t = next_number(reader, false);
+  if (!t) return blue_scale_syntax;
+  std::uint16_t error = 0;
+  hints_.blue_scale = t->kind == TokenKind::integer ? wrap_i32(std::int64_t{t->integer} * 32768)
+                                                    : fx_to_i32(t->real * 32768, error);
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::read_blue_shift(FontReader& reader) {
+  const Token* t = next_number(reader, false);
+  if (!t) return blue_shift_syntax;
+  hints_.blue_shift = to_i16(t->number());
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::read_std_hw(FontReader& reader) {
+  return read_std_width(reader, std_hw_syntax, hints_.std_hw);
+}
+
+FontStatus Type1Font::read_std_vw(FontReader& reader) {
+  return read_std_width(reader, std_vw_syntax, hints_.std_vw);
+}
+
+FontStatus Type1Font::read_stem_snap_h(FontReader& reader) {
+  return read_snap_list(reader, snap_h_syntax, hints_.snap_h, hints_.snap_h_count);
+}
+
+FontStatus Type1Font::read_stem_snap_v(FontReader& reader) {
+  return read_snap_list(reader, snap_v_syntax, hints_.snap_v, hints_.snap_v_count);
+}
+
+FontStatus Type1Font::read_len_iv(FontReader& reader) {
+  const auto value = next_integer(reader);
+  if (!value) return len_iv_syntax;
+  len_iv_ = *value;
+  return FontStatus::ok;
+}
+
 FontStatus Type1Font::t1_parse_subrs(FontReader& reader) {
-  if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) return subrs_syntax;
-  const std::int32_t n = reader.token().integer;
-  if (n < 0 || n > max_entries) return subrs_syntax;
-  if (!reader.t1_next_token() || !reader.token().is_name("array")) return subrs_syntax;
-  auto table = PoolCharge::take(pool_, subr_entry_bytes * static_cast<std::size_t>(n));
-  if (!table && n > 0) return subrs_no_memory;
-  charges_.push_back(std::move(table));
-  subr_data_.assign(static_cast<std::size_t>(n), {});
+  if (const auto status = set_up_subrs(reader); status != FontStatus::ok) return status;
   while (true) {
     if (!reader.t1_next_token()) return subrs_syntax;
     if (reader.token().is_name("noaccess") && !reader.t1_next_token()) return subrs_syntax;
     if (!reader.token().is_name("dup")) return FontStatus::ok;
-    if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) return subrs_syntax;
-    const std::int32_t index = reader.token().integer;
-    if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) return subrs_syntax;
-    const std::int32_t length = reader.token().integer;
-    if (index < 0 || index >= n) return subr_index_outside;
-    if (length < std::max(len_iv_, 0) || length > max_data_length) return subrs_syntax;
-    auto charge = PoolCharge::take(pool_, static_cast<std::size_t>(length));
-    if (!charge && length > 0) return subr_no_memory;
-    charges_.push_back(std::move(charge));
-    if (!reader.t1_next_token()) return subrs_syntax;
-    const DataForm form = reader.t1_is_rd();
-    if (form == DataForm::none) return subrs_syntax;
-    CharstringData& entry = subr_data_[static_cast<std::size_t>(index)];
-    entry.bytes.assign(static_cast<std::size_t>(length), 0);
-    entry.decrypted = false;
-    entry.defined = true;
-    reader.t1_read_data(entry.bytes);
-    if (!reader.t1_next_token()) return subrs_syntax;
-    if (form == DataForm::rd && !reader.t1_is_np()) {
-      if (!reader.token().is_name("noaccess")) return subrs_syntax;
-      if (!reader.t1_next_token() || !reader.token().is_name("put")) return subrs_syntax;
-    }
+    if (const auto status = parse_subr(reader); status != FontStatus::ok) return status;
   }
+}
+
+FontStatus Type1Font::set_up_subrs(FontReader& reader) {
+  const auto n = next_integer(reader);
+  if (!n || *n < 0 || *n > max_entries) return subrs_syntax;
+  if (!reader.t1_next_token() || !reader.token().is_name("array")) return subrs_syntax;
+  auto table = PoolCharge::take(pool_, subr_entry_bytes * static_cast<std::size_t>(*n));
+  if (!table && *n > 0) return subrs_no_memory;
+  charges_.push_back(std::move(table));
+  subr_data_.assign(static_cast<std::size_t>(*n), {});
+  return FontStatus::ok;
+}
+
+FontStatus Type1Font::parse_subr(FontReader& reader) {
+  const auto index = next_integer(reader);
+  if (!index) return subrs_syntax;
+  const auto length = next_integer(reader);
+  if (!length) return subrs_syntax;
+  if (*index < 0 || static_cast<std::size_t>(*index) >= subr_data_.size()) {
+    return subr_index_outside;
+  }
+  if (*length < std::max(len_iv_, 0) || *length > max_data_length) return subrs_syntax;
+  auto charge = PoolCharge::take(pool_, static_cast<std::size_t>(*length));
+  if (!charge && *length > 0) return subr_no_memory;
+  charges_.push_back(std::move(charge));
+  if (!reader.t1_next_token()) return subrs_syntax;
+  const DataForm form = reader.t1_is_rd();
+  if (form == DataForm::none) return subrs_syntax;
+  CharstringData& entry = subr_data_[static_cast<std::size_t>(*index)];
+  entry.bytes.assign(static_cast<std::size_t>(*length), 0);
+  entry.decrypted = false;
+  entry.defined = true;
+  reader.t1_read_data(entry.bytes);
+  return end_subr(reader, form);
 }
 
 FontStatus Type1Font::t1_parse_charstrings(FontReader& reader) {

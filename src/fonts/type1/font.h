@@ -15,6 +15,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -81,10 +82,36 @@ class Type1Font final : public CharacterMaker, private CharstringFont {
       : path_(std::move(path)), pool_(pool), builder_(hinter_) {}
 
   FontStatus t1_parse_font(FontReader& reader, const FontStream& stream);
+  /// A dictionary key and the step that reads its value; a key read `once` passes over later
+  /// definitions.
+  struct KeyStep {
+    std::string_view name;
+    FontStatus (Type1Font::*read)(FontReader& reader);
+    bool once = false;
+  };
+
   FontStatus parse_clear_text(FontReader& reader);
+  FontStatus read_font_matrix(FontReader& reader);
+  FontStatus read_weight(FontReader& reader);
+  FontStatus read_family_name(FontReader& reader);
+  FontStatus read_italic_angle(FontReader& reader);
+  FontStatus read_font_bbox(FontReader& reader);
+
   FontStatus parse_private(FontReader& reader);
-  FontStatus private_key(FontReader& reader);
+  FontStatus read_blue_values(FontReader& reader);
+  FontStatus read_other_blues(FontReader& reader);
+  FontStatus read_blue_scale(FontReader& reader);
+  FontStatus read_blue_shift(FontReader& reader);
+  FontStatus read_std_hw(FontReader& reader);
+  FontStatus read_std_vw(FontReader& reader);
+  FontStatus read_stem_snap_h(FontReader& reader);
+  FontStatus read_stem_snap_v(FontReader& reader);
+  FontStatus read_len_iv(FontReader& reader);
+
   FontStatus t1_parse_subrs(FontReader& reader);
+  FontStatus set_up_subrs(FontReader& reader);
+  /// One "dup index length RD bytes NP" entry, its "dup" already read.
+  FontStatus parse_subr(FontReader& reader);
   FontStatus t1_parse_charstrings(FontReader& reader);
   FontStatus t1_load_charstrings(std::string_view name);
   FontStatus load_entry(FontReader& reader, bool& found, std::string_view wanted);

@@ -39,6 +39,17 @@ void Hinter::t1_set_matrix(FontHints& hints, std::int32_t a, std::int32_t b, std
       std::max({std::llabs(a), std::llabs(b), std::llabs(c), std::llabs(d)});
   large_ = largest >= large_term;
   if (large_) return;
+  classify_matrix();
+  if (y_scale_ != 0) set_zone_references(hints);
+  if (hints.snap_h_count == 0) hints.snap_h[0] = hints.std_hw, hints.snap_h_count = 1;
+  if (hints.snap_v_count == 0) hints.snap_v[0] = hints.std_vw, hints.snap_v_count = 1;
+  set_snap_ranges(hints, static_cast<std::int32_t>(largest));  // below 0xF0000 here
+  if (y_scale_ != 0 && magnitude(y_scale_) >= hints.blue_scale) {
+    overshoot_limit_ = std::min(8, scaled(hints.blue_shift, magnitude(y_scale_)));
+  }
+}
+
+void Hinter::classify_matrix() {
   for (std::int32_t* term : {&a_, &b_, &c_, &d_}) {
     if (std::llabs(*term) < 8) *term = 0;
   }
@@ -49,51 +60,48 @@ void Hinter::t1_set_matrix(FontHints& hints, std::int32_t a, std::int32_t b, std
   y_scale_ = matrix_kind_ == 3 || matrix_kind_ == 6   ? d_
              : matrix_kind_ == 1 || matrix_kind_ == 2 ? b_
                                                       : 0;
-  if (y_scale_ != 0) {
-    const bool up = y_scale_ > 0;
-    for (std::size_t i = 0; 2 * i + 1 < static_cast<std::size_t>(hints.bottom_count); ++i) {
-      const std::int32_t v = scaled(hints.bottom_zones[2 * i + 1], y_scale_);
-      zone_ref_[i] = up ? floor_pixel(v) : ceil_pixel(v);
-    }
-    for (std::size_t i = 0; 2 * i + 1 < static_cast<std::size_t>(hints.top_count); ++i) {
-      const std::int32_t v = scaled(hints.top_zones[2 * i], y_scale_);
-      zone_ref_[6 + i] = up ? ceil_pixel(v) : floor_pixel(v);
-    }
-  }
-  if (hints.snap_h_count == 0) hints.snap_h[0] = hints.std_hw, hints.snap_h_count = 1;
-  if (hints.snap_v_count == 0) hints.snap_v[0] = hints.std_vw, hints.snap_v_count = 1;
+}
 
+void Hinter::set_zone_references(const FontHints& hints) {
+  const bool up = y_scale_ > 0;
+  for (std::size_t i = 0; 2 * i + 1 < static_cast<std::size_t>(hints.bottom_count); ++i) {
+    const std::int32_t v = scaled(hints.bottom_zones[2 * i + 1], y_scale_);
+    zone_ref_[i] = up ? floor_pixel(v) : ceil_pixel(v);
+  }
+  for (std::size_t i = 0; 2 * i + 1 < static_cast<std::size_t>(hints.top_count); ++i) {
+    const std::int32_t v = scaled(hints.top_zones[2 * i], y_scale_);
+    zone_ref_[6 + i] = up ? ceil_pixel(v) : floor_pixel(v);
+  }
+}
+
+void Hinter::set_snap_ranges(FontHints& hints, std::int32_t largest) {
   const auto range_of = [](std::int32_t w) {
     return SnapRange{w - snap_half_range, w + snap_half_range, to_pixel(w)};
   };
-  const auto m = static_cast<std::int32_t>(largest);  // below 0xF0000 here
-  if (snap_alike_ || scaled(std::abs(hints.std_hw - hints.std_vw), m) <= std_tolerance) {
+  if (snap_alike_ || scaled(std::abs(hints.std_hw - hints.std_vw), largest) <= std_tolerance) {
     snap_alike_ = true;
     const std::int32_t mean = (hints.std_hw + hints.std_vw) / 2;
     std_hw_scaled_ = std_vw_scaled_ = mean;
     snap_v_ = {{range_of(magnitude(scaled(mean, x_scale_)))}, 1};
     snap_h_ = {{range_of(magnitude(scaled(mean, y_scale_)))}, 1};
     hints.snap_h_count = hints.snap_v_count = 1;
-  } else {
-    std_hw_scaled_ = magnitude(scaled(hints.std_hw, y_scale_));
-    std_vw_scaled_ = magnitude(scaled(hints.std_vw, x_scale_));
-    const auto fill = [&](SnapRanges& ranges, std::span<const std::int16_t> values,
-                          std::int32_t scale, std::int32_t standard) {
-      ranges.count = values.size();
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::int32_t w = magnitude(scaled(values[i], scale));
-        ranges.ranges[i] =
-            std::abs(w - standard) > snap_half_range ? range_of(w) : range_of(standard);
-      }
-    };
-    fill(snap_h_, std::span(hints.snap_h).first(static_cast<std::size_t>(hints.snap_h_count)),
-         y_scale_, std_hw_scaled_);
-    fill(snap_v_, std::span(hints.snap_v).first(static_cast<std::size_t>(hints.snap_v_count)),
-         x_scale_, std_vw_scaled_);
+    return;
   }
-  if (y_scale_ != 0 && magnitude(y_scale_) >= hints.blue_scale) {
-    overshoot_limit_ = std::min(8, scaled(hints.blue_shift, magnitude(y_scale_)));
-  }
+  std_hw_scaled_ = magnitude(scaled(hints.std_hw, y_scale_));
+  std_vw_scaled_ = magnitude(scaled(hints.std_vw, x_scale_));
+  const auto fill = [&](SnapRanges& ranges, std::span<const std::int16_t> values,
+                        std::int32_t scale, std::int32_t standard) {
+    ranges.count = values.size();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const std::int32_t w = magnitude(scaled(values[i], scale));
+      ranges.ranges[i] =
+          std::abs(w - standard) > snap_half_range ? range_of(w) : range_of(standard);
+    }
+  };
+  fill(snap_h_, std::span(hints.snap_h).first(static_cast<std::size_t>(hints.snap_h_count)),
+       y_scale_, std_hw_scaled_);
+  fill(snap_v_, std::span(hints.snap_v).first(static_cast<std::size_t>(hints.snap_v_count)),
+       x_scale_, std_vw_scaled_);
 }
 
 void Hinter::t1_reset_edges() {
@@ -143,11 +151,9 @@ FontStatus Hinter::t1_vstem(std::int32_t x1, std::int32_t x2) {
 
 std::int32_t Hinter::in_zone(std::span<const std::int16_t> zones, std::int16_t count,
                              std::int32_t y) const {
-  for (std::int32_t i = 0; 2 * i + 1 < count; ++i) {
-    if (zones[static_cast<std::size_t>(2 * i)] <= y &&
-        y <= zones[static_cast<std::size_t>(2 * i + 1)]) {
-      return i;
-    }
+  const auto pairs = static_cast<std::size_t>(std::max<std::int16_t>(count, 0)) / 2;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    if (zones[2 * i] <= y && y <= zones[2 * i + 1]) return static_cast<std::int32_t>(i);
   }
   return -1;
 }

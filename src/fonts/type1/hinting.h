@@ -82,6 +82,9 @@ class Hinter {
     std::size_t count = 0;
   };
 
+  void classify_matrix();
+  void set_zone_references(const FontHints& hints);
+  void set_snap_ranges(FontHints& hints, std::int32_t largest);
   FontStatus add_edge(EdgeTable& table, std::int32_t character, std::int32_t fitted,
                       std::size_t limit);
   FontStatus hstem_in_bottom_zone(std::size_t zone, std::int32_t y1, std::int32_t y2);

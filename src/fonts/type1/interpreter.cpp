@@ -1,5 +1,6 @@
 #include "fonts/type1/interpreter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fonts/raster/numeric.h"
@@ -11,6 +12,11 @@ namespace {
 
 [[nodiscard]] std::int32_t add(std::int32_t a, std::int32_t b) {
   return wrap_i32(std::int64_t{a} + b);
+}
+
+/// How deep a flex bends across its axis, `d` character units under `scale`, in device units.
+[[nodiscard]] std::int64_t flex_depth(std::int32_t scale, std::int64_t d) {
+  return std::llabs((std::int64_t{scale} * (d * 4) + 1024) >> 11);
 }
 
 }  // namespace
@@ -55,34 +61,37 @@ FontStatus CharstringRun::t1_run_charstring(CharstringData& entry, CharDesc& des
     if (at_.offset >= bytes.size()) return charstring_broken;
     const std::uint8_t v = bytes[at_.offset++];
     FontStatus status = FontStatus::ok;
-    if (v >= 32) {
-      std::int32_t number = 0;
-      const auto next = [&]() -> std::optional<std::uint8_t> {
-        if (at_.offset >= bytes.size()) return std::nullopt;
-        return bytes[at_.offset++];
-      };
-      if (v <= 246) {
-        number = v - 139;
-      } else if (v <= 254) {
-        const auto w = next();
-        if (!w) return charstring_broken;
-        number = v <= 250 ? (v - 247) * 256 + *w + 108 : -(v - 251) * 256 - *w - 108;
-      } else {
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) {
-          const auto w = next();
-          if (!w) return charstring_broken;
-          u = u << 8 | *w;
-        }
-        number = static_cast<std::int32_t>(u);
-      }
-      status = push(number);
-    } else {
+    if (v < 32) {
       status = step(v);
+    } else if (const auto number = read_number(v)) {
+      status = push(*number);
+    } else {
+      return charstring_broken;
     }
     if (status != FontStatus::ok) return status;
   }
   return FontStatus::ok;
+}
+
+std::optional<std::int32_t> CharstringRun::read_number(std::uint8_t v) {
+  const auto& bytes = at_.data->bytes;
+  const auto next = [&]() -> std::optional<std::uint8_t> {
+    if (at_.offset >= bytes.size()) return std::nullopt;
+    return bytes[at_.offset++];
+  };
+  if (v <= 246) return v - 139;
+  if (v <= 254) {
+    const auto w = next();
+    if (!w) return std::nullopt;
+    return v <= 250 ? (v - 247) * 256 + *w + 108 : -(v - 251) * 256 - *w - 108;
+  }
+  std::uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto w = next();
+    if (!w) return std::nullopt;
+    u = u << 8 | *w;
+  }
+  return static_cast<std::int32_t>(u);
 }
 
 FontStatus CharstringRun::move() {
@@ -108,76 +117,142 @@ FontStatus CharstringRun::curve(std::int32_t x1, std::int32_t y1, std::int32_t x
 }
 
 FontStatus CharstringRun::step(std::uint8_t command) {
-  struct Arity {
+  struct Operator {
     std::uint8_t command, operands;
+    FontStatus (CharstringRun::*act)(std::span<std::int32_t> a);
   };
-  static constexpr std::array<Arity, 20> arities{
-      {{1, 2},  {3, 2},  {4, 1},  {5, 2},  {6, 1},  {7, 1},  {8, 6},  {9, 0},  {10, 1}, {11, 0},
-       {12, 0}, {13, 2}, {14, 0}, {15, 2}, {16, 2}, {17, 6}, {21, 2}, {22, 1}, {30, 4}, {31, 4}}};
-  const Arity* arity = nullptr;
-  for (const Arity& a : arities) {
-    if (a.command == command) arity = &a;
+  using Run = CharstringRun;
+  static constexpr std::array<Operator, 20> operators{{
+      {1, 2, &Run::hstem},
+      {3, 2, &Run::vstem},
+      {4, 1, &Run::vmoveto},
+      {5, 2, &Run::rlineto},
+      {6, 1, &Run::hlineto},
+      {7, 1, &Run::vlineto},
+      {8, 6, &Run::rrcurveto},
+      {9, 0, &Run::closepath},
+      {10, 1, &Run::callsubr},
+      {11, 0, &Run::return_from_subr},
+      {12, 0, &Run::escape_prefix},
+      {13, 2, &Run::hsbw},
+      {14, 0, &Run::endchar_command},
+      {15, 2, &Run::moveto},
+      {16, 2, &Run::lineto},
+      {17, 6, &Run::curveto},
+      {21, 2, &Run::rmoveto},
+      {22, 1, &Run::hmoveto},
+      {30, 4, &Run::vhcurveto},
+      {31, 4, &Run::hvcurveto},
+  }};
+  const auto* op = std::find_if(operators.begin(), operators.end(),
+                                [&](const Operator& o) { return o.command == command; });
+  if (op == operators.end() || !has(op->operands)) return charstring_broken;
+  return (this->*op->act)(operands(op->operands));
+}
+
+FontStatus CharstringRun::hstem(std::span<std::int32_t> a) {
+  return hinter_.t1_hstem(add(sby_, a[0]), add(add(sby_, a[0]), a[1]));
+}
+
+FontStatus CharstringRun::vstem(std::span<std::int32_t> a) {
+  return hinter_.t1_vstem(add(sbx_, a[0]), add(add(sbx_, a[0]), a[1]));
+}
+
+FontStatus CharstringRun::vmoveto(std::span<std::int32_t> a) {
+  y_ = add(y_, a[0]);
+  return move();
+}
+
+FontStatus CharstringRun::rlineto(std::span<std::int32_t> a) {
+  x_ = add(x_, a[0]), y_ = add(y_, a[1]);
+  return line();
+}
+
+FontStatus CharstringRun::hlineto(std::span<std::int32_t> a) {
+  x_ = add(x_, a[0]);
+  return line();
+}
+
+FontStatus CharstringRun::vlineto(std::span<std::int32_t> a) {
+  y_ = add(y_, a[0]);
+  return line();
+}
+
+FontStatus CharstringRun::rrcurveto(std::span<std::int32_t> a) {
+  const std::int32_t x1 = add(x_, a[0]), y1 = add(y_, a[1]);
+  const std::int32_t x2 = add(x1, a[2]), y2 = add(y1, a[3]);
+  return curve(x1, y1, x2, y2, add(x2, a[4]), add(y2, a[5]));
+}
+
+FontStatus CharstringRun::closepath(std::span<std::int32_t> /*a*/) {
+  const auto status = builder_.t1_close_contour(*desc_);
+  closed_ = true;
+  if (status != FontStatus::ok) return status;
+  return builder_.t1_move_to(x_, y_, *desc_);
+}
+
+FontStatus CharstringRun::callsubr(std::span<std::int32_t> a) {
+  const std::int32_t i = a[0];
+  const auto subrs = font_.subrs();
+  if (i < 0 || static_cast<std::size_t>(i) >= subrs.size() ||
+      !subrs[static_cast<std::size_t>(i)].defined) {
+    return subr_missing;
   }
-  if (!arity || !has(arity->operands)) return charstring_broken;
-  if (command == 10) {
-    const std::int32_t i = pop();
-    const auto subrs = font_.subrs();
-    if (i < 0 || static_cast<std::size_t>(i) >= subrs.size() ||
-        !subrs[static_cast<std::size_t>(i)].defined) {
-      return subr_missing;
-    }
-    if (return_depth_ >= returns_.size()) return charstring_broken;
-    returns_[return_depth_++] = at_;
-    return enter(subrs[static_cast<std::size_t>(i)]);
-  }
-  if (command == 11) {
-    if (return_depth_ == 0) return charstring_broken;
-    at_ = returns_[--return_depth_];
-    return FontStatus::ok;
-  }
-  if (command == 12) {
-    const auto& bytes = at_.data->bytes;
-    if (at_.offset >= bytes.size()) return charstring_broken;
-    return escape(bytes[at_.offset++]);
-  }
-  const std::span<std::int32_t> a = operands(arity->operands);
-  switch (command) {
-    case 1: return hinter_.t1_hstem(add(sby_, a[0]), add(add(sby_, a[0]), a[1]));
-    case 3: return hinter_.t1_vstem(add(sbx_, a[0]), add(add(sbx_, a[0]), a[1]));
-    case 4: y_ = add(y_, a[0]); return move();
-    case 5: x_ = add(x_, a[0]), y_ = add(y_, a[1]); return line();
-    case 6: x_ = add(x_, a[0]); return line();
-    case 7: y_ = add(y_, a[0]); return line();
-    case 8: {
-      const std::int32_t x1 = add(x_, a[0]), y1 = add(y_, a[1]);
-      const std::int32_t x2 = add(x1, a[2]), y2 = add(y1, a[3]);
-      return curve(x1, y1, x2, y2, add(x2, a[4]), add(y2, a[5]));
-    }
-    case 9: {
-      const auto status = builder_.t1_close_contour(*desc_);
-      closed_ = true;
-      if (status != FontStatus::ok) return status;
-      return builder_.t1_move_to(x_, y_, *desc_);
-    }
-    case 13: return side_bearing(a[0], 0, a[1]);
-    case 14: return endchar();
-    case 15: x_ = a[0], y_ = a[1]; return move();
-    case 16: x_ = a[0], y_ = a[1]; return line();
-    case 17: return curve(a[0], a[1], a[2], a[3], a[4], a[5]);
-    case 21: x_ = add(x_, a[0]), y_ = add(y_, a[1]); return move();
-    case 22: x_ = add(x_, a[0]); return move();
-    case 30: {
-      const std::int32_t y1 = add(y_, a[0]);
-      const std::int32_t x2 = add(x_, a[1]), y2 = add(y1, a[2]);
-      return curve(x_, y1, x2, y2, add(x2, a[3]), y2);
-    }
-    case 31: {
-      const std::int32_t x1 = add(x_, a[0]);
-      const std::int32_t x2 = add(x1, a[1]), y2 = add(y_, a[2]);
-      return curve(x1, y_, x2, y2, x2, add(y2, a[3]));
-    }
-    default: return charstring_broken;
-  }
+  if (return_depth_ >= returns_.size()) return charstring_broken;
+  returns_[return_depth_++] = at_;
+  return enter(subrs[static_cast<std::size_t>(i)]);
+}
+
+FontStatus CharstringRun::return_from_subr(std::span<std::int32_t> /*a*/) {
+  if (return_depth_ == 0) return charstring_broken;
+  at_ = returns_[--return_depth_];
+  return FontStatus::ok;
+}
+
+FontStatus CharstringRun::escape_prefix(std::span<std::int32_t> /*a*/) {
+  const auto& bytes = at_.data->bytes;
+  if (at_.offset >= bytes.size()) return charstring_broken;
+  return escape(bytes[at_.offset++]);
+}
+
+FontStatus CharstringRun::hsbw(std::span<std::int32_t> a) { return side_bearing(a[0], 0, a[1]); }
+
+FontStatus CharstringRun::endchar_command(std::span<std::int32_t> /*a*/) { return endchar(); }
+
+FontStatus CharstringRun::moveto(std::span<std::int32_t> a) {
+  x_ = a[0], y_ = a[1];
+  return move();
+}
+
+FontStatus CharstringRun::lineto(std::span<std::int32_t> a) {
+  x_ = a[0], y_ = a[1];
+  return line();
+}
+
+FontStatus CharstringRun::curveto(std::span<std::int32_t> a) {
+  return curve(a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+FontStatus CharstringRun::rmoveto(std::span<std::int32_t> a) {
+  x_ = add(x_, a[0]), y_ = add(y_, a[1]);
+  return move();
+}
+
+FontStatus CharstringRun::hmoveto(std::span<std::int32_t> a) {
+  x_ = add(x_, a[0]);
+  return move();
+}
+
+FontStatus CharstringRun::vhcurveto(std::span<std::int32_t> a) {
+  const std::int32_t y1 = add(y_, a[0]);
+  const std::int32_t x2 = add(x_, a[1]), y2 = add(y1, a[2]);
+  return curve(x_, y1, x2, y2, add(x2, a[3]), y2);
+}
+
+FontStatus CharstringRun::hvcurveto(std::span<std::int32_t> a) {
+  const std::int32_t x1 = add(x_, a[0]);
+  const std::int32_t x2 = add(x1, a[1]), y2 = add(y_, a[2]);
+  return curve(x1, y_, x2, y2, x2, add(y2, a[3]));
 }
 
 FontStatus CharstringRun::escape(std::uint8_t command) {
@@ -331,45 +406,45 @@ FontStatus CharstringRun::t1_flex(std::span<const std::int32_t, 12> c, std::int3
   const std::int64_t dx = std::llabs(std::int64_t{end_x} - flex_x_);
   const std::int64_t dy = std::llabs(std::int64_t{end_y} - flex_y_);
   const std::int32_t joint_x = c[4], joint_y = c[5];
-  const auto depth_of = [](std::int32_t scale, std::int64_t d) {
-    return std::llabs((std::int64_t{scale} * (d * 4) + 1024) >> 11);
-  };
-  const auto curves = [&]() {
-    if (const auto s = curve(c[0], c[1], c[2], c[3], c[4], c[5]); s != FontStatus::ok) return s;
-    return curve(c[6], c[7], c[8], c[9], c[10], c[11]);
-  };
-  const auto align = [&](std::optional<std::size_t> before, bool vertical_axis) {
-    if (!before) return;
-    const DevicePoint end = hinter_.transform(end_x, end_y);
-    DevicePoint& p = builder_.point(*before);
-    std::int32_t& coordinate = vertical_axis ? p.y : p.x;
-    const std::int32_t target = vertical_axis ? end.y : end.x;
-    if (std::llabs(std::int64_t{coordinate} - target) < 32) coordinate = target;
-  };
   if (hinter_.y_scale() != 0 && dx > dy) {
-    if (threshold > depth_of(hinter_.y_scale(), std::int64_t{end_y} - joint_y)) {
+    if (threshold > flex_depth(hinter_.y_scale(), std::int64_t{end_y} - joint_y)) {
       x_ = end_x, y_ = end_y;
       return line();
     }
     if (const auto s = hinter_.t1_hstem(joint_y, flex_y_); s != FontStatus::ok) return s;
     const auto before = builder_.last_point();
-    if (const auto s = curves(); s != FontStatus::ok) return s;
-    align(before, true);
+    if (const auto s = flex_curves(c); s != FontStatus::ok) return s;
+    align_flex(before, true, end_x, end_y);
     return FontStatus::ok;
   }
   if (hinter_.x_scale() != 0 && dy > dx) {
-    if (threshold > depth_of(hinter_.x_scale(), std::int64_t{end_x} - joint_x)) {
+    if (threshold > flex_depth(hinter_.x_scale(), std::int64_t{end_x} - joint_x)) {
       x_ = end_x, y_ = end_y;
       return line();
     }
     if (const auto s = hinter_.t1_vstem(joint_x, 2000); s != FontStatus::ok) return s;
     if (const auto s = hinter_.t1_vstem(flex_x_, 2000); s != FontStatus::ok) return s;
     const auto before = builder_.last_point();
-    if (const auto s = curves(); s != FontStatus::ok) return s;
-    align(before, false);
+    if (const auto s = flex_curves(c); s != FontStatus::ok) return s;
+    align_flex(before, false, end_x, end_y);
     return FontStatus::ok;
   }
-  return curves();
+  return flex_curves(c);
+}
+
+FontStatus CharstringRun::flex_curves(std::span<const std::int32_t, 12> c) {
+  if (const auto s = curve(c[0], c[1], c[2], c[3], c[4], c[5]); s != FontStatus::ok) return s;
+  return curve(c[6], c[7], c[8], c[9], c[10], c[11]);
+}
+
+void CharstringRun::align_flex(std::optional<std::size_t> before, bool vertical_axis,
+                               std::int32_t end_x, std::int32_t end_y) {
+  if (!before) return;
+  const DevicePoint end = hinter_.transform(end_x, end_y);
+  DevicePoint& p = builder_.point(*before);
+  std::int32_t& coordinate = vertical_axis ? p.y : p.x;
+  const std::int32_t target = vertical_axis ? end.y : end.x;
+  if (std::llabs(std::int64_t{coordinate} - target) < 32) coordinate = target;
 }
 
 }  // namespace zor::fonts::type1

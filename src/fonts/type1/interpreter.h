@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -64,7 +65,32 @@ class CharstringRun {
   };
   enum class Part : std::uint8_t { none, base, accent };
 
+  /// The next charstring number after its first byte `v` (32 to 255); none when cut short.
+  std::optional<std::int32_t> read_number(std::uint8_t v);
   FontStatus step(std::uint8_t command);
+
+  // The commands, each over its operands as popped.
+  FontStatus hstem(std::span<std::int32_t> a);
+  FontStatus vstem(std::span<std::int32_t> a);
+  FontStatus vmoveto(std::span<std::int32_t> a);
+  FontStatus rlineto(std::span<std::int32_t> a);
+  FontStatus hlineto(std::span<std::int32_t> a);
+  FontStatus vlineto(std::span<std::int32_t> a);
+  FontStatus rrcurveto(std::span<std::int32_t> a);
+  FontStatus closepath(std::span<std::int32_t> a);
+  FontStatus callsubr(std::span<std::int32_t> a);
+  FontStatus return_from_subr(std::span<std::int32_t> a);
+  FontStatus escape_prefix(std::span<std::int32_t> a);
+  FontStatus hsbw(std::span<std::int32_t> a);
+  FontStatus endchar_command(std::span<std::int32_t> a);
+  FontStatus moveto(std::span<std::int32_t> a);
+  FontStatus lineto(std::span<std::int32_t> a);
+  FontStatus curveto(std::span<std::int32_t> a);
+  FontStatus rmoveto(std::span<std::int32_t> a);
+  FontStatus hmoveto(std::span<std::int32_t> a);
+  FontStatus vhcurveto(std::span<std::int32_t> a);
+  FontStatus hvcurveto(std::span<std::int32_t> a);
+
   FontStatus escape(std::uint8_t command);
   FontStatus enter(CharstringData& data);
   FontStatus push(std::int32_t v);
@@ -84,6 +110,11 @@ class CharstringRun {
   FontStatus othersubr(std::int32_t number, std::int32_t count);
   FontStatus t1_flex(std::span<const std::int32_t, 12> curves, std::int32_t height,
                      std::int32_t end_x, std::int32_t end_y);
+  FontStatus flex_curves(std::span<const std::int32_t, 12> curves);
+  /// Moves the point before the flex onto the end's device coordinate on one axis when it lies
+  /// within half a pixel of it.
+  void align_flex(std::optional<std::size_t> before, bool vertical_axis, std::int32_t end_x,
+                  std::int32_t end_y);
 
   CharstringFont& font_;
   Hinter& hinter_;

@@ -10,6 +10,8 @@ namespace zor::fonts::type1 {
 
 namespace {
 
+constexpr int escaped_line_end = -2;  // a backslash before a line end: neither byte is kept
+
 enum CharClass : std::uint8_t { other = 0, white = 1, delimiter = 2 };
 
 constexpr std::array<std::uint8_t, 256> char_classes = [] {
@@ -133,7 +135,7 @@ int FontReader::next_byte() {
     const auto c = static_cast<std::uint8_t>(stream_[position_++]);
     return decrypting_ ? decrypt_byte(c, key_) : c;
   }
-  int digits[2];
+  std::array<int, 2> digits{};
   for (int& digit : digits) {
     do {
       if (position_ >= stream_.size()) return -1;
@@ -212,34 +214,40 @@ bool FontReader::read_string() {
     if (c == '(') ++depth;
     if (c == ')') --depth;
     if (c == '\\') {
-      c = take();
+      c = read_escape();
+      if (c == escaped_line_end) continue;
       if (c < 0) break;
-      switch (c) {
-        case 'n': c = '\n'; break;
-        case 'r': c = '\r'; break;
-        case 't': c = '\t'; break;
-        case 'b': c = '\b'; break;
-        case 'f': c = '\f'; break;
-        case '\n': continue;
-        default:
-          if (c >= '0' && c <= '7') {
-            int value = c - '0';
-            for (int i = 0; i < 2; ++i) {
-              const int d = take();
-              if (d < '0' || d > '7') {
-                if (d >= 0) push_back(d);
-                break;
-              }
-              value = value * 8 + d - '0';
-            }
-            c = value & 0xff;
-          }
-      }
     }
     if (text.size() >= token_text_limit) return false;
     text.push_back(static_cast<char>(c));
   }
   return true;
+}
+
+int FontReader::read_escape() {
+  const int c = take();
+  switch (c) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case '\n': return escaped_line_end;
+    default: return c >= '0' && c <= '7' ? read_octal(c) : c;
+  }
+}
+
+int FontReader::read_octal(int first) {
+  int value = first - '0';
+  for (int i = 0; i < 2; ++i) {
+    const int d = take();
+    if (d < '0' || d > '7') {
+      if (d >= 0) push_back(d);
+      break;
+    }
+    value = value * 8 + d - '0';
+  }
+  return value & 0xff;
 }
 
 bool FontReader::read_hex_string() {

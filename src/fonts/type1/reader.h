@@ -113,6 +113,10 @@ class FontReader {
   void push_back(int c) { pushed_ = c; }
   [[nodiscard]] int take();  // the pushed-back byte first
   [[nodiscard]] bool read_string();
+  /// The byte a backslash escape stands for, `escaped_line_end` for a continued line, or -1 at
+  /// the end of input.
+  [[nodiscard]] int read_escape();
+  [[nodiscard]] int read_octal(int first);  // up to three digits, the first already taken
   [[nodiscard]] bool read_hex_string();
   void read_word(int first);
   void classify_word();
