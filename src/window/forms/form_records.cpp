@@ -208,7 +208,7 @@ std::optional<PackedPoint> formwin_point_units(int form_id, int x, int y) {
   FormRec* form = formwin_find(form_id);
   if (!form) return std::nullopt;
   const PixelRect units = units_from_pixels({x, y, x, y}, form->options.units);
-  return PackedPoint{static_cast<std::int16_t>(units.left), static_cast<std::int16_t>(units.top)};
+  return PackedPoint{units.left, units.top};
 }
 
 Status16 formwin_enable(int form_id, int flag) {
