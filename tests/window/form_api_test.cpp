@@ -28,7 +28,7 @@ class FormApi : public ::testing::Test {
     screen_ = units_from_pixels({0, 0, width, height}, units_);
   }
   void TearDown() override {
-    for (int id : {1, 2}) {
+    for (int id : {1, 2, 3}) {
       if (formwin_find(id)) (void)formwin_close(id);
     }
   }
@@ -156,6 +156,36 @@ TEST_F(FormApi, CloseFormSendsCloseAndShowFormTakesThePendingShow) {
   CLOSEFORM(1);
   EXPECT_EQ(formwin_find(1), nullptr);
   EXPECT_EQ(widget_event_take(), (FormEvent{1, -99, -99}));
+}
+
+TEST_F(FormApi, AMenuFormIsItsBarOnOneLineAndNothingBelow) {
+  ADDMENU("File", 2, 1);
+  ADDMENUITEM("Open", 0);
+  ADDMENUITEM("Quit", 1);
+  ADDMENU("Edit", 3, 3);
+  ADDMENUITEM("Cut", 2);
+  ADDMENU("Window", 0, 0);
+  FormSize size;
+  ASSERT_EQ(CREATEMENUFORM(1, 2, "Menu", {.code = -99999}, size), form_ok);
+  const Window window = widget_window(2);
+  EXPECT_EQ(ws::menu_bar_lines(window), 1);
+  PixelRect client;
+  ASSERT_EQ(xl_GetClientRect(window, client), 1);
+  EXPECT_EQ(client.bottom - client.top, 0);
+  EXPECT_TRUE(ws::is_visible(window));
+  // The last item ends 20 pixels and the frame short of the window's right edge.
+  const Menu bar = formwin_find(2)->options.menu_bar;
+  ASSERT_EQ(ws::menu_item_count(bar), 3);
+  const PixelRect last = ws::menu_bar_item_rect(window, 2);
+  EXPECT_EQ(ws::menu_bar_item_rect(window, 3), PixelRect{});
+  PixelRect outer;
+  ASSERT_EQ(xl_GetWindowRect(window, outer), 1);
+  int frame_x = 0;
+  int frame_y = 0;
+  ASSERT_EQ(frame_border_size(frame_x, frame_y), 1);
+  EXPECT_EQ(outer.right, last.right + frame_x + 20);
+  EXPECT_EQ(outer.bottom, last.bottom + frame_y);
+  EXPECT_EQ(last.top, ws::menu_bar_item_rect(window, 0).top);
 }
 
 }  // namespace

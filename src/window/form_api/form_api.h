@@ -79,6 +79,11 @@ void SETFORMTOP(int flag);
 void ADDMENU(std::string_view title, int count, int first);
 /// Declares item n (from 0), enabled and unchecked.
 void ADDMENUITEM(std::string_view text, int n);
+/// A form of the declared menus: menu type 1 a menu bar, sized so that the bar stands on one line
+/// with no client area below it when no size is given; any other type a column of menu buttons.
+/// 0; 10 when the form or its menu cannot be made.
+[[nodiscard]] int CREATEMENUFORM(int menu_type, int form_id, std::string_view caption,
+                                 const FormPlacement& placement, FormSize& size);
 /// Enables (1) or greys the choice of the form's host-fed bar with that stream number.
 void ENABLEMENUCMD(int form_id, int choice, int flag);
 /// Enables (1) or greys the bar entry at the position (from 0) and redraws the bar.
