@@ -1,14 +1,11 @@
 #include <string>
 
 #include "platform/window_system/controls/controls.h"
-#include "platform/window_system/dialogs/dialogs.h"
-#include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/mdi.h"
 #include "platform/window_system/windows/menus.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
-#include "window/canvases/canvas_services.h"
 #include "window/controls/widget_error.h"
 #include "window/form_status_line/form_status_line.h"
 #include "window/forms/forms.h"
@@ -25,8 +22,6 @@ namespace {
 namespace ws = window_system;
 using ws::MessageKind;
 
-constexpr int accelerator_table = 103;
-constexpr int idle_sleep_ms = 250;
 constexpr int message_timer = 1;
 constexpr int first_host_choice = 3001;
 constexpr int last_host_choice = 24999;
@@ -147,15 +142,6 @@ bool handle(FormRec& form, const ws::Message& message) {
   }
 }
 
-void dispatch(const ws::Message& message, const std::optional<ws::AcceleratorTable>& table) {
-  const ws::Window frame = canvas_services().focused_frame();
-  if (table && frame && ws::translate_accelerator(frame, *table, message)) return;
-  const Window dialog = forms_state().modeless;
-  if (dialog && ws::dialog_message(dialog, message)) return;
-  (void)ws::translate_message(message);
-  (void)ws::dispatch_message(message);
-}
-
 }  // namespace
 
 void formwin_command(int form_id, int command) {
@@ -192,19 +178,7 @@ std::int64_t dialog_wndproc(const ws::Message& message) {
 
 FormEvent widget_event_wait() {
   widget_event_arm();
-  iac_poll_reply();
-  const auto table = ws::resources::load_accelerators(accelerator_table);
-  while (widget_event_armed()) {
-    if (iac_poll_enabled() && !ws::peek_message(ws::Removal::keep)) {
-      if (iac_poll_once() == 1) break;
-      ws::sleep_milliseconds(idle_sleep_ms);
-      continue;
-    }
-    const auto message = ws::get_message();
-    // Nothing can ever come: no display, nothing posted, no timer.
-    if (!message) break;
-    dispatch(*message, table);
-  }
+  dispatch_while(widget_event_armed, forms_state().modeless);
   return widget_event_armed() ? FormEvent{} : widget_event_take();
 }
 
