@@ -124,6 +124,23 @@ TEST_F(Forms, DisablingTwiceStillGivesTheBarBack) {
   EXPECT_EQ(formwin_enable(3, 0), 0);
 }
 
+TEST_F(Forms, TheSavedFocusNamesItsField) {
+  ASSERT_EQ(make(1), 1);
+  ControlList& controls = *formwin_controls(1);
+  ASSERT_EQ(control_create(controls, FormControlKind::edit, 3, "", Style::none, {4, 4, 40, 16}), 1);
+  ASSERT_EQ(control_create(controls, FormControlKind::edit, 4, "", Style::none, {4, 20, 40, 32}),
+            1);
+  EXPECT_EQ(formwin_set_focus_field(1, 4), 1);
+  EXPECT_EQ(formwin_focus_field(1), 4);
+  EXPECT_EQ(formwin_set_focus_field(1, 9), 0);
+  EXPECT_EQ(formwin_focus_field(1), 4);
+  // Disabling stores the control that has the focus as the saved one.
+  (void)control_focus(controls, 3);
+  ASSERT_EQ(formwin_enable_all(0), 1);
+  EXPECT_EQ(formwin_focus_field(1), 3);
+  EXPECT_EQ(formwin_focus_field(2), 0);
+}
+
 TEST_F(Forms, AlwaysOnTopFollowsTheDefaultAndTogglesBack) {
   set_form_topmost(1);
   ASSERT_EQ(make(1), 1);

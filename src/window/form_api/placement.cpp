@@ -2,7 +2,6 @@
 
 #include "window/form_api/form_api.h"
 #include "window/forms/forms.h"
-#include "window/frames/canvas_frames.h"
 #include "window/settings/display_settings.h"
 
 namespace zor::window {
@@ -44,23 +43,15 @@ Extent screen_pixels() {
 
 /// The screen in the form's units.
 PixelRect screen_units(const FormRec& form) {
-  const Extent screen = screen_pixels();
-  return units_from_pixels({0, 0, screen.width, screen.height}, form.options.units);
-}
-
-std::optional<PixelRect> frame_units(const FormRec& form, int canvas) {
-  Window frame;
-  PixelRect rect;
-  if (frame_get_window(canvas, frame) != 1 || xl_GetWindowRect(frame, rect) != 1)
-    return std::nullopt;
-  return units_from_pixels(rect, form.options.units);
+  return formwin_screen_size(form.id).value_or(PixelRect{});
 }
 
 /// The anchor's rectangle in form units; nothing for the screen.
 std::optional<PixelRect> anchor_rect(const FormRec& form, int anchor) {
   if (anchor >= 0) return formwin_get_rect(anchor);
-  if (anchor == workstation_anchor) return frame_units(form, workstation_canvas());
-  if (anchor <= first_canvas_anchor) return frame_units(form, first_canvas_anchor - anchor);
+  if (anchor == workstation_anchor) return formwin_frame_rect(form.id, workstation_canvas());
+  if (anchor <= first_canvas_anchor)
+    return formwin_frame_rect(form.id, first_canvas_anchor - anchor);
   return std::nullopt;
 }
 

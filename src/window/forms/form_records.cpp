@@ -12,6 +12,7 @@
 #include "window/form_status_line/form_status_line.h"
 #include "window/forms/forms.h"
 #include "window/forms/forms_state.h"
+#include "window/frames/canvas_frames.h"
 #include "window/frames/mdi_frame.h"
 #include "window/menu_builder/menu_builder.h"
 #include "window/pictures/pictures.h"
@@ -209,6 +210,41 @@ std::optional<PackedPoint> formwin_point_units(int form_id, int x, int y) {
   if (!form) return std::nullopt;
   const PixelRect units = units_from_pixels({x, y, x, y}, form->options.units);
   return PackedPoint{units.left, units.top};
+}
+
+std::optional<PixelRect> formwin_screen_size(int form_id) {
+  const FormRec* form = formwin_find(form_id);
+  int width = 0;
+  int height = 0;
+  if (!form || screen_size(width, height) != 1) return std::nullopt;
+  return units_from_pixels({0, 0, width, height}, form->options.units);
+}
+
+std::optional<PixelRect> formwin_frame_rect(int form_id, int canvas) {
+  const FormRec* form = formwin_find(form_id);
+  Window frame;
+  PixelRect rect;
+  if (!form || frame_get_window(canvas, frame) != 1 || xl_GetWindowRect(frame, rect) != 1) {
+    return std::nullopt;
+  }
+  return units_from_pixels(rect, form->options.units);
+}
+
+int formwin_focus_field(int form_id) {
+  FormRec* form = formwin_find(form_id);
+  if (!form || !form->controls) return 0;
+  const Window focused = form->options.saved_focus ? form->options.saved_focus : ws::focus();
+  const ControlRec* control = form->controls->find(focused);
+  return control ? control->id : 0;
+}
+
+Status16 formwin_set_focus_field(int form_id, int field_id) {
+  FormRec* form = formwin_find(form_id);
+  if (!form || !form->controls) return 0;
+  const ControlRec* control = form->controls->find(field_id);
+  if (!control) return 0;
+  form->options.saved_focus = control->window;
+  return 1;
 }
 
 Status16 formwin_enable(int form_id, int flag) {

@@ -73,6 +73,16 @@ Status16 formwin_fit(int form_id);
 /// The point, pixels of the screen, in the form's units.
 [[nodiscard]] std::optional<PackedPoint> formwin_point_units(int form_id, int x, int y);
 
+/// The screen's width and height in the form's units.
+[[nodiscard]] std::optional<PixelRect> formwin_screen_size(int form_id);
+/// The window rectangle of the frame of canvas `canvas` in the form's units.
+[[nodiscard]] std::optional<PixelRect> formwin_frame_rect(int form_id, int canvas);
+/// The field whose control is the saved focus, or else has the keyboard focus; 0 when none.
+[[nodiscard]] int formwin_focus_field(int form_id);
+/// The field's control gets the focus when the form is next enabled or activated. 0 for no such
+/// form or field.
+Status16 formwin_set_focus_field(int form_id, int field_id);
+
 /// Enables (1) or disables (0) the form, its controls, Close and its menu bar; disabling remembers
 /// which bar entries were enabled. Nothing when the form is in that state already.
 Status16 formwin_enable(int form_id, int flag);
