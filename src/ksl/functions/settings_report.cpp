@@ -31,7 +31,6 @@
 #include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
 #include "ksl/text/syntax.h"
-#include "pending/windows.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
@@ -44,6 +43,7 @@
 #include "platform/vkfeat/layout/precision.h"
 #include "support/status.h"
 #include "support/text.h"
+#include "window/form_api/form_api.h"
 #include "zorlib/files/workspaces.h"
 
 namespace zor::ksl {
@@ -255,8 +255,11 @@ std::string about_thread(ThreadQuestion question, int number) {
     case ThreadQuestion::modal: return logical_answer(number != 0 && thread.frozen.has_value());
     default: break;
   }
-  const FormRectangle window = GETFORMRECT(thread.menu_id).value_or(FormRectangle{});
-  return question == ThreadQuestion::position ? MESFUL("%1%,%2%", window.left, window.top)
+  // A thread without a menu has no window to ask about.
+  const auto window =
+      (thread.menu_id != 0 ? zor::window::GETFORMRECT(thread.menu_id) : std::nullopt)
+          .value_or(zor::window::FormScreenRect{});
+  return question == ThreadQuestion::position ? MESFUL("%1%,%2%", window.x, window.y)
                                               : MESFUL("%1%,%2%", window.width, window.height);
 }
 

@@ -2,11 +2,11 @@
 // the form its keyboard (Tab and Return accept, arrows within a group) and reports clicks.
 #include <algorithm>
 
-#include "pending/canvases.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/queue.h"
 #include "window/form_controls/control_table.h"
 #include "window/form_controls/form_controls.h"
+#include "window/form_events/form_events.h"
 #include "window/pictures/pictures.h"
 
 namespace zor::window::detail {
@@ -64,7 +64,7 @@ void move_in_group(ControlList& list, const ControlRec& current, bool forward) {
 
 void accept(ControlList& list, const ControlRec& current) {
   if (current.kind == FormControlKind::edit) {
-    set_form_event(list.form_id(), current.id, event_accepted);
+    widget_event_post(list.form_id(), current.id, event_accepted);
     return;
   }
   const auto& records = list.records();
@@ -129,7 +129,7 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
       }
       return std::nullopt;
     case ws::MessageKind::right_button_down:
-      set_form_event(list.form_id(), record.id, event_context);
+      widget_event_post(list.form_id(), record.id, event_context);
       return std::nullopt;
     default: return std::nullopt;
   }

@@ -1,11 +1,11 @@
 #include "window/frames/mdi_frame.h"
 
-#include "pending/canvases.h"
 #include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/mdi.h"
 #include "window/bitmaps/bitmap_operations.h"
 #include "window/checked_calls/api_error.h"
 #include "window/controls/centring.h"
+#include "window/form_events/form_events.h"
 #include "window/frames/canvas_frames.h"
 #include "window/input/event_wait.h"
 #include "window/input/pointer_input.h"
@@ -66,7 +66,7 @@ void register_frame_class() {
 void run_command(std::uint32_t command) {
   const MdiState& state = mdi();
   if (state.menu_form != 0) {
-    set_form_event(state.menu_form, form_command_value(command), form_command_code);
+    widget_event_post(state.menu_form, form_command_value(command), form_command_code);
     return;
   }
   switch (static_cast<FrameCommand>(command)) {
@@ -105,7 +105,7 @@ Status16 mdi_destroy() {
   canvas_destroy_within(state.client);
   if (const Status16 gone = xl_DestroyWindow(state.frame); gone != 1) return gone;
   forget();
-  set_form_event(0, 0, 0);
+  widget_event_post(0, 0, 0);
   return 1;
 }
 

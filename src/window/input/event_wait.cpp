@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/vkbase/inter_application.h"
+#include "platform/window_system/dialogs/dialogs.h"
 #include "platform/window_system/resources/resources.h"
 #include "platform/window_system/windows/queue.h"
 #include "window/canvases/canvas_services.h"
@@ -32,33 +33,40 @@ WaitState& state() {
   return wait;
 }
 
-void dispatch(const ws::Message& message, const std::optional<ws::AcceleratorTable>& table) {
+void dispatch(const ws::Message& message, const std::optional<ws::AcceleratorTable>& table,
+              ws::Window modeless = {}) {
   const ws::Window frame = canvas_services().focused_frame();
   if (table && frame && ws::translate_accelerator(frame, *table, message)) return;
+  if (modeless && ws::dialog_message(modeless, message)) return;
   (void)ws::translate_message(message);
   (void)ws::dispatch_message(message);
 }
 
 }  // namespace
 
-InputEvent event_wait() {
-  WaitState& wait = state();
-  wait.waiting = true;
-  wait.event = {};
+void dispatch_while(bool (*waiting)(), ws::Window modeless) {
+  const WaitState& wait = state();
   iac_poll_reply();
   const auto table = ws::resources::load_accelerators(accelerator_table);
-  while (wait.waiting) {
+  while (waiting()) {
     // Without a poll routine there is nothing to poll for: the wait blocks as with polling off.
     if (wait.polling && wait.poll && !ws::peek_message(ws::Removal::keep)) {
-      if (iac_poll_once() == 1) break;
+      if (iac_poll_once() == 1) return;
       ws::sleep_milliseconds(idle_sleep_ms);
       continue;
     }
     const auto message = ws::get_message();
     // Nothing can ever come: no display, nothing posted, no timer. Waiting on would never end.
-    if (!message) break;
-    dispatch(*message, table);
+    if (!message) return;
+    dispatch(*message, table, modeless);
   }
+}
+
+InputEvent event_wait() {
+  WaitState& wait = state();
+  wait.waiting = true;
+  wait.event = {};
+  dispatch_while([] { return state().waiting; });
   const InputEvent event = wait.waiting ? InputEvent{} : wait.event;
   wait.waiting = true;
   return event;

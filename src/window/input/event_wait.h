@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/window_system/messages/messages.h"
+
 namespace zor::window {
 
 struct InputEvent {
@@ -24,6 +26,10 @@ struct InputEvent {
 /// Dispatches messages until an input event is posted, or a request from another application
 /// arrives (an empty event).
 [[nodiscard]] InputEvent event_wait();
+/// Dispatches messages while `waiting` says so, the focused frame's accelerators translated and
+/// the keys of the modeless dialog, when there is one, handed to it. It returns early when a
+/// request from another application arrives or nothing can ever come.
+void dispatch_while(bool (*waiting)(), window_system::Window modeless = {});
 /// Stores the event; a wait that runs ends after the dispatch that posted it.
 void event_post(int canvas, int code, int x, int y);
 /// Dispatches every pending message and returns when the queue is empty.

@@ -4,13 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "pending/canvases.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/bitmaps/bitmap_operations.h"
 #include "window/canvases/canvas_services.h"
 #include "window/checked_calls/api_error.h"
 #include "window/controls/scroll_bars.h"
+#include "window/form_events/form_events.h"
 #include "window/map_layer/map_layer.h"
 #include "window/registry/id_lists.h"
 #include "window/settings/display_settings.h"

@@ -75,6 +75,27 @@ TEST_F(WindowsTest, FramesAndMenuBarsHaveFixedMeasures) {
   EXPECT_EQ(surface_of(frame)->height(), 118);
 }
 
+TEST_F(WindowsTest, BarItemsLieInLinesBelowTheCaptionAndWrapWhenNarrow) {
+  const Menu bar = create_menu();
+  for (const char* title : {"File", "Help"}) {
+    ASSERT_TRUE(append_menu(bar, MenuItem::popup_of(create_popup_menu(), title)));
+  }
+  const Window frame = top({100, 50, 308, 194}, bar);
+  // The bar starts inside the 4-pixel frame, below the 18-pixel caption, one 18-pixel line high.
+  const PixelRect file = menu_bar_item_rect(frame, 0);
+  const PixelRect help = menu_bar_item_rect(frame, 1);
+  EXPECT_EQ(file.left, 104);
+  EXPECT_EQ(file.top, 72);
+  EXPECT_EQ(file.bottom, 90);
+  EXPECT_EQ(help.left, file.right);
+  EXPECT_EQ(help.top, 72);
+  EXPECT_EQ(menu_bar_item_rect(frame, 2), PixelRect{});
+  // One pixel inside the frame: each item on a line of its own.
+  ASSERT_TRUE(move_window(frame, {100, 50, 109, 194}));
+  EXPECT_EQ(menu_bar_lines(frame), 2);
+  EXPECT_EQ(menu_bar_item_rect(frame, 1), (PixelRect{104, 90, 104 + help.right - help.left, 108}));
+}
+
 TEST_F(WindowsTest, QueueIsFirstInFirstOutAndSendRunsAtOnce) {
   const Window window = top();
   drain();

@@ -1,6 +1,7 @@
 #include "platform/window_system/windows/menus.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/chrome_text.h"
@@ -204,23 +205,47 @@ bool draw_menu_bar(Window window) {
   return true;
 }
 
-int menu_bar_lines(Window window) {
+namespace {
+
+/// Where each item of the window's bar lies on the screen: items run left to right and wrap onto a
+/// further line when the next one would pass the window's inner width. Empty without a bar.
+std::vector<PixelRect> bar_item_rects(Window window) {
   const auto* record = detail::find(window);
-  if (!record || record->parent) return 0;
+  if (!record || record->parent) return {};
   const auto* bar = detail::find(record->menu);
-  if (!bar) return 0;
+  if (!bar) return {};
   const int frame = frame_width_of(record->style);
   const int width = std::max(record->rect.width() - 2 * frame, 1);
-  int lines = 1, used = 0;
+  const int left = record->rect.left + frame;
+  const int top =
+      record->rect.top + frame + (has(record->style, Style::caption) ? caption_height : 0);
+  std::vector<PixelRect> rects;
+  int line = 0, used = 0;
   for (const MenuItem& item : bar->items) {
     const int item_width = detail::menu_text_width(item.text) + 2 * bar_item_padding;
     if (used > 0 && used + item_width > width) {
-      ++lines;
+      ++line;
       used = 0;
     }
+    const int y = top + line * menu_bar_line_height;
+    rects.push_back({left + used, y, left + used + item_width, y + menu_bar_line_height});
     used += item_width;
   }
-  return lines;
+  return rects;
+}
+
+}  // namespace
+
+int menu_bar_lines(Window window) {
+  const auto rects = bar_item_rects(window);
+  if (rects.empty()) return detail::find(window) && detail::find(menu_of(window)) ? 1 : 0;
+  return (rects.back().top - rects.front().top) / menu_bar_line_height + 1;
+}
+
+PixelRect menu_bar_item_rect(Window window, int position) {
+  const auto rects = bar_item_rects(window);
+  if (position < 0 || position >= static_cast<int>(rects.size())) return {};
+  return rects[static_cast<std::size_t>(position)];
 }
 
 Menu system_menu(Window window, bool revert) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/window_system/messages/messages.h"
+#include "platform/window_system/surface/surface.h"
 
 namespace zor::window_system {
 
@@ -83,6 +84,9 @@ std::optional<MenuFlags> check_menu_item(Menu menu, ItemBy by, std::uint32_t whi
 [[nodiscard]] bool draw_menu_bar(Window window);
 /// The lines the window's menu bar takes at its present width; 0 without one.
 [[nodiscard]] int menu_bar_lines(Window window);
+/// The screen rectangle of the bar's item at the position, from 0; all zero (right edge 0) beyond
+/// the last item or without a bar.
+[[nodiscard]] PixelRect menu_bar_item_rect(Window window, int position);
 /// The window's system menu (Restore, Minimize, Maximize, a separator and Close); `revert` throws
 /// the caller's changes away and gives the original.
 [[nodiscard]] Menu system_menu(Window window, bool revert = false);

@@ -1,0 +1,176 @@
+// Drives the forms from a script: one entry call a line ("CREATEFORM 7 Points -1 0 0 -1 0 0 0"),
+// from the file named as the argument or from standard input, words in double quotes holding
+// blanks. It prints every result and every event the form loop reads; `controls FORM` prints each
+// control of the form with its id, kind and pixel rectangle in the client area. With DISPLAY set
+// the forms show on that display unless --headless comes first, otherwise on the headless screen. `ANSWER yes` (or no) answers
+// the question of a failed window-system call in advance.
+#include <cstdlib>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/x11/x_display.h"
+#include "window/checked_calls/api_error.h"
+#include "window/form_api/form_api.h"
+#include "window/forms/forms.h"
+
+namespace zor::window {
+namespace {
+
+namespace ws = window_system;
+
+struct Line {
+  std::vector<std::string> words;
+  [[nodiscard]] int integer(std::size_t at) const {
+    return at < words.size() ? std::stoi(words[at]) : 0;
+  }
+  [[nodiscard]] std::string text(std::size_t at) const {
+    return at < words.size() ? words[at] : std::string();
+  }
+};
+
+Line parse(const std::string& text) {
+  Line line;
+  std::istringstream in(text);
+  for (std::string word; in >> std::quoted(word);)
+    line.words.push_back(word);
+  return line;
+}
+
+void print_event(const FormEvent& event) {
+  fmt::print("event {} {} {}\n", event.form, event.value, event.code);
+}
+
+void print_controls(int form_id) {
+  ControlList* controls = formwin_controls(form_id);
+  if (!controls) {
+    fmt::print("no form {}\n", form_id);
+    return;
+  }
+  for (const ControlRec& record : controls->records()) {
+    const PixelRect p = units_to_pixels(record.rect, controls->units());
+    fmt::print("control {} {} {} {} {} {}\n", record.id, static_cast<int>(record.kind), p.left,
+               p.top, p.right, p.bottom);
+  }
+}
+
+/// CREATEFORM form caption code x y anchor anchor-point offset-x offset-y [menu flag]
+void create_form(const Line& a) {
+  const FormPlacement placement{a.integer(3), a.integer(4), a.integer(5), a.integer(6),
+                                a.integer(7), a.integer(8), a.integer(9)};
+  fmt::print("status {}\n", CREATEFORM(a.integer(1), a.text(2), placement, {}, a.integer(10)));
+}
+
+/// control FORM KIND ID LEFT TOP RIGHT BOTTOM [TEXT]: a bare control of the form, in form units.
+void add_control(const Line& a) {
+  ControlList* controls = formwin_controls(a.integer(1));
+  const Status16 made =
+      controls ? control_create(*controls, static_cast<FormControlKind>(a.integer(2)), a.integer(3),
+                                a.text(8), Style::none,
+                                {a.integer(4), a.integer(5), a.integer(6), a.integer(7)})
+               : 0;
+  fmt::print("status {}\n", made);
+}
+
+void form_rect(const Line& a) {
+  const auto rect = GETFORMRECT(a.integer(1));
+  if (!rect) {
+    fmt::print("status -1\n");
+    return;
+  }
+  fmt::print("rect {} {} {} {}\n", rect->x, rect->y, rect->height, rect->width);
+}
+
+/// Runs one line; false for a line it does not know.
+bool run(const Line& a) {
+  const std::string name = a.text(0);
+  if (name.empty() || name.starts_with('#')) return true;
+  if (name == "CREATEFORM") {
+    create_form(a);
+  } else if (name == "SHOWFORM") {
+    SHOWFORM();
+  } else if (name == "WAITFORM") {
+    print_event(WAITFORM());
+  } else if (name == "CLOSEFORM") {
+    CLOSEFORM(a.integer(1));
+  } else if (name == "DISABLEFORMS") {
+    DISABLEFORMS();
+  } else if (name == "ENABLEFORMS") {
+    std::vector<int> ids;
+    for (std::size_t i = 1; i < a.words.size(); ++i)
+      ids.push_back(a.integer(i));
+    fmt::print("count {}\n", ENABLEFORMS(ids));
+  } else if (name == "GETFORMRECT") {
+    form_rect(a);
+  } else if (name == "SETFORMTOP") {
+    SETFORMTOP(a.integer(1));
+  } else if (name == "ADDMENU") {
+    ADDMENU(a.text(1), a.integer(2), a.integer(3));
+  } else if (name == "ADDMENUITEM") {
+    ADDMENUITEM(a.text(1), a.integer(2));
+  } else if (name == "ENABLEMENUITEM") {
+    ENABLEMENUITEM(a.integer(1), a.integer(2), a.integer(3));
+  } else if (name == "ENABLEMENUCMD") {
+    ENABLEMENUCMD(a.integer(1), a.integer(2), a.integer(3));
+  } else if (name == "MENUBAR") {
+    fmt::print("status {}\n", formwin_attach_menu(a.integer(1), a.integer(2)));
+  } else if (name == "ANSWER") {
+    set_error_answer(a.text(1) == "yes");
+  } else if (name == "control") {
+    add_control(a);
+  } else if (name == "controls") {
+    print_controls(a.integer(1));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int drive(std::istream& script) {
+  int status = 0;
+  for (std::string text; std::getline(script, text);) {
+    try {
+      if (!run(parse(text))) {
+        fmt::print(stderr, "Unknown entry call: {}\n", text);
+        status = 2;
+      }
+    } catch (const std::exception&) {
+      fmt::print(stderr, "Bad arguments: {}\n", text);
+      status = 2;
+    }
+    std::fflush(stdout);
+  }
+  return status;
+}
+
+}  // namespace
+}  // namespace zor::window
+
+int main(int argc, char** argv) {
+  using namespace zor;
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const bool headless = !arguments.empty() && arguments.front() == "--headless";
+  if (headless) arguments.erase(arguments.begin());
+  if (const char* name = std::getenv("DISPLAY"); !headless && name && *name) {
+    window_system::install_display(window_system::open_x_display(name));
+  }
+  if (arguments.size() > 1) {
+    fmt::print(stderr, "Usage: form_driver [--headless] [script]\n");
+    return 2;
+  }
+  if (arguments.size() == 1) {
+    std::ifstream script{std::string(arguments.front())};
+    if (!script) {
+      fmt::print(stderr, "Unable to read {}\n", arguments.front());
+      return 2;
+    }
+    return window::drive(script);
+  }
+  return window::drive(std::cin);
+}
