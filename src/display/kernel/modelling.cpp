@@ -9,7 +9,9 @@ namespace zor::drawing {
 namespace {
 
 /// m(i, j) of a column-ordered matrix, i in 0..1, j in 0..2.
-float at(const Affine& m, int i, int j) { return m[static_cast<std::size_t>(j) * 2 + static_cast<std::size_t>(i)]; }
+float at(const Affine& m, int i, int j) {
+  return m[static_cast<std::size_t>(j) * 2 + static_cast<std::size_t>(i)];
+}
 
 /// a · b: b acts first.
 Affine product(const Affine& a, const Affine& b) {

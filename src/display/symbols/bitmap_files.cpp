@@ -139,7 +139,7 @@ BitmapFile read_character_picture(File& file) {
     for (int x = 0; x < width; x += 8) {
       std::uint8_t byte = 0;
       for (int bit = 0; bit < 8 && x + bit < width; ++bit) {
-        const char c = line[static_cast<std::size_t>(x + bit)];
+        const char c = line[static_cast<std::size_t>(x) + static_cast<std::size_t>(bit)];
         if (c != ink && c != paper) return {Result::bad_pixels};
         if (c == ink) byte |= static_cast<std::uint8_t>(0x80U >> static_cast<unsigned>(bit));
       }
@@ -213,8 +213,9 @@ BitmapFile read_bmp(std::string_view path) {
     // The file holds the bottom row first.
     const std::uint64_t at =
         header->data_offset + static_cast<std::uint64_t>(height - 1 - y) * row_bytes;
-    const auto row = std::span(bytes).subspan(static_cast<std::size_t>(y * row_bytes),
-                                              static_cast<std::size_t>(row_bytes));
+    const auto row =
+        std::span(bytes).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes),
+                                 static_cast<std::size_t>(row_bytes));
     if (file->read_at(at, std::span(reinterpret_cast<char*>(row.data()), row.size())) !=
         File::Read::ok) {
       return {Result::bad_pixels, width, height, {}};

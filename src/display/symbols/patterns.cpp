@@ -39,8 +39,9 @@ bool copy_rows(const BitmapRecord& bitmap, int width, unsigned flags,
   const auto size = static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.rows);
   if (size > bytes.size()) return false;
   for (int y = 0; y < bitmap.rows; ++y) {
-    const auto from = bitmap.pixels.subspan(static_cast<std::size_t>(y * bitmap.row_bytes),
-                                            static_cast<std::size_t>(row));
+    const auto from = bitmap.pixels.subspan(
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.row_bytes),
+        static_cast<std::size_t>(row));
     std::ranges::copy(from, bytes.begin() + static_cast<std::ptrdiff_t>(y) * row);
   }
   if ((flags & low_bit_first) != 0) {

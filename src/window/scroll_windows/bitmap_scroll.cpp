@@ -1,6 +1,8 @@
 #include "window/scroll_windows/bitmap_scroll.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -24,8 +26,8 @@ using ws::ScrollCode;
 
 constexpr ListId scroll_list = list_id(RecordList::bitmap_scrolls);
 constexpr std::int16_t scroll_marker = static_cast<std::int16_t>(RecordMarker::bitmap_scroll);
-constexpr char scroll_class[] = "BITMAPSCROLLCLASS";
-constexpr char canvas_class[] = "SCROLLCANVASCLASS";
+constexpr std::string_view scroll_class = "BITMAPSCROLLCLASS";
+constexpr std::string_view canvas_class = "SCROLLCANVASCLASS";
 constexpr int canvas_id_offset = 20000;
 constexpr int scrolling_canvas_height = 1000;
 constexpr int scroll_bar_width = 17;
@@ -71,9 +73,9 @@ void compute_range(BitmapScrollRec& record) {
 }
 
 bool register_classes() {
-  const auto one = [](const char* name, ws::Pixel background) {
+  const auto one = [](std::string_view name, ws::Pixel background) {
     return ws::class_registered(name) ||
-           ws::register_class({.name = name,
+           ws::register_class({.name = std::string(name),
                                .procedure = bmscroll_wndproc,
                                .style = ws::ClassStyle::vertical_redraw |
                                         ws::ClassStyle::horizontal_redraw |
