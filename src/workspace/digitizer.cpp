@@ -110,7 +110,6 @@ Decoding decode(std::string_view line, const std::vector<FormatField>& fields, R
 
 constexpr int no_key = -99;
 constexpr int toggle_seen = -98;
-constexpr int undelivered = -2;
 constexpr double keypad_top = 0.35;
 constexpr double keypad_right = 3.0;
 constexpr double keypad_cell = 0.25;
