@@ -55,8 +55,8 @@ struct LookupCache {
   bool valid = false;
 };
 
-/// The index: fonts and sets oldest first, so an entry's position never changes; the spec's
-/// "newest first" order is the reverse walk.
+/// The index: fonts and sets oldest first, so an entry's position never changes; the
+/// "newest first" order of the lookups is the reverse walk.
 struct Index {
   std::vector<Font> fonts;
   std::vector<FontSet> sets;
