@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/kernel/state.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
 #include "display/maps/graphs.h"
@@ -169,6 +170,16 @@ TEST_F(MapTest, ExtentsOfTheWholeSurfaceAndOfTheClippedMap) {
   MAPIMG(1);
   EXPECT_THAT(capture.texts(), Contains("Display is not set to image processor"));
   EXPECT_DOUBLE_EQ(VALMAP(22), 0.0);
+}
+
+TEST_F(MapTest, OnTheImageProcessorWithoutAnImageTheMapStaysAsItWas) {
+  // The image processor's inquiries answer nothing: there is no image to set the map up from.
+  drawing::kernel().model = 400;
+  const auto before = GETMAPE();
+  const MessageCapture capture;
+  MAPIMG(1);
+  EXPECT_THAT(capture.texts(), Contains("No image on image processor"));
+  EXPECT_EQ(GETMAPE(), before);
 }
 
 TEST_F(MapTest, ANewCanvasTakesTheSlotsOfTheHighestOfItsClass) {

@@ -1,7 +1,9 @@
 #include "display/maps/maps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "display/kernel/entry.h"
 #include "display/kernel/modelling.h"
@@ -12,6 +14,7 @@
 #include "display/maps/graphs.h"
 #include "display/maps/pages.h"
 #include "platform/vkbase/messages.h"
+#include "zorlib/display/placeholders.h"
 
 namespace zor::drawing::maps {
 namespace {
@@ -247,13 +250,65 @@ void MAPCLP(int on) {
   (void)MAPSET();
 }
 
+namespace {
+
+/// The image on the image processor: -1 none, 0 one without georeferencing, 1 or more one with
+/// its box. The processor's inquiries are empty entries, so the answer stays "none".
+struct ProcessorImage {
+  std::int32_t status = -1;
+  std::array<float, 4> box{};
+};
+
+ProcessorImage processor_image() {
+  ProcessorImage image;
+  std::string description;
+  DSPDM1(image.status, description);
+  if (image.status >= 1) DSPDM2(image.box[0], image.box[1], image.box[2], image.box[3]);
+  return image;
+}
+
+/// Sets the current map up to show the image's box on the whole page; false when the page or the
+/// map units refuse.
+bool map_to_image(MapSlot& map, const std::array<float, 4>& box) {
+  if (PGECHK() != Status::ok) {
+    NONFTL("The page transformation is in error.");
+    return false;
+  }
+  map.extent = {box[0], box[1], box[2], box[3]};
+  map.anchor = map.explicit_anchor = {box[0], box[1]};
+  map.page_anchor = map.explicit_page_anchor = {0, 0};
+  map.map_flag = 0;
+  map.page_flag = 0;
+  map.units_factor = units_factor_of(map);
+  if (!(map.units_factor > 0)) {
+    NONFTL("The map units factor must be greater than 0.0.");
+    return false;
+  }
+  const double across = (static_cast<double>(box[2]) - box[0]) / VALPGE(2);
+  const double up = (static_cast<double>(box[3]) - box[1]) / VALPGE(3);
+  map.scale_factor = 1 / std::max(across, up);
+  map.scale = current_page().units_factor / map.units_factor / map.scale_factor;
+  map.scale_kind = Kind::fixed;
+  return true;
+}
+
+}  // namespace
+
 void MAPIMG(int on) {
   MapSlot& map = current_map();
   map.image_switch = on;
-  // Only the image-processor display (model 400) holds an image, and no such display is served.
   if (on != 0 && VALOF(1) != 400.0F) {
     NONFTL("Display is not set to image processor");
     map.image_switch = 0;
+  } else if (on != 0) {
+    const ProcessorImage image = processor_image();
+    if (image.status == -1) {
+      WARN("No image on image processor");
+    } else if (image.status == 0) {
+      WARN("Image is not geo-referenced");
+    } else if (!map_to_image(map, image.box)) {
+      return;
+    }
   }
   MAPCPY();
 }
