@@ -184,7 +184,7 @@ std::optional<std::vector<TableName>> workspace_tables(std::string_view workspac
   for (const DirectoryEntry& entry : *entries) {
     if (entry.deleted) continue;
     const TableName name = place.sibling(entry.name);
-    if (name.extension() == "HST" && table_exists(place.sibling(name.stem()))) continue;
+    if (is_history_table(name)) continue;
     tables.push_back(name);
   }
   return tables;

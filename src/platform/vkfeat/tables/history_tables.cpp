@@ -2,10 +2,21 @@
 
 #include "platform/vkfeat/tables/catalog.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/text.h"
 
 namespace zor {
 
-TableName history_table(const TableName& table) { return table.sibling(table.name + ".HST"); }
+namespace {
+
+constexpr std::string_view history_extension = "HST";
+
+}  // namespace
+
+TableName history_table(const TableName& table) { return table.with_extension(history_extension); }
+
+bool is_history_table(const TableName& table) {
+  return upper(table.extension()) == history_extension && table_exists(table.sibling(table.stem()));
+}
 
 Status dabhfaC(const TableName& table) {
   const Table current = DABOPN(table);

@@ -15,6 +15,8 @@
 namespace zor {
 
 [[nodiscard]] TableName history_table(const TableName& table);
+/// Whether the table keeps the history of another, which exists.
+[[nodiscard]] bool is_history_table(const TableName& table);
 
 /// Creates the history table of `table` with its items and no records. Fails, making nothing,
 /// when `table` does not open or its history table exists.
