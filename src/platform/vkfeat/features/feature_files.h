@@ -174,13 +174,13 @@ inline auto palcre3C(std::string_view cover, std::string_view subclass,
                      FileVariant variant = FileVariant::current) {
   return PALCRE3(cover, subclass, variant);
 }
-inline constexpr auto& arccreC = ARCCRE;
+inline auto arccreC(std::string_view cover) { return ARCCRE(cover); }
 inline constexpr auto& arcexiC = ARCEXI;
 inline constexpr auto& arcrdrC = ARCRDR;
 inline constexpr auto& arcwtC = ARCWT;
 inline constexpr auto& arcrecC = ARCREC;
 inline constexpr auto& arcclsC = ARCCLS;
-inline constexpr auto& labcreC = LABCRE;
+inline auto labcreC(std::string_view cover) { return LABCRE(cover); }
 inline constexpr auto& labrdrC = LABRDR;
 inline constexpr auto& labwtC = LABWT;
 inline constexpr auto& labwtrC = LABWTR;
@@ -189,10 +189,10 @@ inline constexpr auto& ticexiC = TICEXI;
 inline constexpr auto& ticrdC = TICRD;
 inline constexpr auto& ticwtC = TICWT;
 inline constexpr auto& ticclsC = TICCLS;
-inline constexpr auto& anncreC = ANNCRE;
+inline auto anncreC(std::string_view cover, std::string_view name) { return ANNCRE(cover, name); }
 inline constexpr auto& annrdC = ANNRD;
 inline constexpr auto& annwtC = ANNWT;
-inline constexpr auto& rxpcreC = RXPCRE;
+inline auto rxpcreC(std::string_view cover, std::string_view name) { return RXPCRE(cover, name); }
 inline constexpr auto& rxpexiC = RXPEXI;
 inline constexpr auto& rxprdC = RXPRD;
 
