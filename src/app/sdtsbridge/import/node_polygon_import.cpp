@@ -56,6 +56,7 @@ Status relabel(const ImportJob& job, const std::vector<std::int64_t>& polygon_id
   std::int32_t number = 0;
   Label label;
   std::vector<std::pair<std::int32_t, Label>> changed;
+  changed.reserve(static_cast<std::size_t>(std::max(FeatureFile<Label>::count(*labels), 0)));
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LABRD(*labels, number, label)) == FeatureRead::ok) {
     if (label.polygon < 1 || static_cast<std::size_t>(label.polygon) >= polygon_ids.size())
