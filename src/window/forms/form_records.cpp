@@ -210,8 +210,10 @@ Status16 formwin_fit(int form_id) {
   if (fitted != 1) return fitted;
   PixelRect screen;
   (void)xl_GetWindowRect(form->window, screen);
-  const PixelRect pixels =
-      window_around(screen, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, 0);
+  // The message line runs along the bottom of the client area: below the fields, not over them.
+  int message_line = 0;
+  if (statusline_id(form_id) != -1) (void)statusline_height(form_id, message_line);
+  const PixelRect pixels = window_around(screen, bounds.right, bounds.bottom, 0, message_line);
   return formwin_set_rect(form_id, units_from_pixels(pixels, form->options.units));
 }
 

@@ -5,8 +5,10 @@
 // the forms show on that display unless --headless comes first, otherwise on the headless screen. `ANSWER yes` (or no) answers
 // the question of a failed window-system call in advance. `CHOICES A B ...` fills the choice list
 // that radio groups and lists take their choices from; `watch FORM` prints every event, with the
-// value of the field it names, until the form is closed.
+// value of the field it names, until the form is closed. File names in a script file are taken
+// relative to the script's folder.
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -265,11 +267,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.size() == 1) {
-    std::ifstream script{std::string(arguments.front())};
+    const std::filesystem::path path{std::string(arguments.front())};
+    std::ifstream script{path};
     if (!script) {
       fmt::print(stderr, "Unable to read {}\n", arguments.front());
       return 2;
     }
+    std::error_code ignored;
+    if (path.has_parent_path()) std::filesystem::current_path(path.parent_path(), ignored);
     return window::drive(script);
   }
   return window::drive(std::cin);
