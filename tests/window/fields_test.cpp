@@ -2,6 +2,8 @@
 // and read by the kind of the field's controls, and the refusals.
 #include "window/form_api/fields.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "platform/vkbase/macro_entries.h"
 #include "platform/window_system/windows/focus.h"
+#include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
 #include "window/form_events/form_events.h"
@@ -332,6 +335,52 @@ TEST_F(Fields, TheFocusGoesToEditAndListFieldsAtOnceOrOnActivation) {
   EXPECT_NE(ws::focus(), control_window(form, 2));
   EXPECT_EQ(GETFOCUSFIELD(form), 2);
   (void)formwin_close(form + 1);
+}
+
+TEST_F(Fields, DamagedPictureFilesAreRefusedAndACutOneIsBlankAfterItsData) {
+  const auto path = std::filesystem::temp_directory_path() / "fields_test_picture.xbm";
+  const auto picture_field = [&](const std::string& text, int type) {
+    std::ofstream(path) << text;
+    const int status = make({.text = path.string(),
+                             .width = 4,
+                             .real2 = 1,
+                             .column = 1,
+                             .row = 1,
+                             .type = type,
+                             .field_id = 60});
+    if (formwin_find(form) && control_window(form, 60)) control_delete(*formwin_controls(form), 60);
+    return status;
+  };
+  const std::string head = "#define p_width 16\n#define p_height 2\n";
+  const char* damaged[] = {
+      "#define p_width -5\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
+      "#define p_width 100000\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
+      "#define p_width 16\n#define p_height 2\nstatic char p_bits[] = {\n   0x01, 0x80,\n   01, "
+      "02\n",
+      "#define p_height 2\nstatic char p_bits[] = { 0x01, 0x80, 0xff, 0x00 };\n",
+  };
+  for (const char* text : damaged) {
+    EXPECT_EQ(picture_field(text, 8), 10) << text;
+    EXPECT_EQ(picture_field(text, 12), 10) << text;
+  }
+  EXPECT_EQ(picture_field(head + "static char p_bits[] = { 0x01, 0x80, 0xff", 8), 0);
+  std::filesystem::remove(path);
+}
+
+TEST_F(Fields, ARadioGroupMadeAfterNineHundredFormsStillAnswersForItsThirdButton) {
+  (void)formwin_close(form);
+  for (int round = 0; round <= 900; ++round) {
+    ASSERT_EQ(formwin_create(form, "Again", "", 0, Style::none, {0, 0, 200, 100}), 1);
+    ASSERT_EQ(radio_group(5, {"A", "BB", "C", "DDD"}), 0);
+    if (round < 900) (void)formwin_close(form);
+  }
+  (void)widget_event_wait();  // the closings' events
+  const Window third = control_window(form, subcontrol_id_find(form, 5, 3));
+  ASSERT_TRUE(third);
+  for (const auto kind : {ws::MessageKind::left_button_down, ws::MessageKind::left_button_up})
+    (void)ws::send_message(third, kind, 0, ws::pack_point(2, 2));
+  EXPECT_EQ(widget_event_wait(), (FormEvent{form, 5, 1001}));
+  EXPECT_EQ(number(5), 3);
 }
 
 TEST(FieldServices, SymbolServicesAndTheFontSettings) {
