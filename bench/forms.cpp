@@ -4,13 +4,17 @@
 // meet.
 #include <array>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bare_x_client.h"
 #include "harness.h"
+#include "harness/x_server.h"
 #include "platform/vkbase/macro_entries.h"
 #include "platform/window_system/controls/controls.h"
 #include "platform/window_system/windows/queue.h"
+#include "platform/window_system/x11/x_display.h"
 #include "window/form_api/fields.h"
 #include "window/form_api/form_api.h"
 #include "window/frames/canvas_frames.h"
@@ -134,6 +138,50 @@ const Benchmark registered("forms", [](Report& report) {
               .quarter_cost = form_cost(100)});
   close_form();
   CALL_SetCall(choice_entry_slot, nullptr);
+});
+
+/// From an xdotool click on a push button of a form to the event that `WAITFORM` reads, against
+/// a bare Xlib client seeing the same click.
+const Benchmark on_x("forms on X", [](Report& report) {
+  constexpr int clicks = 10;
+  const testing::XServer server;
+  if (!server.running()) throw std::runtime_error("no private X server");
+  const std::vector<std::string> click{"xdotool", "mousemove", "20", "40", "click", "1"};
+  Cost bare;
+  {
+    BareClient client(server.name(), 300, 200);
+    bare = measure_here([&] {
+      for (int i = 0; i < clicks; ++i) {
+        (void)server.run(click);
+        client.wait_for_press();
+      }
+    });
+  }
+  ws::install_display(ws::open_x_display(server.name()));
+  (void)CREATEFORM(bench_form, "Click", {.code = -99999}, {}, 0);
+  (void)CREATEFIELD(
+      bench_form,
+      {.text = "Press me", .width = 12, .column = 1, .row = 1, .type = 4, .field_id = 1});
+  (void)CREATEFIELD(
+      bench_form,
+      {.text = "Press me", .width = 12, .column = 1, .row = 2, .type = 4, .field_id = 2});
+  SHOWFORM();
+  const FieldPosition second = GETFIELDPOS(bench_form, 2);
+  std::vector<std::string> on_button = click;
+  on_button[2] = std::to_string(second.left + 10);
+  on_button[3] = std::to_string(second.bottom - 8);
+  report.add({.job = "xdotool click to WAITFORM",
+              .cost = measure_here([&] {
+                for (int i = 0; i < clicks; ++i) {
+                  (void)server.run(on_button);
+                  (void)WAITFORM();
+                }
+              }),
+              .yardstick = "bare client's press",
+              .yardstick_cost = bare,
+              .most_ratio = 2});
+  close_form();
+  ws::install_display(nullptr);
 });
 
 }  // namespace
