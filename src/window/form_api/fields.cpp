@@ -150,6 +150,14 @@ Status16 make_radio_group(const Creation& c) {
   return 1;
 }
 
+/// The placements that size a control by its text as well as its columns.
+using TextPlacement = Status16 (*)(int row, int column, int w, std::string_view text, Window window,
+                                   int W, int H);
+template <TextPlacement place>
+Status16 place_with_text(const Creation& c, Window window) {
+  return place(c.field.row, c.field.column, c.field.width, c.text, window, c.units.bx, c.units.by);
+}
+
 Status16 place_picture(const Creation& c, Window window) {
   return fit_place_picture(c.field.row, c.field.column, c.field.width, c.rows(c.field.real2),
                            window, c.units.bx, c.units.by);
@@ -235,21 +243,11 @@ Status16 create(const Creation& c) {
     case field_password: return make_edit(c, Style::password, f.width);
     case field_label:
     case field_heading:
-      return make_placed(
-          c, Kind::text, c.text, Style::none,
-          [](const Creation& at, Window w) {
-            return fit_place_label(at.field.row, at.field.column, at.field.width, at.text, w,
-                                   at.units.bx, at.units.by);
-          },
-          FitKind::label);
+      return make_placed(c, Kind::text, c.text, Style::none, place_with_text<fit_place_label>,
+                         FitKind::label);
     case field_push_button:
-      return make_placed(
-          c, Kind::push_button, c.text, Style::none,
-          [](const Creation& at, Window w) {
-            return fit_place_button(at.field.row, at.field.column, at.field.width, at.text, w,
-                                    at.units.bx, at.units.by);
-          },
-          FitKind::push_button);
+      return make_placed(c, Kind::push_button, c.text, Style::none,
+                         place_with_text<fit_place_button>, FitKind::push_button);
     case field_scale: return make_scale(c);
     case field_radio_group: return make_radio_group(c);
     case field_picture_button: return make_picture_button(c);

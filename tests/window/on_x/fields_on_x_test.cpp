@@ -17,6 +17,7 @@
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
+#include "settle.h"
 #include "window/form_api/fields.h"
 #include "window/form_api/form_api.h"
 #include "window/forms/forms.h"
@@ -142,16 +143,6 @@ class FieldsOnX : public ::testing::Test {
     CALL_SetCall(clear_choices_slot, nullptr);
     ws::install_display(nullptr);
     std::filesystem::remove(picture_file_);
-  }
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      ws::sleep_milliseconds(20);
-      while (const auto message = ws::peek_message(ws::Removal::remove)) {
-        (void)ws::translate_message(*message);
-        ws::dispatch_message(*message);
-      }
-    }
-    ws::flush_display();
   }
   /// The control's rectangle in the client area, pixels.
   [[nodiscard]] static PixelRect rect_of(int id) {
