@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/vkbase/macro_entries.h"
@@ -19,7 +20,9 @@
 #include "window/forms/forms.h"
 #include "window/frames/canvas_frames.h"
 #include "window/input/pointer_input.h"
+#include "window/map_layer/map_layer.h"
 #include "window/scroll_fields/scroll_fields.h"
+#include "window/scroll_windows/bitmap_scroll.h"
 
 namespace zor::window {
 namespace {
@@ -307,6 +310,38 @@ TEST_F(Fields, SymbolFieldsShowEmptyWindowsWithoutSymbolServices) {
   EXPECT_EQ(SETFIELDVALUE(form, 15, "4", 0), 0);
   EXPECT_EQ(value(15), "-1");  // nothing is selected in an empty window
   EXPECT_EQ(value(16), "status 10");
+}
+
+TEST_F(Fields, SymbolFieldsAskTheSymbolServicesWhenTheProgramHasThem) {
+  std::vector<std::string> calls;
+  auto& hooks = map_layer();
+  hooks.symbol_open = [&](int kind, std::string_view symbols, int mode, int option, int number) {
+    calls.push_back(fmt::format("open {} {} {} {} {}", kind, symbols, mode, option, number));
+    return 0;
+  };
+  hooks.symbol_list = [&](int kind, std::string_view symbols, int mode, int option, int number) {
+    calls.push_back(fmt::format("list {} {} {} {} {}", kind, symbols, mode, option, number));
+    return 7;
+  };
+  hooks.symbol_select = [&](int number, int symbol) {
+    calls.push_back(fmt::format("select {} {}", number, symbol));
+    return 0;
+  };
+  ASSERT_EQ(
+      make(
+          {.text = "3", .width = 10, .column = 1, .row = 5, .type = 30, .flag = 2, .field_id = 16}),
+      0);
+  std::int16_t canvas = 0;
+  ASSERT_EQ(bmscroll_get_canvas(widget_window(form), 16, canvas), 1);
+  EXPECT_EQ(SETFIELDSYMBOLS(form, 16, 30, "4-6", 2, 1), 7);
+  EXPECT_EQ(SETFIELDVALUE(form, 16, "5", 0), 0);
+  EXPECT_EQ(SETFIELDVALUE(form, 16, "", 0), 0);  // no symbol: nothing is asked
+  hooks.symbol_open = nullptr;
+  hooks.symbol_list = nullptr;
+  hooks.symbol_select = nullptr;
+  EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("open 2 3 2 2 {}", canvas),
+                                             fmt::format("list 2 4-6 2 1 {}", canvas),
+                                             fmt::format("select {} 5", canvas)}));
 }
 
 TEST_F(Fields, TheFocusGoesToEditAndListFieldsAtOnceOrOnActivation) {

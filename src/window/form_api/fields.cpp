@@ -220,10 +220,8 @@ Status16 make_symbol_field(const Creation& c, bool list) {
   const Kind kind = list ? Kind::scrolling_list_with_bar : Kind::scrolling_list;
   if (const Status16 made = control_create(c.form, kind, c.id(), "", Style::none, {}); made != 1)
     return made;
-  if (const auto& open = map_layer().symbol_open) {
-    (void)open(c.field.flag, c.text, list ? symbol_list_mode : symbol_selection_mode,
+  (void)SYMOPN(c.field.flag, c.text, list ? symbol_list_mode : symbol_selection_mode,
                symbol_display_option, symbol_window_number(c.form, c.id()));
-  }
   const Window window = c.window(c.id());
   const FieldSpec& f = c.field;
   const Status16 placed =
@@ -431,10 +429,8 @@ int SETFIELDCHOICES(int form_id, int field_id, int count) {
 int SETFIELDSYMBOLS(int form_id, int field_id, int field_type, std::string_view text,
                     int symbol_kind, int display_option) {
   if (field_type != field_symbol_list && field_type != field_symbol_selector) return form_failed;
-  const auto& list = map_layer().symbol_list;
-  if (!list) return form_ok;
   const int mode = field_type == field_symbol_list ? symbol_list_mode : symbol_selection_mode;
-  return list(symbol_kind, text, mode, display_option, symbol_window_number(form_id, field_id));
+  return SYMLST(symbol_kind, text, mode, display_option, symbol_window_number(form_id, field_id));
 }
 
 FieldIndex GETFIELDINDEX(int form_id, int field_id) {
@@ -489,6 +485,16 @@ int SYMSEL(int window_number, int symbol) {
 
 int SYMPOS(int window_number, int symbol) {
   return symbol_service(map_layer().symbol_position, window_number, symbol);
+}
+
+int SYMOPN(int kind, std::string_view symbols, int mode, int option, int window_number) {
+  const auto& open = map_layer().symbol_open;
+  return open ? open(kind, symbols, mode, option, window_number) : 0;
+}
+
+int SYMLST(int kind, std::string_view symbols, int mode, int option, int window_number) {
+  const auto& list = map_layer().symbol_list;
+  return list ? list(kind, symbols, mode, option, window_number) : 0;
 }
 
 }  // namespace zor::window
