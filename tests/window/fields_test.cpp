@@ -418,6 +418,34 @@ TEST_F(Fields, ARadioGroupMadeAfterNineHundredFormsStillAnswersForItsThirdButton
   EXPECT_EQ(number(5), 3);
 }
 
+TEST_F(Fields, AFormOfTooManyRowsIsNotFittedAndTheNextFitsAsIfAlone) {
+  const auto shown_alone = [](int id) {
+    (void)CREATEFORM(id, "Alone", {.code = -99999}, {}, 0);
+    (void)CREATEFIELD(
+        id, {.text = "Name:", .width = 6, .column = 1, .row = 1, .type = 2, .field_id = 1});
+    (void)CREATEFIELD(
+        id, {.text = "a", .limit = 9, .width = 8, .column = 8, .row = 1, .type = 1, .field_id = 2});
+    SHOWFORM();
+    return GETFORMRECT(id);
+  };
+  const auto alone = shown_alone(form + 1);
+  ASSERT_TRUE(alone);
+  (void)formwin_close(form + 1);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(CREATEFORM(form + 2, "Tall", {.code = -99999}, {}, 0), 0);
+  ASSERT_EQ(
+      CREATEFIELD(form + 2,
+                  {.text = "Far", .width = 6, .column = 1, .row = 250, .type = 2, .field_id = 3}),
+      0);
+  const auto before = formwin_get_rect(form + 2);
+  SHOWFORM();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Assertion failed:"), std::string::npos);
+  EXPECT_EQ(formwin_get_rect(form + 2), before) << "not fitted";
+  EXPECT_EQ(shown_alone(form + 1), alone);
+  (void)formwin_close(form + 1);
+  (void)formwin_close(form + 2);
+}
+
 TEST(FieldServices, SymbolServicesAndTheFontSettings) {
   EXPECT_EQ(SYMSEL(3, 4), 0);
   EXPECT_EQ(SYMPOS(3, 4), 0);
