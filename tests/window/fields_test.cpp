@@ -374,17 +374,16 @@ TEST_F(Fields, TheFocusGoesToEditAndListFieldsAtOnceOrOnActivation) {
 
 TEST_F(Fields, DamagedPictureFilesAreRefusedAndACutOneIsBlankAfterItsData) {
   const auto path = std::filesystem::temp_directory_path() / "fields_test_picture.xbm";
+  int id = 60;
   const auto picture_field = [&](const std::string& text, int type) {
     std::ofstream(path) << text;
-    const int status = make({.text = path.string(),
-                             .width = 4,
-                             .real2 = 1,
-                             .column = 1,
-                             .row = 1,
-                             .type = type,
-                             .field_id = 60});
-    if (formwin_find(form) && control_window(form, 60)) control_delete(*formwin_controls(form), 60);
-    return status;
+    return make({.text = path.string(),
+                 .width = 4,
+                 .real2 = 1,
+                 .column = 1,
+                 .row = 1,
+                 .type = type,
+                 .field_id = ++id});
   };
   const std::string head = "#define p_width 16\n#define p_height 2\n";
   const char* damaged[] = {
@@ -420,7 +419,7 @@ TEST_F(Fields, ARadioGroupMadeAfterNineHundredFormsStillAnswersForItsThirdButton
 
 TEST_F(Fields, AFormOfTooManyRowsIsNotFittedAndTheNextFitsAsIfAlone) {
   const auto shown_alone = [](int id) {
-    (void)CREATEFORM(id, "Alone", {.code = -99999}, {}, 0);
+    EXPECT_EQ(CREATEFORM(id, "Alone", {.code = -99999}, {}, 0), 0);
     (void)CREATEFIELD(
         id, {.text = "Name:", .width = 6, .column = 1, .row = 1, .type = 2, .field_id = 1});
     (void)CREATEFIELD(

@@ -257,6 +257,10 @@ Status16 fit_register(Window window, FitKind kind, int id, int group) {
   return 1;
 }
 
+void fit_unregister(Window window) {
+  std::erase_if(fit_list(), [window](const FitRec& record) { return record.window == window; });
+}
+
 Status16 fit_form(int W, int H, int compress, PixelRect& bounds) {
   const EmptiedOnExit emptied;
   const auto m = fit_cell_metrics(W, H);

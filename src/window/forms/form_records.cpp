@@ -321,7 +321,12 @@ Status16 formwin_record_free(int form_id) {
   if (!form) return 0;
   if (form->options.menu_bar) (void)xl_DestroyMenu(form->options.menu_bar);
   form->options.menu_bar = {};
-  if (form->controls) control_delete_all(*form->controls);
+  if (form->controls) {
+    // A form closed before it was shown leaves nothing for the next form's fit.
+    for (const ControlRec& control : form->controls->records())
+      fit_unregister(control.window);
+    control_delete_all(*form->controls);
+  }
   form->font.reset();
   icon_delete_form(form_id);
   picbutton_delete_form(form_id);
