@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "platform/vkbase/macro_entries.h"
+#include "choice_list.h"
 #include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
@@ -31,40 +31,29 @@ namespace ws = window_system;
 
 constexpr int form = 31;
 
-std::vector<std::string> choice_list;
-int releases = 0;
-
 class Fields : public ::testing::Test {
  protected:
   void SetUp() override {
     install_canvas_interaction();  // symbol fields are canvases
     install_frame_services();
-    CALL_SetCall(choice_entry_slot, [](int number) {
-      return number >= 1 && number <= static_cast<int>(choice_list.size()) ? choice_list[number - 1]
-                                                                           : std::string();
-    });
-    CALL_SetCall(clear_choices_slot, [] {
-      choice_list.clear();
-      ++releases;
-    });
+    install_choice_list();
     ASSERT_EQ(formwin_create(form, "Fields", "DejaVu Sans", 8, Style::none, {0, 0, 200, 200}), 1);
     units_ = formwin_font_units(form)->units;
   }
   void TearDown() override {
     if (formwin_find(form)) (void)formwin_close(form);
-    CALL_SetCall(choice_entry_slot, nullptr);
-    CALL_SetCall(clear_choices_slot, nullptr);
+    remove_choice_list();
   }
   static int make(FieldSpec spec) { return CREATEFIELD(form, spec); }
   static int radio_group(int id, std::vector<std::string> choices) {
     const int count = static_cast<int>(choices.size());
-    choice_list = std::move(choices);
+    choice_entries() = std::move(choices);
     return make(
         {.real1 = static_cast<float>(count), .column = 5, .row = 2, .type = 7, .field_id = id});
   }
   static int list(int id, std::vector<std::string> choices) {
     const int count = static_cast<int>(choices.size());
-    choice_list = std::move(choices);
+    choice_entries() = std::move(choices);
     return make({.text = "list",
                  .width = 10,
                  .real1 = static_cast<float>(count),
@@ -93,7 +82,7 @@ class Fields : public ::testing::Test {
 
 TEST_F(Fields, ARadioValueChecksOneButtonOfTheGroup) {
   ASSERT_EQ(radio_group(5, {"A", "BB", "C", "DDD"}), 0);
-  EXPECT_TRUE(choice_list.empty()) << "the choice list is released";
+  EXPECT_TRUE(choice_entries().empty()) << "the choice list is released";
   const int second = subcontrol_id_find(form, 5, 2);
   const int third = subcontrol_id_find(form, 5, 3);
   const int fourth = subcontrol_id_find(form, 5, 4);
@@ -196,17 +185,17 @@ TEST_F(Fields, AListIsFoundByItsTextWithoutRegardToCase) {
   EXPECT_EQ(SETFIELDVALUE(form, 9, "zzz", 0), -1);
   EXPECT_EQ(GETFIELDINDEX(form, 9), (FieldIndex{0, 2}));
   // Refilled from the choice list.
-  choice_list = {"x", "y"};
+  choice_entries() = {"x", "y"};
   EXPECT_EQ(SETFIELDCHOICES(form, 9, 2), 0);
   EXPECT_EQ(value(9), "x");
-  EXPECT_TRUE(choice_list.empty());
+  EXPECT_TRUE(choice_entries().empty());
   EXPECT_EQ(SETFIELDCHOICES(form, 99, 2), 10);
 }
 
 TEST_F(Fields, AnEmptyListSelectsNothingAndLeavesTheChoiceList) {
-  releases = 0;
+  choice_releases() = 0;
   ASSERT_EQ(list(9, {}), 0);
-  EXPECT_EQ(releases, 0);
+  EXPECT_EQ(choice_releases(), 0);
   EXPECT_EQ(GETFIELDINDEX(form, 9), (FieldIndex{-2, 0}));
   std::string text = "as passed";
   int length = 0;

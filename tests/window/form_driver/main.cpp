@@ -18,7 +18,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/vkbase/macro_entries.h"
+#include "../choice_list.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/checked_calls/api_error.h"
@@ -88,19 +88,9 @@ void add_control(const Line& a) {
 }
 
 /// The choices the next radio group or list takes, until a field releases them.
-std::vector<std::string>& choices() {
-  static std::vector<std::string> the_choices;
-  return the_choices;
-}
-
 void set_choices(const Line& a) {
-  choices().assign(a.words.begin() + 1, a.words.end());
-  CALL_SetCall(choice_entry_slot, [](int number) {
-    const auto& list = choices();
-    return number >= 1 && number <= static_cast<int>(list.size()) ? list[number - 1]
-                                                                  : std::string();
-  });
-  CALL_SetCall(clear_choices_slot, [] { choices().clear(); });
+  choice_entries().assign(a.words.begin() + 1, a.words.end());
+  install_choice_list();
 }
 
 /// CREATEFIELD FORM ID TYPE ROW COLUMN WIDTH TEXT [LIMIT REAL1 REAL2 REAL3 FLAG]

@@ -12,8 +12,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "../choice_list.h"
 #include "harness/x_server.h"
-#include "platform/vkbase/macro_entries.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
@@ -38,8 +38,6 @@ constexpr int name_label = 1, name = 2, code_label = 3, code = 4, password = 5, 
               message = 15, symbols = 20, selector = 30;
 constexpr int give_up_ms = 2500;
 
-std::vector<std::string> choice_list;
-
 class FieldsOnX : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,11 +46,7 @@ class FieldsOnX : public ::testing::Test {
     ASSERT_TRUE(ws::display().is_real());
     install_canvas_interaction();
     install_frame_services();
-    CALL_SetCall(choice_entry_slot, [](int n) {
-      return n >= 1 && n <= static_cast<int>(choice_list.size()) ? choice_list[n - 1]
-                                                                 : std::string();
-    });
-    CALL_SetCall(clear_choices_slot, [] { choice_list.clear(); });
+    install_choice_list();
     std::ofstream(picture_file_) << "#define p_width 16\n#define p_height 8\n"
                                     "static unsigned char p_bits[] = {\n"
                                     "0xff, 0xff, 0x01, 0x80, 0x01, 0x80, 0x01, 0x80,\n"
@@ -129,8 +123,8 @@ class FieldsOnX : public ::testing::Test {
         {.text = "Ready", .type = 15, .field_id = message},
     };
     for (const FieldSpec& field : fields) {
-      if (field.type == 7) choice_list = {"A", "BB", "C", "DDD"};
-      if (field.type == 10) choice_list = {"one", "two", "three", "four"};
+      if (field.type == 7) choice_entries() = {"A", "BB", "C", "DDD"};
+      if (field.type == 10) choice_entries() = {"one", "two", "three", "four"};
       ASSERT_EQ(CREATEFIELD(form, field), 0) << "field " << field.field_id;
     }
     SHOWFORM();
@@ -139,8 +133,7 @@ class FieldsOnX : public ::testing::Test {
   }
   void TearDown() override {
     if (formwin_find(form)) (void)formwin_close(form);
-    CALL_SetCall(choice_entry_slot, nullptr);
-    CALL_SetCall(clear_choices_slot, nullptr);
+    remove_choice_list();
     ws::install_display(nullptr);
     std::filesystem::remove(picture_file_);
   }
