@@ -77,7 +77,6 @@ struct Creation {
   const FieldSpec& field;
   std::string text;
   BaseUnits units;
-  Window form_window;
 
   [[nodiscard]] int id() const { return field.field_id; }
   [[nodiscard]] Window window(int of) const { return control_window(form, of); }
@@ -359,8 +358,7 @@ int CREATEFIELD(int form_id, const FieldSpec& field) {
   if (!known_type(field.type)) return form_failed;
   const auto font = formwin_font_units(form_id);
   if (!font) return form_failed;
-  const Creation creation{form_id, field, translated(field.text), font->units,
-                          widget_window(form_id)};
+  const Creation creation{form_id, field, translated(field.text), font->units};
   return create(creation) == 1 ? form_ok : form_failed;
 }
 
