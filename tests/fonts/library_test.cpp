@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fonts/library/curve_fit.h"
 #include "fonts/manager/font_manager.h"
 
 namespace zor::fonts {
@@ -163,6 +164,77 @@ TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {
       const double r = std::hypot(p.x / unit - centre, p.y / unit - centre);
       EXPECT_NEAR(r, radius, 1.0) << c << " " << i;
     }
+  }
+}
+
+TEST(LibraryCurves, AnglesAreHalfDegreesFromPlusX) {
+  struct Case {
+    std::int64_t x, y;
+    std::int32_t angle;
+  };
+  // atan(1/2) is 26.57 degrees; the steep end of the table reaches 179 half-degrees.
+  for (const Case c : {Case{1, 1, 90}, Case{2, 1, 53}, Case{1, 0, 0}, Case{-1, 0, 360},
+                       Case{0, -1, -180}, Case{0, 1, 180}, Case{-1, 1, 270}, Case{1, -2, -127},
+                       Case{1, 1000, 180}, Case{1, 200, 179}}) {
+    EXPECT_EQ(library::ifx_angle(c.x, c.y), c.angle) << c.x << " " << c.y;
+  }
+}
+
+/// The point of segment `s` of `o` at parameter t, with the end point of the segment before it.
+OutlinePoint cubic_point(const OutlineRecord& o, std::size_t first, double t) {
+  const auto& p = o.points;
+  const double w = 1 - t;
+  const auto mix = [&](auto OutlinePoint::*axis) {
+    return std::lround(w * w * w * p[first - 1].*axis + 3 * w * w * t * p[first].*axis +
+                       3 * w * t * t * p[first + 1].*axis + t * t * t * p[first + 2].*axis);
+  };
+  return {static_cast<std::int32_t>(mix(&OutlinePoint::x)),
+          static_cast<std::int32_t>(mix(&OutlinePoint::y))};
+}
+
+TEST_F(Library, CurveFormFitsCubicsToTheParabolicArcs) {
+  open(fixtures());
+  // Output form 3 at 1606 eighths (size class 3): the ring's sixteen arcs a contour come out as
+  // fewer cubics, which stay within a pixel of the circles everywhere; the box stays four lines.
+  FontSpec spec = library_font(100);
+  spec.flags |= 3;
+  spec.point_size = spec.set_size = 1606;
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  {
+    const auto [status, glyph] = fm_get_char(100, 0);
+    ASSERT_EQ(status, FontStatus::ok);
+    for (const Segment segment : glyph->outline->segments)
+      EXPECT_TRUE(segment == Segment::move || segment == Segment::line);
+  }
+  const auto [status, glyph] = fm_get_char(101, 0);
+  ASSERT_EQ(status, FontStatus::ok);
+  const OutlineRecord& o = *glyph->outline;
+  ASSERT_EQ(o.contours.size(), 2u);
+  const double pixels_a_unit = 1606.0 / 200 * 72 / 25400, unit = o.x_unit;
+  const double centre = 2195 * pixels_a_unit;
+  for (const OutlineContour& contour : o.contours) {
+    std::size_t point = static_cast<std::size_t>(contour.first_point);
+    const double first_radius =
+        std::hypot(o.points[point].x / unit - centre, o.points[point].y / unit - centre);
+    const double radius = (first_radius > 40 ? 2000 : 1200) * pixels_a_unit;
+    int cubics = 0;
+    for (std::int32_t k = 0; k < contour.segment_count; ++k) {
+      const Segment segment = o.segments[static_cast<std::size_t>(contour.first_segment + k)];
+      if (segment == Segment::move) {
+        ++point;
+        continue;
+      }
+      ASSERT_EQ(segment, Segment::cubic) << "an arc came out as a line";
+      ++cubics;
+      for (const double t : {0.25, 0.5, 0.75, 1.0}) {
+        const OutlinePoint p = cubic_point(o, point, t);
+        EXPECT_NEAR(std::hypot(p.x / unit - centre, p.y / unit - centre), radius, 1.0)
+            << "contour at radius " << radius << " cubic " << cubics << " t " << t;
+      }
+      point += 3;
+    }
+    EXPECT_GE(cubics, 2);
+    EXPECT_LT(cubics, 16);
   }
 }
 

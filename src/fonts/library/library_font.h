@@ -179,6 +179,7 @@ class LibraryFont final : public CharacterMaker {
   std::optional<GlobalHints> global_hints_;
 
   DeviceTransform transform_;
+  OutputForm output_form_ = OutputForm::bitmap;  // of the character assembled last
   std::vector<Part> parts_;
   bool compound_ = false;
   std::int16_t compound_escapement_ = 0;

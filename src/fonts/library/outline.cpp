@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fonts/library/curve_fit.h"
 #include "fonts/library/library_font.h"
 
 namespace zor::fonts::library {
@@ -23,9 +24,7 @@ std::int32_t axis_scale(std::int32_t v, const ScaleRecord& record, std::int32_t 
   return static_cast<std::int32_t>(v < 0 ? -scaled : scaled);
 }
 
-struct Point {
-  std::int64_t x = 0, y = 0;
-};
+using Point = CurvePoint;
 
 /// Streams a quadratic through lines, 2^level of them, every point clamped into `box`.
 class Flattener {
@@ -85,16 +84,8 @@ class Flattener {
   }
   /// The parabolic curve from `p0` through its middle point `m` to `p1`.
   FontStatus ifx_parabola(Point p0, Point m, Point p1) {
-    const double cx = static_cast<double>(p1.x - p0.x), cy = static_cast<double>(p1.y - p0.y);
-    const auto control = [&](Point h, double sign) {
-      const double dot = static_cast<double>(h.x) * cx + static_cast<double>(h.y) * cy;
-      if (dot == 0) return m;
-      const double t = static_cast<double>(h.x * h.x + h.y * h.y) / (2 * dot);
-      return Point{std::llround(static_cast<double>(m.x) + sign * cx * t),
-                   std::llround(static_cast<double>(m.y) + sign * cy * t)};
-    };
-    const Point k1 = control({m.x - p0.x, m.y - p0.y}, -1);
-    const Point k2 = control({p1.x - m.x, p1.y - m.y}, 1);
+    const Point t0 = ifx_tangent(p0, m, p1), t1 = ifx_tangent(p1, m, p0);
+    const Point k1{p0.x + t0.x, p0.y + t0.y}, k2{p1.x + t1.x, p1.y + t1.y};
     if (const auto s = half(p0, k1, m, m); s != FontStatus::ok) return s;
     return half(m, k2, p1, m);
   }
@@ -104,14 +95,20 @@ class Flattener {
   std::array<std::int64_t, 4> box_;
 };
 
-/// Counts the lines a character streams, for the outline record's capacity.
-class LineCounter final : public NullSink {
+/// The counting sink: counts the lines and cubics a character streams, for the outline record's
+/// capacity, and draws nothing.
+class MeasureSink final : public NullSink {
  public:
   FontStatus line_to(std::int32_t, std::int32_t) override {
     ++lines;
     return FontStatus::ok;
   }
-  std::int64_t lines = 0;
+  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {
+    ++cubics;
+    return FontStatus::ok;
+  }
+  std::int64_t lines = 0, cubics = 0;
 };
 
 }  // namespace
@@ -204,12 +201,14 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
     escapement = fx_to_i16(static_cast<double>(escapement) * standard_product / p, error);
   }
   desc.escapement = static_cast<std::int32_t>(escapement);
+  output_form_ = desc.output_form;
   if (desc.output_form != OutputForm::bitmap) {
-    LineCounter counter;
+    MeasureSink counter;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       if (const auto s = make_part_outline(i, counter, 0, 0); s != FontStatus::ok) return s;
     }
     desc.line_count = counter.lines;
+    desc.cubic_count = counter.cubics;
   }
   return desc.contour_count == 0 ? FontStatus::ok : FontStatus::ok;
 }
@@ -217,6 +216,16 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
 FontStatus LibraryFont::make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
                                           std::int32_t dy) {
   if (part >= loaded_.size()) return FontStatus::ok;
+  if (output_form_ == OutputForm::curves) {
+    CurveFitter curves(sink);
+    for (const Contour& contour : loaded_[part].contours) {
+      if (const auto s = curves.ifx_emit_contour(contour, dx, dy, transform_.size_class);
+          s != FontStatus::ok) {
+        return s;
+      }
+    }
+    return FontStatus::ok;
+  }
   const std::array<std::int64_t, 4> box{box_[0] + dx, box_[1] + dy, box_[2] + dx, box_[3] + dy};
   Flattener lines(sink, box);
   for (const Contour& contour : loaded_[part].contours) {
