@@ -93,7 +93,7 @@ def ring_area():
 
 # ---- standard form --------------------------------------------------------------------------
 
-def stem_hints(root=0, aligned_top=False):
+def stem_hints(root=0, aligned_top=False, x_selector=0):
     """Skeletal hints of the stem: x a root and one child a stem dimension away; y the same, or
     two roots with the top tied to the heights of class 0 by an alignment entry."""
     def skeleton(aligned, flags):
@@ -105,15 +105,32 @@ def stem_hints(root=0, aligned_top=False):
     else:
         y = skeleton(0, [0x20 | 2, 8]) + le("h", 0) + bytes([0, 0])
     y += b"\0" * (len(y) % 2) + le("H", 0)
-    return y + skeleton(None, [0x20 | 2, 8]) + le("hh", 0, 0) + bytes([0, 0])
+    # Italic slant and mode 0; the selectors of the x and y standard widths.
+    return y + skeleton(None, [0x20 | 2, 8]) + le("hh", 0, 0) + bytes([x_selector, 0])
 
 
 # The heights of class 0 for the aligned stem: its top (9771) lies above the upper one.
 HEIGHTS = (9707, 9600)
 
 
+# The standard dimensions: y the stem's height; x the stem's own width and a wider one, neither
+# the table's standard entry. They apply from 40 units a pixel up.
+Y_DIMENSIONS = (HALF_EM,)
+X_DIMENSIONS = (STEM, 520)
+STANDARD_MINIMUM = 40
+
+
+def dimensions(values):
+    table = le("H", len(values)) + le("%dh" % len(values), *values) + bytes(len(values))
+    return table + b"\0" * (len(table) % 2)
+
+
 def segment_100():
-    return le("H", 2) + le("hh", *HEIGHTS) + le("H", 1) + bytes([0, 1])
+    heights = le("H", 2) + le("hh", *HEIGHTS) + le("H", 1) + bytes([0, 1])
+    # Threshold 0 (210), the minimum units a pixel, the substitute words, byte 16: the units a
+    # pixel from which a standard entry is regularised.
+    sizes = le("9h", 0, STANDARD_MINIMUM, 0, 1, 0, 0, 0, 0, 0)
+    return heights + dimensions(Y_DIMENSIONS) + dimensions(X_DIMENSIONS) + sizes
 
 
 def stem_contour():
@@ -295,6 +312,8 @@ def font_chars(form, damage=None):
         chars.append((103, standard_char([stem_contour()], hints=stem_hints(), x_skeletal=(0, 1),
                                          y_skeletal=(0, 2))))
         chars.append((104, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
+                                         x_skeletal=(0, 1), y_skeletal=(0, 2))))
+        chars.append((105, standard_char([stem_contour()], hints=stem_hints(x_selector=1),
                                          x_skeletal=(0, 1), y_skeletal=(0, 2))))
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))

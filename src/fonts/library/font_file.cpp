@@ -201,8 +201,9 @@ std::optional<FaceScale> LibraryFont::ifx_font_setup() const {
       *y_resolution == 0 || *x_resolution == 0) {
     return std::nullopt;
   }
-  // Without global hinting data a threshold of 0 stands for 210.
-  const std::int16_t threshold = segment_i16(106, 0).value_or(0);
+  // A threshold of 0 is taken from the global hinting data, and 0 there stands for 210.
+  std::int16_t threshold = segment_i16(106, 0).value_or(0);
+  if (threshold == 0 && global_hints_) threshold = global_hints_->threshold;
   return FaceScale{*divisor, *x_resolution, *y_resolution, *height,
                    threshold != 0 ? threshold : std::int16_t{210}};
 }
