@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "fonts/library/curve_fit.h"
+#include "fonts/library/hinting.h"
 #include "fonts/manager/font_manager.h"
 
 namespace zor::fonts {
@@ -235,6 +236,30 @@ TEST_F(Library, CurveFormFitsCubicsToTheParabolicArcs) {
     }
     EXPECT_GE(cubics, 2);
     EXPECT_LT(cubics, 16);
+  }
+}
+
+TEST(LibraryHinting, ItalicSkeletonsMoveByTheSlantOfTheirHinting) {
+  using library::SkeletalPoint;
+  // Between y skeletal points hinted from 100 to 96 and from 300 to 320, height 200 lies at
+  // 96 + 100 x 224 / 200 = 208; between equal design heights it shifts by the first's hinting.
+  EXPECT_EQ(library::ifx_hinted_height(200, {100, 96}, {300, 320}), 208);
+  EXPECT_EQ(library::ifx_hinted_height(150, {100, 90}, {100, 130}), 140);
+  struct Case {
+    std::int32_t m, slant, slope;
+    bool mode;
+    std::int32_t moved, upright;
+  };
+  // A point at x 1000, design height 400: the slant of 1/4 of its hinting of -8 is -2; with a
+  // slope of 1/2 and the mode off, 392 / 2 - 400 / 4 = 96; shifts round down.
+  for (const Case c :
+       {Case{392, 8192, 0, false, 998, 900}, Case{392, 8192, 16384, true, 998, 900},
+        Case{392, 8192, 16384, false, 1096, 900}, Case{399, 1, 0, false, 999, 1000}}) {
+    SkeletalPoint x{1000, 0, 1000, 1000};
+    library::ifx_italic_point(x, 400, c.m, c.slant, c.slope, c.mode);
+    EXPECT_EQ(x.current, c.moved) << c.m << " " << c.slope;
+    EXPECT_EQ(x.hinted, c.moved);
+    EXPECT_EQ(x.upright, c.upright);
   }
 }
 

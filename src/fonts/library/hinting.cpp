@@ -312,6 +312,21 @@ void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& point
   }
 }
 
+std::int32_t ifx_hinted_height(std::int32_t l, const SkeletalPoint& a, const SkeletalPoint& b) {
+  if (a.design == b.design) return wrap_i32(std::int64_t{l} + a.hinted - a.design);
+  return wrap_i32(a.hinted + std::int64_t{l - a.design} * (b.hinted - a.hinted) /
+                                 (std::int64_t{b.design} - a.design));
+}
+
+void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int32_t slant,
+                      std::int32_t slope, bool italic_mode) {
+  const std::int64_t s = slant;
+  const std::int64_t t = slope == 0 || italic_mode ? ((std::int64_t{m} - l) * s) >> 15
+                                                   : (std::int64_t{slope} * m - l * s) >> 15;
+  x.current = x.hinted = wrap_i32(x.design + t);
+  x.upright = wrap_i32(x.upright - ((l * s) >> 15));
+}
+
 std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
                            const SkeletalPoint& to) {
   if (coordinate == from.design) return from.hinted;

@@ -115,6 +115,18 @@ struct ReferenceHeight {
 /// references.
 void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points);
 
+/// The hinted height of design height `l` between the y skeletal points `a` and `b` that enclose
+/// it in its contour; equal design heights shift it by `a`'s hinting.
+[[nodiscard]] std::int32_t ifx_hinted_height(std::int32_t l, const SkeletalPoint& a,
+                                             const SkeletalPoint& b);
+
+/// The italic correction of x skeletal point `x` at design height `l`, hinted to `m`: it moves by
+/// `slant` (32768 = 1) times the hinting of its height, or, with a font `slope` and the italic
+/// mode off, to the slope of its hinted height less the slant of its design height; its upright
+/// coordinate loses the slant of its design height.
+void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int32_t slant,
+                      std::int32_t slope, bool italic_mode);
+
 /// Maps `coordinate` of a point between skeletal points `from` and `to` (in contour order).
 [[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
                                          const SkeletalPoint& to);

@@ -58,31 +58,20 @@ std::int32_t hinted_height(std::int32_t l, std::size_t place, const ContourSkele
   std::size_t next = 0;
   while (next < k && y.places[next] <= place)
     ++next;
-  const SkeletalPoint& a = ys[y.entries[next == 0 ? k - 1 : next - 1]];
-  const SkeletalPoint& b = ys[y.entries[next % k]];
-  if (a.design == b.design) return l + (a.hinted - a.design);
-  return static_cast<std::int32_t>(a.hinted + std::int64_t{l - a.design} * (b.hinted - a.hinted) /
-                                                  (b.design - a.design));
+  return ifx_hinted_height(l, ys[y.entries[next == 0 ? k - 1 : next - 1]], ys[y.entries[next % k]]);
 }
 
-/// The italic correction of the x skeletal points: each moves by the slant of its hinted height
-/// (or, with a font slope and the italic mode off, by the slope's), and its upright coordinate
-/// loses the slant of its design height.
+/// The italic correction of every x skeletal point of the part.
 void ifx_italic_x(const std::vector<Contour>& contours, const std::vector<ContourSkeleton>& x_axis,
                   const std::vector<ContourSkeleton>& y_axis, std::vector<SkeletalPoint>& xs,
                   const std::vector<SkeletalPoint>& ys, const CharacterHints& hints,
                   std::int32_t slope) {
-  const std::int64_t s = hints.italic_slant;
   for (std::size_t c = 0; c < contours.size(); ++c) {
     for (std::size_t i = 0; i < x_axis[c].entries.size(); ++i) {
       const std::size_t place = x_axis[c].places[i];
-      const std::int64_t l = contours[c].points[place].y;
-      const std::int64_t m = hinted_height(static_cast<std::int32_t>(l), place, y_axis[c], ys);
-      const std::int64_t t =
-          slope == 0 || hints.italic_mode != 0 ? ((m - l) * s) >> 15 : (slope * m - l * s) >> 15;
-      SkeletalPoint& x = xs[x_axis[c].entries[i]];
-      x.current = x.hinted = wrap_i32(x.design + t);
-      x.upright = wrap_i32(x.upright - ((l * s) >> 15));
+      const std::int32_t l = contours[c].points[place].y;
+      ifx_italic_point(xs[x_axis[c].entries[i]], l, hinted_height(l, place, y_axis[c], ys),
+                       hints.italic_slant, slope, hints.italic_mode != 0);
     }
   }
 }
