@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ranges>
 
 #include "cgm/core/points.h"
 
@@ -99,8 +100,8 @@ Status flush(Sweep& sweep, const PolygonOutput& output) {
       if (!out.empty() && near(out.back().x, p.x) && near(out.back().y, p.y)) return;
       out.push_back(p);
     };
-    for (auto it = chain.left.rbegin(); it != chain.left.rend(); ++it)
-      add(*it);
+    for (const auto& p : std::views::reverse(chain.left))
+      add(p);
     for (const auto& p : chain.right)
       add(p);
     if (!out.empty() && !(near(out.back().x, out.front().x) && near(out.back().y, out.front().y)))

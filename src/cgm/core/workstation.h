@@ -202,7 +202,8 @@ struct TextCapabilities {
   }
   /// Whether the path (0 right, 1 left, 2 up, 3 down) is drawn.
   [[nodiscard]] bool supports_path(int path) const {
-    return path >= 0 && path <= 3 && switches[static_cast<std::size_t>(path_right + path)];
+    const int position = path_right + path;
+    return path >= 0 && path <= 3 && switches[static_cast<std::size_t>(position)];
   }
   /// 0 none, 1 multiples of 90 degrees, 2 any angle.
   [[nodiscard]] int rotation() const {

@@ -61,10 +61,10 @@ void cgx_relative_points(std::span<float> points);
 [[nodiscard]] int cgx_interior_style(const Context& context);
 [[nodiscard]] bool cgx_style_supported(const Context& context);
 
-/// One closed polygon of the first `floats` device coordinates of `buffer`, which has room for
+/// One closed polygon of the first `floats` device coordinates of `points`, which has room for
 /// one more point: filled through slot 23 when the workstation fills the style, else outlined;
 /// then its visible edges.
-[[nodiscard]] Status cgx_draw_polygon(Context& context, std::span<float> buffer,
+[[nodiscard]] Status cgx_draw_polygon(Context& context, std::span<float> points,
                                       std::size_t floats);
 
 /// A device rectangle through slot 36, else slot 23; answers the workstation's result (2 asks

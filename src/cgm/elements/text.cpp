@@ -96,15 +96,18 @@ Status draw_glyph(Context& context, const StrokeFont& font, const StrokeFont::Sp
   const bool filled = (font.flags & 2) != 0;
   auto& buffer = context.points;
   for (int s = 0; s < glyph.count; ++s) {
-    const auto& stroke = font.strokes[static_cast<std::size_t>(glyph.first + s)];
-    if (stroke.count < 2 || static_cast<std::size_t>(2 * stroke.count + 2) > buffer.size())
-      continue;
+    const int stroke_index = glyph.first + s;
+    const auto& stroke = font.strokes[static_cast<std::size_t>(stroke_index)];
+    const int floats = 2 * stroke.count + 2;
+    if (stroke.count < 2 || static_cast<std::size_t>(floats) > buffer.size()) continue;
     for (int k = 0; k < stroke.count; ++k) {
-      const auto& p = font.points[static_cast<std::size_t>(stroke.first + k)];
+      const int point_index = stroke.first + k;
+      const auto& p = font.points[static_cast<std::size_t>(point_index)];
       const auto x = static_cast<float>(p[0]);
       const auto y = static_cast<float>(p[1] - font.base);
-      buffer[static_cast<std::size_t>(2 * k)] = at.x + m[0] * x + m[1] * y;
-      buffer[static_cast<std::size_t>(2 * k + 1)] = at.y + m[2] * x + m[3] * y;
+      const auto at_x = 2 * static_cast<std::size_t>(k);
+      buffer[at_x] = at.x + m[0] * x + m[1] * y;
+      buffer[at_x + 1] = at.y + m[2] * x + m[3] * y;
     }
     const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()),
                                         static_cast<std::size_t>(stroke.count));

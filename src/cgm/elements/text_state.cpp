@@ -115,7 +115,8 @@ StrokeFont metrics_font(const DeviceFontMetrics& m) {
   font.half = font_unit(m.half - m.bottom, unit);
   font.base = font_unit(m.base - m.bottom, unit);
   font.bottom = 0;
-  const auto count = static_cast<std::size_t>(font.last - font.first + 1);
+  const int codes = font.last - font.first + 1;
+  const auto count = static_cast<std::size_t>(codes);
   font.glyphs.assign(count, {});
   if (!m.widths.empty()) {
     font.flags = 1;

@@ -216,7 +216,8 @@ std::array<float, 4> cgx_fit_viewport(const ViewportFit& fit) {
 
 void cgxs3b3(std::array<float, 9>& a, std::span<std::array<float, 3>> b) {
   auto at = [&a](int row, int column) -> float& {
-    return a[static_cast<std::size_t>(3 * row + column)];
+    const int index = 3 * row + column;
+    return a[static_cast<std::size_t>(index)];
   };
   std::array<int, 3> pivots{};
   std::array<int, 3> rows{};

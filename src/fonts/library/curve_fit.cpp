@@ -1,5 +1,6 @@
 #include "fonts/library/curve_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>

@@ -222,7 +222,8 @@ LibraryFont::Escapement scaled_escapement(std::int64_t value, std::int64_t p) {
   const auto units = static_cast<std::int16_t>(p * 1383 / 100000 / 8);
   if (p == standard_product) return {static_cast<std::int16_t>(value), units, units};
   std::uint16_t error = numeric_ok;
-  const auto scaled = fx_to_i16(static_cast<double>(value * standard_product / p), error);
+  const std::int64_t quotient = value * standard_product / p;  // truncated, as stored
+  const auto scaled = fx_to_i16(static_cast<double>(quotient), error);
   return {scaled, 8782, 8782};
 }
 

@@ -210,7 +210,7 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
     desc.line_count = counter.lines;
     desc.cubic_count = counter.cubics;
   }
-  return desc.contour_count == 0 ? FontStatus::ok : FontStatus::ok;
+  return FontStatus::ok;
 }
 
 FontStatus LibraryFont::make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
