@@ -22,6 +22,7 @@
 #include "fonts/library/hinting.h"
 #include "fonts/raster/character.h"
 #include "fonts/raster/numeric.h"
+#include "support/bytes.h"
 #include "support/file.h"
 
 namespace zor::fonts::library {
@@ -158,7 +159,13 @@ class LibraryFont final : public CharacterMaker {
   [[nodiscard]] std::optional<std::int16_t> segment_i16(int key, std::size_t at) const;
   [[nodiscard]] std::optional<std::uint16_t> segment_u16(int key, std::size_t at) const;
   [[nodiscard]] std::int64_t design_product() const;
+  /// The header block with the character directory: 0 or 0x43.
+  FontStatus read_header(File& file, MemoryPool& pool);
+  /// The font data block with its segment directory: 0 or 0x44.
+  FontStatus read_data_block(File& file, MemoryPool& pool);
   FontStatus find_compound(std::uint16_t code);
+  /// The `part_count` parts of a compound entry, mirrored by `orientation`.
+  FontStatus read_parts(ByteReader& in, int part_count, int orientation);
   FontStatus ifx_read_char(const Part& part, LoadedPart& loaded);
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_standard(std::string_view data, LoadedPart& loaded);
@@ -168,12 +175,18 @@ class LibraryFont final : public CharacterMaker {
   /// Hints `loaded` when it has hints and moves it to device sub-pixels x 8 from its origin.
   FontStatus ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy);
   FontStatus ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x, std::int32_t& origin_y);
+  /// Reads, hints and transforms every part; counts contours and runs and takes the device box.
+  FontStatus assemble_parts(CharDesc& desc);
+  /// The units, box, reference, extents and escapement of the character assembled.
+  void describe_character(CharDesc& desc) const;
 
   LibraryEntry entry_;
   std::optional<File> file_;
   std::string header_, data_;
   PoolCharge header_charge_, data_charge_;
   std::size_t entry_count_ = 0;
+  std::uint32_t data_offset_ = 0;  // of the font data block, from the header
+  std::uint16_t data_size_ = 0;
   bool truetype_directory_ = false;
   std::array<Segment, 12> segments_{};  // keys 100..111
   std::optional<GlobalHints> global_hints_;
