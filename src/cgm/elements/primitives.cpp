@@ -393,6 +393,41 @@ Status arc_3point(Context& context) {
 }
 
 // ELLIPSE, ELLIPTICAL ARC and its CLOSE.
+// The start and end vectors of an elliptical arc, in device units; `read` is false when the
+// element ends before them or either is zero (nothing is drawn).
+Status read_arc_vectors(Context& context, EllipticalArc& arc, bool& read) {
+  read = false;
+  std::array<float, 4> v{};
+  const int vectors = cgx_read_values(context, ParameterType::vdc, v);
+  if (vectors < 0) return static_cast<Status>(vectors);
+  if (vectors < 4 || (v[0] == 0 && v[1] == 0) || (v[2] == 0 && v[3] == 0)) return Status::ok;
+  arc.start = {v[0], v[1]};
+  arc.end = {v[2], v[3]};
+  cgx_transform_vector(context, arc.start);
+  cgx_transform_vector(context, arc.end);
+  read = true;
+  return Status::ok;
+}
+
+// An ellipse whose conjugate half-diameters stand at right angles and are of one length, drawn
+// as the circle or circular arc it is; false for any other.
+bool as_circle(Context& context, const EllipticalArc& arc, Status& status) {
+  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
+  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
+  const float lu = std::hypot(u[0], u[1]);
+  const float lv = std::hypot(v[0], v[1]);
+  if (std::fabs(u[0] * v[0] + u[1] * v[1]) > 1e-6F * lu * lv ||
+      std::fabs(lu - lv) > 1e-6F * (lu + lv)) {
+    return false;
+  }
+  float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
+  if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
+  const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
+  status = cgx_draw_circular(context,
+                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
+  return true;
+}
+
 Status ellipse(Context& context) {
   std::array<float, 6> p{};
   const int got = cgx_read_values(context, ParameterType::point, p);
@@ -405,33 +440,15 @@ Status ellipse(Context& context) {
   if (context.cdopid == 17) {
     arc.start = arc.end = {p[2] - p[0], p[3] - p[1]};
   } else {
-    std::array<float, 4> v{};
-    const int vectors = cgx_read_values(context, ParameterType::vdc, v);
-    if (vectors < 0) return static_cast<Status>(vectors);
-    if (vectors < 4 || (v[0] == 0 && v[1] == 0) || (v[2] == 0 && v[3] == 0)) return Status::ok;
-    arc.start = {v[0], v[1]};
-    arc.end = {v[2], v[3]};
-    cgx_transform_vector(context, arc.start);
-    cgx_transform_vector(context, arc.end);
+    bool read = false;
+    if (const auto s = read_arc_vectors(context, arc, read); s != Status::ok || !read) return s;
   }
   if (context.cdopid == 19) {
     std::array<float, 1> close{};
     if (cgx_read_values(context, ParameterType::enumerated, close) < 1) return Status::ok;
     arc.close = cgx_to_integer(close[0]);
   }
-  // Conjugate half-diameters at right angles and of one length make a circle.
-  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
-  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
-  const float lu = std::hypot(u[0], u[1]);
-  const float lv = std::hypot(v[0], v[1]);
-  if (std::fabs(u[0] * v[0] + u[1] * v[1]) <= 1e-6F * lu * lv &&
-      std::fabs(lu - lv) <= 1e-6F * (lu + lv)) {
-    float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
-    if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
-    const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
-    return cgx_draw_circular(context,
-                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
-  }
+  if (auto status = Status::ok; as_circle(context, arc, status)) return status;
   const auto status = cgx_draw_elliptical(context, arc);
   // Parallel diameters draw nothing; the element itself is not at fault.
   return status == Status::degenerate_primitive ? Status::ok : status;

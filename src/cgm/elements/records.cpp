@@ -591,6 +591,31 @@ Status draw_closed_line(Context& context, std::span<const float> points) {
 
 }  // namespace
 
+namespace {
+
+// The visible edges of a closed polygon, in the edge attributes.
+Status draw_edges(Context& context, std::span<const float> closed) {
+  if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+  return draw_closed_line(context, closed);
+}
+
+// A polygon whose interior style the workstation fills: slot 23, then the edges unless it drew
+// them itself.
+Status fill_polygon(Context& context, std::span<float> closed, bool edges) {
+  int h = 0;
+  auto status = Status::ok;
+  if (context.workstation.fill)
+    h = context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                 as_points(closed), status);
+  if (status != Status::ok) return status;
+  if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
+    return draw_edges(context, closed);
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
 Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t floats) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -607,27 +632,12 @@ Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t f
   }
   const auto closed = points.first(2 * n);
   const bool edges = context.edge_record.visibility == 1;
-  if (cgx_style_supported(context)) {
-    int h = 0;
-    auto status = Status::ok;
-    if (context.workstation.fill)
-      h = context.workstation.fill(context.handle, context.edge_record, context.fill_record,
-                                   as_points(closed), status);
-    if (status != Status::ok) return status;
-    if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
-      if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
-      return draw_closed_line(context, closed);
-    }
-    return Status::ok;
-  }
+  if (cgx_style_supported(context)) return fill_polygon(context, closed, edges);
   if (context.current.fill.style != 4 && context.workstation.polyline) {
     if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
     if (const auto s = draw_closed_line(context, closed); s != Status::ok) return s;
   }
-  if (edges && context.workstation.polyline) {
-    if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
-    return draw_closed_line(context, closed);
-  }
+  if (edges && context.workstation.polyline) return draw_edges(context, closed);
   return Status::ok;
 }
 
