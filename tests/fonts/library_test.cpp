@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "fonts/library/curve_fit.h"
 #include "fonts/library/hinting.h"
 #include "fonts/manager/font_manager.h"
+#include "fonts/text_engine/engine.h"
+#include "harness/workspace.h"
 
 namespace zor::fonts {
 namespace {
@@ -261,6 +264,48 @@ TEST(LibraryHinting, ItalicSkeletonsMoveByTheSlantOfTheirHinting) {
     EXPECT_EQ(x.hinted, c.moved);
     EXPECT_EQ(x.upright, c.upright);
   }
+}
+
+TEST(LibraryText, PairKerningNarrowsTheAdvanceBetweenBoxAndRing) {
+  const fs::path dir = fixtures();
+  ASSERT_FALSE(dir.empty());
+  const fs::path index = dir / "fontindex";
+  std::ofstream(index) << "CONTOURFONT TL " << (dir / "tl.fnt").string() << " 100\n";
+  setenv("VKFONTINDEX", index.c_str(), 1);
+  setenv("VKCODESET", test::source_path("share/fonts/codeset").c_str(), 1);
+  // The library names its font file without a directory: it is found from where the program runs.
+  const fs::path was = fs::current_path();
+  fs::current_path(dir);
+  ASSERT_EQ(gtx_open(10), 0);
+  gtx_set_resolution(72, 72);
+  TextState state;
+  state.mapping = 0;
+  state.height = state.width = 100;
+  state.spacing = 2;
+  gtx_set_state(state);
+  ASSERT_EQ(gtx_font_by_name("TL"), 0);
+  // Box and ring advance by their escapement points, 5000 of 8782 units an em right of their
+  // origins: 56.934 at an em of 100. The sums of the sector nibbles between box and ring are
+  // 5, 3, 7, 9, so the narrowest, 3, removes (3 x 8782 + 27) / 54 = 488 units, 5.557 device units.
+  const std::vector<std::uint32_t> codes{100, 101};
+  const Layout layout = gtx_char_widths(codes);
+  ASSERT_EQ(layout.status, 0);
+  ASSERT_EQ(layout.positions.size(), 3U);
+  EXPECT_NEAR(layout.positions[1] - layout.positions[0], 5000.0 / 8782 * 100 - 5.557, 1e-3);
+  EXPECT_NEAR(layout.positions[2] - layout.positions[1], 5000.0 / 8782 * 100, 1e-3);
+  std::vector<double> kerning;
+  EXPECT_EQ(gtx_pair_spacing(codes, kerning), 0);
+  ASSERT_EQ(kerning.size(), 2U);
+  EXPECT_NEAR(kerning[0], 5.557, 1e-3);
+  // Proportional spacing leaves the pair as it is.
+  state.spacing = 1;
+  gtx_set_state(state);
+  EXPECT_NEAR(gtx_char_widths(codes).positions[1], 5000.0 / 8782 * 100, 1e-3);
+  EXPECT_EQ(gtx_close(), 0);
+  fs::current_path(was);
+  unsetenv("VKFONTINDEX");
+  unsetenv("VKCODESET");
+  fs::remove_all(dir);
 }
 
 struct Damage {

@@ -358,7 +358,9 @@ def write(directory, damage=None):
         chars = [(code, standard_char([box_contour()]))]
         fonts.append((number, chars, {104: le("hh", ESCAPEMENT, 0), 105: segment_105(),
                                       109: segment_109()}, None))
-    blob, headers = b"", []
+    # The file opens with its kind ('D') and one tagged word: tag 2, the last, the offset of its
+    # own directory of fonts, which the font index reads; the font library reads "if.fnt".
+    blob, headers = b"\0" * 8, []
     for number, chars, segments, dmg in fonts:
         data, header = build_font(len(blob), chars, segments, dmg)
         blob += data
@@ -367,6 +369,11 @@ def write(directory, damage=None):
     for number, header in headers:
         entries.append((number, len(blob), len(header)))
         blob += header
+    directory_at = len(blob)
+    for number, offset, size in entries:
+        blob += le("iIH", number, offset, size)
+    blob += le("i", -1)
+    blob = le("HHI", ord("D"), 0x8002, directory_at) + blob[8:]
     with open(os.path.join(directory, "tl.fnt"), "wb") as f:
         f.write(blob)
     names = b"tl.fnt\0"
