@@ -125,6 +125,9 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   EXPECT_EQ(char_status(100, 300, false), FontStatus::not_a_space);
   EXPECT_EQ(char_status(100, 999), FontStatus::not_a_space);
   EXPECT_EQ(char_status(100, 401), FontStatus::not_a_space);  // 5721 is not in the chain
+  // Compound 106 takes its part 400 from 5720; without the chain the part is missing.
+  EXPECT_EQ(char_status(100, 106), FontStatus::ok);
+  EXPECT_EQ(char_status(100, 106, false), FontStatus{806});
 }
 
 TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {

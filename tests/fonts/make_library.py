@@ -24,6 +24,7 @@ RING_CENTRE = (ORIGIN[0] + 2195, ORIGIN[1] + 2195)
 RING_RADII = (2000, 1200)
 RING_POINTS = 16
 COMPOUND_OFFSET = (2000, 1000)   # the ring's place in the compound, design units
+PLUGIN_OFFSET = (5000, 0)        # the plug-in box's place in compound 106
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
@@ -333,9 +334,12 @@ def font_chars(form, damage=None):
 
 def font_segments(chars, divisor=200, damage=None):
     parts = 11 if damage == "parts_11" else 2
-    compound = le("H", 1) + le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
+    compound = le("H", 2) + le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
     compound += le("hhh", 100, 0, 0) + le("hhh", 101, *COMPOUND_OFFSET)
     compound += le("hhh", 100, 0, 0) * (parts - 2)
+    # Code 106: the box and, PLUGIN_OFFSET to its right, code 400 that only plug-in 5720 holds.
+    compound += le("hhhh", 106, 2 * ESCAPEMENT, 0, 2) + le("hhh", 100, 0, 0)
+    compound += le("hhh", 400, *PLUGIN_OFFSET)
     metrics = b"".join(le("hh", ESCAPEMENT + 10 * i, 0) for i in range(len(chars)))
     # Sector nibbles: box (left, right) per sector; ring's; sums right(box) + left(ring) are
     # 5, 3, 7, 9.

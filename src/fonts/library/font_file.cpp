@@ -142,7 +142,7 @@ FontStatus LibraryFont::ifx_lookup(std::uint32_t code) {
   parts_.clear();
   compound_ = false;
   if (const auto index = ifx_find_code(k); index >= 0) {
-    parts_.push_back({k, index, 0, 0});
+    parts_.push_back({k, index, 0, 0, chain_index_});
     return FontStatus::ok;
   }
   return find_compound(k);
@@ -158,11 +158,31 @@ FontStatus LibraryFont::read_parts(ByteReader& in, int part_count, int orientati
     part.x_offset = static_cast<std::int16_t>((orientation & 2) ? -x : x);
     part.y_offset = static_cast<std::int16_t>((orientation & 4) ? -y : y);
     part.index = ifx_find_code(part.code);
-    // A part that this font lacks would come from a plug-in font of the chain.
-    if (part.index < 0) return status_of(LibraryStatus::part_missing);
+    part.chain = chain_index_;
     parts_.push_back(part);
   }
-  return parts_.empty() ? FontStatus::font_data_unusable : FontStatus::ok;
+  if (parts_.empty()) return FontStatus::font_data_unusable;
+  return find_plugin_parts();
+}
+
+FontStatus LibraryFont::find_plugin_parts() {
+  for (Part& part : parts_) {
+    while (part.index < 0) {
+      // A part this font lacks comes from the next font of the chain that has it.
+      if (++part.chain >= chain_count_ || !chain_font_) {
+        return status_of(LibraryStatus::part_missing);
+      }
+      const LibraryFont* font = chain_font_(part.chain);
+      if (font == nullptr) return status_of(LibraryStatus::part_missing);
+      part.index = font->ifx_find_code(part.code);
+    }
+  }
+  return FontStatus::ok;
+}
+
+LibraryFont* LibraryFont::font_of(const Part& part) {
+  if (part.chain == chain_index_) return this;
+  return chain_font_ ? chain_font_(part.chain) : nullptr;
 }
 
 FontStatus LibraryFont::find_compound(std::uint16_t code) {

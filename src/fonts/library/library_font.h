@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,7 @@ struct Part {
   std::uint16_t code = 0;
   std::int32_t index = -1;
   std::int16_t x_offset = 0, y_offset = 0;
+  std::int32_t chain = 0;  // the chain index of the font that holds the part
 };
 
 class LibraryFont final : public CharacterMaker {
@@ -114,6 +116,13 @@ class LibraryFont final : public CharacterMaker {
   /// The face data: none when segment 109 or 105 is missing, or its divisor or a resolution is 0.
   [[nodiscard]] std::optional<FaceScale> ifx_font_setup() const;
   void set_transform(const DeviceTransform& transform) { transform_ = transform; }
+  /// The font's place `index` in a chain of `count` fonts, and how to reach the others: a part
+  /// of a compound character that the font lacks is taken from the next font of the chain that
+  /// has it.
+  using ChainFont = std::function<LibraryFont*(int index)>;
+  void set_chain(int index, int count, ChainFont chain_font) {
+    chain_index_ = index, chain_count_ = count, chain_font_ = std::move(chain_font);
+  }
 
   struct Escapement {
     std::int16_t value = 0;
@@ -166,6 +175,10 @@ class LibraryFont final : public CharacterMaker {
   FontStatus find_compound(std::uint16_t code);
   /// The `part_count` parts of a compound entry, mirrored by `orientation`.
   FontStatus read_parts(ByteReader& in, int part_count, int orientation);
+  /// Finds each part the font lacks in the fonts after it in the chain: 0, or 806.
+  FontStatus find_plugin_parts();
+  /// The font holding `part`: this one, or one of the chain; none when it cannot be had.
+  LibraryFont* font_of(const Part& part);
   FontStatus ifx_read_char(const Part& part, LoadedPart& loaded);
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_standard(std::string_view data, LoadedPart& loaded);
@@ -191,6 +204,8 @@ class LibraryFont final : public CharacterMaker {
   std::array<Segment, 12> segments_{};  // keys 100..111
   std::optional<GlobalHints> global_hints_;
 
+  int chain_index_ = 0, chain_count_ = 1;
+  ChainFont chain_font_;
   DeviceTransform transform_;
   OutputForm output_form_ = OutputForm::bitmap;  // of the character assembled last
   std::vector<Part> parts_;

@@ -211,11 +211,18 @@ FontStatus LibraryFont::assemble_parts(CharDesc& desc) {
   std::int64_t curves = 0;
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     const Part& part = parts_[i];
-    if (const auto s = ifx_read_char(part, loaded_[i]); s != FontStatus::ok) return s;
+    // A part of a plug-in font is read, hinted and moved by that font, at this font's size.
+    LibraryFont* const owner = font_of(part);
+    if (owner == nullptr) return status_of(LibraryStatus::part_missing);
+    if (owner != this) {
+      if (!owner->ifx_font_setup()) return FontStatus::font_data_unusable;
+      owner->set_transform(transform_);
+    }
+    if (const auto s = owner->ifx_read_char(part, loaded_[i]); s != FontStatus::ok) return s;
     // A part's offset is snapped to whole pixels, so that the parts meet as the font placed them.
     auto [odx, ody] = to_device(part.x_offset, part.y_offset);
     odx = (odx + pixel / 2) & -pixel, ody = (ody + pixel / 2) & -pixel;
-    if (const auto s = ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
+    if (const auto s = owner->ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
     for (const Contour& c : loaded_[i].contours) {
       ++desc.contour_count;
       const ContourTally t = tally(c, box_);

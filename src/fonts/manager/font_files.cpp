@@ -38,8 +38,12 @@ std::string fm_join_path(std::string_view directory, std::string_view name) {
 
 FontFiles::FontFiles(Pool& pool, FileSettings& settings)
     : pool_(pool), settings_(settings), allocator_(pool, [this] {
-        if (ring_.empty() || ring_.back().in_use) return false;
-        fm_file_drop(std::prev(ring_.end()));
+        // The least recently used context that nothing holds makes room.
+        const auto free = std::find_if(ring_.rbegin(), ring_.rend(), [](const FileContext& c) {
+          return !c.in_use && c.pins == 0;
+        });
+        if (free == ring_.rend()) return false;
+        fm_file_drop(std::prev(free.base()));
         return true;
       }) {}
 
@@ -320,11 +324,32 @@ void FontFiles::fm_plugin_chain(std::uint16_t class_bits) {
   chain_count_ += 2;
 }
 
+library::LibraryFont* FontFiles::fm_chain_font(int index) {
+  FileContext* const current = current_;
+  if (current == nullptr || index < 0 || index >= chain_count_) return nullptr;
+  ++current->pins;
+  FileContext* context = nullptr;
+  const FontStatus status = fm_open_font_file(index, false, context);
+  --current->pins;
+  // The current font is selected again, and stays so.
+  const auto at = std::find_if(ring_.begin(), ring_.end(),
+                               [current](const FileContext& c) { return &c == current; });
+  if (at != ring_.end()) ring_.splice(ring_.begin(), ring_, at);
+  current->in_use = true;
+  current_ = current;
+  if (status != FontStatus::ok || !context->back_end) return nullptr;
+  return context->back_end->library_font();
+}
+
 Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
   for (int i = 0; i < chain_count_; ++i) {
     FileContext* context = nullptr;
     if (const auto status = fm_open_font_file(i, false, context); status != FontStatus::ok) {
       return {status};
+    }
+    // A compound character may take parts from the fonts later in the chain.
+    if (auto* font = context->back_end ? context->back_end->library_font() : nullptr) {
+      font->set_chain(i, chain_count_, [this](int index) { return fm_chain_font(index); });
     }
     // Library fonts look characters up in their own back end, which this build lacks.
     const FontStatus status =

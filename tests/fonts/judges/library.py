@@ -192,6 +192,15 @@ def main(program):
             check((right - left, bottom - top) == (13, 118),
                   f"stem 105 at 1900: {right - left} x {bottom - top}; want 13 x 118")
 
+        # Compound 106: the box and plug-in 5720's box 5000 units (56.9 pixels) to its right,
+        # two separate squares of 50 x 50 pixels, the second from the snapped offset 57.
+        both = draw(program, directory, 100, 106, 803)
+        if both is not None:
+            left, top, right, bottom = ink_box(both["ink"])
+            check(len(both["ink"]) == 5000 and right - left == 107 and bottom - top == 50,
+                  f"compound 106 with a plug-in part: {len(both['ink'])} pixels, "
+                  f"{right - left} x {bottom - top}")
+
         plug = draw(program, directory, 100, 300, 803)
         check(plug is not None and len(plug["ink"]) == 2500, "code 300 of plug-in 5719 not drawn")
         half = draw(program, directory, 102, 100, 803)
