@@ -342,6 +342,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"skeleton_97", 100, FontStatus{610}},
                       Damage{"parts_11", 102, FontStatus::too_many_parts},
                       Damage{"tree_kind_2", 100, FontStatus{702}},
+                      // The fallback library holds the character the font cannot process.
+                      Damage{"tree_kind_2_fallback", 100, FontStatus::ok},
                       Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
                       Damage{"skeleton_count", 100, FontStatus::font_data_unusable}),
     [](const auto& info) { return std::string(info.param.name); });

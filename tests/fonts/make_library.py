@@ -28,7 +28,7 @@ PLUGIN_OFFSET = (5000, 0)        # the plug-in box's place in compound 106
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
-           "skeleton_count"]
+           "skeleton_count", "tree_kind_2_fallback"]
 
 
 def le(fmt, *values):
@@ -324,7 +324,7 @@ def font_chars(form, damage=None):
     if damage == "skeleton_count":
         chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
                                        x_skeletal=(0, 1), y_skeletal=(0,)))
-    if damage == "tree_kind_2":
+    if damage in ("tree_kind_2", "tree_kind_2_fallback"):
         chars[0] = (100, standard_char(box, tree_kind=2))
     if damage == "skeleton_97":
         big = [((ORIGIN[0] + i * 40, ORIGIN[1] + (i % 2) * 10), None) for i in range(97)]
@@ -386,6 +386,20 @@ def write(directory, damage=None):
         library += le("iHHIHH", number, 0, 0, offset, size, 0)
     with open(os.path.join(directory, "if.fnt"), "wb") as f:
         f.write(library + names)
+    if damage == "tree_kind_2_fallback":
+        write_fallback(directory)
+
+
+def write_fallback(directory):
+    """The fallback library "hq3.fnt": font -100, in "hq.fnt", holds the box as code 100, for the
+    characters of font 100 whose data cannot be processed."""
+    segments = {104: le("hh", ESCAPEMENT, 0), 105: segment_105(), 109: segment_109()}
+    data, header = build_font(0, [(100, standard_char([box_contour()]))], segments)
+    with open(os.path.join(directory, "hq.fnt"), "wb") as f:
+        f.write(data + header)
+    library = le("I", 1) + le("iHHIHH", -100, 0, 0, len(data), len(header), 0)
+    with open(os.path.join(directory, "hq3.fnt"), "wb") as f:
+        f.write(library + b"hq.fnt\0")
 
 
 def write_twin(path):

@@ -123,6 +123,10 @@ class LibraryFont final : public CharacterMaker {
   void set_chain(int index, int count, ChainFont chain_font) {
     chain_index_ = index, chain_count_ = count, chain_font_ = std::move(chain_font);
   }
+  /// The fallback font for the characters of font `number` that are stored in a form this back
+  /// end cannot process (702), opened for one character.
+  using FallbackFont = std::function<std::unique_ptr<LibraryFont>(std::uint32_t number)>;
+  void set_fallback(FallbackFont fallback) { fallback_font_ = std::move(fallback); }
 
   struct Escapement {
     std::int16_t value = 0;
@@ -179,6 +183,10 @@ class LibraryFont final : public CharacterMaker {
   FontStatus find_plugin_parts();
   /// The font holding `part`: this one, or one of the chain; none when it cannot be had.
   LibraryFont* font_of(const Part& part);
+  /// Reads `part`, which `owner` holds in a form it cannot process, from the fallback font of
+  /// `owner`, kept in `fallback` for its hinting: 0, or 702 when that fails in any way.
+  FontStatus read_fallback(const LibraryFont& owner, const Part& part, LoadedPart& loaded,
+                           std::unique_ptr<LibraryFont>& fallback);
   FontStatus ifx_read_char(const Part& part, LoadedPart& loaded);
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_standard(std::string_view data, LoadedPart& loaded);
@@ -206,6 +214,7 @@ class LibraryFont final : public CharacterMaker {
 
   int chain_index_ = 0, chain_count_ = 1;
   ChainFont chain_font_;
+  FallbackFont fallback_font_;
   DeviceTransform transform_;
   OutputForm output_form_ = OutputForm::bitmap;  // of the character assembled last
   std::vector<Part> parts_;

@@ -203,6 +203,20 @@ FontStatus emit_lines(const Contour& contour, OutlineSink& sink, Flattener& line
 
 }  // namespace
 
+FontStatus LibraryFont::read_fallback(const LibraryFont& owner, const Part& part,
+                                      LoadedPart& loaded, std::unique_ptr<LibraryFont>& fallback) {
+  const FontStatus failed = status_of(LibraryStatus::form_unprocessable);
+  if (!fallback_font_) return failed;
+  fallback = fallback_font_(owner.number());
+  if (!fallback || !fallback->ifx_font_setup()) return failed;
+  fallback->set_transform(transform_);
+  Part there = part;
+  there.index = fallback->ifx_find_code(part.code);
+  if (there.index < 0) return failed;
+  loaded = {};
+  return fallback->ifx_read_char(there, loaded) == FontStatus::ok ? FontStatus::ok : failed;
+}
+
 FontStatus LibraryFont::assemble_parts(CharDesc& desc) {
   const std::int32_t pixel = std::int32_t{1} << transform_.precision.grid.shift;
   box_ = {0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
@@ -218,11 +232,18 @@ FontStatus LibraryFont::assemble_parts(CharDesc& desc) {
       if (!owner->ifx_font_setup()) return FontStatus::font_data_unusable;
       owner->set_transform(transform_);
     }
-    if (const auto s = owner->ifx_read_char(part, loaded_[i]); s != FontStatus::ok) return s;
+    LibraryFont* reader = owner;
+    std::unique_ptr<LibraryFont> fallback;
+    FontStatus read = owner->ifx_read_char(part, loaded_[i]);
+    if (read == status_of(LibraryStatus::form_unprocessable)) {
+      read = read_fallback(*owner, part, loaded_[i], fallback);
+      reader = fallback.get();
+    }
+    if (read != FontStatus::ok) return read;
     // A part's offset is snapped to whole pixels, so that the parts meet as the font placed them.
     auto [odx, ody] = to_device(part.x_offset, part.y_offset);
     odx = (odx + pixel / 2) & -pixel, ody = (ody + pixel / 2) & -pixel;
-    if (const auto s = owner->ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
+    if (const auto s = reader->ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
     for (const Contour& c : loaded_[i].contours) {
       ++desc.contour_count;
       const ContourTally t = tally(c, box_);

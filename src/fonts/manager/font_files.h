@@ -137,6 +137,12 @@ class FontFiles {
   /// of its compound characters: the current font stays current and open meanwhile. None when
   /// the chain has no such font or it cannot be opened.
   library::LibraryFont* fm_chain_font(int index);
+  /// The fallback font of font `number` (font -number of "hq3.fnt" in the library directory),
+  /// opened for one character; none without it.
+  std::unique_ptr<library::LibraryFont> fm_fallback_font(std::uint32_t number);
+  /// The entries and the name area of a font library block: 0, or 0x41 when broken.
+  static FontStatus parse_library(std::string_view block, std::vector<Entry>& entries,
+                                  std::vector<char>& names);
   void fm_files_close();
   FontStatus file_key(int plugin, FileContext& key) const;
   [[nodiscard]] static bool same_font(const FileContext& context, const FileContext& key);
