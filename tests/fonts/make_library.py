@@ -190,8 +190,22 @@ class Bits:
         return bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
 
 
-def compressed_char(contours, cut=False):
-    out = le("hhBBBBBBh", -32768, ESCAPEMENT, 0, 0, 0, 0, 0, 0, 0)
+def compressed_hints(aligned_top=False, x_selector=0):
+    """The stem's hints as the compressed form carries them: the header's counts (aligned points,
+    y tree, interpolations, alignment entries, x tree, reference index 255: none) and the lists."""
+    x_tree = bytes([0, 1, 0x20 | 2, 8])
+    if aligned_top:
+        counts = (1, 2, 0, 1, 2, 255)
+        lists = bytes([0, 1, 2, 2]) + bytes([1, 1, 0]) + x_tree
+    else:
+        counts = (0, 2, 0, 0, 2, 255)
+        lists = bytes([0, 1, 0x20 | 2, 8]) + x_tree
+    return counts, lists + bytes([x_selector, 0])
+
+
+def compressed_char(contours, cut=False, hints=None, x_skeletal=(), y_skeletal=()):
+    counts, lists = hints if hints else ((0, 0, 0, 0, 0, 0), b"")
+    out = le("hhBBBBBBh", -32768, ESCAPEMENT, *counts, 0) + lists
     for n, contour in enumerate(contours):
         last = n == len(contours) - 1
         count = len(contour)
@@ -199,12 +213,16 @@ def compressed_char(contours, cut=False):
         straight_in = [contour[(i - 1) % count][1] is None for i in range(count)]
         out += le("H", count | (0x8000 if last else 0))
         (x0, y0), _ = contour[0]
-        out += le("HH", x0 | (0x8000 if straight_in[0] else 0), y0)
+        # The first point's skeletal flags are bits 15 (y) and 14 (x) of its y.
+        yflags = (2 if 0 in y_skeletal else 0) | (1 if 0 in x_skeletal else 0)
+        out += le("HH", x0 | (0x8000 if straight_in[0] else 0), y0 | (yflags << 14))
         bits = Bits()
         px, py = x0, y0
         for i in range(1, count):
             (x, y), _ = contour[i]
-            flags = 1 if straight_in[i] else 0    # the three head bits: y-skel, x-skel, straight
+            # The three head bits: y-skeletal, x-skeletal, straight.
+            flags = (4 if i in y_skeletal else 0) | (2 if i in x_skeletal else 0) | \
+                (1 if straight_in[i] else 0)
             dx, dy = x - px, y - py
             if -512 <= dx < 512 and -512 <= dy < 512:
                 bits.put(flags << 1, 4)
@@ -309,6 +327,11 @@ def font_chars(form, damage=None):
     make = standard_char if form == "standard" else compressed_char
     box, ring = [box_contour()], ring_contours()
     chars = [(100, make(box)), (101, make(ring))]
+    if form == "compressed":
+        for code, hints in ((103, compressed_hints()), (104, compressed_hints(aligned_top=True)),
+                            (105, compressed_hints(x_selector=1))):
+            chars.append((code, compressed_char([stem_contour()], hints=hints, x_skeletal=(0, 1),
+                                                y_skeletal=(0, 2))))
     if form == "standard":
         chars.append((103, standard_char([stem_contour()], hints=stem_hints(), x_skeletal=(0, 1),
                                          y_skeletal=(0, 2))))

@@ -288,24 +288,68 @@ FontStatus LibraryFont::ifx_decode_standard(std::string_view data, LoadedPart& l
   return FontStatus::ok;
 }
 
+FontStatus LibraryFont::compressed_hints(ByteReader& in, const CompressedHeader& head,
+                                         LoadedPart& loaded) const {
+  const CompressedHintCounts counts{
+      head.aligned_points,
+      head.y_tree,
+      static_cast<std::uint8_t>(head.interpolations & 15),
+      static_cast<std::uint8_t>(head.alignments == no_alignments ? 0 : head.alignments),
+      head.x_tree,
+      static_cast<std::uint8_t>(head.interpolations >> 4)};
+  loaded.hints = read_compressed_hints(in, counts);
+  if (!loaded.hints) return FontStatus::font_data_unusable;
+  loaded.hints->italic_slant = head.italic_slant;
+  loaded.hints->italic_mode = static_cast<std::int16_t>((head.flags >> 14) & 1);
+  // The reference offset is a height of the font's table; an index beyond it stands for none.
+  const auto& heights = global_hints_ ? global_hints_->heights : std::vector<std::int16_t>{};
+  loaded.hints->reference_offset =
+      head.reference < heights.size() ? heights[head.reference] : std::int16_t{0};
+  return FontStatus::ok;
+}
+
+FontStatus LibraryFont::count_skeletal_points(LoadedPart& loaded) {
+  if (!loaded.hints) return FontStatus::ok;
+  std::size_t ys = 0, xs = 0;
+  for (const Contour& contour : loaded.contours) {
+    for (std::size_t i = 0; i + 1 < contour.points.size(); ++i) {
+      const ContourPoint& p = contour.points[i];
+      if (p.middle) continue;
+      ys += (p.flags & 8) != 0 ? 1 : 0;
+      xs += (p.flags & 4) != 0 ? 1 : 0;
+    }
+  }
+  if (ys > max_skeletal_points || xs > max_skeletal_points) {
+    return status_of(LibraryStatus::skeleton_too_large);
+  }
+  return ifx_set_skeleton_totals(*loaded.hints, ys, xs) ? FontStatus::ok
+                                                        : FontStatus::font_data_unusable;
+}
+
 FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart& loaded) {
   ByteReader in(data, std::endian::little);
-  in.skip(2);
+  CompressedHeader head;
+  head.flags = in.read<std::uint16_t>();
   const auto escapement = in.read<std::int16_t>();
-  const auto y_selectors = in.read<std::uint8_t>(), y_tree = in.read<std::uint8_t>();
-  const auto interpolations = in.read<std::uint8_t>(), alignments = in.read<std::uint8_t>();
-  in.skip(4);
+  head.aligned_points = in.read<std::uint8_t>(), head.y_tree = in.read<std::uint8_t>();
+  head.interpolations = in.read<std::uint8_t>(), head.alignments = in.read<std::uint8_t>();
+  head.x_tree = in.read<std::uint8_t>(), head.reference = in.read<std::uint8_t>();
+  head.italic_slant = in.read<std::int16_t>();
   if (!in.ok()) return FontStatus::font_data_unusable;
+  const auto y_selectors = head.aligned_points, y_tree = head.y_tree;
+  const auto interpolations = head.interpolations, alignments = head.alignments;
   Metrics& m = loaded.metrics;
   m = {};
   m.origin_x = m.escape_x = frame_x;
   m.origin_y = m.escape_y = frame_y;
   m.escape_x = static_cast<std::int16_t>(frame_x + escapement);
   loaded.hints.reset();
-  if (y_selectors == 0 && y_tree == 0 && interpolations == 0 && alignments == 128) {
+  if (y_selectors == 0 && y_tree == 0 && interpolations == 0 && alignments == no_alignments) {
     return FontStatus::ok;
   }
-  if (y_selectors != 0 || y_tree != 0) return status_of(LibraryStatus::form_unprocessable);
+  if (y_selectors != 0 || y_tree != 0) {
+    if (const auto s = compressed_hints(in, head, loaded); s != FontStatus::ok) return s;
+  }
 
   std::array<std::int32_t, 4> box{0x4000, 0x4000, 0, 0};
   for (std::size_t c = 0;; ++c) {
@@ -321,7 +365,7 @@ FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart&
   }
   m.xmin = static_cast<std::int16_t>(box[0]), m.ymin = static_cast<std::int16_t>(box[1]);
   m.xmax = static_cast<std::int16_t>(box[2]), m.ymax = static_cast<std::int16_t>(box[3]);
-  return FontStatus::ok;
+  return count_skeletal_points(loaded);
 }
 
 }  // namespace zor::fonts::library

@@ -11,39 +11,82 @@ namespace {
 
 constexpr std::uint8_t flag_dimension = 8, flag_keep_zero = 4, flag_collapse = 16;
 
-/// The lists of one skeleton; `aligned` is set for the y skeleton, whose second byte counts the
-/// points its alignment entries name.
-bool read_skeleton(ByteReader& in, Skeleton& s, std::uint8_t* aligned) {
-  s.total = in.read<std::uint8_t>();
-  if (aligned != nullptr) *aligned = in.read<std::uint8_t>();
-  const auto tree = in.read<std::uint8_t>();
+/// Whether every point number of `s` lies below its total, and the runs stay within the list of
+/// interpolated points.
+bool names_its_points(const Skeleton& s) {
+  const auto beyond = [&](const auto& list) {
+    return std::ranges::any_of(list, [&](std::uint8_t v) { return v >= s.total; });
+  };
+  std::size_t runs_total = 0;
+  for (const auto& e : s.interpolations) {
+    if (e.first >= s.total || e.second >= s.total) return false;
+    runs_total += e.run;
+  }
+  return !beyond(s.nodes) && !beyond(s.interpolated) && runs_total <= s.interpolated.size();
+}
+
+/// The tree of a skeleton: `tree` point numbers, then as many flag bytes.
+void read_tree(ByteReader& in, Skeleton& s, std::uint8_t tree) {
   const auto nodes = in.bytes(tree), flags = in.bytes(tree);
-  const auto count = in.read<std::uint8_t>();
-  const auto first = in.bytes(count), second = in.bytes(count), runs = in.bytes(count);
-  const auto interpolated = in.read<std::uint8_t>();
-  const auto points = in.bytes(interpolated);
-  if (!in.ok() || s.total > max_skeletal_points) return false;
   s.nodes.assign(nodes.begin(), nodes.end());
   s.flags.assign(flags.begin(), flags.end());
-  s.interpolated.assign(points.begin(), points.end());
+}
+
+/// The `count` interpolation entries of a skeleton and its interpolated points: their count in a
+/// byte of their own when `counted`, else the sum of the runs.
+void read_interpolations(ByteReader& in, Skeleton& s, std::uint8_t count, bool counted) {
+  const auto first = in.bytes(count), second = in.bytes(count), runs = in.bytes(count);
   s.interpolations.clear();
   std::size_t runs_total = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
     s.interpolations.push_back({static_cast<std::uint8_t>(first[i]),
                                 static_cast<std::uint8_t>(second[i]),
                                 static_cast<std::uint8_t>(runs[i])});
     runs_total += static_cast<std::uint8_t>(runs[i]);
   }
-  const auto beyond = [&](auto list) {
-    for (const std::uint8_t v : list)
-      if (v >= s.total) return true;
-    return false;
-  };
-  for (const auto& e : s.interpolations)
-    if (e.first >= s.total || e.second >= s.total) return false;
-  if (beyond(s.nodes) || beyond(s.interpolated) || runs_total > s.interpolated.size()) return false;
+  const std::size_t n = counted ? in.read<std::uint8_t>() : runs_total;
+  const auto points = in.bytes(n);
+  s.interpolated.assign(points.begin(), points.end());
+}
+
+/// The lists of one skeleton; `aligned` is set for the y skeleton, whose second byte counts the
+/// points its alignment entries name.
+bool read_skeleton(ByteReader& in, Skeleton& s, std::uint8_t* aligned) {
+  s.total = in.read<std::uint8_t>();
+  if (aligned != nullptr) *aligned = in.read<std::uint8_t>();
+  read_tree(in, s, in.read<std::uint8_t>());
+  read_interpolations(in, s, in.read<std::uint8_t>(), true);
+  if (!in.ok() || s.total > max_skeletal_points || !names_its_points(s)) return false;
   if (in.position() % 2 != 0) in.skip(1);
   return in.ok();
+}
+
+/// The alignment entries: `entries` point counts, `aligned` point numbers, `entries` classes.
+bool read_alignments(ByteReader& in, std::uint8_t entries, std::uint8_t aligned,
+                     CharacterHints& hints) {
+  const auto counts = in.bytes(entries);
+  const auto points = in.bytes(aligned);
+  const auto classes = in.bytes(entries);
+  if (!in.ok()) return false;
+  std::size_t next = 0;
+  hints.alignments.clear();
+  for (std::size_t e = 0; e < entries; ++e) {
+    Alignment a;
+    a.height_class = static_cast<std::uint8_t>(classes[e]);
+    const auto n = static_cast<std::uint8_t>(counts[e]);
+    if (next + n > points.size()) return false;
+    for (std::size_t k = 0; k < n; ++k)
+      a.points.push_back(static_cast<std::uint8_t>(points[next++]));
+    hints.alignments.push_back(std::move(a));
+  }
+  return true;
+}
+
+/// Whether every alignment point is a y skeletal point.
+bool aligns_its_points(const CharacterHints& hints) {
+  return std::ranges::all_of(hints.alignments, [&](const Alignment& a) {
+    return std::ranges::all_of(a.points, [&](std::uint8_t p) { return p < hints.y.total; });
+  });
 }
 
 }  // namespace
@@ -55,9 +98,7 @@ std::optional<CharacterHints> read_hints(std::string_view bytes) {
   if (!read_skeleton(in, hints.y, &aligned)) return std::nullopt;
   hints.reference_offset = in.read<std::int16_t>();
   const auto entries = in.read<std::uint8_t>();
-  const auto counts = in.bytes(entries);
-  const auto points = in.bytes(aligned);
-  const auto classes = in.bytes(entries);
+  if (!in.ok() || !read_alignments(in, entries, aligned, hints)) return std::nullopt;
   const auto local = in.read<std::uint8_t>();
   const auto upper = in.bytes(local), lower = in.bytes(local);
   if (in.position() % 2 != 0) in.skip(1);
@@ -65,19 +106,7 @@ std::optional<CharacterHints> read_hints(std::string_view bytes) {
   if (!in.ok() || !in.holds(heights, 2)) return std::nullopt;
   for (std::uint16_t i = 0; i < heights; ++i)
     hints.local_heights.push_back(in.read<std::int16_t>());
-  std::size_t next = 0;
-  for (std::size_t e = 0; e < entries; ++e) {
-    Alignment a;
-    a.height_class = static_cast<std::uint8_t>(classes[e]);
-    const auto n = static_cast<std::uint8_t>(counts[e]);
-    if (next + n > points.size()) return std::nullopt;
-    for (std::size_t k = 0; k < n; ++k) {
-      const auto point = static_cast<std::uint8_t>(points[next++]);
-      if (point >= hints.y.total) return std::nullopt;
-      a.points.push_back(point);
-    }
-    hints.alignments.push_back(std::move(a));
-  }
+  if (!aligns_its_points(hints)) return std::nullopt;
   hints.local_upper.assign(upper.begin(), upper.end());
   hints.local_lower.assign(lower.begin(), lower.end());
   if (!in.ok() || !read_skeleton(in, hints.x, nullptr)) return std::nullopt;
@@ -87,6 +116,31 @@ std::optional<CharacterHints> read_hints(std::string_view bytes) {
   hints.y_selector = in.read<std::uint8_t>();
   if (!in.ok()) return std::nullopt;
   return hints;
+}
+
+std::optional<CharacterHints> read_compressed_hints(ByteReader& in,
+                                                    const CompressedHintCounts& counts) {
+  CharacterHints hints;
+  // The totals are the skeletal points that the contours flag, counted once they are decoded.
+  hints.y.total = hints.x.total = max_skeletal_points;
+  read_tree(in, hints.y, counts.y_tree);
+  read_interpolations(in, hints.y, counts.y_interpolations, false);
+  if (!in.ok() || !read_alignments(in, counts.alignments, counts.aligned_points, hints)) {
+    return std::nullopt;
+  }
+  read_tree(in, hints.x, counts.x_tree);
+  read_interpolations(in, hints.x, counts.x_interpolations, false);
+  hints.x_selector = in.read<std::uint8_t>();
+  hints.y_selector = in.read<std::uint8_t>();
+  if (!in.ok()) return std::nullopt;
+  return hints;
+}
+
+bool ifx_set_skeleton_totals(CharacterHints& hints, std::size_t y_total, std::size_t x_total) {
+  if (y_total > max_skeletal_points || x_total > max_skeletal_points) return false;
+  hints.y.total = static_cast<std::uint8_t>(y_total);
+  hints.x.total = static_cast<std::uint8_t>(x_total);
+  return names_its_points(hints.y) && names_its_points(hints.x) && aligns_its_points(hints);
 }
 
 namespace {

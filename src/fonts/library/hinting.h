@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fonts/raster/numeric.h"
+#include "support/bytes.h"
 
 namespace zor::fonts::library {
 
@@ -74,6 +75,26 @@ struct GlobalHints {
 /// Reads the hinting records at the start of `bytes`; none when they run out or name a point
 /// beyond the skeleton.
 [[nodiscard]] std::optional<CharacterHints> read_hints(std::string_view bytes);
+
+/// The counts that a compressed character's header gives its hinting records.
+struct CompressedHintCounts {
+  std::uint8_t aligned_points = 0;  // the points the alignment entries name
+  std::uint8_t y_tree = 0, y_interpolations = 0;
+  std::uint8_t alignments = 0;
+  std::uint8_t x_tree = 0, x_interpolations = 0;
+};
+
+/// Reads a compressed character's hinting records from `in`: the y skeleton's tree and
+/// interpolation lists, the alignment entries, the x skeleton's lists and the two selectors, each
+/// interpolation list as long as its runs. The skeletons' totals stay at the most until
+/// `ifx_set_skeleton_totals`; none when the records run out.
+[[nodiscard]] std::optional<CharacterHints> read_compressed_hints(
+    ByteReader& in, const CompressedHintCounts& counts);
+
+/// Gives the skeletons the totals the contours flag: false when more than 96, or when a list
+/// names a point beyond them.
+[[nodiscard]] bool ifx_set_skeleton_totals(CharacterHints& hints, std::size_t y_total,
+                                           std::size_t x_total);
 
 /// One skeletal point: its design coordinate and its hinted one.
 struct SkeletalPoint {

@@ -191,6 +191,20 @@ class LibraryFont final : public CharacterMaker {
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_standard(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_compressed(std::string_view data, LoadedPart& loaded);
+  /// The header of the compressed form: flags, the counts of the hinting records, the index of
+  /// the reference offset and the italic slant.
+  struct CompressedHeader {
+    std::uint16_t flags = 0;
+    std::uint8_t aligned_points = 0, y_tree = 0, interpolations = 0, alignments = 0, x_tree = 0;
+    std::uint8_t reference = 0;
+    std::int16_t italic_slant = 0;
+  };
+  static constexpr std::uint8_t no_alignments = 128;
+  /// The hinting records after a compressed header.
+  FontStatus compressed_hints(ByteReader& in, const CompressedHeader& head,
+                              LoadedPart& loaded) const;
+  /// Gives the hints of a decoded compressed character their skeletal point totals.
+  static FontStatus count_skeletal_points(LoadedPart& loaded);
   [[nodiscard]] std::pair<std::int32_t, std::int32_t> to_device(std::int32_t x,
                                                                 std::int32_t y) const;
   /// Hints `loaded` when it has hints and moves it to device sub-pixels x 8 from its origin.

@@ -103,7 +103,7 @@ def main(program):
         fixture.write_twin(os.path.join(directory, "twin.ttf"))
         pages = {}
         for eighths in (803, 1606):
-            for code in (100, 101, 102):
+            for code in (100, 101, 102, 103, 104, 105):
                 for font in (100, 101):
                     pages[font, code, eighths] = draw(program, directory, font, code, eighths)
         if failures:
