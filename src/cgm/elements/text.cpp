@@ -239,13 +239,6 @@ Status choose_font(Context& context, int index, FontChoice& choice) {
                                           choice.width_factor);
 }
 
-template <typename Value>
-void store(Value& field, const Value& value, int& mask, int bit) {
-  if (field == value) return;
-  field = value;
-  mask |= bit;
-}
-
 // Steps 1 to 3 of applying: the record's values from the attributes, each change marked.
 Status resolve_record(Context& context) {
   const auto& current = context.current;
@@ -263,8 +256,8 @@ Status resolve_record(Context& context) {
   if (status = cgx_set_aux_colour(context, RecordCode::text); status != Status::ok) return status;
   FontChoice font;
   if (status = choose_font(context, text.font, font); status != Status::ok) return status;
-  store(r.font_index, text.font, r.mask, 0x02);
-  store(r.font_name, font.name, r.mask, 0x02);
+  cgx_update_field(r.font_index, text.font, r.mask, 0x02);
+  cgx_update_field(r.font_name, font.name, r.mask, 0x02);
   std::array<float, 2> up{current.orientation[0], current.orientation[1]};
   std::array<float, 2> base{current.orientation[2], current.orientation[3]};
   cgx_transform_vector(context, up);
@@ -272,28 +265,33 @@ Status resolve_record(Context& context) {
   const float up_length = std::hypot(up[0], up[1]);
   const float height_scale = up_length > 0 ? 1 / up_length : 0;
   const float width = height_scale * font.width_factor;
-  store(r.up, {finite_or_zero(up[0] * height_scale), finite_or_zero(up[1] * height_scale)}, r.mask,
-        0x80);
-  store(r.base, {finite_or_zero(base[0] * width), finite_or_zero(base[1] * width)}, r.mask, 0x80);
-  store(r.height,
-        finite_or_zero(cgx_device_length(context, current.character_height) * font.height_factor),
-        r.mask, 0x40);
-  store(r.expansion, text.expansion, r.mask, 0x04);
-  store(r.spacing, text.spacing, r.mask, 0x08);
-  store(r.precision, text.precision, r.mask, 0x10);
-  store(r.path, text.path, r.mask, 0x20);
-  store(r.character_set, text.character_set, r.mask, 0x200);
-  store(r.alternate_character_set, text.alternate_character_set, r.mask, 0x200);
+  cgx_update_field(r.up,
+                   {finite_or_zero(up[0] * height_scale), finite_or_zero(up[1] * height_scale)},
+                   r.mask, 0x80);
+  cgx_update_field(r.base, {finite_or_zero(base[0] * width), finite_or_zero(base[1] * width)},
+                   r.mask, 0x80);
+  cgx_update_field(
+      r.height,
+      finite_or_zero(cgx_device_length(context, current.character_height) * font.height_factor),
+      r.mask, 0x40);
+  cgx_update_field(r.expansion, text.expansion, r.mask, 0x04);
+  cgx_update_field(r.spacing, text.spacing, r.mask, 0x08);
+  cgx_update_field(r.precision, text.precision, r.mask, 0x10);
+  cgx_update_field(r.path, text.path, r.mask, 0x20);
+  cgx_update_field(r.character_set, text.character_set, r.mask, 0x200);
+  cgx_update_field(r.alternate_character_set, text.alternate_character_set, r.mask, 0x200);
   // Where the workstation cannot align, or not in this path, the interpreter aligns the start and
   // the workstation draws from it, left and base.
   const auto& caps = context.text_capabilities;
   const bool aligns = caps.switches[TextCapabilities::aligns_horizontally] &&
                       caps.switches[TextCapabilities::aligns_vertically];
   context.alignment_pending = aligns && caps.supports_path(text.path) ? 0 : 1;
-  store(r.horizontal, aligns ? text.horizontal : static_cast<int>(Alignment::left), r.mask, 0x100);
-  store(r.vertical, aligns ? text.vertical : static_cast<int>(Alignment::base), r.mask, 0x100);
-  store(r.continuous_horizontal, text.continuous_horizontal, r.mask, 0x100);
-  store(r.continuous_vertical, text.continuous_vertical, r.mask, 0x100);
+  cgx_update_field(r.horizontal, aligns ? text.horizontal : static_cast<int>(Alignment::left),
+                   r.mask, 0x100);
+  cgx_update_field(r.vertical, aligns ? text.vertical : static_cast<int>(Alignment::base), r.mask,
+                   0x100);
+  cgx_update_field(r.continuous_horizontal, text.continuous_horizontal, r.mask, 0x100);
+  cgx_update_field(r.continuous_vertical, text.continuous_vertical, r.mask, 0x100);
   return Status::ok;
 }
 
