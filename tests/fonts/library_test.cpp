@@ -345,7 +345,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The fallback library holds the character the font cannot process.
                       Damage{"tree_kind_2_fallback", 100, FontStatus::ok},
                       Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
-                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable}),
+                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable},
+                      Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

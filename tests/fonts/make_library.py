@@ -28,7 +28,7 @@ PLUGIN_OFFSET = (5000, 0)        # the plug-in box's place in compound 106
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
-           "skeleton_count", "tree_kind_2_fallback"]
+           "skeleton_count", "tree_kind_2_fallback", "compressed_tree_point"]
 
 
 def le(fmt, *values):
@@ -347,6 +347,12 @@ def font_chars(form, damage=None):
     if damage == "skeleton_count":
         chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
                                        x_skeletal=(0, 1), y_skeletal=(0,)))
+    if damage == "compressed_tree_point":
+        # The x tree names skeletal point 5 of a stem that flags two.
+        counts, lists = compressed_hints()
+        lists = lists[:4] + bytes([0, 5]) + lists[6:]
+        chars[0] = (100, compressed_char([stem_contour()], hints=(counts, lists),
+                                         x_skeletal=(0, 1), y_skeletal=(0, 2)))
     if damage in ("tree_kind_2", "tree_kind_2_fallback"):
         chars[0] = (100, standard_char(box, tree_kind=2))
     if damage == "skeleton_97":
