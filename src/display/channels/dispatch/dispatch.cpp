@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/group_channels.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/links/link_channels.h"
 #include "display/channels/manager/channel_class.h"
@@ -77,6 +78,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == arc) return VALACT(channel, item);
   if (code == polygon) return VALPFT(channel, item);
   if (code == link) return VALLNT(channel, item);
+  if (code == group) return VALGCT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -128,6 +130,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
   if (code == polygon) return PFTOPD(cover);
   if (code == link) return LNTOPN(cover);
+  if (code == group) return GCTOPN(cover, subclass);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -143,6 +146,7 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
   if (code == link) return LNTCRE(cover, symbol, {});
   if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
+  if (code == group) return GCTCRE(cover, subclass, symbol);
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
                              creation_option(form.option, option), form.takes_symbol ? symbol : 0);
@@ -157,6 +161,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
   if (code == polygon) return PFTCLD(channel);
   if (code == link) return LNTCLS(channel);
+  if (code == group) return GCTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -183,6 +188,10 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
   }
   if (code == polygon) {
     const auto read = PFTAGE(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == group) {
+    const auto read = GCTGTR(channel, feature, record);
     return {read.length, read.status};
   }
   AttributeRead read;
@@ -221,10 +230,10 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
       const auto read = ICTGTR(channel, feature);
       return FeatureHistory{1, read.state, read.mark, read.status};
     }
+    case group: return GCTHIS(channel, feature);
     case annotation:
     case section:
     case route:
-    case group:
     case region: {
       const auto read = feature_history(code_number(code), channel, feature);
       if (!read) return std::nullopt;
