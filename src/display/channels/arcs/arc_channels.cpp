@@ -467,6 +467,10 @@ void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t t
   if (record.node_directory) record.node_directory->set_equivalent(from, to);
 }
 
+void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp) {
+  arc_class().select(channel).state_value = stamp;
+}
+
 ArcRead ACTGTN(std::int32_t channel, std::int32_t number) {
   auto& record = arc_class().select(channel);
   auto read = read_arc(record, number);
@@ -644,6 +648,10 @@ std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel)
 const NodeTable* node_table(std::int32_t channel) {
   const auto& record = arc_class().select(channel);
   return record.nodes ? &*record.nodes : nullptr;
+}
+
+std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc) {
+  return merged_arc(arc_class().select(channel), arc);
 }
 
 FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number) {

@@ -11,6 +11,7 @@
 #include "display/channels/links/link_channels.h"
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/polygons/polygon_channels.h"
+#include "display/channels/regions/region_channels.h"
 #include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
 
@@ -79,6 +80,7 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == polygon) return VALPFT(channel, item);
   if (code == link) return VALLNT(channel, item);
   if (code == group) return VALGCT(channel, item);
+  if (code == region) return VALRGT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -131,6 +133,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == polygon) return PFTOPD(cover);
   if (code == link) return LNTOPN(cover);
   if (code == group) return GCTOPN(cover, subclass);
+  if (code == region) return RGTOPN(cover, subclass);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -147,6 +150,8 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == link) return LNTCRE(cover, symbol, {});
   if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
   if (code == group) return GCTCRE(cover, subclass, symbol);
+  if (code == region)
+    return RGTCRE(cover, subclass, creation_option(form.option, option), symbol, 1);
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
                              creation_option(form.option, option), form.takes_symbol ? symbol : 0);
@@ -162,6 +167,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == polygon) return PFTCLD(channel);
   if (code == link) return LNTCLS(channel);
   if (code == group) return GCTCLS(channel);
+  if (code == region) return RGTCLS(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -194,6 +200,10 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     const auto read = GCTGTR(channel, feature, record);
     return {read.length, read.status};
   }
+  if (code == region) {
+    const auto read = RGTGTR(channel, feature, record);
+    return {read.length, read.status};
+  }
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
   if (code == link) read.length = 0;
@@ -207,10 +217,10 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case node: return ACTNSL(channel, symbol, text);
     case point: return LCTSSL(channel, symbol, text);
     case polygon: return PFTSSL(channel, symbol, text);
+    case region: return RGTSSL(channel, symbol, text);
     case annotation:
     case section:
-    case route:
-    case region: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
+    case route: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
     default: return no_reader;
   }
 }
@@ -231,10 +241,10 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
       return FeatureHistory{1, read.state, read.mark, read.status};
     }
     case group: return GCTHIS(channel, feature);
+    case region: return RGTHIS(channel, feature);
     case annotation:
     case section:
-    case route:
-    case region: {
+    case route: {
       const auto read = feature_history(code_number(code), channel, feature);
       if (!read) return std::nullopt;
       return FeatureHistory{read->symbol, read->added_in, read->removed_in, read->status};
