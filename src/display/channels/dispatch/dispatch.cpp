@@ -12,6 +12,7 @@
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_channels.h"
+#include "display/channels/sections/section_channels.h"
 #include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
 
@@ -81,6 +82,8 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == link) return VALLNT(channel, item);
   if (code == group) return VALGCT(channel, item);
   if (code == region) return VALRGT(channel, item);
+  if (code == section) return VALSCT(channel, item);
+  if (code == route) return VALRCT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -134,6 +137,8 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == link) return LNTOPN(cover);
   if (code == group) return GCTOPN(cover, subclass);
   if (code == region) return RGTOPN(cover, subclass);
+  if (code == section) return SCTOPD(cover, subclass);
+  if (code == route) return RCTOPD(cover, subclass);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -150,6 +155,10 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == link) return LNTCRE(cover, symbol, {});
   if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
   if (code == group) return GCTCRE(cover, subclass, symbol);
+  if (code == section) {
+    return SCTCRD(cover, subclass, creation_option(form.option, option), symbol, 1);
+  }
+  if (code == route) return RCTCRD(cover, subclass, option, symbol, 1);
   if (code == region)
     return RGTCRE(cover, subclass, creation_option(form.option, option), symbol, 1);
   const auto made =
@@ -168,6 +177,8 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == link) return LNTCLS(channel);
   if (code == group) return GCTCLS(channel);
   if (code == region) return RGTCLS(channel);
+  if (code == section) return SCTCLD(channel);
+  if (code == route) return RCTCLD(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -202,6 +213,11 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
   }
   if (code == region) {
     const auto read = RGTGTR(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == section || code == route) {
+    const auto read =
+        code == section ? SCTGTR(channel, feature, record) : RCTGTR(channel, feature, record);
     return {read.length, read.status};
   }
   AttributeRead read;
@@ -242,9 +258,9 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
     }
     case group: return GCTHIS(channel, feature);
     case region: return RGTHIS(channel, feature);
-    case annotation:
-    case section:
-    case route: {
+    case section: return SCTHIS(channel, feature);
+    case route: return RCTHIS(channel, feature);
+    case annotation: {
       const auto read = feature_history(code_number(code), channel, feature);
       if (!read) return std::nullopt;
       return FeatureHistory{read->symbol, read->added_in, read->removed_in, read->status};

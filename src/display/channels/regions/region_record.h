@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_stamps.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -17,21 +18,7 @@
 
 namespace zor::channels {
 
-/// The transaction stamp of a region rewritten by the rebuild: above every transaction number.
-inline constexpr std::int32_t rebuild_stamp = 32010;
-/// Stamps that a delete does not keep as the class's last one.
-inline constexpr std::int32_t unrecorded_stamp = 32700;
-
-/// One region as the channel holds it: the stamps it was written and deleted with, the word its
-/// writer gave it (the symbol, at creation) and a spare word.
-struct RegionWords {
-  std::int32_t written = 1;
-  std::int32_t deleted = 0;
-  std::int32_t carried = 1;
-  std::int32_t spare = 0;
-
-  [[nodiscard]] bool live() const { return deleted == 0; }
-};
+using RegionWords = FeatureStamps;
 
 struct RegionChannelRecord {
   OpenWord open_word = OpenWord::free;

@@ -145,13 +145,7 @@ void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& record = region_class().select(channel);
   if (stamp != unrecorded_stamp && stamp != -1) record.last_stamp = stamp;
   auto* words = record.words_of(number);
-  if (words == nullptr || !words->live()) return;
-  if (stamp == -1) {
-    words->deleted = words->spare;
-    words->spare = 0;
-  } else {
-    words->deleted = stamp;
-  }
+  if (words == nullptr || !words->remove(stamp)) return;
   --record.live_count;
 }
 
