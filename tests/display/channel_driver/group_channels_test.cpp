@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -77,6 +78,13 @@ TEST_F(GroupChannels, MembersGatherTheirFeaturesByTheirElementItem) {
   ASSERT_TRUE(item);
   EXPECT_EQ(DABDEC(record, *item).number, 1010);
   EXPECT_EQ(GCTHIS(channel, 21), (FeatureHistory{1, 1, 0, 0}));
+  const Owned<Bitmap> chosen = BITCRE();
+  EXPECT_EQ(
+      FCTRES(FeatureClassCode::group, channel, SelectionMode::fresh, "GROUP_ID > 100", *chosen)
+          .selected,
+      2);  // 1010 and 1011 among 1 to 1011
+  EXPECT_TRUE(BITGET(*chosen, 1011));
+  EXPECT_FALSE(BITGET(*chosen, 500));
   EXPECT_EQ(GCTHIS(channel, 23), (FeatureHistory{1, 1, 2, 0}));
 
   EXPECT_EQ(GCTNXM(channel, 1).status, 0);

@@ -11,6 +11,7 @@
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
 #include "display/channels/regions/region_rebuild.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -88,6 +89,16 @@ TEST_F(RegionChannels, WalksTheMembersThatTheCrossReferenceLists) {
     EXPECT_EQ(RGTGBF(channel, row).area, area);
   }
   EXPECT_EQ(RGTGTR(channel, 3, row).status, -10);
+
+  const Owned<Bitmap> chosen = BITCRE();
+  const auto by_area =
+      FCTRES(FeatureClassCode::region, channel, SelectionMode::fresh, "AREA > 15000", *chosen);
+  EXPECT_EQ(by_area.selected, 1);
+  EXPECT_TRUE(BITGET(*chosen, 1));
+  EXPECT_FALSE(BITGET(*chosen, 2));
+  EXPECT_EQ(FCTRES(FeatureClassCode::region, channel, SelectionMode::add, "FF01-ID > 0", *chosen)
+                .selected,
+            2);
   RGTCLS(channel);
 }
 

@@ -9,6 +9,7 @@
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -150,6 +151,15 @@ TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {
   for (const auto number : {1, 2, 3})
     route_ids.push_back(SCTGTR(sections, number, record).route_id);
   EXPECT_THAT(route_ids, testing::ElementsAre(40, 40, 30));
+  const Owned<Bitmap> chosen = BITCRE();
+  const auto on_arcs =
+      FCTRES(FeatureClassCode::section, sections, SelectionMode::fresh, "ARCLINK# > 1", *chosen);
+  EXPECT_EQ(on_arcs.selected, 2);
+  EXPECT_FALSE(BITGET(*chosen, 1));
+  EXPECT_EQ(FCTRES(FeatureClassCode::route, routes, SelectionMode::fresh, "FF03-ID = 30", *chosen)
+                .selected,
+            1);
+  EXPECT_TRUE(BITGET(*chosen, 2));
 
   FCTCLS(FeatureClassCode::section, sections);
   EXPECT_EQ(VALSCT(sections, 75), 0);

@@ -562,6 +562,8 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 13: return record.arcs.file || record.arcs.suspended ? 1 : 0;
     case 16: return record.extra.number;
     case 25: return record.search.all_arcs ? 1 : 0;
+    case 41:
+    case 64: return file_size_item(record.arcs);
     case 30: return (*record.arcs.file).number;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;

@@ -234,9 +234,10 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case point: return LCTSSL(channel, symbol, text);
     case polygon: return PFTSSL(channel, symbol, text);
     case region: return RGTSSL(channel, symbol, text);
+    case section: return SCTSSL(channel, symbol, text);
+    case route: return RCTSSL(channel, symbol, text);
     case annotation:
-    case section:
-    case route: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
+      return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
     default: return no_reader;
   }
 }

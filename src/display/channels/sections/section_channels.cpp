@@ -334,6 +334,7 @@ void SCTCLS(std::int32_t channel, std::int32_t closing_route) {
     if (record.smt > 0) SMTCLS(record.smt);
     if (record.arc_channel > 0) ACTCLS(record.arc_channel);
     record.selection = {};
+    record.symbols.forget();
     if (closing_route == 0 && record.route_channel > 0) RCTCLS(record.route_channel, channel);
   });
 }
@@ -344,6 +345,7 @@ void RCTCLS(std::int32_t channel, std::int32_t closing_section) {
     record.extra.suspend();
     if (record.rmt > 0) RMTCLS(record.rmt);
     record.selection = {};
+    record.symbols.forget();
     if (closing_section == 0 && record.section_channel > 0) {
       SCTCLS(record.section_channel, channel);
     }
@@ -360,6 +362,16 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
                    stamps->deleted > 0 ? -stamps->deleted : stamps->written, ok, 0};
   if (read.state < 0) read.status = inactive;
   return read;
+}
+
+std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = section_class().select(channel);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+}
+
+std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
+  auto& record = route_class().select(channel);
+  return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
 }
 
 FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number) {

@@ -102,6 +102,13 @@ struct SectionUpdate {
 SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const char> record,
                      std::int32_t carried);
 
+/// Sets the items from which sections (routes) take their symbols and texts; see
+/// `select_symbols`.
+[[nodiscard]] std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol,
+                                  std::string_view text);
+[[nodiscard]] std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol,
+                                  std::string_view text);
+
 [[nodiscard]] FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number);
 [[nodiscard]] FeatureHistory RCTHIS(std::int32_t channel, std::int32_t number);
 

@@ -10,6 +10,7 @@
 
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_stamps.h"
+#include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/table_unit.h"
 #include "platform/vkbase/bitmaps.h"
 #include "platform/vkfeat/layout/feature_class.h"
@@ -41,6 +42,7 @@ struct RouteSystemRecord {
   std::int32_t highest_id = 0;
   std::int32_t live_count = 0;
 
+  SymbolSettings symbols;
   std::int32_t rmt = -1;  ///< the subclass's RMT alias file, -1 when none is held
   bool flag = false;
   std::int32_t edit_stamp = 1;
