@@ -70,11 +70,11 @@ struct RegionSymbol {
 
 // ---- Records ----
 
-/// Appends a region: its words (`stamp`, 0, `carried`, 0), its attribute record as the next
-/// record of the extra table (made on first use), selected. Answers its number; 0 when the
+/// Appends a region: its words (`stamp`, 0, `carried`, 0), `row` as the next record of the extra
+/// table (made on first use), selected. Answers its number; 0 when the
 /// subclass has no attribute table to extend.
-[[nodiscard]] std::int32_t RGTPUT(std::int32_t channel, std::span<char> record,
-                                  std::int32_t carried, std::int32_t stamp);
+[[nodiscard]] std::int32_t RGTPUT(std::int32_t channel, std::span<char> row, std::int32_t carried,
+                                  std::int32_t stamp);
 /// Marks a live region deleted under `stamp` (-1 moves its spare word in).
 void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp);
 /// Appends a cross-reference entry; answers its entry number.
@@ -110,8 +110,8 @@ struct AreaPerimeter {
   double area = 0;
   double perimeter = 0;
 };
-void RGTFBF(std::int32_t channel, AreaPerimeter values, std::span<char> record);
-[[nodiscard]] AreaPerimeter RGTGBF(std::int32_t channel, std::string_view record);
+void RGTFBF(std::int32_t channel, AreaPerimeter values, std::span<char> row);
+[[nodiscard]] AreaPerimeter RGTGBF(std::int32_t channel, std::string_view row);
 
 // ---- Cross-reference readers ----
 

@@ -262,62 +262,77 @@ RegionBoundary RGTBPL(std::int32_t channel, std::int32_t number) {
   return boundary;
 }
 
-void RGTUDS(std::int32_t channel, std::optional<Bitmap> regions) {
-  auto* record = &region_class().select(channel);
-  if (regions_in_step(*record)) return;
-  const bool polygons = polygon_based(*record);
+namespace {
+
+/// The polygons (arcs, for regions of arcs) written after the stamp the channel last saw.
+[[nodiscard]] std::set<std::int32_t> changed_members(const RegionChannelRecord& record) {
   std::set<std::int32_t> changed;
-  if (polygons) {
-    const auto count = VALPFT(record->polygon_channel, 3);
+  if (polygon_based(record)) {
+    const auto count = VALPFT(record.polygon_channel, 3);
+    const auto seen = std::max(record.polygon_stamp, 1);
     for (std::int32_t p = 1; p <= count; ++p) {
-      if (PFTHIS(record->polygon_channel, p).added_in > std::max(record->polygon_stamp, 1)) {
-        changed.insert(p);
-      }
+      if (PFTHIS(record.polygon_channel, p).added_in > seen) changed.insert(p);
     }
-  } else {
-    const auto count = VALACT(record->arc_channel, 3);
-    for (std::int32_t a = 1; a <= count; ++a) {
-      if (ACTHIS(record->arc_channel, a).added_in > std::max(record->arc_stamp, 1)) {
-        changed.insert(a);
-      }
-    }
+    return changed;
   }
+  const auto count = VALACT(record.arc_channel, 3);
+  const auto seen = std::max(record.arc_stamp, 1);
+  for (std::int32_t a = 1; a <= count; ++a) {
+    if (ACTHIS(record.arc_channel, a).added_in > seen) changed.insert(a);
+  }
+  return changed;
+}
+
+/// The regions with a member among `changed`: live regions of arcs by their outlines.
+[[nodiscard]] std::set<std::int32_t> touched_regions(std::int32_t channel,
+                                                     const std::set<std::int32_t>& changed) {
   std::set<std::int32_t> touched;
-  if (polygons) {
-    for (std::int32_t entry = 1; entry <= record->member_total(); ++entry) {
+  const auto& record = region_class().select(channel);
+  if (polygon_based(record)) {
+    for (std::int32_t entry = 1; entry <= record.member_total(); ++entry) {
       const auto read = RGTGXR(channel, entry);
       if (read.status == ok && changed.contains(read.entry.polygon)) {
         touched.insert(read.entry.region);
       }
     }
-  } else {
-    for (std::int32_t r = 1; r <= region_class().select(channel).region_count(); ++r) {
-      if (!region_class().select(channel).regions[static_cast<std::size_t>(r - 1)].live()) continue;
-      const auto entries = whole_outline(channel, r);
-      const auto arcs = region_class().select(channel).arc_channel;
-      if (entries && std::ranges::any_of(*entries, [&](const PolygonArc& e) {
-            return e.arc != 0 && changed.contains(ACTGAL(arcs, std::abs(e.arc)));
-          })) {
-        touched.insert(r);
-      }
-    }
+    return touched;
   }
-  for (const auto region : touched) {
-    record = &region_class().select(channel);
-    std::string row(static_cast<std::size_t>(std::max(record->record_length, 8)), ' ');
-    const auto before = record->region_count();
-    static_cast<void>(RGTGTR(channel, region, row));
-    const auto after = region_class().select(channel).region_count();
-    if (regions && BITGET(*regions, region)) {
-      static_cast<void>(BITSET(*regions, region, false));
-      for (auto written = before + 1; written <= after; ++written) {
-        static_cast<void>(BITSET(*regions, written, true));
-      }
-    }
+  const auto arcs = record.arc_channel;
+  const auto holds_changed = [&](const PolygonArc& e) {
+    return e.arc != 0 && changed.contains(ACTGAL(arcs, std::abs(e.arc)));
+  };
+  for (std::int32_t r = 1; r <= region_class().select(channel).region_count(); ++r) {
+    if (!region_class().select(channel).regions[static_cast<std::size_t>(r - 1)].live()) continue;
+    const auto entries = whole_outline(channel, r);
+    if (entries && std::ranges::any_of(*entries, holds_changed)) touched.insert(r);
   }
-  record = &region_class().select(channel);
-  if (record->polygon_channel > 0) record->polygon_stamp = VALPFT(record->polygon_channel, 70);
-  if (record->arc_channel > 0) record->arc_stamp = VALACT(record->arc_channel, 70);
+  return touched;
+}
+
+/// Reads region `region`, which rebuilds it; a mark of it in `regions` moves to what replaced it.
+void rebuild(std::int32_t channel, std::int32_t region, std::optional<Bitmap> regions) {
+  const auto& record = region_class().select(channel);
+  std::string row(static_cast<std::size_t>(std::max(record.record_length, 8)), ' ');
+  const auto before = record.region_count();
+  static_cast<void>(RGTGTR(channel, region, row));
+  const auto after = region_class().select(channel).region_count();
+  if (!regions || !BITGET(*regions, region)) return;
+  static_cast<void>(BITSET(*regions, region, false));
+  for (auto written = before + 1; written <= after; ++written) {
+    static_cast<void>(BITSET(*regions, written, true));
+  }
+}
+
+}  // namespace
+
+void RGTUDS(std::int32_t channel, std::optional<Bitmap> regions) {
+  if (regions_in_step(region_class().select(channel))) return;
+  const auto changed = changed_members(region_class().select(channel));
+  for (const auto region : touched_regions(channel, changed))
+    rebuild(channel, region, regions);
+  auto& record = region_class().select(channel);
+  if (record.polygon_channel > 0) record.polygon_stamp = VALPFT(record.polygon_channel, 70);
+  if (record.arc_channel > 0) record.arc_stamp = VALACT(record.arc_channel, 70);
 }
 
 }  // namespace zor::channels

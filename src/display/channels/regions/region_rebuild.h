@@ -26,8 +26,8 @@ struct RegionRebuild {
   std::int32_t result = 0;  ///< 2 when the region was replaced
 };
 /// Brings region `number` in step: when a member was replaced, deletes it and appends a region
-/// of the replacements with `record` as its attributes and `carried` as its word.
-RegionRebuild RGTSPT(std::int32_t channel, std::int32_t number, std::span<char> record,
+/// of the replacements with `row` as its attributes and `carried` as its word.
+RegionRebuild RGTSPT(std::int32_t channel, std::int32_t number, std::span<char> row,
                      std::int32_t carried);
 
 /// The outline of a region of polygons: the arcs that separate a member from a non-member,

@@ -80,16 +80,16 @@ struct SectionRead {
   std::int32_t status = 0;  ///< 0; 1 for a deleted section; -10 unreadable
   std::int32_t route_id = 0;
 };
-/// Reads section `number`'s attribute record into `record`. A live section whose arc was split or
+/// Reads section `number`'s attribute record into `row`. A live section whose arc was split or
 /// replaced is first carried over to the arcs that replaced it.
-[[nodiscard]] SectionRead SCTGTR(std::int32_t channel, std::int32_t number, std::span<char> record);
-/// Reads route `number`'s attribute record into `record`.
-[[nodiscard]] SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> record);
+[[nodiscard]] SectionRead SCTGTR(std::int32_t channel, std::int32_t number, std::span<char> row);
+/// Reads route `number`'s attribute record into `row`.
+[[nodiscard]] SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> row);
 
-/// Appends a section with `record` as its attributes (measures put in ascending order, its number
+/// Appends a section with `row` as its attributes (measures put in ascending order, its number
 /// into word 7); answers its number, 0 when there is no table to extend.
-[[nodiscard]] std::int32_t SCTPUT(std::int32_t channel, std::span<char> record,
-                                  std::int32_t carried, std::int32_t stamp);
+[[nodiscard]] std::int32_t SCTPUT(std::int32_t channel, std::span<char> row, std::int32_t carried,
+                                  std::int32_t stamp);
 /// Marks a live section deleted under `stamp`.
 void SCTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp);
 
@@ -97,9 +97,9 @@ struct SectionUpdate {
   std::int32_t stamp = 0;
   std::int32_t count = 0;  ///< the sections written in its place
 };
-/// Carries section `number` (attributes `record`) over to the arcs that replaced its arc, deleting
+/// Carries section `number` (attributes `row`) over to the arcs that replaced its arc, deleting
 /// it; nothing when its arc is current.
-SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const char> record,
+SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const char> row,
                      std::int32_t carried);
 
 /// Sets the items from which sections (routes) take their symbols and texts; see
