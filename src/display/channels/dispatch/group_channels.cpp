@@ -10,6 +10,7 @@
 
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/transactions/audit_trail.h"
@@ -334,20 +335,12 @@ ChannelAnswer GCTCRE(std::string_view cover, std::string_view subclass, std::int
 }
 
 ChannelAnswer GCTOPN(std::string_view cover, std::string_view subclass) {
-  const auto path = channel_path(cover);
-  const auto wanted = upper(trim(subclass));
-  auto answer = open_channel(
-      group_class(),
-      [&](const GroupChannelRecord& record) {
-        return path && record.coverage == *path && record.subclass == wanted;
-      },
-      [&](GroupChannelRecord& record) {
+  const auto answer =
+      open_subclass_channel(group_class(), cover, subclass, [&](GroupChannelRecord& record) {
         if (!record.table.resume([&] { return DABOPN(record.table.name, TableAccess::update); })) {
           NONFTL("Cannot re-open the internal attribute file for %1%", cover);
         }
-        return true;
-      },
-      release_slot);
+      });
   if (answer.status == ok) refresh_members(answer.channel);
   return answer;
 }

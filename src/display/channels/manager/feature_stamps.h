@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "display/channels/manager/feature_history.h"
+
 namespace zor::channels {
 
 /// The transaction stamp of a feature rewritten because its members or its arc were replaced:
@@ -28,5 +30,13 @@ struct FeatureStamps {
     return true;
   }
 };
+
+/// The history of feature |number| from its stamps, its carried word as the symbol; none held is
+/// unreadable.
+[[nodiscard]] constexpr FeatureHistory stamped_history(const FeatureStamps* stamps,
+                                                       std::int32_t number) {
+  if (stamps == nullptr) return unreadable_history;
+  return history_of(number, stamps->written, stamps->deleted, stamps->carried);
+}
 
 }  // namespace zor::channels

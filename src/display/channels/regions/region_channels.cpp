@@ -10,6 +10,7 @@
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_rebuild.h"
@@ -262,17 +263,12 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
                      std::int32_t symbol, std::int32_t flag) {
   const bool topology = polygon_topology_of(cover);
   auto& channels = region_class();
-  const auto slot = channels.take_slot();
-  const auto number = channels.number_of(slot);
-  const auto path = channel_path(cover);
-  if (!path) {
-    NONFTL("Cannot create %1% file for %2%", "RGT", cover);
-    channels.manage(slot, ManagerOp::reset);
-    return {number, failed};
-  }
-  auto& record = channels.current();
-  record.coverage = *path;
-  record.subclass = upper(trim(subclass));
+  const auto taken = take_subclass_slot(channels, cover, subclass, "RGT");
+  if (taken.record == nullptr) return {taken.channel, failed};
+  const auto number = taken.channel;
+  const auto slot = slot_of(number, Numbering::based);
+  auto& record = *taken.record;
+  const auto& path = record.coverage;
   if (!take_members(record, topology)) {
     INFORM("The RXP file is corrupt for region.%1% of %2%", record.subclass, record.coverage);
     channels.manage(slot, ManagerOp::reset);
@@ -282,8 +278,8 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   if (!record.id_item || !record.number_item) {
     FATAL("Region.%1% of %2% has a corrupted PAT", record.subclass, cover);
   }
-  if (option >= 1) record.boxes = BoxTable::over_coverage(*path);
-  record.outlines = PALOPN3(*path, record.subclass);
+  if (option >= 1) record.boxes = BoxTable::over_coverage(path);
+  record.outlines = PALOPN3(path, record.subclass);
   record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
   if (record.outline_count != record.main_count) {
     const auto sub = record.subclass;
@@ -294,8 +290,8 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   record.polygon_topology = topology;
   record.selection = BITCRE();
   read_regions(record, symbol);
-  record.pmt = alias_file(PMTOPN(*path), PMTCRE, *path, "Cannot create the PMT");
-  record.smt = alias_file(SMTOPN(*path), SMTCRE, *path, "Cannot create the SMT");
+  record.pmt = alias_file(PMTOPN(path), PMTCRE, path, "Cannot create the PMT");
+  record.smt = alias_file(SMTOPN(path), SMTCRE, path, "Cannot create the SMT");
   take_polygons(record, cover);
   take_arcs_and_labels(record, cover);
   record.open_word = OpenWord::open;
@@ -306,18 +302,9 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
 }
 
 ChannelAnswer RGTOPN(std::string_view cover, std::string_view subclass) {
-  const auto path = channel_path(cover);
-  const auto wanted = upper(trim(subclass));
-  auto answer = open_channel(
-      region_class(),
-      [&](const RegionChannelRecord& record) {
-        return path && record.coverage == *path && record.subclass == wanted;
-      },
-      [&](RegionChannelRecord& record) {
-        resume_region(record, cover);
-        return true;
-      },
-      [](std::int32_t slot) { region_class().manage(slot, ManagerOp::reset); });
+  const auto answer =
+      open_subclass_channel(region_class(), cover, subclass,
+                            [&](RegionChannelRecord& record) { resume_region(record, cover); });
   if (answer.status == ok) take_stamps(region_class().select(answer.channel));
   return answer;
 }
@@ -332,18 +319,12 @@ std::int32_t RGTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 
 FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number) {
   auto& record = region_class().select(channel);
-  const auto* words = record.words_of(number < 0 ? -number : number);
-  if (words == nullptr) return unreadable_history;
-  return history_of(number, words->written, words->deleted, words->carried);
+  return stamped_history(record.words_of(number < 0 ? -number : number), number);
 }
 
 std::int32_t VALRGT(std::int32_t channel, std::int32_t item) {
   auto& channels = region_class();
-  if (item == 100) return channels.current_slot();
-  if (item == 75) {
-    channels.manage(channel, ManagerOp::select_unchecked);
-    return channels.current().open_word == OpenWord::open ? 1 : 0;
-  }
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   auto& record = channels.select(channel);
   switch (item) {
     case 1:

@@ -7,6 +7,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/sections/section_record.h"
 #include "platform/vkbase/messages.h"
@@ -154,23 +155,6 @@ void record_state(const RouteSystemRecord& record, StateKind kind) {
   write_channel_state(state);
 }
 
-template <class Record>
-[[nodiscard]] ChannelAnswer open_system(ChannelClass<Record>& channels, std::string_view cover,
-                                        std::string_view subclass, auto&& reopen) {
-  const auto path = channel_path(cover);
-  const auto wanted = upper(trim(subclass));
-  return open_channel(
-      channels,
-      [&](const Record& record) {
-        return path && record.coverage == *path && record.subclass == wanted;
-      },
-      [&](Record& record) {
-        reopen(record);
-        return true;
-      },
-      [&](std::int32_t slot) { channels.manage(slot, ManagerOp::reset); });
-}
-
 [[nodiscard]] std::int32_t system_item(RouteSystemRecord& record, std::int32_t item) {
   switch (item) {
     case 1:
@@ -193,9 +177,7 @@ template <class Record>
 }
 
 [[nodiscard]] FeatureHistory system_history(RouteSystemRecord& record, std::int32_t number) {
-  const auto* stamps = record.stamps_of(number < 0 ? -number : number);
-  if (stamps == nullptr) return unreadable_history;
-  return history_of(number, stamps->written, stamps->deleted, stamps->carried);
+  return stamped_history(record.stamps_of(number < 0 ? -number : number), number);
 }
 
 }  // namespace
@@ -236,17 +218,10 @@ std::int32_t append_feature(RouteSystemRecord& record, std::span<char> row, std:
 ChannelAnswer SCTCRE(std::string_view cover, std::string_view subclass, std::int32_t option,
                      std::int32_t symbol, std::int32_t flag, std::int32_t route_channel) {
   auto& channels = section_class();
-  const auto slot = channels.take_slot();
-  const auto number = channels.number_of(slot);
-  const auto path = channel_path(cover);
-  if (!path) {
-    NONFTL("Cannot create %1% file for %2%", "SCT", cover);
-    channels.manage(slot, ManagerOp::reset);
-    return {number, failed};
-  }
-  auto& record = channels.current();
-  record.coverage = *path;
-  record.subclass = upper(trim(subclass));
+  const auto taken = take_subclass_slot(channels, cover, subclass, "SCT");
+  if (taken.record == nullptr) return {taken.channel, failed};
+  const auto number = taken.channel;
+  auto& record = *taken.record;
   record.flag = flag == 1;
   const ItemDescriptor arc_word{5, 4, ItemType::binary};
   take_features(record, FeatureClass::section, cover, section_texts, symbol == 0 ? 1 : symbol,
@@ -268,17 +243,10 @@ ChannelAnswer SCTCRE(std::string_view cover, std::string_view subclass, std::int
 ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int32_t option,
                      std::int32_t symbol, std::int32_t flag, std::int32_t section_channel) {
   auto& channels = route_class();
-  const auto slot = channels.take_slot();
-  const auto number = channels.number_of(slot);
-  const auto path = channel_path(cover);
-  if (!path) {
-    NONFTL("Cannot create %1% file for %2%", "RCT", cover);
-    channels.manage(slot, ManagerOp::reset);
-    return {number, failed};
-  }
-  auto& record = channels.current();
-  record.coverage = *path;
-  record.subclass = upper(trim(subclass));
+  const auto taken = take_subclass_slot(channels, cover, subclass, "RCT");
+  if (taken.record == nullptr) return {taken.channel, failed};
+  const auto number = taken.channel;
+  auto& record = *taken.record;
   record.flag = flag == 1;
   take_features(record, FeatureClass::route, cover, route_texts, symbol == 0 ? 1 : symbol,
                 [](std::string_view) {});
@@ -295,7 +263,7 @@ ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int
 
 ChannelAnswer SCTOPN(std::string_view cover, std::string_view subclass,
                      std::int32_t route_channel) {
-  return open_system(section_class(), cover, subclass, [&](SectionChannelRecord& record) {
+  return open_subclass_channel(section_class(), cover, subclass, [&](SectionChannelRecord& record) {
     resume_tables(record, FeatureClass::section, cover,
                   "Cannot re-open the SEC file for SEC.%1% of %2%",
                   "Cannot re-open the extra SEC file for SEC.%1% of %2%");
@@ -312,7 +280,7 @@ ChannelAnswer SCTOPN(std::string_view cover, std::string_view subclass,
 
 ChannelAnswer RCTOPN(std::string_view cover, std::string_view subclass,
                      std::int32_t section_channel) {
-  return open_system(route_class(), cover, subclass, [&](RouteChannelRecord& record) {
+  return open_subclass_channel(route_class(), cover, subclass, [&](RouteChannelRecord& record) {
     resume_tables(record, FeatureClass::route, cover,
                   "Cannot re-open the RTE file for RTE.%1% of %2%",
                   "Cannot re-open the extra RTE file for RTE.%1% of %2%");
@@ -384,11 +352,7 @@ FeatureHistory RCTHIS(std::int32_t channel, std::int32_t number) {
 
 std::int32_t VALSCT(std::int32_t channel, std::int32_t item) {
   auto& channels = section_class();
-  if (item == 100) return channels.current_slot();
-  if (item == 75) {
-    channels.manage(channel, ManagerOp::select_unchecked);
-    return channels.current().open_word == OpenWord::open ? 1 : 0;
-  }
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   auto& record = channels.select(channel);
   if (item == 26) return record.arc_channel;
   if (item == 27) return record.route_channel;
@@ -397,11 +361,7 @@ std::int32_t VALSCT(std::int32_t channel, std::int32_t item) {
 
 std::int32_t VALRCT(std::int32_t channel, std::int32_t item) {
   auto& channels = route_class();
-  if (item == 100) return channels.current_slot();
-  if (item == 75) {
-    channels.manage(channel, ManagerOp::select_unchecked);
-    return channels.current().open_word == OpenWord::open ? 1 : 0;
-  }
+  if (const auto answer = unselected_item(channels, channel, item)) return *answer;
   auto& record = channels.select(channel);
   if (item == 26) return record.section_channel;
   return system_item(record, item);
