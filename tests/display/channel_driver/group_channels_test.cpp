@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/editing_hooks.h"
@@ -15,6 +16,8 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
 #include "platform/vkfeat/tables/record.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::channels {
 namespace {
@@ -178,6 +181,29 @@ TEST_F(GroupChannels, TenMembersAtMost) {
               0);
     EXPECT_EQ(VALGCT(channel, 1), n == 9 ? 0 : 3);
   }
+}
+
+TEST_F(GroupChannels, MembershipsAreTakenAgainWhenTheMembersFeaturesChanged) {
+  const auto channel = group();
+  ASSERT_EQ(GCTADM(channel, path("lines"), FeatureClassCode::arc, "", "LINES-ID", "", ""), 0);
+  {
+    // An edit of the coverage's AAT: arc 1 now belongs to group 30.
+    const auto table = DABOPN(DABPTH("LINES.AAT"), TableAccess::update);
+    ASSERT_TRUE(table);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(DABGET(*table, 1, row), ReadStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "LINES-ID"), 30), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, 1, std::string_view(row.bytes().data(), row.bytes().size())),
+              Status::ok);
+  }
+  GCTCBM(channel);  // the arcs' stamp is as it was: nothing is taken again
+  EXPECT_THAT(states(channel, {21, 22, 30}), ElementsAre(1, 1, -1));
+  const auto arcs = ACTOPN("lines");
+  ASSERT_EQ(arcs.status, 0);
+  set_arc_edit_stamp(arcs.channel, 2);
+  ACTCLS(arcs.channel);
+  GCTCBM(channel);
+  EXPECT_THAT(states(channel, {21, 22, 30}), ElementsAre(-1, 1, 1));
 }
 
 TEST_F(GroupChannels, TheDefinitionFileNamesTheMembers) {

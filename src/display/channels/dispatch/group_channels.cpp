@@ -291,8 +291,8 @@ void take_memberships(GroupChannelRecord& record, std::int32_t member_channel, s
 
 void release_slot(std::int32_t slot) { group_class().manage(slot, ManagerOp::reset); }
 
-/// Takes again the memberships of the members whose features changed since they were taken.
-void refresh_members(std::int32_t channel) {
+/// Gives each member class's channel the member's symbol and text items again.
+void select_member_symbols(std::int32_t channel) {
   for (std::size_t index = 0; index < group_member_limit; ++index) {
     const auto member = group_class().select(channel).members[index];
     if (!member.code) continue;
@@ -300,6 +300,18 @@ void refresh_members(std::int32_t channel) {
     if (opened.status != ok) continue;
     static_cast<void>(FCTSSL(*member.code, opened.channel, member.subclass, member.symbol_item,
                              member.text_item));
+    FCTCLS(*member.code, opened.channel);
+  }
+}
+
+}  // namespace
+
+void GCTCBM(std::int32_t channel) {
+  for (std::size_t index = 0; index < group_member_limit; ++index) {
+    const auto member = group_class().select(channel).members[index];
+    if (!member.code) continue;
+    const auto opened = member_channel(*member.code, member.coverage, member.subclass);
+    if (opened.status != ok) continue;
     if (VALFCT(*member.code, opened.channel, 70) != member.stamp) {
       take_memberships(group_class().select(channel), opened.channel,
                        static_cast<std::int32_t>(index + 1));
@@ -307,8 +319,6 @@ void refresh_members(std::int32_t channel) {
     FCTCLS(*member.code, opened.channel);
   }
 }
-
-}  // namespace
 
 ChannelAnswer GCTCRE(std::string_view cover, std::string_view subclass, std::int32_t /*symbol*/) {
   auto& channels = group_class();
@@ -335,13 +345,18 @@ ChannelAnswer GCTCRE(std::string_view cover, std::string_view subclass, std::int
 }
 
 ChannelAnswer GCTOPN(std::string_view cover, std::string_view subclass) {
+  bool reopened = false;
   const auto answer =
       open_subclass_channel(group_class(), cover, subclass, [&](GroupChannelRecord& record) {
         if (!record.table.resume([&] { return DABOPN(record.table.name, TableAccess::update); })) {
           NONFTL("Cannot re-open the internal attribute file for %1%", cover);
         }
+        reopened = true;
       });
-  if (answer.status == ok) refresh_members(answer.channel);
+  if (reopened) {
+    select_member_symbols(answer.channel);
+    GCTCBM(answer.channel);
+  }
   return answer;
 }
 

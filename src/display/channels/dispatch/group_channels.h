@@ -28,10 +28,13 @@ inline constexpr std::int32_t group_member_limit = 10;
 [[nodiscard]] ChannelAnswer GCTCRE(std::string_view cover, std::string_view subclass,
                                    std::int32_t symbol);
 /// Opens the channel on the coverage and subclass again: 0, or -100 when there is none. A
-/// suspended channel takes its members' memberships again where their features changed.
+/// suspended channel gives its members their symbol items again and takes their memberships again
+/// where their features changed.
 [[nodiscard]] ChannelAnswer GCTOPN(std::string_view cover, std::string_view subclass);
 /// One closing; the last suspends the channel.
 void GCTCLS(std::int32_t channel);
+/// Takes again the memberships of the members whose features changed since they were taken.
+void GCTCBM(std::int32_t channel);
 
 /// Adds a member: the features of class `code` on `cover` (a full name) and `subclass`, their
 /// groups from `element_item`, drawn by `symbol_item` and `text_item`. A member already there is
