@@ -122,6 +122,18 @@ TEST_F(SectionChannels, APointSectionKeepsItsMeasures) {
   }
 }
 
+TEST_F(SectionChannels, OpeningAgainCarriesEverySectionOver) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  SCTCLD(channel);
+  split_arc_one();
+  const auto again = SCTOPD("sec", "BUS");
+  EXPECT_EQ(again.channel, channel);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(VALSCT(channel, 1), 3);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
+  expect_place(read(3), {3, 0, 100, 40, 100});
+}
+
 TEST_F(SectionChannels, MeasuresAreStoredAscending) {
   ASSERT_EQ(put({1, 0, 100, 100, 0}), 1);
   expect_place(read(1), {1, 100, 0, 0, 100});

@@ -155,6 +155,21 @@ void record_state(const RouteSystemRecord& record, StateKind kind) {
   write_channel_state(state);
 }
 
+/// Reads every section, which carries those whose arcs were replaced over to the new arcs, until a
+/// pass adds none; nothing while the arcs say their sections are being kept in step elsewhere.
+void carry_sections_over(std::int32_t channel) {
+  const auto arcs = section_class().select(channel).arc_channel;
+  if (arcs > 0 && VALACT(arcs, 42) != 0) return;
+  std::int32_t count = 0;
+  do {
+    count = VALSCT(channel, 1);
+    std::string row(static_cast<std::size_t>(std::max(VALSCT(channel, 8), 1)), ' ');
+    for (std::int32_t number = 1; number <= count; ++number) {
+      static_cast<void>(SCTGTR(channel, number, row));
+    }
+  } while (VALSCT(channel, 1) != count);
+}
+
 [[nodiscard]] std::int32_t system_item(RouteSystemRecord& record, std::int32_t item) {
   switch (item) {
     case 1:
@@ -263,19 +278,22 @@ ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int
 
 ChannelAnswer SCTOPN(std::string_view cover, std::string_view subclass,
                      std::int32_t route_channel) {
-  return open_subclass_channel(section_class(), cover, subclass, [&](SectionChannelRecord& record) {
-    resume_tables(record, FeatureClass::section, cover,
-                  "Cannot re-open the SEC file for SEC.%1% of %2%",
-                  "Cannot re-open the extra SEC file for SEC.%1% of %2%");
-    record.rmt = route_file(record);
-    take_arcs(record, cover);
-    if (!record.selection) record.selection = BITCRE();
-    const auto self = section_class().number_of(section_class().current_slot());
-    if (route_channel != 0 || record.route_channel > 0) {
-      const auto routes = route_of(cover, record.subclass, 3, 1, route_channel, self);
-      section_class().select(self).route_channel = routes;
-    }
-  });
+  const auto answer =
+      open_subclass_channel(section_class(), cover, subclass, [&](SectionChannelRecord& record) {
+        resume_tables(record, FeatureClass::section, cover,
+                      "Cannot re-open the SEC file for SEC.%1% of %2%",
+                      "Cannot re-open the extra SEC file for SEC.%1% of %2%");
+        record.rmt = route_file(record);
+        take_arcs(record, cover);
+        if (!record.selection) record.selection = BITCRE();
+        const auto self = section_class().number_of(section_class().current_slot());
+        if (route_channel != 0 || record.route_channel > 0) {
+          const auto routes = route_of(cover, record.subclass, 3, 1, route_channel, self);
+          section_class().select(self).route_channel = routes;
+        }
+      });
+  if (answer.status == ok) carry_sections_over(answer.channel);
+  return answer;
 }
 
 ChannelAnswer RCTOPN(std::string_view cover, std::string_view subclass,
