@@ -213,6 +213,23 @@ TEST_F(RegionChannels, ARegionOfReplacedPolygonsIsWrittenAgain) {
   EXPECT_EQ(RGTGTR(channel, 2, row).state, 1);  // in step again: no rebuild
 }
 
+TEST_F(RegionChannels, RebuildsTheRegionsOfChosenEntriesFromATransactionOn) {
+  const auto channel = RGTCRE("map", "FF01", 1, 1, 1).channel;
+  const auto replacements = PMTOPN("map");
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::pmt, replacements.channel), 3, words({4, 5})),
+            Status::ok);
+  set_arc_edit_stamp(VALRGT(channel, 27), 2);
+  RGTUDT(channel, 2, 1, 3);  // every polygon was written in transaction 1
+  EXPECT_EQ(VALRGT(channel, 1), 2);
+  RGTUDT(channel, 1, 3, 3);  // entry 3: region 2
+  EXPECT_EQ(VALRGT(channel, 1), 3);
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  EXPECT_EQ(RGTGTP(channel, 1, row).state, 1);
+  EXPECT_EQ(RGTGTP(channel, 2, row).state, -32010);
+  EXPECT_THAT(walk(channel, 3, WalkMode::with_deleted), IsEmpty());  // 4 and 5 do not read
+  EXPECT_EQ(RGTXRD(channel, 5).entry, (RegionMember{3, 5}));
+}
+
 TEST_F(RegionChannels, OpensAgainWithTheSameNumber) {
   const auto made = FCTCRE(FeatureClassCode::region, "map", "FF01", 3, 1);
   ASSERT_TRUE(made);

@@ -335,4 +335,31 @@ void RGTUDS(std::int32_t channel, std::optional<Bitmap> regions) {
   if (record.arc_channel > 0) record.arc_stamp = VALACT(record.arc_channel, 70);
 }
 
+void RGTUDT(std::int32_t channel, std::int32_t transaction, std::int32_t first, std::int32_t last) {
+  const auto& record = region_class().select(channel);
+  if (record.member_total() < 1 || record.polygon_channel < 1) return;
+  const auto polygons = record.polygon_channel;
+  std::set<std::int32_t> changed;
+  for (std::int32_t p = 1; p <= VALPFT(polygons, 3); ++p) {
+    if (PFTHIS(polygons, p).added_in >= transaction) changed.insert(p);
+  }
+  std::set<std::int32_t> touched;
+  for (auto entry = std::max(first, 1); entry <= last; ++entry) {
+    const auto read = RGTGXR(channel, entry);
+    if (read.status == ok && changed.contains(read.entry.polygon))
+      touched.insert(read.entry.region);
+  }
+  const auto held = draw_flag(DrawClass::regions);
+  set_draw_flag(DrawClass::regions, 0);
+  for (const auto region : touched) {
+    const auto& current = region_class().select(channel);
+    std::string row(static_cast<std::size_t>(std::max(current.record_length, 8)), ' ');
+    const auto read = RGTGTP(channel, region, row);
+    if (read.status == ok && read.state > 0) {
+      static_cast<void>(RGTSPT(channel, region, row, read.symbol));
+    }
+  }
+  set_draw_flag(DrawClass::regions, held);
+}
+
 }  // namespace zor::channels

@@ -50,4 +50,8 @@ struct RegionBoundary {
 void RGTUDS(std::int32_t channel, std::optional<Bitmap> regions);
 inline void RGTUDN(std::int32_t channel) { RGTUDS(channel, std::nullopt); }
 
+/// Rebuilds the live regions of cross-reference entries `first` to `last` whose member polygons
+/// were written at or after `transaction`.
+void RGTUDT(std::int32_t channel, std::int32_t transaction, std::int32_t first, std::int32_t last);
+
 }  // namespace zor::channels
