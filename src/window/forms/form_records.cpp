@@ -36,7 +36,9 @@ Status16 register_form_class() {
   return registered ? 1 : report_failure("RegisterClass");
 }
 
-Status16 record_new(int form_id, Style extra_style) {
+}  // namespace
+
+Status16 formwin_record_new(int form_id, Style extra_style) {
   if (formwin_find(form_id)) return 0;
   auto record = std::make_unique<FormRec>();
   record->id = form_id;
@@ -46,6 +48,8 @@ Status16 record_new(int form_id, Style extra_style) {
   forms_state().forms.push_back(std::move(record));
   return 1;
 }
+
+namespace {
 
 Window make_form_window(const FormRec& form, std::string_view caption) {
   if (const Window client = mdi_client_window()) {
@@ -120,7 +124,7 @@ FormsState& forms_state() {
 Status16 formwin_create(int form_id, std::string_view caption, std::string_view face, int size,
                         Style extra_style, const PixelRect& rect) {
   if (const Status16 registered = register_form_class(); registered != 1) return registered;
-  if (const Status16 made = record_new(form_id, extra_style); made != 1) return made;
+  if (const Status16 made = formwin_record_new(form_id, extra_style); made != 1) return made;
   FormRec& form = *formwin_find(form_id);
   const Window window = make_form_window(form, caption);
   if (!window) {
@@ -153,6 +157,12 @@ FormRec* formwin_find_window(Window window) {
 ControlList* formwin_controls(int form_id) {
   FormRec* form = formwin_find(form_id);
   return form ? form->controls.get() : nullptr;
+}
+
+std::optional<FormFont> formwin_font_units(int form_id) {
+  const FormRec* form = formwin_find(form_id);
+  if (!form) return std::nullopt;
+  return FormFont{form->font ? ws::font_handle(*form->font) : 0, form->options.units};
 }
 
 Window widget_window(int form_id) {
@@ -200,8 +210,10 @@ Status16 formwin_fit(int form_id) {
   if (fitted != 1) return fitted;
   PixelRect screen;
   (void)xl_GetWindowRect(form->window, screen);
-  const PixelRect pixels =
-      window_around(screen, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, 0);
+  // The message line runs along the bottom of the client area: below the fields, not over them.
+  int message_line = 0;
+  if (statusline_id(form_id) != -1) (void)statusline_height(form_id, message_line);
+  const PixelRect pixels = window_around(screen, bounds.right, bounds.bottom, 0, message_line);
   return formwin_set_rect(form_id, units_from_pixels(pixels, form->options.units));
 }
 
@@ -309,7 +321,12 @@ Status16 formwin_record_free(int form_id) {
   if (!form) return 0;
   if (form->options.menu_bar) (void)xl_DestroyMenu(form->options.menu_bar);
   form->options.menu_bar = {};
-  if (form->controls) control_delete_all(*form->controls);
+  if (form->controls) {
+    // A form closed before it was shown leaves nothing for the next form's fit.
+    for (const ControlRec& control : form->controls->records())
+      fit_unregister(control.window);
+    control_delete_all(*form->controls);
+  }
   form->font.reset();
   icon_delete_form(form_id);
   picbutton_delete_form(form_id);

@@ -94,11 +94,12 @@ bool load_and_paint(IconRec& record) {
 
 }  // namespace
 
-Status16 icon_add(IconKind kind, int form_id, Window form_window, int id, std::string_view name,
-                  PixelRect rect) {
+Status16 icon_add(IconKind kind, int form_id, int id, std::string_view name, PixelRect rect) {
   if (find(form_id, id)) return 0;
   rect = {std::max(rect.left, 0), std::max(rect.top, 0), std::max(rect.right, 0),
           std::max(rect.bottom, 0)};
+  const Window form_window = window_of_form(form_id);
+  if (!form_window) return 0;
   icons().push_back({kind, id, form_id, {}, form_window, std::string(name), rect});
   if (!load_and_paint(icons().back())) {
     icons().pop_back();
@@ -113,6 +114,19 @@ Status16 icon_set(int form_id, int id, std::string_view name) {
   erase(*record, placeholder_rect(*record));
   record->name = name;
   return load_and_paint(*record) ? 1 : 0;
+}
+
+Status16 icon_draw_placeholder(Window placeholder) {
+  const auto at = std::find_if(icons().begin(), icons().end(), [placeholder](const IconRec& r) {
+    return ws::child_with_id(r.form_window, r.id) == placeholder;
+  });
+  if (at == icons().end() || !at->bitmap) return 0;
+  Context context;
+  if (const Status16 status = xl_GetDC(placeholder, context); status != 1) return status;
+  const Pixel previous = context->set_background_colour(ws::button_face);
+  (void)bitmap_draw(*context, at->bitmap, {0, 0, at->rect.width(), at->rect.height()});
+  (void)context->set_background_colour(previous);
+  return xl_ReleaseDC(placeholder, context);
 }
 
 void icon_paint_all(Window form_window) {
