@@ -191,8 +191,13 @@ void record_state(const RegionChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
   state.subclass = record.subclass;
   state.names[name_slot(NameSlot::a)] = record.extra.name.name;
+  state.word(1) = word_of(record.number_item);
   state.word(2) = record.member_total();
-  state.word(10) = record.member_count;
+  state.word(3) = record.main_count;
+  state.word(4) = record.region_count();
+  state.word(5) = record.region_count();
+  state.word(10) = record.member_total();
+  state.word(11) = word_of(record.id_item);
   state.word(13) = record.highest_id;
   state.word(14) = record.live_count;
   write_channel_state(state);

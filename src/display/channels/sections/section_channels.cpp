@@ -148,10 +148,14 @@ void record_state(const RouteSystemRecord& record, StateKind kind) {
   ChannelState state{.coverage = record.coverage, .kind = kind};
   state.subclass = record.subclass;
   state.names[name_slot(NameSlot::a)] = record.extra.name.name;
-  state.word(1) = record.count();
-  state.word(2) = record.main_count;
-  state.word(3) = record.highest_id;
-  state.word(4) = record.record_length;
+  if (kind == StateKind::section && record.rmt > 0) {
+    state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
+  }
+  state.word(1) = word_of(record.number_item);
+  state.word(3) = record.main_count;
+  state.word(4) = record.count();
+  state.word(5) = record.count();
+  state.word(11) = word_of(record.id_item);
   write_channel_state(state);
 }
 
