@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "display/channels/aliases/alias_files.h"
@@ -228,6 +229,28 @@ TEST_F(RegionChannels, RebuildsTheRegionsOfChosenEntriesFromATransactionOn) {
   EXPECT_EQ(RGTGTP(channel, 2, row).state, -32010);
   EXPECT_THAT(walk(channel, 3, WalkMode::with_deleted), IsEmpty());  // 4 and 5 do not read
   EXPECT_EQ(RGTXRD(channel, 5).entry, (RegionMember{3, 5}));
+}
+
+TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  // Region 1 of the polygons that labels 2 and 3 lie in, big-endian.
+  test::write_file(FNAME(ANAME("lines", PathCode::file), "R1", PathCode::region_members_found),
+                   words({1, 2, 1, 3}));
+  const auto made = RGTCRE("lines", "r1", 0, 1, 1);
+  ASSERT_EQ(made.status, 0);
+  EXPECT_EQ(VALRGT(made.channel, 1), 0);
+  EXPECT_GT(VALRGT(made.channel, 16), 0);  // an extra attribute table, no main one
+  EXPECT_EQ(VALRGT(made.channel, 6), 0);
+  EXPECT_EQ(VALRGT(made.channel, 14), 2);
+  EXPECT_EQ(RGTXRD(made.channel, 1).entry, (RegionMember{1, -2}));
+  EXPECT_EQ(RGTXRD(made.channel, 2).entry, (RegionMember{1, -3}));
+  EXPECT_EQ(RGTXRD(made.channel, 3).status, -1);
+  // No label channel holds a label 2: its polygon is none.
+  EXPECT_EQ(RGTGXR(made.channel, 1).entry.polygon, 0);
 }
 
 TEST_F(RegionChannels, OpensAgainWithTheSameNumber) {

@@ -83,7 +83,11 @@ constexpr std::size_t member_bytes = 8;
     return true;
   }
   record.member_count = RXPREC(*record.members);
-  if (!topology) return true;
+  if (!topology) {
+    if (record.member_count == 0)
+      record.extra_members = found_members(record.coverage, record.subclass);
+    return true;
+  }
   RegionMember entry;
   for (std::int32_t n = 1; n <= record.member_count; ++n) {
     if (RXPRD(*record.members, n, entry) != FeatureRead::ok || entry.region < 1 ||
