@@ -94,6 +94,8 @@ constexpr auto path_rules = std::to_array<PathRule>({
     {PathCode::region_cross_reference, Place::subclass, "rxp"},
     {PathCode::region_polygons, Place::subclass, "pal"},
     {PathCode::region_index, Place::subclass, "rbn"},
+    {PathCode::group_definition, Place::subclass, "grp"},
+    {PathCode::region_members_found, Place::subclass, "rxf"},
 });
 
 const PathRule& rule_for(PathCode code) {

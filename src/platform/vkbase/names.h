@@ -89,6 +89,8 @@ enum class PathCode {
   region_cross_reference = 89,
   region_polygons = 90,
   region_index = 93,
+  group_definition = 94,
+  region_members_found = 96,  ///< members that an import found, before polygon topology
 
   // The history of a file above: its code plus `history_code_offset`.
   region_polygons_history = 100090,

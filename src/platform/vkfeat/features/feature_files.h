@@ -37,6 +37,7 @@ inline constexpr auto& ARCREW = FeatureFile<Arc>::rewind;
 inline constexpr auto& ARCWT = FeatureFile<Arc>::append;
 inline constexpr auto& ARCWTR = FeatureFile<Arc>::write;
 inline constexpr auto& ARCREC = FeatureFile<Arc>::count;
+inline constexpr auto& ARCSIZ = FeatureFile<Arc>::size;
 inline constexpr auto& ARCCLS = FeatureFile<Arc>::close;
 
 // Labels. Their numbers may have gaps.
@@ -49,6 +50,7 @@ inline constexpr auto& LABREW = FeatureFile<Label>::rewind;
 inline constexpr auto& LABWT = FeatureFile<Label>::append;
 inline constexpr auto& LABWTR = FeatureFile<Label>::write;
 inline constexpr auto& LABREC = FeatureFile<Label>::count;
+inline constexpr auto& LABSIZ = FeatureFile<Label>::size;
 inline constexpr auto& LABCLS = FeatureFile<Label>::close;
 
 // Polygons and the outlines of regions.
@@ -73,6 +75,7 @@ inline constexpr auto& PALREW = FeatureFile<Polygon>::rewind;
 inline constexpr auto& PALWT = FeatureFile<Polygon>::append;
 inline constexpr auto& PALWTX = FeatureFile<Polygon>::write;
 inline constexpr auto& PALREC = FeatureFile<Polygon>::count;
+inline constexpr auto& PALSIZ = FeatureFile<Polygon>::size;
 inline constexpr auto& PALCLS = FeatureFile<Polygon>::close;
 /// One page of the polygon last read: its entries from `first_entry` (counted from 1) on.
 FeatureRead PALRDM(PolygonChannel channel, std::size_t first_entry, Polygon& page);
@@ -112,6 +115,7 @@ inline constexpr auto& ANNRD = FeatureFile<Annotation>::read_next;
 inline constexpr auto& ANNRDR = FeatureFile<Annotation>::read;
 inline constexpr auto& ANNREW = FeatureFile<Annotation>::rewind;
 inline constexpr auto& ANNREC = FeatureFile<Annotation>::count;
+inline constexpr auto& ANNSIZ = FeatureFile<Annotation>::size;
 inline constexpr auto& ANNCLS = FeatureFile<Annotation>::close;
 
 // Links.
@@ -122,6 +126,7 @@ inline constexpr auto& LNKRD = FeatureFile<Link>::read_next;
 inline constexpr auto& LNKRDR = FeatureFile<Link>::read;
 inline constexpr auto& LNKWT = FeatureFile<Link>::append;
 inline constexpr auto& LNKREC = FeatureFile<Link>::count;
+inline constexpr auto& LNKSIZ = FeatureFile<Link>::size;
 inline constexpr auto& LNKCLS = FeatureFile<Link>::close;
 
 // Which polygons make up the regions of a subclass.
