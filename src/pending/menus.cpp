@@ -22,6 +22,4 @@ Status ADMNOP(std::string_view) { return absent("&MENU with window options"); }
 Status PDENABLE(int, std::string_view, bool) { return Status::failed; }
 Status FMENABLE(int, std::string_view, bool) { return Status::failed; }
 
-SubstitutedSource FLDSUB(int, std::string_view) { return {}; }
-
 }  // namespace zor::ksl

@@ -175,9 +175,9 @@ struct PopupOptions {
   bool none = false;   ///< "_none_" offered: gives 0
   bool other = false;  ///< "_other_" offered: gives -1
 };
-/// The windowed choice list of the GET functions over the interpreter's choice list: the entry
-/// picked from 1, 0 for none, -1 for other.
-[[nodiscard]] int SM2POP(int count, int width, PopupOptions options, int position,
-                         std::string_view title);
+/// The windowed choice list of the GET functions over entries 1 to `count` of the interpreter's
+/// choice list, its top left at (x, y) screen pixels (centred when neither is above 0): the entry
+/// picked from 1, 0 for none, -1 for other, -99 when the window was closed.
+[[nodiscard]] int SM2POP(int count, PopupOptions options, int y, int x, std::string_view title);
 
 }  // namespace zor::ksl
