@@ -21,10 +21,11 @@ TEST(FormStatusLine, ItRunsAlongTheBottomOfTheFormAndFollowsItsSize) {
                       ws::outer_area_of(client, Style::overlapped_window, 0), {});
   ASSERT_TRUE(form);
   {
-    const ControlList controls(61, form, BaseUnits{7, 16});
+    form_window_register(form, 61);
     EXPECT_EQ(statusline_id(61), -1);
-    ASSERT_EQ(statusline_create(controls, 900, "", -1, "Ready"), 1);
-    EXPECT_EQ(statusline_create(controls, 901, "", -1, "Again"), 0);
+    EXPECT_EQ(statusline_create(62, 900, "", -1, "Ready"), 0);  // no such form
+    ASSERT_EQ(statusline_create(61, 900, "", -1, "Ready"), 1);
+    EXPECT_EQ(statusline_create(61, 901, "", -1, "Again"), 0);
     EXPECT_EQ(statusline_id(61), 900);
     const Window strip = ws::child_with_id(form, 900);
     ASSERT_TRUE(strip);
@@ -50,6 +51,7 @@ TEST(FormStatusLine, ItRunsAlongTheBottomOfTheFormAndFollowsItsSize) {
     EXPECT_EQ(statusline_id(61), -1);
     EXPECT_EQ(statusline_set_text(61, "gone"), 0);
   }
+  form_window_forget(form);
   (void)ws::destroy_window(form);
 }
 

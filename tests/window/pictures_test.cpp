@@ -36,11 +36,13 @@ class Pictures : public ::testing::Test {
     form_ = xl_CreateWindow("PictureForm", "Form", Style::overlapped_window | Style::visible,
                             {0, 0, 400, 300}, {});
     ASSERT_TRUE(form_);
+    form_window_register(form_, 5);
   }
   void TearDown() override {
     picbutton_delete_form(5);
     icon_delete_form(5);
     (void)toolbar_delete(5);
+    form_window_forget(form_);
     (void)ws::destroy_window(form_);
     std::filesystem::remove(path_);
   }
@@ -65,7 +67,7 @@ class Pictures : public ::testing::Test {
 TEST_F(Pictures, AnXBitmapButtonTakesThePictureSizeAndShowsItAsXbmtopbmDoes) {
   const std::string file = x_bitmap(16, 2, "0x01, 0x80, 0xff, 0x00");
   const Window button = owner_drawn(12);
-  ASSERT_EQ(picbutton_add_xbm(5, form_, 12, write(file)), 1);
+  ASSERT_EQ(picbutton_add_xbm(5, 12, write(file)), 1);
   PixelRect client;
   ASSERT_EQ(xl_GetClientRect(button, client), 1);
   EXPECT_EQ(client, (PixelRect{0, 0, 22, 8}));
@@ -87,7 +89,7 @@ TEST_F(Pictures, APressedButtonShowsItsPictureOnePixelIn) {
   for (int i = 0; i < 80; ++i)
     items += "0xff, ";
   const Window button = owner_drawn(14);
-  ASSERT_EQ(picbutton_add_xbm(5, form_, 14, write(x_bitmap(32, 20, items))), 1);
+  ASSERT_EQ(picbutton_add_xbm(5, 14, write(x_bitmap(32, 20, items))), 1);
   PixelRect client;
   ASSERT_EQ(xl_GetClientRect(button, client), 1);
   EXPECT_EQ(client, (PixelRect{0, 0, 38, 26}));
@@ -105,15 +107,15 @@ TEST_F(Pictures, APressedButtonShowsItsPictureOnePixelIn) {
   ASSERT_EQ(picbutton_draw(button, 1, 0, 1), 1);  // the release
   EXPECT_EQ(picbutton_pressed(button), false);
   EXPECT_FALSE(picbutton_pressed(form_));
-  EXPECT_EQ(picbutton_add_xbm(5, form_, 15, path_.string()), 0);  // no such control
+  EXPECT_EQ(picbutton_add_xbm(5, 15, path_.string()), 0);  // no such control
 }
 
 TEST_F(Pictures, AnIconControlFollowsItsPlaceholder) {
   const Window placeholder = ws::create_control(
       {.kind = ws::ControlKind::static_text, .parent = form_, .id = 13, .rect = {10, 10, 50, 50}});
   const std::string path = write(x_bitmap(16, 2, "0xff, 0xff, 0xff, 0xff"));
-  ASSERT_EQ(icon_add_xbm(5, form_, 13, path, 10, 10, 50, 50), 1);
-  EXPECT_EQ(icon_add_xbm(5, form_, 13, path, 10, 10, 50, 50), 0);
+  ASSERT_EQ(icon_add_xbm(5, 13, path, 10, 10, 50, 50), 1);
+  EXPECT_EQ(icon_add_xbm(5, 13, path, 10, 10, 50, 50), 0);
   EXPECT_TRUE(icon_exists(5, 13));
   PixelRect rect;
   ASSERT_EQ(xl_GetWindowRectInParent(placeholder, rect), 1);
@@ -125,12 +127,12 @@ TEST_F(Pictures, AnIconControlFollowsItsPlaceholder) {
   EXPECT_EQ(ws::shown(surface.at(10, 10)), ws::button_face);
   EXPECT_TRUE(black(surface, 100, 100));
   EXPECT_TRUE(black(surface, 115, 101));
-  EXPECT_EQ(icon_add_icon(5, form_, 16, "program", 0, 0, 10, 10), 0);  // no icon here
+  EXPECT_EQ(icon_add_icon(5, 16, "program", 0, 0, 10, 10), 0);  // no icon here
 }
 
 TEST_F(Pictures, AToolbarCoversTheTopOfTheForm) {
-  ASSERT_EQ(toolbar_create(5, form_, 700, 30), 1);
-  EXPECT_EQ(toolbar_create(5, form_, 701, 30), 0);
+  ASSERT_EQ(toolbar_create(5, 700, 30), 1);
+  EXPECT_EQ(toolbar_create(5, 701, 30), 0);
   EXPECT_EQ(toolbar_id(5), 700);
   PixelRect client, rect;
   ASSERT_EQ(xl_GetClientRect(form_, client), 1);

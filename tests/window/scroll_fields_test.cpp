@@ -39,7 +39,7 @@ class ScrollFields : public ::testing::Test {
     ASSERT_EQ(
         control_create(*controls_, FormControlKind::horizontal_scroll_bar, id, "", Style::none, {}),
         1);
-    ASSERT_EQ(scrollfield_create(*controls_, id, integer, minimum, maximum, step, minimum), 1);
+    ASSERT_EQ(scrollfield_create(form_id_, id, integer, minimum, maximum, step, minimum), 1);
   }
   [[nodiscard]] std::string text(int id) const {
     return scrollfield_get_text(form_id_, id).value_or("none");
@@ -103,7 +103,7 @@ TEST_F(ScrollFields, ScrollingMovesByTheStepWithinTheRangeAndRaisesTheCommand) {
 TEST_F(ScrollFields, LabelsTakeTheirCharactersAndTheBarTheRest) {
   if (!ws::Font::standard()) GTEST_SKIP() << "no fonts";
   field(7, 1, -10, 10, 1);
-  ASSERT_EQ(scrollfield_labels(*controls_, 8, 9, 7, 2, 5, 20), 1);
+  ASSERT_EQ(scrollfield_labels(form_id_, 8, 9, 7, 2, 5, 20), 1);
   EXPECT_EQ(control_get_text(*controls_, 8, 10), "-10");
   EXPECT_EQ(control_get_text(*controls_, 9, 10), "10");
   PixelRect bar;

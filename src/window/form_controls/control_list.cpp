@@ -61,7 +61,8 @@ Window make_window(ControlList& list, FormControlKind kind, int id, std::string_
                                              .id = id,
                                              .text = text,
                                              .rect = pixels,
-                                             .style = style});
+                                             .style = style,
+                                             .password = ws::has(style, Style::password)});
   if (!control) (void)report_failure("CreateWindow");
   return control;
 }
@@ -80,7 +81,30 @@ void widen_for_text(ControlRec& record, std::string_view text, const BaseUnits& 
 
 }  // namespace
 
-ControlList::~ControlList() { control_delete_all(*this); }
+namespace {
+
+std::unordered_map<int, ControlList*>& lists_by_form() {
+  static std::unordered_map<int, ControlList*> the_lists;
+  return the_lists;
+}
+
+}  // namespace
+
+ControlList::ControlList(int form_id, Window form_window, BaseUnits units, std::uint32_t font)
+    : form_id_(form_id), form_window_(form_window), units_(units), font_(font) {
+  lists_by_form()[form_id] = this;
+}
+
+ControlList::~ControlList() {
+  control_delete_all(*this);
+  const auto found = lists_by_form().find(form_id_);
+  if (found != lists_by_form().end() && found->second == this) lists_by_form().erase(found);
+}
+
+ControlList* control_list_of(int form_id) {
+  const auto found = lists_by_form().find(form_id);
+  return found == lists_by_form().end() ? nullptr : found->second;
+}
 
 ControlRec* ControlList::find(int id) {
   const auto at = std::find_if(records_.begin(), records_.end(),

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,8 +58,8 @@ struct ControlRec {
 /// procedure back.
 class ControlList {
  public:
-  ControlList(int form_id, Window form_window, BaseUnits units, std::uint32_t font = 0)
-      : form_id_(form_id), form_window_(form_window), units_(units), font_(font) {}
+  /// The list is found by its form id while it lives (the last one made for an id).
+  ControlList(int form_id, Window form_window, BaseUnits units, std::uint32_t font = 0);
   ControlList(const ControlList&) = delete;
   ControlList& operator=(const ControlList&) = delete;
   ~ControlList();
@@ -82,6 +83,9 @@ class ControlList {
   std::uint32_t font_;
   std::vector<ControlRec> records_;
 };
+
+/// The controls of the form; null when it has none.
+[[nodiscard]] ControlList* control_list_of(int form_id);
 
 /// Makes the control (see the kind table for styles and default sizes; a negative right or
 /// bottom takes the default): 1; 0 when the id is taken or the window cannot be made.
@@ -128,6 +132,88 @@ Status16 field_list_set_selection(ControlList& list, int id, int index);
 /// The selected index; nothing when none is selected.
 [[nodiscard]] std::optional<int> field_list_get_selection(ControlList& list, int id);
 Status16 field_list_clear(ControlList& list, int id);
+
+// The same operations by form id: each does nothing, and gives 0 or nothing, for a form without
+// controls.
+namespace detail {
+template <typename Result, typename Operation>
+Result on_form(int form_id, Result none, Operation operation) {
+  ControlList* list = control_list_of(form_id);
+  return list ? operation(*list) : none;
+}
+}  // namespace detail
+inline Status16 control_create(int form_id, FormControlKind kind, int id, std::string_view text,
+                               Style extra_style, PixelRect rect) {
+  return detail::on_form(form_id, Status16{0}, [&](ControlList& list) {
+    return control_create(list, kind, id, text, extra_style, rect);
+  });
+}
+inline Window control_window(int form_id, int id) {
+  return detail::on_form(form_id, Window{},
+                         [&](ControlList& list) { return control_window(list, id); });
+}
+inline int control_kind(int form_id, int id) {
+  return detail::on_form(form_id, -1, [&](ControlList& list) { return control_kind(list, id); });
+}
+inline void control_enable(int form_id, int id, int flag) {
+  detail::on_form(form_id, 0, [&](ControlList& list) {
+    control_enable(list, id, flag);
+    return 0;
+  });
+}
+inline int control_enabled(int form_id, int id) {
+  return detail::on_form(form_id, 0, [&](ControlList& list) { return control_enabled(list, id); });
+}
+inline Status16 control_limit_text(int form_id, int id, int n) {
+  return detail::on_form(form_id, Status16{0},
+                         [&](ControlList& list) { return control_limit_text(list, id, n); });
+}
+inline Status16 control_set_text(int form_id, int id, std::string_view text) {
+  return detail::on_form(form_id, Status16{0},
+                         [&](ControlList& list) { return control_set_text(list, id, text); });
+}
+inline std::string control_get_text(int form_id, int id, int size) {
+  return detail::on_form(form_id, std::string(),
+                         [&](ControlList& list) { return control_get_text(list, id, size); });
+}
+inline Status16 control_focus(int form_id, int id) {
+  return detail::on_form(form_id, Status16{0},
+                         [&](ControlList& list) { return control_focus(list, id); });
+}
+inline Status16 control_set_check(int form_id, int id, int state) {
+  return detail::on_form(form_id, Status16{0},
+                         [&](ControlList& list) { return control_set_check(list, id, state); });
+}
+inline int formwin_button_checked(int form_id, int id) {
+  return detail::on_form(form_id, 0,
+                         [&](ControlList& list) { return formwin_button_checked(list, id); });
+}
+inline Status16 field_list_add(int form_id, int id, std::string_view text) {
+  return detail::on_form(form_id, Status16{0},
+                         [&](ControlList& list) { return field_list_add(list, id, text); });
+}
+inline Status16 field_list_set_extent(int form_id, int id, int pixels) {
+  return detail::on_form(form_id, Status16{0}, [&](ControlList& list) {
+    return field_list_set_extent(list, id, pixels);
+  });
+}
+inline int field_list_select_text(int form_id, int id, std::string_view text) {
+  return detail::on_form(form_id, 0,
+                         [&](ControlList& list) { return field_list_select_text(list, id, text); });
+}
+inline Status16 field_list_set_selection(int form_id, int id, int index) {
+  return detail::on_form(form_id, Status16{0}, [&](ControlList& list) {
+    return field_list_set_selection(list, id, index);
+  });
+}
+inline std::optional<int> field_list_get_selection(int form_id, int id) {
+  return detail::on_form(form_id, std::optional<int>(),
+                         [&](ControlList& list) { return field_list_get_selection(list, id); });
+}
+inline Status16 field_list_clear(int form_id, int id) {
+  return detail::on_form(form_id, Status16{0},
+                         [&](ControlList& list) { return field_list_clear(list, id); });
+}
 
 /// Posts the command of control `id` with notification 1 to the form window.
 void widget_command_post(Window form_window, int id);

@@ -79,6 +79,13 @@ std::optional<int> form_of_window(window_system::Window window) {
   return found->second;
 }
 
+window_system::Window window_of_form(int form) {
+  for (const auto& [window, id] : slot().form_windows) {
+    if (id == form) return window_system::Window{window};
+  }
+  return {};
+}
+
 void form_field_event(window_system::Window owner, int id, int event) {
   if (const auto form = form_of_window(owner)) widget_event_post(*form, id, event);
 }

@@ -42,6 +42,8 @@ void widget_event_arm();
 void form_window_register(window_system::Window window, int form);
 void form_window_forget(window_system::Window window);
 [[nodiscard]] std::optional<int> form_of_window(window_system::Window window);
+/// The window of the form; none when it has none.
+[[nodiscard]] window_system::Window window_of_form(int form);
 /// Posts (form of `owner`, id, event); nothing when `owner` is no form window.
 void form_field_event(window_system::Window owner, int id, int event);
 

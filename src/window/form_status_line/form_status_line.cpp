@@ -21,11 +21,12 @@ Window window_of(int form_id) {
 
 }  // namespace
 
-Status16 statusline_create(const ControlList& form, int id, std::string_view face, int size,
+Status16 statusline_create(int form_id, int id, std::string_view face, int size,
                            std::string_view text) {
-  if (window_of(form.form_id())) return 0;
-  const Status16 status = statline_create(form.form_window(), id, face, size, text);
-  if (status == 1) form_windows()[form.form_id()] = form.form_window();
+  const Window form = window_of_form(form_id);
+  if (!form || window_of(form_id)) return 0;
+  const Status16 status = statline_create(form, id, face, size, text);
+  if (status == 1) form_windows()[form_id] = form;
   return status;
 }
 

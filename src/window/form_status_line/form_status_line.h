@@ -2,18 +2,20 @@
 // bottom of the form's client area, addressed by the form. The form lays it out again on every
 // resize and drops it when it goes.
 //
-//   (void)statusline_create(controls, 900, "", -1, "Ready");
-//   (void)statusline_set_text(controls.form_id(), "Saved");
+//   (void)statusline_create(7, 900, "", -1, "Ready");
+//   (void)statusline_set_text(7, "Saved");
 #pragma once
 
 #include <string_view>
 
-#include "window/form_controls/form_controls.h"
+#include "window/form_events/form_events.h"
+#include "window/wrappers/wrappers.h"
 
 namespace zor::window {
 
-/// 1; 0 when the form has a status line already or its window cannot be made; 999 without memory.
-Status16 statusline_create(const ControlList& form, int id, std::string_view face, int size,
+/// 1; 0 when there is no such form, it has a status line already or its window cannot be made;
+/// 999 without memory.
+Status16 statusline_create(int form_id, int id, std::string_view face, int size,
                            std::string_view text);
 /// The bold face at the size; with no face or size 0 only the current font is measured. 0 when
 /// the form has no status line or no such font can be made.

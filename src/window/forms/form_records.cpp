@@ -36,7 +36,9 @@ Status16 register_form_class() {
   return registered ? 1 : report_failure("RegisterClass");
 }
 
-Status16 record_new(int form_id, Style extra_style) {
+}  // namespace
+
+Status16 formwin_record_new(int form_id, Style extra_style) {
   if (formwin_find(form_id)) return 0;
   auto record = std::make_unique<FormRec>();
   record->id = form_id;
@@ -46,6 +48,8 @@ Status16 record_new(int form_id, Style extra_style) {
   forms_state().forms.push_back(std::move(record));
   return 1;
 }
+
+namespace {
 
 Window make_form_window(const FormRec& form, std::string_view caption) {
   if (const Window client = mdi_client_window()) {
@@ -120,7 +124,7 @@ FormsState& forms_state() {
 Status16 formwin_create(int form_id, std::string_view caption, std::string_view face, int size,
                         Style extra_style, const PixelRect& rect) {
   if (const Status16 registered = register_form_class(); registered != 1) return registered;
-  if (const Status16 made = record_new(form_id, extra_style); made != 1) return made;
+  if (const Status16 made = formwin_record_new(form_id, extra_style); made != 1) return made;
   FormRec& form = *formwin_find(form_id);
   const Window window = make_form_window(form, caption);
   if (!window) {
@@ -153,6 +157,12 @@ FormRec* formwin_find_window(Window window) {
 ControlList* formwin_controls(int form_id) {
   FormRec* form = formwin_find(form_id);
   return form ? form->controls.get() : nullptr;
+}
+
+std::optional<FormFont> formwin_font_units(int form_id) {
+  const FormRec* form = formwin_find(form_id);
+  if (!form) return std::nullopt;
+  return FormFont{form->font ? ws::font_handle(*form->font) : 0, form->options.units};
 }
 
 Window widget_window(int form_id) {

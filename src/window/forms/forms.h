@@ -56,11 +56,20 @@ struct FormRec {
 /// rectangle: 1; 0 when the id is in use or the window cannot be made.
 Status16 formwin_create(int form_id, std::string_view caption, std::string_view face, int size,
                         Style extra_style, const PixelRect& rect);
+/// Enters a record for the form, without a window yet: 1; 0 when the id is in use.
+Status16 formwin_record_new(int form_id, Style extra_style);
 [[nodiscard]] FormRec* formwin_find(int form_id);
 [[nodiscard]] FormRec* formwin_find_window(Window window);
 /// The controls of the form; null when there is no such form.
 [[nodiscard]] ControlList* formwin_controls(int form_id);
 [[nodiscard]] Window widget_window(int form_id);
+
+struct FormFont {
+  std::uint32_t font = 0;  ///< 0: the window's default font
+  BaseUnits units;
+};
+/// The form's font and base units; nothing for no such form.
+[[nodiscard]] std::optional<FormFont> formwin_font_units(int form_id);
 
 /// The bold face at the size; with no face or size 0 the window's default font. A face this
 /// machine lacks leaves the default font. 0 for no such form.

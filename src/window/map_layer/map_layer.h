@@ -79,6 +79,17 @@ struct MapLayer {
   std::function<int(int window_number, double x, double y)> symbol_pick;
   /// Closes the window; 0, or -1 when none is open.
   std::function<int(int window_number)> symbol_close;
+  /// Opens the window (mode 1 a list, 2 a selection) on the symbols of a kind that the text
+  /// names; its status. Unset 0.
+  std::function<int(int kind, std::string_view symbols, int mode, int option, int window_number)>
+      symbol_open;
+  /// Gives an open window a new list of symbols; its status. Unset 0.
+  std::function<int(int kind, std::string_view symbols, int mode, int option, int window_number)>
+      symbol_list;
+  /// Marks symbol n selected; its status. Unset 0.
+  std::function<int(int window_number, int symbol)> symbol_select;
+  /// Shows the window from symbol n; its status. Unset 0.
+  std::function<int(int window_number, int symbol)> symbol_position;
   /// The pixel of a colour record as stored; unset, the palette's own rule.
   std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
 

@@ -94,11 +94,12 @@ bool load_and_paint(IconRec& record) {
 
 }  // namespace
 
-Status16 icon_add(IconKind kind, int form_id, Window form_window, int id, std::string_view name,
-                  PixelRect rect) {
+Status16 icon_add(IconKind kind, int form_id, int id, std::string_view name, PixelRect rect) {
   if (find(form_id, id)) return 0;
   rect = {std::max(rect.left, 0), std::max(rect.top, 0), std::max(rect.right, 0),
           std::max(rect.bottom, 0)};
+  const Window form_window = window_of_form(form_id);
+  if (!form_window) return 0;
   icons().push_back({kind, id, form_id, {}, form_window, std::string(name), rect});
   if (!load_and_paint(icons().back())) {
     icons().pop_back();

@@ -44,7 +44,8 @@ PixelRect inset(const PixelRect& rect, int by) {
 
 enum class PictureFile { x_bitmap, bitmap };
 
-Status16 add(int form_id, Window form_window, int id, const std::string& path, PictureFile file) {
+Status16 add(int form_id, int id, const std::string& path, PictureFile file) {
+  const Window form_window = window_of_form(form_id);
   const Window button = ws::child_with_id(form_window, id);
   if (!button || find(button)) return 0;
   Context context;
@@ -78,12 +79,12 @@ Status16 add(int form_id, Window form_window, int id, const std::string& path, P
 
 }  // namespace
 
-Status16 picbutton_add_xbm(int form_id, Window form_window, int id, const std::string& path) {
-  return add(form_id, form_window, id, path, PictureFile::x_bitmap);
+Status16 picbutton_add_xbm(int form_id, int id, const std::string& path) {
+  return add(form_id, id, path, PictureFile::x_bitmap);
 }
 
-Status16 picbutton_add_bitmap(int form_id, Window form_window, int id, const std::string& path) {
-  return add(form_id, form_window, id, path, PictureFile::bitmap);
+Status16 picbutton_add_bitmap(int form_id, int id, const std::string& path) {
+  return add(form_id, id, path, PictureFile::bitmap);
 }
 
 Status16 picbutton_draw(Window button, int enabled, int focused, int toggle) {

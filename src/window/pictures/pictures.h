@@ -4,14 +4,15 @@
 // button-face strip along the top of a form). The form hands its draw requests to
 // `picbutton_draw` and `picbutton_focus`, and its paint to `icon_paint_all`.
 //
-//   (void)picbutton_add_xbm(form_id, form_window, 12, "open.xbm");  // control 12 is owner-drawn
-//   (void)icon_add_xbm(form_id, form_window, 13, "logo.xbm", 10, 10, 42, 42);
+//   (void)picbutton_add_xbm(form_id, 12, "open.xbm");  // control 12 is owner-drawn
+//   (void)icon_add_xbm(form_id, 13, "logo.xbm", 10, 10, 42, 42);
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/window_system/drawing/bitmaps/bitmap.h"
+#include "window/form_events/form_events.h"
 #include "window/wrappers/drawing.h"
 
 namespace zor::window {
@@ -19,9 +20,9 @@ namespace zor::window {
 // Picture buttons.
 /// The button for the form's owner-drawn control `id` from an X bitmap file, sized to the
 /// picture and 3 pixels on every side: 1; 0 when the control or the file cannot be had.
-Status16 picbutton_add_xbm(int form_id, Window form_window, int id, const std::string& path);
+Status16 picbutton_add_xbm(int form_id, int id, const std::string& path);
 /// The same from a bitmap file, keeping the control's size, the picture inset by 3.
-Status16 picbutton_add_bitmap(int form_id, Window form_window, int id, const std::string& path);
+Status16 picbutton_add_bitmap(int form_id, int id, const std::string& path);
 /// Draws the button; `toggle` 1 (a selection change) flips it between raised and pressed.
 Status16 picbutton_draw(Window button, int enabled, int focused, int toggle);
 /// Draws the focus frame by exclusive-or: a second call takes it away.
@@ -34,19 +35,18 @@ void picbutton_delete_form(int form_id);
 enum class IconKind { icon = 0, bitmap = 1, x_bitmap = 2 };
 /// Makes the icon control of kind for the form's control `id`, loads and paints it: 1; 0 when the
 /// form has one of that id or the picture cannot be loaded.
-Status16 icon_add(IconKind kind, int form_id, Window form_window, int id, std::string_view name,
-                  PixelRect rect);
-inline Status16 icon_add_icon(int form_id, Window form_window, int id, std::string_view name,
-                              int left, int top, int right, int bottom) {
-  return icon_add(IconKind::icon, form_id, form_window, id, name, {left, top, right, bottom});
+Status16 icon_add(IconKind kind, int form_id, int id, std::string_view name, PixelRect rect);
+inline Status16 icon_add_icon(int form_id, int id, std::string_view name, int left, int top,
+                              int right, int bottom) {
+  return icon_add(IconKind::icon, form_id, id, name, {left, top, right, bottom});
 }
-inline Status16 icon_add_bitmap(int form_id, Window form_window, int id, std::string_view name,
-                                int left, int top, int right, int bottom) {
-  return icon_add(IconKind::bitmap, form_id, form_window, id, name, {left, top, right, bottom});
+inline Status16 icon_add_bitmap(int form_id, int id, std::string_view name, int left, int top,
+                                int right, int bottom) {
+  return icon_add(IconKind::bitmap, form_id, id, name, {left, top, right, bottom});
 }
-inline Status16 icon_add_xbm(int form_id, Window form_window, int id, std::string_view name,
-                             int left, int top, int right, int bottom) {
-  return icon_add(IconKind::x_bitmap, form_id, form_window, id, name, {left, top, right, bottom});
+inline Status16 icon_add_xbm(int form_id, int id, std::string_view name, int left, int top,
+                             int right, int bottom) {
+  return icon_add(IconKind::x_bitmap, form_id, id, name, {left, top, right, bottom});
 }
 /// Erases the picture, takes the new name, loads and paints it.
 Status16 icon_set(int form_id, int id, std::string_view name);
@@ -58,7 +58,7 @@ void icon_delete_form(int form_id);
 
 // The toolbar.
 /// 1; 0 when the form has one or its window cannot be made.
-Status16 toolbar_create(int form_id, Window form_window, int id, int height);
+Status16 toolbar_create(int form_id, int id, int height);
 Status16 toolbar_layout(int form_id);
 Status16 toolbar_delete(int form_id);
 /// -1 when the form has none.

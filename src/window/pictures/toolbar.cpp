@@ -53,7 +53,9 @@ std::int64_t toolbar_wndproc(const ws::Message& message) {
 
 }  // namespace
 
-Status16 toolbar_create(int form_id, Window form_window, int id, int height) {
+Status16 toolbar_create(int form_id, int id, int height) {
+  const Window form_window = window_of_form(form_id);
+  if (!form_window) return 0;
   if (!ws::class_registered(toolbar_class) &&
       !ws::register_class({.name = std::string(toolbar_class),
                            .procedure = toolbar_wndproc,

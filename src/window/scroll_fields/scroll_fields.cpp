@@ -16,7 +16,6 @@ namespace {
 struct ScrollFieldRec {
   int id = 0;
   int form_id = 0;
-  ControlList* controls = nullptr;
   Window bar;
   bool integer = true;
   float start = 0, minimum = 0, maximum = 0, step = 0;  ///< real fields only
@@ -71,11 +70,11 @@ std::string text_of(const ScrollFieldRec& field, int position) {
 
 }  // namespace
 
-Status16 scrollfield_create(ControlList& controls, int id, int integer, float minimum,
-                            float maximum, float step, float value) {
-  const Window bar = control_window(controls, id);
+Status16 scrollfield_create(int form_id, int id, int integer, float minimum, float maximum,
+                            float step, float value) {
+  const Window bar = control_window(form_id, id);
   if (!bar) return 0;
-  ScrollFieldRec field{.id = id, .form_id = controls.form_id(), .controls = &controls, .bar = bar};
+  ScrollFieldRec field{.id = id, .form_id = form_id, .bar = bar};
   field.integer = integer == 1;
   if (field.integer) {
     field.minimum_position = rounded(minimum);
@@ -101,10 +100,12 @@ Status16 scrollfield_create(ControlList& controls, int id, int integer, float mi
   return 1;
 }
 
-Status16 scrollfield_labels(ControlList& controls, int minimum_label_id, int maximum_label_id,
-                            int field_id, int row, int column, int width) {
-  ScrollFieldRec* field = find(controls.form_id(), field_id);
-  if (!field) return 0;
+Status16 scrollfield_labels(int form_id, int minimum_label_id, int maximum_label_id, int field_id,
+                            int row, int column, int width) {
+  ScrollFieldRec* field = find(form_id, field_id);
+  ControlList* list = control_list_of(form_id);
+  if (!field || !list) return 0;
+  ControlList& controls = *list;
   const std::string low = field->integer ? fmt::format("{}", field->minimum_position)
                                          : fmt::format("{:.3f}", field->minimum);
   const std::string high = field->integer ? fmt::format("{}", field->maximum_position)
@@ -130,7 +131,7 @@ Status16 scrollfield_labels(ControlList& controls, int minimum_label_id, int max
           label(maximum_label_id, high, column + a + bar_width, b, FitKind::scale_maximum);
       status != 1)
     return status;
-  field = find(controls.form_id(), field_id);
+  field = find(form_id, field_id);
   field->minimum_label = minimum_label_id;
   field->maximum_label = maximum_label_id;
   return 1;
@@ -157,14 +158,15 @@ int scrollfield_scroll(Window bar, int code, int thumb_position) {
     case 7: field.position = field.minimum_position; break;
   }
   show(field);
-  widget_command_post(field.controls->form_window(), field.id);
+  if (const ControlList* list = control_list_of(field.form_id))
+    widget_command_post(list->form_window(), field.id);
   return 1;
 }
 
 Status16 scrollfield_set_value(int form_id, int id, float value) {
   ScrollFieldRec* field = find(form_id, id);
   if (!field) return 0;
-  if (control_enabled(*field->controls, id) == 0) return 1;
+  if (control_enabled(form_id, id) == 0) return 1;
   field->position = position_of(*field, value);
   show(*field);
   return 1;

@@ -3,9 +3,9 @@
 // values; a real field's count steps from its minimum. The form hands its scroll messages to
 // `scrollfield_scroll`, which moves the bar and raises the field's command.
 //
-//   (void)scrollfield_create(controls, 12, 0, 0.0f, 10.0f, 0.5f, 0.0f);  // the bar 12 exists
-//   (void)scrollfield_labels(controls, 13, 14, 12, 2, 5, 20);
-//   (void)scrollfield_set_value(controls.form_id(), 12, 3.3f);  // position 7: "3.500"
+//   (void)scrollfield_create(7, 12, 0, 0.0f, 10.0f, 0.5f, 0.0f);  // form 7 has the bar 12
+//   (void)scrollfield_labels(7, 13, 14, 12, 2, 5, 20);
+//   (void)scrollfield_set_value(7, 12, 3.3f);  // position 7: "3.500"
 #pragma once
 
 #include <optional>
@@ -15,13 +15,13 @@
 
 namespace zor::window {
 
-/// The field of bar `id`, which must exist among the controls: 1, or 0 when it does not.
-Status16 scrollfield_create(ControlList& controls, int id, int integer, float minimum,
-                            float maximum, float step, float value);
+/// The field of bar `id`, which must exist among the form's controls: 1, or 0 when it does not.
+Status16 scrollfield_create(int form_id, int id, int integer, float minimum, float maximum,
+                            float step, float value);
 /// Makes the labels of the minimum and the maximum and places them and the bar on the cells from
 /// (row, column), `width` columns in all. 1, or the status of the step that failed.
-Status16 scrollfield_labels(ControlList& controls, int minimum_label_id, int maximum_label_id,
-                            int field_id, int row, int column, int width);
+Status16 scrollfield_labels(int form_id, int minimum_label_id, int maximum_label_id, int field_id,
+                            int row, int column, int width);
 /// Moves the bar for a scroll code and posts the field's command: 1; 0 for a window that is no
 /// field's bar or a code above 7.
 int scrollfield_scroll(Window bar, int code, int thumb_position);

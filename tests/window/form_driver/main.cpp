@@ -3,7 +3,9 @@
 // blanks. It prints every result and every event the form loop reads; `controls FORM` prints each
 // control of the form with its id, kind and pixel rectangle in the client area. With DISPLAY set
 // the forms show on that display unless --headless comes first, otherwise on the headless screen. `ANSWER yes` (or no) answers
-// the question of a failed window-system call in advance.
+// the question of a failed window-system call in advance. `CHOICES A B ...` fills the choice list
+// that radio groups and lists take their choices from; `watch FORM` prints every event, with the
+// value of the field it names, until the form is closed.
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -14,11 +16,15 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/macro_entries.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/checked_calls/api_error.h"
+#include "window/form_api/fields.h"
 #include "window/form_api/form_api.h"
 #include "window/forms/forms.h"
+#include "window/frames/canvas_frames.h"
+#include "window/input/pointer_input.h"
 
 namespace zor::window {
 namespace {
@@ -54,7 +60,8 @@ void print_controls(int form_id) {
     return;
   }
   for (const ControlRec& record : controls->records()) {
-    const PixelRect p = units_to_pixels(record.rect, controls->units());
+    PixelRect p;
+    (void)xl_GetWindowRectInParent(record.window, p);
     fmt::print("control {} {} {} {} {} {}\n", record.id, static_cast<int>(record.kind), p.left,
                p.top, p.right, p.bottom);
   }
@@ -76,6 +83,66 @@ void add_control(const Line& a) {
                                 {a.integer(4), a.integer(5), a.integer(6), a.integer(7)})
                : 0;
   fmt::print("status {}\n", made);
+}
+
+/// The choices the next radio group or list takes, until a field releases them.
+std::vector<std::string>& choices() {
+  static std::vector<std::string> the_choices;
+  return the_choices;
+}
+
+void set_choices(const Line& a) {
+  choices().assign(a.words.begin() + 1, a.words.end());
+  CALL_SetCall(choice_entry_slot, [](int number) {
+    const auto& list = choices();
+    return number >= 1 && number <= static_cast<int>(list.size()) ? list[number - 1]
+                                                                  : std::string();
+  });
+  CALL_SetCall(clear_choices_slot, [] { choices().clear(); });
+}
+
+/// CREATEFIELD FORM ID TYPE ROW COLUMN WIDTH TEXT [LIMIT REAL1 REAL2 REAL3 FLAG]
+void create_field(const Line& a) {
+  const auto real = [&a](std::size_t at) {
+    return at < a.words.size() ? std::stof(a.words[at]) : 0.0F;
+  };
+  const std::string text = a.text(7);
+  const FieldSpec field{.text = text,
+                        .limit = a.integer(8),
+                        .width = a.integer(6),
+                        .real1 = real(9),
+                        .real2 = real(10),
+                        .real3 = real(11),
+                        .column = a.integer(5),
+                        .row = a.integer(4),
+                        .type = a.integer(3),
+                        .flag = a.integer(12),
+                        .field_id = a.integer(2)};
+  fmt::print("status {}\n", CREATEFIELD(a.integer(1), field));
+}
+
+/// value STATUS LENGTH "TEXT": the caller's text of DECLARED blanks (80 unless given) after the
+/// call, trailing blanks taken off.
+void print_value(int form_id, int field_id, int declared) {
+  std::string text(static_cast<std::size_t>(declared), ' ');
+  int length = 0;
+  const int status = GETFIELDVALUE(form_id, field_id, text, length);
+  text.erase(text.find_last_not_of(' ') + 1);
+  fmt::print("value {} {} \"{}\"\n", status, length, text);
+}
+
+/// Prints the events of the form loop, and the value of the field an event names, until the
+/// form is closed.
+void watch(int form_id) {
+  for (;;) {
+    const FormEvent event = WAITFORM();
+    print_event(event);
+    if (event.form == form_id && event.code == -99) return;
+    if (event.form == form_id && field_kind_of(form_id, event.value)) {
+      print_value(form_id, event.value, 80);
+    }
+    std::fflush(stdout);
+  }
 }
 
 void form_rect(const Line& a) {
@@ -122,6 +189,35 @@ bool run(const Line& a) {
     fmt::print("status {}\n", formwin_attach_menu(a.integer(1), a.integer(2)));
   } else if (name == "ANSWER") {
     set_error_answer(a.text(1) == "yes");
+  } else if (name == "CHOICES") {
+    set_choices(a);
+  } else if (name == "CREATEFIELD") {
+    create_field(a);
+  } else if (name == "SETFIELDVALUE") {
+    fmt::print("status {}\n", SETFIELDVALUE(a.integer(1), a.integer(2), a.text(3), a.integer(4)));
+  } else if (name == "GETFIELDVALUE") {
+    print_value(a.integer(1), a.integer(2), a.words.size() > 3 ? a.integer(3) : 80);
+  } else if (name == "SETFIELDCHOICES") {
+    fmt::print("status {}\n", SETFIELDCHOICES(a.integer(1), a.integer(2), a.integer(3)));
+  } else if (name == "SETFIELDSYMBOLS") {
+    fmt::print("status {}\n", SETFIELDSYMBOLS(a.integer(1), a.integer(2), a.integer(3), a.text(4),
+                                              a.integer(5), a.integer(6)));
+  } else if (name == "GETFIELDINDEX") {
+    const FieldIndex index = GETFIELDINDEX(a.integer(1), a.integer(2));
+    fmt::print("index {} {}\n", index.status, index.index);
+  } else if (name == "GETFIELDPOS") {
+    const FieldPosition position = GETFIELDPOS(a.integer(1), a.integer(2));
+    fmt::print("pos {} {}\n", position.left, position.bottom);
+  } else if (name == "GETFOCUSFIELD") {
+    fmt::print("focus {}\n", GETFOCUSFIELD(a.integer(1)));
+  } else if (name == "FOCUSFIELD") {
+    FOCUSFIELD(a.integer(1), a.integer(2), a.integer(3));
+  } else if (name == "ENABLEFIELDS") {
+    ENABLEFIELDS(a.integer(1), a.integer(2), a.integer(3));
+  } else if (name == "SETFONTENV") {
+    SETFONTENV(a.text(1), a.integer(2));
+  } else if (name == "watch") {
+    watch(a.integer(1));
   } else if (name == "control") {
     add_control(a);
   } else if (name == "controls") {
@@ -160,6 +256,10 @@ int main(int argc, char** argv) {
   if (const char* name = std::getenv("DISPLAY"); !headless && name && *name) {
     window_system::install_display(window_system::open_x_display(name));
   }
+  // Symbol fields are canvases: the window layer numbers and serves them as a program's start-up
+  // does.
+  window::install_canvas_interaction();
+  window::install_frame_services();
   if (arguments.size() > 1) {
     fmt::print(stderr, "Usage: form_driver [--headless] [script]\n");
     return 2;

@@ -25,6 +25,7 @@ enum class Style : std::uint32_t {
   default_button = 0x2000,  ///< for buttons: the one Return presses
   group = 0x4000,           ///< for controls: the first of a group, up to the next with it
   tab_stop = 0x8000,        ///< for controls: Tab in a dialog stops here
+  password = 0x10000,       ///< for edits: a "*" shown for every character
   overlapped_window = caption | system_menu | sizing_frame | minimize_box | maximize_box,
 };
 
