@@ -30,7 +30,9 @@ constexpr int bar_command_base = 25000;
 constexpr int closed = -99;
 
 std::int64_t default_for(const ws::Message& message) {
-  return mdi_client_window() ? ws::mdi_child_default(message) : ws::default_procedure(message);
+  // A form made while the frame was hidden is top-level though the frame exists.
+  return ws::has(ws::style_of(message.window), Style::mdi_child) ? ws::mdi_child_default(message)
+                                                                 : ws::default_procedure(message);
 }
 
 void store_window_rect(FormRec& form) {
@@ -64,15 +66,6 @@ void draw_picture_button(const ws::Message& message) {
   } else if (action == static_cast<std::uint32_t>(ws::DrawAction::focus_changed)) {
     (void)picbutton_focus(button);
   }
-}
-
-void toggle_on_top(Window window) {
-  const Menu system = ws::system_menu(window);
-  const auto item = ws::menu_item(system, ws::ItemBy::command, always_on_top_command);
-  const bool on = !(item && ws::has(item->flags, ws::MenuFlags::checked));
-  (void)ws::check_menu_item(system, ws::ItemBy::command, always_on_top_command, on);
-  (void)xl_SetTopmost(window, on ? 1 : 0);
-  win_invalidate(window);
 }
 
 void command_message(const FormRec& form, const ws::Message& message) {
@@ -124,7 +117,8 @@ bool handle(FormRec& form, const ws::Message& message) {
     case MessageKind::command: command_message(form, message); return true;
     case MessageKind::system_command:
       if (message.word != always_on_top_command) return false;
-      toggle_on_top(form.window);
+      on_top_toggle(form.window);
+      win_invalidate(form.window);
       return true;
     case MessageKind::timer:
       if (message.word != message_timer) return false;
