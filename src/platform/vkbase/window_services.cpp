@@ -17,4 +17,14 @@ void SHWFRE() {
   if (const auto routine = CALL_GetCall(clear_choices_slot)) routine();
 }
 
+namespace {
+CanvasSize canvas_size;
+}  // namespace
+
+void VGKRESIZE(int width, int height, int canvas_number) {
+  canvas_size = {.width = width, .height = height, .canvas_number = canvas_number};
+}
+
+CanvasSize last_canvas_size() { return canvas_size; }
+
 }  // namespace zor
