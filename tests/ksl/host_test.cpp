@@ -13,6 +13,7 @@
 #include "platform/vkbase/line_input.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/terminal.h"
+#include "platform/vkbase/window_services.h"
 #include "zorlib/arguments/sub_program.h"
 
 namespace zor::test {
@@ -68,6 +69,24 @@ TEST_F(Host, TheEndOfInputReachesTheProgramOnceAndThenIsReported) {
     EXPECT_EQ(RDLINE(), std::nullopt) << typed;
   }
   EXPECT_THAT(names_in(private_directory()), IsEmpty());
+}
+
+TEST_F(Host, EveryReadHandsTheColourMapOverBeforeAndAfterEachPass) {
+  std::string steps;
+  set_colour_map_display({.close = [&] { steps += 'c'; }, .open = [&] { steps += 'o'; }});
+  // Two reads ("a", then the end of input): before the first pass and after it, each time.
+  EXPECT_EQ(run("a"), "a");
+  EXPECT_EQ(steps,
+            "coco"
+            "coco");
+  steps.clear();
+  // A flush of the points leaves the interpreter once more to be served, and the map is taken
+  // again after that pass too.
+  EXPECT_EQ(run("&flushpoints / a"), "a");
+  EXPECT_EQ(steps,
+            "cococo"
+            "coco");
+  set_colour_map_display({});
 }
 
 TEST_F(Host, TheTerminalAllowsOnlyWhatNeedsNoFile) {

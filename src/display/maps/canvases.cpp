@@ -82,9 +82,11 @@ WindowCalls& window_calls() {
   return calls;
 }
 
-std::int32_t current_class() {
+std::int32_t current_class() { return canvas_class_of(canvases().current); }
+
+std::int32_t canvas_class_of(int n) {
   const CanvasTable& c = canvases();
-  return is_slot(c.current) ? c.canvas_class[c.current] : 0;
+  return is_slot(n) ? c.canvas_class[static_cast<std::size_t>(n)] : 0;
 }
 
 void CANINI() {

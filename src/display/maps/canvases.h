@@ -96,5 +96,7 @@ void draw_on_map_canvases(bool may_loop, const std::function<void(int canvas)>& 
 
 /// The class of the current canvas; 0 when it is free.
 [[nodiscard]] std::int32_t current_class();
+/// The class of canvas n; 0 when it is free or outside 1..20.
+[[nodiscard]] std::int32_t canvas_class_of(int n);
 
 }  // namespace zor::drawing::maps

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "display/maps/canvases.h"
 #include "display/symbols/colour_map.h"
+#include "platform/vkbase/window_services.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 
 namespace zor::symbols {
@@ -53,6 +55,13 @@ std::int32_t value_of(const std::array<std::uint8_t, 4>& bytes) {
 WindowPalette& window_palette() {
   static WindowPalette operations;
   return operations;
+}
+
+void CMRSET(int canvas) {
+  constexpr int map_class = 1;
+  if (canvas > 0 && drawing::maps::canvas_class_of(canvas) == map_class) window::CMREL(canvas);
+  CMCLOS();
+  CMOPEN();
 }
 
 int cmap_set_device(int kind) {

@@ -61,6 +61,10 @@ int cmap_set_level(float value);
 /// Pixel values as they are written out.
 [[nodiscard]] int cmap_pixels_cmyk(std::span<std::int32_t> pixels);
 
+/// Hands the colour map over again, as before a prompt: the map's canvases of class 1 first
+/// release their colours (`CMREL`).
+void CMRSET(int canvas);
+
 // The plot-file colour allocation.
 /// The palette size from the first digitizer colour count: 0 gives 1024, below 5 gives 5.
 [[nodiscard]] int plot_palette_size(int colours);

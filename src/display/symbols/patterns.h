@@ -32,5 +32,12 @@ enum PatternFlags : unsigned { packed_rows = 1U, low_bit_first = 2U };
 
 inline void PATALC(int count) { pat_table_alloc(count); }
 inline void PATFRE() { pat_table_free(); }
+[[nodiscard]] inline int PATDEF(int n, int width, int height, std::span<const std::uint8_t> bits) {
+  return pat_define(n, width, height, bits);
+}
+[[nodiscard]] inline int PATGET(int n, unsigned flags, int& width, int& height,
+                                std::span<std::uint8_t> bytes) {
+  return pat_get(n, flags, width, height, bytes);
+}
 
 }  // namespace zor::symbols

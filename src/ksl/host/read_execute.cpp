@@ -19,6 +19,7 @@
 #include "ksl/state/settings.h"
 #include "ksl/text/tokens.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/window_services.h"
 #include "support/interrupt.h"
 #include "support/status.h"
 
@@ -112,10 +113,29 @@ Delivery KSLRDX(Request served) {
   }
 }
 
+namespace {
+
+/// The colour map is handed back while the interpreter may show a prompt or a menu, and taken
+/// again each time it returns.
+void hand_colour_map_over() {
+  CMCLOS();
+  CMOPEN();
+}
+
+/// One pass of the read-execute entry with the hand-over after it.
+Delivery read_execute(Request request) {
+  Delivery delivery = KSLRDX(request);
+  hand_colour_map_over();
+  return delivery;
+}
+
+}  // namespace
+
 std::optional<std::string> RDLINE() {
   ensure_started();
-  Delivery delivery = KSLRDX(Request::none);
-  for (; delivery.request != Request::none; delivery = KSLRDX(delivery.request)) {
+  hand_colour_map_over();
+  Delivery delivery = read_execute(Request::none);
+  for (; delivery.request != Request::none; delivery = read_execute(delivery.request)) {
     MESFSH();
     serve(loop_state().fault);
   }

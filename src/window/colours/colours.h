@@ -95,6 +95,10 @@ struct PixelFormat {
 Status16 display_depth(const DrawingContext* context, int& depth);
 [[nodiscard]] int display_bits_per_pixel();
 
+/// Gives back what a canvas holds of the colour map: nothing, since the palette has no slots of a
+/// canvas's own.
+inline void CMREL(int /*canvas*/) {}
+
 /// The pixel of a colour record: the colour-model form by its components, an index by its colour.
 [[nodiscard]] std::uint32_t palette_pixel_of_record(const ColorRecord& record);
 

@@ -5,6 +5,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/system.h"
 #include "platform/vkbase/window_services.h"
+#include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "window/canvases/canvas_record.h"
 #include "window/colours/colours.h"
@@ -54,6 +55,17 @@ ws::PixelRect workstation_rect(int window_type) {
   return rect;
 }
 
+/// Closing the colour map shows what has been drawn before text, a menu or a form comes up;
+/// opening realises the palette in the current canvas again.
+ColourMapDisplay colour_map_display() {
+  return {.close = [] { ws::flush_display(); },
+          .open =
+              [] {
+                Window current;
+                if (canvas_get_current(current) == 1) (void)palette_realize(current, 0);
+              }};
+}
+
 }  // namespace
 
 void allow_headless_start(bool allowed) { headless_allowed = allowed; }
@@ -65,6 +77,7 @@ int VKWININIT(int window_type) {
   read_display_settings(palette_pixel_of_record);
   install_canvas_interaction();
   install_frame_services();
+  set_colour_map_display(colour_map_display());
   (void)mdi_create();
   if (bAm_I_ZUT() || window_type == 0) return ok;
   if (workstation_canvas() != -1) return ok;
@@ -88,6 +101,7 @@ int VKWININIT(int window_type) {
 
 void VKWINCLOSE(int close) {
   if (close == 0) return;
+  set_colour_map_display({});
   set_workstation_canvas(-1);
   canvas_destroy_all();
 }

@@ -214,6 +214,9 @@ TEST(Patterns, SlotsAndSizesAreChecked) {
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), bits);
   width = 0, height = 5;
   EXPECT_EQ(pat_get(2, 0, width, height, buffer), 3);
+  // The reference forms answer the same statuses.
+  EXPECT_EQ(PATDEF(5, 4, 2, bits), 2);
+  EXPECT_EQ(PATGET(2, 0, width, height, buffer), 3);
   width = 8, height = 4;
   ASSERT_EQ(pat_get(2, packed_rows | low_bit_first, width, height, buffer), 0);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 4), (Bytes{0x33, 0x33, 0xCC, 0xCC}));

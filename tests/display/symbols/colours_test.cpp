@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/later_parts.h"
+#include "display/maps/canvases.h"
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/colour_switch.h"
 #include "display/symbols/device_colours.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/window_services.h"
 
 namespace zor::symbols {
 namespace {
@@ -341,6 +343,17 @@ TEST_F(DeviceTable, TheSwitchRoutesByDeviceKind) {
   ASSERT_EQ(cmap_index_pixels(pixels), 1);
   EXPECT_EQ(pixels, (std::vector<std::int32_t>{-1, (1 << 24) + 1, (1 << 24) + 255, -1}));
   palette = saved;
+}
+
+TEST(ColourMapSwitch, AResetHandsTheMapOverForAnyCanvasAndLeavesItOpen) {
+  drawing::maps::CANINI();  // canvas 1 of class 1, the rest free
+  std::string steps;
+  set_colour_map_display({.close = [&] { steps += 'c'; }, .open = [&] { steps += 'o'; }});
+  for (const int canvas : {1, 2, 0, -3})
+    CMRSET(canvas);
+  set_colour_map_display({});
+  EXPECT_EQ(steps, "cocococo");
+  EXPECT_TRUE(colour_map_is_open());
 }
 
 TEST(PlotColours, AllocationOpensFiveEntriesAndAnswersBytes) {

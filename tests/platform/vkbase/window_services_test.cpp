@@ -23,6 +23,24 @@ TEST(WindowServices, ChoiceEntriesComeFromTheInterpretersSlots) {
   CALL_SetCall(clear_choices_slot, nullptr);
 }
 
+TEST(WindowServices, TheColourMapChangesHandsOnlyWhenItsStateChanges) {
+  std::string steps;
+  set_colour_map_display({.close = [&] { steps += 'c'; }, .open = [&] { steps += 'o'; }});
+  ASSERT_TRUE(colour_map_is_open());
+  CMOPEN();  // open already
+  CMCLOS();
+  CMCLOS();  // closed already
+  EXPECT_FALSE(colour_map_is_open());
+  CMOPEN();
+  CMOPEN();
+  EXPECT_EQ(steps, "co");
+  set_colour_map_display({});
+  CMCLOS();
+  CMOPEN();  // without a display only the state changes
+  EXPECT_TRUE(colour_map_is_open());
+  EXPECT_EQ(steps, "co");
+}
+
 TEST(WindowServices, ReplyFlagAndModalThread) {
   EXPECT_FALSE(bAm_I_ZUT());
   Set_IacPortReply(true);
