@@ -43,9 +43,9 @@ BoundValue value_of(FormBlock& form, std::string_view name) {
 SubstitutedSource FLDSUB(int field, std::string_view source) {
   const ScopedMessageMode held(MessageMode::held);
   FormBlock form(menu_registry(MenuKind::form).image());
-  const bool takes_blank = form.at(FieldWord::kind, field) == field_kind::input &&
-                           form.at(FieldWord::value_type, field) ==
-                               static_cast<int>(ValueType::choice_list);
+  const bool takes_blank =
+      form.at(FieldWord::kind, field) == field_kind::input &&
+      form.at(FieldWord::value_type, field) == static_cast<int>(ValueType::choice_list);
   SubstitutedSource result{0, std::string(source)};
   for (std::size_t pos = 0;;) {
     const std::size_t open = result.text.find('%', pos);

@@ -12,8 +12,6 @@
 namespace zor::ksl {
 namespace {
 
-namespace w = sm2sys_word;
-
 constexpr int popup_id = 1;
 constexpr std::size_t entry_width = 80;
 
@@ -24,12 +22,10 @@ std::optional<int> run_popup(int y, int x) {
   window::DISABLEFORMS();
   (void)window::ENABLEFORMS(std::array{popup_id});
   window::FormEvent event;
-  do event = window::WAITFORM();
+  do
+    event = window::WAITFORM();
   while (event.form != popup_id);
-  const auto& block = sm2sys();
-  const auto count = static_cast<std::size_t>(std::clamp<std::int32_t>(
-      block.words[w::id_count], 0, static_cast<std::int32_t>(w::most_ids)));
-  (void)window::ENABLEFORMS(std::span(block.words).subspan(w::ids, count));
+  (void)window::ENABLEFORMS(windowed_block().listed());
   window::POPUPCLOSE();
   return event.value;
 }
@@ -56,9 +52,9 @@ int SM2POP(int count, PopupOptions options, int y, int x, std::string_view title
   const auto& services = interpreter_services();
   const auto entries = services.choices ? services.choices() : std::span<const std::string>();
   for (int i = 1; i <= count; ++i) {
-    const std::string entry =
-        static_cast<std::size_t>(i) <= entries.size() ? entries[static_cast<std::size_t>(i) - 1]
-                                                      : std::string();
+    const std::string entry = static_cast<std::size_t>(i) <= entries.size()
+                                  ? entries[static_cast<std::size_t>(i) - 1]
+                                  : std::string();
     (void)window::POPUPADD(std::string_view(entry).substr(0, std::min(entry_width, entry.size())),
                            0);
   }

@@ -291,9 +291,9 @@ void FLDINI(bool first) {
         set_field_value(form, i, field_text(form, FieldWord::initial, i));
         changed = true;
       } else if (k == kind::choice_row && form.at(FieldWord::is_set, i) == 0) {
-        set_field_value(form, i,
-                        FormBlock::text(form.choice(ChoiceWord::value,
-                                                    form.at(FieldWord::first_choice, i))));
+        set_field_value(
+            form, i,
+            FormBlock::text(form.choice(ChoiceWord::value, form.at(FieldWord::first_choice, i))));
         changed = true;
       }
       form.at(FieldWord::is_set, i) = k == kind::set_button
@@ -304,7 +304,8 @@ void FLDINI(bool first) {
       set_field_value(form, i, field_text(form, FieldWord::initial, i));
       changed = true;
     }
-    if (!changed && (k == kind::slider || (k == kind::input && has_flag(form, i, flag::slider_box)))) {
+    if (!changed &&
+        (k == kind::slider || (k == kind::input && has_flag(form, i, flag::slider_box)))) {
       if (FLDVLD(form, i, field_value(form, i)).status != FieldCheck::ok) {
         set_field_value(form, i, FLDSNP(i, form.real(FieldReal::low, i)));
       }

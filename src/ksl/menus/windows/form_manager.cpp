@@ -21,7 +21,6 @@ namespace {
 namespace kind = field_kind;
 namespace flag = field_flag;
 namespace pd = pulldown_block;
-namespace w = sm2sys_word;
 
 constexpr int workstation_device = 9999;
 constexpr int message_width = 128;
@@ -57,9 +56,7 @@ constexpr int symbol_display = 30;
 int kind_of(FormBlock& form, int field) { return form.at(FieldWord::kind, field); }
 std::int32_t& current_field(FormBlock& form) { return form.form(FormWord::current_field); }
 
-bool draws_on_workstation() {
-  return static_cast<int>(drawing::VALOF(1)) == workstation_device;
-}
+bool draws_on_workstation() { return static_cast<int>(drawing::VALOF(1)) == workstation_device; }
 
 /// The widget type of a field, which may also set the field's value type.
 int widget_type(FormBlock& form, int field) {
@@ -120,8 +117,8 @@ int make_field(FormBlock& form, int field, int type) {
       if (services.clear_choices) services.clear_choices();
       for (int k = 1; k <= count && services.put_choice; ++k) {
         const std::string label = FormBlock::text(form.choice(ChoiceWord::label, first + k - 1));
-        services.put_choice(std::string_view(label).substr(0, std::min<std::size_t>(80, label.size())),
-                            k);
+        services.put_choice(
+            std::string_view(label).substr(0, std::min<std::size_t>(80, label.size())), k);
       }
       spec.real1 = static_cast<float>(count);
       spec.real2 = rows;
@@ -214,16 +211,12 @@ void FL2MSG(std::string_view text) {
 int FM2INI() {
   trace(Module::menus, "fm2ini");
   MenuRegistry& forms = menu_registry(MenuKind::form);
-  const auto& block = sm2sys();
-  const auto length = static_cast<std::size_t>(std::clamp<std::int32_t>(
-      block.words[w::title_length], 0, static_cast<std::int32_t>(windowed_title_width)));
-  const std::string title = block.title.substr(0, std::min(length, block.title.size()));
+  const WindowedBlock& block = windowed_block();
+  const std::string title = windowed_title();
   forms.set_title(title);
   FormBlock form = working_form_block();
-  const auto* p = &block.words[w::placement];
-  const auto* s = &block.words[w::size];
-  int status = window::CREATEFORM(FORMID(), title, {p[0], p[1], p[2], p[3], p[4], p[5], p[6]},
-                                  {s[0], s[1], s[2]}, form.form(FormWord::has_menu));
+  int status = window::CREATEFORM(FORMID(), title, block.placement, block.size,
+                                  form.form(FormWord::has_menu));
   if (status != 0) return status;
   const int fields = field_count(form);
   for (int i = 1; i <= fields; ++i) {
@@ -333,12 +326,11 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
       return reply;
     }
   }
-  const auto& block = sm2sys();
-  const int record = form_id - form_id_base;
-  const auto r = static_cast<std::size_t>(record);
-  const bool same_owner = block.current_form != 0 && block.current_form != form_id &&
-                          r < block.form_owner.size() &&
-                          block.form_owner[r] == block.form_first_owner[r];
+  const WindowedBlock& block = windowed_block();
+  const auto r = static_cast<std::size_t>(form_id - form_id_base);
+  const bool same_owner = block.current_form_id != 0 && block.current_form_id != form_id &&
+                          r < block.owner_attributes.size() &&
+                          block.owner_attributes[r] == block.first_owner_attributes[r];
   std::int32_t& current = current_field(form);
   if (!same_owner) {
     const int next = form.form(FormWord::next_field);
@@ -509,9 +501,9 @@ int FL2GET(FormBlock& form, int& field) {
           status = get_status::nothing_new;
           break;
         }
-        set_and_refresh(field, FormBlock::text(form.choice(
-                                   ChoiceWord::value,
-                                   form.at(FieldWord::first_choice, field) + chosen - 1)));
+        set_and_refresh(
+            field, FormBlock::text(form.choice(
+                       ChoiceWord::value, form.at(FieldWord::first_choice, field) + chosen - 1)));
         break;
       }
       default: status = get_typed(form, field); break;
@@ -614,8 +606,9 @@ FormStep FM2MNG(int thread_form, int value, int action) {
         trace(Module::menus, "fm2mng - reselected a selected choice");
       if (form.form(FormWord::sets_at_once) == 0 || kind_of(form, current) == kind::button ||
           other != 0) {
-        trace(Module::menus, "fm2mng - see if all the fields are full, if this field ends the "
-                             "form, etc");
+        trace(Module::menus,
+              "fm2mng - see if all the fields are full, if this field ends the "
+              "form, etc");
         full = FLDFUL(form, other != 0 ? std::abs(other) : current);
       }
       completes = true;

@@ -52,14 +52,12 @@ struct InterpreterServices {
   /// The chooser of a popup source (its keyword without the dash, upper case, as "FILE") over its
   /// parsed arguments: the chosen text, nothing when none was chosen; a source without a chooser
   /// gives "absent" in `failure`.
-  std::function<std::optional<std::string>(std::string_view source,
-                                            std::span<const std::string> arguments,
-                                            std::string& failure)>
+  std::function<std::optional<std::string>(
+      std::string_view source, std::span<const std::string> arguments, std::string& failure)>
       choose;
   /// Builds the list of a choice source (`FieldWord::value_type` below 0) from its substituted line
   /// into the choice list, parsing the line as the GET function of that source does.
-  std::function<SourceList(int source, std::string_view line, int form_key, int field)>
-      build_list;
+  std::function<SourceList(int source, std::string_view line, int form_key, int field)> build_list;
   /// The date of a source's data, nothing when it cannot be read.
   std::function<std::optional<int>(int source, std::string_view line)> source_date;
 };

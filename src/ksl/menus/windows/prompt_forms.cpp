@@ -25,7 +25,6 @@ namespace {
 
 namespace kind = field_kind;
 namespace flag = field_flag;
-namespace w = sm2sys_word;
 
 constexpr int form_id_base = 7000000;
 constexpr int widest_form = 78;
@@ -44,7 +43,8 @@ FormBlock empty_form(int fields) {
   forms.forget_current();
   FormBlock form(image);
   FLDCLR(form, FormPart::whole_form, 1, static_cast<int>(form_block::most_fields));
-  for (int i = 1; i <= fields; ++i) form.at(FieldWord::flags, i) = 0;
+  for (int i = 1; i <= fields; ++i)
+    form.at(FieldWord::flags, i) = 0;
   return form;
 }
 
@@ -125,19 +125,19 @@ int FMRSP(std::string_view prompt, int prompt_width, std::string_view default_te
           int default_width, bool echoes) {
   FormBlock form = empty_form(3);
   const bool takes_input = trim_right(default_text) != no_input;
-  int width = takes_input ? std::min(widest_form, std::max(prompt_width, default_width))
-                          : prompt_width;
+  int width =
+      takes_input ? std::min(widest_form, std::max(prompt_width, default_width)) : prompt_width;
   width = std::max(narrowest_form, width);
-  const std::string_view shown = prompt.substr(0, std::min(prompt.size(),
-                                                           std::size_t(std::max(0, prompt_width))));
+  const std::string_view shown =
+      prompt.substr(0, std::min(prompt.size(), std::size_t(std::max(0, prompt_width))));
   add_field(form, 1, {kind::text, 1, 1, std::min(prompt_width, widest_form)}, shown);
   int fields = 2;
   if (takes_input) {
     const std::string_view value =
         is_blank(default_text)
             ? std::string_view()
-            : default_text.substr(0, std::min(default_text.size(),
-                                              std::size_t(std::max(0, default_width))));
+            : default_text.substr(
+                  0, std::min(default_text.size(), std::size_t(std::max(0, default_width))));
     add_field(form, 2, {kind::input, 2, 1, width}, value);
     form.at(FieldWord::value_type, 2) = static_cast<int>(ValueType::character);
     form.at(FieldWord::size, 2) = 128;
@@ -174,8 +174,8 @@ int FMSYM(int symbol_kind, std::string_view range, int number_option, int flags,
   int field = 0;
   int lines = 0;
   if (!text.empty()) {
-    add_field(form, ++field, {kind::text, 1, 1, std::min(widest_form, static_cast<int>(text.size()))},
-              text);
+    add_field(form, ++field,
+              {kind::text, 1, 1, std::min(widest_form, static_cast<int>(text.size()))}, text);
     lines = 1;
   }
   const int list = ++field;
@@ -188,9 +188,9 @@ int FMSYM(int symbol_kind, std::string_view range, int number_option, int flags,
   const std::size_t k = static_cast<std::size_t>(std::clamp(symbol_kind, 1, 5)) - 1;
   const std::size_t n = static_cast<std::size_t>(std::clamp(number_option, 1, 2)) - 1;
   const std::string_view span = is_blank(range) ? std::string_view("1-999") : trim(range);
-  form.at(FieldWord::source, list) = new_text(std::string(kind_words[k]) + " -RANGE " +
-                                              std::string(span) + " " +
-                                              std::string(number_words[n]));
+  form.at(FieldWord::source, list) =
+      new_text(std::string(kind_words[k]) + " -RANGE " + std::string(span) + " " +
+               std::string(number_words[n]));
   form.at(FieldWord::list_source, list) = new_text(" ");
   form.at(FieldWord::list_date, list) = 0;
   lines += 5;
@@ -223,7 +223,7 @@ std::string SM2FRM(PromptMode mode, int form_id) {
   FormBlock form = working_form_block();
   if (FM2INI() != 0) return saved_id_list_answer(mode, form);
   form.form(FormWord::current_field) = 0;
-  sm2sys().current_form = 0;
+  windowed_block().current_form_id = 0;
   (void)FM2BEGIN(form_id, false);
   window::DISABLEFORMS();
   (void)window::ENABLEFORMS(std::array{form_id});
@@ -240,10 +240,7 @@ std::string SM2FRM(PromptMode mode, int form_id) {
     answer = mode == PromptMode::response ? field_value(form, 2) : step.reply.as_line();
     break;
   }
-  const auto& block = sm2sys();
-  const auto count = static_cast<std::size_t>(
-      std::clamp<std::int32_t>(block.words[w::id_count], 0, static_cast<std::int32_t>(w::most_ids)));
-  (void)window::ENABLEFORMS(std::span(block.words).subspan(w::ids, count));
+  (void)window::ENABLEFORMS(windowed_block().listed());
   window::DISABLEFORMS();
   FORMID() = form_id;
   FM2END();

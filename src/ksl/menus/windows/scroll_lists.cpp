@@ -259,8 +259,7 @@ PopupAnswer FL2POP(int field) {
 void FL2HLP(int mode, int field) {
   FormBlock form = working_form_block();
   const bool has_error = mode != 0 && form.at(FieldWord::error, field) > 0;
-  const std::string text =
-      field_text(form, has_error ? FieldWord::error : FieldWord::help, field);
+  const std::string text = field_text(form, has_error ? FieldWord::error : FieldWord::help, field);
   if (!is_blank(text)) {
     FL2MSG(std::string_view(text).substr(0, std::min<std::size_t>(128, text.size())));
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/key_menus.h"
@@ -24,25 +25,11 @@ namespace {
 
 namespace pd = pulldown_block;
 namespace mx = matrix_block;
-namespace w = sm2sys_word;
-
 constexpr std::size_t longest_heading = 80;
-
-std::int32_t& word(std::size_t at) { return sm2sys().words[at]; }
 
 int record_of(int id) {
   const auto kind = kind_of_menu(id);
   return kind ? id - layout_of(*kind).id_base : 0;
-}
-
-DisplaySet* display_set(MenuKind kind) {
-  switch (kind) {
-    case MenuKind::pulldown: return &sm2sys().pulldowns;
-    case MenuKind::matrix: return &sm2sys().matrices;
-    case MenuKind::form: return &sm2sys().forms;
-    case MenuKind::key: return nullptr;
-  }
-  return nullptr;
 }
 
 std::string pool_text(std::int32_t handle) {
@@ -50,28 +37,12 @@ std::string pool_text(std::int32_t handle) {
   return handle > 0 && is_allocated(h) ? std::string(strget(h)) : std::string();
 }
 
-std::string windowed_title() {
-  const auto length = std::clamp<std::int32_t>(word(w::title_length), 0,
-                                               static_cast<std::int32_t>(windowed_title_width));
-  return sm2sys().title.substr(0, std::min(sm2sys().title.size(), std::size_t(length)));
-}
-
-window::FormPlacement windowed_placement() {
-  const auto* p = &sm2sys().words[w::placement];
-  return {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
-}
-
-window::FormSize windowed_size() {
-  const auto* s = &sm2sys().words[w::size];
-  return {s[0], s[1], s[2]};
-}
-
 /// The owner tables reach every record number shown.
 void fit_owner_tables(int record) {
-  auto& block = sm2sys();
+  auto& block = windowed_block();
   const auto needed = static_cast<std::size_t>(record) + 1;
-  if (block.form_owner.size() < needed) block.form_owner.resize(needed, 0);
-  if (block.form_first_owner.size() < needed) block.form_first_owner.resize(needed, 0);
+  if (block.owner_attributes.size() < needed) block.owner_attributes.resize(needed, 0);
+  if (block.first_owner_attributes.size() < needed) block.first_owner_attributes.resize(needed, 0);
 }
 
 int owning_thread(int form_id) {
@@ -105,12 +76,19 @@ void load_unless(int& last, int id) {
 
 }  // namespace
 
+std::string windowed_title() {
+  const WindowedBlock& block = windowed_block();
+  const auto length = static_cast<std::size_t>(std::clamp<int>(block.title_length, 0, 128));
+  return block.title.substr(0, std::min(length, block.title.size()));
+}
+
 void SM2MNA(const MenuPlacement& placement) {
-  auto& block = sm2sys();
-  std::ranges::copy(placement.position, block.words.begin() + w::placement);
-  std::ranges::copy(placement.size, block.words.begin() + w::size);
-  block.title = placement.stripe.substr(0, std::min(placement.stripe.size(), windowed_title_width));
-  word(w::title_length) = static_cast<std::int32_t>(trim_right(block.title).size());
+  WindowedBlock& block = windowed_block();
+  const auto& p = placement.position;
+  block.placement = {p[0], p[1], p[2], p[3], p[4], p[5], p[6]};
+  block.size = {placement.size[0], placement.size[1], placement.size[2]};
+  block.title = placement.stripe.substr(0, std::min<std::size_t>(placement.stripe.size(), 128));
+  block.title_length = static_cast<int>(trim_right(block.title).size());
 }
 
 int PD2INI(int type) {
@@ -133,8 +111,9 @@ int PD2INI(int type) {
                           j - 1);
     }
   }
-  window::FormSize size = windowed_size();
-  const int status = window::CREATEMENUFORM(type, FORMID(), title, windowed_placement(), size);
+  window::FormSize size = windowed_block().size;
+  const int status =
+      window::CREATEMENUFORM(type, FORMID(), title, windowed_block().placement, size);
   if (status == window::form_ok) window::DISABLEFORMS();
   return status;
 }
@@ -142,8 +121,9 @@ int PD2INI(int type) {
 int PD2INI2(int type) {
   const std::string title = windowed_title();
   menu_registry(MenuKind::pulldown).set_title(title);
-  window::FormSize size = windowed_size();
-  const int status = window::CREATEHOSTMENUFORM(type, FORMID(), title, windowed_placement(), size);
+  window::FormSize size = windowed_block().size;
+  const int status =
+      window::CREATEHOSTMENUFORM(type, FORMID(), title, windowed_block().placement, size);
   if (status == window::form_ok) window::DISABLEFORMS();
   return status;
 }
@@ -154,15 +134,17 @@ int MX2INI() {
   const std::string heading = matrices.title();
   const auto image = matrices.image();
   const int count = matrix_choice_count();
-  for (int i = 1; i <= count; ++i) window::CHOICEADD(trim_right(matrix_label(i)), i);
+  for (int i = 1; i <= count; ++i)
+    window::CHOICEADD(trim_right(matrix_label(i)), i);
   const auto heading_length = static_cast<std::size_t>(std::clamp<std::int32_t>(
       image[mx::title_length], 0, static_cast<std::int32_t>(longest_heading)));
   if (heading_length > 0) {
     window::CHOICEADD(std::string_view(heading).substr(0, std::min(heading_length, heading.size())),
                       -1);
   }
-  const int status = window::CHOICEOPEN(image[mx::layout] != 0 ? 1 : 0, FORMID(), windowed_title(),
-                                        image[mx::side], windowed_placement(), windowed_size());
+  const int status =
+      window::CHOICEOPEN(image[mx::layout] != 0 ? 1 : 0, FORMID(), windowed_title(),
+                         image[mx::side], windowed_block().placement, windowed_block().size);
   if (status == window::form_ok) window::DISABLEFORMS();
   return status;
 }
@@ -200,7 +182,7 @@ int SM2MNI(int id, int type, std::string_view) {
     const int record = record_of(id);
     if (status == 0) {
       save_menu(id);
-      display_set(*kind)->insert(record);
+      shown_menus(*kind).show(record);
     } else {
       // Nothing of a menu without a window is kept: no wait may name it.
       if (has_window(id)) window::CLOSEFORM(id);
@@ -220,54 +202,56 @@ std::string MX2MNG(int value) { return value > 0 ? matrix_value(value) : std::st
 
 WindowedPick SM2MNG(std::span<const int> ids) {
   CMCLOS();
-  auto& block = sm2sys();
+  WindowedBlock& block = windowed_block();
   if (!ids.empty() && kind_of_menu(ids.front()) == MenuKind::key) {
     const int id = ids.front();
     if (menu_registry(MenuKind::key).current() != record_of(id)) load_menu(id);
     MESFSH();
-    return {id, {{KY2GET(word(w::key_help) != 0)}}, PickStatus::ok};
+    return {id, {{KY2GET(block.key_help != 0)}}, PickStatus::ok};
   }
-  const auto listed = ids.first(std::min(ids.size(), w::most_ids));
+  const auto listed = ids.first(std::min(ids.size(), most_listed_menus));
   if (std::ranges::none_of(listed, has_window)) return {0, {}, PickStatus::no_window};
 
   LastLoaded last;
   WindowedPick pick;
   const auto& services = interpreter_services();
   // A form waiting with input of its own answers before any wait.
-  for (std::size_t m = 1; m < block.forms.records.size(); ++m) {
-    const int id = layout_of(MenuKind::form).id_base + static_cast<int>(m);
-    if (!block.forms.holds(static_cast<int>(m)) || std::ranges::find(listed, id) == listed.end())
-      continue;
-    fit_owner_tables(static_cast<int>(m));
-    block.form_owner[m] = owning_thread(id);
-    if (block.form_first_owner[m] == 0) block.form_first_owner[m] = block.form_owner[m];
+  const std::set<int> shown_forms = shown_menus(MenuKind::form).records;
+  for (const int record : shown_forms) {
+    const int id = layout_of(MenuKind::form).id_base + record;
+    if (std::ranges::find(listed, id) == listed.end()) continue;
+    fit_owner_tables(record);
+    const auto m = static_cast<std::size_t>(record);
+    block.owner_attributes[m] = owning_thread(id);
+    if (block.first_owner_attributes[m] == 0)
+      block.first_owner_attributes[m] = block.owner_attributes[m];
     MenuReply reply = FM2BEGIN(id, true);
     last.form = id;
     if (!reply.is_empty()) {
       pick.picked = FORMID();
       pick.reply = std::move(reply);
       window::DISABLEFORMS();
-      word(w::id_count) = 0;
+      block.id_count = 0;
       return pick;
     }
   }
   if (services.clear_environment_flag) services.clear_environment_flag();
-  word(w::id_count) = static_cast<std::int32_t>(listed.size());
-  std::ranges::copy(listed, block.words.begin() + w::ids);
+  block.id_count = static_cast<int>(listed.size());
+  std::ranges::copy(listed, block.ids.begin());
   (void)window::ENABLEFORMS(listed);
 
   for (;;) {
     const window::FormEvent event = window::WAITFORM();
     const int f = event.form;
     FORMID() = f;
-    block.current_form = f;
+    block.current_form_id = f;
     int value = event.value;
     if (kind_of_menu(f) == MenuKind::form) {
       const int r = record_of(f);
       fit_owner_tables(r);
       const int owner = owning_thread(f);
-      block.form_first_owner[static_cast<std::size_t>(r)] =
-          owner != 0 ? owner : block.form_owner[static_cast<std::size_t>(r)];
+      block.first_owner_attributes[static_cast<std::size_t>(r)] =
+          owner != 0 ? owner : block.owner_attributes[static_cast<std::size_t>(r)];
     }
     if (value != -99) {
       trace(Module::menus, "sm2mng - menuid picked %1%", f);
@@ -299,16 +283,15 @@ WindowedPick SM2MNG(std::span<const int> ids) {
   }
   pick.picked = FORMID();
   window::DISABLEFORMS();
-  word(w::id_count) = 0;
+  block.id_count = 0;
   return pick;
 }
 
 void SM2MNE(int id, int) {
   trace(Module::menus, "sm2mne - ending id %1%", id);
   const auto kind = kind_of_menu(id);
-  DisplaySet* shown = kind ? display_set(*kind) : nullptr;
   const int record = record_of(id);
-  if (shown && shown->holds(record)) {
+  if (kind && kind != MenuKind::key && shown_menus(*kind).contains(record)) {
     switch (*kind) {
       case MenuKind::pulldown:
       case MenuKind::matrix:
@@ -323,13 +306,9 @@ void SM2MNE(int id, int) {
         break;
       case MenuKind::key: break;
     }
-    shown->erase(record);
-    if (shown->count < 0) {
-      MESRTN("SM2MNE");
-      FATAL(*kind == MenuKind::pulldown ? "Bad PDCNT"
-            : *kind == MenuKind::matrix ? "Bad MXCNT"
-                                        : "Bad FMCNT");
-    }
+    shown_menus(*kind).end(record, *kind == MenuKind::pulldown ? "Bad PDCNT"
+                                   : *kind == MenuKind::matrix ? "Bad MXCNT"
+                                                               : "Bad FMCNT");
   }
   trace(Module::menus, "sm2mne - done");
 }
@@ -340,7 +319,7 @@ bool SM2QON(int id) {
   if (kind == MenuKind::key) {
     shown = true;
   } else if (kind) {
-    shown = display_set(*kind)->holds(record_of(id));
+    shown = shown_menus(*kind).contains(record_of(id));
   }
   trace(Module::menus,
         shown ? "sm2qon - menuid %1% is on the display" : "sm2qon - menuid %1% is not displayed",

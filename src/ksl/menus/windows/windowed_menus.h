@@ -10,9 +10,6 @@
 //   }
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,63 +17,12 @@
 #include <vector>
 
 #include "ksl/menus/screen_menus.h"
+#include "ksl/screen/windowed_block.h"
 
 namespace zor::ksl {
 
-/// The words of the windowed block that travel to a child program as one unit.
-namespace sm2sys_word {
-inline constexpr std::size_t rows = 0;
-inline constexpr std::size_t columns = 1;
-inline constexpr std::size_t page_length = 2;
-inline constexpr std::size_t key_help = 8;
-/// The menu being started, managed or ended (the form manager's `FORMID`).
-inline constexpr std::size_t current_menu = 9;
-inline constexpr std::size_t title_length = 10;
-inline constexpr std::size_t placement = 11;  ///< 7 words
-inline constexpr std::size_t size = 18;       ///< 3 words
-inline constexpr std::size_t id_count = 21;
-inline constexpr std::size_t ids = 22;  ///< 20 words
-inline constexpr std::size_t most_ids = 20;
-inline constexpr std::size_t screen_width = 42;
-inline constexpr std::size_t screen_height = 43;
-inline constexpr std::size_t count = 44;
-}  // namespace sm2sys_word
-
-inline constexpr std::size_t windowed_title_width = 128;
-
-/// The records of one kind that are shown as windows, and how many.
-struct DisplaySet {
-  std::vector<bool> records;  ///< by record number; grows as records are shown
-  int count = 0;
-
-  [[nodiscard]] bool holds(int record) const;
-  void insert(int record);
-  void erase(int record);
-};
-
-/// The windowed block.
-struct WindowedBlock {
-  std::array<std::int32_t, sm2sys_word::count> words{};
-  std::string title;  ///< for the next menu window
-  char last_key = ' ';
-  DisplaySet pulldowns;  ///< `PDCNT` is `pulldowns.count`
-  DisplaySet matrices;   ///< `MXCNT`
-  DisplaySet forms;      ///< `FMCNT`
-  /// The form id of the last form event.
-  int current_form = 0;
-  /// By form record number: the attribute word of the thread that owns the form, and the first
-  /// nonzero one seen. Both grow with the record numbers shown.
-  std::vector<std::int32_t> form_owner;
-  std::vector<std::int32_t> form_first_owner;
-};
-
-[[nodiscard]] WindowedBlock& sm2sys();
-/// The current menu id (word 9), which the form manager knows as `FORMID`.
-[[nodiscard]] inline std::int32_t& FORMID() { return sm2sys().words[sm2sys_word::current_menu]; }
-
-/// The block as the start of the windowed class leaves it: rows 0, page length 23, the key help
-/// on, the reserved words, the current form, the owner tables and the display sets empty.
-void reset_windowed_block();
+/// The current menu id, which the form manager knows as `FORMID`.
+[[nodiscard]] inline int& FORMID() { return windowed_block().current_id; }
 
 /// A value the user gave a form field, handed back to be stored in a variable as it stands:
 /// never split, substituted or echoed.
@@ -98,6 +44,8 @@ struct MenuReply {
   [[nodiscard]] std::string as_line() const;
 };
 
+/// The title of the next menu window.
+[[nodiscard]] std::string windowed_title();
 /// Stores placement, size and title for the next menu window.
 void SM2MNA(const MenuPlacement& placement);
 
