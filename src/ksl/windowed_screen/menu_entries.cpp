@@ -27,6 +27,19 @@ bool is_windowed(std::string_view entry) {
 
 }  // namespace
 
+int SMGPOP(int count, int, ChoiceFlags flags, const std::array<int, 4>& placement,
+           std::string_view title) {
+  if (!is_windowed("SMGPOP")) return 0;
+  const int picked =
+      SM2POP(count, {.none = flags.none, .other = flags.other}, placement[1], placement[0], title);
+  return picked;
+}
+
+std::string SMGRSP(std::string_view prompt, std::string_view otherwise, bool shows_typing) {
+  return windowed_response(prompt, static_cast<int>(prompt.size()), otherwise,
+                           static_cast<int>(otherwise.size()), shows_typing);
+}
+
 void SMGMNA(const MenuPlacement& placement) {
   if (is_windowed("SMGMNA")) SM2MNA(placement);
 }

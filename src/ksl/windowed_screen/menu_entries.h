@@ -8,6 +8,7 @@
 //   SMGMNE(id);
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,25 @@
 #include "support/status.h"
 
 namespace zor::ksl {
+
+/// What a pop-up list offers beside its entries, and whether it is sorted first.
+struct ChoiceFlags {
+  bool none = false;   ///< Offer to choose nothing.
+  bool other = false;  ///< Offer to type an answer.
+  bool sort = false;
+};
+
+inline constexpr int wants_to_type = -1;
+
+/// Pops the first `count` entries of the choice list up, at the screen point of the placement's
+/// first two words (x, y; none above 0 for the default place), under `title`. The entry picked,
+/// from 1; `wants_to_type`; any other number when nothing was chosen, the line terminal's answer.
+[[nodiscard]] int SMGPOP(int count, int width, ChoiceFlags flags,
+                         const std::array<int, 4>& placement, std::string_view title);
+
+/// The line typed into the response form; the otherwise given when its window is closed.
+[[nodiscard]] std::string SMGRSP(std::string_view prompt, std::string_view otherwise,
+                                 bool shows_typing);
 
 /// Places the screen menu that is started next.
 void SMGMNA(const MenuPlacement& placement);
