@@ -10,10 +10,10 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "ksl/host/start_up.h"
-#include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/screen_manager.h"
 #include "ksl/state/string_pool.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "macros/session.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/macro_entries.h"
@@ -315,8 +315,9 @@ TEST_F(ScreenHandOver, AHostileSectionEndsTheReceiverWithFatal) {
     std::int32_t value;
     std::string_view fatal;
   };
-  const std::array<Damage, 7> damages{{
-      {dclass, 2, "Invalid DCLASS 2"},
+  const std::array<Damage, 8> damages{{
+      {dclass, 2, "End-of-file while re-establishing SM2SYS environment"},
+      {dclass, 3, "Invalid DCLASS 3"},
       {dclass, 0, "Invalid DCLASS 0"},
       {count, 2000000000, "End of SFILE (MEMRCV)"},
       {count, -1, "End of SFILE (MEMRCV)"},

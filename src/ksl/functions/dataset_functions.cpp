@@ -26,9 +26,9 @@
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
 #include "ksl/text/limits.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "pending/library_listers.h"
 #include "pending/managed_database.h"
-#include "pending/pop_ups.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -153,13 +153,7 @@ constexpr auto type_options = std::to_array<DatasetOption>({
     {"-QLHVIEW", {kinds::historical_view, 1}},
 });
 
-constexpr auto class_options = joined_options(
-    std::to_array<DatasetOption>({{"-ALL", {kinds::coverage, 1}}}), coverage_class_options,
-    std::to_array<DatasetOption>({
-        {"-NETWORK", {kinds::network, 4}},
-        {"-LINK", {kinds::network, 5}},
-        {"-ANNOTATIONS", {kinds::any_class, 6}},
-    }));
+constexpr const auto& class_options = coverage_part_options;
 
 template <std::size_t size>
 std::optional<DatasetCode> option_code(std::string_view word,

@@ -7,9 +7,13 @@
 #include "ksl/screen/windowed_block.h"
 #include "ksl/state/section.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkbase/units.h"
+#include "platform/vkbase/window_services.h"
 #include "support/text.h"
 #include "window/entries/driver_entries.h"
+#include "window/form_api/ready_windows.h"
 #include "window/startup/startup.h"
+#include "zorlib/files/formatted_files.h"
 
 namespace zor::ksl {
 namespace {
@@ -76,6 +80,47 @@ Status SM2CHK(const std::array<int, 4>& place) {
   return Status::ok;
 }
 
+constexpr std::size_t page_line_width = 130;
+
+/// A page line as the prompt window takes it: at most 130 characters, without trailing blanks.
+std::string_view page_line(std::string_view text) {
+  return trim_right(text.substr(0, std::min(text.size(), page_line_width)));
+}
+
+/// Fails once the user has quit the page.
+Status SM2TXT(std::string_view text) {
+  const std::string_view line = page_line(text);
+  CMCLOS();
+  return status_of(window::PROMPTADD(line) == 0);
+}
+
+/// The records of a file on the page until its end, a read error or the user's quit.
+Status show_records(Unit unit) {
+  for (;;) {
+    std::string_view record;
+    switch (read_record(unit, record)) {
+      case File::Read::end: return Status::ok;
+      case File::Read::ok:
+        if (window::PROMPTADD(page_line(record)) != 0) return Status::ok;
+        break;
+      default:
+        static_cast<void>(window::PROMPTADD("********** ERROR READING FILE *********"));
+        return Status{-4};
+    }
+  }
+}
+
+Status SM2FIL(std::string_view file) {
+  // No units come from the base library; the file is opened by its name.
+  auto unit = AOPEN(file);
+  if (!unit) return Status::failed;
+  window::PROMPTOPEN();
+  const Status shown = show_records(*unit);
+  static_cast<void>(window::PROMPTWAIT());
+  static_cast<void>(ACLOSE(unit));
+  return shown;
+}
+
 /// Whether the windowed manager takes the call; on the line terminal the entry does nothing, and
 /// any other class means the state is broken.
 bool is_windowed(std::string_view entry) {
@@ -101,29 +146,25 @@ void SMGEND() {
 
 DisplayClass display_class() { return static_cast<DisplayClass>(screen.display_class); }
 
-void SMGSND() {
+void send_screen_section() {
   SectionWriter out;
   out.word(screen.display_class);
   out.text(screen.terminal, terminal_name_width);
   out.send();
   for (const MenuKind kind : menu_kinds)
     menu_registry(kind).send();
-  static_cast<void>(is_windowed("SMGSND"));
 }
 
-void SMGRCV() {
+std::int32_t receive_screen_section() {
   const SectionReader in("End-of-file while re-establishing SMGSYS environment");
   const std::int32_t received_class = in.word();
   const std::string terminal = in.text(terminal_name_width);
   create_menu_registries();
   for (const MenuKind kind : menu_kinds)
     menu_registry(kind).receive();
-  if (received_class != static_cast<std::int32_t>(DisplayClass::line)) {
-    MESRTN("SMGRCV");
-    FATAL("Invalid DCLASS %1%", received_class);
-  }
   screen.display_class = received_class;
   screen.terminal = std::string(trim_right(terminal));
+  return received_class;
 }
 
 std::string VALSMC() { return screen.terminal; }
@@ -161,17 +202,15 @@ int VALSMG(ScreenValue value) {
   FATAL("Invalid CODE");
 }
 
-Status SMGFIL(std::string_view, int, const std::array<int, 4>&) {
-  static_cast<void>(is_windowed("SMGFIL"));
-  return Status::ok;
+Status SMGFIL(std::string_view file, int, const std::array<int, 4>&) {
+  return is_windowed("SMGFIL") ? SM2FIL(file) : Status::ok;
 }
 
-Status SMGTXT(std::string_view) {
-  static_cast<void>(is_windowed("SMGTXT"));
-  return Status::ok;
-}
+Status SMGTXT(std::string_view text) { return is_windowed("SMGTXT") ? SM2TXT(text) : Status::ok; }
 
-void SMGTXE() { static_cast<void>(is_windowed("SMGTXE")); }
+void SMGTXE() {
+  if (is_windowed("SMGTXE")) static_cast<void>(window::PROMPTWAIT());
+}
 
 void SMGWEE(int, int& lines) {
   if (!is_windowed("SMGWEE")) return;
@@ -184,7 +223,7 @@ void SMGBIG(int& lines) {
 }
 
 Status SMGTXI(const std::array<int, 5>&) {
-  static_cast<void>(is_windowed("SMGTXI"));
+  if (is_windowed("SMGTXI")) window::PROMPTOPEN();
   return Status::ok;
 }
 
@@ -202,8 +241,10 @@ Status SMGCHK(const std::array<int, 4>& place) {
   return is_windowed("SMGCHK") ? SM2CHK(place) : Status::ok;
 }
 
-void SMGTIM(std::string_view, int) {
-  if (screen.display_class != line_class && screen.display_class != windowed_class) {
+void SMGTIM(std::string_view text, int seconds, int window_flag) {
+  if (screen.display_class == windowed_class) {
+    window::SHOWMESSAGE(text, seconds, window_flag);
+  } else if (screen.display_class != line_class) {
     FATAL("Bad DCLASS value in SMGTIM.");
   }
 }

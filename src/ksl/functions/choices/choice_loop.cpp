@@ -49,10 +49,10 @@ Result<Choice, FunctionStatus> offer_choices(const ChoiceOffer& offer) {
   const std::string title = I18NSUB(TextOwner::macros, CHRUNQ(offer.prompt));
   const std::size_t width = std::max(std::min(choice_width(), offer.widest), narrowest_pop_up);
   for (;;) {
-    const auto selection = SMGPOP(choice_list(), width, offer.flags, title);
-    if (!selection) return FunctionStatus::reported;
-    if (*selection > 0) return Choice{CHLGET(*selection), *selection};
-    if (*selection != wants_to_type) return Choice{};
+    const int count = static_cast<int>(choice_list().size());
+    const int selection = SMGPOP(count, static_cast<int>(width), offer.flags, {}, title);
+    if (selection > 0 && selection <= count) return Choice{CHLGET(selection), selection};
+    if (selection != wants_to_type) return Choice{};
     if (auto answer = typed_answer(offer)) return Choice{std::move(*answer)};
   }
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ksl/functions/call.h"
-#include "pending/pop_ups.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "platform/vkbase/messages.h"
 #include "support/result.h"
 
