@@ -114,6 +114,8 @@ Status SM2FIL(std::string_view file) {
   // No units come from the base library; the file is opened by its name.
   auto unit = AOPEN(file);
   if (!unit) return Status::failed;
+  // What was written before comes out before the page waits for the user.
+  MESFSH();
   window::PROMPTOPEN();
   const Status shown = show_records(*unit);
   static_cast<void>(window::PROMPTWAIT());
@@ -223,7 +225,9 @@ void SMGBIG(int& lines) {
 }
 
 Status SMGTXI(const std::array<int, 5>&) {
-  if (is_windowed("SMGTXI")) window::PROMPTOPEN();
+  if (!is_windowed("SMGTXI")) return Status::ok;
+  MESFSH();
+  window::PROMPTOPEN();
   return Status::ok;
 }
 

@@ -11,6 +11,7 @@
 #include "ksl/state/section.h"
 #include "platform/vkbase/messages.h"
 #include "window/form_api/form_api.h"
+#include "window/input/event_wait.h"
 #include "window/startup/startup.h"
 
 namespace zor::ksl {
@@ -112,6 +113,8 @@ void SM2RCV() {
     shown_menus(kind) = {};
   for (const ShownMenu& menu : menus)
     show_again(menu);
+  // The windows reach the screen now, while the program works, not at its first wait.
+  window::event_drain();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "platform/window_system/controls/controls.h"
 #include "platform/window_system/windows/focus.h"
@@ -101,8 +102,12 @@ bool handle(FormRec& form, const ws::Message& message) {
       return true;
     case MessageKind::activate:
       if (message.word != 0) {
-        if (form.options.saved_focus) window::set_focus(form.options.saved_focus);
-        form.options.saved_focus = {};
+        // Only a control of this form gets its focus back: giving it to another form's would
+        // activate that form, which would hand it back here, without end.
+        const ws::Window saved = std::exchange(form.options.saved_focus, {});
+        if (saved && ws::top_level_of(saved) == ws::top_level_of(form.window)) {
+          window::set_focus(saved);
+        }
       } else {
         form.options.saved_focus = ws::focus();
       }
