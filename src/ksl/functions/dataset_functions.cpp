@@ -21,6 +21,7 @@
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
+#include "ksl/functions/form_sources.h"
 #include "ksl/functions/listers.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
@@ -454,6 +455,25 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
 });
 
 }  // namespace
+
+std::optional<FileSource> FUNSFL(std::string_view line) {
+  constexpr std::size_t most_words = 13;
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = line.find_first_not_of(" ,", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" ,", start), line.size());
+    words.emplace_back(line.substr(start, end - start));
+    at = end;
+  }
+  if (words.size() > most_words) return std::nullopt;
+  const auto request = FUNAFL(Arguments(words));
+  if (!request) return std::nullopt;
+  FileSource source;
+  static_cast<FileChoice&>(source) = *request;
+  source.is_sorted = request->flags.sort;
+  return source;
+}
 
 FunctionFamily dataset_functions() { return definitions; }
 

@@ -98,7 +98,7 @@ std::string FLDSNP(int field, double number) {
   // A quotient that is not a number (a step of 0) compares with nothing: the maximum.
   if (value < low) {
     value = low;
-  } else if (!(value <= high)) {
+  } else if (std::isnan(value) || value > high) {
     value = high;
   }
   return std::string(trim_right(CHRNUM(value, form.at(FieldWord::choice_count, field))));

@@ -90,8 +90,9 @@ int FMQRY(std::string_view prompt, std::string_view default_answer) {
   FormBlock form = empty_form(4);
   const int prompt_width =
       std::max(narrowest_form, std::min(widest_form, static_cast<int>(prompt.size())));
-  std::string own(default_answer.substr(0, std::min<std::size_t>(32, default_answer.size())));
-  const std::string word = upper(trim_right(own));
+  std::string own(default_answer);
+  const std::string word =
+      upper(trim_right(default_answer.substr(0, std::min<std::size_t>(32, default_answer.size()))));
   int start = 4;
   if (own.empty() || word == ".FALSE.") {
     start = 3;
