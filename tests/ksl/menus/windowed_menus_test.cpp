@@ -269,6 +269,53 @@ TEST_F(WindowedMenus, ATypedValueComesBackAsAnAssignmentNeverAsALine) {
   EXPECT_EQ(ksl::KSLGVR("TV"), typed);
 }
 
+TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
+  for (const auto& [directory, file] :
+       {std::pair{"one", "a.txt"}, {"one", "b.txt"}, {"one", "c.dat"}, {"two", "x.txt"}}) {
+    std::filesystem::create_directories(directory);
+    write_file(std::filesystem::path(directory) / file, "");
+  }
+  // The source is quoted: outside quotes "/*" begins a comment.
+  const int id = load(
+      "7\nDir  %dir\nFile %file\n%dir INPUT dr 60 CHARACTER\n"
+      "%file INPUT fl 40 SCROLL YES FILE '%dr%/*.txt'\n",
+      ksl::MenuType::form, "d.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int dir = field_named("DIR");
+  int list = 0;
+  ksl::FormBlock form = ksl::working_form_block();
+  for (int i = 1; i <= form.form(ksl::FormWord::field_count); ++i)
+    if (form.at(FieldWord::kind, i) == ksl::field_kind::input &&
+        ksl::has_flag(form, i, ksl::field_flag::scroll))
+      list = i;
+  ASSERT_GT(list, 0);
+  const auto type = [&](std::string_view text) {
+    EXPECT_EQ(window::SETFIELDVALUE(id, dir, text, static_cast<int>(text.size())), 0);
+    (void)ksl::FM2MNG(id, dir, 1000);
+  };
+  // A list holds an entry when selecting it by its text succeeds.
+  const auto holds = [&](std::string_view entry) {
+    return window::SETFIELDVALUE(id, list, entry, static_cast<int>(entry.size())) == 0;
+  };
+  // Begun with Dir blank, the list cannot be built.
+  window::StatusLineRec* line = nullptr;
+  ASSERT_EQ(window::statline_find(window::widget_window(id), line), 1);
+  EXPECT_THAT(window_system::window_text(line->window),
+              testing::HasSubstr("Variable DR must be defined first"));
+  // Its one entry is blank (the choice list keeps no trailing blanks).
+  EXPECT_TRUE(holds(""));
+  EXPECT_FALSE(holds("a.txt"));
+  type("one");
+  EXPECT_TRUE(holds("a.txt"));
+  EXPECT_TRUE(holds("b.txt"));
+  EXPECT_FALSE(holds("c.dat"));
+  type("two");
+  EXPECT_TRUE(holds("x.txt"));
+  EXPECT_FALSE(holds("a.txt"));
+  EXPECT_FALSE(holds(""));
+}
+
 struct PromptCase {
   std::string_view prompt;
   std::string_view answer;
