@@ -447,5 +447,31 @@ TEST_F(WindowedHandOver, TwoShownMenusTravelWithTheirPlacesAndADamagedCopyMakesN
   }
 }
 
+TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
+  ASSERT_EQ(ksl::SMGDEV("9999x11"), ksl::TerminalStatus::ok);
+  EXPECT_EQ(ksl::display_class(), ksl::DisplayClass::windowed);
+  EXPECT_EQ(ksl::VALSMC(), "9999X11");
+  // Lines, width, top row, left column on 48 rows of 80 columns.
+  const std::pair<std::array<int, 4>, int> checks[] = {
+      {{0, 0, 0, 0}, 0},     {{3, 20, 0, 0}, -1},   {{0, 20, 0, 0}, -10}, {{10, 12, 0, 0}, -8},
+      {{10, 13, 0, 0}, 0},   {{10, 13, 37, 0}, -3}, {{0, 0, 0, 5}, -6},   {{-1, 0, 0, 0}, -11},
+      {{10, 20, 0, 70}, -7}, {{10, 80, 0, 0}, 0},
+  };
+  for (const auto& [place, status] : checks)
+    EXPECT_EQ(static_cast<int>(ksl::SMGCHK(place)), status) << place[0] << " " << place[1];
+  int lines = 3;
+  ksl::SMGWEE(0, lines);
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 5);
+  lines = -1;
+  ksl::SMGWEE(0, lines);
+  EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 0);
+  EXPECT_THAT(run("&terminal 9999 / &fullscreen &popup 10 12 0 0"),
+              testing::HasSubstr("bad positioning values"));
+  EXPECT_EQ(run("&fullscreen &popup 10 13 0 0 / &type [show &fullscreen] / &fullscreen &off / "
+                "&dalines 3 / &type [show &dalines]"),
+            "&POPUP / 5");
+}
+
 }  // namespace
 }  // namespace zor::test
