@@ -16,6 +16,8 @@
 #include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/windowed_screen/menu_entries.h"
+#include "ksl/windowed_screen/screen_handover.h"
 #include "macros/session.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/streams.h"

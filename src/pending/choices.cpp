@@ -14,13 +14,10 @@ std::optional<std::string> absent(std::string_view things) {
 
 }  // namespace
 
-std::optional<std::string> FUNCOV(Words) { return absent("a dataset"); }
-std::optional<std::string> FUNSYM(Words) { return absent("a symbol"); }
 std::optional<std::string> FUNLIB(Words) { return absent("a library"); }
 std::optional<std::string> FUNDBE(Words) { return absent("a database"); }
 std::optional<std::string> FUNLAYERS(Words) { return absent("a layer"); }
 std::optional<std::string> FUNDATALAYERS(Words) { return absent("a layer"); }
 std::optional<std::string> FUNLAYERCOLS(Words) { return absent("a column"); }
-std::optional<std::string> FUNCHC(ChoiceFlags, std::string_view) { return absent("an entry"); }
 
 }  // namespace zor::ksl

@@ -69,7 +69,7 @@ void stop_process(int pid) {
 
 }  // namespace
 
-XServer::XServer(Manager manager) {
+XServer::XServer(Manager manager, const std::string& screen) {
   for (int number = 71; number < 120 && !server_; ++number) {
     if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
     // Tests that start at once take numbers in turn: each holds a lock of its own on its number
@@ -85,8 +85,8 @@ XServer::XServer(Manager manager) {
     name_ = ":" + std::to_string(number);
     // Without -noreset the server starts afresh whenever its last client leaves, and drops the
     // connections that come meanwhile: the fixture's own probes would race the test's.
-    server_ = spawn({"Xvfb", name_, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                    name_, nullptr);
+    server_ = spawn({"Xvfb", name_, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, name_,
+                    nullptr);
     // Another test may take the number first: then this server ends, and the one that answers
     // is not ours.
     bool ended = false, answering = false;
@@ -121,9 +121,22 @@ int XServer::run(const std::vector<std::string>& arguments) const {
   return wait_for(spawn(arguments, name_, nullptr));
 }
 
-int XServer::start(const std::vector<std::string>& arguments) const {
-  return spawn(arguments, name_, nullptr);
+std::string XServer::output_of(const std::vector<std::string>& arguments) const {
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("zor-x-output-" + std::to_string(getpid()) + name_.substr(1)))
+                               .string();
+  wait_for(spawn(arguments, name_, file.c_str()));
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return text;
 }
+
+int XServer::start(const std::vector<std::string>& arguments, const std::string& output) const {
+  return spawn(arguments, name_, output.empty() ? nullptr : output.c_str());
+}
+
+int XServer::wait(int process) { return wait_for(process); }
 
 void XServer::stop(int process) { stop_process(process); }
 

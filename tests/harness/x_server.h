@@ -35,7 +35,8 @@ struct Screenshot {
 class XServer {
  public:
   enum class Manager { none, openbox };
-  explicit XServer(Manager manager = Manager::none);
+  /// `screen` as Xvfb takes it: width x height x depth.
+  explicit XServer(Manager manager = Manager::none, const std::string& screen = "1024x768x24");
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   ~XServer();
@@ -47,8 +48,14 @@ class XServer {
   [[nodiscard]] int pid() const { return server_; }
   /// Runs a program on this display and waits; its exit status.
   int run(const std::vector<std::string>& arguments) const;
-  /// Starts a program on this display without waiting; its process, for `stop`.
-  [[nodiscard]] int start(const std::vector<std::string>& arguments) const;
+  /// Runs a program on this display and waits; what it wrote to its standard output.
+  [[nodiscard]] std::string output_of(const std::vector<std::string>& arguments) const;
+  /// Starts a program on this display without waiting, its standard output into the file
+  /// `output` when one is named; its process, for `stop` or `wait`.
+  [[nodiscard]] int start(const std::vector<std::string>& arguments,
+                          const std::string& output = {}) const;
+  /// Waits for a program that `start` started: its exit status.
+  static int wait(int process);
   /// Ends a program that `start` started, and waits for it.
   static void stop(int process);
   /// The whole screen, by xwd and xwdtopnm.

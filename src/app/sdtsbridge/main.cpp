@@ -10,6 +10,7 @@
 #include "database/slots/registration.h"
 #include "display/maps/services.h"
 #include "ksl/host/start_up.h"
+#include "ksl/host/window_hooks.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
 #include "zorlib/arguments/intake.h"
@@ -99,6 +100,7 @@ void SDTSBRIDGE() {
 }  // namespace zor::sdts
 
 int main(int argc, char** argv) {
+  zor::ksl::install_window_hooks();
   zor::install_display(&zor::drawing::maps::map_services());
   zor::StartUpSteps steps = zor::ksl::start_up_steps;
   steps.register_database = zor::database::REGDBM;

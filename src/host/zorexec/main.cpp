@@ -3,6 +3,7 @@
 
 #include "display/maps/services.h"
 #include "host/zorexec/command_line.h"
+#include "ksl/host/window_hooks.h"
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
 #include "zorlib/arguments/program.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
   zor::catch_signals();
+  zor::ksl::install_window_hooks();
   zor::install_display(&zor::drawing::maps::map_services());
   zor::AENTER();
   zor::MESIAM("ZOR");

@@ -37,6 +37,9 @@ DirectiveRoutine ADTYPE, ADECHO, ADMESS, ADSEVE, ADPAUS, ADSHOW, ADFMT, ADDFMT;
 // menu_directive.cpp
 DirectiveRoutine ADMENU;
 
+// screen_directives.cpp
+DirectiveRoutine ADTERM, ADFULL, ADDALI, ADPOPU;
+
 // settings.cpp
 DirectiveRoutine ADSETC, ADLSTC, ADABBR, ADTEST, ADPT, ADPATH, ADWORK, ADSETCPG, ADTRAN, KSET,
     DIRTRC;

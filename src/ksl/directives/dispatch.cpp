@@ -11,7 +11,6 @@
 #include "ksl/state/settings.h"
 #include "ksl/text/directive_names.h"
 #include "ksl/text/reserved_symbols.h"
-#include "pending/menus.h"
 #include "platform/vkbase/messages.h"
 #include "support/status.h"
 
@@ -76,11 +75,6 @@ Status help_notice(Statement&) {
 
 Status nothing(Statement&) { return Status::ok; }
 
-template <Status (*routine)(std::string_view arguments)>
-Status of_menu_layer(Statement& statement) {
-  return routine(statement.rest_text());
-}
-
 using enum Directive;
 using enum Trait;
 
@@ -123,7 +117,7 @@ constexpr auto entries = std::to_array<Entry>({
     {otherwise, ADOTHE, traced | in_file_or_line},
     {data, ADDATA, traced},
     {menu, ADMENU},
-    {terminal, of_menu_layer<ADTERM>},
+    {terminal, ADTERM},
     {describe, ADDESC},
     {getpoint, ADGETP},
     {pushpoint, ADPUSH},
@@ -131,8 +125,8 @@ constexpr auto entries = std::to_array<Entry>({
     {listfiles, ADLSTF},
     {setchar, ADSETC},
     {menupath, ADPATH},
-    {dalines, of_menu_layer<ADDALI>},
-    {fullscreen, of_menu_layer<ADFULL>},
+    {dalines, ADDALI},
+    {fullscreen, ADFULL},
     {listchar, ADLSTC},
     {show, ADSHOW},
     {format, ADFMT},
@@ -143,7 +137,7 @@ constexpr auto entries = std::to_array<Entry>({
     {commands, ADCOMM},
     {date_format, ADDFMT},
     {delvar, ADDELV},
-    {popup, of_menu_layer<ADPOPU>},
+    {popup, ADPOPU},
     {listprogram, ADLSTV},
     {thread, ADTHRD},
     {encode, ADENCO},

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/menu_options.h"
 #include "ksl/directives/statement.h"
 #include "ksl/input/menu_source.h"
 #include "ksl/input/threads.h"
@@ -12,14 +13,16 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/search_path.h"
 #include "ksl/state/settings.h"
-#include "pending/menus.h"
 #include "platform/vkbase/numbers.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
+#include "window/form_api/form_api.h"
 
 namespace zor::ksl {
 namespace {
 
 constexpr int staggered = -1;
+constexpr int matrix_default = -99999;
 constexpr std::size_t menu_name_width = 128;
 
 constexpr std::array kind_keywords{"&PULLDOWN", "&SIDEBAR",   "&MATRIX", "&KEY",
@@ -112,15 +115,37 @@ std::optional<MenuType> check_file(const std::string& path, const MenuLine& line
   return checked > 0 ? MenuType{checked} : line.keyword;
 }
 
-MenuPlacement first_placement() {
-  if (source_depth() > 0 && is_screen_menu(source().kind)) return source().menu.placement;
+MenuPlacement first_placement(MenuType type) {
   MenuPlacement placement;
-  placement.position[0] = staggered;
+  if (thread_table().next_id == 2) {
+    ADMNDF(type, placement);
+  } else if (source_depth() > 0 && is_screen_menu(source().kind)) {
+    placement.position = source().menu.placement.position;
+  } else {
+    placement.position[0] = staggered;
+  }
+  if (type == MenuType::matrix) placement.position[0] = matrix_default;
   placement.size = {1, 0, 0};
   return placement;
 }
 
+/// The thread's own name, or the kind of the menu.
+std::string default_stripe(MenuType type) {
+  const Thread& thread = current_thread();
+  if (!thread.is_unnamed) return thread.name;
+  switch (type) {
+    case MenuType::pulldown:
+    case MenuType::new_pulldown: return "Pulldown";
+    case MenuType::sidebar:
+    case MenuType::new_sidebar: return "Sidebar";
+    case MenuType::matrix: return "Matrix";
+    case MenuType::form: return "Form";
+    default: return thread.name;
+  }
+}
+
 Status read_menu(Statement& statement) {
+  window::SETFORMTOP(0);
   auto line = read_head(statement);
   if (!line) return statement.usage();
   const std::string keyword = line->keyword == MenuType::any
@@ -136,17 +161,16 @@ Status read_menu(Statement& statement) {
   if (line->first_number && !is_key && *type != MenuType::tablet) return statement.usage();
 
   MenuRequest request{.kind = source_kinds[static_cast<std::size_t>(*type)], .name = path};
-  request.placement = first_placement();
+  request.placement = first_placement(*type);
   if (is_key || is_digitizer || *type == MenuType::tablet) {
     const bool is_read = is_key ? !line->first_number && read_key_options(statement, *line)
                                 : read_device_options(statement, *line, request);
     if (!is_read) return statement.usage();
-  } else if (ADMNOP(statement.rest_text()) != Status::ok) {
-    return Status::failed;
+  } else if (!ADMNOP(statement, request, *type)) {
+    return statement.usage();
   }
-  request.reread = line->force;
-  const Thread& thread = current_thread();
-  if (!thread.is_unnamed) request.placement.stripe = thread.name;
+  request.reread = request.reread || line->force;
+  if (is_blank(request.placement.stripe)) request.placement.stripe = default_stripe(*type);
 
   trace("%1% %2%", "FILNEW", path);
   trace("%1% %2%", "STPNEW", request.placement.stripe);

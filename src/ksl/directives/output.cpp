@@ -163,7 +163,7 @@ Status ADPAUS(Statement& statement) {
   if (*seconds == 0 || !host_program().allows_side_effects()) return Status::ok;
   const std::string_view text = std::string_view(prompt).substr(0, longest_timed_prompt);
   if (settings().terminal_is_set) {
-    SMGTIM(text, *seconds);
+    SMGTIM(text, *seconds, 3);
   } else {
     CMDTIM(text, *seconds);
   }

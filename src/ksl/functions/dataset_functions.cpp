@@ -21,13 +21,14 @@
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
+#include "ksl/functions/form_sources.h"
 #include "ksl/functions/listers.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
 #include "ksl/text/limits.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "pending/library_listers.h"
 #include "pending/managed_database.h"
-#include "pending/pop_ups.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -152,13 +153,7 @@ constexpr auto type_options = std::to_array<DatasetOption>({
     {"-QLHVIEW", {kinds::historical_view, 1}},
 });
 
-constexpr auto class_options = joined_options(
-    std::to_array<DatasetOption>({{"-ALL", {kinds::coverage, 1}}}), coverage_class_options,
-    std::to_array<DatasetOption>({
-        {"-NETWORK", {kinds::network, 4}},
-        {"-LINK", {kinds::network, 5}},
-        {"-ANNOTATIONS", {kinds::any_class, 6}},
-    }));
+constexpr const auto& class_options = coverage_part_options;
 
 template <std::size_t size>
 std::optional<DatasetCode> option_code(std::string_view word,
@@ -460,6 +455,25 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
 });
 
 }  // namespace
+
+std::optional<FileSource> FUNSFL(std::string_view line) {
+  constexpr std::size_t most_words = 13;
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = line.find_first_not_of(" ,", at);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" ,", start), line.size());
+    words.emplace_back(line.substr(start, end - start));
+    at = end;
+  }
+  if (words.size() > most_words) return std::nullopt;
+  const auto request = FUNAFL(Arguments(words));
+  if (!request) return std::nullopt;
+  FileSource source;
+  static_cast<FileChoice&>(source) = *request;
+  source.is_sorted = request->flags.sort;
+  return source;
+}
 
 FunctionFamily dataset_functions() { return definitions; }
 

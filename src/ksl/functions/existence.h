@@ -102,6 +102,15 @@ template <std::size_t... sizes>
   return all;
 }
 
+/// The words of a coverage and its parts, as [FILELIST] and [GETCOVER] take them.
+inline constexpr auto coverage_part_options = joined_options(
+    std::to_array<DatasetOption>({{"-ALL", {kinds::coverage, 1}}}), coverage_class_options,
+    std::to_array<DatasetOption>({
+        {"-NETWORK", {kinds::network, 4}},
+        {"-LINK", {kinds::network, 5}},
+        {"-ANNOTATIONS", {kinds::any_class, 6}},
+    }));
+
 /// The option of `options` that `word` equals or alone abbreviates.
 template <std::size_t size>
 [[nodiscard]] std::optional<DatasetOption> find_option(

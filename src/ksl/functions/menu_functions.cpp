@@ -14,11 +14,11 @@
 #include "ksl/input/menu_source.h"
 #include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
-#include "ksl/menus/screen_menus.h"
 #include "ksl/report/messages.h"
 #include "ksl/state/search_path.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/function_names.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "platform/vkbase/numbers.h"
 #include "support/result.h"
 #include "support/status.h"
@@ -130,10 +130,13 @@ Answer menu(const Arguments& arguments) {
   if (file.empty() || show_menu(file, *call) != Status::ok) return invalid_argument(1);
 
   const MessagesShown shown;
+  // A closed window asks again, and with no window left the wait fails at once.
   auto choice = SMGMNG(std::array{settings().tool_menu});
+  while (choice && choice->is_cancelled)
+    choice = SMGMNG(std::array{settings().tool_menu});
   if (!choice || !call->stays || covers_a_menu()) clear_menu();
   if (!choice) return invalid_argument(1);
-  return std::move(choice->line);
+  return take_reply(choice->reply);
 }
 
 constexpr auto definitions = std::to_array<FunctionDefinition>({

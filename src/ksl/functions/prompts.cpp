@@ -11,7 +11,7 @@
 #include "ksl/text/function_names.h"
 #include "ksl/text/limits.h"
 #include "ksl/text/quoting.h"
-#include "pending/pop_ups.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
@@ -97,7 +97,7 @@ std::string FUNGCH(std::string_view prompt, std::string_view otherwise) {
 
 std::string FUNQRY(std::string_view prompt, std::string_view otherwise) {
   std::string question = FUNUNQ(prompt) + "? ";
-  if (questions_pop_up()) return FMQRY(question, FUNUNQ(trim(otherwise)));
+  if (questions_pop_up()) return SMGQRY(question, FUNUNQ(trim(otherwise)));
   for (;; question = "Enter YES, OKAY, NO, or QUIT: ") {
     const std::string answer = read_yes_or_no(question);
     if (answer.empty()) return is_blank(otherwise) ? logical_answer(false) : std::string(otherwise);

@@ -23,15 +23,15 @@
 #include "ksl/input/threads.h"
 #include "ksl/inter_application/connections.h"
 #include "ksl/inter_application/server.h"
-#include "ksl/menus/screen_menus.h"
 #include "ksl/report/messages.h"
-#include "ksl/screen/screen_manager.h"
 #include "ksl/state/section.h"
 #include "ksl/state/settings.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/timer.h"
 #include "ksl/state/user_files.h"
 #include "ksl/state/variables.h"
+#include "ksl/windowed_screen/menu_entries.h"
+#include "ksl/windowed_screen/screen_handover.h"
 
 namespace zor::ksl {
 namespace {

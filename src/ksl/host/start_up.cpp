@@ -8,6 +8,7 @@
 #include "ksl/functions/prompts.h"
 #include "ksl/functions/reserved_variables.h"
 #include "ksl/host/callbacks.h"
+#include "ksl/host/menu_services.h"
 #include "ksl/host/environment.h"
 #include "ksl/host/read_execute.h"
 #include "ksl/input/data_block.h"
@@ -107,6 +108,7 @@ void connect_layers() {
   install_reading_place(reading_place);
   install_reserved_variables(KSLGCM);
   install_function_evaluator(kslsvr_evaluate_line);
+  install_menu_services();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "ksl/state/encoding.h"
 #include "ksl/state/settings.h"
 #include "ksl/text/limits.h"
-#include "pending/menus.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "platform/vkbase/messages.h"
 #include "support/result.h"
 #include "support/text.h"
@@ -108,8 +108,9 @@ std::optional<std::string> read_menu_line() {
     return std::nullopt;
   }
   if (choice->menu_id != source().menu.id) THRMEN(choice->menu_id);
-  if (!choice->is_cancelled) return choice->line;
-  return is_blank(choice->line) ? "&RETURN" : "&RETURN; " + choice->line;
+  std::string line = take_reply(choice->reply);
+  if (!choice->is_cancelled) return line;
+  return is_blank(line) ? "&RETURN" : "&RETURN; " + line;
 }
 
 std::array<float, 4> PTVGET() {

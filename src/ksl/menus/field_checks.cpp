@@ -6,7 +6,7 @@
 
 #include "ksl/menus/form_fields.h"
 #include "ksl/report/messages.h"
-#include "pending/menus.h"
+#include "ksl/menus/field_substitution.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"

@@ -113,18 +113,40 @@ PulldownStatus PDREAD(MenuFileId file, MenuType type) {
 
 void PDFREE(int record) { menu_registry(MenuKind::pulldown).free_record(record); }
 
-MenuEntry PDGBAR(int& index) {
-  const int k = index++;
-  const std::int32_t label = word(pd::header_label, k);
-  return {label > 0 ? 0 : label, text_of(label), word(pd::header_enabled, k) != 0};
+namespace {
+
+/// Words of a menu bar laid out as a pulldown block's, from its first header label.
+std::int32_t bar_word(std::span<const std::int32_t> bar, std::size_t field, int k) {
+  return bar[field - pd::header_label + static_cast<std::size_t>(k) - 1];
 }
 
-MenuEntry PDGCHC(int& index) {
+MenuEntry bar_header(std::span<const std::int32_t> bar, int& index) {
   const int k = index++;
-  const std::int32_t value = word(pd::choice_value, k);
-  return {value > 0 ? 0 : value, text_of(word(pd::choice_label, k)),
-          word(pd::choice_enabled, k) != 0};
+  const std::int32_t label = bar_word(bar, pd::header_label, k);
+  return {label > 0 ? 0 : label, text_of(label), bar_word(bar, pd::header_enabled, k) != 0};
 }
+
+MenuEntry bar_choice(std::span<const std::int32_t> bar, int& index) {
+  const int k = index++;
+  const std::int32_t value = bar_word(bar, pd::choice_value, k);
+  return {value > 0 ? 0 : value, text_of(bar_word(bar, pd::choice_label, k)),
+          bar_word(bar, pd::choice_enabled, k) != 0};
+}
+
+std::span<const std::int32_t> pulldown_bar() { return block().subspan(pd::header_label); }
+
+std::span<const std::int32_t> form_bar() {
+  return menu_registry(MenuKind::form)
+      .image()
+      .subspan(form_block::menu_bar, form_block::menu_bar_words);
+}
+
+}  // namespace
+
+MenuEntry PDGBAR(int& index) { return bar_header(pulldown_bar(), index); }
+MenuEntry PDGCHC(int& index) { return bar_choice(pulldown_bar(), index); }
+MenuEntry FMGBAR(int& index) { return bar_header(form_bar(), index); }
+MenuEntry FMGCHC(int& index) { return bar_choice(form_bar(), index); }
 
 std::string pulldown_value(int k) {
   return text_of(k < 0 ? word(pd::header_value, -k) : word(pd::choice_value, k));

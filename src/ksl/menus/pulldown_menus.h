@@ -38,6 +38,9 @@ struct MenuEntry {
 /// header without text gives its code (0, or `bar_end`), a choice its code or 0.
 [[nodiscard]] MenuEntry PDGBAR(int& index);
 [[nodiscard]] MenuEntry PDGCHC(int& index);
+/// The same for the menu bar of the form in the form registry's working block.
+[[nodiscard]] MenuEntry FMGBAR(int& index);
+[[nodiscard]] MenuEntry FMGCHC(int& index);
 
 /// The value and the reference of choice `k` (a header's for k below 0); blank without one.
 [[nodiscard]] std::string pulldown_value(int k);

@@ -1,56 +1,44 @@
-// The screen manager's menu entries: start a menu from the registry or its file, wait for a choice,
-// end it, and ask whether it is shown. On the line terminal only key menus are shown and read; the
-// other kinds are loaded and kept, and their windows are the windowed manager's.
+// The part of starting a screen menu that both display classes share: the menu is taken from the
+// registry when its file has not changed (a copy of its own when that one is in use), or read
+// from its file and stored. The windowed screen then shows it.
 //
-//   int id = 0;
-//   if (SMGMNI(id, "keys.menu", thread, 4, false) == Status::ok) line = SMGMNG({&id, 1})->line;
-//   SMGMNE(id);
+//   const auto started = start_menu_record(id, "p.menu", thread, 0);
+//   if (started) ... SM2MNI(started->id, started->type, thread);
 #pragma once
 
 #include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
+#include "ksl/menus/menu_files.h"
 #include "support/status.h"
 
 namespace zor::ksl {
 
+/// Where the next screen menu goes: a position record (anchor, x, y, reference, second anchor,
+/// x2, y2), a size record (kind, width, height) and the stripe of its window.
 struct MenuPlacement {
   std::array<int, 7> position{};
   std::array<int, 3> size{};
   std::string stripe;
 };
 
-/// Places the screen menu that is started next.
-void SMGMNA(const MenuPlacement& placement);
-
-/// Starts the menu of `file` of `type` (0 any, 1 to 4, 7 to 9), the one loaded from the unchanged
-/// file when there is one, a copy of it when that is in use; `id` becomes its id. A failure is
-/// reported. Another type is FATAL. `reread` is taken and not used.
-Status SMGMNI(int& id, std::string_view file, std::string_view owner, int type, bool reread);
-
-/// Ends a menu: it is no longer in use.
-void SMGMNE(int id);
-/// Whether the menu is shown; a key menu always is.
-[[nodiscard]] bool SMGQON(int id);
-/// Brings a shown form up to date with the variables.
-void SMGSYN(int id);
-
-struct MenuChoice {
-  int menu_id;
-  std::string line;  ///< Of a cancelled menu: what is to be run then.
-  bool is_cancelled;
+struct StartedMenu {
+  int id = 0;
+  MenuType type = MenuType::any;
 };
 
-/// Waits for the user's choice from the menus of `ids`. Nothing when no menu of them is read here.
-[[nodiscard]] std::optional<MenuChoice> SMGMNG(std::span<const int> ids);
+/// Finds or reads the menu of `file` of `type` (0 any, 1 to 4, 7 to 9), loaded and marked in use.
+/// `id` is the caller's, which stays when nothing is started. A failure is reported; a failed
+/// read leaves the type that failed. Another type is FATAL.
+struct MenuStart {
+  std::optional<StartedMenu> started;
+  MenuType failed_type = MenuType::any;
+};
+[[nodiscard]] MenuStart start_menu_record(std::string_view file, std::string_view owner, int type);
 
 /// The tablet's location; nothing, on a terminal that has no tablet.
 [[nodiscard]] std::optional<std::array<float, 2>> SMGLOC(int device);
-
-/// After a failed start of a menu of `type`.
-void SMGMCL(int type);
 
 }  // namespace zor::ksl

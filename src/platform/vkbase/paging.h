@@ -20,13 +20,15 @@ namespace zor {
 /// Whether a listing waits for the user after each screenful; by the traditional codes.
 enum class PagingMode { off = 0, on = 1, popup = 2, no_paging = 3 };
 
-/// There are no windows to pop up, so that mode is refused.
+/// The pop-up mode, which shows each listing as a page in a window of the screen manager, is
+/// refused while no screen manager serves the pages.
 Status P23MOD(PagingMode mode);
 /// The mode last set.
 [[nodiscard]] PagingMode paging_mode();
 
-/// Checks the place of the pop-up window: refused, as the mode is.
-inline Status P23PPS(std::array<int, 4> /*positions*/) { return Status::failed; }
+/// Keeps the place of the pop-up window (lines, width, top row, left column) for the next
+/// listing; refused, as the mode is, while no screen manager serves the pages.
+Status P23PPS(std::array<int, 4> positions);
 
 /// Begin and end a listing. Listings nest; the outermost one counts the lines.
 void P23INI();

@@ -32,6 +32,16 @@ void SHWFRE() {
   if (const auto routine = CALL_GetCall(clear_choices_slot)) routine();
 }
 
+namespace {
+CanvasSize canvas_size;
+}  // namespace
+
+void VGKRESIZE(int width, int height, int canvas_number) {
+  canvas_size = {.width = width, .height = height, .canvas_number = canvas_number};
+}
+
+CanvasSize last_canvas_size() { return canvas_size; }
+
 void set_colour_map_display(ColourMapDisplay display) { colour_map().display = std::move(display); }
 
 void CMCLOS() {

@@ -28,6 +28,17 @@ void almtimer();
 /// Releases the interpreter's choice list.
 void SHWFRE();
 
+/// The size of a canvas's client area (pixels) as the base library last heard of it.
+struct CanvasSize {
+  int width = 0;
+  int height = 0;
+  int canvas_number = -1;  ///< -1 while no canvas has been sized
+};
+
+/// Told by the window layer of programs without a map display that a canvas was sized.
+void VGKRESIZE(int width, int height, int canvas_number);
+[[nodiscard]] CanvasSize last_canvas_size();
+
 /// What closing and opening the colour map do on the display; either may be empty.
 struct ColourMapDisplay {
   std::function<void()> close;

@@ -1,6 +1,7 @@
 #include "window/controls/fonts.h"
 
 #include "platform/window_system/controls/controls.h"
+#include "platform/window_system/dialogs/dialogs.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 
@@ -12,8 +13,6 @@ namespace {
 
 /// The most characters of a face's name that reading it back gives.
 constexpr std::size_t face_name_capacity = 31;
-
-constexpr std::string_view base_letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 }  // namespace
 
@@ -45,10 +44,8 @@ BaseUnits dialog_base_units(Window window, const ws::Font* font) {
   const std::optional<ws::Font>& own = ws::control_font(window);
   const ws::Font* used = font ? font : (own ? &*own : nullptr);
   if (!used) return {};
-  const ws::FontMetrics& metrics = used->metrics();
-  const int bx = metrics.variable_pitch ? (used->extent(base_letters).width / 26 + 1) / 2
-                                        : metrics.average_width;
-  return {bx, metrics.height};
+  const ws::DialogUnits units = ws::dialog_units_of(*used);
+  return {units.bx, units.by};
 }
 
 PixelRect units_to_pixels(const PixelRect& rect, const BaseUnits& units) {

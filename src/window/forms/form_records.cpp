@@ -36,6 +36,9 @@ Status16 register_form_class() {
   return registered ? 1 : report_failure("RegisterClass");
 }
 
+/// The client of the frame of all canvases that forms are made in; none while it is hidden.
+Window frame_client() { return forms_state().frame_hidden ? Window{} : mdi_client_window(); }
+
 }  // namespace
 
 Status16 formwin_record_new(int form_id, Style extra_style) {
@@ -43,7 +46,7 @@ Status16 formwin_record_new(int form_id, Style extra_style) {
   auto record = std::make_unique<FormRec>();
   record->id = form_id;
   record->options.style = extra_style | Style::overlapped_window;
-  if (mdi_client_window()) record->options.style = record->options.style | Style::mdi_child;
+  if (frame_client()) record->options.style = record->options.style | Style::mdi_child;
   record->control_list_id = widget_list_id_new();
   forms_state().forms.push_back(std::move(record));
   return 1;
@@ -52,28 +55,12 @@ Status16 formwin_record_new(int form_id, Style extra_style) {
 namespace {
 
 Window make_form_window(const FormRec& form, std::string_view caption) {
-  if (const Window client = mdi_client_window()) {
+  if (const Window client = frame_client()) {
     const Window child = ws::create_mdi_child(client, form_class, caption, form.options.style, {});
     if (!child) (void)report_failure("CreateMDIWindow");
     return child;
   }
   return xl_CreateWindow(form_class, caption, form.options.style, {}, {}, {});
-}
-
-void set_on_top(Window window, bool on) {
-  (void)ws::check_menu_item(ws::system_menu(window), ItemBy::command, always_on_top_command, on);
-  (void)xl_SetTopmost(window, on ? 1 : 0);
-}
-
-void add_on_top_item(Window window) {
-  const Menu system = ws::system_menu(window);
-  (void)ws::append_menu(system, ws::MenuItem::separator());
-  (void)ws::append_menu(system, ws::MenuItem::command(always_on_top_command, "Always On &Top"));
-  if (forms_state().topmost_default) {
-    set_on_top(window, true);
-  } else {
-    (void)ws::check_menu_item(system, ItemBy::command, always_on_top_command, false);
-  }
 }
 
 void forget_record(int form_id) {
@@ -135,7 +122,7 @@ Status16 formwin_create(int form_id, std::string_view caption, std::string_view 
   form.options.units = dialog_base_units(window, nullptr);
   form.controls = std::make_unique<ControlList>(form_id, window, form.options.units);
   form_window_register(window, form_id);
-  add_on_top_item(window);
+  on_top_item_add(window, forms_state().topmost_default != 0);
   (void)formwin_set_font(form_id, face, size);
   (void)formwin_set_rect(form_id, rect);
   (void)ws::set_foreground_window(window);
@@ -315,6 +302,24 @@ Status16 formwin_attach_host_menu(int form_id, int mode, int source) {
 }
 
 void set_form_topmost(int flag) { forms_state().topmost_default = flag; }
+
+void formwin_hide_frame(bool hidden) { forms_state().frame_hidden = hidden; }
+
+void on_top_item_add(Window window, bool on) {
+  const Menu system = ws::system_menu(window);
+  (void)ws::append_menu(system, ws::MenuItem::separator());
+  (void)ws::append_menu(system, ws::MenuItem::command(always_on_top_command, "Always On &Top"));
+  (void)ws::check_menu_item(system, ItemBy::command, always_on_top_command, on);
+  if (on) (void)xl_SetTopmost(window, 1);
+}
+
+void on_top_toggle(Window window) {
+  const Menu system = ws::system_menu(window);
+  const auto item = ws::menu_item(system, ItemBy::command, always_on_top_command);
+  const bool on = !(item && ws::has(item->flags, ws::MenuFlags::checked));
+  (void)ws::check_menu_item(system, ItemBy::command, always_on_top_command, on);
+  (void)xl_SetTopmost(window, on ? 1 : 0);
+}
 
 Status16 formwin_record_free(int form_id) {
   FormRec* form = formwin_find(form_id);

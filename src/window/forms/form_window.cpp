@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "platform/window_system/controls/controls.h"
 #include "platform/window_system/windows/focus.h"
@@ -30,7 +31,9 @@ constexpr int bar_command_base = 25000;
 constexpr int closed = -99;
 
 std::int64_t default_for(const ws::Message& message) {
-  return mdi_client_window() ? ws::mdi_child_default(message) : ws::default_procedure(message);
+  // A form made while the frame was hidden is top-level though the frame exists.
+  return ws::has(ws::style_of(message.window), Style::mdi_child) ? ws::mdi_child_default(message)
+                                                                 : ws::default_procedure(message);
 }
 
 void store_window_rect(FormRec& form) {
@@ -72,15 +75,6 @@ void draw_picture_button(const ws::Message& message) {
   }
 }
 
-void toggle_on_top(Window window) {
-  const Menu system = ws::system_menu(window);
-  const auto item = ws::menu_item(system, ws::ItemBy::command, always_on_top_command);
-  const bool on = !(item && ws::has(item->flags, ws::MenuFlags::checked));
-  (void)ws::check_menu_item(system, ws::ItemBy::command, always_on_top_command, on);
-  (void)xl_SetTopmost(window, on ? 1 : 0);
-  win_invalidate(window);
-}
-
 void command_message(const FormRec& form, const ws::Message& message) {
   const auto command = static_cast<int>(ws::low_half(message.word));
   const auto source = ws::high_half(message.word);
@@ -114,8 +108,12 @@ bool handle(FormRec& form, const ws::Message& message) {
       return true;
     case MessageKind::activate:
       if (message.word != 0) {
-        if (form.options.saved_focus) window::set_focus(form.options.saved_focus);
-        form.options.saved_focus = {};
+        // Only a control of this form gets its focus back: giving it to another form's would
+        // activate that form, which would hand it back here, without end.
+        const ws::Window saved = std::exchange(form.options.saved_focus, {});
+        if (saved && ws::top_level_of(saved) == ws::top_level_of(form.window)) {
+          window::set_focus(saved);
+        }
       } else {
         form.options.saved_focus = ws::focus();
       }
@@ -130,7 +128,8 @@ bool handle(FormRec& form, const ws::Message& message) {
     case MessageKind::command: command_message(form, message); return true;
     case MessageKind::system_command:
       if (message.word != always_on_top_command) return false;
-      toggle_on_top(form.window);
+      on_top_toggle(form.window);
+      win_invalidate(form.window);
       return true;
     case MessageKind::timer:
       if (message.word != message_timer) return false;

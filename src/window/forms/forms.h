@@ -104,6 +104,14 @@ Status16 formwin_attach_menu(int form_id, int mode);
 Status16 formwin_attach_host_menu(int form_id, int mode, int source);
 /// Whether forms made from now on start above the others.
 void set_form_topmost(int flag);
+/// While hidden, forms are made top-level even when the frame of all canvases exists.
+void formwin_hide_frame(bool hidden);
+
+/// Adds a separator and "Always On &Top" to the window's system menu, checked and the window
+/// topmost when `on`, else unchecked.
+void on_top_item_add(Window window, bool on);
+/// Flips the check of "Always On &Top" and the window's topmost state.
+void on_top_toggle(Window window);
 
 /// What a command of the form posts: a host-fed choice (3001 to 24999) (form, n - 3000, 0); a
 /// plain bar command above 25000 (form, 25000 - n, 1001); an icon control's id nothing; any other

@@ -13,6 +13,7 @@ struct FormsState {
   std::list<std::unique_ptr<FormRec>> forms;
   int topmost_default = 0;
   Window modeless;
+  bool frame_hidden = false;  ///< forms are made top-level meanwhile
 };
 
 FormsState& forms_state();

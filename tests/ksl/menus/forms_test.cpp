@@ -10,8 +10,8 @@
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/menu_bar.h"
 #include "ksl/menus/menu_files.h"
-#include "ksl/menus/screen_menus.h"
 #include "ksl/screen/menu_registry.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "macros/session.h"
 #include "platform/vkbase/messages.h"
 

@@ -7,6 +7,7 @@
 // that radio groups and lists take their choices from; `watch FORM` prints every event, with the
 // value of the field it names, until the form is closed. File names in a script file are taken
 // relative to the script's folder.
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,11 @@
 #include "window/checked_calls/api_error.h"
 #include "window/form_api/fields.h"
 #include "window/form_api/form_api.h"
+#include "window/form_api/ready_windows.h"
 #include "window/forms/forms.h"
 #include "window/frames/canvas_frames.h"
 #include "window/input/pointer_input.h"
+#include "window/menu_builder/menu_builder.h"
 
 namespace zor::window {
 namespace {
@@ -146,10 +149,95 @@ void form_rect(const Line& a) {
   fmt::print("rect {} {} {} {}\n", rect->x, rect->y, rect->height, rect->width);
 }
 
+FormPlacement placement_at(const Line& a, std::size_t from) {
+  return {a.integer(from),     a.integer(from + 1), a.integer(from + 2), a.integer(from + 3),
+          a.integer(from + 4), a.integer(from + 5), a.integer(from + 6)};
+}
+
+/// The host's menus as the script gives them: `HOSTBAR SOURCE CODE TEXT [ENABLED]` and
+/// `HOSTCHOICE SOURCE CODE TEXT [ENABLED]`, read back from index 1.
+std::array<std::array<std::vector<HostMenuEntry>, 2>, 2> host_streams;
+
+template <int Source, int Part>
+HostMenuEntry host_entry(int& index) {
+  const auto& stream = host_streams[Source][Part];
+  if (index < 1 || index > static_cast<int>(stream.size())) return {-5, {}, true};
+  return stream[static_cast<std::size_t>(index++ - 1)];
+}
+
+void add_host_entry(const Line& a, int part) {
+  const int source = a.integer(1) == 0 ? 0 : 1;
+  host_streams[source][part].push_back(
+      {a.integer(2), a.text(3), a.words.size() < 5 || a.integer(4) != 0});
+  set_host_menu_routines(0, {host_entry<0, 0>, host_entry<0, 1>});
+  set_host_menu_routines(1, {host_entry<1, 0>, host_entry<1, 1>});
+}
+
+void print_window_rect(Window window) {
+  PixelRect rect;
+  if (!window || xl_GetWindowRect(window, rect) != 1) {
+    fmt::print("no window\n");
+    return;
+  }
+  fmt::print("window {} {} {} {}\n", rect.left, rect.top, rect.right, rect.bottom);
+}
+
+/// The prompt, popup, choice and message windows and the menu forms; false for another line.
+bool run_ready_window(const Line& a) {
+  const std::string name = a.text(0);
+  FormSize size;
+  if (name == "PROMPTOPEN") {
+    PROMPTOPEN();
+  } else if (name == "PROMPTADD") {
+    fmt::print("status {}\n", PROMPTADD(a.text(1)));
+  } else if (name == "PROMPTLINES") {  // PROMPTLINES N: N lines "line k"
+    for (int k = 1; k <= a.integer(1); ++k) {
+      const int status = PROMPTADD(fmt::format("line {}", k));
+      if (status != 0) fmt::print("line {} status {}\n", k, status);
+    }
+  } else if (name == "PROMPTWAIT") {
+    fmt::print("result {}\n", PROMPTWAIT());
+  } else if (name == "POPUPADD") {
+    (void)POPUPADD(a.text(1), a.integer(2));
+  } else if (name == "POPUPENTRIES") {  // POPUPENTRIES N: entries "entry k"
+    for (int k = 1; k <= a.integer(1); ++k)
+      (void)POPUPADD(fmt::format("entry {}", k), 0);
+  } else if (name == "POPUPOPEN") {
+    fmt::print("status {}\n", POPUPOPEN(a.integer(1), a.integer(2), a.integer(3)));
+  } else if (name == "POPUPWAIT") {
+    const PopupWait wait = POPUPWAIT();
+    fmt::print("popup {} {}\n", wait.code, wait.form);
+  } else if (name == "POPUPCLOSE") {
+    POPUPCLOSE();
+  } else if (name == "modeless") {
+    print_window_rect(modeless_dialog());
+  } else if (name == "CHOICEADD") {
+    CHOICEADD(a.text(1), a.integer(2));
+  } else if (name == "CHOICEOPEN") {  // orientation form caption anchor-mode placement
+    fmt::print("status {}\n", CHOICEOPEN(a.integer(1), a.integer(2), a.text(3), a.integer(4),
+                                         placement_at(a, 5), size));
+  } else if (name == "SHOWMESSAGE") {
+    SHOWMESSAGE(a.text(1), a.integer(2), a.integer(3));
+    fmt::print("shown\n");
+  } else if (name == "CREATEMENUFORM" || name == "CREATEHOSTMENUFORM") {  // type form caption
+    const auto entry = name == "CREATEMENUFORM" ? CREATEMENUFORM : CREATEHOSTMENUFORM;
+    fmt::print("status {}\n",
+               entry(a.integer(1), a.integer(2), a.text(3), placement_at(a, 4), size));
+  } else if (name == "HOSTBAR" || name == "HOSTCHOICE") {
+    add_host_entry(a, name == "HOSTBAR" ? 0 : 1);
+  } else if (name == "window") {
+    print_window_rect(widget_window(a.integer(1)));
+  } else {
+    return false;
+  }
+  return true;
+}
+
 /// Runs one line; false for a line it does not know.
 bool run(const Line& a) {
   const std::string name = a.text(0);
   if (name.empty() || name.starts_with('#')) return true;
+  if (run_ready_window(a)) return true;
   if (name == "CREATEFORM") {
     create_form(a);
   } else if (name == "SHOWFORM") {

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "ksl/functions/call.h"
+#include "ksl/functions/choices/dataset_choices.h"
+#include "ksl/functions/choices/entry_choices.h"
 #include "ksl/functions/choices/given_choices.h"
 #include "ksl/functions/choices/value_lists.h"
 #include "ksl/functions/families.h"
@@ -26,7 +28,7 @@ Answer answer_of(std::optional<std::string> choice) {
 Answer choose_given(const Arguments& arguments) {
   const auto given = GETCHOICE_LIST(arguments);
   if (!given || !KSLOKT()) return FunctionStatus::reported;
-  Answer answer = answer_of(FUNCHC(given->flags, given->prompt));
+  Answer answer = FUNCHC(given->flags, given->prompt);
   const ChoiceField own;
   if (answer && HASVALLST(own)) KSLSVR(GETVALVAR(own), GETVALTXT(own));
   FREVALLST(own);
@@ -39,21 +41,35 @@ Answer choose(const Arguments& arguments) {
   return answer_of(chooser(arguments.from(1)));
 }
 
+template <DatasetParse (*parse)(const Arguments&)>
+Answer choose_dataset(const Arguments& arguments) {
+  const auto request = parse(arguments);
+  if (!request) return request.error();
+  return FUNCOV(*request);
+}
+
+Answer choose_symbol(const Arguments& arguments) {
+  const auto request = FUNASY(arguments);
+  if (!request) return request.error();
+  if (!KSLOKT()) return FunctionStatus::reported;
+  return FUNSYM(*request);
+}
+
 using enum Splitting;
 
 constexpr auto definitions = std::to_array<FunctionDefinition>({
     {Function::getchoice, 1, any_number, commas_separate, EVLHLP<choose_given>},
-    {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getcover, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNACV>>},
     {Function::getdatabase, 0, any_number, commas_separate, EVLHLP<choose<FUNDBE>>},
     {Function::getdatalayer, 1, 1, commas_separate, EVLHLP<choose<FUNDATALAYERS>>},
     {Function::getdeflayers, 0, any_number, commas_separate, EVLHLP<choose<FUNLAYERS>>},
-    {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
-    {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getgrid, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAGR>>},
+    {Function::getimage, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNAIM>>},
     {Function::getlayercols, 1, 1, commas_separate, EVLHLP<choose<FUNLAYERCOLS>>},
     {Function::getlibrary, 0, any_number, commas_separate, EVLHLP<choose<FUNLIB>>},
-    {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
-    {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose<FUNSYM>>},
-    {Function::gettin, 0, any_number, commas_separate, EVLHLP<choose<FUNCOV>>},
+    {Function::getstack, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNASK>>},
+    {Function::getsymbol, 0, any_number, commas_kept, EVLHLP<choose_symbol>},
+    {Function::gettin, 0, any_number, commas_separate, EVLHLP<choose_dataset<FUNATN>>},
 });
 
 }  // namespace

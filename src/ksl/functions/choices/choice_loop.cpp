@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::size_t narrowest_pop_up = 7;
 
-/// Nothing when the user answers with a blank line.
-std::optional<std::string> typed_answer(const ChoiceOffer& offer) {
+}  // namespace
+
+std::optional<std::string> typed_choice(const ChoiceOffer& offer) {
   const std::string question =
       offer.prompt.empty() ? I18NSUB(TextOwner::system, offer.request) : std::string(offer.prompt);
   for (;;) {
@@ -26,8 +27,6 @@ std::optional<std::string> typed_answer(const ChoiceOffer& offer) {
     issue_message(offer.rejection_kind, offer.rejection);
   }
 }
-
-}  // namespace
 
 ChoiceArguments FUNPOS(const Arguments& arguments, DefaultOrder order) {
   enum { none = 1, other, sort, no_sort };
@@ -49,11 +48,11 @@ Result<Choice, FunctionStatus> offer_choices(const ChoiceOffer& offer) {
   const std::string title = I18NSUB(TextOwner::macros, CHRUNQ(offer.prompt));
   const std::size_t width = std::max(std::min(choice_width(), offer.widest), narrowest_pop_up);
   for (;;) {
-    const auto selection = SMGPOP(choice_list(), width, offer.flags, title);
-    if (!selection) return FunctionStatus::reported;
-    if (*selection > 0) return Choice{CHLGET(*selection), *selection};
-    if (*selection != wants_to_type) return Choice{};
-    if (auto answer = typed_answer(offer)) return Choice{std::move(*answer)};
+    const int count = static_cast<int>(choice_list().size());
+    const int selection = SMGPOP(count, static_cast<int>(width), offer.flags, {}, title);
+    if (selection > 0 && selection <= count) return Choice{CHLGET(selection), selection};
+    if (selection != wants_to_type) return Choice{};
+    if (auto answer = typed_choice(offer)) return Choice{std::move(*answer)};
   }
 }
 

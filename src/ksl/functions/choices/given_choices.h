@@ -14,7 +14,7 @@
 
 #include "ksl/functions/call.h"
 #include "ksl/functions/choices/value_lists.h"
-#include "pending/pop_ups.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "platform/vkfeat/tables/item.h"
 
 namespace zor::ksl {

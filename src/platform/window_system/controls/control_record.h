@@ -1,6 +1,7 @@
 // The records of controls and what their procedures share, private to this library.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ struct ListState {
   int selection = -1;
   int top = 0;
   int extent = 0;  ///< the width scrolled over; wider than the list gives a horizontal offset
+  /// The last press, which a second one soon after and close by makes a double click.
+  std::chrono::steady_clock::time_point last_press;
+  PackedPoint last_press_at{-100, -100};
 };
 
 struct ScrollTrack {

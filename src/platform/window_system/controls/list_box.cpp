@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -136,6 +138,20 @@ void click(Window list, ListState& state, PackedPoint at, bool twice) {
   if (twice) notify_parent(list, Notification::double_clicked);
 }
 
+/// Whether this press follows the last one on the list within the double-click time and
+/// distance; a press after a double click starts afresh.
+bool second_press(ListState& state, PackedPoint at) {
+  constexpr auto double_click_time = std::chrono::milliseconds(500);
+  constexpr int double_click_distance = 2;
+  const auto now = std::chrono::steady_clock::now();
+  const bool twice = now - state.last_press <= double_click_time &&
+                     std::abs(at.x - state.last_press_at.x) <= double_click_distance &&
+                     std::abs(at.y - state.last_press_at.y) <= double_click_distance;
+  state.last_press = twice ? std::chrono::steady_clock::time_point{} : now;
+  state.last_press_at = twice ? PackedPoint{-100, -100} : at;
+  return twice;
+}
+
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) ==
@@ -222,11 +238,13 @@ std::int64_t list_procedure(const Message& message) {
       end_paint(list);
       return 0;
     case MessageKind::left_button_down:
-    case MessageKind::left_button_double:
+    case MessageKind::left_button_double: {
       (void)set_focus(list);
-      click(list, state, unpack_point(message.data),
-            message.kind == MessageKind::left_button_double);
+      const PackedPoint at = unpack_point(message.data);
+      click(list, state, at,
+            message.kind == MessageKind::left_button_double || second_press(state, at));
       return 0;
+    }
     case MessageKind::key_down:
       if (list_key(list, state, Key{message.word})) return 0;
       return default_procedure(message);

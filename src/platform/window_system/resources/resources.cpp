@@ -140,18 +140,73 @@ std::optional<AcceleratorTable> load_accelerators(int number) {
   return table;
 }
 
+namespace {
+
+DialogTemplate about_dialog() {
+  return {"About",
+          260,
+          96,
+          {{DialogControl::Kind::icon, -1, "108", {12, 12, 44, 44}},
+           {DialogControl::Kind::text, -1, "Map data converters", {56, 12, 248, 28}},
+           {DialogControl::Kind::text, -1, "Version 7.1", {56, 30, 248, 46}},
+           {DialogControl::Kind::button, 1, "OK", {92, 62, 167, 85}, true}}};
+}
+
+// The prompt (1000) and the popup list (1100), in dialog units of their font; push buttons are
+// 50 x 14 units.
+constexpr std::string_view template_face = "MS Sans Serif";
+constexpr int template_points = 8;
+constexpr int button_width = 50, button_height = 14;
+constexpr Style stop = Style::tab_stop;
+constexpr Style first_stop = Style::tab_stop | Style::group;
+
+DialogControl push_button(int id, std::string_view text, int x, int y, bool is_default,
+                          Style style) {
+  return {DialogControl::Kind::push_button,
+          id,
+          std::string(text),
+          {x, y, x + button_width, y + button_height},
+          is_default,
+          style};
+}
+
+DialogControl list_box(int id, int x, int y, int width, int height) {
+  return {DialogControl::Kind::list_box, id, {}, {x, y, x + width, y + height}, false, first_stop};
+}
+
+DialogTemplate prompt_dialog() {
+  return {"ZOR",
+          459,
+          327,
+          {push_button(1003, "&Continue", 5, 305, false, first_stop),
+           push_button(1002, "&Pause", 81, 305, false, stop),
+           push_button(1004, "&Quit", 157, 305, false, stop), list_box(1001, 4, 3, 451, 295)},
+          std::string(template_face),
+          template_points,
+          Style::popup | Style::caption | Style::system_menu | Style::minimize_box |
+              Style::maximize_box | Style::dialog_frame};
+}
+
+DialogTemplate popup_dialog() {
+  return {"Popup",
+          183,
+          118,
+          {push_button(1102, "&OK", 11, 97, true, first_stop),
+           push_button(1103, "&Cancel", 77, 97, false, stop), list_box(1101, 5, 10, 172, 80)},
+          std::string(template_face),
+          template_points,
+          Style::popup | Style::caption | Style::system_menu | Style::dialog_frame};
+}
+
+}  // namespace
+
 std::optional<DialogTemplate> load_dialog(int number) {
-  if (number != 118) {
-    set_last_error(ErrorCode::bad_dialog);
-    return std::nullopt;
+  switch (number) {
+    case 118: return about_dialog();
+    case 1000: return prompt_dialog();
+    case 1100: return popup_dialog();
+    default: set_last_error(ErrorCode::bad_dialog); return std::nullopt;
   }
-  return DialogTemplate{"About",
-                        260,
-                        96,
-                        {{DialogControl::Kind::icon, -1, "108", {12, 12, 44, 44}},
-                         {DialogControl::Kind::text, -1, "Map data converters", {56, 12, 248, 28}},
-                         {DialogControl::Kind::text, -1, "Version 7.1", {56, 30, 248, 46}},
-                         {DialogControl::Kind::button, 1, "OK", {92, 62, 167, 85}, true}}};
 }
 
 std::optional<Surface> load_icon(int number) {

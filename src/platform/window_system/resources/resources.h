@@ -22,6 +22,7 @@ inline constexpr std::string_view module_name = "vkres";
 /// any other number.
 [[nodiscard]] Menu load_menu(int number);
 [[nodiscard]] std::optional<AcceleratorTable> load_accelerators(int number);
+/// Dialog 118 About, 1000 the prompt, 1100 the popup list; nothing (bad_dialog) for another.
 [[nodiscard]] std::optional<DialogTemplate> load_dialog(int number);
 /// The 32 x 32 picture of icon `number`; nothing (not_found) for an unknown one.
 [[nodiscard]] std::optional<Surface> load_icon(int number);

@@ -35,6 +35,16 @@ int item_at(Menu menu, int y) {
   return -1;
 }
 
+/// The client y at which item `index` begins.
+int item_top(Menu menu, int index) {
+  int top = 0;
+  for (int i = 0; i < index; ++i)
+    top += item_height_of(*menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(i)));
+  return top;
+}
+
+int hold_popup(Menu menu, int x, int y);
+
 void paint_items(Window popup, Menu menu) {
   Surface& surface = *surface_of(popup);
   surface.fill(surface.bounds(), button_face);
@@ -85,6 +95,15 @@ std::optional<int> click_choice(Window popup, Menu menu, const Message& message)
   const int index = item_at(menu, py);
   const auto item =
       menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(std::max(index, 0)));
+  // A cascade opens beside its item; what is picked there is picked here.
+  if (index >= 0 && item && item->kind == MenuItem::Kind::popup &&
+      !has(item->flags, MenuFlags::grayed)) {
+    const auto outer = window_rect(popup);
+    const int chosen =
+        outer ? hold_popup(item->popup, outer->right, outer->top + item_top(menu, index)) : 0;
+    if (chosen != 0) return chosen;
+    return std::nullopt;
+  }
   if (index < 0 || !item || item->kind != MenuItem::Kind::command ||
       has(item->flags, MenuFlags::grayed))
     return std::nullopt;
@@ -107,9 +126,8 @@ int run_popup(Window popup, Menu menu) {
   }
 }
 
-}  // namespace
-
-int track_popup_menu(Menu menu, int x, int y, Window owner) {
+/// Opens the popup, holds it until it closes and takes it down: the command picked, or 0.
+int hold_popup(Menu menu, int x, int y) {
   if (menu_item_count(menu) <= 0) return 0;
   const Window popup = open_popup(menu, x, y);
   if (!popup) return 0;
@@ -118,6 +136,13 @@ int track_popup_menu(Menu menu, int x, int y, Window owner) {
   release_capture();
   if (captured_before) set_capture(captured_before);
   if (is_window(popup)) (void)destroy_window(popup);
+  return chosen;
+}
+
+}  // namespace
+
+int track_popup_menu(Menu menu, int x, int y, Window owner) {
+  const int chosen = hold_popup(menu, x, y);
   if (chosen != 0 && is_window(owner))
     (void)post_message(owner, MessageKind::command, static_cast<std::uint32_t>(chosen));
   return chosen;

@@ -1,0 +1,205 @@
+#include "ksl/functions/choices/entry_choices.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "ksl/functions/choices/choice_list.h"
+#include "ksl/functions/choices/choice_loop.h"
+#include "ksl/functions/choices/value_lists.h"
+#include "ksl/state/host_program.h"
+#include "ksl/text/limits.h"
+#include "ksl/windowed_screen/symbol_chooser.h"
+#include "platform/vkbase/strings.h"
+#include "support/text.h"
+
+namespace zor::ksl {
+namespace {
+
+constexpr int windowed_display = 9999;
+
+/// Where the first `n` characters of `text` stand in `entry` with only blanks before them.
+std::optional<std::size_t> after_blanks(std::string_view entry, std::string_view start) {
+  const std::size_t at = entry.find(start);
+  if (at == std::string_view::npos) return std::nullopt;
+  if (!is_blank(entry.substr(0, at))) return std::nullopt;
+  return at;
+}
+
+/// Counts the entries that fit; one that fits whole is the match at once.
+template <class Fits>
+int find_match(int count, Fits fits) {
+  int found = 0;
+  int counted = 0;
+  for (int entry = 1; entry <= count; ++entry) {
+    switch (fits(CHLGET(entry))) {
+      case 2: return entry;
+      case 1:
+        ++counted;
+        found = entry;
+        break;
+      default: break;
+    }
+  }
+  if (counted > 1) return -1;
+  return counted == 1 ? found : 0;
+}
+
+enum class RangeWord { kind, numbering, range, prompt };
+
+std::optional<SymbolKind> kind_word(std::string_view word) {
+  const int found = FNDLST(trim(word).substr(0, 8), {"-LINE", "-MARKER", "-SHADE", "-TEXT"});
+  if (found <= 0) return std::nullopt;
+  return static_cast<SymbolKind>(found);
+}
+
+std::optional<bool> numbering_word(std::string_view word) {
+  const int found = FNDLST(trim(word).substr(0, 10), {"-NUMBER", "-NONUMBER"});
+  if (found <= 0) return std::nullopt;
+  return found == 1;
+}
+
+bool is_range_word(std::string_view word) { return FNDLST(trim(word), {"-RANGE"}) == 1; }
+
+/// Whether every entry of a range text reads and stays within the symbol numbers.
+bool FUNSRG(std::string_view range) {
+  std::size_t position = 0;
+  const std::string_view text = trim_right(range);
+  if (text.empty()) return false;
+  while (position < text.size()) {
+    const auto entry = FUNSNO(text, position);
+    if (!entry || entry->first > highest_symbol || entry->last > highest_symbol) return false;
+  }
+  return true;
+}
+
+/// The layout of the words after the kind, by their count: -RANGE second or not.
+std::vector<RangeWord> arrangement(std::size_t count, bool range_second) {
+  using enum RangeWord;
+  switch (count) {
+    case 1: return {kind};
+    case 2: return {kind, numbering};  // a prompt when it is no numbering word
+    case 3:
+      return range_second ? std::vector{kind, range, range} : std::vector{kind, numbering, prompt};
+    case 4:
+      return range_second ? std::vector{kind, range, range, numbering}
+                          : std::vector{kind, numbering, range, range};
+    default:
+      return range_second ? std::vector{kind, range, range, numbering, prompt}
+                          : std::vector{kind, numbering, range, range, prompt};
+  }
+}
+
+}  // namespace
+
+int FUNMCH(std::string_view text, int count, std::size_t width) {
+  const std::string_view typed = trim_right(text);
+  const std::string_view start = typed.substr(0, std::min(typed.size(), width));
+  if (start.empty()) return 0;
+  const int as_typed = find_match(count, [&](const std::string& entry) {
+    const auto at = after_blanks(entry, start);
+    if (!at) return 0;
+    return std::string_view(entry).substr(*at) == typed ? 2 : 1;
+  });
+  if (as_typed != 0) return as_typed;
+  const std::string folded_start = CHRFCS8(start);
+  const std::string folded = CHRFCS8(typed);
+  return find_match(count, [&](const std::string& entry) {
+    const std::string folded_entry = CHRFCS8(entry);
+    if (!folded_entry.starts_with(folded_start)) return 0;
+    return entry == typed || folded_entry == folded ? 2 : 1;
+  });
+}
+
+bool FUNVCH(std::string& answer, int count, ChoiceFlags flags) {
+  if (flags.other) return true;
+  const int match = FUNMCH(answer, count, choice_width() + 1);
+  if (match <= 0) return false;
+  answer = CHLGET(match);
+  return true;
+}
+
+Answer FUNCHC(ChoiceFlags flags, std::string_view prompt) {
+  const ChoiceField own;
+  SETVALIDX(-1, own);
+  const int count = static_cast<int>(choice_list().size());
+  const auto choice =
+      offer_choices({.flags = flags,
+                     .prompt = prompt,
+                     .widest = line_capacity,
+                     .request = "Enter choice",
+                     .accepts = [&](std::string& answer) { return FUNVCH(answer, count, flags); },
+                     .rejection = "Invalid choice"});
+  if (!choice) return choice.error();
+  if (choice->entry > 0) SETVALIDX(choice->entry - 1, own);
+  if (choice->text.size() > line_capacity) return FunctionStatus::too_long;
+  return choice->text;
+}
+
+Result<SymbolRequest, FunctionStatus> FUNASY(const Arguments& arguments) {
+  const ChoiceArguments split = FUNPOS(arguments);
+  const auto& at = split.positions;
+  if (at.empty() || at.size() > 5) return FunctionStatus::argument_count;
+  SymbolRequest request{.flags = split.flags};
+  const auto word = [&](std::size_t place) { return arguments[at[place]]; };
+  const bool range_second = at.size() >= 2 && is_range_word(word(1));
+  const auto layout = arrangement(at.size(), range_second);
+  bool range_given = false;
+  for (std::size_t place = 0; place < layout.size(); ++place) {
+    const std::string_view text = word(place);
+    const auto invalid = invalid_argument(at[place]);
+    switch (layout[place]) {
+      case RangeWord::kind: {
+        const auto kind = kind_word(text);
+        if (!kind) return invalid;
+        request.kind = *kind;
+        break;
+      }
+      case RangeWord::numbering: {
+        const auto numbered = numbering_word(text);
+        if (numbered) {
+          request.numbered = *numbered;
+        } else if (at.size() == 2 || (at.size() == 4 && range_second)) {
+          request.prompt = CHRUNQ(text);
+        } else {
+          return invalid;
+        }
+        break;
+      }
+      case RangeWord::range:
+        if (!range_given) {
+          if (!is_range_word(text)) return invalid;
+          range_given = true;
+        } else {
+          if (!FUNSRG(text)) return invalid;
+          request.range = std::string(trim(text));
+        }
+        break;
+      case RangeWord::prompt: request.prompt = CHRUNQ(text); break;
+    }
+  }
+  return request;
+}
+
+Answer FUNSYM(const SymbolRequest& request) {
+  const SymbolList list = SMGSLS(request.kind, request.range);
+  if (list.status != 0) return FunctionStatus::evaluation_failed;
+  CHLCLR();
+  for (const std::string& entry : list.entries)
+    append_choice(entry);
+  const auto choice = offer_choices({.flags = request.flags,
+                                     .prompt = request.prompt,
+                                     .request = "Enter a symbol number",
+                                     .accepts =
+                                         [&](std::string& answer) {
+                                           const auto typed =
+                                               SMGSNO(answer, request.kind, request.range);
+                                           if (typed) answer = *typed;
+                                           return typed.has_value();
+                                         },
+                                     .rejection = "Invalid symbol number"});
+  if (!choice) return choice.error();
+  return choice->text;
+}
+
+}  // namespace zor::ksl

@@ -1,0 +1,403 @@
+// The windowed menus on the headless screen: menus shown as windows, picks and closes posted as
+// the window layer posts them, the form manager's answers, and the built-in prompt forms.
+
+#include "ksl/menus/windows/windowed_menus.h"
+
+#include <array>
+#include <cstring>
+#include <set>
+#include <string>
+#include <variant>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "harness/workspace.h"
+#include "ksl/menus/form_block.h"
+#include "ksl/menus/form_build.h"
+#include "ksl/menus/form_reader.h"
+#include "ksl/menus/form_records.h"
+#include "ksl/menus/menu_files.h"
+#include "ksl/menus/pulldown_menus.h"
+#include "ksl/menus/windows/field_values.h"
+#include "ksl/menus/windows/form_manager.h"
+#include "ksl/screen/menu_registry.h"
+#include "ksl/screen/windowed_block.h"
+#include "ksl/state/variables.h"
+#include "macros/session.h"
+#include "platform/vkbase/messages.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/windows.h"
+#include "support/text.h"
+#include "window/form_api/fields.h"
+#include "window/form_events/form_events.h"
+#include "window/forms/forms.h"
+#include "window/input/event_wait.h"
+#include "window/status_line/status_line.h"
+
+namespace zor::test {
+namespace {
+
+using ksl::FieldWord;
+using ksl::MenuKind;
+using ksl::PickStatus;
+using ksl::VariableAssignment;
+
+constexpr std::string_view type_1_menu = "1\nFile\n  Open &type open1\n'Quit now' &return\n";
+
+constexpr std::string_view f_menu =
+    "7\n"
+    "Name   %name\n"
+    "Count  %count\n"
+    "Level  %lev\n"
+    "Colour %col\n"
+    "Show   %chk\n"
+    // A line that begins with a reference would be a definition.
+    " %ok %cancel\n"
+    "%name INPUT nm 20 REQUIRED CHARACTER\n"
+    "%count INPUT cnt 5 RANGE 1 10 INTEGER\n"
+    "%lev SLIDER lv 30 INTEGER 0 100\n"
+    "%col CHOICE cl red R green G blue B\n"
+    "%chk CHECKBOX sh INITIAL .TRUE.\n"
+    "%ok BUTTON OK &type done %nm% %cnt% %lv% %cl% %sh%\n"
+    "%cancel BUTTON CANCEL 'Cancel' &type cancelled; &return\n";
+
+class WindowedMenus : public testing::Test, public MacroSession {
+ protected:
+  void SetUp() override {
+    ksl::SM2INI();
+    ksl::SM2MNA({{5, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, "Pulldown"});
+  }
+  void TearDown() override {
+    for (const MenuKind kind : {MenuKind::pulldown, MenuKind::matrix, MenuKind::form}) {
+      const std::set<int> shown = ksl::shown_menus(kind).records;
+      for (const int record : shown)
+        ksl::SM2MNE(ksl::layout_of(kind).id_base + record);
+    }
+    // Nothing a closed window still had to say reaches the next test.
+    window::event_drain();
+    (void)window::widget_event_take();
+  }
+
+  /// Reads and stores a menu of `type` as the windowed class builds it: its id.
+  static int load(std::string_view text, ksl::MenuType type, std::string_view file = "m.menu") {
+    write_file(std::filesystem::path(file), text);
+    const auto unit = ksl::MNOPEN(file);
+    EXPECT_TRUE(unit);
+    EXPECT_EQ(ksl::MNVLID(*unit, file, type), 0);
+    MenuKind kind = MenuKind::pulldown;
+    const MessageCapture capture;
+    if (type == ksl::MenuType::form) {
+      EXPECT_EQ(ksl::FMREAD(*unit), 0) << capture.text();
+      EXPECT_EQ(ksl::FMRBLD(ksl::DisplayClass::windowed), 0);
+      kind = MenuKind::form;
+    } else {
+      EXPECT_EQ(ksl::PDREAD(*unit, type), ksl::PulldownStatus::ok);
+    }
+    const int id = ksl::store_menu(kind, file, "T1");
+    (void)ksl::mark_menu(ksl::InUse::mark, id);
+    return id;
+  }
+
+  static std::string caption(int id) {
+    return window_system::window_text(window::widget_window(id));
+  }
+
+  /// Posts what a click on a command or the window manager's close posts to the menu's window.
+  static void post(int id, window_system::MessageKind kind, std::uint32_t word = 0) {
+    EXPECT_TRUE(window_system::post_message(window::widget_window(id), kind, word));
+  }
+  static void command(int id, int number) {
+    post(id, window_system::MessageKind::command, static_cast<std::uint32_t>(number));
+  }
+
+  static std::string line_of(const ksl::WindowedPick& pick) { return pick.reply.as_line(); }
+
+  /// The field number of the field named `name` in the loaded form.
+  static int field_named(std::string_view name) {
+    ksl::FormBlock form = ksl::working_form_block();
+    for (int i = 1; i <= form.form(ksl::FormWord::field_count); ++i)
+      if (zor::trim_right(form.name(ksl::FieldName::name, i)) == name) return i;
+    ADD_FAILURE() << name;
+    return 0;
+  }
+};
+
+TEST_F(WindowedMenus, APulldownPicksChoicesAndBarEntriesAndEndsWithItsWindow) {
+  const int id = load(type_1_menu, ksl::MenuType::pulldown);
+  ASSERT_EQ(id, 1000001);
+  ASSERT_EQ(ksl::SM2MNI(id, 1, "T1"), 0);
+  EXPECT_TRUE(ksl::SM2QON(id));
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 1);
+  EXPECT_EQ(caption(id), "Pulldown");
+  const std::array ids{id};
+  // Item 0 of the bar's declared items sends 1; an entry without choices 25000 + its position.
+  command(id, 1);
+  EXPECT_EQ(line_of(ksl::SM2MNG(ids)), "&type open1");
+  command(id, 25002);
+  const ksl::WindowedPick quit = ksl::SM2MNG(ids);
+  EXPECT_EQ(quit.picked, id);
+  EXPECT_EQ(line_of(quit), "&return");
+  ksl::SM2MNE(id);
+  EXPECT_FALSE(ksl::SM2QON(id));
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 0);
+  EXPECT_EQ(window::formwin_find(id), nullptr);
+  EXPECT_FALSE(ksl::menu_registry(MenuKind::pulldown).is_occupied(1));
+  // Ending it again changes nothing.
+  ksl::SM2MNE(id);
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 0);
+}
+
+TEST_F(WindowedMenus, AClosedWindowAnswersOnceAndThenTheWaitFailsAtOnce) {
+  const int id = load(type_1_menu, ksl::MenuType::pulldown);
+  ASSERT_EQ(ksl::SM2MNI(id, 1, "T1"), 0);
+  const std::array ids{id};
+  post(id, window_system::MessageKind::close);
+  const ksl::WindowedPick closed = ksl::SM2MNG(ids);
+  EXPECT_EQ(closed.status, PickStatus::closed);
+  EXPECT_EQ(closed.picked, id);
+  EXPECT_EQ(ksl::SM2MNG(ids).status, PickStatus::no_window);
+}
+
+TEST_F(WindowedMenus, TwoStartsOfOneMenuAreTwoWindowsEndedApart) {
+  const int first = load(type_1_menu, ksl::MenuType::pulldown);
+  const int second = ksl::copy_menu("m.menu", "T2", first);
+  ASSERT_EQ(second, 1000002);
+  ksl::load_menu(first);
+  ASSERT_EQ(ksl::SM2MNI(first, 1, "T1"), 0);
+  ksl::load_menu(second);
+  ASSERT_EQ(ksl::SM2MNI(second, 1, "T2"), 0);
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 2);
+  ksl::SM2MNE(first);
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 1);
+  command(second, 1);
+  EXPECT_EQ(line_of(ksl::SM2MNG(std::array{second})), "&type open1");
+  ksl::SM2MNE(second);
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 0);
+}
+
+TEST_F(WindowedMenus, AMenuWhoseWindowFailsIsNeitherShownNorKept) {
+  const int id = load(type_1_menu, ksl::MenuType::pulldown);
+  // Its form id is taken already, so its window cannot be made.
+  ASSERT_EQ(window::formwin_create(id, "Taken", "", -1, window::Style::none, {0, 0, 40, 40}), 1);
+  const MessageCapture capture;
+  EXPECT_EQ(ksl::SM2MNI(id, 1, "T1"), window::form_failed);
+  EXPECT_FALSE(ksl::SM2QON(id));
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 0);
+  EXPECT_FALSE(ksl::menu_registry(MenuKind::pulldown).is_occupied(1));
+  (void)window::formwin_close(id);
+}
+
+TEST_F(WindowedMenus, AFormChecksRequiredAndRangedFieldsAndEndsOnItsButtons) {
+  const int id = load(f_menu, ksl::MenuType::form, "f.menu");
+  ksl::SM2MNA({{5, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, "Form"});
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_EQ(caption(id), "Form");
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int name = field_named("NAME");
+  const int count = field_named("COUNT");
+  const int level = field_named("LEV*");
+  const int colour = field_named("COL");
+  const int show = field_named("CHK");
+  const int ok = field_named("OK");
+  const int cancel = field_named("CANCEL");
+  const auto message_line = [&] {
+    window::StatusLineRec* line = nullptr;
+    EXPECT_EQ(window::statline_find(window::widget_window(id), line), 1);
+    return line ? window_system::window_text(line->window) : std::string();
+  };
+  const auto shown = [&](int field) {
+    std::string text(200, ' ');
+    int length = 0;
+    EXPECT_EQ(window::GETFIELDVALUE(id, field, text, length), 0);
+    return text.substr(0, static_cast<std::size_t>(length));
+  };
+  const auto step = [&](int field, int code) { return ksl::FM2MNG(id, field, code); };
+  const auto type = [&](int field, std::string_view text) {
+    EXPECT_EQ(window::SETFIELDVALUE(id, field, text, static_cast<int>(text.size())), 0);
+    return step(field, 1000);
+  };
+
+  // OK with Name empty: the message, Name current, nothing handed back.
+  ksl::FormStep first = step(ok, 1001);
+  EXPECT_TRUE(first.wants_more);
+  EXPECT_EQ(message_line(), "This field must be filled in first");
+  EXPECT_EQ(ksl::working_form_block().form(ksl::FormWord::current_field), name);
+
+  // A count out of range: the range on the message line and the old value back.
+  EXPECT_TRUE(type(count, "12").wants_more);
+  EXPECT_EQ(message_line(), "Value must be between 1 and 10");
+  EXPECT_EQ(shown(count), "");
+
+  EXPECT_TRUE(type(name, "roads").wants_more);
+  EXPECT_TRUE(type(count, "7").wants_more);
+  EXPECT_TRUE(type(level, "40").wants_more);
+  // Green is the second button of the row; the check box turns from its initial .TRUE.
+  EXPECT_EQ(window::SETFIELDVALUE(id, colour, "", 2), 0);
+  EXPECT_TRUE(step(colour, 1001).wants_more);
+  EXPECT_TRUE(step(show, 1001).wants_more);
+  const ksl::FormStep done = step(ok, 1001);
+  EXPECT_FALSE(done.wants_more);
+  EXPECT_EQ(done.reply.as_line(), "&type done %nm% %cnt% %lv% %cl% %sh%");
+  EXPECT_EQ(ksl::KSLGVR("NM"), "roads");
+  EXPECT_EQ(ksl::KSLGVR("CNT"), "7");
+  EXPECT_EQ(ksl::KSLGVR("LV"), "40");
+  EXPECT_EQ(ksl::KSLGVR("CL"), "G");
+  EXPECT_EQ(ksl::KSLGVR("SH"), ".FALSE.");
+
+  // Begun again, a changed name and Cancel: its line, and no value goes back.
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  EXPECT_EQ(shown(name), "roads");
+  EXPECT_TRUE(type(name, "other").wants_more);
+  const ksl::FormStep cancelled = step(cancel, 1001);
+  EXPECT_EQ(cancelled.reply.as_line(), "&type cancelled; &return");
+  EXPECT_EQ(ksl::KSLGVR("NM"), "roads");
+}
+
+TEST_F(WindowedMenus, ATypedValueComesBackAsAnAssignmentNeverAsALine) {
+  const int id = load("7\nText %t\n%t INPUT tv 60 CHARACTER\n%FORMOPT SETVARIABLES IMMEDIATE\n",
+                      ksl::MenuType::form, "t.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  constexpr std::string_view typed = "x; &type owned %cnt% [date]";
+  const int field = field_named("T");
+  ASSERT_EQ(window::SETFIELDVALUE(id, field, typed, static_cast<int>(typed.size())), 0);
+  const ksl::FormStep step = ksl::FM2MNG(id, field, 1000);
+  ASSERT_EQ(step.reply.steps.size(), 1U);
+  EXPECT_EQ(std::get<VariableAssignment>(step.reply.steps.front()),
+            (VariableAssignment{"TV", std::string(typed)}));
+  EXPECT_EQ(ksl::KSLGVR("TV"), typed);
+}
+
+TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
+  for (const auto& [directory, file] :
+       {std::pair{"one", "a.txt"}, {"one", "b.txt"}, {"one", "c.dat"}, {"two", "x.txt"}}) {
+    std::filesystem::create_directories(directory);
+    write_file(std::filesystem::path(directory) / file, "");
+  }
+  // The source is quoted: outside quotes "/*" begins a comment.
+  const int id = load(
+      "7\nDir  %dir\nFile %file\n%dir INPUT dr 60 CHARACTER\n"
+      "%file INPUT fl 40 SCROLL YES FILE '%dr%/*.txt'\n",
+      ksl::MenuType::form, "d.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int dir = field_named("DIR");
+  int list = 0;
+  ksl::FormBlock form = ksl::working_form_block();
+  for (int i = 1; i <= form.form(ksl::FormWord::field_count); ++i)
+    if (form.at(FieldWord::kind, i) == ksl::field_kind::input &&
+        ksl::has_flag(form, i, ksl::field_flag::scroll))
+      list = i;
+  ASSERT_GT(list, 0);
+  const auto type = [&](std::string_view text) {
+    EXPECT_EQ(window::SETFIELDVALUE(id, dir, text, static_cast<int>(text.size())), 0);
+    (void)ksl::FM2MNG(id, dir, 1000);
+  };
+  // A list holds an entry when selecting it by its text succeeds.
+  const auto holds = [&](std::string_view entry) {
+    return window::SETFIELDVALUE(id, list, entry, static_cast<int>(entry.size())) == 0;
+  };
+  // Begun with Dir blank, the list cannot be built.
+  window::StatusLineRec* line = nullptr;
+  ASSERT_EQ(window::statline_find(window::widget_window(id), line), 1);
+  EXPECT_THAT(window_system::window_text(line->window),
+              testing::HasSubstr("Variable DR must be defined first"));
+  // Its one entry is blank (the choice list keeps no trailing blanks).
+  EXPECT_TRUE(holds(""));
+  EXPECT_FALSE(holds("a.txt"));
+  type("one");
+  EXPECT_TRUE(holds("a.txt"));
+  EXPECT_TRUE(holds("b.txt"));
+  EXPECT_FALSE(holds("c.dat"));
+  type("two");
+  EXPECT_TRUE(holds("x.txt"));
+  EXPECT_FALSE(holds("a.txt"));
+  EXPECT_FALSE(holds(""));
+}
+
+struct PromptCase {
+  std::string_view prompt;
+  std::string_view answer;
+  std::vector<std::pair<std::string, int>> columns;  ///< label and column of each button
+  int width;
+  int start;
+};
+
+TEST_F(WindowedMenus, QueryFormsPlaceTheirButtonsUnderThePrompt) {
+  // Widths and columns worked by hand: the prompt at least 32 wide, the buttons centred.
+  const std::vector<PromptCase> cases{
+      {"Delete roads? ", "", {{"YES", 12}, {"NO", 17}}, 32, 3},
+      {"Go on? ", "maybe", {{"YES", 9}, {"NO", 14}, {"maybe", 18}}, 32, 4},
+      {"Go on? ", ".true.", {{"YES", 12}, {"NO", 17}}, 32, 2},
+      {"Keep? ", "x", {{"YES", 11}, {"NO", 16}, {"x", 20}}, 32, 4},
+  };
+  for (const PromptCase& c : cases) {
+    const int id = ksl::FMQRY(c.prompt, c.answer);
+    ksl::load_menu(id);
+    ksl::FormBlock form = ksl::working_form_block();
+    EXPECT_EQ(form.form(ksl::FormWord::width), c.width) << c.prompt << c.answer;
+    EXPECT_EQ(form.form(ksl::FormWord::start_field), c.start) << c.answer;
+    for (std::size_t b = 0; b < c.columns.size(); ++b) {
+      const int field = static_cast<int>(b) + 2;
+      EXPECT_EQ(ksl::field_value(form, field), c.columns[b].first);
+      EXPECT_EQ(form.at(FieldWord::column, field), c.columns[b].second) << c.columns[b].first;
+      EXPECT_EQ(form.at(FieldWord::row, field), 2);
+    }
+    ksl::FMFREE(id - 7000000);
+  }
+  // A default of 100 characters is cut to 69 and the form is 78 wide.
+  const int id = ksl::FMQRY("Long? ", std::string(100, 'd'));
+  ksl::load_menu(id);
+  ksl::FormBlock form = ksl::working_form_block();
+  EXPECT_EQ(form.form(ksl::FormWord::width), 78);
+  EXPECT_EQ(ksl::field_value(form, 4).size(), 69U);
+  EXPECT_EQ(form.at(FieldWord::column, 2), 1);
+}
+
+TEST_F(WindowedMenus, ResponseAndSymbolFormsByHand) {
+  const int response = ksl::FMRSP("Name", 4, "abc", 3, true);
+  ksl::load_menu(response);
+  ksl::FormBlock form = ksl::working_form_block();
+  EXPECT_EQ(form.form(ksl::FormWord::field_count), 3);
+  EXPECT_EQ(form.at(FieldWord::width, 2), 32);
+  EXPECT_EQ(ksl::field_value(form, 2), "abc");
+  EXPECT_EQ(form.at(FieldWord::row, 3), 3);
+  EXPECT_EQ(form.at(FieldWord::column, 3), 16);
+  EXPECT_EQ(ksl::field_value(form, 3), "OK");
+
+  const int pause = ksl::FMRSP("Wait", 4, "*NOINPUT*", 9, true);
+  ksl::load_menu(pause);
+  form = ksl::working_form_block();
+  EXPECT_EQ(form.form(ksl::FormWord::field_count), 2);
+  EXPECT_EQ(form.at(FieldWord::row, 2), 2);
+  EXPECT_EQ(ksl::field_value(form, 2), "OK");
+
+  const int symbols = ksl::FMSYM(2, "1-3", 1, 3, std::string(40, 'p'));
+  ksl::load_menu(symbols);
+  form = ksl::working_form_block();
+  EXPECT_EQ(form.form(ksl::FormWord::field_count), 4);
+  EXPECT_EQ(ksl::field_text(form, FieldWord::source, 2), "-MARKER -RANGE 1-3 -NUMBER");
+  EXPECT_EQ(ksl::field_value(form, 3), "none");
+  EXPECT_EQ(form.at(FieldWord::column, 3), 11);
+  EXPECT_EQ(ksl::field_value(form, 4), "other");
+  EXPECT_EQ(form.at(FieldWord::column, 4), 23);
+  EXPECT_EQ(form.at(FieldWord::row, 3), 7);
+}
+
+TEST_F(WindowedMenus, SliderNumbersSnapToTheirStepInDoubles) {
+  const int id =
+      load("7\nLevel %lev\n%lev SLIDER lv 30 STEP 4 INTEGER 0 10\n", ksl::MenuType::form, "s.menu");
+  ksl::load_menu(id);
+  const int slider = field_named("LEV");
+  ksl::FormBlock form = ksl::working_form_block();
+  for (const auto& [number, text] : {std::pair{7.0, "8"}, {10.0, "10"}, {12.0, "10"}, {0.0, "0"}})
+    EXPECT_EQ(ksl::FLDSNP(slider, number), text) << number;
+  // A step of 0 takes every number but the minimum to the maximum.
+  form.set_real(ksl::FieldReal::step, slider, 0);
+  for (const auto& [number, text] : {std::pair{3.0, "10"}, {0.0, "0"}, {-5.0, "10"}})
+    EXPECT_EQ(ksl::FLDSNP(slider, number), text) << number;
+}
+
+}  // namespace
+}  // namespace zor::test
