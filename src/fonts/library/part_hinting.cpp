@@ -127,11 +127,14 @@ struct CornerAxis {
   [[nodiscard]] bool between_levels(const std::vector<SkeletalPoint>& points) const {
     return before != no_entry && after != no_entry && points[before].design != points[after].design;
   }
-  /// The hinted coordinate of the pair's entry, or the mean of both rounded up.
-  [[nodiscard]] std::int32_t pinned(const std::vector<SkeletalPoint>& points) const {
-    if (j == no_entry) return points[k].hinted;
-    if (k == no_entry) return points[j].hinted;
-    return static_cast<std::int32_t>((std::int64_t{points[j].hinted} + points[k].hinted + 1) >> 1);
+  /// Gives both entries the hinted coordinate of the pair's entry, or of both their mean rounded
+  /// up; without an entry on the axis there is nothing to move.
+  void pin(std::vector<SkeletalPoint>& points) const {
+    if (j == no_entry && k == no_entry) return;
+    if (j == no_entry) return take(points, points[k].hinted);
+    if (k == no_entry) return take(points, points[j].hinted);
+    take(points,
+         static_cast<std::int32_t>((std::int64_t{points[j].hinted} + points[k].hinted + 1) >> 1));
   }
   void take(std::vector<SkeletalPoint>& points, std::int32_t v) const {
     for (const std::uint8_t e : {j, k}) {
@@ -188,9 +191,9 @@ void ifx_bold_corners(const std::vector<CoincidentPoint>& coincident, const Part
     const CornerAxis x = corner_axis(part.x_axis[point.contour], j, k, n);
     const CornerAxis y = corner_axis(part.y_axis[point.contour], j, k, n);
     if (!x.skeletal() && y.between_levels(part.ys)) {
-      y.take(part.ys, y.pinned(part.ys));
+      y.pin(part.ys);
     } else if (!y.skeletal() && x.between_levels(part.xs)) {
-      x.take(part.xs, x.pinned(part.xs));
+      x.pin(part.xs);
     } else if (const auto corner =
                    corner_intersection(part.hinted(point.contour, (j + n - 1) % n),
                                        part.hinted(point.contour, j), part.hinted(point.contour, k),
