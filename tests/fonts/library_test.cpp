@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,10 @@
 #include "harness/workspace.h"
 
 namespace zor::fonts {
+
+// Outline points print as coordinates in failure messages.
+void PrintTo(const OutlinePoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -311,6 +317,98 @@ TEST(LibraryText, PairKerningNarrowsTheAdvanceBetweenBoxAndRing) {
   fs::remove_all(dir);
 }
 
+/// 625 eighths of a point at 127 dots per inch: 64 design units a pixel and 8 sub-pixels, so
+/// that the outline's 64 units a pixel count design units from the origin. A bold request widens
+/// stems by one pixel before rounding: kind-0 dimensions of 448 units (7 pixels) round up to 8,
+/// kind-1 ones down to 6.
+FontSpec bold_font(bool outline) {
+  FontSpec spec = library_font(100);
+  spec.point_size = spec.set_size = 625;
+  spec.x_resolution = spec.y_resolution = 127;
+  spec.x_emboldening = spec.y_emboldening = 64;
+  if (outline) spec.flags |= 1;
+  return spec;
+}
+
+/// The points of the only contour of `code`, the closing point left out.
+std::vector<OutlinePoint> contour_points(std::uint16_t code) {
+  const auto [status, glyph] = fm_get_char(code, 0);
+  EXPECT_EQ(status, FontStatus::ok) << code;
+  if (status != FontStatus::ok || !glyph->outline || glyph->outline->contours.size() != 1) {
+    return {};
+  }
+  const OutlineRecord& o = *glyph->outline;
+  const auto first = o.points.begin() + o.contours[0].first_point;
+  return {first, first + o.contours[0].point_count - 1};
+}
+
+TEST_F(Library, EmboldeningRejoinsCornersWhereTheHintedEdgesMeet) {
+  open(fixtures());
+  FontSpec spec = bold_font(true);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  // The origin snaps from x 2980 to 3008 and the x skeleton moves with it: from the snapped
+  // origin the roots (1000 and 0 units) stand at 1024 and 0; kind-0 dimensions of 448 units come
+  // out 512 (896 units 960), kind-1 ones 384, and kind-2 offsets stay as designed.
+  struct Case {
+    std::uint16_t code;
+    std::vector<OutlinePoint> points;
+  };
+  const std::vector<Case> cases{
+      // The square's right edge (x 1536) ends at the pair's first point, 384 high; the top edge
+      // (y 512) starts at its second, 1408 across: both move to where the edges meet.
+      {107, {{1024, 0}, {1536, 0}, {1536, 512}, {1536, 512}, {1024, 512}}},
+      // The edges into and out of the pair are parallel (x 1536 and 1408): the step stays.
+      {108, {{1024, 0}, {1536, 0}, {1536, 384}, {1408, 384}, {1408, 960}, {1024, 960}}},
+      // The edges meet at (1536, 512), beyond the design box's right edge (1448 units from the
+      // design origin, 1420 from the snapped one): the pair stays apart.
+      {109, {{1024, 0}, {1536, 0}, {1536, 384}, {1408, 512}, {1024, 512}}},
+      // The wedge's tip, skeletal only in y at 384 and 512, takes their mean; x is mapped from
+      // 1224 between 1448 and 1000 (hinted 1536 and 1024): 1280.
+      {110, {{1024, 0}, {1536, 0}, {1280, 448}, {1280, 448}, {1024, 960}}},
+      // On its side: x 1408 and 1536 give 1472; y is mapped from 224 between 448 and 0: 256.
+      {111, {{1024, 0}, {1024, 512}, {1472, 256}, {1472, 256}, {1984, 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(contour_points(c.code), c.points) << c.code;
+  }
+}
+
+TEST_F(Library, EmboldenedCornersShapeTheBitmap) {
+  open(fixtures());
+  FontSpec spec = bold_font(false);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  struct Case {
+    std::uint16_t code;
+    int left, width, height;  // pixels, from the origin
+    int least_ink, most_ink;
+  };
+  // The rejoined square fills 8 x 8 pixels; the square left split keeps its box but loses the
+  // corner pixel beyond the cut from (24, 6) to (22, 8), and the two whose centres lie on it may
+  // go too; the stepped edge leaves 8 x 6 and 6 x 9 pixels.
+  for (const Case c :
+       {Case{107, 16, 8, 8, 64, 64}, Case{109, 16, 8, 8, 61, 63}, Case{108, 16, 8, 15, 102, 102}}) {
+    const auto [status, glyph] = fm_get_char(c.code, 0);
+    ASSERT_EQ(status, FontStatus::ok) << c.code;
+    const BitmapRecord& bitmap = *glyph->bitmap;
+    const auto& m = bitmap.metrics;
+    int ink = 0, left = 1 << 20, right = -1, top = 1 << 20, bottom = -1;
+    for (int row = 0; row < m.rows; ++row) {
+      for (int column = 0; column <= m.black_width; ++column) {
+        if (!bitmap.black(column, row)) continue;
+        ++ink;
+        left = std::min(left, column), right = std::max(right, column);
+        top = std::min(top, row), bottom = std::max(bottom, row);
+      }
+    }
+    EXPECT_EQ(left + m.x_origin / 16, c.left) << c.code;
+    EXPECT_EQ(m.y_origin / 16, bottom + 1) << c.code << ": ink not on the baseline";
+    EXPECT_EQ(right + 1 - left, c.width) << c.code;
+    EXPECT_EQ(bottom + 1 - top, c.height) << c.code;
+    EXPECT_GE(ink, c.least_ink) << c.code;
+    EXPECT_LE(ink, c.most_ink) << c.code;
+  }
+}
+
 struct Damage {
   const char* name;
   std::uint16_t code;
@@ -346,7 +444,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"tree_kind_2_fallback", 100, FontStatus::ok},
                       Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
                       Damage{"skeleton_count", 100, FontStatus::font_data_unusable},
-                      Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable}),
+                      Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable},
+                      // Points repeating the one before them: 143 are listed, the 144th is not.
+                      Damage{"coincident_143", 100, FontStatus::ok},
+                      Damage{"coincident_144", 100, FontStatus{904}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,8 +7,9 @@ DIRECTORY receives "if.fnt" (the font library) and "tl.fnt" (the font file). The
 font 100 in the standard character form and font 101 in the compressed form, each with a box
 (code 100, half an em both ways), a ring of two parabolic-arc contours (code 101) and a compound
 of both (code 102, segment 108); plug-in fonts 5720, 5721 and 5719 (only 5719 has code 300); and
-font 102, font 100 with half the design scale. DAMAGE names one broken variant of font 100 (see
-DAMAGES). Every number is little-endian. Also writes "twin.ttf", the ring as TrueType quadratics.
+font 102, font 100 with half the design scale. The standard form also holds the outlines of
+CORNERS (codes 107 to 111). DAMAGE names one broken variant of font 100 (see DAMAGES). Every
+number is little-endian. Also writes "twin.ttf", the ring as TrueType quadratics.
 """
 import json
 import math
@@ -28,7 +29,8 @@ PLUGIN_OFFSET = (5000, 0)        # the plug-in box's place in compound 106
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
-           "skeleton_count", "tree_kind_2_fallback", "compressed_tree_point"]
+           "skeleton_count", "tree_kind_2_fallback", "compressed_tree_point",
+           "coincident_143", "coincident_144"]
 
 
 def le(fmt, *values):
@@ -142,9 +144,11 @@ def stem_contour():
             ((x0, y0 + HALF_EM), None)]
 
 
-def standard_char(contours, tree_kind=3, skeletal=0, hints=None, x_skeletal=(), y_skeletal=()):
-    metrics = le("8h", ORIGIN[0], ORIGIN[1], ORIGIN[0] + HALF_EM, ORIGIN[1] + HALF_EM,
-                 ORIGIN[0], ORIGIN[1], ORIGIN[0] + ESCAPEMENT, ORIGIN[1])
+def standard_char(contours, tree_kind=3, skeletal=0, hints=None, x_skeletal=(), y_skeletal=(),
+                  box=(0, 0, HALF_EM, HALF_EM)):
+    """A character in the standard form; `box` is its design box from the origin."""
+    metrics = le("8h", ORIGIN[0] + box[0], ORIGIN[1] + box[1], ORIGIN[0] + box[2],
+                 ORIGIN[1] + box[3], ORIGIN[0], ORIGIN[1], ORIGIN[0] + ESCAPEMENT, ORIGIN[1])
     head_size, metrics_at = 10, 10
     hints_at = metrics_at + len(metrics) if hints else -1
     tree_at = metrics_at + len(metrics) + (len(hints) if hints else 0)
@@ -173,6 +177,72 @@ def standard_char(contours, tree_kind=3, skeletal=0, hints=None, x_skeletal=(), 
     head = le("hHhHH", 0, metrics_at, hints_at, tree_at, 0)
     assert len(head) == head_size
     return head + metrics + (hints or b"") + tree + b"".join(bodies)
+
+
+# ---- emboldened corners ---------------------------------------------------------------------
+#
+# Outlines whose corners the font stores as two coincident points, each skeletal in a stem of
+# its own, so that emboldening pulls them apart. Each is one straight contour, its points from
+# the origin, with a tree per axis: [(parent, [(child, flags)])], each point numbered by its
+# place among the axis' skeletal points. Flags: bit 3 a dimension, bits 0-1 the rounding kind;
+# emboldening widens kind 0 and narrows kind 1, kind 2 places a child at its design offset.
+
+DIMENSION = 8
+CORNERS = {
+    # A square (1000 units right of the origin, 448 units a side) whose upper right corner is a pair:
+    # the right edge ends at the first point, the top edge starts at the second.
+    107: dict(points=[(1000, 0), (1448, 0), (1448, 448), (1448, 448), (1000, 448)],
+              x=[(0, [(1, DIMENSION | 0), (4, 2)]), (1, [(2, 2)]), (4, [(3, DIMENSION | 1)])],
+              y=[(0, [(1, 2), (4, DIMENSION | 0)]), (1, [(2, DIMENSION | 1)]), (4, [(3, 2)])]),
+    # The square's right edge goes on upward from the pair: the edges into and out of it are
+    # parallel.
+    108: dict(points=[(1000, 0), (1448, 0), (1448, 448), (1448, 448), (1448, 896), (1000, 896)],
+              x=[(0, [(1, DIMENSION | 0), (5, 2)]), (1, [(2, 2)]), (5, [(3, DIMENSION | 1)]),
+                 (3, [(4, 2)])],
+              y=[(0, [(1, 2), (2, DIMENSION | 1), (4, DIMENSION | 0)]), (2, [(3, 2)]),
+                 (4, [(5, 2)])]),
+    # The square of 107 with a design box no larger than its outline.
+    109: dict(points=[(1000, 0), (1448, 0), (1448, 448), (1448, 448), (1000, 448)],
+              x=[(0, [(1, DIMENSION | 0), (4, 2)]), (1, [(2, 2)]), (4, [(3, DIMENSION | 1)])],
+              y=[(0, [(1, 2), (4, DIMENSION | 0)]), (1, [(2, DIMENSION | 1)]), (4, [(3, 2)])],
+              box=(1000, 0, 1448, 448)),
+    # A wedge whose tip is a pair skeletal in y only, from neighbours 0 and 896 high.
+    110: dict(points=[(1000, 0), (1448, 0), (1224, 448), (1224, 448), (1000, 896)],
+              x_skeletal=(0, 1, 4),
+              x=[(0, [(1, DIMENSION | 0), (2, 2)])],
+              y=[(0, [(1, 2), (2, DIMENSION | 1), (3, DIMENSION | 0), (4, DIMENSION | 0)])]),
+    # The same wedge on its side: a pair skeletal in x only, from neighbours 1000 and 1896 across.
+    111: dict(points=[(1000, 0), (1000, 448), (1448, 224), (1448, 224), (1896, 0)],
+              y_skeletal=(0, 1, 4),
+              x=[(0, [(1, 2), (2, DIMENSION | 1), (3, DIMENSION | 0), (4, DIMENSION | 0)])],
+              y=[(0, [(1, DIMENSION | 0), (2, 2)])]),
+}
+
+
+def tree_hints(y_tree, x_tree):
+    """Character hints of the trees alone: no interpolation, alignment, local heights, slant."""
+    def skeleton(tree, aligned):
+        nodes, flags = [], []
+        for parent, children in tree:
+            nodes += [parent] + [child for child, _ in children]
+            flags += [len(children) << 5] + [f for _, f in children]
+        total = len(set(nodes))
+        out = bytes([total]) + (bytes([0]) if aligned else b"")
+        out += bytes([len(nodes)]) + bytes(nodes) + bytes(flags) + bytes([0, 0])
+        return out + b"\0" * (len(out) % 2)
+    y = skeleton(y_tree, True) + le("h", 0) + bytes([0, 0])
+    y += b"\0" * (len(y) % 2) + le("H", 0)
+    return y + skeleton(x_tree, False) + le("hh", 0, 0) + bytes([0, 0])
+
+
+def corner_char(spec):
+    points = spec["points"]
+    every = tuple(range(len(points)))
+    contour = [((ORIGIN[0] + x, ORIGIN[1] + y), None) for x, y in points]
+    return standard_char([contour], hints=tree_hints(spec["y"], spec["x"]),
+                         x_skeletal=spec.get("x_skeletal", every),
+                         y_skeletal=spec.get("y_skeletal", every),
+                         box=spec.get("box", (0, 0, HALF_EM, HALF_EM)))
 
 
 # ---- compressed form ------------------------------------------------------------------------
@@ -339,6 +409,7 @@ def font_chars(form, damage=None):
                                          x_skeletal=(0, 1), y_skeletal=(0, 2))))
         chars.append((105, standard_char([stem_contour()], hints=stem_hints(x_selector=1),
                                          x_skeletal=(0, 1), y_skeletal=(0, 2))))
+        chars += [(code, corner_char(spec)) for code, spec in CORNERS.items()]
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))
     if damage == "tree_point_200":
@@ -355,6 +426,12 @@ def font_chars(form, damage=None):
                                          x_skeletal=(0, 1), y_skeletal=(0, 2)))
     if damage in ("tree_kind_2", "tree_kind_2_fallback"):
         chars[0] = (100, standard_char(box, tree_kind=2))
+    if damage in ("coincident_143", "coincident_144"):
+        # The box with its corners repeated: every repetition equals the point before it.
+        repeats = 143 if damage == "coincident_143" else 144
+        corners = box_contour()
+        counts = [repeats // 4 + (1 if i < repeats % 4 else 0) + 1 for i in range(4)]
+        chars[0] = (100, standard_char([[p for p, n in zip(corners, counts) for _ in range(n)]]))
     if damage == "skeleton_97":
         big = [((ORIGIN[0] + i * 40, ORIGIN[1] + (i % 2) * 10), None) for i in range(97)]
         chars[0] = (100, standard_char([big], skeletal=97))

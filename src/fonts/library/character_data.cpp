@@ -235,6 +235,25 @@ FontStatus LibraryFont::ifx_decode(std::string_view data, LoadedPart& loaded) {
   if (x_skeletal > max_skeletal_points || y_skeletal > max_skeletal_points) {
     return status_of(LibraryStatus::skeleton_too_large);
   }
+  return ifx_coincident_points(loaded);
+}
+
+FontStatus LibraryFont::ifx_coincident_points(LoadedPart& loaded) {
+  loaded.coincident.clear();
+  for (std::size_t c = 0; c < loaded.contours.size(); ++c) {
+    const auto& points = loaded.contours[c].points;
+    // The closing point repeats the first, so the first is compared with the one before it.
+    const std::size_t n = points.empty() ? 0 : points.size() - 1;
+    if (n < 2) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      const ContourPoint &p = points[i], &before = points[i == 0 ? n - 1 : i - 1];
+      if (p.x != before.x || p.y != before.y) continue;
+      if (loaded.coincident.size() == max_coincident_points) {
+        return status_of(LibraryStatus::too_many_coincident);
+      }
+      loaded.coincident.push_back({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(i)});
+    }
+  }
   return FontStatus::ok;
 }
 

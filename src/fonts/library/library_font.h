@@ -39,6 +39,7 @@ struct DeviceTransform {
   Precision precision;
   std::int16_t reference_height = 0;  // the face's, and as snapped to whole pixels
   std::int16_t snapped_reference_height = 0;
+  bool emboldening = false;  // stems widened by the scale records: hinting rejoins corners
 };
 
 /// The face's own scale from segment 109.
@@ -92,6 +93,13 @@ struct Contour {
   bool kind_mark = false;
   std::vector<ContourPoint> points;
 };
+
+/// A point of a decoded contour equal to the point before it (for the first point, the last one
+/// before the closing point): its contour and its place, middle points counted.
+struct CoincidentPoint {
+  std::uint16_t contour = 0, place = 0;
+};
+inline constexpr std::size_t max_coincident_points = 143;
 
 /// One part of a character: its code, directory index, design offset and, once loaded, its
 /// device offset (sub-pixels of the precision grid).
@@ -165,6 +173,7 @@ class LibraryFont final : public CharacterMaker {
     std::vector<Contour> contours;
     Metrics metrics;
     std::optional<CharacterHints> hints;
+    std::vector<CoincidentPoint> coincident;
   };
 
   LibraryFont() = default;
@@ -203,6 +212,8 @@ class LibraryFont final : public CharacterMaker {
   /// The hinting records after a compressed header.
   FontStatus compressed_hints(ByteReader& in, const CompressedHeader& head,
                               LoadedPart& loaded) const;
+  /// Lists the points of `loaded` that repeat the point before them: 0, or 904 beyond 143.
+  static FontStatus ifx_coincident_points(LoadedPart& loaded);
   /// Gives the hints of a decoded compressed character their skeletal point totals.
   static FontStatus count_skeletal_points(LoadedPart& loaded);
   [[nodiscard]] std::pair<std::int32_t, std::int32_t> to_device(std::int32_t x,

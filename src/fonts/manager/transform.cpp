@@ -66,9 +66,9 @@ DesignScale fm_design_scale(const library::FaceScale& face) {
 }
 
 library::DeviceTransform fm_device_transform(const CharTransform& t) {
-  return {t.matrix.m00,      t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
-          t.size_class,      t.x_record,   t.y_record,   t.precision,  t.design_reference_height,
-          t.reference_height};
+  return {t.matrix.m00,       t.matrix.m01, t.matrix.m10, t.matrix.m11, t.rotation_class,
+          t.size_class,       t.x_record,   t.y_record,   t.precision,  t.design_reference_height,
+          t.reference_height, t.emboldening};
 }
 
 FontStatus TransformSetUp::fm_set_transform(const FontSpec& spec, const TransformTarget& target) {
