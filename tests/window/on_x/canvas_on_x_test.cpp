@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -157,6 +159,47 @@ TEST(CanvasOnX, QuitFromTheKeyboardDestroysACanvasButNotTheWorkstationCanvas) {
   EXPECT_EQ(run.status, 0) << run;
   // The workstation canvas is still there after its Quit and close: -1.
   EXPECT_THAT(run.out, ::testing::EndsWith("CANCLR 1\nCANCLR 1\n-2\n-1\n"));
+}
+
+TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
+  const XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_zoom_{}.ppm", ::getpid());
+  // The map layer answers the zoom question with 1: Ctrl+V then waits for the point. A click
+  // given before that wait is only a pick nobody waits for, so the point is clicked again and
+  // again; a last Ctrl+right click would end a wait that none of them reached. Every xdotool
+  // call is bounded. Within the frame's X window the client area starts below the 18-pixel bar.
+  const std::string clicker =
+      "W=$(timeout 10 xdotool search --sync --name '^View 1$' | head -n 1); "
+      "[ -n \"$W\" ] || exit 1; "
+      "timeout 5 xdotool windowfocus $W; sleep 0.3; timeout 5 xdotool key ctrl+v; "
+      "for i in 1 2 3 4 5 6 7 8; do sleep 0.3; "
+      "timeout 5 xdotool mousemove --window $W 50 48 click 1; done; "
+      "sleep 0.3; timeout 5 xdotool key ctrl+r; "
+      "sleep 0.3; timeout 5 xdotool mousemove --window $W 150 68 keydown ctrl click 3 keyup ctrl";
+  bool started = false;
+  const auto run =
+      run_on(server,
+             "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\nZOOMWORD 1\n"
+             "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
+             "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\nPUMP 300\n" +
+                 fmt::format("SAVE window 1 {}\nPUMP 8000\nSAY done\n", ready.string()),
+             [&](int) {
+               if (started || !std::filesystem::exists(ready)) return false;
+               started = true;
+               (void)server.run({"sh", "-c", clicker});
+               return true;
+             });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  // (50, 30) from the top of a 100-pixel client is kernel y 70; the one pick zooms once.
+  EXPECT_THAT(run.out, ::testing::HasSubstr("CANZM2 1 1 50 70 0 0\n"));
+  const auto zooms = std::string_view(run.out).find("CANZM2");
+  EXPECT_EQ(std::string_view(run.out).find("CANZM2", zooms + 1), std::string_view::npos) << run;
+  // Ctrl+R afterwards calls the canvas's redraw callback.
+  EXPECT_THAT(run.out.substr(std::min(zooms, run.out.size())), ::testing::HasSubstr("REDRAW 1\n"));
+  EXPECT_THAT(run.out, ::testing::EndsWith("done\n"));
 }
 
 TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
