@@ -22,6 +22,8 @@
 
 #include "harness/program.h"
 #include "harness/x_server.h"
+#include "platform/window_system/drawing/context.h"
+#include "platform/window_system/drawing/text/font.h"
 
 namespace zor::window {
 namespace {
@@ -200,6 +202,71 @@ TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
   // Ctrl+R afterwards calls the canvas's redraw callback.
   EXPECT_THAT(run.out.substr(std::min(zooms, run.out.size())), ::testing::HasSubstr("REDRAW 1\n"));
   EXPECT_THAT(run.out, ::testing::EndsWith("done\n"));
+}
+
+TEST(CanvasOnX, TheStatusLineReadsOutTheBoxUnderTheMouse) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_stats_{}.ppm", ::getpid());
+  // The frame's outer rectangle starts at (100, 50): its client area, below the caption, frame
+  // and the Pan/Zoom bar, at (104, 90). The status line writes in the standard face (the one
+  // asked for is not on this machine) and is that face's height and 3 more, at the client's
+  // bottom. The frame is made wide enough for the whole read-out and high enough to leave a
+  // drawing area of 100 rows, so that kernel units are pixels.
+  const auto& font = window_system::Font::standard();
+  ASSERT_TRUE(font);
+  const int line_height = font->metrics().height + 3;
+  const int h = 100;
+  const int client_left = 104, client_top = 90;
+  std::optional<testing::Screenshot> shot;
+  const auto run =
+      run_on(server,
+             "SETENV ZORWINDOWSTATS on\nSETENV CANVASCOLOR white\nVKWININIT 1\n" +
+                 fmt::format("CREATECANVAS \"\" 0 100 50 1 608 {} 1 1\n", 144 + line_height) +
+                 "SELECTCANVAS 1\nVGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\n"
+                 "WINDOWBEGIN 1 1\nWINDOWBOXES\n" +
+                 fmt::format("SAVE window 1 {}\nPUMP 3000\nWINDOWDONE\n", ready.string()),
+             [&](int) {
+               if (shot || !std::filesystem::exists(ready)) return false;
+               // The mouse at (4, h - 5) of the drawing area: kernel (4, 5), 3 and 4 from the anchor.
+               (void)server.run({"xdotool", "mousemove", std::to_string(client_left + 4),
+                                 std::to_string(client_top + h - 5)});
+               std::this_thread::sleep_for(std::chrono::milliseconds(700));
+               shot = server.screenshot();
+               return true;
+             });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(shot);
+  if (const char* keep = std::getenv("ZOR_KEEP_SCREENSHOT")) {
+    std::ofstream out(keep, std::ios::binary);
+    out << "P6\n" << shot->width << " " << shot->height << "\n255\n";
+    for (const Rgb& p : shot->pixels)
+      out << p.red << p.green << p.blue;
+  }
+  // The expected read-out drawn in the same face, black on white: the status line shows it in
+  // button text on button face, from (4, 2) of the line (the middle of its sunken panel).
+  const std::string expected =
+      "X:4.00000 Y:5.00000 dx:3.00000 dy:4.00000 Dist 5.00000 Area 12.00000";
+  const auto extent = font->extent(expected);
+  window_system::Surface rendering(extent.width + 8, extent.height, window_system::white);
+  window_system::DrawingContext context(rendering, {0, 0}, rendering.bounds());
+  context.set_background_mode(window_system::BackgroundMode::transparent);
+  context.text({0, 0}, expected);
+  const int text_left = client_left + 4, text_top = client_top + h + 2;
+  int inked = 0, differ = 0;
+  for (int y = 0; y < rendering.height(); ++y) {
+    for (int x = 0; x < rendering.width(); ++x) {
+      const bool want = rendering.at(x, y) != window_system::white;
+      const Rgb seen = shot->at(text_left + x, text_top + y);
+      const bool dark = seen.red < 64 && seen.green < 64 && seen.blue < 64;
+      inked += want ? 1 : 0;
+      differ += want == dark ? 0 : 1;
+    }
+  }
+  EXPECT_GT(inked, 300);
+  EXPECT_EQ(differ, 0) << "of " << inked << " inked pixels";
 }
 
 TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
