@@ -2,8 +2,10 @@
 // from the file named as the argument or from standard input, words in double quotes holding
 // blanks. It prints every result and every event the form loop reads; `controls FORM` prints each
 // control of the form with its id, kind and pixel rectangle in the client area. With DISPLAY set
-// the forms show on that display unless --headless comes first, otherwise on the headless screen. `ANSWER yes` (or no) answers
-// the question of a failed window-system call in advance.
+// the forms show on that display unless --headless comes first, otherwise on the headless screen.
+// `ANSWER yes` (or no) answers the question of a failed window-system call in advance. The prompt,
+// popup, choice and message windows and the menu forms have lines of their own; `HOSTBAR` and
+// `HOSTCHOICE` give the host's menu stream.
 #include <array>
 #include <cstdlib>
 #include <fstream>
