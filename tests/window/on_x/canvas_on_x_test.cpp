@@ -170,15 +170,15 @@ TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
       std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_zoom_{}.ppm", ::getpid());
   // The map layer answers the zoom question with 1: Ctrl+V then waits for the point. A click
   // given before that wait is only a pick nobody waits for, so the point is clicked again and
-  // again; a last Ctrl+right click would end a wait that none of them reached. Every xdotool
-  // call is bounded. Within the frame's X window the client area starts below the 18-pixel bar.
+  // again; a last Ctrl+right click would end a wait that none of them reached. Ctrl+R is given
+  // more than once for the same reason. Every xdotool call is bounded. Within the frame's X window the client area starts below the 18-pixel bar.
   const std::string clicker =
       "W=$(timeout 10 xdotool search --sync --name '^View 1$' | head -n 1); "
       "[ -n \"$W\" ] || exit 1; "
       "timeout 5 xdotool windowfocus $W; sleep 0.3; timeout 5 xdotool key ctrl+v; "
       "for i in 1 2 3 4 5 6 7 8; do sleep 0.3; "
       "timeout 5 xdotool mousemove --window $W 50 48 click 1; done; "
-      "sleep 0.3; timeout 5 xdotool key ctrl+r; "
+      "for i in 1 2 3; do sleep 0.3; timeout 5 xdotool key ctrl+r; done; "
       "sleep 0.3; timeout 5 xdotool mousemove --window $W 150 68 keydown ctrl click 3 keyup ctrl";
   bool started = false;
   const auto run =
@@ -186,7 +186,7 @@ TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
              "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\nZOOMWORD 1\n"
              "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
              "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\nPUMP 300\n" +
-                 fmt::format("SAVE window 1 {}\nPUMP 8000\nSAY done\n", ready.string()),
+                 fmt::format("SAVE window 1 {}\nPUMP 9000\nSAY done\n", ready.string()),
              [&](int) {
                if (started || !std::filesystem::exists(ready)) return false;
                started = true;
