@@ -1,6 +1,9 @@
 // The popup list and the prompt as a person sees and uses them on a private X server: where the
 // dialog and its list lie in dialog units of their font, the entries drawn, a pick by xdotool,
 // Continue and Quit of the prompt.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "harness/x_server.h"
+#include "platform/window_system/drawing/context.h"
 #include "platform/window_system/drawing/text/font.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
@@ -30,6 +34,8 @@ bool dark(Rgb pixel) { return pixel.red < 96 && pixel.green < 96 && pixel.blue <
 
 class ReadyWindowsOnX : public ::testing::Test {
  protected:
+  explicit ReadyWindowsOnX(XServer::Manager manager = XServer::Manager::openbox)
+      : server_(manager) {}
   void SetUp() override {
     ASSERT_TRUE(server_.running());
     ws::install_display(ws::open_x_display(server_.name()));
@@ -71,7 +77,7 @@ class ReadyWindowsOnX : public ::testing::Test {
     (void)ws::kill_timer(widget_window(watchdog_form), 1);
     return event;
   }
-  XServer server_{XServer::Manager::openbox};
+  XServer server_;
   int bx_ = 0;
   int by_ = 0;
 };
@@ -147,6 +153,74 @@ TEST_F(ReadyWindowsOnX, APromptPausesForContinueAndClosesOnQuit) {
   (void)ws::kill_timer(widget_window(watchdog_form), 1);
   EXPECT_FALSE(ws::is_window(prompt));
   EXPECT_EQ(PROMPTADD("after"), prompt_quit);
+}
+
+/// The box around the pixels of `shot` within `area` that `wanted` takes; empty when none.
+template <class Wanted>
+PixelRect box_of(const testing::Screenshot& shot, const PixelRect& area, Wanted wanted) {
+  PixelRect box{area.right, area.bottom, area.left, area.top};
+  for (int y = area.top; y < area.bottom; ++y)
+    for (int x = area.left; x < area.right; ++x)
+      if (wanted(shot.at(x, y))) {
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+               std::max(box.bottom, y + 1)};
+      }
+  return box;
+}
+
+/// Without a window manager, so that windows stand exactly where they are put.
+class MessageOnX : public ReadyWindowsOnX {
+ protected:
+  MessageOnX() : ReadyWindowsOnX(XServer::Manager::none) {}
+};
+
+TEST_F(MessageOnX, TheMessageShowsItsTextMidScreenForItsSeconds) {
+  const std::string picture = ::testing::TempDir() + "ready_windows_message.ppm";
+  const int shooter = server_.start(
+      {"sh", "-c", "sleep 1; xwd -root -silent | xwdtopnm > " + picture + " 2>/dev/null"});
+  const auto start = std::chrono::steady_clock::now();
+  SHOWMESSAGE("Saved", 2, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+  XServer::stop(shooter);
+  EXPECT_FALSE(formwin_find(message_form_id));
+  const testing::Screenshot shot = testing::read_picture(picture);
+  (void)std::remove(picture.c_str());
+  ASSERT_EQ(shot.width, 1024);
+  // "Saved" in the standard face, black on white, as the form's text writes it.
+  const auto& font = ws::Font::standard();
+  ASSERT_TRUE(font);
+  const auto extent = font->extent("Saved");
+  ws::Surface rendering(extent.width, extent.height, ws::white);
+  ws::DrawingContext context(rendering, {0, 0}, rendering.bounds());
+  context.text({0, 0}, "Saved");
+  testing::Screenshot expected{rendering.width(), rendering.height(), {}};
+  for (int y = 0; y < rendering.height(); ++y)
+    for (int x = 0; x < rendering.width(); ++x)
+      expected.pixels.push_back(rendering.at(x, y) == ws::white ? Rgb{255, 255, 255} : Rgb{});
+  const PixelRect want = box_of(expected, {0, 0, expected.width, expected.height}, dark);
+  // The form's client area is the button face amid the black root; the text's ink lies in it.
+  const PixelRect face = box_of(shot, {312, 284, 712, 484}, [](Rgb pixel) {
+    return pixel == Rgb{192, 192, 192};
+  });
+  ASSERT_GT(face.width(), want.width());
+  const PixelRect seen = box_of(shot, face, dark);
+  ASSERT_EQ(seen.width(), want.width());
+  ASSERT_EQ(seen.height(), want.height());
+  int differ = 0;
+  for (int y = 0; y < want.height(); ++y)
+    for (int x = 0; x < want.width(); ++x)
+      differ += dark(shot.at(seen.left + x, seen.top + y)) ==
+                        dark(expected.at(want.left + x, want.top + y))
+                    ? 0
+                    : 1;
+  EXPECT_EQ(differ, 0);
+  // The window goes to ((1024 + L - R) / 2 - 2, (768 + T - B) / 2 - 2) with (L, T, R, B) the
+  // text's screen rectangle while the window stood at the origin: the text's middle then lies
+  // at (512 + L - 2, 384 + T - 2). L is the sizing frame, 4; T the frame and caption, 22, and
+  // the gap of the first row, trunc(0.63 by) with by the height of the form's standard face.
+  const int gap = static_cast<int>(0.63 * font->metrics().height);
+  EXPECT_NEAR((seen.left + seen.right) / 2, 512 + 4 - 2, 4);
+  EXPECT_NEAR((seen.top + seen.bottom) / 2, 384 + 22 + gap - 2, 5);
 }
 
 }  // namespace
