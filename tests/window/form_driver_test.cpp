@@ -1,6 +1,7 @@
 // The form driver on the headless screen: results, events and control rectangles as it prints them.
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,32 @@ TEST(FormDriver, MakesFieldsFromTheChoicesGivenAndPrintsTheirValues) {
   EXPECT_EQ(run.out,
             "status 0\nstatus 0\nstatus 0\nstatus 10\nstatus 0\nindex 0 1\n"
             "value 0 9 \"two words\"\nvalue 0 2 \"ab\"\nvalue 10 0 \"\"\n");
+}
+
+TEST(FormDriver, RunsTheReadyMadeWindowsAndAHostFedMenuForm) {
+  const auto run = drive(
+      "POPUPADD Layers -1\nPOPUPENTRIES 3\nPOPUPOPEN 0 5 4\nmodeless\n"
+      "PROMPTOPEN\nPROMPTADD refused\nPOPUPCLOSE\nmodeless\n"
+      "HOSTBAR 0 0 File\nHOSTBAR 0 -5 \"\"\nHOSTCHOICE 0 1 Open\nHOSTCHOICE 0 -4 \"\"\n"
+      "CREATEHOSTMENUFORM 8 6 Menu -99999 0 0 -1 0 0 0\nwindow 6\n"
+      "SHOWMESSAGE \"Saved  \" 0 0\n");
+  ASSERT_EQ(run.status, 0) << run;
+  std::istringstream out(run.out);
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(out, line))
+    lines.push_back(line);
+  ASSERT_EQ(lines.size(), 7U) << run;
+  EXPECT_EQ(lines[0], "status 0");
+  EXPECT_TRUE(lines[1].starts_with("window 0 5 ")) << lines[1];
+  // The popup is open, so the prompt is not made and its lines answer -2.
+  EXPECT_EQ(lines[2], "status -2");
+  EXPECT_EQ(lines[3], "no window");
+  EXPECT_EQ(lines[4], "status 0");
+  EXPECT_TRUE(lines[5].starts_with("window 0 0 ")) << lines[5];
+  EXPECT_EQ(lines[6], "shown");
+  // Without a window the message is an information message, its blanks kept.
+  EXPECT_NE(run.err.find("Saved  "), std::string::npos) << run;
 }
 
 TEST(FormDriver, AnUnknownEntryIsReportedAndFailsTheRun) {

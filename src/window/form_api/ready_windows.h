@@ -35,7 +35,7 @@ void PROMPTOPEN();
 [[nodiscard]] int PROMPTWAIT();
 
 /// A negative index makes the text the heading of the next popup or choice window; otherwise the
-/// text is the popup's next entry. 1; 999 when there is no memory for it.
+/// text is the popup's next entry. 1.
 int POPUPADD(std::string_view text, int index);
 /// Shows the popup with its heading and every entry added since the last one, its top left at
 /// (x, y) screen pixels, or centred when neither is above 0. Its events are (popup id, entry
@@ -56,7 +56,8 @@ void CHOICEADD(std::string_view text, int index);
 /// The form of one push button per choice added (button i sends (form, i, 1001)), as wide as the
 /// longest choice, in a column (orientation 1) or a row, under the heading if one was given.
 /// Anchor mode 0 puts it at the screen's top centre, 1 at its top right, any other keeps the
-/// placement. Shown and focused; `CREATEFORM`'s status.
+/// placement. Shown and focused; `CREATEFORM`'s status, and when that fails no buttons, no show
+/// and the choices dropped.
 [[nodiscard]] int CHOICEOPEN(int orientation, int form_id, std::string_view caption,
                              int anchor_mode, const FormPlacement& placement, const FormSize& size);
 

@@ -128,7 +128,12 @@ Status16 statline_set_font(Window frame, std::string_view face, int size) {
   }
   record->font.reset();
   record->font = font_create_checked(record->window, face, size);
-  if (!record->font) return 0;
+  if (!record->font) {
+    // The line keeps the height of the font it then writes in, so its text can still be read.
+    measure(*record);
+    (void)statline_layout(frame);
+    return 0;
+  }
   measure(*record);
   return statline_layout(frame);
 }

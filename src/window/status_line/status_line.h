@@ -33,7 +33,7 @@ inline constexpr std::string_view status_line_class = "DrawingStatusLine";
 Status16 statline_create(Window frame, int id, std::string_view face, int size,
                          std::string_view text);
 /// The font of the face at the size; without a face or with size 0 only the current font is
-/// measured. 0 when no such font can be made.
+/// measured. 0 when no such font can be made: the line is then measured by the font it writes in.
 Status16 statline_set_font(Window frame, std::string_view face, int size);
 /// Across the bottom of the frame's client area.
 Status16 statline_layout(Window frame);

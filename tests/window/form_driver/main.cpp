@@ -2,11 +2,13 @@
 // from the file named as the argument or from standard input, words in double quotes holding
 // blanks. It prints every result and every event the form loop reads; `controls FORM` prints each
 // control of the form with its id, kind and pixel rectangle in the client area. With DISPLAY set
-// the forms show on that display unless --headless comes first, otherwise on the headless screen. `ANSWER yes` (or no) answers
-// the question of a failed window-system call in advance. `CHOICES A B ...` fills the choice list
-// that radio groups and lists take their choices from; `watch FORM` prints every event, with the
-// value of the field it names, until the form is closed. File names in a script file are taken
-// relative to the script's folder.
+// the forms show on that display unless --headless comes first, otherwise on the headless screen.
+// `ANSWER yes` (or no) answers the question of a failed window-system call in advance. `CHOICES
+// A B ...` fills the choice list that radio groups and lists take their choices from; `watch FORM`
+// prints every event, with the value of the field it names, until the form is closed. The prompt,
+// popup, choice and message windows and the menu forms have lines of their own; `HOSTBAR` and
+// `HOSTCHOICE` give the host's menu stream. File names in a script file are taken relative to the
+// script's folder.
 #include <array>
 #include <cstdlib>
 #include <filesystem>

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,8 @@
 
 #include "harness/program.h"
 #include "harness/x_server.h"
+#include "platform/window_system/drawing/context.h"
+#include "platform/window_system/drawing/text/font.h"
 
 namespace zor::window {
 namespace {
@@ -157,6 +161,112 @@ TEST(CanvasOnX, QuitFromTheKeyboardDestroysACanvasButNotTheWorkstationCanvas) {
   EXPECT_EQ(run.status, 0) << run;
   // The workstation canvas is still there after its Quit and close: -1.
   EXPECT_THAT(run.out, ::testing::EndsWith("CANCLR 1\nCANCLR 1\n-2\n-1\n"));
+}
+
+TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
+  const XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_zoom_{}.ppm", ::getpid());
+  // The map layer answers the zoom question with 1: Ctrl+V then waits for the point. A click
+  // given before that wait is only a pick nobody waits for, so the point is clicked again and
+  // again; a last Ctrl+right click would end a wait that none of them reached. Ctrl+R is given
+  // more than once for the same reason. Every xdotool call is bounded. Within the frame's X window the client area starts below the 18-pixel bar.
+  const std::string clicker =
+      "W=$(timeout 10 xdotool search --sync --name '^View 1$' | head -n 1); "
+      "[ -n \"$W\" ] || exit 1; "
+      "timeout 5 xdotool windowfocus $W; sleep 0.3; timeout 5 xdotool key ctrl+v; "
+      "for i in 1 2 3 4 5 6 7 8; do sleep 0.3; "
+      "timeout 5 xdotool mousemove --window $W 50 48 click 1; done; "
+      "for i in 1 2 3; do sleep 0.3; timeout 5 xdotool key ctrl+r; done; "
+      "sleep 0.3; timeout 5 xdotool mousemove --window $W 150 68 keydown ctrl click 3 keyup ctrl";
+  bool started = false;
+  const auto run =
+      run_on(server,
+             "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\nZOOMWORD 1\n"
+             "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
+             "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\nPUMP 300\n" +
+                 fmt::format("SAVE window 1 {}\nPUMP 9000\nSAY done\n", ready.string()),
+             [&](int) {
+               if (started || !std::filesystem::exists(ready)) return false;
+               started = true;
+               (void)server.run({"sh", "-c", clicker});
+               return true;
+             });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  // (50, 30) from the top of a 100-pixel client is kernel y 70; the one pick zooms once.
+  EXPECT_THAT(run.out, ::testing::HasSubstr("CANZM2 1 1 50 70 0 0\n"));
+  const auto zooms = std::string_view(run.out).find("CANZM2");
+  EXPECT_EQ(std::string_view(run.out).find("CANZM2", zooms + 1), std::string_view::npos) << run;
+  // Ctrl+R afterwards calls the canvas's redraw callback.
+  EXPECT_THAT(run.out.substr(std::min(zooms, run.out.size())), ::testing::HasSubstr("REDRAW 1\n"));
+  EXPECT_THAT(run.out, ::testing::EndsWith("done\n"));
+}
+
+TEST(CanvasOnX, TheStatusLineReadsOutTheBoxUnderTheMouse) {
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto ready =
+      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_stats_{}.ppm", ::getpid());
+  // The frame's outer rectangle starts at (100, 50): its client area, below the caption, frame
+  // and the Pan/Zoom bar, at (104, 90). The status line writes in the standard face (the one
+  // asked for is not on this machine) and is that face's height and 3 more, at the client's
+  // bottom. The frame is made wide enough for the whole read-out and high enough to leave a
+  // drawing area of 100 rows, so that kernel units are pixels.
+  const auto& font = window_system::Font::standard();
+  ASSERT_TRUE(font);
+  const int line_height = font->metrics().height + 3;
+  const int h = 100;
+  const int client_left = 104, client_top = 90;
+  std::optional<testing::Screenshot> shot;
+  const auto run =
+      run_on(server,
+             "SETENV ZORWINDOWSTATS on\nSETENV CANVASCOLOR white\nVKWININIT 1\n" +
+                 fmt::format("CREATECANVAS \"\" 0 100 50 1 608 {} 1 1\n", 144 + line_height) +
+                 "SELECTCANVAS 1\nVGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\n"
+                 "WINDOWBEGIN 1 1\nWINDOWBOXES\n" +
+                 fmt::format("SAVE window 1 {}\nPUMP 3000\nWINDOWDONE\n", ready.string()),
+             [&](int) {
+               if (shot || !std::filesystem::exists(ready)) return false;
+               // The mouse at (4, h - 5) of the drawing area: kernel (4, 5), 3 and 4 from the anchor.
+               (void)server.run({"xdotool", "mousemove", std::to_string(client_left + 4),
+                                 std::to_string(client_top + h - 5)});
+               std::this_thread::sleep_for(std::chrono::milliseconds(700));
+               shot = server.screenshot();
+               return true;
+             });
+  std::filesystem::remove(ready);
+  EXPECT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(shot);
+  if (const char* keep = std::getenv("ZOR_KEEP_SCREENSHOT")) {
+    std::ofstream out(keep, std::ios::binary);
+    out << "P6\n" << shot->width << " " << shot->height << "\n255\n";
+    for (const Rgb& p : shot->pixels)
+      out << p.red << p.green << p.blue;
+  }
+  // The expected read-out drawn in the same face, black on white: the status line shows it in
+  // button text on button face, from (4, 2) of the line (the middle of its sunken panel).
+  const std::string expected =
+      "X:4.00000 Y:5.00000 dx:3.00000 dy:4.00000 Dist 5.00000 Area 12.00000";
+  const auto extent = font->extent(expected);
+  window_system::Surface rendering(extent.width + 8, extent.height, window_system::white);
+  window_system::DrawingContext context(rendering, {0, 0}, rendering.bounds());
+  context.set_background_mode(window_system::BackgroundMode::transparent);
+  context.text({0, 0}, expected);
+  const int text_left = client_left + 4, text_top = client_top + h + 2;
+  int inked = 0, differ = 0;
+  for (int y = 0; y < rendering.height(); ++y) {
+    for (int x = 0; x < rendering.width(); ++x) {
+      const bool want = rendering.at(x, y) != window_system::white;
+      const Rgb seen = shot->at(text_left + x, text_top + y);
+      const bool dark = seen.red < 64 && seen.green < 64 && seen.blue < 64;
+      inked += want ? 1 : 0;
+      differ += want == dark ? 0 : 1;
+    }
+  }
+  EXPECT_GT(inked, 300);
+  EXPECT_EQ(differ, 0) << "of " << inked << " inked pixels";
 }
 
 TEST(CanvasOnX, TheWindowManagersCloseOfTheFrameOfAllCanvasesTakesTheCanvases) {
