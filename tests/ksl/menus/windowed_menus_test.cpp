@@ -232,6 +232,11 @@ TEST_F(WindowedMenus, AFormChecksRequiredAndRangedFieldsAndEndsOnItsButtons) {
   EXPECT_TRUE(type(name, "roads").wants_more);
   EXPECT_TRUE(type(count, "7").wants_more);
   EXPECT_TRUE(type(level, "40").wants_more);
+  // A row with no button checked reads nothing new: the value stays the first choice's.
+  EXPECT_EQ(window::SETFIELDVALUE(id, colour, "", 0), 0);
+  EXPECT_TRUE(step(colour, 1001).wants_more);
+  ksl::FormBlock block = ksl::working_form_block();
+  EXPECT_EQ(ksl::field_value(block, colour), "R");
   // Green is the second button of the row; the check box turns from its initial .TRUE.
   EXPECT_EQ(window::SETFIELDVALUE(id, colour, "", 2), 0);
   EXPECT_TRUE(step(colour, 1001).wants_more);
