@@ -21,6 +21,7 @@
 #include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/windows/field_values.h"
 #include "ksl/menus/windows/form_manager.h"
+#include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/windowed_block.h"
 #include "ksl/state/variables.h"
@@ -319,6 +320,25 @@ TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
   EXPECT_TRUE(holds("x.txt"));
   EXPECT_FALSE(holds("a.txt"));
   EXPECT_FALSE(holds(""));
+}
+
+TEST_F(WindowedMenus, TracesShowAHiddenValueAsAsterisks) {
+  const int id =
+      load("7\nWord %w\n%w INPUT pw 20 NOECHO CHARACTER\n", ksl::MenuType::form, "w.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int field = field_named("W");
+  ASSERT_EQ(window::SETFIELDVALUE(id, field, "secret", 6), 0);
+  ksl::trace_switches[ksl::Module::menus] = true;
+  std::string traces;
+  {
+    const MessageCapture capture;
+    (void)ksl::FM2MNG(id, field, 1000);
+    traces = capture.text();
+  }
+  ksl::trace_switches[ksl::Module::menus] = false;
+  EXPECT_THAT(traces, testing::HasSubstr("set value ******"));
+  EXPECT_THAT(traces, testing::Not(testing::HasSubstr("secret")));
 }
 
 struct PromptCase {
