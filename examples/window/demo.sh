@@ -22,7 +22,36 @@ for _ in $(seq 40); do
 done
 kill "$driver" 2>/dev/null || true
 wait "$driver" || true
-kill "$server" 2>/dev/null || true
-unset DISPLAY
 show cat picks.txt
 say "The screenshot is $(pwd)/canvas.png"
+
+say "A form with every kind of field on the same server, typed into, and closed"
+manager=
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  manager=$!
+  sleep 0.5
+fi
+form_driver form.txt >form-events.txt 2>&1 &
+driver=$!
+sleep 1.5
+show xwd -root -silent -out form.xwd
+xwdtopnm form.xwd 2>/dev/null | pnmtopng >form.png 2>/dev/null || true
+# The form has the focus in its first edit field: a word and Return, a click on Apply, then the
+# window manager's close.
+xdotool search --sync --name '^Every field$' windowactivate --sync 2>/dev/null || true
+xdotool key End type ' Street' 2>/dev/null || true
+xdotool key Return 2>/dev/null || true
+sleep 0.3
+for _ in $(seq 20); do
+  kill -0 "$driver" 2>/dev/null || break
+  xdotool search --name '^Every field$' windowactivate --sync key alt+F4 2>/dev/null || true
+  sleep 0.25
+done
+kill "$driver" 2>/dev/null || true
+wait "$driver" || true
+[[ -n $manager ]] && kill "$manager" 2>/dev/null || true
+kill "$server" 2>/dev/null || true
+unset DISPLAY
+show grep -v '^status' form-events.txt
+say "The screenshot is $(pwd)/form.png"

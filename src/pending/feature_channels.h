@@ -1,6 +1,6 @@
-// The channels of the feature classes annotation, sections, routes, groups and regions, which
-// are absent. Opening and creating one say so and fail; reading fails; closing does nothing;
-// every item answers 0.
+// The channels of annotation, which wait for the placement of annotation text and are absent.
+// Opening and creating one say so and fail; reading fails; closing does nothing; every item
+// answers 0.
 #pragma once
 
 #include <cstdint>

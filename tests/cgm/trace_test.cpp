@@ -595,6 +595,87 @@ TEST_F(CgmTrace, RestrictedTextIsFittedIntoItsBox) {
   }
 }
 
+// The lines of the text slots (27, 35, 37, 60, 66) of a trace, in order.
+std::vector<std::string> text_calls(const std::string& trace) {
+  std::vector<std::string> calls;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);) {
+    for (const std::string_view slot : {"27 ", "35 ", "37 ", "60 ", "66 "}) {
+      if (line.starts_with(slot)) calls.push_back(line);
+    }
+  }
+  return calls;
+}
+
+TEST_F(CgmTrace, AWorkstationThatDrawsTextGetsWholeStrings) {
+  // "TIMES" has no configuration entry: the font is "DefaultFont", told with factors 1. "AB" at
+  // (1, 1) of (0,0)-(10,10), 1 VDC high, is 0.1 high from (0.1, 0.1). The first record marks
+  // colour 0x1, font 0x2, precision 0x10, height 0x40, character sets 0x200, auxiliary colour
+  // 0x400 and transparency 0x800; up, base, path and alignment keep the record's start values.
+  const std::string font = R"(font "DefaultFont" height 0.1 align)";
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    EXPECT_THAT(text_calls(trace("device_text." + extension, {"--device-text", "ffff"})),
+                testing::ElementsAre(R"(66 font "DefaultFont" factors 1 1)",
+                                     "60 text attributes mask 0xe53 " + font + " 0 0",
+                                     R"(27 text (0.1, 0.1) "AB" final 1 )" + font + " 0 0"));
+  }
+  // Restricted text goes to the workstation with its box on the device, (0.4, 0.2).
+  EXPECT_THAT(text_calls(trace("device_restricted.cgb", {"--device-text", "ffff"})),
+              testing::Contains(R"(37 restricted (0.1, 0.1) box (0.4, 0.2) "AB" final 1 )" + font +
+                                " 0 0"));
+  // The first fragment is drawn as it comes, the second follows it.
+  const auto fragments = text_calls(trace("fragments.cgt", {"--device-text", "ffff"}));
+  ASSERT_EQ(fragments.size(), 6U);
+  EXPECT_EQ(fragments[2], R"(27 text (0.1, 0.1) "AB" final 0 )" + font + " 0 0");
+  EXPECT_EQ(fragments[5], R"(35 append "CD" final 1 )" + font + " 0 0");
+}
+
+TEST_F(CgmTrace, AWorkstationThatCannotDrawThePathGetsSingleCharacters) {
+  // Without the path right (switch 2) the interpreter places the characters: the record is told
+  // again aligned left and base (0x100), and the characters advance by the default metrics, 0.6
+  // of a height in a cell of 1.5: 8192 units a cell make the width 3277 and cap less base
+  // 7100 - 1638 = 5462, so "B" stands 0.1 x 3277 / 5462 = 0.0599963 to the right.
+  const std::string font = R"(font "DefaultFont" height 0.1 align)";
+  const auto calls = text_calls(trace("device_text.cgb", {"--device-text", "fffb"}));
+  ASSERT_EQ(calls.size(), 5U);
+  EXPECT_EQ(calls[2], "60 text attributes mask 0xf53 " + font + " 1 4");
+  EXPECT_EQ(calls[3], R"(27 text (0.1, 0.1) "A" final 1 )" + font + " 1 4");
+  EXPECT_EQ(calls[4], R"(27 text (0.159996, 0.1) "B" final 1 )" + font + " 1 4");
+}
+
+TEST_F(CgmTrace, TextTheWorkstationDeclinesIsStroked) {
+  // The fallback font's "A", a cap height of 0.1 from (0.1, 0.1), after the refused string.
+  const auto expected =
+      expected_glyph(fs::path(CGM_FONT_DIRECTORY) / "mdl03.fnt", 'A', 0.1, {0.1, 0.1});
+  ASSERT_FALSE(expected.empty());
+  const auto lines = trace("device_text.cgc", {"--device-text", "ffff", "--decline-text", "--fonts",
+                                               CGM_FONT_DIRECTORY});
+  EXPECT_EQ(slot_lines(lines, "27").size(), 1U);
+  const auto polylines = slot_lines(lines, "25");
+  ASSERT_GE(polylines.size(), expected.size());
+  for (std::size_t s = 0; s < expected.size(); ++s) {
+    const auto drawn = traced_points(polylines[s]);
+    ASSERT_EQ(drawn.size(), expected[s].size());
+    for (std::size_t k = 0; k < drawn.size(); ++k) {
+      EXPECT_NEAR(drawn[k][0], expected[s][k][0], 1e-5);
+      EXPECT_NEAR(drawn[k][1], expected[s][k][1], 1e-5);
+    }
+  }
+}
+
+TEST_F(CgmTrace, FragmentsDrawnByTheInterpreterMakeOneText) {
+  // TEXT "AB" not final and APPEND TEXT "CD" stroke the same as one TEXT "ABCD".
+  for (const auto& extension : encodings) {
+    SCOPED_TRACE(extension);
+    const auto pieces =
+        slot_lines(trace("fragments." + extension, {"--fonts", CGM_FONT_DIRECTORY}), "25");
+    EXPECT_GT(pieces.size(), 6U);
+    EXPECT_EQ(pieces,
+              slot_lines(trace("whole." + extension, {"--fonts", CGM_FONT_DIRECTORY}), "25"));
+  }
+}
+
 TEST_F(CgmTrace, APolygonOfAnyLengthIsReadWhole) {
   // 300000 points in one fill; the last rounds to the first VDC point, (25000, 15000), so the
   // polygon is closed already and no point is added.

@@ -27,6 +27,7 @@ ELEMENTS = {
     "MESSAGE": (7, 1), "APPLDATA": (7, 2), "INHFILTER": (8, 2), "PATTABLE": (5, 32),
     "COLRTABLE": (5, 34), "ASF": (5, 35), "POLYGON": (4, 7), "POLYGONSET": (4, 8),
     "RECT": (4, 11), "TEXT": (4, 4), "RESTRTEXT": (4, 5), "CHARHEIGHT": (5, 15), "CELLARRAY": (4, 9), "CIRCLE": (4, 12), "ARC3PT": (4, 13), "ELLIPSE": (4, 17), "INTSTYLE": (5, 22), "FILLCOLR": (5, 23),
+    "APNDTEXT": (4, 6), "TEXTPREC": (5, 11),
 }
 
 # Parameter kinds: S string, I integer, E enumeration (value, clear-text name), IX index,
@@ -234,6 +235,8 @@ def square_picture(name, body):
 SOLID_RED = [("INTSTYLE", [("E", (1, "SOLID"))]), ("FILLCOLR", [("CI", 2)])]
 LINE = [("LINECOLR", [("CI", 2)]), ("LINE", [("P", (0, 0)), ("P", (100, 50))])]
 
+DEVICE_TEXT = [("CHARHEIGHT", [("I", 1)]), ("TEXTPREC", [("E", (1, "CHAR"))])]
+
 FIXTURES = {
     "one": HEAD + picture("P", LINE) + [("ENDMF", [])],
     "two": HEAD + picture("first", LINE) + picture("second", LINE) + [("ENDMF", [])],
@@ -298,6 +301,18 @@ FIXTURES = {
                           ("RESTRTEXT", [("I", 90), ("I", 210), ("P", (100, 100)),
                                          ("E", (1, "FINAL")), ("S", "A")]),
                           ("ENDPIC", []), ("ENDMF", [])],
+    # A font the workstation draws, at character precision: "AB" 1 VDC high at (1, 1), whole,
+    # restricted into a box of (4, 2), and in two fragments.
+    "device_text": HEAD + [("FONTLIST", [("S", "TIMES")])] + square_picture("D", DEVICE_TEXT + [
+        ("TEXT", [("P", (1, 1)), ("E", (1, "FINAL")), ("S", "AB")])]) + [("ENDMF", [])],
+    "device_restricted": HEAD + [("FONTLIST", [("S", "TIMES")])] + square_picture("D", DEVICE_TEXT + [
+        ("RESTRTEXT", [("I", 4), ("I", 2), ("P", (1, 1)), ("E", (1, "FINAL")), ("S", "AB")])]) +
+        [("ENDMF", [])],
+    "fragments": HEAD + [("FONTLIST", [("S", "TIMES")])] + square_picture("F", DEVICE_TEXT + [
+        ("TEXT", [("P", (1, 1)), ("E", (0, "NOTFINAL")), ("S", "AB")]),
+        ("APNDTEXT", [("E", (1, "FINAL")), ("S", "CD")])]) + [("ENDMF", [])],
+    "whole": HEAD + [("FONTLIST", [("S", "TIMES")])] + square_picture("F", DEVICE_TEXT + [
+        ("TEXT", [("P", (1, 1)), ("E", (1, "FINAL")), ("S", "ABCD")])]) + [("ENDMF", [])],
     "background": HEAD + [("BEGPIC", [("S", "P")]), ("BACKCOLR", [("CD3", (63, 0, 21))]),
                           ("VDCEXT", [("P", (0, 0)), ("P", (100, 50))]), ("BEGPICBODY", []),
                           ("ENDPIC", [])] + [("ENDMF", [])],

@@ -6,11 +6,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "fonts/library/curve_fit.h"
+#include "fonts/library/hinting.h"
 #include "fonts/manager/font_manager.h"
+#include "fonts/text_engine/engine.h"
+#include "harness/workspace.h"
 
 namespace zor::fonts {
 namespace {
@@ -120,6 +125,9 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   EXPECT_EQ(char_status(100, 300, false), FontStatus::not_a_space);
   EXPECT_EQ(char_status(100, 999), FontStatus::not_a_space);
   EXPECT_EQ(char_status(100, 401), FontStatus::not_a_space);  // 5721 is not in the chain
+  // Compound 106 takes its part 400 from 5720; without the chain the part is missing.
+  EXPECT_EQ(char_status(100, 106), FontStatus::ok);
+  EXPECT_EQ(char_status(100, 106, false), FontStatus{806});
 }
 
 TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {
@@ -166,6 +174,143 @@ TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {
   }
 }
 
+TEST(LibraryCurves, AnglesAreHalfDegreesFromPlusX) {
+  struct Case {
+    std::int64_t x, y;
+    std::int32_t angle;
+  };
+  // atan(1/2) is 26.57 degrees; the steep end of the table reaches 179 half-degrees.
+  for (const Case c : {Case{1, 1, 90}, Case{2, 1, 53}, Case{1, 0, 0}, Case{-1, 0, 360},
+                       Case{0, -1, -180}, Case{0, 1, 180}, Case{-1, 1, 270}, Case{1, -2, -127},
+                       Case{1, 1000, 180}, Case{1, 200, 179}}) {
+    EXPECT_EQ(library::ifx_angle(c.x, c.y), c.angle) << c.x << " " << c.y;
+  }
+}
+
+/// The point of segment `s` of `o` at parameter t, with the end point of the segment before it.
+OutlinePoint cubic_point(const OutlineRecord& o, std::size_t first, double t) {
+  const auto& p = o.points;
+  const double w = 1 - t;
+  const auto mix = [&](auto OutlinePoint::*axis) {
+    return std::lround(w * w * w * p[first - 1].*axis + 3 * w * w * t * p[first].*axis +
+                       3 * w * t * t * p[first + 1].*axis + t * t * t * p[first + 2].*axis);
+  };
+  return {static_cast<std::int32_t>(mix(&OutlinePoint::x)),
+          static_cast<std::int32_t>(mix(&OutlinePoint::y))};
+}
+
+TEST_F(Library, CurveFormFitsCubicsToTheParabolicArcs) {
+  open(fixtures());
+  // Output form 3 at 1606 eighths (size class 3): the ring's sixteen arcs a contour come out as
+  // fewer cubics, which stay within a pixel of the circles everywhere; the box stays four lines.
+  FontSpec spec = library_font(100);
+  spec.flags |= 3;
+  spec.point_size = spec.set_size = 1606;
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  {
+    const auto [status, glyph] = fm_get_char(100, 0);
+    ASSERT_EQ(status, FontStatus::ok);
+    for (const Segment segment : glyph->outline->segments)
+      EXPECT_TRUE(segment == Segment::move || segment == Segment::line);
+  }
+  const auto [status, glyph] = fm_get_char(101, 0);
+  ASSERT_EQ(status, FontStatus::ok);
+  const OutlineRecord& o = *glyph->outline;
+  ASSERT_EQ(o.contours.size(), 2u);
+  const double pixels_a_unit = 1606.0 / 200 * 72 / 25400, unit = o.x_unit;
+  const double centre = 2195 * pixels_a_unit;
+  for (const OutlineContour& contour : o.contours) {
+    std::size_t point = static_cast<std::size_t>(contour.first_point);
+    const double first_radius =
+        std::hypot(o.points[point].x / unit - centre, o.points[point].y / unit - centre);
+    const double radius = (first_radius > 40 ? 2000 : 1200) * pixels_a_unit;
+    int cubics = 0;
+    for (std::int32_t k = 0; k < contour.segment_count; ++k) {
+      const Segment segment = o.segments[static_cast<std::size_t>(contour.first_segment + k)];
+      if (segment == Segment::move) {
+        ++point;
+        continue;
+      }
+      ASSERT_EQ(segment, Segment::cubic) << "an arc came out as a line";
+      ++cubics;
+      for (const double t : {0.25, 0.5, 0.75, 1.0}) {
+        const OutlinePoint p = cubic_point(o, point, t);
+        EXPECT_NEAR(std::hypot(p.x / unit - centre, p.y / unit - centre), radius, 1.0)
+            << "contour at radius " << radius << " cubic " << cubics << " t " << t;
+      }
+      point += 3;
+    }
+    EXPECT_GE(cubics, 2);
+    EXPECT_LT(cubics, 16);
+  }
+}
+
+TEST(LibraryHinting, ItalicSkeletonsMoveByTheSlantOfTheirHinting) {
+  using library::SkeletalPoint;
+  // Between y skeletal points hinted from 100 to 96 and from 300 to 320, height 200 lies at
+  // 96 + 100 x 224 / 200 = 208; between equal design heights it shifts by the first's hinting.
+  EXPECT_EQ(library::ifx_hinted_height(200, {100, 96}, {300, 320}), 208);
+  EXPECT_EQ(library::ifx_hinted_height(150, {100, 90}, {100, 130}), 140);
+  struct Case {
+    std::int32_t m, slant, slope;
+    bool mode;
+    std::int32_t moved, upright;
+  };
+  // A point at x 1000, design height 400: the slant of 1/4 of its hinting of -8 is -2; with a
+  // slope of 1/2 and the mode off, 392 / 2 - 400 / 4 = 96; shifts round down.
+  for (const Case c :
+       {Case{392, 8192, 0, false, 998, 900}, Case{392, 8192, 16384, true, 998, 900},
+        Case{392, 8192, 16384, false, 1096, 900}, Case{399, 1, 0, false, 999, 1000}}) {
+    SkeletalPoint x{1000, 0, 1000, 1000};
+    library::ifx_italic_point(x, 400, c.m, c.slant, c.slope, c.mode);
+    EXPECT_EQ(x.current, c.moved) << c.m << " " << c.slope;
+    EXPECT_EQ(x.hinted, c.moved);
+    EXPECT_EQ(x.upright, c.upright);
+  }
+}
+
+TEST(LibraryText, PairKerningNarrowsTheAdvanceBetweenBoxAndRing) {
+  const fs::path dir = fixtures();
+  ASSERT_FALSE(dir.empty());
+  const fs::path index = dir / "fontindex";
+  std::ofstream(index) << "CONTOURFONT TL " << (dir / "tl.fnt").string() << " 100\n";
+  setenv("VKFONTINDEX", index.c_str(), 1);
+  setenv("VKCODESET", test::source_path("share/fonts/codeset").c_str(), 1);
+  // The library names its font file without a directory: it is found from where the program runs.
+  const fs::path was = fs::current_path();
+  fs::current_path(dir);
+  ASSERT_EQ(gtx_open(10), 0);
+  gtx_set_resolution(72, 72);
+  TextState state;
+  state.mapping = 0;
+  state.height = state.width = 100;
+  state.spacing = 2;
+  gtx_set_state(state);
+  ASSERT_EQ(gtx_font_by_name("TL"), 0);
+  // Box and ring advance by their escapement points, 5000 of 8782 units an em right of their
+  // origins: 56.934 at an em of 100. The sums of the sector nibbles between box and ring are
+  // 5, 3, 7, 9, so the narrowest, 3, removes (3 x 8782 + 27) / 54 = 488 units, 5.557 device units.
+  const std::vector<std::uint32_t> codes{100, 101};
+  const Layout layout = gtx_char_widths(codes);
+  ASSERT_EQ(layout.status, 0);
+  ASSERT_EQ(layout.positions.size(), 3U);
+  EXPECT_NEAR(layout.positions[1] - layout.positions[0], 5000.0 / 8782 * 100 - 5.557, 1e-3);
+  EXPECT_NEAR(layout.positions[2] - layout.positions[1], 5000.0 / 8782 * 100, 1e-3);
+  std::vector<double> kerning;
+  EXPECT_EQ(gtx_pair_spacing(codes, kerning), 0);
+  ASSERT_EQ(kerning.size(), 2U);
+  EXPECT_NEAR(kerning[0], 5.557, 1e-3);
+  // Proportional spacing leaves the pair as it is.
+  state.spacing = 1;
+  gtx_set_state(state);
+  EXPECT_NEAR(gtx_char_widths(codes).positions[1], 5000.0 / 8782 * 100, 1e-3);
+  EXPECT_EQ(gtx_close(), 0);
+  fs::current_path(was);
+  unsetenv("VKFONTINDEX");
+  unsetenv("VKCODESET");
+  fs::remove_all(dir);
+}
+
 struct Damage {
   const char* name;
   std::uint16_t code;
@@ -197,8 +342,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{"skeleton_97", 100, FontStatus{610}},
                       Damage{"parts_11", 102, FontStatus::too_many_parts},
                       Damage{"tree_kind_2", 100, FontStatus{702}},
+                      // The fallback library holds the character the font cannot process.
+                      Damage{"tree_kind_2_fallback", 100, FontStatus::ok},
                       Damage{"tree_point_200", 100, FontStatus::font_data_unusable},
-                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable}),
+                      Damage{"skeleton_count", 100, FontStatus::font_data_unusable},
+                      Damage{"compressed_tree_point", 100, FontStatus::font_data_unusable}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,10 +24,11 @@ RING_CENTRE = (ORIGIN[0] + 2195, ORIGIN[1] + 2195)
 RING_RADII = (2000, 1200)
 RING_POINTS = 16
 COMPOUND_OFFSET = (2000, 1000)   # the ring's place in the compound, design units
+PLUGIN_OFFSET = (5000, 0)        # the plug-in box's place in compound 106
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
-           "skeleton_count"]
+           "skeleton_count", "tree_kind_2_fallback", "compressed_tree_point"]
 
 
 def le(fmt, *values):
@@ -93,7 +94,7 @@ def ring_area():
 
 # ---- standard form --------------------------------------------------------------------------
 
-def stem_hints(root=0, aligned_top=False):
+def stem_hints(root=0, aligned_top=False, x_selector=0):
     """Skeletal hints of the stem: x a root and one child a stem dimension away; y the same, or
     two roots with the top tied to the heights of class 0 by an alignment entry."""
     def skeleton(aligned, flags):
@@ -105,15 +106,32 @@ def stem_hints(root=0, aligned_top=False):
     else:
         y = skeleton(0, [0x20 | 2, 8]) + le("h", 0) + bytes([0, 0])
     y += b"\0" * (len(y) % 2) + le("H", 0)
-    return y + skeleton(None, [0x20 | 2, 8]) + le("hh", 0, 0) + bytes([0, 0])
+    # Italic slant and mode 0; the selectors of the x and y standard widths.
+    return y + skeleton(None, [0x20 | 2, 8]) + le("hh", 0, 0) + bytes([x_selector, 0])
 
 
 # The heights of class 0 for the aligned stem: its top (9771) lies above the upper one.
 HEIGHTS = (9707, 9600)
 
 
+# The standard dimensions: y the stem's height; x the stem's own width and a wider one, neither
+# the table's standard entry. They apply from 40 units a pixel up.
+Y_DIMENSIONS = (HALF_EM,)
+X_DIMENSIONS = (STEM, 520)
+STANDARD_MINIMUM = 40
+
+
+def dimensions(values):
+    table = le("H", len(values)) + le("%dh" % len(values), *values) + bytes(len(values))
+    return table + b"\0" * (len(table) % 2)
+
+
 def segment_100():
-    return le("H", 2) + le("hh", *HEIGHTS) + le("H", 1) + bytes([0, 1])
+    heights = le("H", 2) + le("hh", *HEIGHTS) + le("H", 1) + bytes([0, 1])
+    # Threshold 0 (210), the minimum units a pixel, the substitute words, byte 16: the units a
+    # pixel from which a standard entry is regularised.
+    sizes = le("9h", 0, STANDARD_MINIMUM, 0, 1, 0, 0, 0, 0, 0)
+    return heights + dimensions(Y_DIMENSIONS) + dimensions(X_DIMENSIONS) + sizes
 
 
 def stem_contour():
@@ -172,8 +190,22 @@ class Bits:
         return bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
 
 
-def compressed_char(contours, cut=False):
-    out = le("hhBBBBBBh", -32768, ESCAPEMENT, 0, 0, 0, 0, 0, 0, 0)
+def compressed_hints(aligned_top=False, x_selector=0):
+    """The stem's hints as the compressed form carries them: the header's counts (aligned points,
+    y tree, interpolations, alignment entries, x tree, reference index 255: none) and the lists."""
+    x_tree = bytes([0, 1, 0x20 | 2, 8])
+    if aligned_top:
+        counts = (1, 2, 0, 1, 2, 255)
+        lists = bytes([0, 1, 2, 2]) + bytes([1, 1, 0]) + x_tree
+    else:
+        counts = (0, 2, 0, 0, 2, 255)
+        lists = bytes([0, 1, 0x20 | 2, 8]) + x_tree
+    return counts, lists + bytes([x_selector, 0])
+
+
+def compressed_char(contours, cut=False, hints=None, x_skeletal=(), y_skeletal=()):
+    counts, lists = hints if hints else ((0, 0, 0, 0, 0, 0), b"")
+    out = le("hhBBBBBBh", -32768, ESCAPEMENT, *counts, 0) + lists
     for n, contour in enumerate(contours):
         last = n == len(contours) - 1
         count = len(contour)
@@ -181,12 +213,16 @@ def compressed_char(contours, cut=False):
         straight_in = [contour[(i - 1) % count][1] is None for i in range(count)]
         out += le("H", count | (0x8000 if last else 0))
         (x0, y0), _ = contour[0]
-        out += le("HH", x0 | (0x8000 if straight_in[0] else 0), y0)
+        # The first point's skeletal flags are bits 15 (y) and 14 (x) of its y.
+        yflags = (2 if 0 in y_skeletal else 0) | (1 if 0 in x_skeletal else 0)
+        out += le("HH", x0 | (0x8000 if straight_in[0] else 0), y0 | (yflags << 14))
         bits = Bits()
         px, py = x0, y0
         for i in range(1, count):
             (x, y), _ = contour[i]
-            flags = 1 if straight_in[i] else 0    # the three head bits: y-skel, x-skel, straight
+            # The three head bits: y-skeletal, x-skeletal, straight.
+            flags = (4 if i in y_skeletal else 0) | (2 if i in x_skeletal else 0) | \
+                (1 if straight_in[i] else 0)
             dx, dy = x - px, y - py
             if -512 <= dx < 512 and -512 <= dy < 512:
                 bits.put(flags << 1, 4)
@@ -291,10 +327,17 @@ def font_chars(form, damage=None):
     make = standard_char if form == "standard" else compressed_char
     box, ring = [box_contour()], ring_contours()
     chars = [(100, make(box)), (101, make(ring))]
+    if form == "compressed":
+        for code, hints in ((103, compressed_hints()), (104, compressed_hints(aligned_top=True)),
+                            (105, compressed_hints(x_selector=1))):
+            chars.append((code, compressed_char([stem_contour()], hints=hints, x_skeletal=(0, 1),
+                                                y_skeletal=(0, 2))))
     if form == "standard":
         chars.append((103, standard_char([stem_contour()], hints=stem_hints(), x_skeletal=(0, 1),
                                          y_skeletal=(0, 2))))
         chars.append((104, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
+                                         x_skeletal=(0, 1), y_skeletal=(0, 2))))
+        chars.append((105, standard_char([stem_contour()], hints=stem_hints(x_selector=1),
                                          x_skeletal=(0, 1), y_skeletal=(0, 2))))
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))
@@ -304,7 +347,13 @@ def font_chars(form, damage=None):
     if damage == "skeleton_count":
         chars[0] = (100, standard_char([stem_contour()], hints=stem_hints(aligned_top=True),
                                        x_skeletal=(0, 1), y_skeletal=(0,)))
-    if damage == "tree_kind_2":
+    if damage == "compressed_tree_point":
+        # The x tree names skeletal point 5 of a stem that flags two.
+        counts, lists = compressed_hints()
+        lists = lists[:4] + bytes([0, 5]) + lists[6:]
+        chars[0] = (100, compressed_char([stem_contour()], hints=(counts, lists),
+                                         x_skeletal=(0, 1), y_skeletal=(0, 2)))
+    if damage in ("tree_kind_2", "tree_kind_2_fallback"):
         chars[0] = (100, standard_char(box, tree_kind=2))
     if damage == "skeleton_97":
         big = [((ORIGIN[0] + i * 40, ORIGIN[1] + (i % 2) * 10), None) for i in range(97)]
@@ -314,9 +363,12 @@ def font_chars(form, damage=None):
 
 def font_segments(chars, divisor=200, damage=None):
     parts = 11 if damage == "parts_11" else 2
-    compound = le("H", 1) + le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
+    compound = le("H", 2) + le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
     compound += le("hhh", 100, 0, 0) + le("hhh", 101, *COMPOUND_OFFSET)
     compound += le("hhh", 100, 0, 0) * (parts - 2)
+    # Code 106: the box and, PLUGIN_OFFSET to its right, code 400 that only plug-in 5720 holds.
+    compound += le("hhhh", 106, 2 * ESCAPEMENT, 0, 2) + le("hhh", 100, 0, 0)
+    compound += le("hhh", 400, *PLUGIN_OFFSET)
     metrics = b"".join(le("hh", ESCAPEMENT + 10 * i, 0) for i in range(len(chars)))
     # Sector nibbles: box (left, right) per sector; ring's; sums right(box) + left(ring) are
     # 5, 3, 7, 9.
@@ -339,7 +391,9 @@ def write(directory, damage=None):
         chars = [(code, standard_char([box_contour()]))]
         fonts.append((number, chars, {104: le("hh", ESCAPEMENT, 0), 105: segment_105(),
                                       109: segment_109()}, None))
-    blob, headers = b"", []
+    # The file opens with its kind ('D') and one tagged word: tag 2, the last, the offset of its
+    # own directory of fonts, which the font index reads; the font library reads "if.fnt".
+    blob, headers = b"\0" * 8, []
     for number, chars, segments, dmg in fonts:
         data, header = build_font(len(blob), chars, segments, dmg)
         blob += data
@@ -348,6 +402,11 @@ def write(directory, damage=None):
     for number, header in headers:
         entries.append((number, len(blob), len(header)))
         blob += header
+    directory_at = len(blob)
+    for number, offset, size in entries:
+        blob += le("iIH", number, offset, size)
+    blob += le("i", -1)
+    blob = le("HHI", ord("D"), 0x8002, directory_at) + blob[8:]
     with open(os.path.join(directory, "tl.fnt"), "wb") as f:
         f.write(blob)
     names = b"tl.fnt\0"
@@ -356,6 +415,20 @@ def write(directory, damage=None):
         library += le("iHHIHH", number, 0, 0, offset, size, 0)
     with open(os.path.join(directory, "if.fnt"), "wb") as f:
         f.write(library + names)
+    if damage == "tree_kind_2_fallback":
+        write_fallback(directory)
+
+
+def write_fallback(directory):
+    """The fallback library "hq3.fnt": font -100, in "hq.fnt", holds the box as code 100, for the
+    characters of font 100 whose data cannot be processed."""
+    segments = {104: le("hh", ESCAPEMENT, 0), 105: segment_105(), 109: segment_109()}
+    data, header = build_font(0, [(100, standard_char([box_contour()]))], segments)
+    with open(os.path.join(directory, "hq.fnt"), "wb") as f:
+        f.write(data + header)
+    library = le("I", 1) + le("iHHIHH", -100, 0, 0, len(data), len(header), 0)
+    with open(os.path.join(directory, "hq3.fnt"), "wb") as f:
+        f.write(library + b"hq.fnt\0")
 
 
 def write_twin(path):

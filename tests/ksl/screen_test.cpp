@@ -12,6 +12,7 @@
 #include "ksl/host/start_up.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/screen_manager.h"
+#include "ksl/screen/windowed_block.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/windowed_screen/menu_entries.h"
 #include "macros/session.h"
@@ -22,6 +23,9 @@
 #include "project/files/projection_file.h"
 #include "support/bytes.h"
 #include "support/text.h"
+#include "window/entries/driver_entries.h"
+#include "window/form_api/form_api.h"
+#include "window/startup/startup.h"
 #include "zorlib/arguments/sub_program.h"
 
 namespace zor::test {
@@ -368,6 +372,105 @@ TEST_F(ScreenHandOver, ADamagedKeyRegistryEndsTheReceiverWithinItsBytes) {
   std::string claimed = block.substr(0, keys + 8 + 4 * 677);
   store(&claimed[keys], 1000000, std::endian::native);
   EXPECT_EQ(receive(claimed), "End of SFILE (MEMRCV)");
+}
+
+/// Windows on the screen that the layer makes when no display is open.
+class WindowedHandOver : public ScreenHandOver {
+ protected:
+  WindowedHandOver() { window::allow_headless_start(true); }
+  ~WindowedHandOver() override { window::allow_headless_start(false); }
+
+  static std::string words_of(std::initializer_list<std::int32_t> words) {
+    std::string text;
+    for (const std::int32_t word : words)
+      text += bytes(word);
+    return text;
+  }
+};
+
+TEST_F(WindowedHandOver, TwoShownMenusTravelWithTheirPlacesAndADamagedCopyMakesNoWindow) {
+  ASSERT_EQ(ksl::SMGDEV("9999"), ksl::TerminalStatus::ok);
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type o\n&end_block\n"
+             "&end_menu\n");
+  std::array<int, 2> ids{};
+  for (int& id : ids)
+    ASSERT_EQ(ksl::SMGMNI(id, "p.menu", "T1", 0, false), Status::ok);
+  ASSERT_EQ(ids, (std::array{1000001, 1000002}));
+  std::array<window::FormScreenRect, 2> places{};
+  for (std::size_t i = 0; i < 2; ++i)
+    places[i] = window::GETFORMRECT(ids[i]).value();
+  save();
+  // Sending ends the shown menus: their windows are gone.
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 0);
+  const std::string block = read_file("block");
+
+  // The 44 words: rows 48, columns 80, page length 48, key help 1 ... the screen's size.
+  const auto screen = window::SCRSIZ();
+  const std::string counts_and_sets = words_of({2, 0, 0, 1, 2, -1, -1, -1});
+  const std::size_t sets = block.find(counts_and_sets);
+  ASSERT_NE(sets, block.npos);
+  const std::size_t words = sets - 4 * ksl::windowed_words;
+  EXPECT_EQ(block.substr(words, 12), words_of({48, 80, 48}));
+  EXPECT_EQ(word_at(block, words + 4 * 8), 1);
+  EXPECT_EQ(block.substr(words + 4 * 42, 8), words_of({screen.first, screen.second}));
+  // Then each window's left, top, height and width.
+  const std::size_t rects = sets + counts_and_sets.size();
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& [x, y, height, width] = places[i];
+    EXPECT_EQ(block.substr(rects + 16 * i, 16), words_of({x, y, height, width}));
+  }
+
+  SSETFIL(std::filesystem::absolute("block"));
+  ASSERT_EQ(SOPEN(), Status::ok);
+  KSLRCV();
+  EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 2);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(window::GETFORMRECT(ids[i]), places[i]);
+
+  const struct {
+    std::string bytes;
+    std::string_view why;
+  } damaged[] = {
+      {block.substr(0, sets + 4 * 4) + bytes(9) + block.substr(sets + 4 * 5), "record 9 of 2"},
+      {block.substr(0, rects + 20), "cut in the rectangles"},
+      {block.substr(0, words + 40), "cut in the 44 words"},
+  };
+  for (const auto& [bytes_, why] : damaged) {
+    save();  // the receiver's windows close, as a sender's do
+    write_file("damaged", bytes_);
+    SSETFIL(std::filesystem::absolute("damaged"));
+    ASSERT_EQ(SOPEN(), Status::ok);
+    EXPECT_EQ(fatal_text([] { KSLRCV(); }), "End-of-file while re-establishing SM2SYS environment")
+        << why;
+    EXPECT_EQ(ksl::shown_menus(MenuKind::pulldown).count, 0) << why;
+  }
+}
+
+TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
+  ASSERT_EQ(ksl::SMGDEV("9999x11"), ksl::TerminalStatus::ok);
+  EXPECT_EQ(ksl::display_class(), ksl::DisplayClass::windowed);
+  EXPECT_EQ(ksl::VALSMC(), "9999X11");
+  // Lines, width, top row, left column on 48 rows of 80 columns.
+  const std::pair<std::array<int, 4>, int> checks[] = {
+      {{0, 0, 0, 0}, 0},     {{3, 20, 0, 0}, -1},   {{0, 20, 0, 0}, -10}, {{10, 12, 0, 0}, -8},
+      {{10, 13, 0, 0}, 0},   {{10, 13, 37, 0}, -3}, {{0, 0, 0, 5}, -6},   {{-1, 0, 0, 0}, -11},
+      {{10, 20, 0, 70}, -7}, {{10, 80, 0, 0}, 0},
+  };
+  for (const auto& [place, status] : checks)
+    EXPECT_EQ(static_cast<int>(ksl::SMGCHK(place)), status) << place[0] << " " << place[1];
+  int lines = 3;
+  ksl::SMGWEE(0, lines);
+  EXPECT_EQ(lines, 4);
+  EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 5);
+  lines = -1;
+  ksl::SMGWEE(0, lines);
+  EXPECT_EQ(ksl::VALSMG(ksl::ScreenValue::page_length), 0);
+  EXPECT_THAT(run("&terminal 9999 / &fullscreen &popup 10 12 0 0"),
+              testing::HasSubstr("bad positioning values"));
+  EXPECT_EQ(run("&fullscreen &popup 10 13 0 0 / &type [show &fullscreen] / &fullscreen &off / "
+                "&dalines 3 / &type [show &dalines]"),
+            "&POPUP / 5");
 }
 
 }  // namespace

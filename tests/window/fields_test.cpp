@@ -2,13 +2,17 @@
 // and read by the kind of the field's controls, and the refusals.
 #include "window/form_api/fields.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "platform/vkbase/macro_entries.h"
+#include "choice_list.h"
 #include "platform/window_system/windows/focus.h"
+#include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
 #include "window/form_events/form_events.h"
@@ -16,7 +20,9 @@
 #include "window/forms/forms.h"
 #include "window/frames/canvas_frames.h"
 #include "window/input/pointer_input.h"
+#include "window/map_layer/map_layer.h"
 #include "window/scroll_fields/scroll_fields.h"
+#include "window/scroll_windows/bitmap_scroll.h"
 
 namespace zor::window {
 namespace {
@@ -25,40 +31,29 @@ namespace ws = window_system;
 
 constexpr int form = 31;
 
-std::vector<std::string> choice_list;
-int releases = 0;
-
 class Fields : public ::testing::Test {
  protected:
   void SetUp() override {
     install_canvas_interaction();  // symbol fields are canvases
     install_frame_services();
-    CALL_SetCall(choice_entry_slot, [](int number) {
-      return number >= 1 && number <= static_cast<int>(choice_list.size()) ? choice_list[number - 1]
-                                                                           : std::string();
-    });
-    CALL_SetCall(clear_choices_slot, [] {
-      choice_list.clear();
-      ++releases;
-    });
+    install_choice_list();
     ASSERT_EQ(formwin_create(form, "Fields", "DejaVu Sans", 8, Style::none, {0, 0, 200, 200}), 1);
     units_ = formwin_font_units(form)->units;
   }
   void TearDown() override {
     if (formwin_find(form)) (void)formwin_close(form);
-    CALL_SetCall(choice_entry_slot, nullptr);
-    CALL_SetCall(clear_choices_slot, nullptr);
+    remove_choice_list();
   }
   static int make(FieldSpec spec) { return CREATEFIELD(form, spec); }
   static int radio_group(int id, std::vector<std::string> choices) {
     const int count = static_cast<int>(choices.size());
-    choice_list = std::move(choices);
+    choice_entries() = std::move(choices);
     return make(
         {.real1 = static_cast<float>(count), .column = 5, .row = 2, .type = 7, .field_id = id});
   }
   static int list(int id, std::vector<std::string> choices) {
     const int count = static_cast<int>(choices.size());
-    choice_list = std::move(choices);
+    choice_entries() = std::move(choices);
     return make({.text = "list",
                  .width = 10,
                  .real1 = static_cast<float>(count),
@@ -87,7 +82,7 @@ class Fields : public ::testing::Test {
 
 TEST_F(Fields, ARadioValueChecksOneButtonOfTheGroup) {
   ASSERT_EQ(radio_group(5, {"A", "BB", "C", "DDD"}), 0);
-  EXPECT_TRUE(choice_list.empty()) << "the choice list is released";
+  EXPECT_TRUE(choice_entries().empty()) << "the choice list is released";
   const int second = subcontrol_id_find(form, 5, 2);
   const int third = subcontrol_id_find(form, 5, 3);
   const int fourth = subcontrol_id_find(form, 5, 4);
@@ -190,17 +185,17 @@ TEST_F(Fields, AListIsFoundByItsTextWithoutRegardToCase) {
   EXPECT_EQ(SETFIELDVALUE(form, 9, "zzz", 0), -1);
   EXPECT_EQ(GETFIELDINDEX(form, 9), (FieldIndex{0, 2}));
   // Refilled from the choice list.
-  choice_list = {"x", "y"};
+  choice_entries() = {"x", "y"};
   EXPECT_EQ(SETFIELDCHOICES(form, 9, 2), 0);
   EXPECT_EQ(value(9), "x");
-  EXPECT_TRUE(choice_list.empty());
+  EXPECT_TRUE(choice_entries().empty());
   EXPECT_EQ(SETFIELDCHOICES(form, 99, 2), 10);
 }
 
 TEST_F(Fields, AnEmptyListSelectsNothingAndLeavesTheChoiceList) {
-  releases = 0;
+  choice_releases() = 0;
   ASSERT_EQ(list(9, {}), 0);
-  EXPECT_EQ(releases, 0);
+  EXPECT_EQ(choice_releases(), 0);
   EXPECT_EQ(GETFIELDINDEX(form, 9), (FieldIndex{-2, 0}));
   std::string text = "as passed";
   int length = 0;
@@ -306,6 +301,38 @@ TEST_F(Fields, SymbolFieldsShowEmptyWindowsWithoutSymbolServices) {
   EXPECT_EQ(value(16), "status 10");
 }
 
+TEST_F(Fields, SymbolFieldsAskTheSymbolServicesWhenTheProgramHasThem) {
+  std::vector<std::string> calls;
+  auto& hooks = map_layer();
+  hooks.symbol_open = [&](int kind, std::string_view symbols, int mode, int option, int number) {
+    calls.push_back(fmt::format("open {} {} {} {} {}", kind, symbols, mode, option, number));
+    return 0;
+  };
+  hooks.symbol_list = [&](int kind, std::string_view symbols, int mode, int option, int number) {
+    calls.push_back(fmt::format("list {} {} {} {} {}", kind, symbols, mode, option, number));
+    return 7;
+  };
+  hooks.symbol_select = [&](int number, int symbol) {
+    calls.push_back(fmt::format("select {} {}", number, symbol));
+    return 0;
+  };
+  ASSERT_EQ(
+      make(
+          {.text = "3", .width = 10, .column = 1, .row = 5, .type = 30, .flag = 2, .field_id = 16}),
+      0);
+  std::int16_t canvas = 0;
+  ASSERT_EQ(bmscroll_get_canvas(widget_window(form), 16, canvas), 1);
+  EXPECT_EQ(SETFIELDSYMBOLS(form, 16, 30, "4-6", 2, 1), 7);
+  EXPECT_EQ(SETFIELDVALUE(form, 16, "5", 0), 0);
+  EXPECT_EQ(SETFIELDVALUE(form, 16, "", 0), 0);  // no symbol: nothing is asked
+  hooks.symbol_open = nullptr;
+  hooks.symbol_list = nullptr;
+  hooks.symbol_select = nullptr;
+  EXPECT_EQ(calls, (std::vector<std::string>{fmt::format("open 2 3 2 2 {}", canvas),
+                                             fmt::format("list 2 4-6 2 1 {}", canvas),
+                                             fmt::format("select {} 5", canvas)}));
+}
+
 TEST_F(Fields, TheFocusGoesToEditAndListFieldsAtOnceOrOnActivation) {
   ASSERT_EQ(make({.text = "a", .width = 4, .column = 1, .row = 1, .type = 1, .field_id = 2}), 0);
   ASSERT_EQ(make({.text = "b", .width = 4, .column = 1, .row = 2, .type = 1, .field_id = 4}), 0);
@@ -332,6 +359,79 @@ TEST_F(Fields, TheFocusGoesToEditAndListFieldsAtOnceOrOnActivation) {
   EXPECT_NE(ws::focus(), control_window(form, 2));
   EXPECT_EQ(GETFOCUSFIELD(form), 2);
   (void)formwin_close(form + 1);
+}
+
+TEST_F(Fields, DamagedPictureFilesAreRefusedAndACutOneIsBlankAfterItsData) {
+  const auto path = std::filesystem::temp_directory_path() / "fields_test_picture.xbm";
+  int id = 60;
+  const auto picture_field = [&](const std::string& text, int type) {
+    std::ofstream(path) << text;
+    return make({.text = path.string(),
+                 .width = 4,
+                 .real2 = 1,
+                 .column = 1,
+                 .row = 1,
+                 .type = type,
+                 .field_id = ++id});
+  };
+  const std::string head = "#define p_width 16\n#define p_height 2\n";
+  const char* damaged[] = {
+      "#define p_width -5\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
+      "#define p_width 100000\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
+      "#define p_width 16\n#define p_height 2\nstatic char p_bits[] = {\n   0x01, 0x80,\n   01, "
+      "02\n",
+      "#define p_height 2\nstatic char p_bits[] = { 0x01, 0x80, 0xff, 0x00 };\n",
+  };
+  for (const char* text : damaged) {
+    EXPECT_EQ(picture_field(text, 8), 10) << text;
+    EXPECT_EQ(picture_field(text, 12), 10) << text;
+  }
+  EXPECT_EQ(picture_field(head + "static char p_bits[] = { 0x01, 0x80, 0xff", 8), 0);
+  std::filesystem::remove(path);
+}
+
+TEST_F(Fields, ARadioGroupMadeAfterNineHundredFormsStillAnswersForItsThirdButton) {
+  (void)formwin_close(form);
+  for (int round = 0; round <= 900; ++round) {
+    ASSERT_EQ(formwin_create(form, "Again", "", 0, Style::none, {0, 0, 200, 100}), 1);
+    ASSERT_EQ(radio_group(5, {"A", "BB", "C", "DDD"}), 0);
+    if (round < 900) (void)formwin_close(form);
+  }
+  (void)widget_event_wait();  // the closings' events
+  const Window third = control_window(form, subcontrol_id_find(form, 5, 3));
+  ASSERT_TRUE(third);
+  for (const auto kind : {ws::MessageKind::left_button_down, ws::MessageKind::left_button_up})
+    (void)ws::send_message(third, kind, 0, ws::pack_point(2, 2));
+  EXPECT_EQ(widget_event_wait(), (FormEvent{form, 5, 1001}));
+  EXPECT_EQ(number(5), 3);
+}
+
+TEST_F(Fields, AFormOfTooManyRowsIsNotFittedAndTheNextFitsAsIfAlone) {
+  const auto shown_alone = [](int id) {
+    EXPECT_EQ(CREATEFORM(id, "Alone", {.code = -99999}, {}, 0), 0);
+    (void)CREATEFIELD(
+        id, {.text = "Name:", .width = 6, .column = 1, .row = 1, .type = 2, .field_id = 1});
+    (void)CREATEFIELD(
+        id, {.text = "a", .limit = 9, .width = 8, .column = 8, .row = 1, .type = 1, .field_id = 2});
+    SHOWFORM();
+    return GETFORMRECT(id);
+  };
+  const auto alone = shown_alone(form + 1);
+  ASSERT_TRUE(alone);
+  (void)formwin_close(form + 1);
+  ::testing::internal::CaptureStderr();
+  ASSERT_EQ(CREATEFORM(form + 2, "Tall", {.code = -99999}, {}, 0), 0);
+  ASSERT_EQ(
+      CREATEFIELD(form + 2,
+                  {.text = "Far", .width = 6, .column = 1, .row = 250, .type = 2, .field_id = 3}),
+      0);
+  const auto before = formwin_get_rect(form + 2);
+  SHOWFORM();
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Assertion failed:"), std::string::npos);
+  EXPECT_EQ(formwin_get_rect(form + 2), before) << "not fitted";
+  EXPECT_EQ(shown_alone(form + 1), alone);
+  (void)formwin_close(form + 1);
+  (void)formwin_close(form + 2);
 }
 
 TEST(FieldServices, SymbolServicesAndTheFontSettings) {

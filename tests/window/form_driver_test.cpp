@@ -55,6 +55,24 @@ TEST(FormDriver, PrintsResultsRectanglesAndEvents) {
   EXPECT_EQ(rest, "count 2");
 }
 
+TEST(FormDriver, MakesFieldsFromTheChoicesGivenAndPrintsTheirValues) {
+  const auto run = drive(
+      "CREATEFORM 3 Fields -99999 0 0 -1 0 0 0\n"
+      "CHOICES one \"two words\" three\n"
+      "CREATEFIELD 3 5 10 1 1 12 list 0 3 3\n"
+      "CREATEFIELD 3 6 1 4 1 10 abc 20\n"
+      "CREATEFIELD 3 7 11 5 1 10 x\n"
+      "SETFIELDVALUE 3 5 \"TWO WORDS\"\n"
+      "GETFIELDINDEX 3 5\n"
+      "GETFIELDVALUE 3 5\n"
+      "GETFIELDVALUE 3 6 2\n"
+      "GETFIELDVALUE 3 7\n");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out,
+            "status 0\nstatus 0\nstatus 0\nstatus 10\nstatus 0\nindex 0 1\n"
+            "value 0 9 \"two words\"\nvalue 0 2 \"ab\"\nvalue 10 0 \"\"\n");
+}
+
 TEST(FormDriver, AnUnknownEntryIsReportedAndFailsTheRun) {
   const auto run = drive("bogus 1 2\nSHOWFORM\n");
   EXPECT_EQ(run.status, 2);

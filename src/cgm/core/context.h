@@ -346,30 +346,26 @@ struct Context {
 
   // Text: the applied text attributes in device units, the text being built from fragments and
   // the glyph transformation of the current stroke font.
-  struct TextRecord {
-    int mask = 0;
-    int colour_index = -1;
-    Rgb colour{-1, -1, -1};
-    bool transparency = false;
-    int auxiliary_index = -1;
-    Rgb auxiliary_colour{-1, -1, -1};
-    std::string font_name;
-    float height = 0;  // device
-    float expansion = 1;
-    float spacing = 0;
-    int path = 0;
-    int horizontal = 0;
-    int vertical = 0;
-    float continuous_horizontal = 0;
-    float continuous_vertical = 0;
-    std::array<float, 2> up{0, 1};    // unit
-    std::array<float, 2> base{1, 0};  // divided by the up vector's length
-  } text_record;
+  TextRecord text_record;
+  // 0: the workstation draws whole strings; 1: it draws single characters placed here; 2: strokes.
+  int text_mode = 2;
+  bool hershey_font = false;
+  bool software_text = false;  // the workstation's text operations are not used
+  std::array<float, 23> saved_text_attributes{};
+  // The metrics of the workstation's font in the layout of a stroke font, with the font name and
+  // height they were fetched for.
+  std::optional<StrokeFont> device_font;
+  DeviceFontMetrics device_metrics;
+  std::string device_font_name;
+  float device_font_height = -1;
   std::string text_buffer;
   Point text_position;
   bool restricted_text = false;
   std::array<float, 2> restricted_box{};
-  bool alignment_pending = true;
+  // 1: the next string's start must be aligned here; 2 is added once it has been.
+  int alignment_pending = 1;
+  std::size_t fragment_floats = 0;  // fragment records in the point buffer
+  int fragment_count = 0;
   struct GlyphTransform {
     float scale = 0;                // device units per font unit of height
     std::array<float, 4> matrix{};  // x from font x, x from font y, y from font x, y from font y

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <ranges>
 
 #include "cgm/core/points.h"
 
@@ -99,8 +100,8 @@ Status flush(Sweep& sweep, const PolygonOutput& output) {
       if (!out.empty() && near(out.back().x, p.x) && near(out.back().y, p.y)) return;
       out.push_back(p);
     };
-    for (auto it = chain.left.rbegin(); it != chain.left.rend(); ++it)
-      add(*it);
+    for (const auto& p : std::views::reverse(chain.left))
+      add(p);
     for (const auto& p : chain.right)
       add(p);
     if (!out.empty() && !(near(out.back().x, out.front().x) && near(out.back().y, out.front().y)))
@@ -147,6 +148,48 @@ Status chain_band(Sweep& sweep, std::size_t point_limit, const PolygonOutput& ou
   return Status::ok;
 }
 
+// The next height the sweep stops at above `c`: the lowest top of an active edge, crossing or
+// bottom of an edge still to come; `starting` tells whether edges begin at `c`.
+float next_height(const PolygonSweep& sweep, std::size_t next, float c, float maximum,
+                  bool& starting) {
+  float h = maximum;
+  for (const auto& a : sweep.active)
+    h = std::min(h, a.upper.y);
+  if (!sweep.events.empty()) h = std::min(h, sweep.events.front());
+  starting = false;
+  for (std::size_t i = next; i < sweep.pending.size(); ++i) {
+    const auto& e = sweep.pending[i];
+    if (e.lower.y != c) return std::min(h, e.lower.y);
+    starting = true;
+    h = std::min(h, e.upper.y);
+  }
+  return h;
+}
+
+// The x of every active edge at the band's bottom `c` and top `h`.
+void advance_edges(std::vector<PolygonSweep::ActiveEdge>& active, float c, float h) {
+  for (auto& a : active) {
+    if (a.bottom == not_computed && a.top == not_computed) {
+      a.bottom = a.lower.x + (c - a.lower.y) * a.slope;
+      a.top = a.lower.x + (h - a.lower.y) * a.slope;
+    } else {
+      a.bottom = a.top;
+      a.top += a.slope * (h - c);
+    }
+  }
+}
+
+// The band from `c` to `h` as trapezoids between pairs of active edges, ordered across.
+void make_band(PolygonSweep& sweep, float c, float h) {
+  order_by_band(sweep.active);
+  sweep.band.clear();
+  for (std::size_t i = 0; i + 1 < sweep.active.size(); i += 2) {
+    const auto& l = sweep.active[i];
+    const auto& r = sweep.active[i + 1];
+    sweep.band.push_back({c, h, l.bottom, l.top, r.top, r.bottom});
+  }
+}
+
 }  // namespace
 
 Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
@@ -163,20 +206,8 @@ Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
   float c = sweep.pending.empty() ? points[0].y : sweep.pending.front().lower.y;
   std::size_t next = 0;
   while (!sweep.active.empty() || next < sweep.pending.size()) {
-    float h = maximum;
-    for (const auto& a : sweep.active)
-      h = std::min(h, a.upper.y);
-    if (!sweep.events.empty()) h = std::min(h, sweep.events.front());
     bool starting = false;
-    for (std::size_t i = next; i < sweep.pending.size(); ++i) {
-      const auto& e = sweep.pending[i];
-      if (e.lower.y != c) {
-        h = std::min(h, e.lower.y);
-        break;
-      }
-      starting = true;
-      h = std::min(h, e.upper.y);
-    }
+    float h = next_height(sweep, next, c, maximum, starting);
     if (h == c) break;
     if (starting) {
       const std::size_t first_new = sweep.active.size();
@@ -185,22 +216,8 @@ Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
       record_new_crossings(sweep, first_new);
       if (!sweep.events.empty()) h = std::min(h, sweep.events.front());
     }
-    for (auto& a : sweep.active) {
-      if (a.bottom == not_computed && a.top == not_computed) {
-        a.bottom = a.lower.x + (c - a.lower.y) * a.slope;
-        a.top = a.lower.x + (h - a.lower.y) * a.slope;
-      } else {
-        a.bottom = a.top;
-        a.top += a.slope * (h - c);
-      }
-    }
-    order_by_band(sweep.active);
-    sweep.band.clear();
-    for (std::size_t i = 0; i + 1 < sweep.active.size(); i += 2) {
-      const auto& l = sweep.active[i];
-      const auto& r = sweep.active[i + 1];
-      sweep.band.push_back({c, h, l.bottom, l.top, r.top, r.bottom});
-    }
+    advance_edges(sweep.active, c, h);
+    make_band(sweep, c, h);
     if (const auto s = chain_band(sweep, point_limit, output); s != Status::ok) return s;
     std::erase_if(sweep.active, [h](const auto& a) { return a.upper.y <= h; });
     sweep.events.erase(sweep.events.begin(),

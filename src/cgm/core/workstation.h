@@ -89,6 +89,51 @@ struct EdgeRecord {
   Rgb auxiliary_colour{-1, -1, -1};
 };
 
+/// The text attributes as the workstation receives them: resolved between bundle and individual
+/// values, the colour mapped, height and vectors on the device. The up vector is a unit vector;
+/// the base vector is divided by the up vector's length.
+struct TextRecord {
+  int mask = 0;  // 0x01 colour, 0x02 font, 0x04 expansion, 0x08 spacing, 0x10 precision, 0x20 path,
+                 // 0x40 height, 0x80 orientation, 0x100 alignment, 0x200 character sets,
+                 // 0x400 auxiliary colour, 0x800 transparency
+  int colour_index = -1;
+  Rgb colour{-1, -1, -1};
+  bool transparency = false;
+  int auxiliary_index = -1;
+  Rgb auxiliary_colour{-1, -1, -1};
+  int font_index = 0;
+  std::string font_name;
+  int precision = -1;
+  float height = 0;
+  float expansion = 1;
+  float spacing = 0;
+  int path = 0;
+  int horizontal = 0;
+  int vertical = 0;
+  float continuous_horizontal = 0;
+  float continuous_vertical = 0;
+  std::array<float, 2> up{0, 1};
+  std::array<float, 2> base{1, 0};
+  int character_set = 0;
+  int alternate_character_set = 0;
+};
+
+/// The metrics of a workstation font, in character heights above the base line (slot 52). The
+/// defaults are those the interpreter assumes when the workstation gives none.
+struct DeviceFontMetrics {
+  int first = 32;
+  int last = 126;
+  float nominal_width = 0.6F;
+  float top = 1.2F;
+  float cap = 1.0F;
+  float half = 0.5F;
+  float base = 0;
+  float bottom = -0.3F;
+  std::vector<float> widths;     // per code from `first` for a proportional font; empty: monospaced
+  bool fixed_expansion = false;  // the device cannot widen or narrow characters
+  std::vector<float> heights;    // the device heights the font comes in, ascending; empty: any
+};
+
 /// One value of a metafile or picture descriptor element handed to slots 68 and 69.
 using DescriptorValue = std::variant<int, double, std::string>;
 
@@ -131,10 +176,39 @@ struct FillCapabilities {
   int pattern_count = 0;
 };
 
+/// What the workstation's text operation can do. The switches, by position: the text support
+/// level (0 partial, 1 full), the paths right, left, up and down, character spacing, skewed
+/// characters, rotation by multiples of 90 degrees and by any angle, horizontal and vertical
+/// alignment; the rest are unused.
 struct TextCapabilities {
   int count = 32;
   std::array<bool, 16> switches{true, true, true, true, true, true, true, true,
                                 true, true, true, true, true, true, true, true};
+
+  enum Switch {
+    supports_text = 0,
+    supports_all_text = 1,
+    path_right = 2,
+    can_space = 6,
+    can_skew = 7,
+    turns_quarters = 8,
+    turns_freely = 9,
+    aligns_horizontally = 10,
+    aligns_vertically = 11,
+  };
+  /// 0 none, 1 partial, 2 full.
+  [[nodiscard]] int support_level() const {
+    return switches[supports_all_text] ? 2 : switches[supports_text] ? 1 : 0;
+  }
+  /// Whether the path (0 right, 1 left, 2 up, 3 down) is drawn.
+  [[nodiscard]] bool supports_path(int path) const {
+    const int position = path_right + path;
+    return path >= 0 && path <= 3 && switches[static_cast<std::size_t>(position)];
+  }
+  /// 0 none, 1 multiples of 90 degrees, 2 any angle.
+  [[nodiscard]] int rotation() const {
+    return switches[turns_freely] ? 2 : switches[turns_quarters] ? 1 : 0;
+  }
 };
 
 /// The workstation's own colour table, 256 triples.
@@ -167,6 +241,27 @@ struct WorkstationTable {
                     Status&)>
       fill;                                                                           // 23
   std::function<Status(Handle, const LineRecord&, std::span<const Point>)> polyline;  // 25
+  /// Answers 0 when the workstation drew the text at the device position.
+  std::function<int(Handle, const TextRecord&, Point at, std::string_view text, bool final,
+                    Status&)>
+      text;  // 27
+  /// Answers 0 when the workstation drew the fragment after the text it drew before.
+  std::function<int(Handle, const TextRecord&, std::string_view text, bool final, Status&)>
+      append_text;  // 35
+  /// Answers 0 when the workstation fitted the text into the device box itself.
+  std::function<int(Handle, const TextRecord&, Point at, double width, double height,
+                    std::string_view text, bool final, Status&)>
+      restricted_text;  // 37
+  /// The device width and height of `text`; zeros when the workstation cannot tell.
+  std::function<Status(Handle, const TextRecord&, std::string_view text, float& width,
+                       float& height)>
+      text_extent;  // 41
+  /// Answers 0 when it filled the metrics of the record's font.
+  std::function<int(Handle, const TextRecord&, DeviceFontMetrics&, Status&)> font_metrics;  // 52
+  std::function<Status(Handle, const TextRecord&)> text_attributes;                         // 60
+  /// The name a metafile font resolved to, with the factors of its height and width.
+  std::function<Status(Handle, std::string_view name, float height_factor, float width_factor)>
+      font_mapping;  // 66
   /// Answers 1 when the interpreter is to draw the markers itself.
   std::function<int(Handle, const MarkerRecord&, std::span<const Point>, Status&)>
       polymarker;  // 26

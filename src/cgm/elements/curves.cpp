@@ -168,17 +168,44 @@ Status cgx_draw_circular(Context& context, const CircularArc& arc) {
   return fill_and_edge(context, points);
 }
 
+namespace {
+
+// The combination u A + w B of the conjugate half-diameters that makes `v`: false at a zero pivot.
+bool unit_vector(const Vector& a, const Vector& b, const Vector& v, Vector& out) {
+  const bool by_x = std::fabs(a[0]) >= std::fabs(a[1]);
+  const float p = by_x ? a[0] : a[1];
+  const float q = by_x ? b[0] : b[1];
+  const float r = by_x ? v[0] : v[1];
+  const float p2 = by_x ? a[1] : a[0];
+  const float q2 = by_x ? b[1] : b[0];
+  const float r2 = by_x ? v[1] : v[0];
+  if (p == 0) return false;
+  const float pivot = q2 - p2 / p * q;
+  if (pivot == 0) return false;
+  const float w = (r2 - p2 / p * r) / pivot;
+  out = {(r - q * w) / p, w};
+  return true;
+}
+
+// The number of segments the arc's length allows at the tolerance, within the buffer.
+double segment_limit(const EllipticalArc& arc, const Vector& a, const Vector& b, float tolerance,
+                     std::size_t capacity) {
+  const float sweep = arc.id == 17 ? full_turn : cgx_sweep_angle(arc.start, arc.end);
+  const float size = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]);
+  const float length = std::fabs(sweep / 2 * half_turn) * size;
+  const double m = std::trunc(length / (tolerance * 12));
+  return std::clamp(m, 3.0, std::max(3.0, static_cast<double>(capacity) - 6));
+}
+
+}  // namespace
+
 long cgx_ellipse_points(const EllipticalArc& arc, float tolerance, std::size_t capacity,
                         std::span<float> buffer) {
   const auto& c = arc.centre;
   const Vector a{arc.first[0] - c[0], arc.first[1] - c[1]};
   const Vector b{arc.second[0] - c[0], arc.second[1] - c[1]};
   const bool whole = arc.id == 17;
-  const float sweep = whole ? full_turn : cgx_sweep_angle(arc.start, arc.end);
-  const float size = std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(b[0]) + std::fabs(b[1]);
-  const float length = std::fabs(sweep / 2 * half_turn) * size;
-  double m = std::trunc(length / (tolerance * 12));
-  m = std::clamp(m, 3.0, std::max(3.0, static_cast<double>(capacity) - 6));
+  const double m = segment_limit(arc, a, b, tolerance, capacity);
   const float mean =
       (c[0] + c[1] + arc.first[0] + arc.first[1] + arc.second[0] + arc.second[1]) / 6;
   if (std::fabs(a[1] * b[0] - b[1] * a[0]) < 1e-6F * std::fabs(mean))
@@ -186,24 +213,9 @@ long cgx_ellipse_points(const EllipticalArc& arc, float tolerance, std::size_t c
   // The start and end vectors as combinations u·A + w·B.
   Vector unit_start{1, 0};
   Vector unit_end{1, 0};
-  if (!(nearly_equal(arc.start[0], arc.end[0]) && nearly_equal(arc.start[1], arc.end[1]))) {
-    auto solve = [&a, &b](const Vector& v, Vector& out) {
-      const bool by_x = std::fabs(a[0]) >= std::fabs(a[1]);
-      const float p = by_x ? a[0] : a[1];
-      const float q = by_x ? b[0] : b[1];
-      const float r = by_x ? v[0] : v[1];
-      const float p2 = by_x ? a[1] : a[0];
-      const float q2 = by_x ? b[1] : b[0];
-      const float r2 = by_x ? v[1] : v[0];
-      if (p == 0) return false;
-      const float pivot = q2 - p2 / p * q;
-      if (pivot == 0) return false;
-      const float w = (r2 - p2 / p * r) / pivot;
-      out = {(r - q * w) / p, w};
-      return true;
-    };
-    if (!solve(arc.start, unit_start) || !solve(arc.end, unit_end))
-      return static_cast<long>(Status::degenerate_primitive);
+  if (!(nearly_equal(arc.start[0], arc.end[0]) && nearly_equal(arc.start[1], arc.end[1])) &&
+      (!unit_vector(a, b, arc.start, unit_start) || !unit_vector(a, b, arc.end, unit_end))) {
+    return static_cast<long>(Status::degenerate_primitive);
   }
   float theta = angle_of(unit_start);
   if (theta <= 0) theta += normal_turn;

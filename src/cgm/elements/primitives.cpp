@@ -393,6 +393,41 @@ Status arc_3point(Context& context) {
 }
 
 // ELLIPSE, ELLIPTICAL ARC and its CLOSE.
+// The start and end vectors of an elliptical arc, in device units; `read` is false when the
+// element ends before them or either is zero (nothing is drawn).
+Status read_arc_vectors(Context& context, EllipticalArc& arc, bool& read) {
+  read = false;
+  std::array<float, 4> v{};
+  const int vectors = cgx_read_values(context, ParameterType::vdc, v);
+  if (vectors < 0) return static_cast<Status>(vectors);
+  if (vectors < 4 || (v[0] == 0 && v[1] == 0) || (v[2] == 0 && v[3] == 0)) return Status::ok;
+  arc.start = {v[0], v[1]};
+  arc.end = {v[2], v[3]};
+  cgx_transform_vector(context, arc.start);
+  cgx_transform_vector(context, arc.end);
+  read = true;
+  return Status::ok;
+}
+
+// An ellipse whose conjugate half-diameters stand at right angles and are of one length, drawn
+// as the circle or circular arc it is; false for any other.
+bool as_circle(Context& context, const EllipticalArc& arc, Status& status) {
+  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
+  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
+  const float lu = std::hypot(u[0], u[1]);
+  const float lv = std::hypot(v[0], v[1]);
+  if (std::fabs(u[0] * v[0] + u[1] * v[1]) > 1e-6F * lu * lv ||
+      std::fabs(lu - lv) > 1e-6F * (lu + lv)) {
+    return false;
+  }
+  float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
+  if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
+  const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
+  status = cgx_draw_circular(context,
+                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
+  return true;
+}
+
 Status ellipse(Context& context) {
   std::array<float, 6> p{};
   const int got = cgx_read_values(context, ParameterType::point, p);
@@ -405,33 +440,15 @@ Status ellipse(Context& context) {
   if (context.cdopid == 17) {
     arc.start = arc.end = {p[2] - p[0], p[3] - p[1]};
   } else {
-    std::array<float, 4> v{};
-    const int vectors = cgx_read_values(context, ParameterType::vdc, v);
-    if (vectors < 0) return static_cast<Status>(vectors);
-    if (vectors < 4 || (v[0] == 0 && v[1] == 0) || (v[2] == 0 && v[3] == 0)) return Status::ok;
-    arc.start = {v[0], v[1]};
-    arc.end = {v[2], v[3]};
-    cgx_transform_vector(context, arc.start);
-    cgx_transform_vector(context, arc.end);
+    bool read = false;
+    if (const auto s = read_arc_vectors(context, arc, read); s != Status::ok || !read) return s;
   }
   if (context.cdopid == 19) {
     std::array<float, 1> close{};
     if (cgx_read_values(context, ParameterType::enumerated, close) < 1) return Status::ok;
     arc.close = cgx_to_integer(close[0]);
   }
-  // Conjugate half-diameters at right angles and of one length make a circle.
-  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
-  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
-  const float lu = std::hypot(u[0], u[1]);
-  const float lv = std::hypot(v[0], v[1]);
-  if (std::fabs(u[0] * v[0] + u[1] * v[1]) <= 1e-6F * lu * lv &&
-      std::fabs(lu - lv) <= 1e-6F * (lu + lv)) {
-    float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
-    if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
-    const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
-    return cgx_draw_circular(context,
-                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
-  }
+  if (auto status = Status::ok; as_circle(context, arc, status)) return status;
   const auto status = cgx_draw_elliptical(context, arc);
   // Parallel diameters draw nothing; the element itself is not at fault.
   return status == Status::degenerate_primitive ? Status::ok : status;
@@ -471,25 +488,69 @@ Status cell_array(Context& context) {
 
 constexpr std::size_t text_capacity = scratch_words;
 
-// The final flag and string of a text fragment, appended to the text being built.
-Status read_fragment(Context& context, bool& final) {
+// The final flag and string of a text fragment, with the room the text being built has left.
+Status read_fragment(Context& context, bool& final, std::string& fragment) {
   std::array<float, 1> flag{};
   if (const auto s = read_exact(context, ParameterType::enumerated, flag); s != Status::ok)
     return s;
   final = cgx_to_integer(flag[0]) != 0;
-  std::string fragment;
   const std::size_t room = text_capacity - std::min(text_capacity, context.text_buffer.size());
   const int got = cgx_read_string(context, room, &fragment);
   if (got < 1) return got < 0 ? static_cast<Status>(got) : Status::no_string;
   if (got == 2) (void)cgx_discard_string(context);
-  context.text_buffer += fragment;
   return Status::ok;
+}
+
+// A fragment the interpreter draws with the whole text: its record in the point buffer holds the
+// count of text attribute values, its start in the text less 1 and the values, and is followed by
+// two zeros.
+Status add_fragment(Context& context, std::string_view fragment, float start) {
+  const std::size_t record = 2 + text_state_values;
+  while (context.fragment_floats + record + 2 > context.points.size()) {
+    if (const auto s = cgx_grow_points(context); s != Status::ok) return s;
+  }
+  auto at = std::span(context.points).subspan(context.fragment_floats, record + 2);
+  at[0] = static_cast<float>(cgx_text_state(context, "GET", at.subspan(2, text_state_values)));
+  at[1] = start;
+  at[record] = at[record + 1] = 0;
+  context.fragment_floats += record;
+  context.text_buffer += fragment;
+  ++context.fragment_count;
+  return Status::ok;
+}
+
+// A first fragment that is not the last, drawn by the workstation when it takes fragments:
+// answers whether it did.
+Status draw_first_fragment(Context& context, std::string_view fragment, bool& drawn) {
+  drawn = false;
+  const auto& ws = context.workstation;
+  const bool restricted = context.restricted_text && ws.restricted_text;
+  if (context.software_text || !(restricted || (!context.restricted_text && ws.text))) {
+    return Status::ok;
+  }
+  if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
+  auto status = Status::ok;
+  if (restricted) {
+    drawn = ws.restricted_text(context.handle, context.text_record, context.text_position,
+                               context.restricted_box[0], context.restricted_box[1], fragment,
+                               false, status) == 0;
+  } else if (context.alignment_pending != 1) {
+    drawn = ws.text(context.handle, context.text_record, context.text_position, fragment, false,
+                    status) == 0;
+  }
+  return status;
+}
+
+void empty_text(Context& context) {
+  context.text_buffer.clear();
+  context.fragment_floats = 0;
+  context.fragment_count = 0;
 }
 
 // TEXT and RESTRICTED TEXT: the first fragment of a text, drawn whole with its final one.
 Status text(Context& context) {
-  context.alignment_pending = true;
-  context.text_buffer.clear();
+  context.alignment_pending &= ~2;
+  empty_text(context);
   context.restricted_text = context.cdopid == restricted_text_id;
   if (context.restricted_text) {
     std::array<float, 2> box{};
@@ -502,21 +563,44 @@ Status text(Context& context) {
   cgx_transform_points(context, position, position);
   context.text_position = {position[0], position[1]};
   bool final = false;
-  if (const auto s = read_fragment(context, final); s != Status::ok) return s;
-  if (!final) {
-    context.element_state = state_text_open;
-    return Status::ok;
+  std::string fragment;
+  if (const auto s = read_fragment(context, final, fragment); s != Status::ok) return s;
+  if (final) {
+    context.element_state = state_picture_body;
+    context.text_buffer = std::move(fragment);
+    const auto status = cgx_output_text(context, context.text_buffer, true);
+    empty_text(context);
+    return status;
   }
-  context.element_state = state_picture_body;
-  return cgx_output_text(context, context.text_buffer, true);
+  context.element_state = state_text_open;
+  bool drawn = false;
+  if (const auto s = draw_first_fragment(context, fragment, drawn); s != Status::ok || drawn) {
+    return s;
+  }
+  return add_fragment(context, fragment, -1);
 }
 
 Status append_text(Context& context) {
   bool final = false;
-  if (const auto s = read_fragment(context, final); s != Status::ok) return s;
-  if (!final) return Status::ok;
-  context.element_state = state_picture_body;
-  return cgx_output_text(context, context.text_buffer, true);
+  std::string fragment;
+  if (const auto s = read_fragment(context, final, fragment); s != Status::ok) return s;
+  if (final) context.element_state = state_picture_body;
+  const auto& ws = context.workstation;
+  const bool takes_fragments = ws.append_text && !context.software_text;
+  if (takes_fragments && context.text_buffer.empty()) {
+    // The fragments before were drawn by the workstation: this one follows them there.
+    if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
+    auto status = Status::ok;
+    const bool drawn =
+        ws.append_text(context.handle, context.text_record, fragment, final, status) == 0;
+    if (status != Status::ok || drawn) return status;
+  }
+  const auto start = static_cast<float>(context.text_buffer.size()) - 1;
+  if (const auto s = add_fragment(context, fragment, start); s != Status::ok) return s;
+  if (!final && !takes_fragments) return Status::ok;
+  const auto status = cgx_output_text(context, context.text_buffer, final);
+  if (final) empty_text(context);
+  return status;
 }
 
 Status rectangle(Context& context) {

@@ -38,24 +38,6 @@ bool from_bundle(const Context& context, Aspect aspect) {
 // A bundle index 1 to 5 as a position; any other uses the first bundle.
 int bundle_position(int index) { return index >= 1 && index <= bundle_count ? index - 1 : 0; }
 
-// The update rule: a field changes, and its bit is set, only when the value differs.
-template <typename Value>
-void update(Value& field, const Value& value, int& mask, int bit) {
-  if constexpr (std::is_floating_point_v<Value>) {
-    if (!(field < value || field > value)) return;
-  } else {
-    if (field == value) return;
-  }
-  field = value;
-  mask |= bit;
-}
-
-void update(Rgb& field, const Rgb& value, int& mask, int bit) {
-  if (field == value) return;
-  field = value;
-  mask |= bit;
-}
-
 // The device index and colour a workstation receives for a colour index or a direct colour.
 struct MappedColour {
   int index = -1;
@@ -162,8 +144,8 @@ Status cgx_set_record_colour(Context& context, RecordCode code, int index, const
   if (status != Status::ok) return status;
   if (mapped.index < 0) return Status::ok;
   const auto f = fields_of(context, code);
-  update(*f.index, mapped.index, *f.mask, f.bit);
-  update(*f.colour, mapped.colour, *f.mask, f.bit);
+  cgx_update_field(*f.index, mapped.index, *f.mask, f.bit);
+  cgx_update_field(*f.colour, mapped.colour, *f.mask, f.bit);
   return Status::ok;
 }
 
@@ -174,9 +156,9 @@ Status cgx_set_aux_colour(Context& context, RecordCode code) {
                                  context.current.auxiliary_colour, direct, status);
   if (status != Status::ok) return status;
   const auto f = fields_of(context, code);
-  update(*f.auxiliary_index, mapped.index, *f.mask, f.auxiliary_bit);
-  update(*f.auxiliary_colour, mapped.colour, *f.mask, f.auxiliary_bit);
-  update(*f.transparency, context.current.transparency, *f.mask, f.transparency_bit);
+  cgx_update_field(*f.auxiliary_index, mapped.index, *f.mask, f.auxiliary_bit);
+  cgx_update_field(*f.auxiliary_colour, mapped.colour, *f.mask, f.auxiliary_bit);
+  cgx_update_field(*f.transparency, context.current.transparency, *f.mask, f.transparency_bit);
   return Status::ok;
 }
 
@@ -215,13 +197,13 @@ Status apply_stroke(Context& context, const StrokeAttributes& a) {
   if (status != Status::ok) return status;
   int type = from_bundle(context, a.type_aspect) ? bundle_position(a.bundle) + 1 : a.type;
   if (*a.type_hook) (*a.type_hook)(context.handle, type);
-  update(*a.record_type, type, *a.mask, a.type_bit);
+  cgx_update_field(*a.record_type, type, *a.mask, a.type_bit);
   const auto& d = context.device_widths;
   const auto w =
       resolve_width(context, from_bundle(context, a.width_aspect), a.width_mode, a.scaled_width,
                     a.vdc_width, d[a.widths[0]], d[a.widths[1]], d[a.widths[2]], a.nominal_only);
-  update(*a.scale, w.scale, *a.mask, a.width_bit);
-  update(*a.width, w.value, *a.mask, a.width_bit);
+  cgx_update_field(*a.scale, w.scale, *a.mask, a.width_bit);
+  cgx_update_field(*a.width, w.value, *a.mask, a.width_bit);
   return cgx_set_aux_colour(context, a.code);
 }
 
@@ -262,14 +244,14 @@ Status cgx_apply_line_attributes(Context& context) {
                            0x02,
                            0x04};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
-  update(r.join, line.join, r.mask, 0x10);
+  cgx_update_field(r.join, line.join, r.mask, 0x10);
   return notify(context, context.workstation.line_attributes, r, line_group);
 }
 
 Status cgx_apply_edge_attributes(Context& context) {
   const auto& edge = context.current.edge;
   auto& r = context.edge_record;
-  update(r.visibility, edge.visible ? 1 : 0, r.mask, 0x01);
+  cgx_update_field(r.visibility, edge.visible ? 1 : 0, r.mask, 0x01);
   const StrokeAttributes a{RecordCode::edge,
                            edge_type_aspect,
                            edge_width_aspect,
@@ -291,7 +273,7 @@ Status cgx_apply_edge_attributes(Context& context) {
                            0x04,
                            0x08};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
-  update(r.join, edge.join, r.mask, 0x20);
+  cgx_update_field(r.join, edge.join, r.mask, 0x20);
   return notify(context, context.workstation.edge_attributes, r, edge_group);
 }
 
@@ -367,9 +349,9 @@ Status cgx_apply_fill_attributes(Context& context) {
   if (context.rotation != 0) hatch = cgx_rotate_hatch(context.rotation, hatch);
   if (context.workstation.interior_style_hook)
     context.workstation.interior_style_hook(context.handle, style, hatch, pattern);
-  update(record.interior_style, style, record.mask, 0x02);
-  update(record.hatch, hatch, record.mask, 0x04);
-  update(record.pattern, pattern, record.mask, 0x08);
+  cgx_update_field(record.interior_style, style, record.mask, 0x02);
+  cgx_update_field(record.hatch, hatch, record.mask, 0x04);
+  cgx_update_field(record.pattern, pattern, record.mask, 0x08);
   std::array<float, 2> reference{context.current.fill_reference.x,
                                  context.current.fill_reference.y};
   cgx_transform_points(context, reference, reference);
@@ -400,7 +382,7 @@ Status cgx_use_line_for(Context& context, RecordCode code) {
   auto& record = context.line_record;
   int type = 1;
   if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
-  update(record.type, type, record.mask, 0x02);
+  cgx_update_field(record.type, type, record.mask, 0x02);
   const float factor = code == RecordCode::marker || code == RecordCode::text ? 0.5F : 1.0F;
   if (record.scale < factor || record.scale > factor) {
     record.width = factor * context.device_widths[0];
@@ -408,11 +390,11 @@ Status cgx_use_line_for(Context& context, RecordCode code) {
     record.mask |= 0x04;
   }
   const auto source = fields_of(context, code);
-  update(record.colour_index, *source.index, record.mask, 0x01);
-  update(record.colour, *source.colour, record.mask, 0x01);
-  update(record.auxiliary_index, *source.auxiliary_index, record.mask, 0x20);
-  update(record.auxiliary_colour, *source.auxiliary_colour, record.mask, 0x20);
-  update(record.transparency, *source.transparency, record.mask, 0x08);
+  cgx_update_field(record.colour_index, *source.index, record.mask, 0x01);
+  cgx_update_field(record.colour, *source.colour, record.mask, 0x01);
+  cgx_update_field(record.auxiliary_index, *source.auxiliary_index, record.mask, 0x20);
+  cgx_update_field(record.auxiliary_colour, *source.auxiliary_colour, record.mask, 0x20);
+  cgx_update_field(record.transparency, *source.transparency, record.mask, 0x08);
   context.pending_attributes[line_group] = true;
   if (record.mask != 0 && context.workstation.line_attributes)
     return context.workstation.line_attributes(context.handle, record);
@@ -424,14 +406,14 @@ Status cgx_edge_line_attributes(Context& context) {
   const auto& edge = context.edge_record;
   int type = edge.type;
   if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
-  update(record.type, type, record.mask, 0x02);
-  update(record.colour_index, edge.colour_index, record.mask, 0x01);
-  update(record.colour, edge.colour, record.mask, 0x01);
-  update(record.scale, edge.scale, record.mask, 0x04);
-  update(record.width, edge.width, record.mask, 0x04);
-  update(record.auxiliary_index, edge.auxiliary_index, record.mask, 0x20);
-  update(record.auxiliary_colour, edge.auxiliary_colour, record.mask, 0x20);
-  update(record.transparency, edge.transparency, record.mask, 0x08);
+  cgx_update_field(record.type, type, record.mask, 0x02);
+  cgx_update_field(record.colour_index, edge.colour_index, record.mask, 0x01);
+  cgx_update_field(record.colour, edge.colour, record.mask, 0x01);
+  cgx_update_field(record.scale, edge.scale, record.mask, 0x04);
+  cgx_update_field(record.width, edge.width, record.mask, 0x04);
+  cgx_update_field(record.auxiliary_index, edge.auxiliary_index, record.mask, 0x20);
+  cgx_update_field(record.auxiliary_colour, edge.auxiliary_colour, record.mask, 0x20);
+  cgx_update_field(record.transparency, edge.transparency, record.mask, 0x08);
   if (record.mask == 0) return Status::ok;
   context.pending_attributes[line_group] = true;
   if (context.workstation.line_attributes)
@@ -591,6 +573,31 @@ Status draw_closed_line(Context& context, std::span<const float> points) {
 
 }  // namespace
 
+namespace {
+
+// The visible edges of a closed polygon, in the edge attributes.
+Status draw_edges(Context& context, std::span<const float> closed) {
+  if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
+  return draw_closed_line(context, closed);
+}
+
+// A polygon whose interior style the workstation fills: slot 23, then the edges unless it drew
+// them itself.
+Status fill_polygon(Context& context, std::span<float> closed, bool edges) {
+  int h = 0;
+  auto status = Status::ok;
+  if (context.workstation.fill)
+    h = context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                 as_points(closed), status);
+  if (status != Status::ok) return status;
+  if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
+    return draw_edges(context, closed);
+  }
+  return Status::ok;
+}
+
+}  // namespace
+
 Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t floats) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
@@ -607,27 +614,12 @@ Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t f
   }
   const auto closed = points.first(2 * n);
   const bool edges = context.edge_record.visibility == 1;
-  if (cgx_style_supported(context)) {
-    int h = 0;
-    auto status = Status::ok;
-    if (context.workstation.fill)
-      h = context.workstation.fill(context.handle, context.edge_record, context.fill_record,
-                                   as_points(closed), status);
-    if (status != Status::ok) return status;
-    if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
-      if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
-      return draw_closed_line(context, closed);
-    }
-    return Status::ok;
-  }
+  if (cgx_style_supported(context)) return fill_polygon(context, closed, edges);
   if (context.current.fill.style != 4 && context.workstation.polyline) {
     if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
     if (const auto s = draw_closed_line(context, closed); s != Status::ok) return s;
   }
-  if (edges && context.workstation.polyline) {
-    if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
-    return draw_closed_line(context, closed);
-  }
+  if (edges && context.workstation.polyline) return draw_edges(context, closed);
   return Status::ok;
 }
 
@@ -654,15 +646,15 @@ Status cgx_solid_fill(Context& context, int index, const Rgb& colour) {
   int style = 1, hatch = 1, pattern = 1;
   if (context.workstation.interior_style_hook)
     context.workstation.interior_style_hook(context.handle, style, hatch, pattern);
-  update(record.interior_style, style, record.mask, 0x02);
-  update(record.hatch, hatch, record.mask, 0x04);
-  update(record.pattern, pattern, record.mask, 0x08);
+  cgx_update_field(record.interior_style, style, record.mask, 0x02);
+  cgx_update_field(record.hatch, hatch, record.mask, 0x04);
+  cgx_update_field(record.pattern, pattern, record.mask, 0x08);
   if (context.edge_record.visibility != 0) {
     context.edge_record.visibility = 0;
     context.edge_record.mask |= 0x01;
   }
-  update(record.colour_index, index, record.mask, 0x01);
-  update(record.colour, colour, record.mask, 0x01);
+  cgx_update_field(record.colour_index, index, record.mask, 0x01);
+  cgx_update_field(record.colour, colour, record.mask, 0x01);
   context.pending_attributes[fill_group] = true;
   if (context.workstation.fill_attributes && record.mask != 0)
     return context.workstation.fill_attributes(context.handle, record);

@@ -9,10 +9,24 @@
 #pragma once
 
 #include <span>
+#include <type_traits>
 
 #include "cgm/core/context.h"
 
 namespace zor::cgm {
+
+/// The update rule of the attribute records: a field changes, and its bit is set in `mask`, only
+/// when the value differs (a real by comparison, so that equal zeros of either sign stay).
+template <typename Value>
+void cgx_update_field(Value& field, const Value& value, int& mask, int bit) {
+  if constexpr (std::is_floating_point_v<Value>) {
+    if (!(field < value || field > value)) return;
+  } else {
+    if (field == value) return;
+  }
+  field = value;
+  mask |= bit;
+}
 
 /// The record codes of the colour and auxiliary-colour operations.
 enum class RecordCode { line = 4, marker = 8, text = 14, fill = 23, edge = 29 };
@@ -61,10 +75,10 @@ void cgx_relative_points(std::span<float> points);
 [[nodiscard]] int cgx_interior_style(const Context& context);
 [[nodiscard]] bool cgx_style_supported(const Context& context);
 
-/// One closed polygon of the first `floats` device coordinates of `buffer`, which has room for
+/// One closed polygon of the first `floats` device coordinates of `points`, which has room for
 /// one more point: filled through slot 23 when the workstation fills the style, else outlined;
 /// then its visible edges.
-[[nodiscard]] Status cgx_draw_polygon(Context& context, std::span<float> buffer,
+[[nodiscard]] Status cgx_draw_polygon(Context& context, std::span<float> points,
                                       std::size_t floats);
 
 /// A device rectangle through slot 36, else slot 23; answers the workstation's result (2 asks

@@ -7,6 +7,7 @@
 #include "cgm/elements/colours.h"
 #include "cgm/elements/records.h"
 #include "cgm/elements/view.h"
+#include "cgm/fonts/font_names.h"
 #include "cgm/fonts/stroke_fonts.h"
 
 namespace zor::cgm {
@@ -15,10 +16,15 @@ namespace {
 enum TextPath { path_right = 0, path_left = 1, path_up = 2, path_down = 3 };
 
 constexpr std::size_t text_colour_aspect = 10;
+constexpr std::size_t restricted_capacity = 1999;  // characters of a restricted text
+
+enum class Alignment { left = 1, base = 4 };
 
 float finite_or_zero(float v) { return std::isfinite(v) ? v : 0; }
 
+// The font the characters are laid out in: the stroke font, or the workstation's metrics.
 const StrokeFont* current_font(const Context& context) {
+  if (context.text_mode != 2) return context.device_font ? &*context.device_font : nullptr;
   if (context.current_font < 0) return nullptr;
   const auto& slot = context.stroke_fonts[static_cast<std::size_t>(context.current_font)];
   return slot ? &*slot : nullptr;
@@ -90,15 +96,18 @@ Status draw_glyph(Context& context, const StrokeFont& font, const StrokeFont::Sp
   const bool filled = (font.flags & 2) != 0;
   auto& buffer = context.points;
   for (int s = 0; s < glyph.count; ++s) {
-    const auto& stroke = font.strokes[static_cast<std::size_t>(glyph.first + s)];
-    if (stroke.count < 2 || static_cast<std::size_t>(2 * stroke.count + 2) > buffer.size())
-      continue;
+    const int stroke_index = glyph.first + s;
+    const auto& stroke = font.strokes[static_cast<std::size_t>(stroke_index)];
+    const int floats = 2 * stroke.count + 2;
+    if (stroke.count < 2 || static_cast<std::size_t>(floats) > buffer.size()) continue;
     for (int k = 0; k < stroke.count; ++k) {
-      const auto& p = font.points[static_cast<std::size_t>(stroke.first + k)];
+      const int point_index = stroke.first + k;
+      const auto& p = font.points[static_cast<std::size_t>(point_index)];
       const auto x = static_cast<float>(p[0]);
       const auto y = static_cast<float>(p[1] - font.base);
-      buffer[static_cast<std::size_t>(2 * k)] = at.x + m[0] * x + m[1] * y;
-      buffer[static_cast<std::size_t>(2 * k + 1)] = at.y + m[2] * x + m[3] * y;
+      const auto at_x = 2 * static_cast<std::size_t>(k);
+      buffer[at_x] = at.x + m[0] * x + m[1] * y;
+      buffer[at_x + 1] = at.y + m[2] * x + m[3] * y;
     }
     const std::span<const Point> points(reinterpret_cast<const Point*>(buffer.data()),
                                         static_cast<std::size_t>(stroke.count));
@@ -126,10 +135,23 @@ Status each_character(std::string_view text, int path, Visit visit) {
   return Status::ok;
 }
 
+// One character through the workstation's text operation, at its place.
+Status draw_device_character(Context& context, int code, Point at) {
+  if (!context.workstation.text) return Status::ok;
+  const char c = static_cast<char>(code);
+  auto status = Status::ok;
+  (void)context.workstation.text(context.handle, context.text_record, at, std::string_view(&c, 1),
+                                 true, status);
+  return status;
+}
+
 Status draw_characters(Context& context, std::string_view text, Point at) {
   const auto* font = current_font(context);
   if (!font) return Status::ok;
-  if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
+  const bool strokes = context.text_mode == 2;
+  if (strokes) {
+    if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
+  }
   const auto& g = context.glyph;
   const auto& base = context.text_record.base;
   int previous_right = 0;
@@ -143,18 +165,20 @@ Status draw_characters(Context& context, std::string_view text, Point at) {
     at.x += move * base[0];
     at.y += move * base[1];
     previous_right = e.right;
+    if (!strokes) return draw_device_character(context, code, at);
     if (const auto* glyph = glyph_of(*font, code)) return draw_glyph(context, *font, *glyph, at);
     return Status::ok;
   });
 }
 
-// The start point moved back by the alignment along the base and up vectors.
+// The start point moved back by the wanted alignment along the base and up vectors.
 Point aligned_start(Context& context, std::string_view text, Point at) {
   const auto* font = current_font(context);
   if (!font) return at;
   const auto& r = context.text_record;
-  int horizontal = r.horizontal;
-  int vertical = r.vertical;
+  const auto& wanted = context.current.text;
+  int horizontal = wanted.horizontal;
+  int vertical = wanted.vertical;
   if (horizontal == 0) horizontal = r.path == path_left ? 3 : r.path == path_right ? 1 : 2;
   if (vertical == 0) vertical = r.path == path_down ? 1 : 4;
   const auto extent = context.restricted_text
@@ -162,11 +186,24 @@ Point aligned_start(Context& context, std::string_view text, Point at) {
                           : cgx_text_extent(context, text);
   const float h = context.glyph.scale;
   float across = 0;
-  switch (horizontal) {
-    case 2: across = 0.5F * extent.width; break;
-    case 3: across = extent.width; break;
-    case 4: across = r.continuous_horizontal * extent.width; break;
-    default: break;
+  if (r.path == path_up || r.path == path_down) {
+    // Up and down the characters stand in their cells: the offset is within the cell.
+    const float half_cell = 0.5F * h * r.expansion * static_cast<float>(font->cell);
+    const float half_width = 0.5F * h * r.expansion * static_cast<float>(font->width);
+    switch (horizontal) {
+      case 1: across = half_cell - half_width; break;
+      case 2: across = half_cell; break;
+      case 3: across = half_cell + half_width; break;
+      case 4: across = wanted.continuous_horizontal * extent.width; break;
+      default: break;
+    }
+  } else {
+    switch (horizontal) {
+      case 2: across = 0.5F * extent.width; break;
+      case 3: across = extent.width; break;
+      case 4: across = wanted.continuous_horizontal * extent.width; break;
+      default: break;
+    }
   }
   float up = 0;
   switch (vertical) {
@@ -174,7 +211,7 @@ Point aligned_start(Context& context, std::string_view text, Point at) {
     case 2: up = extent.height; break;
     case 3: up = 0.5F * extent.height; break;
     case 5: up = h * static_cast<float>(font->bottom - font->base); break;
-    case 6: up = r.continuous_vertical * extent.height; break;
+    case 6: up = wanted.continuous_vertical * extent.height; break;
     default: break;
   }
   const float base_length = std::hypot(r.base[0], r.base[1]);
@@ -183,9 +220,27 @@ Point aligned_start(Context& context, std::string_view text, Point at) {
   return {at.x - across * bx - up * r.up[0], at.y - across * by - up * r.up[1]};
 }
 
-}  // namespace
+// The font name of the record and, for a font other than a HERSHEY one, the factors of its
+// height and width from the font configuration, which the workstation is told.
+struct FontChoice {
+  std::string name;
+  float height_factor = 1;
+  float width_factor = 1;
+};
 
-Status cgx_apply_text_attributes(Context& context) {
+Status choose_font(Context& context, int index, FontChoice& choice) {
+  choice = {font_name_of(context, index)};
+  context.hershey_font = choice.name.starts_with("HERSHEY");
+  if (context.hershey_font) return Status::ok;
+  const ResolvedFont resolved = cgx_resolve_font(context, index);
+  choice = {resolved.name, resolved.height_factor, resolved.width_factor};
+  if (!context.workstation.font_mapping) return Status::ok;
+  return context.workstation.font_mapping(context.handle, choice.name, choice.height_factor,
+                                          choice.width_factor);
+}
+
+// Steps 1 to 3 of applying: the record's values from the attributes, each change marked.
+Status resolve_record(Context& context) {
   const auto& current = context.current;
   const auto& text = current.text;
   auto& r = context.text_record;
@@ -199,26 +254,143 @@ Status cgx_apply_text_attributes(Context& context) {
   }
   if (status != Status::ok) return status;
   if (status = cgx_set_aux_colour(context, RecordCode::text); status != Status::ok) return status;
-  r.font_name = font_name_of(context, text.font);
+  FontChoice font;
+  if (status = choose_font(context, text.font, font); status != Status::ok) return status;
+  cgx_update_field(r.font_index, text.font, r.mask, 0x02);
+  cgx_update_field(r.font_name, font.name, r.mask, 0x02);
   std::array<float, 2> up{current.orientation[0], current.orientation[1]};
   std::array<float, 2> base{current.orientation[2], current.orientation[3]};
   cgx_transform_vector(context, up);
   cgx_transform_vector(context, base);
   const float up_length = std::hypot(up[0], up[1]);
   const float height_scale = up_length > 0 ? 1 / up_length : 0;
-  r.up = {finite_or_zero(up[0] * height_scale), finite_or_zero(up[1] * height_scale)};
-  r.base = {finite_or_zero(base[0] * height_scale), finite_or_zero(base[1] * height_scale)};
-  r.height = finite_or_zero(cgx_device_length(context, current.character_height));
-  r.expansion = text.expansion;
-  r.spacing = text.spacing;
-  r.path = text.path;
-  r.horizontal = text.horizontal;
-  r.vertical = text.vertical;
-  r.continuous_horizontal = text.continuous_horizontal;
-  r.continuous_vertical = text.continuous_vertical;
+  const float width = height_scale * font.width_factor;
+  cgx_update_field(r.up,
+                   {finite_or_zero(up[0] * height_scale), finite_or_zero(up[1] * height_scale)},
+                   r.mask, 0x80);
+  cgx_update_field(r.base, {finite_or_zero(base[0] * width), finite_or_zero(base[1] * width)},
+                   r.mask, 0x80);
+  cgx_update_field(
+      r.height,
+      finite_or_zero(cgx_device_length(context, current.character_height) * font.height_factor),
+      r.mask, 0x40);
+  cgx_update_field(r.expansion, text.expansion, r.mask, 0x04);
+  cgx_update_field(r.spacing, text.spacing, r.mask, 0x08);
+  cgx_update_field(r.precision, text.precision, r.mask, 0x10);
+  cgx_update_field(r.path, text.path, r.mask, 0x20);
+  cgx_update_field(r.character_set, text.character_set, r.mask, 0x200);
+  cgx_update_field(r.alternate_character_set, text.alternate_character_set, r.mask, 0x200);
+  // Where the workstation cannot align, or not in this path, the interpreter aligns the start and
+  // the workstation draws from it, left and base.
+  const auto& caps = context.text_capabilities;
+  const bool aligns = caps.switches[TextCapabilities::aligns_horizontally] &&
+                      caps.switches[TextCapabilities::aligns_vertically];
+  context.alignment_pending = aligns && caps.supports_path(text.path) ? 0 : 1;
+  cgx_update_field(r.horizontal, aligns ? text.horizontal : static_cast<int>(Alignment::left),
+                   r.mask, 0x100);
+  cgx_update_field(r.vertical, aligns ? text.vertical : static_cast<int>(Alignment::base), r.mask,
+                   0x100);
+  cgx_update_field(r.continuous_horizontal, text.continuous_horizontal, r.mask, 0x100);
+  cgx_update_field(r.continuous_vertical, text.continuous_vertical, r.mask, 0x100);
+  return Status::ok;
+}
+
+// Stroke mode: the record's stroke font, its start aligned here.
+Status use_strokes(Context& context) {
+  context.text_mode = 2;
+  context.alignment_pending = 1;
+  if (const auto s = cgx_select_stroke_font(context, context.text_record.font_name);
+      s != Status::ok) {
+    return s;
+  }
+  if (const auto* font = current_font(context)) glyph_transform(context, *font);
+  return Status::ok;
+}
+
+// Fits restricted text into its box: the height scaled to the box, then the base vector, each
+// applied as an attribute and saved and restored around the drawing.
+Status fit_text(Context& context, std::string_view text, bool final) {
+  text = text.substr(0, restricted_capacity);
+  const auto& box = context.restricted_box;
+  if (context.text_mode == 0 && context.workstation.restricted_text && !context.software_text) {
+    Point at = context.text_position;
+    if (context.alignment_pending == 1) at = aligned_start(context, text, at);
+    auto status = Status::ok;
+    const int declined = context.workstation.restricted_text(
+        context.handle, context.text_record, at, box[0], box[1], text, final, status);
+    if (status != Status::ok || declined == 0) {
+      context.pending_attributes[text_group] = true;
+      return status;
+    }
+    if (const auto s = use_strokes(context); s != Status::ok) return s;
+  }
+  (void)cgx_text_state(context, "STACK", {});
+  auto status = Status::ok;
+  auto measured = cgx_text_extent(context, text);
+  // A text that measures nothing in either direction is drawn as it is.
+  if (measured.width > 0 && measured.height > 0) {
+    context.current.character_height *= box[1] / measured.height;
+    status = cgx_apply_text_attributes(context);
+    measured = cgx_text_extent(context, text);
+    if (status == Status::ok && measured.width > 0) {
+      const float k = box[0] / measured.width;
+      context.current.orientation[2] *= k;
+      context.current.orientation[3] *= k;
+      status = cgx_apply_text_attributes(context);
+    }
+  }
+  if (status == Status::ok) {
+    Point at = context.text_position;
+    if (context.alignment_pending == 1) at = aligned_start(context, text, at);
+    context.alignment_pending |= 2;
+    status = draw_characters(context, text, at);
+  }
+  (void)cgx_text_state(context, "RESTOR", {});
+  context.pending_attributes[text_group] = true;
+  return status;
+}
+
+// A whole string from `at`: the workstation's, else laid out here.
+Status draw_text(Context& context, std::string_view text, Point at, bool final) {
+  if (context.alignment_pending == 1) {
+    at = aligned_start(context, text, at);
+    context.alignment_pending |= 2;
+  }
+  if (context.text_mode == 0) {
+    if (context.workstation.text && !context.software_text) {
+      auto status = Status::ok;
+      const int declined =
+          context.workstation.text(context.handle, context.text_record, at, text, final, status);
+      if (status != Status::ok || declined == 0) return status;
+    }
+    if (const auto s = use_strokes(context); s != Status::ok) return s;
+  }
+  return draw_characters(context, text, at);
+}
+
+}  // namespace
+
+Status cgx_apply_text_attributes(Context& context) {
+  if (const auto s = resolve_record(context); s != Status::ok) return s;
+  if (context.workstation.text_attributes) {
+    if (const auto s = context.workstation.text_attributes(context.handle, context.text_record);
+        s != Status::ok) {
+      return s;
+    }
+  }
+  const int mode = cgx_choose_text_mode(context);
+  if (mode != context.text_mode) {
+    context.glyph_transform_valid = false;
+    context.loaded_font_name.reset();
+  }
+  context.text_mode = mode;
   context.pending_attributes[text_group] = false;
-  context.alignment_pending = true;
-  if (status = cgx_select_stroke_font(context, r.font_name); status != Status::ok) return status;
+  if (mode == 2) return use_strokes(context);
+  cgx_device_font_metrics(context);
+  if (mode == 1) {
+    context.alignment_pending = 1;
+    if (const auto s = cgx_update_text_state(context); s != Status::ok) return s;
+  }
   if (const auto* font = current_font(context)) glyph_transform(context, *font);
   return Status::ok;
 }
@@ -227,6 +399,16 @@ TextExtent cgx_text_extent(Context& context, std::string_view text) {
   const auto* font = current_font(context);
   if (!font || text.empty()) return {};
   const auto& r = context.text_record;
+  const bool asks = context.text_mode == 0 ||
+                    (context.text_mode == 1 && context.text_capabilities.supports_path(r.path));
+  if (asks && context.workstation.text_extent) {
+    TextExtent told;
+    if (context.workstation.text_extent(context.handle, r, text, told.width, told.height) ==
+            Status::ok &&
+        (told.width != 0 || told.height != 0)) {
+      return told;
+    }
+  }
   const auto& g = context.glyph;
   const auto n = static_cast<float>(text.size());
   const float h = g.scale;
@@ -245,42 +427,13 @@ TextExtent cgx_text_extent(Context& context, std::string_view text) {
   return {width, r.height};
 }
 
-Status cgx_output_text(Context& context, std::string_view text, bool /*final*/) {
+Status cgx_output_text(Context& context, std::string_view text, bool final) {
   if (text.empty()) return Status::ok;
   if (context.pending_attributes[text_group] || !context.glyph_transform_valid) {
     if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
   }
-  if (!context.restricted_text) {
-    Point at = context.text_position;
-    if (context.alignment_pending) at = aligned_start(context, text, at);
-    context.alignment_pending = false;
-    return draw_characters(context, text, at);
-  }
-  // Restricted text is scaled to its box, up or down; a text that measures nothing in either
-  // direction keeps its size in that direction.
-  const auto saved_record = context.text_record;
-  const auto saved_glyph = context.glyph;
-  auto& r = context.text_record;
-  const auto* font = current_font(context);
-  if (font) {
-    auto measured = cgx_text_extent(context, text);
-    if (measured.height > 0) {
-      r.height *= context.restricted_box[1] / measured.height;
-      glyph_transform(context, *font);
-      measured = cgx_text_extent(context, text);
-    }
-    if (measured.width > 0) {
-      const float k = context.restricted_box[0] / measured.width;
-      r.base = {r.base[0] * k, r.base[1] * k};
-      glyph_transform(context, *font);
-    }
-  }
-  const Point at = aligned_start(context, text, context.text_position);
-  const auto status = draw_characters(context, text, at);
-  context.text_record = saved_record;
-  context.glyph = saved_glyph;
-  context.pending_attributes[text_group] = true;
-  return status;
+  if (context.restricted_text) return fit_text(context, text, final);
+  return draw_text(context, text, context.text_position, final);
 }
 
 }  // namespace zor::cgm

@@ -1,19 +1,42 @@
-// Text output: the strings of TEXT, RESTRICTED TEXT and APPEND TEXT laid out character by
-// character and drawn with the current stroke font under the glyph transformation, which the
-// text attributes decide and which is computed once per change of them.
+// Text output: the strings of TEXT, RESTRICTED TEXT and APPEND TEXT. Applying the text attributes
+// decides who draws: the workstation whole strings (mode 0), the workstation single characters
+// that the interpreter places (mode 1), or the interpreter in the strokes of a stroke font
+// (mode 2). In modes 1 and 2 the characters are laid out under the glyph transformation, which is
+// computed once per change of the attributes, from the stroke font or the workstation's metrics.
 //
 //   status = cgx_output_text(context, "LABEL", true);   // from context.text_position
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "cgm/core/context.h"
 
 namespace zor::cgm {
 
-/// Resolves the text attributes, selects the stroke font and brings the glyph transformation up
-/// to date.
+/// Resolves the text attributes into the text record, tells the workstation, chooses the text
+/// mode and brings the font and the glyph transformation up to date.
 [[nodiscard]] Status cgx_apply_text_attributes(Context& context);
+
+/// The mode for the applied record: 2 for a HERSHEY font or a workstation without text, else 0 or,
+/// where the workstation's capabilities fall short, 1 or 2.
+[[nodiscard]] int cgx_choose_text_mode(Context& context);
+
+/// Brings `device_font` up to date for the record's font name and height: the workstation's
+/// metrics (slot 52), else the defaults, in stroke-font units of 8192 a character cell.
+void cgx_device_font_metrics(Context& context);
+
+/// In mode 1, the expansion and height the device can do, the record aligned left and base for
+/// single characters and the workstation told.
+[[nodiscard]] Status cgx_update_text_state(Context& context);
+
+/// The number of text attribute values that "GET" copies out and "P" sets.
+inline constexpr std::size_t text_state_values = 23;
+
+/// The text state command, told by its first letter: "STACK" saves the current text attributes,
+/// "RESTOR" restores them, "GET" copies them into `values` and answers 23, "P..." sets them from
+/// `values`; any other command does nothing. Answers the count of values copied out.
+int cgx_text_state(Context& context, std::string_view command, std::span<float> values);
 
 /// The width and height of `text` on the device under the current transformation.
 struct TextExtent {

@@ -214,48 +214,56 @@ std::array<float, 4> cgx_fit_viewport(const ViewportFit& fit) {
   return {x1, y1, x2, y2};
 }
 
-void cgxs3b3(std::array<float, 9>& a, std::span<std::array<float, 3>> b) {
-  auto at = [&a](int row, int column) -> float& {
-    return a[static_cast<std::size_t>(3 * row + column)];
-  };
+namespace {
+
+// Gauss-Jordan elimination with full pivoting on a 3 by 3 matrix in row order.
+struct Elimination {
+  std::array<float, 9>& a;
+  std::span<std::array<float, 3>> b;
   std::array<int, 3> pivots{};
-  std::array<int, 3> rows{};
-  std::array<int, 3> columns{};
-  for (int pass = 0; pass < 3; ++pass) {
+
+  float& at(int row, int column) {
+    const int index = 3 * row + column;
+    return a[static_cast<std::size_t>(index)];
+  }
+  static std::size_t place(int i) { return static_cast<std::size_t>(i); }
+
+  // The largest element in the rows and columns not yet pivoted; a column pivoted twice means
+  // the matrix is singular, which is only reported.
+  std::pair<int, int> find_pivot() {
     float largest = 0;
-    int row = 0;
-    int column = 0;
+    std::pair<int, int> at_largest{0, 0};
     for (int j = 0; j < 3; ++j) {
-      if (pivots[static_cast<std::size_t>(j)] == 1) continue;
+      if (pivots[place(j)] == 1) continue;
       for (int k = 0; k < 3; ++k) {
-        const int count = pivots[static_cast<std::size_t>(k)];
-        if (count == 0) {
-          if (std::fabs(at(j, k)) >= largest) {
-            largest = std::fabs(at(j, k));
-            row = j;
-            column = k;
-          }
+        const int count = pivots[place(k)];
+        if (count == 0 && std::fabs(at(j, k)) >= largest) {
+          largest = std::fabs(at(j, k));
+          at_largest = {j, k};
         } else if (count > 1) {
           std::fputs("cgxs3b3:Singular Matrix", stdout);
         }
       }
     }
-    ++pivots[static_cast<std::size_t>(column)];
-    if (row != column) {
-      for (int l = 0; l < 3; ++l)
-        std::swap(at(row, l), at(column, l));
-      for (auto& v : b)
-        std::swap(v[static_cast<std::size_t>(row)], v[static_cast<std::size_t>(column)]);
-    }
-    rows[static_cast<std::size_t>(pass)] = row;
-    columns[static_cast<std::size_t>(pass)] = column;
+    return at_largest;
+  }
+
+  void swap_rows(int row, int column) {
+    for (int l = 0; l < 3; ++l)
+      std::swap(at(row, l), at(column, l));
+    for (auto& v : b)
+      std::swap(v[place(row)], v[place(column)]);
+  }
+
+  // Divides the pivot row by the pivot and clears the pivot's column in the other rows.
+  void eliminate(int column) {
     if (at(column, column) == 0) std::fputs("cgxs3b3:Singular Matrix", stdout);
     const float inverse = 1 / at(column, column);
     at(column, column) = 1;
     for (int l = 0; l < 3; ++l)
       at(column, l) *= inverse;
     for (auto& v : b)
-      v[static_cast<std::size_t>(column)] *= inverse;
+      v[place(column)] *= inverse;
     for (int other = 0; other < 3; ++other) {
       if (other == column) continue;
       const float factor = at(other, column);
@@ -263,15 +271,30 @@ void cgxs3b3(std::array<float, 9>& a, std::span<std::array<float, 3>> b) {
       for (int l = 0; l < 3; ++l)
         at(other, l) -= at(column, l) * factor;
       for (auto& v : b)
-        v[static_cast<std::size_t>(other)] -= v[static_cast<std::size_t>(column)] * factor;
+        v[place(other)] -= v[place(column)] * factor;
     }
   }
-  for (int pass = 2; pass >= 0; --pass) {
-    const int row = rows[static_cast<std::size_t>(pass)];
-    const int column = columns[static_cast<std::size_t>(pass)];
-    if (row == column) continue;
+};
+
+}  // namespace
+
+void cgxs3b3(std::array<float, 9>& a, std::span<std::array<float, 3>> b) {
+  Elimination e{a, b};
+  std::array<int, 3> rows{};
+  std::array<int, 3> columns{};
+  for (std::size_t pass = 0; pass < 3; ++pass) {
+    const auto [row, column] = e.find_pivot();
+    ++e.pivots[Elimination::place(column)];
+    if (row != column) e.swap_rows(row, column);
+    rows[pass] = row;
+    columns[pass] = column;
+    e.eliminate(column);
+  }
+  // The columns go back in the order the rows were swapped.
+  for (std::size_t pass = 3; pass-- > 0;) {
+    if (rows[pass] == columns[pass]) continue;
     for (int k = 0; k < 3; ++k)
-      std::swap(at(k, row), at(k, column));
+      std::swap(e.at(k, rows[pass]), e.at(k, columns[pass]));
   }
 }
 

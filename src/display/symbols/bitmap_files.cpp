@@ -110,40 +110,73 @@ BitmapFile read_x_bitmap(File& file, std::string_view first) {
   return done(rows, *width, *height);
 }
 
-BitmapFile read_character_picture(File& file) {
-  std::string_view line;
-  if (file.read_line(line) != File::Read::ok) return {};
-  int width = 0, height = 0, colours = 0;
+/// The three numbers that open a character picture.
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  int colours = 0;
+};
+
+std::optional<PictureSize> picture_size(std::string_view line) {
+  PictureSize size;
   const char* at = line.data();
   const char* end = line.data() + line.size();
-  for (int* value : {&width, &height, &colours}) {
+  for (int* value : {&size.width, &size.height, &size.colours}) {
     while (at < end && (*at == ' ' || *at == '\t'))
       ++at;
     const auto parsed = std::from_chars(at, end, *value);
-    if (parsed.ec != std::errc{}) return {};
+    if (parsed.ec != std::errc{}) return std::nullopt;
     at = parsed.ptr;
   }
+  return size;
+}
+
+/// The characters of set and of clear pixels, each the first of a line of its own.
+struct PictureKey {
+  char ink = '\0';
+  char paper = '\0';
+};
+
+std::optional<PictureKey> picture_key(File& file) {
+  std::string_view line;
+  if (file.read_line(line) != File::Read::ok || line.empty()) return std::nullopt;
+  const char ink = line.front();
+  if (file.read_line(line) != File::Read::ok || line.empty()) return std::nullopt;
+  return PictureKey{ink, line.front()};
+}
+
+/// Packs the first `width` characters of `line`; false at one that is neither ink nor paper.
+bool add_picture_row(std::string_view line, int width, PictureKey key, RowCollector& rows) {
+  for (int x = 0; x < width; x += 8) {
+    std::uint8_t byte = 0;
+    for (int bit = 0; bit < 8 && x + bit < width; ++bit) {
+      const char c = line[static_cast<std::size_t>(x) + static_cast<std::size_t>(bit)];
+      if (c != key.ink && c != key.paper) return false;
+      if (c == key.ink) byte |= static_cast<std::uint8_t>(0x80U >> static_cast<unsigned>(bit));
+    }
+    (void)rows.add(byte);
+  }
+  return true;
+}
+
+BitmapFile read_character_picture(File& file) {
+  std::string_view line;
+  if (file.read_line(line) != File::Read::ok) return {};
+  const std::optional<PictureSize> size = picture_size(line);
+  if (!size) return {};
+  const auto [width, height, colours] = *size;
   if (const auto fault = size_fault(width, height)) return {*fault};
   if (colours < 2) return {Result::bad_pixels};
   if (colours > 2) return {Result::unsupported};
-  if (file.read_line(line) != File::Read::ok || line.empty()) return {};
-  const char ink = line.front();
-  if (file.read_line(line) != File::Read::ok || line.empty()) return {};
-  const char paper = line.front();
+  const std::optional<PictureKey> key = picture_key(file);
+  if (!key) return {};
   RowCollector rows(width, height);
   int rows_read = 0;
   while (file.read_line(line) == File::Read::ok) {
     if (rows_read == height && line.empty()) continue;
-    if (rows_read == height || line.size() < static_cast<std::size_t>(width))
+    if (rows_read == height || line.size() < static_cast<std::size_t>(width) ||
+        !add_picture_row(line, width, *key, rows)) {
       return {Result::bad_pixels};
-    for (int x = 0; x < width; x += 8) {
-      std::uint8_t byte = 0;
-      for (int bit = 0; bit < 8 && x + bit < width; ++bit) {
-        const char c = line[static_cast<std::size_t>(x) + static_cast<std::size_t>(bit)];
-        if (c != ink && c != paper) return {Result::bad_pixels};
-        if (c == ink) byte |= static_cast<std::uint8_t>(0x80U >> static_cast<unsigned>(bit));
-      }
-      (void)rows.add(byte);
     }
     ++rows_read;
   }

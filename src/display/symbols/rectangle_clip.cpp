@@ -72,8 +72,27 @@ struct RingTest {
   int crossings = 0;
 };
 
-RingTest test_ring(XY at, const RingSet& rings, int r) {
+/// How the ray from `at` to the right meets the edge from `p` to `q`, two points apart: on it, or
+/// crossing it once or not at all.
+RingTest edge_crossing(XY at, XY p, XY q) {
   const double px = at[0], py = at[1];
+  if (q == at) return {true, 0};
+  const bool p_above = p[1] >= py, q_above = q[1] >= py;
+  const bool p_right = p[0] >= px, q_right = q[0] >= px;
+  if (p[1] == py && q[1] == py && p_right != q_right) return {true, 0};
+  if ((!p_right && !q_right) || p_above == q_above) return {};
+  if (p_right && q_right) {
+    if (p[0] == px && q[0] == px) return {true, 0};
+    return {false, 1};
+  }
+  if (p[1] == py) return {false, p_right ? 1 : 0};
+  if (q[1] == py) return {false, q_right ? 1 : 0};
+  const double x = p[0] + (py - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
+  if (std::abs(x - px) <= 1e-15 * std::abs(px)) return {true, 0};
+  return {false, x > px ? 1 : 0};
+}
+
+RingTest test_ring(XY at, const RingSet& rings, int r) {
   RingTest result;
   const int begin = rings.begin(r), end = rings.end(r);
   if (begin < end && rings.points[static_cast<std::size_t>(begin)] == at) return {true, 0};
@@ -81,25 +100,9 @@ RingTest test_ring(XY at, const RingSet& rings, int r) {
     const XY p = rings.points[static_cast<std::size_t>(i)];
     const XY q = rings.points[static_cast<std::size_t>(i) + 1];
     if (p == q) continue;
-    if (q == at) return {true, 0};
-    const bool p_above = p[1] >= py, q_above = q[1] >= py;
-    const bool p_right = p[0] >= px, q_right = q[0] >= px;
-    if (p[1] == py && q[1] == py && p_right != q_right) return {true, 0};
-    if ((!p_right && !q_right) || p_above == q_above) continue;
-    if (p_right && q_right) {
-      if (p[0] == px && q[0] == px) return {true, 0};
-      ++result.crossings;
-      continue;
-    }
-    if (p[1] == py) {
-      result.crossings += p_right ? 1 : 0;
-    } else if (q[1] == py) {
-      result.crossings += q_right ? 1 : 0;
-    } else {
-      const double x = p[0] + (py - p[1]) * (q[0] - p[0]) / (q[1] - p[1]);
-      if (std::abs(x - px) <= 1e-15 * std::abs(px)) return {true, 0};
-      result.crossings += x > px ? 1 : 0;
-    }
+    const RingTest edge = edge_crossing(at, p, q);
+    if (edge.boundary) return {true, 0};
+    result.crossings += edge.crossings;
   }
   return result;
 }
@@ -337,49 +340,78 @@ class Clipper {
     }
   }
 
-  bool stitch(RingSet& out) {
-    std::vector<int> searched;
-    for (int i = 0; i < static_cast<int>(crossings_.size()); ++i) {
-      if (at(i).kind == Kind::entry) searched.push_back(i);
+  /// The entries that no ring of the result has used yet.
+  class OpenEntries {
+   public:
+    explicit OpenEntries(const Clipper& clip) : clip_(clip) {
+      for (int i = 0; i < static_cast<int>(clip.crossings_.size()); ++i) {
+        if (clip.at(i).kind == Kind::entry) open_.push_back(i);
+      }
     }
-    const auto nearest = [this, &searched](double from, bool strictly) {
+    [[nodiscard]] bool empty() const { return open_.empty(); }
+    /// The entry that follows boundary position `from` most closely clockwise, `from` itself
+    /// included unless `strictly`; -1 when none is open.
+    [[nodiscard]] int nearest(double from, bool strictly) const {
       int best = -1;
       double best_gap = 0;
-      for (const int i : searched) {
-        double gap = at(i).t - from;
+      for (const int i : open_) {
+        double gap = clip_.at(i).t - from;
         if (strictly ? gap <= 0 : gap < 0) gap += 4;
         if (best < 0 || gap < best_gap) best = i, best_gap = gap;
       }
       return best;
-    };
-    const auto take = [&searched](int i) { std::erase(searched, i); };
-    std::vector<XY> corners;
-    double reached = -1;
-    std::size_t steps = 0;
-    while (!searched.empty()) {
-      const int first = nearest(reached, false);
-      take(first);
-      out.start_ring();
-      int entry = first;
-      while (true) {
-        if (++steps > crossings_.size()) return false;
-        const Crossing& in = at(entry);
-        const Crossing& exit = at(in.next);
-        if (exit.kind != Kind::exit) return false;
-        follow_ring(in, exit, out);
-        searched.push_back(first);
-        const int next = nearest(exit.t, true);
-        std::erase(searched, first);
-        if (next < 0) return false;
-        add_corners(exit, at(next), out, corners);
-        reached = exit.t;
-        if (next == first) break;
-        take(next);
-        entry = next;
-      }
-      out.points.push_back(at(first).point);
     }
-    return std::ranges::all_of(corners, [this](XY c) { return point_in_rings(c, rings_); });
+    void take(int i) { std::erase(open_, i); }
+    void put_back(int i) { open_.push_back(i); }
+
+   private:
+    const Clipper& clip_;
+    std::vector<int> open_;
+  };
+
+  /// What the rings of one stitch share.
+  struct Stitching {
+    std::vector<XY> corners;  // of the box, passed by the rings
+    double reached = -1;      // the boundary position of the last exit
+    std::size_t steps = 0;
+  };
+
+  /// Walks the ring of the result that starts at entry `first`, taken already, from crossing to
+  /// crossing until it closes. False when the crossings do not chain.
+  bool stitch_ring(int first, OpenEntries& open, Stitching& stitching, RingSet& out) {
+    out.start_ring();
+    int entry = first;
+    while (true) {
+      if (++stitching.steps > crossings_.size()) return false;
+      const Crossing& in = at(entry);
+      const Crossing& exit = at(in.next);
+      if (exit.kind != Kind::exit) return false;
+      follow_ring(in, exit, out);
+      // The ring's own first entry is where it may close.
+      open.put_back(first);
+      const int next = open.nearest(exit.t, true);
+      open.take(first);
+      if (next < 0) return false;
+      add_corners(exit, at(next), out, stitching.corners);
+      stitching.reached = exit.t;
+      if (next == first) break;
+      open.take(next);
+      entry = next;
+    }
+    out.points.push_back(at(first).point);
+    return true;
+  }
+
+  bool stitch(RingSet& out) {
+    OpenEntries open(*this);
+    Stitching stitching;
+    while (!open.empty()) {
+      const int first = open.nearest(stitching.reached, false);
+      open.take(first);
+      if (!stitch_ring(first, open, stitching, out)) return false;
+    }
+    return std::ranges::all_of(stitching.corners,
+                               [this](XY c) { return point_in_rings(c, rings_); });
   }
 
   [[nodiscard]] bool all_corners_inside() const {

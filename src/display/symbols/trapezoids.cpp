@@ -206,6 +206,37 @@ class Sweep {
     cut_edge.x1 = cut.x, cut_edge.y1 = cut.y;
   }
 
+  /// What one scan of the active pairs for a crossing came to.
+  enum class Scan {
+    settled,  ///< no pair crosses before the stop
+    again,    ///< a pair was cut, which moved the stop back: the pairs are scanned again
+    full,     ///< a pair crosses but the edge list has no room for the cut
+  };
+
+  /// Every edge's y at the next stop, then the first pair that crosses before it, cut there.
+  Scan cut_first_crossing() {
+    for (const int i : active_)
+      at(i).nexty = at(i).y_at(xnext_);
+    for (std::size_t m = 0; m + 1 < active_.size(); ++m) {
+      const int a = active_[m], b = active_[m + 1];
+      const std::int32_t ya = at(a).nexty, yb = at(b).nexty;
+      const bool beyond = at(a).x1 > xnext_ && at(b).x1 > xnext_;
+      if (!(yb < ya || (yb == ya && beyond))) continue;
+      const auto cut = crossing(at(a), at(b));
+      if (!cut) continue;
+      xnext_ = cut->x;
+      if (capacity_ - std::min(capacity_, next_free_) <= 2) return Scan::full;
+      hint_ = a;
+      split_edge(a, *cut);
+      split_edge(b, *cut);
+      if (cut->x != xcur_) return Scan::again;
+      for (const int i : active_)
+        at(i).nexty = at(i).y_at(xnext_);
+      return Scan::settled;
+    }
+    return Scan::settled;
+  }
+
   bool advance() {
     if (active_.empty()) {
       xnext_ = at(pending_).x0;
@@ -215,35 +246,11 @@ class Sweep {
     for (const int i : active_)
       xnext_ = std::min(xnext_, at(i).x1);
     if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
-    // Every edge's y at the next stop, then the pairs that cross before it; a crossing moves the
-    // stop back and the scan starts again.
-    bool rescan = true;
-    while (rescan) {
-      rescan = false;
-      for (const int i : active_)
-        at(i).nexty = at(i).y_at(xnext_);
-      for (std::size_t m = 0; m + 1 < active_.size(); ++m) {
-        const int a = active_[m], b = active_[m + 1];
-        const std::int32_t ya = at(a).nexty, yb = at(b).nexty;
-        const bool beyond = at(a).x1 > xnext_ && at(b).x1 > xnext_;
-        if (!(yb < ya || (yb == ya && beyond))) continue;
-        const auto cut = crossing(at(a), at(b));
-        if (!cut) continue;
-        xnext_ = cut->x;
-        if (capacity_ - std::min(capacity_, next_free_) <= 2) return false;
-        hint_ = a;
-        split_edge(a, *cut);
-        split_edge(b, *cut);
-        if (cut->x == xcur_) {
-          for (const int i : active_)
-            at(i).nexty = at(i).y_at(xnext_);
-          break;
-        }
-        rescan = true;
-        break;
-      }
-    }
-    return true;
+    // A crossing moves the stop back and the scan starts again.
+    Scan scan = Scan::again;
+    while (scan == Scan::again)
+      scan = cut_first_crossing();
+    return scan == Scan::settled;
   }
 
   void emit() {

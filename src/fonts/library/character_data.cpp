@@ -76,6 +76,114 @@ bool finish_contour(Contour& contour, std::int16_t size_class, Delta deltas) {
   return true;
 }
 
+/// The packed form of a stored point: the coordinate in bits 0-13 of each word, the flag bits in
+/// bits 14 and 15 (x-skeletal and y-skeletal from y, straight from x).
+ContourPoint stored_point(std::uint16_t x, std::uint16_t y) {
+  return {x & coordinate_mask, y & coordinate_mask,
+          static_cast<std::uint8_t>(((y >> 14) << 2) | (x >> 14)), false};
+}
+
+/// One point of a compressed contour's bit stream after `last`: a 4-bit head of three flag bits
+/// and the long bit, then its deltas or absolute coordinates.
+ContourPoint stream_point(BitStream& bits, const ContourPoint& last) {
+  const std::uint32_t head = bits.take(4);
+  ContourPoint p{last.x, last.y, 0, false};
+  p.flags = static_cast<std::uint8_t>(((head >> 3) & 1) << 3 | ((head >> 2) & 1) << 2 |
+                                      ((head >> 1) & 1) << 1);
+  if ((head & 1) == 0) {
+    p.x += bits.take_signed(10), p.y += bits.take_signed(10);
+  } else {
+    switch (bits.take(2)) {
+      case 0: p.x = static_cast<std::int32_t>(bits.take(14)); break;
+      case 1: p.y = static_cast<std::int32_t>(bits.take(14)); break;
+      case 2: p.x += bits.take_signed(11), p.y += bits.take_signed(11); break;
+      default:
+        p.x = static_cast<std::int32_t>(bits.take(14));
+        static_cast<void>(bits.take(2));
+        p.y = static_cast<std::int32_t>(bits.take(14));
+    }
+  }
+  p.x &= coordinate_mask, p.y &= coordinate_mask;
+  return p;
+}
+
+/// The middle-point deltas of a compressed contour's `n` points, read after its bit stream: one
+/// x byte for each point reached by a curve, then as many y bytes; each belongs to the curve that
+/// starts at the point before.
+bool compressed_deltas(ByteReader& in, const std::vector<ContourPoint>& points, std::size_t n,
+                       std::vector<std::pair<std::int32_t, std::int32_t>>& deltas) {
+  deltas.assign(n, {});
+  std::vector<std::size_t> curved;
+  for (std::size_t i = 0; i < n; ++i)
+    if ((points[i].flags & 2) == 0) curved.push_back(i);
+  const std::string_view dxs = in.bytes(curved.size()), dys = in.bytes(curved.size());
+  if (!in.ok()) return false;
+  for (std::size_t k = 0; k < curved.size(); ++k) {
+    deltas[(curved[k] + n - 1) % n] = {static_cast<std::int8_t>(dxs[k]),
+                                       static_cast<std::int8_t>(dys[k])};
+  }
+  return true;
+}
+
+/// One compressed contour after its head `word`: the first point, the bit stream and the deltas.
+/// `box` (left, bottom, right, top) grows by its decoded points.
+FontStatus compressed_contour(ByteReader& in, std::string_view data, std::uint16_t word,
+                              std::int16_t size_class, Contour& contour,
+                              std::array<std::int32_t, 4>& box) {
+  const auto x0 = in.read<std::uint16_t>(), y0 = in.read<std::uint16_t>();
+  const std::size_t n = word & 0x3ff;
+  if (!in.ok() || n == 0) return FontStatus::font_data_unusable;
+  contour.kind_mark = (word & 0x4000) != 0;
+  contour.points.push_back(stored_point(x0, y0));
+  BitStream bits(data.substr(in.position()));
+  for (std::size_t i = 1; i < n; ++i)
+    contour.points.push_back(stream_point(bits, contour.points.back()));
+  if (!bits.ok()) return FontStatus::font_data_unusable;
+  in.skip(bits.bytes_used());
+  // A point whose bit 1 is set ends a straight segment from the point before it.
+  auto& points = contour.points;
+  for (std::size_t i = 0; i < n; ++i) {
+    auto& before = points[(i + n - 1) % n];
+    before.flags = static_cast<std::uint8_t>((before.flags & ~1U) | ((points[i].flags >> 1) & 1));
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> deltas;
+  if (!compressed_deltas(in, points, n, deltas)) return FontStatus::font_data_unusable;
+  for (const auto& p : points) {
+    box[0] = std::min(box[0], p.x), box[2] = std::max(box[2], p.x);
+    box[1] = std::min(box[1], p.y), box[3] = std::max(box[3], p.y);
+  }
+  finish_contour(contour, size_class, [&](std::size_t i) { return std::optional(deltas[i]); });
+  return FontStatus::ok;
+}
+
+/// One standard contour, its data at `at`: n points, c middle-point deltas.
+FontStatus standard_contour(ByteReader& in, std::size_t at, std::int16_t size_class,
+                            Contour& contour) {
+  in.seek(at);
+  const auto n = in.read<std::uint16_t>();
+  const auto midpoints = in.read<std::uint16_t>();
+  if (!in.ok() || n == 0 || !in.holds(std::int64_t{n} * 4 + std::int64_t{midpoints} * 2, 1)) {
+    return FontStatus::font_data_unusable;
+  }
+  const std::string_view xs = in.bytes(2U * n), ys = in.bytes(2U * n);
+  const std::string_view dxs = in.bytes(midpoints), dys = in.bytes(midpoints);
+  for (std::size_t i = 0; i < n; ++i) {
+    contour.points.push_back(
+        stored_point(load<std::uint16_t>(xs.data() + 2 * i, std::endian::little),
+                     load<std::uint16_t>(ys.data() + 2 * i, std::endian::little)));
+  }
+  std::size_t next_delta = 0;
+  const bool fits = finish_contour(
+      contour, size_class,
+      [&](std::size_t) -> std::optional<std::pair<std::int32_t, std::int32_t>> {
+        if (next_delta >= midpoints) return std::nullopt;
+        const auto i = next_delta++;
+        return std::pair{static_cast<std::int32_t>(static_cast<std::int8_t>(dxs[i])),
+                         static_cast<std::int32_t>(static_cast<std::int8_t>(dys[i]))};
+      });
+  return fits ? FontStatus::ok : FontStatus::font_data_unusable;
+}
+
 }  // namespace
 
 FontStatus LibraryFont::ifx_read_char(const Part& part, LoadedPart& loaded) {
@@ -168,120 +276,96 @@ FontStatus LibraryFont::ifx_decode_standard(std::string_view data, LoadedPart& l
     in.skip(1);
     const auto kind = in.read<std::uint8_t>();
     if (!in.ok() || at < 0) return FontStatus::font_data_unusable;
-    in.seek(static_cast<std::size_t>(at));
-    const auto n = in.read<std::uint16_t>();
-    const auto midpoints = in.read<std::uint16_t>();
-    if (!in.ok() || n == 0 || !in.holds(std::int64_t{n} * 4 + std::int64_t{midpoints} * 2, 1)) {
-      return FontStatus::font_data_unusable;
-    }
-    const std::string_view xs = in.bytes(2u * n), ys = in.bytes(2u * n);
-    const std::string_view dxs = in.bytes(midpoints), dys = in.bytes(midpoints);
     Contour contour;
     contour.kind_mark = kind == 1;
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto x = load<std::uint16_t>(xs.data() + 2 * i, std::endian::little);
-      const auto y = load<std::uint16_t>(ys.data() + 2 * i, std::endian::little);
-      contour.points.push_back({x & coordinate_mask, y & coordinate_mask,
-                                static_cast<std::uint8_t>(((y >> 14) << 2) | (x >> 14)), false});
+    if (const auto s =
+            standard_contour(in, static_cast<std::size_t>(at), transform_.size_class, contour);
+        s != FontStatus::ok) {
+      return s;
     }
-    std::size_t next_delta = 0;
-    const bool fits = finish_contour(
-        contour, transform_.size_class,
-        [&](std::size_t) -> std::optional<std::pair<std::int32_t, std::int32_t>> {
-          if (next_delta >= midpoints) return std::nullopt;
-          const auto i = next_delta++;
-          return std::pair{static_cast<std::int32_t>(static_cast<std::int8_t>(dxs[i])),
-                           static_cast<std::int32_t>(static_cast<std::int8_t>(dys[i]))};
-        });
-    if (!fits) return FontStatus::font_data_unusable;
     loaded.contours.push_back(std::move(contour));
   }
   return FontStatus::ok;
 }
 
+FontStatus LibraryFont::compressed_hints(ByteReader& in, const CompressedHeader& head,
+                                         LoadedPart& loaded) const {
+  const CompressedHintCounts counts{
+      head.aligned_points,
+      head.y_tree,
+      static_cast<std::uint8_t>(head.interpolations & 15),
+      static_cast<std::uint8_t>(head.alignments == no_alignments ? 0 : head.alignments),
+      head.x_tree,
+      static_cast<std::uint8_t>(head.interpolations >> 4)};
+  loaded.hints = read_compressed_hints(in, counts);
+  if (!loaded.hints) return FontStatus::font_data_unusable;
+  loaded.hints->italic_slant = head.italic_slant;
+  loaded.hints->italic_mode = static_cast<std::int16_t>((head.flags >> 14) & 1);
+  // The reference offset is a height of the font's table; an index beyond it stands for none.
+  const auto& heights = global_hints_ ? global_hints_->heights : std::vector<std::int16_t>{};
+  loaded.hints->reference_offset =
+      head.reference < heights.size() ? heights[head.reference] : std::int16_t{0};
+  return FontStatus::ok;
+}
+
+FontStatus LibraryFont::count_skeletal_points(LoadedPart& loaded) {
+  if (!loaded.hints) return FontStatus::ok;
+  std::size_t ys = 0, xs = 0;
+  for (const Contour& contour : loaded.contours) {
+    for (std::size_t i = 0; i + 1 < contour.points.size(); ++i) {
+      const ContourPoint& p = contour.points[i];
+      if (p.middle) continue;
+      ys += (p.flags & 8) != 0 ? 1 : 0;
+      xs += (p.flags & 4) != 0 ? 1 : 0;
+    }
+  }
+  if (ys > max_skeletal_points || xs > max_skeletal_points) {
+    return status_of(LibraryStatus::skeleton_too_large);
+  }
+  return ifx_set_skeleton_totals(*loaded.hints, ys, xs) ? FontStatus::ok
+                                                        : FontStatus::font_data_unusable;
+}
+
 FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart& loaded) {
   ByteReader in(data, std::endian::little);
-  in.skip(2);
+  CompressedHeader head;
+  head.flags = in.read<std::uint16_t>();
   const auto escapement = in.read<std::int16_t>();
-  const auto y_selectors = in.read<std::uint8_t>(), y_tree = in.read<std::uint8_t>();
-  const auto interpolations = in.read<std::uint8_t>(), alignments = in.read<std::uint8_t>();
-  in.skip(4);
+  head.aligned_points = in.read<std::uint8_t>(), head.y_tree = in.read<std::uint8_t>();
+  head.interpolations = in.read<std::uint8_t>(), head.alignments = in.read<std::uint8_t>();
+  head.x_tree = in.read<std::uint8_t>(), head.reference = in.read<std::uint8_t>();
+  head.italic_slant = in.read<std::int16_t>();
   if (!in.ok()) return FontStatus::font_data_unusable;
+  const auto y_selectors = head.aligned_points, y_tree = head.y_tree;
+  const auto interpolations = head.interpolations, alignments = head.alignments;
   Metrics& m = loaded.metrics;
   m = {};
   m.origin_x = m.escape_x = frame_x;
   m.origin_y = m.escape_y = frame_y;
   m.escape_x = static_cast<std::int16_t>(frame_x + escapement);
   loaded.hints.reset();
-  if (y_selectors == 0 && y_tree == 0 && interpolations == 0 && alignments == 128) {
+  if (y_selectors == 0 && y_tree == 0 && interpolations == 0 && alignments == no_alignments) {
     return FontStatus::ok;
   }
-  if (y_selectors != 0 || y_tree != 0) return status_of(LibraryStatus::form_unprocessable);
+  if (y_selectors != 0 || y_tree != 0) {
+    if (const auto s = compressed_hints(in, head, loaded); s != FontStatus::ok) return s;
+  }
 
-  std::int32_t left = 0x4000, bottom = 0x4000, right = 0, top = 0;
+  std::array<std::int32_t, 4> box{0x4000, 0x4000, 0, 0};
   for (std::size_t c = 0;; ++c) {
     if (c == max_compressed_contours) return status_of(LibraryStatus::too_many_contours);
     const auto word = in.read<std::uint16_t>();
-    const auto x0 = in.read<std::uint16_t>(), y0 = in.read<std::uint16_t>();
-    const std::size_t n = word & 0x3ff;
-    if (!in.ok() || n == 0) return FontStatus::font_data_unusable;
     Contour contour;
-    contour.kind_mark = (word & 0x4000) != 0;
-    contour.points.push_back({x0 & coordinate_mask, y0 & coordinate_mask,
-                              static_cast<std::uint8_t>(((y0 >> 14) << 2) | (x0 >> 14)), false});
-    BitStream bits(data.substr(in.position()));
-    for (std::size_t i = 1; i < n; ++i) {
-      const std::uint32_t head = bits.take(4);
-      const ContourPoint& last = contour.points.back();
-      ContourPoint p{last.x, last.y, 0, false};
-      p.flags = static_cast<std::uint8_t>(((head >> 3) & 1) << 3 | ((head >> 2) & 1) << 2 |
-                                          ((head >> 1) & 1) << 1);
-      if ((head & 1) == 0) {
-        p.x += bits.take_signed(10), p.y += bits.take_signed(10);
-      } else {
-        switch (bits.take(2)) {
-          case 0: p.x = static_cast<std::int32_t>(bits.take(14)); break;
-          case 1: p.y = static_cast<std::int32_t>(bits.take(14)); break;
-          case 2: p.x += bits.take_signed(11), p.y += bits.take_signed(11); break;
-          default:
-            p.x = static_cast<std::int32_t>(bits.take(14));
-            static_cast<void>(bits.take(2));
-            p.y = static_cast<std::int32_t>(bits.take(14));
-        }
-      }
-      p.x &= coordinate_mask, p.y &= coordinate_mask;
-      contour.points.push_back(p);
+    if (const auto s = compressed_contour(in, data, word, transform_.size_class, contour, box);
+        s != FontStatus::ok) {
+      return s;
     }
-    if (!bits.ok()) return FontStatus::font_data_unusable;
-    in.skip(bits.bytes_used());
-    // A point whose bit 1 is set ends a straight segment from the point before it.
-    auto& points = contour.points;
-    for (std::size_t i = 0; i < n; ++i) {
-      auto& before = points[(i + n - 1) % n];
-      before.flags = static_cast<std::uint8_t>((before.flags & ~1u) | ((points[i].flags >> 1) & 1));
-    }
-    std::vector<std::pair<std::int32_t, std::int32_t>> deltas(n);
-    std::vector<std::size_t> curved;
-    for (std::size_t i = 0; i < n; ++i)
-      if ((points[i].flags & 2) == 0) curved.push_back(i);
-    const std::string_view dxs = in.bytes(curved.size()), dys = in.bytes(curved.size());
-    if (!in.ok()) return FontStatus::font_data_unusable;
-    for (std::size_t k = 0; k < curved.size(); ++k) {
-      deltas[(curved[k] + n - 1) % n] = {static_cast<std::int8_t>(dxs[k]),
-                                         static_cast<std::int8_t>(dys[k])};
-    }
-    for (const auto& p : points) {
-      left = std::min(left, p.x), right = std::max(right, p.x);
-      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
-    }
-    finish_contour(contour, transform_.size_class,
-                   [&](std::size_t i) { return std::optional(deltas[i]); });
     loaded.contours.push_back(std::move(contour));
     if ((word & 0x8000) != 0) break;
   }
-  m.xmin = static_cast<std::int16_t>(left), m.ymin = static_cast<std::int16_t>(bottom);
-  m.xmax = static_cast<std::int16_t>(right), m.ymax = static_cast<std::int16_t>(top);
-  return FontStatus::ok;
+  m.xmin = static_cast<std::int16_t>(box[0]), m.ymin = static_cast<std::int16_t>(box[1]);
+  m.xmax = static_cast<std::int16_t>(box[2]), m.ymax = static_cast<std::int16_t>(box[3]);
+  return count_skeletal_points(loaded);
 }
 
 }  // namespace zor::fonts::library

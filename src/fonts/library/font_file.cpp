@@ -45,6 +45,46 @@ std::optional<int> space_slot(std::uint32_t code) {
 
 }  // namespace
 
+FontStatus LibraryFont::read_header(File& file, MemoryPool& pool) {
+  const auto failed = status_of(LibraryStatus::header_unreadable);
+  header_charge_ = PoolCharge::take(pool, entry_.header_size);
+  if (!header_charge_ || !read_block(file, entry_.header_offset, entry_.header_size, header_)) {
+    return failed;
+  }
+  // The directory must end with its terminator inside the block.
+  const std::size_t entry_bytes = truetype_directory_ ? 6 : 8;
+  ByteReader header(header_, std::endian::little);
+  data_offset_ = header.read<std::uint32_t>();
+  data_size_ = header.read<std::uint16_t>();
+  while (header.ok() && header.remaining() >= 2) {
+    if (header.read<std::uint16_t>() == directory_end) return FontStatus::ok;
+    header.skip(entry_bytes - 2);
+    if (header.ok()) ++entry_count_;
+  }
+  return failed;
+}
+
+FontStatus LibraryFont::read_data_block(File& file, MemoryPool& pool) {
+  const auto failed = status_of(LibraryStatus::data_unreadable);
+  data_charge_ = PoolCharge::take(pool, data_size_);
+  if (!data_charge_ || !read_block(file, data_offset_, data_size_, data_)) return failed;
+  ByteReader data(data_, std::endian::little);
+  data.skip(6);
+  for (;;) {
+    const auto key = data.read<std::int16_t>();
+    if (!data.ok()) return failed;
+    if (key == -1) return FontStatus::ok;
+    const auto offset = data.read<std::uint32_t>();
+    const auto size = static_cast<std::uint16_t>(data.read<std::int16_t>());
+    if (!data.ok() || std::uint64_t{offset} + size > data_.size()) return failed;
+    if (key < first_segment || key > 111) continue;
+    const bool headed = key >= 101 && key <= 110;
+    if (headed && size < 6) return failed;
+    segments_[static_cast<std::size_t>(key - first_segment)] = {headed ? offset + 6 : offset,
+                                                                headed ? size - 6U : size, true};
+  }
+}
+
 std::pair<FontStatus, std::unique_ptr<LibraryFont>> LibraryFont::ifx_open(const std::string& path,
                                                                           const LibraryEntry& entry,
                                                                           MemoryPool& pool) {
@@ -53,49 +93,8 @@ std::pair<FontStatus, std::unique_ptr<LibraryFont>> LibraryFont::ifx_open(const 
   std::unique_ptr<LibraryFont> font(new LibraryFont);
   font->entry_ = entry;
   font->truetype_directory_ = (entry.flags & 0x3000) == 0x2000;
-  const auto header_failed = std::pair{status_of(LibraryStatus::header_unreadable), nullptr};
-  font->header_charge_ = PoolCharge::take(pool, entry.header_size);
-  if (!font->header_charge_ ||
-      !read_block(*file, entry.header_offset, entry.header_size, font->header_)) {
-    return header_failed;
-  }
-  // The directory must end with its terminator inside the block.
-  const std::size_t entry_bytes = font->truetype_directory_ ? 6 : 8;
-  ByteReader header(font->header_, std::endian::little);
-  const auto data_offset = header.read<std::uint32_t>();
-  const auto data_size = header.read<std::uint16_t>();
-  bool ended = false;
-  while (header.ok() && header.remaining() >= 2) {
-    const auto code = header.read<std::uint16_t>();
-    if (code == directory_end) {
-      ended = true;
-      break;
-    }
-    header.skip(entry_bytes - 2);
-    if (header.ok()) ++font->entry_count_;
-  }
-  if (!header.ok() || !ended) return header_failed;
-
-  const auto data_failed = std::pair{status_of(LibraryStatus::data_unreadable), nullptr};
-  font->data_charge_ = PoolCharge::take(pool, data_size);
-  if (!font->data_charge_ || !read_block(*file, data_offset, data_size, font->data_)) {
-    return data_failed;
-  }
-  ByteReader data(font->data_, std::endian::little);
-  data.skip(6);
-  for (;;) {
-    const auto key = data.read<std::int16_t>();
-    if (!data.ok()) return data_failed;
-    if (key == -1) break;
-    const auto offset = data.read<std::uint32_t>();
-    const auto size = static_cast<std::uint16_t>(data.read<std::int16_t>());
-    if (!data.ok() || std::uint64_t{offset} + size > font->data_.size()) return data_failed;
-    if (key < first_segment || key > 111) continue;
-    const bool headed = key >= 101 && key <= 110;
-    if (headed && size < 6) return data_failed;
-    font->segments_[static_cast<std::size_t>(key - first_segment)] = {
-        headed ? offset + 6 : offset, headed ? size - 6u : size, true};
-  }
+  if (const auto s = font->read_header(*file, pool); s != FontStatus::ok) return {s, nullptr};
+  if (const auto s = font->read_data_block(*file, pool); s != FontStatus::ok) return {s, nullptr};
   font->file_ = std::move(*file);
   if (const auto global = font->segment(100); global && !global->empty()) {
     font->global_hints_ = read_global_hints(*global);
@@ -143,10 +142,47 @@ FontStatus LibraryFont::ifx_lookup(std::uint32_t code) {
   parts_.clear();
   compound_ = false;
   if (const auto index = ifx_find_code(k); index >= 0) {
-    parts_.push_back({k, index, 0, 0});
+    parts_.push_back({k, index, 0, 0, chain_index_});
     return FontStatus::ok;
   }
   return find_compound(k);
+}
+
+FontStatus LibraryFont::read_parts(ByteReader& in, int part_count, int orientation) {
+  if (part_count > static_cast<int>(max_parts)) return status_of(LibraryStatus::too_many_parts);
+  if (!in.holds(part_count, 6)) return FontStatus::font_data_unusable;
+  for (int p = 0; p < part_count; ++p) {
+    Part part;
+    part.code = in.read<std::uint16_t>();
+    const auto x = in.read<std::int16_t>(), y = in.read<std::int16_t>();
+    part.x_offset = static_cast<std::int16_t>((orientation & 2) ? -x : x);
+    part.y_offset = static_cast<std::int16_t>((orientation & 4) ? -y : y);
+    part.index = ifx_find_code(part.code);
+    part.chain = chain_index_;
+    parts_.push_back(part);
+  }
+  if (parts_.empty()) return FontStatus::font_data_unusable;
+  return find_plugin_parts();
+}
+
+FontStatus LibraryFont::find_plugin_parts() {
+  for (Part& part : parts_) {
+    while (part.index < 0) {
+      // A part this font lacks comes from the next font of the chain that has it.
+      if (++part.chain >= chain_count_ || !chain_font_) {
+        return status_of(LibraryStatus::part_missing);
+      }
+      const LibraryFont* font = chain_font_(part.chain);
+      if (font == nullptr) return status_of(LibraryStatus::part_missing);
+      part.index = font->ifx_find_code(part.code);
+    }
+  }
+  return FontStatus::ok;
+}
+
+LibraryFont* LibraryFont::font_of(const Part& part) {
+  if (part.chain == chain_index_) return this;
+  return chain_font_ ? chain_font_(part.chain) : nullptr;
 }
 
 FontStatus LibraryFont::find_compound(std::uint16_t code) {
@@ -166,20 +202,7 @@ FontStatus LibraryFont::find_compound(std::uint16_t code) {
       in.skip(static_cast<std::size_t>(part_count) * 6);
       continue;
     }
-    if (part_count > static_cast<int>(max_parts)) return status_of(LibraryStatus::too_many_parts);
-    if (!in.holds(part_count, 6)) return FontStatus::font_data_unusable;
-    for (int p = 0; p < part_count; ++p) {
-      Part part;
-      part.code = in.read<std::uint16_t>();
-      const auto x = in.read<std::int16_t>(), y = in.read<std::int16_t>();
-      part.x_offset = static_cast<std::int16_t>((orientation & 2) ? -x : x);
-      part.y_offset = static_cast<std::int16_t>((orientation & 4) ? -y : y);
-      part.index = ifx_find_code(part.code);
-      // A part that this font lacks would come from a plug-in font of the chain.
-      if (part.index < 0) return status_of(LibraryStatus::part_missing);
-      parts_.push_back(part);
-    }
-    if (parts_.empty()) return FontStatus::font_data_unusable;
+    if (const auto s = read_parts(in, part_count, orientation); s != FontStatus::ok) return s;
     compound_ = true;
     compound_escapement_ = escapement;
     return FontStatus::ok;
@@ -201,8 +224,9 @@ std::optional<FaceScale> LibraryFont::ifx_font_setup() const {
       *y_resolution == 0 || *x_resolution == 0) {
     return std::nullopt;
   }
-  // Without global hinting data a threshold of 0 stands for 210.
-  const std::int16_t threshold = segment_i16(106, 0).value_or(0);
+  // A threshold of 0 is taken from the global hinting data, and 0 there stands for 210.
+  std::int16_t threshold = segment_i16(106, 0).value_or(0);
+  if (threshold == 0 && global_hints_) threshold = global_hints_->threshold;
   return FaceScale{*divisor, *x_resolution, *y_resolution, *height,
                    threshold != 0 ? threshold : std::int16_t{210}};
 }
@@ -221,7 +245,8 @@ LibraryFont::Escapement scaled_escapement(std::int64_t value, std::int64_t p) {
   const auto units = static_cast<std::int16_t>(p * 1383 / 100000 / 8);
   if (p == standard_product) return {static_cast<std::int16_t>(value), units, units};
   std::uint16_t error = numeric_ok;
-  const auto scaled = fx_to_i16(static_cast<double>(value * standard_product / p), error);
+  const std::int64_t quotient = value * standard_product / p;  // truncated, as stored
+  const auto scaled = fx_to_i16(static_cast<double>(quotient), error);
   return {scaled, 8782, 8782};
 }
 

@@ -1,5 +1,6 @@
 #include "fonts/library/hinting.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "support/bytes.h"
@@ -10,39 +11,82 @@ namespace {
 
 constexpr std::uint8_t flag_dimension = 8, flag_keep_zero = 4, flag_collapse = 16;
 
-/// The lists of one skeleton; `aligned` is set for the y skeleton, whose second byte counts the
-/// points its alignment entries name.
-bool read_skeleton(ByteReader& in, Skeleton& s, std::uint8_t* aligned) {
-  s.total = in.read<std::uint8_t>();
-  if (aligned != nullptr) *aligned = in.read<std::uint8_t>();
-  const auto tree = in.read<std::uint8_t>();
+/// Whether every point number of `s` lies below its total, and the runs stay within the list of
+/// interpolated points.
+bool names_its_points(const Skeleton& s) {
+  const auto beyond = [&](const auto& list) {
+    return std::ranges::any_of(list, [&](std::uint8_t v) { return v >= s.total; });
+  };
+  std::size_t runs_total = 0;
+  for (const auto& e : s.interpolations) {
+    if (e.first >= s.total || e.second >= s.total) return false;
+    runs_total += e.run;
+  }
+  return !beyond(s.nodes) && !beyond(s.interpolated) && runs_total <= s.interpolated.size();
+}
+
+/// The tree of a skeleton: `tree` point numbers, then as many flag bytes.
+void read_tree(ByteReader& in, Skeleton& s, std::uint8_t tree) {
   const auto nodes = in.bytes(tree), flags = in.bytes(tree);
-  const auto count = in.read<std::uint8_t>();
-  const auto first = in.bytes(count), second = in.bytes(count), runs = in.bytes(count);
-  const auto interpolated = in.read<std::uint8_t>();
-  const auto points = in.bytes(interpolated);
-  if (!in.ok() || s.total > max_skeletal_points) return false;
   s.nodes.assign(nodes.begin(), nodes.end());
   s.flags.assign(flags.begin(), flags.end());
-  s.interpolated.assign(points.begin(), points.end());
+}
+
+/// The `count` interpolation entries of a skeleton and its interpolated points: their count in a
+/// byte of their own when `counted`, else the sum of the runs.
+void read_interpolations(ByteReader& in, Skeleton& s, std::uint8_t count, bool counted) {
+  const auto first = in.bytes(count), second = in.bytes(count), runs = in.bytes(count);
   s.interpolations.clear();
   std::size_t runs_total = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0; i < runs.size(); ++i) {
     s.interpolations.push_back({static_cast<std::uint8_t>(first[i]),
                                 static_cast<std::uint8_t>(second[i]),
                                 static_cast<std::uint8_t>(runs[i])});
     runs_total += static_cast<std::uint8_t>(runs[i]);
   }
-  const auto beyond = [&](auto list) {
-    for (const std::uint8_t v : list)
-      if (v >= s.total) return true;
-    return false;
-  };
-  for (const auto& e : s.interpolations)
-    if (e.first >= s.total || e.second >= s.total) return false;
-  if (beyond(s.nodes) || beyond(s.interpolated) || runs_total > s.interpolated.size()) return false;
+  const std::size_t n = counted ? in.read<std::uint8_t>() : runs_total;
+  const auto points = in.bytes(n);
+  s.interpolated.assign(points.begin(), points.end());
+}
+
+/// The lists of one skeleton; `aligned` is set for the y skeleton, whose second byte counts the
+/// points its alignment entries name.
+bool read_skeleton(ByteReader& in, Skeleton& s, std::uint8_t* aligned) {
+  s.total = in.read<std::uint8_t>();
+  if (aligned != nullptr) *aligned = in.read<std::uint8_t>();
+  read_tree(in, s, in.read<std::uint8_t>());
+  read_interpolations(in, s, in.read<std::uint8_t>(), true);
+  if (!in.ok() || s.total > max_skeletal_points || !names_its_points(s)) return false;
   if (in.position() % 2 != 0) in.skip(1);
   return in.ok();
+}
+
+/// The alignment entries: `entries` point counts, `aligned` point numbers, `entries` classes.
+bool read_alignments(ByteReader& in, std::uint8_t entries, std::uint8_t aligned,
+                     CharacterHints& hints) {
+  const auto counts = in.bytes(entries);
+  const auto points = in.bytes(aligned);
+  const auto classes = in.bytes(entries);
+  if (!in.ok()) return false;
+  std::size_t next = 0;
+  hints.alignments.clear();
+  for (std::size_t e = 0; e < entries; ++e) {
+    Alignment a;
+    a.height_class = static_cast<std::uint8_t>(classes[e]);
+    const auto n = static_cast<std::uint8_t>(counts[e]);
+    if (next + n > points.size()) return false;
+    for (std::size_t k = 0; k < n; ++k)
+      a.points.push_back(static_cast<std::uint8_t>(points[next++]));
+    hints.alignments.push_back(std::move(a));
+  }
+  return true;
+}
+
+/// Whether every alignment point is a y skeletal point.
+bool aligns_its_points(const CharacterHints& hints) {
+  return std::ranges::all_of(hints.alignments, [&](const Alignment& a) {
+    return std::ranges::all_of(a.points, [&](std::uint8_t p) { return p < hints.y.total; });
+  });
 }
 
 }  // namespace
@@ -54,9 +98,7 @@ std::optional<CharacterHints> read_hints(std::string_view bytes) {
   if (!read_skeleton(in, hints.y, &aligned)) return std::nullopt;
   hints.reference_offset = in.read<std::int16_t>();
   const auto entries = in.read<std::uint8_t>();
-  const auto counts = in.bytes(entries);
-  const auto points = in.bytes(aligned);
-  const auto classes = in.bytes(entries);
+  if (!in.ok() || !read_alignments(in, entries, aligned, hints)) return std::nullopt;
   const auto local = in.read<std::uint8_t>();
   const auto upper = in.bytes(local), lower = in.bytes(local);
   if (in.position() % 2 != 0) in.skip(1);
@@ -64,26 +106,64 @@ std::optional<CharacterHints> read_hints(std::string_view bytes) {
   if (!in.ok() || !in.holds(heights, 2)) return std::nullopt;
   for (std::uint16_t i = 0; i < heights; ++i)
     hints.local_heights.push_back(in.read<std::int16_t>());
-  std::size_t next = 0;
-  for (std::size_t e = 0; e < entries; ++e) {
-    Alignment a;
-    a.height_class = static_cast<std::uint8_t>(classes[e]);
-    const auto n = static_cast<std::uint8_t>(counts[e]);
-    if (next + n > points.size()) return std::nullopt;
-    for (std::size_t k = 0; k < n; ++k) {
-      const auto point = static_cast<std::uint8_t>(points[next++]);
-      if (point >= hints.y.total) return std::nullopt;
-      a.points.push_back(point);
-    }
-    hints.alignments.push_back(std::move(a));
-  }
+  if (!aligns_its_points(hints)) return std::nullopt;
   hints.local_upper.assign(upper.begin(), upper.end());
   hints.local_lower.assign(lower.begin(), lower.end());
   if (!in.ok() || !read_skeleton(in, hints.x, nullptr)) return std::nullopt;
-  in.skip(6);
+  hints.italic_slant = in.read<std::int16_t>();
+  hints.italic_mode = in.read<std::int16_t>();
+  hints.x_selector = in.read<std::uint8_t>();
+  hints.y_selector = in.read<std::uint8_t>();
   if (!in.ok()) return std::nullopt;
   return hints;
 }
+
+std::optional<CharacterHints> read_compressed_hints(ByteReader& in,
+                                                    const CompressedHintCounts& counts) {
+  CharacterHints hints;
+  // The totals are the skeletal points that the contours flag, counted once they are decoded.
+  hints.y.total = hints.x.total = max_skeletal_points;
+  read_tree(in, hints.y, counts.y_tree);
+  read_interpolations(in, hints.y, counts.y_interpolations, false);
+  if (!in.ok() || !read_alignments(in, counts.alignments, counts.aligned_points, hints)) {
+    return std::nullopt;
+  }
+  read_tree(in, hints.x, counts.x_tree);
+  read_interpolations(in, hints.x, counts.x_interpolations, false);
+  hints.x_selector = in.read<std::uint8_t>();
+  hints.y_selector = in.read<std::uint8_t>();
+  if (!in.ok()) return std::nullopt;
+  return hints;
+}
+
+bool ifx_set_skeleton_totals(CharacterHints& hints, std::size_t y_total, std::size_t x_total) {
+  if (y_total > max_skeletal_points || x_total > max_skeletal_points) return false;
+  hints.y.total = static_cast<std::uint8_t>(y_total);
+  hints.x.total = static_cast<std::uint8_t>(x_total);
+  return names_its_points(hints.y) && names_its_points(hints.x) && aligns_its_points(hints);
+}
+
+namespace {
+
+/// One axis' table of standard dimensions: the count, the values, a flag byte each (the first
+/// with bit value 4 marks the standard entry), padded to an even length.
+bool read_dimensions(ByteReader& in, StandardTable& table) {
+  const auto count = in.read<std::uint16_t>();
+  if (!in.ok() || !in.holds(count, 2)) return false;
+  for (std::uint16_t i = 0; i < count; ++i)
+    table.values.push_back(in.read<std::int16_t>());
+  const auto flags = in.bytes(count);
+  if (!in.ok()) return false;
+  for (std::size_t i = 0; i < flags.size() && !table.standard; ++i) {
+    if ((static_cast<std::uint8_t>(flags[i]) & 4) != 0) table.standard = i;
+  }
+  if (in.position() % 2 != 0) in.skip(1);
+  return in.ok();
+}
+
+constexpr std::size_t size_record_bytes = 18;
+
+}  // namespace
 
 std::optional<GlobalHints> read_global_hints(std::string_view bytes) {
   ByteReader in(bytes, std::endian::little);
@@ -97,6 +177,21 @@ std::optional<GlobalHints> read_global_hints(std::string_view bytes) {
   if (!in.ok()) return std::nullopt;
   g.upper.assign(upper.begin(), upper.end());
   g.lower.assign(lower.begin(), lower.end());
+  if (!read_dimensions(in, g.y_dimensions) || !read_dimensions(in, g.x_dimensions)) {
+    return std::nullopt;
+  }
+  const auto record = in.bytes(size_record_bytes);
+  if (!in.ok()) return std::nullopt;
+  ByteReader words(record, std::endian::little);
+  g.threshold = words.read<std::int16_t>();
+  g.standard_minimum = words.read<std::int16_t>();
+  g.substitute = {words.read<std::int16_t>(), words.read<std::int16_t>()};
+  words.skip(8);
+  g.standard_entry_minimum = words.read<std::int16_t>();
+  // A minimum or second substitute word of 0 turns both off.
+  if (g.standard_minimum == 0 || g.substitute[1] == 0) {
+    g.standard_minimum = g.substitute[1] = 0x7FFF;
+  }
   return g;
 }
 
@@ -151,15 +246,72 @@ bool ifx_align_heights(const CharacterHints& hints, const GlobalHints* global,
 
 namespace {
 
+/// The scaling an axis is fitted with: the record, with the standard width's pixels when the
+/// standard-width switch is on, and the adjustment words of the rounding kinds.
+struct AxisScaling {
+  ScaleRecord record;
+  bool standard = false;
+  std::array<std::int32_t, 4> adjustment{};
+
+  [[nodiscard]] ScaledDistance scale(std::int32_t v, int kind) const {
+    return standard ? fm_scale_standard(v, record, kind) : fm_scale_distance(v, record, kind);
+  }
+};
+
+/// Regularises the record to the standard width that `widths` selects, at the sizes where it
+/// applies: each rounding kind keeps the width's pixels, near the standard entry's.
+AxisScaling standard_scaling(const StandardWidths& widths, const ScaleRecord& record) {
+  AxisScaling a{record};
+  const std::int32_t u = record.mantissa >> record.shift;
+  const StandardTable* table = widths.table;
+  if (table == nullptr || u < widths.minimum || widths.selector >= table->values.size()) return a;
+  const std::int16_t w = table->values[widths.selector];
+  if (w != a.record.standard_distance) {
+    for (int kind = 0; kind < 4; ++kind) {
+      const auto k = static_cast<std::size_t>(kind);
+      if (table->standard && u >= widths.entry_minimum) {
+        const std::int16_t entry = table->values[*table->standard];
+        const ScaledDistance s = fm_scale_distance(entry, a.record, kind);
+        a.record.snapped[k] = static_cast<std::int16_t>(s.snapped);
+        a.record.pixels[k] = static_cast<std::int16_t>(s.pixels);
+        a.record.standard_distance = entry;
+        a.standard = true;
+      }
+      const ScaledDistance s = a.scale(w, kind);
+      a.record.snapped[k] = static_cast<std::int16_t>(s.snapped);
+      a.record.pixels[k] = static_cast<std::int16_t>(s.pixels);
+    }
+    a.record.standard_distance = w;
+    const std::int32_t adjust =
+        a.record.snapped[0] + u / 2 - w - (a.record.offsets[0] >> a.record.shift);
+    a.adjustment = {adjust, -adjust, 0, 0};
+  }
+  a.standard = true;
+  return a;
+}
+
 /// Places child `c` from its parent `p` by the tree flags.
 void ifx_place_child(SkeletalPoint& c, const SkeletalPoint& p, std::uint8_t flags,
-                     const ScaleRecord& record) {
+                     const AxisScaling& scaling) {
   const int kind = flags & 3;
+  const ScaleRecord& record = scaling.record;
   if ((flags & flag_dimension) == 0) {
     c.hinted = p.hinted + (c.current - p.design);
+    if (!scaling.standard) return;
+    // Off the standard widths' grid the offset follows the rounding of the stems beside it.
+    const std::int32_t g = c.upright - p.upright;
+    std::int32_t e = 0;
+    if (std::abs(g) < 2 * std::int32_t{record.standard_distance}) {
+      e = scaling.adjustment[static_cast<std::size_t>(kind)];
+      if (g < 0) e = std::max(e, g);
+      if (g >= 0 && g + e < 0) e = -g;
+    }
+    const std::int32_t h =
+        (record.offsets[static_cast<std::size_t>(kind)] - record.half) >> record.shift;
+    c.hinted += c.design < p.design ? -h - e : e + h;
     return;
   }
-  const std::int32_t d = fm_scale_distance(c.design - p.design, record, kind).snapped;
+  const std::int32_t d = scaling.scale(c.design - p.design, kind).snapped;
   const std::int32_t unit = record.mantissa >> record.shift;
   if (std::abs(d) < record.double_units_per_pixel && (flags & flag_collapse) != 0) {
     c.hinted = p.hinted;
@@ -173,9 +325,10 @@ void ifx_place_child(SkeletalPoint& c, const SkeletalPoint& p, std::uint8_t flag
 
 }  // namespace
 
-bool ifx_fit_axis(const Skeleton& skeleton, const ScaleRecord& record,
+bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths, const ScaleRecord& record,
                   std::vector<SkeletalPoint>& points, std::int32_t origin_correction) {
   if (points.size() != skeleton.total) return false;
+  const AxisScaling scaling = standard_scaling(widths, record);
   std::vector<bool> placed(points.size(), false);
   std::size_t i = 0;
   while (i < skeleton.nodes.size()) {
@@ -189,11 +342,16 @@ bool ifx_fit_axis(const Skeleton& skeleton, const ScaleRecord& record,
     if (i + 1 + children > skeleton.nodes.size()) return false;
     for (std::size_t k = 1; k <= children; ++k) {
       const std::uint8_t child = skeleton.nodes[i + k];
-      ifx_place_child(points[child], parent, skeleton.flags[i + k], record);
+      ifx_place_child(points[child], parent, skeleton.flags[i + k], scaling);
       placed[child] = true;
     }
     i += 1 + children;
   }
+  ifx_interpolate(skeleton, points);
+  return true;
+}
+
+void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points) {
   std::size_t next = 0;
   for (const auto& e : skeleton.interpolations) {
     const SkeletalPoint &b = points[e.first], &a = points[e.second];
@@ -206,7 +364,21 @@ bool ifx_fit_axis(const Skeleton& skeleton, const ScaleRecord& record,
                                                  b.hinted);
     }
   }
-  return true;
+}
+
+std::int32_t ifx_hinted_height(std::int32_t l, const SkeletalPoint& a, const SkeletalPoint& b) {
+  if (a.design == b.design) return wrap_i32(std::int64_t{l} + a.hinted - a.design);
+  return wrap_i32(a.hinted + std::int64_t{l - a.design} * (b.hinted - a.hinted) /
+                                 (std::int64_t{b.design} - a.design));
+}
+
+void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int32_t slant,
+                      std::int32_t slope, bool italic_mode) {
+  const std::int64_t s = slant;
+  const std::int64_t t = slope == 0 || italic_mode ? ((std::int64_t{m} - l) * s) >> 15
+                                                   : (std::int64_t{slope} * m - l * s) >> 15;
+  x.current = x.hinted = wrap_i32(x.design + t);
+  x.upright = wrap_i32(x.upright - ((l * s) >> 15));
 }
 
 std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
@@ -219,97 +391,6 @@ std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
   const std::int64_t product = (std::int64_t{coordinate} - from.design) * dh;
   const std::int64_t half = dx / 2;
   return wrap_i32(from.hinted + (product >= 0 ? product + half : product - half) / dx);
-}
-
-}  // namespace zor::fonts::library
-
-#include "fonts/library/library_font.h"
-
-namespace zor::fonts::library {
-
-namespace {
-
-/// The skeletal points of one axis of one contour: their entries in the axis' array and their
-/// places in the contour.
-struct ContourSkeleton {
-  std::vector<std::size_t> entries, places;
-};
-
-/// Collects the skeletal points of the axis flagged by `bit`, in contour order.
-std::vector<ContourSkeleton> gather(const std::vector<Contour>& contours, std::uint8_t bit,
-                                    bool x_axis, std::vector<SkeletalPoint>& points) {
-  std::vector<ContourSkeleton> out(contours.size());
-  points.clear();
-  for (std::size_t c = 0; c < contours.size(); ++c) {
-    const auto& contour = contours[c].points;
-    for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-      const ContourPoint& p = contour[i];
-      if (p.middle || (p.flags & bit) == 0) continue;
-      out[c].entries.push_back(points.size());
-      out[c].places.push_back(i);
-      const std::int32_t v = x_axis ? p.x : p.y;
-      points.push_back({v, v, v});
-    }
-  }
-  return out;
-}
-
-/// Maps the points of a contour along one axis between its skeletal points.
-void map_axis(std::vector<ContourPoint>& contour, const ContourSkeleton& skeleton,
-              const std::vector<SkeletalPoint>& points, bool x_axis) {
-  const std::size_t k = skeleton.entries.size();
-  if (k <= 1) return;
-  std::size_t next = 0;  // the first skeletal point not yet reached
-  for (std::size_t i = 0; i < contour.size(); ++i) {
-    while (next < k && skeleton.places[next] <= i)
-      ++next;
-    // Before the first skeletal point and after the last the segment wraps from last to first.
-    const std::size_t segment = next == 0 ? k - 1 : next - 1;
-    const SkeletalPoint& from = points[skeleton.entries[segment]];
-    const SkeletalPoint& to = points[skeleton.entries[(segment + 1) % k]];
-    std::int32_t& v = x_axis ? contour[i].x : contour[i].y;
-    v = ifx_map_point(v, from, to);
-  }
-}
-
-}  // namespace
-
-FontStatus LibraryFont::ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x,
-                                      std::int32_t& origin_y) {
-  if (!loaded.hints) return FontStatus::ok;
-  std::vector<SkeletalPoint> ys, xs;
-  const auto y_contours = gather(loaded.contours, 8, false, ys);
-  const auto x_contours = gather(loaded.contours, 4, true, xs);
-  if (ys.size() > max_skeletal_points || xs.size() > max_skeletal_points) {
-    return status_of(LibraryStatus::skeleton_too_large);
-  }
-  // The skeletons name points by their place among the flagged points, so the counts must agree.
-  if (ys.size() != loaded.hints->y.total || xs.size() != loaded.hints->x.total) {
-    return FontStatus::font_data_unusable;
-  }
-  const GlobalHints* global = global_hints_ ? &*global_hints_ : nullptr;
-  if (!ifx_align_heights(*loaded.hints, global, transform_.y_record,
-                         {transform_.reference_height, transform_.snapped_reference_height}, ys)) {
-    return FontStatus::font_data_unusable;
-  }
-  if (!ifx_fit_axis(loaded.hints->y, transform_.y_record, ys, 0)) {
-    return status_of(LibraryStatus::y_fit_failed);
-  }
-  // The origin moves to a whole pixel, and the x skeleton with it.
-  const std::int32_t snapped_x = fm_scale_distance(origin_x, transform_.x_record, 2).snapped;
-  if (!ifx_fit_axis(loaded.hints->x, transform_.x_record, xs, snapped_x - origin_x)) {
-    return status_of(LibraryStatus::x_fit_failed);
-  }
-  origin_x = snapped_x;
-  origin_y = fm_scale_distance(origin_y, transform_.y_record, 2).snapped;
-  for (std::size_t c = 0; c < loaded.contours.size(); ++c) {
-    auto& contour = loaded.contours[c].points;
-    // A contour with at most one y skeletal point keeps its design coordinates.
-    if (y_contours[c].entries.size() <= 1) continue;
-    map_axis(contour, y_contours[c], ys, false);
-    map_axis(contour, x_contours[c], xs, true);
-  }
-  return FontStatus::ok;
 }
 
 }  // namespace zor::fonts::library

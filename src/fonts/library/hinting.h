@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fonts/raster/numeric.h"
+#include "support/bytes.h"
 
 namespace zor::fonts::library {
 
@@ -44,27 +45,72 @@ struct CharacterHints {
   std::vector<Alignment> alignments;
   std::vector<std::uint8_t> local_upper, local_lower;  // per alignment entry, when given
   std::vector<std::int16_t> local_heights;
+  std::int16_t italic_slant = 0;  // a fraction, 32768 = 1
+  std::int16_t italic_mode = 0;
+  std::uint8_t x_selector = 0, y_selector = 0;  // of the standard width in the axis' table
+};
+
+/// The standard dimensions of one axis: its values and which of them is the standard entry.
+struct StandardTable {
+  std::vector<std::int16_t> values;
+  std::optional<std::size_t> standard;
 };
 
 /// The font's global hinting data (segment 100): standard heights and, per height class, the
-/// indexes of its upper and lower height.
+/// indexes of its upper and lower height; the standard dimensions of each axis and the sizes
+/// from which they apply.
 struct GlobalHints {
   std::vector<std::int16_t> heights;
   std::vector<std::uint8_t> upper, lower;
+  StandardTable y_dimensions, x_dimensions;
+  std::int16_t threshold = 0;                // the small-size threshold, 0 for none
+  std::int16_t standard_minimum = 0x7FFF;    // units a pixel from which widths are regularised
+  std::int16_t standard_entry_minimum = 0;   // ... and from which the standard entry itself is
+  std::array<std::int16_t, 2> substitute{};  // the choice of a substitute font
 };
 
-/// Reads segment 100's heights and classes; none when they run past its end.
+/// Reads segment 100; none when it runs past its end.
 [[nodiscard]] std::optional<GlobalHints> read_global_hints(std::string_view bytes);
 
 /// Reads the hinting records at the start of `bytes`; none when they run out or name a point
 /// beyond the skeleton.
 [[nodiscard]] std::optional<CharacterHints> read_hints(std::string_view bytes);
 
+/// The counts that a compressed character's header gives its hinting records.
+struct CompressedHintCounts {
+  std::uint8_t aligned_points = 0;  // the points the alignment entries name
+  std::uint8_t y_tree = 0, y_interpolations = 0;
+  std::uint8_t alignments = 0;
+  std::uint8_t x_tree = 0, x_interpolations = 0;
+};
+
+/// Reads a compressed character's hinting records from `in`: the y skeleton's tree and
+/// interpolation lists, the alignment entries, the x skeleton's lists and the two selectors, each
+/// interpolation list as long as its runs. The skeletons' totals stay at the most until
+/// `ifx_set_skeleton_totals`; none when the records run out.
+[[nodiscard]] std::optional<CharacterHints> read_compressed_hints(
+    ByteReader& in, const CompressedHintCounts& counts);
+
+/// Gives the skeletons the totals the contours flag: false when more than 96, or when a list
+/// names a point beyond them.
+[[nodiscard]] bool ifx_set_skeleton_totals(CharacterHints& hints, std::size_t y_total,
+                                           std::size_t x_total);
+
 /// One skeletal point: its design coordinate and its hinted one.
 struct SkeletalPoint {
   std::int32_t design = 0;
   std::int32_t hinted = 0;
-  std::int32_t current = 0;  // the design coordinate as height alignment moved it
+  std::int32_t current = 0;  // the design coordinate as height alignment or italic moved it
+  std::int32_t upright = 0;  // the design coordinate with the italic slant taken out
+};
+
+/// The standard width an axis is fitted with: the axis' table, the selector into it and the
+/// sizes (in units a pixel) from which it applies.
+struct StandardWidths {
+  const StandardTable* table = nullptr;
+  std::uint8_t selector = 0;
+  std::int32_t minimum = 0x7FFF;
+  std::int32_t entry_minimum = 0;
 };
 
 /// The font's reference height, as designed and snapped to whole pixels.
@@ -80,9 +126,27 @@ struct ReferenceHeight {
 
 /// Moves `points` (the axis' skeletal points in contour order) to whole pixels: roots snapped
 /// with rounding kind 2 after `origin_correction`, children placed by their dimensions, the
-/// rest interpolated. False when the tree names a point the axis lacks.
-[[nodiscard]] bool ifx_fit_axis(const Skeleton& skeleton, const ScaleRecord& record,
-                                std::vector<SkeletalPoint>& points, std::int32_t origin_correction);
+/// rest interpolated. At sizes where `widths` applies, a dimension near the standard width takes
+/// its pixels. False when the tree names a point the axis lacks.
+[[nodiscard]] bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths,
+                                const ScaleRecord& record, std::vector<SkeletalPoint>& points,
+                                std::int32_t origin_correction);
+
+/// Gives the interpolated points of `skeleton` their hinted coordinates between their two
+/// references.
+void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points);
+
+/// The hinted height of design height `l` between the y skeletal points `a` and `b` that enclose
+/// it in its contour; equal design heights shift it by `a`'s hinting.
+[[nodiscard]] std::int32_t ifx_hinted_height(std::int32_t l, const SkeletalPoint& a,
+                                             const SkeletalPoint& b);
+
+/// The italic correction of x skeletal point `x` at design height `l`, hinted to `m`: it moves by
+/// `slant` (32768 = 1) times the hinting of its height, or, with a font `slope` and the italic
+/// mode off, to the slope of its hinted height less the slant of its design height; its upright
+/// coordinate loses the slant of its design height.
+void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int32_t slant,
+                      std::int32_t slope, bool italic_mode);
 
 /// Maps `coordinate` of a point between skeletal points `from` and `to` (in contour order).
 [[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 #include "fonts/library/hinting.h"
 #include "fonts/raster/character.h"
 #include "fonts/raster/numeric.h"
+#include "support/bytes.h"
 #include "support/file.h"
 
 namespace zor::fonts::library {
@@ -97,6 +99,7 @@ struct Part {
   std::uint16_t code = 0;
   std::int32_t index = -1;
   std::int16_t x_offset = 0, y_offset = 0;
+  std::int32_t chain = 0;  // the chain index of the font that holds the part
 };
 
 class LibraryFont final : public CharacterMaker {
@@ -113,6 +116,17 @@ class LibraryFont final : public CharacterMaker {
   /// The face data: none when segment 109 or 105 is missing, or its divisor or a resolution is 0.
   [[nodiscard]] std::optional<FaceScale> ifx_font_setup() const;
   void set_transform(const DeviceTransform& transform) { transform_ = transform; }
+  /// The font's place `index` in a chain of `count` fonts, and how to reach the others: a part
+  /// of a compound character that the font lacks is taken from the next font of the chain that
+  /// has it.
+  using ChainFont = std::function<LibraryFont*(int index)>;
+  void set_chain(int index, int count, ChainFont chain_font) {
+    chain_index_ = index, chain_count_ = count, chain_font_ = std::move(chain_font);
+  }
+  /// The fallback font for the characters of font `number` that are stored in a form this back
+  /// end cannot process (702), opened for one character.
+  using FallbackFont = std::function<std::unique_ptr<LibraryFont>(std::uint32_t number)>;
+  void set_fallback(FallbackFont fallback) { fallback_font_ = std::move(fallback); }
 
   struct Escapement {
     std::int16_t value = 0;
@@ -158,27 +172,65 @@ class LibraryFont final : public CharacterMaker {
   [[nodiscard]] std::optional<std::int16_t> segment_i16(int key, std::size_t at) const;
   [[nodiscard]] std::optional<std::uint16_t> segment_u16(int key, std::size_t at) const;
   [[nodiscard]] std::int64_t design_product() const;
+  /// The header block with the character directory: 0 or 0x43.
+  FontStatus read_header(File& file, MemoryPool& pool);
+  /// The font data block with its segment directory: 0 or 0x44.
+  FontStatus read_data_block(File& file, MemoryPool& pool);
   FontStatus find_compound(std::uint16_t code);
+  /// The `part_count` parts of a compound entry, mirrored by `orientation`.
+  FontStatus read_parts(ByteReader& in, int part_count, int orientation);
+  /// Finds each part the font lacks in the fonts after it in the chain: 0, or 806.
+  FontStatus find_plugin_parts();
+  /// The font holding `part`: this one, or one of the chain; none when it cannot be had.
+  LibraryFont* font_of(const Part& part);
+  /// Reads `part`, which `owner` holds in a form it cannot process, from the fallback font of
+  /// `owner`, kept in `fallback` for its hinting: 0, or 702 when that fails in any way.
+  FontStatus read_fallback(const LibraryFont& owner, const Part& part, LoadedPart& loaded,
+                           std::unique_ptr<LibraryFont>& fallback);
   FontStatus ifx_read_char(const Part& part, LoadedPart& loaded);
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_standard(std::string_view data, LoadedPart& loaded);
   FontStatus ifx_decode_compressed(std::string_view data, LoadedPart& loaded);
+  /// The header of the compressed form: flags, the counts of the hinting records, the index of
+  /// the reference offset and the italic slant.
+  struct CompressedHeader {
+    std::uint16_t flags = 0;
+    std::uint8_t aligned_points = 0, y_tree = 0, interpolations = 0, alignments = 0, x_tree = 0;
+    std::uint8_t reference = 0;
+    std::int16_t italic_slant = 0;
+  };
+  static constexpr std::uint8_t no_alignments = 128;
+  /// The hinting records after a compressed header.
+  FontStatus compressed_hints(ByteReader& in, const CompressedHeader& head,
+                              LoadedPart& loaded) const;
+  /// Gives the hints of a decoded compressed character their skeletal point totals.
+  static FontStatus count_skeletal_points(LoadedPart& loaded);
   [[nodiscard]] std::pair<std::int32_t, std::int32_t> to_device(std::int32_t x,
                                                                 std::int32_t y) const;
   /// Hints `loaded` when it has hints and moves it to device sub-pixels x 8 from its origin.
   FontStatus ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy);
   FontStatus ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x, std::int32_t& origin_y);
+  /// Reads, hints and transforms every part; counts contours and runs and takes the device box.
+  FontStatus assemble_parts(CharDesc& desc);
+  /// The units, box, reference, extents and escapement of the character assembled.
+  void describe_character(CharDesc& desc) const;
 
   LibraryEntry entry_;
   std::optional<File> file_;
   std::string header_, data_;
   PoolCharge header_charge_, data_charge_;
   std::size_t entry_count_ = 0;
+  std::uint32_t data_offset_ = 0;  // of the font data block, from the header
+  std::uint16_t data_size_ = 0;
   bool truetype_directory_ = false;
   std::array<Segment, 12> segments_{};  // keys 100..111
   std::optional<GlobalHints> global_hints_;
 
+  int chain_index_ = 0, chain_count_ = 1;
+  ChainFont chain_font_;
+  FallbackFont fallback_font_;
   DeviceTransform transform_;
+  OutputForm output_form_ = OutputForm::bitmap;  // of the character assembled last
   std::vector<Part> parts_;
   bool compound_ = false;
   std::int16_t compound_escapement_ = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fonts/library/curve_fit.h"
 #include "fonts/library/library_font.h"
 
 namespace zor::fonts::library {
@@ -23,9 +24,7 @@ std::int32_t axis_scale(std::int32_t v, const ScaleRecord& record, std::int32_t 
   return static_cast<std::int32_t>(v < 0 ? -scaled : scaled);
 }
 
-struct Point {
-  std::int64_t x = 0, y = 0;
-};
+using Point = CurvePoint;
 
 /// Streams a quadratic through lines, 2^level of them, every point clamped into `box`.
 class Flattener {
@@ -85,16 +84,8 @@ class Flattener {
   }
   /// The parabolic curve from `p0` through its middle point `m` to `p1`.
   FontStatus ifx_parabola(Point p0, Point m, Point p1) {
-    const double cx = static_cast<double>(p1.x - p0.x), cy = static_cast<double>(p1.y - p0.y);
-    const auto control = [&](Point h, double sign) {
-      const double dot = static_cast<double>(h.x) * cx + static_cast<double>(h.y) * cy;
-      if (dot == 0) return m;
-      const double t = static_cast<double>(h.x * h.x + h.y * h.y) / (2 * dot);
-      return Point{std::llround(static_cast<double>(m.x) + sign * cx * t),
-                   std::llround(static_cast<double>(m.y) + sign * cy * t)};
-    };
-    const Point k1 = control({m.x - p0.x, m.y - p0.y}, -1);
-    const Point k2 = control({p1.x - m.x, p1.y - m.y}, 1);
+    const Point t0 = ifx_tangent(p0, m, p1), t1 = ifx_tangent(p1, m, p0);
+    const Point k1{p0.x + t0.x, p0.y + t0.y}, k2{p1.x + t1.x, p1.y + t1.y};
     if (const auto s = half(p0, k1, m, m); s != FontStatus::ok) return s;
     return half(m, k2, p1, m);
   }
@@ -104,14 +95,20 @@ class Flattener {
   std::array<std::int64_t, 4> box_;
 };
 
-/// Counts the lines a character streams, for the outline record's capacity.
-class LineCounter final : public NullSink {
+/// The counting sink: counts the lines and cubics a character streams, for the outline record's
+/// capacity, and draws nothing.
+class MeasureSink final : public NullSink {
  public:
   FontStatus line_to(std::int32_t, std::int32_t) override {
     ++lines;
     return FontStatus::ok;
   }
-  std::int64_t lines = 0;
+  FontStatus cubic_to(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {
+    ++cubics;
+    return FontStatus::ok;
+  }
+  std::int64_t lines = 0, cubics = 0;
 };
 
 }  // namespace
@@ -153,42 +150,114 @@ FontStatus LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::i
   return FontStatus::ok;
 }
 
-FontStatus LibraryFont::make_character(CharDesc& desc) {
-  if (parts_.empty()) return status_of(LibraryStatus::not_found);
-  if (!ifx_font_setup()) return FontStatus::font_data_unusable;
-  loaded_.resize(parts_.size());
-  const std::int32_t f = transform_.precision.grid.shift;
-  const std::int32_t pixel = std::int32_t{1} << f;
+namespace {
+
+/// What one contour adds to the character: its y-monotone runs, its curve starts and its box.
+struct ContourTally {
+  std::int32_t runs = 0;
+  std::int64_t curves = 0;
+};
+
+ContourTally tally(const Contour& c, std::array<std::int32_t, 4>& box) {
+  ContourTally t;
+  std::int32_t last_direction = 0, changes = 0;
+  for (std::size_t k = 0; k < c.points.size(); ++k) {
+    const auto& p = c.points[k];
+    box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
+    box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
+    if ((p.flags & 1) == 0 && !p.middle) ++t.curves;
+    if (k == 0) continue;
+    const std::int32_t dy = p.y - c.points[k - 1].y;
+    const std::int32_t direction = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    if (direction != 0 && last_direction != 0 && direction != last_direction) ++changes;
+    if (direction != 0) last_direction = direction;
+  }
+  t.runs = 2 * (1 + changes);
+  return t;
+}
+
+/// One contour through lines, its curves flattened at size class 3.
+FontStatus emit_lines(const Contour& contour, OutlineSink& sink, Flattener& lines, std::int32_t dx,
+                      std::int32_t dy, bool curves) {
+  const auto& points = contour.points;
+  if (points.empty()) return FontStatus::ok;
+  if (const auto s = sink.begin_contour(contour.kind_mark ? 1 : 0); s != FontStatus::ok) return s;
+  const auto at = [&](std::size_t i) { return Point{points[i].x + dx, points[i].y + dy}; };
+  if (const auto s =
+          sink.move_to(static_cast<std::int32_t>(at(0).x), static_cast<std::int32_t>(at(0).y));
+      s != FontStatus::ok) {
+    return s;
+  }
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    FontStatus s = FontStatus::ok;
+    if (curves && points[i].middle && i + 1 < points.size()) {
+      s = lines.ifx_parabola(at(i - 1), at(i), at(i + 1));
+      ++i;
+    } else {
+      s = lines.line(at(i));
+    }
+    if (s != FontStatus::ok) return s;
+  }
+  return sink.end_contour();
+}
+
+}  // namespace
+
+FontStatus LibraryFont::read_fallback(const LibraryFont& owner, const Part& part,
+                                      LoadedPart& loaded, std::unique_ptr<LibraryFont>& fallback) {
+  const FontStatus failed = status_of(LibraryStatus::form_unprocessable);
+  if (!fallback_font_) return failed;
+  fallback = fallback_font_(owner.number());
+  if (!fallback || !fallback->ifx_font_setup()) return failed;
+  fallback->set_transform(transform_);
+  Part there = part;
+  there.index = fallback->ifx_find_code(part.code);
+  if (there.index < 0) return failed;
+  loaded = {};
+  return fallback->ifx_read_char(there, loaded) == FontStatus::ok ? FontStatus::ok : failed;
+}
+
+FontStatus LibraryFont::assemble_parts(CharDesc& desc) {
+  const std::int32_t pixel = std::int32_t{1} << transform_.precision.grid.shift;
   box_ = {0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
   desc.contour_count = 0;
   desc.run_count = 0;
   std::int64_t curves = 0;
   for (std::size_t i = 0; i < parts_.size(); ++i) {
     const Part& part = parts_[i];
-    if (const auto s = ifx_read_char(part, loaded_[i]); s != FontStatus::ok) return s;
+    // A part of a plug-in font is read, hinted and moved by that font, at this font's size.
+    LibraryFont* const owner = font_of(part);
+    if (owner == nullptr) return status_of(LibraryStatus::part_missing);
+    if (owner != this) {
+      if (!owner->ifx_font_setup()) return FontStatus::font_data_unusable;
+      owner->set_transform(transform_);
+    }
+    LibraryFont* reader = owner;
+    std::unique_ptr<LibraryFont> fallback;
+    FontStatus read = owner->ifx_read_char(part, loaded_[i]);
+    if (read == status_of(LibraryStatus::form_unprocessable)) {
+      read = read_fallback(*owner, part, loaded_[i], fallback);
+      reader = fallback.get();
+    }
+    if (read != FontStatus::ok) return read;
     // A part's offset is snapped to whole pixels, so that the parts meet as the font placed them.
     auto [odx, ody] = to_device(part.x_offset, part.y_offset);
     odx = (odx + pixel / 2) & -pixel, ody = (ody + pixel / 2) & -pixel;
-    if (const auto s = ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
+    if (const auto s = reader->ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
     for (const Contour& c : loaded_[i].contours) {
       ++desc.contour_count;
-      std::int32_t last_direction = 0, changes = 0;
-      for (std::size_t k = 0; k < c.points.size(); ++k) {
-        const auto& p = c.points[k];
-        box_[0] = std::min(box_[0], p.x), box_[1] = std::min(box_[1], p.y);
-        box_[2] = std::max(box_[2], p.x), box_[3] = std::max(box_[3], p.y);
-        if ((p.flags & 1) == 0 && !p.middle) ++curves;
-        if (k == 0) continue;
-        const std::int32_t dy = p.y - c.points[k - 1].y;
-        const std::int32_t direction = dy > 0 ? 1 : dy < 0 ? -1 : 0;
-        if (direction != 0 && last_direction != 0 && direction != last_direction) ++changes;
-        if (direction != 0) last_direction = direction;
-      }
-      desc.run_count += 2 * (1 + changes);
+      const ContourTally t = tally(c, box_);
+      desc.run_count += t.runs;
+      curves += t.curves;
     }
   }
   desc.run_count += static_cast<std::int32_t>(2 * curves);
   if (desc.contour_count == 0) box_ = {0, 0, 0, 0};
+  return FontStatus::ok;
+}
+
+void LibraryFont::describe_character(CharDesc& desc) const {
+  const std::int32_t pixel = std::int32_t{1} << transform_.precision.grid.shift;
   const std::int32_t unit = pixel << outline_bits;
   desc.x_unit = desc.y_unit = static_cast<std::int16_t>(unit);
   desc.x_min = box_[0], desc.y_min = box_[1], desc.x_max = box_[2], desc.y_max = box_[3];
@@ -204,45 +273,47 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
     escapement = fx_to_i16(static_cast<double>(escapement) * standard_product / p, error);
   }
   desc.escapement = static_cast<std::int32_t>(escapement);
+}
+
+FontStatus LibraryFont::make_character(CharDesc& desc) {
+  if (parts_.empty()) return status_of(LibraryStatus::not_found);
+  if (!ifx_font_setup()) return FontStatus::font_data_unusable;
+  loaded_.resize(parts_.size());
+  if (const auto s = assemble_parts(desc); s != FontStatus::ok) return s;
+  describe_character(desc);
+  output_form_ = desc.output_form;
   if (desc.output_form != OutputForm::bitmap) {
-    LineCounter counter;
+    MeasureSink counter;
     for (std::size_t i = 0; i < parts_.size(); ++i) {
       if (const auto s = make_part_outline(i, counter, 0, 0); s != FontStatus::ok) return s;
     }
     desc.line_count = counter.lines;
+    desc.cubic_count = counter.cubics;
   }
-  return desc.contour_count == 0 ? FontStatus::ok : FontStatus::ok;
+  return FontStatus::ok;
 }
 
 FontStatus LibraryFont::make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
                                           std::int32_t dy) {
   if (part >= loaded_.size()) return FontStatus::ok;
+  const auto& contours = loaded_[part].contours;
+  if (output_form_ == OutputForm::curves) {
+    CurveFitter curves(sink);
+    for (const Contour& contour : contours) {
+      if (const auto s = curves.ifx_emit_contour(contour, dx, dy, transform_.size_class);
+          s != FontStatus::ok) {
+        return s;
+      }
+    }
+    return FontStatus::ok;
+  }
   const std::array<std::int64_t, 4> box{box_[0] + dx, box_[1] + dy, box_[2] + dx, box_[3] + dy};
   Flattener lines(sink, box);
-  for (const Contour& contour : loaded_[part].contours) {
-    const auto& points = contour.points;
-    if (points.empty()) continue;
-    if (const auto s = sink.begin_contour(contour.kind_mark ? 1 : 0); s != FontStatus::ok) {
-      return s;
-    }
-    const auto at = [&](std::size_t i) { return Point{points[i].x + dx, points[i].y + dy}; };
-    if (const auto s =
-            sink.move_to(static_cast<std::int32_t>(at(0).x), static_cast<std::int32_t>(at(0).y));
+  for (const Contour& contour : contours) {
+    if (const auto s = emit_lines(contour, sink, lines, dx, dy, transform_.size_class == 3);
         s != FontStatus::ok) {
       return s;
     }
-    const bool curves = transform_.size_class == 3;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      FontStatus s = FontStatus::ok;
-      if (curves && points[i].middle && i + 1 < points.size()) {
-        s = lines.ifx_parabola(at(i - 1), at(i), at(i + 1));
-        ++i;
-      } else {
-        s = lines.line(at(i));
-      }
-      if (s != FontStatus::ok) return s;
-    }
-    if (const auto s = sink.end_contour(); s != FontStatus::ok) return s;
   }
   return FontStatus::ok;
 }

@@ -9,6 +9,7 @@ namespace zor::fonts {
 namespace {
 
 constexpr std::size_t library_file_limit = 65535;
+constexpr std::string_view fallback_library = "hq3.fnt";
 constexpr std::uint32_t masked_flags = 0x3c00;
 
 /// The font numbers of the fifteen plug-in fonts, by plug-in index.
@@ -38,10 +39,67 @@ std::string fm_join_path(std::string_view directory, std::string_view name) {
 
 FontFiles::FontFiles(Pool& pool, FileSettings& settings)
     : pool_(pool), settings_(settings), allocator_(pool, [this] {
-        if (ring_.empty() || ring_.back().in_use) return false;
-        fm_file_drop(std::prev(ring_.end()));
+        // The least recently used context that nothing holds makes room.
+        const auto free = std::find_if(ring_.rbegin(), ring_.rend(), [](const FileContext& c) {
+          return !c.in_use && c.pins == 0;
+        });
+        if (free == ring_.rend()) return false;
+        fm_file_drop(std::prev(free.base()));
         return true;
       }) {}
+
+FontStatus FontFiles::parse_library(std::string_view block, std::vector<Entry>& entries,
+                                    std::vector<char>& names_out) {
+  // The count and every name offset must lie within the block before anything is read by them.
+  ByteReader in(block, std::endian::little);
+  const std::uint16_t count = static_cast<std::uint16_t>(in.read<std::uint32_t>());
+  if (!in.ok() || !in.holds(count, 16)) return FontStatus::library_unreadable;
+  entries.clear();
+  for (std::uint16_t i = 0; i < count; ++i) {
+    Entry entry;
+    entry.number = in.read<std::int32_t>();
+    entry.name_offset = in.read<std::uint16_t>();
+    in.skip(2);
+    entry.offset = in.read<std::uint32_t>();
+    entry.size = in.read<std::uint16_t>();
+    entry.flags = in.read<std::uint16_t>();
+    entries.push_back(entry);
+  }
+  const std::string_view names = block.substr(in.position());
+  for (const Entry& entry : entries) {
+    if (entry.name_offset >= names.size() ||
+        names.find('\0', entry.name_offset) == std::string_view::npos) {
+      entries.clear();
+      return FontStatus::library_unreadable;
+    }
+  }
+  names_out.assign(names.begin(), names.end());
+  return FontStatus::ok;
+}
+
+std::unique_ptr<library::LibraryFont> FontFiles::fm_fallback_font(std::uint32_t number) {
+  // Only the library read from its directory has a fallback: the caller's list ends at its first
+  // negative number, where the fallback's entry would stand.
+  if (!library_block_) return nullptr;
+  auto file =
+      File::open(fm_join_path(settings_.library_directory, fallback_library), File::Mode::read);
+  if (!file || file->size() > library_file_limit) return nullptr;
+  std::string block(static_cast<std::size_t>(file->size()), '\0');
+  if (file->read_at(0, block) != File::Read::ok) return nullptr;
+  std::vector<Entry> entries;
+  std::vector<char> names;
+  if (parse_library(block, entries, names) != FontStatus::ok) return nullptr;
+  const auto wanted = -static_cast<std::int64_t>(number);
+  const auto entry =
+      std::ranges::find_if(entries, [&](const Entry& e) { return e.number == wanted; });
+  if (entry == entries.end()) return nullptr;
+  const std::string name(names.data() + entry->name_offset);
+  auto [status, font] = library::LibraryFont::ifx_open(
+      fm_join_path(settings_.font_directory, name),
+      {static_cast<std::uint32_t>(entry->number), entry->offset, entry->size, entry->flags},
+      allocator_);
+  return status == FontStatus::ok ? std::move(font) : nullptr;
+}
 
 FontStatus FontFiles::fm_library_read(std::span<const std::uint8_t> list) {
   std::string block;
@@ -57,30 +115,9 @@ FontStatus FontFiles::fm_library_read(std::span<const std::uint8_t> list) {
     library_block_ = PoolCharge::take(allocator_, block.size());
     if (!library_block_) return FontStatus::library_unreadable;
   }
-  // The count and every name offset must lie within the block before anything is read by them.
-  ByteReader in(block, std::endian::little);
-  const std::uint16_t count = static_cast<std::uint16_t>(in.read<std::uint32_t>());
-  if (!in.ok() || !in.holds(count, 16)) return FontStatus::library_unreadable;
-  entries_.clear();
-  for (std::uint16_t i = 0; i < count; ++i) {
-    Entry entry;
-    entry.number = in.read<std::int32_t>();
-    entry.name_offset = in.read<std::uint16_t>();
-    in.skip(2);
-    entry.offset = in.read<std::uint32_t>();
-    entry.size = in.read<std::uint16_t>();
-    entry.flags = in.read<std::uint16_t>();
-    entries_.push_back(entry);
+  if (const auto status = parse_library(block, entries_, names_); status != FontStatus::ok) {
+    return status;
   }
-  const std::string_view names = std::string_view(block).substr(in.position());
-  for (const Entry& entry : entries_) {
-    if (entry.name_offset >= names.size() ||
-        names.find('\0', entry.name_offset) == std::string_view::npos) {
-      entries_.clear();
-      return FontStatus::library_unreadable;
-    }
-  }
-  names_.assign(names.begin(), names.end());
   bound_ = {};
   return FontStatus::ok;
 }
@@ -320,11 +357,33 @@ void FontFiles::fm_plugin_chain(std::uint16_t class_bits) {
   chain_count_ += 2;
 }
 
+library::LibraryFont* FontFiles::fm_chain_font(int index) {
+  FileContext* const current = current_;
+  if (current == nullptr || index < 0 || index >= chain_count_) return nullptr;
+  ++current->pins;
+  FileContext* context = nullptr;
+  const FontStatus status = fm_open_font_file(index, false, context);
+  --current->pins;
+  // The current font is selected again, and stays so.
+  const auto at = std::find_if(ring_.begin(), ring_.end(),
+                               [current](const FileContext& c) { return &c == current; });
+  if (at != ring_.end()) ring_.splice(ring_.begin(), ring_, at);
+  current->in_use = true;
+  current_ = current;
+  if (status != FontStatus::ok || !context->back_end) return nullptr;
+  return context->back_end->library_font();
+}
+
 Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
   for (int i = 0; i < chain_count_; ++i) {
     FileContext* context = nullptr;
     if (const auto status = fm_open_font_file(i, false, context); status != FontStatus::ok) {
       return {status};
+    }
+    // A compound character may take parts from the fonts later in the chain.
+    if (auto* font = context->back_end ? context->back_end->library_font() : nullptr) {
+      font->set_chain(i, chain_count_, [this](int index) { return fm_chain_font(index); });
+      font->set_fallback([this](std::uint32_t number) { return fm_fallback_font(number); });
     }
     // Library fonts look characters up in their own back end, which this build lacks.
     const FontStatus status =

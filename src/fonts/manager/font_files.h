@@ -31,6 +31,7 @@ inline constexpr std::size_t work_buffer_bytes = 16384;
 struct FileContext {
   std::uint64_t serial = 0;  // never reused, so a set-up can tell a reopened font
   bool in_use = false;
+  int pins = 0;  // a context pinned stays open while another is opened on its behalf
   std::uint16_t library_flags = 0;
   std::uint32_t font_number = 0;
   std::optional<File> descriptor;  // library fonts: their library file, while open
@@ -132,6 +133,16 @@ class FontFiles {
     std::optional<std::uint32_t> entry;
   };
 
+  /// The library font of chain index `index`, opened beside the current font for a part of one
+  /// of its compound characters: the current font stays current and open meanwhile. None when
+  /// the chain has no such font or it cannot be opened.
+  library::LibraryFont* fm_chain_font(int index);
+  /// The fallback font of font `number` (font -number of "hq3.fnt" in the library directory),
+  /// opened for one character; none without it.
+  std::unique_ptr<library::LibraryFont> fm_fallback_font(std::uint32_t number);
+  /// The entries and the name area of a font library block: 0, or 0x41 when broken.
+  static FontStatus parse_library(std::string_view block, std::vector<Entry>& entries,
+                                  std::vector<char>& names);
   void fm_files_close();
   FontStatus file_key(int plugin, FileContext& key) const;
   [[nodiscard]] static bool same_font(const FileContext& context, const FileContext& key);

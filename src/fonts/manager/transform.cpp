@@ -120,72 +120,79 @@ FontStatus TransformSetUp::fm_make_matrix(const FontSpec& spec, const DesignScal
   return FontStatus::ok;
 }
 
+FontStatus TransformSetUp::fm_pass_matrix(const CharMatrix& m, const TransformTarget& target) {
+  if (!target.back_end) return FontStatus::ok;
+  if (target.technology == Technology::truetype) {
+    const std::array<std::int32_t, 4> terms{
+        fx_to_i32(m.m00 * 65536, error_), fx_to_i32(m.m01 * 65536, error_),
+        fx_to_i32(m.m10 * 65536, error_), fx_to_i32(m.m11 * 65536, error_)};
+    return target.back_end->set_transform(terms);
+  }
+  if (target.technology != Technology::type1) return FontStatus::ok;
+  const auto f = target.back_end->font_matrix();
+  if (!f) return FontStatus::ok;
+  // P = F x M: character units through the font's em to pixels, passed as P00, P10, P01, P11 in
+  // 1/32768 pixel a unit.
+  const auto& [f0, f1, f2, f3] = *f;
+  const std::array<std::int32_t, 4> terms{fx_to_i32((f0 * m.m00 + f1 * m.m10) * 32768, error_),
+                                          fx_to_i32((f2 * m.m00 + f3 * m.m10) * 32768, error_),
+                                          fx_to_i32((f0 * m.m01 + f1 * m.m11) * 32768, error_),
+                                          fx_to_i32((f2 * m.m01 + f3 * m.m11) * 32768, error_)};
+  return target.back_end->set_transform(terms);
+}
+
+FontStatus TransformSetUp::fm_library_scaling(CharMatrix& m, const FontSpec& spec,
+                                              const TransformTarget& target, Axes units,
+                                              CharTransform& t) {
+  const double det = std::abs(m.m11 * m.m00 - m.m10 * m.m01);
+  const double a = spec.x_weight / 65536.0 - 1, b = spec.y_weight / 65536.0 - 1;
+  const double gx = (std::abs(m.m10) * b + std::abs(m.m11) * a) / det - spec.x_emboldening;
+  const double gy = (std::abs(m.m00) * b + std::abs(m.m01) * a) / det - spec.y_emboldening;
+  if (const auto status = fm_make_scale_record(t.x_record, units.x, gx, error_);
+      status != FontStatus::ok) {
+    return status;
+  }
+  if (const auto status = fm_make_scale_record(t.y_record, units.y, gy, error_);
+      status != FontStatus::ok) {
+    return status;
+  }
+  t.design_reference_height = target.scale.reference_height;
+  t.reference_height = static_cast<std::int16_t>(
+      fm_scale_distance(target.scale.reference_height, t.y_record, 2).snapped);
+  t.x_units_per_pixel = t.x_record.units_per_pixel;
+  t.y_units_per_pixel = t.y_record.units_per_pixel;
+  t.size_class = size_class_of(spec, t);
+  const double cx = std::abs(m.m00) + std::abs(m.m10), cy = std::abs(m.m01) + std::abs(m.m11);
+  if (cx > 1 || cy > 1) return FontStatus::transform_out_of_range;
+  const std::int32_t f = std::min(fraction_bits(cx, error_), fraction_bits(cy, error_));
+  t.precision = fm_set_precision(f, t.x_record.shift, t.y_record.shift);
+  const double unit = std::ldexp(1.0, f);
+  m = {m.m00 * unit, m.m01 * unit, m.m10 * unit, m.m11 * unit};
+  return FontStatus::ok;
+}
+
 FontStatus TransformSetUp::fm_analyse_matrix(CharMatrix m, const FontSpec& spec,
                                              const TransformTarget& target) {
   const bool library = target.technology == Technology::library;
   if (library && target.scale.orientation >= 1 && target.scale.orientation <= 7) {
     m = fm_orient_matrix(m, target.scale.orientation);
   }
-  if (target.technology == Technology::truetype && target.back_end) {
-    const std::array<std::int32_t, 4> terms{
-        fx_to_i32(m.m00 * 65536, error_), fx_to_i32(m.m01 * 65536, error_),
-        fx_to_i32(m.m10 * 65536, error_), fx_to_i32(m.m11 * 65536, error_)};
-    if (const auto status = target.back_end->set_transform(terms); status != FontStatus::ok) {
-      return status;
-    }
-  }
-  if (target.technology == Technology::type1 && target.back_end) {
-    if (const auto f = target.back_end->font_matrix()) {
-      // P = F x M: character units through the font's em to pixels, passed as P00, P10, P01,
-      // P11 in 1/32768 pixel a unit.
-      const auto& [f0, f1, f2, f3] = *f;
-      const std::array<std::int32_t, 4> terms{fx_to_i32((f0 * m.m00 + f1 * m.m10) * 32768, error_),
-                                              fx_to_i32((f2 * m.m00 + f3 * m.m10) * 32768, error_),
-                                              fx_to_i32((f0 * m.m01 + f1 * m.m11) * 32768, error_),
-                                              fx_to_i32((f2 * m.m01 + f3 * m.m11) * 32768, error_)};
-      if (const auto status = target.back_end->set_transform(terms); status != FontStatus::ok) {
-        return status;
-      }
-    }
-  }
+  if (const auto status = fm_pass_matrix(m, target); status != FontStatus::ok) return status;
   const double det = m.m11 * m.m00 - m.m10 * m.m01;
   if (det == 0) return FontStatus::singular_matrix;
   CharTransform t;
   t.mirrored = det < 0;
   t.rotation_class = rotation_class_of(m, t.mirrored);
   const double sum = std::abs(m.m00) + std::abs(m.m01);
-  const double ux = 1 / sum, uy = sum / std::abs(det);
+  const Axes units{1 / sum, sum / std::abs(det)};
   const std::int16_t threshold = library ? target.scale.small_size_threshold : small_size_threshold;
   if (!library) {
-    t.x_units_per_pixel = fx_to_i16(1000 * ux, error_);
-    t.y_units_per_pixel = fx_to_i16(1000 * uy, error_);
+    t.x_units_per_pixel = fx_to_i16(1000 * units.x, error_);
+    t.y_units_per_pixel = fx_to_i16(1000 * units.y, error_);
     t.size_class = 3;
-  } else {
-    const double a = spec.x_weight / 65536.0 - 1, b = spec.y_weight / 65536.0 - 1;
-    const double gx =
-        (std::abs(m.m10) * b + std::abs(m.m11) * a) / std::abs(det) - spec.x_emboldening;
-    const double gy =
-        (std::abs(m.m00) * b + std::abs(m.m01) * a) / std::abs(det) - spec.y_emboldening;
-    if (const auto status = fm_make_scale_record(t.x_record, ux, gx, error_);
-        status != FontStatus::ok) {
-      return status;
-    }
-    if (const auto status = fm_make_scale_record(t.y_record, uy, gy, error_);
-        status != FontStatus::ok) {
-      return status;
-    }
-    t.design_reference_height = target.scale.reference_height;
-    t.reference_height = static_cast<std::int16_t>(
-        fm_scale_distance(target.scale.reference_height, t.y_record, 2).snapped);
-    t.x_units_per_pixel = t.x_record.units_per_pixel;
-    t.y_units_per_pixel = t.y_record.units_per_pixel;
-    t.size_class = size_class_of(spec, t);
-    const double cx = std::abs(m.m00) + std::abs(m.m10), cy = std::abs(m.m01) + std::abs(m.m11);
-    if (cx > 1 || cy > 1) return FontStatus::transform_out_of_range;
-    const std::int32_t f = std::min(fraction_bits(cx, error_), fraction_bits(cy, error_));
-    t.precision = fm_set_precision(f, t.x_record.shift, t.y_record.shift);
-    const double unit = std::ldexp(1.0, f);
-    m = {m.m00 * unit, m.m01 * unit, m.m10 * unit, m.m11 * unit};
+  } else if (const auto status = fm_library_scaling(m, spec, target, units, t);
+             status != FontStatus::ok) {
+    return status;
   }
   t.matrix = m;
   t.emboldening = spec.x_emboldening != 0 || spec.y_emboldening != 0;

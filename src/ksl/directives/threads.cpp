@@ -14,7 +14,7 @@
 #include "ksl/text/limits.h"
 #include "ksl/text/reserved_symbols.h"
 #include "ksl/text/usage.h"
-#include "pending/menus.h"
+#include "ksl/windowed_screen/control_switches.h"
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {

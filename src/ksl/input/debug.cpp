@@ -14,7 +14,6 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
-#include "pending/menus.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::ksl {

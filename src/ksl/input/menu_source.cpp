@@ -11,7 +11,6 @@
 #include "ksl/state/settings.h"
 #include "ksl/text/limits.h"
 #include "ksl/windowed_screen/menu_entries.h"
-#include "pending/menus.h"
 #include "platform/vkbase/messages.h"
 #include "support/result.h"
 #include "support/text.h"

@@ -66,10 +66,10 @@ std::vector<ShownMenu> read_shown_menus(const SectionReader& in) {
   std::vector<ShownMenu> menus;
   for (std::size_t k = 0; k < shown_kinds.size(); ++k) {
     const MenuRegistry& registry = menu_registry(shown_kinds[k]);
-    const auto records = BITRCV(registry.high_water_mark());
+    const auto records = BITRCV();
     in.require(static_cast<std::int32_t>(records.size()) == counts[k]);
     for (const std::int32_t record : records) {
-      in.require(registry.is_occupied(record));
+      in.require(record <= registry.high_water_mark() && registry.is_occupied(record));
       menus.push_back({shown_kinds[k], record, {}});
     }
   }

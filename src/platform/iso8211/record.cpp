@@ -151,12 +151,17 @@ void Record::add_rounds(const FieldDescription& description, std::string_view da
   const std::span<Subfield> added =
       subfields_.add(per_round * (data.size() / description.round_size));
   std::size_t at = 0;
-  for (std::size_t i = 0; i < added.size(); i += per_round) {
-    for (std::size_t k = 0; k < per_round; ++k) {
-      const Format format = description.formats.at(k);
-      added[i + k] = {data.substr(at, format.size()), description.labels[k], format};
-      at += format.size();
-    }
+  for (std::size_t k = 0; k < per_round; ++k) {
+    const Format format = description.formats.at(k);
+    added[k] = {data.substr(at, format.size()), description.labels[k], format};
+    at += format.size();
+  }
+  // Every further round repeats the labels and formats of the one before, `round_size` bytes on.
+  for (std::size_t i = per_round; i < added.size(); ++i) {
+    const Subfield& before = added[i - per_round];
+    added[i] = {{before.value.data() + description.round_size, before.value.size()},
+                before.label,
+                before.format};
   }
 }
 

@@ -94,6 +94,8 @@ constexpr auto path_rules = std::to_array<PathRule>({
     {PathCode::region_cross_reference, Place::subclass, "rxp"},
     {PathCode::region_polygons, Place::subclass, "pal"},
     {PathCode::region_index, Place::subclass, "rbn"},
+    {PathCode::group_definition, Place::subclass, "grp"},
+    {PathCode::region_members_found, Place::subclass, "rxf"},
 });
 
 const PathRule& rule_for(PathCode code) {
@@ -198,7 +200,14 @@ std::string ANAME(std::string_view name, PathCode code) {
   return FNAME(name, "", code);
 }
 
+std::string history_file(std::string_view path) {
+  return path.empty() ? std::string() : std::string(path) + ".hst";
+}
+
 std::string FNAME(std::string_view cover, std::string_view subclass, PathCode code) {
+  if (const int plain = static_cast<int>(code) - history_code_offset; plain > 0) {
+    return history_file(FNAME(cover, subclass, static_cast<PathCode>(plain)));
+  }
   const auto& rule = rule_for(code);
   if (rule.place != Place::subclass) return ANAME(cover, code);
   subclass = trim(subclass);

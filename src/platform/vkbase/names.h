@@ -89,7 +89,17 @@ enum class PathCode {
   region_cross_reference = 89,
   region_polygons = 90,
   region_index = 93,
+  group_definition = 94,
+  region_members_found = 96,  ///< members that an import found, before polygon topology
+
+  // The history of a file above: its code plus `history_code_offset`.
+  region_polygons_history = 100090,
 };
+
+inline constexpr int history_code_offset = 100000;
+
+/// The file that keeps the history of a coverage's file: its name followed by ".hst".
+[[nodiscard]] std::string history_file(std::string_view path);
 
 /// The absolute path that `code` makes of `name`. The file need not exist.
 [[nodiscard]] std::string ANAME(std::string_view name, PathCode code);

@@ -77,7 +77,6 @@ struct Creation {
   const FieldSpec& field;
   std::string text;
   BaseUnits units;
-  Window form_window;
 
   [[nodiscard]] int id() const { return field.field_id; }
   [[nodiscard]] Window window(int of) const { return control_window(form, of); }
@@ -150,6 +149,14 @@ Status16 make_radio_group(const Creation& c) {
   return 1;
 }
 
+/// The placements that size a control by its text as well as its columns.
+using TextPlacement = Status16 (*)(int row, int column, int w, std::string_view text, Window window,
+                                   int W, int H);
+template <TextPlacement place>
+Status16 place_with_text(const Creation& c, Window window) {
+  return place(c.field.row, c.field.column, c.field.width, c.text, window, c.units.bx, c.units.by);
+}
+
 Status16 place_picture(const Creation& c, Window window) {
   return fit_place_picture(c.field.row, c.field.column, c.field.width, c.rows(c.field.real2),
                            window, c.units.bx, c.units.by);
@@ -212,10 +219,8 @@ Status16 make_symbol_field(const Creation& c, bool list) {
   const Kind kind = list ? Kind::scrolling_list_with_bar : Kind::scrolling_list;
   if (const Status16 made = control_create(c.form, kind, c.id(), "", Style::none, {}); made != 1)
     return made;
-  if (const auto& open = map_layer().symbol_open) {
-    (void)open(c.field.flag, c.text, list ? symbol_list_mode : symbol_selection_mode,
+  (void)SYMOPN(c.field.flag, c.text, list ? symbol_list_mode : symbol_selection_mode,
                symbol_display_option, symbol_window_number(c.form, c.id()));
-  }
   const Window window = c.window(c.id());
   const FieldSpec& f = c.field;
   const Status16 placed =
@@ -235,21 +240,11 @@ Status16 create(const Creation& c) {
     case field_password: return make_edit(c, Style::password, f.width);
     case field_label:
     case field_heading:
-      return make_placed(
-          c, Kind::text, c.text, Style::none,
-          [](const Creation& at, Window w) {
-            return fit_place_label(at.field.row, at.field.column, at.field.width, at.text, w,
-                                   at.units.bx, at.units.by);
-          },
-          FitKind::label);
+      return make_placed(c, Kind::text, c.text, Style::none, place_with_text<fit_place_label>,
+                         FitKind::label);
     case field_push_button:
-      return make_placed(
-          c, Kind::push_button, c.text, Style::none,
-          [](const Creation& at, Window w) {
-            return fit_place_button(at.field.row, at.field.column, at.field.width, at.text, w,
-                                    at.units.bx, at.units.by);
-          },
-          FitKind::push_button);
+      return make_placed(c, Kind::push_button, c.text, Style::none,
+                         place_with_text<fit_place_button>, FitKind::push_button);
     case field_scale: return make_scale(c);
     case field_radio_group: return make_radio_group(c);
     case field_picture_button: return make_picture_button(c);
@@ -363,8 +358,7 @@ int CREATEFIELD(int form_id, const FieldSpec& field) {
   if (!known_type(field.type)) return form_failed;
   const auto font = formwin_font_units(form_id);
   if (!font) return form_failed;
-  const Creation creation{form_id, field, translated(field.text), font->units,
-                          widget_window(form_id)};
+  const Creation creation{form_id, field, translated(field.text), font->units};
   return create(creation) == 1 ? form_ok : form_failed;
 }
 
@@ -433,10 +427,8 @@ int SETFIELDCHOICES(int form_id, int field_id, int count) {
 int SETFIELDSYMBOLS(int form_id, int field_id, int field_type, std::string_view text,
                     int symbol_kind, int display_option) {
   if (field_type != field_symbol_list && field_type != field_symbol_selector) return form_failed;
-  const auto& list = map_layer().symbol_list;
-  if (!list) return form_ok;
   const int mode = field_type == field_symbol_list ? symbol_list_mode : symbol_selection_mode;
-  return list(symbol_kind, text, mode, display_option, symbol_window_number(form_id, field_id));
+  return SYMLST(symbol_kind, text, mode, display_option, symbol_window_number(form_id, field_id));
 }
 
 FieldIndex GETFIELDINDEX(int form_id, int field_id) {
@@ -491,6 +483,16 @@ int SYMSEL(int window_number, int symbol) {
 
 int SYMPOS(int window_number, int symbol) {
   return symbol_service(map_layer().symbol_position, window_number, symbol);
+}
+
+int SYMOPN(int kind, std::string_view symbols, int mode, int option, int window_number) {
+  const auto& open = map_layer().symbol_open;
+  return open ? open(kind, symbols, mode, option, window_number) : 0;
+}
+
+int SYMLST(int kind, std::string_view symbols, int mode, int option, int window_number) {
+  const auto& list = map_layer().symbol_list;
+  return list ? list(kind, symbols, mode, option, window_number) : 0;
 }
 
 }  // namespace zor::window

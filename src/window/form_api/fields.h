@@ -110,6 +110,12 @@ void SETFONTENV(std::string_view face, int size);
 /// program has none.
 [[nodiscard]] int SYMSEL(int window_number, int symbol);
 [[nodiscard]] int SYMPOS(int window_number, int symbol);
+/// Opens a symbol window on the symbols of a kind that the text names (mode 1 a list, 2 a
+/// selection), and gives an open one a new list.
+[[nodiscard]] int SYMOPN(int kind, std::string_view symbols, int mode, int option,
+                         int window_number);
+[[nodiscard]] int SYMLST(int kind, std::string_view symbols, int mode, int option,
+                         int window_number);
 
 /// How a field's value is written and read, found from its controls.
 enum class ValueKind : int {

@@ -1,7 +1,9 @@
 // Fitting a form: the registered controls are glued in their groups, rows left empty are taken
 // out, overlapping controls are pushed apart, and the rectangle they cover is given back.
 #include <algorithm>
+#include <optional>
 #include <source_location>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/window_system/controls/controls.h"
@@ -31,65 +33,98 @@ std::vector<FitRec>& fit_list() {
   return the_list;
 }
 
-PixelRect rect_of(const FitRec& record) {
+PixelRect window_rect(const FitRec& record) {
   PixelRect rect;
   (void)xl_GetWindowRectInParent(record.window, rect);
   return rect;
 }
 
-void move_by(const FitRec& record, int dx, int dy) {
-  PixelRect rect = rect_of(record);
-  (void)xl_SetWindowPos(record.window,
-                        {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy});
-}
-
-void move_to_left(const FitRec& record, int left) {
-  move_by(record, left - rect_of(record).left, 0);
-}
-
-/// Moves the leader and every member of its group.
-void move_group(const std::vector<FitRec>& list, const FitRec& leader, int dx, int dy) {
-  for (const FitRec& record : list) {
-    if (record.group == leader.id) move_by(record, dx, dy);
+/// The registered controls with their rectangles while a fit works on them: the rectangles are
+/// read once, every step reads and moves them here, and the windows move once, when it ends.
+class Layout {
+ public:
+  explicit Layout(const std::vector<FitRec>& list) : list_(list) {
+    rects_.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      rects_.push_back(window_rect(list[i]));
+      members_[list[i].group].push_back(i);
+    }
+    read_ = rects_;
   }
-}
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
+  /// Moves the windows whose rectangles changed.
+  ~Layout() {
+    for (std::size_t i = 0; i < rects_.size(); ++i) {
+      if (rects_[i] != read_[i]) (void)xl_SetWindowPos(list_[i].window, rects_[i]);
+    }
+  }
 
-void glue_groups(const std::vector<FitRec>& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const FitRec& leader = list[i];
+  [[nodiscard]] std::size_t size() const { return list_.size(); }
+  [[nodiscard]] const FitRec& record(std::size_t i) const { return list_[i]; }
+  [[nodiscard]] const PixelRect& rect(std::size_t i) const { return rects_[i]; }
+
+  void move(std::size_t i, int dx, int dy) {
+    PixelRect& r = rects_[i];
+    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  }
+  void move_to_left(std::size_t i, int left) { move(i, left - rects_[i].left, 0); }
+  /// Moves the leader and every member of its group.
+  void move_group(std::size_t leader, int dx, int dy) {
+    for (const std::size_t member : members(list_[leader].id))
+      move(member, dx, dy);
+  }
+  [[nodiscard]] const std::vector<std::size_t>& members(int group) const {
+    static const std::vector<std::size_t> none;
+    const auto found = members_.find(group);
+    return found == members_.end() ? none : found->second;
+  }
+
+ private:
+  const std::vector<FitRec>& list_;
+  std::vector<PixelRect> rects_;
+  std::vector<PixelRect> read_;
+  std::unordered_map<int, std::vector<std::size_t>> members_;  ///< by group, in list order
+};
+
+void glue_groups(Layout& layout) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const FitRec& leader = layout.record(i);
     if (!leader.leader()) continue;
     if (leader.kind == FitKind::scale_bar) {
-      const auto member = [&](FitKind kind) {
-        return std::find_if(list.begin(), list.end(), [&](const FitRec& record) {
-          return record.kind == kind && record.group == leader.id;
-        });
+      const auto member = [&](FitKind kind) -> std::optional<std::size_t> {
+        for (const std::size_t j : layout.members(leader.id)) {
+          if (layout.record(j).kind == kind) return j;
+        }
+        return std::nullopt;
       };
       const auto minimum = member(FitKind::scale_minimum);
       const auto maximum = member(FitKind::scale_maximum);
-      if (minimum == list.end() || maximum == list.end()) continue;
-      move_to_left(leader, rect_of(*minimum).right + 1);
-      move_to_left(*maximum, rect_of(leader).right + 1);
+      if (!minimum || !maximum) continue;
+      layout.move_to_left(i, layout.rect(*minimum).right + 1);
+      layout.move_to_left(*maximum, layout.rect(i).right + 1);
     } else if (leader.kind == FitKind::radio_button) {
-      const FitRec* previous = &leader;
-      for (std::size_t j = i + 1; j < list.size() && list[j].group == leader.id; ++j) {
-        move_to_left(list[j], rect_of(*previous).right + 1);
-        previous = &list[j];
+      std::size_t previous = i;
+      for (std::size_t j = i + 1; j < layout.size() && layout.record(j).group == leader.id; ++j) {
+        layout.move_to_left(j, layout.rect(previous).right + 1);
+        previous = j;
       }
     }
   }
 }
 
 struct RowCounts {
-  std::vector<int> controls;         ///< by row, from 1
-  std::vector<const FitRec*> label;  ///< the label a row starts with, if any
+  std::vector<int> controls;       ///< by row, from 1
+  std::vector<std::size_t> label;  ///< the label a row starts with, if any
   int last = 0;
 };
+constexpr std::size_t no_label = static_cast<std::size_t>(-1);
 
-std::optional<RowCounts> count_rows(const std::vector<FitRec>& list, int W, const CellMetrics& m) {
+std::optional<RowCounts> count_rows(const Layout& layout, int W, const CellMetrics& m) {
   RowCounts counts{std::vector<int>(most_rows + 2, 0),
-                   std::vector<const FitRec*>(most_rows + 2, nullptr), 0};
-  for (const FitRec& record : list) {
-    const PixelRect rect = rect_of(record);
+                   std::vector<std::size_t>(most_rows + 2, no_label), 0};
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const PixelRect& rect = layout.rect(i);
     const int column = rect.left / W + 1;
     const int row = (rect.top + m.row) / (m.gap + m.row);
     const int columns = rect.width() / W;
@@ -101,21 +136,20 @@ std::optional<RowCounts> count_rows(const std::vector<FitRec>& list, int W, cons
     }
     for (int r = row; r <= row + extra; ++r)
       ++counts.controls[static_cast<std::size_t>(r)];
-    if (ws::control_kind(record.window) == ws::ControlKind::static_text)
-      counts.label[static_cast<std::size_t>(row)] = &record;
+    if (ws::control_kind(layout.record(i).window) == ws::ControlKind::static_text)
+      counts.label[static_cast<std::size_t>(row)] = i;
     counts.last = std::max(counts.last, row + extra);
   }
   return counts;
 }
 
-void move_from(const std::vector<FitRec>& list, int top, int dy) {
-  for (const FitRec& record : list) {
-    if (rect_of(record).top >= top) move_by(record, 0, dy);
+void move_from(Layout& layout, int top, int dy) {
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (layout.rect(i).top >= top) layout.move(i, 0, dy);
   }
 }
 
-void remove_empty_rows(const std::vector<FitRec>& list, const RowCounts& counts,
-                       const CellMetrics& m) {
+void remove_empty_rows(Layout& layout, const RowCounts& counts, const CellMetrics& m) {
   for (int r = counts.last; r >= 1;) {
     if (counts.controls[static_cast<std::size_t>(r)] != 0) {
       --r;
@@ -125,89 +159,84 @@ void remove_empty_rows(const std::vector<FitRec>& list, const RowCounts& counts,
     while (top > 1 && counts.controls[static_cast<std::size_t>(top - 1)] == 0)
       --top;
     const int k = r - top + 1;
-    move_from(list, m.row * top + top * m.gap, -(k * m.row + (k - 1) * m.gap - 7 * k));
+    move_from(layout, m.row * top + top * m.gap, -(k * m.row + (k - 1) * m.gap - 7 * k));
     r = top - 1;
   }
 }
 
-void close_stacked_labels(const std::vector<FitRec>& list, const RowCounts& counts,
-                          const CellMetrics& m) {
+void close_stacked_labels(Layout& layout, const RowCounts& counts, const CellMetrics& m) {
   for (int r = counts.last; r >= 2; --r) {
     const auto at = static_cast<std::size_t>(r);
-    if (counts.controls[at] != 1 || counts.controls[at - 1] != 1 || !counts.label[at] ||
-        !counts.label[at - 1])
+    if (counts.controls[at] != 1 || counts.controls[at - 1] != 1 || counts.label[at] == no_label ||
+        counts.label[at - 1] == no_label)
       continue;
-    move_from(list, rect_of(*counts.label[at - 1]).bottom, -static_cast<int>(m.row / 2.5));
+    move_from(layout, layout.rect(counts.label[at - 1]).bottom, -static_cast<int>(m.row / 2.5));
   }
 }
 
-bool is_member(const FitRec& record) { return !record.leader(); }
-
-int group_right(const std::vector<FitRec>& list, int group) {
+int group_right(const Layout& layout, int group) {
   int right = 0;
-  for (const FitRec& record : list) {
-    if (record.group == group) right = std::max(right, rect_of(record).right);
-  }
+  for (const std::size_t member : layout.members(group))
+    right = std::max(right, layout.rect(member).right);
   return right;
 }
 
 /// Moves every group leader but `except` that `selected` picks, with its group.
 template <class Selected>
-void move_leaders(const std::vector<FitRec>& list, const FitRec& except, Selected selected, int dx,
-                  int dy) {
-  std::vector<const FitRec*> chosen;
-  for (const FitRec& record : list) {
-    if (record.leader() && &record != &except && selected(rect_of(record)))
-      chosen.push_back(&record);
+void move_leaders(Layout& layout, std::size_t except, Selected selected, int dx, int dy) {
+  std::vector<std::size_t> chosen;
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    if (layout.record(i).leader() && i != except && selected(layout.rect(i))) chosen.push_back(i);
   }
-  for (const FitRec* leader : chosen)
-    move_group(list, *leader, dx, dy);
+  for (const std::size_t leader : chosen)
+    layout.move_group(leader, dx, dy);
 }
 
 /// Pushes the controls after one pair that overlap apart; gives A's rectangle as it is then.
-PixelRect push_apart(const std::vector<FitRec>& list, const FitRec& a, PixelRect ra,
-                     const FitRec& b, int H, const CellMetrics& m) {
-  const PixelRect rb = rect_of(b);
+PixelRect push_apart(Layout& layout, std::size_t a, PixelRect ra, std::size_t b, int H,
+                     const CellMetrics& m) {
+  const PixelRect rb = layout.rect(b);
+  const FitRec& fb = layout.record(b);
   const PixelRect both = ra.intersected(rb);
   const int v = both.height() + (ra.bottom > rb.bottom ? ra.bottom - rb.bottom : 0);
   const int h = both.width() + (rb.left < ra.left ? ra.left - rb.left : 0);
   if (ra.left == rb.left) {
     // Below: a label's own inset above its text counts with the overlap.
-    const int d = b.kind == FitKind::label ? (m.row - H) / 2 : 0;
+    const int d = fb.kind == FitKind::label ? (m.row - H) / 2 : 0;
     const int threshold = rb.top - d;
     move_leaders(
-        list, a, [&](const PixelRect& r) { return r.top >= threshold; }, 0, v + d + m.gap);
+        layout, a, [&](const PixelRect& r) { return r.top >= threshold; }, 0, v + d + m.gap);
     return ra;
   }
-  if (!is_member(b)) {
+  if (fb.leader()) {
     if (rb.left < ra.left)
       move_leaders(
-          list, b, [&](const PixelRect& r) { return r.left >= ra.left; }, h + m.half_column, 0);
+          layout, b, [&](const PixelRect& r) { return r.left >= ra.left; }, h + m.half_column, 0);
     else
       move_leaders(
-          list, a, [&](const PixelRect& r) { return r.left >= rb.left; }, h + m.half_column, 0);
+          layout, a, [&](const PixelRect& r) { return r.left >= rb.left; }, h + m.half_column, 0);
     return ra;
   }
-  const int e = group_right(list, b.group) - ra.left;
+  const int e = group_right(layout, fb.group) - ra.left;
   move_leaders(
-      list, b, [&](const PixelRect& r) { return r.left >= ra.left; }, e + m.half_column, 0);
-  return rect_of(a);
+      layout, b, [&](const PixelRect& r) { return r.left >= ra.left; }, e + m.half_column, 0);
+  return layout.rect(a);
 }
 
-void remove_overlaps(const std::vector<FitRec>& list, int H, const CellMetrics& m) {
-  for (const FitRec& a : list) {
-    PixelRect ra = rect_of(a);
-    for (const FitRec& b : list) {
-      if (&a == &b || ra.intersected(rect_of(b)).empty()) continue;
-      ra = push_apart(list, a, ra, b, H, m);
+void remove_overlaps(Layout& layout, int H, const CellMetrics& m) {
+  for (std::size_t a = 0; a < layout.size(); ++a) {
+    PixelRect ra = layout.rect(a);
+    for (std::size_t b = 0; b < layout.size(); ++b) {
+      if (a == b || ra.intersected(layout.rect(b)).empty()) continue;
+      ra = push_apart(layout, a, ra, b, H, m);
     }
   }
 }
 
-PixelRect bounding(const std::vector<FitRec>& list, const CellMetrics& m) {
+PixelRect bounding(const Layout& layout, const CellMetrics& m) {
   PixelRect bounds{2000, 2000, 0, 0};
-  for (const FitRec& record : list) {
-    const PixelRect rect = rect_of(record);
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const PixelRect& rect = layout.rect(i);
     bounds = {std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
               std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom)};
   }
@@ -228,20 +257,24 @@ Status16 fit_register(Window window, FitKind kind, int id, int group) {
   return 1;
 }
 
+void fit_unregister(Window window) {
+  std::erase_if(fit_list(), [window](const FitRec& record) { return record.window == window; });
+}
+
 Status16 fit_form(int W, int H, int compress, PixelRect& bounds) {
   const EmptiedOnExit emptied;
   const auto m = fit_cell_metrics(W, H);
-  const std::vector<FitRec>& list = fit_list();
-  if (!m || list.empty()) return 0;
-  glue_groups(list);
+  if (!m || fit_list().empty()) return 0;
+  Layout layout(fit_list());
+  glue_groups(layout);
   if (compress == 1) {
-    const auto counts = count_rows(list, W, *m);
+    const auto counts = count_rows(layout, W, *m);
     if (!counts) return 0;
-    remove_empty_rows(list, *counts, *m);
-    close_stacked_labels(list, *counts, *m);
+    remove_empty_rows(layout, *counts, *m);
+    close_stacked_labels(layout, *counts, *m);
   }
-  remove_overlaps(list, H, *m);
-  bounds = bounding(list, *m);
+  remove_overlaps(layout, H, *m);
+  bounds = bounding(layout, *m);
   return 1;
 }
 
@@ -249,8 +282,9 @@ Status16 fit_form_plain(int W, int H) {
   const EmptiedOnExit emptied;
   const auto m = fit_cell_metrics(W, H);
   if (!m) return 0;
-  glue_groups(fit_list());
-  remove_overlaps(fit_list(), H, *m);
+  Layout layout(fit_list());
+  glue_groups(layout);
+  remove_overlaps(layout, H, *m);
   return 1;
 }
 

@@ -74,6 +74,8 @@ struct TextSize {
 /// Adds the control to the fit list; `group` is the id of its group's leader (its own id for a
 /// leader or a control alone). 1.
 Status16 fit_register(Window window, FitKind kind, int id, int group);
+/// Takes a control that goes before its form is fitted off the fit list.
+void fit_unregister(Window window);
 /// Fits every control registered since the last fit and empties the list, whatever the result.
 /// 0 when nothing is registered, or (after the assertion report) for more than 199 rows or 200
 /// columns.

@@ -197,8 +197,10 @@ Status16 formwin_fit(int form_id) {
   if (fitted != 1) return fitted;
   PixelRect screen;
   (void)xl_GetWindowRect(form->window, screen);
-  const PixelRect pixels =
-      window_around(screen, bounds.right - bounds.left, bounds.bottom - bounds.top, 0, 0);
+  // The message line runs along the bottom of the client area: below the fields, not over them.
+  int message_line = 0;
+  if (statusline_id(form_id) != -1) (void)statusline_height(form_id, message_line);
+  const PixelRect pixels = window_around(screen, bounds.right, bounds.bottom, 0, message_line);
   return formwin_set_rect(form_id, units_from_pixels(pixels, form->options.units));
 }
 
@@ -324,7 +326,12 @@ Status16 formwin_record_free(int form_id) {
   if (!form) return 0;
   if (form->options.menu_bar) (void)xl_DestroyMenu(form->options.menu_bar);
   form->options.menu_bar = {};
-  if (form->controls) control_delete_all(*form->controls);
+  if (form->controls) {
+    // A form closed before it was shown leaves nothing for the next form's fit.
+    for (const ControlRec& control : form->controls->records())
+      fit_unregister(control.window);
+    control_delete_all(*form->controls);
+  }
   form->font.reset();
   icon_delete_form(form_id);
   picbutton_delete_form(form_id);

@@ -55,11 +55,17 @@ bool set_form_cursor(const FormRec& form, std::int64_t area) {
 }
 
 void draw_picture_button(const ws::Message& message) {
-  const Window button{static_cast<std::uint32_t>(message.word)};
+  // The request names the button by its id among the form's children.
+  const Window button = ws::child_with_id(message.window, static_cast<int>(message.word));
   const auto action = static_cast<std::uint32_t>(message.data) & 0xFFU;
   const auto state = static_cast<std::uint32_t>(message.data) >> 8U;
   const int enabled = (state & static_cast<std::uint32_t>(ws::DrawState::disabled)) ? 0 : 1;
   const int focused = (state & static_cast<std::uint32_t>(ws::DrawState::focus)) ? 1 : 0;
+  // The placeholder of a picture shows the picture.
+  if (!picbutton_pressed(button)) {
+    (void)icon_draw_placeholder(button);
+    return;
+  }
   if (action == static_cast<std::uint32_t>(ws::DrawAction::draw_entire)) {
     (void)picbutton_draw(button, enabled, focused, 0);
   } else if (action == static_cast<std::uint32_t>(ws::DrawAction::selection_changed)) {

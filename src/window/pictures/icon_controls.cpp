@@ -116,6 +116,19 @@ Status16 icon_set(int form_id, int id, std::string_view name) {
   return load_and_paint(*record) ? 1 : 0;
 }
 
+Status16 icon_draw_placeholder(Window placeholder) {
+  const auto at = std::find_if(icons().begin(), icons().end(), [placeholder](const IconRec& r) {
+    return ws::child_with_id(r.form_window, r.id) == placeholder;
+  });
+  if (at == icons().end() || !at->bitmap) return 0;
+  Context context;
+  if (const Status16 status = xl_GetDC(placeholder, context); status != 1) return status;
+  const Pixel previous = context->set_background_colour(ws::button_face);
+  (void)bitmap_draw(*context, at->bitmap, {0, 0, at->rect.width(), at->rect.height()});
+  (void)context->set_background_colour(previous);
+  return xl_ReleaseDC(placeholder, context);
+}
+
 void icon_paint_all(Window form_window) {
   for (const IconRec& record : icons()) {
     if (record.form_window == form_window && !record.name.empty()) paint(record);

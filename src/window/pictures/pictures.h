@@ -51,6 +51,9 @@ inline Status16 icon_add_xbm(int form_id, int id, std::string_view name, int lef
 /// Erases the picture, takes the new name, loads and paints it.
 Status16 icon_set(int form_id, int id, std::string_view name);
 void icon_paint_all(Window form_window);
+/// Draws the picture into the placeholder, which a form asks to draw itself: 1; 0 for a window
+/// that is no placeholder of a picture.
+Status16 icon_draw_placeholder(Window placeholder);
 /// The placeholder moved or changed size: the old area is erased and the picture painted anew.
 void icon_follow(int form_id, int id);
 [[nodiscard]] bool icon_exists(int form_id, int id);

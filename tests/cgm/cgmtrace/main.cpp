@@ -3,7 +3,10 @@
 // it keeps the colours it is told, paints no background, fills nothing itself.
 //
 //   cgmtrace FILE [--play 2,1] [--directory CELLS] [--fonts DIRECTORY] [--config NAME] [--reports]
-//            [--trace]
+//            [--trace] [--device-text SWITCHES [--decline-text]]
+//
+// With --device-text the workstation draws text itself, with the text capability switches of the
+// hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -105,6 +108,48 @@ WorkstationTable recording_table(bool reports) {
   return table;
 }
 
+std::string record_text(const TextRecord& r) {
+  return fmt::format("font {} height {:.6g} align {} {}", quoted(r.font_name), r.height,
+                     r.horizontal, r.vertical);
+}
+
+// The text slots of a workstation that draws text: each call is printed with its record.
+void add_device_text(WorkstationTable& table, unsigned switches, bool declines) {
+  table.text_capabilities = [switches](Handle, TextCapabilities& caps) {
+    for (std::size_t k = 0; k < caps.switches.size(); ++k)
+      caps.switches[k] = ((switches >> k) & 1U) != 0;
+    return Status::ok;
+  };
+  table.text = [declines](Handle, const TextRecord& r, Point at, std::string_view text, bool final,
+                          Status& status) {
+    fmt::print("27 text ({:.6g}, {:.6g}) {} final {} {}\n", at.x, at.y, quoted(text), final ? 1 : 0,
+               record_text(r));
+    status = Status::ok;
+    return declines && text.size() > 1 ? 1 : 0;
+  };
+  table.append_text = [](Handle, const TextRecord& r, std::string_view text, bool final,
+                         Status& status) {
+    fmt::print("35 append {} final {} {}\n", quoted(text), final ? 1 : 0, record_text(r));
+    status = Status::ok;
+    return 0;
+  };
+  table.restricted_text = [](Handle, const TextRecord& r, Point at, double width, double height,
+                             std::string_view text, bool final, Status& status) {
+    fmt::print("37 restricted ({:.6g}, {:.6g}) box ({:.6g}, {:.6g}) {} final {} {}\n", at.x, at.y,
+               width, height, quoted(text), final ? 1 : 0, record_text(r));
+    status = Status::ok;
+    return 0;
+  };
+  table.text_attributes = [](Handle, const TextRecord& r) {
+    fmt::print("60 text attributes mask {:#x} {}\n", r.mask, record_text(r));
+    return Status::ok;
+  };
+  table.font_mapping = [](Handle, std::string_view name, float height, float width) {
+    fmt::print("66 font {} factors {:.6g} {:.6g}\n", quoted(name), height, width);
+    return Status::ok;
+  };
+}
+
 std::vector<int> numbers(std::string_view text) {
   std::vector<int> result;
   while (!text.empty()) {
@@ -128,7 +173,7 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(
         "usage: cgmtrace FILE [--play N,...] [--directory CELLS] [--fonts DIR] "
-        "[--config NAME] [--reports] [--trace]\n",
+        "[--config NAME] [--reports] [--trace] [--device-text SWITCHES [--decline-text]]\n",
         stderr);
     return 2;
   }
@@ -139,6 +184,8 @@ int main(int argc, char** argv) {
   std::optional<std::string> config;
   bool reports = false;
   bool trace = false;
+  std::optional<unsigned> text_switches;
+  bool declines = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view option = argv[i];
     const bool has_value = i + 1 < argc;
@@ -154,6 +201,13 @@ int main(int argc, char** argv) {
       reports = true;
     } else if (option == "--trace") {
       trace = true;
+    } else if (option == "--device-text" && has_value) {
+      const std::string_view value = argv[++i];
+      unsigned switches = 0;
+      std::from_chars(value.data(), value.data() + value.size(), switches, 16);
+      text_switches = switches;
+    } else if (option == "--decline-text") {
+      declines = true;
     }
   }
   auto created = cgmtrn(CreateArguments{stderr});
@@ -164,8 +218,10 @@ int main(int argc, char** argv) {
   context.font_config_name = config;
   if (trace) context.trace_level = 1;
   int block = 0;
-  print_status("workstation", cgmtrn(context, WorkstationArguments{
-                                                  "4.18", recording_table(reports), &block, {1}}));
+  auto table = recording_table(reports);
+  if (text_switches) add_device_text(table, *text_switches, declines);
+  print_status("workstation",
+               cgmtrn(context, WorkstationArguments{"4.18", std::move(table), &block, {1}}));
   const auto detected = cgm_detect_encoding(context, path, nullptr);
   print_status(fmt::format("detect {}", static_cast<int>(detected.encoding)), detected.status);
   if (detected.status != Status::ok) {

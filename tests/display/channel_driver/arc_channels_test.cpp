@@ -75,6 +75,13 @@ TEST_F(ArcChannels, ACoveragesArcsAreReadAndFoundNearAPoint) {
   EXPECT_THAT(found_near(made.channel, 200, 175, 10), ElementsAre());
   EXPECT_THAT(found_near(made.channel, 200, 175, 1000), ElementsAre(1, 2));
   EXPECT_EQ(VALACT(made.channel, 25), 1);
+  // The size of the feature files: the arc file's bytes on disk.
+  const auto bytes = std::filesystem::file_size(ANAME("lines", PathCode::directory) + "/arc.adf");
+  EXPECT_GT(bytes, 0U);
+  EXPECT_EQ(VALACT(made.channel, 64), static_cast<std::int32_t>(bytes));
+  EXPECT_EQ(VALACT(made.channel, 41), static_cast<std::int32_t>(bytes));
+  ACTCLS(made.channel);
+  EXPECT_EQ(VALACT(made.channel, 64), 0);  // a closed file counts 0
 }
 
 TEST_F(ArcChannels, AttributesCarryTheArcsTopologyAndReselectByExpression) {

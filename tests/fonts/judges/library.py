@@ -103,7 +103,7 @@ def main(program):
         fixture.write_twin(os.path.join(directory, "twin.ttf"))
         pages = {}
         for eighths in (803, 1606):
-            for code in (100, 101, 102):
+            for code in (100, 101, 102, 103, 104, 105):
                 for font in (100, 101):
                     pages[font, code, eighths] = draw(program, directory, font, code, eighths)
         if failures:
@@ -171,8 +171,13 @@ def main(program):
         # The aligned stem's top (9771) lies above the upper height of its class (9707), which
         # snaps from 60.5 to 61 pixels over the reference height (4391, 50 pixels): the top moves
         # with it, 9751 + 64 = 9815 units or 112 pixels, and the stem is 51 pixels high.
+        # Stem 105 takes the standard width 520: from 40 units a pixel up, a stem within half a
+        # pixel of it gets its pixels, 520 / 43.93 = 11.84 or 12 at 1606 eighths and 5.92 or 6
+        # at 803; at 1900 eighths (37.13 units a pixel) it is 500 / 37.13 = 13.47 or 13 wide
+        # again, as high as 4391 / 37.13 = 118.26 makes it, and 14 wide for 520 would show it.
         for code, eighths, want in ((103, 803, (11, 6, 50)), (103, 1606, (23, 11, 100)),
-                                    (104, 803, (11, 6, 51))):
+                                    (104, 803, (11, 6, 51)), (105, 803, (11, 6, 50)),
+                                    (105, 1606, (23, 12, 100))):
             stem = draw(program, directory, 100, code, eighths)
             if stem is None:
                 continue
@@ -180,6 +185,21 @@ def main(program):
             got = (round(left - stem["origin"][0]), right - left, bottom - top)
             check(got == want and len(stem["ink"]) == want[1] * want[2],
                   f"stem {code} at {eighths}: {got}, ink {len(stem['ink'])}; want {want}")
+
+        large = draw(program, directory, 100, 105, 1900)
+        if large is not None:
+            left, top, right, bottom = ink_box(large["ink"])
+            check((right - left, bottom - top) == (13, 118),
+                  f"stem 105 at 1900: {right - left} x {bottom - top}; want 13 x 118")
+
+        # Compound 106: the box and plug-in 5720's box 5000 units (56.9 pixels) to its right,
+        # two separate squares of 50 x 50 pixels, the second from the snapped offset 57.
+        both = draw(program, directory, 100, 106, 803)
+        if both is not None:
+            left, top, right, bottom = ink_box(both["ink"])
+            check(len(both["ink"]) == 5000 and right - left == 107 and bottom - top == 50,
+                  f"compound 106 with a plug-in part: {len(both['ink'])} pixels, "
+                  f"{right - left} x {bottom - top}")
 
         plug = draw(program, directory, 100, 300, 803)
         check(plug is not None and len(plug["ink"]) == 2500, "code 300 of plug-in 5719 not drawn")

@@ -14,6 +14,7 @@
 #include "ksl/screen/menu_registry.h"
 #include "ksl/state/encoding.h"
 #include "ksl/state/string_pool.h"
+#include "ksl/windowed_screen/control_switches.h"
 #include "ksl/windowed_screen/menu_entries.h"
 #include "macros/session.h"
 #include "platform/vkbase/files.h"
@@ -238,6 +239,29 @@ TEST_F(Menus, PulldownMenusOfBothLayoutsGiveTheirHeadersAndChoices) {
   ksl::load_menu(block.first);
   EXPECT_EQ(walk_pulldown()[1], "0 Open");
   EXPECT_EQ(ksl::pulldown_value(4), "&TYPE roads");
+}
+
+TEST_F(Menus, EnableSwitchesTheEntriesOfAReferenceAndNothingElse) {
+  const auto [id, messages] = start(
+      "8\n&begin_menu\n&begin_block \"File\" &ref %file\n&menuitem \"Open\" &ref %open &type o\n"
+      "&menuitem \"Also\" &ref %open &type a\n&menuitem \"Keep\" &type k\n&end_block\n&end_menu\n",
+      8, "e.menu");
+  ASSERT_EQ(id, 1000001) << messages;
+  namespace pd = ksl::pulldown_block;
+  const auto enabled = [&](std::size_t field, int k) {
+    ksl::load_menu(id);
+    return ksl::menu_registry(ksl::MenuKind::pulldown).image()[field + k - 1];
+  };
+  EXPECT_EQ(ksl::PDENABLE(id, "OPEN", false), Status::ok);
+  EXPECT_EQ(enabled(pd::choice_enabled, 1), 0);
+  EXPECT_EQ(enabled(pd::choice_enabled, 2), 0);
+  EXPECT_EQ(enabled(pd::choice_enabled, 3), 1);
+  EXPECT_EQ(enabled(pd::header_enabled, 1), 1);
+  EXPECT_EQ(ksl::PDENABLE(id, "FILE", false), Status::ok);
+  EXPECT_EQ(enabled(pd::header_enabled, 1), 0);
+  EXPECT_EQ(ksl::PDENABLE(id, "OPEN", true), Status::ok);
+  EXPECT_EQ(enabled(pd::choice_enabled, 2), 1);
+  EXPECT_EQ(ksl::PDENABLE(id, "NONE", true), Status::failed);
 }
 
 TEST_F(Menus, BrokenPulldownFilesEndWithAStatus) {

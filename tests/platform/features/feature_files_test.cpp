@@ -194,6 +194,28 @@ TEST(Geometry, PortionsOfALine) {
   }
 }
 
+TEST(Geometry, DistanceToALineAndItsNearestSegment) {
+  // An L: (0, 0) to (4, 0) to (4, 3).
+  const std::vector<Point> line{{0, 0}, {4, 0}, {4, 3}};
+  const struct {
+    Point point;
+    double distance;
+    std::int32_t segment;
+  } cases[] = {{{2, 1}, 1, 1},    // above the first segment
+               {{6, 2}, 2, 2},    // beside the second
+               {{4, 0}, 0, 1},    // the corner: the first segment that comes that near
+               {{-3, -4}, 5, 1},  // beyond the start: the distance to it
+               {{4, 3}, 0, 2}};
+  for (const auto& c : cases) {
+    const auto found = PLDIST(line, c.point);
+    EXPECT_DOUBLE_EQ(found.distance, c.distance) << c.point.x << ", " << c.point.y;
+    EXPECT_EQ(found.segment, c.segment) << c.point.x << ", " << c.point.y;
+  }
+  EXPECT_EQ(PLDIST(std::vector<Point>{{1, 1}}, {4, 5}).distance, 5);
+  EXPECT_EQ(PLDIST(std::vector<Point>{{1, 1}}, {4, 5}).segment, 0);
+  EXPECT_EQ(PLDIST(std::vector<Point>{}, {4, 5}).segment, 0);
+}
+
 TEST(Geometry, BoxRelations) {
   const Box box{0, 0, 4, 4};
   EXPECT_EQ(BOXCMP(box, {0, 1, 4, 2}), BoxRelation::within);

@@ -85,6 +85,9 @@ TEST(Names, HaveOneCanonicalSpelling) {
   EXPECT_EQ(ANAME("DEEP/ROADS", PathCode::aat), roads + "/aat.adf");
   EXPECT_EQ(FNAME(roads, "Parks ", PathCode::region_cross_reference), roads + "/parks.rxp");
   EXPECT_EQ(FNAME(roads, "../x", PathCode::region_polygons), "");
+  // The history of a file follows its name.
+  EXPECT_EQ(FNAME(roads, "Parks", PathCode::region_polygons_history), roads + "/parks.pal.hst");
+  EXPECT_EQ(FNAME(roads, "../x", PathCode::region_polygons_history), "");
 
   ::unsetenv("ZORHOME");
   EXPECT_TRUE(dexistC(ANAME("", PathCode::shared)));

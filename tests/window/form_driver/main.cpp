@@ -5,9 +5,11 @@
 // the forms show on that display unless --headless comes first, otherwise on the headless screen. `ANSWER yes` (or no) answers
 // the question of a failed window-system call in advance. `CHOICES A B ...` fills the choice list
 // that radio groups and lists take their choices from; `watch FORM` prints every event, with the
-// value of the field it names, until the form is closed.
+// value of the field it names, until the form is closed. File names in a script file are taken
+// relative to the script's folder.
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iostream>
@@ -17,7 +19,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/vkbase/macro_entries.h"
+#include "../choice_list.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/checked_calls/api_error.h"
@@ -89,19 +91,9 @@ void add_control(const Line& a) {
 }
 
 /// The choices the next radio group or list takes, until a field releases them.
-std::vector<std::string>& choices() {
-  static std::vector<std::string> the_choices;
-  return the_choices;
-}
-
 void set_choices(const Line& a) {
-  choices().assign(a.words.begin() + 1, a.words.end());
-  CALL_SetCall(choice_entry_slot, [](int number) {
-    const auto& list = choices();
-    return number >= 1 && number <= static_cast<int>(list.size()) ? list[number - 1]
-                                                                  : std::string();
-  });
-  CALL_SetCall(clear_choices_slot, [] { choices().clear(); });
+  choice_entries().assign(a.words.begin() + 1, a.words.end());
+  install_choice_list();
 }
 
 /// CREATEFIELD FORM ID TYPE ROW COLUMN WIDTH TEXT [LIMIT REAL1 REAL2 REAL3 FLAG]
@@ -353,11 +345,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (arguments.size() == 1) {
-    std::ifstream script{std::string(arguments.front())};
+    const std::filesystem::path path{std::string(arguments.front())};
+    std::ifstream script{path};
     if (!script) {
       fmt::print(stderr, "Unable to read {}\n", arguments.front());
       return 2;
     }
+    std::error_code ignored;
+    if (path.has_parent_path()) std::filesystem::current_path(path.parent_path(), ignored);
     return window::drive(script);
   }
   return window::drive(std::cin);

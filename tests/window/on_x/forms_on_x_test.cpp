@@ -10,6 +10,7 @@
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "platform/window_system/x11/x_display.h"
+#include "settle.h"
 #include "window/forms/forms.h"
 
 namespace zor::window {
@@ -47,16 +48,6 @@ class FormsOnX : public ::testing::Test {
   }
   Status16 make(FormControlKind kind, int id, std::string_view text, PixelRect rect) {
     return control_create(*controls_, kind, id, text, Style::none, rect);
-  }
-  static void settle() {
-    for (int round = 0; round < 10; ++round) {
-      ws::sleep_milliseconds(20);
-      while (const auto message = ws::peek_message(ws::Removal::remove)) {
-        (void)ws::translate_message(*message);
-        ws::dispatch_message(*message);
-      }
-    }
-    ws::flush_display();
   }
   /// The control's centre on the screen, from its rectangle in form units.
   [[nodiscard]] std::pair<int, int> centre(int id) const {

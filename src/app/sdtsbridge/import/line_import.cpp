@@ -167,15 +167,18 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
     if (*attributes) (*attributes)->next(*record);
     const std::int64_t user_id =
         (*attributes ? (*attributes)->user_id() : std::nullopt).value_or(chain.id);
-    const Arc arc{static_cast<std::int32_t>(user_id),
-                  chain.from_node,
-                  chain.to_node,
-                  chain.left,
-                  chain.right,
-                  chain.points};
-    if (!write_arc(job, *arcs, arc)) return Status::failed;
+    // The points move into the arc and back, so that their memory serves every chain.
+    Arc arc{static_cast<std::int32_t>(user_id),
+            chain.from_node,
+            chain.to_node,
+            chain.left,
+            chain.right,
+            std::move(chain.points)};
+    const bool written = write_arc(job, *arcs, arc) &&
+                         (!*attributes || write_own_row(*items, **attributes, arc, chain.id));
+    chain.points = std::move(arc.points);
+    if (!written) return Status::failed;
     ++count;
-    if (*attributes && !write_own_row(*items, **attributes, arc, chain.id)) return Status::failed;
   }
   if (lines->failed() || arcs.close() != Status::ok) return Status::failed;
   job.arc_count = count;

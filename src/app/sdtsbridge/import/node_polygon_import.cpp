@@ -56,6 +56,7 @@ Status relabel(const ImportJob& job, const std::vector<std::int64_t>& polygon_id
   std::int32_t number = 0;
   Label label;
   std::vector<std::pair<std::int32_t, Label>> changed;
+  changed.reserve(static_cast<std::size_t>(std::max(FeatureFile<Label>::count(*labels), 0)));
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LABRD(*labels, number, label)) == FeatureRead::ok) {
     if (label.polygon < 1 || static_cast<std::size_t>(label.polygon) >= polygon_ids.size())
@@ -90,11 +91,19 @@ Result<std::vector<PolygonSummary>> read_summaries(const ImportJob& job) {
   return summaries;
 }
 
-bool put_polygon_items(const ImportJob& job, Record& row, TableHandle pat,
-                       const PolygonSummary& summary, std::int32_t number) {
-  return put(row, pat, "AREA", summary.area) && put(row, pat, "PERIMETER", summary.perimeter) &&
-         put(row, pat, job.number_item(), number);
-}
+/// The PAT's own items of a polygon, looked up once for all the polygons.
+struct PolygonItems {
+  PolygonItems(const ImportJob& job, TableHandle pat)
+      : area(pat, "AREA"), perimeter(pat, "PERIMETER"), number(pat, job.number_item()) {}
+
+  [[nodiscard]] bool put(Record& row, const PolygonSummary& summary,
+                         std::int32_t polygon_number) const {
+    return area.put(row, summary.area) && perimeter.put(row, summary.perimeter) &&
+           number.put(row, polygon_number);
+  }
+
+  StandardItem area, perimeter, number;
+};
 
 Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   auto polygons = open_module(located, {"imp_zor_pat"});
@@ -108,6 +117,7 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   if (job.transfer.verbose) INFORM(" Creating PAT scan from %1%... ", "APPC");
 
   OwnAttributes& table = **attributes;
+  const PolygonItems items(job, table.table());
   std::vector<std::int64_t> ids(summaries->size());
   while (const iso8211::Record* record = polygons->next()) {
     const std::int64_t id = integer_of(*record, "POLY", "RCID").value_or(0);
@@ -118,8 +128,7 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
     table.next(*record);
     const auto number = static_cast<std::int32_t>(id);
     ids[static_cast<std::size_t>(id)] = table.user_id().value_or(id);
-    if (!put_polygon_items(job, table.row(), table.table(),
-                           (*summaries)[static_cast<std::size_t>(id)], number) ||
+    if (!items.put(table.row(), (*summaries)[static_cast<std::size_t>(id)], number) ||
         table.write(number) != Status::ok) {
       return Status::failed;
     }
@@ -170,6 +179,9 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
 
   std::vector<std::int64_t> ids(summaries->size());
   std::vector<Reference> references;
+  const PolygonItems items(job, *pat);
+  const Record blank = DABIBF(*pat);
+  Record row;
   std::size_t n = 0;
   while (const iso8211::Record* record = polygons->next()) {
     if (++n >= summaries->size()) {
@@ -181,9 +193,9 @@ Status imp_tvp_pat(ImportJob& job, const LocatedModule& located) {
     ids[n] = universe ? 0 : record_id;
     references_of_polygon(job, *record, n, references);
     if (attributes.note(references, record_id) != Status::ok) return Status::failed;
-    Record row = DABIBF(*pat);
+    row = blank;
     const auto number = static_cast<std::int32_t>(n);
-    if (!put_polygon_items(job, row, *pat, (*summaries)[n], (*summaries)[n].polygon) ||
+    if (!items.put(row, (*summaries)[n], (*summaries)[n].polygon) ||
         !put(row, *pat, job.id_item(), static_cast<double>(ids[n])) ||
         !attributes.put_modn_id(row, attributes.modn_id()) ||
         DABPUT(*pat, number, row) != Status::ok) {

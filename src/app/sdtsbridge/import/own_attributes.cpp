@@ -106,12 +106,13 @@ Status OwnAttributes::define(std::string_view attribute_module) {
     entry->item = IRDITM(*table_, DABORD(*table_, item));
   }
   copier_.emplace(module_.ddr(), map_);
-  row_ = DABIBF(*table_);
+  blank_ = DABIBF(*table_);
+  row_ = blank_;
   return Status::ok;
 }
 
 bool OwnAttributes::next(const iso8211::Record& object) {
-  row_ = DABIBF(*table_);
+  row_ = blank_;
   current_ = module_.next();
   if (current_ == nullptr) return false;
   const std::optional<std::int64_t> referred = integer_of(object, "ATID", "RCID");

@@ -84,6 +84,7 @@ class OwnAttributes {
   NamLst to_index_;
   std::optional<RecordCopier> copier_;
   const iso8211::Record* current_ = nullptr;
+  Record blank_;  // what every row starts from, made once
   Record row_;
 };
 

@@ -467,6 +467,10 @@ void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t t
   if (record.node_directory) record.node_directory->set_equivalent(from, to);
 }
 
+void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp) {
+  arc_class().select(channel).state_value = stamp;
+}
+
 ArcRead ACTGTN(std::int32_t channel, std::int32_t number) {
   auto& record = arc_class().select(channel);
   auto read = read_arc(record, number);
@@ -558,6 +562,8 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 13: return record.arcs.file || record.arcs.suspended ? 1 : 0;
     case 16: return record.extra.number;
     case 25: return record.search.all_arcs ? 1 : 0;
+    case 41:
+    case 64: return file_size_item(record.arcs);
     case 30: return (*record.arcs.file).number;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;
@@ -644,6 +650,10 @@ std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel)
 const NodeTable* node_table(std::int32_t channel) {
   const auto& record = arc_class().select(channel);
   return record.nodes ? &*record.nodes : nullptr;
+}
+
+std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc) {
+  return merged_arc(arc_class().select(channel), arc);
 }
 
 FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number) {

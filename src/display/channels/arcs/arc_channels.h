@@ -90,6 +90,9 @@ struct NodeHistory {
 void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b);
 /// Sets the node equivalence of `from` as an editor writes it: `from` is now `to`.
 void set_node_equivalent(std::int32_t channel, std::int32_t from, std::int32_t to);
+/// Sets the state value (item 70) as an editor does once it has edited the arcs, so that the
+/// channels built on them see that they are out of step.
+void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp);
 /// Reads an arc without the cache, its nodes resolved through the node directory.
 [[nodiscard]] ArcRead ACTGTN(std::int32_t channel, std::int32_t number);
 
@@ -126,6 +129,9 @@ void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row);
                                         std::int32_t default_symbol);
 [[nodiscard]] FeatureSymbol ACTGSL(std::int32_t channel, std::int32_t number,
                                    std::int32_t default_symbol);
+
+/// The arc that `arc` was last merged into, or `arc` itself.
+[[nodiscard]] std::int32_t ACTGAL(std::int32_t channel, std::int32_t arc);
 
 /// The history of arc |number| (a negative number asks for its second removal version).
 [[nodiscard]] FeatureHistory ACTHIS(std::int32_t channel, std::int32_t number);

@@ -6,10 +6,13 @@
 #include <utility>
 
 #include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/group_channels.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/links/link_channels.h"
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/polygons/polygon_channels.h"
+#include "display/channels/regions/region_channels.h"
+#include "display/channels/sections/section_channels.h"
 #include "display/channels/tics/tic_channels.h"
 #include "pending/feature_channels.h"
 
@@ -77,6 +80,10 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == arc) return VALACT(channel, item);
   if (code == polygon) return VALPFT(channel, item);
   if (code == link) return VALLNT(channel, item);
+  if (code == group) return VALGCT(channel, item);
+  if (code == region) return VALRGT(channel, item);
+  if (code == section) return VALSCT(channel, item);
+  if (code == route) return VALRCT(channel, item);
   return feature_channel_item(code_number(code), channel, item);
 }
 
@@ -128,6 +135,10 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == arc || code == node || code == cogo_point) return ACTOPN(cover);
   if (code == polygon) return PFTOPD(cover);
   if (code == link) return LNTOPN(cover);
+  if (code == group) return GCTOPN(cover, subclass);
+  if (code == region) return RGTOPN(cover, subclass);
+  if (code == section) return SCTOPD(cover, subclass);
+  if (code == route) return RCTOPD(cover, subclass);
   const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
   return ChannelAnswer{opened.channel, opened.status};
 }
@@ -143,6 +154,13 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
   if (code == link) return LNTCRE(cover, symbol, {});
   if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
+  if (code == group) return GCTCRE(cover, subclass, symbol);
+  if (code == section) {
+    return SCTCRD(cover, subclass, creation_option(form.option, option), symbol, 1);
+  }
+  if (code == route) return RCTCRD(cover, subclass, option, symbol, 1);
+  if (code == region)
+    return RGTCRE(cover, subclass, creation_option(form.option, option), symbol, 1);
   const auto made =
       create_feature_channel(code_number(channel_class(code)), cover, subclass,
                              creation_option(form.option, option), form.takes_symbol ? symbol : 0);
@@ -157,6 +175,10 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == arc || code == node || code == cogo_point) return ACTCLS(channel);
   if (code == polygon) return PFTCLD(channel);
   if (code == link) return LNTCLS(channel);
+  if (code == group) return GCTCLS(channel);
+  if (code == region) return RGTCLS(channel);
+  if (code == section) return SCTCLD(channel);
+  if (code == route) return RCTCLD(channel);
   close_feature_channel(code_number(channel_class(code)), channel);
 }
 
@@ -185,6 +207,19 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
     const auto read = PFTAGE(channel, feature, record);
     return {read.length, read.status};
   }
+  if (code == group) {
+    const auto read = GCTGTR(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == region) {
+    const auto read = RGTGTR(channel, feature, record);
+    return {read.length, read.status};
+  }
+  if (code == section || code == route) {
+    const auto read =
+        code == section ? SCTGTR(channel, feature, record) : RCTGTR(channel, feature, record);
+    return {read.length, read.status};
+  }
   AttributeRead read;
   read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
   if (code == link) read.length = 0;
@@ -198,10 +233,11 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case node: return ACTNSL(channel, symbol, text);
     case point: return LCTSSL(channel, symbol, text);
     case polygon: return PFTSSL(channel, symbol, text);
+    case region: return RGTSSL(channel, symbol, text);
+    case section: return SCTSSL(channel, symbol, text);
+    case route: return RCTSSL(channel, symbol, text);
     case annotation:
-    case section:
-    case route:
-    case region: return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
+      return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
     default: return no_reader;
   }
 }
@@ -221,11 +257,11 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
       const auto read = ICTGTR(channel, feature);
       return FeatureHistory{1, read.state, read.mark, read.status};
     }
-    case annotation:
-    case section:
-    case route:
-    case group:
-    case region: {
+    case group: return GCTHIS(channel, feature);
+    case region: return RGTHIS(channel, feature);
+    case section: return SCTHIS(channel, feature);
+    case route: return RCTHIS(channel, feature);
+    case annotation: {
       const auto read = feature_history(code_number(code), channel, feature);
       if (!read) return std::nullopt;
       return FeatureHistory{read->symbol, read->added_in, read->removed_in, read->status};

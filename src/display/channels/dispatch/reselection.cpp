@@ -35,6 +35,48 @@ constexpr std::int32_t attribute_buffer_length = 4096;
   }
 }
 
+/// The message of a non-logical value, for the classes that reselect through their attribute
+/// records alone.
+[[nodiscard]] std::optional<std::string_view> record_class_message(FeatureClassCode code) {
+  switch (code) {
+    case section: return "EXPRESSION NOT OF TYPE LOGICAL (SCTRES)";
+    case route: return "EXPRESSION NOT OF TYPE LOGICAL (RCTRES)";
+    case region: return "EXPRESSION NOT OF TYPE LOGICAL (RGTRES)";
+    case group: return "EXPRESSION NOT OF TYPE LOGICAL (GCTRES)";
+    default: return std::nullopt;
+  }
+}
+
+/// Sections, routes, regions and groups: each live feature's attribute record is evaluated, a
+/// table-side selection counting for the live features alone. Without any attribute table, none
+/// is selected and the status is -100.
+[[nodiscard]] Reselection reselect_records(FeatureClassCode code, std::int32_t channel,
+                                           SelectionMode mode, std::string_view expression,
+                                           std::int32_t count, Bitmap selection,
+                                           std::string_view not_logical) {
+  const TableHandle table{VALFCT(code, channel, 6)};
+  if (!table) return {count, 0, channel_status::no_channel};
+  if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
+  const auto length = std::max(VALFCT(code, channel, 8), 1);
+  std::string row(static_cast<std::size_t>(std::max(length, attribute_buffer_length)), ' ');
+  const auto live = [&](std::int32_t n) {
+    const auto history = FCTHIS(code, channel, n);
+    return history && history->status == 0 && history->removed_in == 0;
+  };
+  const ReselectionClass features{
+      .table = table,
+      .table_records = count,
+      .not_logical = not_logical,
+      .chosen = [&](std::int32_t n, Bitmap chosen) { return BITGET(chosen, n) && live(n); },
+      .record = [&](std::int32_t n) -> std::optional<std::string_view> {
+        if (FCTAGE(code, channel, n, row).status != 0) return std::nullopt;
+        return std::string_view(row).substr(0, static_cast<std::size_t>(length));
+      },
+  };
+  const auto outcome = reselect(features, mode, expression, count, selection);
+  return {count, outcome.selected, outcome.status};
+}
+
 }  // namespace
 
 Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mode,
@@ -55,6 +97,8 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
   } else if (code == polygon) {
     const auto polygons = PFTRES(channel, mode, expression, count, selection);
     outcome = {count, polygons.selected, polygons.status};
+  } else if (const auto message = record_class_message(code)) {
+    outcome = reselect_records(code, channel, mode, expression, count, selection, *message);
   } else if (has_own_reselection(code)) {
     outcome.feature_count = count;
     outcome.status = reselect_feature_channel(static_cast<std::int32_t>(code), channel,

@@ -415,6 +415,7 @@ std::int32_t VALLCT(std::int32_t channel, std::int32_t item) {
     case 12: return record.id_word;
     case 13: return record.label_file_flag ? 1 : 0;
     case 16: return record.extra.number;
+    case 64: return file_size_item(record.labels);
     case 30: return (*record.labels.file).number;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;

@@ -167,6 +167,7 @@ std::int32_t VALLNT(std::int32_t channel, std::int32_t item) {
     case 1: return record.link_count;
     case 2:
     case 3: return record.highest();
+    case 64: return file_size_item(record.links);
     case 30: return record.links.file ? (*record.links.file).number : 0;
     case 70: return record.state_value;
     default: return 0;

@@ -167,6 +167,18 @@ class ChannelClass {
   std::int32_t slot_count_ = 0;
 };
 
+/// The items that every class answers before it selects the channel: 100 the current slot, and 75
+/// whether the channel is open (it becomes current, also when it was never made). None for the
+/// others.
+template <class Record>
+[[nodiscard]] std::optional<std::int32_t> unselected_item(ChannelClass<Record>& channels,
+                                                          std::int32_t channel, std::int32_t item) {
+  if (item == 100) return channels.current_slot();
+  if (item != 75) return std::nullopt;
+  channels.manage(channel, ManagerOp::select_unchecked);
+  return channels.current().open_word == OpenWord::open ? 1 : 0;
+}
+
 /// The opening protocol of the classes: the first open or suspended channel that `matches`
 /// counts one more opening; a suspended one is taken up again by `reopen`, which says why when it
 /// cannot, and is then freed by `release`. Status 0, -100 when none matches, -1 when reopening

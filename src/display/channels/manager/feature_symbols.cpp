@@ -56,59 +56,79 @@ std::string label_text_of(const TextSource& source, std::string_view record) {
   return CHRNUM(value.number, std::max(source.item.decimals, 0));
 }
 
+namespace {
+
+/// Whether a given symbol or text names an item of the table rather than a constant.
+[[nodiscard]] bool names_item(std::string_view given, bool literal_allowed) {
+  return !given.empty() && !given.starts_with('$') && given != "NONE" &&
+         !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
+}
+
+/// Sets the symbol source from what was given (already trimmed); 0, -1 for a constant with a
+/// point, -2 for a character item, -10 for an item not found.
+[[nodiscard]] std::int32_t select_symbol(SymbolSource& source, TableHandle table,
+                                         std::string_view given) {
+  if (given == "NONE") {
+    source = {};
+    return 0;
+  }
+  if (given.empty()) return 0;
+  if (const auto constant = DECSTR(given)) {
+    source.kind = SymbolSource::Kind::fixed;
+    source.fixed = static_cast<std::int32_t>(std::trunc(*constant));
+    if (given.find('.') == std::string_view::npos) {
+      source.name = std::string(given);
+      return 0;
+    }
+    NONFTL("Constant must be an integer");
+    return -1;
+  }
+  const auto item = DABITM(table, given);
+  if (!item) {
+    NONFTL("Symbolitem %1% not found", given);
+    source = {};
+    return -10;
+  }
+  if (item->is_text()) {
+    NONFTL("Symbolitem %1% not numeric", given);
+    source.kind = SymbolSource::Kind::none;
+    return -2;
+  }
+  source = {SymbolSource::Kind::item, 0, *item, std::string(given)};
+  return 0;
+}
+
+/// Sets the text source from what was given (already trimmed); false for an item not found.
+[[nodiscard]] bool select_text(TextSource& source, TableHandle table, std::string_view given) {
+  if (given == "NONE") {
+    source = {};
+  } else if (given.starts_with('\'')) {
+    auto literal = given.substr(1);
+    literal = literal.substr(0, literal.find('\''));
+    source = {TextSource::Kind::fixed, {}, std::string(literal)};
+  } else if (!given.empty()) {
+    if (const auto item = DABITM(table, given)) {
+      source = {TextSource::Kind::item, *item, std::string(given)};
+    } else {
+      NONFTL("Textitem %1% not found", given);
+      source = {};
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
                             std::string_view text) {
-  const auto names_item = [](std::string_view given, bool literal_allowed) {
-    return !given.empty() && !given.starts_with('$') && given != "NONE" &&
-           !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
-  };
-  if (!table && (names_item(trim(symbol), false) || names_item(trim(text), true))) return -1;
-  settings.forget();
-  std::int32_t status = 0;
   const auto symbol_given = trim(symbol);
-  if (symbol_given == "NONE") {
-    settings.symbol = {};
-  } else if (!symbol_given.empty()) {
-    if (const auto constant = DECSTR(symbol_given)) {
-      settings.symbol.kind = SymbolSource::Kind::fixed;
-      settings.symbol.fixed = static_cast<std::int32_t>(std::trunc(*constant));
-      if (symbol_given.find('.') != std::string_view::npos) {
-        NONFTL("Constant must be an integer");
-        status = -1;
-      } else {
-        settings.symbol.name = std::string(symbol_given);
-      }
-    } else if (const auto item = DABITM(table, symbol_given)) {
-      if (item->is_text()) {
-        NONFTL("Symbolitem %1% not numeric", symbol_given);
-        settings.symbol.kind = SymbolSource::Kind::none;
-        status = -2;
-      } else {
-        settings.symbol = {SymbolSource::Kind::item, 0, *item, std::string(symbol_given)};
-      }
-    } else {
-      NONFTL("Symbolitem %1% not found", symbol_given);
-      settings.symbol = {};
-      status = -10;
-    }
-  }
   const auto text_given = trim(text);
-  if (text_given == "NONE") {
-    settings.text = {};
-  } else if (text_given.starts_with('\'')) {
-    auto literal = text_given.substr(1);
-    literal = literal.substr(0, literal.find('\''));
-    settings.text = {TextSource::Kind::fixed, {}, std::string(literal)};
-  } else if (!text_given.empty()) {
-    if (const auto item = DABITM(table, text_given)) {
-      settings.text = {TextSource::Kind::item, *item, std::string(text_given)};
-    } else {
-      NONFTL("Textitem %1% not found", text_given);
-      settings.text = {};
-      status = status == -10 ? -30 : -20;
-    }
-  }
-  return status;
+  if (!table && (names_item(symbol_given, false) || names_item(text_given, true))) return -1;
+  settings.forget();
+  const auto status = select_symbol(settings.symbol, table, symbol_given);
+  if (select_text(settings.text, table, text_given)) return status;
+  return status == -10 ? -30 : -20;
 }
 
 void put_symbols(SymbolSettings& settings, std::int32_t feature, std::string_view record) {

@@ -1,7 +1,9 @@
 // What the channel classes share about the tables and names they hold.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,6 +70,16 @@ struct FeatureUnit {
     return static_cast<bool>(file);
   }
 };
+
+/// The size of a channel's feature file, as the class items give it: its bytes (0 while it is
+/// closed), at most the largest item value. What a channel adds is held in memory, not in a file.
+template <class FeatureRecord>
+[[nodiscard]] std::int32_t file_size_item(const FeatureUnit<FeatureRecord>& unit) {
+  if (!unit.file) return 0;
+  const auto bytes = FeatureFile<FeatureRecord>::size(*unit.file);
+  return static_cast<std::int32_t>(
+      std::min<std::uint64_t>(bytes, std::numeric_limits<std::int32_t>::max()));
+}
 
 /// The name by which a channel knows a coverage or table: as given when it holds "!" or ":", else
 /// its full path. None for one longer than the 128 characters that a channel keeps.

@@ -184,48 +184,60 @@ bool assign_object_ids(StagedTable& staged, const ItemDescriptor& item, std::int
   return true;
 }
 
-/// Copies the channel's records into `staged`: onto the same table, every record keeps its number
-/// and the added ones follow; onto another, the active records are numbered anew.
-std::optional<Written> copy_records(TableChannelRecord& record, StagedTable& staged, bool same) {
-  Written written;
-  std::int32_t out = same ? record.main_count : 0;
-  const auto fail_read = [&] {
-    NONFTL("Error reading DABL file");
-    return std::nullopt;
-  };
-  const auto fail_write = [&] {
-    NONFTL("Error writing DABL file");
-    return std::nullopt;
-  };
-  if (same) {
-    for (std::int32_t number = 1; number <= record.main_count; ++number) {
-      const auto read = DABGET(*record.table.table, number, staged.buffer());
-      if (read != ReadStatus::ok && read != ReadStatus::deleted) return fail_read();
-      const auto* state = record.state_of(number);
-      const bool deleted =
-          read == ReadStatus::deleted || (state != nullptr && state->deletion != 0);
-      if (!(deleted ? staged.put_deleted(number) : staged.put(number))) return fail_write();
-      if (!deleted && state != nullptr) ++written.retained;
-    }
+/// Why a copy stopped.
+enum class CopyFailure { read, write };
+
+/// Onto the same table: the main records keep their numbers, deleted ones written deleted.
+[[nodiscard]] std::optional<CopyFailure> keep_main_records(TableChannelRecord& record,
+                                                           StagedTable& staged, Written& written) {
+  for (std::int32_t number = 1; number <= record.main_count; ++number) {
+    const auto read = DABGET(*record.table.table, number, staged.buffer());
+    if (read != ReadStatus::ok && read != ReadStatus::deleted) return CopyFailure::read;
+    const auto* state = record.state_of(number);
+    const bool deleted = read == ReadStatus::deleted || (state != nullptr && state->deletion != 0);
+    if (!(deleted ? staged.put_deleted(number) : staged.put(number))) return CopyFailure::write;
+    if (!deleted && state != nullptr) ++written.retained;
   }
-  const auto first = same ? record.main_count + 1 : 1;
+  return std::nullopt;
+}
+
+/// The active records from `first` on, numbered from `out` + 1; `out` ends on the last.
+[[nodiscard]] std::optional<CopyFailure> append_active_records(TableChannelRecord& record,
+                                                               StagedTable& staged,
+                                                               std::int32_t first,
+                                                               std::int32_t& out,
+                                                               Written& written) {
   for (std::int32_t number = first; number <= record.highest(); ++number) {
     const auto* state = record.state_of(number);
     if (state == nullptr || state->deletion != 0) continue;
-    if (read_record(record, number, staged.buffer()) != ReadStatus::ok) return fail_read();
+    if (read_record(record, number, staged.buffer()) != ReadStatus::ok) return CopyFailure::read;
     if (number > record.main_count) {
       if (written.first_added < 0) written.first_added = out;
       ++written.added;
     } else {
       ++written.retained;
     }
-    if (!staged.put(++out)) return fail_write();
+    if (!staged.put(++out)) return CopyFailure::write;
   }
-  if (record.object_id && written.added > 0 &&
+  return std::nullopt;
+}
+
+/// Copies the channel's records into `staged`: onto the same table, every record keeps its number
+/// and the added ones follow; onto another, the active records are numbered anew.
+std::optional<Written> copy_records(TableChannelRecord& record, StagedTable& staged, bool same) {
+  Written written;
+  std::int32_t out = same ? record.main_count : 0;
+  auto failure = same ? keep_main_records(record, staged, written) : std::nullopt;
+  if (!failure) {
+    failure = append_active_records(record, staged, same ? record.main_count + 1 : 1, out, written);
+  }
+  if (!failure && record.object_id && written.added > 0 &&
       !assign_object_ids(staged, *record.object_id, written.first_added + 1, out)) {
-    return fail_write();
+    failure = CopyFailure::write;
   }
-  return written;
+  if (!failure) return written;
+  NONFTL(*failure == CopyFailure::read ? "Error reading DABL file" : "Error writing DABL file");
+  return std::nullopt;
 }
 
 void report(const Written& written, const TableChannelRecord& record, std::string_view output,

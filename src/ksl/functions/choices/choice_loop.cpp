@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::size_t narrowest_pop_up = 7;
 
-/// Nothing when the user answers with a blank line.
-std::optional<std::string> typed_answer(const ChoiceOffer& offer) {
+}  // namespace
+
+std::optional<std::string> typed_choice(const ChoiceOffer& offer) {
   const std::string question =
       offer.prompt.empty() ? I18NSUB(TextOwner::system, offer.request) : std::string(offer.prompt);
   for (;;) {
@@ -26,8 +27,6 @@ std::optional<std::string> typed_answer(const ChoiceOffer& offer) {
     issue_message(offer.rejection_kind, offer.rejection);
   }
 }
-
-}  // namespace
 
 ChoiceArguments FUNPOS(const Arguments& arguments, DefaultOrder order) {
   enum { none = 1, other, sort, no_sort };
@@ -53,7 +52,7 @@ Result<Choice, FunctionStatus> offer_choices(const ChoiceOffer& offer) {
     const int selection = SMGPOP(count, static_cast<int>(width), offer.flags, {}, title);
     if (selection > 0 && selection <= count) return Choice{CHLGET(selection), selection};
     if (selection != wants_to_type) return Choice{};
-    if (auto answer = typed_answer(offer)) return Choice{std::move(*answer)};
+    if (auto answer = typed_choice(offer)) return Choice{std::move(*answer)};
   }
 }
 

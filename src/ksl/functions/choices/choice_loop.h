@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ struct Choice {
   std::string text = {};  ///< Empty when nothing was chosen.
   int entry = 0;          ///< Of the choice list; 0 unless one was picked.
 };
+
+/// Asks for a typed answer until one passes the offer's test: nothing for a blank line.
+[[nodiscard]] std::optional<std::string> typed_choice(const ChoiceOffer& offer);
 
 /// Sorts the choice list if the flags say so, and shows it until the user picks an entry, types an
 /// acceptable answer or gives up.

@@ -7,12 +7,16 @@
 #include "ksl/functions/choices/choice_list.h"
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/choices/value_lists.h"
+#include "ksl/state/host_program.h"
 #include "ksl/text/limits.h"
+#include "ksl/windowed_screen/symbol_chooser.h"
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
 
 namespace zor::ksl {
 namespace {
+
+constexpr int windowed_display = 9999;
 
 /// Where the first `n` characters of `text` stand in `entry` with only blanks before them.
 std::optional<std::size_t> after_blanks(std::string_view entry, std::string_view start) {

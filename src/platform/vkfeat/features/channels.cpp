@@ -68,6 +68,12 @@ std::int32_t FeatureFile<Record>::count(Channel channel) {
 }
 
 template <class Record>
+std::uint64_t FeatureFile<Record>::size(Channel channel) {
+  const ChannelState* state = channels<Record>.find(channel);
+  return state != nullptr ? state->store->size() : 0;
+}
+
+template <class Record>
 std::int32_t FeatureFile<Record>::current(Channel channel) {
   const ChannelState* state = channels<Record>.find(channel);
   return state != nullptr ? state->current : 0;

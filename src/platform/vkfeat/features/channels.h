@@ -36,6 +36,8 @@ struct FeatureFile {
 
   /// The highest record number.
   [[nodiscard]] static std::int32_t count(Channel channel);
+  /// The bytes the file takes; 0 for a channel that is not open.
+  [[nodiscard]] static std::uint64_t size(Channel channel);
 
   /// Reads by number, in constant time. The place in the sequence stays.
   static FeatureRead read(Channel channel, std::int32_t number, Record& record);

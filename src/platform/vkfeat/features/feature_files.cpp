@@ -12,22 +12,29 @@ using enum CoverageFile;
 
 template <class Record>
 Owned<FeatureChannel<Record>> open(std::string_view cover, CoverageFile kind, FeatureAccess access,
-                                   std::string_view subclass = {}) {
+                                   std::string_view subclass = {},
+                                   FileVariant variant = FileVariant::current) {
   const auto precision = CTYPE(cover);
   if (!precision) return {};
-  return FeatureFile<Record>::open(coverage_file(cover, kind, subclass), access, *precision);
+  return FeatureFile<Record>::open(coverage_file(cover, kind, subclass, variant), access,
+                                   *precision);
 }
 
 template <class Record>
 Owned<FeatureChannel<Record>> create(std::string_view cover, CoverageFile kind,
-                                     std::string_view subclass = {}) {
+                                     std::string_view subclass = {},
+                                     FileVariant variant = FileVariant::current) {
   const auto precision = CTYPE(cover);
   if (!precision) return {};
-  return FeatureFile<Record>::create(coverage_file(cover, kind, subclass), *precision);
+  return FeatureFile<Record>::create(coverage_file(cover, kind, subclass, variant), *precision);
 }
 
 CoverageFile file_of(PolygonFile which) {
-  return which == PolygonFile::built ? polygons : preliminary_polygons;
+  return which == PolygonFile::preliminary ? preliminary_polygons : polygons;
+}
+
+FileVariant variant_of(PolygonFile which) {
+  return which == PolygonFile::history ? FileVariant::history : FileVariant::current;
 }
 
 /// The blank subclass cannot have "pal.adf", which holds the coverage's own polygons.
@@ -40,32 +47,37 @@ std::string_view outline_name(std::string_view subclass) {
 Owned<ArcChannel> ARCOPN(std::string_view cover, FeatureAccess access) {
   return open<Arc>(cover, arcs, access);
 }
-Owned<ArcChannel> ARCCRE(std::string_view cover) { return create<Arc>(cover, arcs); }
+Owned<ArcChannel> ARCCRE(std::string_view cover, FileVariant variant) {
+  return create<Arc>(cover, arcs, {}, variant);
+}
 bool ARCEXI(std::string_view cover) { return has_coverage_file(cover, arcs); }
 
 Owned<LabelChannel> LABOPN(std::string_view cover, FeatureAccess access) {
   return open<Label>(cover, labels, access);
 }
-Owned<LabelChannel> LABCRE(std::string_view cover) { return create<Label>(cover, labels); }
+Owned<LabelChannel> LABCRE(std::string_view cover, FileVariant variant) {
+  return create<Label>(cover, labels, {}, variant);
+}
 bool LABEXI(std::string_view cover) { return has_coverage_file(cover, labels); }
 
 Owned<PolygonChannel> PALOPN(std::string_view cover, PolygonFile which, FeatureAccess access) {
-  return open<Polygon>(cover, file_of(which), access);
+  return open<Polygon>(cover, file_of(which), access, {}, variant_of(which));
 }
 Owned<PolygonChannel> PALCRE(std::string_view cover, PolygonFile which) {
-  return create<Polygon>(cover, file_of(which));
+  return create<Polygon>(cover, file_of(which), {}, variant_of(which));
 }
 Owned<PolygonChannel> PALOPN3(std::string_view cover, std::string_view region_subclass) {
   return open<Polygon>(cover, polygons, FeatureAccess::read, outline_name(region_subclass));
 }
-Owned<PolygonChannel> PALCRE3(std::string_view cover, std::string_view region_subclass) {
-  return create<Polygon>(cover, polygons, outline_name(region_subclass));
+Owned<PolygonChannel> PALCRE3(std::string_view cover, std::string_view region_subclass,
+                              FileVariant variant) {
+  return create<Polygon>(cover, polygons, outline_name(region_subclass), variant);
 }
 bool PALEXI(std::string_view cover, PolygonFile which) {
-  return has_coverage_file(cover, file_of(which));
+  return has_coverage_file(cover, file_of(which), {}, variant_of(which));
 }
 Status PALDEL(std::string_view cover, PolygonFile which) {
-  return remove_coverage_file(cover, file_of(which));
+  return remove_coverage_file(cover, file_of(which), {}, variant_of(which));
 }
 
 FeatureRead PALRDM(PolygonChannel channel, std::size_t first_entry, Polygon& page) {
@@ -89,10 +101,12 @@ Status PALWTM(PolygonChannel channel, std::size_t first_entry, std::span<const P
   return PALWTX(channel, number, polygon);
 }
 
-Owned<CentroidChannel> CNTOPN(std::string_view cover, FeatureAccess access) {
-  return open<Centroid>(cover, centroids, access);
+Owned<CentroidChannel> CNTOPN(std::string_view cover, FeatureAccess access, FileVariant variant) {
+  return open<Centroid>(cover, centroids, access, {}, variant);
 }
-Owned<CentroidChannel> CNTCRE(std::string_view cover) { return create<Centroid>(cover, centroids); }
+Owned<CentroidChannel> CNTCRE(std::string_view cover, FileVariant variant) {
+  return create<Centroid>(cover, centroids, {}, variant);
+}
 Status CNTDEL(std::string_view cover) { return remove_coverage_file(cover, centroids); }
 
 Owned<TicChannel> TICOPN(std::string_view cover, FeatureAccess access) {
@@ -104,8 +118,9 @@ Owned<AnnotationChannel> ANNOPN(std::string_view cover, std::string_view subclas
                                 FeatureAccess access) {
   return open<Annotation>(cover, annotation, access, subclass);
 }
-Owned<AnnotationChannel> ANNCRE(std::string_view cover, std::string_view subclass) {
-  return create<Annotation>(cover, annotation, subclass);
+Owned<AnnotationChannel> ANNCRE(std::string_view cover, std::string_view subclass,
+                                FileVariant variant) {
+  return create<Annotation>(cover, annotation, subclass, variant);
 }
 bool ANNEXI(std::string_view cover, std::string_view subclass) {
   return has_coverage_file(cover, annotation, subclass);
@@ -125,8 +140,9 @@ Owned<RegionChannel> RXPOPN(std::string_view cover, std::string_view subclass,
                             FeatureAccess access) {
   return open<RegionMember>(cover, region_members, access, subclass);
 }
-Owned<RegionChannel> RXPCRE(std::string_view cover, std::string_view subclass) {
-  return create<RegionMember>(cover, region_members, subclass);
+Owned<RegionChannel> RXPCRE(std::string_view cover, std::string_view subclass,
+                            FileVariant variant) {
+  return create<RegionMember>(cover, region_members, subclass, variant);
 }
 bool RXPEXI(std::string_view cover, std::string_view subclass) {
   return has_coverage_file(cover, region_members, subclass);

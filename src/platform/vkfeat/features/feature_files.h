@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/vkfeat/features/channels.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 
 namespace zor {
 
@@ -28,7 +29,7 @@ using PointSummaryChannel = FeatureChannel<PointSummary>;
 
 // Arcs.
 Owned<ArcChannel> ARCOPN(std::string_view cover, FeatureAccess access = FeatureAccess::read);
-Owned<ArcChannel> ARCCRE(std::string_view cover);
+Owned<ArcChannel> ARCCRE(std::string_view cover, FileVariant variant = FileVariant::current);
 [[nodiscard]] bool ARCEXI(std::string_view cover);
 inline constexpr auto& ARCRD = FeatureFile<Arc>::read_next;
 inline constexpr auto& ARCRDR = FeatureFile<Arc>::read;
@@ -36,11 +37,12 @@ inline constexpr auto& ARCREW = FeatureFile<Arc>::rewind;
 inline constexpr auto& ARCWT = FeatureFile<Arc>::append;
 inline constexpr auto& ARCWTR = FeatureFile<Arc>::write;
 inline constexpr auto& ARCREC = FeatureFile<Arc>::count;
+inline constexpr auto& ARCSIZ = FeatureFile<Arc>::size;
 inline constexpr auto& ARCCLS = FeatureFile<Arc>::close;
 
 // Labels. Their numbers may have gaps.
 Owned<LabelChannel> LABOPN(std::string_view cover, FeatureAccess access = FeatureAccess::read);
-Owned<LabelChannel> LABCRE(std::string_view cover);
+Owned<LabelChannel> LABCRE(std::string_view cover, FileVariant variant = FileVariant::current);
 [[nodiscard]] bool LABEXI(std::string_view cover);
 inline constexpr auto& LABRD = FeatureFile<Label>::read_next;
 inline constexpr auto& LABRDR = FeatureFile<Label>::read;
@@ -48,18 +50,21 @@ inline constexpr auto& LABREW = FeatureFile<Label>::rewind;
 inline constexpr auto& LABWT = FeatureFile<Label>::append;
 inline constexpr auto& LABWTR = FeatureFile<Label>::write;
 inline constexpr auto& LABREC = FeatureFile<Label>::count;
+inline constexpr auto& LABSIZ = FeatureFile<Label>::size;
 inline constexpr auto& LABCLS = FeatureFile<Label>::close;
 
 // Polygons and the outlines of regions.
 enum class PolygonFile {
   built = 1,        ///< real topology: record 1 is the universe
   preliminary = 2,  ///< outlines as an importer found them, in a file of their own
+  history = 5,      ///< the history of the built polygons
 };
 Owned<PolygonChannel> PALOPN(std::string_view cover, PolygonFile which = PolygonFile::built,
                              FeatureAccess access = FeatureAccess::read);
 Owned<PolygonChannel> PALCRE(std::string_view cover, PolygonFile which = PolygonFile::built);
 Owned<PolygonChannel> PALOPN3(std::string_view cover, std::string_view region_subclass);
-Owned<PolygonChannel> PALCRE3(std::string_view cover, std::string_view region_subclass);
+Owned<PolygonChannel> PALCRE3(std::string_view cover, std::string_view region_subclass,
+                              FileVariant variant = FileVariant::current);
 [[nodiscard]] bool PALEXI(std::string_view cover, PolygonFile which = PolygonFile::built);
 /// Succeeds when the file is gone, also when it was never there.
 Status PALDEL(std::string_view cover, PolygonFile which);
@@ -70,6 +75,7 @@ inline constexpr auto& PALREW = FeatureFile<Polygon>::rewind;
 inline constexpr auto& PALWT = FeatureFile<Polygon>::append;
 inline constexpr auto& PALWTX = FeatureFile<Polygon>::write;
 inline constexpr auto& PALREC = FeatureFile<Polygon>::count;
+inline constexpr auto& PALSIZ = FeatureFile<Polygon>::size;
 inline constexpr auto& PALCLS = FeatureFile<Polygon>::close;
 /// One page of the polygon last read: its entries from `first_entry` (counted from 1) on.
 FeatureRead PALRDM(PolygonChannel channel, std::size_t first_entry, Polygon& page);
@@ -77,8 +83,9 @@ FeatureRead PALRDM(PolygonChannel channel, std::size_t first_entry, Polygon& pag
 Status PALWTM(PolygonChannel channel, std::size_t first_entry, std::span<const PolygonArc> page);
 
 // Centroids; record n belongs to polygon n.
-Owned<CentroidChannel> CNTOPN(std::string_view cover, FeatureAccess access = FeatureAccess::read);
-Owned<CentroidChannel> CNTCRE(std::string_view cover);
+Owned<CentroidChannel> CNTOPN(std::string_view cover, FeatureAccess access = FeatureAccess::read,
+                              FileVariant variant = FileVariant::current);
+Owned<CentroidChannel> CNTCRE(std::string_view cover, FileVariant variant = FileVariant::current);
 Status CNTDEL(std::string_view cover);
 inline constexpr auto& CNTRD = FeatureFile<Centroid>::read_next;
 inline constexpr auto& CNTRDR = FeatureFile<Centroid>::read;
@@ -99,7 +106,8 @@ inline constexpr auto& TICCLS = FeatureFile<Tic>::close;
 // Annotation, one file for each subclass; the blank subclass is one of them.
 Owned<AnnotationChannel> ANNOPN(std::string_view cover, std::string_view subclass,
                                 FeatureAccess access = FeatureAccess::read);
-Owned<AnnotationChannel> ANNCRE(std::string_view cover, std::string_view subclass);
+Owned<AnnotationChannel> ANNCRE(std::string_view cover, std::string_view subclass,
+                                FileVariant variant = FileVariant::current);
 [[nodiscard]] bool ANNEXI(std::string_view cover, std::string_view subclass);
 /// Appends an annotation. One whose id is 0 gets its record number as id.
 Result<std::int32_t> ANNWT(AnnotationChannel channel, Annotation note);
@@ -107,6 +115,7 @@ inline constexpr auto& ANNRD = FeatureFile<Annotation>::read_next;
 inline constexpr auto& ANNRDR = FeatureFile<Annotation>::read;
 inline constexpr auto& ANNREW = FeatureFile<Annotation>::rewind;
 inline constexpr auto& ANNREC = FeatureFile<Annotation>::count;
+inline constexpr auto& ANNSIZ = FeatureFile<Annotation>::size;
 inline constexpr auto& ANNCLS = FeatureFile<Annotation>::close;
 
 // Links.
@@ -117,12 +126,14 @@ inline constexpr auto& LNKRD = FeatureFile<Link>::read_next;
 inline constexpr auto& LNKRDR = FeatureFile<Link>::read;
 inline constexpr auto& LNKWT = FeatureFile<Link>::append;
 inline constexpr auto& LNKREC = FeatureFile<Link>::count;
+inline constexpr auto& LNKSIZ = FeatureFile<Link>::size;
 inline constexpr auto& LNKCLS = FeatureFile<Link>::close;
 
 // Which polygons make up the regions of a subclass.
 Owned<RegionChannel> RXPOPN(std::string_view cover, std::string_view subclass,
                             FeatureAccess access = FeatureAccess::read);
-Owned<RegionChannel> RXPCRE(std::string_view cover, std::string_view subclass);
+Owned<RegionChannel> RXPCRE(std::string_view cover, std::string_view subclass,
+                            FileVariant variant = FileVariant::current);
 [[nodiscard]] bool RXPEXI(std::string_view cover, std::string_view subclass);
 inline constexpr auto& RXPRD = FeatureFile<RegionMember>::read;
 inline constexpr auto& RXPWT = FeatureFile<RegionMember>::write;
@@ -164,13 +175,17 @@ inline auto ticopnC(std::string_view cover, FeatureAccess access) { return TICOP
 inline auto annopnC(std::string_view cover, std::string_view name) { return ANNOPN(cover, name); }
 inline auto rxpopnC(std::string_view cover, std::string_view name) { return RXPOPN(cover, name); }
 [[nodiscard]] inline bool palexiC(std::string_view cover) { return PALEXI(cover); }
-inline constexpr auto& arccreC = ARCCRE;
+inline auto palcre3C(std::string_view cover, std::string_view subclass,
+                     FileVariant variant = FileVariant::current) {
+  return PALCRE3(cover, subclass, variant);
+}
+inline auto arccreC(std::string_view cover) { return ARCCRE(cover); }
 inline constexpr auto& arcexiC = ARCEXI;
 inline constexpr auto& arcrdrC = ARCRDR;
 inline constexpr auto& arcwtC = ARCWT;
 inline constexpr auto& arcrecC = ARCREC;
 inline constexpr auto& arcclsC = ARCCLS;
-inline constexpr auto& labcreC = LABCRE;
+inline auto labcreC(std::string_view cover) { return LABCRE(cover); }
 inline constexpr auto& labrdrC = LABRDR;
 inline constexpr auto& labwtC = LABWT;
 inline constexpr auto& labwtrC = LABWTR;
@@ -179,10 +194,10 @@ inline constexpr auto& ticexiC = TICEXI;
 inline constexpr auto& ticrdC = TICRD;
 inline constexpr auto& ticwtC = TICWT;
 inline constexpr auto& ticclsC = TICCLS;
-inline constexpr auto& anncreC = ANNCRE;
+inline auto anncreC(std::string_view cover, std::string_view name) { return ANNCRE(cover, name); }
 inline constexpr auto& annrdC = ANNRD;
 inline constexpr auto& annwtC = ANNWT;
-inline constexpr auto& rxpcreC = RXPCRE;
+inline auto rxpcreC(std::string_view cover, std::string_view name) { return RXPCRE(cover, name); }
 inline constexpr auto& rxpexiC = RXPEXI;
 inline constexpr auto& rxprdC = RXPRD;
 

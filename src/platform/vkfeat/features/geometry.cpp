@@ -1,6 +1,7 @@
 #include "platform/vkfeat/features/geometry.h"
 
 #include <cmath>
+#include <limits>
 
 namespace zor {
 namespace {
@@ -107,6 +108,18 @@ bool QPLINE(std::span<const Point> line, Point point, double squared_tolerance) 
     if (squared_segment_distance(point, line[i - 1], line[i]) <= squared_tolerance) return true;
   }
   return false;
+}
+
+LineDistance PLDIST(std::span<const Point> line, Point point) {
+  if (line.empty()) return {};
+  if (line.size() == 1) return {std::sqrt(squared_segment_distance(point, line[0], line[0])), 0};
+  LineDistance nearest{std::numeric_limits<double>::infinity(), 0};
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const auto squared = squared_segment_distance(point, line[i - 1], line[i]);
+    if (squared < nearest.distance) nearest = {squared, static_cast<std::int32_t>(i)};
+  }
+  nearest.distance = std::sqrt(nearest.distance);
+  return nearest;
 }
 
 }  // namespace zor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,14 @@ enum class BoxRelation { within = 0, overlapping = 1, apart = 2 };
 /// Whether the line passes within the distance whose square is `squared_tolerance` of `point`.
 /// A line of one point is that point.
 [[nodiscard]] bool QPLINE(std::span<const Point> line, Point point, double squared_tolerance);
+
+struct LineDistance {
+  double distance = 0.0;
+  std::int32_t segment = 0;  ///< from 1: the segment from point k to point k + 1; 0 for none
+};
+/// The distance of `point` from the line and the first of its segments that comes that near. A
+/// line of one point is that point, with segment 0.
+[[nodiscard]] LineDistance PLDIST(std::span<const Point> line, Point point);
 
 /// The sum of the distances between consecutive points.
 [[nodiscard]] double line_length(std::span<const Point> points);

@@ -55,6 +55,8 @@ class RecordStore {
 
   /// The highest record number.
   [[nodiscard]] virtual std::int32_t count() const = 0;
+  /// The bytes the file takes, as far as written.
+  [[nodiscard]] std::uint64_t size() const { return file_.size(); }
 
   FeatureRead read(std::int32_t number, std::string& bytes);
   /// Adds or replaces a record.

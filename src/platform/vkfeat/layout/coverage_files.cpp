@@ -29,21 +29,26 @@ std::string file_name(CoverageFile kind, std::string_view subclass) {
 
 }  // namespace
 
-std::string coverage_file(std::string_view cover, CoverageFile kind, std::string_view subclass) {
+std::string coverage_file(std::string_view cover, CoverageFile kind, std::string_view subclass,
+                          FileVariant variant) {
   subclass = trim(subclass);
   if (is_blank(cover) || !(subclass.empty() || is_plain_name(subclass))) return {};
   const std::string directory = ANAME(cover, PathCode::dataset);
-  return resolve_path(EJOIN(directory, file_name(kind, subclass))).value_or("");
+  std::string name = file_name(kind, subclass);
+  if (variant == FileVariant::history) name = history_file(name);
+  return resolve_path(EJOIN(directory, name)).value_or("");
 }
 
-bool has_coverage_file(std::string_view cover, CoverageFile kind, std::string_view subclass) {
+bool has_coverage_file(std::string_view cover, CoverageFile kind, std::string_view subclass,
+                       FileVariant variant) {
   std::error_code error;
-  return fs::is_regular_file(coverage_file(cover, kind, subclass), error);
+  return fs::is_regular_file(coverage_file(cover, kind, subclass, variant), error);
 }
 
-Status remove_coverage_file(std::string_view cover, CoverageFile kind) {
+Status remove_coverage_file(std::string_view cover, CoverageFile kind, std::string_view subclass,
+                            FileVariant variant) {
   std::error_code error;
-  fs::remove(coverage_file(cover, kind), error);
+  fs::remove(coverage_file(cover, kind, subclass, variant), error);
   return status_of(!error);
 }
 

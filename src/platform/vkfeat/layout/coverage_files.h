@@ -30,20 +30,29 @@ enum class CoverageFile {
   routes,
 };
 
+/// Which of a file's two forms: the features as they are, or their history, which a coverage
+/// keeps beside them while its history is switched on.
+enum class FileVariant { current = 0, history = 5 };
+
 [[nodiscard]] constexpr CoverageFile tic_file(Precision precision) {
   return precision == Precision::single ? CoverageFile::single_tics : CoverageFile::double_tics;
 }
 
 /// The absolute path of the file, which need not exist. Blank, which no file is called, for a blank
 /// coverage and for a subclass that would lead out of the coverage.
+/// The history of a file is kept in the file of the same name followed by ".hst".
 [[nodiscard]] std::string coverage_file(std::string_view cover, CoverageFile kind,
-                                        std::string_view subclass = {});
+                                        std::string_view subclass = {},
+                                        FileVariant variant = FileVariant::current);
 
 [[nodiscard]] bool has_coverage_file(std::string_view cover, CoverageFile kind,
-                                     std::string_view subclass = {});
+                                     std::string_view subclass = {},
+                                     FileVariant variant = FileVariant::current);
 
 /// Succeeds when the file is gone, also when it was never there.
-Status remove_coverage_file(std::string_view cover, CoverageFile kind);
+Status remove_coverage_file(std::string_view cover, CoverageFile kind,
+                            std::string_view subclass = {},
+                            FileVariant variant = FileVariant::current);
 
 /// The subclasses that have a file of this kind, in upper case and in order; the blank one first.
 /// Nothing when the coverage cannot be read.

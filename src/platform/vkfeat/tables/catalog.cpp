@@ -110,6 +110,13 @@ AddItemStatus additC(const TableName& table, const ItemDefinition& item) {
   return opened.close() == Status::ok ? added : AddItemStatus::write_failed;
 }
 
+Status dropitC(const TableName& table, std::string_view item) {
+  Table opened = DABOPN(table, TableAccess::update);
+  if (!opened) return Status::failed;
+  const Status dropped = drop_item(*opened, item);
+  return opened.close() == Status::ok ? dropped : Status::failed;
+}
+
 std::optional<std::vector<CoverageTable>> dabmatC(const TableName& coverage) {
   const auto directory = TableDirectory::open(coverage.directory, Lock::shared);
   if (!directory) return std::nullopt;

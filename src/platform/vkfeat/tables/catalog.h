@@ -52,6 +52,8 @@ enum class CopyTableStatus { ok = 0, failed = -1, target_exists = -2 };
 
 /// Adds an item to a table; its rows get a blank value.
 [[nodiscard]] AddItemStatus additC(const TableName& table, const ItemDefinition& item);
+/// Removes an item from a table, as `drop_item` does.
+Status dropitC(const TableName& table, std::string_view item);
 
 struct CoverageTable {
   TableName table;

@@ -109,6 +109,22 @@ AddItemStatus ItemList::add(ItemDefinition item) {
   return AddItemStatus::ok;
 }
 
+std::optional<ItemList> ItemList::without(int ordinal) const {
+  const ItemDefinition* const dropped = at(ordinal);
+  if (!dropped || dropped->redefined) return std::nullopt;
+  const int from = dropped->position;
+  ItemList list;
+  for (const ItemDefinition& item : items_) {
+    if (&item == dropped) continue;
+    if (item.redefined && item.position + item.width > from) return std::nullopt;
+    ItemDefinition kept = item;
+    const bool was_indexed = kept.indexed;
+    if (list.add(std::move(kept)) != AddItemStatus::ok) return std::nullopt;
+    if (was_indexed) list.mark_indexed(list.ordinal_of(item.name));
+  }
+  return list;
+}
+
 bool ItemList::rename_identifiers(std::string_view old_prefix, std::string_view new_prefix) {
   using enum IdentifierItem;
   ItemList renamed = *this;

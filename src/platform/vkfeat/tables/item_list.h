@@ -28,6 +28,10 @@ class ItemList {
   /// Checks the item and gives it its place. It starts without an index.
   [[nodiscard]] AddItemStatus add(ItemDefinition item);
 
+  /// Without the ordinary item of that ordinal: the items after it move up by its width. Nothing
+  /// when there is no such item, or when a redefined item overlays it or the items that follow.
+  [[nodiscard]] std::optional<ItemList> without(int ordinal) const;
+
   /// Renames "OLD#" and "OLD-ID" where they exist. False, and no change, when a new name is taken.
   [[nodiscard]] bool rename_identifiers(std::string_view old_prefix, std::string_view new_prefix);
 

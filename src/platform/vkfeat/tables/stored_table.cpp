@@ -185,6 +185,42 @@ Status StoredTable::set_items(ItemList items) {
   return new_rows ? reopen_rows(rows_path()) : Status::ok;
 }
 
+Status StoredTable::drop_item(int ordinal) {
+  if (erased_) return Status::failed;
+  const ItemDefinition* const dropped = items_.at(ordinal);
+  if (!dropped) return Status::failed;
+  for (const ItemDefinition& item : items_.all()) {
+    if (item.indexed && !item.redefined && item.position >= dropped->position)
+      return Status::failed;
+  }
+  auto items = items_.without(ordinal);
+  if (!items) return Status::failed;
+  const auto cut_at = static_cast<std::size_t>(dropped->position - 1);
+  const auto cut = static_cast<std::size_t>(dropped->width);
+
+  auto new_items = FileReplacement::begin(paths_.items());
+  if (!new_items || new_items->file().write(items->pack()) != Status::ok ||
+      new_items->file().flush() != Status::ok) {
+    return Status::failed;
+  }
+  auto new_rows = FileReplacement::begin(rows_path());
+  if (!new_rows) return Status::failed;
+  const std::size_t length = record_length();
+  std::string row(length, ' ');
+  for (int index = 0; index < record_count_; ++index) {
+    if (rows_.read_at(index * length, std::span(row)) != File::Read::ok) return Status::failed;
+    std::string kept = row;
+    kept.erase(cut_at, cut);
+    if (new_rows->file().write(kept) != Status::ok) return Status::failed;
+  }
+  if (new_rows->file().flush() != Status::ok) return Status::failed;
+
+  const InterruptShield shield;
+  if (new_rows->commit() != Status::ok || new_items->commit() != Status::ok) return Status::failed;
+  items_ = std::move(*items);
+  return reopen_rows(rows_path());
+}
+
 Status StoredTable::replace_rows(const std::function<Status(File&)>& write_rows) {
   auto replacement = FileReplacement::begin(rows_path());
   if (!replacement || write_rows(replacement->file()) != Status::ok) return Status::failed;

@@ -43,6 +43,11 @@ class StoredTable {
   /// Replaces the items by ones that begin with the same layout; the rows grow to match.
   Status set_items(ItemList items);
 
+  /// Removes an ordinary item and its bytes from every row. Fails, changing nothing, when it or an
+  /// item after it is indexed (the index files go by the item's place) or redefined items overlay
+  /// them.
+  Status drop_item(int ordinal);
+
   /// Replaces all rows by what `write_rows` appends to the file it is given. None is deleted.
   Status replace_rows(const std::function<Status(File&)>& write_rows);
 

@@ -85,6 +85,13 @@ AddItemStatus DABADI(TableHandle table, const ItemDefinition& item) {
                                                            : AddItemStatus::write_failed;
 }
 
+Status drop_item(TableHandle table, std::string_view item) {
+  StoredTable* const stored = writable_table(table);
+  if (!stored) return Status::failed;
+  const int ordinal = stored->items().ordinal_of(item);
+  return ordinal == 0 ? Status::failed : stored->drop_item(ordinal);
+}
+
 Status DABHCP(TableHandle source, TableHandle target) {
   StoredTable* const stored = writable_table(target);
   if (!stored || !find_channel(source)) return Status::failed;

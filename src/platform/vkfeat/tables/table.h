@@ -67,6 +67,10 @@ enum class AddItemStatus {
 /// and descriptors made before stay valid as far as they reach, but are too short for `DABGET`.
 [[nodiscard]] AddItemStatus DABADI(TableHandle table, const ItemDefinition& item);
 
+/// Removes an ordinary item and its bytes from every row. Fails, changing nothing, when there is
+/// no such item, it or an item after it has an index, or a redefined item overlays them.
+Status drop_item(TableHandle table, std::string_view item);
+
 /// Gives `target` those items of `source` that it does not have by name. Redefined items move
 /// with the items that they overlay.
 Status DABHCP(TableHandle source, TableHandle target);

@@ -14,6 +14,8 @@
 #undef CursorShape
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,11 @@ namespace {
 bool shared_memory_refused = false;
 
 int ignore_x_error(::Display*, XErrorEvent*) { return 0; }
+
+/// A surface pixel (red in the low byte) as a visual with red in the high byte wants it.
+constexpr std::uint32_t swap_red_and_blue(std::uint32_t value) {
+  return (value & 0xFFU) << 16U | (value & 0xFF00U) | (value >> 16U & 0xFFU);
+}
 
 int note_refusal(::Display*, XErrorEvent*) {
   shared_memory_refused = true;
@@ -285,18 +292,29 @@ void XDisplay::window_changed(Window window) {
 
 void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
                        int out_width) const {
-  for (int y = cut.top; y < cut.bottom; ++y) {
-    const Pixel* row = picture.row(y) + cut.left;
-    std::uint32_t* target = out + static_cast<std::ptrdiff_t>(y - cut.top) * out_width;
-    if (!red_high_) {
-      std::copy_n(row, cut.width(), target);
+  // Held in locals: the stores through `out` could otherwise change the rectangle as far as the
+  // compiler knows, and the loop would neither keep its bounds in registers nor be vectorised.
+  const int width = cut.width(), top = cut.top, bottom = cut.bottom, left = cut.left;
+  const bool swap = red_high_;
+  for (int y = top; y < bottom; ++y) {
+    const Pixel* const row = picture.row(y) + left;
+    std::uint32_t* const target = out + static_cast<std::ptrdiff_t>(y - top) * out_width;
+    if (!swap) {
+      std::copy_n(row, width, target);
       continue;
     }
-    // The surface holds red in the low byte; this visual wants it high.
-    for (int x = 0; x < cut.width(); ++x) {
-      const Pixel value = row[x];
-      target[x] = (value & 0xFFU) << 16U | (value & 0xFF00U) | (value >> 16U & 0xFFU);
+    // The surface holds red in the low byte; this visual wants it high. Eight pixels at a time
+    // through a local block, which the compiler turns into vector operations.
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      std::array<Pixel, 8> block{};
+      std::memcpy(block.data(), row + x, sizeof block);
+      for (Pixel& value : block)
+        value = swap_red_and_blue(value);
+      std::memcpy(target + x, block.data(), sizeof block);
     }
+    for (; x < width; ++x)
+      target[x] = swap_red_and_blue(row[x]);
   }
 }
 

@@ -151,6 +151,33 @@ TEST_F(Tables, DefinitionsSurviveWholeAndRowsGrowWithNewItems) {
   EXPECT_EQ(record_length(*table), 4096);
 }
 
+TEST_F(Tables, ADroppedItemTakesItsBytesAndAnAddedOneLeavesNothingBehind) {
+  make_table("t", {{"id", binary, 4, 5}, {"Name", character, 10, 10}, {"code", integer, 3}},
+             {{"7", "Main", "12"}, {"8", "Side", "3"}});
+  const TableName name = DABPTH("t");
+  const Snapshot before = snapshot("dabl");
+  ASSERT_EQ(additC(name, {"create__id", binary, 4, 10}), AddItemStatus::ok);
+  ASSERT_EQ(dropitC(name, "CREATE__ID"), Status::ok);
+  EXPECT_EQ(snapshot("dabl"), before);
+
+  EXPECT_EQ(dropitC(name, "name"), Status::ok);
+  EXPECT_EQ(rows_of("t"), (Rows{{"7", "12"}, {"8", "3"}}));
+  {
+    const Table table = DABOPN(name);
+    EXPECT_EQ(record_length(*table), 7);
+    EXPECT_EQ(DABEXI(*table, "CODE")->position, 5);
+  }
+  EXPECT_EQ(dropitC(name, "name"), Status::failed);
+
+  // An item that a redefined one overlays, or one with an index, stays.
+  make_table("r", {{"A", character, 2}, {"B", character, 2}, {"AB", character, 3, 3, -1, true, 2}},
+             {{"xy", "zw"}});
+  const Snapshot kept = snapshot("dabl");
+  EXPECT_EQ(dropitC(DABPTH("r"), "A"), Status::failed);
+  EXPECT_EQ(dropitC(DABPTH("r"), "B"), Status::failed);
+  EXPECT_EQ(snapshot("dabl"), kept);
+}
+
 TEST_F(Tables, SortsAreStableAndSearchesNeedNoOrder) {
   make_table("t", {{"N", floating, 8}, {"S", character, 10}, {"ROW", binary, 2}},
              {{"2", "longname_a", "1"},

@@ -1,0 +1,365 @@
+#include "display/channels/regions/region_rebuild.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "display/channels/aliases/alias_files.h"
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/polygons/polygon_channels.h"
+#include "display/channels/regions/region_channels.h"
+#include "display/channels/regions/region_record.h"
+#include "platform/vkbase/messages.h"
+
+namespace zor::channels {
+namespace {
+
+using namespace channel_status;
+
+constexpr std::int32_t unresolved = -5;
+constexpr std::int32_t replaced = 2;
+
+/// A region's members, and those that run against it (arc-based regions only).
+struct Members {
+  std::set<std::int32_t> numbers;
+  std::set<std::int32_t> reversed;
+};
+
+[[nodiscard]] bool polygon_based(const RegionChannelRecord& record) {
+  return record.polygon_channel > 0 && record.polygon_topology;
+}
+
+/// Every block of a region's outline, as one list; none when its first block cannot be read.
+[[nodiscard]] std::optional<std::vector<PolygonArc>> whole_outline(std::int32_t channel,
+                                                                   std::int32_t number) {
+  auto page = RGTGPL(channel, number);
+  if (!page) return std::nullopt;
+  auto entries = page->arcs;
+  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;
+       page->arcs.size() == Polygon::page_size;
+       first += static_cast<std::int32_t>(Polygon::page_size)) {
+    page = RGTGPM(channel, number, first);
+    if (!page) FATAL("Error in reading region.PAL %1%", number);
+    entries.insert(entries.end(), page->arcs.begin(), page->arcs.end());
+  }
+  return entries;
+}
+
+[[nodiscard]] std::optional<Members> members_of(std::int32_t channel, std::int32_t number) {
+  Members members;
+  const auto& record = region_class().select(channel);
+  if (polygon_based(record)) {
+    if (RGTPOL(channel, number, WalkMode::with_deleted) != ok) return std::nullopt;
+    for (auto next = RGTNXP(channel); next.status == ok; next = RGTNXP(channel)) {
+      members.numbers.insert(next.polygon);
+    }
+    return members;
+  }
+  const auto arcs = record.arc_channel;
+  const auto entries = whole_outline(channel, number);
+  if (!entries) FATAL("Error in reading region.PAL %1%", number);
+  for (const auto& entry : *entries) {
+    if (entry.arc == 0) continue;
+    const auto arc = ACTGAL(arcs, std::abs(entry.arc));
+    members.numbers.insert(arc);
+    if (entry.arc < 0) members.reversed.insert(arc);
+  }
+  return members;
+}
+
+/// Replaces every member by its successors; true when any was replaced. Successors above a member
+/// are looked at in the same pass.
+[[nodiscard]] bool replace_members(const RegionChannelRecord& record, Members& members) {
+  const bool polygons = polygon_based(record);
+  bool changed = false;
+  for (auto at = members.numbers.begin(); at != members.numbers.end();) {
+    const auto member = *at;
+    auto successors = polygons ? PMTGNW(record.pmt, member) : SMTGNW(record.smt, member);
+    if (successors.empty()) successors = {member};
+    if (successors.size() == 1 && successors.front() == member) {
+      ++at;
+      continue;
+    }
+    changed = true;
+    const bool reversed = members.reversed.erase(member) > 0;
+    members.numbers.erase(member);
+    for (const auto successor : successors) {
+      members.numbers.insert(successor);
+      if (reversed) members.reversed.insert(successor);
+    }
+    at = members.numbers.upper_bound(member);
+  }
+  return changed;
+}
+
+/// Writes an outline as a first block and continuation blocks.
+void write_outline(std::int32_t channel, std::int32_t number, const Polygon& outline) {
+  RGTPPL(channel, number, outline);
+  for (std::size_t first = Polygon::page_size; first < outline.arcs.size();
+       first += Polygon::page_size) {
+    const auto last = std::min(outline.arcs.size(), first + Polygon::page_size);
+    RGTPPM(channel, static_cast<std::int32_t>(first + 1),
+           std::span(outline.arcs).subspan(first, last - first));
+  }
+}
+
+/// Writes region `number`'s replacement of polygons. False when its boundary cannot be built:
+/// the number is then used up by a region written and deleted at once.
+bool write_polygon_region(std::int32_t channel, std::int32_t number, const Members& members,
+                          std::span<char> row, std::int32_t carried, std::int32_t stamp) {
+  for (const auto polygon : members.numbers)
+    static_cast<void>(RGTPXR(channel, {number, polygon}));
+  const auto boundary = RGTBPL(channel, number);
+  if (boundary.status != ok) {
+    const auto written = RGTPUT(channel, row, carried, stamp);
+    RGTDEL(channel, written, stamp);
+    return false;
+  }
+  RGTFBF(channel, {boundary.area, boundary.perimeter}, row);
+  write_outline(channel, number, {boundary.box, boundary.entries});
+  return true;
+}
+
+void write_arc_region(std::int32_t channel, std::int32_t old_number, std::int32_t number,
+                      const Members& members, std::span<char> row) {
+  Polygon outline{{9.9e15, 9.9e15, -9.9e15, -9.9e15}, {}};
+  const auto arcs = region_class().select(channel).arc_channel;
+  for (const auto arc : members.numbers) {
+    outline.arcs.push_back({members.reversed.contains(arc) ? -arc : arc, 0, 0});
+    const auto box = ACTGBX(arcs, arc);
+    if (box.status != ok) continue;
+    auto& b = outline.box;
+    b = {std::min(b.xmin, box.box.xmin), std::min(b.ymin, box.box.ymin),
+         std::max(b.xmax, box.box.xmax), std::max(b.ymax, box.box.ymax)};
+  }
+  write_outline(channel, number, outline);
+  RGTFBF(channel, {0, 0}, row);
+  RGTTXR(channel, old_number, number);
+}
+
+/// A region arc: one side of one member polygon.
+struct SideArc {
+  std::int32_t component = 0;
+  std::int32_t arc = 0;
+  std::int32_t first_node = 0;
+  std::int32_t second_node = 0;
+  std::int32_t direction = -1;
+};
+
+/// The pieces of a region, joined where two members share an arc.
+class Components {
+ public:
+  std::int32_t add() {
+    roots_.push_back(static_cast<std::int32_t>(roots_.size()) + 1);
+    return roots_.back();
+  }
+  std::int32_t root(std::int32_t c) {
+    while (roots_[static_cast<std::size_t>(c - 1)] != c)
+      c = roots_[static_cast<std::size_t>(c - 1)];
+    return c;
+  }
+  void join(std::int32_t a, std::int32_t b) {
+    const auto ra = root(a);
+    const auto rb = root(b);
+    roots_[static_cast<std::size_t>(std::max(ra, rb) - 1)] = std::min(ra, rb);
+  }
+
+ private:
+  std::vector<std::int32_t> roots_;
+};
+
+/// The sides of the walked region's polygons; none when an arc or node cannot be resolved.
+[[nodiscard]] std::optional<std::vector<SideArc>> sides_of_walk(std::int32_t channel,
+                                                                std::int32_t arcs,
+                                                                Components& components) {
+  std::vector<SideArc> sides;
+  for (auto next = RGTNXP(channel); next.status == ok; next = RGTNXP(channel)) {
+    const auto component = components.add();
+    for (const auto& entry : next.outline.arcs) {
+      const auto arc = ACTGAL(arcs, std::abs(entry.arc));
+      if (arc == 0) continue;
+      const auto node = ACTNA2(arcs, std::abs(entry.node));
+      const auto ends = ACTHSN(arcs, arc);
+      SideArc side{component, arc, ends.from_node, ends.to_node, -1};
+      if (node == side.second_node) std::swap(side.first_node, side.second_node);
+      if (entry.arc < 0) {
+        side.direction = 1;
+        std::swap(side.first_node, side.second_node);
+      }
+      if (side.first_node == 0 || side.second_node == 0) return std::nullopt;
+      sides.push_back(side);
+    }
+  }
+  return sides;
+}
+
+}  // namespace
+
+bool regions_in_step(const RegionChannelRecord& record) {
+  const auto polygons = record.polygon_channel > 0 ? VALPFT(record.polygon_channel, 70) : 1;
+  const auto arcs = record.arc_channel > 0 ? VALACT(record.arc_channel, 70) : 1;
+  const auto arc_flag = record.arc_channel > 0 ? VALACT(record.arc_channel, 42) : 0;
+  return polygons == record.polygon_stamp && arcs == record.arc_stamp && arc_flag == 0;
+}
+
+RegionRebuild RGTSPT(std::int32_t channel, std::int32_t number, std::span<char> row,
+                     std::int32_t carried) {
+  if (regions_in_step(region_class().select(channel))) return {};
+  RegionRebuild done{VALZED(4), 0};
+  auto members = members_of(channel, number);
+  if (!members) return done;
+  auto& record = region_class().select(channel);
+  if (!replace_members(record, *members)) return done;
+  done.result = replaced;
+  const auto successor = record.region_count() + 1;
+  RGTDEL(channel, number, done.stamp);
+  if (members->numbers.empty()) return done;
+  if (polygon_based(record)) {
+    if (!write_polygon_region(channel, successor, *members, row, carried, done.stamp)) return done;
+  } else {
+    write_arc_region(channel, number, successor, *members, row);
+  }
+  static_cast<void>(RGTPUT(channel, row, carried, done.stamp));
+  return done;
+}
+
+RegionBoundary RGTBPL(std::int32_t channel, std::int32_t number) {
+  RegionBoundary boundary;
+  if (const auto walk = RGTPOL(channel, number, WalkMode::live); walk != ok) {
+    boundary.status = walk;
+    return boundary;
+  }
+  const auto arcs = region_class().select(channel).arc_channel;
+  Components components;
+  auto sides = sides_of_walk(channel, arcs, components);
+  if (!sides) {
+    boundary.status = unresolved;
+    return boundary;
+  }
+  std::ranges::stable_sort(*sides, {}, &SideArc::arc);
+  // An arc met twice lies between two members: it joins their pieces and is no boundary.
+  std::vector<SideArc> kept;
+  for (const auto& side : *sides) {
+    if (!kept.empty() && kept.back().arc == side.arc) {
+      components.join(kept.back().component, side.component);
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(side);
+  }
+  std::map<std::int32_t, std::int32_t> arcs_of_piece;
+  for (const auto& side : kept) {
+    if (ACTGTR(arcs, side.arc).status < 0) FATAL("Cannot read arc for region");
+    ++arcs_of_piece[components.root(side.component)];
+  }
+  // Each piece's rings would come from the ring builder, which gives none here.
+  for (std::size_t piece = 1; piece < arcs_of_piece.size(); ++piece) {
+    boundary.entries.push_back({0, 0, 0});
+  }
+  return boundary;
+}
+
+namespace {
+
+/// The polygons (arcs, for regions of arcs) written after the stamp the channel last saw.
+[[nodiscard]] std::set<std::int32_t> changed_members(const RegionChannelRecord& record) {
+  std::set<std::int32_t> changed;
+  if (polygon_based(record)) {
+    const auto count = VALPFT(record.polygon_channel, 3);
+    const auto seen = std::max(record.polygon_stamp, 1);
+    for (std::int32_t p = 1; p <= count; ++p) {
+      if (PFTHIS(record.polygon_channel, p).added_in > seen) changed.insert(p);
+    }
+    return changed;
+  }
+  const auto count = VALACT(record.arc_channel, 3);
+  const auto seen = std::max(record.arc_stamp, 1);
+  for (std::int32_t a = 1; a <= count; ++a) {
+    if (ACTHIS(record.arc_channel, a).added_in > seen) changed.insert(a);
+  }
+  return changed;
+}
+
+/// The regions with a member among `changed`: live regions of arcs by their outlines.
+[[nodiscard]] std::set<std::int32_t> touched_regions(std::int32_t channel,
+                                                     const std::set<std::int32_t>& changed) {
+  std::set<std::int32_t> touched;
+  const auto& record = region_class().select(channel);
+  if (polygon_based(record)) {
+    for (std::int32_t entry = 1; entry <= record.member_total(); ++entry) {
+      const auto read = RGTGXR(channel, entry);
+      if (read.status == ok && changed.contains(read.entry.polygon)) {
+        touched.insert(read.entry.region);
+      }
+    }
+    return touched;
+  }
+  const auto arcs = record.arc_channel;
+  const auto holds_changed = [&](const PolygonArc& e) {
+    return e.arc != 0 && changed.contains(ACTGAL(arcs, std::abs(e.arc)));
+  };
+  for (std::int32_t r = 1; r <= region_class().select(channel).region_count(); ++r) {
+    if (!region_class().select(channel).regions[static_cast<std::size_t>(r - 1)].live()) continue;
+    const auto entries = whole_outline(channel, r);
+    if (entries && std::ranges::any_of(*entries, holds_changed)) touched.insert(r);
+  }
+  return touched;
+}
+
+/// Reads region `region`, which rebuilds it; a mark of it in `regions` moves to what replaced it.
+void rebuild(std::int32_t channel, std::int32_t region, std::optional<Bitmap> regions) {
+  const auto& record = region_class().select(channel);
+  std::string row(static_cast<std::size_t>(std::max(record.record_length, 8)), ' ');
+  const auto before = record.region_count();
+  static_cast<void>(RGTGTR(channel, region, row));
+  const auto after = region_class().select(channel).region_count();
+  if (!regions || !BITGET(*regions, region)) return;
+  static_cast<void>(BITSET(*regions, region, false));
+  for (auto written = before + 1; written <= after; ++written) {
+    static_cast<void>(BITSET(*regions, written, true));
+  }
+}
+
+}  // namespace
+
+void RGTUDS(std::int32_t channel, std::optional<Bitmap> regions) {
+  if (regions_in_step(region_class().select(channel))) return;
+  const auto changed = changed_members(region_class().select(channel));
+  for (const auto region : touched_regions(channel, changed))
+    rebuild(channel, region, regions);
+  auto& record = region_class().select(channel);
+  if (record.polygon_channel > 0) record.polygon_stamp = VALPFT(record.polygon_channel, 70);
+  if (record.arc_channel > 0) record.arc_stamp = VALACT(record.arc_channel, 70);
+}
+
+void RGTUDT(std::int32_t channel, std::int32_t transaction, std::int32_t first, std::int32_t last) {
+  const auto& record = region_class().select(channel);
+  if (record.member_total() < 1 || record.polygon_channel < 1) return;
+  const auto polygons = record.polygon_channel;
+  std::set<std::int32_t> changed;
+  for (std::int32_t p = 1; p <= VALPFT(polygons, 3); ++p) {
+    if (PFTHIS(polygons, p).added_in >= transaction) changed.insert(p);
+  }
+  std::set<std::int32_t> touched;
+  for (auto entry = std::max(first, 1); entry <= last; ++entry) {
+    const auto read = RGTGXR(channel, entry);
+    if (read.status == ok && changed.contains(read.entry.polygon))
+      touched.insert(read.entry.region);
+  }
+  const auto held = draw_flag(DrawClass::regions);
+  set_draw_flag(DrawClass::regions, 0);
+  for (const auto region : touched) {
+    const auto& current = region_class().select(channel);
+    std::string row(static_cast<std::size_t>(std::max(current.record_length, 8)), ' ');
+    const auto read = RGTGTP(channel, region, row);
+    if (read.status == ok && read.state > 0) {
+      static_cast<void>(RGTSPT(channel, region, row, read.symbol));
+    }
+  }
+  set_draw_flag(DrawClass::regions, held);
+}
+
+}  // namespace zor::channels

@@ -1,0 +1,47 @@
+// The text state command on a context: what "GET" copies out, and that "STACK" and "RESTOR",
+// and "P" with the copied values, give the attributes back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "cgm/elements/text.h"
+
+namespace zor::cgm {
+namespace {
+
+TEST(TextState, TheTwentyThreeValuesInTheirOrder) {
+  auto context = Context::create(stderr);
+  auto& c = context->current;
+  c.text = {2, 3, 1, 1.5F, 0.25F, 4, {0.5F, 0.25F, 1}, 2, 3, 5, 0.75F, 0.125F, 6, 7};
+  c.character_height = 12;
+  c.orientation = {-1, 2, 3, -4};
+  std::array<float, 23> values{};
+  EXPECT_EQ(cgx_text_state(*context, "GET", values), 23);
+  EXPECT_THAT(values, testing::ElementsAre(2, 3, 1, 1.5F, 0.25F, 4, 2, 6, 7, 0.5F, 0.25F, 1, 0, 0,
+                                           12, 3, 0.75F, -1, 5, 0.125F, 2, 3, -4));
+
+  context->pending_attributes.fill(false);
+  EXPECT_EQ(cgx_text_state(*context, "STACK", {}), 0);
+  c.text = {};
+  c.character_height = 1;
+  c.orientation = {0, 1, 1, 0};
+  EXPECT_EQ(cgx_text_state(*context, "X", values), 0);  // any other command does nothing
+  EXPECT_FALSE(context->pending_attributes[2]);
+  EXPECT_EQ(cgx_text_state(*context, "RESTOR", {}), 0);
+  EXPECT_TRUE(context->pending_attributes[2]);
+  std::array<float, 23> restored{};
+  ASSERT_EQ(cgx_text_state(*context, "GET", restored), 23);
+  EXPECT_EQ(restored, values);
+
+  c.text = {};
+  EXPECT_EQ(cgx_text_state(*context, "PUT", values), 0);
+  EXPECT_EQ(c.text.font, 3);
+  EXPECT_EQ(c.text.vertical, 5);
+  EXPECT_FLOAT_EQ(c.text.continuous_vertical, 0.125F);
+  EXPECT_FLOAT_EQ(c.orientation[3], -4);
+  // Too short an array is neither filled nor read.
+  std::array<float, 5> short_values{};
+  EXPECT_EQ(cgx_text_state(*context, "GET", short_values), 0);
+}
+
+}  // namespace
+}  // namespace zor::cgm

@@ -1,0 +1,270 @@
+#include "display/channels/regions/region_channels.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "display/channels/aliases/alias_files.h"
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
+#include "display/channels/regions/region_rebuild.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/names.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "transfers/foreign_transfer.h"
+
+namespace zor::channels {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The entries of a region cross-reference file, read as pairs of big-endian 4-byte integers.
+std::vector<std::pair<std::int32_t, std::int32_t>> plain_entries(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto word = [&](std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+      value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<std::int32_t>(value);
+  };
+  std::vector<std::pair<std::int32_t, std::int32_t>> entries;
+  for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8)
+    entries.emplace_back(word(at), word(at + 4));
+  return entries;
+}
+
+/// The foreign transfer imported as "map": region FF01 has two regions, the first (AREA 20000)
+/// over the polygons of ids 20 and 30, the second (AREA 10000) over the polygon of id 30; the
+/// polygon of id 10 is the universe of the import.
+struct RegionChannels : testing::Test {
+  test::TempWorkspace workspace;
+  MessageCapture messages;
+
+  void SetUp() override {
+    test::write_transfer();
+    const auto run = test::zorexec({"sdts", "import", "in/tr01", "map"});
+    ASSERT_EQ(run.status, 0) << run;
+    messages.clear();
+  }
+  static std::string members_file() {
+    return FNAME(ANAME("map", PathCode::file), "FF01", PathCode::region_cross_reference);
+  }
+  static std::vector<std::int32_t> walk(std::int32_t channel, std::int32_t region,
+                                        WalkMode mode = WalkMode::live) {
+    std::vector<std::int32_t> polygons;
+    if (RGTPOL(channel, region, mode) != 0) return polygons;
+    for (auto next = RGTNXP(channel); next.status == 0; next = RGTNXP(channel))
+      polygons.push_back(next.polygon);
+    return polygons;
+  }
+};
+
+TEST_F(RegionChannels, WalksTheMembersThatTheCrossReferenceLists) {
+  EXPECT_THAT(plain_entries(members_file()),
+              ElementsAre(std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}));
+  const auto made = RGTCRE("map", "ff01", 1, 1, 1);
+  ASSERT_EQ(made.status, 0) << messages.text();
+  const auto channel = made.channel;
+  EXPECT_EQ(VALRGT(channel, 1), 2);
+  EXPECT_EQ(VALRGT(channel, 14), 3);
+  EXPECT_THAT(walk(channel, 1), ElementsAre(2, 3));
+  EXPECT_THAT(walk(channel, 2), ElementsAre(3));
+  EXPECT_THAT(walk(channel, 3), IsEmpty());
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  for (const double area : {20000.0, 10000.0}) {
+    const auto number = area == 20000 ? 1 : 2;
+    const auto read = RGTGTR(channel, number, row);
+    EXPECT_EQ(read.status, 0);
+    EXPECT_EQ(read.state, 1);
+    EXPECT_EQ(read.symbol, 1);
+    EXPECT_EQ(RGTGBF(channel, row).area, area);
+  }
+  EXPECT_EQ(RGTGTR(channel, 3, row).status, -10);
+
+  const Owned<Bitmap> chosen = BITCRE();
+  const auto by_area =
+      FCTRES(FeatureClassCode::region, channel, SelectionMode::fresh, "AREA > 15000", *chosen);
+  EXPECT_EQ(by_area.selected, 1);
+  EXPECT_TRUE(BITGET(*chosen, 1));
+  EXPECT_FALSE(BITGET(*chosen, 2));
+  EXPECT_EQ(FCTRES(FeatureClassCode::region, channel, SelectionMode::add, "FF01-ID > 0", *chosen)
+                .selected,
+            2);
+  RGTCLS(channel);
+}
+
+/// `values` as a record of big-endian words, as the alias files hold them.
+std::string words(std::vector<std::int32_t> values) {
+  std::string bytes;
+  for (const auto value : values) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xff));
+  }
+  return bytes;
+}
+
+TEST_F(RegionChannels, ACorruptCrossReferenceMakesNoChannel) {
+  {
+    std::fstream file(members_file(), std::ios::in | std::ios::out | std::ios::binary);
+    file.write(std::string("\0\0\0\0\0\0\0\x05", 8).data(), 8);
+  }
+  const auto made = RGTCRE("map", "FF01", 1, 1, 1);
+  EXPECT_EQ(made.status, -99);
+  EXPECT_THAT(messages.texts(), ElementsAre("The RXP file is corrupt for region.FF01 of " +
+                                            ANAME("map", PathCode::file)));
+  // The slot is free again.
+  EXPECT_EQ(FCTOPN(FeatureClassCode::region, "map", "FF01")->status, -100);
+  EXPECT_EQ(RGTCRE("map", "FF02", 0, 1, 1).channel, made.channel);
+}
+
+TEST_F(RegionChannels, AppendsRegionsMembersAndOutlinesToFilesOfItsOwn) {
+  const auto before = plain_entries(members_file());
+  const auto channel = RGTCRE("map", "FF01", 0, 0, 1).channel;
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  ASSERT_EQ(RGTGTR(channel, 2, row).status, 0);
+  RGTFBF(channel, {500, 90}, row);
+  // Two regions in the coverage's table, so the first appended is 3, record 1 of the extra table.
+  EXPECT_EQ(RGTPUT(channel, row, 7, 5), 3);
+  EXPECT_GT(VALRGT(channel, 16), 0);
+  EXPECT_EQ(RGTPXR(channel, {3, 2}), 4);
+  const auto read = RGTGTR(channel, 3, row);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.state, 5);
+  EXPECT_EQ(read.symbol, 7);
+  EXPECT_EQ(RGTGBF(channel, row).area, 500);
+  EXPECT_EQ(RGTGBF(channel, row).perimeter, 90);
+  EXPECT_THAT(walk(channel, 3), ElementsAre(2));
+  EXPECT_THAT(walk(channel, 1), ElementsAre(2, 3));  // the cursor goes back for an earlier one
+
+  RGTTXR(channel, 1, 3);
+  EXPECT_THAT(walk(channel, 3), ElementsAre(2, 2, 3));
+
+  RGTDEL(channel, 3, 9);
+  RGTDEL(channel, 3, 11);  // already deleted: nothing changes
+  EXPECT_EQ(RGTGTR(channel, 3, row).state, -9);
+  EXPECT_EQ(RGTGTR(channel, 3, row).status, 1);
+  EXPECT_EQ(RGTHIS(channel, 3), (FeatureHistory{7, 5, 9, 0}));
+  EXPECT_EQ(VALRGT(channel, 10), 2);
+
+  // An outline of 25000 entries goes in blocks of 10000, 10000 and 5000; made with option 0 the
+  // channel has no box table to put its box in.
+  Polygon outline{{0, 0, 10, 10}, {}};
+  for (int n = 1; n <= 25000; ++n)
+    outline.arcs.push_back({n, n + 1, 0});
+  RGTPPL(channel, 3, outline);
+  RGTPPM(channel, 10001, std::span(outline.arcs).subspan(10000, 10000));
+  RGTPPM(channel, 20001, std::span(outline.arcs).subspan(20000));
+  const auto first = RGTGPL(channel, 3);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->box, (Box{0, 0, 10, 10}));
+  EXPECT_EQ(first->arcs.size(), 10000U);
+  const auto last = RGTGPM(channel, 3, 20001);
+  ASSERT_TRUE(last);
+  ASSERT_EQ(last->arcs.size(), 5000U);
+  EXPECT_EQ(last->arcs.front().arc, 20001);
+  EXPECT_EQ(last->arcs.back().arc, 25000);
+  RGTCLS(channel);
+  // Nothing of it reached the coverage.
+  EXPECT_EQ(plain_entries(members_file()), before);
+}
+
+TEST_F(RegionChannels, AContinuationNeedsAFirstBlock) {
+  const auto channel = RGTCRE("map", "FF01", 1, 1, 1).channel;
+  const std::vector<PolygonArc> entries{{1, 1, 0}};
+  EXPECT_THROW(RGTPPM(channel, 10001, entries), CommandAborted);
+  EXPECT_THAT(messages.texts(), ElementsAre("RGTPPM cannot be called before RGTPPL"));
+}
+
+TEST_F(RegionChannels, ARegionOfReplacedPolygonsIsWrittenAgain) {
+  const auto channel = RGTCRE("map", "FF01", 1, 1, 1).channel;
+  const auto replacements = PMTOPN("map");
+  ASSERT_EQ(replacements.status, 0);
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::pmt, replacements.channel), 3, words({4, 5})),
+            Status::ok);
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  // Unedited, the regions stay as they are whatever the alias files say.
+  EXPECT_EQ(RGTGTR(channel, 1, row).state, 1);
+  EXPECT_EQ(VALRGT(channel, 66), 1);
+
+  set_arc_edit_stamp(VALRGT(channel, 27), 2);
+  EXPECT_EQ(VALRGT(channel, 66), 0);
+  const auto old = RGTGTR(channel, 1, row);
+  EXPECT_EQ(old.state, -32010);
+  EXPECT_EQ(old.status, 1);
+  EXPECT_EQ(VALRGT(channel, 1), 3);
+  EXPECT_EQ(RGTHIS(channel, 3), (FeatureHistory{1, 32010, 0, 0}));
+  // Polygons 4 and 5 are only names in the alias file: the walk passes over them.
+  EXPECT_THAT(walk(channel, 3), ElementsAre(2));
+  EXPECT_EQ(RGTGTR(channel, 3, row).status, 0);
+  EXPECT_EQ(RGTGBF(channel, row).area, 0);  // no geometry routines: no area
+  EXPECT_EQ(VALRGT(channel, 1), 3);         // region 3's members are current: read as it is
+
+  RGTUDN(channel);
+  EXPECT_EQ(VALRGT(channel, 66), 1);
+  EXPECT_EQ(RGTGTR(channel, 2, row).state, 1);  // in step again: no rebuild
+}
+
+TEST_F(RegionChannels, RebuildsTheRegionsOfChosenEntriesFromATransactionOn) {
+  const auto channel = RGTCRE("map", "FF01", 1, 1, 1).channel;
+  const auto replacements = PMTOPN("map");
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::pmt, replacements.channel), 3, words({4, 5})),
+            Status::ok);
+  set_arc_edit_stamp(VALRGT(channel, 27), 2);
+  RGTUDT(channel, 2, 1, 3);  // every polygon was written in transaction 1
+  EXPECT_EQ(VALRGT(channel, 1), 2);
+  RGTUDT(channel, 1, 3, 3);  // entry 3: region 2
+  EXPECT_EQ(VALRGT(channel, 1), 3);
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  EXPECT_EQ(RGTGTP(channel, 1, row).state, 1);
+  EXPECT_EQ(RGTGTP(channel, 2, row).state, -32010);
+  EXPECT_THAT(walk(channel, 3, WalkMode::with_deleted), IsEmpty());  // 4 and 5 do not read
+  EXPECT_EQ(RGTXRD(channel, 5).entry, (RegionMember{3, 5}));
+}
+
+TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  // Region 1 of the polygons that labels 2 and 3 lie in, big-endian.
+  test::write_file(FNAME(ANAME("lines", PathCode::file), "R1", PathCode::region_members_found),
+                   words({1, 2, 1, 3}));
+  const auto made = RGTCRE("lines", "r1", 0, 1, 1);
+  ASSERT_EQ(made.status, 0);
+  EXPECT_EQ(VALRGT(made.channel, 1), 0);
+  EXPECT_GT(VALRGT(made.channel, 16), 0);  // an extra attribute table, no main one
+  EXPECT_EQ(VALRGT(made.channel, 6), 0);
+  EXPECT_EQ(VALRGT(made.channel, 14), 2);
+  EXPECT_EQ(RGTXRD(made.channel, 1).entry, (RegionMember{1, -2}));
+  EXPECT_EQ(RGTXRD(made.channel, 2).entry, (RegionMember{1, -3}));
+  EXPECT_EQ(RGTXRD(made.channel, 3).status, -1);
+  // No label channel holds a label 2: its polygon is none.
+  EXPECT_EQ(RGTGXR(made.channel, 1).entry.polygon, 0);
+}
+
+TEST_F(RegionChannels, OpensAgainWithTheSameNumber) {
+  const auto made = FCTCRE(FeatureClassCode::region, "map", "FF01", 3, 1);
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->status, 0);
+  FCTCLS(FeatureClassCode::region, made->channel);
+  EXPECT_EQ(VALRGT(made->channel, 75), 0);
+  const auto again = FCTOPN(FeatureClassCode::region, "map", "ff01");
+  EXPECT_EQ(again->channel, made->channel);
+  EXPECT_EQ(again->status, 0);
+  EXPECT_THAT(walk(made->channel, 1), ElementsAre(2, 3));
+  EXPECT_EQ(FCTHIS(FeatureClassCode::region, made->channel, 2), (FeatureHistory{1, 1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace zor::channels

@@ -1,0 +1,188 @@
+#include "display/channels/sections/section_channels.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include "display/channels/aliases/alias_files.h"
+#include "display/channels/dispatch/dispatch.h"
+#include "display/channels/dispatch/reselection.h"
+#include "display/channels/manager/editing_hooks.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkbase/record_files.h"
+#include "platform/vkfeat/tables/record.h"
+#include "transfers/foreign_transfer.h"
+
+namespace zor::channels {
+namespace {
+
+/// `values` as a record of big-endian words, as the alias files hold them.
+std::string words(std::vector<std::int32_t> values) {
+  std::string bytes;
+  for (const auto value : values) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+      bytes.push_back(static_cast<char>((static_cast<std::uint32_t>(value) >> shift) & 0xff));
+  }
+  return bytes;
+}
+
+std::string moss_line(int id, std::vector<std::pair<double, double>> points) {
+  auto text = fmt::format("{:5}{:10}{:30}{:10}\n", id, "", "", points.size());
+  for (const auto& [x, y] : points)
+    text += fmt::format("{:11.2f}{:11.2f}\n", x, y);
+  return text;
+}
+
+/// "sec" imported from MOSS: arc 1 from (0, 0) to (10, 0), and the two arcs that split it at
+/// (4, 0), arc 2 from (0, 0) and arc 3 on to (10, 0).
+struct SectionChannels : testing::Test {
+  test::TempWorkspace workspace;
+  MessageCapture messages;
+  std::int32_t channel = 0;
+
+  void SetUp() override {
+    test::write_file("sec.moss", moss_line(1, {{0, 0}, {10, 0}}) + moss_line(2, {{0, 0}, {4, 0}}) +
+                                     moss_line(3, {{4, 0}, {10, 0}}));
+    const auto run = test::zorexec({"moss", "import", "sec.moss", "sec", "--class", "line"});
+    ASSERT_EQ(run.status, 0) << run;
+    const auto made = SCTCRE("sec", "bus", 0, 1, 1, 0);
+    ASSERT_EQ(made.status, 0);
+    channel = made.channel;
+  }
+  std::string row() const { return std::string(static_cast<std::size_t>(VALSCT(channel, 8)), ' '); }
+  /// Appends a section of route 1 on arc 1.
+  std::int32_t put(const SectionPlace& place) {
+    auto record = row();
+    const auto route = DABITM(TableHandle{VALSCT(channel, 16)}, "ROUTELINK#");
+    EXPECT_TRUE(route);
+    static_cast<void>(DABENC(record, *route, 1));
+    SCTENC(place, record);
+    return SCTPUT(channel, record, 1, 1);
+  }
+  /// Replaces arc 1 by arcs 2 and 3, as the coverage's SMT alias file records it.
+  void split_arc_one() {
+    const auto smt = SMTOPN("sec");
+    ASSERT_EQ(smt.status, 0);
+    EXPECT_FALSE(SMTOOP(smt.channel).file.empty());
+    ASSERT_EQ(VWRITR(alias_file(AliasFamily::smt, smt.channel), 1, words({2, 3})), Status::ok);
+    SMTCLS(smt.channel);
+  }
+  SectionPlace read(std::int32_t number) {
+    auto record = row();
+    EXPECT_EQ(SCTGTR(channel, number, record).status, 0);
+    return SCTDEC(record);
+  }
+};
+
+void expect_place(const SectionPlace& place, const SectionPlace& expected) {
+  EXPECT_EQ(place.arc, expected.arc);
+  EXPECT_NEAR(place.from_position, expected.from_position, 1e-4);
+  EXPECT_NEAR(place.to_position, expected.to_position, 1e-4);
+  EXPECT_NEAR(place.from_measure, expected.from_measure, 1e-4);
+  EXPECT_NEAR(place.to_measure, expected.to_measure, 1e-4);
+}
+
+TEST_F(SectionChannels, ASectionFollowsTheSplitOfItsArc) {
+  // No SECBUS table: an extra one in the work directory, no route channel with option 0.
+  EXPECT_EQ(VALSCT(channel, 6), 0);
+  EXPECT_GT(VALSCT(channel, 16), 0);
+  EXPECT_EQ(VALSCT(channel, 27), -1);
+  EXPECT_EQ(VALSCT(channel, 12), 8);
+  EXPECT_EQ(put({1, 0, 100, 0, 100}), 1);
+  expect_place(read(1), {1, 0, 100, 0, 100});  // arc 1 is current: nothing happens
+
+  split_arc_one();
+  auto record = row();
+  const auto old = SCTGTR(channel, 1, record);
+  EXPECT_EQ(old.status, 1);
+  EXPECT_EQ(old.state, -32010);
+  EXPECT_EQ(VALSCT(channel, 1), 3);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
+  expect_place(read(2), {2, 0, 100, 0, 40});
+  expect_place(read(3), {3, 0, 100, 40, 100});
+  EXPECT_EQ(SCTHIS(channel, 2), (FeatureHistory{1, 32010, 0, 0}));
+}
+
+TEST_F(SectionChannels, APointSectionKeepsItsMeasures) {
+  ASSERT_EQ(put({1, 40, 40, 40, 40}), 1);
+  split_arc_one();
+  auto record = row();
+  EXPECT_EQ(SCTGTR(channel, 1, record).status, 1);
+  for (const auto number : {2, 3}) {
+    const auto place = read(number);
+    EXPECT_EQ(place.arc, number);
+    EXPECT_EQ(place.from_measure, 40);
+    EXPECT_EQ(place.to_measure, 40);
+    EXPECT_TRUE(std::isfinite(place.from_position) && std::isfinite(place.to_position));
+  }
+}
+
+TEST_F(SectionChannels, OpeningAgainCarriesEverySectionOver) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  SCTCLD(channel);
+  split_arc_one();
+  const auto again = SCTOPD("sec", "BUS");
+  EXPECT_EQ(again.channel, channel);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(VALSCT(channel, 1), 3);
+  EXPECT_EQ(VALSCT(channel, 10), 2);
+  expect_place(read(3), {3, 0, 100, 40, 100});
+}
+
+TEST_F(SectionChannels, MeasuresAreStoredAscending) {
+  ASSERT_EQ(put({1, 0, 100, 100, 0}), 1);
+  expect_place(read(1), {1, 100, 0, 0, 100});
+  // Running against its arc, the section lies on the successors the other way round.
+  split_arc_one();
+  auto record = row();
+  EXPECT_EQ(SCTGTR(channel, 1, record).status, 1);
+  expect_place(read(2), {2, 100, 0, 60, 100});
+  expect_place(read(3), {3, 100, 0, 0, 60});
+}
+
+TEST_F(SectionChannels, SectionsAndRoutesHoldEachOther) {
+  test::write_transfer();
+  const auto run = test::zorexec({"sdts", "import", "in/tr01", "map"});
+  ASSERT_EQ(run.status, 0) << run;
+  const auto made = FCTCRE(FeatureClassCode::section, "map", "ff03", 1, 1);
+  ASSERT_TRUE(made);
+  ASSERT_EQ(made->status, 0);
+  const auto sections = made->channel;
+  const auto routes = VALSCT(sections, 27);
+  ASSERT_GT(routes, 0);
+  EXPECT_EQ(VALRCT(routes, 26), sections);
+  EXPECT_EQ(VALSCT(sections, 1), 3);
+  EXPECT_EQ(VALRCT(routes, 1), 2);
+  std::string record(static_cast<std::size_t>(VALSCT(sections, 8)), ' ');
+  std::vector<std::int32_t> route_ids;
+  for (const auto number : {1, 2, 3})
+    route_ids.push_back(SCTGTR(sections, number, record).route_id);
+  EXPECT_THAT(route_ids, testing::ElementsAre(40, 40, 30));
+  const Owned<Bitmap> chosen = BITCRE();
+  const auto on_arcs =
+      FCTRES(FeatureClassCode::section, sections, SelectionMode::fresh, "ARCLINK# > 1", *chosen);
+  EXPECT_EQ(on_arcs.selected, 2);
+  EXPECT_FALSE(BITGET(*chosen, 1));
+  EXPECT_EQ(FCTRES(FeatureClassCode::route, routes, SelectionMode::fresh, "FF03-ID = 30", *chosen)
+                .selected,
+            1);
+  EXPECT_TRUE(BITGET(*chosen, 2));
+
+  FCTCLS(FeatureClassCode::section, sections);
+  EXPECT_EQ(VALSCT(sections, 75), 0);
+  EXPECT_EQ(VALRCT(routes, 75), 0);
+  const auto again = FCTOPN(FeatureClassCode::route, "map", "FF03");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->channel, routes);
+  EXPECT_EQ(VALSCT(sections, 75), 1);
+  EXPECT_EQ(VALRCT(routes, 26), sections);
+  EXPECT_EQ(SCTGTR(sections, 3, record).route_id, 30);
+}
+
+}  // namespace
+}  // namespace zor::channels
