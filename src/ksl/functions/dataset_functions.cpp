@@ -456,8 +456,7 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
 
 }  // namespace
 
-std::optional<FileSource> FUNSFL(std::string_view line) {
-  constexpr std::size_t most_words = 13;
+std::vector<std::string> source_words(std::string_view line) {
   std::vector<std::string> words;
   for (std::size_t at = 0; at < line.size();) {
     const std::size_t start = line.find_first_not_of(" ,", at);
@@ -466,6 +465,12 @@ std::optional<FileSource> FUNSFL(std::string_view line) {
     words.emplace_back(line.substr(start, end - start));
     at = end;
   }
+  return words;
+}
+
+std::optional<FileSource> FUNSFL(std::string_view line) {
+  constexpr std::size_t most_words = 13;
+  const std::vector<std::string> words = source_words(line);
   if (words.size() > most_words) return std::nullopt;
   const auto request = FUNAFL(Arguments(words));
   if (!request) return std::nullopt;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ksl/functions/answer_checks.h"
 
@@ -14,6 +16,9 @@ namespace zor::ksl {
 struct FileSource : FileChoice {
   bool is_sorted = false;
 };
+
+/// The words of a source line, split at blanks and commas.
+[[nodiscard]] std::vector<std::string> source_words(std::string_view line);
 
 /// The files a source line asks for; nothing when it holds more than 13 words or does not parse.
 [[nodiscard]] std::optional<FileSource> FUNSFL(std::string_view line);

@@ -51,18 +51,6 @@ constexpr int file_source = -6;
 constexpr auto file_kind_words =
     std::to_array<std::string_view>({"file", "directory", "workspace", "dabl file"});
 
-std::vector<std::string> split_words(std::string_view line) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t start = line.find_first_not_of(" ,", at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" ,", start), line.size());
-    words.emplace_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
-
 /// The directory a file source reads, whose modification time dates the list.
 std::optional<int> directory_date(const FileSource& request) {
   const std::string_view wildcard =
@@ -105,7 +93,7 @@ std::optional<std::string> choose(std::string_view source, std::span<const std::
   }
   std::vector<std::string> words;
   for (const std::string& argument : arguments) {
-    for (std::string& word : split_words(argument))
+    for (std::string& word : source_words(argument))
       words.push_back(std::move(word));
   }
   const Answer answer = kslsvr_dispatch(found->function, Arguments(words));

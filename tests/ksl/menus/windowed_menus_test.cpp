@@ -21,6 +21,7 @@
 #include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/windows/field_values.h"
 #include "ksl/menus/windows/form_manager.h"
+#include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/windowed_block.h"
 #include "ksl/state/variables.h"
@@ -232,6 +233,11 @@ TEST_F(WindowedMenus, AFormChecksRequiredAndRangedFieldsAndEndsOnItsButtons) {
   EXPECT_TRUE(type(name, "roads").wants_more);
   EXPECT_TRUE(type(count, "7").wants_more);
   EXPECT_TRUE(type(level, "40").wants_more);
+  // A row with no button checked reads nothing new: the value stays the first choice's.
+  EXPECT_EQ(window::SETFIELDVALUE(id, colour, "", 0), 0);
+  EXPECT_TRUE(step(colour, 1001).wants_more);
+  ksl::FormBlock block = ksl::working_form_block();
+  EXPECT_EQ(ksl::field_value(block, colour), "R");
   // Green is the second button of the row; the check box turns from its initial .TRUE.
   EXPECT_EQ(window::SETFIELDVALUE(id, colour, "", 2), 0);
   EXPECT_TRUE(step(colour, 1001).wants_more);
@@ -314,6 +320,25 @@ TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
   EXPECT_TRUE(holds("x.txt"));
   EXPECT_FALSE(holds("a.txt"));
   EXPECT_FALSE(holds(""));
+}
+
+TEST_F(WindowedMenus, TracesShowAHiddenValueAsAsterisks) {
+  const int id =
+      load("7\nWord %w\n%w INPUT pw 20 NOECHO CHARACTER\n", ksl::MenuType::form, "w.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  const int field = field_named("W");
+  ASSERT_EQ(window::SETFIELDVALUE(id, field, "secret", 6), 0);
+  ksl::trace_switches[ksl::Module::menus] = true;
+  std::string traces;
+  {
+    const MessageCapture capture;
+    (void)ksl::FM2MNG(id, field, 1000);
+    traces = capture.text();
+  }
+  ksl::trace_switches[ksl::Module::menus] = false;
+  EXPECT_THAT(traces, testing::HasSubstr("set value ******"));
+  EXPECT_THAT(traces, testing::Not(testing::HasSubstr("secret")));
 }
 
 struct PromptCase {

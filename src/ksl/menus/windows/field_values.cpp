@@ -42,8 +42,16 @@ int value_index(int field) {
   return services.value_index ? services.value_index(FORMID(), field) : 0;
 }
 
-/// The value of an icon display: the icon file named by the value.
-std::string icon_file(std::string_view value) { return std::string(trim(value)); }
+/// A display shows the value, an icon display the icon file the value names.
+void show_in_display(FormBlock& form, int field, std::string_view value) {
+  if (form.at(FieldWord::value_type, field) != 1) {
+    set_field_value(form, field, value);
+    return;
+  }
+  std::int32_t& icon = form.at(FieldWord::icon, field);
+  if (icon > 0) strrel(static_cast<StringHandle>(icon));
+  icon = static_cast<std::int32_t>(strnew(trim(value)));
+}
 
 }  // namespace
 
@@ -86,6 +94,22 @@ bool is_bound(FormBlock& form, int a, int b) {
 std::string traced_value(FormBlock& form, int field, std::string_view value) {
   if (field < 1 || !has_flag(form, field, flag::no_echo)) return std::string(value);
   return std::string(trim_right(value).size(), '*');
+}
+
+std::string chosen_value(FormBlock& form, int field) {
+  std::string value = field_value(form, field);
+  if (is_blank(value) && form.at(FieldWord::initial, field) > 0)
+    value = field_text(form, FieldWord::initial, field);
+  const int first = form.at(FieldWord::first_choice, field);
+  const int count = form.at(FieldWord::choice_count, field);
+  int chosen = first;
+  for (int k = 0; k < count && !is_blank(value); ++k) {
+    if (FormBlock::text(form.choice(ChoiceWord::value, first + k)) == value) {
+      chosen = first + k;
+      break;
+    }
+  }
+  return FormBlock::text(form.choice(ChoiceWord::value, chosen));
 }
 
 std::string FLDSNP(int field, double number) {
@@ -209,13 +233,7 @@ int FL2SET(int field, std::string_view text) {
         if (k == kind::set_button) {
           form.at(FieldWord::is_set, i) = 0;
         } else if (k == kind::display) {
-          if (form.at(FieldWord::value_type, i) == 1) {
-            std::int32_t& icon = form.at(FieldWord::icon, i);
-            if (icon > 0) strrel(static_cast<StringHandle>(icon));
-            icon = static_cast<std::int32_t>(strnew(icon_file(value)));
-          } else {
-            set_field_value(form, i, value);
-          }
+          show_in_display(form, i, value);
         } else if (k == kind::input || k == kind::slider || k == kind::choice_row) {
           if (first && i != current && FLDVLD(form, i, value).status != FieldCheck::ok) {
             refused_by = i;
@@ -267,13 +285,7 @@ void FL2STD(int field, std::string_view text) {
   for (int i = 1; i <= fields; ++i) {
     if (kind_of(form, i) != kind::display || !is_bound(form, i, field)) continue;
     trace(Module::menus, "updating display %1%", i);
-    if (form.at(FieldWord::value_type, i) == 1) {
-      std::int32_t& icon = form.at(FieldWord::icon, i);
-      if (icon > 0) strrel(static_cast<StringHandle>(icon));
-      icon = static_cast<std::int32_t>(strnew(icon_file(value)));
-    } else {
-      set_field_value(form, i, value);
-    }
+    show_in_display(form, i, value);
     FL2DRW(0, i);
   }
   form.at(FieldWord::is_set, field) = 1;

@@ -34,6 +34,10 @@ void set_field_value(FormBlock& form, int field, std::string_view value);
 /// A value as traces show it: asterisks for a field that hides what is typed.
 [[nodiscard]] std::string traced_value(FormBlock& form, int field, std::string_view value);
 
+/// The choice a choice row shows: the one whose value is the row's value (or its initial value
+/// while it has none), else the first.
+[[nodiscard]] std::string chosen_value(FormBlock& form, int field);
+
 /// Sets the value of `field` and of the fields bound to its variable; 0, or -1 when a bound field
 /// refused it (all then hold the refusing field's value again).
 [[nodiscard]] int FL2SET(int field, std::string_view text);

@@ -274,19 +274,7 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
       if (form.at(FieldWord::is_set, i) != 0)
         (void)FL2SET(i, field_text(form, FieldWord::initial, i));
     } else if (k == kind::choice_row) {
-      std::string value = field_value(form, i);
-      if (is_blank(value) && form.at(FieldWord::initial, i) > 0)
-        value = field_text(form, FieldWord::initial, i);
-      const int first = form.at(FieldWord::first_choice, i);
-      const int count = form.at(FieldWord::choice_count, i);
-      int chosen = first;
-      for (int c = 1; c <= count && !is_blank(value); ++c) {
-        if (FormBlock::text(form.choice(ChoiceWord::value, first + c - 1)) == value) {
-          chosen = first + c - 1;
-          break;
-        }
-      }
-      (void)FL2SET(i, FormBlock::text(form.choice(ChoiceWord::value, chosen)));
+      (void)FL2SET(i, chosen_value(form, i));
     } else if (!(k == kind::input && has_flag(form, i, flag::scroll))) {
       std::string value = field_value(form, i);
       if (value.empty()) value = " ";

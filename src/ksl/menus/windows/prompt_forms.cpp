@@ -296,18 +296,7 @@ void SM2SYN(int id) {
       if (form.at(FieldWord::is_set, i) != 0)
         (void)FL2SET(i, field_text(form, FieldWord::initial, i));
     } else if (k == kind::choice_row) {
-      std::string value = field_value(form, i);
-      if (is_blank(value) && form.at(FieldWord::initial, i) > 0)
-        value = field_text(form, FieldWord::initial, i);
-      const int first = form.at(FieldWord::first_choice, i);
-      int chosen = first;
-      for (int c = 0; c < form.at(FieldWord::choice_count, i); ++c) {
-        if (FormBlock::text(form.choice(ChoiceWord::value, first + c)) == value) {
-          chosen = first + c;
-          break;
-        }
-      }
-      (void)FL2SET(i, FormBlock::text(form.choice(ChoiceWord::value, chosen)));
+      (void)FL2SET(i, chosen_value(form, i));
     } else {
       (void)FL2SET(i, field_value(form, i));
     }

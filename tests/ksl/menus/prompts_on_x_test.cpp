@@ -1,0 +1,59 @@
+// The prompt forms on a private X server with a window manager: each window is closed as a user
+// closes it (wmctrl), and the answer is the one a closed prompt gives.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "harness/x_server.h"
+#include "ksl/menus/windows/windowed_menus.h"
+#include "ksl/screen/windowed_block.h"
+#include "macros/session.h"
+#include "platform/window_system/windows/screen.h"
+#include "platform/window_system/x11/x_display.h"
+
+namespace zor::test {
+namespace {
+
+namespace ws = window_system;
+using testing::XServer;
+
+class PromptsOnX : public ::testing::Test, public MacroSession {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.running());
+    ws::install_display(ws::open_x_display(server_.name()));
+    ksl::SM2INI();
+  }
+  void TearDown() override {
+    if (closer_ > 0) XServer::stop(closer_);
+    ws::install_display(nullptr);
+  }
+
+  /// Closes the window of that title as soon as it is there.
+  void close_when_shown(const std::string& title) {
+    closer_ = server_.start({"sh", "-c", "until wmctrl -c '" + title + "'; do sleep 0.1; done"});
+  }
+
+  XServer server_{XServer::Manager::openbox};
+  int closer_ = 0;
+};
+
+TEST_F(PromptsOnX, AClosedQueryAnswersItsStartButton) {
+  close_when_shown("Query");
+  EXPECT_EQ(ksl::SMGQRY("Go on? ", "maybe"), "maybe");
+  XServer::stop(closer_);
+  close_when_shown("Query");
+  EXPECT_EQ(ksl::SMGQRY("Delete roads? ", ""), ".FALSE.");
+}
+
+TEST_F(PromptsOnX, AClosedResponseAnswersOneBlankAndNoInputIsAPause) {
+  close_when_shown("Response");
+  EXPECT_EQ(ksl::windowed_response("Name", 4, "abc", 3, true), " ");
+  XServer::stop(closer_);
+  close_when_shown("Pause");
+  EXPECT_EQ(ksl::windowed_response("Wait", 4, "*NOINPUT*", 9, true), " ");
+}
+
+}  // namespace
+}  // namespace zor::test
