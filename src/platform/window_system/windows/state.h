@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,6 +62,11 @@ struct State {
   std::map<std::string, WindowClass, std::less<>> classes;
   std::unordered_map<std::uint32_t, WindowRecord> windows;
   std::uint32_t next_window = 1;
+  /// The windows that wait for a paint, shown with an invalid area, in the order they were made.
+  std::set<std::uint32_t> paint_pending;
+  /// The windows whose surface changed since the display last took the changes; a window may
+  /// stand here after it was destroyed.
+  std::vector<std::uint32_t> surfaces_changed;
   std::vector<Window> top_level;  ///< bottom of the z-order first
   std::unordered_map<std::uint32_t, MenuRecord> menus;
   std::uint32_t next_menu = 1;
@@ -86,6 +92,9 @@ WindowRecord* find(Window window);
 MenuRecord* find(Menu menu);
 /// Sets bad_window and gives null when the window does not exist.
 WindowRecord* find_or_fail(Window window);
+/// Brings `paint_pending` in step with the window's invalid area and state; called after each
+/// change of either.
+void note_paint(const WindowRecord& record);
 
 /// The picture of a top-level window on the screen: menu bar and client area, or for a popup its
 /// whole outer rectangle.

@@ -31,6 +31,13 @@ WindowRecord* find_or_fail(Window window) {
   return record;
 }
 
+void note_paint(const WindowRecord& record) {
+  if (record.visible && !record.iconic && !record.invalid.empty())
+    state().paint_pending.insert(record.handle.id);
+  else
+    state().paint_pending.erase(record.handle.id);
+}
+
 PixelRect client_on_screen(const WindowRecord& record) {
   PixelRect outer = record.rect;
   if (const WindowRecord* parent = find(record.parent)) {
@@ -78,6 +85,7 @@ void fit_surface(WindowRecord& record, bool tell) {
   record.surface.resize(width, height, background);
   record.invalid = record.surface.bounds();
   record.erase = true;
+  note_paint(record);
   picture_changed(record.handle);
   if (tell && !record.iconic) {
     const Window window = record.handle;
@@ -143,6 +151,9 @@ Window create_window(const WindowRequest& request) {
   record.child_id = request.child_id;
   record.text = request.title;
   record.enabled = !has(request.style, Style::disabled);
+  record.surface.set_watch(
+      {.changed = [](std::uint32_t id) { state().surfaces_changed.push_back(id); },
+       .tag = window.id});
   if (child) {
     find(request.parent)->children.push_back(window);
   } else {
@@ -158,6 +169,7 @@ Window create_window(const WindowRequest& request) {
   if (!child) display().window_changed(window);
   if (has(request.style, Style::visible)) {
     find(window)->visible = false;
+    detail::note_paint(*find(window));
     show_window(window, Show::show);
   }
   return window;
@@ -180,6 +192,7 @@ void forget(Window window) {
   windows.picture_changes.erase(window.id);
   windows.pictures.erase(window.id);
   windows.mdi_clients.erase(window.id);
+  windows.paint_pending.erase(window.id);
   windows.windows.erase(window.id);
 }
 
@@ -232,8 +245,10 @@ std::vector<Window> children_of(Window window) {
 }
 
 Window child_with_id(Window parent, int child_id) {
-  for (const Window child : children_of(parent)) {
-    if (child_id_of(child) == child_id) return child;
+  if (const auto* record = find(parent)) {
+    for (const Window child : record->children) {
+      if (child_id_of(child) == child_id) return child;
+    }
   }
   set_last_error(ErrorCode::not_found);
   return {};
@@ -352,6 +367,7 @@ bool show_window(Window window, Show how) {
     case Show::hide:
       if (!record->visible) return false;
       record->visible = false;
+      detail::note_paint(*record);
       if (state().focus && (state().focus == window || top_level_of(state().focus) == window))
         state().focus = {};
       break;
@@ -361,12 +377,14 @@ bool show_window(Window window, Show how) {
         return was_visible;
       }
       record->visible = true;
+      detail::note_paint(*record);
       invalidate_shown(window);
       break;
     case Show::minimize:
       if (record->iconic) return was_visible;
       record->iconic = true;
       record->visible = true;
+      detail::note_paint(*record);
       detail::top_level_changed(window);
       send_message(window, MessageKind::size, static_cast<std::uint32_t>(SizeKind::minimized), 0);
       return was_visible;
@@ -374,6 +392,7 @@ bool show_window(Window window, Show how) {
       record->visible = true;
       const bool was_iconic = record->iconic;
       record->iconic = false;
+      detail::note_paint(*record);
       detail::top_level_changed(window);
       if (was_iconic) {
         const auto client = client_rect(window);
@@ -444,6 +463,7 @@ bool invalidate(Window window, std::optional<PixelRect> area, bool erase) {
       area ? area->intersected(record->surface.bounds()) : record->surface.bounds();
   record->invalid = record->invalid.united(wanted);
   record->erase = record->erase || erase;
+  detail::note_paint(*record);
   return true;
 }
 
@@ -452,6 +472,7 @@ bool validate(Window window) {
   if (!record) return false;
   record->invalid = {};
   record->erase = false;
+  detail::note_paint(*record);
   return true;
 }
 
@@ -473,15 +494,13 @@ PaintArea begin_paint(Window window) {
   }
   record->invalid = {};
   record->erase = false;
+  detail::note_paint(*record);
   return paint;
 }
 
 void end_paint(Window) {}
 
-bool has_invalid_area(Window window) {
-  const auto* record = find(window);
-  return record && record->visible && !record->iconic && !record->invalid.empty();
-}
+bool has_invalid_area(Window window) { return state().paint_pending.contains(window.id); }
 
 bool set_z_order(Window window, ZOrder place) {
   if (injected_failure("SetWindowPos")) return false;
