@@ -24,6 +24,7 @@ struct WindowRecord {
   PixelRect rect;  ///< outer: on the screen when top-level, else in the parent's client area
   Window parent;
   std::vector<Window> children;  ///< bottom of the z-order first
+  std::vector<int> child_ids;    ///< the child id of each of `children`, in step with it
   Menu menu;
   int child_id = 0;
   std::string text;

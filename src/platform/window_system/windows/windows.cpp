@@ -155,7 +155,9 @@ Window create_window(const WindowRequest& request) {
       {.changed = [](std::uint32_t id) { state().surfaces_changed.push_back(id); },
        .tag = window.id});
   if (child) {
-    find(request.parent)->children.push_back(window);
+    auto& parent = *find(request.parent);
+    parent.children.push_back(window);
+    parent.child_ids.push_back(request.child_id);
   } else {
     // A new window goes above the others, below the topmost ones.
     auto& order = state().top_level;
@@ -217,7 +219,11 @@ bool destroy_window(Window window) {
   const bool had_focus = state().focus && top_level_of(state().focus) == top_level_of(window);
   destroy_tree(window);
   if (auto* above = find(parent)) {
-    std::erase(above->children, window);
+    const auto place = std::ranges::find(above->children, window);
+    if (place != above->children.end()) {
+      above->child_ids.erase(above->child_ids.begin() + (place - above->children.begin()));
+      above->children.erase(place);
+    }
     detail::picture_changed(parent);
   } else if (had_focus) {
     // The window below takes the activation, as the user would expect.
@@ -246,9 +252,9 @@ std::vector<Window> children_of(Window window) {
 
 Window child_with_id(Window parent, int child_id) {
   if (const auto* record = find(parent)) {
-    for (const Window child : record->children) {
-      if (child_id_of(child) == child_id) return child;
-    }
+    const auto found = std::ranges::find(record->child_ids, child_id);
+    if (found != record->child_ids.end())
+      return record->children[static_cast<std::size_t>(found - record->child_ids.begin())];
   }
   set_last_error(ErrorCode::not_found);
   return {};
@@ -507,12 +513,17 @@ bool set_z_order(Window window, ZOrder place) {
   auto* record = find_or_fail(window);
   if (!record) return false;
   if (record->parent) {
-    auto& siblings = find(record->parent)->children;
-    std::erase(siblings, window);
-    if (place == ZOrder::bottom)
-      siblings.insert(siblings.begin(), window);
-    else
-      siblings.push_back(window);
+    auto& above = *find(record->parent);
+    const auto at = std::ranges::find(above.children, window) - above.children.begin();
+    above.children.erase(above.children.begin() + at);
+    above.child_ids.erase(above.child_ids.begin() + at);
+    if (place == ZOrder::bottom) {
+      above.children.insert(above.children.begin(), window);
+      above.child_ids.insert(above.child_ids.begin(), record->child_id);
+    } else {
+      above.children.push_back(window);
+      above.child_ids.push_back(record->child_id);
+    }
     detail::picture_changed(window);
     return true;
   }
