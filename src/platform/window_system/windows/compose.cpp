@@ -2,8 +2,8 @@
 // on top, recomposed where anything changed and then presented.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
-#include <vector>
 
 #include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/metrics.h"
@@ -141,7 +141,7 @@ PictureSpot spot_in_picture(const detail::WindowRecord& record) {
 // pictures of their top-level windows; a change in a window out of view is dropped.
 std::unordered_map<std::uint32_t, PixelRect> take_surface_changes() {
   std::unordered_map<std::uint32_t, PixelRect> changes;
-  const std::vector<std::uint32_t> changed = std::exchange(state().surfaces_changed, {});
+  const std::unordered_set<std::uint32_t> changed = std::exchange(state().surfaces_changed, {});
   for (const std::uint32_t id : changed) {
     auto* record = detail::find(Window{id});
     if (!record) continue;

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/window_system/windows/menus.h"
@@ -65,9 +66,8 @@ struct State {
   std::uint32_t next_window = 1;
   /// The windows that wait for a paint, shown with an invalid area, in the order they were made.
   std::set<std::uint32_t> paint_pending;
-  /// The windows whose surface changed since the display last took the changes; a window may
-  /// stand here after it was destroyed.
-  std::vector<std::uint32_t> surfaces_changed;
+  /// The windows whose surface changed since the display last took the changes.
+  std::unordered_set<std::uint32_t> surfaces_changed;
   std::vector<Window> top_level;  ///< bottom of the z-order first
   std::unordered_map<std::uint32_t, MenuRecord> menus;
   std::uint32_t next_menu = 1;

@@ -152,8 +152,7 @@ Window create_window(const WindowRequest& request) {
   record.text = request.title;
   record.enabled = !has(request.style, Style::disabled);
   record.surface.set_watch(
-      {.changed = [](std::uint32_t id) { state().surfaces_changed.push_back(id); },
-       .tag = window.id});
+      {.changed = [](std::uint32_t id) { state().surfaces_changed.insert(id); }, .tag = window.id});
   if (child) {
     auto& parent = *find(request.parent);
     parent.children.push_back(window);
@@ -195,6 +194,7 @@ void forget(Window window) {
   windows.pictures.erase(window.id);
   windows.mdi_clients.erase(window.id);
   windows.paint_pending.erase(window.id);
+  windows.surfaces_changed.erase(window.id);
   windows.windows.erase(window.id);
 }
 
