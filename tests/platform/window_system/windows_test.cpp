@@ -147,6 +147,44 @@ TEST_F(WindowsTest, PaintComesOnShowResizeAndInvalidationOnly) {
   EXPECT_EQ(std::ranges::count(kinds_for(window), MessageKind::paint), 1);
 }
 
+TEST_F(WindowsTest, PaintsComeInTheOrderWindowsWereMadeAndOnlyForShownOnes) {
+  const Window window = top();
+  std::vector<Window> children;
+  for (int id = 1; id <= 4; ++id) {
+    children.push_back(create_window({.class_name = "Recording",
+                                      .style = Style::child | Style::visible,
+                                      .rect = {0, 0, 20, 20},
+                                      .parent = window,
+                                      .child_id = id}));
+  }
+  drain();
+  seen.clear();
+  invalidate(children[3]);
+  invalidate(children[0]);
+  invalidate(children[2]);
+  show_window(children[2], Show::hide);
+  invalidate(window);
+  drain();
+  std::vector<Window> painted;
+  for (const Message& message : seen)
+    if (message.kind == MessageKind::paint) painted.push_back(message.window);
+  EXPECT_THAT(painted, ElementsAre(window, children[0], children[3]));
+  seen.clear();
+  show_window(children[2], Show::show);
+  drain();
+  EXPECT_THAT(kinds_for(children[2]), ::testing::Contains(MessageKind::paint));
+
+  // Children are found by id whatever their place in the z-order, and a destroyed one is gone.
+  ASSERT_TRUE(set_z_order(children[1], ZOrder::bottom));
+  ASSERT_TRUE(set_z_order(children[0], ZOrder::top));
+  EXPECT_EQ(child_with_id(window, 1), children[0]);
+  EXPECT_EQ(child_with_id(window, 2), children[1]);
+  ASSERT_TRUE(destroy_window(children[1]));
+  EXPECT_FALSE(child_with_id(window, 2));
+  EXPECT_EQ(child_with_id(window, 3), children[2]);
+  EXPECT_EQ(child_with_id(window, 4), children[3]);
+}
+
 TEST_F(WindowsTest, SizeMessagesTellIconifyAsKindOneAndNothing) {
   const Window window = top();
   seen.clear();

@@ -22,7 +22,10 @@ void Surface::resize(int width, int height, Pixel fill) {
   const PixelRect kept = bounds().intersected(resized.bounds());
   for (int y = kept.top; y < kept.bottom; ++y)
     std::copy_n(row(y), kept.width(), resized.row(y));
+  const bool told = !changed_.empty();
+  resized.watch_ = watch_;
   *this = std::move(resized);
+  if (!told && !changed_.empty() && watch_.changed) watch_.changed(watch_.tag);
 }
 
 void Surface::fill(const PixelRect& area, Pixel value) {
@@ -30,6 +33,11 @@ void Surface::fill(const PixelRect& area, Pixel value) {
   for (int y = cut.top; y < cut.bottom; ++y)
     std::fill_n(row(y) + cut.left, cut.width(), value);
   mark(cut);
+}
+
+void Surface::set_watch(ChangeWatch watch) {
+  watch_ = watch;
+  if (!changed_.empty() && watch_.changed) watch_.changed(watch_.tag);
 }
 
 PixelRect Surface::take_changed() {

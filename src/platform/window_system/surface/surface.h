@@ -1,6 +1,7 @@
 // The pixels of the window system: every window, and every colour bitmap, keeps one surface of
 // 32-bit pixels that drawing writes into and that the display shows. A surface remembers the
-// rectangle drawn since the display last took it, so that only what changed is pushed.
+// rectangle drawn since the display last took it, so that only what changed is pushed, and can
+// tell its owner when it first changes, so that an owner of many surfaces looks only at those.
 //
 //   Surface picture(200, 100, colour_of(255, 255, 255));
 //   picture.set(10, 20, colour_of(255, 0, 0));
@@ -48,6 +49,13 @@ struct PixelRect {
   friend constexpr bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
+/// Whom a surface tells, once, when it changes after `take_changed` left it unchanged: `changed`
+/// is called with `tag`.
+struct ChangeWatch {
+  void (*changed)(std::uint32_t tag) = nullptr;
+  std::uint32_t tag = 0;
+};
+
 /// A picture of `width` x `height` pixels in rows from the top, each row `width` pixels long.
 /// Writers mark what they change with `mark`; the display takes it with `take_changed`.
 class Surface {
@@ -69,15 +77,23 @@ class Surface {
   [[nodiscard]] const Pixel* row(int y) const { return pixels_.data() + index(0, y); }
 
   /// Gives the surface a new size, keeping the pixels that still fit and filling the rest with
-  /// `fill`; the whole surface counts as changed.
+  /// `fill`; the whole surface counts as changed. The watch stays.
   void resize(int width, int height, Pixel fill);
   /// Sets every pixel of `area` within the bounds to `value` and marks it.
   void fill(const PixelRect& area, Pixel value);
 
   /// Adds `area`, cut to the bounds, to what changed since the last `take_changed`.
-  void mark(const PixelRect& area) { changed_ = changed_.united(area.intersected(bounds())); }
+  void mark(const PixelRect& area) {
+    const PixelRect cut = area.intersected(bounds());
+    if (cut.empty()) return;
+    if (changed_.empty() && watch_.changed) watch_.changed(watch_.tag);
+    changed_ = changed_.united(cut);
+  }
   /// What changed since the last call, which then starts afresh.
   [[nodiscard]] PixelRect take_changed();
+  /// Tells `watch` of the next change, and of a change not yet taken at once. A surface that is
+  /// copied or assigned takes the watch of its source.
+  void set_watch(ChangeWatch watch);
 
  private:
   [[nodiscard]] std::size_t index(int x, int y) const {
@@ -89,6 +105,7 @@ class Surface {
   int height_ = 0;
   std::vector<Pixel> pixels_;
   PixelRect changed_;
+  ChangeWatch watch_;
 };
 
 }  // namespace zor::window_system

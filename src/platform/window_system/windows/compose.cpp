@@ -1,6 +1,9 @@
 // The picture of each top-level window: its menu bar and client area with its visible children
 // on top, recomposed where anything changed and then presented.
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/window_system/windows/chrome_text.h"
 #include "platform/window_system/windows/metrics.h"
@@ -75,6 +78,21 @@ void frame(Surface& picture, const detail::WindowRecord& record, const PixelRect
   }
 }
 
+// Every pixel that `compose` may set for the window itself: its outer rectangle, and the caption
+// and menu bar, which a window shorter than them lets stand out below it.
+PixelRect footprint(const detail::WindowRecord& record, const PixelRect& outer) {
+  if (!has(record.style, Style::caption) && !record.menu) return outer;
+  const int menu_lines = menu_bar_lines(record.handle);
+  const int border = frame_width_of(record.style);
+  const PixelRect client = client_area_of(outer, record.style, menu_lines);
+  PixelRect covered = outer.united(client).united(
+      {client.left, client.top - menu_lines * menu_bar_line_height, client.right, client.top});
+  if (has(record.style, Style::caption))
+    covered = covered.united({outer.left + border, outer.top + border, outer.right - border,
+                              outer.top + border + caption_height});
+  return covered;
+}
+
 void compose(Surface& picture, const detail::WindowRecord& record, const PixelRect& outer,
              const PixelRect& clip, bool draw_frame) {
   if (draw_frame) frame(picture, record, outer, clip);
@@ -89,40 +107,72 @@ void compose(Surface& picture, const detail::WindowRecord& record, const PixelRe
       std::copy_n(record.surface.row(source_y) + (shown.left - client.left), width,
                   picture.row(y) + shown.left);
   }
+  if (shown.empty()) return;
   for (const Window child : record.children) {
     const auto* inner = detail::find(child);
     if (!inner || !inner->visible || inner->iconic) continue;
-    compose(picture, *inner, shifted(inner->rect, client.left, client.top), shown, true);
+    const PixelRect inner_outer = shifted(inner->rect, client.left, client.top);
+    if (footprint(*inner, inner_outer).intersected(shown).empty()) continue;
+    compose(picture, *inner, inner_outer, shown, true);
   }
 }
 
-// What changed in the surfaces of the window and its children, in picture coordinates.
-PixelRect surface_changes(detail::WindowRecord& record, int client_x, int client_y) {
-  PixelRect changed = shifted(record.surface.take_changed(), client_x, client_y);
-  if (!record.visible || record.iconic) changed = {};
-  for (const Window child : record.children) {
-    auto* inner = detail::find(child);
-    if (!inner) continue;
-    const PixelRect outer = shifted(inner->rect, client_x, client_y);
-    const PixelRect client = client_area_of(outer, inner->style, 0);
-    const PixelRect below = surface_changes(*inner, client.left, client.top);
-    if (record.visible && !record.iconic) changed = changed.united(below);
+struct PictureSpot {
+  Window top;
+  PixelRect client;   ///< the window's client area in its top-level window's picture
+  bool shown = true;  ///< the window and all that hold it are shown and not iconic
+};
+
+PictureSpot spot_in_picture(const detail::WindowRecord& record) {
+  const bool shown = record.visible && !record.iconic;
+  if (const auto* parent = detail::find(record.parent)) {
+    const PictureSpot holder = spot_in_picture(*parent);
+    const PixelRect outer = shifted(record.rect, holder.client.left, holder.client.top);
+    return {holder.top, client_area_of(outer, record.style, 0), holder.shown && shown};
   }
-  return changed;
+  const PixelRect picture_area = detail::picture_rect(record);
+  return {record.handle,
+          shifted(client_area_of(record.rect, record.style, menu_bar_lines(record.handle)),
+                  -picture_area.left, -picture_area.top),
+          shown};
+}
+
+// Takes what changed in the surfaces of the windows since the last flush, as rectangles of the
+// pictures of their top-level windows; a change in a window out of view is dropped.
+std::unordered_map<std::uint32_t, PixelRect> take_surface_changes() {
+  std::unordered_map<std::uint32_t, PixelRect> changes;
+  const std::unordered_set<std::uint32_t> changed = std::exchange(state().surfaces_changed, {});
+  for (const std::uint32_t id : changed) {
+    auto* record = detail::find(Window{id});
+    if (!record) continue;
+    const PixelRect area = record->surface.take_changed();
+    if (area.empty()) continue;
+    const PictureSpot spot = spot_in_picture(*record);
+    if (!spot.shown) continue;
+    PixelRect& whole = changes[spot.top.id];
+    whole = whole.united(shifted(area, spot.client.left, spot.client.top));
+  }
+  return changes;
 }
 
 }  // namespace
 
 void flush_display() {
+  const auto surface_changes = take_surface_changes();
+  if (!display().is_real()) {
+    // Nobody sees the pictures of a headless screen: installing a display recomposes them whole.
+    state().picture_changes.clear();
+    state().pictures.clear();
+    return;
+  }
   for (const Window top : state().top_level) {
     auto* record = detail::find(top);
-    if (!record) continue;
+    if (!record || !record->visible || record->iconic) continue;
     const PixelRect picture_area = detail::picture_rect(*record);
     const int dx = -picture_area.left, dy = -picture_area.top;
-    const PixelRect client =
-        shifted(client_area_of(record->rect, record->style, menu_bar_lines(top)), dx, dy);
-    PixelRect changed = surface_changes(*record, client.left, client.top);
-    if (!record->visible || record->iconic) continue;
+    const auto surface_change = surface_changes.find(top.id);
+    PixelRect changed =
+        surface_change == surface_changes.end() ? PixelRect{} : surface_change->second;
     if (const auto whole = state().picture_changes.find(top.id);
         whole != state().picture_changes.end()) {
       changed = changed.united(whole->second);

@@ -46,12 +46,9 @@ std::optional<Message> take_timer(Removal removal, MessageKind first, MessageKin
 std::optional<Message> take_paint(MessageKind first, MessageKind last) {
   if (!in_range(MessageKind::paint, first, last)) return std::nullopt;
   // Windows are painted parents first: the order in which they were made.
-  std::optional<std::uint32_t> earliest;
-  for (const auto& [id, record] : state().windows) {
-    if ((!earliest || id < *earliest) && has_invalid_area(record.handle)) earliest = id;
-  }
-  if (!earliest) return std::nullopt;
-  return Message{Window{*earliest}, MessageKind::paint, 0, 0};
+  const auto& pending = state().paint_pending;
+  if (pending.empty()) return std::nullopt;
+  return Message{Window{*pending.begin()}, MessageKind::paint, 0, 0};
 }
 
 std::optional<Message> take_any(Removal removal, MessageKind first, MessageKind last) {

@@ -5,8 +5,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/window_system/windows/menus.h"
@@ -23,6 +25,7 @@ struct WindowRecord {
   PixelRect rect;  ///< outer: on the screen when top-level, else in the parent's client area
   Window parent;
   std::vector<Window> children;  ///< bottom of the z-order first
+  std::vector<int> child_ids;    ///< the child id of each of `children`, in step with it
   Menu menu;
   int child_id = 0;
   std::string text;
@@ -61,6 +64,10 @@ struct State {
   std::map<std::string, WindowClass, std::less<>> classes;
   std::unordered_map<std::uint32_t, WindowRecord> windows;
   std::uint32_t next_window = 1;
+  /// The windows that wait for a paint, shown with an invalid area, in the order they were made.
+  std::set<std::uint32_t> paint_pending;
+  /// The windows whose surface changed since the display last took the changes.
+  std::unordered_set<std::uint32_t> surfaces_changed;
   std::vector<Window> top_level;  ///< bottom of the z-order first
   std::unordered_map<std::uint32_t, MenuRecord> menus;
   std::uint32_t next_menu = 1;
@@ -86,6 +93,9 @@ WindowRecord* find(Window window);
 MenuRecord* find(Menu menu);
 /// Sets bad_window and gives null when the window does not exist.
 WindowRecord* find_or_fail(Window window);
+/// Brings `paint_pending` in step with the window's invalid area and state; called after each
+/// change of either.
+void note_paint(const WindowRecord& record);
 
 /// The picture of a top-level window on the screen: menu bar and client area, or for a popup its
 /// whole outer rectangle.

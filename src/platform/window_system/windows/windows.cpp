@@ -31,6 +31,13 @@ WindowRecord* find_or_fail(Window window) {
   return record;
 }
 
+void note_paint(const WindowRecord& record) {
+  if (record.visible && !record.iconic && !record.invalid.empty())
+    state().paint_pending.insert(record.handle.id);
+  else
+    state().paint_pending.erase(record.handle.id);
+}
+
 PixelRect client_on_screen(const WindowRecord& record) {
   PixelRect outer = record.rect;
   if (const WindowRecord* parent = find(record.parent)) {
@@ -78,6 +85,7 @@ void fit_surface(WindowRecord& record, bool tell) {
   record.surface.resize(width, height, background);
   record.invalid = record.surface.bounds();
   record.erase = true;
+  note_paint(record);
   picture_changed(record.handle);
   if (tell && !record.iconic) {
     const Window window = record.handle;
@@ -143,8 +151,12 @@ Window create_window(const WindowRequest& request) {
   record.child_id = request.child_id;
   record.text = request.title;
   record.enabled = !has(request.style, Style::disabled);
+  record.surface.set_watch(
+      {.changed = [](std::uint32_t id) { state().surfaces_changed.insert(id); }, .tag = window.id});
   if (child) {
-    find(request.parent)->children.push_back(window);
+    auto& parent = *find(request.parent);
+    parent.children.push_back(window);
+    parent.child_ids.push_back(request.child_id);
   } else {
     // A new window goes above the others, below the topmost ones.
     auto& order = state().top_level;
@@ -158,6 +170,7 @@ Window create_window(const WindowRequest& request) {
   if (!child) display().window_changed(window);
   if (has(request.style, Style::visible)) {
     find(window)->visible = false;
+    detail::note_paint(*find(window));
     show_window(window, Show::show);
   }
   return window;
@@ -180,6 +193,8 @@ void forget(Window window) {
   windows.picture_changes.erase(window.id);
   windows.pictures.erase(window.id);
   windows.mdi_clients.erase(window.id);
+  windows.paint_pending.erase(window.id);
+  windows.surfaces_changed.erase(window.id);
   windows.windows.erase(window.id);
 }
 
@@ -204,7 +219,11 @@ bool destroy_window(Window window) {
   const bool had_focus = state().focus && top_level_of(state().focus) == top_level_of(window);
   destroy_tree(window);
   if (auto* above = find(parent)) {
-    std::erase(above->children, window);
+    const auto place = std::ranges::find(above->children, window);
+    if (place != above->children.end()) {
+      above->child_ids.erase(above->child_ids.begin() + (place - above->children.begin()));
+      above->children.erase(place);
+    }
     detail::picture_changed(parent);
   } else if (had_focus) {
     // The window below takes the activation, as the user would expect.
@@ -232,8 +251,10 @@ std::vector<Window> children_of(Window window) {
 }
 
 Window child_with_id(Window parent, int child_id) {
-  for (const Window child : children_of(parent)) {
-    if (child_id_of(child) == child_id) return child;
+  if (const auto* record = find(parent)) {
+    const auto found = std::ranges::find(record->child_ids, child_id);
+    if (found != record->child_ids.end())
+      return record->children[static_cast<std::size_t>(found - record->child_ids.begin())];
   }
   set_last_error(ErrorCode::not_found);
   return {};
@@ -352,6 +373,7 @@ bool show_window(Window window, Show how) {
     case Show::hide:
       if (!record->visible) return false;
       record->visible = false;
+      detail::note_paint(*record);
       if (state().focus && (state().focus == window || top_level_of(state().focus) == window))
         state().focus = {};
       break;
@@ -361,12 +383,14 @@ bool show_window(Window window, Show how) {
         return was_visible;
       }
       record->visible = true;
+      detail::note_paint(*record);
       invalidate_shown(window);
       break;
     case Show::minimize:
       if (record->iconic) return was_visible;
       record->iconic = true;
       record->visible = true;
+      detail::note_paint(*record);
       detail::top_level_changed(window);
       send_message(window, MessageKind::size, static_cast<std::uint32_t>(SizeKind::minimized), 0);
       return was_visible;
@@ -374,6 +398,7 @@ bool show_window(Window window, Show how) {
       record->visible = true;
       const bool was_iconic = record->iconic;
       record->iconic = false;
+      detail::note_paint(*record);
       detail::top_level_changed(window);
       if (was_iconic) {
         const auto client = client_rect(window);
@@ -444,6 +469,7 @@ bool invalidate(Window window, std::optional<PixelRect> area, bool erase) {
       area ? area->intersected(record->surface.bounds()) : record->surface.bounds();
   record->invalid = record->invalid.united(wanted);
   record->erase = record->erase || erase;
+  detail::note_paint(*record);
   return true;
 }
 
@@ -452,6 +478,7 @@ bool validate(Window window) {
   if (!record) return false;
   record->invalid = {};
   record->erase = false;
+  detail::note_paint(*record);
   return true;
 }
 
@@ -473,27 +500,30 @@ PaintArea begin_paint(Window window) {
   }
   record->invalid = {};
   record->erase = false;
+  detail::note_paint(*record);
   return paint;
 }
 
 void end_paint(Window) {}
 
-bool has_invalid_area(Window window) {
-  const auto* record = find(window);
-  return record && record->visible && !record->iconic && !record->invalid.empty();
-}
+bool has_invalid_area(Window window) { return state().paint_pending.contains(window.id); }
 
 bool set_z_order(Window window, ZOrder place) {
   if (injected_failure("SetWindowPos")) return false;
   auto* record = find_or_fail(window);
   if (!record) return false;
   if (record->parent) {
-    auto& siblings = find(record->parent)->children;
-    std::erase(siblings, window);
-    if (place == ZOrder::bottom)
-      siblings.insert(siblings.begin(), window);
-    else
-      siblings.push_back(window);
+    auto& above = *find(record->parent);
+    const auto at = std::ranges::find(above.children, window) - above.children.begin();
+    above.children.erase(above.children.begin() + at);
+    above.child_ids.erase(above.child_ids.begin() + at);
+    if (place == ZOrder::bottom) {
+      above.children.insert(above.children.begin(), window);
+      above.child_ids.insert(above.child_ids.begin(), record->child_id);
+    } else {
+      above.children.push_back(window);
+      above.child_ids.push_back(record->child_id);
+    }
     detail::picture_changed(window);
     return true;
   }

@@ -1,5 +1,7 @@
 #include <array>
 #include <climits>
+#include <cstdlib>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,6 +72,64 @@ TEST(Lines, ClipExactlyHoweverFarTheyReach) {
     clipped.context.set_clip(clip);
     const std::set<Place> all = whole.line({from, to});
     EXPECT_EQ(clipped.line({from, to}), test::within(all, clip)) << from.x << "," << from.y;
+  }
+}
+
+// The path as the pixel rule states it, one pixel a step along the longer axis from `from`, the
+// other coordinate the nearest to the true line, a half rounded away from `from`; nothing clipped.
+std::set<Place> reference_path(PixelPoint from, PixelPoint to) {
+  const int dx = to.x - from.x, dy = to.y - from.y;
+  const bool along_x = std::abs(dx) >= std::abs(dy);
+  const int major = along_x ? std::abs(dx) : std::abs(dy);
+  const int minor = along_x ? std::abs(dy) : std::abs(dx);
+  const int major_sign = (along_x ? dx : dy) > 0 ? 1 : -1;
+  const int minor_sign = (along_x ? dy : dx) >= 0 ? 1 : -1;
+  std::set<Place> path;
+  for (int i = 0; i < major; ++i) {
+    const int offset = (2 * i * minor + major) / (2 * major);
+    const int a = major_sign * i, b = minor_sign * offset;
+    path.insert(along_x ? Place{from.x + a, from.y + b} : Place{from.x + b, from.y + a});
+  }
+  return path;
+}
+
+PixelRect bounds_of(const std::set<Place>& places) {
+  PixelRect box;
+  for (const auto& [x, y] : places)
+    box = box.united({x, y, x + 1, y + 1});
+  return box;
+}
+
+TEST(Lines, FollowAPlainStepByStepWalkAndMarkWhatTheySet) {
+  // Random segments, most of them reaching out of the window, some under a clip as well, drawn
+  // with the copy mix (written straight in) and with xor (pixel by pixel through the mixes).
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> x_of(-150, 350);
+  std::uniform_int_distribution<int> y_of(-100, 200);
+  std::uniform_int_distribution<int> clip_x(0, 200);
+  std::uniform_int_distribution<int> clip_y(0, 100);
+  const Pixel yellow = colour_of(255, 255, 0);
+  for (int i = 0; i < 600; ++i) {
+    const PixelPoint from{x_of(random), y_of(random)}, to{x_of(random), y_of(random)};
+    PixelRect limit{0, 0, 200, 100};
+    Window window;
+    if (i % 3 == 0) {
+      const int left = clip_x(random), top = clip_y(random);
+      limit = {left, top, left + clip_x(random), top + clip_y(random)};
+      window.context.set_clip(limit);
+    }
+    const bool xor_mix = i % 2 == 1;
+    if (xor_mix) window.context.set_mix(Mix::xor_pen);
+    (void)window.surface.take_changed();
+    window.context.select_pen(Pen::solid(xor_mix ? yellow : red));
+    window.context.polyline(std::array{from, to});
+    const std::set<Place> expected =
+        test::within(reference_path(from, to), limit.intersected(window.surface.bounds()));
+    // Yellow over white xors to blue.
+    EXPECT_EQ(places_of(window.surface, xor_mix ? test::blue : red), expected)
+        << from.x << "," << from.y << " to " << to.x << "," << to.y;
+    EXPECT_EQ(window.surface.take_changed(), bounds_of(expected))
+        << from.x << "," << from.y << " to " << to.x << "," << to.y;
   }
 }
 
