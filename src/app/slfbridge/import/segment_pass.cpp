@@ -93,14 +93,14 @@ class PointOutput {
 }  // namespace
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
-  if (!ranges_.try_emplace(segment, points_.size(), points.size()).second) return;
+  if (!ranges_.try_emplace(segment, Range{points_.size(), points.size()}).second) return;
   points_.insert(points_.end(), points.begin(), points.end());
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
-  const auto entry = ranges_.find(segment);
-  if (entry == ranges_.end()) return std::nullopt;
-  return std::span(points_).subspan(entry->second.first, entry->second.count);
+  const Range* range = ranges_.find(segment);
+  if (range == nullptr) return std::nullopt;
+  return std::span(points_).subspan(range->first, range->count);
 }
 
 SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers) {

@@ -3,9 +3,9 @@
 
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "app/slfbridge/format/id_map.h"
 #include "app/slfbridge/import/covers.h"
 #include "app/slfbridge/import/header.h"
 
@@ -27,7 +27,7 @@ class SegmentShapes {
   };
 
   std::vector<Point> points_;
-  std::unordered_map<Id, Range> ranges_;
+  IdMap<Range> ranges_;
 };
 
 /// Writes the arcs and the point labels with their attribute tables. Every segment gets nodes of
