@@ -16,6 +16,8 @@ class SegmentShapes {
  public:
   /// Of several segments with one id, the first counts.
   void add(Id segment, std::span<const Point> points);
+  /// Makes room for the ids of `count` segments.
+  void reserve(std::size_t count) { ranges_.reserve(count); }
 
   /// Valid until the next `add`.
   [[nodiscard]] std::optional<std::span<const Point>> find(Id segment) const;
