@@ -22,7 +22,9 @@ Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
   if (stage_ != Stage::in_ddr || tag.size() != FieldExtent::tag_size) return Status::failed;
   auto field = FieldDescription::parse(tag, description, written_control_length);
   if (!field || !ddr_.add(*std::move(field))) return Status::failed;
-  add_field(tag, description);
+  area_.resize(field_start_);
+  area_ += description;
+  add_field(tag);
   return Status::ok;
 }
 
@@ -38,12 +40,24 @@ Status Writer::beg123rec(LeaderId id) {
   leader_id_ = id;
   fields_.clear();
   area_.clear();
+  field_start_ = 0;
   return Status::ok;
 }
 
 Status Writer::wr123fld(std::string_view tag, std::string_view data) {
   if (stage_ != Stage::in_record || !describes(tag)) return Status::failed;
-  add_field(tag, data);
+  area_.resize(field_start_);
+  area_ += data;
+  add_field(tag);
+  return Status::ok;
+}
+
+Status Writer::wr123fld(std::string_view tag) {
+  if (stage_ != Stage::in_record || !describes(tag)) {
+    if (area_.size() > field_start_) area_.resize(field_start_);
+    return Status::failed;
+  }
+  add_field(tag);
   return Status::ok;
 }
 
@@ -90,12 +104,12 @@ bool Writer::describes(std::string_view tag) {
   return false;
 }
 
-void Writer::add_field(std::string_view tag, std::string_view data) {
+void Writer::add_field(std::string_view tag) {
+  area_ += field_terminator;
   FieldExtent& field = fields_.emplace_back();
   tag.copy(field.tag.data(), FieldExtent::tag_size);
-  field.length = data.size() + 1;
-  area_ += data;
-  area_ += field_terminator;
+  field.length = area_.size() - field_start_;
+  field_start_ = area_.size();
 }
 
 Status Writer::write_record() {

@@ -4,6 +4,9 @@
 //   writer->beg123ddrec(); writer->wr123ddfld("0000", "0000;&TITLE"); ... writer->end123ddrec();
 //   writer->beg123rec(LeaderId::own); writer->wr123fld("0001", "1"); ... writer->end123rec();
 //   writer->end123file();
+//
+// A field may also be put together in place, which saves copying it:
+//   writer->field_data() += "1"; writer->wr123fld("0001");
 #pragma once
 
 #include <memory>
@@ -36,6 +39,12 @@ class Writer final : public ModuleFile {
   Status beg123rec(LeaderId id);
   /// Adds a field that the DDR describes. `data` is any bytes; the field terminator is added.
   Status wr123fld(std::string_view tag, std::string_view data);
+  /// The record under way, to which the data of its next field may be appended in place. Its
+  /// bytes up to the end of the last field added are not to be touched.
+  [[nodiscard]] std::string& field_data() { return area_; }
+  /// Adds the field whose data have been appended to `field_data()` since the last field; when it
+  /// is refused, those bytes are taken away again.
+  Status wr123fld(std::string_view tag);
   /// Fails for a record behind a `LeaderId::reused` one whose tags or field lengths differ from it.
   Status end123rec();
 
@@ -48,7 +57,8 @@ class Writer final : public ModuleFile {
 
   [[nodiscard]] bool advance(Stage from, Stage to);
   [[nodiscard]] bool describes(std::string_view tag);
-  void add_field(std::string_view tag, std::string_view data);
+  /// Closes the field that `area_` holds behind `field_start_`.
+  void add_field(std::string_view tag);
   Status write_record();
 
   File file_;
@@ -61,7 +71,8 @@ class Writer final : public ModuleFile {
   std::string head_;
   std::vector<FieldExtent> head_fields_;  // the fields of a data record that `head_` holds
   LeaderId head_id_ = LeaderId::own;
-  std::string area_;
+  std::string area_;  // the fields of the record under way, reused from one record to the next
+  std::size_t field_start_ = 0;  // where the data of the next field begin in `area_`
 };
 
 }  // namespace zor::iso8211

@@ -3,6 +3,7 @@
 #include "app/slfbridge/export/arc_chain.h"
 #include "app/slfbridge/format/dictionary.h"
 #include "app/slfbridge/format/dictionary_tables.h"
+#include "app/slfbridge/format/id_map.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::slf {
@@ -36,6 +37,27 @@ TEST(ArcChain, OrdersAndTurnsArcs) {
     for (const ChainLink& link : links)
       order.push_back(link.arc);
     EXPECT_EQ(order, expected);
+  }
+}
+
+TEST(IdMap, FindsEveryIdWhereverItIsKept) {
+  // 5000 lies beyond the table at first and within it once the ids below it have come.
+  IdMap<Id> map;
+  const std::vector<Id> ids = {5000, -3, 0, 1, 1'000'000'000'000};
+  for (const Id id : ids) {
+    EXPECT_TRUE(map.try_emplace(id, id * 10).second);
+  }
+  for (Id id = 2; id < 6000; ++id) {
+    if (id != 5000) map[id] = id * 10;
+  }
+  EXPECT_FALSE(map.try_emplace(5000, 1).second);
+  EXPECT_EQ(map.size(), 6002U);
+  for (const Id id : {Id{5000}, Id{-3}, Id{0}, Id{1}, Id{5999}, Id{1'000'000'000'000}}) {
+    ASSERT_NE(map.find(id), nullptr) << id;
+    EXPECT_EQ(*map.find(id), id * 10) << id;
+  }
+  for (const Id id : {Id{-1}, Id{6000}, Id{999'999'999'999}}) {
+    EXPECT_FALSE(map.contains(id)) << id;
   }
 }
 

@@ -90,6 +90,23 @@ TEST_F(Iso8211, WritesTheBytesOfTheStandard) {
   EXPECT_EQ(Writer::beg123file("m.ddf"), nullptr);
 }
 
+TEST_F(Iso8211, FieldsPutTogetherInPlaceAreWrittenAlike) {
+  const auto writer = point_writer();
+  ASSERT_EQ(writer->beg123rec(LeaderId::own), Status::ok);
+  writer->field_data() += "1";
+  EXPECT_EQ(writer->wr123fld("0001"), Status::ok);
+  writer->field_data() += "junk";
+  EXPECT_EQ(writer->wr123fld("ATID"), Status::failed);
+  writer->field_data() += "abcd";
+  writer->field_data() += "efg\x1e";
+  EXPECT_EQ(writer->wr123fld("SADR"), Status::ok);
+  EXPECT_EQ(writer->end123rec(), Status::ok);
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  EXPECT_EQ(test::read_file("m.ddf").substr(90),
+            coded("00048 D     00037   1104000120SADR92$1$abcdefg$$"));
+}
+
 TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
   std::vector<std::int32_t> values(40'000, 0x1e1f1e1f);
   values.back() = -2;

@@ -37,11 +37,15 @@ constexpr std::size_t padded_number_width = 6;
 
 std::string_view tag_of(const XrefEntry& entry) { return entry.label.tag; }
 
+/// How many blanks stand before the digits of a record number.
+std::size_t record_number_padding(RecordNumbers style, const fmt::format_int& digits) {
+  const bool short_of_width = style == RecordNumbers::padded && digits.size() < padded_number_width;
+  return short_of_width ? padded_number_width - digits.size() : 0;
+}
+
 void append_record_number(RecordNumbers style, std::int64_t number, std::string& out) {
   const fmt::format_int digits(number);
-  if (style == RecordNumbers::padded && digits.size() < padded_number_width) {
-    out.append(padded_number_width - digits.size(), ' ');
-  }
+  out.append(record_number_padding(style, digits), ' ');
   out.append(digits.data(), digits.size());
 }
 
@@ -219,32 +223,37 @@ ModuleEntry OutputModule::entry() const {
 
 RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
     : module_(module), texts_(texts) {
-  std::string& data = module_.field_data_;
-  data.clear();
-  append_record_number(module_.map_.style.numbers, number, data);
-
+  const RecordNumbers style = module_.map_.style.numbers;
+  const fmt::format_int digits(number);
+  const std::size_t width = record_number_padding(style, digits) + digits.size();
   const bool outgrows_leader =
-      module_.map_.style.leader == iso8211::LeaderId::reused && data.size() > padded_number_width;
+      module_.map_.style.leader == iso8211::LeaderId::reused && width > padded_number_width;
   if (outgrows_leader) {
     NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
     failed_ = true;
-  } else if (module_.writer_->beg123rec(module_.map_.style.leader) != Status::ok) {
+    return;
+  }
+  if (module_.writer_->beg123rec(module_.map_.style.leader) != Status::ok) {
     WARN(" %1%: Error on beg123rec", texts_.routine);
     failed_ = true;
-  } else if (module_.writer_->wr123fld(iso8211::record_identifier_tag, data) != Status::ok) {
+    return;
+  }
+  data().append(record_number_padding(style, digits), ' ');
+  data().append(digits.data(), digits.size());
+  if (module_.writer_->wr123fld(iso8211::record_identifier_tag) != Status::ok) {
     WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
     failed_ = true;
   }
 }
 
 RecordWriter& RecordWriter::put(std::string_view text) {
-  if (const XrefEntry* entry = next_entry()) append_text(entry->label, text, module_.field_data_);
+  if (const XrefEntry* entry = next_entry()) append_text(entry->label, text, data());
   return *this;
 }
 
 RecordWriter& RecordWriter::put(Decimals number) {
   if (const XrefEntry* entry = next_entry()) {
-    check(append_real(entry->label, number.value, number.places, module_.field_data_));
+    check(append_real(entry->label, number.value, number.places, data()));
   }
   return *this;
 }
@@ -253,9 +262,9 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
   const XrefEntry* entry = next_entry();
   if (entry == nullptr) return *this;
   if (entry->label.width <= 0 && entry->label.label == "RCID") {
-    append_record_number(module_.map_.style.numbers, number, module_.field_data_);
+    append_record_number(module_.map_.style.numbers, number, data());
   } else {
-    check(append_integer(entry->label, number, module_.field_data_));
+    check(append_integer(entry->label, number, data()));
   }
   return *this;
 }
@@ -263,7 +272,7 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
 RecordWriter& RecordWriter::addresses(std::string_view tag,
                                       std::span<const std::int32_t> coordinates) {
   begin_field(tag);
-  iso8211::longs123tobytes(coordinates, module_.field_data_);
+  if (field_ != nullptr) iso8211::longs123tobytes(coordinates, data());
   return *this;
 }
 
@@ -272,9 +281,9 @@ RecordWriter& RecordWriter::items(const Record& row) {
     const XrefEntry* entry = next_entry();
     if (entry == nullptr) continue;
     if (entry->item) {
-      check(itm2lab_cpy2(row, *entry, module_.field_data_));
+      check(itm2lab_cpy2(row, *entry, data()));
     } else {
-      itm2lab_bin(entry->label, module_.field_data_);
+      itm2lab_bin(entry->label, data());
     }
   }
   return *this;
@@ -293,7 +302,6 @@ Status RecordWriter::end() {
 
 void RecordWriter::begin_field(std::string_view tag) {
   end_field();
-  module_.field_data_.clear();
   next_ = 0;
   needs_separator_ = false;
   if (failed_) return;
@@ -311,7 +319,7 @@ void RecordWriter::begin_field(std::string_view tag) {
 
 void RecordWriter::end_field() {
   if (field_ == nullptr) return;
-  check(module_.writer_->wr123fld(tag_of(field_->entries.front()), module_.field_data_));
+  check(module_.writer_->wr123fld(tag_of(field_->entries.front())));
   field_ = nullptr;
 }
 
@@ -321,10 +329,12 @@ const XrefEntry* RecordWriter::next_entry() {
   const XrefEntry& entry = field_->entries[next_++];
   if (entry.ignored) return nullptr;
 
-  if (needs_separator_) module_.field_data_ += iso8211::unit_terminator;
+  if (needs_separator_) data() += iso8211::unit_terminator;
   needs_separator_ = entry.label.width <= 0;
   return &entry;
 }
+
+std::string& RecordWriter::data() { return module_.writer_->field_data(); }
 
 void RecordWriter::check(Status written) {
   if (written == Status::ok) return;

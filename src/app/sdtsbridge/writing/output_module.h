@@ -100,6 +100,8 @@ class [[nodiscard]] RecordWriter {
   const XrefEntry* next_entry();
   RecordWriter& put_integer(std::int64_t number);
   void check(Status written);
+  /// Where the field under way is put together: in place, in the record that the writer builds.
+  std::string& data();
 
   OutputModule& module_;
   RecordTexts texts_;
@@ -155,7 +157,6 @@ class OutputModule {
   WriteTexts texts_;
   std::vector<RecordWriter::FieldPlan> fields_;
   std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
-  std::string field_data_;
   std::int64_t record_count_ = 0;
 };
 

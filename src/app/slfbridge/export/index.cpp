@@ -12,9 +12,9 @@
 namespace zor::slf {
 namespace {
 
-Id value_or_zero(const std::unordered_map<Id, Id>& map, Id key) {
-  const auto entry = map.find(key);
-  return entry == map.end() ? 0 : entry->second;
+Id value_or_zero(const IdMap<Id>& map, Id key) {
+  const Id* value = map.find(key);
+  return value == nullptr ? 0 : *value;
 }
 
 RecordsById records_by_user_id(std::string_view cover, TableKind kind, std::string_view routine) {
@@ -111,9 +111,9 @@ std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
 }
 
 std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source) const {
-  const auto entry = segments.find(segment);
-  if (entry == segments.end() || entry->second.source != source) return {};
-  return entry->second.features;
+  const SegmentEntry* entry = segments.find(segment);
+  if (entry == nullptr || entry->source != source) return {};
+  return entry->features;
 }
 
 std::span<const SegmentUse> Index::F2SGET(Id feature) const {

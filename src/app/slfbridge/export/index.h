@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/slfbridge/format/id_map.h"
 #include "app/slfbridge/format/layout.h"
 
 namespace zor::slf {
@@ -38,8 +39,8 @@ struct ArcIds {
   SegmentSource source{};
   Id offset = 0;
   Id largest_user_id = 0;
-  std::unordered_map<Id, Id> unique_id_of_arc{};
-  std::unordered_map<Id, Id> arc_of_unique_id{};
+  IdMap<Id> unique_id_of_arc{};
+  IdMap<Id> arc_of_unique_id{};
   std::unordered_map<Id, std::vector<Id>> repetitions{};  ///< The further unique ids of a user id.
 
   /// The unique id of an arc; 0 for none.
@@ -70,7 +71,7 @@ struct Index {
   RecordsById polygons;
   ArcIds area_arcs;
   ArcIds line_arcs;
-  std::unordered_map<Id, SegmentEntry> segments;
+  IdMap<SegmentEntry> segments;
   std::unordered_map<Id, std::vector<SegmentUse>> features;
 
   /// The features that use a segment of `source`.

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<FeatureReference>& features_of(Index& index, Id segment, SegmentSource source,
                                            std::string_view routine) {
-  SegmentEntry& entry = index.segments.try_emplace(segment, source).first->second;
+  SegmentEntry& entry = *index.segments.try_emplace(segment, source).first;
   if (entry.source != source) fail_for_taken(segment, routine);
   return entry.features;
 }

@@ -93,14 +93,14 @@ class PointOutput {
 }  // namespace
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
-  if (!ranges_.try_emplace(segment, points_.size(), points.size()).second) return;
+  if (!ranges_.try_emplace(segment, Range{points_.size(), points.size()}).second) return;
   points_.insert(points_.end(), points.begin(), points.end());
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
-  const auto entry = ranges_.find(segment);
-  if (entry == ranges_.end()) return std::nullopt;
-  return std::span(points_).subspan(entry->second.first, entry->second.count);
+  const Range* range = ranges_.find(segment);
+  if (range == nullptr) return std::nullopt;
+  return std::span(points_).subspan(range->first, range->count);
 }
 
 SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers) {
@@ -108,6 +108,12 @@ SegmentShapes read_segments(Stream& in, const Header& header, const Covers& cove
   std::optional<PointOutput> points;
   if (!covers.points.empty()) points.emplace(covers.points);
   SegmentShapes shapes;
+  if (header.counts.areas > 0) {
+    // Every segment takes an id's width of the file at least, which bounds what the header says.
+    const std::uint64_t most = in.file.size() / width::id;
+    shapes.reserve(std::min(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(header.counts.segments, 0)), most));
+  }
   Segment segment;
   for (std::int64_t before = 0; before < header.counts.segments; ++before) {
     try {

@@ -3,9 +3,9 @@
 
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "app/slfbridge/format/id_map.h"
 #include "app/slfbridge/import/covers.h"
 #include "app/slfbridge/import/header.h"
 
@@ -16,6 +16,8 @@ class SegmentShapes {
  public:
   /// Of several segments with one id, the first counts.
   void add(Id segment, std::span<const Point> points);
+  /// Makes room for the ids of `count` segments.
+  void reserve(std::size_t count) { ranges_.reserve(count); }
 
   /// Valid until the next `add`.
   [[nodiscard]] std::optional<std::span<const Point>> find(Id segment) const;
@@ -27,7 +29,7 @@ class SegmentShapes {
   };
 
   std::vector<Point> points_;
-  std::unordered_map<Id, Range> ranges_;
+  IdMap<Range> ranges_;
 };
 
 /// Writes the arcs and the point labels with their attribute tables. Every segment gets nodes of

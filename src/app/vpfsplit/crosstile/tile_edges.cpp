@@ -32,6 +32,8 @@ std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t
   if (!edges->table_.has_edge_columns() && !edges->table_.has_face_columns()) return edges;
 
   const EdgeColumns columns(*table);
+  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
+  edges->edges_.reserve(static_cast<std::size_t>(std::max(table->row_count(), 0)));
   const Status status = for_each_row(*table, [&](std::int32_t number, const TableRow& row) {
     edges->keep_if_touching(number, edge_record_from_row(row, *table, columns));
   });

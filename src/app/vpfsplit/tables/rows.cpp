@@ -15,7 +15,7 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
     return;
   }
   if (!in.holds(count, element_width(column.type))) return in.fail();
-  if (RowField empty = zero_field(column.type, 0); empty.index() != field.index()) field = empty;
+  if (field.index() != alternative_of(column.type)) field = zero_field(column.type, 0);
 
   const std::size_t size = static_cast<std::size_t>(count) * values_per_element(column.type);
   const auto read = Overloaded{[](NoData) {}, [&](std::string& text) { text = in.bytes(size); },

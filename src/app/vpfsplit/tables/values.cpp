@@ -135,6 +135,18 @@ RowField zero_field(ColumnType type, std::size_t count) {
   return NoData{static_cast<std::int32_t>(count)};
 }
 
+std::size_t alternative_of(ColumnType type) {
+  static const auto alternatives = [] {
+    std::array<std::size_t, 128> by_letter{};
+    for (std::size_t letter = 0; letter < by_letter.size(); ++letter) {
+      const auto known = column_type(static_cast<char>(letter));
+      if (known) by_letter[letter] = zero_field(*known, 0).index();
+    }
+    return by_letter;
+  }();
+  return alternatives[static_cast<unsigned char>(type) % alternatives.size()];
+}
+
 RowField null_field(ColumnType type, std::size_t count) {
   RowField field = zero_field(type, count);
   if (auto* text = std::get_if<std::string>(&field)) std::ranges::fill(*text, ' ');
@@ -148,7 +160,7 @@ RowField null_field(ColumnType type, std::size_t count) {
 bool holds_type(const RowField& field, ColumnType type) {
   const auto is_whole = Overloaded{[](NoData) { return true; },
                                    [&](const auto& values) {
-                                     return field.index() == zero_field(type, 0).index() &&
+                                     return field.index() == alternative_of(type) &&
                                             values.size() % values_per_element(type) == 0;
                                    }};
   return std::visit(is_whole, field);

@@ -139,6 +139,8 @@ using TableRow = std::vector<RowField>;
 
 /// `count` elements of the type, with every value zero.
 [[nodiscard]] RowField zero_field(ColumnType type, std::size_t count);
+/// Which alternative of `RowField` holds the values of the type: that of its `zero_field`.
+[[nodiscard]] std::size_t alternative_of(ColumnType type);
 /// `count` null elements of the type, as callers see them; text and dates are blank.
 [[nodiscard]] RowField null_field(ColumnType type, std::size_t count);
 

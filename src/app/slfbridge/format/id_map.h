@@ -1,0 +1,67 @@
+// A map from ids to values for the ids of a file, which mostly run from 1 upwards with few gaps:
+// those are kept in a table by their number, so that finding one costs a single read; the others,
+// such as negative or far-off ids, go to a hash map.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/slfbridge/format/layout.h"
+
+namespace zor::slf {
+
+template <class Value>
+class IdMap {
+ public:
+  /// Makes room for `count` ids.
+  void reserve(std::size_t count) {
+    expected_ = std::max(expected_, count);
+    table_.reserve(std::min(expected_, largest_in_table()) + 1);
+  }
+
+  [[nodiscard]] std::size_t size() const { return size_; }
+  [[nodiscard]] bool contains(Id id) const { return find(id) != nullptr; }
+
+  /// Null for an id that has no value.
+  [[nodiscard]] const Value* find(Id id) const {
+    if (id >= 0 && static_cast<std::size_t>(id) < table_.size()) {
+      const std::optional<Value>& slot = table_[static_cast<std::size_t>(id)];
+      if (slot) return &*slot;
+    }
+    if (others_.empty()) return nullptr;
+    const auto entry = others_.find(id);
+    return entry == others_.end() ? nullptr : &entry->second;
+  }
+  [[nodiscard]] Value* find(Id id) { return const_cast<Value*>(std::as_const(*this).find(id)); }
+
+  /// As `std::unordered_map::try_emplace`: a value that `id` has already stays.
+  template <class... Arguments>
+  std::pair<Value*, bool> try_emplace(Id id, Arguments&&... arguments) {
+    if (Value* found = find(id)) return {found, false};
+    ++size_;
+    if (id >= 0 && static_cast<std::size_t>(id) <= largest_in_table()) {
+      const auto at = static_cast<std::size_t>(id);
+      if (at >= table_.size()) table_.resize(at + 1);
+      return {&table_[at].emplace(std::forward<Arguments>(arguments)...), true};
+    }
+    return {&others_.try_emplace(id, std::forward<Arguments>(arguments)...).first->second, true};
+  }
+
+  /// The value of `id`, made first when it has none.
+  Value& operator[](Id id) { return *try_emplace(id).first; }
+
+ private:
+  // The table reaches ids up to twice the number expected, and a little more for small files.
+  [[nodiscard]] std::size_t largest_in_table() const { return 2 * std::max(expected_, size_) + 64; }
+
+  std::vector<std::optional<Value>> table_;
+  std::unordered_map<Id, Value> others_;
+  std::size_t expected_ = 0;
+  std::size_t size_ = 0;
+};
+
+}  // namespace zor::slf
