@@ -12,9 +12,4 @@ std::optional<std::array<double, 4>> CTXENT(std::string_view /*text*/) { return 
 void ACTDR5(std::int32_t /*arc_channel*/, std::int32_t /*mode*/, std::int32_t /*arc*/) {}
 void PFTDR5(std::int32_t /*polygon_channel*/, std::int32_t /*mode*/, std::int32_t /*polygon*/) {}
 
-RegionLabelBoxes RGTGAP(std::int32_t /*region_channel*/, std::int32_t /*region*/, double /*width*/,
-                        double /*height*/, std::int32_t /*capacity*/) {
-  return {};
-}
-
 }  // namespace zor

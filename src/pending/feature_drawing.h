@@ -1,14 +1,13 @@
 // What drawing single features needs beyond lines and text, which is absent: the copying and
 // colouring of line and text symbols, the choice of a text symbol, the measure of a text, the
-// drawing of an arc or a polygon with its own symbol, and the label boxes of a region. A copy
-// answers -1, a measure or a box search nothing, the rest does nothing.
+// drawing of an arc or a polygon with its own symbol. A copy answers -1, a measure nothing, the
+// rest does nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <vector>
 
 namespace zor {
 
@@ -22,13 +21,5 @@ void CTXTRU(const std::array<std::int32_t, 3>& colour);
 
 void ACTDR5(std::int32_t arc_channel, std::int32_t mode, std::int32_t arc);
 void PFTDR5(std::int32_t polygon_channel, std::int32_t mode, std::int32_t polygon);
-
-struct RegionLabelBoxes {
-  std::vector<std::array<double, 4>> boxes;  ///< (x1, y1, x2, y2) for each polygon
-  std::int32_t status = -1;
-};
-/// A box for a text of `width` by `height` in each polygon of a region, at most `capacity`.
-[[nodiscard]] RegionLabelBoxes RGTGAP(std::int32_t region_channel, std::int32_t region,
-                                      double width, double height, std::int32_t capacity);
 
 }  // namespace zor

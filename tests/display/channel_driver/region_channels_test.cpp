@@ -15,6 +15,7 @@
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/polygons/polygon_channels.h"
+#include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_rebuild.h"
 #include "display/channels/transactions/audit_trail.h"
 #include "harness/program.h"
@@ -344,6 +345,68 @@ TEST_F(RegionBoundaries, RingsAreaAndPerimeterOfWhatTheMembersEnclose) {
   const auto boundary = RGTBPL(channel, 1);
   EXPECT_DOUBLE_EQ(boundary.centroid_x, (500.0 - 64.0) / 84.0);
   EXPECT_DOUBLE_EQ(boundary.centroid_y, (500.0 - 64.0) / 84.0);
+}
+
+/// The heights of `lines` scan lines over 0 to 10, from the top down: spaced a step of
+/// 10 / (lines + 1), the first a step below the top raised by step (1/L - 1/L^2 + 1/L^3 - 1/L^4).
+std::vector<double> scan_heights(int lines) {
+  const double step = 10.0 / (lines + 1);
+  const double l = lines;
+  const double top =
+      10 - step + step / l - step / (l * l) + step / (l * l * l) - step / (l * l * l * l);
+  std::vector<double> heights;
+  for (int n = 0; n < lines; ++n)
+    heights.push_back(top - n * step);
+  return heights;
+}
+
+TEST_F(RegionBoundaries, LabelPlacesInsideEachPolygonOfARegion) {
+  const std::set<std::int32_t> ring{1, 2}, apart{3};
+  const auto with_outline = [&](const std::vector<std::set<std::int32_t>>& members) {
+    const auto region = region_of(members);
+    const auto boundary = RGTBPL(channel, region);
+    RGTPPL(channel, region, {boundary.box, boundary.entries});
+    return region;
+  };
+  const auto square = with_outline({apart});
+  const auto holed = with_outline({ring});
+  const auto both = with_outline({ring, apart});
+
+  // The square (20, 0) to (30, 10): every one of 30 lines crosses it once from 20 to 30. The box
+  // of a text 2 by 1 spans the full width, from the second line from the foot (the first span
+  // only starts the search) up to the top line.
+  const auto lines = scan_heights(30);
+  const std::array<double, 4> square_box{20, lines[28], 30, lines[0]};
+  const auto boxes = RGTGAP(channel, square, 2, 1, 100);
+  EXPECT_EQ(boxes.status, 0);
+  EXPECT_THAT(boxes.boxes, ElementsAre(square_box));
+  // A text wider than the square gets the middle of the span nearest the centroid (25, 5).
+  const auto wide = RGTGAP(channel, square, 12, 1, 100);
+  ASSERT_EQ(wide.boxes.size(), 1U);
+  EXPECT_EQ(wide.boxes[0][0], 25);
+  EXPECT_EQ(wide.boxes[0][2], 25);
+
+  // The hole's ring is an island of the ring round it: one box for both, and one more for the
+  // square apart, the same as its own.
+  EXPECT_THAT(RGTISL(channel, holed).entries, ElementsAre(false, false, true, false));
+  EXPECT_EQ(RGTGAP(channel, holed, 2, 1, 100).boxes.size(), 1U);
+  const auto two = RGTGAP(channel, both, 2, 1, 100);
+  ASSERT_EQ(two.boxes.size(), 2U);
+  EXPECT_EQ(two.boxes[1], square_box);
+
+  // One point: of 25 lines the one nearest the centroid's height, the 13th from the top.
+  const auto dot = RGTDOT(channel, square);
+  EXPECT_EQ(dot.status, 0);
+  EXPECT_DOUBLE_EQ(dot.centroid.x, 25);
+  EXPECT_DOUBLE_EQ(dot.centroid.y, 5);
+  EXPECT_DOUBLE_EQ(dot.point.x, 25);
+  EXPECT_DOUBLE_EQ(dot.point.y, scan_heights(25)[12]);
+
+  RGTDEL(channel, square, 2);
+  EXPECT_EQ(RGTGAP(channel, square, 2, 1, 100).status, -3);
+  EXPECT_EQ(RGTDOT(channel, square).status, -3);
+  const auto empty = region_of({});
+  EXPECT_EQ(RGTGAP(channel, empty, 2, 1, 100).status, -1);
 }
 
 TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {

@@ -24,6 +24,7 @@ using testing::UnorderedElementsAre;
 struct Recorder {
   std::vector<std::string> calls;
   std::vector<std::vector<double>> lines;
+  std::vector<std::pair<double, double>> moves;
 
   void install() {
     auto& table = drawing_calls();
@@ -38,6 +39,11 @@ struct Recorder {
       calls.push_back("copy " + std::to_string(from) + " " + std::to_string(to));
       return 0;
     };
+    table.text_extent = [](std::string_view text) {
+      return TextExtent{2.0 * static_cast<double>(text.size()), 1};
+    };
+    table.move = [this](double x, double y) { moves.push_back({x, y}); };
+    table.text = [this](std::string_view text) { calls.push_back("text " + std::string(text)); };
     table.output_off = [this] { calls.emplace_back("off"); };
     table.output_on = [this] { calls.emplace_back("on"); };
   }
@@ -90,6 +96,24 @@ TEST_F(RegionDrawings, DrawsTheArcsOfARegionsOutlineWithItsSymbol) {
   EXPECT_EQ(recorder.calls.front(), "copy 7 1001");
   EXPECT_EQ(std::ranges::count(recorder.calls, "line"), 2 * 8);
   EXPECT_EQ(std::ranges::count(recorder.calls, "off"), 4);
+}
+
+TEST_F(RegionDrawings, WritesTheLabelTextCentredInTheRegionsPolygon) {
+  ASSERT_EQ(RGTSSL(channel, "NONE", "'LOT'"), 0);
+  RGTGRF(1);
+  RGTDRW(channel, RegionDrawing::draw, 2, 0, 0, {});
+  EXPECT_THAT(recorder.calls,
+              ElementsAre("copy 1 1001", "symbol 1001", "symbol 1001", "line", "line", "text LOT"));
+  // The square (500100, 4000000) to (500200, 4000100) cut by 30 lines a step of 100 / 31 apart,
+  // the first a step below the top raised by step (1/30 - 1/30^2 + 1/30^3 - 1/30^4). The box
+  // spans from the second line from the foot to the top line; the text of 6 by 1 is centred in
+  // it.
+  const double step = 100.0 / 31;
+  const double top = 4000100 - step + step / 30 - step / 900 + step / 27000 - step / 810000;
+  const double foot = top - 28 * step;
+  ASSERT_EQ(recorder.moves.size(), 1U);
+  EXPECT_DOUBLE_EQ(recorder.moves[0].first, 500100 + (100 - 6) / 2.0);
+  EXPECT_DOUBLE_EQ(recorder.moves[0].second, foot + (top - foot - 1) / 2);
 }
 
 TEST_F(RegionDrawings, TheRegionRoutinesDrawWhatTheyWriteOnlyWhileTheClassDraws) {

@@ -8,6 +8,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/drawing_calls.h"
 #include "display/channels/regions/region_channels.h"
+#include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_record.h"
 #include "pending/feature_drawing.h"
 #include "platform/vkbase/messages.h"
