@@ -409,6 +409,19 @@ TEST_F(RegionBoundaries, LabelPlacesInsideEachPolygonOfARegion) {
   EXPECT_EQ(RGTGAP(channel, empty, 2, 1, 100).status, -1);
 }
 
+TEST(RegionLabelPlaces, ScanLinesCutAPointListUpToTheCapacity) {
+  const std::vector<Point> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  // Each line meets the two upright sides: 3750 lines are 7500 crossings, which 15000 doubles
+  // just hold; one line more does not fit.
+  const auto full = BLDAPL(square, 3750, 15000);
+  EXPECT_EQ(full.status, 0);
+  EXPECT_EQ(full.crossings.size(), 7500U);
+  EXPECT_EQ(full.centroid, (Point{5, 5}));
+  EXPECT_EQ(BLDAPL(square, 3751, 15000).status, -1);
+  const auto few = BLDAPL(square, 3, 15000);
+  EXPECT_THAT(few.crossings, testing::Each(testing::Field(&Point::x, testing::AnyOf(0.0, 10.0))));
+}
+
 TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
   const test::TempWorkspace workspace;
   test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"

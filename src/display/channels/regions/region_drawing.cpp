@@ -111,23 +111,17 @@ void RGTDRW(std::int32_t channel, RegionDrawing mode, std::int32_t number, std::
 }
 
 void RGTDAR(std::int32_t channel, std::int32_t number, std::int32_t line_symbol) {
-  auto page = RGTGPL(channel, number);
-  if (!page) return;
+  const auto outline = whole_outline(channel, number, "Error in reading region.PAL %1%");
+  if (!outline) return;
   if (line_symbol != 0) draw_if_set(drawing_calls().line_symbol, line_symbol);
-  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;;
-       first += static_cast<std::int32_t>(Polygon::page_size)) {
-    for (const auto& entry : page->arcs)
-      draw_arc(region_class().select(channel), entry, line_symbol);
-    if (page->arcs.size() < Polygon::page_size) return;
-    page = RGTGPM(channel, number, first);
-    if (!page) FATAL("Error in reading region.PAL %1%", number);
-  }
+  for (const auto& entry : outline->arcs)
+    draw_arc(region_class().select(channel), entry, line_symbol);
 }
 
 void RGTDLB(std::int32_t channel, std::int32_t number, std::int32_t colour_flag,
             const std::array<std::int32_t, 3>& colour, std::string_view text) {
   if (draw_flag(DrawClass::regions) == 0 || number < 1 || is_blank(text)) return;
-  static_cast<void>(region_class().select(channel));
+  static_cast<void>(region_class().select(channel));  // a channel not in use is FATAL here too
   const auto& calls = drawing_calls();
   if (colour_flag == 1) {
     draw_if_set(calls.copy_text_symbol, label_symbol, drawing_slot);

@@ -70,20 +70,7 @@ constexpr float on_centroid = 0.00001F;
   return history.status == 0 && history.removed_in <= 0;
 }
 
-/// Every entry of region `number`'s outline and its box; FATAL when a later block cannot be read.
-[[nodiscard]] std::optional<Polygon> outline_of(std::int32_t channel, std::int32_t number) {
-  auto page = RGTGPL(channel, number);
-  if (!page) return std::nullopt;
-  Polygon whole = *page;
-  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;
-       page->arcs.size() == Polygon::page_size;
-       first += static_cast<std::int32_t>(Polygon::page_size)) {
-    page = RGTGPM(channel, number, first);
-    if (!page) FATAL("Error in reading PAL %1%", number);
-    whole.arcs.insert(whole.arcs.end(), page->arcs.begin(), page->arcs.end());
-  }
-  return whole;
-}
+constexpr std::string_view unreadable_outline = "Error in reading PAL %1%";
 
 /// The polygon's crossings with the most scan lines, from `lines` down, that hold them.
 [[nodiscard]] ScanCrossings scan(std::int32_t channel, std::int32_t number, const Box& box,
@@ -268,7 +255,7 @@ Islands RGTISL(std::int32_t channel, std::int32_t number) {
     islands.status = not_current;
     return islands;
   }
-  const auto outline = outline_of(channel, number);
+  const auto outline = whole_outline(channel, number, unreadable_outline);
   if (!outline) return islands;
   const auto arcs = region_class().select(channel).arc_channel;
   islands.entries.assign(outline->arcs.size() + 1, false);
@@ -298,7 +285,7 @@ RegionDot RGTDOT(std::int32_t channel, std::int32_t number) {
     dot.status = not_current;
     return dot;
   }
-  const auto outline = outline_of(channel, number);
+  const auto outline = whole_outline(channel, number, unreadable_outline);
   if (!outline) return dot;
   std::vector<PolygonArc> ring;
   for (const auto& entry : outline->arcs) {
@@ -328,7 +315,7 @@ RegionLabelBoxes RGTGAP(std::int32_t channel, std::int32_t number, double width,
     labels.status = islands.status;
     return labels;
   }
-  const auto outline = outline_of(channel, number);
+  const auto outline = whole_outline(channel, number, unreadable_outline);
   const auto entries =
       outline ? std::span<const PolygonArc>(outline->arcs) : std::span<const PolygonArc>{};
   std::vector<PolygonArc> polygon;

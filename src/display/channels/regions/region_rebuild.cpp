@@ -36,21 +36,7 @@ struct Members {
   return record.polygon_channel > 0 && record.polygon_topology;
 }
 
-/// Every block of a region's outline, as one list; none when its first block cannot be read.
-[[nodiscard]] std::optional<std::vector<PolygonArc>> whole_outline(std::int32_t channel,
-                                                                   std::int32_t number) {
-  auto page = RGTGPL(channel, number);
-  if (!page) return std::nullopt;
-  auto entries = page->arcs;
-  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;
-       page->arcs.size() == Polygon::page_size;
-       first += static_cast<std::int32_t>(Polygon::page_size)) {
-    page = RGTGPM(channel, number, first);
-    if (!page) FATAL("Error in reading region.PAL %1%", number);
-    entries.insert(entries.end(), page->arcs.begin(), page->arcs.end());
-  }
-  return entries;
-}
+constexpr std::string_view unreadable_outline = "Error in reading region.PAL %1%";
 
 [[nodiscard]] std::optional<Members> members_of(std::int32_t channel, std::int32_t number) {
   Members members;
@@ -63,9 +49,9 @@ struct Members {
     return members;
   }
   const auto arcs = record.arc_channel;
-  const auto entries = whole_outline(channel, number);
-  if (!entries) FATAL("Error in reading region.PAL %1%", number);
-  for (const auto& entry : *entries) {
+  const auto outline = whole_outline(channel, number, unreadable_outline);
+  if (!outline) FATAL(unreadable_outline, number);
+  for (const auto& entry : outline->arcs) {
     if (entry.arc == 0) continue;
     const auto arc = ACTGAL(arcs, std::abs(entry.arc));
     members.numbers.insert(arc);
@@ -349,8 +335,8 @@ namespace {
   };
   for (std::int32_t r = 1; r <= region_class().select(channel).region_count(); ++r) {
     if (!region_class().select(channel).regions[static_cast<std::size_t>(r - 1)].live()) continue;
-    const auto entries = whole_outline(channel, r);
-    if (entries && std::ranges::any_of(*entries, holds_changed)) touched.insert(r);
+    const auto outline = whole_outline(channel, r, unreadable_outline);
+    if (outline && std::ranges::any_of(outline->arcs, holds_changed)) touched.insert(r);
   }
   return touched;
 }

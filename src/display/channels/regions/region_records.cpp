@@ -199,6 +199,21 @@ std::optional<Polygon> RGTGPL(std::int32_t channel, std::int32_t number) {
   return page;
 }
 
+std::optional<Polygon> whole_outline(std::int32_t channel, std::int32_t number,
+                                     std::string_view failure) {
+  auto page = RGTGPL(channel, number);
+  if (!page) return std::nullopt;
+  auto whole = *page;
+  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;
+       page->arcs.size() == Polygon::page_size;
+       first += static_cast<std::int32_t>(Polygon::page_size)) {
+    page = RGTGPM(channel, number, first);
+    if (!page) FATAL(failure, number);
+    whole.arcs.insert(whole.arcs.end(), page->arcs.begin(), page->arcs.end());
+  }
+  return whole;
+}
+
 std::optional<Polygon> RGTGPM(std::int32_t channel, std::int32_t number, std::int32_t first_entry) {
   auto& record = region_class().select(channel);
   Polygon whole;
