@@ -44,6 +44,9 @@ struct Recorder {
     };
     table.move = [this](double x, double y) { moves.push_back({x, y}); };
     table.text = [this](std::string_view text) { calls.push_back("text " + std::string(text)); };
+    table.own_symbol_arc = [this](std::int32_t /*arcs*/, std::int32_t arc) {
+      calls.push_back("arc " + std::to_string(arc));
+    };
     table.output_off = [this] { calls.emplace_back("off"); };
     table.output_on = [this] { calls.emplace_back("on"); };
   }
@@ -81,6 +84,11 @@ TEST_F(RegionDrawings, DrawsTheArcsOfARegionsOutlineWithItsSymbol) {
   EXPECT_THAT(recorder.calls,
               ElementsAre("copy 1 1001", "symbol 1001", "symbol 1001", "line", "line"));
   EXPECT_THAT(recorder.lines, UnorderedElementsAre(east_south_west, north));
+
+  // Without a line symbol each arc is drawn with its own.
+  recorder.calls.clear();
+  RGTDAR(channel, 2, 0);
+  EXPECT_THAT(recorder.calls, UnorderedElementsAre("arc 2", "arc 3"));
 
   // Taken off the display: drawn once with the output off.
   recorder = {};
