@@ -1,5 +1,6 @@
 #include "display/maps/services.h"
 
+#include "display/maps/channel_drawing.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
@@ -53,6 +54,7 @@ void start_maps() {
   MAPINI();
   install_composition(&answers);
   install_display(&map_services());
+  install_channel_drawing();
 }
 
 }  // namespace zor::drawing::maps

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
+#include "display/channels/polygons/polygon_channels.h"
+#include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_rebuild.h"
+#include "display/channels/transactions/audit_trail.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -206,12 +210,41 @@ TEST_F(RegionChannels, ARegionOfReplacedPolygonsIsWrittenAgain) {
   // Polygons 4 and 5 are only names in the alias file: the walk passes over them.
   EXPECT_THAT(walk(channel, 3), ElementsAre(2));
   EXPECT_EQ(RGTGTR(channel, 3, row).status, 0);
-  EXPECT_EQ(RGTGBF(channel, row).area, 0);  // no geometry routines: no area
-  EXPECT_EQ(VALRGT(channel, 1), 3);         // region 3's members are current: read as it is
+  // Polygon 2 alone is the left square of 100 by 100.
+  EXPECT_EQ(RGTGBF(channel, row).area, 10000);
+  EXPECT_EQ(RGTGBF(channel, row).perimeter, 400);
+  EXPECT_EQ(VALRGT(channel, 1), 3);  // region 3's members are current: read as it is
 
   RGTUDN(channel);
   EXPECT_EQ(VALRGT(channel, 66), 1);
   EXPECT_EQ(RGTGTR(channel, 2, row).state, 1);  // in step again: no rebuild
+}
+
+TEST_F(RegionChannels, ARebuiltRegionHasTheOutlineAreaAndPerimeterOfItsNewMembers) {
+  const auto channel = RGTCRE("map", "FF01", 1, 1, 1).channel;
+  const auto replacements = PMTOPN("map");
+  // Polygon 3, the right square, now stands for both squares.
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::pmt, replacements.channel), 3, words({2, 3})),
+            Status::ok);
+  set_arc_edit_stamp(VALRGT(channel, 27), 2);
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  EXPECT_EQ(RGTGTR(channel, 2, row).status, 1);
+  ASSERT_EQ(VALRGT(channel, 1), 3);
+  EXPECT_THAT(walk(channel, 3), ElementsAre(2, 3));
+  ASSERT_EQ(RGTGTP(channel, 3, row).status, 0);
+  // The rectangle (500000, 4000000) to (500200, 4000100), the middle arc 3 between the members
+  // dropped. The import cut the left square's chain of 1000 points into arcs 1, 4 and 5; with
+  // arc 2 they run clockwise round the rectangle, each from its own first node.
+  EXPECT_EQ(RGTGBF(channel, row).area, 20000);
+  EXPECT_EQ(RGTGBF(channel, row).perimeter, 600);
+  const auto arcs = VALRGT(channel, 27);
+  const auto step = [&](std::int32_t arc) {
+    return PolygonArc{arc, ACTHSN(arcs, arc).from_node, 0};
+  };
+  const auto outline = RGTGPL(channel, 3);
+  ASSERT_TRUE(outline);
+  EXPECT_THAT(outline->arcs, ElementsAre(step(1), step(4), step(5), step(2)));
+  EXPECT_EQ(outline->box, (Box{500000, 4000000, 500200, 4000100}));
 }
 
 TEST_F(RegionChannels, RebuildsTheRegionsOfChosenEntriesFromATransactionOn) {
@@ -229,6 +262,164 @@ TEST_F(RegionChannels, RebuildsTheRegionsOfChosenEntriesFromATransactionOn) {
   EXPECT_EQ(RGTGTP(channel, 2, row).state, -32010);
   EXPECT_THAT(walk(channel, 3, WalkMode::with_deleted), IsEmpty());  // 4 and 5 do not read
   EXPECT_EQ(RGTXRD(channel, 5).entry, (RegionMember{3, 5}));
+}
+
+/// "parcels" imported from MOSS as three closed lines, each drawn counter-clockwise from its
+/// lower left corner, then given polygon topology: arc 1 the square (0, 0) to (10, 10), arc 2 the
+/// square (2, 2) to (6, 6) inside it, arc 3 the square (20, 0) to (30, 10) apart. Polygons lie on
+/// the right of their rings, so an outer ring runs against its arc and a hole along it.
+struct RegionBoundaries : testing::Test {
+  test::TempWorkspace workspace;
+  MessageCapture messages;
+  std::int32_t channel = 0;
+
+  static std::string square(int id, double x, double y, double side) {
+    std::string text = fmt::format("{:5}{:10}{:30}{:10}\n", id, "", "", 5);
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}})
+      text += fmt::format("{:11.2f}{:11.2f}\n", x + dx * side, y + dy * side);
+    return text;
+  }
+  void SetUp() override {
+    test::write_file("parcels.moss",
+                     square(1, 0, 0, 10) + square(2, 2, 2, 4) + square(3, 20, 0, 10));
+    ASSERT_EQ(
+        test::zorexec({"moss", "import", "parcels.moss", "parcels", "--class", "line"}).status, 0);
+    ASSERT_EQ(test::zorexec({"topology", "parcels", "--class", "poly"}).status, 0);
+    channel = RGTCRE("parcels", "R1", 0, 1, 1).channel;
+    ASSERT_EQ(VALRGT(channel, 65), 1) << messages.text();
+  }
+  void TearDown() override { RGTCLS(channel); }
+
+  /// The polygon whose arc list names exactly `arcs`.
+  std::int32_t polygon_of(std::set<std::int32_t> arcs) const {
+    const auto polygons = VALRGT(channel, 26);
+    for (std::int32_t p = 2; p <= VALPFT(polygons, 1); ++p) {
+      std::set<std::int32_t> listed;
+      for (const auto& entry : PFTGTP(polygons, p).polygon.arcs)
+        if (entry.arc != 0) listed.insert(std::abs(entry.arc));
+      if (listed == arcs) return p;
+    }
+    return 0;
+  }
+  /// A new region over the polygons of `arc_sets`.
+  std::int32_t region_of(const std::vector<std::set<std::int32_t>>& arc_sets) {
+    std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+    const auto region = RGTPUT(channel, row, 1, 1);
+    for (const auto& arcs : arc_sets)
+      static_cast<void>(RGTPXR(channel, {region, polygon_of(arcs)}));
+    return region;
+  }
+  PolygonArc step(std::int32_t arc) const {
+    return {arc, ACTHSN(VALRGT(channel, 27), std::abs(arc)).from_node, 0};
+  }
+};
+
+TEST_F(RegionBoundaries, RingsAreaAndPerimeterOfWhatTheMembersEnclose) {
+  const std::set<std::int32_t> ring{1, 2}, hole{2}, apart{3};
+  const PolygonArc between{0, 0, 0};
+  struct Case {
+    std::vector<std::set<std::int32_t>> members;
+    std::vector<PolygonArc> entries;
+    double area, perimeter;
+    Box box;
+  };
+  const std::vector<Case> cases{
+      // The ring round the hole: 100 - 16, its outer edge and the hole's.
+      {{ring}, {step(-1), between, step(2)}, 84, 56, {0, 0, 10, 10}},
+      // With the hole's polygon the arc between them goes: the whole square.
+      {{ring, hole}, {step(-1)}, 100, 40, {0, 0, 10, 10}},
+      {{hole}, {step(-2)}, 16, 16, {2, 2, 6, 6}},
+      // Two pieces, each after the other's separator.
+      {{ring, apart}, {step(-1), between, step(2), between, step(-3)}, 184, 96, {0, 0, 30, 10}},
+  };
+  for (const auto& c : cases) {
+    const auto region = region_of(c.members);
+    const auto boundary = RGTBPL(channel, region);
+    EXPECT_EQ(boundary.status, 0) << region;
+    EXPECT_EQ(boundary.entries, c.entries) << region;
+    EXPECT_DOUBLE_EQ(boundary.area, c.area) << region;
+    EXPECT_DOUBLE_EQ(boundary.perimeter, c.perimeter) << region;
+    EXPECT_EQ(boundary.box, c.box) << region;
+  }
+  // The centroid of the square with its hole: (100 * (5, 5) - 16 * (4, 4)) / 84.
+  const auto boundary = RGTBPL(channel, 1);
+  EXPECT_DOUBLE_EQ(boundary.centroid_x, (500.0 - 64.0) / 84.0);
+  EXPECT_DOUBLE_EQ(boundary.centroid_y, (500.0 - 64.0) / 84.0);
+}
+
+/// The heights of `lines` scan lines over 0 to 10, from the top down: spaced a step of
+/// 10 / (lines + 1), the first a step below the top raised by step (1/L - 1/L^2 + 1/L^3 - 1/L^4).
+std::vector<double> scan_heights(int lines) {
+  const double step = 10.0 / (lines + 1);
+  const double l = lines;
+  const double top =
+      10 - step + step / l - step / (l * l) + step / (l * l * l) - step / (l * l * l * l);
+  std::vector<double> heights;
+  for (int n = 0; n < lines; ++n)
+    heights.push_back(top - n * step);
+  return heights;
+}
+
+TEST_F(RegionBoundaries, LabelPlacesInsideEachPolygonOfARegion) {
+  const std::set<std::int32_t> ring{1, 2}, apart{3};
+  const auto with_outline = [&](const std::vector<std::set<std::int32_t>>& members) {
+    const auto region = region_of(members);
+    const auto boundary = RGTBPL(channel, region);
+    RGTPPL(channel, region, {boundary.box, boundary.entries});
+    return region;
+  };
+  const auto square = with_outline({apart});
+  const auto holed = with_outline({ring});
+  const auto both = with_outline({ring, apart});
+
+  // The square (20, 0) to (30, 10): every one of 30 lines crosses it once from 20 to 30. The box
+  // of a text 2 by 1 spans the full width, from the second line from the foot (the first span
+  // only starts the search) up to the top line.
+  const auto lines = scan_heights(30);
+  const std::array<double, 4> square_box{20, lines[28], 30, lines[0]};
+  const auto boxes = RGTGAP(channel, square, 2, 1, 100);
+  EXPECT_EQ(boxes.status, 0);
+  EXPECT_THAT(boxes.boxes, ElementsAre(square_box));
+  // A text wider than the square gets the middle of the span nearest the centroid (25, 5).
+  const auto wide = RGTGAP(channel, square, 12, 1, 100);
+  ASSERT_EQ(wide.boxes.size(), 1U);
+  EXPECT_EQ(wide.boxes[0][0], 25);
+  EXPECT_EQ(wide.boxes[0][2], 25);
+
+  // The hole's ring is an island of the ring round it: one box for both, and one more for the
+  // square apart, the same as its own.
+  EXPECT_THAT(RGTISL(channel, holed).entries, ElementsAre(false, false, true, false));
+  EXPECT_EQ(RGTGAP(channel, holed, 2, 1, 100).boxes.size(), 1U);
+  const auto two = RGTGAP(channel, both, 2, 1, 100);
+  ASSERT_EQ(two.boxes.size(), 2U);
+  EXPECT_EQ(two.boxes[1], square_box);
+
+  // One point: of 25 lines the one nearest the centroid's height, the 13th from the top.
+  const auto dot = RGTDOT(channel, square);
+  EXPECT_EQ(dot.status, 0);
+  EXPECT_DOUBLE_EQ(dot.centroid.x, 25);
+  EXPECT_DOUBLE_EQ(dot.centroid.y, 5);
+  EXPECT_DOUBLE_EQ(dot.point.x, 25);
+  EXPECT_DOUBLE_EQ(dot.point.y, scan_heights(25)[12]);
+
+  RGTDEL(channel, square, 2);
+  EXPECT_EQ(RGTGAP(channel, square, 2, 1, 100).status, -3);
+  EXPECT_EQ(RGTDOT(channel, square).status, -3);
+  const auto empty = region_of({});
+  EXPECT_EQ(RGTGAP(channel, empty, 2, 1, 100).status, -1);
+}
+
+TEST(RegionLabelPlaces, ScanLinesCutAPointListUpToTheCapacity) {
+  const std::vector<Point> square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  // Each line meets the two upright sides: 3750 lines are 7500 crossings, which 15000 doubles
+  // just hold; one line more does not fit.
+  const auto full = BLDAPL(square, 3750, 15000);
+  EXPECT_EQ(full.status, 0);
+  EXPECT_EQ(full.crossings.size(), 7500U);
+  EXPECT_EQ(full.centroid, (Point{5, 5}));
+  EXPECT_EQ(BLDAPL(square, 3751, 15000).status, -1);
+  const auto few = BLDAPL(square, 3, 15000);
+  EXPECT_THAT(few.crossings, testing::Each(testing::Field(&Point::x, testing::AnyOf(0.0, 10.0))));
 }
 
 TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
@@ -251,6 +442,45 @@ TEST(RegionChannelsWithoutPolygons, TakeTheMembersAnImportFoundAsLabels) {
   EXPECT_EQ(RGTXRD(made.channel, 3).status, -1);
   // No label channel holds a label 2: its polygon is none.
   EXPECT_EQ(RGTGXR(made.channel, 1).entry.polygon, 0);
+}
+
+TEST(RegionChannelsWithoutPolygons, ARegionOfReplacedPolygonsIsWrittenAgainWithoutATrail) {
+  const test::TempWorkspace workspace;
+  test::write_file("lines.moss", fmt::format("{:5}{:10}{:30}{:10}\n{:11.2f}{:11.2f}\n{:11.2f}"
+                                             "{:11.2f}\n",
+                                             21, "", "", 2, 100.0, 100.0, 300.0, 100.0));
+  ASSERT_EQ(test::zorexec({"moss", "import", "lines.moss", "lines", "--class", "line"}).status, 0);
+  const auto channel = RGTCRE("lines", "r1", 0, 1, 1).channel;
+  ASSERT_EQ(VALRGT(channel, 65), 0);
+  std::string row(static_cast<std::size_t>(VALRGT(channel, 8)), ' ');
+  RGTFBF(channel, {50, 30}, row);
+  ASSERT_EQ(RGTPUT(channel, row, 4, 1), 1);
+  static_cast<void>(RGTPXR(channel, {1, 5}));
+  static_cast<void>(RGTPXR(channel, {1, 6}));
+  const auto replacements = PMTOPN("lines");
+  ASSERT_EQ(VWRITR(alias_file(AliasFamily::pmt, replacements.channel), 5, words({7, 8})),
+            Status::ok);
+  set_arc_edit_stamp(VALRGT(channel, 27), 2);
+  RGTUDN(channel);
+  // The coverage has no audit trail: region 1 is deleted all the same, and region 2 takes its
+  // place with the replacements, no outline to measure, and carried word 1.
+  EXPECT_EQ(RGTGTP(channel, 1, row).status, 1);
+  EXPECT_EQ(VALRGT(channel, 10), 1);
+  ASSERT_EQ(VALRGT(channel, 1), 2);
+  const auto read = RGTGTP(channel, 2, row);
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.state, 1);
+  EXPECT_EQ(read.symbol, 1);
+  EXPECT_EQ(RGTGBF(channel, row).area, 0);
+  EXPECT_EQ(RGTGBF(channel, row).perimeter, 0);
+  std::vector<RegionMember> entries;
+  for (std::int32_t entry = 3; entry <= VALRGT(channel, 14); ++entry)
+    entries.push_back(RGTXRD(channel, entry).entry);
+  EXPECT_THAT(entries, ElementsAre(RegionMember{2, 6}, RegionMember{2, 7}, RegionMember{2, 8}));
+  const auto outline = RGTGPL(channel, 2);
+  ASSERT_TRUE(outline);
+  EXPECT_THAT(outline->arcs, IsEmpty());
+  EXPECT_EQ(VALRGT(channel, 66), 1);
 }
 
 TEST_F(RegionChannels, OpensAgainWithTheSameNumber) {

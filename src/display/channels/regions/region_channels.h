@@ -89,6 +89,10 @@ void RGTPPL(std::int32_t channel, std::int32_t number, const Polygon& outline);
 void RGTPPM(std::int32_t channel, std::int32_t first_entry, std::span<const PolygonArc> entries);
 /// The first block of region `number`'s outline; none when it cannot be read.
 [[nodiscard]] std::optional<Polygon> RGTGPL(std::int32_t channel, std::int32_t number);
+/// Region `number`'s whole outline, block after block; none when its first block cannot be read.
+/// A later block that cannot be read is FATAL `failure`, which takes the region number.
+[[nodiscard]] std::optional<Polygon> whole_outline(std::int32_t channel, std::int32_t number,
+                                                   std::string_view failure);
 /// The block of region `number`'s outline from entry `first_entry` on.
 [[nodiscard]] std::optional<Polygon> RGTGPM(std::int32_t channel, std::int32_t number,
                                             std::int32_t first_entry);

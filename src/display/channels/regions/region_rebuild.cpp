@@ -12,6 +12,9 @@
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_channels.h"
 #include "display/channels/regions/region_record.h"
+#include "display/channels/transactions/audit_trail.h"
+#include "general/polygons/measures.h"
+#include "general/polygons/rings.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::channels {
@@ -20,6 +23,7 @@ namespace {
 using namespace channel_status;
 
 constexpr std::int32_t unresolved = -5;
+constexpr std::int32_t open_rings = -6;
 constexpr std::int32_t replaced = 2;
 
 /// A region's members, and those that run against it (arc-based regions only).
@@ -32,21 +36,7 @@ struct Members {
   return record.polygon_channel > 0 && record.polygon_topology;
 }
 
-/// Every block of a region's outline, as one list; none when its first block cannot be read.
-[[nodiscard]] std::optional<std::vector<PolygonArc>> whole_outline(std::int32_t channel,
-                                                                   std::int32_t number) {
-  auto page = RGTGPL(channel, number);
-  if (!page) return std::nullopt;
-  auto entries = page->arcs;
-  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;
-       page->arcs.size() == Polygon::page_size;
-       first += static_cast<std::int32_t>(Polygon::page_size)) {
-    page = RGTGPM(channel, number, first);
-    if (!page) FATAL("Error in reading region.PAL %1%", number);
-    entries.insert(entries.end(), page->arcs.begin(), page->arcs.end());
-  }
-  return entries;
-}
+constexpr std::string_view unreadable_outline = "Error in reading region.PAL %1%";
 
 [[nodiscard]] std::optional<Members> members_of(std::int32_t channel, std::int32_t number) {
   Members members;
@@ -59,9 +49,9 @@ struct Members {
     return members;
   }
   const auto arcs = record.arc_channel;
-  const auto entries = whole_outline(channel, number);
-  if (!entries) FATAL("Error in reading region.PAL %1%", number);
-  for (const auto& entry : *entries) {
+  const auto outline = whole_outline(channel, number, unreadable_outline);
+  if (!outline) FATAL(unreadable_outline, number);
+  for (const auto& entry : outline->arcs) {
     if (entry.arc == 0) continue;
     const auto arc = ACTGAL(arcs, std::abs(entry.arc));
     members.numbers.insert(arc);
@@ -70,14 +60,17 @@ struct Members {
   return members;
 }
 
+/// The replacements of a member as an alias file lists them; none when it was not replaced.
+using SuccessorLookup = std::vector<std::int32_t> (*)(std::int32_t alias_file, std::int32_t member);
+
 /// Replaces every member by its successors; true when any was replaced. Successors above a member
 /// are looked at in the same pass.
-[[nodiscard]] bool replace_members(const RegionChannelRecord& record, Members& members) {
-  const bool polygons = polygon_based(record);
+[[nodiscard]] bool replace_members(SuccessorLookup successors_of, std::int32_t alias_file,
+                                   Members& members) {
   bool changed = false;
   for (auto at = members.numbers.begin(); at != members.numbers.end();) {
     const auto member = *at;
-    auto successors = polygons ? PMTGNW(record.pmt, member) : SMTGNW(record.smt, member);
+    auto successors = successors_of(alias_file, member);
     if (successors.empty()) successors = {member};
     if (successors.size() == 1 && successors.front() == member) {
       ++at;
@@ -93,6 +86,11 @@ struct Members {
     at = members.numbers.upper_bound(member);
   }
   return changed;
+}
+
+[[nodiscard]] bool replace_members(const RegionChannelRecord& record, Members& members) {
+  return polygon_based(record) ? replace_members(PMTGNW, record.pmt, members)
+                               : replace_members(SMTGNW, record.smt, members);
 }
 
 /// Writes an outline as a first block and continuation blocks.
@@ -196,6 +194,17 @@ class Components {
   return sides;
 }
 
+/// Whether the arcs of a piece close into rings: as many of them leave every node as arrive.
+[[nodiscard]] bool rings_close(std::span<const polygons::ArcSide> piece) {
+  std::map<std::int32_t, std::int32_t> balance;
+  for (const auto& side : piece) {
+    const bool forward = side.side == polygons::Side::right;
+    ++balance[forward ? side.from_node : side.to_node];
+    --balance[forward ? side.to_node : side.from_node];
+  }
+  return std::ranges::all_of(balance, [](const auto& node) { return node.second == 0; });
+}
+
 }  // namespace
 
 bool regions_in_step(const RegionChannelRecord& record) {
@@ -250,15 +259,38 @@ RegionBoundary RGTBPL(std::int32_t channel, std::int32_t number) {
     }
     kept.push_back(side);
   }
-  std::map<std::int32_t, std::int32_t> arcs_of_piece;
+  std::map<std::int32_t, std::vector<polygons::ArcSide>> pieces;
+  polygons::Measures sums;
   for (const auto& side : kept) {
-    if (ACTGTR(arcs, side.arc).status < 0) FATAL("Cannot read arc for region");
-    ++arcs_of_piece[components.root(side.component)];
+    const auto read = ACTGTR(arcs, side.arc);
+    if (read.status < 0) FATAL("Cannot read arc for region");
+    // An arc with one polygon on both sides dangles inside a member: no part of the outline.
+    if (read.arc.left_polygon == read.arc.right_polygon) continue;
+    const auto along = polygons::MEASUR(read.arc.points);
+    const auto share = side.direction == 1 ? along.reversed() : along;
+    sums += share;
+    pieces[components.root(side.component)].push_back(
+        {side.arc, side.first_node, side.second_node, 0,
+         side.direction == 1 ? polygons::Side::left : polygons::Side::right, share.area});
   }
-  // Each piece's rings would come from the ring builder, which gives none here.
-  for (std::size_t piece = 1; piece < arcs_of_piece.size(); ++piece) {
-    boundary.entries.push_back({0, 0, 0});
+  for (const auto& [root, piece] : pieces) {
+    if (!rings_close(piece)) {
+      boundary.status = open_rings;
+      return boundary;
+    }
+    if (!boundary.entries.empty()) boundary.entries.push_back({0, 0, 0});
+    for (const auto& entry : polygons::ARCPAL(0, piece)) {
+      boundary.entries.push_back({entry.arc, entry.node, 0});
+    }
   }
+  boundary.area = sums.area;
+  boundary.perimeter = sums.perimeter;
+  if (sums.area != 0) {
+    const auto centroid = sums.centroid();
+    boundary.centroid_x = centroid.x;
+    boundary.centroid_y = centroid.y;
+  }
+  if (!pieces.empty()) boundary.box = sums.box;
   return boundary;
 }
 
@@ -303,10 +335,50 @@ namespace {
   };
   for (std::int32_t r = 1; r <= region_class().select(channel).region_count(); ++r) {
     if (!region_class().select(channel).regions[static_cast<std::size_t>(r - 1)].live()) continue;
-    const auto entries = whole_outline(channel, r);
-    if (entries && std::ranges::any_of(*entries, holds_changed)) touched.insert(r);
+    const auto outline = whole_outline(channel, r, unreadable_outline);
+    if (outline && std::ranges::any_of(outline->arcs, holds_changed)) touched.insert(r);
   }
   return touched;
+}
+
+/// The polygons that the cross-reference lists for each live region, by region.
+[[nodiscard]] std::map<std::int32_t, Members> listed_members(std::int32_t channel) {
+  std::map<std::int32_t, Members> listed;
+  const auto total = region_class().select(channel).member_total();
+  for (std::int32_t entry = 1; entry <= total; ++entry) {
+    const auto read = RGTGXR(channel, entry);
+    if (read.status != ok || read.entry.polygon < 1) continue;
+    const auto* words = region_class().select(channel).words_of(read.entry.region);
+    if (words != nullptr && words->live()) {
+      listed[read.entry.region].numbers.insert(read.entry.polygon);
+    }
+  }
+  return listed;
+}
+
+/// A region of arcs whose cross-reference names replaced polygons is written again at once with
+/// the replacements as members, its outline built from them, and the old region is deleted.
+/// Without an audit trail the coverage is at its first transaction, and both take that stamp.
+void rewrite_replaced_members(std::int32_t channel) {
+  const auto& record = region_class().select(channel);
+  if (polygon_based(record) || record.pmt < 1) return;
+  const auto stamp = std::max(ZETCUR(record.coverage), 1);
+  for (auto& [region, members] : listed_members(channel)) {
+    const auto pmt = region_class().select(channel).pmt;
+    if (!replace_members(PMTGNW, pmt, members)) continue;
+    const auto successor = region_class().select(channel).region_count() + 1;
+    for (const auto polygon : members.numbers)
+      static_cast<void>(RGTPXR(channel, {successor, polygon}));
+    auto boundary = RGTBPL(channel, successor);
+    if (boundary.status != ok) boundary = {};
+    write_outline(channel, successor, {boundary.box, boundary.entries});
+    const auto& current = region_class().select(channel);
+    std::string row(static_cast<std::size_t>(std::max(current.record_length, 8)), ' ');
+    static_cast<void>(RGTGTP(channel, region, row));
+    RGTFBF(channel, {boundary.area, boundary.perimeter}, row);
+    static_cast<void>(RGTPUT(channel, row, 1, stamp));
+    RGTDEL(channel, region, stamp);
+  }
 }
 
 /// Reads region `region`, which rebuilds it; a mark of it in `regions` moves to what replaced it.
@@ -327,6 +399,7 @@ void rebuild(std::int32_t channel, std::int32_t region, std::optional<Bitmap> re
 
 void RGTUDS(std::int32_t channel, std::optional<Bitmap> regions) {
   if (regions_in_step(region_class().select(channel))) return;
+  rewrite_replaced_members(channel);
   const auto changed = changed_members(region_class().select(channel));
   for (const auto region : touched_regions(channel, changed))
     rebuild(channel, region, regions);

@@ -31,9 +31,10 @@ RegionRebuild RGTSPT(std::int32_t channel, std::int32_t number, std::span<char> 
                      std::int32_t carried);
 
 /// The outline of a region of polygons: the arcs that separate a member from a non-member,
-/// grouped into connected pieces. The rings within a piece, the area and the perimeter come from
-/// geometry routines that this system leaves empty, so a piece contributes nothing but the (0, 0,
-/// 0) entry that separates it from the next.
+/// grouped into connected pieces. Each piece gives its rings, the outer ring first and each
+/// further ring after a (0, 0, 0) entry; entries are (signed arc, node where the step begins, 0)
+/// and a (0, 0, 0) entry also separates one piece from the next. Area, perimeter, centroid and box
+/// are those of what the rings enclose, in map units, the area positive for a region.
 struct RegionBoundary {
   std::vector<PolygonArc> entries;
   double area = 0;
@@ -41,7 +42,9 @@ struct RegionBoundary {
   double centroid_x = 0;
   double centroid_y = 0;
   Box box{9.9e15, 9.9e15, -9.9e15, -9.9e15};
-  std::int32_t status = 0;  ///< 0; -1 no polygons; -5 an arc or node that cannot be resolved
+  /// 0; -1 no polygons; -5 an arc or node that cannot be resolved; -6 arcs that do not close
+  /// into rings
+  std::int32_t status = 0;
 };
 [[nodiscard]] RegionBoundary RGTBPL(std::int32_t channel, std::int32_t number);
 

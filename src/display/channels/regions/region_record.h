@@ -1,6 +1,7 @@
 // The record that the region routines share, private to the region family.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,6 +20,16 @@
 namespace zor::channels {
 
 using RegionWords = FeatureStamps;
+
+/// How regions written at or after a transaction stand out when drawn; the editing side sets it,
+/// and it is off until then.
+struct HistoryHighlight {
+  bool on = false;
+  std::int32_t threshold = 0;    ///< the lowest transaction that stands out
+  std::int32_t line_symbol = 0;  ///< 0 none
+  std::int32_t colour_flag = 0;  ///< 1: `colour` replaces the symbol's colours
+  std::array<std::int32_t, 3> colour{};
+};
 
 struct RegionChannelRecord {
   OpenWord open_word = OpenWord::free;
@@ -59,7 +70,8 @@ struct RegionChannelRecord {
 
   SymbolSettings symbols;
   std::int32_t cached_id = -1;
-  bool flag = false;
+  bool flag = false;  ///< arcs with one polygon on both sides are no part of a drawn outline
+  HistoryHighlight history;
   std::int32_t edit_stamp = 1;
   std::int32_t last_stamp = 0;
   Owned<Bitmap> selection;

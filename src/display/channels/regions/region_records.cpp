@@ -10,6 +10,7 @@
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_channels.h"
+#include "display/channels/regions/region_drawing.h"
 #include "display/channels/regions/region_rebuild.h"
 #include "display/channels/regions/region_record.h"
 #include "platform/vkbase/messages.h"
@@ -138,15 +139,22 @@ std::int32_t RGTPUT(std::int32_t channel, std::span<char> row, std::int32_t carr
   record.symbols.forget();
   record.cached_id = -1;
   if (record.selection) static_cast<void>(BITSET(*record.selection, number, true));
+  if (draw_flag(DrawClass::regions) != 0) RGTDRW(channel, RegionDrawing::draw, number, 0, 0, {});
   return number;
 }
 
 void RGTDEL(std::int32_t channel, std::int32_t number, std::int32_t stamp) {
   auto& record = region_class().select(channel);
   if (stamp != unrecorded_stamp && stamp != -1) record.last_stamp = stamp;
-  auto* words = record.words_of(number);
-  if (words == nullptr || !words->remove(stamp)) return;
-  --record.live_count;
+  const auto* held = record.words_of(number);
+  if (held == nullptr || !held->live()) return;
+  // Edited features are drawn in their own symbols here: the highlight words are 0.
+  if (draw_flag(DrawClass::regions) != 0) RGTDRW(channel, RegionDrawing::remove, number, 0, 0, {});
+  auto& removed = region_class().select(channel);
+  // A stamp of 0 is a coverage without an audit trail, which stands at its first transaction: a
+  // deleted word of 0 would leave the region live.
+  static_cast<void>(removed.words_of(number)->remove(stamp == 0 ? 1 : stamp));
+  --removed.live_count;
 }
 
 std::int32_t RGTPXR(std::int32_t channel, RegionMember entry) {
@@ -189,6 +197,21 @@ void RGTPPM(std::int32_t channel, std::int32_t first_entry, std::span<const Poly
 std::optional<Polygon> RGTGPL(std::int32_t channel, std::int32_t number) {
   auto page = RGTGPM(channel, number, 1);
   return page;
+}
+
+std::optional<Polygon> whole_outline(std::int32_t channel, std::int32_t number,
+                                     std::string_view failure) {
+  auto page = RGTGPL(channel, number);
+  if (!page) return std::nullopt;
+  auto whole = *page;
+  for (auto first = static_cast<std::int32_t>(Polygon::page_size) + 1;
+       page->arcs.size() == Polygon::page_size;
+       first += static_cast<std::int32_t>(Polygon::page_size)) {
+    page = RGTGPM(channel, number, first);
+    if (!page) FATAL(failure, number);
+    whole.arcs.insert(whole.arcs.end(), page->arcs.begin(), page->arcs.end());
+  }
+  return whole;
 }
 
 std::optional<Polygon> RGTGPM(std::int32_t channel, std::int32_t number, std::int32_t first_entry) {

@@ -1,0 +1,10 @@
+#include "display/channels/manager/drawing_calls.h"
+
+namespace zor::channels {
+
+DrawingCalls& drawing_calls() {
+  static DrawingCalls calls;
+  return calls;
+}
+
+}  // namespace zor::channels
