@@ -11,6 +11,7 @@
 #include "ksl/menus/windows/interpreter_services.h"
 #include "ksl/menus/windows/windowed_menus.h"
 #include "ksl/report/messages.h"
+#include "ksl/screen/menu_registry.h"
 #include "ksl/state/string_pool.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
@@ -301,8 +302,16 @@ PopupAnswer FL2POP(int field) {
     std::string failure;
     if (!texts->retrieving.empty()) FL2MSG(texts->retrieving);
     const std::array<std::string, 1> arguments{line.text};
+    // The symbol chooser is a form of its own, shown through the form block.
+    const int form_id = FORMID();
+    const bool chooses_symbol = texts->source == symbol_list;
+    if (chooses_symbol) save_menu(form_id);
     const auto chosen =
         services.choose ? services.choose(texts->keyword, arguments, failure) : std::nullopt;
+    if (chooses_symbol) {
+      FORMID() = form_id;
+      load_menu(form_id);
+    }
     FL2MSG(" ");
     if (chosen) {
       answer = {*chosen, 0};
