@@ -29,6 +29,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/windowed_block.h"
+#include "ksl/state/settings.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
 #include "macros/session.h"
@@ -475,6 +476,53 @@ TEST_F(WindowedMenus, SymbolSourcesGiveTheirNumbersAndOptions) {
   EXPECT_FALSE(ksl::FL2GSY(2));
   // Held while the source is read, the message waits for the message line.
   EXPECT_THAT(zor::MESLST(), testing::EndsWith("is incorrectly defined"));
+}
+
+/// What the message line of `watched_form` said while a pop-up waited; the pop-up is then closed
+/// as the window manager closes it.
+struct PopupWatch {
+  static inline int watched_form = 0;
+  static inline std::string seen;
+
+  static std::int64_t procedure(const window_system::Message& message) {
+    if (message.kind != window_system::MessageKind::timer)
+      return window_system::default_procedure(message);
+    (void)window_system::kill_timer(message.window, 1);
+    window::StatusLineRec* line = nullptr;
+    if (window::statline_find(window::widget_window(watched_form), line) == 1)
+      seen = window_system::window_text(line->window);
+    // The pop-up is the newest top-level window but this one.
+    const auto windows = window_system::top_level_windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (*it == message.window || *it == window::widget_window(watched_form)) continue;
+      (void)window_system::post_message(*it, window_system::MessageKind::close);
+      break;
+    }
+    return 0;
+  }
+};
+
+TEST_F(WindowedMenus, APopupSaysWhatItRetrievesWhileItWaits) {
+  std::filesystem::create_directory("ws");
+  import("roads", {"MILL ROAD"}, false);
+  ksl::change_settings().terminal_is_set = true;
+  const int id =
+      load("7\nLine %lin\n%lin INPUT ln 20 COVERAGE ws -LINE\n", ksl::MenuType::form, "pop.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  (void)window_system::register_class({.name = "PopupWatch", .procedure = PopupWatch::procedure});
+  const window_system::Window watcher =
+      window_system::create_window({.class_name = "PopupWatch", .title = "watch"});
+  ASSERT_TRUE(watcher);
+  ASSERT_TRUE(window_system::set_timer(watcher, 1, 0));
+  PopupWatch::watched_form = id;
+  PopupWatch::seen.clear();
+  const ksl::PopupAnswer answer = ksl::FL2POP(field_named("LIN"));
+  (void)window_system::destroy_window(watcher);
+  EXPECT_EQ(PopupWatch::seen, "Retrieving coverages...");
+  // Closed, the pop-up chose nothing, and the message line is clear again.
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_THAT(message_line(id), testing::Not(testing::HasSubstr("Retrieving")));
 }
 
 TEST_F(WindowedMenus, TracesShowAHiddenValueAsAsterisks) {
