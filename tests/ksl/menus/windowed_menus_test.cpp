@@ -17,6 +17,7 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "ksl/functions/choices/value_lists.h"
 #include "ksl/menus/form_block.h"
 #include "ksl/menus/form_build.h"
 #include "ksl/menus/form_reader.h"
@@ -394,7 +395,7 @@ std::vector<std::string> directories_in(const std::filesystem::path& directory) 
 constexpr std::string_view sources_menu =
     "7\n"
     "Cover %cov\nLine  %lin\nItems %itm\nNames %val\nPick  %chc\nDirs  %dir\nGrids %grd\n"
-    "Libs  %lib\nData  %dat\n"
+    "Libs  %lib\nData  %dat\nLevel %prs\n"
     "%cov INPUT cv 20 SCROLL YES COVERAGE ws\n"
     "%lin INPUT ln 20 SCROLL YES COVERAGE ws -LINE\n"
     "%itm INPUT it 20 SCROLL YES ITEM ws/roads -LINE\n"
@@ -403,7 +404,8 @@ constexpr std::string_view sources_menu =
     "%dir INPUT dr 40 SCROLL YES FILE 'ws/*' -DIRECTORY\n"
     "%grd INPUT gd 20 SCROLL YES GRID ws\n"
     "%lib INPUT lb 20 SCROLL YES LIBRARY -LIBRARY\n"
-    "%dat INPUT dt 20 SCROLL YES DATALAYER db\n";
+    "%dat INPUT dt 20 SCROLL YES DATALAYER db\n"
+    "%prs INPUT pr 10 SCROLL YES CHOICE -PAIRS Low 1 High 2 -VAR lvl\n";
 
 TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
   std::filesystem::create_directory("ws");
@@ -427,11 +429,17 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
       {"GRD", {}},
       {"LIB", {""}},
       {"DAT", {""}},
+      {"PRS", {"Low", "High"}},
   };
   for (const auto& [name, entries] : expected)
     EXPECT_EQ(entries_of(id, field_named(name)), entries) << name;
   EXPECT_THAT(expected[5].second, testing::Contains("notes"));
-  // The last list failed last; its message stays on the message line.
+  // A list of pairs keeps the values it delivers for its own field of this form.
+  const ksl::ChoiceField pairs{id, field_named("PRS")};
+  EXPECT_EQ(ksl::GETVALVAR(pairs), "lvl");
+  EXPECT_EQ(ksl::GETVALTXT(pairs), "1");
+  // A list that fails leaves on the message line the last message of its building.
+  EXPECT_EQ(ksl::FL2SCR(field_named("DAT"), true).status, -1);
   EXPECT_EQ(message_line(id), "Data layers are not available.");
   EXPECT_EQ(ksl::FL2SCR(field_named("LIB"), true).status, -1);
   EXPECT_EQ(message_line(id), "Field LIB is incorrectly defined");
