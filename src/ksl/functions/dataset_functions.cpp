@@ -456,23 +456,11 @@ constexpr auto definitions = std::to_array<FunctionDefinition>({
 
 }  // namespace
 
-std::vector<std::string> source_words(std::string_view line) {
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < line.size();) {
-    const std::size_t start = line.find_first_not_of(" ,", at);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" ,", start), line.size());
-    words.emplace_back(line.substr(start, end - start));
-    at = end;
-  }
-  return words;
-}
-
 std::optional<FileSource> FUNSFL(std::string_view line) {
-  constexpr std::size_t most_words = 13;
-  const std::vector<std::string> words = source_words(line);
-  if (words.size() > most_words) return std::nullopt;
-  const auto request = FUNAFL(Arguments(words));
+  constexpr std::size_t most_tokens = 13;
+  const auto tokens = source_tokens(line, most_tokens);
+  if (!tokens) return std::nullopt;
+  const auto request = FUNAFL(Arguments(*tokens));
   if (!request) return std::nullopt;
   FileSource source;
   static_cast<FileChoice&>(source) = *request;

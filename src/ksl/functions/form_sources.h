@@ -1,26 +1,82 @@
-// A form field's FILE choice source read as the arguments of [GETFILE]: the line of the source,
-// its %references substituted, split at blanks and commas.
+// A form field's choice source read as the arguments of the GET function it stands for: the line
+// of the source, its %references substituted, split into tokens and handed to that function's
+// option parser; and the dates that tell whether a list built from a source is still current.
 //
 //   if (const auto request = FUNSFL("%dr%/*.txt -FILE")) (void)FUNLFL(request->wildcard, ...);
+//   const std::optional<int> now = FUNDCV(*FUNSCV("maps -LINE"));   // the workspace's date
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ksl/functions/answer_checks.h"
+#include "ksl/functions/choices/dataset_choices.h"
+#include "ksl/functions/choices/entry_choices.h"
+#include "ksl/functions/choices/given_choices.h"
+#include "ksl/functions/item_requests.h"
+#include "pending/layer_sources.h"
 
 namespace zor::ksl {
+
+enum class Commas { part = 0, kept = 1 };
+
+/// The tokens of a source line, parted by blanks and commas (blanks only with `Commas::kept`), a
+/// quoted token kept whole with its quotes. Nothing when a quote is left open or there are more
+/// than `most`.
+[[nodiscard]] std::optional<std::vector<std::string>> source_tokens(std::string_view line,
+                                                                    std::size_t most,
+                                                                    Commas commas = Commas::part);
+
+/// The words of a source line, as `source_tokens` parts them, however many there are.
+[[nodiscard]] std::vector<std::string> source_words(std::string_view line);
 
 struct FileSource : FileChoice {
   bool is_sorted = false;
 };
 
-/// The words of a source line, split at blanks and commas.
-[[nodiscard]] std::vector<std::string> source_words(std::string_view line);
+// The parsers of each source. Nothing when the line holds too many tokens or does not parse.
 
-/// The files a source line asks for; nothing when it holds more than 13 words or does not parse.
+/// FILE, as [GETFILE]: at most 13 tokens.
 [[nodiscard]] std::optional<FileSource> FUNSFL(std::string_view line);
+/// ITEM and UNIQUE, as [GETITEM] and [GETUNIQUE]: at most 13 tokens.
+[[nodiscard]] std::optional<ItemRequest> FUNSIT(std::string_view line);
+[[nodiscard]] std::optional<UniqueRequest> FUNSUN(std::string_view line);
+/// COVERAGE, TIN, GRID, STACK and IMAGE, as [GETCOVER] and its kin: at most 8 tokens.
+[[nodiscard]] std::optional<DatasetRequest> FUNSCV(std::string_view line);
+[[nodiscard]] std::optional<DatasetRequest> FUNSTN(std::string_view line);
+[[nodiscard]] std::optional<DatasetRequest> FUNSGR(std::string_view line);
+[[nodiscard]] std::optional<DatasetRequest> FUNSSK(std::string_view line);
+[[nodiscard]] std::optional<DatasetRequest> FUNSIM(std::string_view line);
+/// SYMBOL, as [GETSYMBOL]: at most 7 tokens, parted by blanks only.
+[[nodiscard]] std::optional<SymbolRequest> FUNSSY(std::string_view line);
+/// CHOICE, as [GETCHOICE]: fills the choice list and the value list of `field`.
+[[nodiscard]] std::optional<GivenChoices> FUNTKL(std::string_view line, ChoiceField field);
+/// LIBRARY and DATABASE, as [GETLIBRARY] and [GETDATABASE]: at most 13 tokens; DEFLAYERS, as
+/// [GETDEFLAYERS]: at most 8.
+[[nodiscard]] std::optional<ObjectRequest> FUNSLB(std::string_view line);
+[[nodiscard]] std::optional<ObjectRequest> FUNSDB(std::string_view line);
+[[nodiscard]] std::optional<ObjectRequest> FUNSLAYERS(std::string_view line);
+/// DATALAYER and LAYERCOLS: the one token of the line.
+[[nodiscard]] std::optional<std::string> FUNTK1(std::string_view line);
+
+// The dates of what a list was built from; nothing when there is none to read.
+
+/// The modification time of a file or directory, to the millisecond, as a number that changes
+/// whenever the time does.
+[[nodiscard]] std::optional<int> KFLSDR(std::string_view name);
+/// A CHOICE source that reads a file (-FILE) or a table (-DABL): that file's or table's date;
+/// nothing for a list of words, which never changes.
+[[nodiscard]] std::optional<int> FUNDCH(std::string_view line);
+/// The directory of the files, or the directory file of the tables.
+[[nodiscard]] std::optional<int> FUNDFL(const FileChoice& files);
+/// The workspace of the datasets (any directory for TINs and images).
+[[nodiscard]] std::optional<int> FUNDCV(const DatasetRequest& datasets);
+/// The directory file of the dataset's tables.
+[[nodiscard]] std::optional<int> FUNDIT(const Dataset& dataset);
+/// The data file of the dataset's attribute table.
+[[nodiscard]] std::optional<int> FUNDUI(const Dataset& dataset, std::string_view item);
 
 }  // namespace zor::ksl

@@ -11,6 +11,7 @@
 #include "ksl/functions/choices/choice_loop.h"
 #include "ksl/functions/existence.h"
 #include "ksl/functions/families.h"
+#include "ksl/functions/item_requests.h"
 #include "ksl/functions/listers.h"
 #include "ksl/text/quoting.h"
 #include "platform/vkbase/dates.h"
@@ -86,15 +87,8 @@ std::optional<ItemSelection> selection_of(std::string_view word) {
 }
 std::optional<int> type_of(std::string_view word) { return keyword(word, item_types, 14); }
 
-struct ItemRequest {
-  Dataset dataset;
-  ItemSelection selection = ItemSelection::ordinary;
-  int item_type = any_item_type;
-  std::string prompt;  ///< Also the output file of [LISTITEM].
-  ChoiceFlags flags;
-};
+}  // namespace
 
-/// [GETITEM dataset class[.subclass] {selection} {type} {prompt}], and [LISTITEM] alike.
 Result<ItemRequest, FunctionStatus> FUNAIT(const Arguments& arguments) {
   const ChoiceArguments split = FUNPOS(arguments);
   const auto& at = split.positions;
@@ -135,14 +129,6 @@ Result<ItemRequest, FunctionStatus> FUNAIT(const Arguments& arguments) {
   return request;
 }
 
-struct UniqueRequest {
-  Dataset dataset;
-  std::string item;
-  std::string prompt;  ///< Also the output file of [LISTUNIQUE].
-  ChoiceFlags flags;
-};
-
-/// [GETUNIQUE dataset class[.subclass] item {prompt}], and [LISTUNIQUE] alike.
 Result<UniqueRequest, FunctionStatus> FUNAUN(const Arguments& arguments) {
   const ChoiceArguments split = FUNPOS(arguments, DefaultOrder::sorted);
   const auto& at = split.positions;
@@ -152,6 +138,8 @@ Result<UniqueRequest, FunctionStatus> FUNAUN(const Arguments& arguments) {
   return UniqueRequest{std::move(*dataset), arguments.unquoted(at[2]),
                        at.size() == 4 ? arguments.unquoted(at[3]) : std::string(), split.flags};
 }
+
+namespace {
 
 constexpr std::string_view failed_file = "-1";
 

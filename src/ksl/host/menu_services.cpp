@@ -13,6 +13,7 @@
 #include "ksl/functions/form_sources.h"
 #include "ksl/functions/listers.h"
 #include "ksl/host/environment.h"
+#include "ksl/host/form_lists.h"
 #include "ksl/input/sources.h"
 #include "ksl/input/threads.h"
 #include "ksl/menus/windows/interpreter_services.h"
@@ -46,43 +47,6 @@ constexpr auto popup_functions = std::to_array<PopupFunction>({
     {"DATALAYER", Function::getdatalayer},
     {"LAYERCOLS", Function::getlayercols},
 });
-
-constexpr int file_source = -6;
-constexpr auto file_kind_words =
-    std::to_array<std::string_view>({"file", "directory", "workspace", "dabl file"});
-
-/// The directory a file source reads, whose modification time dates the list.
-std::optional<int> directory_date(const FileSource& request) {
-  const std::string_view wildcard =
-      is_blank(request.wildcard) ? std::string_view("*") : std::string_view(request.wildcard);
-  const std::string directory = EDIR(ANAME(wildcard, PathCode::file));
-  const auto facts = STATF(directory.empty() ? std::string_view(".") : std::string_view(directory));
-  if (!facts) return std::nullopt;
-  // Seconds and a part of the nanoseconds, so that a change within one second shows.
-  return static_cast<int>(facts->modified * 1000 + facts->modified_nanoseconds / 1000000);
-}
-
-SourceList build_list(int source, std::string_view line, int, int) {
-  if (source != file_source) return {.status = -2};
-  const auto request = FUNSFL(line);
-  if (!request) return {.status = -1};
-  const int kind = request->code.kind == kinds::table ? 4 : request->code.sub_kind;
-  SourceList list;
-  list.kind_word =
-      std::string(file_kind_words[static_cast<std::size_t>(std::clamp(kind, 1, 4)) - 1]);
-  list.status = static_cast<int>(FUNLFL(request->wildcard, request->code, request->form));
-  if (list.status != 0) return list;
-  list.date = directory_date(*request).value_or(0);
-  list.is_sorted = request->is_sorted;
-  if (list.is_sorted) FUNSRT();
-  return list;
-}
-
-std::optional<int> source_date(int source, std::string_view line) {
-  if (source != file_source) return std::nullopt;
-  const auto request = FUNSFL(line);
-  return request ? directory_date(*request) : std::nullopt;
-}
 
 std::optional<std::string> choose(std::string_view source, std::span<const std::string> arguments,
                                   std::string& failure) {
@@ -137,8 +101,10 @@ void install_menu_services() {
       .clear_environment_flag = FLGCLR,
       .source_menu = source_menu,
       .choose = choose,
-      .build_list = build_list,
-      .source_date = source_date,
+      .build_list = build_form_list,
+      .source_date = form_source_date,
+      .source_kind = form_source_kind,
+      .symbol_source = form_symbol_source,
   });
 }
 

@@ -3,16 +3,21 @@
 
 #include "ksl/menus/windows/windowed_menus.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "harness/program.h"
 #include "harness/workspace.h"
+#include "ksl/functions/choices/value_lists.h"
 #include "ksl/menus/form_block.h"
 #include "ksl/menus/form_build.h"
 #include "ksl/menus/form_reader.h"
@@ -21,12 +26,16 @@
 #include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/windows/field_values.h"
 #include "ksl/menus/windows/form_manager.h"
+#include "ksl/menus/windows/scroll_lists.h"
 #include "ksl/report/messages.h"
 #include "ksl/screen/menu_registry.h"
 #include "ksl/screen/windowed_block.h"
+#include "ksl/state/settings.h"
+#include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
 #include "macros/session.h"
 #include "platform/vkbase/messages.h"
+#include "platform/window_system/controls/controls.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
 #include "support/text.h"
@@ -113,6 +122,32 @@ class WindowedMenus : public testing::Test, public MacroSession {
   }
 
   static std::string line_of(const ksl::WindowedPick& pick) { return pick.reply.as_line(); }
+
+  /// The entries that the list control of a field holds, in order.
+  static std::vector<std::string> entries_of(int id, int field) {
+    std::vector<window_system::Window> pending{window::widget_window(id)};
+    while (!pending.empty()) {
+      const window_system::Window parent = pending.back();
+      pending.pop_back();
+      if (const window_system::Window list = window_system::child_with_id(parent, field)) {
+        std::vector<std::string> entries;
+        for (int i = 0; i < window_system::list_count(list); ++i)
+          entries.push_back(window_system::list_text(list, i).value_or("?"));
+        return entries;
+      }
+      for (const window_system::Window child : window_system::children_of(parent))
+        pending.push_back(child);
+    }
+    ADD_FAILURE() << "no control " << field;
+    return {};
+  }
+
+  /// What the form's message line says.
+  static std::string message_line(int id) {
+    window::StatusLineRec* line = nullptr;
+    EXPECT_EQ(window::statline_find(window::widget_window(id), line), 1);
+    return line ? window_system::window_text(line->window) : std::string();
+  }
 
   /// The field number of the field named `name` in the loaded form.
   static int field_named(std::string_view name) {
@@ -320,6 +355,182 @@ TEST_F(WindowedMenus, AFileListFollowsTheDirectoryItsSourceNames) {
   EXPECT_TRUE(holds("x.txt"));
   EXPECT_FALSE(holds("a.txt"));
   EXPECT_FALSE(holds(""));
+}
+
+/// A MOSS file of lines or points, one feature to a name, in the columns the format fixes.
+void write_moss(const std::filesystem::path& path, const std::vector<std::string>& names,
+                bool points) {
+  std::string text;
+  int id = 0;
+  for (const std::string& name : names) {
+    ++id;
+    // Points have negative ids and a third column.
+    text += fmt::format("{:>5}{:10}{:<30}{:>10}\n", points ? -id : id, "", name, points ? 1 : 2);
+    if (points) {
+      text += fmt::format("{:10.5f}{:10.5f} 0\n", 10.0 * id, 20.0);
+    } else {
+      text += fmt::format("{:11.2f}{:11.2f}\n{:11.2f}{:11.2f}\n", 100.0 * id, 200.0,
+                          100.0 * id + 50, 260.0);
+    }
+  }
+  write_file(path, text);
+}
+
+void import(const std::string& cover, const std::vector<std::string>& names, bool points) {
+  write_moss(cover + ".moss", names, points);
+  const Outcome run = zorexec(
+      {"moss", "import", cover + ".moss", "ws/" + cover, "--class", points ? "point" : "line"});
+  ASSERT_EQ(run.status, 0) << run;
+}
+
+/// The directories in `directory`, sorted, as `ls` shows them.
+std::vector<std::string> directories_in(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory))
+    if (entry.is_directory()) names.push_back(entry.path().filename().string());
+  std::ranges::sort(names);
+  return names;
+}
+
+constexpr std::string_view sources_menu =
+    "7\n"
+    "Cover %cov\nLine  %lin\nItems %itm\nNames %val\nPick  %chc\nDirs  %dir\nGrids %grd\n"
+    "Libs  %lib\nData  %dat\nLevel %prs\n"
+    "%cov INPUT cv 20 SCROLL YES COVERAGE ws\n"
+    "%lin INPUT ln 20 SCROLL YES COVERAGE ws -LINE\n"
+    "%itm INPUT it 20 SCROLL YES ITEM ws/roads -LINE\n"
+    "%val INPUT vl 30 SCROLL YES UNIQUE ws/roads -LINE DATA\n"
+    "%chc INPUT ch 10 SCROLL YES CHOICE red green blue -SORT\n"
+    "%dir INPUT dr 40 SCROLL YES FILE 'ws/*' -DIRECTORY\n"
+    "%grd INPUT gd 20 SCROLL YES GRID ws\n"
+    "%lib INPUT lb 20 SCROLL YES LIBRARY -LIBRARY\n"
+    "%dat INPUT dt 20 SCROLL YES DATALAYER db\n"
+    "%prs INPUT pr 10 SCROLL YES CHOICE -PAIRS Low 1 High 2 -VAR lvl\n";
+
+TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
+  std::filesystem::create_directory("ws");
+  import("roads", {"MILL ROAD", "FERRY LANE", "MILL ROAD"}, false);
+  import("wells", {"NORTH WELL"}, true);
+  std::filesystem::create_directory("ws/notes");
+  write_file("ws/readme.txt", "");
+  const int id = load(sources_menu, ksl::MenuType::form, "sources.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  using Entries = std::vector<std::string>;
+  // Worked out from what the imports wrote: two coverages, one of lines; the arc table's items in
+  // their order, the names once each, sorted; the words sorted; grids wait for their library.
+  const std::vector<std::pair<std::string, Entries>> expected{
+      {"COV", {"roads", "wells"}},
+      {"LIN", {"roads"}},
+      {"ITM", {"FNODE#", "TNODE#", "LPOLY#", "RPOLY#", "LENGTH", "ROADS#", "ROADS-ID", "DATA"}},
+      {"VAL", {"FERRY LANE", "MILL ROAD"}},
+      {"CHC", {"blue", "green", "red"}},
+      {"DIR", directories_in("ws")},
+      {"GRD", {}},
+      {"LIB", {""}},
+      {"DAT", {""}},
+      {"PRS", {"Low", "High"}},
+  };
+  for (const auto& [name, entries] : expected)
+    EXPECT_EQ(entries_of(id, field_named(name)), entries) << name;
+  EXPECT_THAT(expected[5].second, testing::Contains("notes"));
+  // A list of pairs keeps the values it delivers for its own field of this form.
+  const ksl::ChoiceField pairs{id, field_named("PRS")};
+  EXPECT_EQ(ksl::GETVALVAR(pairs), "lvl");
+  EXPECT_EQ(ksl::GETVALTXT(pairs), "1");
+  // A list that fails leaves on the message line the last message of its building.
+  EXPECT_EQ(ksl::FL2SCR(field_named("DAT"), true).status, -1);
+  EXPECT_EQ(message_line(id), "Data layers are not available.");
+  EXPECT_EQ(ksl::FL2SCR(field_named("LIB"), true).status, -1);
+  EXPECT_EQ(message_line(id), "Field LIB is incorrectly defined");
+
+  // A list is built again only when what it was built from changed.
+  const int cov = field_named("COV");
+  EXPECT_FALSE(ksl::FL2QCH(cov));
+  import("lanes", {"OLD LANE"}, false);
+  EXPECT_TRUE(ksl::FL2QCH(cov));
+  EXPECT_EQ(ksl::FL2SCR(cov, true).text, "lanes");
+  EXPECT_EQ(entries_of(id, cov), (Entries{"lanes", "roads", "wells"}));
+  EXPECT_FALSE(ksl::FL2QCH(cov));
+
+  // An error text names the kind the source asks for.
+  for (const auto& [name, text] : {std::pair{"LIN", "Invalid line coverage"},
+                                   {"COV", "Invalid coverage"},
+                                   {"DIR", "Invalid directory"},
+                                   {"ITM", "Invalid item name"},
+                                   {"GRD", "Invalid grid"}}) {
+    ksl::FL2HLP(1, field_named(name));
+    EXPECT_EQ(message_line(id), text) << name;
+  }
+}
+
+TEST_F(WindowedMenus, SymbolSourcesGiveTheirNumbersAndOptions) {
+  const int symbols = ksl::FMSYM(2, "1-3,7", 1, 3, "Pick a marker");
+  ASSERT_EQ(ksl::SM2MNI(symbols, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(symbols, true).is_empty());
+  // Away from the workstation the symbols are a list of their numbers.
+  EXPECT_EQ(entries_of(symbols, 2), (std::vector<std::string>{"1", "2", "3", "7"}));
+  // At the workstation the list is one of symbols, which the symbol window draws from the source.
+  ksl::FormBlock form = ksl::working_form_block();
+  ASSERT_EQ(form.at(FieldWord::value_type, 2), -88);
+  form.at(FieldWord::value_type, 2) = -8;
+  const auto source = ksl::FL2GSY(2);
+  ASSERT_TRUE(source);
+  EXPECT_EQ(source->kind, 2);
+  EXPECT_EQ(source->range, "1-3,7");
+  EXPECT_EQ(source->option, 1);
+  EXPECT_EQ(ksl::field_text(form, FieldWord::list_source, 2), "-MARKER -RANGE 1-3,7 -NUMBER");
+  form.at(FieldWord::source, 2) = static_cast<std::int32_t>(ksl::strnew("-SQUARE"));
+  EXPECT_FALSE(ksl::FL2GSY(2));
+  // Held while the source is read, the message waits for the message line.
+  EXPECT_THAT(zor::MESLST(), testing::EndsWith("is incorrectly defined"));
+}
+
+/// What the message line of `watched_form` said while a pop-up waited; the pop-up is then closed
+/// as the window manager closes it.
+struct PopupWatch {
+  static inline int watched_form = 0;
+  static inline std::string seen;
+
+  static std::int64_t procedure(const window_system::Message& message) {
+    if (message.kind != window_system::MessageKind::timer)
+      return window_system::default_procedure(message);
+    (void)window_system::kill_timer(message.window, 1);
+    window::StatusLineRec* line = nullptr;
+    if (window::statline_find(window::widget_window(watched_form), line) == 1)
+      seen = window_system::window_text(line->window);
+    // The pop-up is the newest top-level window but this one.
+    const auto windows = window_system::top_level_windows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+      if (*it == message.window || *it == window::widget_window(watched_form)) continue;
+      (void)window_system::post_message(*it, window_system::MessageKind::close);
+      break;
+    }
+    return 0;
+  }
+};
+
+TEST_F(WindowedMenus, APopupSaysWhatItRetrievesWhileItWaits) {
+  std::filesystem::create_directory("ws");
+  import("roads", {"MILL ROAD"}, false);
+  ksl::change_settings().terminal_is_set = true;
+  const int id =
+      load("7\nLine %lin\n%lin INPUT ln 20 COVERAGE ws -LINE\n", ksl::MenuType::form, "pop.menu");
+  ASSERT_EQ(ksl::SM2MNI(id, 7, "T1"), 0);
+  EXPECT_TRUE(ksl::FM2BEGIN(id, true).is_empty());
+  (void)window_system::register_class({.name = "PopupWatch", .procedure = PopupWatch::procedure});
+  const window_system::Window watcher =
+      window_system::create_window({.class_name = "PopupWatch", .title = "watch"});
+  ASSERT_TRUE(watcher);
+  ASSERT_TRUE(window_system::set_timer(watcher, 1, 0));
+  PopupWatch::watched_form = id;
+  PopupWatch::seen.clear();
+  const ksl::PopupAnswer answer = ksl::FL2POP(field_named("LIN"));
+  (void)window_system::destroy_window(watcher);
+  EXPECT_EQ(PopupWatch::seen, "Retrieving coverages...");
+  // Closed, the pop-up chose nothing, and the message line is clear again.
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_THAT(message_line(id), testing::Not(testing::HasSubstr("Retrieving")));
 }
 
 TEST_F(WindowedMenus, TracesShowAHiddenValueAsAsterisks) {

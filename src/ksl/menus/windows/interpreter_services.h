@@ -23,8 +23,14 @@ struct SourceList {
   int status = 0;
   int date = 0;
   bool is_sorted = false;  ///< the options ask for a sorted list
-  /// The word for the object kind the line names, as the source's error text shows it.
-  std::string kind_word;
+};
+
+/// What a SYMBOL source asks for: a kind (1 line, 2 marker, 3 shade, 4 text), a range text and
+/// the numbering option (1 numbered, 2 not).
+struct SymbolSource {
+  int kind = 1;
+  std::string range;
+  int option = 2;
 };
 
 struct InterpreterServices {
@@ -60,6 +66,11 @@ struct InterpreterServices {
   std::function<SourceList(int source, std::string_view line, int form_key, int field)> build_list;
   /// The date of a source's data, nothing when it cannot be read.
   std::function<std::optional<int>(int source, std::string_view line)> source_date;
+  /// The word for the object kind the line names, as the source's error text shows it; empty
+  /// when it names none. Only parses: the choice list is left as it is.
+  std::function<std::string(int source, std::string_view line)> source_kind;
+  /// The symbols a SYMBOL source line asks for; nothing when it does not parse.
+  std::function<std::optional<SymbolSource>(std::string_view line)> symbol_source;
 };
 
 void install_interpreter_services(InterpreterServices services);

@@ -11,6 +11,7 @@
 #include "ksl/menus/windows/interpreter_services.h"
 #include "ksl/menus/windows/windowed_menus.h"
 #include "ksl/report/messages.h"
+#include "ksl/screen/menu_registry.h"
 #include "ksl/state/string_pool.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
@@ -59,6 +60,10 @@ constexpr auto typed_texts = std::to_array<std::string_view>(
     {"Integer field", "Real number field", "Date field", "Character string field",
      "YES, NO, OKAY or QUIT", "XY field"});
 
+/// The value types of a field that shows symbols: a list of them, or one drawn.
+constexpr int symbol_list = -8;
+constexpr int symbol_display = 2;
+
 int value_type_of(FormBlock& form, int field) { return form.at(FieldWord::value_type, field); }
 
 std::string source_line(FormBlock& form, int field) {
@@ -82,6 +87,13 @@ std::string first_choice() {
   const auto& services = interpreter_services();
   if (!services.choices || services.choices().empty()) return {};
   return services.choices().front();
+}
+
+/// The last of the messages held while a list was built: the one that says why it failed.
+std::string_view last_message() {
+  const std::string_view held = trim_right(MESLST());
+  const std::size_t end = held.rfind('\n');
+  return end == std::string_view::npos ? held : held.substr(end + 1);
 }
 
 }  // namespace
@@ -153,6 +165,38 @@ int FL2GSL(int field) {
   return status;
 }
 
+std::optional<SymbolSource> FL2GSY(int field) {
+  trace(Module::menus, "fl2gsy - field %1%", field);
+  const ScopedMessageMode held(MessageMode::held);
+  FormBlock form = working_form_block();
+  std::optional<SymbolSource> symbols;
+  const SubstitutedSource line = FLDSUB(field, source_line(form, field));
+  if (line.status > 0) {
+    NONFTL("Variable %1% must be defined first",
+           trim_right(form.name(FieldName::variable, line.status)));
+  } else if (line.status < 0) {
+    NONFTL("Invalid symbol specification");
+  } else {
+    const int source = value_type_of(form, field);
+    if (source != symbol_list && source != symbol_display) {
+      MESRTN("FL2GSY");
+      FATAL("Bad FLDTY2");
+    }
+    const auto& services = interpreter_services();
+    if (services.symbol_source) symbols = services.symbol_source(line.text);
+    if (!symbols) {
+      NONFTL("Field %1% is incorrectly defined", trim_right(form.name(FieldName::name, field)));
+    } else {
+      set_handle(form.at(FieldWord::list_source, field), line.text);
+      form.at(FieldWord::list_date, field) = 0;
+      trace(Module::menus, "stored date 0");
+      trace(Module::menus, "complex string %1%", trim_right(line.text));
+    }
+  }
+  trace(Module::menus, "fl2gsy - status is %1%", symbols ? 0 : -1);
+  return symbols;
+}
+
 ScrollList FL2SCR(int field, bool shows_message) {
   trace(Module::menus, "fl2scr - field %1%", field);
   FormBlock form = working_form_block();
@@ -169,18 +213,33 @@ ScrollList FL2SCR(int field, bool shows_message) {
     FL2MSG("Updating scrolling list " + std::string(trim_right(form.name(FieldName::name, field))) +
            "...");
   }
-  if (services.clear_choices) services.clear_choices();
+  std::optional<SymbolSource> symbols;
+  bool is_built = false;
+  if (value_type_of(form, field) == symbol_list) {
+    symbols = FL2GSY(field);
+    is_built = symbols.has_value();
+  } else {
+    if (services.clear_choices) services.clear_choices();
+    is_built = FL2GSL(field) == 0;
+  }
   ScrollList list;
   int count = 0;
-  if (FL2GSL(field) != 0) {
+  if (!is_built) {
     trace(Module::menus, "error updating");
-    if (shows_message) FL2MSG(MESLST());
+    if (shows_message) FL2MSG(last_message());
     // The list shows one blank entry, never an entry of a list released before.
     if (services.clear_choices) services.clear_choices();
     if (services.put_choice) services.put_choice(" ", 1);
     (void)window::SETFIELDCHOICES(FORMID(), field, 1);
     if (services.set_value_index) services.set_value_index(0, FORMID(), field);
     if (services.clear_choices) services.clear_choices();
+  } else if (symbols) {
+    trace(Module::menus, "updating symbols");
+    constexpr int symbol_list_widget = 20;
+    count = window::SETFIELDSYMBOLS(FORMID(), field, symbol_list_widget, symbols->range,
+                                    symbols->kind, symbols->option) == 0
+                ? 1
+                : 0;
   } else {
     trace(Module::menus, "updating list");
     count = choice_count();
@@ -230,7 +289,7 @@ PopupAnswer FL2POP(int field) {
   PopupAnswer answer;
   const SubstitutedSource line = FLDSUB(field, source_line(form, field));
   if (line.status < 0) {
-    FL2MSG(MESLST());
+    FL2MSG(last_message());
   } else {
     const int source = value_type_of(form, field);
     const SourceTexts* texts = source_of(source);
@@ -243,8 +302,16 @@ PopupAnswer FL2POP(int field) {
     std::string failure;
     if (!texts->retrieving.empty()) FL2MSG(texts->retrieving);
     const std::array<std::string, 1> arguments{line.text};
+    // The symbol chooser is a form of its own, shown through the form block.
+    const int form_id = FORMID();
+    const bool chooses_symbol = texts->source == symbol_list;
+    if (chooses_symbol) save_menu(form_id);
     const auto chosen =
         services.choose ? services.choose(texts->keyword, arguments, failure) : std::nullopt;
+    if (chooses_symbol) {
+      FORMID() = form_id;
+      load_menu(form_id);
+    }
     FL2MSG(" ");
     if (chosen) {
       answer = {*chosen, 0};
@@ -279,12 +346,11 @@ void FL2HLP(int mode, int field) {
   } else if (const SourceTexts* texts = source_of(type)) {
     const SubstitutedSource line = FLDSUB(field, source_line(form, field));
     const auto& services = interpreter_services();
-    const bool names_kind = type == -4 || type == -6 || type == -7 || type == -12;
-    if (names_kind && line.status == 0 && services.build_list) {
-      // The kind word comes from the parse alone; the entries gathered are not kept.
-      const SourceList parsed = services.build_list(type, line.text, 0, 0);
-      if (!parsed.kind_word.empty()) {
-        FL2MSG("Invalid " + parsed.kind_word);
+    // The kind word comes from the parse alone: the choice list is left as it is.
+    if (line.status == 0 && services.source_kind) {
+      const std::string word = services.source_kind(type, line.text);
+      if (!word.empty()) {
+        FL2MSG("Invalid " + word);
         return;
       }
     }

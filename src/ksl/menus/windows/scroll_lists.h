@@ -7,7 +7,10 @@
 //   if (list.status == 0) (void)FL2PSC(0, field, value);
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "ksl/menus/windows/interpreter_services.h"
 
 namespace zor::ksl {
 
@@ -23,6 +26,8 @@ struct ScrollList {
 [[nodiscard]] bool FL2QCH(int field);
 /// Builds the list of `field` from its source; 0 or -1.
 [[nodiscard]] int FL2GSL(int field);
+/// Checks the source of a symbol list; what it asks for, nothing when it cannot be read.
+[[nodiscard]] std::optional<SymbolSource> FL2GSY(int field);
 /// Refreshes the lists whose source refers to the variable of `field`.
 void FL2SSC(int field);
 
