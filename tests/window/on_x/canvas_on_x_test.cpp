@@ -166,42 +166,75 @@ TEST(CanvasOnX, QuitFromTheKeyboardDestroysACanvasButNotTheWorkstationCanvas) {
 TEST(CanvasOnX, ZoomInByKeyAndClickAndRedisplayByKey) {
   const XServer server(XServer::Manager::openbox);
   ASSERT_TRUE(server.running());
-  const auto ready =
-      std::filesystem::temp_directory_path() / fmt::format("canvas_on_x_zoom_{}.ppm", ::getpid());
-  // The map layer answers the zoom question with 1: Ctrl+V then waits for the point. A click
-  // given before that wait is only a pick nobody waits for, so the point is clicked again and
-  // again; a last Ctrl+right click would end a wait that none of them reached. Ctrl+R is given
-  // more than once for the same reason. Every xdotool call is bounded. Within the frame's X window the client area starts below the 18-pixel bar.
-  const std::string clicker =
-      "W=$(timeout 10 xdotool search --sync --name '^View 1$' | head -n 1); "
-      "[ -n \"$W\" ] || exit 1; "
-      "timeout 5 xdotool windowfocus $W; sleep 0.3; timeout 5 xdotool key ctrl+v; "
-      "for i in 1 2 3 4 5 6 7 8; do sleep 0.3; "
-      "timeout 5 xdotool mousemove --window $W 50 48 click 1; done; "
-      "for i in 1 2 3; do sleep 0.3; timeout 5 xdotool key ctrl+r; done; "
-      "sleep 0.3; timeout 5 xdotool mousemove --window $W 150 68 keydown ctrl click 3 keyup ctrl";
-  bool started = false;
-  const auto run =
-      run_on(server,
-             "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\nZOOMWORD 1\n"
-             "CREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\nSELECTCANVAS 1\n"
-             "VGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\nPUMP 300\n" +
-                 fmt::format("SAVE window 1 {}\nPUMP 9000\nSAY done\n", ready.string()),
-             [&](int) {
-               if (started || !std::filesystem::exists(ready)) return false;
-               started = true;
-               (void)server.run({"sh", "-c", clicker});
-               return true;
-             });
-  std::filesystem::remove(ready);
-  EXPECT_EQ(run.status, 0) << run;
+  const auto directory = std::filesystem::temp_directory_path();
+  const auto script = directory / fmt::format("canvas_on_x_zoom_{}.txt", ::getpid());
+  const auto output = directory / fmt::format("canvas_on_x_zoom_{}.out", ::getpid());
+  // The map layer answers the zoom question with 1: Ctrl+V then waits for the point. Input sent
+  // before the driver waits is lost, so the driver's output is watched as it runs: the point is
+  // clicked until the zoom is printed, Ctrl+R given until the redraw is, each within a bound.
+  std::ofstream(script) << "SETENV ZORWINDOWSTATS off\nSETENV CANVASCOLOR white\nVKWININIT 1\n"
+                           "ZOOMWORD 1\nCREATECANVAS \"\" 0 100 50 1 208 144 1 1 redraw\n"
+                           "SELECTCANVAS 1\nVGKTRANS 1 0 0 1 0 0 1 0 0 1 0 0\nMAKECURRENT\n"
+                           "PUMP 300\nSAY ready\nPUMP 120000\n";
+  const int driver = server.start(
+      {(test::program_directory() / "canvas_driver").string(), script.string()}, output.string());
+  const auto printed = [&] {
+    std::ifstream in(output);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  const auto until = [&](const std::function<bool()>& done, std::chrono::seconds limit,
+                         const std::function<void()>& step) {
+    for (const auto end = std::chrono::steady_clock::now() + limit;
+         std::chrono::steady_clock::now() < end;) {
+      if (done()) return true;
+      step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    return done();
+  };
+  const auto has = [&](std::string_view text) {
+    return [&, text] { return printed().find(text) != std::string::npos; };
+  };
+  const bool ready = until(has("ready\n"), std::chrono::seconds(30), [] {});
+  std::string frame =
+      server.output_of({"timeout", "10", "xdotool", "search", "--sync", "--name", "^View 1$"});
+  frame = frame.substr(0, frame.find('\n'));
+  const auto zoom_key = [&] {
+    (void)server.run({"timeout", "5", "xdotool", "windowfocus", frame});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)server.run({"timeout", "5", "xdotool", "key", "ctrl+v"});
+  };
+  if (ready && !frame.empty()) zoom_key();
+  // Within the frame's X window the client area starts below the 18-pixel bar.
+  int clicks = 0;
+  const bool zoomed =
+      ready && !frame.empty() && until(has("CANZM2"), std::chrono::seconds(40), [&] {
+        // A Ctrl+V lost to a focus that had not yet arrived is given again.
+        if (++clicks % 50 == 0) zoom_key();
+        (void)server.run(
+            {"timeout", "5", "xdotool", "mousemove", "--window", frame, "50", "48", "click", "1"});
+      });
+  const auto redrawn_after_zoom = [&] {
+    const std::string text = printed();
+    const auto zoom = text.find("CANZM2");
+    return zoom != std::string::npos && text.find("REDRAW 1\n", zoom) != std::string::npos;
+  };
+  const bool redrawn = zoomed && until(redrawn_after_zoom, std::chrono::seconds(20), [&] {
+                         (void)server.run({"timeout", "5", "xdotool", "key", "ctrl+r"});
+                       });
+  XServer::stop(driver);
+  const std::string text = printed();
+  std::filesystem::remove(script);
+  std::filesystem::remove(output);
+  ASSERT_TRUE(ready) << text;
+  ASSERT_FALSE(frame.empty());
+  ASSERT_TRUE(zoomed) << text;
   // (50, 30) from the top of a 100-pixel client is kernel y 70; the one pick zooms once.
-  EXPECT_THAT(run.out, ::testing::HasSubstr("CANZM2 1 1 50 70 0 0\n"));
-  const auto zooms = std::string_view(run.out).find("CANZM2");
-  EXPECT_EQ(std::string_view(run.out).find("CANZM2", zooms + 1), std::string_view::npos) << run;
+  EXPECT_THAT(text, ::testing::HasSubstr("CANZM2 1 1 50 70 0 0\n"));
+  const auto zooms = std::string_view(text).find("CANZM2");
+  EXPECT_EQ(std::string_view(text).find("CANZM2", zooms + 1), std::string_view::npos) << text;
   // Ctrl+R afterwards calls the canvas's redraw callback.
-  EXPECT_THAT(run.out.substr(std::min(zooms, run.out.size())), ::testing::HasSubstr("REDRAW 1\n"));
-  EXPECT_THAT(run.out, ::testing::EndsWith("done\n"));
+  EXPECT_TRUE(redrawn) << text;
 }
 
 TEST(CanvasOnX, TheStatusLineReadsOutTheBoxUnderTheMouse) {

@@ -271,6 +271,27 @@ Menu system_menu(Window window, bool revert) {
   return menu;
 }
 
+namespace {
+
+/// Whether `command` can be chosen in `menu`: neither its item nor a popup on the way to it is
+/// greyed. Nothing when the menu does not hold it.
+std::optional<bool> command_enabled(Menu menu, std::uint32_t command) {
+  const int count = menu_item_count(menu);
+  for (int position = 0; position < count; ++position) {
+    const auto item = menu_item(menu, ItemBy::position, static_cast<std::uint32_t>(position));
+    if (!item) continue;
+    const bool greyed = has(item->flags, MenuFlags::grayed);
+    if (item->kind == MenuItem::Kind::popup) {
+      if (const auto inside = command_enabled(item->popup, command)) return *inside && !greyed;
+    } else if (item->kind == MenuItem::Kind::command && item->command_id == command) {
+      return !greyed;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool translate_accelerator(Window window, const AcceleratorTable& table, const Message& message) {
   if (!window || message.kind != MessageKind::key_down) return false;
   const auto held = KeyState{static_cast<std::uint32_t>(message.data) &
@@ -280,9 +301,9 @@ bool translate_accelerator(Window window, const AcceleratorTable& table, const M
            accelerator.modifiers == held;
   });
   if (entry == table.end()) return false;
-  if (const auto item = menu_item(menu_of(window), ItemBy::command, entry->command);
-      item && has(item->flags, MenuFlags::grayed))
-    return true;
+  // A key of a greyed command, or of one in a greyed popup, is swallowed: a command that waits
+  // for a pick greys its popup, and the key would otherwise start it again inside its own wait.
+  if (command_enabled(menu_of(window), entry->command) == false) return true;
   send_message(window, MessageKind::command, entry->command | 1U << 16U);
   return true;
 }
