@@ -4,9 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "ksl/menus/field_substitution.h"
 #include "ksl/menus/form_fields.h"
 #include "ksl/report/messages.h"
-#include "ksl/menus/field_substitution.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
