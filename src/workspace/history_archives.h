@@ -28,7 +28,7 @@ struct ParsedTime {
 
 /// "", " ", "#" and "now" in any case are the current time; otherwise "YYYY-MM-DD" with an
 /// optional " hh:mm[:ss]", in local time.
-[[nodiscard]] ParsedTime qlh_parse_time(std::string_view text);
+[[nodiscard]] ParsedTime qlh_parse_time(std::string_view given);
 
 struct ArchiveLog {
   HistoryStatus status;

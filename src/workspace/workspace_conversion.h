@@ -19,10 +19,10 @@ namespace zor {
 /// The ways of converting a workspace's file names.
 enum class NamingConversion { to_old_names = 1, to_new_names = 2 };
 
-/// Converts the workspace at `workspace` to the other form. 0 when converted or when the
+/// Converts the workspace named by `given` to the other form. 0 when converted or when the
 /// workspace is not eligible (the messages say which); -1 when the directory is missing, the
 /// conversion failed or was interrupted.
-[[nodiscard]] int cnv_workspace(NamingConversion code, std::string_view workspace);
+[[nodiscard]] int cnv_workspace(NamingConversion code, std::string_view given);
 /// The reference form.
 [[nodiscard]] inline int WRKCNV(NamingConversion code, std::string_view workspace) {
   return cnv_workspace(code, workspace);

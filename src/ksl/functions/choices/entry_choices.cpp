@@ -16,8 +16,6 @@
 namespace zor::ksl {
 namespace {
 
-constexpr int windowed_display = 9999;
-
 /// Where the first `n` characters of `text` stand in `entry` with only blanks before them.
 std::optional<std::size_t> after_blanks(std::string_view entry, std::string_view start) {
   const std::size_t at = entry.find(start);

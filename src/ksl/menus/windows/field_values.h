@@ -27,7 +27,7 @@ struct FormManagerState {
 [[nodiscard]] std::string field_value(FormBlock& form, int field);
 void set_field_value(FormBlock& form, int field, std::string_view value);
 [[nodiscard]] std::string field_text(FormBlock& form, FieldWord which, int field);
-[[nodiscard]] bool has_flag(FormBlock& form, int field, int flag);
+[[nodiscard]] bool has_flag(FormBlock& form, int field, int which);
 [[nodiscard]] int field_count(FormBlock& form);
 /// Whether two fields are bound to one variable.
 [[nodiscard]] bool is_bound(FormBlock& form, int a, int b);
