@@ -234,8 +234,11 @@ void focus_changed(Window top, bool gained) {
   auto* record = detail::find(top);
   if (!record) return;
   if (gained) {
-    if (top_level_of(window_system::focus()) != top)
+    if (top_level_of(window_system::focus()) != top) {
+      state().focused_by_display = top;
       set_focus(detail::find(record->last_focus) ? record->last_focus : top);
+      state().focused_by_display = {};
+    }
   } else if (top_level_of(window_system::focus()) == top) {
     set_focus({});
     if (active_window() == top) {
