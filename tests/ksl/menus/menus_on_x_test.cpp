@@ -154,5 +154,31 @@ TEST_F(MenusOnX, ASidebarIsAColumnOfMenuButtonsInItsOwnWindow) {
   EXPECT_EQ(finish(), 0);
 }
 
+TEST_F(MenusOnX, QueriesAndResponsesOfAMacroPopUpOnceItsMessagesDo) {
+  start(
+      "&terminal 9999\n&messages &popup\n&type [query 'Delete roads']\n"
+      "&type [response 'Name' abc]\n&type [query 'Go on' maybe]\n&messages &on\n");
+  const auto query = place_of("Query");
+  ASSERT_TRUE(query);
+  // YES stands at column 12 of row 2, eight pixels a column and about twenty a row.
+  click(query->left + 11 * 8 + 16, query->top + 38);
+  // Each answer brings the next window; what was printed reaches the file at the end.
+  ASSERT_TRUE(place_of("Response"));
+  close("Response");
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_TRUE(place_of("Query"));
+  close("Query");
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(read_file("out.txt"), ".TRUE.\nabc\nmaybe\n");
+}
+
+TEST_F(MenusOnX, WithoutPopUpMessagesAQueryIsAskedOnTheLine) {
+  start("&terminal 9999\n&type [query 'Delete roads' .FALSE.]\n&type done\n");
+  // No window: the line terminal reads standard input, which is empty, and takes the default.
+  EXPECT_NE(printed("done").find("done"), std::string::npos);
+  EXPECT_EQ(server_.run({"sh", "-c", "wmctrl -l | grep -q Query"}), 1);
+  EXPECT_EQ(finish(), 0);
+}
+
 }  // namespace
 }  // namespace zor::test
