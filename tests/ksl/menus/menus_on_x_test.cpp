@@ -101,6 +101,28 @@ class MenusOnX : public ::testing::Test {
     return out;
   }
 
+  /// Sends keys and text to the focused window, as xdotool types them.
+  void keys(const std::vector<std::string>& names) {
+    std::vector<std::string> command{"xdotool", "key"};
+    command.insert(command.end(), names.begin(), names.end());
+    ASSERT_EQ(server_.run(command), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  void type(const std::string& text) {
+    ASSERT_EQ(server_.run({"xdotool", "type", text}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+
+  /// How many pixels of the strip, in the client area of `place`, are darker than the face.
+  int dark_pixels(const Place& place, int top, int bottom) {
+    const auto shot = server_.screenshot();
+    int dark = 0;
+    for (int y = place.top + top; y < place.top + bottom; ++y)
+      for (int x = place.left + 4; x < place.left + place.width - 8; ++x)
+        if (shot.at(x, y).red < 96) ++dark;
+    return dark;
+  }
+
   void close(const std::string& title) { ASSERT_EQ(server_.run({"wmctrl", "-c", title}), 0); }
 
   TempWorkspace workspace_;
@@ -178,6 +200,58 @@ TEST_F(MenusOnX, WithoutPopUpMessagesAQueryIsAskedOnTheLine) {
   EXPECT_NE(printed("done").find("done"), std::string::npos);
   EXPECT_EQ(server_.run({"sh", "-c", "wmctrl -l | grep -q Query"}), 1);
   EXPECT_EQ(finish(), 0);
+}
+
+constexpr std::string_view f_menu =
+    "7\n"
+    "Name   %name\n"
+    "Count  %count\n"
+    "Level  %lev\n"
+    "Colour %col\n"
+    "Show   %chk\n"
+    // A line that begins with a reference would be a definition.
+    " %ok %cancel\n"
+    "%name INPUT nm 20 REQUIRED CHARACTER\n"
+    "%count INPUT cnt 5 RANGE 1 10 INTEGER\n"
+    "%lev SLIDER lv 30 INTEGER 0 100\n"
+    "%col CHOICE cl red R green G blue B\n"
+    "%chk CHECKBOX sh INITIAL .TRUE.\n"
+    "%ok BUTTON OK &type done %nm% %cnt% %lv% %cl% %sh%\n"
+    "%cancel BUTTON CANCEL 'Cancel' &type cancelled; &return\n";
+
+// The form's rows stand 25 pixels apart from 13 down; the boxes begin 65 pixels in; OK and
+// Cancel are on the last row at 25 and 75; the message line is the strip below it.
+constexpr int row_step = 25, first_row = 13, box_left = 65, message_top = 158, message_bottom = 168;
+constexpr int row(int n) { return first_row + (n - 1) * row_step; }
+
+TEST_F(MenusOnX, AFormChecksItsFieldsAndHandsBackWhatWasEntered) {
+  write_file("f.menu", f_menu);
+  start("&terminal 9999\n&menu f.menu\n&type after\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  // All five rows, the buttons and the message line are inside the window.
+  ASSERT_GE(form->height, message_bottom);
+  EXPECT_EQ(dark_pixels(*form, message_top, message_bottom), 0);
+  click(form->left + 25, form->top + row(6));
+  EXPECT_GT(dark_pixels(*form, message_top, message_bottom), 0)
+      << "no message that Name must be filled in";
+  click(form->left + box_left + 20, form->top + row(1));
+  type("roads");
+  click(form->left + box_left + 20, form->top + row(2));
+  type("12");
+  keys({"Tab"});
+  EXPECT_GT(dark_pixels(*form, message_top, message_bottom), 0) << "no range message";
+  click(form->left + box_left + 20, form->top + row(2));
+  type("7");
+  keys({"Tab"});
+  click(form->left + box_left + 20, form->top + row(3));
+  keys({"End", "BackSpace"});
+  type("40");
+  keys({"Tab"});
+  click(form->left + 113, form->top + row(4));  // green
+  click(form->left + 69, form->top + row(5));   // the check box
+  click(form->left + 25, form->top + row(6));
+  EXPECT_EQ(printed("done"), "done roads 7 40 G .FALSE.\n");
 }
 
 }  // namespace
