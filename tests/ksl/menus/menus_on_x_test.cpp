@@ -252,6 +252,23 @@ TEST_F(MenusOnX, AFormChecksItsFieldsAndHandsBackWhatWasEntered) {
   click(form->left + 69, form->top + row(5));   // the check box
   click(form->left + 25, form->top + row(6));
   EXPECT_EQ(printed("done"), "done roads 7 40 G .FALSE.\n");
+  // Closing the window ends the form and the menu: the macro goes on.
+  close("Form");
+  EXPECT_EQ(printed("after"), "done roads 7 40 G .FALSE.\nafter\n");
+  EXPECT_EQ(finish(), 0);
+}
+
+TEST_F(MenusOnX, CancelEndsTheFormAndKeepsTheVariables) {
+  write_file("f.menu", f_menu);
+  start(
+      "&terminal 9999\n&sv nm old\n&sv cnt 3\n&menu f.menu\n"
+      "&type kept %nm% %cnt%\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  // The form showed nm and cnt; Cancel hands none of its values back and ends the menu.
+  click(form->left + 75, form->top + row(6));
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(read_file("out.txt"), "cancelled\nkept old 3\n");
 }
 
 }  // namespace
