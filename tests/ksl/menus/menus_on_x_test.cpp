@@ -271,5 +271,25 @@ TEST_F(MenusOnX, CancelEndsTheFormAndKeepsTheVariables) {
   EXPECT_EQ(read_file("out.txt"), "cancelled\nkept old 3\n");
 }
 
+TEST_F(MenusOnX, TypedTextIsKeptAsItStandsAndNeverRun) {
+  write_file("t.menu", "7\nText %t\n%t INPUT tv 60 CHARACTER\n%FORMOPT SETVARIABLES IMMEDIATE\n");
+  start(
+      "&terminal 9999\n&sv cnt 3\n&echo &on\n&menu t.menu\n&echo &off\n"
+      "&listvar &file v.txt tv\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  click(form->left + 80, form->top + row(1));
+  const std::string typed = "x; &type owned %cnt% [date]";
+  type(typed);
+  keys({"Return"});
+  close("Form");
+  EXPECT_EQ(finish(), 0);
+  const std::string out = read_file("out.txt");
+  EXPECT_EQ(out.find("owned"), std::string::npos) << out;
+  // The echo shows the lines run, and the assignment is none of them.
+  EXPECT_EQ(out.find("&type owned"), std::string::npos) << out;
+  EXPECT_NE(read_file("v.txt").find(typed), std::string::npos) << read_file("v.txt");
+}
+
 }  // namespace
 }  // namespace zor::test
