@@ -147,8 +147,13 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
   click(bar->left + 59, bar->top + 10);
   click(bar->left + 70, bar->top + 31);
   EXPECT_EQ(printed("about"), "opened\nabout\n");
+  // File, then Recent below the separator, then roads in the cascade that opens at its right.
+  click(bar->left + 17, bar->top + 10);
+  click(bar->left + 35, bar->top + 57);
+  click(bar->left + 120, bar->top + 57);
+  EXPECT_EQ(printed("roads"), "opened\nabout\nroads\n");
   close("Pulldown");
-  EXPECT_EQ(printed("after"), "opened\nabout\nafter\n");
+  EXPECT_EQ(printed("after"), "opened\nabout\nroads\nafter\n");
   EXPECT_EQ(finish(), 0);
 }
 
