@@ -14,6 +14,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
+#include "ksl/menus/sample_menus.h"
 
 namespace zor::test {
 namespace {
@@ -206,23 +207,6 @@ TEST_F(MenusOnX, WithoutPopUpMessagesAQueryIsAskedOnTheLine) {
   EXPECT_EQ(server_.run({"sh", "-c", "wmctrl -l | grep -q Query"}), 1);
   EXPECT_EQ(finish(), 0);
 }
-
-constexpr std::string_view f_menu =
-    "7\n"
-    "Name   %name\n"
-    "Count  %count\n"
-    "Level  %lev\n"
-    "Colour %col\n"
-    "Show   %chk\n"
-    // A line that begins with a reference would be a definition.
-    " %ok %cancel\n"
-    "%name INPUT nm 20 REQUIRED CHARACTER\n"
-    "%count INPUT cnt 5 RANGE 1 10 INTEGER\n"
-    "%lev SLIDER lv 30 INTEGER 0 100\n"
-    "%col CHOICE cl red R green G blue B\n"
-    "%chk CHECKBOX sh INITIAL .TRUE.\n"
-    "%ok BUTTON OK &type done %nm% %cnt% %lv% %cl% %sh%\n"
-    "%cancel BUTTON CANCEL 'Cancel' &type cancelled; &return\n";
 
 // The form's rows stand 25 pixels apart from 13 down; the boxes begin 65 pixels in; OK and
 // Cancel are on the last row at 25 and 75; the message line is the strip below it.
