@@ -1,7 +1,12 @@
 // The windowed menus on a private X server: a form's file list against listing the directory, a
-// form of 100 fields against the window system making 100 edit controls.
+// form of 100 fields against the window system making 100 edit controls, and the processor time
+// of a wait on 20 menus that nobody touches against its wall-clock time.
 #include "ksl/menus/windows/windowed_menus.h"
 
+#include <sys/resource.h>
+
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,6 +19,7 @@
 #include "ksl/menus/form_build.h"
 #include "ksl/menus/form_reader.h"
 #include "ksl/menus/menu_files.h"
+#include "ksl/menus/pulldown_menus.h"
 #include "ksl/menus/windows/field_values.h"
 #include "ksl/menus/windows/form_manager.h"
 #include "ksl/menus/windows/interpreter_services.h"
@@ -156,6 +162,55 @@ void add_wide_form(Report& report) {
               .most_ratio = 5});
 }
 
+double processor_seconds() {
+  rusage usage{};
+  (void)getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+constexpr int idle_menus = 20;
+
+/// Twenty pulldown windows waited on for ten seconds, until one of them is closed as a user
+/// closes it: the processor time spent against the wall-clock time of the wait.
+void add_idle_wait(Report& report, const testing::XServer& server) {
+  test::write_file("idle.menu", "1\nFile\n  Open &type open1\n");
+  const auto unit = ksl::MNOPEN("idle.menu");
+  if (!unit || ksl::MNVLID(*unit, "idle.menu", ksl::MenuType::pulldown) != 0 ||
+      ksl::PDREAD(*unit, ksl::MenuType::pulldown) != ksl::PulldownStatus::ok) {
+    throw std::runtime_error(fmt::format("idle.menu: {}", MESLST()));
+  }
+  std::array<int, idle_menus> ids{};
+  ids[0] = ksl::store_menu(ksl::MenuKind::pulldown, "idle.menu", "BENCH");
+  (void)ksl::mark_menu(ksl::InUse::mark, ids[0]);
+  for (std::size_t n = 1; n < ids.size(); ++n)
+    ids[n] = ksl::copy_menu("idle.menu", "BENCH", ids[0]);
+  ksl::SM2MNA({{5, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, "Idle"});
+  for (const int id : ids) {
+    ksl::load_menu(id);
+    if (ksl::SM2MNI(id, 1, "BENCH") != 0) throw std::runtime_error("idle menu window");
+  }
+  const int closer = server.start(
+      {"sh", "-c",
+       fmt::format("until [ $(wmctrl -l | grep -c Idle) -ge {} ]; do sleep 0.05; done; sleep 10; "
+                   "wmctrl -c Idle",
+                   idle_menus)});
+  const auto began = std::chrono::steady_clock::now();
+  const double used_before = processor_seconds();
+  const ksl::WindowedPick pick = ksl::SM2MNG(ids);
+  const double used = processor_seconds() - used_before;
+  const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - began;
+  (void)testing::XServer::wait(closer);
+  if (pick.status != ksl::PickStatus::closed) throw std::runtime_error("idle wait: not closed");
+  for (const int id : ids)
+    ksl::SM2MNE(id);
+  report.add({.job = "windowed menus, an idle wait on 20 menus (processor seconds)",
+              .cost = {.seconds = used, .cpu_seconds = used},
+              .yardstick = "the wait's wall-clock seconds",
+              .yardstick_cost = {.seconds = waited.count(), .cpu_seconds = waited.count()},
+              .most_ratio = 0.02});
+}
+
 const Benchmark registered("windowed_menus", [](Report& report) {
   const testing::XServer server(testing::XServer::Manager::openbox);
   if (!server.running()) {
@@ -168,6 +223,7 @@ const Benchmark registered("windowed_menus", [](Report& report) {
     ksl::SM2INI();
     add_file_list(report);
     add_wide_form(report);
+    add_idle_wait(report, server);
   }
   ws::install_display(nullptr);
 });

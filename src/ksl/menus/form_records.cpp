@@ -25,6 +25,9 @@ int FMCOPY(std::string_view file, std::string_view owner, int id) {
 int FMUSED(InUse code, int id) {
   const int status = mark_menu(code, id);
   if (code != InUse::clear) return status;
+  // A windowed form's end has freed its record already: there is nothing left to reset.
+  if (!menu_registry(MenuKind::form).is_occupied(id - layout_of(MenuKind::form).id_base))
+    return status;
   load_form(id);
   FormBlock form = working_form();
   form.form(FormWord::first_start) = 1;

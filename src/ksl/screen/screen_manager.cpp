@@ -50,6 +50,7 @@ TerminalStatus SM2DEV(std::string_view terminal) {
   const auto [width, height] = window::SCRSIZ();
   block.pixel_width = width;
   block.pixel_height = height;
+  set_pop_up_screen(true);
   return TerminalStatus::ok;
 }
 

@@ -116,6 +116,9 @@ void SM2INI() {
   windowed.has_display_sets = true;
 }
 
-void SM2END() { window::VKWINCLOSE(0); }
+void SM2END() {
+  set_pop_up_screen(false);
+  window::VKWINCLOSE(0);
+}
 
 }  // namespace zor::ksl

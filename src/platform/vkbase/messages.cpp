@@ -36,8 +36,15 @@ struct State {
   std::optional<std::uint64_t> last_echo;  ///< Where that line starts in the watch file.
 };
 
+/// Pop-up messages belong to this process's screen: a child starts its own.
+struct PopUps {
+  bool screen_up = false;  ///< a screen that shows pop-up windows is up
+  bool on = false;         ///< questions and prompts are asked in pop-up windows
+};
+
 Settings settings;
 State state;
+PopUps pop_ups;
 std::string program_name;
 MessageCapture* capture = nullptr;
 
@@ -194,10 +201,23 @@ void MESONF(bool show_inform, bool watch_inform, bool watch) {
   settings.watch = watch;
 }
 
-Status MESPOP(bool on) { return status_of(!on); }
+Status MESPOP(bool on) {
+  if (on && !pop_ups.screen_up) return Status::failed;
+  pop_ups.on = on;
+  return Status::ok;
+}
+
+void set_pop_up_screen(bool up) {
+  pop_ups.screen_up = up;
+  if (!up) pop_ups.on = false;
+}
 
 int VALMES(MessageSetting setting) {
-  return setting == MessageSetting::mode ? static_cast<int>(settings.mode) : 0;
+  switch (setting) {
+    case MessageSetting::mode: return static_cast<int>(settings.mode);
+    case MessageSetting::popup: return pop_ups.on ? 1 : 0;
+  }
+  return 0;
 }
 
 const std::string& MESRDF() { return settings.date_format; }

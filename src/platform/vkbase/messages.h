@@ -150,12 +150,16 @@ class ScopedMessageMode {
 /// Whether `INFORM` is shown, whether it is copied to the watch file, and whether anything is.
 void MESONF(bool show_inform, bool watch_inform, bool watch);
 
-/// Messages in a window of their own. There are no windows, so switching them on fails.
+/// Pop-up messages: questions and prompts asked in windows of their own. Switching them on fails
+/// unless a screen that shows such windows is up; switching them off always succeeds.
 Status MESPOP(bool on);
+/// Whether a screen that shows pop-up windows is up, as its screen manager says when it starts
+/// and ends it; when it ends, pop-up messages go off.
+void set_pop_up_screen(bool up);
 
 /// The message settings that `VALMES` answers, by their traditional codes.
 enum class MessageSetting : int { popup = 3, mode = 4 };
-/// The mode as its number; 0 for the window of messages, which never opens.
+/// The mode as its number; 1 for pop-up messages when they are on, else 0.
 [[nodiscard]] int VALMES(MessageSetting setting);
 
 /// The format in which dates are shown and read; empty for the default.

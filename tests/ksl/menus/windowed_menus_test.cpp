@@ -24,6 +24,7 @@
 #include "ksl/menus/form_records.h"
 #include "ksl/menus/menu_files.h"
 #include "ksl/menus/pulldown_menus.h"
+#include "ksl/menus/sample_menus.h"
 #include "ksl/menus/windows/field_values.h"
 #include "ksl/menus/windows/form_manager.h"
 #include "ksl/menus/windows/scroll_lists.h"
@@ -54,23 +55,6 @@ using ksl::PickStatus;
 using ksl::VariableAssignment;
 
 constexpr std::string_view type_1_menu = "1\nFile\n  Open &type open1\n'Quit now' &return\n";
-
-constexpr std::string_view f_menu =
-    "7\n"
-    "Name   %name\n"
-    "Count  %count\n"
-    "Level  %lev\n"
-    "Colour %col\n"
-    "Show   %chk\n"
-    // A line that begins with a reference would be a definition.
-    " %ok %cancel\n"
-    "%name INPUT nm 20 REQUIRED CHARACTER\n"
-    "%count INPUT cnt 5 RANGE 1 10 INTEGER\n"
-    "%lev SLIDER lv 30 INTEGER 0 100\n"
-    "%col CHOICE cl red R green G blue B\n"
-    "%chk CHECKBOX sh INITIAL .TRUE.\n"
-    "%ok BUTTON OK &type done %nm% %cnt% %lv% %cl% %sh%\n"
-    "%cancel BUTTON CANCEL 'Cancel' &type cancelled; &return\n";
 
 class WindowedMenus : public testing::Test, public MacroSession {
  protected:

@@ -35,7 +35,8 @@ enum class MessageKind : std::uint16_t {
   quit,                   ///< word: the exit code given to `post_quit`
   show,                   ///< word: 1 shown, 0 hidden
   set_cursor,             ///< word: the id of the window under the cursor; data: a `HitArea`
-  key_down,               ///< word: a `Key`; data: the `KeyState`
+  key_down,               ///< word: a `Key`; data: the `KeyState`, and above its 32 bits the
+                          ///< character the display gives the key, when it gives one
   key_up,                 ///< word: a `Key`; data: the `KeyState`
   character,              ///< word: the character a key gave; data: the `KeyState`
   command,                ///< word: command id | source << 16 (0 menu, 1 accelerator or control)
@@ -151,6 +152,8 @@ enum class Key : std::uint32_t {
   digit_0 = '0',
   letter_a = 'A',
   f1 = 0x70,
+  /// A key that types a character and has no code of its own here: punctuation and the like.
+  other = 0xE5,
 };
 
 [[nodiscard]] constexpr Key letter_key(char upper) {

@@ -19,7 +19,7 @@ void activate(Window top) {
   if (before) send_message(before, MessageKind::activate, 0, top.id);
   if (top) {
     send_message(top, MessageKind::activate, 1, before.id);
-    display().activate(top);
+    if (top != state().focused_by_display) display().activate(top);
   }
 }
 

@@ -108,7 +108,11 @@ bool translate_message(const Message& message) {
   const auto held = KeyState{static_cast<std::uint32_t>(message.data)};
   const std::uint32_t key = message.word;
   std::uint32_t character = 0;
-  if (key >= 'A' && key <= 'Z') {
+  // What the display's keyboard map typed stands, but for Control with a letter.
+  const auto typed = static_cast<std::uint32_t>(static_cast<std::uint64_t>(message.data) >> 32);
+  if (typed != 0 && !(has(held, KeyState::control) && key >= 'A' && key <= 'Z')) {
+    character = typed;
+  } else if (key >= 'A' && key <= 'Z') {
     if (has(held, KeyState::control))
       character = key - 'A' + 1;
     else

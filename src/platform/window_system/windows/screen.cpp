@@ -222,20 +222,24 @@ void motion(Window top, int x, int y, KeyState held) {
     post_mouse(target, MessageKind::mouse_move, screen, held);
 }
 
-void key(Window top, Key pressed_key, bool pressed, KeyState held) {
+void key(Window top, Key pressed_key, bool pressed, KeyState held, std::uint32_t character) {
   Window target = focus();
   if (!target || top_level_of(target) != top) target = top;
   if (!is_window(target)) return;
   (void)post_message(target, pressed ? MessageKind::key_down : MessageKind::key_up,
-                     static_cast<std::uint32_t>(pressed_key), key_state(held));
+                     static_cast<std::uint32_t>(pressed_key),
+                     key_state(held) | static_cast<std::int64_t>(character) << 32);
 }
 
 void focus_changed(Window top, bool gained) {
   auto* record = detail::find(top);
   if (!record) return;
   if (gained) {
-    if (top_level_of(window_system::focus()) != top)
+    if (top_level_of(window_system::focus()) != top) {
+      state().focused_by_display = top;
       set_focus(detail::find(record->last_focus) ? record->last_focus : top);
+      state().focused_by_display = {};
+    }
   } else if (top_level_of(window_system::focus()) == top) {
     set_focus({});
     if (active_window() == top) {

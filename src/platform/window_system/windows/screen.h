@@ -115,8 +115,9 @@ namespace input {
 enum class Button { left, middle, right };
 void button(Window top, Button which, bool pressed, int x, int y, KeyState held);
 void motion(Window top, int x, int y, KeyState held);
-/// A key pressed or released; `held` gives Shift and Control as they are.
-void key(Window top, Key key, bool pressed, KeyState held);
+/// A key pressed or released; `held` gives Shift and Control as they are, `character` what the
+/// display's keyboard map makes of the press (0 when it makes nothing of it).
+void key(Window top, Key key, bool pressed, KeyState held, std::uint32_t character = 0);
 void focus_changed(Window top, bool gained);
 /// The window manager moved or resized the picture, or iconified the window.
 void configured(Window top, int x, int y, int width, int height);

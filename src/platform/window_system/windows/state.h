@@ -78,6 +78,10 @@ struct State {
   Window focus;
   Window capture;
   Window active;
+  /// The top-level window that the display reported as focused, while the focus follows it: the
+  /// display already shows it so, and telling it again would start another change, after which
+  /// stale reports would chase each other for ever.
+  Window focused_by_display;
   CursorShape cursor = CursorShape::arrow;
   PackedPoint pointer;
   std::unique_ptr<Display> display;

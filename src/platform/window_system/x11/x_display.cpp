@@ -465,8 +465,19 @@ void XDisplay::handle_input(const XEvent& event, Window window) {
     case KeyRelease: {
       XKeyEvent key = event.xkey;
       const KeySym symbol = XLookupKeysym(&key, 0);
-      if (const auto pressed = key_of(symbol))
-        input::key(window, *pressed, event.type == KeyPress, held_of(key.state));
+      // The character that the keyboard map gives the press, with Shift as it is held.
+      std::array<char, 8> text{};
+      KeySym shifted = 0;
+      const int length =
+          event.type == KeyPress
+              ? XLookupString(&key, text.data(), static_cast<int>(text.size()), &shifted, nullptr)
+              : 0;
+      const auto first = static_cast<unsigned char>(text[0]);
+      const std::uint32_t character = length == 1 && first >= 0x20 && first != 0x7F ? first : 0;
+      auto pressed = key_of(symbol);
+      if (!pressed && character != 0) pressed = Key::other;
+      if (pressed)
+        input::key(window, *pressed, event.type == KeyPress, held_of(key.state), character);
       return;
     }
     case FocusIn:
