@@ -378,8 +378,8 @@ TEST_F(Fields, DamagedPictureFilesAreRefusedAndACutOneIsBlankAfterItsData) {
   const char* damaged[] = {
       "#define p_width -5\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
       "#define p_width 100000\n#define p_height 2\nstatic char p_bits[] = { 0x01 };\n",
-      "#define p_width 16\n#define p_height 2\nstatic char p_bits[] = {\n   0x01, 0x80,\n   01, "
-      "02\n",
+      ("#define p_width 16\n#define p_height 2\nstatic char p_bits[] = {\n   0x01, 0x80,\n   01, "
+       "02\n"),
       "#define p_height 2\nstatic char p_bits[] = { 0x01, 0x80, 0xff, 0x00 };\n",
   };
   for (const char* text : damaged) {

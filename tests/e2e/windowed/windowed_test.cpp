@@ -49,7 +49,6 @@ constexpr int quit_y = 526;
 
 struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
 };
 
 class Windowed : public ::testing::Test {
