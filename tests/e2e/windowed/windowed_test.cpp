@@ -71,12 +71,15 @@ class Windowed : public ::testing::Test {
         server_.start({(program_directory() / "zorexec").string(), "run", "m"}, output_.string());
   }
 
-  /// The client area of the window of that title, once it is shown; nothing after ten seconds.
+  /// The client area of the window of that title, once it is shown and two readings 100 ms apart
+  /// agree (a window is mapped before it takes its size); nothing after ten seconds.
   std::optional<Rect> window(std::string_view title) const {
+    std::optional<Rect> before;
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::istringstream info(server_.output_of({"xwininfo", "-name", std::string(title)}));
       Rect rect;
       int found = 0;
+      bool viewable = false;
       for (std::string line; std::getline(info, line);) {
         const auto value = [&](std::string_view key, int& into) {
           if (const auto at = line.find(key); at != std::string::npos) {
@@ -88,8 +91,12 @@ class Windowed : public ::testing::Test {
         value("Absolute upper-left Y:", rect.y);
         value("Width:", rect.width);
         value("Height:", rect.height);
+        viewable = viewable || line.find("IsViewable") != std::string::npos;
       }
-      if (found == 4) return rect;
+      if (found == 4 && viewable && before && before->x == rect.x && before->y == rect.y &&
+          before->width == rect.width && before->height == rect.height)
+        return rect;
+      before = found == 4 && viewable ? std::optional<Rect>(rect) : std::nullopt;
       std::this_thread::sleep_for(milliseconds(100));
     }
     return std::nullopt;
