@@ -30,9 +30,11 @@ class PromptsOnX : public ::testing::Test, public MacroSession {
     ws::install_display(nullptr);
   }
 
-  /// Closes the window of that title as soon as it is there.
+  /// Closes the window of that title as soon as it is there, and again for as long as the test
+  /// runs: a close asked for before the window listens for it is lost.
   void close_when_shown(const std::string& title) {
-    closer_ = server_.start({"sh", "-c", "until wmctrl -c '" + title + "'; do sleep 0.1; done"});
+    closer_ = server_.start(
+        {"sh", "-c", "while :; do wmctrl -c '" + title + "' 2>/dev/null; sleep 0.2; done"});
   }
 
   XServer server_{XServer::Manager::openbox};
