@@ -19,6 +19,7 @@
 #include "platform/vkbase/window_services.h"
 #include "support/text.h"
 #include "window/form_api/fields.h"
+#include "window/forms/forms.h"
 
 namespace zor::ksl {
 namespace {
@@ -230,6 +231,12 @@ std::string SM2FRM(PromptMode mode, int form_id) {
   (void)window::ENABLEFORMS(std::array{form_id});
   std::string answer;
   for (;;) {
+    // A close handled while the form was being filled in posts its event before any wait, and
+    // the wait starts afresh: a form whose window is gone answers as closed.
+    if (window::formwin_find(form_id) == nullptr) {
+      answer = saved_id_list_answer(mode, form);
+      break;
+    }
     const window::FormEvent event = window::WAITFORM();
     if (event.form != form_id) continue;
     if (event.value == -99) {
