@@ -35,56 +35,82 @@ struct Offset {
   return h > 0;
 }
 
+[[nodiscard]] bool straddles(const Offset& a, const Offset& b) {
+  return a.on_line() && b.on_line() && a.above() != b.above();
+}
+
+/// The vertices of a ring, read round and round.
+struct Ring {
+  std::vector<Offset> vertices;
+  [[nodiscard]] const Offset& operator[](std::size_t i) const {
+    return vertices[i % vertices.size()];
+  }
+};
+
+/// A ring whose every vertex lies on the ray's line is crossed nowhere: the point is on an edge
+/// where two vertices in turn lie either side of it.
+[[nodiscard]] PointPlace place_on_line(const Ring& ring) {
+  for (std::size_t i = 0; i < ring.vertices.size(); ++i)
+    if (straddles(ring[i], ring[i + 1])) return PointPlace::edge;
+  return PointPlace::outside;
+}
+
+/// What the walk finds from vertex i, which lies off the ray's line, to the next vertex off it.
+struct Stretch {
+  std::size_t next = 0;
+  int crossings = 0;
+  std::optional<PointPlace> decided;
+};
+
+/// A run of vertices on the line, from i to the first vertex after it, which crosses the ray when
+/// the whole run lies above the point and its two ends lie on either side of the line.
+[[nodiscard]] Stretch across_run(const Ring& ring, std::size_t i) {
+  bool run_above = true;
+  std::size_t j = i + 1;
+  for (; ring[j].on_line(); ++j) {
+    if (straddles(ring[j], ring[j + 1])) return {.decided = PointPlace::edge};
+    run_above = run_above && ring[j].above();
+  }
+  const bool crossed = run_above && (ring[i].dx < 0) != (ring[j].dx < 0);
+  return {.next = j, .crossings = crossed ? 1 : 0};
+}
+
+/// The edge from i to i + 1, both off the line.
+[[nodiscard]] Stretch across_edge(const Ring& ring, std::size_t i) {
+  const Offset& a = ring[i];
+  const Offset& b = ring[i + 1];
+  if ((a.dx < 0) == (b.dx < 0)) return {.next = i + 1};
+  bool on_edge = false;
+  const auto crossing = crosses(a, b, on_edge);
+  if (!crossing) return {.decided = PointPlace::undecided};
+  if (on_edge) return {.decided = PointPlace::edge};
+  return {.next = i + 1, .crossings = *crossing ? 1 : 0};
+}
+
 }  // namespace
 
 PointPlace PNTPLY(std::span<const float> x, std::span<const float> y, float px, float py) {
   std::size_t n = std::min(x.size(), y.size());
   if (n >= 2 && x[n - 1] == x[0] && y[n - 1] == y[0]) --n;
   if (n < 3) return PointPlace::undecided;
-  std::vector<Offset> p(n);
+  Ring ring{std::vector<Offset>(n)};
   for (std::size_t i = 0; i < n; ++i)
-    p[i] = {static_cast<double>(x[i]) - px, static_cast<double>(y[i]) - py};
-  for (const Offset& v : p)
+    ring.vertices[i] = {static_cast<double>(x[i]) - px, static_cast<double>(y[i]) - py};
+  for (const Offset& v : ring.vertices)
     if (v.dx == 0 && v.dy == 0) return PointPlace::vertex;
 
   // Walking from a vertex off the ray's line, every run of vertices on it lies between two
   // vertices off it, which decide whether the polygon passes through the run.
-  const auto start = std::find_if(p.begin(), p.end(), [](const Offset& v) { return !v.on_line(); });
-  const auto straddles = [](const Offset& a, const Offset& b) {
-    return a.on_line() && b.on_line() && a.above() != b.above();
-  };
-  if (start == p.end()) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (straddles(p[i], p[(i + 1) % n])) return PointPlace::edge;
-    return PointPlace::outside;
-  }
-  const std::size_t k = static_cast<std::size_t>(start - p.begin());
+  const auto start =
+      std::ranges::find_if(ring.vertices, [](const Offset& v) { return !v.on_line(); });
+  if (start == ring.vertices.end()) return place_on_line(ring);
+  std::ranges::rotate(ring.vertices, start);
   int crossings = 0;
-  std::size_t i = 0;
-  while (i < n) {
-    const Offset& a = p[(k + i) % n];
-    std::size_t j = i + 1;
-    if (p[(k + j) % n].on_line()) {
-      // A run on the line: from a to the first vertex after it.
-      bool run_above = true;
-      for (; p[(k + j) % n].on_line(); ++j) {
-        const Offset& v = p[(k + j) % n];
-        if (straddles(v, p[(k + j + 1) % n])) return PointPlace::edge;
-        run_above = run_above && v.above();
-      }
-      const Offset& b = p[(k + j) % n];
-      if (run_above && (a.dx < 0) != (b.dx < 0)) ++crossings;
-    } else {
-      const Offset& b = p[(k + j) % n];
-      if ((a.dx < 0) != (b.dx < 0)) {
-        bool on_edge = false;
-        const auto crossing = crosses(a, b, on_edge);
-        if (!crossing) return PointPlace::undecided;
-        if (on_edge) return PointPlace::edge;
-        crossings += *crossing ? 1 : 0;
-      }
-    }
-    i = j;
+  for (std::size_t i = 0; i < n;) {
+    const Stretch stretch = ring[i + 1].on_line() ? across_run(ring, i) : across_edge(ring, i);
+    if (stretch.decided) return *stretch.decided;
+    crossings += stretch.crossings;
+    i = stretch.next;
   }
   return crossings % 2 == 1 ? PointPlace::inside : PointPlace::outside;
 }
