@@ -150,7 +150,7 @@ TEST(Type1Font, LoadsWhatFitsAndKeepsItWhenThePoolIsFull) {
     EXPECT_EQ(font->loaded_count(), loaded);
     ASSERT_EQ(font->t1_new_char(code_of("A")), FontStatus::ok);
     font->t1_set_matrix(983, 0, 0, 983);
-    CharDesc desc;
+    fm_char_desc desc;
     EXPECT_EQ(font->make_character(desc), FontStatus::ok);
     EXPECT_GT(desc.contour_count, 0);
   }

@@ -13,7 +13,7 @@ constexpr std::uint8_t flag_dimension = 8, flag_keep_zero = 4, flag_collapse = 1
 
 /// Whether every point number of `s` lies below its total, and the runs stay within the list of
 /// interpolated points.
-bool names_its_points(const Skeleton& s) {
+bool names_its_points(const ifx_skeleton& s) {
   const auto beyond = [&](const auto& list) {
     return std::ranges::any_of(list, [&](std::uint8_t v) { return v >= s.total; });
   };
@@ -26,7 +26,7 @@ bool names_its_points(const Skeleton& s) {
 }
 
 /// The tree of a skeleton: `tree` point numbers, then as many flag bytes.
-void read_tree(ByteReader& in, Skeleton& s, std::uint8_t tree) {
+void read_tree(ByteReader& in, ifx_skeleton& s, std::uint8_t tree) {
   const auto nodes = in.bytes(tree), flags = in.bytes(tree);
   s.nodes.assign(nodes.begin(), nodes.end());
   s.flags.assign(flags.begin(), flags.end());
@@ -34,7 +34,7 @@ void read_tree(ByteReader& in, Skeleton& s, std::uint8_t tree) {
 
 /// The `count` interpolation entries of a skeleton and its interpolated points: their count in a
 /// byte of their own when `counted`, else the sum of the runs.
-void read_interpolations(ByteReader& in, Skeleton& s, std::uint8_t count, bool counted) {
+void read_interpolations(ByteReader& in, ifx_skeleton& s, std::uint8_t count, bool counted) {
   const auto first = in.bytes(count), second = in.bytes(count), runs = in.bytes(count);
   s.interpolations.clear();
   std::size_t runs_total = 0;
@@ -51,7 +51,7 @@ void read_interpolations(ByteReader& in, Skeleton& s, std::uint8_t count, bool c
 
 /// The lists of one skeleton; `aligned` is set for the y skeleton, whose second byte counts the
 /// points its alignment entries name.
-bool read_skeleton(ByteReader& in, Skeleton& s, std::uint8_t* aligned) {
+bool read_skeleton(ByteReader& in, ifx_skeleton& s, std::uint8_t* aligned) {
   s.total = in.read<std::uint8_t>();
   if (aligned != nullptr) *aligned = in.read<std::uint8_t>();
   read_tree(in, s, in.read<std::uint8_t>());
@@ -325,8 +325,9 @@ void ifx_place_child(SkeletalPoint& c, const SkeletalPoint& p, std::uint8_t flag
 
 }  // namespace
 
-bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths, const ScaleRecord& record,
-                  std::vector<SkeletalPoint>& points, std::int32_t origin_correction) {
+bool ifx_fit_axis(const ifx_skeleton& skeleton, const StandardWidths& widths,
+                  const ScaleRecord& record, std::vector<SkeletalPoint>& points,
+                  std::int32_t origin_correction) {
   if (points.size() != skeleton.total) return false;
   const AxisScaling scaling = standard_scaling(widths, record);
   std::vector<bool> placed(points.size(), false);
@@ -351,7 +352,7 @@ bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths, const 
   return true;
 }
 
-void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points) {
+void ifx_interpolate(const ifx_skeleton& skeleton, std::vector<SkeletalPoint>& points) {
   std::size_t next = 0;
   for (const auto& e : skeleton.interpolations) {
     const SkeletalPoint &b = points[e.first], &a = points[e.second];

@@ -23,7 +23,7 @@ inline constexpr std::size_t max_skeletal_points = 96;
 
 /// One axis' tree and interpolation lists, its point numbers checked against the axis' skeletal
 /// point count.
-struct Skeleton {
+struct ifx_skeleton {
   std::uint8_t total = 0;  // skeletal points of the axis
   std::vector<std::uint8_t> nodes, flags;
   struct Interpolation {
@@ -40,7 +40,7 @@ struct Alignment {
 };
 
 struct CharacterHints {
-  Skeleton y, x;
+  ifx_skeleton y, x;
   std::int16_t reference_offset = 0;
   std::vector<Alignment> alignments;
   std::vector<std::uint8_t> local_upper, local_lower;  // per alignment entry, when given
@@ -128,13 +128,13 @@ struct ReferenceHeight {
 /// with rounding kind 2 after `origin_correction`, children placed by their dimensions, the
 /// rest interpolated. At sizes where `widths` applies, a dimension near the standard width takes
 /// its pixels. False when the tree names a point the axis lacks.
-[[nodiscard]] bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths,
+[[nodiscard]] bool ifx_fit_axis(const ifx_skeleton& skeleton, const StandardWidths& widths,
                                 const ScaleRecord& record, std::vector<SkeletalPoint>& points,
                                 std::int32_t origin_correction);
 
 /// Gives the interpolated points of `skeleton` their hinted coordinates between their two
 /// references.
-void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points);
+void ifx_interpolate(const ifx_skeleton& skeleton, std::vector<SkeletalPoint>& points);
 
 /// The hinted height of design height `l` between the y skeletal points `a` and `b` that enclose
 /// it in its contour; equal design heights shift it by `a`'s hinting.

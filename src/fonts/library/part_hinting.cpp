@@ -10,29 +10,19 @@ namespace zor::fonts::library {
 
 namespace {
 
-/// The skeletal points of one axis of one contour: their entries in the axis' array and their
-/// places in the contour.
-struct ContourSkeleton {
-  std::vector<std::size_t> entries, places;
-};
-
-/// Collects the skeletal points of the axis flagged by `bit`, in contour order.
-std::vector<ContourSkeleton> gather(const std::vector<Contour>& contours, std::uint8_t bit,
-                                    bool x_axis, std::vector<SkeletalPoint>& points) {
-  std::vector<ContourSkeleton> out(contours.size());
+/// Copies the coordinate of each skeletal point that `lists` name into all four fields of its
+/// entry in `points`: false beyond 96 points.
+bool ifx_gather(const std::vector<Contour>& contours, const std::vector<ContourSkeleton>& lists,
+                bool x_axis, std::vector<SkeletalPoint>& points) {
   points.clear();
   for (std::size_t c = 0; c < contours.size(); ++c) {
-    const auto& contour = contours[c].points;
-    for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-      const ContourPoint& p = contour[i];
-      if (p.middle || (p.flags & bit) == 0) continue;
-      out[c].entries.push_back(points.size());
-      out[c].places.push_back(i);
+    for (const std::size_t place : lists[c].places) {
+      const ContourPoint& p = contours[c].points[place];
       const std::int32_t v = x_axis ? p.x : p.y;
       points.push_back({v, v, v, v});
     }
   }
-  return out;
+  return points.size() <= max_skeletal_points;
 }
 
 /// The segment of a contour's skeletal points that place `place` lies in: the index (among the
@@ -210,9 +200,10 @@ FontStatus LibraryFont::ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x
                                       std::int32_t& origin_y) {
   if (!loaded.hints) return FontStatus::ok;
   std::vector<SkeletalPoint> ys, xs;
-  const auto y_contours = gather(loaded.contours, 8, false, ys);
-  const auto x_contours = gather(loaded.contours, 4, true, xs);
-  if (ys.size() > max_skeletal_points || xs.size() > max_skeletal_points) {
+  const auto& y_contours = loaded.y_lists;
+  const auto& x_contours = loaded.x_lists;
+  if (!ifx_gather(loaded.contours, y_contours, false, ys) ||
+      !ifx_gather(loaded.contours, x_contours, true, xs)) {
     return status_of(LibraryStatus::skeleton_too_large);
   }
   // The skeletons name points by their place among the flagged points, so the counts must agree.

@@ -478,21 +478,21 @@ void Type1Font::t1_set_matrix(std::int32_t a, std::int32_t b, std::int32_t c, st
   hinter_.t1_set_matrix(hints_, a, b, c, d);
 }
 
-FontStatus Type1Font::make_character(CharDesc& desc) {
+FontStatus Type1Font::make_character(fm_char_desc& desc) {
   desc.line_count = desc.quad_count = desc.cubic_count = 0;
   if (!current_) return FontStatus::not_in_font;
   CharstringRun run(*this, hinter_, builder_);
   return run.t1_run_charstring(current_->data, desc, RunMode::full);
 }
 
-FontStatus Type1Font::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+FontStatus Type1Font::make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                                    std::int32_t dy) {
   return builder_.t1_make_outline(desc, sink, dx, dy);
 }
 
 std::int32_t Type1Font::t1_scale() {
   if (!current_) return 0;
-  CharDesc desc;
+  fm_char_desc desc;
   CharstringRun run(*this, hinter_, builder_);
   if (run.t1_run_charstring(current_->data, desc, RunMode::metrics_only) != FontStatus::ok) {
     return 0;

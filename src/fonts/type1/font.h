@@ -54,9 +54,9 @@ class Type1Font final : public CharacterMaker, private CharstringFont {
   /// or a loading status (314, 315, 319, 320, 324).
   FontStatus t1_new_char(std::uint32_t code);
   /// Runs the selected glyph's charstring: the outline and its statistics.
-  FontStatus make_character(CharDesc& desc) override;
+  FontStatus make_character(fm_char_desc& desc) override;
   /// The outline built last, moved by (dx, dy); 950 for output form 2.
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override;
   /// The escapement of the selected glyph in units of 8782 an em, or 0 when its charstring
   /// fails.

@@ -45,7 +45,8 @@ FontStatus CharstringRun::enter(CharstringData& data) {
   return FontStatus::ok;
 }
 
-FontStatus CharstringRun::t1_run_charstring(CharstringData& entry, CharDesc& desc, RunMode mode) {
+FontStatus CharstringRun::t1_run_charstring(CharstringData& entry, fm_char_desc& desc,
+                                            RunMode mode) {
   desc_ = &desc;
   mode_ = mode;
   ended_ = false;

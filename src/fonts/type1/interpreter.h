@@ -56,7 +56,7 @@ class CharstringRun {
   CharstringRun(CharstringFont& font, Hinter& hinter, OutlineBuilder& builder)
       : font_(font), hinter_(hinter), builder_(builder) {}
 
-  FontStatus t1_run_charstring(CharstringData& entry, CharDesc& desc, RunMode mode);
+  FontStatus t1_run_charstring(CharstringData& entry, fm_char_desc& desc, RunMode mode);
 
  private:
   struct Position {
@@ -119,7 +119,7 @@ class CharstringRun {
   CharstringFont& font_;
   Hinter& hinter_;
   OutlineBuilder& builder_;
-  CharDesc* desc_ = nullptr;
+  fm_char_desc* desc_ = nullptr;
   RunMode mode_ = RunMode::full;
   bool ended_ = false;
 

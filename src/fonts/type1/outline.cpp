@@ -34,7 +34,7 @@ bool OutlineBuilder::has_room(std::size_t points) const {
 }
 
 FontStatus OutlineBuilder::t1_begin_glyph(std::int32_t sbx, std::int32_t sby, std::int32_t wx,
-                                          double matrix_x, CharDesc& desc) {
+                                          double matrix_x, fm_char_desc& desc) {
   desc.run_count = 0;
   x_min_ = y_min_ = 32000, x_max_ = y_max_ = -32000;
   hinter_.t1_reset_edges();
@@ -55,7 +55,7 @@ void OutlineBuilder::widen_box(DevicePoint p) {
   y_min_ = std::min(y_min_, p.y), y_max_ = std::max(y_max_, p.y);
 }
 
-void OutlineBuilder::reversal_step(std::int32_t y, CharDesc& desc) {
+void OutlineBuilder::reversal_step(std::int32_t y, fm_char_desc& desc) {
   if (!desc.winding_fill) return;
   if (!direction_set_) {
     up_ = y >= start_.y;
@@ -67,7 +67,7 @@ void OutlineBuilder::reversal_step(std::int32_t y, CharDesc& desc) {
   last_y_ = y;
 }
 
-FontStatus OutlineBuilder::t1_move_to(std::int32_t x, std::int32_t y, CharDesc& desc) {
+FontStatus OutlineBuilder::t1_move_to(std::int32_t x, std::int32_t y, fm_char_desc& desc) {
   start_ = hinter_.transform(x, y);
   widen_box(start_);
   if (desc.winding_fill) {
@@ -79,7 +79,7 @@ FontStatus OutlineBuilder::t1_move_to(std::int32_t x, std::int32_t y, CharDesc& 
 }
 
 FontStatus OutlineBuilder::add_segment(std::uint8_t tag, std::initializer_list<DevicePoint> points,
-                                       CharDesc& desc) {
+                                       fm_char_desc& desc) {
   for (const DevicePoint& p : points)
     widen_box(p), reversal_step(p.y, desc);
   if (!has_room(points.size())) return outline_area_full;
@@ -91,18 +91,18 @@ FontStatus OutlineBuilder::add_segment(std::uint8_t tag, std::initializer_list<D
   return FontStatus::ok;
 }
 
-FontStatus OutlineBuilder::t1_line_to(std::int32_t x, std::int32_t y, CharDesc& desc) {
+FontStatus OutlineBuilder::t1_line_to(std::int32_t x, std::int32_t y, fm_char_desc& desc) {
   return add_segment(1, {hinter_.transform(x, y)}, desc);
 }
 
 FontStatus OutlineBuilder::t1_curve_to(std::int32_t x1, std::int32_t y1, std::int32_t x2,
                                        std::int32_t y2, std::int32_t x3, std::int32_t y3,
-                                       CharDesc& desc) {
+                                       fm_char_desc& desc) {
   return add_segment(
       0, {hinter_.transform(x1, y1), hinter_.transform(x2, y2), hinter_.transform(x3, y3)}, desc);
 }
 
-FontStatus OutlineBuilder::t1_close_contour(CharDesc& desc) {
+FontStatus OutlineBuilder::t1_close_contour(fm_char_desc& desc) {
   if (!has_room(1)) return outline_area_full;
   points_.push_back(start_);
   tags_.push_back(1);
@@ -122,7 +122,7 @@ FontStatus OutlineBuilder::t1_close_contour(CharDesc& desc) {
   return FontStatus::ok;
 }
 
-FontStatus OutlineBuilder::t1_end_glyph(CharDesc& desc) {
+FontStatus OutlineBuilder::t1_end_glyph(fm_char_desc& desc) {
   if (contours_.empty()) {
     desc.x_min = desc.x_max = desc.y_min = desc.y_max = 0;
   } else {
@@ -137,8 +137,8 @@ std::optional<std::size_t> OutlineBuilder::last_point() const {
   return points_.size() - 1;
 }
 
-FontStatus OutlineBuilder::t1_make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                           std::int32_t dy) const {
+FontStatus OutlineBuilder::t1_make_outline(const fm_char_desc& desc, fm_outline_sink& sink,
+                                           std::int32_t dx, std::int32_t dy) const {
   if (desc.output_form == OutputForm::refused) return FontStatus::form_refused;
   if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
   const auto at = [&](const DevicePoint& p) {

@@ -21,9 +21,9 @@ namespace {
 
 using namespace zor::fonts;
 
-class PrintingSink final : public OutlineSink {
+class PrintingSink final : public fm_outline_sink {
  public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus begin_outline(const fm_char_desc&) override { return FontStatus::ok; }
   FontStatus end_outline() override { return FontStatus::ok; }
   FontStatus begin_contour(int) override { return FontStatus::ok; }
   FontStatus end_contour() override {
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string_view name = argv[i];
     FontStatus made = font->t1_new_char(code_of(name));
-    CharDesc desc;
+    fm_char_desc desc;
     std::int32_t scale = 0;
     if (made == FontStatus::ok) {
       scale = font->t1_scale();
