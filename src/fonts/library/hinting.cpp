@@ -382,16 +382,21 @@ void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int
   x.upright = wrap_i32(x.upright - ((l * s) >> 15));
 }
 
-std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
-                           const SkeletalPoint& to) {
-  if (coordinate == from.design) return from.hinted;
-  std::int64_t dh = std::int64_t{to.hinted} - from.hinted;
-  std::int64_t dx = std::int64_t{to.design} - from.design;
-  if (dx == 0) dx = 1, dh = 1;
-  if (dx < 0) dx = -dx, dh = -dh;
-  const std::int64_t product = (std::int64_t{coordinate} - from.design) * dh;
-  const std::int64_t half = dx / 2;
-  return wrap_i32(from.hinted + (product >= 0 ? product + half : product - half) / dx);
+ifx_axis_map ifx_axis_map::between(const SkeletalPoint& from, const SkeletalPoint& to) {
+  ifx_axis_map map{from.design, from.hinted, std::int64_t{to.hinted} - from.hinted,
+                   std::int64_t{to.design} - from.design};
+  if (map.design_delta == 0) map.design_delta = 1, map.hinted_delta = 1;
+  if (map.design_delta < 0)
+    map.design_delta = -map.design_delta, map.hinted_delta = -map.hinted_delta;
+  map.half = map.design_delta / 2;
+  return map;
+}
+
+std::int32_t ifx_map_point(std::int32_t coordinate, const ifx_axis_map& map) {
+  if (coordinate == map.design_start) return map.hinted_start;
+  const std::int64_t product = (std::int64_t{coordinate} - map.design_start) * map.hinted_delta;
+  return wrap_i32(map.hinted_start +
+                  (product >= 0 ? product + map.half : product - map.half) / map.design_delta);
 }
 
 }  // namespace zor::fonts::library

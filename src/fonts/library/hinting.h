@@ -148,8 +148,19 @@ void ifx_interpolate(const ifx_skeleton& skeleton, std::vector<SkeletalPoint>& p
 void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int32_t slant,
                       std::int32_t slope, bool italic_mode);
 
-/// Maps `coordinate` of a point between skeletal points `from` and `to` (in contour order).
-[[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
-                                         const SkeletalPoint& to);
+/// One axis' current segment while the points of a contour are mapped: from one skeletal point
+/// to the next in contour order. The design delta is kept positive, its sign moved to the hinted
+/// delta; equal design values give deltas of 1 and 1.
+struct ifx_axis_map {
+  std::int32_t design_start = 0, hinted_start = 0;
+  std::int64_t hinted_delta = 1, design_delta = 1;
+  std::int64_t half = 0;  // half the design delta, for rounding
+
+  [[nodiscard]] static ifx_axis_map between(const SkeletalPoint& from, const SkeletalPoint& to);
+};
+
+/// Maps `coordinate` of a point in the segment `map`: the hinted start exactly at the design
+/// start, elsewhere the proportional hinted value, rounded half away from zero.
+[[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const ifx_axis_map& map);
 
 }  // namespace zor::fonts::library

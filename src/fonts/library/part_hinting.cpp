@@ -34,22 +34,39 @@ std::size_t segment_at(const ContourSkeleton& s, std::size_t place) {
   return next == 0 ? s.places.size() - 1 : next - 1;
 }
 
+/// The axis map of segment `segment` of a contour's skeletal points (wrapping from the last to
+/// the first); none when the contour has at most one skeletal point on the axis.
+std::optional<ifx_axis_map> segment_map(const ContourSkeleton& s, std::size_t segment,
+                                        const std::vector<SkeletalPoint>& points) {
+  const std::size_t k = s.entries.size();
+  if (k <= 1) return std::nullopt;
+  return ifx_axis_map::between(points[s.entries[segment]], points[s.entries[(segment + 1) % k]]);
+}
+
 /// The hinted coordinate of `v` at contour place `place`, mapped between the contour's skeletal
 /// points of one axis; an axis with at most one skeletal point in the contour keeps `v`.
 std::int32_t mapped(std::int32_t v, std::size_t place, const ContourSkeleton& s,
                     const std::vector<SkeletalPoint>& points) {
-  const std::size_t k = s.entries.size();
-  if (k <= 1) return v;
-  const std::size_t segment = segment_at(s, place);
-  return ifx_map_point(v, points[s.entries[segment]], points[s.entries[(segment + 1) % k]]);
+  if (s.entries.size() <= 1) return v;
+  return ifx_map_point(v, *segment_map(s, segment_at(s, place), points));
 }
 
-/// Maps the points of a contour along one axis between its skeletal points.
+/// Maps the points of a contour along one axis, walking its segments in contour order: the map
+/// moves to the next segment at each skeletal point.
 void map_axis(std::vector<ContourPoint>& contour, const ContourSkeleton& skeleton,
               const std::vector<SkeletalPoint>& points, bool x_axis) {
+  const std::size_t k = skeleton.entries.size();
+  if (k <= 1) return;
+  std::size_t segment = segment_at(skeleton, 0);
+  ifx_axis_map map = *segment_map(skeleton, segment, points);
   for (std::size_t i = 0; i < contour.size(); ++i) {
+    // Past the last skeletal point the wrapped segment holds to the end.
+    if (const std::size_t following = (segment + 1) % k; i == skeleton.places[following]) {
+      segment = following;
+      map = *segment_map(skeleton, segment, points);
+    }
     std::int32_t& v = x_axis ? contour[i].x : contour[i].y;
-    v = mapped(v, i, skeleton, points);
+    v = ifx_map_point(v, map);
   }
 }
 
