@@ -72,12 +72,12 @@ OpenedBackEnd open_library(const OpenRequest& request) {
 
 class Type1BackEnd final : public fm_backend_ops {
  public:
-  explicit Type1BackEnd(std::unique_ptr<type1::Type1Font> font) : font_(std::move(font)) {}
+  explicit Type1BackEnd(std::unique_ptr<type1::t1_font_state> font) : font_(std::move(font)) {}
 
-  FontStatus make_character(fm_char_desc& desc) override { return font_->make_character(desc); }
+  FontStatus make_character(fm_char_desc& desc) override { return font_->t1_make_bitmap(desc); }
   FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override {
-    return font_->make_outline(desc, sink, dx, dy);
+    return font_->t1_make_outline(desc, sink, dx, dy);
   }
   FontStatus set_transform(const std::array<std::int32_t, 4>& m) override {
     font_->t1_set_matrix(m[0], m[1], m[2], m[3]);
@@ -94,11 +94,11 @@ class Type1BackEnd final : public fm_backend_ops {
   std::uint16_t library_flags() const override { return font_->style_flags(); }
 
  private:
-  std::unique_ptr<type1::Type1Font> font_;
+  std::unique_ptr<type1::t1_font_state> font_;
 };
 
 OpenedBackEnd open_type1(const OpenRequest& request) {
-  auto [status, font] = type1::Type1Font::t1_open(request.path, *request.context.pool);
+  auto [status, font] = type1::t1_font_state::t1_open(request.path, *request.context.pool);
   if (status != FontStatus::ok) return {status, nullptr};
   return {FontStatus::ok, std::make_unique<Type1BackEnd>(std::move(font))};
 }

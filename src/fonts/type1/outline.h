@@ -22,9 +22,9 @@ inline constexpr std::size_t work_area_bytes = 16384;
 /// The status of a full work area.
 inline constexpr FontStatus outline_area_full = FontStatus{328};
 
-class OutlineBuilder {
+class t1_outline {
  public:
-  explicit OutlineBuilder(Hinter& hinter) : hinter_(hinter) { reserve(); }
+  explicit t1_outline(Hinter& hinter) : hinter_(hinter) { reserve(); }
 
   /// Starts a glyph: the escapement of `wx` character units in 1/8782 em for a font whose
   /// FontMatrix[0] is `matrix_x`; an em of 0 or beyond 32767 units gives escapement 0.
