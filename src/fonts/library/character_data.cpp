@@ -8,7 +8,6 @@ namespace zor::fonts::library {
 
 namespace {
 
-constexpr std::size_t work_buffer_bytes = 16384;
 constexpr std::size_t max_compressed_contours = 64;
 constexpr std::int16_t frame_x = 2980, frame_y = 5380;
 constexpr std::uint16_t coordinate_mask = 0x3fff;

@@ -25,7 +25,6 @@
 namespace zor::fonts {
 
 inline constexpr std::size_t file_context_bytes = 712;
-inline constexpr std::size_t work_buffer_bytes = 16384;
 
 /// One open font of a back end.
 struct fm_file_context {

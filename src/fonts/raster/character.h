@@ -203,6 +203,11 @@ class CharacterMaker {
   }
 };
 
+/// The bytes of the font manager's work buffer, charged to the pool of font files once: it bounds
+/// what the library and Type 1 back ends hold of one character, its data and decoded contours or
+/// its outline.
+inline constexpr std::size_t work_buffer_bytes = 16384;
+
 /// A memory budget that blocks are charged to: the font manager's pools. A charge is a byte count,
 /// fixed by the records' stated sizes whatever the size of the objects that hold them.
 class MemoryPool {

@@ -17,12 +17,12 @@ void t1_outline::clear() {
   points_.clear();
   tags_.clear();
   contours_.clear();
-  tag_low_ = work_area_bytes & ~std::size_t{1};
+  tag_low_ = work_buffer_bytes & ~std::size_t{1};
   reserve();
 }
 
 void t1_outline::reserve() {
-  if (points_.empty() && contours_.empty()) tag_low_ = work_area_bytes & ~std::size_t{1};
+  if (points_.empty() && contours_.empty()) tag_low_ = work_buffer_bytes & ~std::size_t{1};
   // Below the descriptor's even boundary lie its two words; the tags follow downward.
   open_ = {points_.size(), tags_.size(), 0, 0};
   points_.push_back({});

@@ -18,7 +18,6 @@
 
 namespace zor::fonts::type1 {
 
-inline constexpr std::size_t work_area_bytes = 16384;
 /// The status of a full work area.
 inline constexpr FontStatus outline_area_full = FontStatus{328};
 
