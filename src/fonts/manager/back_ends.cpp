@@ -77,7 +77,7 @@ class Type1BackEnd final : public fm_backend_ops {
   FontStatus make_character(fm_char_desc& desc) override { return font_->t1_make_bitmap(desc); }
   FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override {
-    return font_->t1_make_outline(desc, sink, dx, dy);
+    return font_->outline().t1_make_outline(desc, sink, dx, dy);
   }
   FontStatus set_transform(const std::array<std::int32_t, 4>& m) override {
     font_->t1_set_matrix(m[0], m[1], m[2], m[3]);

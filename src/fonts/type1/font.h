@@ -9,7 +9,7 @@
 //   font->t1_set_matrix(a, b, c, d);                          // slot 2, 1/32768 pixel a unit
 //   if (font->t1_new_char(code) == FontStatus::ok) {          // slot 3
 //     font->t1_make_bitmap(desc);                             // slot 4
-//     font->t1_make_outline(desc, sink, dx, dy);              // slot 5
+//     font->outline().t1_make_outline(desc, sink, dx, dy);    // slot 5
 //   }
 #pragma once
 
@@ -56,11 +56,8 @@ class t1_font_state final : private CharstringFont {
   FontStatus t1_new_char(std::uint32_t code);
   /// Runs the selected glyph's charstring: the outline and its statistics.
   FontStatus t1_make_bitmap(fm_char_desc& desc);
-  /// The outline built last, moved by (dx, dy); 950 for output form 2.
-  FontStatus t1_make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
-                             std::int32_t dy) const {
-    return builder_.t1_make_outline(desc, sink, dx, dy);
-  }
+  /// The outline the last full run built, which slot 5 replays.
+  [[nodiscard]] const t1_outline& outline() const { return builder_; }
   /// Gives back every loaded charstring and Subrs entry with their tables.
   void t1_close();
   /// The escapement of the selected glyph in units of 8782 an em, or 0 when its charstring

@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
                 desc.escapement, scale);
     if (made != FontStatus::ok) continue;
     PrintingSink sink;
-    static_cast<void>(font->t1_make_outline(desc, sink, 0, 0));
+    static_cast<void>(font->outline().t1_make_outline(desc, sink, 0, 0));
   }
   std::printf("pool %zu\n", pool.used);
   return 0;
