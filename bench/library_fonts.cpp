@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fonts/library/library_font.h"
+#include "fonts/manager/back_ends.h"
 #include "fonts/manager/transform.h"
 #include "fonts/raster/rasterizer.h"
 #include "harness.h"
@@ -55,7 +56,8 @@ const fs::path& fixtures() {
 
 /// Font 100 of the fixture library, set up for `ppem` pixels an em.
 struct Fixture {
-  std::unique_ptr<library::LibraryFont> font;
+  std::unique_ptr<fm_backend_ops> back_end;
+  library::LibraryFont* font = nullptr;
   RasterSettings settings;
 };
 
@@ -71,8 +73,10 @@ Fixture open_font(MemoryPool& pool, int ppem) {
     return load<decltype(type)>(bytes.data() + at, std::endian::little);
   };
   const library::LibraryEntry first{100, entry(12, std::uint32_t{}), entry(16, std::uint16_t{}), 0};
-  f.font = library::LibraryFont::ifx_open(file.string(), first, pool).second;
-  if (!f.font) throw std::runtime_error("the font did not open");
+  OpenRequest request{file.string(), 100, first, {&pool}};
+  f.back_end = open_back_end(Technology::library, request).back_end;
+  if (!f.back_end) throw std::runtime_error("the font did not open");
+  f.font = f.back_end->library_font();
   const auto face = f.font->ifx_font_setup();
   FontSpec spec;
   spec.point_size = spec.set_size = static_cast<std::int16_t>(ppem * 8035 / 1000);
@@ -99,8 +103,8 @@ Cost ours(int ppem, int rounds) {
         for (int round = 0; round < rounds; ++round) {
           for (const std::uint32_t code : {100u, 101u, 102u}) {
             GlyphMetrics metrics;
-            if (f.font->ifx_lookup(code) != FontStatus::ok ||
-                raster.ras_char_setup(*f.font, f.settings, metrics) != FontStatus::ok ||
+            if (f.back_end->char_lookup(code) != FontStatus::ok ||
+                raster.ras_char_setup(*f.back_end, f.settings, metrics) != FontStatus::ok ||
                 raster.ras_make_bitmap().status != FontStatus::ok) {
               throw std::runtime_error("a glyph was not made");
             }

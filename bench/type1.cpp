@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fonts/manager/back_ends.h"
 #include "fonts/raster/rasterizer.h"
 #include "fonts/type1/encodings.h"
 #include "fonts/type1/font.h"
@@ -26,17 +27,22 @@ class Unlimited final : public MemoryPool {
 };
 
 struct OpenFont {
-  std::unique_ptr<type1::Type1Font> font;
+  std::unique_ptr<fm_backend_ops> font;
   std::vector<std::uint32_t> codes;  // the glyphs it has
 };
 
+/// Charter through the Type 1 operations, at `term` 1/32768 pixel a character unit.
+std::unique_ptr<fm_backend_ops> open_at(MemoryPool& pool, std::int32_t term) {
+  auto font = open_back_end(Technology::type1, {charter, 0, {}, {&pool}}).back_end;
+  if (!font) throw std::runtime_error("the font did not open");
+  static_cast<void>(font->set_transform({term, 0, 0, term}));
+  return font;
+}
+
 OpenFont open_charter(MemoryPool& pool, int ppem) {
-  OpenFont open{type1::Type1Font::t1_open(charter, pool).font, {}};
-  if (!open.font) throw std::runtime_error("the font did not open");
-  const std::int32_t term = ppem * 32768 / 1000;
-  open.font->t1_set_matrix(term, 0, 0, term);
+  OpenFont open{open_at(pool, ppem * 32768 / 1000), {}};
   for (const auto& row : type1::t1_code_names) {
-    if (open.font->t1_new_char(row.code) == FontStatus::ok) open.codes.push_back(row.code);
+    if (open.font->char_lookup(row.code) == FontStatus::ok) open.codes.push_back(row.code);
   }
   return open;
 }
@@ -54,7 +60,7 @@ Cost ours(int ppem, int rounds) {
         for (int round = 0; round < rounds; ++round) {
           for (const std::uint32_t code : open.codes) {
             GlyphMetrics metrics;
-            if (open.font->t1_new_char(code) != FontStatus::ok) {
+            if (open.font->char_lookup(code) != FontStatus::ok) {
               throw std::runtime_error("a glyph was not found");
             }
             FontStatus status = raster.ras_char_setup(*open.font, settings, metrics);
@@ -77,11 +83,9 @@ Cost opening(std::uint32_t last, int rounds) {
         RasterSettings settings;
         settings.technology = Technology::type1;
         for (int round = 0; round < rounds; ++round) {
-          auto font = type1::Type1Font::t1_open(charter, pool).font;
+          auto font = open_at(pool, 393);
           GlyphMetrics metrics;
-          if (!font) throw std::runtime_error("the font did not open");
-          font->t1_set_matrix(393, 0, 0, 393);
-          if (font->t1_new_char(last) != FontStatus::ok ||
+          if (font->char_lookup(last) != FontStatus::ok ||
               raster.ras_char_setup(*font, settings, metrics) != FontStatus::ok ||
               raster.ras_make_bitmap().status != FontStatus::ok) {
             throw std::runtime_error("the last glyph was not made");
@@ -97,7 +101,7 @@ std::uint32_t last_glyph() {
   std::uint32_t last = 0;
   std::size_t most = 0;
   for (const auto& row : type1::t1_code_names) {
-    auto font = type1::Type1Font::t1_open(charter, pool).font;
+    auto font = type1::t1_font_state::t1_open(charter, pool).font;
     if (font && font->t1_new_char(row.code) == FontStatus::ok && font->loaded_count() > most &&
         row.name != "space") {
       most = font->loaded_count(), last = row.code;

@@ -95,9 +95,9 @@ TEST(BackEnd, TakesItsStyleFromTheTablesPcltFirst) {
 }
 
 /// Keeps the segments a back end streams.
-class Segments final : public OutlineSink {
+class Segments final : public fm_outline_sink {
  public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus begin_outline(const fm_char_desc&) override { return FontStatus::ok; }
   FontStatus end_outline() override { return FontStatus::ok; }
   FontStatus begin_contour(int) override {
     log += "contour;";
@@ -133,7 +133,7 @@ TEST(BackEnd, WalksContoursOfMoreThanOnePointAndCurvesWithoutCorners) {
   TrueTypeFont& tt = *opened.result.font;
   ASSERT_EQ(tt.tt_set_matrix(10 << 16, 0, 0, 10 << 16), FontStatus::ok);
   ASSERT_EQ(tt.tt_new_char('A'), FontStatus::ok);
-  CharDesc desc;
+  fm_char_desc desc;
   desc.output_form = OutputForm::curves;
   ASSERT_EQ(tt.make_character(desc), FontStatus::ok);
   EXPECT_EQ(desc.contour_count, 2);

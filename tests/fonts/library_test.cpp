@@ -275,6 +275,36 @@ TEST(LibraryHinting, ItalicSkeletonsMoveByTheSlantOfTheirHinting) {
   }
 }
 
+TEST(LibraryHinting, AxisMapsScaleBetweenSkeletalPointsRoundingHalfAway) {
+  using library::SkeletalPoint;
+  struct Case {
+    SkeletalPoint from, to;
+    std::int32_t coordinate, mapped;
+  };
+  // Design 100..200 hinted 128..256: 50 x 128 / 100 = 64.5 gives 64 once half of 100 is added
+  // and the quotient truncated, 51 x 128 / 100 = 65.28 gives 65; below the start -64.5 gives
+  // -64. The segment walked backwards maps alike. Equal design values take deltas of 1 and 1.
+  // Design 0..3 hinted 0..7: 7 / 3 + 1 / 3 = 2, 15 / 3 = 5, -8 / 3 = -2.
+  const std::vector<Case> cases{
+      {{100, 128}, {200, 256}, 100, 128},
+      {{100, 128}, {200, 256}, 150, 192},
+      {{100, 128}, {200, 256}, 151, 193},
+      {{100, 128}, {200, 256}, 50, 64},
+      {{200, 256}, {100, 128}, 150, 192},
+      {{200, 256}, {100, 128}, 200, 256},
+      {{100, 96}, {100, 300}, 105, 101},
+      {{100, 96}, {100, 300}, 100, 96},
+      {{0, 0}, {3, 7}, 1, 2},
+      {{0, 0}, {3, 7}, 2, 5},
+      {{0, 0}, {3, 7}, -1, -2},
+  };
+  for (const Case& c : cases) {
+    const auto map = library::ifx_axis_map::between(c.from, c.to);
+    EXPECT_EQ(library::ifx_map_point(c.coordinate, map), c.mapped)
+        << c.from.design << ".." << c.to.design << " at " << c.coordinate;
+  }
+}
+
 TEST(LibraryText, PairKerningNarrowsTheAdvanceBetweenBoxAndRing) {
   const fs::path dir = fixtures();
   ASSERT_FALSE(dir.empty());

@@ -29,7 +29,7 @@ class FixedShape final : public CharacterMaker {
   explicit FixedShape(std::vector<Contour> contours, std::int32_t extra_segments = 0)
       : contours_(std::move(contours)), extra_(extra_segments) {}
 
-  FontStatus make_character(CharDesc& desc) override {
+  FontStatus make_character(fm_char_desc& desc) override {
     desc.contour_count = static_cast<std::int32_t>(contours_.size());
     bool first = true;
     for (const Contour& contour : contours_) {
@@ -48,7 +48,7 @@ class FixedShape final : public CharacterMaker {
     return FontStatus::ok;
   }
 
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override {
     if (auto s = sink.begin_outline(desc); s != FontStatus::ok) return s;
     for (const Contour& contour : contours_) {

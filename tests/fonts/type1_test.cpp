@@ -133,7 +133,7 @@ TEST(Type1Font, LoadsWhatFitsAndKeepsItWhenThePoolIsFull) {
   const std::string ns = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
   BudgetPool pool(60000);
   {
-    auto [status, font] = Type1Font::t1_open(ns, pool);
+    auto [status, font] = t1_font_state::t1_open(ns, pool);
     ASSERT_EQ(status, FontStatus::ok);
     EXPECT_EQ(font->charstring_count(), 855u);
     for (const char* name : {"A", "Z", "a", "z"}) {
@@ -150,8 +150,8 @@ TEST(Type1Font, LoadsWhatFitsAndKeepsItWhenThePoolIsFull) {
     EXPECT_EQ(font->loaded_count(), loaded);
     ASSERT_EQ(font->t1_new_char(code_of("A")), FontStatus::ok);
     font->t1_set_matrix(983, 0, 0, 983);
-    CharDesc desc;
-    EXPECT_EQ(font->make_character(desc), FontStatus::ok);
+    fm_char_desc desc;
+    EXPECT_EQ(font->t1_make_bitmap(desc), FontStatus::ok);
     EXPECT_GT(desc.contour_count, 0);
   }
   EXPECT_EQ(pool.used, 0u);

@@ -8,7 +8,6 @@ namespace zor::fonts::library {
 
 namespace {
 
-constexpr std::size_t work_buffer_bytes = 16384;
 constexpr std::size_t max_compressed_contours = 64;
 constexpr std::int16_t frame_x = 2980, frame_y = 5380;
 constexpr std::uint16_t coordinate_mask = 0x3fff;
@@ -212,35 +211,59 @@ FontStatus LibraryFont::ifx_read_char(const Part& part, LoadedPart& loaded) {
 FontStatus LibraryFont::ifx_decode(std::string_view data, LoadedPart& loaded) {
   loaded.contours.clear();
   if (data.size() < 2) return FontStatus::font_data_unusable;
-  const auto first = load<std::int16_t>(data.data(), std::endian::little);
+  const bool compressed = load<std::int16_t>(data.data(), std::endian::little) < 0;
   const FontStatus status =
-      first < 0 ? ifx_decode_compressed(data, loaded) : ifx_decode_standard(data, loaded);
+      compressed ? ifx_decode_compressed(data, loaded) : decode_standard(data, loaded);
   if (status != FontStatus::ok) return status;
-  // The decoded list shares the 16 KB buffer with the data, from the next multiple of 4; the
-  // skeletal points of each axis fill arrays of 96.
+  // The decoded list shares the 16 KB buffer with the data, from the next multiple of 4.
   std::size_t used = (data.size() + 3) & ~std::size_t{3};
-  std::size_t x_skeletal = 0, y_skeletal = 0;
   for (const Contour& c : loaded.contours) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < c.points.size(); ++i) {
-      const ContourPoint& p = c.points[i];
-      if (p.middle) continue;
-      ++n;
-      x_skeletal += (p.flags >> 2) & 1;
-      y_skeletal += (p.flags >> 3) & 1;
-    }
-    used += decoded_bytes(n, c.points.size());
+    const auto n = static_cast<std::size_t>(
+        std::ranges::count_if(c.points, [](const ContourPoint& p) { return !p.middle; }));
+    used += decoded_bytes(n - 1, c.points.size());
   }
   if (used > work_buffer_bytes) return status_of(LibraryStatus::char_too_large);
-  if (x_skeletal > max_skeletal_points || y_skeletal > max_skeletal_points) {
-    return status_of(LibraryStatus::skeleton_too_large);
+  if (const auto s = ifx_skeletal_lists(loaded); s != FontStatus::ok) return s;
+  // The compressed form's hinting records learn their skeletal totals from the contours' flags.
+  if (compressed && loaded.hints) {
+    const auto total = [](const std::vector<ContourSkeleton>& lists) {
+      std::size_t n = 0;
+      for (const ContourSkeleton& l : lists)
+        n += l.entries.size();
+      return n;
+    };
+    if (!ifx_set_skeleton_totals(*loaded.hints, total(loaded.y_lists), total(loaded.x_lists))) {
+      return FontStatus::font_data_unusable;
+    }
   }
-  return ifx_coincident_points(loaded);
+  return FontStatus::ok;
 }
 
-FontStatus LibraryFont::ifx_coincident_points(LoadedPart& loaded) {
+FontStatus LibraryFont::ifx_skeletal_lists(LoadedPart& loaded) {
+  const std::size_t contours = loaded.contours.size();
+  loaded.x_lists.assign(contours, {});
+  loaded.y_lists.assign(contours, {});
+  std::size_t xs = 0, ys = 0;
+  for (std::size_t c = 0; c < contours; ++c) {
+    const auto& points = loaded.contours[c].points;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const ContourPoint& p = points[i];
+      if (p.middle) continue;
+      if ((p.flags & 4) != 0) {
+        loaded.x_lists[c].entries.push_back(xs++);
+        loaded.x_lists[c].places.push_back(i);
+      }
+      if ((p.flags & 8) != 0) {
+        loaded.y_lists[c].entries.push_back(ys++);
+        loaded.y_lists[c].places.push_back(i);
+      }
+    }
+  }
+  if (xs > max_skeletal_points || ys > max_skeletal_points) {
+    return status_of(LibraryStatus::skeleton_too_large);
+  }
   loaded.coincident.clear();
-  for (std::size_t c = 0; c < loaded.contours.size(); ++c) {
+  for (std::size_t c = 0; c < contours; ++c) {
     const auto& points = loaded.contours[c].points;
     // The closing point repeats the first, so the first is compared with the one before it.
     const std::size_t n = points.empty() ? 0 : points.size() - 1;
@@ -257,7 +280,7 @@ FontStatus LibraryFont::ifx_coincident_points(LoadedPart& loaded) {
   return FontStatus::ok;
 }
 
-FontStatus LibraryFont::ifx_decode_standard(std::string_view data, LoadedPart& loaded) {
+FontStatus LibraryFont::decode_standard(std::string_view data, LoadedPart& loaded) {
   ByteReader in(data, std::endian::little);
   in.skip(2);
   const auto metrics_at = in.read<std::uint16_t>();
@@ -282,6 +305,11 @@ FontStatus LibraryFont::ifx_decode_standard(std::string_view data, LoadedPart& l
   }
   if (tree_at == 0xffff) return FontStatus::ok;
 
+  return ifx_decode_contours(in, tree_at, loaded);
+}
+
+FontStatus LibraryFont::ifx_decode_contours(ByteReader& in, std::size_t tree_at,
+                                            LoadedPart& loaded) const {
   in.seek(tree_at);
   const auto count = in.read<std::int16_t>();
   const auto tree_flags = in.read<std::uint16_t>();
@@ -327,24 +355,6 @@ FontStatus LibraryFont::compressed_hints(ByteReader& in, const CompressedHeader&
   return FontStatus::ok;
 }
 
-FontStatus LibraryFont::count_skeletal_points(LoadedPart& loaded) {
-  if (!loaded.hints) return FontStatus::ok;
-  std::size_t ys = 0, xs = 0;
-  for (const Contour& contour : loaded.contours) {
-    for (std::size_t i = 0; i + 1 < contour.points.size(); ++i) {
-      const ContourPoint& p = contour.points[i];
-      if (p.middle) continue;
-      ys += (p.flags & 8) != 0 ? 1 : 0;
-      xs += (p.flags & 4) != 0 ? 1 : 0;
-    }
-  }
-  if (ys > max_skeletal_points || xs > max_skeletal_points) {
-    return status_of(LibraryStatus::skeleton_too_large);
-  }
-  return ifx_set_skeleton_totals(*loaded.hints, ys, xs) ? FontStatus::ok
-                                                        : FontStatus::font_data_unusable;
-}
-
 FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart& loaded) {
   ByteReader in(data, std::endian::little);
   CompressedHeader head;
@@ -384,7 +394,7 @@ FontStatus LibraryFont::ifx_decode_compressed(std::string_view data, LoadedPart&
   }
   m.xmin = static_cast<std::int16_t>(box[0]), m.ymin = static_cast<std::int16_t>(box[1]);
   m.xmax = static_cast<std::int16_t>(box[2]), m.ymax = static_cast<std::int16_t>(box[3]);
-  return count_skeletal_points(loaded);
+  return FontStatus::ok;
 }
 
 }  // namespace zor::fonts::library

@@ -278,8 +278,8 @@ FontStatus CurveFitter::ifx_fit_run() {
   return status;
 }
 
-FontStatus CurveFitter::ifx_emit_contour(const Contour& contour, std::int32_t dx, std::int32_t dy,
-                                         std::int16_t size_class) {
+FontStatus CurveFitter::emit_contour(const Contour& contour, std::int32_t dx, std::int32_t dy,
+                                     std::int16_t size_class) {
   const auto& points = contour.points;
   if (points.empty()) return FontStatus::ok;
   const auto at = [&](std::size_t i) {
@@ -320,6 +320,17 @@ FontStatus CurveFitter::ifx_emit_contour(const Contour& contour, std::int32_t dx
     }
   }
   return sink_.end_contour();
+}
+
+FontStatus ifx_emit_curves(const std::vector<Contour>& contours, fm_outline_sink& sink,
+                           std::int32_t dx, std::int32_t dy, std::int16_t size_class) {
+  CurveFitter curves(sink);
+  for (const Contour& contour : contours) {
+    if (const auto s = curves.emit_contour(contour, dx, dy, size_class); s != FontStatus::ok) {
+      return s;
+    }
+  }
+  return FontStatus::ok;
 }
 
 }  // namespace zor::fonts::library

@@ -2,8 +2,8 @@
 // outline of the curve form carries curves and not their flattened lines. Coordinates are device
 // sub-pixels x 8, as the contours hold them once transformed.
 //
-//   CurveFitter curves(sink);
-//   for (const Contour& c : contours) curves.ifx_emit_contour(c, dx, dy, size_class);
+//   ifx_emit_curves(contours, sink, dx, dy, size_class);    // output form 3
+//   ifx_emit_lines(contours, sink, box, dx, dy, size_class);  // output form 1
 #pragma once
 
 #include <array>
@@ -29,11 +29,11 @@ struct CurvePoint {
 /// cubics fitted to each run of smoothly joining parabolic spans at size class 3.
 class CurveFitter {
  public:
-  explicit CurveFitter(OutlineSink& sink) : sink_(sink) {}
+  explicit CurveFitter(fm_outline_sink& sink) : sink_(sink) {}
 
   /// Streams one contour, every point moved by (dx, dy).
-  FontStatus ifx_emit_contour(const Contour& contour, std::int32_t dx, std::int32_t dy,
-                              std::int16_t size_class);
+  FontStatus emit_contour(const Contour& contour, std::int32_t dx, std::int32_t dy,
+                          std::int16_t size_class);
 
  private:
   static constexpr std::size_t run_capacity = 25;  // a run breaks at 23 points, a span adds 2
@@ -57,7 +57,7 @@ class CurveFitter {
   void start_run(CurvePoint p);
   FontStatus line(CurvePoint p);
 
-  OutlineSink& sink_;
+  fm_outline_sink& sink_;
   std::array<CurvePoint, run_capacity> run_{};
   std::array<std::int32_t, run_capacity> angles_{};  // per run point: start tangent or chord
   std::size_t run_size_ = 0;
@@ -67,5 +67,17 @@ class CurveFitter {
   bool join_ = true;
   bool steer_ = true;
 };
+
+/// Streams `contours` of a part, every point moved by (dx, dy): lines where they are straight or
+/// the size is small, cubics fitted to runs of parabolic spans at size class 3.
+FontStatus ifx_emit_curves(const std::vector<Contour>& contours, fm_outline_sink& sink,
+                           std::int32_t dx, std::int32_t dy, std::int16_t size_class);
+
+/// Streams `contours` of a part as lines, every point moved by (dx, dy); at size class 3 each
+/// parabolic curve is flattened adaptively, its points clamped into `box` (left, bottom, right,
+/// top, already moved).
+FontStatus ifx_emit_lines(const std::vector<Contour>& contours, fm_outline_sink& sink,
+                          const std::array<std::int64_t, 4>& box, std::int32_t dx, std::int32_t dy,
+                          std::int16_t size_class);
 
 }  // namespace zor::fonts::library

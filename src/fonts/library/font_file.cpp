@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::int64_t standard_product = 5080000;
 constexpr std::uint16_t directory_end = 0xffff;
-constexpr std::size_t max_parts = 10;
 constexpr int first_segment = 100;
 
 /// Reads exactly `size` bytes at `offset` of `file` into `to`.
@@ -102,6 +101,15 @@ std::pair<FontStatus, std::unique_ptr<LibraryFont>> LibraryFont::ifx_open(const 
   return {FontStatus::ok, std::move(font)};
 }
 
+void LibraryFont::ifx_close() {
+  file_.reset();
+  header_ = {}, data_ = {};
+  header_charge_ = {}, data_charge_ = {};
+  entry_count_ = 0;
+  segments_ = {};
+  global_hints_.reset();
+}
+
 std::optional<std::string_view> LibraryFont::segment(int key) const {
   const Segment& s = segments_[static_cast<std::size_t>(key - first_segment)];
   if (!s.present) return std::nullopt;
@@ -139,10 +147,9 @@ std::int32_t LibraryFont::ifx_find_code(std::uint16_t code) const {
 
 FontStatus LibraryFont::ifx_lookup(std::uint32_t code) {
   const auto k = remapped_code(entry_.number, static_cast<std::uint16_t>(code));
-  parts_.clear();
-  compound_ = false;
+  components_ = {};
   if (const auto index = ifx_find_code(k); index >= 0) {
-    parts_.push_back({k, index, 0, 0, chain_index_});
+    components_.parts.push_back({k, index, 0, 0, chain_index_});
     return FontStatus::ok;
   }
   return find_compound(k);
@@ -159,14 +166,14 @@ FontStatus LibraryFont::read_parts(ByteReader& in, int part_count, int orientati
     part.y_offset = static_cast<std::int16_t>((orientation & 4) ? -y : y);
     part.index = ifx_find_code(part.code);
     part.chain = chain_index_;
-    parts_.push_back(part);
+    components_.parts.push_back(part);
   }
-  if (parts_.empty()) return FontStatus::font_data_unusable;
+  if (components_.parts.empty()) return FontStatus::font_data_unusable;
   return find_plugin_parts();
 }
 
 FontStatus LibraryFont::find_plugin_parts() {
-  for (Part& part : parts_) {
+  for (Part& part : components_.parts) {
     while (part.index < 0) {
       // A part this font lacks comes from the next font of the chain that has it.
       if (++part.chain >= chain_count_ || !chain_font_) {
@@ -203,8 +210,9 @@ FontStatus LibraryFont::find_compound(std::uint16_t code) {
       continue;
     }
     if (const auto s = read_parts(in, part_count, orientation); s != FontStatus::ok) return s;
-    compound_ = true;
-    compound_escapement_ = escapement;
+    components_.compound = true;
+    components_.escapement = escapement;
+    components_.orientation = static_cast<std::int16_t>(orientation);
     return FontStatus::ok;
   }
   if (!in.ok()) return FontStatus::font_data_unusable;
@@ -254,9 +262,10 @@ LibraryFont::Escapement scaled_escapement(std::int64_t value, std::int64_t p) {
 
 LibraryFont::Escapement LibraryFont::ifx_scale() const {
   const std::int64_t p = design_product();
-  if (compound_) return scaled_escapement(compound_escapement_, p);
-  if (parts_.empty()) return {};
-  const auto value = segment_i16(104, 4 * static_cast<std::size_t>(parts_.front().index));
+  if (components_.compound) return scaled_escapement(components_.escapement, p);
+  if (components_.parts.empty()) return {};
+  const auto value =
+      segment_i16(104, 4 * static_cast<std::size_t>(components_.parts.front().index));
   if (!value) return {};
   return scaled_escapement(*value, p);
 }
@@ -269,24 +278,28 @@ std::optional<LibraryFont::Escapement> LibraryFont::space_escapement(std::uint32
   return scaled_escapement(*value, design_product());
 }
 
-std::int16_t LibraryFont::ifx_pair_kern(int kind, std::uint16_t left, std::uint16_t right) const {
+std::optional<LibraryFont::Sectors> LibraryFont::ifx_kern_sectors(int kind,
+                                                                  std::uint16_t code) const {
   const auto body = segment(kind == 0 ? 102 : 103);
-  if (!body) return 0;
-  const auto sectors = [&](std::uint16_t code) -> std::optional<std::string_view> {
-    if (space_slot(code)) return std::nullopt;
-    const auto index = ifx_find_code(remapped_code(entry_.number, code));
-    const std::size_t at = 6 + 4 * static_cast<std::size_t>(std::max(index, 0));
-    if (index < 0 || at + 4 > body->size()) return std::nullopt;
-    return body->substr(at, 4);
-  };
-  const auto l = sectors(left), r = sectors(right);
+  if (!body || space_slot(code)) return std::nullopt;
+  const auto index = ifx_find_code(remapped_code(entry_.number, code));
+  const std::size_t at = 6 + 4 * static_cast<std::size_t>(std::max(index, 0));
+  if (index < 0 || at + 4 > body->size()) return std::nullopt;
+  Sectors s;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto byte = static_cast<std::uint8_t>((*body)[at + i]);
+    s.left[i] = static_cast<std::uint8_t>(byte >> 4);
+    s.right[i] = static_cast<std::uint8_t>(byte & 15);
+  }
+  return s;
+}
+
+std::int16_t LibraryFont::ifx_pair_kern(int kind, std::uint16_t left, std::uint16_t right) const {
+  const auto l = ifx_kern_sectors(kind, left), r = ifx_kern_sectors(kind, right);
   if (!l || !r) return 0;
   int m = 256;
-  for (std::size_t s = 0; s < 4; ++s) {
-    const int right_of_left = static_cast<std::uint8_t>((*l)[s]) & 15;
-    const int left_of_right = static_cast<std::uint8_t>((*r)[s]) >> 4;
-    m = std::min(m, right_of_left + left_of_right);
-  }
+  for (std::size_t s = 0; s < 4; ++s)
+    m = std::min(m, l->right[s] + r->left[s]);
   return static_cast<std::int16_t>((m * 8782 + 27) / 54);
 }
 

@@ -13,7 +13,7 @@ constexpr std::uint8_t flag_dimension = 8, flag_keep_zero = 4, flag_collapse = 1
 
 /// Whether every point number of `s` lies below its total, and the runs stay within the list of
 /// interpolated points.
-bool names_its_points(const Skeleton& s) {
+bool names_its_points(const ifx_skeleton& s) {
   const auto beyond = [&](const auto& list) {
     return std::ranges::any_of(list, [&](std::uint8_t v) { return v >= s.total; });
   };
@@ -26,7 +26,7 @@ bool names_its_points(const Skeleton& s) {
 }
 
 /// The tree of a skeleton: `tree` point numbers, then as many flag bytes.
-void read_tree(ByteReader& in, Skeleton& s, std::uint8_t tree) {
+void read_tree(ByteReader& in, ifx_skeleton& s, std::uint8_t tree) {
   const auto nodes = in.bytes(tree), flags = in.bytes(tree);
   s.nodes.assign(nodes.begin(), nodes.end());
   s.flags.assign(flags.begin(), flags.end());
@@ -34,7 +34,7 @@ void read_tree(ByteReader& in, Skeleton& s, std::uint8_t tree) {
 
 /// The `count` interpolation entries of a skeleton and its interpolated points: their count in a
 /// byte of their own when `counted`, else the sum of the runs.
-void read_interpolations(ByteReader& in, Skeleton& s, std::uint8_t count, bool counted) {
+void read_interpolations(ByteReader& in, ifx_skeleton& s, std::uint8_t count, bool counted) {
   const auto first = in.bytes(count), second = in.bytes(count), runs = in.bytes(count);
   s.interpolations.clear();
   std::size_t runs_total = 0;
@@ -51,7 +51,7 @@ void read_interpolations(ByteReader& in, Skeleton& s, std::uint8_t count, bool c
 
 /// The lists of one skeleton; `aligned` is set for the y skeleton, whose second byte counts the
 /// points its alignment entries name.
-bool read_skeleton(ByteReader& in, Skeleton& s, std::uint8_t* aligned) {
+bool read_skeleton(ByteReader& in, ifx_skeleton& s, std::uint8_t* aligned) {
   s.total = in.read<std::uint8_t>();
   if (aligned != nullptr) *aligned = in.read<std::uint8_t>();
   read_tree(in, s, in.read<std::uint8_t>());
@@ -325,8 +325,9 @@ void ifx_place_child(SkeletalPoint& c, const SkeletalPoint& p, std::uint8_t flag
 
 }  // namespace
 
-bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths, const ScaleRecord& record,
-                  std::vector<SkeletalPoint>& points, std::int32_t origin_correction) {
+bool ifx_fit_axis(const ifx_skeleton& skeleton, const StandardWidths& widths,
+                  const ScaleRecord& record, std::vector<SkeletalPoint>& points,
+                  std::int32_t origin_correction) {
   if (points.size() != skeleton.total) return false;
   const AxisScaling scaling = standard_scaling(widths, record);
   std::vector<bool> placed(points.size(), false);
@@ -351,7 +352,7 @@ bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths, const 
   return true;
 }
 
-void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points) {
+void ifx_interpolate(const ifx_skeleton& skeleton, std::vector<SkeletalPoint>& points) {
   std::size_t next = 0;
   for (const auto& e : skeleton.interpolations) {
     const SkeletalPoint &b = points[e.first], &a = points[e.second];
@@ -381,16 +382,21 @@ void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int
   x.upright = wrap_i32(x.upright - ((l * s) >> 15));
 }
 
-std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
-                           const SkeletalPoint& to) {
-  if (coordinate == from.design) return from.hinted;
-  std::int64_t dh = std::int64_t{to.hinted} - from.hinted;
-  std::int64_t dx = std::int64_t{to.design} - from.design;
-  if (dx == 0) dx = 1, dh = 1;
-  if (dx < 0) dx = -dx, dh = -dh;
-  const std::int64_t product = (std::int64_t{coordinate} - from.design) * dh;
-  const std::int64_t half = dx / 2;
-  return wrap_i32(from.hinted + (product >= 0 ? product + half : product - half) / dx);
+ifx_axis_map ifx_axis_map::between(const SkeletalPoint& from, const SkeletalPoint& to) {
+  ifx_axis_map map{from.design, from.hinted, std::int64_t{to.hinted} - from.hinted,
+                   std::int64_t{to.design} - from.design};
+  if (map.design_delta == 0) map.design_delta = 1, map.hinted_delta = 1;
+  if (map.design_delta < 0)
+    map.design_delta = -map.design_delta, map.hinted_delta = -map.hinted_delta;
+  map.half = map.design_delta / 2;
+  return map;
+}
+
+std::int32_t ifx_map_point(std::int32_t coordinate, const ifx_axis_map& map) {
+  if (coordinate == map.design_start) return map.hinted_start;
+  const std::int64_t product = (std::int64_t{coordinate} - map.design_start) * map.hinted_delta;
+  return wrap_i32(map.hinted_start +
+                  (product >= 0 ? product + map.half : product - map.half) / map.design_delta);
 }
 
 }  // namespace zor::fonts::library

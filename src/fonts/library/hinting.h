@@ -23,7 +23,7 @@ inline constexpr std::size_t max_skeletal_points = 96;
 
 /// One axis' tree and interpolation lists, its point numbers checked against the axis' skeletal
 /// point count.
-struct Skeleton {
+struct ifx_skeleton {
   std::uint8_t total = 0;  // skeletal points of the axis
   std::vector<std::uint8_t> nodes, flags;
   struct Interpolation {
@@ -40,7 +40,7 @@ struct Alignment {
 };
 
 struct CharacterHints {
-  Skeleton y, x;
+  ifx_skeleton y, x;
   std::int16_t reference_offset = 0;
   std::vector<Alignment> alignments;
   std::vector<std::uint8_t> local_upper, local_lower;  // per alignment entry, when given
@@ -128,13 +128,13 @@ struct ReferenceHeight {
 /// with rounding kind 2 after `origin_correction`, children placed by their dimensions, the
 /// rest interpolated. At sizes where `widths` applies, a dimension near the standard width takes
 /// its pixels. False when the tree names a point the axis lacks.
-[[nodiscard]] bool ifx_fit_axis(const Skeleton& skeleton, const StandardWidths& widths,
+[[nodiscard]] bool ifx_fit_axis(const ifx_skeleton& skeleton, const StandardWidths& widths,
                                 const ScaleRecord& record, std::vector<SkeletalPoint>& points,
                                 std::int32_t origin_correction);
 
 /// Gives the interpolated points of `skeleton` their hinted coordinates between their two
 /// references.
-void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& points);
+void ifx_interpolate(const ifx_skeleton& skeleton, std::vector<SkeletalPoint>& points);
 
 /// The hinted height of design height `l` between the y skeletal points `a` and `b` that enclose
 /// it in its contour; equal design heights shift it by `a`'s hinting.
@@ -148,8 +148,19 @@ void ifx_interpolate(const Skeleton& skeleton, std::vector<SkeletalPoint>& point
 void ifx_italic_point(SkeletalPoint& x, std::int32_t l, std::int32_t m, std::int32_t slant,
                       std::int32_t slope, bool italic_mode);
 
-/// Maps `coordinate` of a point between skeletal points `from` and `to` (in contour order).
-[[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const SkeletalPoint& from,
-                                         const SkeletalPoint& to);
+/// One axis' current segment while the points of a contour are mapped: from one skeletal point
+/// to the next in contour order. The design delta is kept positive, its sign moved to the hinted
+/// delta; equal design values give deltas of 1 and 1.
+struct ifx_axis_map {
+  std::int32_t design_start = 0, hinted_start = 0;
+  std::int64_t hinted_delta = 1, design_delta = 1;
+  std::int64_t half = 0;  // half the design delta, for rounding
+
+  [[nodiscard]] static ifx_axis_map between(const SkeletalPoint& from, const SkeletalPoint& to);
+};
+
+/// Maps `coordinate` of a point in the segment `map`: the hinted start exactly at the design
+/// start, elsewhere the proportional hinted value, rounded half away from zero.
+[[nodiscard]] std::int32_t ifx_map_point(std::int32_t coordinate, const ifx_axis_map& map);
 
 }  // namespace zor::fonts::library

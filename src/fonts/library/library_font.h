@@ -5,7 +5,7 @@
 //
 //   auto [status, font] = LibraryFont::ifx_open(path, entry, pool);
 //   font->set_transform(transform);          // from the character transformation set-up
-//   if (font->ifx_lookup(code) == FontStatus::ok) font->make_character(desc);
+//   if (font->ifx_lookup(code) == FontStatus::ok) font->ifx_make_bitmap(desc);
 //
 // Every offset, size, count and point number read from the file is checked before use: a broken
 // header gives 0x43, a broken data block 0x44, broken segments or character data 605.
@@ -94,6 +94,12 @@ struct Contour {
   std::vector<ContourPoint> points;
 };
 
+/// The skeletal points of one axis of one contour: their entries in the axis' array of skeletal
+/// points and their places in the contour, middle points counted.
+struct ContourSkeleton {
+  std::vector<std::size_t> entries, places;
+};
+
 /// A point of a decoded contour equal to the point before it (for the first point, the last one
 /// before the closing point): its contour and its place, middle points counted.
 struct CoincidentPoint {
@@ -110,8 +116,28 @@ struct Part {
   std::int32_t chain = 0;  // the chain index of the font that holds the part
 };
 
-class LibraryFont final : public CharacterMaker {
+/// The component list of the current character: one part for a simple character, up to ten for
+/// a compound one with the escapement and orientation code of its compound entry.
+struct ifx_parts {
+  std::vector<Part> parts;
+  bool compound = false;
+  std::int16_t escapement = 0;
+  std::int16_t orientation = 0;  // bit value 2 mirrors x offsets, 4 y offsets
+};
+inline constexpr std::size_t max_parts = 10;
+
+/// A box of four coordinates: left, bottom, right, top.
+using Box = std::array<std::int32_t, 4>;
+
+/// Widens `box` to hold `other` moved by (dx, dy).
+void ifx_union_box(Box& box, const Box& other, std::int32_t dx = 0, std::int32_t dy = 0);
+
+class LibraryFont final {
  public:
+  LibraryFont(const LibraryFont&) = delete;
+  LibraryFont& operator=(const LibraryFont&) = delete;
+  ~LibraryFont() { ifx_close(); }
+
   /// Opens `entry` of the library file `path`: 0, 0x42, 0x43 or 0x44.
   [[nodiscard]] static std::pair<FontStatus, std::unique_ptr<LibraryFont>> ifx_open(
       const std::string& path, const LibraryEntry& entry, MemoryPool& pool);
@@ -147,15 +173,24 @@ class LibraryFont final : public CharacterMaker {
   /// The space that can be removed between `left` and `right` by the sector table `kind`, in
   /// 8782 units an em.
   [[nodiscard]] std::int16_t ifx_pair_kern(int kind, std::uint16_t left, std::uint16_t right) const;
+  /// The left-side and right-side spaces of `code` in the four height sectors of table `kind`,
+  /// in 1/54 em; none for a space, a code the font lacks or without the table.
+  struct Sectors {
+    std::array<int, 4> left{}, right{};
+  };
+  [[nodiscard]] std::optional<Sectors> ifx_kern_sectors(int kind, std::uint16_t code) const;
 
-  /// Assembles the current character: decodes and transforms every part and fills `desc`.
-  FontStatus make_character(CharDesc& desc) override;
-  [[nodiscard]] std::size_t part_count() const override { return parts_.size(); }
+  /// Assembles the current character: decodes, hints and transforms every part and fills `desc`.
+  FontStatus ifx_make_bitmap(fm_char_desc& desc);
+  [[nodiscard]] std::size_t part_count() const { return components_.parts.size(); }
   /// Streams part `part` of the character assembled last, every coordinate moved by (dx, dy).
-  FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
-                               std::int32_t dy) override;
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                          std::int32_t dy) override;
+  FontStatus make_part_outline(std::size_t part, fm_outline_sink& sink, std::int32_t dx,
+                               std::int32_t dy);
+  /// Streams the character assembled last between the sink's `begin_outline` and `end_outline`.
+  FontStatus ifx_make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
+                              std::int32_t dy);
+  /// Closes the file and gives back the header and data blocks.
+  void ifx_close();
 
   [[nodiscard]] std::uint32_t number() const { return entry_.number; }
 
@@ -174,6 +209,7 @@ class LibraryFont final : public CharacterMaker {
     Metrics metrics;
     std::optional<CharacterHints> hints;
     std::vector<CoincidentPoint> coincident;
+    std::vector<ContourSkeleton> x_lists, y_lists;  // per contour
   };
 
   LibraryFont() = default;
@@ -197,8 +233,20 @@ class LibraryFont final : public CharacterMaker {
   FontStatus read_fallback(const LibraryFont& owner, const Part& part, LoadedPart& loaded,
                            std::unique_ptr<LibraryFont>& fallback);
   FontStatus ifx_read_char(const Part& part, LoadedPart& loaded);
+  /// Reads `part` into `loaded` from the font that holds it, or from the fallback font when that
+  /// font stores it in a form this back end cannot process; `reader` is the font read from.
+  FontStatus ifx_load_part(const Part& part, LoadedPart& loaded, LibraryFont*& reader,
+                           std::unique_ptr<LibraryFont>& fallback);
+  /// Loads part `p` of the current character, hinted and moved to device sub-pixels x 8 at its
+  /// snapped offset, and widens the character's device and design boxes by it.
+  FontStatus ifx_load_component(std::size_t p);
+  /// The device offset of `part`: its design offset transformed and snapped to whole pixels.
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> ifx_part_offset(const Part& part) const;
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
-  FontStatus ifx_decode_standard(std::string_view data, LoadedPart& loaded);
+  /// The standard form's offsets, metrics and hinting records, then its contours.
+  FontStatus decode_standard(std::string_view data, LoadedPart& loaded);
+  /// The contours of the standard form from its contour tree at `tree_at`.
+  FontStatus ifx_decode_contours(ByteReader& in, std::size_t tree_at, LoadedPart& loaded) const;
   FontStatus ifx_decode_compressed(std::string_view data, LoadedPart& loaded);
   /// The header of the compressed form: flags, the counts of the hinting records, the index of
   /// the reference offset and the italic slant.
@@ -212,19 +260,28 @@ class LibraryFont final : public CharacterMaker {
   /// The hinting records after a compressed header.
   FontStatus compressed_hints(ByteReader& in, const CompressedHeader& head,
                               LoadedPart& loaded) const;
-  /// Lists the points of `loaded` that repeat the point before them: 0, or 904 beyond 143.
-  static FontStatus ifx_coincident_points(LoadedPart& loaded);
-  /// Gives the hints of a decoded compressed character their skeletal point totals.
-  static FontStatus count_skeletal_points(LoadedPart& loaded);
+  /// Lists the skeletal points of each contour of `loaded`, per axis, and the points that repeat
+  /// the point before them: 0, 610 beyond 96 skeletal points in an axis, 904 beyond 143
+  /// coincident points.
+  static FontStatus ifx_skeletal_lists(LoadedPart& loaded);
+  /// A design point in device sub-pixels for a transformation that keeps to the axes (rotation
+  /// classes other than 0): each axis scaled by its record, then turned by the class.
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> ifx_to_device_axis(std::int32_t x,
+                                                                         std::int32_t y) const;
+  /// A design point in device sub-pixels through the general matrix, each product truncated to
+  /// 16 bits.
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> ifx_to_device_matrix(std::int32_t x,
+                                                                           std::int32_t y) const;
+  /// The one of the two that the rotation class calls for.
   [[nodiscard]] std::pair<std::int32_t, std::int32_t> to_device(std::int32_t x,
                                                                 std::int32_t y) const;
   /// Hints `loaded` when it has hints and moves it to device sub-pixels x 8 from its origin.
   FontStatus ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy);
   FontStatus ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x, std::int32_t& origin_y);
-  /// Reads, hints and transforms every part; counts contours and runs and takes the device box.
-  FontStatus assemble_parts(CharDesc& desc);
+  /// Adds the contours, curve starts and y-monotone runs of part `p` to `desc`.
+  void ifx_count_contours(std::size_t p, fm_char_desc& desc);
   /// The units, box, reference, extents and escapement of the character assembled.
-  void describe_character(CharDesc& desc) const;
+  void describe_character(fm_char_desc& desc) const;
 
   LibraryEntry entry_;
   std::optional<File> file_;
@@ -242,12 +299,11 @@ class LibraryFont final : public CharacterMaker {
   FallbackFont fallback_font_;
   DeviceTransform transform_;
   OutputForm output_form_ = OutputForm::bitmap;  // of the character assembled last
-  std::vector<Part> parts_;
-  bool compound_ = false;
-  std::int16_t compound_escapement_ = 0;
+  ifx_parts components_;
   std::vector<LoadedPart> loaded_;
-  std::vector<char> work_;             // one character's data
-  std::array<std::int32_t, 4> box_{};  // the character's device box x 8: left, bottom, right, top
+  std::vector<char> work_;  // one character's data
+  Box box_{};               // the character's device box x 8
+  Box design_box_{};        // ... and its design box, from part 0's origin
 };
 
 }  // namespace zor::fonts::library

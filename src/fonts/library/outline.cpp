@@ -29,7 +29,8 @@ using Point = CurvePoint;
 /// Streams a quadratic through lines, 2^level of them, every point clamped into `box`.
 class Flattener {
  public:
-  Flattener(OutlineSink& sink, const std::array<std::int64_t, 4>& box) : sink_(sink), box_(box) {}
+  Flattener(fm_outline_sink& sink, const std::array<std::int64_t, 4>& box)
+      : sink_(sink), box_(box) {}
 
   FontStatus line(Point p) {
     return sink_.line_to(static_cast<std::int32_t>(std::clamp(p.x, box_[0], box_[2])),
@@ -91,13 +92,13 @@ class Flattener {
   }
 
  private:
-  OutlineSink& sink_;
+  fm_outline_sink& sink_;
   std::array<std::int64_t, 4> box_;
 };
 
 /// The counting sink: counts the lines and cubics a character streams, for the outline record's
 /// capacity, and draws nothing.
-class MeasureSink final : public NullSink {
+class ifx_measure_ops final : public NullSink {
  public:
   FontStatus line_to(std::int32_t, std::int32_t) override {
     ++lines;
@@ -113,25 +114,33 @@ class MeasureSink final : public NullSink {
 
 }  // namespace
 
-std::pair<std::int32_t, std::int32_t> LibraryFont::to_device(std::int32_t x, std::int32_t y) const {
+std::pair<std::int32_t, std::int32_t> LibraryFont::ifx_to_device_axis(std::int32_t x,
+                                                                      std::int32_t y) const {
   const DeviceTransform& t = transform_;
-  if (t.rotation_class != 0) {
-    const std::int32_t px = axis_scale(x, t.x_record, t.precision.x_shift, t.precision.x_half);
-    const std::int32_t py = axis_scale(y, t.y_record, t.precision.y_shift, t.precision.y_half);
-    switch (t.rotation_class) {
-      case 2: return {-py, px};
-      case 3: return {-px, -py};
-      case 4: return {py, -px};
-      case -1: return {-px, py};
-      case -2: return {-py, -px};
-      case -3: return {px, -py};
-      case -4: return {py, px};
-      default: return {px, py};
-    }
+  const std::int32_t px = axis_scale(x, t.x_record, t.precision.x_shift, t.precision.x_half);
+  const std::int32_t py = axis_scale(y, t.y_record, t.precision.y_shift, t.precision.y_half);
+  switch (t.rotation_class) {
+    case 2: return {-py, px};
+    case 3: return {-px, -py};
+    case 4: return {py, -px};
+    case -1: return {-px, py};
+    case -2: return {-py, -px};
+    case -3: return {px, -py};
+    case -4: return {py, px};
+    default: return {px, py};
   }
+}
+
+std::pair<std::int32_t, std::int32_t> LibraryFont::ifx_to_device_matrix(std::int32_t x,
+                                                                        std::int32_t y) const {
+  const DeviceTransform& t = transform_;
   std::uint16_t error = numeric_ok;
   const auto term = [&](double v) { return std::int32_t{fx_to_i16(v, error)}; };
   return {term(x * t.m00) + term(y * t.m10), term(x * t.m01) + term(y * t.m11)};
+}
+
+std::pair<std::int32_t, std::int32_t> LibraryFont::to_device(std::int32_t x, std::int32_t y) const {
+  return transform_.rotation_class != 0 ? ifx_to_device_axis(x, y) : ifx_to_device_matrix(x, y);
 }
 
 FontStatus LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::int32_t dy) {
@@ -152,33 +161,32 @@ FontStatus LibraryFont::ifx_map_part(LoadedPart& loaded, std::int32_t dx, std::i
 
 namespace {
 
-/// What one contour adds to the character: its y-monotone runs, its curve starts and its box.
-struct ContourTally {
-  std::int32_t runs = 0;
-  std::int64_t curves = 0;
-};
-
-ContourTally tally(const Contour& c, std::array<std::int32_t, 4>& box) {
-  ContourTally t;
+/// The y-monotone runs of a contour: two for each change of direction of y along it, closing
+/// point included, and two more.
+std::int32_t y_runs(const Contour& c) {
   std::int32_t last_direction = 0, changes = 0;
-  for (std::size_t k = 0; k < c.points.size(); ++k) {
-    const auto& p = c.points[k];
-    box[0] = std::min(box[0], p.x), box[1] = std::min(box[1], p.y);
-    box[2] = std::max(box[2], p.x), box[3] = std::max(box[3], p.y);
-    if ((p.flags & 1) == 0 && !p.middle) ++t.curves;
-    if (k == 0) continue;
-    const std::int32_t dy = p.y - c.points[k - 1].y;
+  for (std::size_t k = 1; k < c.points.size(); ++k) {
+    const std::int32_t dy = c.points[k].y - c.points[k - 1].y;
     const std::int32_t direction = dy > 0 ? 1 : dy < 0 ? -1 : 0;
     if (direction != 0 && last_direction != 0 && direction != last_direction) ++changes;
     if (direction != 0) last_direction = direction;
   }
-  t.runs = 2 * (1 + changes);
-  return t;
+  return 2 * (1 + changes);
+}
+
+/// The box of the points of `contours`; the empty box (minimums above maximums) for none.
+Box points_box(const std::vector<Contour>& contours) {
+  Box box{0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
+  for (const Contour& c : contours) {
+    for (const ContourPoint& p : c.points)
+      ifx_union_box(box, {p.x, p.y, p.x, p.y});
+  }
+  return box;
 }
 
 /// One contour through lines, its curves flattened at size class 3.
-FontStatus emit_lines(const Contour& contour, OutlineSink& sink, Flattener& lines, std::int32_t dx,
-                      std::int32_t dy, bool curves) {
+FontStatus emit_contour_lines(const Contour& contour, fm_outline_sink& sink, Flattener& lines,
+                              std::int32_t dx, std::int32_t dy, bool curves) {
   const auto& points = contour.points;
   if (points.empty()) return FontStatus::ok;
   if (const auto s = sink.begin_contour(contour.kind_mark ? 1 : 0); s != FontStatus::ok) return s;
@@ -203,6 +211,24 @@ FontStatus emit_lines(const Contour& contour, OutlineSink& sink, Flattener& line
 
 }  // namespace
 
+FontStatus ifx_emit_lines(const std::vector<Contour>& contours, fm_outline_sink& sink,
+                          const std::array<std::int64_t, 4>& box, std::int32_t dx, std::int32_t dy,
+                          std::int16_t size_class) {
+  Flattener lines(sink, box);
+  for (const Contour& contour : contours) {
+    if (const auto s = emit_contour_lines(contour, sink, lines, dx, dy, size_class == 3);
+        s != FontStatus::ok) {
+      return s;
+    }
+  }
+  return FontStatus::ok;
+}
+
+void ifx_union_box(Box& box, const Box& other, std::int32_t dx, std::int32_t dy) {
+  box[0] = std::min(box[0], other[0] + dx), box[1] = std::min(box[1], other[1] + dy);
+  box[2] = std::max(box[2], other[2] + dx), box[3] = std::max(box[3], other[3] + dy);
+}
+
 FontStatus LibraryFont::read_fallback(const LibraryFont& owner, const Part& part,
                                       LoadedPart& loaded, std::unique_ptr<LibraryFont>& fallback) {
   const FontStatus failed = status_of(LibraryStatus::form_unprocessable);
@@ -217,46 +243,60 @@ FontStatus LibraryFont::read_fallback(const LibraryFont& owner, const Part& part
   return fallback->ifx_read_char(there, loaded) == FontStatus::ok ? FontStatus::ok : failed;
 }
 
-FontStatus LibraryFont::assemble_parts(CharDesc& desc) {
-  const std::int32_t pixel = std::int32_t{1} << transform_.precision.grid.shift;
-  box_ = {0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
-  desc.contour_count = 0;
-  desc.run_count = 0;
-  std::int64_t curves = 0;
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const Part& part = parts_[i];
-    // A part of a plug-in font is read, hinted and moved by that font, at this font's size.
-    LibraryFont* const owner = font_of(part);
-    if (owner == nullptr) return status_of(LibraryStatus::part_missing);
-    if (owner != this) {
-      if (!owner->ifx_font_setup()) return FontStatus::font_data_unusable;
-      owner->set_transform(transform_);
-    }
-    LibraryFont* reader = owner;
-    std::unique_ptr<LibraryFont> fallback;
-    FontStatus read = owner->ifx_read_char(part, loaded_[i]);
-    if (read == status_of(LibraryStatus::form_unprocessable)) {
-      read = read_fallback(*owner, part, loaded_[i], fallback);
-      reader = fallback.get();
-    }
-    if (read != FontStatus::ok) return read;
-    // A part's offset is snapped to whole pixels, so that the parts meet as the font placed them.
-    auto [odx, ody] = to_device(part.x_offset, part.y_offset);
-    odx = (odx + pixel / 2) & -pixel, ody = (ody + pixel / 2) & -pixel;
-    if (const auto s = reader->ifx_map_part(loaded_[i], odx, ody); s != FontStatus::ok) return s;
-    for (const Contour& c : loaded_[i].contours) {
-      ++desc.contour_count;
-      const ContourTally t = tally(c, box_);
-      desc.run_count += t.runs;
-      curves += t.curves;
-    }
+FontStatus LibraryFont::ifx_load_part(const Part& part, LoadedPart& loaded, LibraryFont*& reader,
+                                      std::unique_ptr<LibraryFont>& fallback) {
+  // A part of a plug-in font is read, hinted and moved by that font, at this font's size.
+  LibraryFont* const owner = font_of(part);
+  if (owner == nullptr) return status_of(LibraryStatus::part_missing);
+  if (owner != this) {
+    if (!owner->ifx_font_setup()) return FontStatus::font_data_unusable;
+    owner->set_transform(transform_);
   }
-  desc.run_count += static_cast<std::int32_t>(2 * curves);
-  if (desc.contour_count == 0) box_ = {0, 0, 0, 0};
+  reader = owner;
+  const FontStatus read = owner->ifx_read_char(part, loaded);
+  if (read != status_of(LibraryStatus::form_unprocessable)) return read;
+  const FontStatus fell_back = read_fallback(*owner, part, loaded, fallback);
+  reader = fallback.get();
+  return fell_back;
+}
+
+std::pair<std::int32_t, std::int32_t> LibraryFont::ifx_part_offset(const Part& part) const {
+  // Snapped to whole pixels, so that the parts meet as the font placed them.
+  const std::int32_t pixel = std::int32_t{1} << transform_.precision.grid.shift;
+  const auto [dx, dy] = to_device(part.x_offset, part.y_offset);
+  return {(dx + pixel / 2) & -pixel, (dy + pixel / 2) & -pixel};
+}
+
+FontStatus LibraryFont::ifx_load_component(std::size_t p) {
+  const Part& part = components_.parts[p];
+  LoadedPart& loaded = loaded_[p];
+  LibraryFont* reader = nullptr;
+  std::unique_ptr<LibraryFont> fallback;
+  if (const auto s = ifx_load_part(part, loaded, reader, fallback); s != FontStatus::ok) return s;
+  const auto [dx, dy] = ifx_part_offset(part);
+  if (const auto s = reader->ifx_map_part(loaded, dx, dy); s != FontStatus::ok) return s;
+  ifx_union_box(box_, points_box(loaded.contours));
+  // The design box is kept from part 0's origin: a part's box moves by its offset.
+  const Metrics& m = loaded.metrics;
+  const Metrics& first = loaded_.front().metrics;
+  ifx_union_box(design_box_, {m.xmin, m.ymin, m.xmax, m.ymax},
+                first.origin_x - m.origin_x + part.x_offset,
+                first.origin_y - m.origin_y + part.y_offset);
   return FontStatus::ok;
 }
 
-void LibraryFont::describe_character(CharDesc& desc) const {
+void LibraryFont::ifx_count_contours(std::size_t p, fm_char_desc& desc) {
+  for (const Contour& c : loaded_[p].contours) {
+    ++desc.contour_count;
+    desc.run_count += y_runs(c);
+    // Every curve start can add a turn of y: two runs more.
+    desc.run_count +=
+        2 * static_cast<std::int32_t>(std::ranges::count_if(
+                c.points, [](const ContourPoint& q) { return (q.flags & 1) == 0 && !q.middle; }));
+  }
+}
+
+void LibraryFont::describe_character(fm_char_desc& desc) const {
   const std::int32_t pixel = std::int32_t{1} << transform_.precision.grid.shift;
   const std::int32_t unit = pixel << outline_bits;
   desc.x_unit = desc.y_unit = static_cast<std::int16_t>(unit);
@@ -265,8 +305,8 @@ void LibraryFont::describe_character(CharDesc& desc) const {
   desc.x_em_units = desc.y_em_units = 8782;
   const Metrics& m = loaded_.front().metrics;
   desc.reference_x = m.origin_x, desc.reference_y = m.origin_y;
-  desc.left_extent = m.xmin, desc.right_extent = m.xmax;
-  std::int64_t escapement = compound_ ? compound_escapement_ : m.escape_x - m.origin_x;
+  desc.left_extent = design_box_[0], desc.right_extent = design_box_[2];
+  std::int64_t escapement = components_.compound ? components_.escapement : m.escape_x - m.origin_x;
   if (const auto p = std::int64_t{*segment_u16(109, 46)} * *segment_u16(109, 56);
       p != standard_product) {
     std::uint16_t error = numeric_ok;
@@ -275,17 +315,25 @@ void LibraryFont::describe_character(CharDesc& desc) const {
   desc.escapement = static_cast<std::int32_t>(escapement);
 }
 
-FontStatus LibraryFont::make_character(CharDesc& desc) {
-  if (parts_.empty()) return status_of(LibraryStatus::not_found);
+FontStatus LibraryFont::ifx_make_bitmap(fm_char_desc& desc) {
+  if (components_.parts.empty()) return status_of(LibraryStatus::not_found);
   if (!ifx_font_setup()) return FontStatus::font_data_unusable;
-  loaded_.resize(parts_.size());
-  if (const auto s = assemble_parts(desc); s != FontStatus::ok) return s;
+  loaded_.resize(components_.parts.size());
+  box_ = {0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
+  design_box_ = box_;
+  desc.contour_count = 0;
+  desc.run_count = 0;
+  for (std::size_t p = 0; p < components_.parts.size(); ++p) {
+    if (const auto s = ifx_load_component(p); s != FontStatus::ok) return s;
+    ifx_count_contours(p, desc);
+  }
+  if (desc.contour_count == 0) box_ = {0, 0, 0, 0};
   describe_character(desc);
   output_form_ = desc.output_form;
   if (desc.output_form != OutputForm::bitmap) {
-    MeasureSink counter;
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-      if (const auto s = make_part_outline(i, counter, 0, 0); s != FontStatus::ok) return s;
+    ifx_measure_ops counter;
+    for (std::size_t p = 0; p < components_.parts.size(); ++p) {
+      if (const auto s = make_part_outline(p, counter, 0, 0); s != FontStatus::ok) return s;
     }
     desc.line_count = counter.lines;
     desc.cubic_count = counter.cubics;
@@ -293,35 +341,21 @@ FontStatus LibraryFont::make_character(CharDesc& desc) {
   return FontStatus::ok;
 }
 
-FontStatus LibraryFont::make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+FontStatus LibraryFont::make_part_outline(std::size_t part, fm_outline_sink& sink, std::int32_t dx,
                                           std::int32_t dy) {
   if (part >= loaded_.size()) return FontStatus::ok;
   const auto& contours = loaded_[part].contours;
   if (output_form_ == OutputForm::curves) {
-    CurveFitter curves(sink);
-    for (const Contour& contour : contours) {
-      if (const auto s = curves.ifx_emit_contour(contour, dx, dy, transform_.size_class);
-          s != FontStatus::ok) {
-        return s;
-      }
-    }
-    return FontStatus::ok;
+    return ifx_emit_curves(contours, sink, dx, dy, transform_.size_class);
   }
-  const std::array<std::int64_t, 4> box{box_[0] + dx, box_[1] + dy, box_[2] + dx, box_[3] + dy};
-  Flattener lines(sink, box);
-  for (const Contour& contour : contours) {
-    if (const auto s = emit_lines(contour, sink, lines, dx, dy, transform_.size_class == 3);
-        s != FontStatus::ok) {
-      return s;
-    }
-  }
-  return FontStatus::ok;
+  return ifx_emit_lines(contours, sink, {box_[0] + dx, box_[1] + dy, box_[2] + dx, box_[3] + dy},
+                        dx, dy, transform_.size_class);
 }
 
-FontStatus LibraryFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                     std::int32_t dy) {
+FontStatus LibraryFont::ifx_make_outline(const fm_char_desc& desc, fm_outline_sink& sink,
+                                         std::int32_t dx, std::int32_t dy) {
   if (const auto s = sink.begin_outline(desc); s != FontStatus::ok) return s;
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
+  for (std::size_t i = 0; i < components_.parts.size(); ++i) {
     if (const auto s = make_part_outline(i, sink, dx, dy); s != FontStatus::ok) return s;
   }
   return sink.end_outline();

@@ -10,29 +10,19 @@ namespace zor::fonts::library {
 
 namespace {
 
-/// The skeletal points of one axis of one contour: their entries in the axis' array and their
-/// places in the contour.
-struct ContourSkeleton {
-  std::vector<std::size_t> entries, places;
-};
-
-/// Collects the skeletal points of the axis flagged by `bit`, in contour order.
-std::vector<ContourSkeleton> gather(const std::vector<Contour>& contours, std::uint8_t bit,
-                                    bool x_axis, std::vector<SkeletalPoint>& points) {
-  std::vector<ContourSkeleton> out(contours.size());
+/// Copies the coordinate of each skeletal point that `lists` name into all four fields of its
+/// entry in `points`: false beyond 96 points.
+bool ifx_gather(const std::vector<Contour>& contours, const std::vector<ContourSkeleton>& lists,
+                bool x_axis, std::vector<SkeletalPoint>& points) {
   points.clear();
   for (std::size_t c = 0; c < contours.size(); ++c) {
-    const auto& contour = contours[c].points;
-    for (std::size_t i = 0; i + 1 < contour.size(); ++i) {
-      const ContourPoint& p = contour[i];
-      if (p.middle || (p.flags & bit) == 0) continue;
-      out[c].entries.push_back(points.size());
-      out[c].places.push_back(i);
+    for (const std::size_t place : lists[c].places) {
+      const ContourPoint& p = contours[c].points[place];
       const std::int32_t v = x_axis ? p.x : p.y;
       points.push_back({v, v, v, v});
     }
   }
-  return out;
+  return points.size() <= max_skeletal_points;
 }
 
 /// The segment of a contour's skeletal points that place `place` lies in: the index (among the
@@ -44,22 +34,39 @@ std::size_t segment_at(const ContourSkeleton& s, std::size_t place) {
   return next == 0 ? s.places.size() - 1 : next - 1;
 }
 
+/// The axis map of segment `segment` of a contour's skeletal points (wrapping from the last to
+/// the first); none when the contour has at most one skeletal point on the axis.
+std::optional<ifx_axis_map> segment_map(const ContourSkeleton& s, std::size_t segment,
+                                        const std::vector<SkeletalPoint>& points) {
+  const std::size_t k = s.entries.size();
+  if (k <= 1) return std::nullopt;
+  return ifx_axis_map::between(points[s.entries[segment]], points[s.entries[(segment + 1) % k]]);
+}
+
 /// The hinted coordinate of `v` at contour place `place`, mapped between the contour's skeletal
 /// points of one axis; an axis with at most one skeletal point in the contour keeps `v`.
 std::int32_t mapped(std::int32_t v, std::size_t place, const ContourSkeleton& s,
                     const std::vector<SkeletalPoint>& points) {
-  const std::size_t k = s.entries.size();
-  if (k <= 1) return v;
-  const std::size_t segment = segment_at(s, place);
-  return ifx_map_point(v, points[s.entries[segment]], points[s.entries[(segment + 1) % k]]);
+  if (s.entries.size() <= 1) return v;
+  return ifx_map_point(v, *segment_map(s, segment_at(s, place), points));
 }
 
-/// Maps the points of a contour along one axis between its skeletal points.
+/// Maps the points of a contour along one axis, walking its segments in contour order: the map
+/// moves to the next segment at each skeletal point.
 void map_axis(std::vector<ContourPoint>& contour, const ContourSkeleton& skeleton,
               const std::vector<SkeletalPoint>& points, bool x_axis) {
+  const std::size_t k = skeleton.entries.size();
+  if (k <= 1) return;
+  std::size_t segment = segment_at(skeleton, 0);
+  ifx_axis_map map = *segment_map(skeleton, segment, points);
   for (std::size_t i = 0; i < contour.size(); ++i) {
+    // Past the last skeletal point the wrapped segment holds to the end.
+    if (const std::size_t following = (segment + 1) % k; i == skeleton.places[following]) {
+      segment = following;
+      map = *segment_map(skeleton, segment, points);
+    }
     std::int32_t& v = x_axis ? contour[i].x : contour[i].y;
-    v = mapped(v, i, skeleton, points);
+    v = ifx_map_point(v, map);
   }
 }
 
@@ -210,9 +217,10 @@ FontStatus LibraryFont::ifx_hint_part(LoadedPart& loaded, std::int32_t& origin_x
                                       std::int32_t& origin_y) {
   if (!loaded.hints) return FontStatus::ok;
   std::vector<SkeletalPoint> ys, xs;
-  const auto y_contours = gather(loaded.contours, 8, false, ys);
-  const auto x_contours = gather(loaded.contours, 4, true, xs);
-  if (ys.size() > max_skeletal_points || xs.size() > max_skeletal_points) {
+  const auto& y_contours = loaded.y_lists;
+  const auto& x_contours = loaded.x_lists;
+  if (!ifx_gather(loaded.contours, y_contours, false, ys) ||
+      !ifx_gather(loaded.contours, x_contours, true, xs)) {
     return status_of(LibraryStatus::skeleton_too_large);
   }
   // The skeletons name points by their place among the flagged points, so the counts must agree.

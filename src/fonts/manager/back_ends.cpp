@@ -8,12 +8,12 @@ namespace {
 
 constexpr std::int16_t em_units = 8782;
 
-class TrueTypeBackEnd final : public FontBackEnd {
+class TrueTypeBackEnd final : public fm_backend_ops {
  public:
   explicit TrueTypeBackEnd(std::unique_ptr<TrueTypeFont> font) : font_(std::move(font)) {}
 
-  FontStatus make_character(CharDesc& desc) override { return font_->make_character(desc); }
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_character(fm_char_desc& desc) override { return font_->make_character(desc); }
+  FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override {
     return font_->make_outline(desc, sink, dx, dy);
   }
@@ -36,17 +36,17 @@ OpenedBackEnd open_truetype(const OpenRequest& request) {
   return {FontStatus::ok, std::make_unique<TrueTypeBackEnd>(std::move(font))};
 }
 
-class LibraryBackEnd final : public FontBackEnd {
+class LibraryBackEnd final : public fm_backend_ops {
  public:
   explicit LibraryBackEnd(std::unique_ptr<library::LibraryFont> font) : font_(std::move(font)) {}
 
-  FontStatus make_character(CharDesc& desc) override { return font_->make_character(desc); }
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_character(fm_char_desc& desc) override { return font_->ifx_make_bitmap(desc); }
+  FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override {
-    return font_->make_outline(desc, sink, dx, dy);
+    return font_->ifx_make_outline(desc, sink, dx, dy);
   }
   [[nodiscard]] std::size_t part_count() const override { return font_->part_count(); }
-  FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_part_outline(std::size_t part, fm_outline_sink& sink, std::int32_t dx,
                                std::int32_t dy) override {
     return font_->make_part_outline(part, sink, dx, dy);
   }
@@ -70,14 +70,14 @@ OpenedBackEnd open_library(const OpenRequest& request) {
   return {FontStatus::ok, std::make_unique<LibraryBackEnd>(std::move(font))};
 }
 
-class Type1BackEnd final : public FontBackEnd {
+class Type1BackEnd final : public fm_backend_ops {
  public:
-  explicit Type1BackEnd(std::unique_ptr<type1::Type1Font> font) : font_(std::move(font)) {}
+  explicit Type1BackEnd(std::unique_ptr<type1::t1_font_state> font) : font_(std::move(font)) {}
 
-  FontStatus make_character(CharDesc& desc) override { return font_->make_character(desc); }
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_character(fm_char_desc& desc) override { return font_->t1_make_bitmap(desc); }
+  FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override {
-    return font_->make_outline(desc, sink, dx, dy);
+    return font_->outline().t1_make_outline(desc, sink, dx, dy);
   }
   FontStatus set_transform(const std::array<std::int32_t, 4>& m) override {
     font_->t1_set_matrix(m[0], m[1], m[2], m[3]);
@@ -94,11 +94,11 @@ class Type1BackEnd final : public FontBackEnd {
   std::uint16_t library_flags() const override { return font_->style_flags(); }
 
  private:
-  std::unique_ptr<type1::Type1Font> font_;
+  std::unique_ptr<type1::t1_font_state> font_;
 };
 
 OpenedBackEnd open_type1(const OpenRequest& request) {
-  auto [status, font] = type1::Type1Font::t1_open(request.path, *request.context.pool);
+  auto [status, font] = type1::t1_font_state::t1_open(request.path, *request.context.pool);
   if (status != FontStatus::ok) return {status, nullptr};
   return {FontStatus::ok, std::make_unique<Type1BackEnd>(std::move(font))};
 }

@@ -14,7 +14,7 @@
 
 namespace zor::fonts {
 
-class FontBackEnd : public CharacterMaker {
+class fm_backend_ops : public CharacterMaker {
  public:
   /// Takes the character matrix: for TrueType four 16.16 terms m00, m01, m10, m11; for Type 1
   /// the font matrix times the character matrix, four terms of 1/32768 pixel a character unit.
@@ -49,7 +49,7 @@ struct OpenRequest {
 
 struct OpenedBackEnd {
   FontStatus status = FontStatus::ok;
-  std::unique_ptr<FontBackEnd> back_end;
+  std::unique_ptr<fm_backend_ops> back_end;
 };
 
 /// Opens the font of `request` with the back end of `technology`; 0x34 for an unknown one.

@@ -40,7 +40,7 @@ std::string fm_join_path(std::string_view directory, std::string_view name) {
 FontFiles::FontFiles(Pool& pool, FileSettings& settings)
     : pool_(pool), settings_(settings), allocator_(pool, [this] {
         // The least recently used context that nothing holds makes room.
-        const auto free = std::find_if(ring_.rbegin(), ring_.rend(), [](const FileContext& c) {
+        const auto free = std::find_if(ring_.rbegin(), ring_.rend(), [](const fm_file_context& c) {
           return !c.in_use && c.pins == 0;
         });
         if (free == ring_.rend()) return false;
@@ -239,7 +239,7 @@ FontStatus FontFiles::fm_bind_spec(const FontSpec& spec) {
   return FontStatus::ok;
 }
 
-FontStatus FontFiles::file_key(int plugin, FileContext& key) const {
+FontStatus FontFiles::file_key(int plugin, fm_file_context& key) const {
   if (plugin == 0) {
     key.font_number = bound_.number;
     key.symbol_set = bound_.symbol_set;
@@ -265,7 +265,7 @@ FontStatus FontFiles::file_key(int plugin, FileContext& key) const {
   return FontStatus::ok;
 }
 
-bool FontFiles::same_font(const FileContext& context, const FileContext& key) {
+bool FontFiles::same_font(const fm_file_context& context, const fm_file_context& key) {
   if (key.technology == Technology::truetype &&
       (context.cmap_platform != key.cmap_platform || context.cmap_encoding != key.cmap_encoding)) {
     return false;
@@ -276,7 +276,7 @@ bool FontFiles::same_font(const FileContext& context, const FileContext& key) {
          context.flags == key.flags;
 }
 
-FontFiles::Ring::iterator FontFiles::find_context(const FileContext& key) {
+FontFiles::Ring::iterator FontFiles::find_context(const fm_file_context& key) {
   for (auto context = ring_.begin(); context != ring_.end(); ++context) {
     if (same_font(*context, key)) {
       if (key.by_name) context->symbol_set = key.symbol_set;
@@ -287,7 +287,7 @@ FontFiles::Ring::iterator FontFiles::find_context(const FileContext& key) {
   return ring_.end();
 }
 
-FontStatus FontFiles::open_context(FileContext key) {
+FontStatus FontFiles::open_context(fm_file_context key) {
   key.charge = PoolCharge::take(allocator_, file_context_bytes);
   if (!key.charge) return FontStatus::no_file_context;
   key.serial = next_serial_++;
@@ -312,8 +312,8 @@ FontStatus FontFiles::open_context(FileContext key) {
   return FontStatus::ok;
 }
 
-FontStatus FontFiles::fm_open_font_file(int plugin, bool close, FileContext*& context) {
-  FileContext key;
+FontStatus FontFiles::fm_open_font_file(int plugin, bool close, fm_file_context*& context) {
+  fm_file_context key;
   if (const auto status = file_key(plugin, key); status != FontStatus::ok) return status;
   const auto match = find_context(key);
   if (close) {
@@ -325,7 +325,7 @@ FontStatus FontFiles::fm_open_font_file(int plugin, bool close, FileContext*& co
   } else if (match != ring_.begin()) {
     ring_.splice(ring_.begin(), ring_, match);
   }
-  FileContext& front = ring_.front();
+  fm_file_context& front = ring_.front();
   // A font that uses a symbol set chains its plug-in fonts, when it is a library font.
   if (chain_count_ <= 1 && front.uses_symbol_set) {
     plugins_on_ = front.technology == Technology::library && plugin_kind_ != 0;
@@ -358,15 +358,15 @@ void FontFiles::fm_plugin_chain(std::uint16_t class_bits) {
 }
 
 library::LibraryFont* FontFiles::fm_chain_font(int index) {
-  FileContext* const current = current_;
+  fm_file_context* const current = current_;
   if (current == nullptr || index < 0 || index >= chain_count_) return nullptr;
   ++current->pins;
-  FileContext* context = nullptr;
+  fm_file_context* context = nullptr;
   const FontStatus status = fm_open_font_file(index, false, context);
   --current->pins;
   // The current font is selected again, and stays so.
   const auto at = std::find_if(ring_.begin(), ring_.end(),
-                               [current](const FileContext& c) { return &c == current; });
+                               [current](const fm_file_context& c) { return &c == current; });
   if (at != ring_.end()) ring_.splice(ring_.begin(), ring_, at);
   current->in_use = true;
   current_ = current;
@@ -376,7 +376,7 @@ library::LibraryFont* FontFiles::fm_chain_font(int index) {
 
 Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
   for (int i = 0; i < chain_count_; ++i) {
-    FileContext* context = nullptr;
+    fm_file_context* context = nullptr;
     if (const auto status = fm_open_font_file(i, false, context); status != FontStatus::ok) {
       return {status};
     }
@@ -402,7 +402,7 @@ Lookup FontFiles::fm_char_lookup(std::uint32_t code) {
 
 Lookup FontFiles::fm_space_lookup(std::uint32_t code) {
   // Space codes take their escapement from the first library font of the chain.
-  FileContext* context = nullptr;
+  fm_file_context* context = nullptr;
   const int first = technology_of(bound_.flags) == Technology::type1 ? 1 : 0;
   if (const auto status = fm_open_font_file(first, false, context); status != FontStatus::ok) {
     return {first == 1 ? FontStatus::not_a_space : status};
@@ -425,11 +425,11 @@ std::int16_t FontFiles::fm_char_escapement(std::uint32_t code, std::int16_t& x_u
   return escapement.value;
 }
 
-FontStatus FontFiles::fm_file_open_fd(FileContext& context, const std::string& file_name) {
+FontStatus FontFiles::fm_file_open_fd(fm_file_context& context, const std::string& file_name) {
   if (context.descriptor) return FontStatus::ok;
   while (open_descriptors_ >= settings_.max_open_files) {
     auto open = std::find_if(ring_.rbegin(), ring_.rend(),
-                             [](const FileContext& c) { return c.descriptor.has_value(); });
+                             [](const fm_file_context& c) { return c.descriptor.has_value(); });
     if (open == ring_.rend()) return FontStatus::all_files_in_use;
     fm_file_close_fd(*open);
   }
@@ -440,7 +440,7 @@ FontStatus FontFiles::fm_file_open_fd(FileContext& context, const std::string& f
   return FontStatus::ok;
 }
 
-void FontFiles::fm_file_close_fd(FileContext& context) {
+void FontFiles::fm_file_close_fd(fm_file_context& context) {
   if (!context.descriptor) return;
   context.descriptor.reset();
   --open_descriptors_;

@@ -25,10 +25,9 @@
 namespace zor::fonts {
 
 inline constexpr std::size_t file_context_bytes = 712;
-inline constexpr std::size_t work_buffer_bytes = 16384;
 
 /// One open font of a back end.
-struct FileContext {
+struct fm_file_context {
   std::uint64_t serial = 0;  // never reused, so a set-up can tell a reopened font
   bool in_use = false;
   int pins = 0;  // a context pinned stays open while another is opened on its behalf
@@ -44,7 +43,7 @@ struct FileContext {
   bool by_name = false;
   std::uint16_t cmap_platform = 0, cmap_encoding = 0;
   std::optional<std::uint32_t> library_entry;
-  std::unique_ptr<FontBackEnd> back_end;
+  std::unique_ptr<fm_backend_ops> back_end;
   PoolCharge charge;
 };
 
@@ -58,7 +57,7 @@ struct FileSettings {
 /// The result of a character lookup: 0 found (in `context`), 607 a space, else a failure.
 struct Lookup {
   FontStatus status = FontStatus::ok;
-  FileContext* context = nullptr;
+  fm_file_context* context = nullptr;
   std::int16_t escapement = 0;  // of a space
   std::int16_t x_unit = 0, y_unit = 0;
 };
@@ -84,7 +83,7 @@ class FontFiles {
   FontStatus fm_bind_spec(const FontSpec& spec);
   /// Selects (opening when needed) the file context of the bound font, or of plug-in `plugin`
   /// of its chain; with `close` it drops that context instead.
-  FontStatus fm_open_font_file(int plugin, bool close, FileContext*& context);
+  FontStatus fm_open_font_file(int plugin, bool close, fm_file_context*& context);
   /// Finds `code` in the bound font or its plug-ins.
   [[nodiscard]] Lookup fm_char_lookup(std::uint32_t code);
   /// The escapement of `code`: a space's, the found character's, or 0.
@@ -93,15 +92,15 @@ class FontFiles {
   [[nodiscard]] std::int16_t fm_char_escapement(std::uint32_t code, std::int16_t& x_unit);
   /// Opens the library file of a library font's context, keeping within the open-file limit:
   /// 0x323 when no other descriptor can be closed, 0x42 when the file cannot be opened.
-  FontStatus fm_file_open_fd(FileContext& context, const std::string& file_name);
-  void fm_file_close_fd(FileContext& context);
+  FontStatus fm_file_open_fd(fm_file_context& context, const std::string& file_name);
+  void fm_file_close_fd(fm_file_context& context);
 
   /// 1 selected or current, 0 not found.
   [[nodiscard]] int fm_symset_select(std::int16_t set);
   /// The code range of the current symbol set of `technology`.
   [[nodiscard]] std::pair<std::uint32_t, std::uint32_t> symset_range(Technology technology) const;
 
-  [[nodiscard]] FileContext* current() const { return current_; }
+  [[nodiscard]] fm_file_context* current() const { return current_; }
   [[nodiscard]] std::size_t open_contexts() const { return ring_.size(); }
   [[nodiscard]] std::uint16_t plugin_kind() const { return plugin_kind_; }
   [[nodiscard]] int open_descriptors() const { return open_descriptors_; }
@@ -115,7 +114,7 @@ class FontFiles {
   FontStatus fm_library_load(std::span<const std::uint8_t> list);
 
  private:
-  using Ring = std::list<FileContext>;
+  using Ring = std::list<fm_file_context>;
   struct Entry {
     std::int32_t number = 0;
     std::uint16_t name_offset = 0;
@@ -144,10 +143,10 @@ class FontFiles {
   static FontStatus parse_library(std::string_view block, std::vector<Entry>& entries,
                                   std::vector<char>& names);
   void fm_files_close();
-  FontStatus file_key(int plugin, FileContext& key) const;
-  [[nodiscard]] static bool same_font(const FileContext& context, const FileContext& key);
-  Ring::iterator find_context(const FileContext& key);
-  FontStatus open_context(FileContext key);
+  FontStatus file_key(int plugin, fm_file_context& key) const;
+  [[nodiscard]] static bool same_font(const fm_file_context& context, const fm_file_context& key);
+  Ring::iterator find_context(const fm_file_context& key);
+  FontStatus open_context(fm_file_context key);
   void fm_file_drop(Ring::iterator context);
   void fm_plugin_chain(std::uint16_t class_bits);
   [[nodiscard]] std::string entry_file_name(std::uint32_t entry) const;
@@ -160,7 +159,7 @@ class FontFiles {
   bool no_library_ = true;
   PoolCharge ring_head_, work_buffer_, library_block_;
   Ring ring_;
-  FileContext* current_ = nullptr;
+  fm_file_context* current_ = nullptr;
   int open_descriptors_ = 0;
   std::uint64_t next_serial_ = 1;
   std::function<void(std::uint64_t)> dropped_;

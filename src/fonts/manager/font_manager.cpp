@@ -80,7 +80,7 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
             space_glyph(form, found.escapement, found.x_unit, found.y_unit)};
   }
   if (found.status != FontStatus::ok) return {found.status};
-  FileContext& context = *found.context;
+  fm_file_context& context = *found.context;
   FontSpec selected = m.spec;
   selected.flags = static_cast<std::uint16_t>((selected.flags & ~spec_technology_mask) |
                                               static_cast<std::uint16_t>(context.technology));
@@ -258,7 +258,7 @@ FontStatus fm_pair_kerning_impl(int kind, std::span<KerningPair> pairs) {
   if (m.spec.technology() != Technology::library) return FontStatus::kerning_refused;
   if (kind != 0 && kind != 1) return FontStatus::kerning_kind_refused;
   if (const auto status = m.files.fm_bind_spec(m.spec); status != FontStatus::ok) return status;
-  FileContext* context = nullptr;
+  fm_file_context* context = nullptr;
   if (const auto status = m.files.fm_open_font_file(0, false, context); status != FontStatus::ok) {
     return status;
   }
@@ -273,7 +273,7 @@ FontStatus fm_close_font(FontSpec& spec) {
   m.cache.drop_font_of(spec);
   FontStatus status = m.files.fm_bind_spec(spec);
   if (status == FontStatus::ok) {
-    FileContext* context = nullptr;
+    fm_file_context* context = nullptr;
     status = m.files.fm_open_font_file(0, true, context);
   }
   spec.font_number = 0xffffffff;

@@ -67,7 +67,7 @@ struct CharTransform {
 struct TransformTarget {
   std::uint64_t serial = 0;
   Technology technology = Technology::truetype;
-  FontBackEnd* back_end = nullptr;
+  fm_backend_ops* back_end = nullptr;
   DesignScale scale;
 };
 

@@ -1,7 +1,7 @@
 // What the outline rasterizer and the font back ends share about the character being made.
 //
-// A back end never draws. It fills the character description `CharDesc` from its make-character
-// operation and then streams its scaled, hinted outline into an `OutlineSink`, whose eight
+// A back end never draws. It fills the character description `fm_char_desc` from its make-character
+// operation and then streams its scaled, hinted outline into an `fm_outline_sink`, whose eight
 // operations belong to whoever consumes the outline: the scan converter draws a bitmap, the outline
 // builder stores an outline record, and the counting flattener only counts. Coordinates are whole
 // sub-pixels of a per-axis grid (64 a pixel for TrueType, 16 for Type 1).
@@ -90,7 +90,7 @@ struct AxisGrid {
 
 /// The current character, filled by the back end's make-character operation. Coordinates are
 /// sub-pixels; the counts size the bitmap's run store and the outline record.
-struct CharDesc {
+struct fm_char_desc {
   OutputForm output_form = OutputForm::bitmap;
   std::int32_t contour_count = 0;
   std::int32_t point_capacity = 0;
@@ -117,10 +117,10 @@ struct CharDesc {
 
 /// The eight outline operations. Each returns `FontStatus::ok` to go on; any other status makes the
 /// back end stop and return it. A contour is closed back to its first point.
-class OutlineSink {
+class fm_outline_sink {
  public:
-  virtual ~OutlineSink() = default;
-  virtual FontStatus begin_outline(const CharDesc& desc) = 0;
+  virtual ~fm_outline_sink() = default;
+  virtual FontStatus begin_outline(const fm_char_desc& desc) = 0;
   virtual FontStatus end_outline() = 0;
   /// `orientation` is the contour's winding sense as the back end knows it, 1 or 0.
   virtual FontStatus begin_contour(int orientation) = 0;
@@ -133,9 +133,9 @@ class OutlineSink {
 };
 
 /// Discards the outline: the base of sinks that only count.
-class NullSink : public OutlineSink {
+class NullSink : public fm_outline_sink {
  public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus begin_outline(const fm_char_desc&) override { return FontStatus::ok; }
   FontStatus end_outline() override { return FontStatus::ok; }
   FontStatus begin_contour(int) override { return FontStatus::ok; }
   FontStatus end_contour() override { return FontStatus::ok; }
@@ -152,11 +152,11 @@ class NullSink : public OutlineSink {
 
 /// Passes every operation on to `inner` and keeps the current point: the base of the sinks that
 /// change only how curves arrive.
-class ForwardingSink : public OutlineSink {
+class ForwardingSink : public fm_outline_sink {
  public:
-  explicit ForwardingSink(OutlineSink& inner) : inner_(inner) {}
+  explicit ForwardingSink(fm_outline_sink& inner) : inner_(inner) {}
 
-  FontStatus begin_outline(const CharDesc& desc) override { return inner_.begin_outline(desc); }
+  FontStatus begin_outline(const fm_char_desc& desc) override { return inner_.begin_outline(desc); }
   FontStatus end_outline() override { return inner_.end_outline(); }
   FontStatus begin_contour(int orientation) override { return inner_.begin_contour(orientation); }
   FontStatus end_contour() override { return inner_.end_contour(); }
@@ -179,7 +179,7 @@ class ForwardingSink : public OutlineSink {
   }
 
  protected:
-  OutlineSink& inner_;
+  fm_outline_sink& inner_;
   std::int32_t x_ = 0, y_ = 0;  // the current point
 };
 
@@ -188,20 +188,25 @@ class CharacterMaker {
  public:
   virtual ~CharacterMaker() = default;
   /// Prepares the selected character and fills `desc`: outline statistics, extremes and metrics.
-  virtual FontStatus make_character(CharDesc& desc) = 0;
+  virtual FontStatus make_character(fm_char_desc& desc) = 0;
   /// Streams the character prepared last into `sink`, every coordinate moved by (dx, dy); `desc`
   /// is the description as the rasterizer completed it, handed to the sink's `begin_outline`.
-  virtual FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  virtual FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                                   std::int32_t dy) = 0;
   /// A compound character's parts, each streamed on its own so that their union is drawn.
   [[nodiscard]] virtual std::size_t part_count() const { return 1; }
   /// Streams part `part` alone, without the outline's begin and end.
-  virtual FontStatus make_part_outline(std::size_t part, OutlineSink& sink, std::int32_t dx,
+  virtual FontStatus make_part_outline(std::size_t part, fm_outline_sink& sink, std::int32_t dx,
                                        std::int32_t dy) {
     static_cast<void>(part), static_cast<void>(sink), static_cast<void>(dx), static_cast<void>(dy);
     return FontStatus::form_refused;
   }
 };
+
+/// The bytes of the font manager's work buffer, charged to the pool of font files once: it bounds
+/// what the library and Type 1 back ends hold of one character, its data and decoded contours or
+/// its outline.
+inline constexpr std::size_t work_buffer_bytes = 16384;
 
 /// A memory budget that blocks are charged to: the font manager's pools. A charge is a byte count,
 /// fixed by the records' stated sizes whatever the size of the objects that hold them.

@@ -13,7 +13,7 @@ constexpr std::int64_t field_limit = std::numeric_limits<std::int16_t>::max();
 
 }  // namespace
 
-FontStatus ras_outline_capacity(CharDesc& desc, CharacterMaker& back_end, std::int32_t pixel) {
+FontStatus ras_outline_capacity(fm_char_desc& desc, CharacterMaker& back_end, std::int32_t pixel) {
   if (desc.output_form == OutputForm::lines) {
     NullSink nothing;
     FlatteningSink counter(nothing, pixel, &desc);
@@ -39,7 +39,7 @@ FontStatus ras_outline_capacity(CharDesc& desc, CharacterMaker& back_end, std::i
   return FontStatus::ok;
 }
 
-FontStatus OutlineBuilder::begin_outline(const CharDesc& desc) {
+FontStatus OutlineBuilder::begin_outline(const fm_char_desc& desc) {
   desc_ = desc;
   const bool contours = desc.contour_count > 0;
   const std::size_t bytes =

@@ -16,15 +16,15 @@ namespace zor::fonts {
 /// Sets the point and segment capacities and the outline size of `desc` for its output form. For
 /// lines a counting pass streams the character first and counts each curve as the lines it becomes.
 /// 93 when a capacity or an offset of the record would not fit its 16-bit field.
-FontStatus ras_outline_capacity(CharDesc& desc, CharacterMaker& back_end, std::int32_t pixel);
+FontStatus ras_outline_capacity(fm_char_desc& desc, CharacterMaker& back_end, std::int32_t pixel);
 
-class OutlineBuilder final : public OutlineSink {
+class OutlineBuilder final : public fm_outline_sink {
  public:
   explicit OutlineBuilder(MemoryPool& cache) : cache_(cache) {}
 
   /// 93 when the record cannot be charged; 607 for a character without contours, whose
   /// head-only record is kept.
-  FontStatus begin_outline(const CharDesc& desc) override;
+  FontStatus begin_outline(const fm_char_desc& desc) override;
   /// Reverses the contours of output form 3 that run the other way, then gives back unused room.
   FontStatus end_outline() override;
   /// 93 for a contour beyond the announced count.
@@ -44,7 +44,7 @@ class OutlineBuilder final : public OutlineSink {
   void reverse(OutlineContour& contour);
 
   MemoryPool& cache_;
-  CharDesc desc_;
+  fm_char_desc desc_;
   std::optional<OutlineRecord> record_;
 };
 

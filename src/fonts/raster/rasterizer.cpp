@@ -78,7 +78,7 @@ FontStatus Rasterizer::ras_char_setup(CharacterMaker& back_end, const RasterSett
   if (settings.technology == Technology::type1 && settings.output_form == OutputForm::refused) {
     return FontStatus::form_refused;
   }
-  desc_ = CharDesc{};
+  desc_ = fm_char_desc{};
   desc_.output_form = settings.output_form;
   desc_.winding_fill = settings.winding_fill;
   const std::int32_t shift = settings.technology == Technology::type1 ? 4 : 6;
@@ -220,7 +220,7 @@ void ras_or_part(BitmapRecord& into, const BitmapRecord& part) {
     into.rows[i] |= part.rows[i];
 }
 
-FontStatus Rasterizer::ras_drive_part(OutlineSink& sink, std::size_t part, std::int32_t dx,
+FontStatus Rasterizer::ras_drive_part(fm_outline_sink& sink, std::size_t part, std::int32_t dx,
                                       std::int32_t dy) {
   if (const auto status = sink.begin_outline(desc_); status != FontStatus::ok) return status;
   if (const auto status = back_end_->make_part_outline(part, sink, dx, dy);
@@ -230,7 +230,7 @@ FontStatus Rasterizer::ras_drive_part(OutlineSink& sink, std::size_t part, std::
   return sink.end_outline();
 }
 
-FontStatus Rasterizer::ras_drive_outline(OutlineSink& sink) {
+FontStatus Rasterizer::ras_drive_outline(fm_outline_sink& sink) {
   if (desc_.output_form == OutputForm::lines) {
     FlatteningSink lines(sink, grid_x_.pixel);
     return back_end_->make_outline(desc_, lines, 0, 0);

@@ -67,20 +67,21 @@ class Rasterizer {
   [[nodiscard]] Made<OutlineRecord> ras_make_outline();
   /// Streams the character into `sink` as its output form asks: lines only, or cubics for
   /// TrueType curves.
-  FontStatus ras_drive_outline(OutlineSink& sink);
+  FontStatus ras_drive_outline(fm_outline_sink& sink);
 
-  [[nodiscard]] const CharDesc& desc() const { return desc_; }
+  [[nodiscard]] const fm_char_desc& desc() const { return desc_; }
 
  private:
   FontStatus ras_scan_part(BitmapRecord& record, std::span<std::uint8_t> edges);
   /// A library character part by part, each part's bitmap ORed into `record`.
   FontStatus ras_scan_compound(BitmapRecord& record, std::span<std::uint8_t> edges);
-  FontStatus ras_drive_part(OutlineSink& sink, std::size_t part, std::int32_t dx, std::int32_t dy);
+  FontStatus ras_drive_part(fm_outline_sink& sink, std::size_t part, std::int32_t dx,
+                            std::int32_t dy);
 
   MemoryPool& cache_;
   CharacterMaker* back_end_ = nullptr;
   RasterSettings settings_;
-  CharDesc desc_;
+  fm_char_desc desc_;
   AxisGrid grid_x_, grid_y_;
   std::int32_t x_offset_ = 0, y_offset_ = 0;
   GlyphMetrics kept_;

@@ -17,7 +17,7 @@ std::int32_t mid(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>((std::int64_t{a} + b) >> 1);
 }
 
-FontStatus sc_split_quad(OutlineSink& target, int levels, std::int32_t x0, std::int32_t y0,
+FontStatus sc_split_quad(fm_outline_sink& target, int levels, std::int32_t x0, std::int32_t y0,
                          std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (levels == 0) return FontStatus::ok;
   const std::int32_t ax = mid(x0, x1), ay = mid(y0, y1);
@@ -33,7 +33,7 @@ FontStatus sc_split_quad(OutlineSink& target, int levels, std::int32_t x0, std::
 
 std::int32_t narrow(std::int64_t v) { return static_cast<std::int32_t>(v); }
 
-FontStatus sc_split_cubic(OutlineSink& target, int levels, std::int64_t p0, std::int64_t q0,
+FontStatus sc_split_cubic(fm_outline_sink& target, int levels, std::int64_t p0, std::int64_t q0,
                           std::int64_t p1, std::int64_t q1, std::int64_t p2, std::int64_t q2,
                           std::int64_t p3, std::int64_t q3) {
   if (levels == 0) return FontStatus::ok;
@@ -84,8 +84,9 @@ int flattening_levels(std::int64_t size, std::int32_t pixel) {
   return levels;
 }
 
-FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
-                        std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) {
+FontStatus flatten_quad(fm_outline_sink& target, std::int32_t pixel, std::int32_t x0,
+                        std::int32_t y0, std::int32_t cx, std::int32_t cy, std::int32_t x,
+                        std::int32_t y) {
   const int levels = quad_levels(pixel, x0, y0, cx, cy, x, y);
   if (const auto status = sc_split_quad(target, levels, x0, y0, cx, cy, x, y);
       status != FontStatus::ok) {
@@ -94,9 +95,9 @@ FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0
   return target.line_to(x, y);
 }
 
-FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
-                         std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
-                         std::int32_t x, std::int32_t y) {
+FontStatus flatten_cubic(fm_outline_sink& target, std::int32_t pixel, std::int32_t x0,
+                         std::int32_t y0, std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
+                         std::int32_t c2y, std::int32_t x, std::int32_t y) {
   const int levels = cubic_levels(pixel, x0, y0, c1x, c1y, c2x, c2y, x, y);
   if (const auto status = sc_split_cubic(target, levels, x0, y0, c1x, c1y, c2x, c2y, x, y);
       status != FontStatus::ok) {

@@ -20,11 +20,12 @@
 namespace zor::fonts {
 
 /// Emits the quadratic from (x0, y0) as lines into `target`, flat to an eighth of a pixel.
-FontStatus flatten_quad(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
-                        std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y);
-FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x0, std::int32_t y0,
-                         std::int32_t c1x, std::int32_t c1y, std::int32_t c2x, std::int32_t c2y,
-                         std::int32_t x, std::int32_t y);
+FontStatus flatten_quad(fm_outline_sink& target, std::int32_t pixel, std::int32_t x0,
+                        std::int32_t y0, std::int32_t cx, std::int32_t cy, std::int32_t x,
+                        std::int32_t y);
+FontStatus flatten_cubic(fm_outline_sink& target, std::int32_t pixel, std::int32_t x0,
+                         std::int32_t y0, std::int32_t c1x, std::int32_t c1y, std::int32_t c2x,
+                         std::int32_t c2y, std::int32_t x, std::int32_t y);
 /// The subdivision depth of a curve whose second difference is `size`: the number of times it must
 /// be quartered until it is at most 8 pixels.
 [[nodiscard]] int flattening_levels(std::int64_t size, std::int32_t pixel);
@@ -36,7 +37,7 @@ FontStatus flatten_cubic(OutlineSink& target, std::int32_t pixel, std::int32_t x
 /// sizes an outline record of lines.
 class FlatteningSink final : public ForwardingSink {
  public:
-  FlatteningSink(OutlineSink& inner, std::int32_t pixel, CharDesc* counting = nullptr)
+  FlatteningSink(fm_outline_sink& inner, std::int32_t pixel, fm_char_desc* counting = nullptr)
       : ForwardingSink(inner), pixel_(pixel), counting_(counting) {}
 
   FontStatus quad_to(std::int32_t cx, std::int32_t cy, std::int32_t x, std::int32_t y) override;
@@ -45,7 +46,7 @@ class FlatteningSink final : public ForwardingSink {
 
  private:
   std::int32_t pixel_;
-  CharDesc* counting_;
+  fm_char_desc* counting_;
 };
 
 struct ScanTarget {
@@ -59,11 +60,11 @@ struct ScanTarget {
   std::int32_t run_limit = 0;  // y-monotone pieces the back end announced
 };
 
-class ScanConverter final : public OutlineSink {
+class ScanConverter final : public fm_outline_sink {
  public:
   explicit ScanConverter(const ScanTarget& target);
 
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus begin_outline(const fm_char_desc&) override { return FontStatus::ok; }
   /// In run mode merges the runs by the winding rule; 74 when they overflowed.
   FontStatus end_outline() override;
   FontStatus begin_contour(int orientation) override;

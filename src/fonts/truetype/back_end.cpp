@@ -253,7 +253,7 @@ std::int32_t TrueTypeFont::tt_scale() {
 namespace {
 
 /// Widens the bounds of `desc` to take in the point (x, y).
-void widen_bounds(CharDesc& desc, std::int32_t x, std::int32_t y) {
+void widen_bounds(fm_char_desc& desc, std::int32_t x, std::int32_t y) {
   if (x > desc.x_max) {
     desc.x_max = x;
   } else if (x < desc.x_min) {
@@ -267,7 +267,7 @@ void widen_bounds(CharDesc& desc, std::int32_t x, std::int32_t y) {
 }
 
 /// Adds the contour [start, end] of the glyph zone to the bounds and counts of `desc`.
-void contour_stats(const Zone& zone, std::size_t start, std::size_t end, CharDesc& desc) {
+void contour_stats(const Zone& zone, std::size_t start, std::size_t end, fm_char_desc& desc) {
   bool up = zone.y[start + 1] >= zone.y[start];
   if (desc.winding_fill) desc.run_count += 2;
   for (std::size_t p = start; p <= end; ++p) {
@@ -291,7 +291,7 @@ void contour_stats(const Zone& zone, std::size_t start, std::size_t end, CharDes
 
 }  // namespace
 
-void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
+void TrueTypeFont::tt_outline_stats(fm_char_desc& desc) {
   desc.line_count = desc.quad_count = desc.cubic_count = 0;
   desc.run_count = 0;
   const Zone& zone = scaler_.glyph_zone();
@@ -313,7 +313,7 @@ void TrueTypeFont::tt_outline_stats(CharDesc& desc) {
   desc.contour_count = output_.outline_present ? output_.contour_count : 0;
 }
 
-FontStatus TrueTypeFont::make_character(CharDesc& desc) {
+FontStatus TrueTypeFont::make_character(fm_char_desc& desc) {
   if (scaler_.tt_scaler_outline_fit(*this, output_) != ScalerCode::ok)
     return FontStatus::outline_failed;
   tt_outline_stats(desc);
@@ -339,7 +339,7 @@ namespace {
 /// the on-curve point midway.
 class ContourWriter {
  public:
-  ContourWriter(const Zone& zone, OutlineSink& sink, std::int32_t dx, std::int32_t dy)
+  ContourWriter(const Zone& zone, fm_outline_sink& sink, std::int32_t dx, std::int32_t dy)
       : zone_(zone), sink_(sink), dx_(dx), dy_(dy) {}
 
   /// Writes the contour [start, end]; the first failure of the sink ends it.
@@ -413,15 +413,15 @@ class ContourWriter {
   }
 
   const Zone& zone_;
-  OutlineSink& sink_;
+  fm_outline_sink& sink_;
   std::int32_t dx_, dy_;
   FontStatus status_ = FontStatus::ok;
 };
 
 }  // namespace
 
-FontStatus TrueTypeFont::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                      std::int32_t dy) {
+FontStatus TrueTypeFont::make_outline(const fm_char_desc& desc, fm_outline_sink& sink,
+                                      std::int32_t dx, std::int32_t dy) {
   if (desc.output_form == OutputForm::refused) return FontStatus::backend_form_refused;
   if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
   const Zone& zone = scaler_.glyph_zone();

@@ -61,9 +61,9 @@ class TrueTypeFont final : public CharacterMaker, private FontSource {
   /// Selects the glyph of a character code; 64 when the font has none.
   FontStatus tt_new_char(std::uint32_t code);
   /// The grid-fitted outline of the selected glyph and its statistics; 408 or 414 on failure.
-  FontStatus make_character(CharDesc& desc) override;
+  FontStatus make_character(fm_char_desc& desc) override;
   /// The outline built last, moved by (dx, dy); 953 for output form 2.
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                           std::int32_t dy) override;
   /// The advance of the selected glyph in units of 8782 an em, which the caller keeps as its last
   /// width.
@@ -79,7 +79,7 @@ class TrueTypeFont final : public CharacterMaker, private FontSource {
   FontStatus tt_read_font_file(const std::string& name);
   FontStatus tt_start_scaler();
   void tt_style_flags();
-  void tt_outline_stats(CharDesc& desc);
+  void tt_outline_stats(fm_char_desc& desc);
 
   std::optional<std::string_view> data(std::uint32_t offset, std::uint32_t length) override;
   std::optional<GlyphBytes> glyph(std::uint16_t index, std::uint32_t offset,

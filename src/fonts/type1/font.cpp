@@ -119,8 +119,8 @@ FontStatus read_snap_list(FontReader& reader, FontStatus fail, List& list, std::
 FontStatus end_subr(FontReader& reader, DataForm form) {
   if (!reader.t1_next_token()) return subrs_syntax;
   if (form == DataForm::rd && !reader.t1_is_np()) {
-    if (!reader.token().is_name("noaccess")) return subrs_syntax;
-    if (!reader.t1_next_token() || !reader.token().is_name("put")) return subrs_syntax;
+    if (!reader.t1_is_name("noaccess")) return subrs_syntax;
+    if (!reader.t1_expect_name("put")) return subrs_syntax;
   }
   return FontStatus::ok;
 }
@@ -135,8 +135,8 @@ template <typename Table>
 
 }  // namespace
 
-Type1Font::Opened Type1Font::t1_open(const std::string& path, MemoryPool& pool) {
-  std::unique_ptr<Type1Font> font(new Type1Font(path, pool));
+t1_font_state::Opened t1_font_state::t1_open(const std::string& path, MemoryPool& pool) {
+  std::unique_ptr<t1_font_state> font(new t1_font_state(path, pool));
   const auto stream = read_font_stream(path);
   if (!stream) return {file_unopened, nullptr};
   if (stream->bytes.size() < 6 && !stream->binary_segments) return {file_short, nullptr};
@@ -148,7 +148,7 @@ Type1Font::Opened Type1Font::t1_open(const std::string& path, MemoryPool& pool) 
   return {FontStatus::ok, std::move(font)};
 }
 
-FontStatus Type1Font::t1_parse_font(FontReader& reader, const FontStream& stream) {
+FontStatus t1_font_state::t1_parse_font(FontReader& reader, const FontStream& stream) {
   if (const auto status = parse_clear_text(reader); status != FontStatus::ok) return status;
   if (stream.binary_segments) {
     if (stream.binary_start == 0) return eexec_short;
@@ -162,13 +162,13 @@ FontStatus Type1Font::t1_parse_font(FontReader& reader, const FontStream& stream
   return parse_private(reader);
 }
 
-FontStatus Type1Font::parse_clear_text(FontReader& reader) {
+FontStatus t1_font_state::parse_clear_text(FontReader& reader) {
   static constexpr std::array<KeyStep, 5> keys{{
-      {"FontMatrix", &Type1Font::read_font_matrix},
-      {"Weight", &Type1Font::read_weight, true},
-      {"FamilyName", &Type1Font::read_family_name, true},
-      {"ItalicAngle", &Type1Font::read_italic_angle, true},
-      {"FontBBox", &Type1Font::read_font_bbox, true},
+      {"FontMatrix", &t1_font_state::read_font_matrix},
+      {"Weight", &t1_font_state::read_weight, true},
+      {"FamilyName", &t1_font_state::read_family_name, true},
+      {"ItalicAngle", &t1_font_state::read_italic_angle, true},
+      {"FontBBox", &t1_font_state::read_font_bbox, true},
   }};
   std::array<bool, keys.size()> seen{};
   while (reader.t1_next_token()) {
@@ -185,7 +185,7 @@ FontStatus Type1Font::parse_clear_text(FontReader& reader) {
   return eexec_short;  // no "eexec": the six bytes after it are missing
 }
 
-FontStatus Type1Font::read_font_matrix(FontReader& reader) {
+FontStatus t1_font_state::read_font_matrix(FontReader& reader) {
   if (!reader.t1_next_token() || !reader.token().opens_list()) return font_matrix_syntax;
   for (double& value : font_matrix_) {
     if (!reader.t1_next_token() || !reader.token().is_number()) return font_matrix_syntax;
@@ -194,24 +194,24 @@ FontStatus Type1Font::read_font_matrix(FontReader& reader) {
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::read_weight(FontReader& reader) {
+FontStatus t1_font_state::read_weight(FontReader& reader) {
   if (string_within(reader, {"Bold"})) style_ |= t1_bold;
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::read_family_name(FontReader& reader) {
+FontStatus t1_font_state::read_family_name(FontReader& reader) {
   if (string_within(reader, {"Univers", "Helvetica"})) style_ |= t1_sans_serif;
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::read_italic_angle(FontReader& reader) {
+FontStatus t1_font_state::read_italic_angle(FontReader& reader) {
   if (reader.t1_next_token() && reader.token().is_number() && reader.token().number() != 0) {
     style_ |= t1_italic;
   }
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::read_font_bbox(FontReader& reader) {
+FontStatus t1_font_state::read_font_bbox(FontReader& reader) {
   if (!reader.t1_next_token()) return font_bbox_syntax;
   const Token& opener = reader.token();
   if (opener.kind != TokenKind::string && opener.kind != TokenKind::brace) return font_bbox_syntax;
@@ -223,17 +223,17 @@ FontStatus Type1Font::read_font_bbox(FontReader& reader) {
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::parse_private(FontReader& reader) {
+FontStatus t1_font_state::parse_private(FontReader& reader) {
   static constexpr std::array<KeyStep, 9> keys{{
-      {"BlueValues", &Type1Font::read_blue_values},
-      {"OtherBlues", &Type1Font::read_other_blues},
-      {"BlueScale", &Type1Font::read_blue_scale},
-      {"BlueShift", &Type1Font::read_blue_shift},
-      {"StdHW", &Type1Font::read_std_hw},
-      {"StdVW", &Type1Font::read_std_vw},
-      {"StemSnapH", &Type1Font::read_stem_snap_h},
-      {"StemSnapV", &Type1Font::read_stem_snap_v},
-      {"lenIV", &Type1Font::read_len_iv},
+      {"BlueValues", &t1_font_state::read_blue_values},
+      {"OtherBlues", &t1_font_state::read_other_blues},
+      {"BlueScale", &t1_font_state::read_blue_scale},
+      {"BlueShift", &t1_font_state::read_blue_shift},
+      {"StdHW", &t1_font_state::read_std_hw},
+      {"StdVW", &t1_font_state::read_std_vw},
+      {"StemSnapH", &t1_font_state::read_stem_snap_h},
+      {"StemSnapV", &t1_font_state::read_stem_snap_v},
+      {"lenIV", &t1_font_state::read_len_iv},
   }};
   std::optional<std::int32_t> remembered;
   bool subrs_seen = false;
@@ -262,7 +262,7 @@ FontStatus Type1Font::parse_private(FontReader& reader) {
   return FontStatus::ok;  // no CharStrings: a font without glyphs
 }
 
-FontStatus Type1Font::read_blue_values(FontReader& reader) {
+FontStatus t1_font_state::read_blue_values(FontReader& reader) {
   FontHints& h = hints_;
   h.bottom_count = h.top_count = 0;
   // Fourteen values: the baseline pair and six top pairs, each widened by BlueFuzz.
@@ -279,7 +279,7 @@ FontStatus Type1Font::read_blue_values(FontReader& reader) {
   });
 }
 
-FontStatus Type1Font::read_other_blues(FontReader& reader) {
+FontStatus t1_font_state::read_other_blues(FontReader& reader) {
   FontHints& h = hints_;
   return read_list(reader, 10, other_blues_syntax, [&](std::size_t i, const Token& t) {
     if (static_cast<std::size_t>(h.bottom_count) >= zone_list_limit) return other_blues_syntax;
@@ -290,7 +290,7 @@ FontStatus Type1Font::read_other_blues(FontReader& reader) {
   });
 }
 
-FontStatus Type1Font::read_blue_scale(FontReader& reader) {
+FontStatus t1_font_state::read_blue_scale(FontReader& reader) {
   const Token* t = next_number(reader, false);
   if (!t) return blue_scale_syntax;
   std::uint16_t error = 0;
@@ -299,58 +299,59 @@ FontStatus Type1Font::read_blue_scale(FontReader& reader) {
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::read_blue_shift(FontReader& reader) {
+FontStatus t1_font_state::read_blue_shift(FontReader& reader) {
   const Token* t = next_number(reader, false);
   if (!t) return blue_shift_syntax;
   hints_.blue_shift = to_i16(t->number());
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::read_std_hw(FontReader& reader) {
+FontStatus t1_font_state::read_std_hw(FontReader& reader) {
   return read_std_width(reader, std_hw_syntax, hints_.std_hw);
 }
 
-FontStatus Type1Font::read_std_vw(FontReader& reader) {
+FontStatus t1_font_state::read_std_vw(FontReader& reader) {
   return read_std_width(reader, std_vw_syntax, hints_.std_vw);
 }
 
-FontStatus Type1Font::read_stem_snap_h(FontReader& reader) {
+FontStatus t1_font_state::read_stem_snap_h(FontReader& reader) {
   return read_snap_list(reader, snap_h_syntax, hints_.snap_h, hints_.snap_h_count);
 }
 
-FontStatus Type1Font::read_stem_snap_v(FontReader& reader) {
+FontStatus t1_font_state::read_stem_snap_v(FontReader& reader) {
   return read_snap_list(reader, snap_v_syntax, hints_.snap_v, hints_.snap_v_count);
 }
 
-FontStatus Type1Font::read_len_iv(FontReader& reader) {
+FontStatus t1_font_state::read_len_iv(FontReader& reader) {
   const auto value = next_integer(reader);
   if (!value) return len_iv_syntax;
   len_iv_ = *value;
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::t1_parse_subrs(FontReader& reader) {
+FontStatus t1_font_state::t1_parse_subrs(FontReader& reader) {
   if (const auto status = set_up_subrs(reader); status != FontStatus::ok) return status;
   while (true) {
     if (!reader.t1_next_token()) return subrs_syntax;
-    if (reader.token().is_name("noaccess") && !reader.t1_next_token()) return subrs_syntax;
-    if (!reader.token().is_name("dup")) return FontStatus::ok;
+    if (reader.t1_is_name("noaccess") && !reader.t1_next_token()) return subrs_syntax;
+    if (!reader.t1_is_name("dup")) return FontStatus::ok;
     if (const auto status = parse_subr(reader); status != FontStatus::ok) return status;
   }
 }
 
-FontStatus Type1Font::set_up_subrs(FontReader& reader) {
+FontStatus t1_font_state::set_up_subrs(FontReader& reader) {
   const auto n = next_integer(reader);
   if (!n || *n < 0 || *n > max_entries) return subrs_syntax;
-  if (!reader.t1_next_token() || !reader.token().is_name("array")) return subrs_syntax;
+  if (!reader.t1_expect_name("array")) return subrs_syntax;
   auto table = PoolCharge::take(pool_, subr_entry_bytes * static_cast<std::size_t>(*n));
   if (!table && *n > 0) return subrs_no_memory;
-  charges_.push_back(std::move(table));
-  subr_data_.assign(static_cast<std::size_t>(*n), {});
+  t1_free_subrs();
+  subrs_table_ = std::move(table);
+  subr_data_.resize(static_cast<std::size_t>(*n));
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::parse_subr(FontReader& reader) {
+FontStatus t1_font_state::parse_subr(FontReader& reader) {
   const auto index = next_integer(reader);
   if (!index) return subrs_syntax;
   const auto length = next_integer(reader);
@@ -361,11 +362,11 @@ FontStatus Type1Font::parse_subr(FontReader& reader) {
   if (*length < std::max(len_iv_, 0) || *length > max_data_length) return subrs_syntax;
   auto charge = PoolCharge::take(pool_, static_cast<std::size_t>(*length));
   if (!charge && *length > 0) return subr_no_memory;
-  charges_.push_back(std::move(charge));
+  t1_subr& entry = subr_data_[static_cast<std::size_t>(*index)];
+  entry.charge = std::move(charge);
   if (!reader.t1_next_token()) return subrs_syntax;
   const DataForm form = reader.t1_is_rd();
   if (form == DataForm::none) return subrs_syntax;
-  CharstringData& entry = subr_data_[static_cast<std::size_t>(*index)];
   entry.bytes.assign(static_cast<std::size_t>(*length), 0);
   entry.decrypted = false;
   entry.defined = true;
@@ -373,11 +374,26 @@ FontStatus Type1Font::parse_subr(FontReader& reader) {
   return end_subr(reader, form);
 }
 
-FontStatus Type1Font::t1_parse_charstrings(FontReader& reader) {
+void t1_font_state::t1_free_charstrings() {
   charstrings_.clear();
   loaded_names_.clear();
   loaded_ = 0;
   current_ = nullptr;
+  charstrings_table_ = {};
+}
+
+void t1_font_state::t1_free_subrs() {
+  subr_data_.clear();
+  subrs_table_ = {};
+}
+
+void t1_font_state::t1_close() {
+  t1_free_charstrings();
+  t1_free_subrs();
+}
+
+FontStatus t1_font_state::t1_parse_charstrings(FontReader& reader) {
+  t1_free_charstrings();
   do {
     if (!reader.t1_next_token()) return charstrings_syntax;
   } while (reader.token().kind != TokenKind::integer);
@@ -385,7 +401,7 @@ FontStatus Type1Font::t1_parse_charstrings(FontReader& reader) {
   if (n < 0 || n > max_entries) return charstrings_syntax;
   auto table = PoolCharge::take(pool_, charstring_entry_bytes * static_cast<std::size_t>(n));
   if (!table && n > 0) return charstrings_no_memory;
-  charges_.push_back(std::move(table));
+  charstrings_table_ = std::move(table);
   charstrings_.resize(static_cast<std::size_t>(n));
   if (!reader.t1_skip_to_name("begin")) return charstrings_syntax;
   resume_ = reader.resume_point();
@@ -393,12 +409,12 @@ FontStatus Type1Font::t1_parse_charstrings(FontReader& reader) {
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::load_entry(FontReader& reader, bool& found, std::string_view wanted) {
+FontStatus t1_font_state::load_entry(FontReader& reader, bool& found, std::string_view wanted) {
   if (!reader.t1_next_token()) return charstrings_syntax;
-  if (reader.token().is_name("end")) return FontStatus::not_in_font;
+  if (reader.t1_is_name("end")) return FontStatus::not_in_font;
   if (loaded_ >= charstrings_.size()) return too_many_charstrings;
   if (reader.token().kind != TokenKind::name) return charstrings_syntax;
-  Charstring& entry = charstrings_[loaded_];
+  t1_charstring& entry = charstrings_[loaded_];
   const std::string name = reader.token().text;
   if (!reader.t1_next_token() || reader.token().kind != TokenKind::integer) {
     return charstrings_syntax;
@@ -412,8 +428,8 @@ FontStatus Type1Font::load_entry(FontReader& reader, bool& found, std::string_vi
   if (!name_charge) return name_no_memory;
   auto data_charge = PoolCharge::take(pool_, static_cast<std::size_t>(length));
   if (!data_charge && length > 0) return charstring_no_memory;
-  charges_.push_back(std::move(name_charge));
-  entry.charge = std::move(data_charge);
+  entry.name_charge = std::move(name_charge);
+  entry.data.charge = std::move(data_charge);
   entry.name = name;
   entry.data.bytes.assign(static_cast<std::size_t>(length), 0);
   entry.data.decrypted = false;
@@ -431,7 +447,7 @@ FontStatus Type1Font::load_entry(FontReader& reader, bool& found, std::string_vi
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::t1_load_charstrings(std::string_view name) {
+FontStatus t1_font_state::t1_load_charstrings(std::string_view name) {
   const auto stream = read_font_stream(path_);
   if (!stream) return file_unopened;
   FontReader reader(stream->bytes, hex_form_);
@@ -447,7 +463,7 @@ FontStatus Type1Font::t1_load_charstrings(std::string_view name) {
   return FontStatus::ok;
 }
 
-FontStatus Type1Font::find(std::string_view name) {
+FontStatus t1_font_state::find(std::string_view name) {
   if (const auto at = loaded_names_.find(std::string(name)); at != loaded_names_.end()) {
     current_ = &charstrings_[at->second];
     return FontStatus::ok;
@@ -456,43 +472,38 @@ FontStatus Type1Font::find(std::string_view name) {
   return FontStatus::not_in_font;
 }
 
-FontStatus Type1Font::t1_new_char(std::uint32_t code) {
+FontStatus t1_font_state::t1_new_char(std::uint32_t code) {
   if (code == 0) return FontStatus::not_in_font;
   const auto name = t1_code_to_name(code);
   if (!name) return code_not_listed;
   return find(*name);
 }
 
-CharstringData* Type1Font::t1_component(std::int32_t code) {
+t1_subr* t1_font_state::t1_component(std::int32_t code) {
   if (code < 0 || code > 255) return nullptr;
   const std::string_view name = t1_standard_encoding[static_cast<std::size_t>(code)];
   if (name.empty()) return nullptr;
-  Charstring* const kept = current_;
+  t1_charstring* const kept = current_;
   const bool found = find(name) == FontStatus::ok;
-  Charstring* const component = current_;
+  t1_charstring* const component = current_;
   current_ = kept;
   return found ? &component->data : nullptr;
 }
 
-void Type1Font::t1_set_matrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
+void t1_font_state::t1_set_matrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) {
   hinter_.t1_set_matrix(hints_, a, b, c, d);
 }
 
-FontStatus Type1Font::make_character(CharDesc& desc) {
+FontStatus t1_font_state::t1_make_bitmap(fm_char_desc& desc) {
   desc.line_count = desc.quad_count = desc.cubic_count = 0;
   if (!current_) return FontStatus::not_in_font;
   CharstringRun run(*this, hinter_, builder_);
   return run.t1_run_charstring(current_->data, desc, RunMode::full);
 }
 
-FontStatus Type1Font::make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                   std::int32_t dy) {
-  return builder_.t1_make_outline(desc, sink, dx, dy);
-}
-
-std::int32_t Type1Font::t1_scale() {
+std::int32_t t1_font_state::t1_scale() {
   if (!current_) return 0;
-  CharDesc desc;
+  fm_char_desc desc;
   CharstringRun run(*this, hinter_, builder_);
   if (run.t1_run_charstring(current_->data, desc, RunMode::metrics_only) != FontStatus::ok) {
     return 0;

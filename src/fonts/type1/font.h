@@ -5,10 +5,11 @@
 // The file is closed between lookups: the font keeps where loading resumes. Every table, name and
 // charstring is charged to the manager's pool of font files, which may refuse it.
 //
-//   auto [status, font] = Type1Font::t1_open(path, pool);   // slot 0
-//   font->t1_set_matrix(a, b, c, d);                         // slot 2, 1/32768 pixel a unit
-//   if (font->t1_new_char(code) == FontStatus::ok) {         // slot 3
-//     rasterizer.ras_char_setup(*font, settings, metrics);   // slots 4 and 5
+//   auto [status, font] = t1_font_state::t1_open(path, pool);  // slot 0
+//   font->t1_set_matrix(a, b, c, d);                          // slot 2, 1/32768 pixel a unit
+//   if (font->t1_new_char(code) == FontStatus::ok) {          // slot 3
+//     font->t1_make_bitmap(desc);                             // slot 4
+//     font->outline().t1_make_outline(desc, sink, dx, dy);    // slot 5
 //   }
 #pragma once
 
@@ -34,30 +35,31 @@ enum Type1Style : std::uint16_t { t1_bold = 1, t1_sans_serif = 2, t1_italic = 4 
 inline constexpr std::size_t charstring_entry_bytes = 16;
 inline constexpr std::size_t subr_entry_bytes = 12;
 
-class Type1Font final : public CharacterMaker, private CharstringFont {
+class t1_font_state final : private CharstringFont {
  public:
   struct Opened {
     FontStatus status = FontStatus::ok;
-    std::unique_ptr<Type1Font> font;
+    std::unique_ptr<t1_font_state> font;
   };
 
   /// Opens the font file `path`: 324 cannot be opened, 325 shorter than six bytes, or the
   /// parse's status (301 to 348).
   [[nodiscard]] static Opened t1_open(const std::string& path, MemoryPool& pool);
 
-  Type1Font(const Type1Font&) = delete;
-  Type1Font& operator=(const Type1Font&) = delete;
-  ~Type1Font() override = default;
+  t1_font_state(const t1_font_state&) = delete;
+  t1_font_state& operator=(const t1_font_state&) = delete;
+  ~t1_font_state() override { t1_close(); }
 
   void t1_set_matrix(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d);
   /// Selects the glyph of a character code: 64 not in the font, 333 a code without a name,
   /// or a loading status (314, 315, 319, 320, 324).
   FontStatus t1_new_char(std::uint32_t code);
   /// Runs the selected glyph's charstring: the outline and its statistics.
-  FontStatus make_character(CharDesc& desc) override;
-  /// The outline built last, moved by (dx, dy); 950 for output form 2.
-  FontStatus make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                          std::int32_t dy) override;
+  FontStatus t1_make_bitmap(fm_char_desc& desc);
+  /// The outline the last full run built, which slot 5 replays.
+  [[nodiscard]] const t1_outline& outline() const { return builder_; }
+  /// Gives back every loaded charstring and Subrs entry with their tables.
+  void t1_close();
   /// The escapement of the selected glyph in units of 8782 an em, or 0 when its charstring
   /// fails.
   [[nodiscard]] std::int32_t t1_scale();
@@ -72,13 +74,14 @@ class Type1Font final : public CharacterMaker, private CharstringFont {
   [[nodiscard]] std::int32_t len_iv() const override { return len_iv_; }
 
  private:
-  struct Charstring {
+  /// One CharStrings entry: the glyph's name and its charstring.
+  struct t1_charstring {
     std::string name;
-    CharstringData data;
-    PoolCharge charge;
+    PoolCharge name_charge;
+    t1_subr data;
   };
 
-  Type1Font(std::string path, MemoryPool& pool)
+  t1_font_state(std::string path, MemoryPool& pool)
       : path_(std::move(path)), pool_(pool), builder_(hinter_) {}
 
   FontStatus t1_parse_font(FontReader& reader, const FontStream& stream);
@@ -86,7 +89,7 @@ class Type1Font final : public CharacterMaker, private CharstringFont {
   /// definitions.
   struct KeyStep {
     std::string_view name;
-    FontStatus (Type1Font::*read)(FontReader& reader);
+    FontStatus (t1_font_state::*read)(FontReader& reader);
     bool once = false;
   };
 
@@ -114,22 +117,26 @@ class Type1Font final : public CharacterMaker, private CharstringFont {
   FontStatus parse_subr(FontReader& reader);
   FontStatus t1_parse_charstrings(FontReader& reader);
   FontStatus t1_load_charstrings(std::string_view name);
+  /// Gives back the CharStrings entries, their names and their table.
+  void t1_free_charstrings();
+  /// Gives back the Subrs entries and their table.
+  void t1_free_subrs();
   FontStatus load_entry(FontReader& reader, bool& found, std::string_view wanted);
   /// The loaded entry `name` or, reading on, the next one of that name; 64 when absent.
   FontStatus find(std::string_view name);
 
-  std::span<CharstringData> subrs() override { return subr_data_; }
+  std::span<t1_subr> subrs() override { return subr_data_; }
   double matrix_x() const override { return font_matrix_[0]; }
-  CharstringData* t1_component(std::int32_t code) override;
+  t1_subr* t1_component(std::int32_t code) override;
 
   std::string path_;
   MemoryPool& pool_;
-  std::vector<Charstring> charstrings_;  // declared size; the first `loaded_` are filled
+  std::vector<t1_charstring> charstrings_;  // declared size; the first `loaded_` are filled
   std::size_t loaded_ = 0;
   std::unordered_map<std::string, std::size_t> loaded_names_;  // the first entry of each name
-  std::vector<CharstringData> subr_data_;
-  std::vector<PoolCharge> charges_;
-  Charstring* current_ = nullptr;
+  std::vector<t1_subr> subr_data_;
+  PoolCharge charstrings_table_, subrs_table_;
+  t1_charstring* current_ = nullptr;
   FontReader::Resume resume_;
   bool hex_form_ = false;
   bool charstrings_set_up_ = false;
@@ -140,7 +147,7 @@ class Type1Font final : public CharacterMaker, private CharstringFont {
   std::array<std::int16_t, 4> font_bbox_{};
   std::uint16_t style_ = 0;
   Hinter hinter_;
-  OutlineBuilder builder_;
+  t1_outline builder_;
 };
 
 }  // namespace zor::fonts::type1

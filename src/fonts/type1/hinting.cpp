@@ -105,7 +105,7 @@ void Hinter::set_snap_ranges(FontHints& hints, std::int32_t largest) {
 }
 
 void Hinter::t1_reset_edges() {
-  x_edges_.count = y_edges_.count = 0;
+  t1_x_edges.count = t1_y_edges.count = 0;
   finished_ = false;
   if (y_scale_ != 0) static_cast<void>(t1_hstem(-frame, frame));
   if (x_scale_ != 0) static_cast<void>(t1_vstem(-frame, frame));
@@ -142,11 +142,11 @@ std::int32_t Hinter::snap_width(std::int32_t u1, std::int32_t u2, std::int32_t s
 
 FontStatus Hinter::t1_vstem(std::int32_t x1, std::int32_t x2) {
   if (x_scale_ == 0) return FontStatus::ok;
-  if (x_edges_.count >= 49) return edges_full;
+  if (t1_x_edges.count >= 49) return edges_full;
   const std::int32_t f1 = to_pixel(scaled(x1, x_scale_));
   // The check above stands for both edges, so the table may reach 50.
-  static_cast<void>(add_edge(x_edges_, x1, f1, 50));
-  return add_edge(x_edges_, x2, wrap_i32(std::int64_t{f1} + snap_width_v(x1, x2)), 50);
+  static_cast<void>(add_edge(t1_x_edges, x1, f1, 50));
+  return add_edge(t1_x_edges, x2, wrap_i32(std::int64_t{f1} + t1_snap_width_v(x1, x2)), 50);
 }
 
 std::int32_t Hinter::in_zone(std::span<const std::int16_t> zones, std::int16_t count,
@@ -165,7 +165,7 @@ FontStatus Hinter::hstem_in_bottom_zone(std::size_t zone, std::int32_t y1, std::
   std::int32_t fitted = ref;
   FontStatus status = FontStatus::ok;
   const auto add = [&](std::int32_t character, std::int32_t value) {
-    if (status == FontStatus::ok) status = add_edge(y_edges_, character, value, 49);
+    if (status == FontStatus::ok) status = add_edge(t1_y_edges, character, value, 49);
   };
   const std::int32_t v = scaled(y1, y_scale_);
   if (magnitude(y_scale_) < h.blue_scale) {
@@ -181,7 +181,7 @@ FontStatus Hinter::hstem_in_bottom_zone(std::size_t zone, std::int32_t y1, std::
     add(upper, ref), add(y1, fitted);
   }
   if (in_zone(h.bottom_zones, h.bottom_count, y2) < 0) {
-    add(y2, wrap_i32(std::int64_t{fitted} + snap_width_h(y1, y2)));
+    add(y2, wrap_i32(std::int64_t{fitted} + t1_snap_width_h(y1, y2)));
   }
   return status;
 }
@@ -193,7 +193,7 @@ FontStatus Hinter::hstem_in_top_zone(std::size_t zone, std::int32_t y1, std::int
   std::int32_t fitted = ref;
   FontStatus status = FontStatus::ok;
   const auto add = [&](std::int32_t character, std::int32_t value) {
-    if (status == FontStatus::ok) status = add_edge(y_edges_, character, value, 49);
+    if (status == FontStatus::ok) status = add_edge(t1_y_edges, character, value, 49);
   };
   if (magnitude(y_scale_) < h.blue_scale) {
     add(lower, ref), add(upper, ref);
@@ -209,7 +209,7 @@ FontStatus Hinter::hstem_in_top_zone(std::size_t zone, std::int32_t y1, std::int
     add(lower, ref), add(y2, fitted);
   }
   if (in_zone(h.top_zones, h.top_count, y1) < 0) {
-    add(y1, wrap_i32(std::int64_t{fitted} + snap_width_h(y2, y1)));
+    add(y1, wrap_i32(std::int64_t{fitted} + t1_snap_width_h(y2, y1)));
   }
   return status;
 }
@@ -225,13 +225,14 @@ FontStatus Hinter::t1_hstem(std::int32_t y1, std::int32_t y2) {
     return hstem_in_top_zone(static_cast<std::size_t>(zone), y1, y2);
   }
   const std::int32_t f1 = to_pixel(scaled(y1, y_scale_));
-  if (const auto status = add_edge(y_edges_, y1, f1, 49); status != FontStatus::ok) return status;
-  return add_edge(y_edges_, y2, wrap_i32(std::int64_t{f1} + snap_width_h(y1, y2)), 49);
+  if (const auto status = add_edge(t1_y_edges, y1, f1, 49); status != FontStatus::ok)
+    return status;
+  return add_edge(t1_y_edges, y2, wrap_i32(std::int64_t{f1} + t1_snap_width_h(y1, y2)), 49);
 }
 
 FontStatus Hinter::t1_vstem3(std::span<const std::int32_t, 6> x) {
   if (x_scale_ == 0) return FontStatus::ok;
-  x_edges_.count = 0;
+  t1_x_edges.count = 0;
   finished_ = false;
   std::array<std::int32_t, 6> s{};
   std::copy(x.begin(), x.end(), s.begin());
@@ -245,14 +246,14 @@ FontStatus Hinter::t1_vstem3(std::span<const std::int32_t, 6> x) {
   if (s[1] - s[0] != s[5] - s[4] || c2 - c1 != c3 - c2) return t1_vstem(s[4], s[5]);
   std::array<std::int32_t, 4> f{};
   for (std::size_t i = 0; i < 4; ++i) {
-    for (std::size_t e = 0; e < x_edges_.count; ++e) {
-      if (x_edges_.edges[e].character == s[i]) f[i] = x_edges_.edges[e].fitted;
+    for (std::size_t e = 0; e < t1_x_edges.count; ++e) {
+      if (t1_x_edges.edges[e].character == s[i]) f[i] = t1_x_edges.edges[e].fitted;
     }
   }
-  if (x_edges_.count >= 49) return edges_full;
+  if (t1_x_edges.count >= 49) return edges_full;
   const std::int32_t fifth = wrap_i32(std::int64_t{f[3]} + f[2] - f[1]);
-  static_cast<void>(add_edge(x_edges_, s[4], fifth, 50));
-  return add_edge(x_edges_, s[5], wrap_i32(std::int64_t{fifth} + f[1] - f[0]), 50);
+  static_cast<void>(add_edge(t1_x_edges, s[4], fifth, 50));
+  return add_edge(t1_x_edges, s[5], wrap_i32(std::int64_t{fifth} + f[1] - f[0]), 50);
 }
 
 FontStatus Hinter::t1_hstem3(std::span<const std::int32_t, 6> y) {
@@ -271,38 +272,40 @@ void Hinter::resolve_y_conflicts() {
   const auto in_top_zone = [&](std::int32_t y) {
     return in_zone(hints_->top_zones, hints_->top_count, y) >= 0;
   };
-  auto& table = y_edges_;
+  auto& table = t1_y_edges;
   while (table.count >= 2) {
     bool any = false;
     for (std::size_t i = 1; i < table.count; ++i) {
-      Edge& previous = table.edges[i - 1];
-      Edge& edge = table.edges[i];
+      t1_edge& previous = table.edges[i - 1];
+      t1_edge& edge = table.edges[i];
       const bool against =
           direction > 0 ? previous.fitted > edge.fitted : previous.fitted < edge.fitted;
       if (!against) continue;
-      Edge& loser =
+      t1_edge& loser =
           in_top_zone(edge.character) && !in_top_zone(previous.character) ? previous : edge;
       if (loser.character != dropped) loser.character = dropped, any = true;
     }
     if (!any) break;
     // Dropped edges leave the table, however few remain.
     const auto end = std::remove_if(table.edges.begin(), table.edges.begin() + table.count,
-                                    [](const Edge& e) { return e.character == dropped; });
+                                    [](const t1_edge& e) { return e.character == dropped; });
     table.count = static_cast<std::size_t>(end - table.edges.begin());
     if (table.count <= 2) break;
   }
 }
 
 void Hinter::t1_finish_edges() {
-  const auto by_character = [](const Edge& l, const Edge& r) { return l.character < r.character; };
-  for (EdgeTable* table : {&x_edges_, &y_edges_}) {
+  const auto by_character = [](const t1_edge& l, const t1_edge& r) {
+    return l.character < r.character;
+  };
+  for (EdgeTable* table : {&t1_x_edges, &t1_y_edges}) {
     std::sort(table->edges.begin(), table->edges.begin() + table->count, by_character);
   }
   if (hints_) resolve_y_conflicts();
-  for (EdgeTable* table : {&x_edges_, &y_edges_}) {
+  for (EdgeTable* table : {&t1_x_edges, &t1_y_edges}) {
     for (std::size_t i = 0; i + 1 < table->count; ++i) {
-      Edge& e = table->edges[i];
-      const Edge& next = table->edges[i + 1];
+      t1_edge& e = table->edges[i];
+      const t1_edge& next = table->edges[i + 1];
       const std::int64_t span = std::int64_t{next.character} - e.character;
       e.slope = span == 0 ? 0 : wrap_i32((std::int64_t{next.fitted} - e.fitted) * 2048 / span);
     }
@@ -315,9 +318,9 @@ std::int32_t Hinter::fit(const EdgeTable& table, std::int32_t u, std::int32_t sc
   std::size_t i = 1;
   while (i + 1 < table.count && table.edges[i].character < u)
     ++i;
-  const Edge& edge = table.edges[i];
+  const t1_edge& edge = table.edges[i];
   if (edge.character == u) return edge.fitted;
-  const Edge& p = table.edges[i - 1];
+  const t1_edge& p = table.edges[i - 1];
   return wrap_i32(((std::int64_t{wrap_i32(std::int64_t{u} - p.character)} * p.slope + 1024) >> 11) +
                   p.fitted);
 }
@@ -332,12 +335,12 @@ DevicePoint Hinter::transform(std::int32_t x, std::int32_t y) {
   const std::int32_t lx = wrap_i32(std::int64_t{scaled(x, a_)} + scaled(y, b_));
   const std::int32_t ly = wrap_i32(std::int64_t{scaled(x, c_)} + scaled(y, d_));
   switch (matrix_kind_) {
-    case 1: return {fit(y_edges_, y, b_), fit(x_edges_, x, c_)};
-    case 2: return {fit(y_edges_, y, b_), ly};
-    case 3: return {fit(x_edges_, x, a_), fit(y_edges_, y, d_)};
-    case 5: return {fit(x_edges_, x, a_), ly};
-    case 6: return {lx, fit(y_edges_, y, d_)};
-    case 7: return {lx, fit(x_edges_, x, c_)};
+    case 1: return {fit(t1_y_edges, y, b_), fit(t1_x_edges, x, c_)};
+    case 2: return {fit(t1_y_edges, y, b_), ly};
+    case 3: return {fit(t1_x_edges, x, a_), fit(t1_y_edges, y, d_)};
+    case 5: return {fit(t1_x_edges, x, a_), ly};
+    case 6: return {lx, fit(t1_y_edges, y, d_)};
+    case 7: return {lx, fit(t1_x_edges, x, c_)};
     default: return {lx, ly};
   }
 }

@@ -65,13 +65,13 @@ class Hinter {
   [[nodiscard]] std::uint16_t numeric_error() const { return error_; }
 
  private:
-  struct Edge {
+  struct t1_edge {
     std::int32_t character = 0;
     std::int32_t slope = 0;  // 1/2048 device unit per character unit, to the next edge
     std::int32_t fitted = 0;
   };
   struct EdgeTable {
-    std::array<Edge, 50> edges{};
+    std::array<t1_edge, 50> edges{};
     std::size_t count = 0;
   };
   struct SnapRange {
@@ -91,10 +91,10 @@ class Hinter {
   FontStatus hstem_in_top_zone(std::size_t zone, std::int32_t y1, std::int32_t y2);
   [[nodiscard]] std::int32_t snap_width(std::int32_t u1, std::int32_t u2, std::int32_t scale,
                                         const SnapRanges& ranges) const;
-  [[nodiscard]] std::int32_t snap_width_v(std::int32_t x1, std::int32_t x2) const {
+  [[nodiscard]] std::int32_t t1_snap_width_v(std::int32_t x1, std::int32_t x2) const {
     return snap_width(x1, x2, x_scale_, snap_v_);
   }
-  [[nodiscard]] std::int32_t snap_width_h(std::int32_t y1, std::int32_t y2) const {
+  [[nodiscard]] std::int32_t t1_snap_width_h(std::int32_t y1, std::int32_t y2) const {
     return snap_width(y1, y2, y_scale_, snap_h_);
   }
   [[nodiscard]] std::int32_t in_zone(std::span<const std::int16_t> zones, std::int16_t count,
@@ -113,7 +113,7 @@ class Hinter {
   std::int32_t std_hw_scaled_ = 0, std_vw_scaled_ = 0;
   std::int32_t overshoot_limit_ = 8;
   bool snap_alike_ = false;  // StdHW and StdVW were once alike: one range each, for good
-  EdgeTable x_edges_, y_edges_;
+  EdgeTable t1_x_edges, t1_y_edges;
   bool finished_ = false;
   std::uint16_t error_ = 0;
 };

@@ -21,7 +21,7 @@ namespace {
 
 }  // namespace
 
-void CharstringData::decrypt() {
+void t1_subr::decrypt() {
   if (decrypted) return;
   t1_decrypt_charstring(bytes);
   decrypted = true;
@@ -39,13 +39,13 @@ std::span<std::int32_t> CharstringRun::operands(std::size_t count) {
   return {stack_.data() + depth_, count};
 }
 
-FontStatus CharstringRun::enter(CharstringData& data) {
+FontStatus CharstringRun::enter(t1_subr& data) {
   data.decrypt();
   at_ = {&data, static_cast<std::size_t>(std::max(font_.len_iv(), 0))};
   return FontStatus::ok;
 }
 
-FontStatus CharstringRun::t1_run_charstring(CharstringData& entry, CharDesc& desc, RunMode mode) {
+FontStatus CharstringRun::t1_run_charstring(t1_subr& entry, fm_char_desc& desc, RunMode mode) {
   desc_ = &desc;
   mode_ = mode;
   ended_ = false;
@@ -289,7 +289,7 @@ FontStatus CharstringRun::escape(std::uint8_t command) {
       if (!has(2)) return charstring_broken;
       const std::int32_t number = pop(), count = pop();
       if (count < 0 || !has(static_cast<std::size_t>(count))) return charstring_broken;
-      return othersubr(number, count);
+      return t1_othersubr(number, count);
     }
     case 33: {
       if (!has(2)) return charstring_broken;
@@ -335,7 +335,7 @@ FontStatus CharstringRun::seac(std::span<const std::int32_t> a) {
   sbx_ = base_origin_, sby_ = 0;
   x_ = base_origin_, y_ = 0;
   if (const auto status = close_then_move(); status != FontStatus::ok) return status;
-  CharstringData* base = font_.t1_component(a[3]);
+  t1_subr* base = font_.t1_component(a[3]);
   if (!base) return component_missing;
   ++parts_;
   return enter(*base);
@@ -359,14 +359,14 @@ FontStatus CharstringRun::endchar() {
   x_ = sbx_ = add(add(base_origin_, adx_), -asb_);
   y_ = sby_ = ady_;
   if (const auto status = close_then_move(); status != FontStatus::ok) return status;
-  CharstringData* accent = font_.t1_component(accent_code_);
+  t1_subr* accent = font_.t1_component(accent_code_);
   if (!accent) return component_missing;
   part_ = Part::accent;
   return_depth_ = 0;
   return enter(*accent);
 }
 
-FontStatus CharstringRun::othersubr(std::int32_t number, std::int32_t count) {
+FontStatus CharstringRun::t1_othersubr(std::int32_t number, std::int32_t count) {
   switch (number) {
     case 0: {
       if (depth_ < 17) return charstring_broken;

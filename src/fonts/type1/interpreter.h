@@ -22,11 +22,13 @@
 
 namespace zor::fonts::type1 {
 
-/// Charstring data, eexec-decrypted and still under the charstring encryption until first run.
-struct CharstringData {
+/// One Subrs entry, and the data of one CharStrings entry: charstring bytes, eexec-decrypted and
+/// still under the charstring encryption until first run, with their charge to the pool.
+struct t1_subr {
   std::vector<std::uint8_t> bytes;
   bool decrypted = false;
   bool defined = false;
+  PoolCharge charge;
 
   /// Decrypts in place on first use.
   void decrypt();
@@ -36,11 +38,11 @@ struct CharstringData {
 class CharstringFont {
  public:
   virtual ~CharstringFont() = default;
-  [[nodiscard]] virtual std::span<CharstringData> subrs() = 0;
+  [[nodiscard]] virtual std::span<t1_subr> subrs() = 0;
   [[nodiscard]] virtual std::int32_t len_iv() const = 0;
   [[nodiscard]] virtual double matrix_x() const = 0;  // FontMatrix[0]
   /// The charstring of the StandardEncoding code `code`; none when unnamed or not in the font.
-  [[nodiscard]] virtual CharstringData* t1_component(std::int32_t code) = 0;
+  [[nodiscard]] virtual t1_subr* t1_component(std::int32_t code) = 0;
 };
 
 enum class RunMode : std::uint8_t { full, metrics_only };
@@ -53,14 +55,14 @@ inline constexpr std::int32_t command_limit = 100000;
 
 class CharstringRun {
  public:
-  CharstringRun(CharstringFont& font, Hinter& hinter, OutlineBuilder& builder)
+  CharstringRun(CharstringFont& font, Hinter& hinter, t1_outline& builder)
       : font_(font), hinter_(hinter), builder_(builder) {}
 
-  FontStatus t1_run_charstring(CharstringData& entry, CharDesc& desc, RunMode mode);
+  FontStatus t1_run_charstring(t1_subr& entry, fm_char_desc& desc, RunMode mode);
 
  private:
   struct Position {
-    const CharstringData* data = nullptr;
+    const t1_subr* data = nullptr;
     std::size_t offset = 0;
   };
   enum class Part : std::uint8_t { none, base, accent };
@@ -92,7 +94,7 @@ class CharstringRun {
   FontStatus hvcurveto(std::span<std::int32_t> a);
 
   FontStatus escape(std::uint8_t command);
-  FontStatus enter(CharstringData& data);
+  FontStatus enter(t1_subr& data);
   FontStatus push(std::int32_t v);
   [[nodiscard]] bool has(std::size_t count) const { return depth_ >= count; }
   std::int32_t pop() { return stack_[--depth_]; }
@@ -107,7 +109,7 @@ class CharstringRun {
   FontStatus side_bearing(std::int32_t sbx, std::int32_t sby, std::int32_t wx);
   FontStatus seac(std::span<const std::int32_t> args);
   FontStatus endchar();
-  FontStatus othersubr(std::int32_t number, std::int32_t count);
+  FontStatus t1_othersubr(std::int32_t number, std::int32_t count);
   FontStatus t1_flex(std::span<const std::int32_t, 12> curves, std::int32_t height,
                      std::int32_t end_x, std::int32_t end_y);
   FontStatus flex_curves(std::span<const std::int32_t, 12> curves);
@@ -118,8 +120,8 @@ class CharstringRun {
 
   CharstringFont& font_;
   Hinter& hinter_;
-  OutlineBuilder& builder_;
-  CharDesc* desc_ = nullptr;
+  t1_outline& builder_;
+  fm_char_desc* desc_ = nullptr;
   RunMode mode_ = RunMode::full;
   bool ended_ = false;
 

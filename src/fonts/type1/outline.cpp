@@ -13,28 +13,28 @@ constexpr std::size_t point_bytes = 8;
 
 }  // namespace
 
-void OutlineBuilder::clear() {
+void t1_outline::clear() {
   points_.clear();
   tags_.clear();
   contours_.clear();
-  tag_low_ = work_area_bytes & ~std::size_t{1};
+  tag_low_ = work_buffer_bytes & ~std::size_t{1};
   reserve();
 }
 
-void OutlineBuilder::reserve() {
-  if (points_.empty() && contours_.empty()) tag_low_ = work_area_bytes & ~std::size_t{1};
+void t1_outline::reserve() {
+  if (points_.empty() && contours_.empty()) tag_low_ = work_buffer_bytes & ~std::size_t{1};
   // Below the descriptor's even boundary lie its two words; the tags follow downward.
   open_ = {points_.size(), tags_.size(), 0, 0};
   points_.push_back({});
   tag_low_ -= 4;
 }
 
-bool OutlineBuilder::has_room(std::size_t points) const {
+bool t1_outline::has_room(std::size_t points) const {
   return (points_.size() + points) * point_bytes < tag_low_ - 1;
 }
 
-FontStatus OutlineBuilder::t1_begin_glyph(std::int32_t sbx, std::int32_t sby, std::int32_t wx,
-                                          double matrix_x, CharDesc& desc) {
+FontStatus t1_outline::t1_begin_glyph(std::int32_t sbx, std::int32_t sby, std::int32_t wx,
+                                      double matrix_x, fm_char_desc& desc) {
   desc.run_count = 0;
   x_min_ = y_min_ = 32000, x_max_ = y_max_ = -32000;
   hinter_.t1_reset_edges();
@@ -50,12 +50,12 @@ FontStatus OutlineBuilder::t1_begin_glyph(std::int32_t sbx, std::int32_t sby, st
   return FontStatus::ok;
 }
 
-void OutlineBuilder::widen_box(DevicePoint p) {
+void t1_outline::widen_box(DevicePoint p) {
   x_min_ = std::min(x_min_, p.x), x_max_ = std::max(x_max_, p.x);
   y_min_ = std::min(y_min_, p.y), y_max_ = std::max(y_max_, p.y);
 }
 
-void OutlineBuilder::reversal_step(std::int32_t y, CharDesc& desc) {
+void t1_outline::reversal_step(std::int32_t y, fm_char_desc& desc) {
   if (!desc.winding_fill) return;
   if (!direction_set_) {
     up_ = y >= start_.y;
@@ -67,7 +67,7 @@ void OutlineBuilder::reversal_step(std::int32_t y, CharDesc& desc) {
   last_y_ = y;
 }
 
-FontStatus OutlineBuilder::t1_move_to(std::int32_t x, std::int32_t y, CharDesc& desc) {
+FontStatus t1_outline::t1_move_to(std::int32_t x, std::int32_t y, fm_char_desc& desc) {
   start_ = hinter_.transform(x, y);
   widen_box(start_);
   if (desc.winding_fill) {
@@ -78,8 +78,8 @@ FontStatus OutlineBuilder::t1_move_to(std::int32_t x, std::int32_t y, CharDesc& 
   return FontStatus::ok;
 }
 
-FontStatus OutlineBuilder::add_segment(std::uint8_t tag, std::initializer_list<DevicePoint> points,
-                                       CharDesc& desc) {
+FontStatus t1_outline::add_segment(std::uint8_t tag, std::initializer_list<DevicePoint> points,
+                                   fm_char_desc& desc) {
   for (const DevicePoint& p : points)
     widen_box(p), reversal_step(p.y, desc);
   if (!has_room(points.size())) return outline_area_full;
@@ -91,18 +91,18 @@ FontStatus OutlineBuilder::add_segment(std::uint8_t tag, std::initializer_list<D
   return FontStatus::ok;
 }
 
-FontStatus OutlineBuilder::t1_line_to(std::int32_t x, std::int32_t y, CharDesc& desc) {
+FontStatus t1_outline::t1_line_to(std::int32_t x, std::int32_t y, fm_char_desc& desc) {
   return add_segment(1, {hinter_.transform(x, y)}, desc);
 }
 
-FontStatus OutlineBuilder::t1_curve_to(std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                                       std::int32_t y2, std::int32_t x3, std::int32_t y3,
-                                       CharDesc& desc) {
+FontStatus t1_outline::t1_curve_to(std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                                   std::int32_t y2, std::int32_t x3, std::int32_t y3,
+                                   fm_char_desc& desc) {
   return add_segment(
       0, {hinter_.transform(x1, y1), hinter_.transform(x2, y2), hinter_.transform(x3, y3)}, desc);
 }
 
-FontStatus OutlineBuilder::t1_close_contour(CharDesc& desc) {
+FontStatus t1_outline::t1_close_contour(fm_char_desc& desc) {
   if (!has_room(1)) return outline_area_full;
   points_.push_back(start_);
   tags_.push_back(1);
@@ -122,7 +122,7 @@ FontStatus OutlineBuilder::t1_close_contour(CharDesc& desc) {
   return FontStatus::ok;
 }
 
-FontStatus OutlineBuilder::t1_end_glyph(CharDesc& desc) {
+FontStatus t1_outline::t1_end_glyph(fm_char_desc& desc) {
   if (contours_.empty()) {
     desc.x_min = desc.x_max = desc.y_min = desc.y_max = 0;
   } else {
@@ -132,13 +132,13 @@ FontStatus OutlineBuilder::t1_end_glyph(CharDesc& desc) {
   return FontStatus::ok;
 }
 
-std::optional<std::size_t> OutlineBuilder::last_point() const {
+std::optional<std::size_t> t1_outline::last_point() const {
   if (points_.size() <= open_.first_point + 1) return std::nullopt;
   return points_.size() - 1;
 }
 
-FontStatus OutlineBuilder::t1_make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
-                                           std::int32_t dy) const {
+FontStatus t1_outline::t1_make_outline(const fm_char_desc& desc, fm_outline_sink& sink,
+                                       std::int32_t dx, std::int32_t dy) const {
   if (desc.output_form == OutputForm::refused) return FontStatus::form_refused;
   if (const auto status = sink.begin_outline(desc); status != FontStatus::ok) return status;
   const auto at = [&](const DevicePoint& p) {

@@ -18,27 +18,26 @@
 
 namespace zor::fonts::type1 {
 
-inline constexpr std::size_t work_area_bytes = 16384;
 /// The status of a full work area.
 inline constexpr FontStatus outline_area_full = FontStatus{328};
 
-class OutlineBuilder {
+class t1_outline {
  public:
-  explicit OutlineBuilder(Hinter& hinter) : hinter_(hinter) { reserve(); }
+  explicit t1_outline(Hinter& hinter) : hinter_(hinter) { reserve(); }
 
   /// Starts a glyph: the escapement of `wx` character units in 1/8782 em for a font whose
   /// FontMatrix[0] is `matrix_x`; an em of 0 or beyond 32767 units gives escapement 0.
   FontStatus t1_begin_glyph(std::int32_t sbx, std::int32_t sby, std::int32_t wx, double matrix_x,
-                            CharDesc& desc);
-  FontStatus t1_move_to(std::int32_t x, std::int32_t y, CharDesc& desc);
-  FontStatus t1_line_to(std::int32_t x, std::int32_t y, CharDesc& desc);
+                            fm_char_desc& desc);
+  FontStatus t1_move_to(std::int32_t x, std::int32_t y, fm_char_desc& desc);
+  FontStatus t1_line_to(std::int32_t x, std::int32_t y, fm_char_desc& desc);
   FontStatus t1_curve_to(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                         std::int32_t x3, std::int32_t y3, CharDesc& desc);
-  FontStatus t1_close_contour(CharDesc& desc);
-  FontStatus t1_end_glyph(CharDesc& desc);
+                         std::int32_t x3, std::int32_t y3, fm_char_desc& desc);
+  FontStatus t1_close_contour(fm_char_desc& desc);
+  FontStatus t1_end_glyph(fm_char_desc& desc);
 
   /// Replays the stored outline moved by (dx, dy); 950 for output form 2.
-  FontStatus t1_make_outline(const CharDesc& desc, OutlineSink& sink, std::int32_t dx,
+  FontStatus t1_make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                              std::int32_t dy) const;
 
   /// The position of the device point stored last in the open contour, which a flex may align;
@@ -58,9 +57,9 @@ class OutlineBuilder {
   void reserve();
   [[nodiscard]] bool has_room(std::size_t points) const;
   FontStatus add_segment(std::uint8_t tag, std::initializer_list<DevicePoint> points,
-                         CharDesc& desc);
+                         fm_char_desc& desc);
   void widen_box(DevicePoint p);
-  void reversal_step(std::int32_t y, CharDesc& desc);
+  void reversal_step(std::int32_t y, fm_char_desc& desc);
 
   Hinter& hinter_;
   std::vector<DevicePoint> points_;

@@ -194,14 +194,14 @@ void FontReader::t1_read_data(std::span<std::uint8_t> out) {
 }
 
 DataForm FontReader::t1_is_rd() const {
-  if (token_.is_name("RD") || token_.is_name("-|") || token_.is_name("XD")) return DataForm::rd;
-  if (token_.is_name("VD")) return DataForm::vd;
+  if (t1_is_name("RD") || t1_is_name("-|") || t1_is_name("XD")) return DataForm::rd;
+  if (t1_is_name("VD")) return DataForm::vd;
   return DataForm::none;
 }
 
 bool FontReader::t1_skip_to_name(std::string_view name) {
   while (t1_next_token()) {
-    if (token_.is_name(name)) return true;
+    if (t1_is_name(name)) return true;
   }
   return false;
 }

@@ -38,9 +38,6 @@ struct Token {
   double real = 0;
   std::string text;  // at most `token_text_limit` bytes; a string's bytes, a name without "/"
 
-  [[nodiscard]] bool is_name(std::string_view name) const {
-    return kind == TokenKind::name && text == name;
-  }
   [[nodiscard]] bool is_number() const {
     return kind == TokenKind::integer || kind == TokenKind::real;
   }
@@ -80,9 +77,17 @@ class FontReader {
   /// Reads tokens up to the name `name`: false at the end of input.
   [[nodiscard]] bool t1_skip_to_name(std::string_view name);
   [[nodiscard]] const Token& token() const { return token_; }
+  /// Whether the current token is the name `name`.
+  [[nodiscard]] bool t1_is_name(std::string_view name) const {
+    return token_.kind == TokenKind::name && token_.text == name;
+  }
+  /// Reads a token and tells whether it is the name `name`.
+  [[nodiscard]] bool t1_expect_name(std::string_view name) {
+    return t1_next_token() && t1_is_name(name);
+  }
   [[nodiscard]] DataForm t1_is_rd() const;
-  [[nodiscard]] bool t1_is_nd() const { return token_.is_name("ND") || token_.is_name("|-"); }
-  [[nodiscard]] bool t1_is_np() const { return token_.is_name("NP") || token_.is_name("|"); }
+  [[nodiscard]] bool t1_is_nd() const { return t1_is_name("ND") || t1_is_name("|-"); }
+  [[nodiscard]] bool t1_is_np() const { return t1_is_name("NP") || t1_is_name("|"); }
 
   /// The six bytes that follow "eexec" as the format sets them apart: in the text form blanks
   /// and line ends are passed over first; false when fewer than six remain. Decides whether a

@@ -21,9 +21,9 @@ namespace {
 
 using namespace zor::fonts;
 
-class PrintingSink final : public OutlineSink {
+class PrintingSink final : public fm_outline_sink {
  public:
-  FontStatus begin_outline(const CharDesc&) override { return FontStatus::ok; }
+  FontStatus begin_outline(const fm_char_desc&) override { return FontStatus::ok; }
   FontStatus end_outline() override { return FontStatus::ok; }
   FontStatus begin_contour(int) override { return FontStatus::ok; }
   FontStatus end_contour() override {
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   }
   const double ppem = std::stod(argv[2]);
   CountingPool pool;
-  auto [status, font] = type1::Type1Font::t1_open(argv[1], pool);
+  auto [status, font] = type1::t1_font_state::t1_open(argv[1], pool);
   std::printf("open %d\n", static_cast<int>(status));
   if (status != FontStatus::ok) return 0;
   const auto& f = font->font_matrix();
@@ -73,17 +73,17 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     const std::string_view name = argv[i];
     FontStatus made = font->t1_new_char(code_of(name));
-    CharDesc desc;
+    fm_char_desc desc;
     std::int32_t scale = 0;
     if (made == FontStatus::ok) {
       scale = font->t1_scale();
-      made = font->make_character(desc);
+      made = font->t1_make_bitmap(desc);
     }
     std::printf("glyph %s %d escapement %d scale %d\n", argv[i], static_cast<int>(made),
                 desc.escapement, scale);
     if (made != FontStatus::ok) continue;
     PrintingSink sink;
-    static_cast<void>(font->make_outline(desc, sink, 0, 0));
+    static_cast<void>(font->outline().t1_make_outline(desc, sink, 0, 0));
   }
   std::printf("pool %zu\n", pool.used);
   return 0;
