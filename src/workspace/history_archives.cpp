@@ -165,6 +165,35 @@ int qlh_delete_archive(std::string_view archive) {
   return 0;
 }
 
+namespace {
+
+/// The transactions that a data source of the query's name and type took part in.
+std::unordered_set<std::int32_t> transactions_of_source(const ArchiveTable& sources,
+                                                        const TransactionQuery& query) {
+  const std::string wanted_name = lower(query.name), second_name = lower(query.second_name);
+  const int wanted_type = std::min(query.source_type, 1);
+  std::unordered_set<std::int32_t> marked;
+  for (int number = 1; number <= sources.records(); ++number) {
+    const auto record = sources.read(number);
+    if (!record || lower(sources.text(*record, "name")) != wanted_name ||
+        std::min(sources.integer(*record, "type"), 1) != wanted_type)
+      continue;
+    if (query.source_type == -1 && lower(sources.text(*record, "name2")) != second_name) continue;
+    marked.insert(sources.integer(*record, "id"));
+  }
+  return marked;
+}
+
+/// Whether a transaction was completed within the query's bounds; equal bounds hold every time,
+/// and a bound of 0 is open.
+bool completed_within(std::int32_t completed, const TransactionQuery& query) {
+  if (query.completed_from == query.completed_to) return true;
+  return (query.completed_from == 0 || completed >= query.completed_from) &&
+         (query.completed_to == 0 || completed <= query.completed_to);
+}
+
+}  // namespace
+
 ClosedTransactions qlh_closed_transactions(std::string_view archive,
                                            const TransactionQuery& query) {
   ClosedTransactions result;
@@ -178,33 +207,18 @@ ClosedTransactions qlh_closed_transactions(std::string_view archive,
       return result;
     }
   }
-  const std::string wanted_name = lower(query.name), second_name = lower(query.second_name),
-                    library = lower(query.library);
-  const bool by_source = wanted_name != "*";
-  std::unordered_set<std::int32_t> marked;
-  if (by_source) {
-    const int wanted_type = std::min(query.source_type, 1);
-    for (int number = 1; number <= sources.records(); ++number) {
-      const auto record = sources.read(number);
-      if (!record || lower(sources.text(*record, "name")) != wanted_name ||
-          std::min(sources.integer(*record, "type"), 1) != wanted_type)
-        continue;
-      if (query.source_type == -1 && lower(sources.text(*record, "name2")) != second_name) continue;
-      marked.insert(sources.integer(*record, "id"));
-    }
-  }
-  const bool bounded = query.completed_from != query.completed_to;
+  const std::string library = lower(query.library);
+  const bool by_source = lower(query.name) != "*";
+  const auto marked =
+      by_source ? transactions_of_source(sources, query) : std::unordered_set<std::int32_t>{};
   for (int number = 1; number <= transactions.records(); ++number) {
     const auto record = transactions.read(number);
     if (!record) continue;
     if (library != "*" && lower(transactions.text(*record, "library")) != library) continue;
     const std::int32_t id = transactions.integer(*record, "id");
     if (by_source && !marked.contains(id)) continue;
-    const std::int32_t completed = transactions.integer(*record, "completed");
-    if (bounded && ((query.completed_from != 0 && completed < query.completed_from) ||
-                    (query.completed_to != 0 && completed > query.completed_to)))
-      continue;
-    result.numbers.push_back(id);
+    if (completed_within(transactions.integer(*record, "completed"), query))
+      result.numbers.push_back(id);
   }
   return result;
 }
