@@ -1,12 +1,12 @@
 #include "workspace/history_archives.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -64,44 +64,13 @@ class ArchiveTable {
   Table table_;
 };
 
-/// The ISO date "YYYY-MM-DD" and an optional " hh:mm[:ss]" (or "T"); nothing for other text.
-std::optional<std::tm> iso_moment(std::string_view text) {
-  const auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
-    if (at + digits > text.size()) return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + digits, value);
-    if (error != std::errc() || end != text.data() + at + digits) return std::nullopt;
-    return value;
-  };
-  const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
-  std::tm moment{};
-  moment.tm_year = *year - 1900;
-  moment.tm_mon = *month - 1;
-  moment.tm_mday = *day;
-  moment.tm_isdst = -1;
-  if (*month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
-  if (text.size() == 10) return moment;
-  const auto hour = number(11, 2), minute = number(14, 2);
-  if ((text[10] != ' ' && text[10] != 'T') || !hour || !minute || text[13] != ':' || *hour > 23 ||
-      *minute > 59)
-    return std::nullopt;
-  moment.tm_hour = *hour;
-  moment.tm_min = *minute;
-  if (text.size() == 16) return moment;
-  const auto second = number(17, 2);
-  if (text.size() != 19 || text[16] != ':' || !second || *second > 60) return std::nullopt;
-  moment.tm_sec = *second;
-  return moment;
-}
-
 }  // namespace
 
 ParsedTime qlh_parse_time(std::string_view given) {
   const std::string_view text = trim(given);
   if (text.empty() || text == "#" || equal_ignoring_case(text, "now"))
     return {0, std::time(nullptr)};
-  auto moment = iso_moment(text);
+  auto moment = vk_getdate(text);
   if (!moment) return {bad_time, 0};
   const std::time_t time = std::mktime(&*moment);
   if (time == static_cast<std::time_t>(-1)) {
