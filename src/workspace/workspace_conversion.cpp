@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "pending/grid_datasets.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
 #include "raster/world/world_files.h"
@@ -651,29 +652,47 @@ bool cnv_eligible(Form to, const fs::path& workspace, TableDirectories& present)
   return found;
 }
 
+/// How the conversion of one entry of the workspace went.
+enum class EntryConversion {
+  done,
+  failed,  ///< A file kept its name; the run goes on, and fails at the end.
+  ended,   ///< A file of a TIN kept its name; the run ends.
+};
+
+/// Converts a coverage, grid, TIN or map composition. `grids_seen` is set by a grid.
+EntryConversion convert_subdirectory(Form to, const fs::path& path, bool& grids_seen) {
+  const Form from = other(to);
+  if (is_dataset(path, from)) {
+    grids_seen = grids_seen || has_file(path, from == Form::current ? "hdr.adf" : "hdr");
+    return cnv_dataset_files(to, path) ? EntryConversion::done : EntryConversion::failed;
+  }
+  if (is_tin(path, from)) {
+    const int result = cnv_tin_files(to, path);
+    if (result == 1) return EntryConversion::done;
+    INFORM("Bad tin Convert (%1%)", result);
+    return EntryConversion::ended;
+  }
+  if (has_file(path, composition_file(from)) &&
+      !rename_in(path, composition_file(from), composition_file(to)))
+    INFORM("Bad Map Composition Convert");
+  return EntryConversion::done;
+}
+
 /// 1 converted, 0 the workspace could not be read, -1 a failure during the conversion.
 int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
             BreakHandler& interrupts) {
   INFORM("INFO : Beginning conversion of \"%1%\"", workspace.string());
   const auto entries = entries_of(workspace);
   if (!entries) return 0;
-  const Form from = other(to);
   bool failed = false;
+  bool grids_seen = false;
   for (const Entry& entry : *entries) {
     interrupts.look();
     const fs::path path = workspace / entry.name;
     if (entry.type == fs::file_type::directory) {
-      if (is_dataset(path, from)) {
-        failed = !cnv_dataset_files(to, path) || failed;
-      } else if (is_tin(path, from)) {
-        if (const int result = cnv_tin_files(to, path); result != 1) {
-          INFORM("Bad tin Convert (%1%)", result);
-          return -1;
-        }
-      } else if (has_file(path, composition_file(from)) &&
-                 !rename_in(path, composition_file(from), composition_file(to))) {
-        INFORM("Bad Map Composition Convert");
-      }
+      const EntryConversion converted = convert_subdirectory(to, path, grids_seen);
+      if (converted == EntryConversion::ended) return -1;
+      failed = failed || converted == EntryConversion::failed;
     } else if (entry.type == fs::file_type::regular &&
                workspace::img_is_image(path.string()).status == 1) {
       convert_world_file(to, path);
@@ -684,6 +703,7 @@ int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
   for (std::size_t i = 0; i < flags.size(); ++i) {
     if (flags[i] && !cnv_dabl_dir(to, workspace / table_directory_names[i])) return -1;
   }
+  if (grids_seen) stawsconvC(workspace.string(), static_cast<int>(to));
   INFORM("INFO : Workspace \"%1%\" successfully converted...", workspace.string());
   return 1;
 }
