@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "pending/describe_reports.h"
+#include "pending/grid_datasets.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
@@ -26,9 +26,10 @@ bool has_raster_extension(std::string_view name) {
   });
 }
 
-bool RASEXI(std::string_view name, RasterTest test) {
+bool raster_by_name(std::string_view name, RasterTest test) {
   if (test == RasterTest::by_extension) return has_raster_extension(name);
-  return ksl::STKEXI(name) || ksl::GRDEXI(name);
+  // A third store of rasters, which the grid library's tests do not cover, does not exist here.
+  return GenStackExists(name) || CellLyrExists(name);
 }
 
 bool TINEXI(std::string_view name) {

@@ -1,7 +1,7 @@
 // What kind of dataset a name stands for, where that is told by its files or its extension:
 // rasters and TINs.
 //
-//   if (RASEXI(name, dexistC(name) ? RasterTest::by_extension : RasterTest::as_grid)) ...
+//   if (raster_by_name(name, dexistC(name) ? RasterTest::as_grid : RasterTest::by_extension)) ...
 #pragma once
 
 #include <string_view>
@@ -16,7 +16,11 @@ enum class RasterTest {
 };
 
 /// Whether `name` is a raster in the sense of `test`.
-[[nodiscard]] bool RASEXI(std::string_view name, RasterTest test);
+[[nodiscard]] bool raster_by_name(std::string_view name, RasterTest test);
+/// The reference form, and the name the existence function knows it by.
+[[nodiscard]] inline bool RASEXI(std::string_view name, RasterTest test) {
+  return raster_by_name(name, test);
+}
 [[nodiscard]] inline bool IMGDSX(std::string_view name, RasterTest test) {
   return RASEXI(name, test);
 }

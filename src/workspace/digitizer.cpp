@@ -24,6 +24,39 @@ struct FormatField {
   int decimals = 0;
 };
 
+/// The field that a letter, width and decimals describe; nothing for one it cannot read.
+std::optional<FormatField> field_of(char letter, std::optional<int> width,
+                                    std::optional<int> decimals) {
+  if (!width || *width <= 0 || !decimals) return std::nullopt;
+  const auto columns = static_cast<std::size_t>(*width);
+  if (letter == 'A') return FormatField{FormatField::Kind::text, columns, 0};
+  if (letter == 'F' || letter == 'E' || letter == 'D' || letter == 'I')
+    return FormatField{FormatField::Kind::real, columns, *decimals};
+  return std::nullopt;
+}
+
+/// Appends the fields of one item such as "2F10.0" or "3X"; false when it cannot be followed.
+bool add_format_item(std::string_view item, std::vector<FormatField>& fields) {
+  std::size_t at = 0, repeat = 0;
+  while (at < item.size() && item[at] >= '0' && item[at] <= '9')
+    repeat = repeat * 10 + static_cast<std::size_t>(item[at++] - '0');
+  if (at == item.size()) return false;
+  const char letter = static_cast<char>(item[at] & ~0x20);
+  if (letter == 'X') {
+    // "3X" skips three columns once.
+    fields.push_back({FormatField::Kind::skip, repeat == 0 ? 1 : repeat, 0});
+    return true;
+  }
+  const std::string_view rest = item.substr(at + 1);
+  const auto point = rest.find('.');
+  const auto decimals =
+      point == rest.npos ? std::optional<int>(0) : parse_int(rest.substr(point + 1));
+  const auto field = field_of(letter, parse_int(rest.substr(0, point)), decimals);
+  if (!field) return false;
+  fields.insert(fields.end(), repeat == 0 ? 1 : repeat, *field);
+  return true;
+}
+
 /// The fields of "(A4,2F10.0)"; nothing for a format it cannot follow.
 std::optional<std::vector<FormatField>> parse_read_format(std::string_view format) {
   format = trim(format);
@@ -32,32 +65,8 @@ std::optional<std::vector<FormatField>> parse_read_format(std::string_view forma
   std::vector<FormatField> fields;
   while (!format.empty()) {
     const auto comma = format.find(',');
-    std::string_view item = trim(format.substr(0, comma));
+    if (!add_format_item(trim(format.substr(0, comma)), fields)) return std::nullopt;
     format = comma == format.npos ? std::string_view() : format.substr(comma + 1);
-    std::size_t at = 0, repeat = 0;
-    while (at < item.size() && item[at] >= '0' && item[at] <= '9')
-      repeat = repeat * 10 + static_cast<std::size_t>(item[at++] - '0');
-    if (at == item.size()) return std::nullopt;
-    const char letter = static_cast<char>(item[at] & ~0x20);
-    std::string_view rest = item.substr(at + 1);
-    const auto point = rest.find('.');
-    const auto width = parse_int(rest.substr(0, point));
-    const auto decimals =
-        point == rest.npos ? std::optional<int>(0) : parse_int(rest.substr(point + 1));
-    FormatField field;
-    if (letter == 'X') {
-      field = {FormatField::Kind::skip, repeat == 0 ? 1 : repeat, 0};
-      repeat = 1;
-    } else if (!width || *width <= 0 || !decimals) {
-      return std::nullopt;
-    } else if (letter == 'A') {
-      field = {FormatField::Kind::text, static_cast<std::size_t>(*width), 0};
-    } else if (letter == 'F' || letter == 'E' || letter == 'D' || letter == 'I') {
-      field = {FormatField::Kind::real, static_cast<std::size_t>(*width), *decimals};
-    } else {
-      return std::nullopt;
-    }
-    fields.insert(fields.end(), repeat == 0 ? 1 : repeat, field);
   }
   return fields;
 }
@@ -160,13 +169,8 @@ bool synchronise_reply() {
   for (;;) {
     const auto line = read_line(Waiting::wait);
     if (!line) return false;
-    if (driver.reply.empty()) {
-      driver.reply = *line;
-    } else if (*line == driver.reply) {
-      return true;
-    } else {
-      driver.reply = *line;
-    }
+    if (!driver.reply.empty() && *line == driver.reply) return true;
+    driver.reply = *line;
   }
 }
 
@@ -181,13 +185,14 @@ bool drain() {
 DigitizerReading failed() { return {.status = DigitizerStatus::failed}; }
 
 DigitizerReading open_device() {
-  if (!driver.port.open(settings.port)) return failed();
+  if (!driver.port.open(settings.port, settings.open_timeout)) return failed();
   if (!send(DigitizerCommand::initialise) || !send(DigitizerCommand::point_mode)) return failed();
   driver.point_mode = true;
+  // Sent twice, so that the device answers twice and its answer can be told from stray lines.
   if (!command(DigitizerCommand::synchronise).empty()) {
-    if (!send(DigitizerCommand::synchronise) || !send(DigitizerCommand::synchronise) ||
-        !synchronise_reply())
-      return failed();
+    for (int time = 0; time < 2; ++time)
+      if (!send(DigitizerCommand::synchronise)) return failed();
+    if (!synchronise_reply()) return failed();
   }
   driver.last_key = no_key;
   driver.last_point = {};
@@ -281,6 +286,56 @@ bool follow_held_button(int key, const std::vector<FormatField>& format) {
   }
 }
 
+/// Follows cursor reports in stream mode: the rubber band goes to each report that moved, and
+/// the display is refreshed every few reports.
+void track_cursor(Point mapped) {
+  if (driver.tracking_pending) {
+    call(driver.display.start_tracking, driver.last_point);
+    driver.tracking_pending = false;
+  }
+  if (std::abs(mapped.x - driver.previous_report.x) > tracking_step ||
+      std::abs(mapped.y - driver.previous_report.y) > tracking_step) {
+    call(driver.display.update_tracking, mapped);
+    driver.previous_report = mapped;
+    driver.reports = 0;
+  }
+  if (++driver.reports == reports_per_refresh) {
+    call(driver.display.refresh);
+    driver.reports = 0;
+  }
+}
+
+/// Switches the rubber band at the first toggle report of a press.
+void toggle_rubber_band() {
+  if (driver.last_key != toggle_seen) {
+    driver.rubber_band = !driver.rubber_band;
+    if (!driver.rubber_band) call(driver.display.start_tracking, driver.last_point);
+  }
+  driver.last_key = toggle_seen;
+}
+
+/// What the button with key code `key` does at `mapped`: the key to deliver, or nothing when the
+/// report only moves the rubber band and reading goes on.
+std::optional<int> button_press(int key, Point mapped, bool stream) {
+  if (key == cursor_report_key && stream && !settings.held_button_repeat && driver.rubber_band)
+    key = 1;
+  if (key != toggle_key && driver.rubber_band) {
+    call(driver.display.start_tracking, driver.last_point);
+    call(driver.display.update_tracking, mapped);
+    driver.rubber_band = false;
+  }
+  if (key == cursor_report_key) {
+    driver.last_key = no_key;
+    if (stream) track_cursor(mapped);
+    return std::nullopt;
+  }
+  if (key == toggle_key && stream && !settings.held_button_repeat) {
+    toggle_rubber_band();
+    return std::nullopt;
+  }
+  return key;
+}
+
 DigitizerReading read_point(DigitizerOperation operation) {
   const auto format = parse_read_format(settings.read_format).value_or(std::vector<FormatField>{});
   const bool stream = !driver.point_mode;
@@ -296,46 +351,12 @@ DigitizerReading read_point(DigitizerOperation operation) {
       continue;
     }
     const auto button = button_key(found.report.button);
-    if (!button) continue;
-    int key = *button;
-    if (key == cursor_report_key && stream && !settings.held_button_repeat && driver.rubber_band)
-      key = 1;
-    if (key != toggle_key && driver.rubber_band) {
-      call(driver.display.start_tracking, driver.last_point);
-      call(driver.display.update_tracking, mapped);
-      driver.rubber_band = false;
-    }
-    if (key == cursor_report_key) {
-      driver.last_key = no_key;
-      if (!stream) continue;
-      if (driver.tracking_pending) {
-        call(driver.display.start_tracking, driver.last_point);
-        driver.tracking_pending = false;
-      }
-      if (std::abs(mapped.x - driver.previous_report.x) > tracking_step ||
-          std::abs(mapped.y - driver.previous_report.y) > tracking_step) {
-        call(driver.display.update_tracking, mapped);
-        driver.previous_report = mapped;
-        driver.reports = 0;
-      }
-      if (++driver.reports == reports_per_refresh) {
-        call(driver.display.refresh);
-        driver.reports = 0;
-      }
-      continue;
-    }
-    if (key == toggle_key && stream && !settings.held_button_repeat) {
-      if (driver.last_key != toggle_seen) {
-        driver.rubber_band = !driver.rubber_band;
-        if (!driver.rubber_band) call(driver.display.start_tracking, driver.last_point);
-      }
-      driver.last_key = toggle_seen;
-      continue;
-    }
+    const auto key = button ? button_press(*button, mapped, stream) : std::nullopt;
+    if (!key) continue;
     driver.last_point = mapped;
-    if (stream && settings.held_button_repeat && !follow_held_button(key, format)) return failed();
-    driver.last_key = key;
-    return {mapped, key};
+    if (stream && settings.held_button_repeat && !follow_held_button(*key, format)) return failed();
+    driver.last_key = *key;
+    return {mapped, *key};
   }
 }
 
@@ -430,9 +451,21 @@ int VALDG(DigitizerSetting setting) {
   FATAL("Invalid CODE (VALDG)");
 }
 
+DigitizerStatus DGMODE(DigitizerMode mode) {
+  return DGINTF(mode == DigitizerMode::point ? DigitizerOperation::point_mode_and_flush
+                                             : DigitizerOperation::wait_for_end)
+      .status;
+}
+
+std::optional<Point> DGPNTM() {
+  const DigitizerReading reading = DGSTRM();
+  if (reading.status != DigitizerStatus::ok) return std::nullopt;
+  return reading.point;
+}
+
 std::int32_t DGNUMB() {
   // The echo is off only inside the developer environment, which this system never runs in.
-  if (DGINTF(DigitizerOperation::point_mode_and_flush).status != DigitizerStatus::ok) return 0;
+  if (DGMODE(DigitizerMode::point) != DigitizerStatus::ok) return 0;
   std::vector<int> digits;
   for (;;) {
     const DigitizerReading reading = DGKEY();

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct DigitizerSettings {
   bool keypad = false;          ///< The keypad strip is on the tablet.
   bool key_with_point = false;  ///< A keypad press is delivered with the point after it.
   bool held_button_repeat = false;
+  int open_timeout = 10;  ///< Seconds that opening the port may take.
 };
 
 /// The settings, for the program to fill before the first operation.
@@ -100,6 +102,19 @@ struct DigitizerReading {
 
 [[nodiscard]] inline DigitizerReading DGKEY() { return DGINTF(DigitizerOperation::key); }
 [[nodiscard]] inline DigitizerReading DGSTRM() { return DGINTF(DigitizerOperation::stream_point); }
+
+/// What the menus set the digitizer to.
+enum class DigitizerMode {
+  point = 1,   ///< Point mode, with what the device sent before thrown away.
+  stream = 2,  ///< In stream mode, wait for the end button; any mode but 1 does so.
+};
+
+/// Point mode and flush for `DigitizerMode::point`, else the wait for the end button.
+[[nodiscard]] DigitizerStatus DGMODE(DigitizerMode mode);
+
+/// The next point in stream mode, in map units: the reading takes each point through the current
+/// digitizer transformation (`DGMATX`) once. Nothing without a working digitizer.
+[[nodiscard]] std::optional<Point> DGPNTM();
 
 enum class DigitizerSetting { device_type = 1, held_button_repeat = 2 };
 

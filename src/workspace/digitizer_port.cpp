@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkbase/timers.h"
 
 namespace zor {
 namespace {
@@ -109,15 +111,44 @@ PortSpecification parse_port_specification(std::string_view specification) {
   return port;
 }
 
-bool SerialPort::open(std::string_view specification) {
+namespace {
+
+std::atomic<bool> open_timed_out = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+/// Runs in a signal handler: it writes and sets the flag, nothing more.
+void on_open_timeout(std::intptr_t /*data*/) {
+  constexpr std::string_view message = "Timeout opening digitizer device.\n";
+  open_timed_out.store(true);
+  static_cast<void>(::write(STDERR_FILENO, message.data(), message.size()));
+}
+
+/// Opens `path` for reading and writing, giving up after `timeout_seconds`; -1 on failure. A
+/// port whose line is set to wait for its carrier waits here.
+int open_within(const std::string& path, int timeout_seconds) {
+  open_timed_out.store(false);
+  const bool timed = PushTimer(on_open_timeout, 0, timeout_seconds);
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR && !open_timed_out.load());
+  if (timed) PopTimer();
+  // The message is out once the timer ran, so the port is not taken even if it opened just then.
+  if (descriptor >= 0 && open_timed_out.load()) {
+    ::close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
+}  // namespace
+
+bool SerialPort::open(std::string_view specification, int timeout_seconds) {
   close();
   const PortSpecification port = parse_port_specification(specification);
-  // Opened without waiting for the line's carrier, so the open itself never hangs.
-  const int descriptor = ::open(port.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  const int descriptor = open_within(port.path, timeout_seconds);
   if (descriptor < 0) return false;
-  const int flags = ::fcntl(descriptor, F_GETFL);
-  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      !set_line(descriptor, port)) {
+  if (!set_line(descriptor, port)) {
     ::close(descriptor);
     return false;
   }

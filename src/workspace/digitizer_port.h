@@ -4,7 +4,8 @@
 //   SerialPort port;
 //   if (port.open("COM2:19200:even:7bit") && port.write_command("IN")) line = port.read_line(...);
 //
-// "COMn" is /dev/ttyS(n-1); any other name is a path. Reading blocks in poll(2) a quarter of a
+// "COMn" is /dev/ttyS(n-1); any other name is a path. The open may wait for the line (a port set
+// to wait for its carrier) as long as the caller allows; reading blocks in poll(2) a quarter of a
 // second at a time.
 #pragma once
 
@@ -59,7 +60,9 @@ class SerialPort {
   ~SerialPort() { close(); }
 
   /// Opens the port raw with one stop bit, closing one that is open; false when any step fails.
-  [[nodiscard]] bool open(std::string_view specification);
+  /// An open that takes more than `timeout_seconds` is given up with "Timeout opening digitizer
+  /// device." on the error stream.
+  [[nodiscard]] bool open(std::string_view specification, int timeout_seconds);
   void close();
   [[nodiscard]] bool is_open() const { return descriptor_ >= 0; }
 

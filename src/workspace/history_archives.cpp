@@ -1,12 +1,12 @@
 #include "workspace/history_archives.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/dates.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -64,44 +64,13 @@ class ArchiveTable {
   Table table_;
 };
 
-/// The ISO date "YYYY-MM-DD" and an optional " hh:mm[:ss]" (or "T"); nothing for other text.
-std::optional<std::tm> iso_moment(std::string_view text) {
-  const auto number = [&](std::size_t at, std::size_t digits) -> std::optional<int> {
-    if (at + digits > text.size()) return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + digits, value);
-    if (error != std::errc() || end != text.data() + at + digits) return std::nullopt;
-    return value;
-  };
-  const auto year = number(0, 4), month = number(5, 2), day = number(8, 2);
-  if (!year || !month || !day || text[4] != '-' || text[7] != '-') return std::nullopt;
-  std::tm moment{};
-  moment.tm_year = *year - 1900;
-  moment.tm_mon = *month - 1;
-  moment.tm_mday = *day;
-  moment.tm_isdst = -1;
-  if (*month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
-  if (text.size() == 10) return moment;
-  const auto hour = number(11, 2), minute = number(14, 2);
-  if ((text[10] != ' ' && text[10] != 'T') || !hour || !minute || text[13] != ':' || *hour > 23 ||
-      *minute > 59)
-    return std::nullopt;
-  moment.tm_hour = *hour;
-  moment.tm_min = *minute;
-  if (text.size() == 16) return moment;
-  const auto second = number(17, 2);
-  if (text.size() != 19 || text[16] != ':' || !second || *second > 60) return std::nullopt;
-  moment.tm_sec = *second;
-  return moment;
-}
-
 }  // namespace
 
 ParsedTime qlh_parse_time(std::string_view given) {
   const std::string_view text = trim(given);
   if (text.empty() || text == "#" || equal_ignoring_case(text, "now"))
     return {0, std::time(nullptr)};
-  auto moment = iso_moment(text);
+  auto moment = vk_getdate(text);
   if (!moment) return {bad_time, 0};
   const std::time_t time = std::mktime(&*moment);
   if (time == static_cast<std::time_t>(-1)) {
@@ -165,6 +134,35 @@ int qlh_delete_archive(std::string_view archive) {
   return 0;
 }
 
+namespace {
+
+/// The transactions that a data source of the query's name and type took part in.
+std::unordered_set<std::int32_t> transactions_of_source(const ArchiveTable& sources,
+                                                        const TransactionQuery& query) {
+  const std::string wanted_name = lower(query.name), second_name = lower(query.second_name);
+  const int wanted_type = std::min(query.source_type, 1);
+  std::unordered_set<std::int32_t> marked;
+  for (int number = 1; number <= sources.records(); ++number) {
+    const auto record = sources.read(number);
+    if (!record || lower(sources.text(*record, "name")) != wanted_name ||
+        std::min(sources.integer(*record, "type"), 1) != wanted_type)
+      continue;
+    if (query.source_type == -1 && lower(sources.text(*record, "name2")) != second_name) continue;
+    marked.insert(sources.integer(*record, "id"));
+  }
+  return marked;
+}
+
+/// Whether a transaction was completed within the query's bounds; equal bounds hold every time,
+/// and a bound of 0 is open.
+bool completed_within(std::int32_t completed, const TransactionQuery& query) {
+  if (query.completed_from == query.completed_to) return true;
+  return (query.completed_from == 0 || completed >= query.completed_from) &&
+         (query.completed_to == 0 || completed <= query.completed_to);
+}
+
+}  // namespace
+
 ClosedTransactions qlh_closed_transactions(std::string_view archive,
                                            const TransactionQuery& query) {
   ClosedTransactions result;
@@ -178,33 +176,18 @@ ClosedTransactions qlh_closed_transactions(std::string_view archive,
       return result;
     }
   }
-  const std::string wanted_name = lower(query.name), second_name = lower(query.second_name),
-                    library = lower(query.library);
-  const bool by_source = wanted_name != "*";
-  std::unordered_set<std::int32_t> marked;
-  if (by_source) {
-    const int wanted_type = std::min(query.source_type, 1);
-    for (int number = 1; number <= sources.records(); ++number) {
-      const auto record = sources.read(number);
-      if (!record || lower(sources.text(*record, "name")) != wanted_name ||
-          std::min(sources.integer(*record, "type"), 1) != wanted_type)
-        continue;
-      if (query.source_type == -1 && lower(sources.text(*record, "name2")) != second_name) continue;
-      marked.insert(sources.integer(*record, "id"));
-    }
-  }
-  const bool bounded = query.completed_from != query.completed_to;
+  const std::string library = lower(query.library);
+  const bool by_source = lower(query.name) != "*";
+  const auto marked =
+      by_source ? transactions_of_source(sources, query) : std::unordered_set<std::int32_t>{};
   for (int number = 1; number <= transactions.records(); ++number) {
     const auto record = transactions.read(number);
     if (!record) continue;
     if (library != "*" && lower(transactions.text(*record, "library")) != library) continue;
     const std::int32_t id = transactions.integer(*record, "id");
     if (by_source && !marked.contains(id)) continue;
-    const std::int32_t completed = transactions.integer(*record, "completed");
-    if (bounded && ((query.completed_from != 0 && completed < query.completed_from) ||
-                    (query.completed_to != 0 && completed > query.completed_to)))
-      continue;
-    result.numbers.push_back(id);
+    if (completed_within(transactions.integer(*record, "completed"), query))
+      result.numbers.push_back(id);
   }
   return result;
 }

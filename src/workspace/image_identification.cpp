@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "pending/grid_datasets.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
@@ -183,6 +184,7 @@ std::optional<IdentifiedImage> by_probe(const std::string& name, std::string_vie
 std::optional<IdentifiedImage> attempt(std::string_view given) {
   const auto name = sub_env(part2full(given));
   if (name.size() > image_path_limit) return std::nullopt;
+  if (GenStackExists(name) || CellLyrExists(name)) return IdentifiedImage{ImageType::grid, name};
   for (int index = 0; const auto* driver = raster::imgUdfByIndex(index); ++index) {
     std::string found;
     if (driver->identify(name, found)) {

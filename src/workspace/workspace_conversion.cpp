@@ -17,6 +17,7 @@
 
 #include <fmt/format.h>
 
+#include "pending/grid_datasets.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
 #include "raster/world/world_files.h"
@@ -357,9 +358,9 @@ bool rename_with_deletions(const fs::path& directory, const Listing& listing,
   return !listing.has(list) || rename_in(directory, list, to + ".del");
 }
 
-bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNames& new_names,
-                          std::string_view table, const fs::path& directory,
-                          const Listing& listing) {
+/// Renames the files of a table, by the 14 extensions; false at the first failed rename.
+bool rename_table_files(bool warn, const TableNames& old_names, const TableNames& new_names,
+                        std::string_view table, const fs::path& directory, const Listing& listing) {
   for (const std::string_view extension : table_extensions) {
     const std::string from = old_names.file(extension);
     if (!listing.has(from)) {
@@ -373,12 +374,13 @@ bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNam
       return false;
     }
   }
-  const fs::path items = directory / new_names.file("nit");
-  std::error_code error;
-  const auto size = fs::file_size(items, error);
-  if (error) return true;
-  const auto count = static_cast<int>(size / item_entry_size);
-  if (count == 0) INFORM("WARN : \"%1%\" has an empty \"%2%\" file.", table, items.string());
+  return true;
+}
+
+/// Renames the four files of each of the table's `count` indexes, every accepted old name that is
+/// there; false at the first failed rename.
+bool rename_index_files(int count, const TableNames& old_names, const TableNames& new_names,
+                        const fs::path& directory, const Listing& listing) {
   for (int k = 1; k <= count; ++k) {
     for (const char kind : {'r', 'h', 'c', 'i'}) {
       const std::string to = new_names.index(kind, k).front();
@@ -392,6 +394,19 @@ bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNam
     }
   }
   return true;
+}
+
+bool cnv_dabl_table_files(bool warn, const TableNames& old_names, const TableNames& new_names,
+                          std::string_view table, const fs::path& directory,
+                          const Listing& listing) {
+  if (!rename_table_files(warn, old_names, new_names, table, directory, listing)) return false;
+  const fs::path items = directory / new_names.file("nit");
+  std::error_code error;
+  const auto size = fs::file_size(items, error);
+  if (error) return true;
+  const auto count = static_cast<int>(size / item_entry_size);
+  if (count == 0) INFORM("WARN : \"%1%\" has an empty \"%2%\" file.", table, items.string());
+  return rename_index_files(count, old_names, new_names, directory, listing);
 }
 
 std::optional<std::string> convert_name(Form to, std::string_view name) {
@@ -558,6 +573,65 @@ struct TableDirectories {
 
 constexpr std::array<std::string_view, 3> table_directory_names = {"dabl", "access", "monitor"};
 
+/// What a sub-directory of a workspace holds, by the files that mark it, in either form.
+enum class Holding { dataset, tin, pre60_tin, composition, tables, nothing };
+
+Holding holding_of(const fs::path& directory, std::string_view name) {
+  if (is_dataset(directory, Form::current) || is_dataset(directory, Form::pre70))
+    return Holding::dataset;
+  if (is_tin(directory, Form::current) || is_tin(directory, Form::pre70)) return Holding::tin;
+  if (has_file(directory, "env.")) return Holding::pre60_tin;
+  if (has_file(directory, composition_file(Form::current)) ||
+      has_file(directory, composition_file(Form::pre70)))
+    return Holding::composition;
+  return is_one_of(name, table_directory_names) ? Holding::tables : Holding::nothing;
+}
+
+/// Whether a dataset's directory may be converted, all its files writable; each fault said.
+bool may_convert(Holding holding, const fs::path& directory) {
+  if (writable_directory(directory)) return true;
+  const std::string shown = directory.string();
+  switch (holding) {
+    case Holding::dataset:
+      INFORM("ERROR: You lack write access to the coverage directory \"%1%\"", shown);
+      break;
+    case Holding::tin:
+      INFORM("ERROR: You lack write access to the tin directory \"%1%\"", shown);
+      break;
+    default:
+      INFORM("ERROR: You lack write access to the map composition directory \"%1%\"", shown);
+      break;
+  }
+  return false;
+}
+
+/// Looks at one sub-directory: false refuses the workspace. `found` is set by what makes a
+/// workspace worth converting, `present` by the table directories that have a list.
+bool check_subdirectory(Form to, const fs::path& workspace, const std::string& name,
+                        TableDirectories& present, bool& found) {
+  const fs::path directory = workspace / name;
+  switch (const Holding holding = holding_of(directory, name)) {
+    case Holding::dataset: return may_convert(holding, directory);
+    case Holding::tin:
+    case Holding::composition: found = true; return may_convert(holding, directory);
+    case Holding::pre60_tin:
+      INFORM("WARN :\"%1%\" is a pre-6.0 tin. Use TIN60, then CONVERWORKSPACE to convert.",
+             directory.string());
+      return true;
+    case Holding::tables: {
+      bool holds_tables = false;
+      if (!cnv_check_dabl_dir(to, workspace, directory, holds_tables)) return false;
+      (name == "dabl"     ? present.dabl
+       : name == "access" ? present.access
+                          : present.monitor) = holds_tables;
+      found = found || (name == "dabl" && holds_tables);
+      return true;
+    }
+    case Holding::nothing: return true;
+  }
+  return true;
+}
+
 bool cnv_eligible(Form to, const fs::path& workspace, TableDirectories& present) {
   const std::string shown = workspace.string();
   if (!is_writable(workspace)) {
@@ -571,35 +645,37 @@ bool cnv_eligible(Form to, const fs::path& workspace, TableDirectories& present)
   }
   bool found = false;
   for (const Entry& entry : *entries) {
-    if (entry.type != fs::file_type::directory) continue;
-    const fs::path directory = workspace / entry.name;
-    const auto writable_or_say = [&](std::string_view what) {
-      if (writable_directory(directory)) return true;
-      INFORM("ERROR: You lack write access to the %1% directory \"%2%\"", what, directory.string());
+    if (entry.type == fs::file_type::directory &&
+        !check_subdirectory(to, workspace, entry.name, present, found))
       return false;
-    };
-    if (is_dataset(directory, Form::current) || is_dataset(directory, Form::pre70)) {
-      if (!writable_or_say("coverage")) return false;
-    } else if (is_tin(directory, Form::current) || is_tin(directory, Form::pre70)) {
-      if (!writable_or_say("tin")) return false;
-      found = true;
-    } else if (has_file(directory, "env.")) {
-      INFORM("WARN :\"%1%\" is a pre-6.0 tin. Use TIN60, then CONVERWORKSPACE to convert.",
-             directory.string());
-    } else if (has_file(directory, composition_file(Form::current)) ||
-               has_file(directory, composition_file(Form::pre70))) {
-      if (!writable_or_say("map composition")) return false;
-      found = true;
-    } else if (is_one_of(entry.name, table_directory_names)) {
-      bool holds_tables = false;
-      if (!cnv_check_dabl_dir(to, workspace, directory, holds_tables)) return false;
-      (entry.name == "dabl"     ? present.dabl
-       : entry.name == "access" ? present.access
-                                : present.monitor) = holds_tables;
-      found = found || (entry.name == "dabl" && holds_tables);
-    }
   }
   return found;
+}
+
+/// How the conversion of one entry of the workspace went.
+enum class EntryConversion {
+  done,
+  failed,  ///< A file kept its name; the run goes on, and fails at the end.
+  ended,   ///< A file of a TIN kept its name; the run ends.
+};
+
+/// Converts a coverage, grid, TIN or map composition. `grids_seen` is set by a grid.
+EntryConversion convert_subdirectory(Form to, const fs::path& path, bool& grids_seen) {
+  const Form from = other(to);
+  if (is_dataset(path, from)) {
+    grids_seen = grids_seen || has_file(path, from == Form::current ? "hdr.adf" : "hdr");
+    return cnv_dataset_files(to, path) ? EntryConversion::done : EntryConversion::failed;
+  }
+  if (is_tin(path, from)) {
+    const int result = cnv_tin_files(to, path);
+    if (result == 1) return EntryConversion::done;
+    INFORM("Bad tin Convert (%1%)", result);
+    return EntryConversion::ended;
+  }
+  if (has_file(path, composition_file(from)) &&
+      !rename_in(path, composition_file(from), composition_file(to)))
+    INFORM("Bad Map Composition Convert");
+  return EntryConversion::done;
 }
 
 /// 1 converted, 0 the workspace could not be read, -1 a failure during the conversion.
@@ -608,23 +684,15 @@ int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
   INFORM("INFO : Beginning conversion of \"%1%\"", workspace.string());
   const auto entries = entries_of(workspace);
   if (!entries) return 0;
-  const Form from = other(to);
   bool failed = false;
+  bool grids_seen = false;
   for (const Entry& entry : *entries) {
     interrupts.look();
     const fs::path path = workspace / entry.name;
     if (entry.type == fs::file_type::directory) {
-      if (is_dataset(path, from)) {
-        failed = !cnv_dataset_files(to, path) || failed;
-      } else if (is_tin(path, from)) {
-        if (const int result = cnv_tin_files(to, path); result != 1) {
-          INFORM("Bad tin Convert (%1%)", result);
-          return -1;
-        }
-      } else if (has_file(path, composition_file(from)) &&
-                 !rename_in(path, composition_file(from), composition_file(to))) {
-        INFORM("Bad Map Composition Convert");
-      }
+      const EntryConversion converted = convert_subdirectory(to, path, grids_seen);
+      if (converted == EntryConversion::ended) return -1;
+      failed = failed || converted == EntryConversion::failed;
     } else if (entry.type == fs::file_type::regular &&
                workspace::img_is_image(path.string()).status == 1) {
       convert_world_file(to, path);
@@ -635,6 +703,7 @@ int cnv_run(Form to, const fs::path& workspace, const TableDirectories& present,
   for (std::size_t i = 0; i < flags.size(); ++i) {
     if (flags[i] && !cnv_dabl_dir(to, workspace / table_directory_names[i])) return -1;
   }
+  if (grids_seen) stawsconvC(workspace.string(), static_cast<int>(to));
   INFORM("INFO : Workspace \"%1%\" successfully converted...", workspace.string());
   return 1;
 }

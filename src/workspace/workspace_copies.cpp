@@ -2,15 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "pending/describe_reports.h"
+#include "pending/grid_datasets.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -23,8 +21,6 @@
 
 namespace zor {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// A dataset found in the walk: where it is, and what the messages call it.
 struct FoundDataset {
@@ -70,25 +66,21 @@ class Externalisation {
 
 /// The subdirectories of `directory` in directory order, links left out: a link may lead back up
 /// the tree, and what it leads to is not part of this workspace.
-std::vector<std::string> subdirectories(const fs::path& directory) {
+std::vector<std::string> subdirectories(const std::string& directory) {
   std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator entry(directory, error), end; !error && entry != end;
-       entry.increment(error)) {
-    std::error_code kind;
-    if (entry->is_directory(kind) && !entry->is_symlink(kind))
-      names.push_back(entry->path().filename().string());
+  for (ListedFile& entry : DOPEN(directory).value_or(std::vector<ListedFile>{})) {
+    if (entry.kind == EntryKind::directory && !entry.link) names.push_back(std::move(entry.name));
   }
-  std::ranges::sort(names, [](const auto& a, const auto& b) { return CHRCOL(a, b) < 0; });
   return names;
 }
 
-void find_datasets(const fs::path& directory, const std::string& shown, Externalisation& datasets) {
+void find_datasets(const std::string& directory, const std::string& shown,
+                   Externalisation& datasets) {
   for (const std::string& name : subdirectories(directory)) {
-    FoundDataset dataset{(directory / name).string(), EJOIN(shown, name)};
+    FoundDataset dataset{EJOIN(directory, name), EJOIN(shown, name)};
     if (CEXIST(dataset.path)) {
       datasets.add_coverage(std::move(dataset));
-    } else if (ksl::GRDEXI(dataset.path) || ksl::STKEXI(dataset.path)) {
+    } else if (CellLyrExists(dataset.path) || StackExists(dataset.path)) {
       datasets.add_grid(std::move(dataset));
     } else {
       find_datasets(dataset.path, dataset.shown, datasets);

@@ -2,6 +2,7 @@
 // made and on table lists and TINs laid out by hand.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -135,6 +136,42 @@ class Conversion : public testing::Test {
     const int result = WRKCNV(code, workspace);
     std::string out = testing::internal::GetCapturedStdout();
     return {result, testing::internal::GetCapturedStderr(), std::move(out)};
+  }
+
+  /// Converts in a child process that may write everything in `workspace` but the file `read_only`
+  /// (root hands the workspace to nobody), giving the result and what it said on standard error.
+  static Said convert_unable_to_write(NamingConversion code, const std::string& workspace,
+                                      const std::string& read_only) {
+    constexpr uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    if (root) {
+      for (const auto& entry : fs::recursive_directory_iterator(workspace))
+        EXPECT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
+      EXPECT_EQ(::chown(workspace.c_str(), nobody, nobody), 0);
+      EXPECT_EQ(::chown(read_only.c_str(), 0, 0), 0);
+    }
+    fs::permissions(read_only,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    int ends[2];
+    EXPECT_EQ(::pipe(ends), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::dup2(ends[1], STDERR_FILENO);
+      ::close(ends[0]);
+      if (root && ::setuid(nobody) != 0) ::_exit(100);
+      ::_exit(WRKCNV(code, workspace) + 10);
+    }
+    ::close(ends[1]);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) > 0;)
+      said.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return {WEXITSTATUS(status) - 10, said, ""};
   }
 
   /// A workspace whose table list has `count` tables in use and no files.
@@ -289,6 +326,35 @@ TEST_F(Conversion, RefusalsChangeNothing) {
   const Said missing = convert(NamingConversion::to_old_names, "nosuch");
   EXPECT_EQ(missing.result, -1);
   EXPECT_THAT(missing.err, HasSubstr("ERROR: Directory \"nosuch\" does not exist."));
+}
+
+TEST_F(Conversion, AFileThatCannotBeWrittenRefusesTheWorkspace) {
+  struct Case {
+    const char* directory;
+    const char* marker;
+    const char* kind;
+  };
+  for (const auto& [directory, marker, kind] : std::initializer_list<Case>{
+           {"roads", "tic.adf", "coverage"},
+           {"surface", "tdenv.adf", "tin"},
+           {"plot", "env.dat", "map composition"},
+       }) {
+    const std::string workspace = fmt::format("ws-{}", directory);
+    make_table_list(workspace, 1);
+    const std::string held = fmt::format("{}/{}/{}", workspace, directory, marker);
+    write_file(held, "marker");
+    write_file(fmt::format("{}/{}/other.adf", workspace, directory), "free");
+    const Snapshot before = snapshot(workspace);
+    const Said refused = convert_unable_to_write(NamingConversion::to_old_names, workspace, held);
+    EXPECT_EQ(refused.result, 0) << refused.err;
+    EXPECT_EQ(refused.err,
+              fmt::format("Processing \"{0}\"\n"
+                          "ERROR: You lack write access to the file \"{1}\"\n"
+                          "ERROR: You lack write access to the {2} directory \"{0}/{3}\"\n"
+                          "ERROR: \"{0}\" not eligible for conversion.\n",
+                          workspace, held, kind, directory));
+    EXPECT_EQ(snapshot(workspace), before) << kind;
+  }
 }
 
 TEST_F(Conversion, ThreeDigitNumbersHoldAtMost999Tables) {

@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -18,6 +20,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/terminal.h"
 #include "workspace/digitizer_port.h"
+#include "zorlib/digitizer/transformation.h"
 
 namespace zor {
 namespace {
@@ -184,6 +187,64 @@ TEST(Digitizer, OpenReadAndKeypad) {
   EXPECT_THAT(device.heard(),
               ElementsAre("IN", "PT", "SY", "SY", "RQ", "RQ", "SY", "RQ", "RQ", "RQ", "RQ"));
   EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
+}
+
+TEST(Digitizer, StreamPointsThroughTheTransformationAndTheModes) {
+  DeviceScript device({
+      {"SY", ""},
+      {"SY", "OK\r\nOK\r\n"},
+      {"RQ", "   1     125.0     402.5\r\n"},
+      {"RQ", "   2      10.0      10.0\r\n"},
+      {"RQ", "   9      12.0      10.0\r\n"},  // the end button
+      {"SY", "OK\r\n"},
+  });
+  set_up(device.slave());
+  digitizer_settings().commands[2] = "ST";
+  digitizer_settings().buttons.push_back({"   9", cursor_report_key});
+  // X = (2x + 10) / w, Y = (3y - 5) / w, w = 0.002x + 1: (125, 402.5) has w = 1.25 and maps to
+  // (260 / 1.25, 1202.5 / 1.25) = (208, 962).
+  DGMATX({.type = TransformationType::projective, .a = 2, .e = 3, .c = 10, .f = -5, .g = 0.002});
+  ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+
+  const auto point = DGPNTM();
+  ASSERT_TRUE(point);
+  EXPECT_DOUBLE_EQ(point->x, 208);
+  EXPECT_DOUBLE_EQ(point->y, 962);
+  EXPECT_EQ(DGMODE(DigitizerMode::stream), DigitizerStatus::ok) << "button 2, then the end";
+  EXPECT_EQ(DGMODE(DigitizerMode::point), DigitizerStatus::ok);
+  EXPECT_THAT(device.heard(),
+              ElementsAre("IN", "PT", "SY", "SY", "ST", "RQ", "RQ", "RQ", "PT", "SY"));
+  EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
+  DGRSET();
+}
+
+TEST(Digitizer, AnOpenThatNeverEndsTimesOut) {
+  // An open for writing waits while another holds a lease on the file and does not let go (for
+  // 45 seconds, by the system's setting): a line that never comes up.
+  std::string path = testing::TempDir() + "tabletXXXXXX";
+  const int made = ::mkstemp(path.data());
+  ASSERT_GE(made, 0);
+  ::close(made);
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;  // the holder is told of the open by SIGIO
+  ::sigaction(SIGIO, &ignore, &previous);
+  const int holder = ::open(path.c_str(), O_RDONLY);
+  ASSERT_EQ(::fcntl(holder, F_SETLEASE, F_RDLCK), 0);
+
+  set_up(path);
+  digitizer_settings().open_timeout = 1;
+  testing::internal::CaptureStderr();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::failed);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Timeout opening digitizer device.\n");
+  EXPECT_LT(waited, std::chrono::seconds(10)) << "given up before the lease ran out";
+
+  ::close(holder);
+  ::sigaction(SIGIO, &previous, nullptr);
+  ::unlink(path.c_str());
+  digitizer_settings() = {};
 }
 
 TEST(Digitizer, AHangUpEndsTheRead) {

@@ -175,7 +175,7 @@ void copy_remaining_files(std::string_view cover, std::string_view target) {
   const std::string directory = ANAME(cover, PathCode::dataset);
   const auto entries = DOPEN(directory);
   if (!entries) ERROR("Unable to read the directory of %1%.", cover);
-  for (const auto& [name, kind] : *entries) {
+  for (const auto& [name, kind, is_link] : *entries) {
     const std::string from = EJOIN(directory, name);
     const std::string to = EJOIN(target, name);
     const auto is_part_of = [&](const std::string& file) { return from.starts_with(file); };

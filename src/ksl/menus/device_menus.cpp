@@ -29,9 +29,8 @@ class ConfiguredDigitizer final : public DigitizerInterface {
   }
   void flush(DigitizerFlush mode) override {
     if (device_type() == 0) return;
-    static_cast<void>(DGINTF(mode == DigitizerFlush::everything
-                                 ? DigitizerOperation::point_mode_and_drain
-                                 : DigitizerOperation::point_mode_and_flush));
+    static_cast<void>(DGMODE(mode == DigitizerFlush::pending_points ? DigitizerMode::point
+                                                                    : DigitizerMode::stream));
   }
 };
 

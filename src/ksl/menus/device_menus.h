@@ -25,8 +25,9 @@ struct DigitizedPoint {
   int key = 0;
 };
 
-/// What the digitizer's flush discards: the pending points alone, or everything.
-enum class DigitizerFlush { pending_points = 1, everything = 2 };
+/// How the digitizer's flush ends: in point mode with the pending points thrown away, or, in
+/// stream mode, once the end button was pressed.
+enum class DigitizerFlush { pending_points = 1, to_end_button = 2 };
 
 /// The digitizer as a program configures it. Without one installed there is none: type 0.
 class DigitizerInterface {

@@ -138,15 +138,21 @@ std::optional<Moment> read_moment(std::string_view text) {
   return moment;
 }
 
-std::optional<std::string> by_pattern(Moment moment, std::string_view pattern) {
+/// The fields of the moment, midnight when it has no time; daylight saving is left open.
+std::tm fields_of(Moment moment) {
   const auto date = Date::of(moment.date);
   moment.time.resize(3);
-  std::tm fields{.tm_sec = moment.time[2],
-                 .tm_min = moment.time[1],
-                 .tm_hour = moment.time[0],
-                 .tm_mday = date.day,
-                 .tm_mon = date.month - 1,
-                 .tm_year = date.year - 1900};
+  return {.tm_sec = moment.time[2],
+          .tm_min = moment.time[1],
+          .tm_hour = moment.time[0],
+          .tm_mday = date.day,
+          .tm_mon = date.month - 1,
+          .tm_year = date.year - 1900,
+          .tm_isdst = -1};
+}
+
+std::optional<std::string> by_pattern(const Moment& moment, std::string_view pattern) {
+  std::tm fields = fields_of(moment);
   ::timegm(&fields);  // For the day of the week and of the year.
   // strftime answers 0 both for an empty text and for too long a one; the blank tells them apart.
   std::array<char, 1026> text{};
@@ -186,6 +192,17 @@ std::optional<std::int32_t> DTENUM(std::string_view text, std::string_view forma
   const int month =
       all_digits(field('M')) ? number_in(field('M')) : FNDLST(field('M'), month_names);
   return Date{year_in(field('Y')), month, number_in(field('D'))}.number();
+}
+
+std::optional<std::tm> vk_getdate(std::string_view text) {
+  std::string moment(trim(text));
+  // ISO 8601 joins the date and the time with a "T".
+  constexpr std::size_t iso_date_length = 10;
+  if (moment.size() > iso_date_length && moment[iso_date_length] == 'T' && moment[4] == '-')
+    moment[iso_date_length] = ' ';
+  const auto read = read_moment(moment);
+  if (!read) return std::nullopt;
+  return fields_of(*read);
 }
 
 std::optional<std::string> vk_formatdate(std::string_view moment, std::string_view format) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
@@ -41,6 +42,11 @@ DateFormatStatus DTECHK(std::string_view format);
 /// Reads three fields in the format's order, with any separators and the month in either form, or
 /// the eight digits YYYYMMDD. Years of two digits lie from 1950 to 2049. A blank text is 0.
 [[nodiscard]] std::optional<std::int32_t> DTENUM(std::string_view text, std::string_view format);
+
+/// The fields of a moment written as `vk_formatdate` reads it, or with a "T" between an ISO date
+/// and its time; midnight without a time, daylight saving left for mktime(3) to decide. Nothing
+/// for text that names no moment.
+[[nodiscard]] std::optional<std::tm> vk_getdate(std::string_view text);
 
 /// Rewrites a moment: "YYYYMMDD[hhmm[ss[cc]]]", or "YYYY-MM-DD" or a date in the user's format,
 /// either followed by " hh:mm[:ss]" or not. `format` is "DEFAULT" for the user's date format and

@@ -159,7 +159,8 @@ std::optional<std::vector<ListedFile>> DOPEN(std::string_view directory) {
        entry.increment(error)) {
     std::error_code dangling;
     entries.push_back({entry->path().filename().string(),
-                       entry->is_directory(dangling) ? EntryKind::directory : EntryKind::file});
+                       entry->is_directory(dangling) ? EntryKind::directory : EntryKind::file,
+                       entry->is_symlink(dangling)});
   }
   if (error) return std::nullopt;
   std::ranges::sort(entries,

@@ -80,7 +80,8 @@ enum class EntryKind { file = 1, directory = 2 };
 /// One entry of a directory, by its name alone.
 struct ListedFile {
   std::string name;
-  EntryKind kind;
+  EntryKind kind;     ///< Of what a link leads to.
+  bool link = false;  ///< A symbolic link.
 };
 
 /// The entries of a directory (blank: the current one) in the order of `CHRCOL`, without "." and

@@ -122,11 +122,12 @@ TEST(Files, NeverOverwriteByRenamingOrDeleteTheWrongThing) {
   EXPECT_EQ(test::snapshot(),
             (test::Snapshot{{"Three", "1"}, {"two", "2"}, {"kept/data", "3"}, {"Copy/data", "3"}}));
 
+  fs::create_directory_symlink("kept", "up");
   std::vector<std::string> listed;
   const auto entries = DOPEN(" ").value();
-  for (const auto& [name, kind] : entries)
-    listed.push_back(name + std::to_string(int(kind)));
-  EXPECT_THAT(listed, ElementsAre("Copy2", "kept2", "Three1", "two1"));
+  for (const auto& [name, kind, is_link] : entries)
+    listed.push_back(name + std::to_string(int(kind)) + (is_link ? "@" : ""));
+  EXPECT_THAT(listed, ElementsAre("Copy2", "kept2", "Three1", "two1", "up2@"));
 }
 
 TEST(Files, ScratchFilesAndVisitsEndWithTheirOwners) {

@@ -1,6 +1,7 @@
 #include <bit>
 #include <numbers>
 #include <random>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -154,6 +155,17 @@ TEST(Dates, FollowTheirFormatAndTheCalendar) {
   EXPECT_EQ(vk_formatdate("1996022913050700", "%A %j %H:%M:%S"), "Thursday 060 13:05:07");
   EXPECT_EQ(vk_formatdate("1996-02-29 7:05", "DEFAULT"), "02/29/1996 07:05:00");
   EXPECT_EQ(vk_formatdate("1996-02-29 24:00", "DEFAULT"), std::nullopt);
+
+  // Year since 1900, month from 0, day, hour, minute, second, daylight saving open.
+  const auto fields = [](std::string_view text) {
+    const auto tm = vk_getdate(text);
+    return tm ? std::vector{tm->tm_year, tm->tm_mon, tm->tm_mday, tm->tm_hour,
+                            tm->tm_min,  tm->tm_sec, tm->tm_isdst}
+              : std::vector<int>{};
+  };
+  EXPECT_EQ(fields("1996-02-29T13:05:07"), (std::vector{96, 1, 29, 13, 5, 7, -1}));
+  EXPECT_EQ(fields("19960229"), (std::vector{96, 1, 29, 0, 0, 0, -1}));
+  EXPECT_EQ(fields("1996-02-30 10:00"), std::vector<int>{});
 }
 
 }  // namespace
