@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system/errors/errors.h"
+#include "platform/window_system/resources/resources.h"
+#include "platform/window_system/windows/cursors.h"
 #include "platform/window_system/windows/mdi.h"
 #include "platform/window_system/windows/menus.h"
 #include "platform/window_system/windows/queue.h"
@@ -181,6 +183,26 @@ TEST_F(Frames, TheFrameOfAllCanvasesHoldsThemAndTakesTheirRecordsWhenItCloses) {
   EXPECT_EQ(cleared_, (std::vector<int>{made.number, made.number, 0, 0}));
   ASSERT_EQ(VKWININIT(1), 0);  // a new workstation canvas, in a new frame of all canvases
   EXPECT_NE(workstation_canvas(), -1);
+}
+
+TEST_F(Frames, ADrawingWindowShowsTheCursorOfTheKindOnlyInsideItsClientArea) {
+  ASSERT_EQ(make().number, 1);
+  Window drawing;
+  ASSERT_EQ(canvas_get_window(1, drawing), 1);
+  const ws::PackedPoint corner = *ws::client_to_screen(drawing, {200, 100});  // edges count
+  ASSERT_TRUE(ws::set_cursor_position(corner.x, corner.y));
+  ws::set_cursor(CursorShape::arrow);
+  set_cursor_kind(8);  // no cursor of its own
+  EXPECT_EQ(canvas_set_kind_cursor(drawing), 0);
+  EXPECT_EQ(ws::current_cursor(), CursorShape::arrow);
+  set_cursor_kind(5);  // Pan
+  EXPECT_EQ(canvas_set_kind_cursor(drawing), 1);
+  EXPECT_EQ(ws::current_cursor(), *ws::resources::load_cursor(113));
+  ws::set_cursor(CursorShape::arrow);
+  ASSERT_TRUE(ws::set_cursor_position(corner.x + 1, corner.y));
+  EXPECT_EQ(canvas_set_kind_cursor(drawing), 0);
+  EXPECT_EQ(ws::current_cursor(), CursorShape::arrow);
+  set_cursor_kind(0);
 }
 
 TEST_F(Frames, UnderCaptureAttributesAreRecordedAndAppliedAndGeometryOnlyRecorded) {

@@ -305,10 +305,7 @@ void SETBRUSH() {
 
 int DOBRUSH(int capacity, std::int32_t& count, std::span<double> x, std::span<double> y) {
   if (!brush_mode_on()) return 0;
-  count = 0;
-  const auto room = static_cast<std::size_t>(std::max(0, capacity));
-  const std::size_t points = std::min({room, x.size(), y.size()});
-  brush_setup(count, x.first(points), y.first(points));
+  brush_setup(capacity, count, x, y);
   const InputEvent event = event_wait();
   set_cursor_kind(0);
   return event.code;
