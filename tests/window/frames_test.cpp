@@ -211,12 +211,18 @@ TEST_F(Frames, UnderCaptureAttributesAreRecordedAndAppliedAndGeometryOnlyRecorde
   std::vector<std::pair<CaptureCommand, std::int64_t>> attributes;
   std::vector<std::pair<CaptureCommand, std::size_t>> geometry;
   map_layer().capture_active = [] { return true; };
-  map_layer().capture_attribute = [&](CaptureCommand command, std::int64_t value) {
+  map_layer().capture_simple_command = [&](CaptureCommand command, std::int64_t value) {
     attributes.emplace_back(command, value);
     return true;
   };
-  map_layer().capture_geometry = [&](CaptureCommand command, std::span<const float> points) {
-    geometry.emplace_back(command, points.size());
+  map_layer().draw_captured_line = [&](double, double, double, double) {
+    geometry.emplace_back(CaptureCommand::line, 4);
+  };
+  map_layer().draw_captured_polyline = [&](std::span<const float> points) {
+    geometry.emplace_back(CaptureCommand::polyline, points.size());
+  };
+  map_layer().draw_captured_polygon = [&](std::span<const float> points) {
+    geometry.emplace_back(CaptureCommand::polygon, points.size());
   };
   SETLINEWIDTH(0);
   SETVKLINECAP(3);
@@ -236,6 +242,24 @@ TEST_F(Frames, UnderCaptureAttributesAreRecordedAndAppliedAndGeometryOnlyRecorde
                           {C::line, 4}, {C::polyline, 1200}, {C::polygon, 6}}));
 }
 
+TEST_F(Frames, AFailedRecordingSwitchesCaptureOffAndTheCanvasIsDrawnAgain) {
+  ASSERT_EQ(make().number, 1);
+  ASSERT_EQ(SELECTCANVAS(1), 0);
+  bool capturing = true;
+  int lines_recorded = 0;
+  map_layer().capture_active = [&capturing] { return capturing; };
+  map_layer().capture_stop = [&capturing] { capturing = false; };
+  map_layer().capture_simple_command = [](CaptureCommand, std::int64_t) { return false; };
+  map_layer().draw_captured_line = [&](double, double, double, double) { ++lines_recorded; };
+  DRAWLINE(0, 0, 10, 0);
+  EXPECT_EQ(draw_buffer_counts().polylines, 0);
+  SETLINECOLOR({0, 0, 0});
+  EXPECT_FALSE(capturing);
+  DRAWLINE(0, 0, 10, 0);
+  EXPECT_EQ(lines_recorded, 1);
+  EXPECT_EQ(draw_buffer_counts().polylines, 1);
+}
+
 TEST_F(Frames, ATilePatternIsBuiltOncePerChangeOfItsThreeValues) {
   ASSERT_EQ(make().number, 1);
   std::vector<std::array<int, 3>> asked;
@@ -246,9 +270,9 @@ TEST_F(Frames, ATilePatternIsBuiltOncePerChangeOfItsThreeValues) {
   };
   SETTILEPAT(-5, 8, 8);
   SETTILEPAT(-5, 8, 8);
-  EXPECT_EQ(tile_state(), 1);
+  EXPECT_EQ(GetTileState(), 1);
   SETTILEPAT(10005, 300, 4);
-  EXPECT_EQ(tile_state(), 0);
+  EXPECT_EQ(GetTileState(), 0);
   GRACONTEXTRESET();
   SETTILEPAT(10005, 300, 4);
   GRACONTEXTRESET();
