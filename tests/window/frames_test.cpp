@@ -15,6 +15,7 @@
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/checked_calls/api_error.h"
+#include "window/checked_calls/trace.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
@@ -258,6 +259,33 @@ TEST_F(Frames, AFailedRecordingSwitchesCaptureOffAndTheCanvasIsDrawnAgain) {
   DRAWLINE(0, 0, 10, 0);
   EXPECT_EQ(lines_recorded, 1);
   EXPECT_EQ(draw_buffer_counts().polylines, 1);
+}
+
+struct Traced {
+  std::string routine, file;
+  int line = 0;
+};
+std::vector<Traced> traced;
+
+TEST_F(Frames, EntriesNameThemselvesAndTheirPlaceToTheTraceRoutine) {
+  ASSERT_EQ(make().number, 1);
+  traced.clear();
+  const TraceRoutine before =
+      set_trace_routine([](std::string_view routine, std::string_view file, int line) {
+        traced.push_back({std::string(routine), std::string(file), line});
+      });
+  EXPECT_EQ(SELECTCANVAS(1), 0);
+  DRAWLINE(0, 0, 10, 0);
+  PANMODE(1);
+  (void)set_trace_routine(before);
+  DRAWLINE(0, 0, 10, 0);  // no routine: nothing traced
+  ASSERT_EQ(traced.size(), 3U);
+  EXPECT_EQ(traced[0].routine, "SELECTCANVAS");
+  EXPECT_EQ(traced[0].file, "src/window/entries/driver_entries.cpp");
+  EXPECT_EQ(traced[1].routine, "DRAWLINE");
+  EXPECT_EQ(traced[1].file, "src/window/entries/drawing_entries.cpp");
+  EXPECT_EQ(traced[2].routine, "PANMODE");
+  EXPECT_GT(traced[2].line, traced[1].line);  // PANMODE stands after DRAWLINE in its source
 }
 
 TEST_F(Frames, ATilePatternIsBuiltOncePerChangeOfItsThreeValues) {
