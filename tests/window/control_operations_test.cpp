@@ -118,7 +118,7 @@ TEST_F(ControlOperations, ScrollBarsHoldTheirPositionAndReportFailures) {
 
 TEST_F(ControlOperations, ButtonsOfADialogByTheirIds) {
   const Window box = control(ws::ControlKind::check_box, 30, {10, 10, 100, 24});
-  EXPECT_EQ(check_dialog_button(form_, 30, 1), 1);
+  EXPECT_EQ(xl_CheckDlgButton(form_, 30, 1), 1);
   EXPECT_EQ(button_is_checked(form_, 30), 1);
   EXPECT_EQ(button_set_check(box, 0), 0);
   EXPECT_EQ(button_is_checked(form_, 30), 0);

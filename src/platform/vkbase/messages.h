@@ -40,6 +40,8 @@ template <class... Values>
 void INFORM(std::string_view form, const Values&... values) {
   issue_message(MessageKind::inform, MESSUB(form, values...));
 }
+/// Progress in the C form: the text as it stands, no template.
+inline void informC(std::string_view text) { issue_message(MessageKind::inform, text); }
 
 /// Something the user should know, after which the routine goes on.
 template <class... Values>
