@@ -53,19 +53,32 @@ TEST(Colours, IndexesWithoutAPaletteAndRecordsAsPixels) {
 
   // Stored with the halves of each word swapped: (-1, 0), (32000, 32000), (0, 0).
   const ColorRecord red{static_cast<std::int32_t>(0xFFFF0000U), 32000 << 16 | 32000, 0};
-  EXPECT_EQ(palette_pixel_of_record(red), 0x0000FFU);
+  EXPECT_EQ(colorrec_to_pixel(red), 0x0000FFU);
+  ColorRecord in_order = red;
+  SwapColorRecord(in_order);
+  EXPECT_EQ(in_order, (ColorRecord{0x0000FFFF, 32000 << 16 | 32000, 0}));
+  EXPECT_EQ(ColorRecordToPixel(in_order), 0x0000FFU);
+  // The map layer's rule is given the record in order, and the caller's record stays as stored.
+  std::optional<ColorRecord> given;
+  map_layer().color_record_to_pixel = [&given](const ColorRecord& record) {
+    given = record;
+    return 0x123456U;
+  };
+  EXPECT_EQ(colorrec_to_pixel(red), 0x123456U);
+  EXPECT_EQ(given, in_order);
+  map_layer() = {};
   // The crosshair colour that the colour file names, made a pixel by the same rule.
   map_layer().colorfile_lookup = [&red](std::string_view, double, ColorRecord& record) {
     record = red;
     return ColorFileStatus::found;
   };
   ::setenv("CROSSHAIRCOLOR", "red", 1);
-  read_display_settings(palette_pixel_of_record);
+  read_display_settings(colorrec_to_pixel);
   EXPECT_EQ(display_settings().crosshair_color, 0x0000FF);
   ::unsetenv("CROSSHAIRCOLOR");
   map_layer() = {};
   const ColorRecord index_two{2 << 16, 0, 0};
-  EXPECT_EQ(palette_pixel_of_record(index_two), palette_relative_flag | 0x0000FFU);
+  EXPECT_EQ(colorrec_to_pixel(index_two), palette_relative_flag | 0x0000FFU);
 
   std::array<std::int32_t, 3> indexes{0, 5, 256};
   palette_map_indexes(indexes);

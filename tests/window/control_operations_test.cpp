@@ -90,6 +90,14 @@ TEST_F(ControlOperations, AListThatRefusesAnEntryShowsTheWidgetError) {
   EXPECT_EQ(widget_error_text(long_text, "form", 1).size(), 1024U);
 }
 
+TEST_F(ControlOperations, ThePlainWidgetErrorShowsItsTextAloneCutTo1024Characters) {
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(widget_error_plain(form_, "Disk full"), 0);
+  EXPECT_EQ(widget_error_plain({}, std::string(2000, 'x')), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Disk full\n" + std::string(1024, 'x') + "\n");
+}
+
 TEST_F(ControlOperations, ScrollBarsHoldTheirPositionAndReportFailures) {
   const Window bar = control(ws::ControlKind::horizontal_scroll_bar, 20, {10, 10, 150, 26});
   EXPECT_EQ(xl_SetScrollRange(bar, -10, 10), 1);
@@ -110,7 +118,7 @@ TEST_F(ControlOperations, ScrollBarsHoldTheirPositionAndReportFailures) {
 
 TEST_F(ControlOperations, ButtonsOfADialogByTheirIds) {
   const Window box = control(ws::ControlKind::check_box, 30, {10, 10, 100, 24});
-  EXPECT_EQ(check_dialog_button(form_, 30, 1), 1);
+  EXPECT_EQ(xl_CheckDlgButton(form_, 30, 1), 1);
   EXPECT_EQ(button_is_checked(form_, 30), 1);
   EXPECT_EQ(button_set_check(box, 0), 0);
   EXPECT_EQ(button_is_checked(form_, 30), 0);

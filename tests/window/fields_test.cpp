@@ -101,8 +101,8 @@ TEST_F(Fields, ARadioValueChecksOneButtonOfTheGroup) {
   EXPECT_EQ(SETFIELDVALUE(form, 5, "", 5), 0);
   EXPECT_EQ(number(5), 3);
   // The first button starts the group; the others follow it.
-  EXPECT_TRUE(ws::has(formwin_controls(form)->find(5)->style, Style::group));
-  EXPECT_FALSE(ws::has(formwin_controls(form)->find(third)->style, Style::group));
+  EXPECT_TRUE(ws::has(formwin_controls(form)->find(5)->geometry.style, Style::group));
+  EXPECT_FALSE(ws::has(formwin_controls(form)->find(third)->geometry.style, Style::group));
 }
 
 TEST_F(Fields, AOneButtonGroupHasNoSecondButton) {
@@ -237,7 +237,7 @@ TEST_F(Fields, TextsComeBackOverTheStartOfTheCallersText) {
                   .field_id = 4}),
             0);
   EXPECT_EQ(value(4), "secret");
-  EXPECT_TRUE(ws::has(formwin_controls(form)->find(4)->style, Style::password));
+  EXPECT_TRUE(ws::has(formwin_controls(form)->find(4)->geometry.style, Style::password));
 }
 
 TEST_F(Fields, CheckBoxesLabelsButtonsAndTheMessageLine) {

@@ -56,7 +56,7 @@ class FormControls : public ::testing::Test {
 
 TEST_F(FormControls, DefaultSizesAreInFormUnits) {
   ASSERT_EQ(make(FormControlKind::push_button, 12, {10, 10, -1, -1}), 1);
-  EXPECT_EQ(list_->find(12)->rect, (PixelRect{10, 10, 90, 26}));
+  EXPECT_EQ(list_->find(12)->geometry.rect, (PixelRect{10, 10, 90, 26}));
   // bx 6, by 13: 10 · 6 / 4 = 15, 10 · 13 / 8 = 16.25, 90 · 6 / 4 = 135, 26 · 13 / 8 = 42.25.
   PixelRect pixels;
   ASSERT_EQ(xl_GetWindowRectInParent(control_window(*list_, 12), pixels), 1);
@@ -64,6 +64,10 @@ TEST_F(FormControls, DefaultSizesAreInFormUnits) {
   EXPECT_EQ(make(FormControlKind::text, 12, {0, 0, 10, 10}), 0);  // the id is taken
   EXPECT_EQ(control_kind(*list_, 12), 0);
   EXPECT_EQ(control_kind(*list_, 13), -1);
+  EXPECT_EQ(control_rect(*list_, 12), (PixelRect{10, 10, 90, 26}));
+  EXPECT_EQ(control_rect(*list_, 13), std::nullopt);
+  EXPECT_EQ(control_id_of_window(*list_, control_window(*list_, 12)), 12);
+  EXPECT_EQ(control_id_of_window(*list_, form_), std::nullopt);
   EXPECT_EQ(control_extent(*list_), (PixelRect{0, 0, 90, 26}));
 }
 
@@ -149,9 +153,9 @@ TEST_F(FormControls, SpreadingPushesOverlapsApart) {
   ASSERT_EQ(make(FormControlKind::text, 3, {100, 40, 140, 54}), 1);
   control_spread_all(*list_);
   // bx 6: a gap of trunc(1.8) = 1 pixel, 1 · 4 / 6 rounds to 1 unit; the overlap is 10 units.
-  EXPECT_EQ(list_->find(2)->rect, (PixelRect{41, 0, 81, 16}));
-  EXPECT_EQ(list_->find(3)->rect, (PixelRect{111, 40, 151, 54}));
-  EXPECT_EQ(list_->find(1)->rect, (PixelRect{0, 0, 40, 16}));
+  EXPECT_EQ(list_->find(2)->geometry.rect, (PixelRect{41, 0, 81, 16}));
+  EXPECT_EQ(list_->find(3)->geometry.rect, (PixelRect{111, 40, 151, 54}));
+  EXPECT_EQ(list_->find(1)->geometry.rect, (PixelRect{0, 0, 40, 16}));
 }
 
 }  // namespace

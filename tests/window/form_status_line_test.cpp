@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system/windows/metrics.h"
+#include "platform/window_system/windows/queue.h"
 
 namespace zor::window {
 namespace {
@@ -46,6 +47,10 @@ TEST(FormStatusLine, ItRunsAlongTheBottomOfTheFormAndFollowsItsSize) {
     EXPECT_EQ(rect, (PixelRect{0, 250 - height, 400, 250}));
     EXPECT_EQ(statusline_set_text(61, "Saved"), 1);
     EXPECT_EQ(ws::window_text(strip), "Saved");
+    EXPECT_EQ(ws::send_message(strip, ws::MessageKind::get_font), 0);  // the standard font
+    if (statusline_set_font(61, "DejaVu Sans", 10) == 1) {
+      EXPECT_NE(ws::send_message(strip, ws::MessageKind::get_font), 0);
+    }
     EXPECT_EQ(statusline_set_font(61, "No Such Face", 10), 0);
     EXPECT_EQ(statusline_delete(61), 1);
     EXPECT_EQ(statusline_id(61), -1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/window_system/windows/cursors.h"
 #include "platform/window_system/windows/menus.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
@@ -88,6 +89,23 @@ TEST_F(Forms, ClosingTheWindowEndsTheLoopAndFreesTheForm) {
   EXPECT_EQ(wait_after(window, ws::MessageKind::close, 0), (FormEvent{2, -99, -99}));
   EXPECT_EQ(formwin_find(2), nullptr);
   EXPECT_FALSE(ws::is_window(window));
+}
+
+TEST_F(Forms, ADisabledFormShowsTheWaitCursorOverItsClientAreaAndMenuOnly) {
+  ASSERT_EQ(make(1), 1);
+  const Window window = widget_window(1);
+  const auto cursor_over = [window](ws::HitArea area) {
+    ws::set_cursor(CursorShape::none);
+    (void)ws::send_message(window, ws::MessageKind::set_cursor, window.id,
+                           static_cast<std::int64_t>(area));
+    return ws::current_cursor();
+  };
+  ASSERT_EQ(formwin_enable_all(0), 1);
+  EXPECT_EQ(cursor_over(ws::HitArea::client), CursorShape::wait);
+  EXPECT_EQ(cursor_over(ws::HitArea::menu), CursorShape::wait);
+  EXPECT_NE(cursor_over(ws::HitArea::caption), CursorShape::wait);
+  ASSERT_EQ(formwin_enable_all(1), 1);
+  EXPECT_NE(cursor_over(ws::HitArea::client), CursorShape::wait);
 }
 
 bool greyed(Menu bar, int position) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/window_system/errors/errors.h"
+#include "platform/window_system/resources/resources.h"
+#include "platform/window_system/windows/cursors.h"
 #include "platform/window_system/windows/mdi.h"
 #include "platform/window_system/windows/menus.h"
 #include "platform/window_system/windows/queue.h"
@@ -13,6 +15,7 @@
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/checked_calls/api_error.h"
+#include "window/checked_calls/trace.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
@@ -183,18 +186,44 @@ TEST_F(Frames, TheFrameOfAllCanvasesHoldsThemAndTakesTheirRecordsWhenItCloses) {
   EXPECT_NE(workstation_canvas(), -1);
 }
 
+TEST_F(Frames, ADrawingWindowShowsTheCursorOfTheKindOnlyInsideItsClientArea) {
+  ASSERT_EQ(make().number, 1);
+  Window drawing;
+  ASSERT_EQ(canvas_get_window(1, drawing), 1);
+  const ws::PackedPoint corner = *ws::client_to_screen(drawing, {200, 100});  // edges count
+  ASSERT_TRUE(ws::set_cursor_position(corner.x, corner.y));
+  ws::set_cursor(CursorShape::arrow);
+  set_cursor_kind(8);  // no cursor of its own
+  EXPECT_EQ(canvas_set_kind_cursor(drawing), 0);
+  EXPECT_EQ(ws::current_cursor(), CursorShape::arrow);
+  set_cursor_kind(5);  // Pan
+  EXPECT_EQ(canvas_set_kind_cursor(drawing), 1);
+  EXPECT_EQ(ws::current_cursor(), *ws::resources::load_cursor(113));
+  ws::set_cursor(CursorShape::arrow);
+  ASSERT_TRUE(ws::set_cursor_position(corner.x + 1, corner.y));
+  EXPECT_EQ(canvas_set_kind_cursor(drawing), 0);
+  EXPECT_EQ(ws::current_cursor(), CursorShape::arrow);
+  set_cursor_kind(0);
+}
+
 TEST_F(Frames, UnderCaptureAttributesAreRecordedAndAppliedAndGeometryOnlyRecorded) {
   ASSERT_EQ(make().number, 1);
   ASSERT_EQ(SELECTCANVAS(1), 0);
   std::vector<std::pair<CaptureCommand, std::int64_t>> attributes;
   std::vector<std::pair<CaptureCommand, std::size_t>> geometry;
   map_layer().capture_active = [] { return true; };
-  map_layer().capture_attribute = [&](CaptureCommand command, std::int64_t value) {
+  map_layer().capture_simple_command = [&](CaptureCommand command, std::int64_t value) {
     attributes.emplace_back(command, value);
     return true;
   };
-  map_layer().capture_geometry = [&](CaptureCommand command, std::span<const float> points) {
-    geometry.emplace_back(command, points.size());
+  map_layer().draw_captured_line = [&](double, double, double, double) {
+    geometry.emplace_back(CaptureCommand::line, 4);
+  };
+  map_layer().draw_captured_polyline = [&](std::span<const float> points) {
+    geometry.emplace_back(CaptureCommand::polyline, points.size());
+  };
+  map_layer().draw_captured_polygon = [&](std::span<const float> points) {
+    geometry.emplace_back(CaptureCommand::polygon, points.size());
   };
   SETLINEWIDTH(0);
   SETVKLINECAP(3);
@@ -214,6 +243,51 @@ TEST_F(Frames, UnderCaptureAttributesAreRecordedAndAppliedAndGeometryOnlyRecorde
                           {C::line, 4}, {C::polyline, 1200}, {C::polygon, 6}}));
 }
 
+TEST_F(Frames, AFailedRecordingSwitchesCaptureOffAndTheCanvasIsDrawnAgain) {
+  ASSERT_EQ(make().number, 1);
+  ASSERT_EQ(SELECTCANVAS(1), 0);
+  bool capturing = true;
+  int lines_recorded = 0;
+  map_layer().capture_active = [&capturing] { return capturing; };
+  map_layer().capture_stop = [&capturing] { capturing = false; };
+  map_layer().capture_simple_command = [](CaptureCommand, std::int64_t) { return false; };
+  map_layer().draw_captured_line = [&](double, double, double, double) { ++lines_recorded; };
+  DRAWLINE(0, 0, 10, 0);
+  EXPECT_EQ(draw_buffer_counts().polylines, 0);
+  SETLINECOLOR({0, 0, 0});
+  EXPECT_FALSE(capturing);
+  DRAWLINE(0, 0, 10, 0);
+  EXPECT_EQ(lines_recorded, 1);
+  EXPECT_EQ(draw_buffer_counts().polylines, 1);
+}
+
+struct Traced {
+  std::string routine, file;
+  int line = 0;
+};
+std::vector<Traced> traced;
+
+TEST_F(Frames, EntriesNameThemselvesAndTheirPlaceToTheTraceRoutine) {
+  ASSERT_EQ(make().number, 1);
+  traced.clear();
+  const TraceRoutine before =
+      set_trace_routine([](std::string_view routine, std::string_view file, int line) {
+        traced.push_back({std::string(routine), std::string(file), line});
+      });
+  EXPECT_EQ(SELECTCANVAS(1), 0);
+  DRAWLINE(0, 0, 10, 0);
+  PANMODE(1);
+  (void)set_trace_routine(before);
+  DRAWLINE(0, 0, 10, 0);  // no routine: nothing traced
+  ASSERT_EQ(traced.size(), 3U);
+  EXPECT_EQ(traced[0].routine, "SELECTCANVAS");
+  EXPECT_EQ(traced[0].file, "src/window/entries/driver_entries.cpp");
+  EXPECT_EQ(traced[1].routine, "DRAWLINE");
+  EXPECT_EQ(traced[1].file, "src/window/entries/drawing_entries.cpp");
+  EXPECT_EQ(traced[2].routine, "PANMODE");
+  EXPECT_GT(traced[2].line, traced[1].line);  // PANMODE stands after DRAWLINE in its source
+}
+
 TEST_F(Frames, ATilePatternIsBuiltOncePerChangeOfItsThreeValues) {
   ASSERT_EQ(make().number, 1);
   std::vector<std::array<int, 3>> asked;
@@ -224,9 +298,9 @@ TEST_F(Frames, ATilePatternIsBuiltOncePerChangeOfItsThreeValues) {
   };
   SETTILEPAT(-5, 8, 8);
   SETTILEPAT(-5, 8, 8);
-  EXPECT_EQ(tile_state(), 1);
+  EXPECT_EQ(GetTileState(), 1);
   SETTILEPAT(10005, 300, 4);
-  EXPECT_EQ(tile_state(), 0);
+  EXPECT_EQ(GetTileState(), 0);
   GRACONTEXTRESET();
   SETTILEPAT(10005, 300, 4);
   GRACONTEXTRESET();

@@ -305,7 +305,7 @@ TEST_F(CanvasInput, AStrokeCollectsMapPointsAndShiftMiddleEndsIt) {
   set_brush(1);
   std::int32_t count = -1;
   std::array<double, 3> xs{}, ys{};
-  brush_setup(count, xs, ys);
+  brush_setup(5, count, xs, ys);  // no more than the arrays hold
   ASSERT_TRUE(ws::post_message(drawing_, MessageKind::left_button_down, 0, ws::pack_point(10, 10)));
   ASSERT_TRUE(ws::post_message(drawing_, MessageKind::mouse_move, ws::key_state(KeyState::left),
                                ws::pack_point(20, 10)));
@@ -314,7 +314,8 @@ TEST_F(CanvasInput, AStrokeCollectsMapPointsAndShiftMiddleEndsIt) {
   EXPECT_EQ(event_wait(), (InputEvent{0, 5, 0, 0}));
   EXPECT_EQ(count, 2);
   EXPECT_FALSE(brush_mode_on());
-  EXPECT_EQ(interaction().brush_last_x, no_brush_point);
+  EXPECT_EQ(interaction().brush_last, (InputPixel{no_brush_point, no_brush_point}));
+  EXPECT_EQ(interaction().brush_capacity, 0);
 }
 
 TEST_F(CanvasInput, AFullStrokeEndsWithCodeZeroAndLosingTheFocusBeforeAPointPostsNothing) {
@@ -322,8 +323,8 @@ TEST_F(CanvasInput, AFullStrokeEndsWithCodeZeroAndLosingTheFocusBeforeAPointPost
   brush_focus_lost();
   EXPECT_TRUE(brush_mode_on());
   std::int32_t count = 0;
-  std::array<double, 1> xs{}, ys{};
-  brush_setup(count, xs, ys);
+  std::array<double, 4> xs{}, ys{};
+  brush_setup(1, count, xs, ys);  // the caller's capacity, below the arrays' size
   ASSERT_TRUE(ws::post_message(drawing_, MessageKind::left_button_down, 0, ws::pack_point(10, 10)));
   ASSERT_TRUE(ws::post_message(drawing_, MessageKind::left_button_down, 0, ws::pack_point(12, 10)));
   EXPECT_EQ(event_wait(), (InputEvent{0, 0, 0, 0}));

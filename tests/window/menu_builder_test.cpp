@@ -145,10 +145,10 @@ TEST(MenuButtons, AColumnOfButtonsPopsUpTheirMenusAtTheirTopRight) {
     ASSERT_EQ(menu_button_column(form), 1);
     // Eight columns of bx 6, by 13 with a gap of trunc(8.19) = 8: (0, 8, 48, 21) pixels, so
     // (0, 5, 32, 13) units, and 5 more below and 2 right; each next button 4 units lower.
-    EXPECT_EQ(form.find(20000)->rect, (PixelRect{0, 5, 34, 18}));
-    EXPECT_EQ(form.find(25002)->rect, (PixelRect{0, 22, 34, 35}));
-    EXPECT_EQ(form.find(20002)->rect.top, 39);
-    EXPECT_EQ(form.find(20002)->rect.bottom, 52);
+    EXPECT_EQ(form.find(20000)->geometry.rect, (PixelRect{0, 5, 34, 18}));
+    EXPECT_EQ(form.find(25002)->geometry.rect, (PixelRect{0, 22, 34, 35}));
+    EXPECT_EQ(form.find(20002)->geometry.rect.top, 39);
+    EXPECT_EQ(form.find(20002)->geometry.rect.bottom, 52);
     const Window button = control_window(form, 20000);
     const PixelRect at = *ws::window_rect(button);
     PixelRect popup_at;

@@ -131,7 +131,10 @@ TEST_F(Pictures, AnIconControlFollowsItsPlaceholder) {
 }
 
 TEST_F(Pictures, AToolbarCoversTheTopOfTheForm) {
+  EXPECT_EQ(toolbar_exists(5, 1), 0);
   ASSERT_EQ(toolbar_create(5, 700, 30), 1);
+  EXPECT_EQ(toolbar_exists(5, 1), 1);
+  EXPECT_EQ(toolbar_exists(5, 0), 0);
   EXPECT_EQ(toolbar_create(5, 701, 30), 0);
   EXPECT_EQ(toolbar_id(5), 700);
   PixelRect client, rect;

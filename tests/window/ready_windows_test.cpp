@@ -215,7 +215,7 @@ class ChoiceWindows : public ::testing::Test {
   /// The pixel rectangle of control `id` of the form, in its client area.
   PixelRect pixels_of(int form, int id) {
     ControlList& controls = *formwin_controls(form);
-    return units_to_pixels(controls.find(id)->rect, controls.units());
+    return units_to_pixels(controls.find(id)->geometry.rect, controls.units());
   }
 };
 

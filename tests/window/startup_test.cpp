@@ -10,6 +10,7 @@
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
+#include "window/colours/colours.h"
 #include "window/map_layer/map_layer.h"
 #include "window/settings/display_settings.h"
 
@@ -78,7 +79,7 @@ TEST(DisplaySettings, ValuesCountByTheirFirstLettersInAnyCase) {
 
 TEST(DisplaySettings, CrosshairColourComesFromTheColourFileOrIsWhite) {
   const Variable variable("CROSSHAIRCOLOR", "red");
-  read_display_settings();
+  read_display_settings(colorrec_to_pixel);
   EXPECT_EQ(display_settings().crosshair_color, 0xFFFFFF);  // no colour file
 
   map_layer().colorfile_lookup = [](std::string_view name, double, ColorRecord& record) {
@@ -87,13 +88,13 @@ TEST(DisplaySettings, CrosshairColourComesFromTheColourFileOrIsWhite) {
     return ColorFileStatus::found;
   };
   map_layer().color_record_to_pixel = [](const ColorRecord& record) {
-    return std::optional<std::uint32_t>(record[0] == -1 ? 0x0000FF : 0);
+    return record[0] == -1 ? 0x0000FFU : 0U;
   };
-  read_display_settings();
+  read_display_settings(colorrec_to_pixel);
   EXPECT_EQ(display_settings().crosshair_color, 0x0000FF);
   {
     const Variable unknown("CROSSHAIRCOLOR", "mauve");
-    read_display_settings();
+    read_display_settings(colorrec_to_pixel);
     EXPECT_EQ(display_settings().crosshair_color, 0xFFFFFF);
   }
   map_layer() = {};

@@ -40,6 +40,8 @@ template <class... Values>
 void INFORM(std::string_view form, const Values&... values) {
   issue_message(MessageKind::inform, MESSUB(form, values...));
 }
+/// Progress in the C form: the text as it stands, no template.
+inline void informC(std::string_view text) { issue_message(MessageKind::inform, text); }
 
 /// Something the user should know, after which the routine goes on.
 template <class... Values>
@@ -108,6 +110,8 @@ void USAGEC(std::string_view syntax);
 void MESIAM(std::string_view program);
 /// The name given to `MESIAM`.
 [[nodiscard]] const std::string& MESWHO();
+/// The same word in the C form, with its length.
+[[nodiscard]] inline std::string_view meswhoC() { return MESWHO(); }
 
 /// The worst that a run has reported, in rising order.
 enum class Severity : int { none = 0, warning = 1, error = 2 };

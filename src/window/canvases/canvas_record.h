@@ -47,6 +47,12 @@ struct PixelPair {
   std::int32_t x = 0, y = 0;
 };
 
+/// The box drawn round a chosen symbol: each corner packed with x in the low half, y in the high.
+struct SymbolBox {
+  std::uint32_t first = 0, second = 0;
+  std::int32_t on = 0;
+};
+
 /// Rubber-band state, each block led by its on flag; a reset block is all 0.
 struct CrosshairBand {
   std::int32_t on = 0;
@@ -136,8 +142,7 @@ struct CanvasRec {
   RedrawCallback redraw_cb = nullptr;
   std::int16_t mark_count = 0;
   std::array<std::int16_t, most_marks> marks{};
-  std::uint32_t symbol_first = 0, symbol_second = 0;
-  std::int32_t symbol_on = 0;
+  SymbolBox symbol_box;
   std::int16_t marker = 0;
 };
 

@@ -432,12 +432,15 @@ Status16 display_depth(const DrawingContext* context, int& depth) {
 
 int display_bits_per_pixel() { return palette().depth; }
 
-std::uint32_t palette_pixel_of_record(const ColorRecord& record) {
-  // Value 2i lies in the high half of stored word i, value 2i + 1 in its low half.
-  const auto value = [&record](std::size_t n) {
-    const auto word = static_cast<std::uint32_t>(record[n / 2]);
-    return static_cast<std::int16_t>(n % 2 == 0 ? word >> 16U : word & 0xFFFFU);
-  };
+std::int16_t color_record_value(const ColorRecord& in_order, std::size_t n) {
+  // In order, value 2i lies in the low half of word i and value 2i + 1 in its high half.
+  const auto word = static_cast<std::uint32_t>(in_order[n / 2]);
+  return static_cast<std::int16_t>(n % 2 == 0 ? word & 0xFFFFU : word >> 16U);
+}
+
+std::uint32_t ColorRecordToPixel(const ColorRecord& in_order) {
+  if (const auto& rule = map_layer().color_record_to_pixel) return rule(in_order);
+  const auto value = [&in_order](std::size_t n) { return color_record_value(in_order, n); };
   if (value(0) < 0) {
     const Rgb rgb = cmyk_to_rgb(value(1), value(2), value(3), value(4));
     const std::uint32_t pixel = rgb_pixel(rgb.red, rgb.green, rgb.blue);
@@ -447,6 +450,12 @@ std::uint32_t palette_pixel_of_record(const ColorRecord& record) {
   Rgb colour;
   (void)palette_color_of(value(0), colour);
   return palette_relative_flag | rgb_pixel(colour.red, colour.green, colour.blue);
+}
+
+std::uint32_t colorrec_to_pixel(const ColorRecord& stored) {
+  ColorRecord in_order = stored;
+  SwapColorRecord(in_order);
+  return ColorRecordToPixel(in_order);
 }
 
 }  // namespace zor::window

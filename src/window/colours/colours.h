@@ -99,7 +99,14 @@ Status16 display_depth(const DrawingContext* context, int& depth);
 /// canvas's own.
 inline void CMREL(int /*canvas*/) {}
 
-/// The pixel of a colour record: the colour-model form by its components, an index by its colour.
-[[nodiscard]] std::uint32_t palette_pixel_of_record(const ColorRecord& record);
+/// Value n (0 to 5) of a colour record in order: the first negative for the colour-model form,
+/// then cyan, magenta, yellow and black; else the first is a colour index.
+[[nodiscard]] std::int16_t color_record_value(const ColorRecord& in_order, std::size_t n);
+/// The pixel of a colour record in order, by the map layer's rule when it gives one; else the
+/// colour-model form by its components (on a palette the nearest entry, flagged), an index by
+/// its colour, flagged palette-relative.
+[[nodiscard]] std::uint32_t ColorRecordToPixel(const ColorRecord& in_order);
+/// The pixel of a colour record as stored: swapped into order and converted.
+[[nodiscard]] std::uint32_t colorrec_to_pixel(const ColorRecord& stored);
 
 }  // namespace zor::window

@@ -9,7 +9,7 @@ namespace zor::window {
 
 namespace ws = window_system;
 
-Status16 check_dialog_button(Window dialog, int button_id, int state) {
+Status16 xl_CheckDlgButton(Window dialog, int button_id, int state) {
   const Window button = ws::child_with_id(dialog, button_id);
   if (!button || ws::injected_failure("CheckDlgButton")) {
     if (!button) ws::set_last_error(ws::ErrorCode::bad_window);

@@ -7,7 +7,7 @@ namespace zor::window {
 
 /// Sets the check state of the dialog's button `button_id`; reported as "CheckDlgButton" when the
 /// dialog has no such button. 1, or 0 after a report.
-Status16 check_dialog_button(Window dialog, int button_id, int state);
+Status16 xl_CheckDlgButton(Window dialog, int button_id, int state);
 /// Sends the set-check message (state nonzero: checked); the message's result.
 int button_set_check(Window button, int state);
 /// 1 when the dialog's button `button_id` is checked, else 0.

@@ -17,15 +17,27 @@ std::string widget_error_text(std::string_view text, std::string_view source_fil
   return composed;
 }
 
-int widget_error(std::string_view text, std::string_view source_file, int line) {
-  const std::string composed = widget_error_text(text, source_file, line);
+namespace {
+
+int show_error_box(ws::Window owner, std::string_view text) {
+  const std::string shown(text.substr(0, widget_error_capacity));
   if (ws::display().is_real()) {
-    (void)ws::message_box({}, composed, "System Error", ws::Buttons::ok, ws::Icon::error);
+    (void)ws::message_box(owner, shown, "System Error", ws::Buttons::ok, ws::Icon::error);
   } else {
     std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", composed.c_str());
+    std::fprintf(stderr, "%s\n", shown.c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+int widget_error(std::string_view text, std::string_view source_file, int line) {
+  return show_error_box({}, widget_error_text(text, source_file, line));
+}
+
+int widget_error_plain(ws::Window owner, std::string_view text) {
+  return show_error_box(owner, text);
 }
 
 }  // namespace zor::window

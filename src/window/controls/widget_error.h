@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window_system/messages/messages.h"
+
 namespace zor::window {
 
 /// The most characters the box's text holds; what goes beyond is cut.
@@ -15,5 +17,7 @@ inline constexpr std::size_t widget_error_capacity = 1024;
 /// Shows that text in the "System Error" box with the stop icon and OK, or without a display
 /// writes it to the error stream; 0.
 int widget_error(std::string_view text, std::string_view source_file, int line);
+/// The same box over `owner` with the text alone, cut to the capacity; 0.
+int widget_error_plain(window_system::Window owner, std::string_view text);
 
 }  // namespace zor::window

@@ -10,6 +10,7 @@
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
 #include "window/checked_calls/api_error.h"
+#include "window/checked_calls/trace.h"
 #include "window/colours/colours.h"
 #include "window/controls/centring.h"
 #include "window/input/event_wait.h"
@@ -34,22 +35,9 @@ TileCache& tiles() {
   return kept;
 }
 
-bool capturing() {
-  const auto& active = map_layer().capture_active;
-  return active && active();
-}
-
 /// Records an attribute while capture is on; a failed recording ends capture.
 void capture_attribute(CaptureCommand command, std::int64_t value) {
-  if (!capturing()) return;
-  const auto& record = map_layer().capture_attribute;
-  if ((!record || !record(command, value)) && map_layer().capture_stop) map_layer().capture_stop();
-}
-
-bool capture_geometry(CaptureCommand command, std::span<const float> points) {
-  if (!capturing()) return false;
-  if (const auto& record = map_layer().capture_geometry) record(command, points);
-  return true;
+  if (capture_on() && !CaptureSimpleCommand(command, value)) capture_off();
 }
 
 /// The pairs the count names, no more than the array holds.
@@ -63,21 +51,6 @@ void report_above(std::span<const float> points, int most,
                   std::source_location place = std::source_location::current()) {
   if (static_cast<int>(points.size() / 2) > most)
     assert_failed(source_name(place.file_name()), static_cast<int>(place.line()));
-}
-
-std::uint32_t pixel_of(const ColorRecord& colour) {
-  if (const auto pixel = color_record_to_pixel(colour)) return *pixel;
-  return palette_pixel_of_record(colour);
-}
-
-/// The record with the halves of each word exchanged.
-ColorRecord halves_swapped(const ColorRecord& colour) {
-  ColorRecord swapped{};
-  for (std::size_t i = 0; i < colour.size(); ++i) {
-    const auto word = static_cast<std::uint32_t>(colour[i]);
-    swapped[i] = static_cast<std::int32_t>(word << 16U | word >> 16U);
-  }
-  return swapped;
 }
 
 constexpr int most_tile_side = 256;
@@ -97,10 +70,12 @@ std::vector<std::uint8_t> rows_of_two(std::span<const std::uint8_t> buffer, int 
 }  // namespace
 
 void VGKTRANS(const KernelMatrix& forward, const KernelMatrix& inverse) {
+  trace_call("VGKTRANS");
   (void)canvas_set_transform(forward, inverse);
 }
 
 void MAPTRANS(const std::array<double, 12>& matrices) {
+  trace_call("MAPTRANS");
   MapMatrix forward{}, inverse{};
   std::copy_n(matrices.begin(), 6, forward.begin());
   std::copy_n(matrices.begin() + 6, 6, inverse.begin());
@@ -108,93 +83,126 @@ void MAPTRANS(const std::array<double, 12>& matrices) {
 }
 
 void DRAWLINE(int x1, int y1, int x2, int y2) {
+  trace_call("DRAWLINE");
+  if (capture_on()) {
+    DrawCapturedLine(x1, y1, x2, y2);
+    return;
+  }
   const std::array<float, 4> points{static_cast<float>(x1), static_cast<float>(y1),
                                     static_cast<float>(x2), static_cast<float>(y2)};
-  if (capture_geometry(CaptureCommand::line, points)) return;
   (void)canvas_draw_lines(points, 1);
 }
 
 void DRAWLINES(int count, std::span<const float> points) {
+  trace_call("DRAWLINES");
   const auto used = counted(count, points);
-  if (capturing()) {
+  if (capture_on()) {
     // The canvas operation reports a long line itself; the recorder does not.
     report_above(used, most_polyline_points);
-    (void)capture_geometry(CaptureCommand::polyline, used);
+    DrawCapturedPolyline(used);
     return;
   }
   (void)canvas_draw_lines(used, 0);
 }
 
 void FILLPOLYGON(int count, std::span<const float> points) {
+  trace_call("FILLPOLYGON");
   const auto used = counted(count, points);
-  if (capturing()) {
+  if (capture_on()) {
     report_above(used, most_polygon_points);
-    (void)capture_geometry(CaptureCommand::polygon, used);
+    DrawCapturedPolygon(used);
     return;
   }
   (void)canvas_fill_polygon(used, static_cast<int>(FillMode::solid));
 }
 
 void TILEPOLYGON(int count, std::span<const float> points) {
-  const FillMode mode = tiles().state == 1 ? FillMode::tiled_transparent : FillMode::tiled;
+  trace_call("TILEPOLYGON");
+  const FillMode mode = GetTileState() == 1 ? FillMode::tiled_transparent : FillMode::tiled;
   (void)canvas_fill_polygon(counted(count, points), static_cast<int>(mode));
 }
 
-void DRAWBOX(int x1, int y1, int x2, int y2) { (void)canvas_draw_box(x1, y1, x2, y2); }
+void DRAWBOX(int x1, int y1, int x2, int y2) {
+  trace_call("DRAWBOX");
+  (void)canvas_draw_box(x1, y1, x2, y2);
+}
 
 void DRAWDOT(int x, int y, int size, const ColorRecord& colour) {
-  (void)canvas_set_line_color(pixel_of(colour));
+  trace_call("DRAWDOT");
+  (void)canvas_set_line_color(colorrec_to_pixel(colour));
   (void)canvas_draw_dot(x, y, size);
 }
 
 void SETLINECOLOR(const ColorRecord& colour) {
-  const std::uint32_t pixel = pixel_of(colour);
+  trace_call("SETLINECOLOR");
+  const std::uint32_t pixel = colorrec_to_pixel(colour);
   capture_attribute(CaptureCommand::line_color, pixel);
   (void)canvas_set_line_color(pixel);
 }
 
 void SETFILLCOLOR(const ColorRecord& colour) {
-  const std::uint32_t pixel = pixel_of(colour);
+  trace_call("SETFILLCOLOR");
+  const std::uint32_t pixel = colorrec_to_pixel(colour);
   capture_attribute(CaptureCommand::fill_color, pixel);
   set_saved_fill_pixel(pixel);
   (void)canvas_set_fill_color(pixel);
 }
 
-void SETFILLPIXEL(std::uint32_t pixel) { (void)canvas_set_fill_color(pixel); }
-void RESETFILLPIXEL() { (void)canvas_set_fill_color(saved_fill_pixel()); }
+void SETFILLPIXEL(std::uint32_t pixel) {
+  trace_call("SETFILLPIXEL");
+  (void)canvas_set_fill_color(pixel);
+}
+void RESETFILLPIXEL() {
+  trace_call("RESETFILLPIXEL");
+  (void)canvas_set_fill_color(saved_fill_pixel());
+}
 
 void SETFILLPAT(int colour_index) {
+  trace_call("SETFILLPAT");
   // The index in the first value, as a stored record holds it in its high half.
   const ColorRecord record{
       static_cast<std::int32_t>(static_cast<std::uint32_t>(colour_index) << 16U), 0, 0};
-  const std::uint32_t pixel = pixel_of(record);
+  const std::uint32_t pixel = colorrec_to_pixel(record);
   capture_attribute(CaptureCommand::fill_pattern, pixel);
   (void)canvas_set_fill_color(pixel);
 }
 
 void SETLINEWIDTH(int width) {
+  trace_call("SETLINEWIDTH");
   capture_attribute(CaptureCommand::line_width, width);
   (void)canvas_set_line_width(static_cast<std::int16_t>(width == 0 ? 1 : width));
 }
 
 void SETVKLINECAP(int cap_code) {
+  trace_call("SETVKLINECAP");
   const std::int32_t bits = cap_code == 1 ? 0 : cap_code == 2 ? 0x100 : cap_flat;
   capture_attribute(CaptureCommand::line_cap, bits);
   (void)canvas_set_line_cap(bits);
 }
 
 void SETVKLINEJOIN(int join_code) {
+  trace_call("SETVKLINEJOIN");
   const std::int32_t bits = join_code == 1 ? 0 : join_code == 2 ? 0x1000 : join_mitre;
   capture_attribute(CaptureCommand::line_join, bits);
   (void)canvas_set_line_join(bits);
 }
 
-void CLEARVIEW() { (void)canvas_clear(); }
-void DRAGMODE(int flag) { interaction().drag_mode = flag; }
-int GETDRAGMODE() { return drag_mode(); }
-void PANMODE(int) {}
+void CLEARVIEW() {
+  trace_call("CLEARVIEW");
+  (void)canvas_clear();
+}
+void DRAGMODE(int flag) {
+  trace_call("DRAGMODE");
+  interaction().drag_mode = flag;
+}
+int GETDRAGMODE() {
+  trace_call("GETDRAGMODE");
+  return drag_mode();
+}
+void PANMODE(int) { trace_call("PANMODE"); }
 
 void DRAWBATCHING(int flag) {
+  trace_call("DRAWBATCHING");
   if (flag != 0)
     (void)canvas_begin_batch();
   else
@@ -202,23 +210,33 @@ void DRAWBATCHING(int flag) {
 }
 
 void MAKECURRENT() {
+  trace_call("MAKECURRENT");
   event_drain();
   (void)flush_draw_buffer();
 }
 
 int GETBWID(double width) {
+  trace_call("GETBWID");
   interaction().brush_width = static_cast<std::int16_t>(width);
   return 0;
 }
 
-void SETBRUSHCOLOR(const ColorRecord& colour) { interaction().brush_color = pixel_of(colour); }
-int GETDYNPAN() { return display_settings().dynamic_pan; }
+void SETBRUSHCOLOR(const ColorRecord& colour) {
+  trace_call("SETBRUSHCOLOR");
+  interaction().brush_color = colorrec_to_pixel(colour);
+}
+int GETDYNPAN() {
+  trace_call("GETDYNPAN");
+  return display_settings().dynamic_pan;
+}
 void GRACONTEXTRESET() {
+  trace_call("GRACONTEXTRESET");
   TileCache& cache = tiles();
   cache.pattern = cache.rows = cache.columns = 0;
 }
 
 void SETTILEPAT(int pattern, int rows, int columns) {
+  trace_call("SETTILEPAT");
   TileCache& cache = tiles();
   if (pattern == cache.pattern && rows == cache.rows && columns == cache.columns) return;
   cache.pattern = pattern, cache.rows = rows, cache.columns = columns;
@@ -231,19 +249,20 @@ void SETTILEPAT(int pattern, int rows, int columns) {
   BitmapHandle bitmap;
   if (xl_CreateBitmap(width, height, rows_of_two(buffer, width, height), bitmap) == 1)
     (void)canvas_set_tile_brush(bitmap);
-  cache.state = pattern < 0 ? 1 : 0;
+  SetTileState(pattern < 0 ? 1 : 0);
 }
 
 void SETTILEFILLLCOLOR(const ColorRecord& first, const ColorRecord& second) {
-  (void)canvas_set_tile_colors(pixel_of(second), pixel_of(first));
+  trace_call("SETTILEFILLLCOLOR");
+  (void)canvas_set_tile_colors(colorrec_to_pixel(second), colorrec_to_pixel(first));
 }
 
 void RESETCMAP(int index, const ColorRecord& colour) {
+  trace_call("RESETCMAP");
   if (!window_system::display_has_palette()) return;
-  const auto value = [&colour](std::size_t n) {
-    const auto word = static_cast<std::uint32_t>(colour[n / 2]);
-    return static_cast<std::int16_t>(n % 2 == 0 ? word >> 16U : word & 0xFFFFU);
-  };
+  ColorRecord in_order = colour;
+  SwapColorRecord(in_order);
+  const auto value = [&in_order](std::size_t n) { return color_record_value(in_order, n); };
   if (value(0) >= 0) return;
   const Rgb rgb = cmyk_to_rgb(value(1), value(2), value(3), value(4));
   if (const auto& entry = map_layer().cmap_set_entry) entry(index, rgb.red, rgb.green, rgb.blue);
@@ -251,19 +270,28 @@ void RESETCMAP(int index, const ColorRecord& colour) {
 }
 
 void SETCLIPEDGE(int left, int right, int top, int bottom) {
+  trace_call("SETCLIPEDGE");
   (void)canvas_set_clip(left, top, right, bottom);
 }
 
-int RASINI() { return 0; }
+int RASINI() {
+  trace_call("RASINI");
+  return 0;
+}
 
-void WINDOWWAIT(int flag) { (void)canvas_enable_all(flag != 0 ? 1 : 0); }
+void WINDOWWAIT(int flag) {
+  trace_call("WINDOWWAIT");
+  (void)canvas_enable_all(flag != 0 ? 1 : 0);
+}
 
 void setxorline(int mode, int width) {
+  trace_call("setxorline");
   interaction().drag_mode = mode != 0 ? 1 : 0;
   if (mode == 2) (void)canvas_set_line_width(static_cast<std::int16_t>(width == 0 ? 1 : width));
 }
 
 std::optional<char> GetXKeyStroke() {
+  trace_call("GetXKeyStroke");
   const int key = canvas_take_key();
   if (key == 0) return std::nullopt;
   return static_cast<char>('0' + key);
@@ -271,27 +299,34 @@ std::optional<char> GetXKeyStroke() {
 
 int rasdsp(std::span<const std::uint16_t> words, int width, int height, const ColorRecord& colour,
            int x, int y) {
-  (void)canvas_draw_mask(words, width, height, x, y, pixel_of(halves_swapped(colour)));
+  trace_call("rasdsp");
+  (void)canvas_draw_mask(words, width, height, x, y, ColorRecordToPixel(colour));
   return 1;
 }
 
 int vgk_save_rect(double x1, double y1, double x2, double y2, int& width, int& height) {
+  trace_call("vgk_save_rect");
   (void)canvas_save_rect(x1, y1, x2, y2, width, height);
   return 1;
 }
 
 int vgk_restore_at(double x, double y) {
+  trace_call("vgk_restore_at");
   (void)canvas_restore_at(x, y);
   return 1;
 }
 
 int vgk_space_after(double x, double y, int& px, int& py, int& right, int& down) {
+  trace_call("vgk_space_after");
   (void)canvas_space_after(x, y, px, py, right, down);
   return 1;
 }
 
-std::uint32_t vgk_background_rgb() { return display_black_background() == 1 ? 0 : 0xFFFFFF; }
-std::uint32_t colorrec_to_pixel(const ColorRecord& colour) { return pixel_of(colour); }
-int tile_state() { return tiles().state; }
+std::uint32_t vgk_background_rgb() {
+  trace_call("vgk_background_rgb");
+  return display_black_background() == 1 ? 0 : 0xFFFFFF;
+}
+int GetTileState() { return tiles().state; }
+void SetTileState(int state) { tiles().state = state; }
 
 }  // namespace zor::window

@@ -76,10 +76,8 @@ int vgk_save_rect(double x1, double y1, double x2, double y2, int& width, int& h
 int vgk_restore_at(double x, double y);
 int vgk_space_after(double x, double y, int& px, int& py, int& right, int& down);
 [[nodiscard]] std::uint32_t vgk_background_rgb();
-/// The pixel of a colour record as the map layer stores it.
-[[nodiscard]] std::uint32_t colorrec_to_pixel(const ColorRecord& colour);
-
-/// The tile state `TILEPOLYGON` reads: 1 transparent.
-[[nodiscard]] int tile_state();
+/// The tile state that `SETTILEPAT` leaves and `TILEPOLYGON` reads: 1 fills transparently.
+[[nodiscard]] int GetTileState();
+void SetTileState(int state);
 
 }  // namespace zor::window

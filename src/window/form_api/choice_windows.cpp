@@ -122,7 +122,7 @@ int CHOICEOPEN(int orientation, int form_id, std::string_view caption, int ancho
 
 void SHOWMESSAGE(std::string_view text, int seconds, int window_flag) {
   if (window_flag == 0) {
-    issue_message(MessageKind::inform, text);
+    informC(text);
     CMDTIM_v(" ", seconds);
     return;
   }

@@ -76,7 +76,7 @@ void widen_for_text(ControlRec& record, std::string_view text, const BaseUnits& 
   if (xl_GetWindowRectInParent(record.window, outer) != 1 || outer.width() >= needed) return;
   outer.right = outer.left + needed;
   (void)ws::move_window(record.window, outer);
-  record.rect = units_from_pixels(outer, units);
+  record.geometry.rect = units_from_pixels(outer, units);
 }
 
 }  // namespace
@@ -122,11 +122,13 @@ ControlRec* ControlList::find(Window window) {
 Status16 control_create(ControlList& list, FormControlKind kind, int id, std::string_view text,
                         Style extra_style, PixelRect rect) {
   if (list.find(id) || static_cast<std::size_t>(kind) >= detail::kind_table.size()) return 0;
-  ControlRec record{.id = id, .kind = kind, .style = extra_style | row_of(kind).style};
+  ControlRec record{.id = id,
+                    .geometry = {.kind = kind, .style = extra_style | row_of(kind).style}};
   PixelRect pixels = units_to_pixels(asked_rect(kind, rect), list.units());
-  if (const Status16 status = xl_AdjustWindowRect(pixels, record.style); status != 1) return status;
-  record.rect = units_from_pixels(pixels, list.units());
-  record.window = make_window(list, kind, id, text, record.style, pixels);
+  if (const Status16 status = xl_AdjustWindowRect(pixels, record.geometry.style); status != 1)
+    return status;
+  record.geometry.rect = units_from_pixels(pixels, list.units());
+  record.window = make_window(list, kind, id, text, record.geometry.style, pixels);
   if (!record.window) return 0;
   widen_for_text(record, text, list.units());
   record.former = ws::set_procedure(record.window, detail::control_wndproc);
@@ -142,9 +144,19 @@ Window control_window(ControlList& list, int id) {
   return record ? record->window : Window{};
 }
 
+std::optional<int> control_id_of_window(ControlList& list, Window window) {
+  const ControlRec* record = window ? list.find(window) : nullptr;
+  return record ? std::optional<int>(record->id) : std::nullopt;
+}
+
+std::optional<PixelRect> control_rect(ControlList& list, int id) {
+  const ControlRec* record = list.find(id);
+  return record ? std::optional<PixelRect>(record->geometry.rect) : std::nullopt;
+}
+
 int control_kind(ControlList& list, int id) {
   const ControlRec* record = list.find(id);
-  return record ? static_cast<int>(record->kind) : -1;
+  return record ? static_cast<int>(record->geometry.kind) : -1;
 }
 
 void control_delete(ControlList& list, int id) {
@@ -165,8 +177,8 @@ void control_delete_all(ControlList& list) {
 PixelRect control_extent(const ControlList& list) {
   PixelRect extent;
   for (const ControlRec& record : list.records()) {
-    extent.right = std::max(extent.right, record.rect.right);
-    extent.bottom = std::max(extent.bottom, record.rect.bottom);
+    extent.right = std::max(extent.right, record.geometry.rect.right);
+    extent.bottom = std::max(extent.bottom, record.geometry.rect.bottom);
   }
   return extent;
 }
@@ -186,7 +198,8 @@ int control_enabled(ControlList& list, int id) {
 void control_enable_all(ControlList& list, int flag) {
   (void)enable_close_item(list.form_window(), flag);
   for (ControlRec& record : list.records()) {
-    if (record.kind == FormControlKind::text || record.kind == FormControlKind::scrolling_list)
+    if (record.geometry.kind == FormControlKind::text ||
+        record.geometry.kind == FormControlKind::scrolling_list)
       continue;
     if (flag == 0) {
       record.enabled = ws::is_enabled(record.window) ? 1 : 0;
@@ -202,7 +215,7 @@ Status16 control_set_font_all(ControlList& list, std::uint32_t font, BaseUnits u
   list.units_ = units;
   for (const ControlRec& record : list.records()) {
     ws::set_control_font(record.window, font, false);
-    (void)ws::move_window(record.window, units_to_pixels(record.rect, units));
+    (void)ws::move_window(record.window, units_to_pixels(record.geometry.rect, units));
   }
   return 1;
 }
@@ -211,9 +224,9 @@ void control_scale_all(ControlList& list, double factor_x, double factor_y) {
   const int fx = static_cast<int>(std::trunc(factor_x));
   const int fy = static_cast<int>(std::trunc(factor_y));
   for (ControlRec& record : list.records()) {
-    record.rect = {record.rect.left * fx, record.rect.top * fy, record.rect.right * fx,
-                   record.rect.bottom * fy};
-    (void)ws::move_window(record.window, units_to_pixels(record.rect, list.units()));
+    PixelRect& rect = record.geometry.rect;
+    rect = {rect.left * fx, rect.top * fy, rect.right * fx, rect.bottom * fy};
+    (void)ws::move_window(record.window, units_to_pixels(rect, list.units()));
   }
 }
 
@@ -226,12 +239,13 @@ void shift_right_of(ControlList& list, std::size_t a, const ControlRec pivot, bo
   auto& records = list.records();
   for (std::size_t c = 0; c < records.size(); ++c) {
     ControlRec& moved = records[c];
-    if (c == a || moved.rect.left < pivot.rect.left) continue;
-    if (radios && (moved.kind != FormControlKind::radio_button || moved.rect.top != pivot.rect.top))
+    if (c == a || moved.geometry.rect.left < pivot.geometry.rect.left) continue;
+    if (radios && (moved.geometry.kind != FormControlKind::radio_button ||
+                   moved.geometry.rect.top != pivot.geometry.rect.top))
       continue;
-    moved.rect.left += shift;
-    moved.rect.right += shift;
-    (void)ws::move_window(moved.window, units_to_pixels(moved.rect, list.units()));
+    moved.geometry.rect.left += shift;
+    moved.geometry.rect.right += shift;
+    (void)ws::move_window(moved.window, units_to_pixels(moved.geometry.rect, list.units()));
   }
 }
 
@@ -245,10 +259,10 @@ void control_spread_all(ControlList& list, bool (*skipped)(int id)) {
     if (out(records[a])) continue;
     for (std::size_t b = a + 1; b < records.size(); ++b) {
       if (out(records[b])) continue;
-      const PixelRect both = records[a].rect.intersected(records[b].rect);
+      const PixelRect both = records[a].geometry.rect.intersected(records[b].geometry.rect);
       if (both.empty()) continue;
-      const bool radios = records[a].kind == FormControlKind::radio_button &&
-                          records[b].kind == FormControlKind::radio_button;
+      const bool radios = records[a].geometry.kind == FormControlKind::radio_button &&
+                          records[b].geometry.kind == FormControlKind::radio_button;
       shift_right_of(list, a, records[b], radios, gap + both.width());
     }
   }

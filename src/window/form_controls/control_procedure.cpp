@@ -18,7 +18,7 @@ namespace {
 /// The window that took the last left click, so that a second click into an edit is quiet.
 Window last_clicked;
 
-bool starts_group(const ControlRec& record) { return has(record.style, Style::group); }
+bool starts_group(const ControlRec& record) { return has(record.geometry.style, Style::group); }
 
 bool keeps_arrows(FormControlKind kind) {
   return static_cast<int>(kind) >= static_cast<int>(FormControlKind::edit);
@@ -56,20 +56,20 @@ void move_in_group(ControlList& list, const ControlRec& current, bool forward) {
   const Window from = current.window;
   const ControlRec& reached = records[to];
   (void)ws::set_focus(reached.window);
-  if (reached.kind == FormControlKind::radio_button) {
+  if (reached.geometry.kind == FormControlKind::radio_button) {
     ws::set_check(from, false);
     ws::set_check(reached.window, true);
   }
 }
 
 void accept(ControlList& list, const ControlRec& current) {
-  if (current.kind == FormControlKind::edit) {
+  if (current.geometry.kind == FormControlKind::edit) {
     widget_event_post(list.form_id(), current.id, event_accepted);
     return;
   }
   const auto& records = list.records();
   const auto found = std::find_if(records.begin(), records.end(), [](const ControlRec& record) {
-    return record.kind == FormControlKind::default_push_button;
+    return record.geometry.kind == FormControlKind::default_push_button;
   });
   if (found != records.end()) widget_command_post(list.form_window(), found->id);
 }
@@ -82,8 +82,8 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
       PixelRect outer;
       if (xl_GetWindowRectInParent(record.window, outer) == 1) {
         const PixelRect units = units_from_pixels(outer, list.units());
-        record.rect = {units.left, units.top, units.left + record.rect.width(),
-                       units.top + record.rect.height()};
+        record.geometry.rect = {units.left, units.top, units.left + record.geometry.rect.width(),
+                                units.top + record.geometry.rect.height()};
       }
       icon_follow(list.form_id(), record.id);
       return std::nullopt;
@@ -93,8 +93,8 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
       PixelRect outer;
       if (xl_GetWindowRectInParent(record.window, outer) == 1) {
         const PixelRect units = units_from_pixels(outer, list.units());
-        record.rect.right = record.rect.left + units.width();
-        record.rect.bottom = record.rect.top + units.height();
+        record.geometry.rect.right = record.geometry.rect.left + units.width();
+        record.geometry.rect.bottom = record.geometry.rect.top + units.height();
       }
       icon_follow(list.form_id(), record.id);
       return std::nullopt;
@@ -111,7 +111,7 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
         case ws::Key::up:
         case ws::Key::right:
         case ws::Key::down:
-          if (keeps_arrows(record.kind) || list.records().size() < 2) return std::nullopt;
+          if (keeps_arrows(record.geometry.kind) || list.records().size() < 2) return std::nullopt;
           move_in_group(
               list, record,
               ws::Key{message.word} == ws::Key::right || ws::Key{message.word} == ws::Key::down);
@@ -124,7 +124,7 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
     case ws::MessageKind::left_button_down:
       if (record.window != last_clicked) {
         last_clicked = record.window;
-        if (record.kind == FormControlKind::edit)
+        if (record.geometry.kind == FormControlKind::edit)
           widget_command_post(list.form_window(), record.id);
       }
       return std::nullopt;

@@ -44,12 +44,17 @@ inline constexpr int event_accepted = 1000;
 inline constexpr int event_clicked = 1001;
 inline constexpr int event_context = 1002;
 
-struct ControlRec {
-  int id = 0;
-  Window window;
+/// What a control is and where it stands.
+struct ControlGeomRec {
   FormControlKind kind = FormControlKind::text;
   Style style = Style::none;  ///< the kind's style with the caller's extra style
   PixelRect rect;             ///< in form units
+};
+
+struct ControlRec {
+  int id = 0;
+  Window window;
+  ControlGeomRec geometry;
   Procedure former = nullptr;
   int enabled = 1;  ///< the remembered enabled state
 };
@@ -92,6 +97,10 @@ class ControlList {
 Status16 control_create(ControlList& list, FormControlKind kind, int id, std::string_view text,
                         Style extra_style, PixelRect rect);
 [[nodiscard]] Window control_window(ControlList& list, int id);
+/// The id of the control that is the window; nothing when none of the form's is.
+[[nodiscard]] std::optional<int> control_id_of_window(ControlList& list, Window window);
+/// The control's rectangle in form units; nothing when the form has no such control.
+[[nodiscard]] std::optional<PixelRect> control_rect(ControlList& list, int id);
 /// -1 when the form has no such control.
 [[nodiscard]] int control_kind(ControlList& list, int id);
 void control_delete(ControlList& list, int id);
@@ -151,6 +160,14 @@ inline Status16 control_create(int form_id, FormControlKind kind, int id, std::s
 inline Window control_window(int form_id, int id) {
   return detail::on_form(form_id, Window{},
                          [&](ControlList& list) { return control_window(list, id); });
+}
+inline std::optional<int> control_id_of_window(int form_id, Window window) {
+  return detail::on_form(form_id, std::optional<int>(),
+                         [&](ControlList& list) { return control_id_of_window(list, window); });
+}
+inline std::optional<PixelRect> control_rect(int form_id, int id) {
+  return detail::on_form(form_id, std::optional<PixelRect>(),
+                         [&](ControlList& list) { return control_rect(list, id); });
 }
 inline int control_kind(int form_id, int id) {
   return detail::on_form(form_id, -1, [&](ControlList& list) { return control_kind(list, id); });

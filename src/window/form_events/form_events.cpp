@@ -73,7 +73,7 @@ void form_window_register(window_system::Window window, int form) {
 
 void form_window_forget(window_system::Window window) { slot().form_windows.erase(window.id); }
 
-std::optional<int> form_of_window(window_system::Window window) {
+std::optional<int> formwin_id_of_window(window_system::Window window) {
   const auto found = slot().form_windows.find(window.id);
   if (found == slot().form_windows.end()) return std::nullopt;
   return found->second;
@@ -87,7 +87,7 @@ window_system::Window window_of_form(int form) {
 }
 
 void form_field_event(window_system::Window owner, int id, int event) {
-  if (const auto form = form_of_window(owner)) widget_event_post(*form, id, event);
+  if (const auto form = formwin_id_of_window(owner)) widget_event_post(*form, id, event);
 }
 
 int subcontrol_id_new(int form, int field, int index, ControlIdTaken taken) {

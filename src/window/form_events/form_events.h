@@ -41,7 +41,7 @@ void widget_event_arm();
 /// Which form a window is; the form windows enter themselves while they exist.
 void form_window_register(window_system::Window window, int form);
 void form_window_forget(window_system::Window window);
-[[nodiscard]] std::optional<int> form_of_window(window_system::Window window);
+[[nodiscard]] std::optional<int> formwin_id_of_window(window_system::Window window);
 /// The window of the form; none when it has none.
 [[nodiscard]] window_system::Window window_of_form(int form);
 /// Posts (form of `owner`, id, event); nothing when `owner` is no form window.

@@ -137,7 +137,7 @@ FormRec* formwin_find(int form_id) {
 }
 
 FormRec* formwin_find_window(Window window) {
-  const auto form = form_of_window(window);
+  const auto form = formwin_id_of_window(window);
   return form ? formwin_find(*form) : nullptr;
 }
 

@@ -48,7 +48,7 @@ bool wait_cursor_area(std::int64_t area) {
 }
 
 /// The cursor of a disabled form is the wait cursor over its client area and menu.
-bool set_form_cursor(const FormRec& form, std::int64_t area) {
+bool formwin_set_cursor(const FormRec& form, std::int64_t area) {
   if (form.options.enabled != 0 || !wait_cursor_area(area)) return false;
   (void)cursor_set(xl_WaitCursor());
   return true;
@@ -87,15 +87,15 @@ void command_message(const FormRec& form, const ws::Message& message) {
   }
 }
 
-void close_message(Window window) {
-  const auto form = form_of_window(window);
-  if (!form) {
-    widget_error("_sClose_Dialog", __FILE__, __LINE__);
-    return;
-  }
+/// Closes the form the window shows, with every form enabled while its window goes (so that
+/// another can be activated); 0 when the window shows no form.
+Status16 _sClose_Dialog(Window window) {
+  const auto form = formwin_id_of_window(window);
+  if (!form) return 0;
   (void)formwin_enable_all(1);
-  (void)formwin_close(*form);
+  const Status16 closed = formwin_close(*form);
   (void)formwin_enable_all(0);
+  return closed;
 }
 
 bool handle(FormRec& form, const ws::Message& message) {
@@ -123,7 +123,7 @@ bool handle(FormRec& form, const ws::Message& message) {
       icon_paint_all(form.window);
       ws::end_paint(form.window);
       return true;
-    case MessageKind::set_cursor: return set_form_cursor(form, message.data);
+    case MessageKind::set_cursor: return formwin_set_cursor(form, message.data);
     case MessageKind::draw_item: draw_picture_button(message); return true;
     case MessageKind::command: command_message(form, message); return true;
     case MessageKind::system_command:
@@ -173,7 +173,7 @@ Status16 formwin_close(int form_id) {
 
 std::int64_t dialog_wndproc(const ws::Message& message) {
   if (message.kind == MessageKind::close) {
-    close_message(message.window);
+    if (_sClose_Dialog(message.window) != 1) widget_error("_sClose_Dialog", __FILE__, __LINE__);
     return 0;
   }
   FormRec* form = formwin_find_window(message.window);

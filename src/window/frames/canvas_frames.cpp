@@ -197,12 +197,10 @@ void set_caption(Window frame, std::string_view title, int number) {
   (void)xl_SetWindowText(frame, caption);
 }
 
-std::int32_t kind_cursor(Window window);
-
 void install_callbacks(Window drawing) {
   if (window_stats_on()) (void)canvas_set_event_callback(drawing, canvas_show_stats);
   (void)canvas_set_position_callback(drawing, canvas_record_anchor);
-  (void)canvas_set_cursor_callback(drawing, kind_cursor);
+  (void)canvas_set_cursor_callback(drawing, canvas_set_kind_cursor);
 }
 
 bool on_top_checked(Window frame) {
@@ -264,23 +262,6 @@ void for_each_of_type(std::int32_t type, Each each) {
 /// The cursor resource of each cursor kind; 0 leaves the window's own cursor.
 constexpr std::array<int, 17> kind_cursors{0, 114, 106, 107, 111, 113, 108, 109, 0,
                                            0, 106, 0,   0,   110, 0,   112, 200};
-
-std::int32_t kind_cursor(Window window) {
-  const int kind = state().cursor_kind;
-  if (kind < 0 || kind >= static_cast<int>(kind_cursors.size()) || kind_cursors[kind] == 0)
-    return 0;
-  PackedPoint point;
-  PixelRect client;
-  if (xl_GetCursorPos(point) != 1 || xl_ScreenToClient(window, point) != 1 ||
-      xl_GetClientRect(window, client) != 1)
-    return 0;
-  if (point.x < client.left || point.x > client.right || point.y < client.top ||
-      point.y > client.bottom)
-    return 0;
-  CursorShape cursor = CursorShape::none;
-  (void)xl_LoadCursor(kind_cursors[kind], cursor);
-  return cursor_set(cursor);
-}
 
 /// Every item's text through the translation of the domain in use.
 void translate_items(Menu menu) {
@@ -508,6 +489,23 @@ void canvas_build_panzoom_menu(Window frame) {
 void set_next_topmost(int flag) { state().topmost_once = flag; }
 void set_cursor_kind(int kind) { state().cursor_kind = kind; }
 int get_cursor_kind() { return state().cursor_kind; }
+
+std::int32_t canvas_set_kind_cursor(Window window) {
+  const int kind = state().cursor_kind;
+  if (kind < 0 || kind >= static_cast<int>(kind_cursors.size()) || kind_cursors[kind] == 0)
+    return 0;
+  PackedPoint point;
+  PixelRect client;
+  if (xl_GetCursorPos(point) != 1 || xl_ScreenToClient(window, point) != 1 ||
+      xl_GetClientRect(window, client) != 1)
+    return 0;
+  if (point.x < client.left || point.x > client.right || point.y < client.top ||
+      point.y > client.bottom)
+    return 0;
+  CursorShape cursor = CursorShape::none;
+  (void)xl_LoadCursor(kind_cursors[kind], cursor);
+  return cursor_set(cursor);
+}
 Window get_focused_frame() { return state().focused; }
 
 void install_frame_services() {

@@ -74,6 +74,10 @@ void set_next_topmost(int flag);
 /// Cursor kinds, which the drawing windows show.
 void set_cursor_kind(int kind);
 [[nodiscard]] int get_cursor_kind();
+/// The drawing window's set-cursor callback: 1 when the cursor lies in the client area (edges
+/// included) and the cursor kind has a cursor of its own, which is then shown; else 0, and the
+/// window's own cursor handling goes on.
+std::int32_t canvas_set_kind_cursor(Window window);
 /// The frame that last got the keyboard focus; none after it lost it.
 [[nodiscard]] Window get_focused_frame();
 void canvas_number_reset();

@@ -35,12 +35,8 @@ BlockOperation background_operation() {
   return display_black_background() == 1 ? BlockOperation::black : BlockOperation::white;
 }
 
-struct CanvasPoint2 {
-  double x = 0, y = 0;
-};
-
 /// The pixel in the canvas's own units; nothing is written when the window has no canvas.
-Status16 to_units(Window window, int x, int y, CanvasPoint2& point) {
+Status16 to_units(Window window, int x, int y, UnitPoint& point) {
   return canvas_pixel_to_point(window, x, y, point.x, point.y);
 }
 
@@ -89,11 +85,11 @@ Status16 pan_end(Window window, PanEnd how) {
   CanvasRec* canvas = nullptr;
   if (const Status16 status = canvas_find_by_window(window, canvas); status != 1) return status;
   InteractionState& state = interaction();
-  CanvasPoint2 anchor, current;
-  (void)to_units(window, state.pan_anchor_x, state.pan_anchor_y, anchor);
-  (void)to_units(window, state.pan_current_x, state.pan_current_y, current);
-  const int dx = state.pan_current_x - state.pan_anchor_x;
-  const int dy = state.pan_current_y - state.pan_anchor_y;
+  UnitPoint anchor, current;
+  (void)to_units(window, state.pan_anchor.x, state.pan_anchor.y, anchor);
+  (void)to_units(window, state.pan_current.x, state.pan_current.y, current);
+  const int dx = state.pan_current.x - state.pan_anchor.x;
+  const int dy = state.pan_current.y - state.pan_anchor.y;
   const double unit_dx = current.x - anchor.x, unit_dy = current.y - anchor.y;
   const int known_as = map_layer_number(canvas->number);
   if (how == PanEnd::abandoned) {
@@ -135,19 +131,16 @@ Status16 brush_step(Window window, int x, int y) {
       status != 1)
     return status;
   InteractionState& state = interaction();
-  if (!state.brush_count || *state.brush_count < 0 ||
-      static_cast<std::size_t>(*state.brush_count) >= state.brush_x.size() ||
-      static_cast<std::size_t>(*state.brush_count) >= state.brush_y.size()) {
+  if (!state.brush_count || *state.brush_count < 0 || *state.brush_count >= state.brush_capacity) {
     brush_end(0);
     return 1;
   }
-  const PixelPoint previous{state.brush_last_x, state.brush_last_y};
-  state.brush_last_x = static_cast<std::int16_t>(x),
-  state.brush_last_y = static_cast<std::int16_t>(y);
+  const InputPixel previous = state.brush_last;
+  state.brush_last = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
   const auto at = static_cast<std::size_t>(*state.brush_count);
   state.brush_x[at] = map_x, state.brush_y[at] = map_y;
   ++*state.brush_count;
-  if (previous == PixelPoint{no_brush_point, no_brush_point}) return 1;
+  if (previous == InputPixel{no_brush_point, no_brush_point}) return 1;
   const Pen pen = Pen::solid(state.brush_color, stroke_width(*canvas));
   draw_in_window_and_backing(window, {canvas->use_backing, canvas->backing}, {.pen = &pen},
                              [&](DrawingContext& context, PixelPoint offset) {
@@ -161,7 +154,7 @@ Status16 brush_step(Window window, int x, int y) {
 }
 
 Status16 anchor_at(Window window, int x, int y) {
-  CanvasPoint2 point;
+  UnitPoint point;
   if (const Status16 status = to_units(window, x, y, point); status != 1) return status;
   return rubber_set_anchor(window, point.x, point.y);
 }
@@ -185,21 +178,19 @@ int button_code(MessageKind kind, std::uint32_t keys) {
 
 Status16 canvas_on_mouse_move(Window window, std::uint32_t keys, int x, int y) {
   InteractionState& state = interaction();
-  state.last_mouse_x = static_cast<std::int16_t>(x),
-  state.last_mouse_y = static_cast<std::int16_t>(y);
+  state.last_mouse = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
   const bool left = (keys & ws::key_state(KeyState::left)) != 0;
   if (state.dragze_on != 0 && left) {
-    CanvasPoint2 point;
+    UnitPoint point;
     if (const Status16 status = to_units(window, x, y, point); status != 1) return status;
     DRVDM3(static_cast<int>(DragPhase::step), point.x - state.cursor_x, point.y - state.cursor_y);
   }
   if (state.pan_on != 0 && left) {
-    state.pan_current_x = static_cast<std::int16_t>(x),
-    state.pan_current_y = static_cast<std::int16_t>(y);
-    pan_show(window, x - state.pan_anchor_x, y - state.pan_anchor_y);
+    state.pan_current = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    pan_show(window, x - state.pan_anchor.x, y - state.pan_anchor.y);
   }
   if (state.brush_on != 0 && left) (void)brush_step(window, x, y);
-  CanvasPoint2 point;
+  UnitPoint point;
   if (const Status16 status = to_units(window, x, y, point); status != 1) return status;
   (void)rubber_track(window, point.x, point.y);
   return 1;
@@ -209,10 +200,10 @@ Status16 canvas_on_button_down(Window window, MessageKind kind, std::uint32_t ke
   (void)anchor_at(window, x, y);
   InteractionState& state = interaction();
   if (state.dragze_on != 0) {
-    CanvasPoint2 point;
+    UnitPoint point;
     if (const Status16 status = to_units(window, x, y, point); status != 1) return status;
     DRVDM3(static_cast<int>(DragPhase::start), point.x, point.y);
-    state.drag_start_x = point.x, state.drag_start_y = point.y;
+    state.drag_start = point;
     canvas_services().set_cursor_kind(4);
     return 1;
   }
@@ -221,8 +212,7 @@ Status16 canvas_on_button_down(Window window, MessageKind kind, std::uint32_t ke
   if (state.pan_on != 0) {
     if (code == abandon_code) return pan_end(window, PanEnd::abandoned);
     (void)ws::set_capture(window);
-    state.pan_anchor_x = static_cast<std::int16_t>(x),
-    state.pan_anchor_y = static_cast<std::int16_t>(y);
+    state.pan_anchor = {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     return 1;
   }
   if (state.brush_on != 0) {
@@ -240,10 +230,10 @@ Status16 canvas_on_button_down(Window window, MessageKind kind, std::uint32_t ke
 Status16 canvas_on_left_up(Window window, int x, int y) {
   InteractionState& state = interaction();
   if (state.dragze_on != 0) {
-    CanvasPoint2 point;
+    UnitPoint point;
     if (const Status16 status = to_units(window, x, y, point); status != 1) return status;
-    DRVDM3(static_cast<int>(DragPhase::end), point.x - state.drag_start_x,
-           point.y - state.drag_start_y);
+    DRVDM3(static_cast<int>(DragPhase::end), point.x - state.drag_start.x,
+           point.y - state.drag_start.y);
     set_dragze(0);
     canvas_services().set_cursor_kind(0);
     return 1;
@@ -293,8 +283,11 @@ std::int16_t canvas_take_key() {
   return key;
 }
 
-void brush_setup(std::int32_t& count, std::span<double> x, std::span<double> y) {
+void brush_setup(int capacity, std::int32_t& count, std::span<double> x, std::span<double> y) {
   InteractionState& state = interaction();
+  const std::size_t room = std::min(x.size(), y.size());
+  state.brush_capacity = static_cast<std::int16_t>(std::clamp<std::int64_t>(
+      capacity, 0, std::min<std::int64_t>(static_cast<std::int64_t>(room), INT16_MAX)));
   count = 0;
   state.brush_count = &count;
   state.brush_x = x, state.brush_y = y;

@@ -33,8 +33,9 @@ void canvas_post_button(Window window, int code, int x, int y);
 /// The code of the last input event, which is then forgotten.
 [[nodiscard]] std::int16_t canvas_take_key();
 
-/// Starts a stroke into the caller's count and arrays (which must outlive it).
-void brush_setup(std::int32_t& count, std::span<double> x, std::span<double> y);
+/// Starts a stroke of at most `capacity` points (and no more than either array holds) into the
+/// caller's count and arrays, which must outlive it.
+void brush_setup(int capacity, std::int32_t& count, std::span<double> x, std::span<double> y);
 /// Brush mode off, the stroke forgotten, the event (0, code, 0, 0) posted.
 void brush_end(int code);
 /// The focus left a drawing window: a stroke with points ends with code 0.

@@ -68,10 +68,37 @@ int pat_get(int slot, int columns, int rows, std::span<std::uint8_t> buffer) {
   return hook ? hook(slot, columns, rows, buffer) : 1;
 }
 
-std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record) {
-  const auto& hook = map_layer().color_record_to_pixel;
-  if (hook) return hook(record);
-  return std::nullopt;
+void SwapColorRecord(ColorRecord& record) {
+  for (std::int32_t& word : record) {
+    const auto bits = static_cast<std::uint32_t>(word);
+    word = static_cast<std::int32_t>(bits << 16U | bits >> 16U);
+  }
+}
+
+bool capture_on() {
+  const auto& active = map_layer().capture_active;
+  return active && active();
+}
+
+void capture_off() {
+  if (const auto& stop = map_layer().capture_stop) stop();
+}
+
+bool CaptureSimpleCommand(CaptureCommand command, std::int64_t value) {
+  const auto& record = map_layer().capture_simple_command;
+  return record && record(command, value);
+}
+
+void DrawCapturedLine(double x1, double y1, double x2, double y2) {
+  if (const auto& record = map_layer().draw_captured_line) record(x1, y1, x2, y2);
+}
+
+void DrawCapturedPolyline(std::span<const float> points) {
+  if (const auto& record = map_layer().draw_captured_polyline) record(points);
+}
+
+void DrawCapturedPolygon(std::span<const float> points) {
+  if (const auto& record = map_layer().draw_captured_polygon) record(points);
 }
 
 int SYMWIN(int window_number) {

@@ -90,8 +90,8 @@ struct MapLayer {
   std::function<int(int window_number, int symbol)> symbol_select;
   /// Shows the window from symbol n; its status. Unset 0.
   std::function<int(int window_number, int symbol)> symbol_position;
-  /// The pixel of a colour record as stored; unset, the palette's own rule.
-  std::function<std::optional<std::uint32_t>(const ColorRecord& record)> color_record_to_pixel;
+  /// The pixel of a colour record in order (see `SwapColorRecord`); unset, the palette's own rule.
+  std::function<std::uint32_t(const ColorRecord& record)> color_record_to_pixel;
 
   // The Pan/Zoom commands ask the map layer to change a canvas's extent (numbers as the map layer
   // knows them, 9999 the workstation canvas); unset nothing changes.
@@ -107,14 +107,14 @@ struct MapLayer {
   /// Draws a symbol window's contents from its top-left corner (map units); unset nothing.
   std::function<void(double x, double y, int number)> symbol_window_draw;
 
-  // Display-list capture. Unset, capture is off and nothing is recorded.
+  // Display-list capture: the capture flag, and the recorders. Unset, capture is off and nothing
+  // is recorded.
   std::function<bool()> capture_active;
   std::function<void()> capture_stop;
-  /// Records an attribute; false when recording failed.
-  std::function<bool(CaptureCommand command, std::int64_t value)> capture_attribute;
-  /// Records geometry of x, y pairs (kernel units, or pixels for a line); the recorder switches
-  /// capture off itself when it fails.
-  std::function<void(CaptureCommand command, std::span<const float> points)> capture_geometry;
+  std::function<bool(CaptureCommand command, std::int64_t value)> capture_simple_command;
+  std::function<void(double x1, double y1, double x2, double y2)> draw_captured_line;
+  std::function<void(std::span<const float> points)> draw_captured_polyline;
+  std::function<void(std::span<const float> points)> draw_captured_polygon;
 
   /// The pattern table: slot's bitmap scaled to columns x rows, rows padded to 4 bytes, first
   /// pixel in the highest bit; 0 when it was written. Unset 1: no pattern.
@@ -144,7 +144,20 @@ void SYMRDW(double x, double y, int number);
 [[nodiscard]] int SYMWIN(int window_number);
 [[nodiscard]] int SYMPCK(int window_number, double x, double y);
 int SYMCLS(int window_number);
-/// Nothing when no rule for the record is at hand.
-[[nodiscard]] std::optional<std::uint32_t> color_record_to_pixel(const ColorRecord& record);
+/// Exchanges the 16-bit halves of each word: a stored record comes in order, and back.
+void SwapColorRecord(ColorRecord& record);
+
+/// Whether a display list is being recorded.
+[[nodiscard]] bool capture_on();
+/// Switches capture off, as a failed recording does.
+void capture_off();
+/// Appends a one-value command to the display list; false when it could not (unset: always).
+[[nodiscard]] bool CaptureSimpleCommand(CaptureCommand command, std::int64_t value);
+// The geometry recorders: each records, when the list asks for them first, the current canvas's
+// attributes, then the segment (as integers), the polyline (x, y pairs in kernel units) or the
+// polygon (pixels), and switches capture off when recording fails. They draw nothing.
+void DrawCapturedLine(double x1, double y1, double x2, double y2);
+void DrawCapturedPolyline(std::span<const float> points);
+void DrawCapturedPolygon(std::span<const float> points);
 
 }  // namespace zor::window

@@ -67,5 +67,7 @@ Status16 toolbar_delete(int form_id);
 /// -1 when the form has none.
 [[nodiscard]] int toolbar_id(int form_id);
 [[nodiscard]] Window toolbar_window(int form_id);
+/// With `flag` not 0, 1 when the form has a toolbar and 0 when not; with `flag` 0 always 0.
+[[nodiscard]] int toolbar_exists(int form_id, int flag);
 
 }  // namespace zor::window

@@ -97,4 +97,6 @@ Window toolbar_window(int form_id) {
   return record ? record->window : Window{};
 }
 
+int toolbar_exists(int form_id, int flag) { return flag != 0 && find(form_id) ? 1 : 0; }
+
 }  // namespace zor::window

@@ -124,7 +124,8 @@ PixelPair unpack(std::uint32_t packed) {
 }
 
 void invert_symbol_box(const CanvasRec& canvas) {
-  const PixelPair first = unpack(canvas.symbol_first), second = unpack(canvas.symbol_second);
+  const PixelPair first = unpack(canvas.symbol_box.first),
+                  second = unpack(canvas.symbol_box.second);
   (void)draw_symbol_box(canvas.window, {first.x, first.y, second.x, second.y},
                         {canvas.use_backing, canvas.backing});
 }
@@ -338,17 +339,16 @@ void canvas_unmark_all() {
 Status16 canvas_set_symbol_box(int canvas_number, int on, float x1, float y1, float x2, float y2) {
   CanvasRec* canvas = nullptr;
   if (const Status16 status = canvas_find(canvas_number, canvas); status != 1) return status;
-  if (canvas->symbol_on) invert_symbol_box(*canvas);
-  canvas->symbol_on = 0;
-  canvas->symbol_first = canvas->symbol_second = 0;
+  if (canvas->symbol_box.on) invert_symbol_box(*canvas);
+  canvas->symbol_box = {};
   if (on == 1) {
     const int units = canvas->transform.units;
     PixelPair first, second;
     (void)to_pixel(*canvas, units, x1, y1, first);
     (void)to_pixel(*canvas, units, x2, y2, second);
-    canvas->symbol_first = pack(first), canvas->symbol_second = pack(second);
+    canvas->symbol_box.first = pack(first), canvas->symbol_box.second = pack(second);
     invert_symbol_box(*canvas);
-    canvas->symbol_on = 1;
+    canvas->symbol_box.on = 1;
   }
   if (canvas->type == canvas_scrolling) canvas_services().scroll_refresh(canvas->window);
   return 1;

@@ -57,12 +57,40 @@ BoxFigure box_of(PixelPair anchor, int x, int y) {
 
 /// Replaces the stored figure by `next`, drawing the old one away and the new one in one pass.
 template <class Figure, class Draw>
-Status16 swap(Window window, Figure& stored, const Figure& next, Draw draw) {
+Status16 swap_figure(Window window, Figure& stored, const Figure& next, Draw draw) {
   const Figure old = stored;
   stored = next;
   return rubber_draw(window, [&](DrawingContext& context) {
     draw(context, old);
     draw(context, next);
+  });
+}
+
+void ellipse_of(DrawingContext& context, const PixelRect& box) { context.ellipse(box); }
+
+// The swap of each figure kind.
+Status16 rubber_polyline_swap(Window window, PolygonFigure& stored, const PolygonFigure& next) {
+  return swap_figure(window, stored, next, polygon_edges);
+}
+Status16 rubber_box_swap(Window window, BoxFigure& stored, const BoxFigure& next) {
+  return swap_figure(window, stored, next, box_outline);
+}
+Status16 rubber_circle_swap(Window window, PixelRect& stored, const PixelRect& next) {
+  return swap_figure(window, stored, next, ellipse_of);
+}
+Status16 rubber_parallel_swap(Window window, ParallelFigure& stored, const ParallelFigure& next) {
+  return swap_figure(window, stored, next, parallel_outline);
+}
+/// Old vertical, old horizontal, new vertical, new horizontal, in that order.
+Status16 rubber_crosshair_swap(Window window, Segment& vertical, Segment& horizontal,
+                               const Segment& next_vertical, const Segment& next_horizontal) {
+  const Segment old_vertical = vertical, old_horizontal = horizontal;
+  vertical = next_vertical, horizontal = next_horizontal;
+  return rubber_draw(window, [&](DrawingContext& context) {
+    segment_line(context, old_vertical);
+    segment_line(context, old_horizontal);
+    segment_line(context, vertical);
+    segment_line(context, horizontal);
   });
 }
 
@@ -74,13 +102,11 @@ Status16 erase(Window window, Figure& figure, Draw draw) {
   return 1;
 }
 
-void ellipse_of(DrawingContext& context, const PixelRect& box) { context.ellipse(box); }
-
 }  // namespace
 
 Status16 rubber_polygon_move(Window window, std::int16_t x, std::int16_t y, PixelPair last,
                              PixelPair first, PolygonFigure& figure) {
-  return swap(window, figure, PolygonFigure{last, PixelPair{x, y}, first}, polygon_edges);
+  return rubber_polyline_swap(window, figure, PolygonFigure{last, PixelPair{x, y}, first});
 }
 
 Status16 rubber_polygon_erase(Window window, PolygonFigure& figure) {
@@ -89,7 +115,7 @@ Status16 rubber_polygon_erase(Window window, PolygonFigure& figure) {
 
 Status16 rubber_box_move(Window window, std::int16_t x, std::int16_t y, PixelPair anchor,
                          BoxFigure& figure) {
-  return swap(window, figure, box_of(anchor, x, y), box_outline);
+  return rubber_box_swap(window, figure, box_of(anchor, x, y));
 }
 
 Status16 rubber_ratio_box_move(Window window, std::int16_t x, std::int16_t y, double ratio,
@@ -109,7 +135,7 @@ Status16 rubber_ratio_box_move(Window window, std::int16_t x, std::int16_t y, do
   }
   const auto corner_x = static_cast<std::int16_t>(anchor.x - dx);
   const auto corner_y = static_cast<std::int16_t>(anchor.y - dy);
-  return swap(window, figure, box_of(anchor, corner_x, corner_y), box_outline);
+  return rubber_box_swap(window, figure, box_of(anchor, corner_x, corner_y));
 }
 
 Status16 rubber_box_erase(Window window, BoxFigure& figure) {
@@ -122,14 +148,14 @@ Status16 rubber_circle_move(Window window, std::int16_t x, std::int16_t y, Pixel
   const auto dy = static_cast<std::int16_t>(centre.y - y);
   const auto r = static_cast<std::int16_t>(
       std::trunc(std::hypot(static_cast<double>(dx), static_cast<double>(dy))));
-  return swap(window, figure, PixelRect{centre.x - r, centre.y - r, centre.x + r, centre.y + r},
-              ellipse_of);
+  return rubber_circle_swap(window, figure,
+                            PixelRect{centre.x - r, centre.y - r, centre.x + r, centre.y + r});
 }
 
 Status16 rubber_cursor_circle_move(Window window, std::int16_t x, std::int16_t y,
                                    std::int16_t radius, PixelRect& figure) {
-  return swap(window, figure, PixelRect{x - radius, y - radius, x + radius, y + radius},
-              ellipse_of);
+  return rubber_circle_swap(window, figure,
+                            PixelRect{x - radius, y - radius, x + radius, y + radius});
 }
 
 Status16 rubber_circle_erase(Window window, PixelRect& figure) {
@@ -140,7 +166,7 @@ Status16 rubber_parallel_move(Window window, std::int16_t x, std::int16_t y, Pix
                               PixelPair second, ParallelFigure& figure) {
   const ParallelFigure next{first, second, PixelPair{x, y},
                             PixelPair{x + first.x - second.x, y + first.y - second.y}};
-  return swap(window, figure, next, parallel_outline);
+  return rubber_parallel_swap(window, figure, next);
 }
 
 Status16 rubber_parallel_erase(Window window, const ParallelFigure& figure) {
@@ -152,15 +178,9 @@ Status16 rubber_crosshair_move(Window window, std::int16_t x, std::int16_t y, Se
                                Segment& horizontal) {
   PixelRect client;
   if (const Status16 status = xl_GetClientRect(window, client); status != 1) return status;
-  const Segment old_vertical = vertical, old_horizontal = horizontal;
-  vertical = {PixelPair{x, 0}, PixelPair{x, client.bottom}};
-  horizontal = {PixelPair{0, y}, PixelPair{client.right, y}};
-  return rubber_draw(window, [&](DrawingContext& context) {
-    segment_line(context, old_vertical);
-    segment_line(context, old_horizontal);
-    segment_line(context, vertical);
-    segment_line(context, horizontal);
-  });
+  return rubber_crosshair_swap(window, vertical, horizontal,
+                               {PixelPair{x, 0}, PixelPair{x, client.bottom}},
+                               {PixelPair{0, y}, PixelPair{client.right, y}});
 }
 
 Status16 rubber_crosshair_erase(Window window, Segment& vertical, Segment& horizontal) {
@@ -174,7 +194,7 @@ Status16 rubber_crosshair_erase(Window window, Segment& vertical, Segment& horiz
 
 Status16 rubber_segment_move(Window window, std::int16_t x, std::int16_t y, PixelPair anchor,
                              Segment& figure) {
-  return swap(window, figure, Segment{anchor, PixelPair{x, y}}, segment_line);
+  return swap_figure(window, figure, Segment{anchor, PixelPair{x, y}}, segment_line);
 }
 
 Status16 rubber_segment_erase(Window window, Segment& figure) {

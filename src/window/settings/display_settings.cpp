@@ -68,22 +68,20 @@ std::int32_t background() {
 }
 
 std::int32_t dynamic_pan() {
-  std::string_view program = MESWHO();
+  std::string_view program = meswhoC();
   program = program.substr(0, program.find_last_not_of(' ') + 1);
   return when_on("ZORDYNAMICPAN") == 1 && program == "ZOREDIT" ? 1 : 0;
 }
 
 /// The colour a name in the colour file stands for; white when the file lacks the name, cannot be
-/// read or the colour cannot be made a pixel.
+/// read or there is no rule to make the colour a pixel.
 std::int32_t crosshair_color(ColorRule rule) {
   constexpr std::int32_t unset = 0xFFFFFF;
   const auto name = VELK_getenv("CROSSHAIRCOLOR");
-  if (!name) return unset;
+  if (!name || !rule) return unset;
   ColorRecord record{};
   if (colorfile_lookup(*name, 0.0, record) != ColorFileStatus::found) return unset;
-  auto pixel = color_record_to_pixel(record);
-  if (!pixel && rule) pixel = rule(record);
-  return pixel ? static_cast<std::int32_t>(*pixel) : unset;
+  return static_cast<std::int32_t>(rule(record));
 }
 
 }  // namespace

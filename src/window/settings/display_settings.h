@@ -31,12 +31,12 @@ struct DisplaySettings {
   return display_settings().black_background;
 }
 
-/// How a colour record becomes a pixel when the map layer gives no pixel for it.
-using ColorRule = std::uint32_t (*)(const ColorRecord& record);
+/// How a colour record, as stored, becomes a pixel.
+using ColorRule = std::uint32_t (*)(const ColorRecord& stored);
 
 /// Fills the settings from the environment. A value counts by its first letters, in any case:
 /// "on..." is on, "off..." off, "white..." a white background. The crosshair colour is white
-/// unless the colour file names it and the map layer or `rule` makes it a pixel.
+/// unless the colour file names it and `rule` makes it a pixel.
 void read_display_settings(ColorRule rule = nullptr);
 
 /// True when the variable's value begins with "off" in any case; unset it is not off.

@@ -74,7 +74,7 @@ int VKWININIT(int window_type) {
   constexpr int ok = static_cast<int>(StartStatus::ok);
   constexpr int not_started = static_cast<int>(StartStatus::not_started);
   if (!display_ready()) return not_started;
-  read_display_settings(palette_pixel_of_record);
+  read_display_settings(colorrec_to_pixel);
   install_canvas_interaction();
   install_frame_services();
   set_colour_map_display(colour_map_display());
@@ -85,7 +85,7 @@ int VKWININIT(int window_type) {
   const std::int32_t zoom = CANGZM(workstation_class);
   const int units = units_code(CANGUI(workstation_class));
   const ws::PixelRect rect = workstation_rect(window_type);
-  std::string title = MESWHO();
+  std::string title(meswhoC());
   text_trim(title);
   canvas_number_reset();
   std::int16_t number = -1;

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/window_system/controls/controls.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/windows.h"
 #include "window/checked_calls/api_error.h"
@@ -180,7 +181,14 @@ Status16 statline_destroy(Window frame) {
 std::int64_t statline_wndproc(const ws::Message& message) {
   switch (message.kind) {
     case ws::MessageKind::paint: paint(message.window); return 0;
-    case ws::MessageKind::destroy: return 0;
+    // The paint fills the whole strip itself.
+    case ws::MessageKind::destroy:
+    case ws::MessageKind::erase_background: return 0;
+    case ws::MessageKind::get_font: {
+      StatusLineRec* record = nullptr;
+      if (statline_find_by_window(message.window, record) != 1 || !record->font) return 0;
+      return ws::font_handle(*record->font);
+    }
     default: return ws::default_procedure(message);
   }
 }

@@ -69,8 +69,8 @@ void print_controls(int form_id) {
   for (const ControlRec& record : controls->records()) {
     PixelRect p;
     (void)xl_GetWindowRectInParent(record.window, p);
-    fmt::print("control {} {} {} {} {} {}\n", record.id, static_cast<int>(record.kind), p.left,
-               p.top, p.right, p.bottom);
+    fmt::print("control {} {} {} {} {} {}\n", record.id, static_cast<int>(record.geometry.kind),
+               p.left, p.top, p.right, p.bottom);
   }
 }
 

@@ -51,7 +51,7 @@ class FormsOnX : public ::testing::Test {
   }
   /// The control's centre on the screen, from its rectangle in form units.
   [[nodiscard]] std::pair<int, int> centre(int id) const {
-    const PixelRect p = units_to_pixels(controls_->find(id)->rect, units_);
+    const PixelRect p = units_to_pixels(controls_->find(id)->geometry.rect, units_);
     return {origin_.x + (p.left + p.right) / 2, origin_.y + (p.top + p.bottom) / 2};
   }
   /// Does what xdotool is told, then reads the next event of the form loop.
@@ -86,7 +86,7 @@ TEST_F(FormsOnX, ClicksKeysAndTheRightButtonReachTheFormLoop) {
 
 TEST_F(FormsOnX, TheButtonsTextLiesInsideItsRectangle) {
   const testing::Screenshot shot = server_.screenshot();
-  const PixelRect p = units_to_pixels(controls_->find(push)->rect, units_);
+  const PixelRect p = units_to_pixels(controls_->find(push)->geometry.rect, units_);
   // Dark text pixels of "OK": none outside the button's edge, some inside it.
   int inside = 0;
   for (int y = origin_.y + p.top - 4; y < origin_.y + p.bottom + 4; ++y) {
