@@ -93,6 +93,39 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
 }
 
+TEST_F(LabelChannels, APutComputesNothingWhileTheClassIsSuppressed) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "NONE"), 0);
+  // A record of zero bytes: PTS-ID 0, where the labels' own records say 12 and 1010.
+  const std::string zeros(static_cast<std::size_t>(VALLCT(channel, 8)), '\0');
+  set_draw_flag(DrawClass::labels, 1);
+  set_suppression_flag(DrawClass::labels, 1);
+  LCTPSL(channel, 1, zeros);
+  EXPECT_EQ(LCTGSL(channel, 1, 1).symbol, 12);
+  set_suppression_flag(DrawClass::labels, 0);
+  LCTPSL(channel, 2, zeros);
+  EXPECT_EQ(LCTGSL(channel, 2, 1).symbol, 0);
+  set_draw_flag(DrawClass::labels, 0);
+}
+
+TEST_F(LabelChannels, PolygonNumbersFollowTheirRenumberingToTheLastNewOne) {
+  const auto channel = created();
+  // 1 -> 2 -> 3; 4 names itself; 5 -> 6 -> 5 comes back; 7 -> -1; 8 has no record.
+  for (const auto& [number, next] :
+       std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {4, 4}, {5, 6}, {6, 5}, {7, -1}}) {
+    write_polygon_alias(channel, number, next);
+  }
+  std::vector<std::int32_t> last;
+  for (std::int32_t n = 0; n <= 8; ++n)
+    last.push_back(LCTGPL(channel, n));
+  EXPECT_THAT(last, ElementsAre(0, 3, 3, 3, 4, 6, 5, 7, 8));
+  const auto both = LCTGP2(channel, {1, -4});
+  EXPECT_EQ(both.first, 3);
+  EXPECT_EQ(both.second, -4);
+  LCTCLS(channel);
+  EXPECT_EQ(LCTGPL(channel, 1), 1);  // suspended: its aliases are closed
+}
+
 TEST_F(LabelChannels, ReadingLeavesTheCoverageAsItWasAndReopeningFindsTheChannel) {
   const auto before = test::snapshot(workspace.path());
   const auto channel = created();

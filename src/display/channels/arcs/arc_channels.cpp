@@ -69,6 +69,7 @@ struct ArcChannelRecord {
   std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
   std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
   std::int32_t merges = 0;                      ///< the coverage's AMT alias file
+  std::int32_t node_alias_list = 0;             ///< the alias table of the nodes; 0 none
   double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
   std::int32_t highest_node = 0;
   std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the arcs
@@ -266,6 +267,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.boxes = BoxTable::over_coverage(*path);
   const auto symbols = symbol_source(symbol);
   if (keeps_nodes(option)) record.nodes = NodeTable::over_coverage(*path);
+  record.node_alias_list = symbols.node_aliases;
   record.double_precision = CTYPE(*path) == Precision::double_;
   if (record.arcs.file && !read_arc_file(record, symbols, cover)) return fail();
   if (record.nodes && record.arcs.file) {
@@ -457,6 +459,18 @@ std::int32_t ACTNA2(std::int32_t channel, std::int32_t node) {
   return record.node_directory->resolve(node);
 }
 
+ArcAndNode ACTGAN(std::int32_t channel, std::int32_t arc, std::int32_t node) {
+  return {ACTGAL(channel, arc), ACTNA2(channel, node)};
+}
+
+std::int32_t ACTNGF(std::int32_t channel, std::int32_t node) {
+  const auto& record = arc_class().select(channel);
+  if (record.node_alias_list == 0 || node < 1) return node;
+  const auto resolved = record.node_directory ? record.node_directory->resolve(node) : node;
+  const auto aliased = AKAGET(record.node_alias_list, resolved);
+  return aliased == 0 ? resolved : aliased;
+}
+
 void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b) {
   auto& record = arc_class().select(channel);
   if (record.node_directory) record.node_directory->join(a, b);
@@ -493,7 +507,7 @@ std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 }
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (draw_flag(DrawClass::arcs) == 0) return;
+  if (!puts_symbols(DrawClass::arcs)) return;
   put_symbols(arc_class().select(channel).symbols, number, row);
 }
 
@@ -506,6 +520,7 @@ std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_v
 }
 
 void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
+  if (suppression_flag(DrawClass::arcs) != 0) return;
   put_symbols(arc_class().select(channel).node_symbols, node, row);
 }
 

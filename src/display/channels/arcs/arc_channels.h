@@ -86,6 +86,16 @@ struct NodeHistory {
 [[nodiscard]] NodeHistory ACTNHS(std::int32_t channel, std::int32_t node);
 /// The node that `node` now is; `node` itself without a directory or below 1.
 [[nodiscard]] std::int32_t ACTNA2(std::int32_t channel, std::int32_t node);
+struct ArcAndNode {
+  std::int32_t arc = 0;
+  std::int32_t node = 0;
+};
+/// `ACTGAL` of the arc and `ACTNA2` of the node in one call.
+[[nodiscard]] ArcAndNode ACTGAN(std::int32_t channel, std::int32_t arc, std::int32_t node);
+/// The node that `node` now is, looked up in the node alias table that the creation's symbol
+/// option named; where that table holds 0 the resolved node. `node` itself below 1 or without
+/// such a table.
+[[nodiscard]] std::int32_t ACTNGF(std::int32_t channel, std::int32_t node);
 /// Makes node `a` stand for node `b` (a node equivalence), unless both are one node already.
 void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b);
 /// Sets the node equivalence of `from` as an editor writes it: `from` is now `to`.

@@ -140,21 +140,27 @@ void open_attributes(LabelChannelRecord& record) {
   record.table.hold(std::move(table));
 }
 
+/// The end of the polygon-alias chain from `start` (1 or more): a number the file does not hold,
+/// a value below 1, one naming itself and one already met end it at the last new number.
+std::int32_t follow_polygon_aliases(const LabelChannelRecord& record, std::int32_t start) {
+  std::int32_t a = start;
+  std::unordered_set<std::int32_t> met{a};
+  while (static_cast<std::size_t>(a) <= record.polygon_aliases.size()) {
+    const auto next = record.polygon_aliases[a - 1];
+    if (next < 1 || !met.insert(next).second) break;
+    a = next;
+  }
+  return a;
+}
+
 /// The attribute record of label `number`: its polygon word when the labels link to polygons
 /// (the number itself past the offset when that word is unset), followed through the polygon
-/// aliases, each number met once.
+/// aliases.
 std::int32_t attribute_number(LabelChannelRecord& record, std::int32_t number,
                               const LabelState& state) {
   std::int32_t a = number;
   if (record.link_flag) a = state.polygon >= 1 ? state.polygon : state.offset + number;
-  std::unordered_set<std::int32_t> met;
-  while (a > 0 && static_cast<std::size_t>(a) <= record.polygon_aliases.size() &&
-         met.insert(a).second) {
-    const auto next = record.polygon_aliases[a - 1];
-    if (next < 1) break;
-    a = next;
-  }
-  return a;
+  return a > 0 ? follow_polygon_aliases(record, a) : a;
 }
 
 ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std::span<char> into) {
@@ -285,6 +291,29 @@ std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {
   return label && label->polygon > 0 ? label->polygon : state->polygon;
 }
 
+std::int32_t LCTGPL(std::int32_t channel, std::int32_t number) {
+  auto& channels = label_class();
+  channels.manage(channel, ManagerOp::select_unchecked);
+  const auto& record = channels.current();
+  if (number < 1) return 0;
+  if (record.open_word != OpenWord::open) return number;
+  return follow_polygon_aliases(record, number);
+}
+
+PolygonPair LCTGP2(std::int32_t channel, PolygonPair numbers) {
+  if (numbers.first >= 1) numbers.first = LCTGPL(channel, numbers.first);
+  if (numbers.second >= 1) numbers.second = LCTGPL(channel, numbers.second);
+  return numbers;
+}
+
+void write_polygon_alias(std::int32_t channel, std::int32_t number, std::int32_t next) {
+  auto& record = label_class().select(channel);
+  if (number < 1) return;
+  auto& aliases = record.polygon_aliases;
+  if (static_cast<std::size_t>(number) > aliases.size()) aliases.resize(number, 0);
+  aliases[number - 1] = next;
+}
+
 AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
   auto& record = label_class().select(channel);
   AttributeAnswer answer;
@@ -375,7 +404,7 @@ std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 }
 
 void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (draw_flag(DrawClass::labels) == 0) return;
+  if (!puts_symbols(DrawClass::labels)) return;
   put_symbols(label_class().select(channel).symbols, number, row);
 }
 

@@ -42,6 +42,7 @@ struct PolygonChannelRecord {
   std::int32_t label_channel = 0;    ///< negated while the channel is suspended
   std::int32_t arc_channel = 0;
   std::int32_t pmt_channel = 0;
+  std::int32_t alias_list = 0;  ///< the alias table that the symbol option named; 0 none
   /// Whether the polygons were in step with arcs and labels, by transaction.
   std::map<std::int32_t, std::int32_t> step_states;
   std::vector<FuzzyDangle> fuzzy_dangles;
@@ -208,6 +209,7 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
   record.centroids.file = CNTOPN(*path);
   record.boxes = BoxTable::over_coverage(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
+  if (symbol < 0) record.alias_list = -symbol;
   if (record.polygons.file && !read_polygon_file(record, symbol)) {
     return fail("Cannot read the %1% file for %2%");
   }
@@ -326,8 +328,16 @@ std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol, std::string_v
   return select_symbols(polygon_class().current().symbols, table, symbol, text);
 }
 
+std::int32_t PFTGFL(std::int32_t channel, std::int32_t number) {
+  const auto& record = polygon_class().select(channel);
+  if (record.alias_list == 0 || number == 0) return number;
+  const auto list = record.alias_list;
+  const auto renumbered = record.label_channel > 0 ? LCTGPL(record.label_channel, number) : number;
+  return AKAGET(list, renumbered);
+}
+
 void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (draw_flag(DrawClass::polygons) == 0) return;
+  if (!puts_symbols(DrawClass::polygons)) return;
   put_symbols(polygon_class().select(channel).symbols, number, row);
 }
 

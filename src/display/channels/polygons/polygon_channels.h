@@ -75,6 +75,10 @@ struct PolygonRead {
                                   std::string_view text);
 /// Computes the symbol and text of a polygon from its attribute record, while the class draws.
 void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
+/// The polygon that polygon `number` now is: with the alias table that the creation's symbol
+/// option named, its renumbering through the label channel (`LCTGPL`) looked up there (0 where
+/// the table holds none); else, and for 0, `number` itself.
+[[nodiscard]] std::int32_t PFTGFL(std::int32_t channel, std::int32_t number);
 /// The symbol and text of a polygon, read when they are not cached; the attribute read's status
 /// when it fails.
 [[nodiscard]] FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number);

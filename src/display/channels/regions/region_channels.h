@@ -65,6 +65,9 @@ struct RegionSymbol {
   std::int32_t second_word = 0;
 };
 [[nodiscard]] RegionSymbol RGTGSL(std::int32_t channel, std::int32_t number);
+/// Computes the symbol and text of a region, and keeps the second word of its attribute record,
+/// from that record while the class draws, unless they are cached.
+void RGTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// The region's history: written in, deleted in, its carried word as the symbol.
 [[nodiscard]] FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number);
 

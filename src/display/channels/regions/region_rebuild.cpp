@@ -8,6 +8,7 @@
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_channels.h"
@@ -177,9 +178,8 @@ class Components {
   for (auto next = RGTNXP(channel); next.status == ok; next = RGTNXP(channel)) {
     const auto component = components.add();
     for (const auto& entry : next.outline.arcs) {
-      const auto arc = ACTGAL(arcs, std::abs(entry.arc));
+      const auto [arc, node] = ACTGAN(arcs, std::abs(entry.arc), std::abs(entry.node));
       if (arc == 0) continue;
-      const auto node = ACTNA2(arcs, std::abs(entry.node));
       const auto ends = ACTHSN(arcs, arc);
       SideArc side{component, arc, ends.from_node, ends.to_node, -1};
       if (node == side.second_node) std::swap(side.first_node, side.second_node);
@@ -192,6 +192,14 @@ class Components {
     }
   }
   return sides;
+}
+
+/// Whether two polygon numbers of an arc's sides are one polygon now, through the label channel's
+/// renumbering when the region has one.
+[[nodiscard]] bool same_polygon(std::int32_t labels, std::int32_t left, std::int32_t right) {
+  if (labels <= 0) return left == right;
+  const auto now = LCTGP2(labels, {left, right});
+  return now.first == now.second;
 }
 
 /// Whether the arcs of a piece close into rings: as many of them leave every node as arrive.
@@ -261,11 +269,12 @@ RegionBoundary RGTBPL(std::int32_t channel, std::int32_t number) {
   }
   std::map<std::int32_t, std::vector<polygons::ArcSide>> pieces;
   polygons::Measures sums;
+  const auto labels = region_class().select(channel).label_channel;
   for (const auto& side : kept) {
     const auto read = ACTGTR(arcs, side.arc);
     if (read.status < 0) FATAL("Cannot read arc for region");
     // An arc with one polygon on both sides dangles inside a member: no part of the outline.
-    if (read.arc.left_polygon == read.arc.right_polygon) continue;
+    if (same_polygon(labels, read.arc.left_polygon, read.arc.right_polygon)) continue;
     const auto along = polygons::MEASUR(read.arc.points);
     const auto share = side.direction == 1 ? along.reversed() : along;
     sums += share;

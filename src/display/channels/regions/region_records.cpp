@@ -53,6 +53,11 @@ using namespace channel_status;
                     words->deleted > 0 ? -words->deleted : words->written, ok};
   if (!read) answer.status = region_status::no_table;
   if (answer.state < 0) answer.status = inactive;
+  if (answer.status >= 0) {
+    RGTPSL(channel, n,
+           std::string_view(into.data(),
+                            std::min(into.size(), static_cast<std::size_t>(answer.length))));
+  }
   return answer;
 }
 
@@ -93,6 +98,14 @@ RegionRead RGTGTR(std::int32_t channel, std::int32_t number, std::span<char> rec
 
 RegionRead RGTGTP(std::int32_t channel, std::int32_t number, std::span<char> record) {
   return read_region(channel, number, record, false);
+}
+
+void RGTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::regions)) return;
+  auto& record = region_class().select(channel);
+  if (number == record.symbols.cached_feature) return;
+  record.cached_id = static_cast<std::int32_t>(DABDEC(row, {5, 4, ItemType::binary}).number);
+  put_symbols(record.symbols, number, row);
 }
 
 RegionSymbol RGTGSL(std::int32_t channel, std::int32_t number) {

@@ -6,6 +6,7 @@
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
+#include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
@@ -351,6 +352,8 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
   SectionRead read{record.record_length, stamps->carried,
                    stamps->deleted > 0 ? -stamps->deleted : stamps->written, ok, 0};
   if (read.state < 0) read.status = inactive;
+  RCTPSL(channel, number,
+         std::string_view(row.data(), std::min(row.size(), static_cast<std::size_t>(read.length))));
   return read;
 }
 
@@ -362,6 +365,16 @@ std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
   auto& record = route_class().select(channel);
   return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+}
+
+void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::sections)) return;
+  put_symbols(section_class().select(channel).symbols, number, row);
+}
+
+void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::routes)) return;
+  put_symbols(route_class().select(channel).symbols, number, row);
 }
 
 FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number) {

@@ -104,6 +104,10 @@ SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const 
 
 /// Sets the items from which sections (routes) take their symbols and texts; see
 /// `select_symbols`.
+/// Compute the symbol and text of a section or a route from its attribute record while the
+/// class draws and its suppression flag is clear, unless they are cached.
+void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
+void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 [[nodiscard]] std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 [[nodiscard]] std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol,
