@@ -150,8 +150,9 @@ std::int32_t arc_symbol(const SymbolSource& source, std::int32_t number) {
   return aliased == 0 ? 1 : aliased;
 }
 
-/// Reads the arc file to its end into the channel. False, with NONFTL, at a damaged record.
-bool read_arc_file(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
+/// The one pass over the arc file that fills the channel: each arc's state, its box in the box
+/// table and its ends in the node table. False, with NONFTL, at a damaged record.
+bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
   std::int32_t number = 0;
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;
@@ -162,13 +163,13 @@ bool read_arc_file(ArcChannelRecord& record, const SymbolSource& symbols, std::s
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = ArcState{1, 0, arc_symbol(symbols, number)};
     const auto box = BOXFD2(arc.points);
-    record.boxes.add(box, number);
+    BCTADD(record.boxes, box, number);
     record.extent.add(box);
     record.highest_id = std::max(record.highest_id, arc.user_id);
     record.highest_node = std::max({record.highest_node, arc.from_node, arc.to_node});
     if (record.nodes && !arc.points.empty()) {
-      record.nodes->put(arc.points.front(), arc.from_node, number);
-      record.nodes->put(arc.points.back(), arc.to_node, number);
+      NCTPUT(*record.nodes, arc.points.front(), arc.from_node, arc.points.back(), arc.to_node,
+             number);
     }
     ++record.arc_count;
   }
@@ -264,12 +265,12 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
       return fail();
     }
   }
-  record.boxes = BoxTable::over_coverage(*path);
+  record.boxes = BCTCRE(*path);
   const auto symbols = symbol_source(symbol);
-  if (keeps_nodes(option)) record.nodes = NodeTable::over_coverage(*path);
+  if (keeps_nodes(option)) record.nodes = NCTCRE(*path);
   record.node_alias_list = symbols.node_aliases;
   record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs.file && !read_arc_file(record, symbols, cover)) return fail();
+  if (record.arcs.file && !BCTBD1(record, symbols, cover)) return fail();
   if (record.nodes && record.arcs.file) {
     record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
   }
@@ -366,17 +367,17 @@ void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
   search.point = {x, y};
   search.point_search = true;
   search.squared_tolerance = tolerance * tolerance;
-  search.all_arcs = record.boxes.covered_by(search.box);
+  search.all_arcs = BCTCBX(record.boxes, search.box);
   search.candidates = Owned<Bitmap>();
   if (has_bins(record.coverage, "", BinKind::arcs)) {
     auto binned = BINSL22(record.coverage, "", BinKind::arcs, search.box);
-    record.boxes.start(search.box);
-    while (const auto arc = record.boxes.next()) {
+    BCTBOX(record.boxes, search.box, BoxSearch::scan);
+    while (const auto arc = BCTNXT(record.boxes)) {
       static_cast<void>(BITSET(*binned.selected, *arc, true));
     }
     search.candidates = std::move(binned.selected);
   } else if (!search.all_arcs) {
-    record.boxes.start(search.box);
+    BCTBOX(record.boxes, search.box, BoxSearch::scan);
   }
   search.cursor = 1;
 }
@@ -391,7 +392,7 @@ ArcRead ACTNXT(std::int32_t channel, std::int32_t mode) {
       if (candidate == 0) return {.status = failed};
     } else if (search.all_arcs) {
       candidate = search.cursor;
-    } else if (const auto next = record.boxes.next()) {
+    } else if (const auto next = BCTNXT(record.boxes)) {
       candidate = *next;
     } else {
       return {.status = failed};
@@ -639,25 +640,28 @@ ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view
   return {outcome.selected, outcome.status};
 }
 
-std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
+/// The node search of the channel's node table at (x, y) within its tolerance: arcs under their
+/// last merge, those deleted or replaced left out.
+template <class Search>
+auto search_nodes(std::int32_t channel, double x, double y, std::int32_t most, Search&& search) {
   auto& record = arc_class().select(channel);
-  std::vector<ArcEnd> found;
-  if (!record.nodes || most < 1) return found;
-  for (const auto& end : record.nodes->near({x, y}, record.tolerance)) {
-    const auto arc = merged_arc(record, end.arc);
+  using Found =
+      decltype(search(std::declval<const NodeTable&>(), NodeSearch{}, ArcAlias{}, ArcExcluded{}));
+  if (!record.nodes) return Found{};
+  const auto alias = [&record](std::int32_t arc) { return merged_arc(record, arc); };
+  const auto removed = [&record](std::int32_t arc) {
     const auto* state = record.state_of(arc);
-    if (state != nullptr && state->mark > 0) continue;  // deleted or replaced
-    found.push_back({arc, end.node});
-    if (std::ssize(found) >= most) break;
-  }
-  return found;
+    return state != nullptr && state->mark > 0;
+  };
+  return search(*record.nodes, NodeSearch{{x, y}, record.tolerance, most}, alias, removed);
+}
+
+std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
+  return search_nodes(channel, x, y, most, NCTNOD);
 }
 
 std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y, std::int32_t most) {
-  std::vector<std::int32_t> arcs;
-  for (const auto& end : ACTNGN(channel, x, y, most))
-    arcs.push_back(end.arc);
-  return arcs;
+  return search_nodes(channel, x, y, most, NCTALT);
 }
 
 std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel).highest_node; }

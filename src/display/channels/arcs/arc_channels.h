@@ -106,10 +106,6 @@ void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp);
 /// Reads an arc without the cache, its nodes resolved through the node directory.
 [[nodiscard]] ArcRead ACTGTN(std::int32_t channel, std::int32_t number);
 
-struct ArcEnd {
-  std::int32_t arc = 0;
-  std::int32_t node = 0;
-};
 /// The arcs with an end node within the channel's fuzzy tolerance of (x, y), at most `most`,
 /// cell by cell and within a cell the newest first: each as the arc it was last merged into,
 /// with the node number, arcs deleted or replaced left out. None for a channel made without

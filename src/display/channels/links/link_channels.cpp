@@ -72,7 +72,7 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
                           ? side_words[static_cast<std::size_t>(number) - 1]
                           : LinkWords{};
     record.states[number - 1] = LinkState{1, 0, symbol_of(symbol, number), side};
-    record.boxes.add(box_of(link), number);
+    BCTADD(record.boxes, box_of(link), number);
     ++record.link_count;
   }
   return outcome == FeatureRead::end;
@@ -100,7 +100,7 @@ ChannelAnswer LNTCRE(std::string_view cover, std::int32_t symbol,
   const auto path = channel_path(cover);
   if (!path) return fail("Cannot open the %1% file for %2%");
   record.coverage = *path;
-  record.boxes = BoxTable::over_coverage(*path);
+  record.boxes = BCTCRE(*path);
   if (LNKEXI(*path)) {
     record.links.file = LNKOPN(*path);
     if (!record.links.file) return fail("Cannot open the %1% file for %2%");

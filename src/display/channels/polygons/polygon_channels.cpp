@@ -107,7 +107,7 @@ bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
     if (polygon.arcs.empty() || polygon.arcs.front().arc == 0) record.universe = number;
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = PolygonState{1, 0, symbol_of(symbol, number)};
-    record.boxes.add(polygon.box, number);
+    BCTADD(record.boxes, polygon.box, number);
   }
   return outcome == FeatureRead::end;
 }
@@ -207,7 +207,7 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
     if (!record.polygons.file) return fail(cannot_open);
   }
   record.centroids.file = CNTOPN(*path);
-  record.boxes = BoxTable::over_coverage(*path);
+  record.boxes = BCTCRE(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
   if (symbol < 0) record.alias_list = -symbol;
   if (record.polygons.file && !read_polygon_file(record, symbol)) {

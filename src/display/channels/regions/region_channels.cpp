@@ -149,7 +149,7 @@ void read_regions(RegionChannelRecord& record, std::int32_t symbol) {
     }
     if (record.boxes && record.outlines &&
         PALRDR(*record.outlines, r, outline) == FeatureRead::ok) {
-      record.boxes->add(outline.box, r);
+      BCTADD(*record.boxes, outline.box, r);
     }
   }
 }
@@ -287,7 +287,7 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   if (!record.id_item || !record.number_item) {
     FATAL("Region.%1% of %2% has a corrupted PAT", record.subclass, cover);
   }
-  if (option >= 1) record.boxes = BoxTable::over_coverage(path);
+  if (option >= 1) record.boxes = BCTCRE(path);
   record.outlines = PALOPN3(path, record.subclass);
   record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
   if (record.outline_count != record.main_count) {

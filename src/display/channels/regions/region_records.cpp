@@ -195,7 +195,7 @@ void RGTPPL(std::int32_t channel, std::int32_t number, const Polygon& outline) {
                                               std::min(outline.arcs.size(), Polygon::page_size)));
   record.outline_in_progress = number;
   // A channel made without a box table keeps no boxes: none goes to another channel's table.
-  if (record.boxes) record.boxes->add(outline.box, number);
+  if (record.boxes) BCTADD(*record.boxes, outline.box, number);
   record.highest_extra_outline = std::max(record.highest_extra_outline, number);
 }
 
