@@ -107,7 +107,7 @@ bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::strin
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
     record.link_flag = record.link_flag || label.polygon > 0;
-    record.points.add_as(label.point, number);
+    PCTADR(record.points, label.point, number);
     const auto aliased = symbol < 0 ? AKAGET(-symbol, number) : 0;
     const auto label_symbol = symbol >= 1 ? symbol : (aliased == 0 ? 1 : aliased);
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
@@ -214,7 +214,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
       return fail();
     }
   }
-  record.points = PointTable::over_coverage(*path, 0);
+  record.points = PCTCRE(*path, 0);
   record.double_precision = CTYPE(*path) == Precision::double_;
   if (record.labels.file && !read_label_file(record, symbol, cover)) return fail();
   if (option == 1) open_attributes(record);
@@ -360,7 +360,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   record.states.emplace_back(LabelState{state, 0, symbol, label.polygon, record.offset});
   const auto number = record.highest();
   record.added_labels.push_back(label);
-  record.points.add_as(label.point, number);
+  PCTADR(record.points, label.point, number);
   record.highest_id = std::max(record.highest_id, label.user_id);
   ++record.label_count;
   if (number == record.main_count + 1) record_state(record);
