@@ -218,7 +218,7 @@ std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
-void record_state(const ArcChannelRecord& record) {
+void OOPACT(const ArcChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::arc};
   state.names[name_slot(NameSlot::b)] = record.extra.name.name;
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
@@ -286,7 +286,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.merges = merge_file(*path);
   record.open_word = OpenWord::open;
   record.open_count = 1;
-  record_state(record);
+  OOPACT(record);
   return {number, ok};
 }
 

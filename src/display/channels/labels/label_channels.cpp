@@ -172,7 +172,7 @@ ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
-void record_state(const LabelChannelRecord& record) {
+void OOPLCT(const LabelChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::label};
   state.names[name_slot(NameSlot::b)] = record.extra.name.name;
   state.word(1) = record.number_word;
@@ -229,7 +229,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.offset = record.main_attributes - record.highest();
   record.open_word = OpenWord::open;
   record.open_count = 1;
-  record_state(record);
+  OOPLCT(record);
   return {number, ok};
 }
 
@@ -363,7 +363,7 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   PCTADR(record.points, label.point, number);
   record.highest_id = std::max(record.highest_id, label.user_id);
   ++record.label_count;
-  if (number == record.main_count + 1) record_state(record);
+  if (number == record.main_count + 1) OOPLCT(record);
   return number;
 }
 

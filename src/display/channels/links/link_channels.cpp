@@ -78,7 +78,7 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
   return outcome == FeatureRead::end;
 }
 
-void record_state(const LinkChannelRecord& record) {
+void OOPLNT(const LinkChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::link};
   state.word(9) = -1;
   write_channel_state(state);
@@ -110,7 +110,7 @@ ChannelAnswer LNTCRE(std::string_view cover, std::int32_t symbol,
   }
   record.open_word = OpenWord::open;
   record.open_count = 1;
-  record_state(record);
+  OOPLNT(record);
   return {number, ok};
 }
 

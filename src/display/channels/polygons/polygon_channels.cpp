@@ -125,7 +125,7 @@ std::int32_t record_length_of(const PolygonChannelRecord& record) {
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
-void record_state(const PolygonChannelRecord& record) {
+void OOPPFT(const PolygonChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::polygon};
   state.word(10) = record.universe;
   write_channel_state(state);
@@ -223,7 +223,7 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
   record.open_word = OpenWord::open;
   record.open_count = 1;
   record.step_states[1] = 1;
-  record_state(record);
+  OOPPFT(record);
   PFTFDP(number, 1, -1.0, -1.0);
   return {number, ok};
 }

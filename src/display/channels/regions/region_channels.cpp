@@ -191,7 +191,7 @@ void take_arcs_and_labels(RegionChannelRecord& record, std::string_view cover) {
   record.label_channel = labels.channel;
 }
 
-void record_state(const RegionChannelRecord& record) {
+void OOPRGT(const RegionChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
   state.subclass = record.subclass;
   state.names[name_slot(NameSlot::a)] = record.extra.name.name;
@@ -306,7 +306,7 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   record.open_word = OpenWord::open;
   record.open_count = 1;
   RGTUDN(number);
-  record_state(channels.select(number));
+  OOPRGT(channels.select(number));
   return {number, ok};
 }
 

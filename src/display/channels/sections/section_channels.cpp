@@ -145,19 +145,29 @@ void take_arcs(SectionChannelRecord& record, std::string_view cover) {
   return sections.channel;
 }
 
-void record_state(const RouteSystemRecord& record, StateKind kind) {
+/// The state record that sections and routes share: the extra table and the counts.
+ChannelState route_system_state(const RouteSystemRecord& record, StateKind kind) {
   ChannelState state{.coverage = record.coverage, .kind = kind};
   state.subclass = record.subclass;
   state.names[name_slot(NameSlot::a)] = record.extra.name.name;
-  if (kind == StateKind::section && record.rmt > 0) {
-    state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
-  }
   state.word(1) = word_of(record.number_item);
   state.word(3) = record.main_count;
   state.word(4) = record.count();
   state.word(5) = record.count();
   state.word(11) = word_of(record.id_item);
+  return state;
+}
+
+/// Writes a section channel's record, with its route measure file.
+void OOPSCT(const RouteSystemRecord& record) {
+  auto state = route_system_state(record, StateKind::section);
+  if (record.rmt > 0) state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
   write_channel_state(state);
+}
+
+/// Writes a route channel's record.
+void OOPRCT(const RouteSystemRecord& record) {
+  write_channel_state(route_system_state(record, StateKind::route));
 }
 
 /// Reads every section, which carries those whose arcs were replaced over to the new arcs, until a
@@ -256,7 +266,7 @@ ChannelAnswer SCTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto routes = route_of(cover, record.subclass, option, flag, route_channel, number);
   auto& made = channels.select(number);
   made.route_channel = routes;
-  record_state(made, StateKind::section);
+  OOPSCT(made);
   return {number, ok};
 }
 
@@ -277,7 +287,7 @@ ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int
     const auto sections = sections_of(cover, record.subclass, section_channel, number);
     channels.select(number).section_channel = sections;
   }
-  record_state(channels.select(number), StateKind::route);
+  OOPRCT(channels.select(number));
   return {number, ok};
 }
 
