@@ -185,4 +185,17 @@ std::vector<std::int32_t> successors(AliasFamily family, std::int32_t channel,
   return words_of(record);
 }
 
+std::int32_t AMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::amt).manage(channel, op);
+}
+std::int32_t SMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::smt).manage(channel, op);
+}
+std::int32_t PMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::pmt).manage(channel, op);
+}
+std::int32_t RMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::rmt).manage(channel, op);
+}
+
 }  // namespace zor::channels

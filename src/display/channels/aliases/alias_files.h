@@ -115,4 +115,11 @@ inline std::vector<std::int32_t> PMTGNW(std::int32_t channel, std::int32_t polyg
   return successors(AliasFamily::pmt, channel, polygon);
 }
 
+/// The managers of the four families: carry out `op` on the channel's slot and answer the slot
+/// that is current afterwards.
+std::int32_t AMTMGR(std::int32_t channel, ManagerOp op);
+std::int32_t SMTMGR(std::int32_t channel, ManagerOp op);
+std::int32_t PMTMGR(std::int32_t channel, ManagerOp op);
+std::int32_t RMTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

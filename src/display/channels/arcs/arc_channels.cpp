@@ -249,7 +249,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   auto& record = channels.current();
   record.state_value = 1;
   const auto fail = [&] {
-    channels.manage(slot, ManagerOp::reset);
+    ACTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   const auto path = channel_path(cover);
@@ -310,7 +310,7 @@ ChannelAnswer ACTOPN(std::string_view cover) {
         NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
         return false;
       },
-      [](std::int32_t slot) { arc_class().manage(slot, ManagerOp::reset); });
+      [](std::int32_t slot) { ACTMGR(slot, ManagerOp::reset); });
 }
 
 void ACTCLS(std::int32_t channel) {
@@ -699,5 +699,7 @@ std::int32_t ACTFCH(std::string_view cover) {
   const auto* record = arc_class().on_coverage(channel_path(cover));
   return record != nullptr ? record->edit_stamp : -1;
 }
+
+std::int32_t ACTMGR(std::int32_t channel, ManagerOp op) { return arc_class().manage(channel, op); }
 
 }  // namespace zor::channels

@@ -179,4 +179,8 @@ struct ArcReselection {
 /// The edit stamp of the arc channel on the coverage, open or suspended; -1 when there is none.
 [[nodiscard]] std::int32_t ACTFCH(std::string_view cover);
 
+/// The manager of the arc channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t ACTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -199,7 +199,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.state_value = 1;
   const auto path = channel_path(cover);
   const auto fail = [&] {
-    channels.manage(slot, ManagerOp::reset);
+    LCTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   if (!path) {
@@ -248,7 +248,7 @@ ChannelAnswer LCTOPN(std::string_view cover) {
         NONFTL("Cannot re-open the %1% file for %2%", "LAB", cover);
         return false;
       },
-      [](std::int32_t slot) { label_class().manage(slot, ManagerOp::reset); });
+      [](std::int32_t slot) { LCTMGR(slot, ManagerOp::reset); });
 }
 
 void LCTCLS(std::int32_t channel) {
@@ -293,7 +293,7 @@ std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {
 
 std::int32_t LCTGPL(std::int32_t channel, std::int32_t number) {
   auto& channels = label_class();
-  channels.manage(channel, ManagerOp::select_unchecked);
+  LCTMGR(channel, ManagerOp::select_unchecked);
   const auto& record = channels.current();
   if (number < 1) return 0;
   if (record.open_word != OpenWord::open) return number;
@@ -485,6 +485,10 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
 std::int32_t LCTFCH(std::string_view cover) {
   const auto* record = label_class().on_coverage(channel_path(cover));
   return record != nullptr ? record->edit_stamp : -1;
+}
+
+std::int32_t LCTMGR(std::int32_t channel, ManagerOp op) {
+  return label_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

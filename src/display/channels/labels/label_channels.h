@@ -123,4 +123,8 @@ struct LabelReselection {
 /// none.
 [[nodiscard]] std::int32_t LCTFCH(std::string_view cover);
 
+/// The manager of the label channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t LCTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

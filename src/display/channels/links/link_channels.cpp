@@ -94,7 +94,7 @@ ChannelAnswer LNTCRE(std::string_view cover, std::int32_t symbol,
   auto& record = channels.current();
   const auto fail = [&](std::string_view form) {
     NONFTL(form, "LINK", cover);
-    channels.manage(slot, ManagerOp::reset);
+    LNTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   const auto path = channel_path(cover);
@@ -124,7 +124,7 @@ ChannelAnswer LNTOPN(std::string_view cover) {
         NONFTL("Cannot re-open the %1% file for %2%", "LINK", cover);
         return false;
       },
-      [](std::int32_t slot) { link_class().manage(slot, ManagerOp::reset); });
+      [](std::int32_t slot) { LNTMGR(slot, ManagerOp::reset); });
 }
 
 void LNTCLS(std::int32_t channel) {
@@ -158,7 +158,7 @@ LinkHistory LNTHIS(std::int32_t channel, std::int32_t number) {
 std::int32_t VALLNT(std::int32_t channel, std::int32_t item) {
   auto& channels = link_class();
   if (item == 75) {
-    channels.manage(channel, ManagerOp::select_unchecked);
+    LNTMGR(channel, ManagerOp::select_unchecked);
     return channels.current().open_word == OpenWord::open ? 1 : 0;
   }
   if (item == 100) return channels.current_slot();
@@ -173,5 +173,7 @@ std::int32_t VALLNT(std::int32_t channel, std::int32_t item) {
     default: return 0;
   }
 }
+
+std::int32_t LNTMGR(std::int32_t channel, ManagerOp op) { return link_class().manage(channel, op); }
 
 }  // namespace zor::channels

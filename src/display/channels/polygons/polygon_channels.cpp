@@ -196,7 +196,7 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
     NONFTL(form, "PAL", cover);
     LCTCLS(labels);
     ACTCLS(arcs);
-    channels.manage(slot, ManagerOp::reset);
+    PFTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   constexpr std::string_view cannot_open = "Cannot open the %1% file for %2%";
@@ -252,7 +252,7 @@ ChannelAnswer PFTOPN(std::string_view cover, StepCheck check) {
         return true;
       },
       [&](std::int32_t slot) {
-        if (!polygons_missing) polygon_class().manage(slot, ManagerOp::reset);
+        if (!polygons_missing) PFTMGR(slot, ManagerOp::reset);
       });
   if (opened.status == failed) opened.status = refused;
   if (opened.status == ok && check == StepCheck::refuse &&
@@ -302,7 +302,7 @@ PolygonRead PFTGTR(std::int32_t channel, std::int32_t number) {
   }
   if (read.label_count > 0 && record.label_channel > 0) {
     const auto label = LCTGTR(record.label_channel, centroid.labels.front());
-    polygon_class().manage(channel, ManagerOp::select);
+    PFTMGR(channel, ManagerOp::select);
     if (label.status >= 0) read.label = centroid.labels.front();
   }
   return read;
@@ -313,7 +313,7 @@ AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number, std::span<char
   if (record.label_channel <= 0) return {0, inactive};
   const auto labels = record.label_channel;
   const auto answer = LCTAGE(labels, -number, into);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   if (answer.status >= 0) {
     PFTPSL(channel, number,
            std::string_view(into.data(), std::min<std::size_t>(into.size(), answer.length)));
@@ -324,7 +324,7 @@ AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number, std::span<char
 std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
   auto& record = polygon_class().select(channel);
   const auto table = attribute_table_of(record);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   return select_symbols(polygon_class().current().symbols, table, symbol, text);
 }
 
@@ -344,7 +344,7 @@ void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
 FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
   auto& record = polygon_class().select(channel);
   const auto length = std::max(record_length_of(record), 1);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   auto& symbols = polygon_class().current().symbols;
   return get_symbols(symbols, number, no_symbol, length, [&](std::span<char> row) {
     const auto flag = draw_flag(DrawClass::polygons);
@@ -362,7 +362,7 @@ PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
   const auto table = attribute_table_of(record);
   const auto length = std::max(record_length_of(record), 1);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   const auto flag = draw_flag(DrawClass::polygons);
   PFTGRF(0);
   std::string row(static_cast<std::size_t>(length), ' ');
@@ -405,7 +405,7 @@ std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {
     case 16: {
       if (labels <= 0) return 0;
       const auto answer = VALLCT(labels, item);
-      polygon_class().manage(channel, ManagerOp::select);
+      PFTMGR(channel, ManagerOp::select);
       return answer;
     }
     case 11: return record.number_word;
@@ -470,6 +470,10 @@ FuzzyDangle PFTFDG(std::int32_t channel, std::int32_t transaction) {
   if (found == history.rend()) return {transaction, -1, -1};
   history.erase(found.base(), history.end());
   return history.back();
+}
+
+std::int32_t PFTMGR(std::int32_t channel, ManagerOp op) {
+  return polygon_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -133,4 +133,8 @@ void PFTFDP(std::int32_t channel, std::int32_t transaction, double fuzzy, double
 /// when none is.
 [[nodiscard]] FuzzyDangle PFTFDG(std::int32_t channel, std::int32_t transaction);
 
+/// The manager of the polygon channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t PFTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

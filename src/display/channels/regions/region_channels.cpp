@@ -280,7 +280,7 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto& path = record.coverage;
   if (!take_members(record, topology)) {
     INFORM("The RXP file is corrupt for region.%1% of %2%", record.subclass, record.coverage);
-    channels.manage(slot, ManagerOp::reset);
+    RGTMGR(slot, ManagerOp::reset);
     return {number, region_status::corrupt_members};
   }
   open_attributes(record, cover);
@@ -292,7 +292,7 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
   if (record.outline_count != record.main_count) {
     const auto sub = record.subclass;
-    channels.manage(slot, ManagerOp::reset);
+    RGTMGR(slot, ManagerOp::reset);
     ERROR("Number of features and attributes do not agree for region.%1% of %2%", sub, cover);
   }
   record.flag = flag == 1;
@@ -360,6 +360,10 @@ std::int32_t VALRGT(std::int32_t channel, std::int32_t item) {
     case 70: return record.edit_stamp;
     default: return 0;
   }
+}
+
+std::int32_t RGTMGR(std::int32_t channel, ManagerOp op) {
+  return region_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

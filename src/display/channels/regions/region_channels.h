@@ -151,4 +151,8 @@ struct ArcBox {
 /// highest SUBCLASS-ID; 70 the edit stamp.
 [[nodiscard]] std::int32_t VALRGT(std::int32_t channel, std::int32_t item);
 
+/// The manager of the region channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t RGTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -412,4 +412,12 @@ std::int32_t VALRCT(std::int32_t channel, std::int32_t item) {
   return system_item(record, item);
 }
 
+std::int32_t SCTMGR(std::int32_t channel, ManagerOp op) {
+  return section_class().manage(channel, op);
+}
+
+std::int32_t RCTMGR(std::int32_t channel, ManagerOp op) {
+  return route_class().manage(channel, op);
+}
+
 }  // namespace zor::channels

@@ -123,4 +123,12 @@ void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// As `VALSCT` for routes; 26 the section channel (-1 when none).
 [[nodiscard]] std::int32_t VALRCT(std::int32_t channel, std::int32_t item);
 
+/// The manager of the section channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t SCTMGR(std::int32_t channel, ManagerOp op);
+
+/// The manager of the route channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t RCTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -90,7 +90,7 @@ void release(std::int32_t slot) {
   record.extra.suspend();
   if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
   static_cast<void>(OOPEND(record.table_name, " ", StateKind::table));
-  table_class().manage(slot, ManagerOp::reset);
+  ICTMGR(slot, ManagerOp::reset);
 }
 
 /// Reads record `number` of the channel, from the table or from the extra table.
@@ -264,7 +264,7 @@ ChannelAnswer ICTCRE(std::string_view table) {
   auto opened = name ? DABOPN(record.table.name) : Table{};
   if (!opened) {
     NONFTL("Cannot open the %1% file %2%", "DABL", table);
-    channels.manage(slot, ManagerOp::reset);
+    ICTMGR(slot, ManagerOp::reset);
     return {channels.number_of(slot), channel_status::failed};
   }
   record.table_name = *name;
@@ -450,6 +450,10 @@ std::int32_t VALICT(std::int32_t channel, std::int32_t item) {
     case 31: return record.extra.number;
     default: return 0;
   }
+}
+
+std::int32_t ICTMGR(std::int32_t channel, ManagerOp op) {
+  return table_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -158,7 +158,7 @@ void release(std::int32_t slot) {
   record.extra.suspend();
   if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
   static_cast<void>(OOPEND(record.coverage, " ", StateKind::tic));
-  tic_class().manage(slot, ManagerOp::reset);
+  TCTMGR(slot, ManagerOp::reset);
 }
 
 /// What `TCTEND` writes: the active tics in number order, and how many came from where.
@@ -225,12 +225,12 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   auto table = path ? DABOAT(*path, FeatureClass::tic) : Table{};
   if (!table) {
     NONFTL("Cannot open the %1% file for %2%", "TIC", cover);
-    channels.manage(slot, ManagerOp::reset);
+    TCTMGR(slot, ManagerOp::reset);
     return {number, failed};
   }
   const auto items = find_items(*table, cover);
   if (!items) {
-    channels.manage(slot, ManagerOp::reset);
+    TCTMGR(slot, ManagerOp::reset);
     return {number, failed};
   }
   record.coverage = *path;
@@ -469,5 +469,7 @@ void TCTENC(std::int32_t channel, const TicPosition& position, std::span<char> i
   static_cast<void>(DABENC(into, items.x, position.x));
   static_cast<void>(DABENC(into, items.y, position.y));
 }
+
+std::int32_t TCTMGR(std::int32_t channel, ManagerOp op) { return tic_class().manage(channel, op); }
 
 }  // namespace zor::channels
