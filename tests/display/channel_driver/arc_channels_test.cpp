@@ -17,6 +17,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkbase/terminal.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 
@@ -82,6 +83,12 @@ TEST_F(ArcChannels, ACoveragesArcsAreReadAndFoundNearAPoint) {
   EXPECT_EQ(VALACT(made.channel, 41), static_cast<std::int32_t>(bytes));
   ACTCLS(made.channel);
   EXPECT_EQ(VALACT(made.channel, 64), 0);  // a closed file counts 0
+}
+
+TEST_F(ArcChannels, ReadingTheArcsShowsThatItIsAtWorkAndTakesItBack) {
+  const ScriptedTerminal terminal("");
+  ASSERT_EQ(ACTCRE("lines", 1, 5).status, 0);
+  EXPECT_EQ(terminal.prompts(), "Please wait..." + std::string(14, '\b'));
 }
 
 TEST_F(ArcChannels, AttributesCarryTheArcsTopologyAndReselectByExpression) {

@@ -13,6 +13,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -153,6 +154,7 @@ std::int32_t arc_symbol(const SymbolSource& source, std::int32_t number) {
 /// The one pass over the arc file that fills the channel: each arc's state, its box in the box
 /// table and its ends in the node table. False, with NONFTL, at a damaged record.
 bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;

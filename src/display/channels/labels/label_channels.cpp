@@ -11,6 +11,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
@@ -102,6 +103,7 @@ std::optional<Label> read_label(LabelChannelRecord& record, std::int32_t number)
 
 /// Reads the label file to its end into the channel. False, with NONFTL, at a damaged record.
 bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::string_view cover) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Label label;
   FeatureRead outcome = FeatureRead::ok;

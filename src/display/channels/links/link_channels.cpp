@@ -6,6 +6,7 @@
 
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/manager/channel_states.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
 #include "platform/vkbase/messages.h"
@@ -63,6 +64,7 @@ Box box_of(const Link& link) {
 /// channel of the links before the cut.
 bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
                     std::span<const LinkWords> side_words) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Link link;
   FeatureRead outcome = FeatureRead::ok;

@@ -10,6 +10,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -100,6 +101,7 @@ std::int32_t symbol_of(std::int32_t option, std::int32_t number) {
 /// Reads the polygon file to its end into the channel. False at a damaged record: a cut file is
 /// no channel of the polygons before the cut.
 bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Polygon polygon;
   FeatureRead outcome = FeatureRead::ok;

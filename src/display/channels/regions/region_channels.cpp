@@ -10,6 +10,7 @@
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/polygons/polygon_channels.h"
@@ -138,6 +139,7 @@ void open_attributes(RegionChannelRecord& record, std::string_view cover) {
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
 void read_regions(RegionChannelRecord& record, std::int32_t symbol) {
   if (!record.table.open()) return;
+  const ProgressText waiting;
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   Polygon outline;
   for (std::int32_t r = 1; DABGET(*record.table.table, r, row) == ReadStatus::ok; ++r) {

@@ -8,6 +8,7 @@
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/sections/section_record.h"
@@ -85,6 +86,7 @@ void take_features(RouteSystemRecord& record, FeatureClass feature_class, std::s
   if (!record.id_item || !record.number_item) FATAL(texts.corrupted, record.subclass, cover);
   record.selection = BITCRE();
   if (!record.table.open()) return;
+  const ProgressText waiting;
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   for (std::int32_t r = 1; DABGET(*record.table.table, r, row) == ReadStatus::ok; ++r) {
     record.features.push_back({1, 0, feature_symbol(symbol, r), 0});
