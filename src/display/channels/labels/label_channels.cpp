@@ -378,11 +378,9 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
   auto& record = label_class().select(channel);
   if (!record.table.open() && !record.extra.open()) return 0;
   if (!record.extra.open()) {
-    const auto name = temporary_table_name();
-    auto extra = DABDEF(name, *record.table.table);
-    if (!extra) FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
-    record.extra.name = name;
-    record.extra.hold(std::move(extra));
+    if (!record.extra.make_extra_of(record.table)) {
+      FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
+    }
   }
   if (mode != 1) {
     ++record.added_attributes;

@@ -65,12 +65,9 @@ using namespace channel_status;
 /// items, which creation already gave it when there is no main table).
 void ensure_extra_table(RegionChannelRecord& record) {
   if (record.extra.open()) return;
-  record.extra.name = temporary_table_name();
-  auto extra = DABDEF(record.extra.name, *record.table.table);
-  if (!extra) {
+  if (!record.extra.make_extra_of(record.table)) {
     FATAL("Cannot create extra RGN file for  region.%1% of %2%", record.subclass, record.coverage);
   }
-  record.extra.hold(std::move(extra));
 }
 
 [[nodiscard]] bool double_precision(const RegionChannelRecord& record) {

@@ -330,11 +330,9 @@ std::int32_t ICTADD(std::int32_t channel, std::string_view row, std::int32_t sta
   auto& record = table_class().select(channel);
   record.state_value = state_value;
   if (!record.extra.open()) {
-    const auto name = temporary_table_name();
-    auto extra = record.table.open() ? DABDEF(name, *record.table.table) : Table{};
-    if (!extra) FATAL("Cannot create extra %1% file for %2%", "DABL", record.table_name);
-    record.extra.name = name;
-    record.extra.hold(std::move(extra));
+    if (!record.extra.make_extra_of(record.table)) {
+      FATAL("Cannot create extra %1% file for %2%", "DABL", record.table_name);
+    }
     record_state(record);
   }
   record.states.emplace_back(StateRecord{state_value, 0, 0});

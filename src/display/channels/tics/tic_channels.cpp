@@ -344,11 +344,9 @@ TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<cha
     added.replaced = number;
   }
   if (!record.extra.open()) {
-    const auto name = temporary_table_name();
-    auto extra = record.table.open() ? DABDEF(name, *record.table.table) : Table{};
-    if (!extra) FATAL("Cannot create extra %1% file for %2%", "TIC", record.coverage);
-    record.extra.name = name;
-    record.extra.hold(std::move(extra));
+    if (!record.extra.make_extra_of(record.table)) {
+      FATAL("Cannot create extra %1% file for %2%", "TIC", record.coverage);
+    }
     record_state(record);
   }
   record.states.emplace_back(TicStateRecord{code, 0, symbol, 0});
