@@ -7,6 +7,7 @@
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/feature_symbols.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -91,6 +92,14 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
               ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
   EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+}
+
+TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {
+  std::vector<std::string_view> letters;
+  for (std::int32_t code = 0; code <= 13; ++code)
+    letters.push_back(XCTC2J(code));
+  EXPECT_THAT(letters, ElementsAre("LL", "LL", "LC", "LR", "CL", "CC", "CR", "UL", "UC", "UR", "LU",
+                                   "CU", "UU", "LL"));
 }
 
 TEST_F(LabelChannels, APutComputesNothingWhileTheClassIsSuppressed) {
