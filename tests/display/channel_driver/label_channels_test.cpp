@@ -102,6 +102,20 @@ TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {
                                    "CU", "UU", "LL"));
 }
 
+TEST_F(LabelChannels, TheSymbolOfARecordTheCallerHoldsLeavesTheCacheAlone) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 2, row).status, 0);
+  const auto shown = LCTGSR(channel, row, 0);
+  EXPECT_EQ(shown.symbol, 1010);
+  EXPECT_EQ(shown.text, "TANK");
+  EXPECT_EQ(LCTGSR(channel, row, -1).symbol, -1);
+  EXPECT_EQ(LCTGSR(channel, row, -1).status, -1);
+  ASSERT_EQ(LCTSSL(channel, "7", "'MAIN ST'"), 0);
+  EXPECT_EQ(LCTGSR(channel, row, -1).symbol, 7);  // constants need no record
+}
+
 TEST_F(LabelChannels, APutComputesNothingWhileTheClassIsSuppressed) {
   const auto channel = created();
   ASSERT_EQ(LCTSSL(channel, "PTS-ID", "NONE"), 0);

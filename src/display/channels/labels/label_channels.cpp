@@ -408,6 +408,17 @@ void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
   put_symbols(label_class().select(channel).symbols, number, row);
 }
 
+FeatureSymbol LCTGSR(std::int32_t channel, std::string_view row, std::int32_t status) {
+  const auto& settings = label_class().select(channel).symbols;
+  const bool reads = settings.symbol.kind == SymbolSource::Kind::item ||
+                     settings.text.kind == TextSource::Kind::item;
+  if (reads && status < 0) return {no_symbol, {}, status};
+  FeatureSymbol shown;
+  if (settings.symbol_wanted()) shown.symbol = symbol_of(settings.symbol, row);
+  if (settings.text_wanted()) shown.text = label_text_of(settings.text, row);
+  return shown;
+}
+
 FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
   auto& record = label_class().select(channel);
   return get_symbols(record.symbols, number, default_symbol, record.record_length,

@@ -101,6 +101,11 @@ void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 [[nodiscard]] FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number,
                                    std::int32_t default_symbol);
 
+/// The symbol and text of a label from its attribute record `row`, which the caller read with
+/// `status`; the channel's cache is left as it is. A failing status is answered, with no symbol,
+/// when an item would have to be read.
+[[nodiscard]] FeatureSymbol LCTGSR(std::int32_t channel, std::string_view row, std::int32_t status);
+
 /// The box of the labels.
 [[nodiscard]] Box LCTBND(std::int32_t channel);
 
