@@ -137,12 +137,14 @@ void open_attributes(RegionChannelRecord& record, std::string_view cover) {
 }
 
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
-void read_regions(RegionChannelRecord& record, std::int32_t symbol) {
-  if (!record.table.open()) return;
+/// False when a record cannot be read: a damaged table is no channel of the regions before it.
+bool read_regions(RegionChannelRecord& record, std::int32_t symbol) {
+  if (!record.table.open()) return true;
   const ProgressText waiting;
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   Polygon outline;
-  for (std::int32_t r = 1; DABGET(*record.table.table, r, row) == ReadStatus::ok; ++r) {
+  ReadStatus read = ReadStatus::ok;
+  for (std::int32_t r = 1; (read = DABGET(*record.table.table, r, row)) == ReadStatus::ok; ++r) {
     record.regions.push_back({1, 0, region_symbol(symbol, r), 0});
     ++record.live_count;
     if (record.id_item) {
@@ -154,6 +156,7 @@ void read_regions(RegionChannelRecord& record, std::int32_t symbol) {
       BCTADD(*record.boxes, outline.box, r);
     }
   }
+  return read != ReadStatus::failed;
 }
 
 [[nodiscard]] std::int32_t alias_file(ChannelAnswer opened,
@@ -300,7 +303,11 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   record.flag = flag == 1;
   record.polygon_topology = topology;
   record.selection = BITCRE();
-  read_regions(record, symbol);
+  if (!read_regions(record, symbol)) {
+    NONFTL("Cannot read the %1% file for %2%", "RGN", cover);
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   record.pmt = alias_file(PMTOPN(path), PMTCRE, path, "Cannot create the PMT");
   record.smt = alias_file(SMTOPN(path), SMTCRE, path, "Cannot create the SMT");
   take_polygons(record, cover);

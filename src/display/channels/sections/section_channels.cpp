@@ -63,9 +63,10 @@ void find_identifier_items(RouteSystemRecord& record, TableHandle table) {
 }
 
 /// The subclass's table of the class, or else an extra one with the class's standard items; then
-/// a feature for every record of the table. `each` sees every record read.
+/// a feature for every record of the table. `each` sees every record read. False when a record
+/// cannot be read: a damaged table is no channel of the features before it.
 template <class Each>
-void take_features(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
+bool take_features(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
                    const RouteSystemTexts& texts, std::int32_t symbol, Each&& each) {
   if (auto table = DABOAT(record.coverage, feature_class, record.subclass)) {
     record.main_count = zor::record_count(*table);
@@ -85,15 +86,26 @@ void take_features(RouteSystemRecord& record, FeatureClass feature_class, std::s
   }
   if (!record.id_item || !record.number_item) FATAL(texts.corrupted, record.subclass, cover);
   record.selection = BITCRE();
-  if (!record.table.open()) return;
+  if (!record.table.open()) return true;
   const ProgressText waiting;
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-  for (std::int32_t r = 1; DABGET(*record.table.table, r, row) == ReadStatus::ok; ++r) {
+  ReadStatus read = ReadStatus::ok;
+  for (std::int32_t r = 1; (read = DABGET(*record.table.table, r, row)) == ReadStatus::ok; ++r) {
     record.features.push_back({1, 0, feature_symbol(symbol, r), 0});
     ++record.live_count;
     record.highest_id = std::max(record.highest_id, identifier_of(record, row));
     each(row);
   }
+  return read != ReadStatus::failed;
+}
+
+/// Frees the slot of a creation whose table cannot be read, with NONFTL.
+template <class Record>
+ChannelAnswer unreadable_table(ChannelClass<Record>& channels, std::int32_t number,
+                               std::string_view table, std::string_view cover) {
+  NONFTL("Cannot read the %1% file for %2%", table, cover);
+  channels.manage(number, ManagerOp::reset);
+  return {number, failed};
 }
 
 void resume_tables(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
@@ -256,11 +268,13 @@ ChannelAnswer SCTCRE(std::string_view cover, std::string_view subclass, std::int
   auto& record = *taken.record;
   record.flag = flag == 1;
   const ItemDescriptor arc_word{5, 4, ItemType::binary};
-  take_features(record, FeatureClass::section, cover, section_texts, symbol == 0 ? 1 : symbol,
-                [&](std::string_view row) {
-                  const auto arc = static_cast<std::int32_t>(DABDEC(row, arc_word).number);
-                  if (arc > 0) record.arcs_with_sections.insert(arc);
-                });
+  const bool read = take_features(record, FeatureClass::section, cover, section_texts,
+                                  symbol == 0 ? 1 : symbol, [&](std::string_view row) {
+                                    const auto arc =
+                                        static_cast<std::int32_t>(DABDEC(row, arc_word).number);
+                                    if (arc > 0) record.arcs_with_sections.insert(arc);
+                                  });
+  if (!read) return unreadable_table(channels, number, "SEC", cover);
   record.rmt = route_file(record);
   take_arcs(record, cover);
   record.open_word = OpenWord::open;
@@ -280,8 +294,10 @@ ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto number = taken.channel;
   auto& record = *taken.record;
   record.flag = flag == 1;
-  take_features(record, FeatureClass::route, cover, route_texts, symbol == 0 ? 1 : symbol,
-                [](std::string_view) {});
+  if (!take_features(record, FeatureClass::route, cover, route_texts, symbol == 0 ? 1 : symbol,
+                     [](std::string_view) {})) {
+    return unreadable_table(channels, number, "RAT", cover);
+  }
   record.open_word = OpenWord::open;
   record.open_count = 1;
   if (option != 0) {
