@@ -70,6 +70,7 @@ struct ArcChannelRecord {
   std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
   std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
   std::int32_t merges = 0;                      ///< the coverage's AMT alias file
+  std::int32_t replacements = 0;                ///< the coverage's SMT alias file (item 32)
   std::int32_t node_alias_list = 0;             ///< the alias table of the nodes; 0 none
   double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
   std::int32_t highest_node = 0;
@@ -212,6 +213,14 @@ std::int32_t merge_file(std::string_view cover) {
   return found.status == ok ? found.channel : 0;
 }
 
+/// The coverage's SMT alias file, found or made. FATAL "Cannot open/create SMT" when neither.
+std::int32_t replacement_file(const std::string& cover) {
+  auto found = SMTOPN(cover);
+  if (found.status == no_channel) found = SMTCRE(cover);
+  if (found.status != ok) FATAL("Cannot open/create SMT");
+  return found.channel;
+}
+
 /// The last arc that `arc` was merged into, or `arc` itself.
 std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
   if (record.merges == 0) return arc;
@@ -286,6 +295,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   }
   record.tolerance = fuzzy_tolerance(*path);
   record.merges = merge_file(*path);
+  record.replacements = replacement_file(*path);
   record.open_word = OpenWord::open;
   record.open_count = 1;
   OOPACT(record);
@@ -307,6 +317,10 @@ ChannelAnswer ACTOPN(std::string_view cover) {
             return false;
           }
           if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
+          if (record.replacements != 0 && SMTOPN(record.coverage).status != ok) {
+            NONFTL("Cannot re-open the SMT file");
+            return false;
+          }
           return true;
         }
         NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
@@ -322,6 +336,7 @@ void ACTCLS(std::int32_t channel) {
     record.extra.suspend();
     if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
+    if (record.replacements != 0) SMTCLS(record.replacements);
   });
 }
 
@@ -583,6 +598,7 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 41:
     case 64: return file_size_item(record.arcs);
     case 30: return (*record.arcs.file).number;
+    case 32: return record.replacements;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;
     default: return 0;
