@@ -98,6 +98,18 @@ TEST_F(Aliases, FilesAreSharedByCoverageCountedAndTakenUpAgain) {
   EXPECT_EQ(SMTOOP(reopened.channel).file, names.file);
 }
 
+TEST_F(Aliases, AnSmtChannelLooksArcsUpInTheTableItNames) {
+  const auto made = SMTCRE("roads");
+  ASSERT_EQ(made.status, 0);
+  EXPECT_EQ(SMTGFL(made.channel, 3), 3);
+  const auto table = AKACRE();
+  AKAADD(table.channel, 3, 9);
+  set_alias_list(made.channel, table.channel);
+  EXPECT_EQ(SMTGFL(made.channel, 3), 9);
+  EXPECT_EQ(SMTGFL(made.channel, 4), 0);
+  EXPECT_EQ(SMTGFL(made.channel, 0), 0);
+}
+
 TEST_F(Aliases, RouteFilesAreFoundByCoverageAndSubclassInCapitals) {
   const auto bus = RMTCRE("city", "Bus");
   const auto rail = RMTCRE("city", "RAIL");

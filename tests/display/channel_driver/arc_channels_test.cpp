@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include "display/channels/aliases/alias_files.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/points/spatial_bins.h"
@@ -17,6 +18,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/record_files.h"
+#include "platform/vkbase/terminal.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 
@@ -82,6 +84,23 @@ TEST_F(ArcChannels, ACoveragesArcsAreReadAndFoundNearAPoint) {
   EXPECT_EQ(VALACT(made.channel, 41), static_cast<std::int32_t>(bytes));
   ACTCLS(made.channel);
   EXPECT_EQ(VALACT(made.channel, 64), 0);  // a closed file counts 0
+}
+
+TEST_F(ArcChannels, EveryArcChannelOfACoverageHoldsItsOneSmtFile) {
+  const auto first = ACTCRE("lines", 1, 5).channel;
+  const auto replacements = VALACT(first, 32);
+  ASSERT_GT(replacements, 0);
+  EXPECT_EQ(SMTOOP(replacements).coverage, (std::filesystem::current_path() / "lines").string());
+  EXPECT_EQ(VALACT(ACTCRE("lines", 1, 5).channel, 32), replacements);
+  ACTCLS(first);
+  EXPECT_EQ(ACTOPN("lines").status, 0);
+  EXPECT_EQ(VALACT(first, 32), replacements);
+}
+
+TEST_F(ArcChannels, ReadingTheArcsShowsThatItIsAtWorkAndTakesItBack) {
+  const ScriptedTerminal terminal("");
+  ASSERT_EQ(ACTCRE("lines", 1, 5).status, 0);
+  EXPECT_EQ(terminal.prompts(), "Please wait..." + std::string(14, '\b'));
 }
 
 TEST_F(ArcChannels, AttributesCarryTheArcsTopologyAndReselectByExpression) {

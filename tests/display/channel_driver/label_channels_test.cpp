@@ -7,6 +7,7 @@
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/feature_symbols.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
@@ -91,6 +92,61 @@ TEST_F(LabelChannels, SymbolsAndTextsComeFromTheItemsChosen) {
               ElementsAre("Symbolitem NOSUCH not found", "Textitem NOSUCH not found"));
   EXPECT_THAT(symbols(channel), ElementsAre(-1, -1, -1));
   EXPECT_THAT(texts(channel), ElementsAre("", "", ""));
+}
+
+TEST(Justifications, EachCodeHasItsTwoLettersAndAnyOtherTheFirst) {
+  std::vector<std::string_view> letters;
+  for (std::int32_t code = 0; code <= 13; ++code)
+    letters.push_back(XCTC2J(code));
+  EXPECT_THAT(letters, ElementsAre("LL", "LL", "LC", "LR", "CL", "CC", "CR", "UL", "UC", "UR", "LU",
+                                   "CU", "UU", "LL"));
+}
+
+TEST_F(LabelChannels, TheSymbolOfARecordTheCallerHoldsLeavesTheCacheAlone) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "DATA"), 0);
+  std::string row(static_cast<std::size_t>(VALLCT(channel, 8)), ' ');
+  ASSERT_EQ(LCTAGE(channel, 2, row).status, 0);
+  const auto shown = LCTGSR(channel, row, 0);
+  EXPECT_EQ(shown.symbol, 1010);
+  EXPECT_EQ(shown.text, "TANK");
+  EXPECT_EQ(LCTGSR(channel, row, -1).symbol, -1);
+  EXPECT_EQ(LCTGSR(channel, row, -1).status, -1);
+  ASSERT_EQ(LCTSSL(channel, "7", "'MAIN ST'"), 0);
+  EXPECT_EQ(LCTGSR(channel, row, -1).symbol, 7);  // constants need no record
+}
+
+TEST_F(LabelChannels, APutComputesNothingWhileTheClassIsSuppressed) {
+  const auto channel = created();
+  ASSERT_EQ(LCTSSL(channel, "PTS-ID", "NONE"), 0);
+  // A record of zero bytes: PTS-ID 0, where the labels' own records say 12 and 1010.
+  const std::string zeros(static_cast<std::size_t>(VALLCT(channel, 8)), '\0');
+  set_draw_flag(DrawClass::labels, 1);
+  set_suppression_flag(DrawClass::labels, 1);
+  LCTPSL(channel, 1, zeros);
+  EXPECT_EQ(LCTGSL(channel, 1, 1).symbol, 12);
+  set_suppression_flag(DrawClass::labels, 0);
+  LCTPSL(channel, 2, zeros);
+  EXPECT_EQ(LCTGSL(channel, 2, 1).symbol, 0);
+  set_draw_flag(DrawClass::labels, 0);
+}
+
+TEST_F(LabelChannels, PolygonNumbersFollowTheirRenumberingToTheLastNewOne) {
+  const auto channel = created();
+  // 1 -> 2 -> 3; 4 names itself; 5 -> 6 -> 5 comes back; 7 -> -1; 8 has no record.
+  for (const auto& [number, next] :
+       std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {4, 4}, {5, 6}, {6, 5}, {7, -1}}) {
+    write_polygon_alias(channel, number, next);
+  }
+  std::vector<std::int32_t> last;
+  for (std::int32_t n = 0; n <= 8; ++n)
+    last.push_back(LCTGPL(channel, n));
+  EXPECT_THAT(last, ElementsAre(0, 3, 3, 3, 4, 6, 5, 7, 8));
+  const auto both = LCTGP2(channel, {1, -4});
+  EXPECT_EQ(both.first, 3);
+  EXPECT_EQ(both.second, -4);
+  LCTCLS(channel);
+  EXPECT_EQ(LCTGPL(channel, 1), 1);  // suspended: its aliases are closed
 }
 
 TEST_F(LabelChannels, ReadingLeavesTheCoverageAsItWasAndReopeningFindsTheChannel) {

@@ -175,6 +175,23 @@ TEST_F(NodeDirectories, ANegativeSymbolNamesTheArcAndNodeAliasTables) {
   EXPECT_EQ(ACTNHS(channel, 2).symbol, 1);
 }
 
+TEST_F(NodeDirectories, CurrentNodesAreLookedUpInTheNodeAliasTable) {
+  const auto nodes = AKACRE().channel;
+  AKAADD(nodes, 2, 7);
+  const auto channel = star(-(1 * 10000 + nodes));
+  const auto plain = ACTCRE("star", 2, 1).channel;
+  EXPECT_EQ(ACTNGF(plain, 2), 2);
+  EXPECT_EQ(ACTNGF(channel, 2), 7);
+  EXPECT_EQ(ACTNGF(channel, 3), 3);  // the table holds 0: the node as it resolved
+  set_node_equivalent(channel, 1, 2);
+  EXPECT_EQ(ACTNGF(channel, 1), 7);
+  EXPECT_EQ(ACTNGF(channel, 0), 0);
+  const auto both = ACTGAN(channel, 1, 1);
+  EXPECT_EQ(both.arc, 1);
+  EXPECT_EQ(both.node, 2);
+  EXPECT_EQ(ACTGAN(channel, 1, 0).node, 0);
+}
+
 TEST_F(NodeDirectories, NodesAreReselectedOverTheNat) {
   const auto channel = star(1);
   auto selection = BITCRE();

@@ -12,7 +12,7 @@ using testing::IsEmpty;
 
 std::vector<std::int32_t> found_by(PointTable& table) {
   std::vector<std::int32_t> numbers;
-  while (const auto found = table.next())
+  while (const auto found = PCTNXT(table))
     numbers.push_back(found->number);
   return numbers;
 }
@@ -29,32 +29,32 @@ TEST(PointTable, TheGridOverASquareExtent) {
            {{-5, 200}, 66 * 65 + 1},
            {{0, 0}, 1},
        }) {
-    EXPECT_EQ(table.cell_of(point).cell, cell) << point.x << " " << point.y;
+    EXPECT_EQ(PCTXYC(table, point).cell, cell) << point.x << " " << point.y;
   }
 }
 
 TEST(PointTable, SearchesGoCellByCellAndNewestFirst) {
   PointTable table({0, 0, 100, 100}, 100);
-  EXPECT_EQ(table.add({10, 10}), 101);
-  EXPECT_EQ(table.add({90, 10}), 102);
-  EXPECT_EQ(table.add({10, 10.1}), 103);    // the cell of the first
-  EXPECT_EQ(table.add({10.9, 10.9}), 104);  // 1.27 from (10, 10)
-  EXPECT_EQ(table.add({50, 5}), 105);       // a row below
-  table.start_box({0, 0, 100, 100});
+  EXPECT_EQ(PCTADD(table, {10, 10}), 101);
+  EXPECT_EQ(PCTADD(table, {90, 10}), 102);
+  EXPECT_EQ(PCTADD(table, {10, 10.1}), 103);    // the cell of the first
+  EXPECT_EQ(PCTADD(table, {10.9, 10.9}), 104);  // 1.27 from (10, 10)
+  EXPECT_EQ(PCTADD(table, {50, 5}), 105);       // a row below
+  PCTBOX(table, {0, 0, 100, 100});
   // Rows 4 (y 5), 7 (y 10 and 10.1) and 8 (y 10.9: 10.9 / 1.513069 = 7.2).
   EXPECT_THAT(found_by(table), ElementsAre(105, 103, 101, 102, 104));
-  table.start_circle({10, 10}, 1);
+  PCTPNT(table, {10, 10}, 1);
   EXPECT_THAT(found_by(table), ElementsAre(103, 101));
-  table.start_box({20, 0, 60, 20});
+  PCTBOX(table, {20, 0, 60, 20});
   EXPECT_THAT(found_by(table), ElementsAre(105));
 }
 
 TEST(PointTable, AnEmptyTableFindsNothing) {
   PointTable table({0, 0, 0, 0}, 0);
-  table.start_box({-10, -10, 10, 10});
+  PCTBOX(table, {-10, -10, 10, 10});
   EXPECT_THAT(found_by(table), IsEmpty());
-  table.add_as({0, 0}, 3);
-  table.start_circle({0, 0}, 0);
+  PCTADR(table, {0, 0}, 3);
+  PCTPNT(table, {0, 0}, 0);
   EXPECT_THAT(found_by(table), ElementsAre(3));
 }
 

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
@@ -106,6 +107,19 @@ TEST_F(PolygonChannels, SymbolOptionsBelowThreeGiveThree) {
   EXPECT_EQ(PFTGTR(channel, 2).symbol, 7);
   EXPECT_EQ(PFTHIS(channel, 2), (FeatureHistory{7, 1, 0, 0}));
   EXPECT_EQ(PFTHIS(channel, 9).status, -1);
+}
+
+TEST_F(PolygonChannels, CurrentNumbersThroughTheLabelsRenumberingAndTheAliasTable) {
+  const auto plain = created("square");
+  EXPECT_EQ(PFTGFL(plain, 2), 2);
+  const auto table = AKACRE().channel;
+  AKAADD(table, 2, 20);
+  const auto channel = created("square", false, -table);
+  EXPECT_EQ(PFTGFL(channel, 2), 20);
+  EXPECT_EQ(PFTGFL(channel, 1), 0);
+  EXPECT_EQ(PFTGFL(channel, 0), 0);
+  write_polygon_alias(LCTOPN("square").channel, 1, 2);  // polygon 1 is now polygon 2
+  EXPECT_EQ(PFTGFL(channel, 1), 20);
 }
 
 TEST_F(PolygonChannels, SymbolsAndTextsFromTheLabelsAttributeTable) {

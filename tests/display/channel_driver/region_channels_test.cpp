@@ -14,6 +14,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
+#include "display/channels/labels/label_channels.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_rebuild.h"
@@ -245,6 +246,18 @@ TEST_F(RegionChannels, ARebuiltRegionHasTheOutlineAreaAndPerimeterOfItsNewMember
   ASSERT_TRUE(outline);
   EXPECT_THAT(outline->arcs, ElementsAre(step(1), step(4), step(5), step(2)));
   EXPECT_EQ(outline->box, (Box{500000, 4000000, 500200, 4000100}));
+}
+
+TEST_F(RegionChannels, AnArcWhoseSidesWereRenumberedIntoOnePolygonBoundsNothing) {
+  const auto channel = RGTCRE("map", "FF01", 1, 1, 1).channel;
+  // Region 2 is the right square, polygon 3, alone: arc 3 between it and polygon 2, arc 2 round
+  // its other three sides.
+  const auto square = RGTBPL(channel, 2);
+  EXPECT_EQ(square.status, 0);
+  EXPECT_EQ(square.area, 10000);
+  // Polygon 2 renumbered into 3: arc 3 has one polygon on both sides, and arc 2 alone is no ring.
+  write_polygon_alias(LCTOPN("map").channel, 2, 3);
+  EXPECT_EQ(RGTBPL(channel, 2).status, -6);
 }
 
 TEST_F(RegionChannels, RebuildsTheRegionsOfChosenEntriesFromATransactionOn) {

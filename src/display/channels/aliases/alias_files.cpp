@@ -4,6 +4,7 @@
 #include <bit>
 #include <set>
 
+#include "display/channels/aliases/alias_tables.h"
 #include "display/channels/manager/work_directory.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
@@ -45,6 +46,7 @@ struct AliasFileRecord {
   std::string file_name;
   std::string subclass;  ///< RMT: the route subclass in capitals, 16 characters at most
   Owned<VFile> file;
+  std::int32_t alias_list = 0;  ///< SMT: the alias table that `SMTGFL` consults; 0 none
   std::int32_t open_count = 0;
 };
 
@@ -165,6 +167,15 @@ std::int32_t RMTGNW(std::int32_t channel, std::int32_t route) {
   return follow_chain(alias_file(AliasFamily::rmt, channel), route);
 }
 
+void set_alias_list(std::int32_t channel, std::int32_t list) {
+  files_of(AliasFamily::smt).select(channel).alias_list = list;
+}
+
+std::int32_t SMTGFL(std::int32_t channel, std::int32_t arc) {
+  const auto list = files_of(AliasFamily::smt).select(channel).alias_list;
+  return list != 0 && arc != 0 ? AKAGET(list, arc) : arc;
+}
+
 std::vector<std::int32_t> successors(AliasFamily family, std::int32_t channel,
                                      std::int32_t number) {
   std::string record;
@@ -172,6 +183,19 @@ std::vector<std::int32_t> successors(AliasFamily family, std::int32_t channel,
     return {};
   }
   return words_of(record);
+}
+
+std::int32_t AMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::amt).manage(channel, op);
+}
+std::int32_t SMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::smt).manage(channel, op);
+}
+std::int32_t PMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::pmt).manage(channel, op);
+}
+std::int32_t RMTMGR(std::int32_t channel, ManagerOp op) {
+  return files_of(AliasFamily::rmt).manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -97,6 +97,13 @@ inline AliasFileNames RMTOOP(std::int32_t channel) {
 /// the same end on a chain that comes back.
 [[nodiscard]] std::int32_t RMTGNW(std::int32_t channel, std::int32_t route);
 
+/// Names the alias table through which the SMT channel's `SMTGFL` looks arcs up, as the editor
+/// does; 0 names none.
+void set_alias_list(std::int32_t channel, std::int32_t list);
+/// The alias of `arc` in the table that the SMT channel names (0 where it holds none); `arc`
+/// itself for arc 0 or when the channel names no table.
+[[nodiscard]] std::int32_t SMTGFL(std::int32_t channel, std::int32_t arc);
+
 /// The numbers that replaced `number` in the SMT (arcs) or PMT (polygons) file; none when its
 /// record cannot be read.
 [[nodiscard]] std::vector<std::int32_t> successors(AliasFamily family, std::int32_t channel,
@@ -107,5 +114,12 @@ inline std::vector<std::int32_t> SMTGNW(std::int32_t channel, std::int32_t arc) 
 inline std::vector<std::int32_t> PMTGNW(std::int32_t channel, std::int32_t polygon) {
   return successors(AliasFamily::pmt, channel, polygon);
 }
+
+/// The managers of the four families: carry out `op` on the channel's slot and answer the slot
+/// that is current afterwards.
+std::int32_t AMTMGR(std::int32_t channel, ManagerOp op);
+std::int32_t SMTMGR(std::int32_t channel, ManagerOp op);
+std::int32_t PMTMGR(std::int32_t channel, ManagerOp op);
+std::int32_t RMTMGR(std::int32_t channel, ManagerOp op);
 
 }  // namespace zor::channels

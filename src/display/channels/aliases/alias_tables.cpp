@@ -52,4 +52,8 @@ std::int32_t AKAOPN(std::int32_t channel) {
   return channel_status::ok;
 }
 
+std::int32_t AKAMGR(std::int32_t channel, ManagerOp op) {
+  return alias_tables().manage(channel, op);
+}
+
 }  // namespace zor::channels

@@ -30,4 +30,8 @@ void AKACLS(std::int32_t channel);
 /// channel not used" for channel 0.
 [[nodiscard]] std::int32_t AKAOPN(std::int32_t channel);
 
+/// The manager of the alias table channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t AKAMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -13,6 +13,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -69,6 +70,8 @@ struct ArcChannelRecord {
   std::optional<NodeTable> nodes;  ///< the arc ends, with the options that ask for nodes
   std::optional<NodeDirectory> node_directory;  ///< with those options, when there is a NAT
   std::int32_t merges = 0;                      ///< the coverage's AMT alias file
+  std::int32_t replacements = 0;                ///< the coverage's SMT alias file (item 32)
+  std::int32_t node_alias_list = 0;             ///< the alias table of the nodes; 0 none
   double tolerance = 0;                         ///< the fuzzy tolerance: how near `ACTALS` looks
   std::int32_t highest_node = 0;
   std::int32_t edit_stamp = 1;  ///< raised by an editor at each change of the arcs
@@ -149,8 +152,10 @@ std::int32_t arc_symbol(const SymbolSource& source, std::int32_t number) {
   return aliased == 0 ? 1 : aliased;
 }
 
-/// Reads the arc file to its end into the channel. False, with NONFTL, at a damaged record.
-bool read_arc_file(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
+/// The one pass over the arc file that fills the channel: each arc's state, its box in the box
+/// table and its ends in the node table. False, with NONFTL, at a damaged record.
+bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_view cover) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Arc arc;
   FeatureRead outcome = FeatureRead::ok;
@@ -161,13 +166,13 @@ bool read_arc_file(ArcChannelRecord& record, const SymbolSource& symbols, std::s
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = ArcState{1, 0, arc_symbol(symbols, number)};
     const auto box = BOXFD2(arc.points);
-    record.boxes.add(box, number);
+    BCTADD(record.boxes, box, number);
     record.extent.add(box);
     record.highest_id = std::max(record.highest_id, arc.user_id);
     record.highest_node = std::max({record.highest_node, arc.from_node, arc.to_node});
     if (record.nodes && !arc.points.empty()) {
-      record.nodes->put(arc.points.front(), arc.from_node, number);
-      record.nodes->put(arc.points.back(), arc.to_node, number);
+      NCTPUT(*record.nodes, arc.points.front(), arc.from_node, arc.points.back(), arc.to_node,
+             number);
     }
     ++record.arc_count;
   }
@@ -208,6 +213,14 @@ std::int32_t merge_file(std::string_view cover) {
   return found.status == ok ? found.channel : 0;
 }
 
+/// The coverage's SMT alias file, found or made. FATAL "Cannot open/create SMT" when neither.
+std::int32_t replacement_file(const std::string& cover) {
+  auto found = SMTOPN(cover);
+  if (found.status == no_channel) found = SMTCRE(cover);
+  if (found.status != ok) FATAL("Cannot open/create SMT");
+  return found.channel;
+}
+
 /// The last arc that `arc` was merged into, or `arc` itself.
 std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
   if (record.merges == 0) return arc;
@@ -216,7 +229,7 @@ std::int32_t merged_arc(const ArcChannelRecord& record, std::int32_t arc) {
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
-void record_state(const ArcChannelRecord& record) {
+void OOPACT(const ArcChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::arc};
   state.names[name_slot(NameSlot::b)] = record.extra.name.name;
   if (record.merges != 0) state.names[name_slot(NameSlot::h)] = AMTOOP(record.merges).file;
@@ -247,7 +260,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   auto& record = channels.current();
   record.state_value = 1;
   const auto fail = [&] {
-    channels.manage(slot, ManagerOp::reset);
+    ACTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   const auto path = channel_path(cover);
@@ -263,11 +276,12 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
       return fail();
     }
   }
-  record.boxes = BoxTable::over_coverage(*path);
+  record.boxes = BCTCRE(*path);
   const auto symbols = symbol_source(symbol);
-  if (keeps_nodes(option)) record.nodes = NodeTable::over_coverage(*path);
+  if (keeps_nodes(option)) record.nodes = NCTCRE(*path);
+  record.node_alias_list = symbols.node_aliases;
   record.double_precision = CTYPE(*path) == Precision::double_;
-  if (record.arcs.file && !read_arc_file(record, symbols, cover)) return fail();
+  if (record.arcs.file && !BCTBD1(record, symbols, cover)) return fail();
   if (record.nodes && record.arcs.file) {
     record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
   }
@@ -281,9 +295,10 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   }
   record.tolerance = fuzzy_tolerance(*path);
   record.merges = merge_file(*path);
+  record.replacements = replacement_file(*path);
   record.open_word = OpenWord::open;
   record.open_count = 1;
-  record_state(record);
+  OOPACT(record);
   return {number, ok};
 }
 
@@ -302,12 +317,16 @@ ChannelAnswer ACTOPN(std::string_view cover) {
             return false;
           }
           if (record.merges != 0) static_cast<void>(AMTOPN(record.coverage));
+          if (record.replacements != 0 && SMTOPN(record.coverage).status != ok) {
+            NONFTL("Cannot re-open the SMT file");
+            return false;
+          }
           return true;
         }
         NONFTL("Cannot re-open the %1% file for %2%", "ARC", cover);
         return false;
       },
-      [](std::int32_t slot) { arc_class().manage(slot, ManagerOp::reset); });
+      [](std::int32_t slot) { ACTMGR(slot, ManagerOp::reset); });
 }
 
 void ACTCLS(std::int32_t channel) {
@@ -317,6 +336,7 @@ void ACTCLS(std::int32_t channel) {
     record.extra.suspend();
     if (record.node_directory) record.node_directory->table().suspend();
     if (record.merges != 0) AMTCLS(record.merges);
+    if (record.replacements != 0) SMTCLS(record.replacements);
   });
 }
 
@@ -364,17 +384,17 @@ void ACTPNT(std::int32_t channel, double x, double y, double tolerance) {
   search.point = {x, y};
   search.point_search = true;
   search.squared_tolerance = tolerance * tolerance;
-  search.all_arcs = record.boxes.covered_by(search.box);
+  search.all_arcs = BCTCBX(record.boxes, search.box);
   search.candidates = Owned<Bitmap>();
   if (has_bins(record.coverage, "", BinKind::arcs)) {
     auto binned = BINSL22(record.coverage, "", BinKind::arcs, search.box);
-    record.boxes.start(search.box);
-    while (const auto arc = record.boxes.next()) {
+    BCTBOX(record.boxes, search.box, BoxSearch::scan);
+    while (const auto arc = BCTNXT(record.boxes)) {
       static_cast<void>(BITSET(*binned.selected, *arc, true));
     }
     search.candidates = std::move(binned.selected);
   } else if (!search.all_arcs) {
-    record.boxes.start(search.box);
+    BCTBOX(record.boxes, search.box, BoxSearch::scan);
   }
   search.cursor = 1;
 }
@@ -389,7 +409,7 @@ ArcRead ACTNXT(std::int32_t channel, std::int32_t mode) {
       if (candidate == 0) return {.status = failed};
     } else if (search.all_arcs) {
       candidate = search.cursor;
-    } else if (const auto next = record.boxes.next()) {
+    } else if (const auto next = BCTNXT(record.boxes)) {
       candidate = *next;
     } else {
       return {.status = failed};
@@ -457,6 +477,18 @@ std::int32_t ACTNA2(std::int32_t channel, std::int32_t node) {
   return record.node_directory->resolve(node);
 }
 
+ArcAndNode ACTGAN(std::int32_t channel, std::int32_t arc, std::int32_t node) {
+  return {ACTGAL(channel, arc), ACTNA2(channel, node)};
+}
+
+std::int32_t ACTNGF(std::int32_t channel, std::int32_t node) {
+  const auto& record = arc_class().select(channel);
+  if (record.node_alias_list == 0 || node < 1) return node;
+  const auto resolved = record.node_directory ? record.node_directory->resolve(node) : node;
+  const auto aliased = AKAGET(record.node_alias_list, resolved);
+  return aliased == 0 ? resolved : aliased;
+}
+
 void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b) {
   auto& record = arc_class().select(channel);
   if (record.node_directory) record.node_directory->join(a, b);
@@ -493,7 +525,7 @@ std::int32_t ACTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 }
 
 void ACTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (draw_flag(DrawClass::arcs) == 0) return;
+  if (!puts_symbols(DrawClass::arcs)) return;
   put_symbols(arc_class().select(channel).symbols, number, row);
 }
 
@@ -506,6 +538,7 @@ std::int32_t ACTNSL(std::int32_t channel, std::string_view symbol, std::string_v
 }
 
 void ACTPNL(std::int32_t channel, std::int32_t node, std::string_view row) {
+  if (suppression_flag(DrawClass::arcs) != 0) return;
   put_symbols(arc_class().select(channel).node_symbols, node, row);
 }
 
@@ -565,6 +598,7 @@ std::int32_t VALACT(std::int32_t channel, std::int32_t item) {
     case 41:
     case 64: return file_size_item(record.arcs);
     case 30: return (*record.arcs.file).number;
+    case 32: return record.replacements;
     case 40: return record.double_precision ? 1 : 0;
     case 70: return record.state_value;
     default: return 0;
@@ -624,25 +658,28 @@ ArcReselection ACTNRS(std::int32_t channel, SelectionMode mode, std::string_view
   return {outcome.selected, outcome.status};
 }
 
-std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
+/// The node search of the channel's node table at (x, y) within its tolerance: arcs under their
+/// last merge, those deleted or replaced left out.
+template <class Search>
+auto search_nodes(std::int32_t channel, double x, double y, std::int32_t most, Search&& search) {
   auto& record = arc_class().select(channel);
-  std::vector<ArcEnd> found;
-  if (!record.nodes || most < 1) return found;
-  for (const auto& end : record.nodes->near({x, y}, record.tolerance)) {
-    const auto arc = merged_arc(record, end.arc);
+  using Found =
+      decltype(search(std::declval<const NodeTable&>(), NodeSearch{}, ArcAlias{}, ArcExcluded{}));
+  if (!record.nodes) return Found{};
+  const auto alias = [&record](std::int32_t arc) { return merged_arc(record, arc); };
+  const auto removed = [&record](std::int32_t arc) {
     const auto* state = record.state_of(arc);
-    if (state != nullptr && state->mark > 0) continue;  // deleted or replaced
-    found.push_back({arc, end.node});
-    if (std::ssize(found) >= most) break;
-  }
-  return found;
+    return state != nullptr && state->mark > 0;
+  };
+  return search(*record.nodes, NodeSearch{{x, y}, record.tolerance, most}, alias, removed);
+}
+
+std::vector<ArcEnd> ACTNGN(std::int32_t channel, double x, double y, std::int32_t most) {
+  return search_nodes(channel, x, y, most, NCTNOD);
 }
 
 std::vector<std::int32_t> ACTALS(std::int32_t channel, double x, double y, std::int32_t most) {
-  std::vector<std::int32_t> arcs;
-  for (const auto& end : ACTNGN(channel, x, y, most))
-    arcs.push_back(end.arc);
-  return arcs;
+  return search_nodes(channel, x, y, most, NCTALT);
 }
 
 std::int32_t ACTNNW(std::int32_t channel) { return ++arc_class().select(channel).highest_node; }
@@ -680,5 +717,7 @@ std::int32_t ACTFCH(std::string_view cover) {
   const auto* record = arc_class().on_coverage(channel_path(cover));
   return record != nullptr ? record->edit_stamp : -1;
 }
+
+std::int32_t ACTMGR(std::int32_t channel, ManagerOp op) { return arc_class().manage(channel, op); }
 
 }  // namespace zor::channels

@@ -86,6 +86,16 @@ struct NodeHistory {
 [[nodiscard]] NodeHistory ACTNHS(std::int32_t channel, std::int32_t node);
 /// The node that `node` now is; `node` itself without a directory or below 1.
 [[nodiscard]] std::int32_t ACTNA2(std::int32_t channel, std::int32_t node);
+struct ArcAndNode {
+  std::int32_t arc = 0;
+  std::int32_t node = 0;
+};
+/// `ACTGAL` of the arc and `ACTNA2` of the node in one call.
+[[nodiscard]] ArcAndNode ACTGAN(std::int32_t channel, std::int32_t arc, std::int32_t node);
+/// The node that `node` now is, looked up in the node alias table that the creation's symbol
+/// option named; where that table holds 0 the resolved node. `node` itself below 1 or without
+/// such a table.
+[[nodiscard]] std::int32_t ACTNGF(std::int32_t channel, std::int32_t node);
 /// Makes node `a` stand for node `b` (a node equivalence), unless both are one node already.
 void ACTNJN(std::int32_t channel, std::int32_t a, std::int32_t b);
 /// Sets the node equivalence of `from` as an editor writes it: `from` is now `to`.
@@ -96,10 +106,6 @@ void set_arc_edit_stamp(std::int32_t channel, std::int32_t stamp);
 /// Reads an arc without the cache, its nodes resolved through the node directory.
 [[nodiscard]] ArcRead ACTGTN(std::int32_t channel, std::int32_t number);
 
-struct ArcEnd {
-  std::int32_t arc = 0;
-  std::int32_t node = 0;
-};
 /// The arcs with an end node within the channel's fuzzy tolerance of (x, y), at most `most`,
 /// cell by cell and within a cell the newest first: each as the arc it was last merged into,
 /// with the node number, arcs deleted or replaced left out. None for a channel made without
@@ -172,5 +178,9 @@ struct ArcReselection {
 
 /// The edit stamp of the arc channel on the coverage, open or suspended; -1 when there is none.
 [[nodiscard]] std::int32_t ACTFCH(std::string_view cover);
+
+/// The manager of the arc channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t ACTMGR(std::int32_t channel, ManagerOp op);
 
 }  // namespace zor::channels

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "display/channels/aliases/alias_tables.h"
+#include "display/channels/manager/progress_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 
@@ -25,6 +26,7 @@ std::optional<NodeDirectory> NodeDirectory::read(std::string_view cover,
   nodes.record_length_ = zor::record_length(*table);
   std::string row(static_cast<std::size_t>(std::max(nodes.record_length_, 12)), '\0');
   nodes.records_.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+  const ProgressText waiting;
   for (std::int32_t r = 1; r <= rows; ++r) {
     if (DABGET(*table, r, row) != ReadStatus::ok) FATAL("Error reading NAT");
     nodes.highest_id_ =

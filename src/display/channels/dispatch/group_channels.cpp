@@ -289,7 +289,7 @@ void take_memberships(GroupChannelRecord& record, std::int32_t member_channel, s
   return true;
 }
 
-void release_slot(std::int32_t slot) { group_class().manage(slot, ManagerOp::reset); }
+void release_slot(std::int32_t slot) { GCTMGR(slot, ManagerOp::reset); }
 
 /// Gives each member class's channel the member's symbol and text items again.
 void select_member_symbols(std::int32_t channel) {
@@ -504,6 +504,10 @@ std::int32_t VALGCT(std::int32_t channel, std::int32_t item) {
     case 8: return group_record_length;
     default: return 0;
   }
+}
+
+std::int32_t GCTMGR(std::int32_t channel, ManagerOp op) {
+  return group_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -86,4 +86,8 @@ struct GroupRead {
 /// (4).
 [[nodiscard]] std::int32_t VALGCT(std::int32_t channel, std::int32_t item);
 
+/// The manager of the group channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t GCTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -35,18 +35,6 @@ constexpr std::int32_t attribute_buffer_length = 4096;
   }
 }
 
-/// The message of a non-logical value, for the classes that reselect through their attribute
-/// records alone.
-[[nodiscard]] std::optional<std::string_view> record_class_message(FeatureClassCode code) {
-  switch (code) {
-    case section: return "EXPRESSION NOT OF TYPE LOGICAL (SCTRES)";
-    case route: return "EXPRESSION NOT OF TYPE LOGICAL (RCTRES)";
-    case region: return "EXPRESSION NOT OF TYPE LOGICAL (RGTRES)";
-    case group: return "EXPRESSION NOT OF TYPE LOGICAL (GCTRES)";
-    default: return std::nullopt;
-  }
-}
-
 /// Sections, routes, regions and groups: each live feature's attribute record is evaluated, a
 /// table-side selection counting for the live features alone. Without any attribute table, none
 /// is selected and the status is -100.
@@ -79,6 +67,30 @@ constexpr std::int32_t attribute_buffer_length = 4096;
 
 }  // namespace
 
+Reselection SCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                   std::int32_t count, Bitmap selection) {
+  return reselect_records(section, channel, mode, expression, count, selection,
+                          "EXPRESSION NOT OF TYPE LOGICAL (SCTRES)");
+}
+
+Reselection RCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                   std::int32_t count, Bitmap selection) {
+  return reselect_records(route, channel, mode, expression, count, selection,
+                          "EXPRESSION NOT OF TYPE LOGICAL (RCTRES)");
+}
+
+Reselection RGTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                   std::int32_t count, Bitmap selection) {
+  return reselect_records(region, channel, mode, expression, count, selection,
+                          "EXPRESSION NOT OF TYPE LOGICAL (RGTRES)");
+}
+
+Reselection GCTRES(std::int32_t channel, SelectionMode mode, std::string_view expression,
+                   std::int32_t count, Bitmap selection) {
+  return reselect_records(group, channel, mode, expression, count, selection,
+                          "EXPRESSION NOT OF TYPE LOGICAL (GCTRES)");
+}
+
 Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mode,
                    std::string_view expression, Bitmap selection) {
   const auto count = std::max(VALFCT(code, channel, 9), VALFCT(code, channel, 3));
@@ -97,8 +109,14 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
   } else if (code == polygon) {
     const auto polygons = PFTRES(channel, mode, expression, count, selection);
     outcome = {count, polygons.selected, polygons.status};
-  } else if (const auto message = record_class_message(code)) {
-    outcome = reselect_records(code, channel, mode, expression, count, selection, *message);
+  } else if (code == section) {
+    outcome = SCTRES(channel, mode, expression, count, selection);
+  } else if (code == route) {
+    outcome = RCTRES(channel, mode, expression, count, selection);
+  } else if (code == region) {
+    outcome = RGTRES(channel, mode, expression, count, selection);
+  } else if (code == group) {
+    outcome = GCTRES(channel, mode, expression, count, selection);
   } else if (has_own_reselection(code)) {
     outcome.feature_count = count;
     outcome.status = reselect_feature_channel(static_cast<std::int32_t>(code), channel,

@@ -28,6 +28,19 @@ struct Reselection {
 [[nodiscard]] Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mode,
                                  std::string_view expression, Bitmap selection);
 
+/// The reselections of sections, routes, regions and groups: each live feature's attribute
+/// record evaluated, a table-side selection counting for the live features alone; none selected
+/// and status -100 without any attribute table. An evaluation that gives neither 0 nor 1 ends
+/// the command with FATAL "EXPRESSION NOT OF TYPE LOGICAL (SCTRES)" and its kin.
+[[nodiscard]] Reselection SCTRES(std::int32_t channel, SelectionMode mode,
+                                 std::string_view expression, std::int32_t count, Bitmap selection);
+[[nodiscard]] Reselection RCTRES(std::int32_t channel, SelectionMode mode,
+                                 std::string_view expression, std::int32_t count, Bitmap selection);
+[[nodiscard]] Reselection RGTRES(std::int32_t channel, SelectionMode mode,
+                                 std::string_view expression, std::int32_t count, Bitmap selection);
+[[nodiscard]] Reselection GCTRES(std::int32_t channel, SelectionMode mode,
+                                 std::string_view expression, std::int32_t count, Bitmap selection);
+
 /// The reselection of the classes without one of their own, over the records that `FCTAGE`
 /// reads. An evaluation that gives neither 0 nor 1 ends the command with FATAL.
 [[nodiscard]] Reselection FCTRES2(FeatureClassCode code, std::int32_t channel, SelectionMode mode,

@@ -11,6 +11,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/feature_symbols.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
@@ -102,12 +103,13 @@ std::optional<Label> read_label(LabelChannelRecord& record, std::int32_t number)
 
 /// Reads the label file to its end into the channel. False, with NONFTL, at a damaged record.
 bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::string_view cover) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Label label;
   FeatureRead outcome = FeatureRead::ok;
   while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
     record.link_flag = record.link_flag || label.polygon > 0;
-    record.points.add_as(label.point, number);
+    PCTADR(record.points, label.point, number);
     const auto aliased = symbol < 0 ? AKAGET(-symbol, number) : 0;
     const auto label_symbol = symbol >= 1 ? symbol : (aliased == 0 ? 1 : aliased);
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
@@ -140,21 +142,27 @@ void open_attributes(LabelChannelRecord& record) {
   record.table.hold(std::move(table));
 }
 
+/// The end of the polygon-alias chain from `start` (1 or more): a number the file does not hold,
+/// a value below 1, one naming itself and one already met end it at the last new number.
+std::int32_t follow_polygon_aliases(const LabelChannelRecord& record, std::int32_t start) {
+  std::int32_t a = start;
+  std::unordered_set<std::int32_t> met{a};
+  while (static_cast<std::size_t>(a) <= record.polygon_aliases.size()) {
+    const auto next = record.polygon_aliases[a - 1];
+    if (next < 1 || !met.insert(next).second) break;
+    a = next;
+  }
+  return a;
+}
+
 /// The attribute record of label `number`: its polygon word when the labels link to polygons
 /// (the number itself past the offset when that word is unset), followed through the polygon
-/// aliases, each number met once.
+/// aliases.
 std::int32_t attribute_number(LabelChannelRecord& record, std::int32_t number,
                               const LabelState& state) {
   std::int32_t a = number;
   if (record.link_flag) a = state.polygon >= 1 ? state.polygon : state.offset + number;
-  std::unordered_set<std::int32_t> met;
-  while (a > 0 && static_cast<std::size_t>(a) <= record.polygon_aliases.size() &&
-         met.insert(a).second) {
-    const auto next = record.polygon_aliases[a - 1];
-    if (next < 1) break;
-    a = next;
-  }
-  return a;
+  return a > 0 ? follow_polygon_aliases(record, a) : a;
 }
 
 ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std::span<char> into) {
@@ -166,7 +174,7 @@ ReadStatus read_attribute_record(LabelChannelRecord& record, std::int32_t a, std
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
-void record_state(const LabelChannelRecord& record) {
+void OOPLCT(const LabelChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::label};
   state.names[name_slot(NameSlot::b)] = record.extra.name.name;
   state.word(1) = record.number_word;
@@ -193,7 +201,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.state_value = 1;
   const auto path = channel_path(cover);
   const auto fail = [&] {
-    channels.manage(slot, ManagerOp::reset);
+    LCTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   if (!path) {
@@ -208,7 +216,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
       return fail();
     }
   }
-  record.points = PointTable::over_coverage(*path, 0);
+  record.points = PCTCRE(*path, 0);
   record.double_precision = CTYPE(*path) == Precision::double_;
   if (record.labels.file && !read_label_file(record, symbol, cover)) return fail();
   if (option == 1) open_attributes(record);
@@ -223,7 +231,7 @@ ChannelAnswer LCTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   record.offset = record.main_attributes - record.highest();
   record.open_word = OpenWord::open;
   record.open_count = 1;
-  record_state(record);
+  OOPLCT(record);
   return {number, ok};
 }
 
@@ -242,7 +250,7 @@ ChannelAnswer LCTOPN(std::string_view cover) {
         NONFTL("Cannot re-open the %1% file for %2%", "LAB", cover);
         return false;
       },
-      [](std::int32_t slot) { label_class().manage(slot, ManagerOp::reset); });
+      [](std::int32_t slot) { LCTMGR(slot, ManagerOp::reset); });
 }
 
 void LCTCLS(std::int32_t channel) {
@@ -283,6 +291,29 @@ std::int32_t LCTPOL(std::int32_t channel, std::int32_t number) {
   if (state == nullptr) return 0;
   const auto label = read_label(record, number);
   return label && label->polygon > 0 ? label->polygon : state->polygon;
+}
+
+std::int32_t LCTGPL(std::int32_t channel, std::int32_t number) {
+  auto& channels = label_class();
+  LCTMGR(channel, ManagerOp::select_unchecked);
+  const auto& record = channels.current();
+  if (number < 1) return 0;
+  if (record.open_word != OpenWord::open) return number;
+  return follow_polygon_aliases(record, number);
+}
+
+PolygonPair LCTGP2(std::int32_t channel, PolygonPair numbers) {
+  if (numbers.first >= 1) numbers.first = LCTGPL(channel, numbers.first);
+  if (numbers.second >= 1) numbers.second = LCTGPL(channel, numbers.second);
+  return numbers;
+}
+
+void write_polygon_alias(std::int32_t channel, std::int32_t number, std::int32_t next) {
+  auto& record = label_class().select(channel);
+  if (number < 1) return;
+  auto& aliases = record.polygon_aliases;
+  if (static_cast<std::size_t>(number) > aliases.size()) aliases.resize(number, 0);
+  aliases[number - 1] = next;
 }
 
 AttributeAnswer LCTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
@@ -331,10 +362,10 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   record.states.emplace_back(LabelState{state, 0, symbol, label.polygon, record.offset});
   const auto number = record.highest();
   record.added_labels.push_back(label);
-  record.points.add_as(label.point, number);
+  PCTADR(record.points, label.point, number);
   record.highest_id = std::max(record.highest_id, label.user_id);
   ++record.label_count;
-  if (number == record.main_count + 1) record_state(record);
+  if (number == record.main_count + 1) OOPLCT(record);
   return number;
 }
 
@@ -347,11 +378,9 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
   auto& record = label_class().select(channel);
   if (!record.table.open() && !record.extra.open()) return 0;
   if (!record.extra.open()) {
-    const auto name = temporary_table_name();
-    auto extra = DABDEF(name, *record.table.table);
-    if (!extra) FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
-    record.extra.name = name;
-    record.extra.hold(std::move(extra));
+    if (!record.extra.make_extra_of(record.table)) {
+      FATAL("Cannot create extra %1% file for %2%", "PAT", record.coverage);
+    }
   }
   if (mode != 1) {
     ++record.added_attributes;
@@ -375,8 +404,19 @@ std::int32_t LCTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 }
 
 void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (draw_flag(DrawClass::labels) == 0) return;
+  if (!puts_symbols(DrawClass::labels)) return;
   put_symbols(label_class().select(channel).symbols, number, row);
+}
+
+FeatureSymbol LCTGSR(std::int32_t channel, std::string_view row, std::int32_t status) {
+  const auto& settings = label_class().select(channel).symbols;
+  const bool reads = settings.symbol.kind == SymbolSource::Kind::item ||
+                     settings.text.kind == TextSource::Kind::item;
+  if (reads && status < 0) return {no_symbol, {}, status};
+  FeatureSymbol shown;
+  if (settings.symbol_wanted()) shown.symbol = symbol_of(settings.symbol, row);
+  if (settings.text_wanted()) shown.text = label_text_of(settings.text, row);
+  return shown;
 }
 
 FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number, std::int32_t default_symbol) {
@@ -456,6 +496,10 @@ LabelReselection LCTRES(std::int32_t channel, SelectionMode mode, std::string_vi
 std::int32_t LCTFCH(std::string_view cover) {
   const auto* record = label_class().on_coverage(channel_path(cover));
   return record != nullptr ? record->edit_stamp : -1;
+}
+
+std::int32_t LCTMGR(std::int32_t channel, ManagerOp op) {
+  return label_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -50,6 +50,21 @@ struct LabelRead {
 /// one its state was made with; 0 for a label the channel does not hold.
 [[nodiscard]] std::int32_t LCTPOL(std::int32_t channel, std::int32_t number);
 
+/// The polygon that polygon `number` became: the end of its chain in the channel's polygon
+/// aliases (a chain coming back ends at the last new number); 0 below 1, and `number` itself
+/// while the channel is suspended.
+[[nodiscard]] std::int32_t LCTGPL(std::int32_t channel, std::int32_t number);
+
+struct PolygonPair {
+  std::int32_t first = 0;
+  std::int32_t second = 0;
+};
+/// Both numbers through `LCTGPL`; numbers below 1 stay as they are.
+[[nodiscard]] PolygonPair LCTGP2(std::int32_t channel, PolygonPair numbers);
+
+/// Records, as the editor does when it renumbers polygons, that polygon `number` is now `next`.
+void write_polygon_alias(std::int32_t channel, std::int32_t number, std::int32_t next);
+
 struct AttributeAnswer {
   std::int32_t length = 0;
   std::int32_t status = 0;  ///< 0; 1 replaced; -1 unreadable label; -10 no attribute record
@@ -86,6 +101,11 @@ void LCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 [[nodiscard]] FeatureSymbol LCTGSL(std::int32_t channel, std::int32_t number,
                                    std::int32_t default_symbol);
 
+/// The symbol and text of a label from its attribute record `row`, which the caller read with
+/// `status`; the channel's cache is left as it is. A failing status is answered, with no symbol,
+/// when an item would have to be read.
+[[nodiscard]] FeatureSymbol LCTGSR(std::int32_t channel, std::string_view row, std::int32_t status);
+
 /// The box of the labels.
 [[nodiscard]] Box LCTBND(std::int32_t channel);
 
@@ -107,5 +127,9 @@ struct LabelReselection {
 /// The edit stamp of the label channel on the coverage, open or suspended; -1 when there is
 /// none.
 [[nodiscard]] std::int32_t LCTFCH(std::string_view cover);
+
+/// The manager of the label channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t LCTMGR(std::int32_t channel, ManagerOp op);
 
 }  // namespace zor::channels

@@ -6,6 +6,7 @@
 
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/manager/channel_states.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
 #include "platform/vkbase/messages.h"
@@ -63,6 +64,7 @@ Box box_of(const Link& link) {
 /// channel of the links before the cut.
 bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
                     std::span<const LinkWords> side_words) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Link link;
   FeatureRead outcome = FeatureRead::ok;
@@ -72,13 +74,13 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
                           ? side_words[static_cast<std::size_t>(number) - 1]
                           : LinkWords{};
     record.states[number - 1] = LinkState{1, 0, symbol_of(symbol, number), side};
-    record.boxes.add(box_of(link), number);
+    BCTADD(record.boxes, box_of(link), number);
     ++record.link_count;
   }
   return outcome == FeatureRead::end;
 }
 
-void record_state(const LinkChannelRecord& record) {
+void OOPLNT(const LinkChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::link};
   state.word(9) = -1;
   write_channel_state(state);
@@ -94,13 +96,13 @@ ChannelAnswer LNTCRE(std::string_view cover, std::int32_t symbol,
   auto& record = channels.current();
   const auto fail = [&](std::string_view form) {
     NONFTL(form, "LINK", cover);
-    channels.manage(slot, ManagerOp::reset);
+    LNTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   const auto path = channel_path(cover);
   if (!path) return fail("Cannot open the %1% file for %2%");
   record.coverage = *path;
-  record.boxes = BoxTable::over_coverage(*path);
+  record.boxes = BCTCRE(*path);
   if (LNKEXI(*path)) {
     record.links.file = LNKOPN(*path);
     if (!record.links.file) return fail("Cannot open the %1% file for %2%");
@@ -110,7 +112,7 @@ ChannelAnswer LNTCRE(std::string_view cover, std::int32_t symbol,
   }
   record.open_word = OpenWord::open;
   record.open_count = 1;
-  record_state(record);
+  OOPLNT(record);
   return {number, ok};
 }
 
@@ -124,7 +126,7 @@ ChannelAnswer LNTOPN(std::string_view cover) {
         NONFTL("Cannot re-open the %1% file for %2%", "LINK", cover);
         return false;
       },
-      [](std::int32_t slot) { link_class().manage(slot, ManagerOp::reset); });
+      [](std::int32_t slot) { LNTMGR(slot, ManagerOp::reset); });
 }
 
 void LNTCLS(std::int32_t channel) {
@@ -158,7 +160,7 @@ LinkHistory LNTHIS(std::int32_t channel, std::int32_t number) {
 std::int32_t VALLNT(std::int32_t channel, std::int32_t item) {
   auto& channels = link_class();
   if (item == 75) {
-    channels.manage(channel, ManagerOp::select_unchecked);
+    LNTMGR(channel, ManagerOp::select_unchecked);
     return channels.current().open_word == OpenWord::open ? 1 : 0;
   }
   if (item == 100) return channels.current_slot();
@@ -173,5 +175,7 @@ std::int32_t VALLNT(std::int32_t channel, std::int32_t item) {
     default: return 0;
   }
 }
+
+std::int32_t LNTMGR(std::int32_t channel, ManagerOp op) { return link_class().manage(channel, op); }
 
 }  // namespace zor::channels

@@ -54,4 +54,8 @@ struct LinkHistory {
 /// (0), 30 the link file, 31 the extra link file (0), 70 the state value, 75 whether open.
 [[nodiscard]] std::int32_t VALLNT(std::int32_t channel, std::int32_t item);
 
+/// The manager of the link channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t LNTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -14,6 +14,11 @@ std::array<std::int32_t, drawing_classes>& flags() {
   return words;
 }
 
+std::array<std::int32_t, drawing_classes>& suppressions() {
+  static std::array<std::int32_t, drawing_classes> words{};
+  return words;
+}
+
 /// The state value that the editing module gives the features it makes.
 constexpr std::int32_t edited_state = 32010;
 
@@ -23,6 +28,18 @@ std::int32_t draw_flag(DrawClass drawing) { return flags()[static_cast<std::size
 
 void set_draw_flag(DrawClass drawing, std::int32_t value) {
   flags()[static_cast<std::size_t>(drawing)] = value;
+}
+
+std::int32_t suppression_flag(DrawClass drawing) {
+  return suppressions()[static_cast<std::size_t>(drawing)];
+}
+
+void set_suppression_flag(DrawClass drawing, std::int32_t value) {
+  suppressions()[static_cast<std::size_t>(drawing)] = value;
+}
+
+bool puts_symbols(DrawClass drawing) {
+  return draw_flag(drawing) != 0 && suppression_flag(drawing) == 0;
 }
 
 void FCTGRF(std::int32_t value) {

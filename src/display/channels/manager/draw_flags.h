@@ -26,6 +26,16 @@ inline void RCTGRF(std::int32_t value) { set_draw_flag(DrawClass::routes, value)
 inline void PFTGRF(std::int32_t value) { set_draw_flag(DrawClass::polygons, value); }
 inline void RGTGRF(std::int32_t value) { set_draw_flag(DrawClass::regions, value); }
 
+/// The suppression flag of one class: while it is set, the class's put routines compute nothing
+/// and its attribute reads leave related tables alone. 0 at start.
+[[nodiscard]] std::int32_t suppression_flag(DrawClass drawing);
+void set_suppression_flag(DrawClass drawing, std::int32_t value);
+inline void RCTSLP(std::int32_t flag) { set_suppression_flag(DrawClass::routes, flag); }
+
+/// Whether a put routine of the class computes symbols and texts: its draw flag is set and its
+/// suppression flag is not.
+[[nodiscard]] bool puts_symbols(DrawClass drawing);
+
 /// What the editing module is asked: codes 0 to 3 answer 0, code 4 (the state value of edited
 /// features) 32010. Any other code ends the command with FATAL "Bad CODE (VALZED)".
 [[nodiscard]] std::int32_t VALZED(std::int32_t code);

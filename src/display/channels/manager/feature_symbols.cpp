@@ -1,6 +1,7 @@
 #include "display/channels/manager/feature_symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "display/channels/manager/editing_hooks.h"
@@ -158,6 +159,13 @@ FeatureSymbol get_symbols(SymbolSettings& settings, std::int32_t feature,
   if (settings.symbol_wanted()) shown.symbol = settings.cached_symbol;
   if (settings.text_wanted()) shown.text = settings.label_text;
   return shown;
+}
+
+std::string_view XCTC2J(std::int32_t justification) {
+  static constexpr std::array<std::string_view, 12> letters{"LL", "LC", "LR", "CL", "CC", "CR",
+                                                            "UL", "UC", "UR", "LU", "CU", "UU"};
+  if (justification < 1 || justification > std::ssize(letters)) return letters[0];
+  return letters[static_cast<std::size_t>(justification - 1)];
 }
 
 }  // namespace zor::channels

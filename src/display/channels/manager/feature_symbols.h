@@ -83,4 +83,8 @@ struct FeatureSymbol {
                                         std::int32_t default_symbol, std::int32_t record_length,
                                         const std::function<std::int32_t(std::span<char>)>& read);
 
+/// The two letters of an annotation's justification code: 1 "LL", 2 "LC", 3 "LR", 4 "CL",
+/// 5 "CC", 6 "CR", 7 "UL", 8 "UC", 9 "UR", 10 "LU", 11 "CU", 12 "UU"; "LL" for any other code.
+[[nodiscard]] std::string_view XCTC2J(std::int32_t justification);
+
 }  // namespace zor::channels

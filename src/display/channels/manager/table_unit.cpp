@@ -1,6 +1,9 @@
 #include "display/channels/manager/table_unit.h"
 
+#include "display/channels/manager/progress_text.h"
+#include "display/channels/manager/work_directory.h"
 #include "platform/vkbase/names.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
 
 namespace zor::channels {
@@ -10,6 +13,17 @@ namespace {
 constexpr std::size_t max_name_length = 128;
 
 }  // namespace
+
+bool TableUnit::make_extra_of(const TableUnit& model) {
+  if (!model.open()) return false;
+  const ProgressText waiting;
+  auto made_name = temporary_table_name();
+  auto made = DABDEF(made_name, *model.table);
+  if (!made) return false;
+  name = std::move(made_name);
+  hold(std::move(made));
+  return true;
+}
 
 std::optional<std::string> channel_path(std::string_view table) {
   const auto given = trim(table);

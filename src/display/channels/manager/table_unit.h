@@ -35,6 +35,9 @@ struct TableUnit {
     hold(std::move(reopened));
     return true;
   }
+  /// Makes this the extra table of `model`: a table of its items in the work directory, while
+  /// the progress text shows. False when `model` is closed or the table cannot be made.
+  bool make_extra_of(const TableUnit& model);
   void suspend() {
     if (number > 0) {
       static_cast<void>(table.close());

@@ -1,11 +1,11 @@
 // The box table of a channel: the box of every feature, coarsened to a 4096 by 4096 grid over the
 // coverage's extent, so that a search rejects most features with four small comparisons before
-// any feature record is read.
+// any feature record is read. The table is held by its channel and lives as long as it does.
 //
-//   auto boxes = BoxTable::over_coverage(cover);
-//   boxes.add(BOXFD2(arc.points), number);
-//   boxes.start(search_box);
-//   while (const auto feature = boxes.next()) ...
+//   auto boxes = BCTCRE(cover);
+//   BCTADD(boxes, BOXFD2(arc.points), number);
+//   BCTBOX(boxes, search_box, BoxSearch::scan);
+//   while (const auto feature = BCTNXT(boxes)) ...
 #pragma once
 
 #include <cstdint>
@@ -18,31 +18,23 @@
 
 namespace zor::channels {
 
+/// How `BCTBOX` starts a search: walking the boxes in the order they were added, or first
+/// gathering their features into a bitmap that is then walked in number order.
+enum class BoxSearch { scan, bitmap };
+
 class BoxTable {
  public:
-  /// Over the coverage's bounds; without them WARN "No BND for %1%, Defaulting to -1,-1 1,1".
-  [[nodiscard]] static BoxTable over_coverage(std::string_view cover);
   explicit BoxTable(Box extent);
   BoxTable() : BoxTable(Box{-1, -1, 1, 1}) {}
 
-  void add(const Box& box, std::int32_t feature);
   void reserve(std::size_t boxes) { boxes_.reserve(boxes); }
 
-  /// Whether the table's extent lies inside `box`.
-  [[nodiscard]] bool covered_by(const Box& box) const;
-
-  /// Starts a walk over the features whose grid boxes meet `box`, in the order they were added.
-  void start(const Box& box);
-  /// Makes `next` walk the features set in (a copy of) `features` instead, in number order, until
-  /// its end or the next `start`.
-  void walk(Bitmap features);
-  /// The next feature of the walk; none at its end. Boxes added after the end are picked up by
-  /// the next call.
-  [[nodiscard]] std::optional<std::int32_t> next();
-
-  /// Clears `into` and sets in it the feature of every box that meets `box`; of every box when
-  /// `box` covers the whole grid.
-  void select_meeting(const Box& box, Bitmap into) const;
+  friend void BCTADD(BoxTable& table, const Box& box, std::int32_t feature);
+  friend void BCTBOX(BoxTable& table, const Box& box, BoxSearch mode);
+  friend void BCTSBM(BoxTable& table, Bitmap features);
+  friend std::optional<std::int32_t> BCTNXT(BoxTable& table);
+  friend void BCTGBM(const BoxTable& table, const Box& box, Bitmap into);
+  friend bool BCTCBX(const BoxTable& table, const Box& box);
 
  private:
   struct GridBox {
@@ -57,6 +49,8 @@ class BoxTable {
   [[nodiscard]] std::int16_t grid_y(double y) const;
   [[nodiscard]] GridBox grid(const Box& box) const;
   [[nodiscard]] static bool meets(const GridBox& box, const GridBox& query);
+  [[nodiscard]] static bool whole_grid(const GridBox& box);
+  void gather_scan();
 
   Box extent_;
   double scale_x_ = 1;
@@ -64,8 +58,32 @@ class BoxTable {
   std::vector<Entry> boxes_;
   GridBox query_{0, 0, 0, 0};
   std::size_t cursor_ = 0;
-  Owned<Bitmap> walk_;            ///< what `walk` was given
+  Owned<Bitmap> walk_;            ///< what `BCTSBM` was given or `BCTBOX` gathered
   std::int32_t walk_cursor_ = 0;  ///< the next feature to try; 0 while no walk goes on
 };
+
+/// A table over the coverage's bounds; without them WARN "No BND for %1%, Defaulting to -1,-1
+/// 1,1".
+[[nodiscard]] BoxTable BCTCRE(std::string_view cover);
+
+/// Appends the box of `feature`.
+void BCTADD(BoxTable& table, const Box& box, std::int32_t feature);
+
+/// Starts a search for the features whose grid boxes meet `box`. A bitmap search over the whole
+/// grid walks every feature number, also those of which no box was stored.
+void BCTBOX(BoxTable& table, const Box& box, BoxSearch mode);
+/// Makes `BCTNXT` walk the features set in (a copy of) `features`, in number order, until its
+/// end or the next `BCTBOX`.
+void BCTSBM(BoxTable& table, Bitmap features);
+/// The next feature of the search; none at its end. Boxes added after the end of a scan are
+/// picked up by the next call.
+[[nodiscard]] std::optional<std::int32_t> BCTNXT(BoxTable& table);
+
+/// Clears `into` and sets in it the feature of every box that meets `box`; of every box when
+/// `box` covers the whole grid.
+void BCTGBM(const BoxTable& table, const Box& box, Bitmap into);
+
+/// Whether the table's extent lies inside `box`.
+[[nodiscard]] bool BCTCBX(const BoxTable& table, const Box& box);
 
 }  // namespace zor::channels

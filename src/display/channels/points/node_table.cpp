@@ -4,7 +4,7 @@
 
 namespace zor::channels {
 
-NodeTable NodeTable::over_coverage(std::string_view cover) {
+NodeTable NCTCRE(std::string_view cover) {
   return NodeTable(BNDGET(cover).value_or(Box{-1, -1, 1, 1}));
 }
 
@@ -20,27 +20,49 @@ NodeTable::NodeTable(Box bounds) : heads_(max_cells, 0) {
 void NodeTable::put(Point point, std::int32_t node, std::int32_t arc) {
   if (node < 1) return;
   auto& head = heads_[cell_of(point).cell - 1];
-  ends_.push_back({{point, node, arc}, head});
+  ends_.push_back({point, node, arc, head});
   head = static_cast<std::int32_t>(ends_.size());
 }
 
-std::vector<NodeTable::End> NodeTable::near(Point centre, double distance) const {
-  std::vector<End> found;
-  const auto first = cell_of({centre.x - distance, centre.y - distance});
-  const auto last = cell_of({centre.x + distance, centre.y + distance});
-  const double squared = distance * distance;
+void NCTPUT(NodeTable& table, Point first, std::int32_t first_node, Point second,
+            std::int32_t second_node, std::int32_t arc) {
+  table.put(first, first_node, arc);
+  table.put(second, second_node, arc);
+}
+
+std::vector<ArcEnd> NCTNOD(const NodeTable& table, const NodeSearch& search, const ArcAlias& alias,
+                           const ArcExcluded& excluded) {
+  std::vector<ArcEnd> found;
+  if (search.most < 1) return found;
+  const auto [x, y] = search.centre;
+  const auto first = table.cell_of({x - search.distance, y - search.distance});
+  const auto last = table.cell_of({x + search.distance, y + search.distance});
+  const double squared = search.distance * search.distance;
+  const auto columns = table.grid_.columns();
   for (auto row = first.row; row <= last.row; ++row) {
     for (auto column = first.column; column <= last.column; ++column) {
-      for (auto key = heads_[grid_.columns() * (row - 1) + column - 1]; key > 0;) {
-        const auto& entry = ends_[key - 1];
-        const double x = centre.x - entry.end.point.x;
-        const double y = centre.y - entry.end.point.y;
-        if (x * x + y * y <= squared) found.push_back(entry.end);
+      for (auto key = table.heads_[columns * (row - 1) + column - 1]; key > 0;) {
+        const auto& entry = table.ends_[key - 1];
         key = entry.next;
+        const auto arc = alias(entry.arc);
+        if (excluded(arc)) continue;
+        const double dx = x - entry.point.x;
+        const double dy = y - entry.point.y;
+        if (dx * dx + dy * dy > squared) continue;
+        found.push_back({arc, entry.node});
+        if (std::ssize(found) >= search.most) return found;
       }
     }
   }
   return found;
+}
+
+std::vector<std::int32_t> NCTALT(const NodeTable& table, const NodeSearch& search,
+                                 const ArcAlias& alias, const ArcExcluded& excluded) {
+  std::vector<std::int32_t> arcs;
+  for (const auto& end : NCTNOD(table, search, alias, excluded))
+    arcs.push_back(end.arc);
+  return arcs;
 }
 
 }  // namespace zor::channels

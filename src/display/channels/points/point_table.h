@@ -1,10 +1,10 @@
 // The point table of a channel: a bucket grid of at most 4368 cells over a coverage's extent that
 // finds the points (tics, labels) inside a box or near a position without reading every feature.
 //
-//   auto points = PointTable::over_coverage(cover, 0);
-//   points.add({x, y});                         // number 1, then 2 ...
-//   points.start_circle({x, y}, 10);
-//   while (const auto found = points.next()) use(found->number);
+//   auto points = PCTCRE(cover, 0);
+//   PCTADD(points, {x, y});                     // number 1, then 2 ...
+//   PCTPNT(points, {x, y}, 10);
+//   while (const auto found = PCTNXT(points)) use(found->number);
 //
 // A search visits only the cells that its box, or the circle's bounding square, touches; it
 // returns the points cell by cell, row after row, and within a cell the newest first.
@@ -24,34 +24,25 @@ class PointTable {
  public:
   static constexpr std::int32_t max_cells = 4368;
 
-  /// A grid over the coverage's bounds, or over (-1, -1) to (1, 1) when it has none. Points are
-  /// handed out as their count plus `number_base`.
-  [[nodiscard]] static PointTable over_coverage(std::string_view cover, std::int32_t number_base);
+  /// A grid over `bounds`; points are handed out as their count plus `number_base`.
   PointTable(Box bounds, std::int32_t number_base);
   PointTable() : PointTable(Box{-1, -1, 1, 1}, 0) {}
 
-  /// Adds a point and answers its number.
-  std::int32_t add(Point point);
-  /// Adds a point under a number of the caller's, which becomes the count of points.
-  void add_as(Point point, std::int32_t number);
-
   using Cell = CellGrid::Cell;
-  /// The cell of a position. Positions outside the extent fall in its border cells; the last
-  /// column and row take only what lies at or beyond the maximum.
-  [[nodiscard]] Cell cell_of(Point point) const;
-
-  void start_box(const Box& box);
-  void start_circle(Point centre, double distance);
-
   struct Found {
     Point point;
     std::int32_t number = 0;
   };
-  /// The next point of the search; none once it is exhausted.
-  [[nodiscard]] std::optional<Found> next();
 
   [[nodiscard]] std::int32_t columns() const { return grid_.columns(); }
   [[nodiscard]] std::int32_t rows() const { return grid_.rows(); }
+
+  friend std::int32_t PCTADD(PointTable& table, Point point);
+  friend void PCTADR(PointTable& table, Point point, std::int32_t number);
+  friend Cell PCTXYC(const PointTable& table, Point point);
+  friend void PCTBOX(PointTable& table, const Box& box);
+  friend void PCTPNT(PointTable& table, Point centre, double distance);
+  friend std::optional<Found> PCTNXT(PointTable& table);
 
  private:
   struct Entry {
@@ -81,5 +72,24 @@ class PointTable {
   std::vector<std::int32_t> heads_;  ///< by cell from 1, at index cell - 1
   Search search_;
 };
+
+/// A table over the coverage's bounds, or over (-1, -1) to (1, 1) when it has none; its points
+/// are numbered from `number_base` + 1.
+[[nodiscard]] PointTable PCTCRE(std::string_view cover, std::int32_t number_base);
+
+/// Adds a point and answers its number.
+std::int32_t PCTADD(PointTable& table, Point point);
+/// Adds a point under a number of the caller's, which becomes the count of points.
+void PCTADR(PointTable& table, Point point, std::int32_t number);
+
+/// The cell of a position. Positions outside the extent fall in its border cells; the last
+/// column and row take only what lies at or beyond the maximum.
+[[nodiscard]] PointTable::Cell PCTXYC(const PointTable& table, Point point);
+
+/// Starts a search of the points inside `box`, or within `distance` of `centre` (inclusive).
+void PCTBOX(PointTable& table, const Box& box);
+void PCTPNT(PointTable& table, Point centre, double distance);
+/// The next point of the search; none once it is exhausted.
+[[nodiscard]] std::optional<PointTable::Found> PCTNXT(PointTable& table);
 
 }  // namespace zor::channels

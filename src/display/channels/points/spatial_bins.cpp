@@ -64,8 +64,23 @@ std::optional<BinHeader> read_header(VFile file) {
   return header;
 }
 
+/// An open bin file with its header.
+struct BinFile {
+  Owned<VFile> file;
+  BinHeader header;
+};
+
+/// Opens the bin file and reads its header; none when either fails.
+std::optional<BinFile> BINOPN(const std::string& path) {
+  auto file = VOPEN(path, FileAccess::read);
+  if (!file) return std::nullopt;
+  const auto header = read_header(*file);
+  if (!header) return std::nullopt;
+  return BinFile{std::move(file), *header};
+}
+
 /// The node table; none when it cannot be read or is no list of pairs.
-std::optional<std::vector<TreeNode>> read_nodes(VFile file) {
+std::optional<std::vector<TreeNode>> BINHDR(VFile file) {
   std::string bytes;
   if (VREADR(file, 1, bytes) != RecordStatus::ok || bytes.size() % 8 != 0) return std::nullopt;
   ByteReader in(bytes, std::endian::big);
@@ -121,9 +136,9 @@ std::int32_t take_items(VFile file, const TreeNode& node, const BinHeader& heade
   return taken;
 }
 
-/// Walks the tree from the root, depth first.
-std::int32_t search_tree(VFile file, const std::vector<TreeNode>& nodes, const BinHeader& header,
-                         const GridBox& query, Bitmap selected) {
+/// Walks the tree from the root, depth first, setting the features met; answers their count.
+std::int32_t BINSEA(VFile file, const std::vector<TreeNode>& nodes, const BinHeader& header,
+                    const GridBox& query, Bitmap selected) {
   struct Pending {
     std::size_t node;
     GridBox box;
@@ -162,23 +177,23 @@ bool has_bins(std::string_view cover, std::string_view subclass, BinKind kind) {
 BinSelection BINSL22(std::string_view cover, std::string_view subclass, BinKind kind,
                      const Box& box) {
   BinSelection selection{BITCRE()};
-  const auto file = VOPEN(bin_path(cover, subclass, kind), FileAccess::read);
-  const auto header = file ? read_header(*file) : std::nullopt;
-  const auto nodes = header ? read_nodes(*file) : std::nullopt;
+  const auto bins = BINOPN(bin_path(cover, subclass, kind));
+  const auto nodes = bins ? BINHDR(*bins->file) : std::nullopt;
   if (!nodes) {
     static_cast<void>(BITNOT(*selection.selected));
     return selection;
   }
-  selection.total = header->total;
-  switch (BOXCMP(box, header->extent)) {
+  const auto& header = bins->header;
+  selection.total = header.total;
+  switch (BOXCMP(box, header.extent)) {
     case BoxRelation::within:
-      selection.count = header->total;
+      selection.count = header.total;
       static_cast<void>(BITNOT(*selection.selected));
       break;
     case BoxRelation::apart: break;
     case BoxRelation::overlapping:
       selection.count =
-          search_tree(*file, *nodes, *header, query_box(box, header->extent), *selection.selected);
+          BINSEA(*bins->file, *nodes, header, query_box(box, header.extent), *selection.selected);
       break;
   }
   return selection;

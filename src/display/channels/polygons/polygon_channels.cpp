@@ -10,6 +10,7 @@
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/points/box_table.h"
@@ -42,6 +43,7 @@ struct PolygonChannelRecord {
   std::int32_t label_channel = 0;    ///< negated while the channel is suspended
   std::int32_t arc_channel = 0;
   std::int32_t pmt_channel = 0;
+  std::int32_t alias_list = 0;  ///< the alias table that the symbol option named; 0 none
   /// Whether the polygons were in step with arcs and labels, by transaction.
   std::map<std::int32_t, std::int32_t> step_states;
   std::vector<FuzzyDangle> fuzzy_dangles;
@@ -99,6 +101,7 @@ std::int32_t symbol_of(std::int32_t option, std::int32_t number) {
 /// Reads the polygon file to its end into the channel. False at a damaged record: a cut file is
 /// no channel of the polygons before the cut.
 bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
+  const ProgressText waiting;
   std::int32_t number = 0;
   Polygon polygon;
   FeatureRead outcome = FeatureRead::ok;
@@ -106,7 +109,7 @@ bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
     if (polygon.arcs.empty() || polygon.arcs.front().arc == 0) record.universe = number;
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = PolygonState{1, 0, symbol_of(symbol, number)};
-    record.boxes.add(polygon.box, number);
+    BCTADD(record.boxes, polygon.box, number);
   }
   return outcome == FeatureRead::end;
 }
@@ -124,7 +127,7 @@ std::int32_t record_length_of(const PolygonChannelRecord& record) {
 }
 
 /// Writes the channel's record into the coverage's file of channel states.
-void record_state(const PolygonChannelRecord& record) {
+void OOPPFT(const PolygonChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::polygon};
   state.word(10) = record.universe;
   write_channel_state(state);
@@ -195,7 +198,7 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
     NONFTL(form, "PAL", cover);
     LCTCLS(labels);
     ACTCLS(arcs);
-    channels.manage(slot, ManagerOp::reset);
+    PFTMGR(slot, ManagerOp::reset);
     return ChannelAnswer{number, failed};
   };
   constexpr std::string_view cannot_open = "Cannot open the %1% file for %2%";
@@ -206,8 +209,9 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
     if (!record.polygons.file) return fail(cannot_open);
   }
   record.centroids.file = CNTOPN(*path);
-  record.boxes = BoxTable::over_coverage(*path);
+  record.boxes = BCTCRE(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
+  if (symbol < 0) record.alias_list = -symbol;
   if (record.polygons.file && !read_polygon_file(record, symbol)) {
     return fail("Cannot read the %1% file for %2%");
   }
@@ -221,7 +225,7 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
   record.open_word = OpenWord::open;
   record.open_count = 1;
   record.step_states[1] = 1;
-  record_state(record);
+  OOPPFT(record);
   PFTFDP(number, 1, -1.0, -1.0);
   return {number, ok};
 }
@@ -250,7 +254,7 @@ ChannelAnswer PFTOPN(std::string_view cover, StepCheck check) {
         return true;
       },
       [&](std::int32_t slot) {
-        if (!polygons_missing) polygon_class().manage(slot, ManagerOp::reset);
+        if (!polygons_missing) PFTMGR(slot, ManagerOp::reset);
       });
   if (opened.status == failed) opened.status = refused;
   if (opened.status == ok && check == StepCheck::refuse &&
@@ -300,7 +304,7 @@ PolygonRead PFTGTR(std::int32_t channel, std::int32_t number) {
   }
   if (read.label_count > 0 && record.label_channel > 0) {
     const auto label = LCTGTR(record.label_channel, centroid.labels.front());
-    polygon_class().manage(channel, ManagerOp::select);
+    PFTMGR(channel, ManagerOp::select);
     if (label.status >= 0) read.label = centroid.labels.front();
   }
   return read;
@@ -311,7 +315,7 @@ AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number, std::span<char
   if (record.label_channel <= 0) return {0, inactive};
   const auto labels = record.label_channel;
   const auto answer = LCTAGE(labels, -number, into);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   if (answer.status >= 0) {
     PFTPSL(channel, number,
            std::string_view(into.data(), std::min<std::size_t>(into.size(), answer.length)));
@@ -322,19 +326,27 @@ AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number, std::span<char
 std::int32_t PFTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
   auto& record = polygon_class().select(channel);
   const auto table = attribute_table_of(record);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   return select_symbols(polygon_class().current().symbols, table, symbol, text);
 }
 
+std::int32_t PFTGFL(std::int32_t channel, std::int32_t number) {
+  const auto& record = polygon_class().select(channel);
+  if (record.alias_list == 0 || number == 0) return number;
+  const auto list = record.alias_list;
+  const auto renumbered = record.label_channel > 0 ? LCTGPL(record.label_channel, number) : number;
+  return AKAGET(list, renumbered);
+}
+
 void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
-  if (draw_flag(DrawClass::polygons) == 0) return;
+  if (!puts_symbols(DrawClass::polygons)) return;
   put_symbols(polygon_class().select(channel).symbols, number, row);
 }
 
 FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number) {
   auto& record = polygon_class().select(channel);
   const auto length = std::max(record_length_of(record), 1);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   auto& symbols = polygon_class().current().symbols;
   return get_symbols(symbols, number, no_symbol, length, [&](std::span<char> row) {
     const auto flag = draw_flag(DrawClass::polygons);
@@ -352,7 +364,7 @@ PolygonReselection PFTRES(std::int32_t channel, SelectionMode mode, std::string_
   if (mode == SelectionMode::fresh) static_cast<void>(BITCLR(selection));
   const auto table = attribute_table_of(record);
   const auto length = std::max(record_length_of(record), 1);
-  polygon_class().manage(channel, ManagerOp::select);
+  PFTMGR(channel, ManagerOp::select);
   const auto flag = draw_flag(DrawClass::polygons);
   PFTGRF(0);
   std::string row(static_cast<std::size_t>(length), ' ');
@@ -395,7 +407,7 @@ std::int32_t VALPFT(std::int32_t channel, std::int32_t item) {
     case 16: {
       if (labels <= 0) return 0;
       const auto answer = VALLCT(labels, item);
-      polygon_class().manage(channel, ManagerOp::select);
+      PFTMGR(channel, ManagerOp::select);
       return answer;
     }
     case 11: return record.number_word;
@@ -460,6 +472,10 @@ FuzzyDangle PFTFDG(std::int32_t channel, std::int32_t transaction) {
   if (found == history.rend()) return {transaction, -1, -1};
   history.erase(found.base(), history.end());
   return history.back();
+}
+
+std::int32_t PFTMGR(std::int32_t channel, ManagerOp op) {
+  return polygon_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

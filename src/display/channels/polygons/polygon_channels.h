@@ -75,6 +75,10 @@ struct PolygonRead {
                                   std::string_view text);
 /// Computes the symbol and text of a polygon from its attribute record, while the class draws.
 void PFTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
+/// The polygon that polygon `number` now is: with the alias table that the creation's symbol
+/// option named, its renumbering through the label channel (`LCTGPL`) looked up there (0 where
+/// the table holds none); else, and for 0, `number` itself.
+[[nodiscard]] std::int32_t PFTGFL(std::int32_t channel, std::int32_t number);
 /// The symbol and text of a polygon, read when they are not cached; the attribute read's status
 /// when it fails.
 [[nodiscard]] FeatureSymbol PFTGSL(std::int32_t channel, std::int32_t number);
@@ -128,5 +132,9 @@ void PFTFDP(std::int32_t channel, std::int32_t transaction, double fuzzy, double
 /// The values of the last entry at or before `transaction` (later entries are dropped); -1 and -1
 /// when none is.
 [[nodiscard]] FuzzyDangle PFTFDG(std::int32_t channel, std::int32_t transaction);
+
+/// The manager of the polygon channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t PFTMGR(std::int32_t channel, ManagerOp op);
 
 }  // namespace zor::channels

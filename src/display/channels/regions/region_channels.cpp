@@ -10,6 +10,7 @@
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/polygons/polygon_channels.h"
@@ -136,11 +137,14 @@ void open_attributes(RegionChannelRecord& record, std::string_view cover) {
 }
 
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
-void read_regions(RegionChannelRecord& record, std::int32_t symbol) {
-  if (!record.table.open()) return;
+/// False when a record cannot be read: a damaged table is no channel of the regions before it.
+bool read_regions(RegionChannelRecord& record, std::int32_t symbol) {
+  if (!record.table.open()) return true;
+  const ProgressText waiting;
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   Polygon outline;
-  for (std::int32_t r = 1; DABGET(*record.table.table, r, row) == ReadStatus::ok; ++r) {
+  ReadStatus read = ReadStatus::ok;
+  for (std::int32_t r = 1; (read = DABGET(*record.table.table, r, row)) == ReadStatus::ok; ++r) {
     record.regions.push_back({1, 0, region_symbol(symbol, r), 0});
     ++record.live_count;
     if (record.id_item) {
@@ -149,9 +153,10 @@ void read_regions(RegionChannelRecord& record, std::int32_t symbol) {
     }
     if (record.boxes && record.outlines &&
         PALRDR(*record.outlines, r, outline) == FeatureRead::ok) {
-      record.boxes->add(outline.box, r);
+      BCTADD(*record.boxes, outline.box, r);
     }
   }
+  return read != ReadStatus::failed;
 }
 
 [[nodiscard]] std::int32_t alias_file(ChannelAnswer opened,
@@ -191,7 +196,7 @@ void take_arcs_and_labels(RegionChannelRecord& record, std::string_view cover) {
   record.label_channel = labels.channel;
 }
 
-void record_state(const RegionChannelRecord& record) {
+void OOPRGT(const RegionChannelRecord& record) {
   ChannelState state{.coverage = record.coverage, .kind = StateKind::region};
   state.subclass = record.subclass;
   state.names[name_slot(NameSlot::a)] = record.extra.name.name;
@@ -280,25 +285,29 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto& path = record.coverage;
   if (!take_members(record, topology)) {
     INFORM("The RXP file is corrupt for region.%1% of %2%", record.subclass, record.coverage);
-    channels.manage(slot, ManagerOp::reset);
+    RGTMGR(slot, ManagerOp::reset);
     return {number, region_status::corrupt_members};
   }
   open_attributes(record, cover);
   if (!record.id_item || !record.number_item) {
     FATAL("Region.%1% of %2% has a corrupted PAT", record.subclass, cover);
   }
-  if (option >= 1) record.boxes = BoxTable::over_coverage(path);
+  if (option >= 1) record.boxes = BCTCRE(path);
   record.outlines = PALOPN3(path, record.subclass);
   record.outline_count = record.outlines ? PALREC(*record.outlines) : 0;
   if (record.outline_count != record.main_count) {
     const auto sub = record.subclass;
-    channels.manage(slot, ManagerOp::reset);
+    RGTMGR(slot, ManagerOp::reset);
     ERROR("Number of features and attributes do not agree for region.%1% of %2%", sub, cover);
   }
   record.flag = flag == 1;
   record.polygon_topology = topology;
   record.selection = BITCRE();
-  read_regions(record, symbol);
+  if (!read_regions(record, symbol)) {
+    NONFTL("Cannot read the %1% file for %2%", "RGN", cover);
+    RGTMGR(slot, ManagerOp::reset);
+    return {number, failed};
+  }
   record.pmt = alias_file(PMTOPN(path), PMTCRE, path, "Cannot create the PMT");
   record.smt = alias_file(SMTOPN(path), SMTCRE, path, "Cannot create the SMT");
   take_polygons(record, cover);
@@ -306,7 +315,7 @@ ChannelAnswer RGTCRE(std::string_view cover, std::string_view subclass, std::int
   record.open_word = OpenWord::open;
   record.open_count = 1;
   RGTUDN(number);
-  record_state(channels.select(number));
+  OOPRGT(channels.select(number));
   return {number, ok};
 }
 
@@ -360,6 +369,10 @@ std::int32_t VALRGT(std::int32_t channel, std::int32_t item) {
     case 70: return record.edit_stamp;
     default: return 0;
   }
+}
+
+std::int32_t RGTMGR(std::int32_t channel, ManagerOp op) {
+  return region_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -65,6 +65,9 @@ struct RegionSymbol {
   std::int32_t second_word = 0;
 };
 [[nodiscard]] RegionSymbol RGTGSL(std::int32_t channel, std::int32_t number);
+/// Computes the symbol and text of a region, and keeps the second word of its attribute record,
+/// from that record while the class draws, unless they are cached.
+void RGTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 /// The region's history: written in, deleted in, its carried word as the symbol.
 [[nodiscard]] FeatureHistory RGTHIS(std::int32_t channel, std::int32_t number);
 
@@ -147,5 +150,9 @@ struct ArcBox {
 /// 40 double precision; 65 polygon topology; 66 whether in step with the polygons and arcs; 67 the
 /// highest SUBCLASS-ID; 70 the edit stamp.
 [[nodiscard]] std::int32_t VALRGT(std::int32_t channel, std::int32_t item);
+
+/// The manager of the region channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t RGTMGR(std::int32_t channel, ManagerOp op);
 
 }  // namespace zor::channels

@@ -8,6 +8,7 @@
 
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/arcs/arc_channels.h"
+#include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_channels.h"
@@ -147,27 +148,37 @@ struct SideArc {
   std::int32_t direction = -1;
 };
 
-/// The pieces of a region, joined where two members share an arc.
-class Components {
- public:
-  std::int32_t add() {
-    roots_.push_back(static_cast<std::int32_t>(roots_.size()) + 1);
-    return roots_.back();
-  }
-  std::int32_t root(std::int32_t c) {
-    while (roots_[static_cast<std::size_t>(c - 1)] != c)
-      c = roots_[static_cast<std::size_t>(c - 1)];
-    return c;
-  }
-  void join(std::int32_t a, std::int32_t b) {
-    const auto ra = root(a);
-    const auto rb = root(b);
-    roots_[static_cast<std::size_t>(std::max(ra, rb) - 1)] = std::min(ra, rb);
-  }
+/// The pieces of a region, joined where two members share an arc: for component c (from 1) the
+/// component it was joined to, itself for a root.
+using Components = std::vector<std::int32_t>;
 
- private:
-  std::vector<std::int32_t> roots_;
-};
+/// A new component, its own root.
+std::int32_t ALNEW2(Components& components) {
+  components.push_back(static_cast<std::int32_t>(components.size()) + 1);
+  return components.back();
+}
+
+/// The root of component `c`.
+std::int32_t ALGET2(const Components& components, std::int32_t c) {
+  while (components[static_cast<std::size_t>(c - 1)] != c)
+    c = components[static_cast<std::size_t>(c - 1)];
+  return c;
+}
+
+/// Joins the components of `a` and `b` under the smaller root, pointing every component on both
+/// paths at it.
+void ALIAS2(Components& components, std::int32_t a, std::int32_t b) {
+  const auto root = std::min(ALGET2(components, a), ALGET2(components, b));
+  for (const auto start : {a, b}) {
+    for (auto c = start; c != root;) {
+      auto& link = components[static_cast<std::size_t>(c - 1)];
+      const auto next = link;
+      link = root;
+      if (next == c) break;
+      c = next;
+    }
+  }
+}
 
 /// The sides of the walked region's polygons; none when an arc or node cannot be resolved.
 [[nodiscard]] std::optional<std::vector<SideArc>> sides_of_walk(std::int32_t channel,
@@ -175,11 +186,10 @@ class Components {
                                                                 Components& components) {
   std::vector<SideArc> sides;
   for (auto next = RGTNXP(channel); next.status == ok; next = RGTNXP(channel)) {
-    const auto component = components.add();
+    const auto component = ALNEW2(components);
     for (const auto& entry : next.outline.arcs) {
-      const auto arc = ACTGAL(arcs, std::abs(entry.arc));
+      const auto [arc, node] = ACTGAN(arcs, std::abs(entry.arc), std::abs(entry.node));
       if (arc == 0) continue;
-      const auto node = ACTNA2(arcs, std::abs(entry.node));
       const auto ends = ACTHSN(arcs, arc);
       SideArc side{component, arc, ends.from_node, ends.to_node, -1};
       if (node == side.second_node) std::swap(side.first_node, side.second_node);
@@ -192,6 +202,51 @@ class Components {
     }
   }
   return sides;
+}
+
+/// Whether two polygon numbers of an arc's sides are one polygon now, through the label channel's
+/// renumbering when the region has one.
+[[nodiscard]] bool same_polygon(std::int32_t labels, std::int32_t left, std::int32_t right) {
+  if (labels <= 0) return left == right;
+  const auto now = LCTGP2(labels, {left, right});
+  return now.first == now.second;
+}
+
+/// The region's pieces and sums.
+struct RegionPieces {
+  std::map<std::int32_t, std::vector<polygons::ArcSide>> pieces;  ///< by root component
+  polygons::Measures sums;
+};
+
+/// Takes the sides in arc order: an arc met twice lies between two members, joins their pieces
+/// and is no boundary; every other arc, unless one polygon lies on both its sides now, adds its
+/// measures and goes to its piece.
+RegionPieces RXAWT(std::int32_t channel, std::int32_t arcs, std::span<const SideArc> sides,
+                   Components& components) {
+  std::vector<SideArc> kept;
+  for (const auto& side : sides) {
+    if (!kept.empty() && kept.back().arc == side.arc) {
+      ALIAS2(components, kept.back().component, side.component);
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(side);
+  }
+  RegionPieces found;
+  const auto labels = region_class().select(channel).label_channel;
+  for (const auto& side : kept) {
+    const auto read = ACTGTR(arcs, side.arc);
+    if (read.status < 0) FATAL("Cannot read arc for region");
+    // An arc with one polygon on both sides dangles inside a member: no part of the outline.
+    if (same_polygon(labels, read.arc.left_polygon, read.arc.right_polygon)) continue;
+    const auto along = polygons::MEASUR(read.arc.points);
+    const auto share = side.direction == 1 ? along.reversed() : along;
+    found.sums += share;
+    found.pieces[ALGET2(components, side.component)].push_back(
+        {side.arc, side.first_node, side.second_node, 0,
+         side.direction == 1 ? polygons::Side::left : polygons::Side::right, share.area});
+  }
+  return found;
 }
 
 /// Whether the arcs of a piece close into rings: as many of them leave every node as arrive.
@@ -249,30 +304,7 @@ RegionBoundary RGTBPL(std::int32_t channel, std::int32_t number) {
     return boundary;
   }
   std::ranges::stable_sort(*sides, {}, &SideArc::arc);
-  // An arc met twice lies between two members: it joins their pieces and is no boundary.
-  std::vector<SideArc> kept;
-  for (const auto& side : *sides) {
-    if (!kept.empty() && kept.back().arc == side.arc) {
-      components.join(kept.back().component, side.component);
-      kept.pop_back();
-      continue;
-    }
-    kept.push_back(side);
-  }
-  std::map<std::int32_t, std::vector<polygons::ArcSide>> pieces;
-  polygons::Measures sums;
-  for (const auto& side : kept) {
-    const auto read = ACTGTR(arcs, side.arc);
-    if (read.status < 0) FATAL("Cannot read arc for region");
-    // An arc with one polygon on both sides dangles inside a member: no part of the outline.
-    if (read.arc.left_polygon == read.arc.right_polygon) continue;
-    const auto along = polygons::MEASUR(read.arc.points);
-    const auto share = side.direction == 1 ? along.reversed() : along;
-    sums += share;
-    pieces[components.root(side.component)].push_back(
-        {side.arc, side.first_node, side.second_node, 0,
-         side.direction == 1 ? polygons::Side::left : polygons::Side::right, share.area});
-  }
+  const auto [pieces, sums] = RXAWT(channel, arcs, *sides, components);
   for (const auto& [root, piece] : pieces) {
     if (!rings_close(piece)) {
       boundary.status = open_rings;

@@ -53,6 +53,11 @@ using namespace channel_status;
                     words->deleted > 0 ? -words->deleted : words->written, ok};
   if (!read) answer.status = region_status::no_table;
   if (answer.state < 0) answer.status = inactive;
+  if (answer.status >= 0) {
+    RGTPSL(channel, n,
+           std::string_view(into.data(),
+                            std::min(into.size(), static_cast<std::size_t>(answer.length))));
+  }
   return answer;
 }
 
@@ -60,12 +65,9 @@ using namespace channel_status;
 /// items, which creation already gave it when there is no main table).
 void ensure_extra_table(RegionChannelRecord& record) {
   if (record.extra.open()) return;
-  record.extra.name = temporary_table_name();
-  auto extra = DABDEF(record.extra.name, *record.table.table);
-  if (!extra) {
+  if (!record.extra.make_extra_of(record.table)) {
     FATAL("Cannot create extra RGN file for  region.%1% of %2%", record.subclass, record.coverage);
   }
-  record.extra.hold(std::move(extra));
 }
 
 [[nodiscard]] bool double_precision(const RegionChannelRecord& record) {
@@ -93,6 +95,14 @@ RegionRead RGTGTR(std::int32_t channel, std::int32_t number, std::span<char> rec
 
 RegionRead RGTGTP(std::int32_t channel, std::int32_t number, std::span<char> record) {
   return read_region(channel, number, record, false);
+}
+
+void RGTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::regions)) return;
+  auto& record = region_class().select(channel);
+  if (number == record.symbols.cached_feature) return;
+  record.cached_id = static_cast<std::int32_t>(DABDEC(row, {5, 4, ItemType::binary}).number);
+  put_symbols(record.symbols, number, row);
 }
 
 RegionSymbol RGTGSL(std::int32_t channel, std::int32_t number) {
@@ -182,7 +192,7 @@ void RGTPPL(std::int32_t channel, std::int32_t number, const Polygon& outline) {
                                               std::min(outline.arcs.size(), Polygon::page_size)));
   record.outline_in_progress = number;
   // A channel made without a box table keeps no boxes: none goes to another channel's table.
-  if (record.boxes) record.boxes->add(outline.box, number);
+  if (record.boxes) BCTADD(*record.boxes, outline.box, number);
   record.highest_extra_outline = std::max(record.highest_extra_outline, number);
 }
 

@@ -6,7 +6,9 @@
 #include "display/channels/aliases/alias_tables.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/manager/channel_states.h"
+#include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
+#include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/sections/section_record.h"
@@ -61,9 +63,10 @@ void find_identifier_items(RouteSystemRecord& record, TableHandle table) {
 }
 
 /// The subclass's table of the class, or else an extra one with the class's standard items; then
-/// a feature for every record of the table. `each` sees every record read.
+/// a feature for every record of the table. `each` sees every record read. False when a record
+/// cannot be read: a damaged table is no channel of the features before it.
 template <class Each>
-void take_features(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
+bool take_features(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
                    const RouteSystemTexts& texts, std::int32_t symbol, Each&& each) {
   if (auto table = DABOAT(record.coverage, feature_class, record.subclass)) {
     record.main_count = zor::record_count(*table);
@@ -83,14 +86,26 @@ void take_features(RouteSystemRecord& record, FeatureClass feature_class, std::s
   }
   if (!record.id_item || !record.number_item) FATAL(texts.corrupted, record.subclass, cover);
   record.selection = BITCRE();
-  if (!record.table.open()) return;
+  if (!record.table.open()) return true;
+  const ProgressText waiting;
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
-  for (std::int32_t r = 1; DABGET(*record.table.table, r, row) == ReadStatus::ok; ++r) {
+  ReadStatus read = ReadStatus::ok;
+  for (std::int32_t r = 1; (read = DABGET(*record.table.table, r, row)) == ReadStatus::ok; ++r) {
     record.features.push_back({1, 0, feature_symbol(symbol, r), 0});
     ++record.live_count;
     record.highest_id = std::max(record.highest_id, identifier_of(record, row));
     each(row);
   }
+  return read != ReadStatus::failed;
+}
+
+/// Frees the slot of a creation whose table cannot be read, with NONFTL.
+template <class Record>
+ChannelAnswer unreadable_table(ChannelClass<Record>& channels, std::int32_t number,
+                               std::string_view table, std::string_view cover) {
+  NONFTL("Cannot read the %1% file for %2%", table, cover);
+  channels.manage(number, ManagerOp::reset);
+  return {number, failed};
 }
 
 void resume_tables(RouteSystemRecord& record, FeatureClass feature_class, std::string_view cover,
@@ -144,19 +159,29 @@ void take_arcs(SectionChannelRecord& record, std::string_view cover) {
   return sections.channel;
 }
 
-void record_state(const RouteSystemRecord& record, StateKind kind) {
+/// The state record that sections and routes share: the extra table and the counts.
+ChannelState route_system_state(const RouteSystemRecord& record, StateKind kind) {
   ChannelState state{.coverage = record.coverage, .kind = kind};
   state.subclass = record.subclass;
   state.names[name_slot(NameSlot::a)] = record.extra.name.name;
-  if (kind == StateKind::section && record.rmt > 0) {
-    state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
-  }
   state.word(1) = word_of(record.number_item);
   state.word(3) = record.main_count;
   state.word(4) = record.count();
   state.word(5) = record.count();
   state.word(11) = word_of(record.id_item);
+  return state;
+}
+
+/// Writes a section channel's record, with its route measure file.
+void OOPSCT(const RouteSystemRecord& record) {
+  auto state = route_system_state(record, StateKind::section);
+  if (record.rmt > 0) state.names[name_slot(NameSlot::c)] = RMTOOP(record.rmt).file;
   write_channel_state(state);
+}
+
+/// Writes a route channel's record.
+void OOPRCT(const RouteSystemRecord& record) {
+  write_channel_state(route_system_state(record, StateKind::route));
 }
 
 /// Reads every section, which carries those whose arcs were replaced over to the new arcs, until a
@@ -243,11 +268,13 @@ ChannelAnswer SCTCRE(std::string_view cover, std::string_view subclass, std::int
   auto& record = *taken.record;
   record.flag = flag == 1;
   const ItemDescriptor arc_word{5, 4, ItemType::binary};
-  take_features(record, FeatureClass::section, cover, section_texts, symbol == 0 ? 1 : symbol,
-                [&](std::string_view row) {
-                  const auto arc = static_cast<std::int32_t>(DABDEC(row, arc_word).number);
-                  if (arc > 0) record.arcs_with_sections.insert(arc);
-                });
+  const bool read = take_features(record, FeatureClass::section, cover, section_texts,
+                                  symbol == 0 ? 1 : symbol, [&](std::string_view row) {
+                                    const auto arc =
+                                        static_cast<std::int32_t>(DABDEC(row, arc_word).number);
+                                    if (arc > 0) record.arcs_with_sections.insert(arc);
+                                  });
+  if (!read) return unreadable_table(channels, number, "SEC", cover);
   record.rmt = route_file(record);
   take_arcs(record, cover);
   record.open_word = OpenWord::open;
@@ -255,7 +282,7 @@ ChannelAnswer SCTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto routes = route_of(cover, record.subclass, option, flag, route_channel, number);
   auto& made = channels.select(number);
   made.route_channel = routes;
-  record_state(made, StateKind::section);
+  OOPSCT(made);
   return {number, ok};
 }
 
@@ -267,8 +294,10 @@ ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int
   const auto number = taken.channel;
   auto& record = *taken.record;
   record.flag = flag == 1;
-  take_features(record, FeatureClass::route, cover, route_texts, symbol == 0 ? 1 : symbol,
-                [](std::string_view) {});
+  if (!take_features(record, FeatureClass::route, cover, route_texts, symbol == 0 ? 1 : symbol,
+                     [](std::string_view) {})) {
+    return unreadable_table(channels, number, "RAT", cover);
+  }
   record.open_word = OpenWord::open;
   record.open_count = 1;
   if (option != 0) {
@@ -276,7 +305,7 @@ ChannelAnswer RCTCRE(std::string_view cover, std::string_view subclass, std::int
     const auto sections = sections_of(cover, record.subclass, section_channel, number);
     channels.select(number).section_channel = sections;
   }
-  record_state(channels.select(number), StateKind::route);
+  OOPRCT(channels.select(number));
   return {number, ok};
 }
 
@@ -351,6 +380,8 @@ SectionRead RCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
   SectionRead read{record.record_length, stamps->carried,
                    stamps->deleted > 0 ? -stamps->deleted : stamps->written, ok, 0};
   if (read.state < 0) read.status = inactive;
+  RCTPSL(channel, number,
+         std::string_view(row.data(), std::min(row.size(), static_cast<std::size_t>(read.length))));
   return read;
 }
 
@@ -362,6 +393,16 @@ std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol, std::string_v
 std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol, std::string_view text) {
   auto& record = route_class().select(channel);
   return select_symbols(record.symbols, attribute_table(record.table, record.extra), symbol, text);
+}
+
+void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::sections)) return;
+  put_symbols(section_class().select(channel).symbols, number, row);
+}
+
+void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row) {
+  if (!puts_symbols(DrawClass::routes)) return;
+  put_symbols(route_class().select(channel).symbols, number, row);
 }
 
 FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number) {
@@ -387,6 +428,14 @@ std::int32_t VALRCT(std::int32_t channel, std::int32_t item) {
   auto& record = channels.select(channel);
   if (item == 26) return record.section_channel;
   return system_item(record, item);
+}
+
+std::int32_t SCTMGR(std::int32_t channel, ManagerOp op) {
+  return section_class().manage(channel, op);
+}
+
+std::int32_t RCTMGR(std::int32_t channel, ManagerOp op) {
+  return route_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

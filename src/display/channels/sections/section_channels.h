@@ -104,6 +104,10 @@ SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const 
 
 /// Sets the items from which sections (routes) take their symbols and texts; see
 /// `select_symbols`.
+/// Compute the symbol and text of a section or a route from its attribute record while the
+/// class draws and its suppression flag is clear, unless they are cached.
+void SCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
+void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
 [[nodiscard]] std::int32_t SCTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
 [[nodiscard]] std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol,
@@ -118,5 +122,13 @@ SectionUpdate SCTSPT(std::int32_t channel, std::int32_t number, std::span<const 
 [[nodiscard]] std::int32_t VALSCT(std::int32_t channel, std::int32_t item);
 /// As `VALSCT` for routes; 26 the section channel (-1 when none).
 [[nodiscard]] std::int32_t VALRCT(std::int32_t channel, std::int32_t item);
+
+/// The manager of the section channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t SCTMGR(std::int32_t channel, ManagerOp op);
+
+/// The manager of the route channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t RCTMGR(std::int32_t channel, ManagerOp op);
 
 }  // namespace zor::channels

@@ -287,9 +287,11 @@ SectionRead SCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
   if (answer.status == ok && record->route_channel > 0 && whole(row, route_word) > 0 &&
       VALRCT(record->route_channel, 75) == 1) {
     std::string route(static_cast<std::size_t>(std::max(VALRCT(record->route_channel, 8), 8)), ' ');
-    if (RCTGTR(record->route_channel, whole(row, route_word), route).status >= 0) {
-      answer.route_id = whole(route, word_item(2, ItemType::binary));
-    }
+    // The route is read for its identifier only: it leaves the routes' symbol cache as it was.
+    RCTSLP(1);
+    const auto route_read = RCTGTR(record->route_channel, whole(row, route_word), route);
+    RCTSLP(0);
+    if (route_read.status >= 0) answer.route_id = whole(route, word_item(2, ItemType::binary));
     record = &section_class().select(channel);
   }
   if (!read) return answer;
@@ -297,6 +299,9 @@ SectionRead SCTGTR(std::int32_t channel, std::int32_t number, std::span<char> ro
     static_cast<void>(DABENC(row, arc_word, ACTGAL(record->arc_channel, arc)));
   }
   static_cast<void>(DABENC(row, number_word, number));
+  SCTPSL(
+      channel, number,
+      std::string_view(row.data(), std::min(row.size(), static_cast<std::size_t>(answer.length))));
   return answer;
 }
 

@@ -90,7 +90,7 @@ void release(std::int32_t slot) {
   record.extra.suspend();
   if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
   static_cast<void>(OOPEND(record.table_name, " ", StateKind::table));
-  table_class().manage(slot, ManagerOp::reset);
+  ICTMGR(slot, ManagerOp::reset);
 }
 
 /// Reads record `number` of the channel, from the table or from the extra table.
@@ -264,7 +264,7 @@ ChannelAnswer ICTCRE(std::string_view table) {
   auto opened = name ? DABOPN(record.table.name) : Table{};
   if (!opened) {
     NONFTL("Cannot open the %1% file %2%", "DABL", table);
-    channels.manage(slot, ManagerOp::reset);
+    ICTMGR(slot, ManagerOp::reset);
     return {channels.number_of(slot), channel_status::failed};
   }
   record.table_name = *name;
@@ -330,11 +330,9 @@ std::int32_t ICTADD(std::int32_t channel, std::string_view row, std::int32_t sta
   auto& record = table_class().select(channel);
   record.state_value = state_value;
   if (!record.extra.open()) {
-    const auto name = temporary_table_name();
-    auto extra = record.table.open() ? DABDEF(name, *record.table.table) : Table{};
-    if (!extra) FATAL("Cannot create extra %1% file for %2%", "DABL", record.table_name);
-    record.extra.name = name;
-    record.extra.hold(std::move(extra));
+    if (!record.extra.make_extra_of(record.table)) {
+      FATAL("Cannot create extra %1% file for %2%", "DABL", record.table_name);
+    }
     record_state(record);
   }
   record.states.emplace_back(StateRecord{state_value, 0, 0});
@@ -450,6 +448,10 @@ std::int32_t VALICT(std::int32_t channel, std::int32_t item) {
     case 31: return record.extra.number;
     default: return 0;
   }
+}
+
+std::int32_t ICTMGR(std::int32_t channel, ManagerOp op) {
+  return table_class().manage(channel, op);
 }
 
 }  // namespace zor::channels

@@ -79,4 +79,8 @@ void ICTCLS(std::int32_t channel);
 /// current slot. Others 0.
 [[nodiscard]] std::int32_t VALICT(std::int32_t channel, std::int32_t item);
 
+/// The manager of the table channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t ICTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels

@@ -158,7 +158,7 @@ void release(std::int32_t slot) {
   record.extra.suspend();
   if (!record.extra.name.name.empty()) static_cast<void>(DABERS(record.extra.name));
   static_cast<void>(OOPEND(record.coverage, " ", StateKind::tic));
-  tic_class().manage(slot, ManagerOp::reset);
+  TCTMGR(slot, ManagerOp::reset);
 }
 
 /// What `TCTEND` writes: the active tics in number order, and how many came from where.
@@ -225,12 +225,12 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   auto table = path ? DABOAT(*path, FeatureClass::tic) : Table{};
   if (!table) {
     NONFTL("Cannot open the %1% file for %2%", "TIC", cover);
-    channels.manage(slot, ManagerOp::reset);
+    TCTMGR(slot, ManagerOp::reset);
     return {number, failed};
   }
   const auto items = find_items(*table, cover);
   if (!items) {
-    channels.manage(slot, ManagerOp::reset);
+    TCTMGR(slot, ManagerOp::reset);
     return {number, failed};
   }
   record.coverage = *path;
@@ -239,14 +239,14 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   record.record_length = zor::record_length(*table);
   record.table.hold(std::move(table));
   record.states.resize(static_cast<std::size_t>(record.initial_count));
-  record.points = PointTable::over_coverage(*path, 0);
+  record.points = PCTCRE(*path, 0);
   Record row = DABIBF(*record.table.table);
   for (std::int32_t n = 1; n <= record.initial_count; ++n) {
     if (DABGET(*record.table.table, n, row) != ReadStatus::ok) continue;
     const auto tic = decode(record.items, std::as_const(row).bytes());
     record.highest_id = std::max(record.highest_id, tic.id);
     record.states[n - 1] = TicStateRecord{1, 0, symbol_source(symbol, n), 0};
-    record.points.add_as({tic.x, tic.y}, n);
+    PCTADR(record.points, {tic.x, tic.y}, n);
   }
   record.open_word = OpenWord::open;
   record.open_count = 1;
@@ -311,17 +311,17 @@ TicRead TCTRNX(std::int32_t channel, std::span<char> into) {
 }
 
 void TCTBOX(std::int32_t channel, const Box& box) {
-  tic_class().select(channel).points.start_box(box);
+  PCTBOX(tic_class().select(channel).points, box);
 }
 
 void TCTPNT(std::int32_t channel, double x, double y, double distance) {
-  tic_class().select(channel).points.start_circle({x, y}, distance);
+  PCTPNT(tic_class().select(channel).points, {x, y}, distance);
 }
 
 TicRead TCTNXT(std::int32_t channel) {
   auto& record = tic_class().select(channel);
   std::string buffer(static_cast<std::size_t>(record.record_length), ' ');
-  while (const auto found = record.points.next()) {
+  while (const auto found = PCTNXT(record.points)) {
     TicRead read;
     if (!fill_read(record, found->number, buffer, read)) continue;
     if (read.state < 0) read.number = -found->number;
@@ -344,16 +344,14 @@ TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<cha
     added.replaced = number;
   }
   if (!record.extra.open()) {
-    const auto name = temporary_table_name();
-    auto extra = record.table.open() ? DABDEF(name, *record.table.table) : Table{};
-    if (!extra) FATAL("Cannot create extra %1% file for %2%", "TIC", record.coverage);
-    record.extra.name = name;
-    record.extra.hold(std::move(extra));
+    if (!record.extra.make_extra_of(record.table)) {
+      FATAL("Cannot create extra %1% file for %2%", "TIC", record.coverage);
+    }
     record_state(record);
   }
   record.states.emplace_back(TicStateRecord{code, 0, symbol, 0});
   added.number = record.record_count();
-  record.points.add_as({position.x, position.y}, added.number);
+  PCTADR(record.points, {position.x, position.y}, added.number);
   TCTENC(channel, position, into);
   const std::string_view row(into.data(), std::min(into.size(), buffer.size()));
   if (DABPUT(*record.extra.table, added.number - record.initial_count, row) != Status::ok) {
@@ -469,5 +467,7 @@ void TCTENC(std::int32_t channel, const TicPosition& position, std::span<char> i
   static_cast<void>(DABENC(into, items.x, position.x));
   static_cast<void>(DABENC(into, items.y, position.y));
 }
+
+std::int32_t TCTMGR(std::int32_t channel, ManagerOp op) { return tic_class().manage(channel, op); }
 
 }  // namespace zor::channels

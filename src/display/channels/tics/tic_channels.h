@@ -96,4 +96,8 @@ void TCTFSH(std::int32_t channel);
 [[nodiscard]] TicPosition TCTDEC(std::int32_t channel, std::string_view record);
 void TCTENC(std::int32_t channel, const TicPosition& position, std::span<char> into);
 
+/// The manager of the tic channels: carries out `op` on the channel's slot and answers the slot
+/// that is current afterwards.
+std::int32_t TCTMGR(std::int32_t channel, ManagerOp op);
+
 }  // namespace zor::channels
