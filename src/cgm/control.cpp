@@ -19,7 +19,7 @@ constexpr std::size_t most_workstations = 6;
 constexpr int directory_answer_cells = 3;
 constexpr int largest_entry_cells = 2 + static_cast<int>(longest_name) + 1;
 
-void reset_metafile_state(Context& context) {
+void reset_metafile_state(cgx_context& context) {
   context.element_state = state_closed;
   context.metafile_version = 0;
   context.element_offset = 0;
@@ -56,7 +56,7 @@ void reset_metafile_state(Context& context) {
   cgx_init_colour_mode(context);
 }
 
-Status set_capabilities(Context& context) {
+Status set_capabilities(cgx_context& context) {
   const auto& ws = context.workstation;
   const auto& last = context.descriptions.back();
   const float d = last.device_width;
@@ -107,7 +107,7 @@ Status set_capabilities(Context& context) {
   return Status::ok;
 }
 
-Status workstation_options(Context& context, const WorkstationArguments& arguments) {
+Status workstation_options(cgx_context& context, const WorkstationArguments& arguments) {
   context.workstation_version = arguments.version;
   context.handle = arguments.handle;
   context.workstation = arguments.table;
@@ -133,7 +133,7 @@ Status workstation_options(Context& context, const WorkstationArguments& argumen
 
 Created cgmtrn(const CreateArguments& arguments) {
   Created created;
-  created.context = Context::create(arguments.message_stream);
+  created.context = cgx_context::create(arguments.message_stream);
   if (!created.context) {
     created.status = Status::out_of_memory;
     return created;
@@ -142,7 +142,7 @@ Created cgmtrn(const CreateArguments& arguments) {
   return created;
 }
 
-Status cgmtrn(Context& context, const OpenArguments& arguments) {
+Status cgmtrn(cgx_context& context, const OpenArguments& arguments) {
   context.inquiry_mode = false;
   context.worst_grade = 0;
   context.stream = arguments.stream;
@@ -163,14 +163,14 @@ Status cgmtrn(Context& context, const OpenArguments& arguments) {
   return cgxtrn(context, LoopMode::descriptor);
 }
 
-Status cgmtrn(Context& context, const WorkstationArguments& arguments) {
+Status cgmtrn(cgx_context& context, const WorkstationArguments& arguments) {
   context.inquiry_mode = false;
   const auto status = workstation_options(context, arguments);
   if (status != Status::ok) cgx_report_status(context, status);
   return status;
 }
 
-Status cgmtrn(Context& context, const PlayArguments& arguments) {
+Status cgmtrn(cgx_context& context, const PlayArguments& arguments) {
   context.inquiry_mode = false;
   context.worst_grade = 0;
   context.play_following = false;
@@ -201,13 +201,13 @@ Status cgmtrn(Context& context, const PlayArguments& arguments) {
   return status;
 }
 
-Status cgmtrn(Context& context, const ReleaseFontNames&) {
+Status cgmtrn(cgx_context& context, const ReleaseFontNames&) {
   context.inquiry_mode = false;
   cgx_release_font_names(context);
   return Status::ok;
 }
 
-Directory cgmtrn(Context& context, const DirectoryArguments& arguments) {
+Directory cgmtrn(cgx_context& context, const DirectoryArguments& arguments) {
   Directory directory;
   context.inquiry_mode = true;
   if (arguments.from_first) {
@@ -235,7 +235,7 @@ Directory cgmtrn(Context& context, const DirectoryArguments& arguments) {
   return directory;
 }
 
-void cgmtrn_release(std::unique_ptr<Context> context) {
+void cgmtrn_release(std::unique_ptr<cgx_context> context) {
   if (!context) return;
   cgx_release_fonts(*context);
   context.reset();

@@ -10,8 +10,8 @@ namespace zor::cgm {
 namespace {
 
 // A context whose primary workstation offers `device_colours` colours, at a picture body's start.
-std::unique_ptr<Context> workstation_of(int device_colours, bool colour_device = true) {
-  auto context = Context::create(stderr);
+std::unique_ptr<cgx_context> workstation_of(int device_colours, bool colour_device = true) {
+  auto context = cgx_context::create(stderr);
   context->descriptions.emplace_back();
   context->primary_workstation = 0;
   context->colour_capabilities.device_colours = device_colours;

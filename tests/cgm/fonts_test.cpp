@@ -30,7 +30,7 @@ TEST(FontConfiguration, EntriesMatchInFileOrder) {
                    "keyword BOLD, ITALIC \"Times-BoldItalic\"\n"
                    "default \"Courier\"\n"
                    "index 3 \"Third\" 2 0.5\n");
-  auto context = Context::create(stderr);
+  auto context = cgx_context::create(stderr);
   ASSERT_EQ(cgm_read_fonts_cfg(*context, file.string()), Status::ok);
   context->font_list = {"Helvetica", "times-bold-italic", "whatever", "other"};
   const auto helvetica = cgx_resolve_font(*context, 1);
@@ -44,7 +44,7 @@ TEST(FontConfiguration, EntriesMatchInFileOrder) {
   EXPECT_EQ(other.name, "Courier");
   EXPECT_EQ(other.height_factor, 1.0F);
 
-  auto plain = Context::create(stderr);
+  auto plain = cgx_context::create(stderr);
   plain->font_list = {"Anything"};
   EXPECT_EQ(cgx_resolve_font(*plain, 1).name, "DefaultFont");
   fs::remove_all(directory);
@@ -54,7 +54,7 @@ TEST(FontConfiguration, FaultsOfTheFile) {
   const auto directory = scratch_directory("faults");
   const auto file = directory / "bad.cfg";
   test::write_file(file, "index 1 \"One\"\nbogus \"Two\"\n");
-  auto context = Context::create(stderr);
+  auto context = cgx_context::create(stderr);
   testing::internal::CaptureStdout();
   EXPECT_EQ(cgm_read_fonts_cfg(*context, file.string()), Status::bad_font_configuration);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -125,7 +125,7 @@ TEST(StrokeFonts, ADamagedFileIsRefused) {
 }
 
 TEST(StrokeFonts, FourSlotsReplaceTheLeastRecentlyUsed) {
-  auto context = Context::create(stderr);
+  auto context = cgx_context::create(stderr);
   context->font_directory = CGM_FONT_DIRECTORY;
   const std::vector<std::string> names{"HERSHEY:SIMPLEX_ROMAN", "HERSHEY:SIMPLEX_GREEK",
                                        "HERSHEY:SIMPLEX_SCRIPT", "HERSHEY:COMPLEX_ROMAN",
@@ -141,7 +141,7 @@ TEST(StrokeFonts, FourSlotsReplaceTheLeastRecentlyUsed) {
               testing::EndsWith("mdl03.fnt"));
 
   const auto empty = scratch_directory("empty");
-  auto bare = Context::create(stderr);
+  auto bare = cgx_context::create(stderr);
   bare->font_directory = empty.string();
   EXPECT_EQ(cgx_select_stroke_font(*bare, "HERSHEY/SIMPLEX_ROMAN"), Status::font_files_missing);
   fs::remove_all(empty);

@@ -55,7 +55,7 @@ TEST(CheckingAllocator, GuardsListsAndStatistics) {
 }
 
 TEST(PointBuffer, GrowsByItsStep) {
-  auto context = Context::create(stderr);
+  auto context = cgx_context::create(stderr);
   const auto before = context->points.capacity();
   ASSERT_EQ(cgx_grow_points(*context), Status::ok);
   EXPECT_GE(context->points.capacity(), before + point_growth_words);

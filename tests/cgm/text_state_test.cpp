@@ -9,7 +9,7 @@ namespace zor::cgm {
 namespace {
 
 TEST(TextState, TheTwentyThreeValuesInTheirOrder) {
-  auto context = Context::create(stderr);
+  auto context = cgx_context::create(stderr);
   auto& c = context->current;
   c.text = {2, 3, 1, 1.5F, 0.25F, 4, {0.5F, 0.25F, 1}, 2, 3, 5, 0.75F, 0.125F, 6, 7};
   c.character_height = 12;

@@ -2,7 +2,7 @@
 // current attributes. One context serves one metafile from its creation to its release; each
 // family of the interpreter uses the group of members named after it.
 //
-//   auto context = Context::create(stderr);          // nothing when memory is short
+//   auto context = cgx_context::create(stderr);          // nothing when memory is short
 //   grade_of(*context, status) >= error_grade ...
 #pragma once
 
@@ -212,9 +212,9 @@ struct ColourEntry {
   int device_index = -1;
 };
 
-struct Context {
+struct cgx_context {
   /// A context with its tables and scratch arrays, or nothing when memory is short.
-  [[nodiscard]] static std::unique_ptr<Context> create(std::FILE* message_stream);
+  [[nodiscard]] static std::unique_ptr<cgx_context> create(std::FILE* message_stream);
 
   // Input.
   std::FILE* stream = nullptr;
@@ -445,26 +445,26 @@ struct Context {
 };
 
 /// The grade of `status`: the table's, or for workstation codes slot 5's answer (2 when empty).
-[[nodiscard]] int cgx_status_grade(const Context& context, Status status);
+[[nodiscard]] int cgx_status_grade(const cgx_context& context, Status status);
 
 /// The worse of two statuses by grade; on equal grades `second`.
-[[nodiscard]] Status worse_status(const Context& context, Status first, Status second);
+[[nodiscard]] Status worse_status(const cgx_context& context, Status first, Status second);
 
 /// The text of a status: the table's; for other codes slot 4's, else a formatted fallback held in
 /// the context.
-[[nodiscard]] std::string_view cgmtrn_errtext(Context& context, Status status);
+[[nodiscard]] std::string_view cgmtrn_errtext(cgx_context& context, Status status);
 
 /// Tells slot 78 of a status, with the current element and its position.
-void cgx_report_status(Context& context, Status status);
+void cgx_report_status(cgx_context& context, Status status);
 
 /// Seeks the metafile back to its start so that the next read fills the buffer anew.
-[[nodiscard]] Status cgx_rewind(Context& context);
+[[nodiscard]] Status cgx_rewind(cgx_context& context);
 
 /// The current values of a picture taken from the defaults, every attribute marked pending.
-void cgx_reset_picture_state(Context& context);
+void cgx_reset_picture_state(cgx_context& context);
 
 /// The width of the caller-set parameter type (local colour precision, skipped bytes).
-inline void cgx_set_local_precision(Context& context, int width) {
+inline void cgx_set_local_precision(cgx_context& context, int width) {
   context.precision[local_width] = width;
 }
 

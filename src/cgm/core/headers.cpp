@@ -204,7 +204,7 @@ Opcode character_opcode(int first, int second) {
 
 // The binary command word, after the padding of the previous element; a continuation of a long
 // element keeps its class and id and reads only the next partition word.
-Status read_binary_header(Context& context) {
+Status read_binary_header(cgx_context& context) {
   if (!context.more_partitions) {
     const int padding =
         (context.alignment_bits - context.cbpont % context.alignment_bits) % context.alignment_bits;
@@ -238,7 +238,7 @@ Status read_binary_header(Context& context) {
   return cgx_read_partition_word(context);
 }
 
-Status read_character_header(Context& context) {
+Status read_character_header(cgx_context& context) {
   auto status = Status::ok;
   context.element_offset = cgx_file_position(context);
   const int first = cgx_next_byte(context, status);
@@ -256,7 +256,7 @@ Status read_character_header(Context& context) {
   return Status::ok;
 }
 
-Status read_text_header(Context& context) {
+Status read_text_header(cgx_context& context) {
   auto& name = context.text_scratch;
   do {
     if (context.element_end) {
@@ -282,7 +282,7 @@ Status read_text_header(Context& context) {
 
 // Steps over the rest of the current partition a buffer at a time. A further partition is read
 // at the next header read, as a continuation of the same element.
-Status skip_binary_element(Context& context) {
+Status skip_binary_element(cgx_context& context) {
   cgx_set_local_precision(context, 8);
   int left = context.partition_bits / 8 * 8;
   while (left > 0) {
@@ -297,7 +297,7 @@ Status skip_binary_element(Context& context) {
   return Status::ok;
 }
 
-Status skip_character_element(Context& context) {
+Status skip_character_element(cgx_context& context) {
   bool in_string = false;
   auto status = Status::ok;
   while (true) {
@@ -318,7 +318,7 @@ Status skip_character_element(Context& context) {
   }
 }
 
-Status skip_quoted_string(Context& context) {
+Status skip_quoted_string(cgx_context& context) {
   auto status = Status::ok;
   const int quote = cgx_next_text_character(context, status);
   if (quote < 0) return status;
@@ -333,7 +333,7 @@ Status skip_quoted_string(Context& context) {
   }
 }
 
-Status skip_text_element(Context& context) {
+Status skip_text_element(cgx_context& context) {
   auto& token = context.text_scratch;
   while (true) {
     if (const auto status = cgx_skip_separators(context); status != Status::ok) return status;
@@ -350,7 +350,7 @@ Status skip_text_element(Context& context) {
 
 }  // namespace
 
-bool cgx_is_delimiter(Context& context, int c) {
+bool cgx_is_delimiter(cgx_context& context, int c) {
   context.element_end = false;
   if (is_terminator(c)) {
     context.element_end = true;
@@ -359,7 +359,7 @@ bool cgx_is_delimiter(Context& context, int c) {
   return is_white(c) || is_quote(c) || c == ',' || c == '%' || c == '(' || c == ')';
 }
 
-Status cgx_skip_separators(Context& context) {
+Status cgx_skip_separators(cgx_context& context) {
   bool in_comment = false;
   while (true) {
     auto status = Status::ok;
@@ -376,7 +376,7 @@ Status cgx_skip_separators(Context& context) {
   }
 }
 
-Status cgx_read_token(Context& context, std::string& token, std::size_t capacity) {
+Status cgx_read_token(cgx_context& context, std::string& token, std::size_t capacity) {
   token.clear();
   if (context.element_end) return Status::ok;
   if (const auto status = cgx_skip_separators(context); status != Status::ok) return status;
@@ -395,7 +395,7 @@ Status cgx_read_token(Context& context, std::string& token, std::size_t capacity
   }
 }
 
-Status cgx_read_header(Context& context) {
+Status cgx_read_header(cgx_context& context) {
   context.at_picture_start = false;
   if (!context.in_defaults) ++context.element_count;
   context.element_offset = cgx_file_position(context);
@@ -408,7 +408,7 @@ Status cgx_read_header(Context& context) {
   return Status::encoding_not_supported;
 }
 
-Status cgx_skip_element(Context& context) {
+Status cgx_skip_element(cgx_context& context) {
   context.string_open = false;
   context.stream_bits = 0;
   context.bitstream_mode = false;
@@ -422,7 +422,7 @@ Status cgx_skip_element(Context& context) {
   return Status::encoding_not_supported;
 }
 
-void cgx_header_setup(Context& context) {
+void cgx_header_setup(cgx_context& context) {
   context.element_end = false;
   context.string_open = false;
 }

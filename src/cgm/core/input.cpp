@@ -51,7 +51,7 @@ bool terminator_at(std::FILE* stream, long offset, int mode) {
 
 // Finds the record structure of a character file from its first terminator, confirmed by the
 // four records that follow.
-Status detect_records(Context& context, std::FILE* stream) {
+Status detect_records(cgx_context& context, std::FILE* stream) {
   if (std::fseek(stream, 0, SEEK_SET) != 0) return Status::seek_failed;
   int mode = 3;
   int length = 0;
@@ -102,7 +102,7 @@ Status detect_records(Context& context, std::FILE* stream) {
 }
 
 // The next raw character of the record layer, or -1 at the end of the file.
-int read_record_character(Context& context) {
+int read_record_character(cgx_context& context) {
   if (context.record_left <= 0) {
     const auto size = static_cast<std::size_t>(context.record_size);
     const auto got = std::fread(context.record_buffer.data(), 1, size, context.stream);
@@ -115,13 +115,13 @@ int read_record_character(Context& context) {
   return context.record_buffer[static_cast<std::size_t>(context.record_next++)];
 }
 
-void unread_record_character(Context& context) {
+void unread_record_character(cgx_context& context) {
   --context.record_next;
   ++context.record_left;
 }
 
 // The next character after the substitution's drops; 128 at the end of the file.
-int next_character(Context& context, bool& at_end) {
+int next_character(cgx_context& context, bool& at_end) {
   while (true) {
     const int c = read_record_character(context);
     ++context.characters_read;
@@ -136,7 +136,7 @@ int next_character(Context& context, bool& at_end) {
 }
 
 // '~>' stands for a tilde, '~?' for DEL, '~@' to '~`' for the codes 0 to 32.
-bool declare_substitution(Context& context, int declared) {
+bool declare_substitution(cgx_context& context, int declared) {
   int meaning = 0;
   if (declared == '>') {
     meaning = tilde;
@@ -154,7 +154,8 @@ bool declare_substitution(Context& context, int declared) {
 
 // The substitution string at the start of a character file: its declarations fill the table and
 // the data before its terminator is the start of the first buffer. Answers the bytes stored.
-Status read_substitution_string(Context& context, std::span<unsigned char> buffer, int& stored) {
+Status read_substitution_string(cgx_context& context, std::span<unsigned char> buffer,
+                                int& stored) {
   std::fill(context.substitution.begin(), context.substitution.end() - 1, stands_for_itself);
   context.substitution.back() = 0;
   stored = 0;
@@ -193,7 +194,7 @@ Status read_substitution_string(Context& context, std::span<unsigned char> buffe
 }
 
 // One buffer of the character encoding: substitution pairs replaced, 128 after the end of file.
-Status fill_characters(Context& context, std::span<unsigned char> bytes) {
+Status fill_characters(cgx_context& context, std::span<unsigned char> bytes) {
   context.characters_read = 0;
   if (context.last_buffer) return Status::premature_end_of_file;
   int stored = 0;
@@ -237,13 +238,13 @@ Status fill_characters(Context& context, std::span<unsigned char> bytes) {
   return Status::ok;
 }
 
-void pack_words(Context& context, std::span<const unsigned char> bytes) {
+void pack_words(cgx_context& context, std::span<const unsigned char> bytes) {
   context.words.fill(0);
   for (std::size_t i = 0; i < bytes.size(); ++i)
     context.words[i / 4] |= static_cast<std::uint32_t>(bytes[i]) << (24 - 8 * (i % 4));
 }
 
-Status fill_binary(Context& context, std::span<unsigned char> bytes) {
+Status fill_binary(cgx_context& context, std::span<unsigned char> bytes) {
   const auto got = std::fread(bytes.data(), 1, bytes.size(), context.stream);
   if (got < bytes.size()) {
     if (got == 0 && std::feof(context.stream)) return Status::premature_end_of_file;
@@ -257,7 +258,7 @@ Status fill_binary(Context& context, std::span<unsigned char> bytes) {
   return Status::ok;
 }
 
-Status fill_text(Context& context) {
+Status fill_text(cgx_context& context) {
   const int room = std::min(context.chunk_length - 1, input_buffer_words);
   int got = 0;
   while (got < room) {
@@ -274,7 +275,7 @@ Status fill_text(Context& context) {
 
 }  // namespace
 
-Status cgx_read_partition_word(Context& context) {
+Status cgx_read_partition_word(cgx_context& context) {
   std::array<std::uint32_t, 1> word{};
   int taken = 0;
   std::uint32_t value = 0;
@@ -294,7 +295,7 @@ Status cgx_read_partition_word(Context& context) {
   return Status::ok;
 }
 
-DetectedFile cgm_detect_encoding(Context& context, std::string_view path, std::FILE* stream) {
+DetectedFile cgm_detect_encoding(cgx_context& context, std::string_view path, std::FILE* stream) {
   DetectedFile result;
   context.read_error = false;
   const bool opened = stream != stdin;
@@ -322,7 +323,7 @@ int cgx_seek(std::FILE* stream, long offset, int origin) {
   return std::fseek(stream, offset, origin);
 }
 
-void cgx_input_setup(Context& context) {
+void cgx_input_setup(cgx_context& context) {
   context.buffer_words = context.chunk_length * 8 / 32;
   context.buffer_bits = 8 * context.chunk_length;
   context.cbpont = context.buffer_bits;
@@ -334,7 +335,7 @@ void cgx_input_setup(Context& context) {
   }
 }
 
-Status cgx_fill_buffer(Context& context) {
+Status cgx_fill_buffer(cgx_context& context) {
   if (context.last_buffer) return Status::premature_end_of_file;
   if (!context.stream) return Status::read_error;
   context.buffer_offset += context.buffer_count;
@@ -370,7 +371,7 @@ std::uint32_t cgx_get_bits(std::span<const std::uint32_t> words, int offset, int
   return static_cast<std::uint32_t>(shifted >> (64 - width));
 }
 
-int cgx_read_bits(Context& context, int width, std::span<std::uint32_t> values) {
+int cgx_read_bits(cgx_context& context, int width, std::span<std::uint32_t> values) {
   int read = 0;
   for (auto& value : values) {
     std::uint64_t field = 0;
@@ -399,7 +400,7 @@ int cgx_read_bits(Context& context, int width, std::span<std::uint32_t> values) 
   return read;
 }
 
-Status cgx_align_data(Context& context) {
+Status cgx_align_data(cgx_context& context) {
   if (context.encoding != Encoding::binary) return Status::ok;
   const int extra = context.cbpont % context.alignment_bits;
   if (extra == 0) return Status::ok;
@@ -408,7 +409,7 @@ Status cgx_align_data(Context& context) {
   return got < 0 ? static_cast<Status>(got) : Status::ok;
 }
 
-int cgx_next_byte(Context& context, Status& status, bool peek) {
+int cgx_next_byte(cgx_context& context, Status& status, bool peek) {
   if (context.cbpont >= context.buffer_bits) {
     status = cgx_fill_buffer(context);
     if (status != Status::ok) return -1;
@@ -418,7 +419,7 @@ int cgx_next_byte(Context& context, Status& status, bool peek) {
   return byte;
 }
 
-int cgx_next_text_character(Context& context, Status& status, bool peek) {
+int cgx_next_text_character(cgx_context& context, Status& status, bool peek) {
   if (context.cbpont >= context.buffer_bits) {
     status = cgx_fill_buffer(context);
     if (status != Status::ok) return -1;

@@ -17,7 +17,7 @@ int cgx_to_integer(float value) {
   return static_cast<int>(held);
 }
 
-int cgx_read_values(Context& context, ParameterType type, std::span<float> values) {
+int cgx_read_values(cgx_context& context, ParameterType type, std::span<float> values) {
   switch (context.encoding) {
     case Encoding::binary: return read_binary_values(context, type, values);
     case Encoding::character: return read_character_values(context, type, values);
@@ -27,7 +27,7 @@ int cgx_read_values(Context& context, ParameterType type, std::span<float> value
   return static_cast<int>(Status::encoding_not_supported);
 }
 
-int cgx_read_string(Context& context, std::size_t capacity, std::string* characters) {
+int cgx_read_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   switch (context.encoding) {
     case Encoding::binary: return read_binary_string(context, capacity, characters);
     case Encoding::character: return read_character_string(context, capacity, characters);
@@ -37,14 +37,14 @@ int cgx_read_string(Context& context, std::size_t capacity, std::string* charact
   return static_cast<int>(Status::encoding_not_supported);
 }
 
-Status cgx_discard_string(Context& context) {
+Status cgx_discard_string(cgx_context& context) {
   int got = static_cast<int>(StringRead::open);
   while (got == static_cast<int>(StringRead::open))
     got = cgx_read_string(context, scratch_words, nullptr);
   return got < 0 ? static_cast<Status>(got) : Status::ok;
 }
 
-void cgx_values_setup(Context& context) {
+void cgx_values_setup(cgx_context& context) {
   auto& p = context.precision;
   p.fill(0);
   if (context.encoding == Encoding::character) {

@@ -42,22 +42,22 @@ std::size_t close_curve(std::span<float> buffer, std::size_t floats, int close,
   return floats;
 }
 
-Status polyline_of(Context& context, std::span<const float> points) {
+Status polyline_of(cgx_context& context, std::span<const float> points) {
   if (!context.workstation.polyline) return Status::ok;
   return context.workstation.polyline(context.handle, context.line_record, as_points(points));
 }
 
 // Fills a closed curve: answers slot 23's result (2 asks for the edges), -1 on failure.
-int fill_of(Context& context, std::span<const float> points, Status& status) {
+int fill_of(cgx_context& context, std::span<const float> points, Status& status) {
   status = Status::ok;
   if (!context.workstation.fill) return 0;
   return context.workstation.fill(context.handle, context.edge_record, context.fill_record,
                                   as_points(points), status);
 }
 
-std::size_t curve_capacity(const Context& context) { return context.points.size() / 2 - 4; }
+std::size_t curve_capacity(const cgx_context& context) { return context.points.size() / 2 - 4; }
 
-Status apply_closed_attributes(Context& context) {
+Status apply_closed_attributes(cgx_context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
@@ -68,7 +68,7 @@ Status apply_closed_attributes(Context& context) {
 }
 
 // The area of a closed curve, then its visible edges through the same points.
-Status fill_and_edge(Context& context, std::span<const float> points) {
+Status fill_and_edge(cgx_context& context, std::span<const float> points) {
   const int style = cgx_interior_style(context);
   int result = 0;
   if (cgx_style_supported(context) || context.current.fill.style == 4) {
@@ -150,7 +150,7 @@ std::size_t cgx_arc_points(const CircularArc& arc, float tolerance, std::size_t 
   return close_curve(buffer, floats, arc.close, arc.centre);
 }
 
-Status cgx_draw_circular(Context& context, const CircularArc& arc) {
+Status cgx_draw_circular(cgx_context& context, const CircularArc& arc) {
   const bool open = arc.id == 13 || arc.id == 15;
   if (open) {
     if (context.pending_attributes[line_group]) {
@@ -236,7 +236,7 @@ long cgx_ellipse_points(const EllipticalArc& arc, float tolerance, std::size_t c
   return static_cast<long>(floats);
 }
 
-Status cgx_draw_elliptical(Context& context, const EllipticalArc& arc) {
+Status cgx_draw_elliptical(cgx_context& context, const EllipticalArc& arc) {
   const bool open = arc.id == 18;
   if (open) {
     if (context.pending_attributes[line_group]) {

@@ -21,7 +21,7 @@ void cgx_default_colour_table(std::span<ColourEntry> table) {
   }
 }
 
-void cgx_default_vdc_values(Context& context) {
+void cgx_default_vdc_values(cgx_context& context) {
   auto& d = context.defaults;
   const auto [x1, y1, x2, y2] = d.vdc_extent;
   const float dx = x2 - x1;
@@ -38,7 +38,7 @@ void cgx_default_vdc_values(Context& context) {
   d.marker_size = 0.01F * larger;
 }
 
-void cgx_set_defaults(Context& context) {
+void cgx_set_defaults(cgx_context& context) {
   context.defaults = PictureValues{};
   context.defaults.vdc_integer_width = context.precision[vdc_integer_width];
   context.defaults.fixed_vdc_width = context.precision[fixed_vdc_width];
@@ -61,7 +61,7 @@ void cgx_set_defaults(Context& context) {
   context.default_patterns.assign(1, Pattern{1, 1, 1, {1.0F}, 0, false});
 }
 
-Rgb cgx_normalise_colour(const Context& context, const std::array<float, 3>& colour) {
+Rgb cgx_normalise_colour(const cgx_context& context, const std::array<float, 3>& colour) {
   std::array<float, 3> fractions{};
   for (std::size_t i = 0; i < 3; ++i) {
     const auto [low, high] = context.colour_value_extent[i];

@@ -13,17 +13,18 @@
 namespace zor::cgm {
 
 /// The defaults of ISO 8632 with the workstation's background and foreground in entries 0 and 1.
-void cgx_set_defaults(Context& context);
+void cgx_set_defaults(cgx_context& context);
 
 /// Clip rectangle, fill reference point, pattern size, character height and orientation, line,
 /// edge and marker sizes of the defaults from the default VDC extent.
-void cgx_default_vdc_values(Context& context);
+void cgx_default_vdc_values(cgx_context& context);
 
 /// The standard colours: white, black, then red, green, blue, yellow, magenta, cyan, black and
 /// white in turn; each entry's index is its position.
 void cgx_default_colour_table(std::span<ColourEntry> table);
 
 /// A direct colour as fractions 0 to 1 by the colour value extent.
-[[nodiscard]] Rgb cgx_normalise_colour(const Context& context, const std::array<float, 3>& colour);
+[[nodiscard]] Rgb cgx_normalise_colour(const cgx_context& context,
+                                       const std::array<float, 3>& colour);
 
 }  // namespace zor::cgm

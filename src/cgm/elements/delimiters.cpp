@@ -17,11 +17,13 @@ constexpr int notice_begin = 1;
 constexpr int notice_end = 2;
 constexpr int notice_picture_body = 1;
 
-bool in_state(const Context& context, int states) { return (context.element_state & states) != 0; }
+bool in_state(const cgx_context& context, int states) {
+  return (context.element_state & states) != 0;
+}
 
 // Reads a name of at most 1023 characters; the rest of a longer one is skipped. Answers the
 // string read's result.
-int read_name(Context& context, std::size_t capacity, std::string& name) {
+int read_name(cgx_context& context, std::size_t capacity, std::string& name) {
   const int got = cgx_read_string(context, capacity, &name);
   if (got == static_cast<int>(StringRead::open)) {
     if (const auto status = cgx_discard_string(context); status != Status::ok)
@@ -31,7 +33,7 @@ int read_name(Context& context, std::size_t capacity, std::string& name) {
   return got;
 }
 
-Status no_op(Context& context) {
+Status no_op(cgx_context& context) {
   if (context.encoding != Encoding::binary) return Status::invalid_opcode;
   cgx_set_local_precision(context, 8);
   std::array<float, 64> discarded{};
@@ -42,7 +44,7 @@ Status no_op(Context& context) {
   }
 }
 
-Status begin_metafile(Context& context) {
+Status begin_metafile(cgx_context& context) {
   if (!in_state(context, state_closed)) return Status::illegal_in_state;
   context.element_state = state_metafile_description;
   const int got = read_name(context, longest_name, context.metafile_name);
@@ -53,21 +55,21 @@ Status begin_metafile(Context& context) {
   return Status::ok;
 }
 
-Status end_metafile(Context& context) {
+Status end_metafile(cgx_context& context) {
   if (!in_state(context, state_metafile_description | state_picture_closed))
     return Status::illegal_in_state;
   context.element_state = state_closed;
   return Status::ok;
 }
 
-Status notice(Context& context, int what) {
+Status notice(cgx_context& context, int what) {
   if (!context.workstation.notice) return Status::ok;
   return context.workstation.notice(context.handle, context.element_count, what, 0,
                                     notice_picture_body);
 }
 
 // The workstation hears the picture's modes and, when it was given, the background colour.
-Status picture_body_setup(Context& context) {
+Status picture_body_setup(cgx_context& context) {
   const auto& current = context.current;
   if (context.workstation.picture_modes) {
     const auto status = context.workstation.picture_modes(
@@ -94,14 +96,14 @@ Status picture_body_setup(Context& context) {
   return cgx_send_colour(context, 0, current.background);
 }
 
-Status begin_picture_body(Context& context) {
+Status begin_picture_body(cgx_context& context) {
   if (!in_state(context, state_picture_description)) return Status::illegal_in_state;
   context.element_state = state_picture_body;
   if (const auto status = notice(context, notice_begin); status != Status::ok) return status;
   return picture_body_setup(context);
 }
 
-Status end_picture(Context& context) {
+Status end_picture(cgx_context& context) {
   if (!in_state(context, state_picture_body)) {
     context.element_state = state_picture_closed;
     return Status::illegal_in_state;
@@ -125,7 +127,7 @@ Status end_picture(Context& context) {
 // A segment sets the picture mapping aside so that its primitives reach the workstation in VDC.
 // A nested BEGIN SEGMENT and an END SEGMENT without an open segment are ignored: the one saved
 // mapping belongs to the open segment alone.
-Status begin_segment(Context& context) {
+Status begin_segment(cgx_context& context) {
   std::array<float, 1> identifier{};
   if (context.segment_depth != 0) {
     const int got = cgx_read_values(context, ParameterType::name, identifier);
@@ -147,7 +149,7 @@ Status begin_segment(Context& context) {
   return Status::ok;
 }
 
-Status end_segment(Context& context) {
+Status end_segment(cgx_context& context) {
   if (context.segment_depth != 1 || context.element_state != state_segment_open ||
       !context.segment_saved_mapping)
     return Status::ok;
@@ -161,7 +163,7 @@ Status end_segment(Context& context) {
 
 }  // namespace
 
-Status cgx_begin_picture(Context& context) {
+Status cgx_begin_picture(cgx_context& context) {
   if (!context.inquiry_mode &&
       !in_state(context, state_metafile_description | state_picture_closed))
     return Status::illegal_in_state;
@@ -176,7 +178,7 @@ Status cgx_begin_picture(Context& context) {
   return Status::ok;
 }
 
-Status cgx_clear_view(Context& context, bool at_begin) {
+Status cgx_clear_view(cgx_context& context, bool at_begin) {
   if (at_begin && !context.clear_at_begin) return Status::ok;
   const int clear_mode = context.clear_at_begin ? 2 : (context.escape_rectangle_seen ? 1 : 0);
   for (const auto& description : context.descriptions) {
@@ -193,7 +195,7 @@ Status cgx_clear_view(Context& context, bool at_begin) {
   return Status::ok;
 }
 
-Status cgx_delimiter_element(Context& context) {
+Status cgx_delimiter_element(cgx_context& context) {
   if (context.element_state == state_closed && context.cdopid != 1) return Status::ok;
   switch (context.cdopid) {
     case 0: return no_op(context);

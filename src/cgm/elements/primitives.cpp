@@ -42,10 +42,12 @@ enum Primitive : int {
   polybezier_id = 26,
 };
 
-bool incremental(const Context& context) { return context.cdopid >= 20 && context.cdopid <= 24; }
+bool incremental(const cgx_context& context) {
+  return context.cdopid >= 20 && context.cdopid <= 24;
+}
 
 // The floats of one chunk: the buffer's capacity less the reserved point, a multiple of `unit`.
-std::size_t chunk_floats(const Context& context, std::size_t unit) {
+std::size_t chunk_floats(const cgx_context& context, std::size_t unit) {
   const std::size_t room = context.points.size() - 2;
   return room - room % unit;
 }
@@ -61,7 +63,7 @@ void make_absolute(std::span<float> buffer, std::size_t floats, std::array<float
 // POLYLINE and DISJOINT POLYLINE: chunks behind one reserved point. A polyline draws each later
 // chunk after the last device point drawn, so that it goes on without a gap; disjoint chunks hold
 // whole segments.
-Status polyline(Context& context, bool disjoint) {
+Status polyline(cgx_context& context, bool disjoint) {
   if (disjoint && context.pending_attributes[line_group]) {
     if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
   }
@@ -96,7 +98,7 @@ Status polyline(Context& context, bool disjoint) {
   }
 }
 
-Status polymarker(Context& context) {
+Status polymarker(cgx_context& context) {
   if (const auto s = cgx_apply_marker_attributes(context); s != Status::ok) return s;
   context.first_points = true;
   std::array<float, 2> carried_absolute{};
@@ -126,7 +128,7 @@ Status polymarker(Context& context) {
 
 // Reads a whole point list into the buffer from `floats` on, growing the buffer while it fills;
 // answers the floats held or a negative status.
-long read_all_points(Context& context, std::size_t floats) {
+long read_all_points(cgx_context& context, std::size_t floats) {
   auto& buffer = context.points;
   for (;;) {
     // One point of room stays free behind the list for closing it.
@@ -144,7 +146,7 @@ long read_all_points(Context& context, std::size_t floats) {
   }
 }
 
-Status polygon(Context& context) {
+Status polygon(cgx_context& context) {
   context.first_points = true;
   std::size_t floats = 0;
   if (incremental(context)) {
@@ -179,7 +181,7 @@ constexpr int close_flag = 2;
 
 // Reads the points of a polygon set with their edge flags; answers the number of points or a
 // negative status, the count of values read when fewer than three points came.
-long read_point_set(Context& context) {
+long read_point_set(cgx_context& context) {
   auto& buffer = context.points;
   auto& flags = context.edge_flags;
   flags.clear();
@@ -207,7 +209,7 @@ long read_point_set(Context& context) {
 }
 
 // The closed boundaries of a polygon set drawn as polylines in the line record.
-Status outline_boundaries(Context& context, std::span<float> buffer, std::size_t count) {
+Status outline_boundaries(cgx_context& context, std::span<float> buffer, std::size_t count) {
   if (!context.workstation.polyline) return Status::ok;
   std::size_t first = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -228,7 +230,7 @@ Status outline_boundaries(Context& context, std::span<float> buffer, std::size_t
 }
 
 // The visible edges of a polygon set, in runs of visible edges through slot 25.
-Status polygon_set_edges(Context& context, std::span<float> buffer, std::size_t count) {
+Status polygon_set_edges(cgx_context& context, std::span<float> buffer, std::size_t count) {
   if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
   if (!context.workstation.polyline) return Status::ok;
   const auto points = as_points(buffer.first(2 * count));
@@ -277,7 +279,7 @@ Status polygon_set_edges(Context& context, std::span<float> buffer, std::size_t 
   return Status::ok;
 }
 
-Status polygon_set(Context& context) {
+Status polygon_set(cgx_context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
@@ -320,11 +322,11 @@ Status polygon_set(Context& context) {
 
 // A picture whose VDC runs the other way round in exactly one of the VDC and the device turns
 // every sweep.
-float device_sweep(const Context& context, float sweep) {
+float device_sweep(const cgx_context& context, float sweep) {
   return context.vdc_mirrored != context.device_mirrored ? -sweep : sweep;
 }
 
-Status read_close_type(Context& context, int& close) {
+Status read_close_type(cgx_context& context, int& close) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, ParameterType::enumerated, value); s != Status::ok)
     return s;
@@ -333,7 +335,7 @@ Status read_close_type(Context& context, int& close) {
 }
 
 // CIRCLE, CIRCULAR ARC CENTRE and its CLOSE.
-Status circle_arc(Context& context) {
+Status circle_arc(cgx_context& context) {
   std::array<float, 2> centre{};
   if (const auto s = read_exact(context, ParameterType::point, centre); s != Status::ok) return s;
   cgx_transform_points(context, centre, centre);
@@ -363,7 +365,7 @@ Status circle_arc(Context& context) {
 }
 
 // CIRCULAR ARC 3 POINT and its CLOSE: the arc runs from the start through the middle point.
-Status arc_3point(Context& context) {
+Status arc_3point(cgx_context& context) {
   std::array<float, 6> p{};
   if (const auto s = read_exact(context, ParameterType::point, p); s != Status::ok) return s;
   int close = -1;
@@ -395,7 +397,7 @@ Status arc_3point(Context& context) {
 // ELLIPSE, ELLIPTICAL ARC and its CLOSE.
 // The start and end vectors of an elliptical arc, in device units; `read` is false when the
 // element ends before them or either is zero (nothing is drawn).
-Status read_arc_vectors(Context& context, EllipticalArc& arc, bool& read) {
+Status read_arc_vectors(cgx_context& context, EllipticalArc& arc, bool& read) {
   read = false;
   std::array<float, 4> v{};
   const int vectors = cgx_read_values(context, ParameterType::vdc, v);
@@ -411,7 +413,7 @@ Status read_arc_vectors(Context& context, EllipticalArc& arc, bool& read) {
 
 // An ellipse whose conjugate half-diameters stand at right angles and are of one length, drawn
 // as the circle or circular arc it is; false for any other.
-bool as_circle(Context& context, const EllipticalArc& arc, Status& status) {
+bool as_circle(cgx_context& context, const EllipticalArc& arc, Status& status) {
   const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
   const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
   const float lu = std::hypot(u[0], u[1]);
@@ -428,7 +430,7 @@ bool as_circle(Context& context, const EllipticalArc& arc, Status& status) {
   return true;
 }
 
-Status ellipse(Context& context) {
+Status ellipse(cgx_context& context) {
   std::array<float, 6> p{};
   const int got = cgx_read_values(context, ParameterType::point, p);
   if (got < 0) return static_cast<Status>(got);
@@ -456,7 +458,7 @@ Status ellipse(Context& context) {
 
 // CELL ARRAY: the three corners, the dimensions and the colour precision, then the cells. Both
 // dimensions are at least 1 and the cells, four floats each, fit the point buffer.
-Status cell_array(Context& context) {
+Status cell_array(cgx_context& context) {
   std::array<float, 6> corners{};
   if (const auto s = read_exact(context, ParameterType::point, corners); s != Status::ok) return s;
   std::array<float, 3> header{};
@@ -489,7 +491,7 @@ Status cell_array(Context& context) {
 constexpr std::size_t text_capacity = scratch_words;
 
 // The final flag and string of a text fragment, with the room the text being built has left.
-Status read_fragment(Context& context, bool& final, std::string& fragment) {
+Status read_fragment(cgx_context& context, bool& final, std::string& fragment) {
   std::array<float, 1> flag{};
   if (const auto s = read_exact(context, ParameterType::enumerated, flag); s != Status::ok)
     return s;
@@ -504,7 +506,7 @@ Status read_fragment(Context& context, bool& final, std::string& fragment) {
 // A fragment the interpreter draws with the whole text: its record in the point buffer holds the
 // count of text attribute values, its start in the text less 1 and the values, and is followed by
 // two zeros.
-Status add_fragment(Context& context, std::string_view fragment, float start) {
+Status add_fragment(cgx_context& context, std::string_view fragment, float start) {
   const std::size_t record = 2 + text_state_values;
   while (context.fragment_floats + record + 2 > context.points.size()) {
     if (const auto s = cgx_grow_points(context); s != Status::ok) return s;
@@ -521,7 +523,7 @@ Status add_fragment(Context& context, std::string_view fragment, float start) {
 
 // A first fragment that is not the last, drawn by the workstation when it takes fragments:
 // answers whether it did.
-Status draw_first_fragment(Context& context, std::string_view fragment, bool& drawn) {
+Status draw_first_fragment(cgx_context& context, std::string_view fragment, bool& drawn) {
   drawn = false;
   const auto& ws = context.workstation;
   const bool restricted = context.restricted_text && ws.restricted_text;
@@ -541,14 +543,14 @@ Status draw_first_fragment(Context& context, std::string_view fragment, bool& dr
   return status;
 }
 
-void empty_text(Context& context) {
+void empty_text(cgx_context& context) {
   context.text_buffer.clear();
   context.fragment_floats = 0;
   context.fragment_count = 0;
 }
 
 // TEXT and RESTRICTED TEXT: the first fragment of a text, drawn whole with its final one.
-Status text(Context& context) {
+Status text(cgx_context& context) {
   context.alignment_pending &= ~2;
   empty_text(context);
   context.restricted_text = context.cdopid == restricted_text_id;
@@ -580,7 +582,7 @@ Status text(Context& context) {
   return add_fragment(context, fragment, -1);
 }
 
-Status append_text(Context& context) {
+Status append_text(cgx_context& context) {
   bool final = false;
   std::string fragment;
   if (const auto s = read_fragment(context, final, fragment); s != Status::ok) return s;
@@ -603,7 +605,7 @@ Status append_text(Context& context) {
   return status;
 }
 
-Status rectangle(Context& context) {
+Status rectangle(cgx_context& context) {
   if (context.pending_attributes[fill_group]) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
@@ -638,7 +640,7 @@ Status rectangle(Context& context) {
   return Status::ok;
 }
 
-Status run_primitive(Context& context) {
+Status run_primitive(cgx_context& context) {
   switch (context.cdopid) {
     case polyline_id:
     case incremental_polyline_id: return polyline(context, false);
@@ -673,7 +675,7 @@ Status run_primitive(Context& context) {
 
 }  // namespace
 
-Status cgx_primitive_element(Context& context) {
+Status cgx_primitive_element(cgx_context& context) {
   if (context.view_pending && context.element_state == state_picture_body) {
     if (const auto s = cgx_set_view(context); s != Status::ok) return s;
     context.view_pending = false;

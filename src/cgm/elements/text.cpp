@@ -23,14 +23,14 @@ enum class Alignment { left = 1, base = 4 };
 float finite_or_zero(float v) { return std::isfinite(v) ? v : 0; }
 
 // The font the characters are laid out in: the stroke font, or the workstation's metrics.
-const StrokeFont* current_font(const Context& context) {
+const StrokeFont* current_font(const cgx_context& context) {
   if (context.text_mode != 2) return context.device_font ? &*context.device_font : nullptr;
   if (context.current_font < 0) return nullptr;
   const auto& slot = context.stroke_fonts[static_cast<std::size_t>(context.current_font)];
   return slot ? &*slot : nullptr;
 }
 
-std::string font_name_of(const Context& context, int index) {
+std::string font_name_of(const cgx_context& context, int index) {
   std::string name;
   if (index >= 1 && index <= static_cast<int>(context.font_list.size()))
     name = context.font_list[static_cast<std::size_t>(index - 1)];
@@ -41,7 +41,7 @@ std::string font_name_of(const Context& context, int index) {
 
 // The glyph transformation of the record and the font: the matrix maps font units above the
 // base line to device displacements.
-void glyph_transform(Context& context, const StrokeFont& font) {
+void glyph_transform(cgx_context& context, const StrokeFont& font) {
   const auto& r = context.text_record;
   auto& g = context.glyph;
   const int cap = font.cap - font.base;
@@ -90,7 +90,7 @@ Extents extents_of(const StrokeFont& font, int code) {
   return {0, font.width};
 }
 
-Status draw_glyph(Context& context, const StrokeFont& font, const StrokeFont::Span& glyph,
+Status draw_glyph(cgx_context& context, const StrokeFont& font, const StrokeFont::Span& glyph,
                   const Point& at) {
   const auto& m = context.glyph.matrix;
   const bool filled = (font.flags & 2) != 0;
@@ -136,7 +136,7 @@ Status each_character(std::string_view text, int path, Visit visit) {
 }
 
 // One character through the workstation's text operation, at its place.
-Status draw_device_character(Context& context, int code, Point at) {
+Status draw_device_character(cgx_context& context, int code, Point at) {
   if (!context.workstation.text) return Status::ok;
   const char c = static_cast<char>(code);
   auto status = Status::ok;
@@ -145,7 +145,7 @@ Status draw_device_character(Context& context, int code, Point at) {
   return status;
 }
 
-Status draw_characters(Context& context, std::string_view text, Point at) {
+Status draw_characters(cgx_context& context, std::string_view text, Point at) {
   const auto* font = current_font(context);
   if (!font) return Status::ok;
   const bool strokes = context.text_mode == 2;
@@ -172,7 +172,7 @@ Status draw_characters(Context& context, std::string_view text, Point at) {
 }
 
 // The start point moved back by the wanted alignment along the base and up vectors.
-Point aligned_start(Context& context, std::string_view text, Point at) {
+Point aligned_start(cgx_context& context, std::string_view text, Point at) {
   const auto* font = current_font(context);
   if (!font) return at;
   const auto& r = context.text_record;
@@ -228,7 +228,7 @@ struct FontChoice {
   float width_factor = 1;
 };
 
-Status choose_font(Context& context, int index, FontChoice& choice) {
+Status choose_font(cgx_context& context, int index, FontChoice& choice) {
   choice = {font_name_of(context, index)};
   context.hershey_font = choice.name.starts_with("HERSHEY");
   if (context.hershey_font) return Status::ok;
@@ -240,7 +240,7 @@ Status choose_font(Context& context, int index, FontChoice& choice) {
 }
 
 // Steps 1 to 3 of applying: the record's values from the attributes, each change marked.
-Status resolve_record(Context& context) {
+Status resolve_record(cgx_context& context) {
   const auto& current = context.current;
   const auto& text = current.text;
   auto& r = context.text_record;
@@ -296,7 +296,7 @@ Status resolve_record(Context& context) {
 }
 
 // Stroke mode: the record's stroke font, its start aligned here.
-Status use_strokes(Context& context) {
+Status use_strokes(cgx_context& context) {
   context.text_mode = 2;
   context.alignment_pending = 1;
   if (const auto s = cgx_select_stroke_font(context, context.text_record.font_name);
@@ -309,7 +309,7 @@ Status use_strokes(Context& context) {
 
 // Fits restricted text into its box: the height scaled to the box, then the base vector, each
 // applied as an attribute and saved and restored around the drawing.
-Status fit_text(Context& context, std::string_view text, bool final) {
+Status fit_text(cgx_context& context, std::string_view text, bool final) {
   text = text.substr(0, restricted_capacity);
   const auto& box = context.restricted_box;
   if (context.text_mode == 0 && context.workstation.restricted_text && !context.software_text) {
@@ -351,7 +351,7 @@ Status fit_text(Context& context, std::string_view text, bool final) {
 }
 
 // A whole string from `at`: the workstation's, else laid out here.
-Status draw_text(Context& context, std::string_view text, Point at, bool final) {
+Status draw_text(cgx_context& context, std::string_view text, Point at, bool final) {
   if (context.alignment_pending == 1) {
     at = aligned_start(context, text, at);
     context.alignment_pending |= 2;
@@ -370,7 +370,7 @@ Status draw_text(Context& context, std::string_view text, Point at, bool final) 
 
 }  // namespace
 
-Status cgx_apply_text_attributes(Context& context) {
+Status cgx_apply_text_attributes(cgx_context& context) {
   if (const auto s = resolve_record(context); s != Status::ok) return s;
   if (context.workstation.text_attributes) {
     if (const auto s = context.workstation.text_attributes(context.handle, context.text_record);
@@ -395,7 +395,7 @@ Status cgx_apply_text_attributes(Context& context) {
   return Status::ok;
 }
 
-TextExtent cgx_text_extent(Context& context, std::string_view text) {
+TextExtent cgx_text_extent(cgx_context& context, std::string_view text) {
   const auto* font = current_font(context);
   if (!font || text.empty()) return {};
   const auto& r = context.text_record;
@@ -427,7 +427,7 @@ TextExtent cgx_text_extent(Context& context, std::string_view text) {
   return {width, r.height};
 }
 
-Status cgx_output_text(Context& context, std::string_view text, bool final) {
+Status cgx_output_text(cgx_context& context, std::string_view text, bool final) {
   if (text.empty()) return Status::ok;
   if (context.pending_attributes[text_group] || !context.glyph_transform_valid) {
     if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;

@@ -171,7 +171,7 @@ bool readable(const std::string& path) {
 
 }  // namespace
 
-Status cgm_read_fonts_cfg(Context& context, const std::optional<std::string>& name) {
+Status cgm_read_fonts_cfg(cgx_context& context, const std::optional<std::string>& name) {
   const auto directory = ANAME("cgm", PathCode::shared);
   const auto path = EJOIN(directory, name ? std::string_view(*name) : "fonts.cfg");
   std::FILE* file = std::fopen(path.c_str(), "r");
@@ -202,7 +202,7 @@ Status cgm_read_fonts_cfg(Context& context, const std::optional<std::string>& na
   return status;
 }
 
-ResolvedFont cgx_resolve_font(Context& context, int font_index) {
+ResolvedFont cgx_resolve_font(cgx_context& context, int font_index) {
   const auto cached = std::ranges::find(context.font_cache, font_index, &ResolvedFont::font_index);
   if (cached != context.font_cache.end()) return *cached;
   std::string name;
@@ -233,7 +233,8 @@ std::string cgx_stroke_font_file_name(std::string_view font_name) {
   return fmt::format("mdl{:02d}.fnt", found - stroke_font_names.begin());
 }
 
-std::optional<std::string> cgx_find_font_file(const Context& context, std::string_view font_name) {
+std::optional<std::string> cgx_find_font_file(const cgx_context& context,
+                                              std::string_view font_name) {
   if (context.font_directory.empty()) return std::nullopt;
   const auto file = cgx_stroke_font_file_name(font_name);
   if (auto path = EJOIN(context.font_directory, file); readable(path)) return path;
@@ -242,7 +243,7 @@ std::optional<std::string> cgx_find_font_file(const Context& context, std::strin
   return std::nullopt;
 }
 
-void cgx_release_font_names(Context& context) {
+void cgx_release_font_names(cgx_context& context) {
   context.font_list.clear();
   context.font_cache.clear();
 }

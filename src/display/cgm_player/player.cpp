@@ -146,7 +146,7 @@ WorkstationTable page_table(Page& page) {
 // Whether an operation's status, or the worst grade it met, fails the step: grade 4, or grade 3
 // after drawing what could be drawn. The end of the file while seeking and the measuring stop
 // are no failures.
-bool failed(Context& context, Status status) {
+bool failed(cgx_context& context, Status status) {
   if (status == Status::end_while_seeking || status == measuring_stop) status = Status::ok;
   const int grade = std::max(cgx_status_grade(context, status), context.worst_grade);
   return grade >= 3;
