@@ -48,7 +48,7 @@ void reset_metafile_state(cgx_context& context) {
   context.fill_record = {};
   context.edge_record = {};
   context.text_record = {};
-  context.glyph_transform_valid = false;
+  context.text_transform.valid = false;
   cgx_values_setup(context);
   cgx_input_setup(context);
   cgx_header_setup(context);

@@ -19,15 +19,16 @@ TEST(TextState, TheTwentyThreeValuesInTheirOrder) {
   EXPECT_THAT(values, testing::ElementsAre(2, 3, 1, 1.5F, 0.25F, 4, 2, 6, 7, 0.5F, 0.25F, 1, 0, 0,
                                            12, 3, 0.75F, -1, 5, 0.125F, 2, 3, -4));
 
-  context->pending_attributes.fill(false);
+  context->pending_line = context->pending_marker = context->pending_text = false;
+  context->pending_fill = context->pending_edge = false;
   EXPECT_EQ(cgx_text_state(*context, "STACK", {}), 0);
   c.text = {};
   c.character_height = 1;
   c.orientation = {0, 1, 1, 0};
   EXPECT_EQ(cgx_text_state(*context, "X", values), 0);  // any other command does nothing
-  EXPECT_FALSE(context->pending_attributes[2]);
+  EXPECT_FALSE(context->pending_text);
   EXPECT_EQ(cgx_text_state(*context, "RESTOR", {}), 0);
-  EXPECT_TRUE(context->pending_attributes[2]);
+  EXPECT_TRUE(context->pending_text);
   std::array<float, 23> restored{};
   ASSERT_EQ(cgx_text_state(*context, "GET", restored), 23);
   EXPECT_EQ(restored, values);

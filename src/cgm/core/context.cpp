@@ -105,7 +105,7 @@ void cgx_reset_picture_state(cgx_context& context) {
   const auto background = context.current.background;
   context.current = context.defaults;
   context.current.background = background;  // compared with the default below
-  context.pending_attributes.fill(true);
+  cgx_mark_attributes_pending(context);
   if (context.encoding == Encoding::binary) {
     // The control values of the VDC precisions belong to the picture too.
     context.precision[vdc_integer_width] = context.current.vdc_integer_width;

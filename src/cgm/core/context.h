@@ -307,7 +307,12 @@ struct cgx_context {
   bool background_changed = false;
   bool colour_table_changed = false;
   bool clear_at_begin = true;
-  std::array<bool, 5> pending_attributes{};  // line, marker, text, fill, edge
+  // Attributes changed since the workstation was last told of them, one switch per record.
+  bool pending_line = false;
+  bool pending_marker = false;
+  bool pending_text = false;
+  bool pending_fill = false;
+  bool pending_edge = false;
 
   // Colour tables: the current one grows by 256 entries at a time, the default one with it.
   std::vector<ColourEntry> colours;
@@ -366,12 +371,13 @@ struct cgx_context {
   int alignment_pending = 1;
   std::size_t fragment_floats = 0;  // fragment records in the point buffer
   int fragment_count = 0;
-  struct GlyphTransform {
+  struct TextTransform {
     float scale = 0;                // device units per font unit of height
     std::array<float, 4> matrix{};  // x from font x, x from font y, y from font x, y from font y
     float width_advance = 0;
     std::array<float, 2> fixed_advance{};
-  } glyph;
+    bool valid = false;
+  } text_transform;
 
   // Scratch arrays: clear-text names, strings and point lists read without allocating per element.
   std::string text_scratch;     // clear-text names and skipped tokens
@@ -428,7 +434,6 @@ struct cgx_context {
   int current_font = -1;
   std::optional<std::string> loaded_font_name;
   std::uint16_t font_use_counter = 0;
-  bool glyph_transform_valid = false;
 
   // Diagnostics and control.
   std::FILE* message_stream = nullptr;
@@ -462,6 +467,12 @@ void cgx_report_status(cgx_context& context, Status status);
 
 /// The current values of a picture taken from the defaults, every attribute marked pending.
 void cgx_reset_picture_state(cgx_context& context);
+
+/// Marks every attribute record for telling the workstation before the next primitive.
+inline void cgx_mark_attributes_pending(cgx_context& context) {
+  context.pending_line = context.pending_marker = context.pending_text = true;
+  context.pending_fill = context.pending_edge = true;
+}
 
 /// The width of the caller-set parameter type (local colour precision, skipped bytes).
 inline void cgx_set_local_precision(cgx_context& context, int width) {

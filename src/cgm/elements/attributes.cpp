@@ -14,8 +14,6 @@
 namespace zor::cgm {
 namespace {
 
-enum Group { line_group = 0, marker_group, text_group, fill_group, edge_group };
-
 constexpr std::size_t pattern_growth = 64;
 constexpr std::size_t largest_pattern_floats = scratch_words;
 
@@ -231,7 +229,7 @@ constexpr std::array<FlagGroup, 6> flag_groups{
     {{506, 15, 17}, {507, 11, 14}, {508, 6, 10}, {509, 3, 5}, {510, 0, 2}, {511, 0, 17}}};
 
 Status aspect_source_flags(cgx_context& context) {
-  context.pending_attributes.fill(true);
+  cgx_mark_attributes_pending(context);
   while (true) {
     std::array<float, 2> pair{};
     const int got = cgx_read_values(context, ParameterType::enumerated, pair);
@@ -362,7 +360,7 @@ Status hand_over_pattern(cgx_context& context, int index, int nx, int ny, bool d
 // the cells must fit the point buffer; cells the element leaves out are 0 and a colour more
 // than the cells is refused.
 Status pattern_table(cgx_context& context) {
-  context.pending_attributes[fill_group] = true;
+  context.pending_fill = true;
   std::array<float, 4> header{};
   if (const auto s = read_exact(context, ParameterType::index, std::span(header).first(1));
       s != Status::ok)
@@ -406,23 +404,23 @@ Status cgx_attribute_element(cgx_context& context) {
   if (text) legal |= state_text_open;
   if ((context.element_state & legal) == 0) return Status::illegal_in_state;
   if ((id >= 1 && id <= 4) || id == 38) {
-    context.pending_attributes[line_group] = true;
+    context.pending_line = true;
     return line_attribute(context);
   }
   if (id >= 5 && id <= 8) {
-    context.pending_attributes[marker_group] = true;
+    context.pending_marker = true;
     return marker_attribute(context);
   }
   if (text) {
-    context.pending_attributes[text_group] = true;
+    context.pending_text = true;
     return text_attribute(context);
   }
   if ((id >= 21 && id <= 25) || id == 31 || id == 33) {
-    context.pending_attributes[fill_group] = true;
+    context.pending_fill = true;
     return fill_attribute(context);
   }
   if ((id >= 26 && id <= 30) || id == 45) {
-    context.pending_attributes[edge_group] = true;
+    context.pending_edge = true;
     return edge_attribute(context);
   }
   switch (id) {

@@ -58,10 +58,10 @@ int fill_of(cgx_context& context, std::span<const float> points, Status& status)
 std::size_t curve_capacity(const cgx_context& context) { return context.points.size() / 2 - 4; }
 
 Status apply_closed_attributes(cgx_context& context) {
-  if (context.pending_attributes[fill_group]) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   return Status::ok;
@@ -153,7 +153,7 @@ std::size_t cgx_arc_points(const CircularArc& arc, float tolerance, std::size_t 
 Status cgx_draw_circular(cgx_context& context, const CircularArc& arc) {
   const bool open = arc.id == 13 || arc.id == 15;
   if (open) {
-    if (context.pending_attributes[line_group]) {
+    if (context.pending_line) {
       if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
     }
   } else if (const auto s = apply_closed_attributes(context); s != Status::ok) {
@@ -239,7 +239,7 @@ long cgx_ellipse_points(const EllipticalArc& arc, float tolerance, std::size_t c
 Status cgx_draw_elliptical(cgx_context& context, const EllipticalArc& arc) {
   const bool open = arc.id == 18;
   if (open) {
-    if (context.pending_attributes[line_group]) {
+    if (context.pending_line) {
       if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
     }
   } else if (const auto s = apply_closed_attributes(context); s != Status::ok) {

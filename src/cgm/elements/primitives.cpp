@@ -64,7 +64,7 @@ void make_absolute(std::span<float> buffer, std::size_t floats, std::array<float
 // chunk after the last device point drawn, so that it goes on without a gap; disjoint chunks hold
 // whole segments.
 Status polyline(cgx_context& context, bool disjoint) {
-  if (disjoint && context.pending_attributes[line_group]) {
+  if (disjoint && context.pending_line) {
     if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
   }
   context.first_points = true;
@@ -280,10 +280,10 @@ Status polygon_set_edges(cgx_context& context, std::span<float> buffer, std::siz
 }
 
 Status polygon_set(cgx_context& context) {
-  if (context.pending_attributes[fill_group]) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   const long read = read_point_set(context);
@@ -313,7 +313,7 @@ Status polygon_set(cgx_context& context) {
           return drawn;
         });
     edge.visibility = visibility;
-    context.pending_attributes[edge_group] = true;
+    context.pending_edge = true;
     if (status != Status::ok) return status;
   }
   if (context.edge_record.visibility == 1) return polygon_set_edges(context, buffer, count);
@@ -606,10 +606,10 @@ Status append_text(cgx_context& context) {
 }
 
 Status rectangle(cgx_context& context) {
-  if (context.pending_attributes[fill_group]) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   std::array<float, 4> r{};

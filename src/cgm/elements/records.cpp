@@ -210,11 +210,11 @@ Status apply_stroke(cgx_context& context, const StrokeAttributes& a) {
 // Tells the workstation of a record and clears its group's pending flag.
 template <typename Record>
 Status notify(cgx_context& context, const std::function<Status(Handle, const Record&)>& slot,
-              const Record& record, AttributeGroup group) {
+              const Record& record, bool& pending) {
   if (slot) {
     if (const auto s = slot(context.handle, record); s != Status::ok) return s;
   }
-  context.pending_attributes[group] = false;
+  pending = false;
   return Status::ok;
 }
 
@@ -245,7 +245,7 @@ Status cgx_apply_line_attributes(cgx_context& context) {
                            0x04};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
   cgx_update_field(r.join, line.join, r.mask, 0x10);
-  return notify(context, context.workstation.line_attributes, r, line_group);
+  return notify(context, context.workstation.line_attributes, r, context.pending_line);
 }
 
 Status cgx_apply_edge_attributes(cgx_context& context) {
@@ -274,7 +274,7 @@ Status cgx_apply_edge_attributes(cgx_context& context) {
                            0x08};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
   cgx_update_field(r.join, edge.join, r.mask, 0x20);
-  return notify(context, context.workstation.edge_attributes, r, edge_group);
+  return notify(context, context.workstation.edge_attributes, r, context.pending_edge);
 }
 
 Status cgx_apply_marker_attributes(cgx_context& context) {
@@ -301,7 +301,7 @@ Status cgx_apply_marker_attributes(cgx_context& context) {
                            0x02,
                            0x04};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
-  return notify(context, context.workstation.marker_attributes, r, marker_group);
+  return notify(context, context.workstation.marker_attributes, r, context.pending_marker);
 }
 
 int cgx_rotate_hatch(int rotation, int hatch) {
@@ -374,7 +374,7 @@ Status cgx_apply_fill_attributes(cgx_context& context) {
     if (status = context.workstation.fill_attributes(context.handle, record); status != Status::ok)
       return status;
   }
-  context.pending_attributes[fill_group] = false;
+  context.pending_fill = false;
   return Status::ok;
 }
 
@@ -395,7 +395,7 @@ Status cgx_use_line_for(cgx_context& context, RecordCode code) {
   cgx_update_field(record.auxiliary_index, *source.auxiliary_index, record.mask, 0x20);
   cgx_update_field(record.auxiliary_colour, *source.auxiliary_colour, record.mask, 0x20);
   cgx_update_field(record.transparency, *source.transparency, record.mask, 0x08);
-  context.pending_attributes[line_group] = true;
+  context.pending_line = true;
   if (record.mask != 0 && context.workstation.line_attributes)
     return context.workstation.line_attributes(context.handle, record);
   return Status::ok;
@@ -415,14 +415,14 @@ Status cgx_edge_line_attributes(cgx_context& context) {
   cgx_update_field(record.auxiliary_colour, edge.auxiliary_colour, record.mask, 0x20);
   cgx_update_field(record.transparency, edge.transparency, record.mask, 0x08);
   if (record.mask == 0) return Status::ok;
-  context.pending_attributes[line_group] = true;
+  context.pending_line = true;
   if (context.workstation.line_attributes)
     return context.workstation.line_attributes(context.handle, record);
   return Status::ok;
 }
 
 Status cgx_draw_polyline(cgx_context& context, std::span<const float> points) {
-  if (context.pending_attributes[line_group]) {
+  if (context.pending_line) {
     if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
   }
   if (!context.workstation.polyline) return Status::ok;
@@ -600,10 +600,10 @@ Status fill_polygon(cgx_context& context, std::span<float> closed, bool edges) {
 }  // namespace
 
 Status cgx_draw_polygon(cgx_context& context, std::span<float> points, std::size_t floats) {
-  if (context.pending_attributes[fill_group]) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   std::size_t n = floats / 2;
@@ -656,7 +656,7 @@ Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour) {
   }
   cgx_update_field(record.colour_index, index, record.mask, 0x01);
   cgx_update_field(record.colour, colour, record.mask, 0x01);
-  context.pending_attributes[fill_group] = true;
+  context.pending_fill = true;
   if (context.workstation.fill_attributes && record.mask != 0)
     return context.workstation.fill_attributes(context.handle, record);
   return Status::ok;

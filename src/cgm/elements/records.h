@@ -4,7 +4,7 @@
 // A field changes, and its mask bit is set, only when the new value differs; each application
 // ends with the workstation's notice for that record.
 //
-//   if (context.pending_attributes[0]) status = cgx_apply_line_attributes(context);
+//   if (context.pending_line) status = cgx_apply_line_attributes(context);
 //   status = cgx_draw_polyline(context, points);   // device pairs
 #pragma once
 
@@ -30,9 +30,6 @@ void cgx_update_field(Value& field, const Value& value, int& mask, int bit) {
 
 /// The record codes of the colour and auxiliary-colour operations.
 enum class RecordCode { line = 4, marker = 8, text = 14, fill = 23, edge = 29 };
-
-/// The groups of `cgx_context::pending_attributes`.
-enum AttributeGroup { line_group = 0, marker_group, text_group, fill_group, edge_group };
 
 /// The colour of one record, mapped as the workstation takes colours; a colour that cannot be
 /// mapped leaves the record as it is.

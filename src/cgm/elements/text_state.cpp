@@ -139,7 +139,7 @@ int cgx_text_state(cgx_context& context, std::string_view command, std::span<flo
     }
     case 'R':
       scatter(context.current, context.saved_text_attributes);
-      context.pending_attributes[text_group] = true;
+      context.pending_text = true;
       return 0;
     case 'G': {
       if (values.size() < text_state_values) return 0;
@@ -150,7 +150,7 @@ int cgx_text_state(cgx_context& context, std::string_view command, std::span<flo
     case 'P':
       if (values.size() < text_state_values) return 0;
       scatter(context.current, values);
-      context.pending_attributes[text_group] = true;
+      context.pending_text = true;
       return 0;
     default: return 0;
   }
@@ -175,7 +175,7 @@ void cgx_device_font_metrics(cgx_context& context) {
   context.device_metrics = std::move(metrics);
   context.device_font_name = r.font_name;
   context.device_font_height = r.height;
-  context.glyph_transform_valid = false;
+  context.text_transform.valid = false;
 }
 
 int cgx_choose_text_mode(cgx_context& context) {
@@ -201,7 +201,7 @@ Status cgx_update_text_state(cgx_context& context) {
   if (r.horizontal != 1 || r.vertical != 4) r.mask |= 0x100;
   r.horizontal = 1;
   r.vertical = 4;
-  context.glyph_transform_valid = false;
+  context.text_transform.valid = false;
   if (!context.workstation.text_attributes) return Status::ok;
   return context.workstation.text_attributes(context.handle, r);
 }

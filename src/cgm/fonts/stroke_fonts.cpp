@@ -149,7 +149,7 @@ Status cgx_select_stroke_font(cgx_context& context, std::string_view font_name) 
         return status;
       }
       held = std::move(font);
-      context.glyph_transform_valid = false;
+      context.text_transform.valid = false;
     }
     context.current_font = slot;
   }
