@@ -16,7 +16,7 @@ struct ElementName {
 };
 
 // The clear-text element names; class -1 holds the group names of METAFILE ELEMENT LIST.
-constexpr std::array element_names{
+constexpr std::array cgx_element_names{
     ElementName{"DRAWINGSET", -1, 0},
     ElementName{"DRAWINGPLUS", -1, 1},
     ElementName{"BEGMF", 0, 1},
@@ -131,7 +131,7 @@ constexpr std::array element_names{
     ElementName{"SEGDISPPRI", 8, 6},
     ElementName{"SEGPICKPRI", 8, 7},
 };
-static_assert(element_names.size() == 113);
+static_assert(cgx_element_names.size() == 113);
 
 constexpr std::size_t longest_element_name = 15;
 constexpr int escape = 27;
@@ -204,7 +204,7 @@ Opcode character_opcode(int first, int second) {
 
 // The binary command word, after the padding of the previous element; a continuation of a long
 // element keeps its class and id and reads only the next partition word.
-Status read_binary_header(cgx_context& context) {
+Status cgx_read_binary_header(cgx_context& context) {
   if (!context.more_partitions) {
     const int padding =
         (context.alignment_bits - context.cbpont % context.alignment_bits) % context.alignment_bits;
@@ -238,7 +238,7 @@ Status read_binary_header(cgx_context& context) {
   return cgx_read_partition_word(context);
 }
 
-Status read_character_header(cgx_context& context) {
+Status cgx_read_character_header(cgx_context& context) {
   auto status = Status::ok;
   context.element_offset = cgx_file_position(context);
   const int first = cgx_next_byte(context, status);
@@ -256,7 +256,7 @@ Status read_character_header(cgx_context& context) {
   return Status::ok;
 }
 
-Status read_text_header(cgx_context& context) {
+Status cgx_read_text_header(cgx_context& context) {
   auto& name = context.text_scratch;
   do {
     if (context.element_end) {
@@ -272,8 +272,8 @@ Status read_text_header(cgx_context& context) {
   });
   const auto length = name.size();
   const auto key = std::string_view(name).substr(0, longest_element_name);
-  const auto found = std::ranges::find(element_names, key, &ElementName::name);
-  if (found == element_names.end()) return Status::invalid_opcode;
+  const auto found = std::ranges::find(cgx_element_names, key, &ElementName::name);
+  if (found == cgx_element_names.end()) return Status::invalid_opcode;
   context.cdopcl = found->element_class;
   context.cdopid = found->id;
   context.element_offset = cgx_file_position(context) - static_cast<int>(length);
@@ -282,7 +282,7 @@ Status read_text_header(cgx_context& context) {
 
 // Steps over the rest of the current partition a buffer at a time. A further partition is read
 // at the next header read, as a continuation of the same element.
-Status skip_binary_element(cgx_context& context) {
+Status cgx_skip_binary_element(cgx_context& context) {
   cgx_set_local_precision(context, 8);
   int left = context.partition_bits / 8 * 8;
   while (left > 0) {
@@ -297,7 +297,7 @@ Status skip_binary_element(cgx_context& context) {
   return Status::ok;
 }
 
-Status skip_character_element(cgx_context& context) {
+Status cgx_skip_character_element(cgx_context& context) {
   bool in_string = false;
   auto status = Status::ok;
   while (true) {
@@ -333,7 +333,7 @@ Status skip_quoted_string(cgx_context& context) {
   }
 }
 
-Status skip_text_element(cgx_context& context) {
+Status cgx_skip_text_element(cgx_context& context) {
   auto& token = context.text_scratch;
   while (true) {
     if (const auto status = cgx_skip_separators(context); status != Status::ok) return status;
@@ -400,9 +400,9 @@ Status cgx_read_header(cgx_context& context) {
   if (!context.in_defaults) ++context.element_count;
   context.element_offset = cgx_file_position(context);
   switch (context.encoding) {
-    case Encoding::binary: return read_binary_header(context);
-    case Encoding::character: return read_character_header(context);
-    case Encoding::clear_text: return read_text_header(context);
+    case Encoding::binary: return cgx_read_binary_header(context);
+    case Encoding::character: return cgx_read_character_header(context);
+    case Encoding::clear_text: return cgx_read_text_header(context);
     case Encoding::unset: break;
   }
   return Status::encoding_not_supported;
@@ -414,9 +414,9 @@ Status cgx_skip_element(cgx_context& context) {
   context.bitstream_mode = false;
   context.string_left = 0;
   switch (context.encoding) {
-    case Encoding::binary: return skip_binary_element(context);
-    case Encoding::character: return skip_character_element(context);
-    case Encoding::clear_text: return skip_text_element(context);
+    case Encoding::binary: return cgx_skip_binary_element(context);
+    case Encoding::character: return cgx_skip_character_element(context);
+    case Encoding::clear_text: return cgx_skip_text_element(context);
     case Encoding::unset: break;
   }
   return Status::encoding_not_supported;

@@ -75,7 +75,7 @@ Status colour_value(cgx_context& context, Member PictureValues::*group) {
   return index_value(context, group, &Member::colour_index, ParameterType::colour_index);
 }
 
-Status line_attribute(cgx_context& context) {
+Status cgx_line_attribute(cgx_context& context) {
   const int mode = context.current.line_width_mode;
   switch (context.cdopid) {
     case 1: return index_value(context, &PictureValues::line, &LineAttributes::bundle);
@@ -93,7 +93,7 @@ Status line_attribute(cgx_context& context) {
   }
 }
 
-Status marker_attribute(cgx_context& context) {
+Status cgx_marker_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 5: return index_value(context, &PictureValues::marker, &MarkerAttributes::bundle);
     case 6: return index_value(context, &PictureValues::marker, &MarkerAttributes::type);
@@ -142,7 +142,7 @@ Status text_alignment(cgx_context& context) {
   return Status::ok;
 }
 
-Status text_attribute(cgx_context& context) {
+Status cgx_text_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 9: return index_value(context, &PictureValues::text, &TextAttributes::bundle);
     case 10: return index_value(context, &PictureValues::text, &TextAttributes::font);
@@ -169,7 +169,7 @@ Status text_attribute(cgx_context& context) {
   }
 }
 
-Status fill_attribute(cgx_context& context) {
+Status cgx_fill_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 21: return index_value(context, &PictureValues::fill, &FillAttributes::bundle);
     case 22:
@@ -194,7 +194,7 @@ Status fill_attribute(cgx_context& context) {
   }
 }
 
-Status edge_attribute(cgx_context& context) {
+Status cgx_edge_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 26: return index_value(context, &PictureValues::edge, &EdgeAttributes::bundle);
     case 27: return index_value(context, &PictureValues::edge, &EdgeAttributes::type);
@@ -228,7 +228,7 @@ struct FlagGroup {
 constexpr std::array<FlagGroup, 6> flag_groups{
     {{506, 15, 17}, {507, 11, 14}, {508, 6, 10}, {509, 3, 5}, {510, 0, 2}, {511, 0, 17}}};
 
-Status aspect_source_flags(cgx_context& context) {
+Status cgx_aspect_source_flags(cgx_context& context) {
   cgx_mark_attributes_pending(context);
   while (true) {
     std::array<float, 2> pair{};
@@ -254,7 +254,7 @@ Status aspect_source_flags(cgx_context& context) {
   }
 }
 
-Status colour_table(cgx_context& context) {
+Status cgx_colour_table(cgx_context& context) {
   std::array<float, 1> start{};
   if (const auto s = read_exact(context, ParameterType::colour_index, start); s != Status::ok)
     return s;
@@ -359,7 +359,7 @@ Status hand_over_pattern(cgx_context& context, int index, int nx, int ny, bool d
 // PATTERN TABLE: nx by ny cells of colours with repeat counts. Both sizes must be at least 1 and
 // the cells must fit the point buffer; cells the element leaves out are 0 and a colour more
 // than the cells is refused.
-Status pattern_table(cgx_context& context) {
+Status cgx_pattern_table(cgx_context& context) {
   context.pending_fill = true;
   std::array<float, 4> header{};
   if (const auto s = read_exact(context, ParameterType::index, std::span(header).first(1));
@@ -405,28 +405,28 @@ Status cgx_attribute_element(cgx_context& context) {
   if ((context.element_state & legal) == 0) return Status::illegal_in_state;
   if ((id >= 1 && id <= 4) || id == 38) {
     context.pending_line = true;
-    return line_attribute(context);
+    return cgx_line_attribute(context);
   }
   if (id >= 5 && id <= 8) {
     context.pending_marker = true;
-    return marker_attribute(context);
+    return cgx_marker_attribute(context);
   }
   if (text) {
     context.pending_text = true;
-    return text_attribute(context);
+    return cgx_text_attribute(context);
   }
   if ((id >= 21 && id <= 25) || id == 31 || id == 33) {
     context.pending_fill = true;
-    return fill_attribute(context);
+    return cgx_fill_attribute(context);
   }
   if ((id >= 26 && id <= 30) || id == 45) {
     context.pending_edge = true;
-    return edge_attribute(context);
+    return cgx_edge_attribute(context);
   }
   switch (id) {
-    case 32: return pattern_table(context);
-    case 34: return colour_table(context);
-    case 35: return aspect_source_flags(context);
+    case 32: return cgx_pattern_table(context);
+    case 34: return cgx_colour_table(context);
+    case 35: return cgx_aspect_source_flags(context);
     default: return cgx_unhandled_element(context);
   }
 }

@@ -236,22 +236,31 @@ long cgx_ellipse_points(const EllipticalArc& arc, float tolerance, std::size_t c
   return static_cast<long>(floats);
 }
 
-Status cgx_draw_elliptical(cgx_context& context, const EllipticalArc& arc) {
-  const bool open = arc.id == 18;
-  if (open) {
-    if (context.pending_line) {
-      if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
-    }
-  } else if (const auto s = apply_closed_attributes(context); s != Status::ok) {
-    return s;
-  }
-  const long floats =
-      cgx_ellipse_points(arc, context.device_tolerance, curve_capacity(context), context.points);
+namespace {
+
+// The flattened points of an elliptical curve in the point buffer: their floats, or a status.
+long flattened_ellipse(cgx_context& context, const EllipticalArc& arc) {
+  return cgx_ellipse_points(arc, context.device_tolerance, curve_capacity(context), context.points);
+}
+
+}  // namespace
+
+Status cgx_draw_ellipse(cgx_context& context, const EllipticalArc& arc) {
+  if (const auto s = apply_closed_attributes(context); s != Status::ok) return s;
+  const long floats = flattened_ellipse(context, arc);
   if (floats < 0) return static_cast<Status>(floats);
-  const auto points =
-      std::span<const float>(context.points).first(static_cast<std::size_t>(floats));
-  if (open) return polyline_of(context, points);
-  return fill_and_edge(context, points);
+  return fill_and_edge(
+      context, std::span<const float>(context.points).first(static_cast<std::size_t>(floats)));
+}
+
+Status cgx_draw_elliptical_arc(cgx_context& context, const EllipticalArc& arc) {
+  if (context.pending_line) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  const long floats = flattened_ellipse(context, arc);
+  if (floats < 0) return static_cast<Status>(floats);
+  return polyline_of(
+      context, std::span<const float>(context.points).first(static_cast<std::size_t>(floats)));
 }
 
 }  // namespace zor::cgm

@@ -44,7 +44,7 @@ Status no_op(cgx_context& context) {
   }
 }
 
-Status begin_metafile(cgx_context& context) {
+Status cgx_begin_metafile(cgx_context& context) {
   if (!in_state(context, state_closed)) return Status::illegal_in_state;
   context.element_state = state_metafile_description;
   const int got = read_name(context, longest_name, context.metafile_name);
@@ -55,7 +55,7 @@ Status begin_metafile(cgx_context& context) {
   return Status::ok;
 }
 
-Status end_metafile(cgx_context& context) {
+Status cgx_end_metafile(cgx_context& context) {
   if (!in_state(context, state_metafile_description | state_picture_closed))
     return Status::illegal_in_state;
   context.element_state = state_closed;
@@ -69,7 +69,7 @@ Status notice(cgx_context& context, int what) {
 }
 
 // The workstation hears the picture's modes and, when it was given, the background colour.
-Status picture_body_setup(cgx_context& context) {
+Status cgx_picture_body_setup(cgx_context& context) {
   const auto& current = context.current;
   if (context.workstation.picture_modes) {
     const auto status = context.workstation.picture_modes(
@@ -96,14 +96,14 @@ Status picture_body_setup(cgx_context& context) {
   return cgx_send_colour(context, 0, current.background);
 }
 
-Status begin_picture_body(cgx_context& context) {
+Status cgx_begin_picture_body(cgx_context& context) {
   if (!in_state(context, state_picture_description)) return Status::illegal_in_state;
   context.element_state = state_picture_body;
   if (const auto status = notice(context, notice_begin); status != Status::ok) return status;
-  return picture_body_setup(context);
+  return cgx_picture_body_setup(context);
 }
 
-Status end_picture(cgx_context& context) {
+Status cgx_end_picture(cgx_context& context) {
   if (!in_state(context, state_picture_body)) {
     context.element_state = state_picture_closed;
     return Status::illegal_in_state;
@@ -139,7 +139,7 @@ Status begin_segment(cgx_context& context) {
   context.segment_saved_state = context.element_state;
   context.segment_depth = 1;
   context.element_state = state_segment_open;
-  if (const auto status = picture_body_setup(context); status != Status::ok) return status;
+  if (const auto status = cgx_picture_body_setup(context); status != Status::ok) return status;
   context.segment_saved_mapping = context.mapping;
   context.mapping = {0, 0, 1, 1, 0, 0};
   const int got = cgx_read_values(context, ParameterType::name, identifier);
@@ -199,11 +199,11 @@ Status cgx_delimiter_element(cgx_context& context) {
   if (context.element_state == state_closed && context.cdopid != 1) return Status::ok;
   switch (context.cdopid) {
     case 0: return no_op(context);
-    case 1: return begin_metafile(context);
-    case 2: return end_metafile(context);
+    case 1: return cgx_begin_metafile(context);
+    case 2: return cgx_end_metafile(context);
     case 3: return cgx_begin_picture(context);
-    case 4: return begin_picture_body(context);
-    case 5: return end_picture(context);
+    case 4: return cgx_begin_picture_body(context);
+    case 5: return cgx_end_picture(context);
     case 6: return begin_segment(context);
     case 7: return end_segment(context);
     default: return cgx_unhandled_element(context);

@@ -60,13 +60,10 @@ void make_absolute(std::span<float> buffer, std::size_t floats, std::array<float
   carried = {buffer[floats], buffer[floats + 1]};
 }
 
-// POLYLINE and DISJOINT POLYLINE: chunks behind one reserved point. A polyline draws each later
-// chunk after the last device point drawn, so that it goes on without a gap; disjoint chunks hold
-// whole segments.
-Status polyline(cgx_context& context, bool disjoint) {
-  if (disjoint && context.pending_line) {
-    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
-  }
+// The point list of POLYLINE or DISJOINT POLYLINE in chunks behind one reserved point. A
+// polyline draws each later chunk after the last device point drawn, so that it goes on without a
+// gap; disjoint chunks hold whole segments.
+Status draw_point_chunks(cgx_context& context, bool disjoint) {
   context.first_points = true;
   std::array<float, 2> carried_device{};
   std::array<float, 2> carried_absolute{};
@@ -98,7 +95,16 @@ Status polyline(cgx_context& context, bool disjoint) {
   }
 }
 
-Status polymarker(cgx_context& context) {
+Status cgx_polyline(cgx_context& context) { return draw_point_chunks(context, false); }
+
+Status cgx_disjoint_polyline(cgx_context& context) {
+  if (context.pending_line) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  return draw_point_chunks(context, true);
+}
+
+Status cgx_polymarker(cgx_context& context) {
   if (const auto s = cgx_apply_marker_attributes(context); s != Status::ok) return s;
   context.first_points = true;
   std::array<float, 2> carried_absolute{};
@@ -146,7 +152,7 @@ long read_all_points(cgx_context& context, std::size_t floats) {
   }
 }
 
-Status polygon(cgx_context& context) {
+Status cgx_polygon(cgx_context& context) {
   context.first_points = true;
   std::size_t floats = 0;
   if (incremental(context)) {
@@ -279,7 +285,16 @@ Status polygon_set_edges(cgx_context& context, std::span<float> buffer, std::siz
   return Status::ok;
 }
 
-Status polygon_set(cgx_context& context) {
+// One simple polygon of a filled polygon set, to slot 23 with the edge and fill records.
+Status cgx_fill_polygon_callback(cgx_context& context, std::span<const Point> polygon) {
+  auto drawn = Status::ok;
+  if (context.workstation.fill)
+    (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                   polygon, drawn);
+  return drawn;
+}
+
+Status cgx_polygon_set(cgx_context& context) {
   if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
@@ -303,15 +318,11 @@ Status polygon_set(cgx_context& context) {
     auto& edge = context.edge_record;
     const int visibility = edge.visibility;
     edge.visibility = 0;
-    const auto status = cgx_fill_polygon_set(
-        context.sweep, as_points(points), context.edge_flags, fill_point_limit,
-        [&context](std::span<const Point> polygon) {
-          auto drawn = Status::ok;
-          if (context.workstation.fill)
-            (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
-                                           polygon, drawn);
-          return drawn;
-        });
+    const auto status =
+        cgx_fill_polygon_set(context.sweep, as_points(points), context.edge_flags, fill_point_limit,
+                             [&context](std::span<const Point> polygon) {
+                               return cgx_fill_polygon_callback(context, polygon);
+                             });
     edge.visibility = visibility;
     context.pending_edge = true;
     if (status != Status::ok) return status;
@@ -335,7 +346,7 @@ Status read_close_type(cgx_context& context, int& close) {
 }
 
 // CIRCLE, CIRCULAR ARC CENTRE and its CLOSE.
-Status circle_arc(cgx_context& context) {
+Status cgx_circle_arc(cgx_context& context) {
   std::array<float, 2> centre{};
   if (const auto s = read_exact(context, ParameterType::point, centre); s != Status::ok) return s;
   cgx_transform_points(context, centre, centre);
@@ -365,7 +376,7 @@ Status circle_arc(cgx_context& context) {
 }
 
 // CIRCULAR ARC 3 POINT and its CLOSE: the arc runs from the start through the middle point.
-Status arc_3point(cgx_context& context) {
+Status cgx_arc_3point(cgx_context& context) {
   std::array<float, 6> p{};
   if (const auto s = read_exact(context, ParameterType::point, p); s != Status::ok) return s;
   int close = -1;
@@ -411,26 +422,30 @@ Status read_arc_vectors(cgx_context& context, EllipticalArc& arc, bool& read) {
   return Status::ok;
 }
 
-// An ellipse whose conjugate half-diameters stand at right angles and are of one length, drawn
-// as the circle or circular arc it is; false for any other.
-bool as_circle(cgx_context& context, const EllipticalArc& arc, Status& status) {
+// Whether the conjugate half-diameters of an ellipse stand at right angles and are of one
+// length, so that it is a circle.
+bool cgx_ellipse_is_circle(const EllipticalArc& arc) {
   const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
   const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
   const float lu = std::hypot(u[0], u[1]);
   const float lv = std::hypot(v[0], v[1]);
-  if (std::fabs(u[0] * v[0] + u[1] * v[1]) > 1e-6F * lu * lv ||
-      std::fabs(lu - lv) > 1e-6F * (lu + lv)) {
-    return false;
-  }
+  return std::fabs(u[0] * v[0] + u[1] * v[1]) <= 1e-6F * lu * lv &&
+         std::fabs(lu - lv) <= 1e-6F * (lu + lv);
+}
+
+// A circular ellipse drawn as the circle or circular arc it is.
+Status cgx_ellipse_as_circle(cgx_context& context, const EllipticalArc& arc) {
+  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
+  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
+  const float lu = std::hypot(u[0], u[1]);
   float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
   if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
   const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
-  status = cgx_draw_circular(context,
-                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
-  return true;
+  return cgx_draw_circular(context,
+                           CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
 }
 
-Status ellipse(cgx_context& context) {
+Status cgx_ellipse(cgx_context& context) {
   std::array<float, 6> p{};
   const int got = cgx_read_values(context, ParameterType::point, p);
   if (got < 0) return static_cast<Status>(got);
@@ -450,15 +465,16 @@ Status ellipse(cgx_context& context) {
     if (cgx_read_values(context, ParameterType::enumerated, close) < 1) return Status::ok;
     arc.close = cgx_to_integer(close[0]);
   }
-  if (auto status = Status::ok; as_circle(context, arc, status)) return status;
-  const auto status = cgx_draw_elliptical(context, arc);
+  if (cgx_ellipse_is_circle(arc)) return cgx_ellipse_as_circle(context, arc);
+  const auto status =
+      context.cdopid == 18 ? cgx_draw_elliptical_arc(context, arc) : cgx_draw_ellipse(context, arc);
   // Parallel diameters draw nothing; the element itself is not at fault.
   return status == Status::degenerate_primitive ? Status::ok : status;
 }
 
 // CELL ARRAY: the three corners, the dimensions and the colour precision, then the cells. Both
 // dimensions are at least 1 and the cells, four floats each, fit the point buffer.
-Status cell_array(cgx_context& context) {
+Status cgx_cell_array(cgx_context& context) {
   std::array<float, 6> corners{};
   if (const auto s = read_exact(context, ParameterType::point, corners); s != Status::ok) return s;
   std::array<float, 3> header{};
@@ -550,7 +566,7 @@ void empty_text(cgx_context& context) {
 }
 
 // TEXT and RESTRICTED TEXT: the first fragment of a text, drawn whole with its final one.
-Status text(cgx_context& context) {
+Status cgx_text(cgx_context& context) {
   context.alignment_pending &= ~2;
   empty_text(context);
   context.restricted_text = context.cdopid == restricted_text_id;
@@ -582,7 +598,7 @@ Status text(cgx_context& context) {
   return add_fragment(context, fragment, -1);
 }
 
-Status append_text(cgx_context& context) {
+Status cgx_append_text(cgx_context& context) {
   bool final = false;
   std::string fragment;
   if (const auto s = read_fragment(context, final, fragment); s != Status::ok) return s;
@@ -605,7 +621,7 @@ Status append_text(cgx_context& context) {
   return status;
 }
 
-Status rectangle(cgx_context& context) {
+Status cgx_rectangle(cgx_context& context) {
   if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
@@ -643,28 +659,28 @@ Status rectangle(cgx_context& context) {
 Status run_primitive(cgx_context& context) {
   switch (context.cdopid) {
     case polyline_id:
-    case incremental_polyline_id: return polyline(context, false);
+    case incremental_polyline_id: return cgx_polyline(context);
     case disjoint_polyline_id:
-    case incremental_disjoint_id: return polyline(context, true);
+    case incremental_disjoint_id: return cgx_disjoint_polyline(context);
     case polymarker_id:
-    case incremental_polymarker_id: return polymarker(context);
+    case incremental_polymarker_id: return cgx_polymarker(context);
     case polygon_id:
-    case incremental_polygon_id: return polygon(context);
+    case incremental_polygon_id: return cgx_polygon(context);
     case polygon_set_id:
-    case incremental_polygon_set_id: return polygon_set(context);
-    case rectangle_id: return rectangle(context);
+    case incremental_polygon_set_id: return cgx_polygon_set(context);
+    case rectangle_id: return cgx_rectangle(context);
     case text_id:
-    case restricted_text_id: return text(context);
-    case append_text_id: return append_text(context);
-    case 9: return cell_array(context);
+    case restricted_text_id: return cgx_text(context);
+    case append_text_id: return cgx_append_text(context);
+    case 9: return cgx_cell_array(context);
     case 12:
     case 15:
-    case 16: return circle_arc(context);
+    case 16: return cgx_circle_arc(context);
     case 13:
-    case 14: return arc_3point(context);
+    case 14: return cgx_arc_3point(context);
     case 17:
     case 18:
-    case 19: return ellipse(context);
+    case 19: return cgx_ellipse(context);
     case 25: return cgx_unhandled_element(context);
     default:
       if (context.cdopid < 1 || context.cdopid > polybezier_id)
