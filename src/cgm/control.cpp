@@ -19,7 +19,7 @@ constexpr std::size_t most_workstations = 6;
 constexpr int directory_answer_cells = 3;
 constexpr int largest_entry_cells = 2 + static_cast<int>(longest_name) + 1;
 
-void reset_metafile_state(cgx_context& context) {
+void cgx_reset_metafile_state(cgx_context& context) {
   context.element_state = state_closed;
   context.metafile_version = 0;
   context.element_offset = 0;
@@ -42,18 +42,12 @@ void reset_metafile_state(cgx_context& context) {
   context.device_window = {0, 0, 1, 1};
   context.segment_depth = 0;
   context.segment_saved_mapping.reset();
-  // The attribute records start unset, so that the first application marks every field.
-  context.line_record = {};
-  context.marker_record = {};
-  context.fill_record = {};
-  context.edge_record = {};
-  context.text_record = {};
-  context.text_transform.valid = false;
-  cgx_values_setup(context);
-  cgx_input_setup(context);
-  cgx_header_setup(context);
+  cgx_reset_ws_records(context);
+  // The decoder first: the defaults are read in its precisions.
+  cgx_decoder_setup(context);
   cgx_set_defaults(context);
   cgx_init_colour_mode(context);
+  context.buffer_words = context.chunk_length * 8 / 32;
 }
 
 Status set_capabilities(cgx_context& context) {
@@ -149,7 +143,7 @@ Status cgmtrn(cgx_context& context, const OpenArguments& arguments) {
   context.chunk_length = arguments.chunk_length;
   if (arguments.encoding >= 1 && arguments.encoding <= 3)
     context.encoding = static_cast<Encoding>(arguments.encoding);
-  reset_metafile_state(context);
+  cgx_reset_metafile_state(context);
   cgx_reset_picture_state(context);
   auto status = Status::ok;
   if (context.buffer_words > largest_buffer_words || context.chunk_length < 4)

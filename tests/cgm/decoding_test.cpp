@@ -8,6 +8,7 @@
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
 #include "cgm/core/values.h"
+#include "cgm/elements/defaults.h"
 
 namespace zor::cgm {
 namespace {
@@ -21,9 +22,7 @@ class Reader {
     context_->stream = stream_;
     context_->encoding = encoding;
     context_->chunk_length = 80;
-    cgx_values_setup(*context_);
-    cgx_input_setup(*context_);
-    cgx_header_setup(*context_);
+    cgx_decoder_setup(*context_);
     // Binary element data is read inside one partition as long as the bytes.
     context_->partition_bits = 8 * static_cast<int>(bytes_.size());
   }

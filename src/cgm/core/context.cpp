@@ -116,7 +116,7 @@ void cgx_reset_picture_state(cgx_context& context) {
     context.vdc_real_floating = context.current.vdc_real_floating;
   }
   reset_colours(context);
-  context.patterns = context.default_patterns;
+  cgx_restore_patterns(context);
   context.current.background = context.defaults.background;
   context.view_pending = true;
   context.escape_rectangle_seen = false;

@@ -465,6 +465,11 @@ void cgx_report_status(cgx_context& context, Status status);
 /// Seeks the metafile back to its start so that the next read fills the buffer anew.
 [[nodiscard]] Status cgx_rewind(cgx_context& context);
 
+/// The current pattern list of a new picture: the default one.
+inline void cgx_restore_patterns(cgx_context& context) {
+  context.patterns = context.default_patterns;
+}
+
 /// The current values of a picture taken from the defaults, every attribute marked pending.
 void cgx_reset_picture_state(cgx_context& context);
 

@@ -422,9 +422,4 @@ Status cgx_skip_element(cgx_context& context) {
   return Status::encoding_not_supported;
 }
 
-void cgx_header_setup(cgx_context& context) {
-  context.element_end = false;
-  context.string_open = false;
-}
-
 }  // namespace zor::cgm

@@ -38,7 +38,4 @@ inline constexpr std::size_t token_capacity = 80;
 /// terminator already met gives the empty token. -21 when the token passes `capacity`.
 [[nodiscard]] Status cgx_read_token(cgx_context& context, std::string& token, std::size_t capacity);
 
-/// Sets the decoder of the encoding up when a metafile is opened.
-void cgx_header_setup(cgx_context& context);
-
 }  // namespace zor::cgm

@@ -324,7 +324,6 @@ int cgx_seek(std::FILE* stream, long offset, int origin) {
 }
 
 void cgx_input_setup(cgx_context& context) {
-  context.buffer_words = context.chunk_length * 8 / 32;
   context.buffer_bits = 8 * context.chunk_length;
   context.cbpont = context.buffer_bits;
   context.partition_bits = 0;

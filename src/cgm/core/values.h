@@ -58,7 +58,4 @@ enum class StringRead { none = 0, complete = 1, open = 2 };
 /// The value of a clear-text enumeration name, upper-cased; -1 when it is not known.
 [[nodiscard]] int cgx_enumeration_value(std::string_view name, int element_id);
 
-/// Sets the precisions and decoding state of the encoding when a metafile is opened.
-void cgx_values_setup(cgx_context& context);
-
 }  // namespace zor::cgm

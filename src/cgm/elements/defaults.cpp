@@ -3,7 +3,100 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cgm/core/input.h"
+
 namespace zor::cgm {
+namespace {
+
+// The input precisions of the binary encoding, which clear text keeps as its limits.
+void standard_precisions(cgx_context& context) {
+  auto& p = context.precision;
+  p.fill(0);
+  p[name_width] = 16;
+  p[colour_index_width] = 8;
+  p[colour_width] = 8;
+  p[index_width] = 16;
+  p[enumerated_width] = 16;
+  p[integer_width] = 16;
+  p[fixed_real_width] = 16;
+  p[octet_width] = 8;
+  p[vdc_integer_width] = 16;
+  p[point_width] = 16;
+  p[string_length_width] = 8;
+  p[continuation_width] = 1;
+  p[long_length_width] = 15;
+  p[run_width] = 8;
+  p[real_exponent_width] = 9;
+  p[real_fraction_width] = 23;
+  p[vdc_exponent_width] = 9;
+  p[vdc_fraction_width] = 23;
+  p[fixed_vdc_width] = 16;
+}
+
+void reset_reals(cgx_context& context) {
+  context.real_floating = false;
+  context.vdc_real_floating = false;
+  context.string_open = false;
+}
+
+}  // namespace
+
+void cgx_binary_setup(cgx_context& context) {
+  standard_precisions(context);
+  reset_reals(context);
+  cgx_input_setup(context);
+}
+
+void cgx_character_setup(cgx_context& context) {
+  auto& p = context.precision;
+  p.fill(0);
+  p[colour_index_width] = 10;
+  p[colour_width] = 6;
+  p[index_width] = 10;
+  p[enumerated_width] = 10;
+  p[integer_width] = 10;
+  p[fixed_real_width] = 4;
+  p[octet_width] = 7;
+  p[vdc_integer_width] = 20;
+  p[point_width] = 20;
+  p[real_exponent_width] = 10;
+  p[real_fraction_width] = -10;
+  p[vdc_exponent_width] = 10;
+  p[vdc_fraction_width] = -10;
+  context.real_exponents = 1;
+  context.real_default_exponent = -10;
+  context.vdc_exponents = 1;
+  context.vdc_default_exponent = -10;
+  context.colour_value_extent = {{{0, 63}, {0, 63}, {0, 63}}};
+  context.incremental_parameters = {0, 1};
+  reset_reals(context);
+  cgx_input_setup(context);
+}
+
+void cgx_clear_text_setup(cgx_context& context) {
+  standard_precisions(context);
+  reset_reals(context);
+  cgx_input_setup(context);
+  context.element_end = false;
+}
+
+void cgx_decoder_setup(cgx_context& context) {
+  switch (context.encoding) {
+    case Encoding::binary: cgx_binary_setup(context); break;
+    case Encoding::character: cgx_character_setup(context); break;
+    case Encoding::clear_text: cgx_clear_text_setup(context); break;
+    case Encoding::unset: break;
+  }
+}
+
+void cgx_reset_ws_records(cgx_context& context) {
+  context.line_record = {};
+  context.marker_record = {};
+  context.fill_record = {};
+  context.edge_record = {};
+  context.text_record = {};
+  context.text_transform.valid = false;
+}
 
 void cgx_default_colour_table(std::span<ColourEntry> table) {
   constexpr std::array<Rgb, 8> cycle{Rgb{1, 0, 0}, Rgb{0, 1, 0}, Rgb{0, 0, 1}, Rgb{1, 1, 0},

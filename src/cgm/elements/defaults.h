@@ -12,6 +12,17 @@
 
 namespace zor::cgm {
 
+/// The decoder of the open metafile's encoding: its input precisions and buffer positions, so
+/// that the first read fills the buffer. An unset encoding sets nothing up.
+void cgx_decoder_setup(cgx_context& context);
+void cgx_binary_setup(cgx_context& context);
+void cgx_character_setup(cgx_context& context);
+void cgx_clear_text_setup(cgx_context& context);
+
+/// The workstation attribute records in their unset form, so that the first application of each
+/// attribute group marks every field changed.
+void cgx_reset_ws_records(cgx_context& context);
+
 /// The defaults of ISO 8632 with the workstation's background and foreground in entries 0 and 1.
 void cgx_set_defaults(cgx_context& context);
 

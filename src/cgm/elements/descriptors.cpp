@@ -208,7 +208,7 @@ Status defaults_replacement_element(cgx_context& context) {
   }
 }
 
-Status run_defaults_replacement(cgx_context& context) {
+Status cgx_defaults_replacement(cgx_context& context) {
   while (true) {
     if (context.encoding == Encoding::binary && context.defaults_bits < 16) return Status::ok;
     if (const auto status = cgx_read_header(context); status != Status::ok) return status;
@@ -225,7 +225,7 @@ Status run_defaults_replacement(cgx_context& context) {
   }
 }
 
-Status defaults_replacement(cgx_context& context) {
+Status metafile_defaults_replacement(cgx_context& context) {
   if (context.encoding == Encoding::binary) {
     if (context.partition_bits == 0 && !context.more_partitions) return Status::ok;
     if (context.more_partitions) return Status::partitioned_defaults;
@@ -236,7 +236,7 @@ Status defaults_replacement(cgx_context& context) {
   // The replacement's own data is read as the elements it holds.
   context.partition_bits = 0;
   context.more_partitions = false;
-  const auto status = run_defaults_replacement(context);
+  const auto status = cgx_defaults_replacement(context);
   context.in_defaults = false;
   context.element_state = state_metafile_description;
   return status;
@@ -344,7 +344,7 @@ Status cgx_metafile_descriptor(cgx_context& context) {
     case 10: return colour_value_extent(context);
     case 11:
     case 18: return Status::ok;
-    case 12: return defaults_replacement(context);
+    case 12: return metafile_defaults_replacement(context);
     case 13: return font_list(context);
     case 14: return character_set_list(context);
     case 15: return character_coding(context);
