@@ -101,7 +101,7 @@ Status set_capabilities(cgx_context& context) {
   return Status::ok;
 }
 
-Status workstation_options(cgx_context& context, const WorkstationArguments& arguments) {
+Status cgx_workstation_options(cgx_context& context, const WorkstationArguments& arguments) {
   context.workstation_version = arguments.version;
   context.handle = arguments.handle;
   context.workstation = arguments.table;
@@ -123,16 +123,54 @@ Status workstation_options(cgx_context& context, const WorkstationArguments& arg
   return set_capabilities(context);
 }
 
+// The input buffer holds at most 180 words of the chunk length.
+Status cgx_check_buffer(const cgx_context& context) {
+  if (context.buffer_words > largest_buffer_words || context.chunk_length < 4)
+    return Status::records_too_large;
+  return Status::ok;
+}
+
+// Operation 5: the pictures from the next one on, with their names, as long as the largest entry
+// still fits the cells left.
+Directory cgx_picture_directory(cgx_context& context, const DirectoryArguments& arguments) {
+  Directory directory;
+  context.inquiry_mode = true;
+  if (arguments.from_first) {
+    if (const auto s = cgx_rewind(context); s != Status::ok) {
+      cgx_report_status(context, s);
+      directory.status = s;
+      return directory;
+    }
+  }
+  int room = arguments.cells - directory_answer_cells;
+  while (room >= largest_entry_cells) {
+    const auto status = cgx_seek_picture(context, context.picture_number + 1);
+    if (status == Status::end_while_seeking) {
+      directory.more = 2;
+      break;
+    }
+    if (status != Status::ok) {
+      cgx_report_status(context, status);
+      directory.status = status;
+      break;
+    }
+    directory.entries.push_back({context.picture_number, context.picture_name});
+    room -= 2 + static_cast<int>(context.picture_name.size());
+  }
+  return directory;
+}
+
 }  // namespace
 
 Created cgmtrn(const CreateArguments& arguments) {
   Created created;
-  created.context = cgx_context::create(arguments.message_stream);
+  created.context = cgx_new_context(arguments.message_stream);
   if (!created.context) {
     created.status = Status::out_of_memory;
     return created;
   }
-  created.context->font_directory = ANAME("cgm", PathCode::shared);
+  cgx_init_fonts(*created.context);
+  cgx_init_options(*created.context);
   return created;
 }
 
@@ -145,9 +183,7 @@ Status cgmtrn(cgx_context& context, const OpenArguments& arguments) {
     context.encoding = static_cast<Encoding>(arguments.encoding);
   cgx_reset_metafile_state(context);
   cgx_reset_picture_state(context);
-  auto status = Status::ok;
-  if (context.buffer_words > largest_buffer_words || context.chunk_length < 4)
-    status = Status::records_too_large;
+  auto status = cgx_check_buffer(context);
   if (status == Status::ok) status = cgm_read_fonts_cfg(context, context.font_config_name);
   if (status == Status::ok) status = cgx_rewind(context);
   if (status != Status::ok) {
@@ -159,7 +195,7 @@ Status cgmtrn(cgx_context& context, const OpenArguments& arguments) {
 
 Status cgmtrn(cgx_context& context, const WorkstationArguments& arguments) {
   context.inquiry_mode = false;
-  const auto status = workstation_options(context, arguments);
+  const auto status = cgx_workstation_options(context, arguments);
   if (status != Status::ok) cgx_report_status(context, status);
   return status;
 }
@@ -202,31 +238,7 @@ Status cgmtrn(cgx_context& context, const ReleaseFontNames&) {
 }
 
 Directory cgmtrn(cgx_context& context, const DirectoryArguments& arguments) {
-  Directory directory;
-  context.inquiry_mode = true;
-  if (arguments.from_first) {
-    if (const auto s = cgx_rewind(context); s != Status::ok) {
-      cgx_report_status(context, s);
-      directory.status = s;
-      return directory;
-    }
-  }
-  int room = arguments.cells - directory_answer_cells;
-  while (room >= largest_entry_cells) {
-    const auto status = cgx_seek_picture(context, context.picture_number + 1);
-    if (status == Status::end_while_seeking) {
-      directory.more = 2;
-      break;
-    }
-    if (status != Status::ok) {
-      cgx_report_status(context, status);
-      directory.status = status;
-      break;
-    }
-    directory.entries.push_back({context.picture_number, context.picture_name});
-    room -= 2 + static_cast<int>(context.picture_name.size());
-  }
-  return directory;
+  return cgx_picture_directory(context, arguments);
 }
 
 void cgmtrn_release(std::unique_ptr<cgx_context> context) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
 #include "cgm/elements/defaults.h"
 
 namespace zor::cgm {
@@ -11,7 +12,7 @@ namespace {
 
 // A context whose primary workstation offers `device_colours` colours, at a picture body's start.
 std::unique_ptr<cgx_context> workstation_of(int device_colours, bool colour_device = true) {
-  auto context = cgx_context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   context->descriptions.emplace_back();
   context->primary_workstation = 0;
   context->colour_capabilities.device_colours = device_colours;

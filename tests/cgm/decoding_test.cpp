@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
 #include "cgm/core/values.h"
@@ -17,7 +18,7 @@ namespace {
 class Reader {
  public:
   Reader(Encoding encoding, std::string bytes) : bytes_(std::move(bytes)) {
-    context_ = cgx_context::create(stderr);
+    context_ = cgmtrn(CreateArguments{stderr}).context;
     stream_ = fmemopen(bytes_.data(), bytes_.size(), "rb");
     context_->stream = stream_;
     context_->encoding = encoding;
@@ -295,7 +296,7 @@ TEST(Statuses, GradesAndTexts) {
   EXPECT_EQ(table_text(Status::no_primitives), "");
   EXPECT_EQ(table_text(Status::string_too_long),
             "Error in CGM: Binary string length too int for element.\n");
-  auto context = cgx_context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   EXPECT_EQ(cgx_status_grade(*context, static_cast<Status>(-1500)), 2);
   EXPECT_EQ(cgmtrn_errtext(*context, static_cast<Status>(-99)),
             "Interpreter error: Error number -99 encountered.\n");

@@ -3,13 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
 #include "cgm/elements/text.h"
 
 namespace zor::cgm {
 namespace {
 
 TEST(TextState, TheTwentyThreeValuesInTheirOrder) {
-  auto context = cgx_context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   auto& c = context->current;
   c.text = {2, 3, 1, 1.5F, 0.25F, 4, {0.5F, 0.25F, 1}, 2, 3, 5, 0.75F, 0.125F, 6, 7};
   c.character_height = 12;

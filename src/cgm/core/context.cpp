@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/names.h"
+
 namespace zor::cgm {
 
-std::unique_ptr<cgx_context> cgx_context::create(std::FILE* message_stream) {
+std::unique_ptr<cgx_context> cgx_new_context(std::FILE* message_stream) {
   try {
     auto context = std::make_unique<cgx_context>();
     context->colours.resize(256);
@@ -21,6 +23,21 @@ std::unique_ptr<cgx_context> cgx_context::create(std::FILE* message_stream) {
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
+}
+
+void cgx_init_options(cgx_context& context) {
+  context.vdc_window = {0, 0, 1, 1};
+  context.view_fraction = {0, 0, 1, 1};
+  context.rotation = 0;
+  context.centre_view = false;
+  context.direct_colour_preferred = false;
+  context.pause_wait = -1;
+  context.font_config_name.reset();
+  context.resolution_override = 0;
+  context.point_reduction = false;
+  context.trace_stream = stdout;
+  context.trace_level = 0;
+  context.font_directory = ANAME("cgm", PathCode::shared);
 }
 
 int cgx_status_grade(const cgx_context& context, Status status) {

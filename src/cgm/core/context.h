@@ -2,7 +2,8 @@
 // current attributes. One context serves one metafile from its creation to its release; each
 // family of the interpreter uses the group of members named after it.
 //
-//   auto context = cgx_context::create(stderr);          // nothing when memory is short
+//   auto context = cgx_new_context(stderr);   // nothing when memory is short
+//   cgx_init_fonts(*context);  cgx_init_options(*context);
 //   grade_of(*context, status) >= error_grade ...
 #pragma once
 
@@ -213,9 +214,6 @@ struct ColourEntry {
 };
 
 struct cgx_context {
-  /// A context with its tables and scratch arrays, or nothing when memory is short.
-  [[nodiscard]] static std::unique_ptr<cgx_context> create(std::FILE* message_stream);
-
   // Input.
   std::FILE* stream = nullptr;
   Encoding encoding = Encoding::unset;
@@ -401,8 +399,9 @@ struct cgx_context {
 
   // View: the picture transformation from VDC to the device and what is derived from it.
   std::array<float, 6> mapping{};  // tx, ty, a11, a22, a12, a21
-  std::array<float, 4> vdc_window{0, 0, 1, 1};
-  std::array<float, 4> view_fraction{0, 0, 1, 1};
+  // The embedding options, set by `cgx_init_options`.
+  std::array<float, 4> vdc_window{};
+  std::array<float, 4> view_fraction{};
   int rotation = 0;
   bool centre_view = false;
   float resolution_override = 0;
@@ -437,17 +436,31 @@ struct cgx_context {
 
   // Diagnostics and control.
   std::FILE* message_stream = nullptr;
-  std::FILE* trace_stream = stdout;
+  std::FILE* trace_stream = nullptr;
   int trace_level = 0;
   std::string status_text;
   std::string message_buffer;  // the last MESSAGE, APPLICATION DATA or ESCAPE record
-  int pause_wait = -1;
+  int pause_wait = 0;
   bool inquiry_mode = false;
   bool play_following = false;
   /// The worst grade reported since the last open or play began; a player turns grade 3 into a
   /// failed play after drawing what could be drawn.
   int worst_grade = 0;
 };
+
+/// A context with its tables and scratch arrays, or nothing when memory is short. Its fonts and
+/// options are set up by `cgx_init_fonts` and `cgx_init_options`.
+[[nodiscard]] std::unique_ptr<cgx_context> cgx_new_context(std::FILE* message_stream);
+
+/// The option defaults: the embedding window and viewport (0,0)-(1,1), no rotation or centring,
+/// direct colour not preferred, no operator pause, no font configuration, no resolution override
+/// or point reduction, tracing off onto standard output, and the installed font directory.
+void cgx_init_options(cgx_context& context);
+
+/// The number of workstation descriptions built by operation 2.
+[[nodiscard]] inline int workstation_count(const cgx_context& context) {
+  return static_cast<int>(context.descriptions.size());
+}
 
 /// The grade of `status`: the table's, or for workstation codes slot 5's answer (2 when empty).
 [[nodiscard]] int cgx_status_grade(const cgx_context& context, Status status);

@@ -159,6 +159,11 @@ Status cgx_select_stroke_font(cgx_context& context, std::string_view font_name) 
   return Status::ok;
 }
 
+void cgx_init_fonts(cgx_context& context) {
+  cgx_release_fonts(context);
+  context.font_cache.clear();
+}
+
 void cgx_release_fonts(cgx_context& context) {
   for (auto& font : context.stroke_fonts)
     font.reset();

@@ -22,4 +22,7 @@ namespace zor::cgm {
 /// Frees every loaded stroke font.
 void cgx_release_fonts(cgx_context& context);
 
+/// The font state of a new context: no stroke font loaded, none current, no font resolved yet.
+void cgx_init_fonts(cgx_context& context);
+
 }  // namespace zor::cgm
