@@ -218,7 +218,7 @@ struct cgx_context {
   std::FILE* stream = nullptr;
   Encoding encoding = Encoding::unset;
   int chunk_length = 80;
-  std::array<std::uint32_t, input_buffer_words> words{};
+  std::array<std::uint32_t, input_buffer_words> word_buffer{};
   int buffer_words = 0;
   int buffer_bits = 0;
   int cbpont = 0;

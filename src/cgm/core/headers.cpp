@@ -220,7 +220,7 @@ Status cgx_read_binary_header(cgx_context& context) {
         if (const auto status = cgx_fill_buffer(context); status != Status::ok) return status;
       }
       const int part = std::min(16 - taken, context.buffer_bits - context.cbpont);
-      word = (word << part) | cgx_get_bits(context.words, context.cbpont, part);
+      word = (word << part) | cgx_get_bits(context.word_buffer, context.cbpont, part);
       context.cbpont += part;
       taken += part;
     }
@@ -267,9 +267,7 @@ Status cgx_read_text_header(cgx_context& context) {
     if (const auto status = cgx_read_token(context, name, scratch_words); status != Status::ok)
       return status;
   } while (name.empty() && context.element_end);
-  std::ranges::transform(name, name.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  cgx_upper_case(name);
   const auto length = name.size();
   const auto key = std::string_view(name).substr(0, longest_element_name);
   const auto found = std::ranges::find(cgx_element_names, key, &ElementName::name);
@@ -349,6 +347,12 @@ Status cgx_skip_text_element(cgx_context& context) {
 }
 
 }  // namespace
+
+void cgx_upper_case(std::string& characters) {
+  std::ranges::transform(characters, characters.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+}
 
 bool cgx_is_delimiter(cgx_context& context, int c) {
   context.element_end = false;

@@ -31,6 +31,9 @@ inline constexpr std::size_t token_capacity = 80;
 /// where the scan stops sets `element_end`.
 [[nodiscard]] Status cgx_skip_separators(cgx_context& context);
 
+/// Maps "a" to "z" to "A" to "Z" in place, every other character kept.
+void cgx_upper_case(std::string& characters);
+
 /// Clear text: whether `c` ends a token; clears `element_end` and sets it again for a terminator.
 [[nodiscard]] bool cgx_is_delimiter(cgx_context& context, int c);
 

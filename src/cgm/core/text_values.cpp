@@ -109,9 +109,7 @@ Status text_value(cgx_context& context, ParameterType type, std::string& token, 
   const bool coordinate = type == ParameterType::vdc || type == ParameterType::point ||
                           type == ParameterType::point_list;
   if (type == ParameterType::enumerated) {
-    std::ranges::transform(token, token.begin(), [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    cgx_upper_case(token);
     const int found = cgx_enumeration_value(token, context.cdopcl == 5 ? context.cdopid : -1);
     if (found < 0) return Status::bad_enumeration;
     value = static_cast<float>(found);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cgm/core/headers.h"
 #include "cgm/elements/colours.h"
 #include "cgm/elements/records.h"
 #include "cgm/elements/view.h"
@@ -34,8 +35,7 @@ std::string font_name_of(const cgx_context& context, int index) {
   std::string name;
   if (index >= 1 && index <= static_cast<int>(context.font_list.size()))
     name = context.font_list[static_cast<std::size_t>(index - 1)];
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  cgx_upper_case(name);
   return name;
 }
 
