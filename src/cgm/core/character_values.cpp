@@ -132,11 +132,10 @@ int compact_displacement(cgx_context& context, Point& step) {
   if (const int got = stream_bits(context, 2, code); got != 1) return got;
   if (code == 3) return static_cast<int>(Status::not_supported);
   const int value = code == 0 ? 0 : code == 1 ? -1 : 1;
-  auto& delta = context.delta;
-  const auto running = saturate(static_cast<std::int64_t>(delta.previous) +
-                                (std::int64_t{1} << delta.shift) * value);
-  delta.previous = static_cast<int>(running);
-  const std::int64_t h = static_cast<std::int64_t>(delta.scale) * delta.unit;
+  const auto running = saturate(static_cast<std::int64_t>(context.delta_previous) +
+                                (std::int64_t{1} << context.delta_shift) * value);
+  context.delta_previous = static_cast<int>(running);
+  const std::int64_t h = static_cast<std::int64_t>(context.delta_scale) * context.delta_unit;
   const std::int64_t n = running;
   const std::int64_t magnitude = n < 0 ? -n : n;
   const int sign = n < 0 ? -1 : 1;
@@ -147,10 +146,7 @@ int compact_displacement(cgx_context& context, Point& step) {
   } else {
     step = {static_cast<float>(-h), static_cast<float>(sign * (4 * h - magnitude))};
   }
-  if (context.vdc_real && context.precision[vdc_fraction_width] < -8) {
-    const float factor = std::ldexp(1.0F, -8 - context.precision[vdc_fraction_width]);
-    step = {step.x * factor, step.y * factor};
-  }
+  step = {step.x * context.delta_vdc_factor, step.y * context.delta_vdc_factor};
   return 1;
 }
 
@@ -170,7 +166,12 @@ int test_compact_coding(cgx_context& context) {
   }
   context.cbpont += 8;
   context.bitstream_mode = true;
-  context.delta = {0, 0, 1, context.delta.unit};
+  context.delta_previous = 0;
+  context.delta_scale = 1;
+  context.delta_shift = context.delta_initial_shift;
+  const int fraction = context.precision[vdc_fraction_width];
+  context.delta_vdc_factor =
+      context.vdc_real && fraction < -8 ? std::ldexp(1.0F, -8 - fraction) : 1.0F;
   context.stream_bits = 0;
   return 0;
 }
@@ -316,7 +317,7 @@ int open_character_string(cgx_context& context) {
 
 }  // namespace
 
-int read_character_values(cgx_context& context, ParameterType type, std::span<float> values) {
+int cgx_read_character_values(cgx_context& context, ParameterType type, std::span<float> values) {
   switch (type) {
     case ParameterType::point:
     case ParameterType::point_list: return read_character_points(context, type, values);
@@ -337,7 +338,7 @@ int read_character_values(cgx_context& context, ParameterType type, std::span<fl
   }
 }
 
-int read_character_string(cgx_context& context, std::size_t capacity, std::string* characters) {
+int cgx_read_character_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   if (characters) characters->clear();
   if (!context.string_open) {
     if (const int opened = open_character_string(context); opened <= 0) return opened;

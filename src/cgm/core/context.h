@@ -286,12 +286,14 @@ struct cgx_context {
   int stream_bits = 0;  // and its bits not yet taken
   int list_mode = 0;
   bool list_mode_pending = false;
-  struct Delta {
-    int previous = 0;
-    int shift = 0;
-    int scale = 1;
-    int unit = 1;
-  } delta;
+  // The compact point coding of the character encoding: the running position, its step's shift,
+  // the scale of the square's half side in units, and the factor of VDC reals.
+  int delta_previous = 0;
+  int delta_shift = 0;
+  int delta_initial_shift = 0;
+  int delta_scale = 1;
+  int delta_unit = 1;
+  float delta_vdc_factor = 1;
   std::array<int, 2> incremental_parameters{0, 1};
   bool run_length_colours = false;
   bool string_open = false;

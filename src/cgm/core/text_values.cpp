@@ -126,7 +126,7 @@ Status text_value(cgx_context& context, ParameterType type, std::string& token, 
 
 }  // namespace
 
-int read_text_values(cgx_context& context, ParameterType type, std::span<float> values) {
+int cgx_read_text_values(cgx_context& context, ParameterType type, std::span<float> values) {
   // Every entry of a clear-text colour list is one cell: its count is 1.
   const std::size_t components =
       type == ParameterType::colour_list ? (context.current.colour_selection_mode == 1 ? 3 : 1) : 0;
@@ -149,7 +149,7 @@ int read_text_values(cgx_context& context, ParameterType type, std::span<float> 
   return static_cast<int>(read);
 }
 
-int read_text_string(cgx_context& context, std::size_t capacity, std::string* characters) {
+int cgx_read_text_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   if (characters) characters->clear();
   if (context.element_end) return static_cast<int>(StringRead::none);
   if (const auto status = cgx_skip_separators(context); status != Status::ok)

@@ -19,9 +19,9 @@ int cgx_to_integer(float value) {
 
 int cgx_read_values(cgx_context& context, ParameterType type, std::span<float> values) {
   switch (context.encoding) {
-    case Encoding::binary: return read_binary_values(context, type, values);
-    case Encoding::character: return read_character_values(context, type, values);
-    case Encoding::clear_text: return read_text_values(context, type, values);
+    case Encoding::binary: return cgx_read_binary_values(context, type, values);
+    case Encoding::character: return cgx_read_character_values(context, type, values);
+    case Encoding::clear_text: return cgx_read_text_values(context, type, values);
     case Encoding::unset: break;
   }
   return static_cast<int>(Status::encoding_not_supported);
@@ -29,9 +29,9 @@ int cgx_read_values(cgx_context& context, ParameterType type, std::span<float> v
 
 int cgx_read_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   switch (context.encoding) {
-    case Encoding::binary: return read_binary_string(context, capacity, characters);
-    case Encoding::character: return read_character_string(context, capacity, characters);
-    case Encoding::clear_text: return read_text_string(context, capacity, characters);
+    case Encoding::binary: return cgx_read_binary_string(context, capacity, characters);
+    case Encoding::character: return cgx_read_character_string(context, capacity, characters);
+    case Encoding::clear_text: return cgx_read_text_string(context, capacity, characters);
     case Encoding::unset: break;
   }
   return static_cast<int>(Status::encoding_not_supported);
