@@ -2,8 +2,11 @@
 #include "cgm/control.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -92,6 +95,62 @@ TEST(ControlEntry, WorkstationValues) {
   EXPECT_EQ(cgmtrn(context, WorkstationArguments{"4.18", table, nullptr, {}}),
             Status::no_workstation);
   cgmtrn_release(std::move(created.context));
+}
+
+// The calls a picture makes of a workstation on the unit square that answers `clear` to the
+// clearing notice (none: it has no such slot).
+std::vector<std::string> background_calls(std::optional<int> clear) {
+  std::vector<std::string> calls;
+  auto created = cgmtrn(CreateArguments{stderr});
+  auto& context = *created.context;
+  WorkstationTable table;
+  table.device_extent = [](Handle, std::array<float, 4>& extent) {
+    extent = {0, 0, 1, 1};
+    return Status::ok;
+  };
+  if (clear) {
+    table.clear = [&calls, answer = *clear](Handle, int, const Rgb&, const std::array<float, 4>&,
+                                            bool at_begin, int, Status& status) {
+      calls.push_back(at_begin ? "clear begin" : "clear end");
+      status = Status::ok;
+      return answer;
+    };
+  }
+  table.fill = [&calls](Handle, const EdgeRecord&, const FillRecord& fill,
+                        std::span<const Point> points, Status& status) {
+    std::string call =
+        fmt::format("fill style {} index {} ({}, {}, {})", fill.interior_style, fill.colour_index,
+                    fill.colour.red, fill.colour.green, fill.colour.blue);
+    for (const auto& p : points)
+      call += fmt::format(" {},{}", p.x, p.y);
+    calls.push_back(call);
+    status = Status::ok;
+    return 0;
+  };
+  table.polyline = [&calls](Handle, const LineRecord&, std::span<const Point>) {
+    calls.emplace_back("polyline");
+    return Status::ok;
+  };
+  int block = 0;
+  EXPECT_EQ(cgmtrn(context, WorkstationArguments{"4.18", table, &block, {1}}), Status::ok);
+  std::string bytes = one_picture;
+  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  EXPECT_EQ(cgmtrn(context, OpenArguments{stream, 1, 80}), Status::ok);
+  EXPECT_EQ(cgmtrn(context, PlayArguments{{0}}), Status::ok);
+  std::fclose(stream);
+  cgmtrn_release(std::move(created.context));
+  return calls;
+}
+
+TEST(ControlEntry, TheBackgroundIsPaintedWhereTheWorkstationLeavesItToTheInterpreter) {
+  // VDC (0,0)-(100,50) fills the width of the unit square from its foot: the device window is
+  // (0,0)-(1,0.5), painted solid (style 1) in entry 0, black without a workstation's own colours,
+  // before the line. At the end of the picture nothing is painted.
+  const std::string painted = "fill style 1 index 0 (0, 0, 0) 0,0 1,0 1,0.5 0,0.5 0,0";
+  EXPECT_THAT(background_calls(1),
+              testing::ElementsAre("clear begin", painted, "polyline", "clear end"));
+  EXPECT_THAT(background_calls(std::nullopt), testing::ElementsAre(painted, "polyline"));
+  EXPECT_THAT(background_calls(0), testing::ElementsAre("clear begin", "polyline", "clear end"));
 }
 
 TEST(ControlEntry, AnEncodingOutsideTheThreeIsLeftUnset) {

@@ -7,6 +7,7 @@
 #include "cgm/elements/colours.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/loop.h"
+#include "cgm/elements/records.h"
 
 namespace zor::cgm {
 namespace {
@@ -178,19 +179,32 @@ Status cgx_begin_picture(cgx_context& context) {
   return Status::ok;
 }
 
+Status cgx_fill_background(cgx_context& context) {
+  if (const auto s = cgx_solid_fill(context, 0, context.colours[0].colour); s != Status::ok)
+    return s;
+  auto status = Status::ok;
+  (void)cgx_fill_rectangle(context, context.device_window, status);
+  return status;
+}
+
 Status cgx_clear_view(cgx_context& context, bool at_begin) {
   if (at_begin && !context.clear_at_begin) return Status::ok;
   const int clear_mode = context.clear_at_begin ? 2 : (context.escape_rectangle_seen ? 1 : 0);
   for (const auto& description : context.descriptions) {
-    if (!context.workstation.clear) continue;
-    auto status = Status::ok;
-    const int answer =
-        context.workstation.clear(context.handle, description.type, context.colours[0].colour,
-                                  description.viewport, at_begin, clear_mode, status);
-    if (status != Status::ok) return status;
-    // Painting the background itself needs the fill of areas, which only a picture's set-up
-    // at its first primitive reaches; at the end of a picture nothing is painted.
-    (void)answer;
+    int answer = 1;
+    if (context.workstation.clear) {
+      auto status = Status::ok;
+      answer =
+          context.workstation.clear(context.handle, description.type, context.colours[0].colour,
+                                    description.viewport, at_begin, clear_mode, status);
+      if (status != Status::ok) return status;
+    }
+    // A workstation that leaves the background to the interpreter has it painted at the start
+    // of a picture, on a colour device.
+    if (answer == 1 && at_begin && context.colour_capabilities.colour_device &&
+        context.clear_at_begin) {
+      if (const auto s = cgx_fill_background(context); s != Status::ok) return s;
+    }
   }
   return Status::ok;
 }

@@ -41,8 +41,12 @@ using ElementHandler = Status (*)(cgx_context&);
 /// The begin-picture step shared by the element loop and the picture seek.
 [[nodiscard]] Status cgx_begin_picture(cgx_context& context);
 
-/// The end-of-picture notice to the workstation.
+/// The begin or end-of-picture notice to each workstation (slot 19); a workstation that answers
+/// 1, or has no such slot, gets its background painted at the start of a picture.
 [[nodiscard]] Status cgx_clear_view(cgx_context& context, bool at_begin);
+
+/// Paints the device window in colour table entry 0: a solid fill, then the rectangle.
+[[nodiscard]] Status cgx_fill_background(cgx_context& context);
 
 /// The parameters of REAL PRECISION and VDC REAL PRECISION as the encoding holds them: binary a
 /// form and two widths; character three integers and an enumeration; clear text two reals (not

@@ -19,7 +19,7 @@ float aspect_of(const Rectangle& r) { return std::fabs((r[2] - r[0]) / (r[3] - r
 bool quarter_turned(int rotation) { return rotation == 90 || rotation == 270; }
 
 // The VDC window narrows the extent in place, each axis keeping its direction.
-void apply_window(cgx_context& context) {
+void cgx_apply_window(cgx_context& context) {
   auto& e = context.current.vdc_extent;
   const auto& f = context.vdc_window;
   context.vdc_mirrored = (e[2] < e[0]) != (e[1] > e[3]);
@@ -43,7 +43,7 @@ void apply_window(cgx_context& context) {
   }
 }
 
-Status set_viewports(cgx_context& context) {
+Status cgx_set_viewports(cgx_context& context) {
   const auto& ws = context.workstation;
   const auto& extent = context.current.vdc_extent;
   if (ws.vdc_extent) {
@@ -91,7 +91,7 @@ Status set_viewports(cgx_context& context) {
 
 // The device window that keeps the picture's aspect with its lower-left corner fixed, and the
 // three VDC corners that go to three of its corners under each rotation.
-void set_matrix(cgx_context& context) {
+void cgx_set_matrix(cgx_context& context) {
   const auto& r = context.device_rect;
   const auto& e = context.current.vdc_extent;
   const float device_aspect = aspect_of(r);
@@ -126,7 +126,7 @@ void set_matrix(cgx_context& context) {
   context.device_window = corners_out;
 }
 
-void set_tolerance(cgx_context& context) {
+void cgx_set_tolerance(cgx_context& context) {
   const auto& e = context.current.vdc_extent;
   float c = 2 * std::fabs(e[0] - e[2]);
   for (const auto& ws : context.descriptions) {
@@ -339,16 +339,17 @@ Status cgx_set_clip(cgx_context& context) {
   return Status::ok;
 }
 
+Status cgx_notify_window(cgx_context& context) {
+  if (!context.workstation.device_window) return Status::ok;
+  return context.workstation.device_window(context.handle, context.device_window);
+}
+
 Status cgx_set_view(cgx_context& context) {
-  apply_window(context);
-  if (const auto s = set_viewports(context); s != Status::ok) return s;
-  set_matrix(context);
-  if (context.workstation.device_window) {
-    if (const auto s = context.workstation.device_window(context.handle, context.device_window);
-        s != Status::ok)
-      return s;
-  }
-  set_tolerance(context);
+  cgx_apply_window(context);
+  if (const auto s = cgx_set_viewports(context); s != Status::ok) return s;
+  cgx_set_matrix(context);
+  if (const auto s = cgx_notify_window(context); s != Status::ok) return s;
+  cgx_set_tolerance(context);
   set_widths(context);
   if (const auto s = resend_colours(context); s != Status::ok) return s;
   if (const auto s = cgx_clear_view(context, true); s != Status::ok) return s;

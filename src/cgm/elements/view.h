@@ -17,6 +17,9 @@ namespace zor::cgm {
 /// table, clearing and clip. The first failing workstation status ends it.
 [[nodiscard]] Status cgx_set_view(cgx_context& context);
 
+/// Tells the workstation the device window of the picture (slot 13).
+[[nodiscard]] Status cgx_notify_window(cgx_context& context);
+
 /// Maps pairs (x, y) from VDC to the device; `out` may be `in`.
 void cgx_transform_points(const cgx_context& context, std::span<const float> in,
                           std::span<float> out);
