@@ -384,7 +384,7 @@ struct cgx_context {
   std::string token;            // clear-text numbers and enumerations
   std::vector<float> points;    // the point buffer: its size is its capacity
   std::vector<int> edge_flags;  // the edge flags of a polygon set, one per point
-  PolygonSweep sweep;
+  cgx_sweep sweep;
 
   // Workstation.
   WorkstationTable workstation;
