@@ -1,6 +1,7 @@
 #include "cgm/control.h"
 
 #include <algorithm>
+#include <new>
 
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
@@ -123,6 +124,20 @@ Status cgx_workstation_options(cgx_context& context, const WorkstationArguments&
   return set_capabilities(context);
 }
 
+enum class Reports { by_caller, here };
+
+// Runs a step of interpretation; memory running short inside it ends the step with -28 rather
+// than the process. The element loop reports its own statuses, so its -28 is reported here.
+template <typename Step>
+Status within_memory(cgx_context& context, Reports reports, Step step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    if (reports == Reports::here) cgx_report_status(context, Status::out_of_memory);
+    return Status::out_of_memory;
+  }
+}
+
 // The input buffer holds at most 180 words of the chunk length.
 Status cgx_check_buffer(const cgx_context& context) {
   if (context.buffer_words > largest_buffer_words || context.chunk_length < 4)
@@ -144,7 +159,9 @@ Directory cgx_picture_directory(cgx_context& context, const DirectoryArguments& 
   }
   int room = arguments.cells - directory_answer_cells;
   while (room >= largest_entry_cells) {
-    const auto status = cgx_seek_picture(context, context.picture_number + 1);
+    const auto status = within_memory(context, Reports::by_caller, [&] {
+      return cgx_seek_picture(context, context.picture_number + 1);
+    });
     if (status == Status::end_while_seeking) {
       directory.more = 2;
       break;
@@ -190,7 +207,8 @@ Status cgmtrn(cgx_context& context, const OpenArguments& arguments) {
     cgx_report_status(context, status);
     return status;
   }
-  return cgxtrn(context, LoopMode::descriptor);
+  return within_memory(context, Reports::here,
+                       [&] { return cgxtrn(context, LoopMode::descriptor); });
 }
 
 Status cgmtrn(cgx_context& context, const WorkstationArguments& arguments) {
@@ -214,7 +232,8 @@ Status cgmtrn(cgx_context& context, const PlayArguments& arguments) {
     } else {
       picture = arguments.pictures[i];
     }
-    status = cgx_seek_picture(context, picture);
+    status = within_memory(context, Reports::by_caller,
+                           [&] { return cgx_seek_picture(context, picture); });
     if (status != Status::ok) {
       if (following && status == Status::end_while_seeking) {
         status = Status::ok;
@@ -224,7 +243,8 @@ Status cgmtrn(cgx_context& context, const PlayArguments& arguments) {
       cgx_report_status(context, status);
       return status;
     }
-    status = cgxtrn(context, LoopMode::picture);
+    status =
+        within_memory(context, Reports::here, [&] { return cgxtrn(context, LoopMode::picture); });
     if (cgx_status_grade(context, status) >= 2) return status;
     if (!following) ++i;
   }
