@@ -153,6 +153,56 @@ TEST(ControlEntry, TheBackgroundIsPaintedWhereTheWorkstationLeavesItToTheInterpr
   EXPECT_THAT(background_calls(0), testing::ElementsAre("clear begin", "polyline", "clear end"));
 }
 
+// What a workstation with only slots 22 and 40 hears of `bytes` in `encoding`, with the
+// statuses of opening and playing.
+std::vector<std::string> gdp_calls(std::string bytes, int encoding) {
+  std::vector<std::string> calls;
+  auto created = cgmtrn(CreateArguments{stderr});
+  auto& context = *created.context;
+  context.font_directory = CGM_FONT_DIRECTORY;
+  WorkstationTable table;
+  table.device_extent = [](Handle, std::array<float, 4>& extent) {
+    extent = {0, 0, 1, 1};
+    return Status::ok;
+  };
+  table.gdp = [&calls](Handle, int identifier, const EdgeRecord&, const FillRecord&,
+                       const LineRecord& line, const MarkerRecord&, const TextRecord&,
+                       std::span<const Point> points, std::string_view data) {
+    std::string call = fmt::format("gdp {} line colour {}", identifier, line.colour_index);
+    for (const auto& p : points)
+      call += fmt::format(" {},{}", p.x, p.y);
+    calls.push_back(call + " '" + std::string(data) + "'");
+    return Status::ok;
+  };
+  int block = 0;
+  EXPECT_EQ(cgmtrn(context, WorkstationArguments{"4.18", table, &block, {1}}), Status::ok);
+  std::FILE* stream = fmemopen(bytes.data(), bytes.size(), "rb");
+  calls.push_back(fmt::format(
+      "open {}", static_cast<int>(cgmtrn(context, OpenArguments{stream, encoding, 80}))));
+  calls.push_back(fmt::format("play {}", static_cast<int>(cgmtrn(context, PlayArguments{{0}}))));
+  std::fclose(stream);
+  cgmtrn_release(std::move(created.context));
+  return calls;
+}
+
+TEST(ControlEntry, AGeneralizedDrawingPrimitiveReachesItsSlotWithItsPointsAndData) {
+  // The picture's LINE COLOUR 2, then GDP 7 with the points (0,0) and (100,50) and the data
+  // "AB": in binary the identifier, the count 2, the four coordinates and the string, 15 bytes
+  // and one pad byte. The points reach the slot on the device: (0,0) and (1,0.5).
+  const std::string binary = one_picture.substr(0, 28) +
+                             std::string(
+                                 "\x41\x4F\x00\x07\x00\x02\x00\x00\x00\x00\x00\x64\x00\x32"
+                                 "\x02\x41\x42\x00",
+                                 18) +
+                             one_picture.substr(38);
+  const std::string text =
+      "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY; LINECOLR 2;\n"
+      "GDP 7 0 0 100 50 'AB'; ENDPIC; ENDMF;\n";
+  const auto drawn = testing::ElementsAre("open 0", "gdp 7 line colour 2 0,0 1,0.5 'AB'", "play 0");
+  EXPECT_THAT(gdp_calls(binary, 1), drawn);
+  EXPECT_THAT(gdp_calls(text, 3), drawn);
+}
+
 TEST(ControlEntry, AnEncodingOutsideTheThreeIsLeftUnset) {
   auto created = cgmtrn(CreateArguments{stderr});
   auto& context = *created.context;

@@ -241,6 +241,10 @@ struct WorkstationTable {
                     Status&)>
       fill;                                                                           // 23
   std::function<Status(Handle, const LineRecord&, std::span<const Point>)> polyline;  // 25
+  std::function<Status(Handle, int identifier, const EdgeRecord&, const FillRecord&,
+                       const LineRecord&, const MarkerRecord&, const TextRecord&,
+                       std::span<const Point>, std::string_view data)>
+      gdp;  // 22
   /// Answers 0 when the workstation drew the text at the device position.
   std::function<int(Handle, const TextRecord&, Point at, std::string_view text, bool final,
                     Status&)>

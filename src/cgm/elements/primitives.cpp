@@ -42,6 +42,8 @@ enum Primitive : int {
   polybezier_id = 26,
 };
 
+constexpr std::size_t gdp_data_capacity = 2000;
+
 bool incremental(const cgx_context& context) {
   return context.cdopid >= 20 && context.cdopid <= 24;
 }
@@ -656,6 +658,62 @@ Status cgx_rectangle(cgx_context& context) {
   return Status::ok;
 }
 
+// The points of a GDP behind nothing, growing the buffer: in the binary encoding exactly
+// `count`, else as many as come. Answers the floats read or a negative status; -21 when the
+// buffer cannot hold one more point behind them.
+long read_gdp_points(cgx_context& context, long count) {
+  if (count < 0) return read_all_points(context, 0);
+  const auto floats = 2 * static_cast<std::size_t>(count);
+  while (floats + 2 > context.points.size()) {
+    if (const auto s = cgx_grow_points(context); s != Status::ok) return static_cast<long>(s);
+  }
+  const int got =
+      cgx_read_values(context, ParameterType::point, std::span(context.points).first(floats));
+  context.first_points = false;
+  if (got < 0) return got;
+  if (static_cast<std::size_t>(got) < floats) return static_cast<long>(Status::insufficient_data);
+  return static_cast<long>(floats);
+}
+
+Status apply_pending_attributes(cgx_context& context) {
+  auto status = Status::ok;
+  if (context.pending_line) status = cgx_apply_line_attributes(context);
+  if (status == Status::ok && context.pending_fill) status = cgx_apply_fill_attributes(context);
+  if (status == Status::ok && context.pending_edge) status = cgx_apply_edge_attributes(context);
+  if (status == Status::ok && context.pending_text) status = cgx_apply_text_attributes(context);
+  if (status == Status::ok && context.pending_marker) status = cgx_apply_marker_attributes(context);
+  return status;
+}
+
+// GENERALIZED DRAWING PRIMITIVE: its identifier, points and data record go to slot 22 with every
+// attribute record brought up to date. Without the slot nothing is drawn.
+Status cgx_gdp(cgx_context& context) {
+  const bool counted = context.encoding == Encoding::binary;
+  std::array<float, 2> header{};
+  if (const auto s =
+          read_exact(context, ParameterType::integer, std::span(header).first(counted ? 2 : 1));
+      s != Status::ok)
+    return s;
+  context.first_points = true;
+  const long floats = read_gdp_points(context, counted ? cgx_to_integer(header[1]) : -1);
+  if (floats < 0) return static_cast<Status>(floats);
+  auto points = std::span(context.points).first(static_cast<std::size_t>(floats));
+  cgx_transform_points(context, points, points);
+  std::string data;
+  const int got = cgx_read_string(context, gdp_data_capacity, &data);
+  if (got < 0) return static_cast<Status>(got);
+  if (got == static_cast<int>(StringRead::open)) {
+    if (const auto s = cgx_discard_string(context); s != Status::ok) return s;
+    return Status::buffer_overflow;
+  }
+  context.message_buffer = data;
+  if (const auto s = apply_pending_attributes(context); s != Status::ok) return s;
+  if (!context.workstation.gdp) return Status::ok;
+  return context.workstation.gdp(context.handle, cgx_to_integer(header[0]), context.edge_record,
+                                 context.fill_record, context.line_record, context.marker_record,
+                                 context.text_record, as_points(points), context.message_buffer);
+}
+
 Status run_primitive(cgx_context& context) {
   switch (context.cdopid) {
     case polyline_id:
@@ -673,6 +731,7 @@ Status run_primitive(cgx_context& context) {
     case restricted_text_id: return cgx_text(context);
     case append_text_id: return cgx_append_text(context);
     case 9: return cgx_cell_array(context);
+    case 10: return cgx_gdp(context);
     case 12:
     case 15:
     case 16: return cgx_circle_arc(context);
