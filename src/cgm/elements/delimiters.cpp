@@ -125,6 +125,18 @@ Status cgx_end_picture(cgx_context& context) {
   return status;
 }
 
+// The picture mapping set aside for an open segment, whose primitives reach the workstation in
+// VDC under the identity.
+void cgx_save_segment_transform(cgx_context& context) {
+  context.segment_saved_mapping = context.mapping;
+  context.mapping = {0, 0, 1, 1, 0, 0};
+}
+
+void cgx_restore_segment_transform(cgx_context& context) {
+  context.mapping = *context.segment_saved_mapping;
+  context.segment_saved_mapping.reset();
+}
+
 // A segment sets the picture mapping aside so that its primitives reach the workstation in VDC.
 // A nested BEGIN SEGMENT and an END SEGMENT without an open segment are ignored: the one saved
 // mapping belongs to the open segment alone.
@@ -141,8 +153,7 @@ Status begin_segment(cgx_context& context) {
   context.segment_depth = 1;
   context.element_state = state_segment_open;
   if (const auto status = cgx_picture_body_setup(context); status != Status::ok) return status;
-  context.segment_saved_mapping = context.mapping;
-  context.mapping = {0, 0, 1, 1, 0, 0};
+  cgx_save_segment_transform(context);
   const int got = cgx_read_values(context, ParameterType::name, identifier);
   if (got <= 0) return got < 0 ? static_cast<Status>(got) : Status::ok;
   if (context.workstation.begin_segment)
@@ -156,8 +167,7 @@ Status end_segment(cgx_context& context) {
     return Status::ok;
   context.segment_depth = 0;
   context.element_state = context.segment_saved_state;
-  context.mapping = *context.segment_saved_mapping;
-  context.segment_saved_mapping.reset();
+  cgx_restore_segment_transform(context);
   if (context.workstation.end_segment) return context.workstation.end_segment(context.handle);
   return Status::ok;
 }

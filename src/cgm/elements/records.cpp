@@ -577,7 +577,7 @@ Status draw_closed_line(cgx_context& context, std::span<const float> points) {
 namespace {
 
 // The visible edges of a closed polygon, in the edge attributes.
-Status draw_edges(cgx_context& context, std::span<const float> closed) {
+Status cgx_edge_as_polyline(cgx_context& context, std::span<const float> closed) {
   if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
   return draw_closed_line(context, closed);
 }
@@ -592,7 +592,7 @@ Status fill_polygon(cgx_context& context, std::span<float> closed, bool edges) {
                                  as_points(closed), status);
   if (status != Status::ok) return status;
   if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
-    return draw_edges(context, closed);
+    return cgx_edge_as_polyline(context, closed);
   }
   return Status::ok;
 }
@@ -620,7 +620,7 @@ Status cgx_draw_polygon(cgx_context& context, std::span<float> points, std::size
     if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
     if (const auto s = draw_closed_line(context, closed); s != Status::ok) return s;
   }
-  if (edges && context.workstation.polyline) return draw_edges(context, closed);
+  if (edges && context.workstation.polyline) return cgx_edge_as_polyline(context, closed);
   return Status::ok;
 }
 
