@@ -2,36 +2,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "cgm/core/input.h"
 
 namespace zor::cgm {
 namespace {
 
-// The input precisions of the binary encoding, which clear text keeps as its limits.
-void standard_precisions(cgx_context& context) {
-  auto& p = context.precision;
-  p.fill(0);
-  p[name_width] = 16;
-  p[colour_index_width] = 8;
-  p[colour_width] = 8;
-  p[index_width] = 16;
-  p[enumerated_width] = 16;
-  p[integer_width] = 16;
-  p[fixed_real_width] = 16;
-  p[octet_width] = 8;
-  p[vdc_integer_width] = 16;
-  p[point_width] = 16;
-  p[string_length_width] = 8;
-  p[continuation_width] = 1;
-  p[long_length_width] = 15;
-  p[run_width] = 8;
-  p[real_exponent_width] = 9;
-  p[real_fraction_width] = 23;
-  p[vdc_exponent_width] = 9;
-  p[vdc_fraction_width] = 23;
-  p[fixed_vdc_width] = 16;
+using Widths = std::array<int, 21>;
+
+constexpr Widths widths_of(std::initializer_list<std::pair<PrecisionSlot, int>> slots) {
+  Widths widths{};
+  for (const auto& [slot, width] : slots)
+    widths[static_cast<std::size_t>(slot)] = width;
+  return widths;
 }
+
+// The input precisions of the binary encoding, which clear text keeps as its limits.
+constexpr Widths binary_widths = widths_of({{name_width, 16},
+                                            {colour_index_width, 8},
+                                            {colour_width, 8},
+                                            {index_width, 16},
+                                            {enumerated_width, 16},
+                                            {integer_width, 16},
+                                            {fixed_real_width, 16},
+                                            {octet_width, 8},
+                                            {vdc_integer_width, 16},
+                                            {point_width, 16},
+                                            {string_length_width, 8},
+                                            {continuation_width, 1},
+                                            {long_length_width, 15},
+                                            {run_width, 8},
+                                            {real_exponent_width, 9},
+                                            {real_fraction_width, 23},
+                                            {vdc_exponent_width, 9},
+                                            {vdc_fraction_width, 23},
+                                            {fixed_vdc_width, 16}});
+
+// The character encoding's: digits of its numbers, and the exponent parameters of its reals.
+constexpr Widths character_widths = widths_of({{colour_index_width, 10},
+                                               {colour_width, 6},
+                                               {index_width, 10},
+                                               {enumerated_width, 10},
+                                               {integer_width, 10},
+                                               {fixed_real_width, 4},
+                                               {octet_width, 7},
+                                               {vdc_integer_width, 20},
+                                               {point_width, 20},
+                                               {real_exponent_width, 10},
+                                               {real_fraction_width, -10},
+                                               {vdc_exponent_width, 10},
+                                               {vdc_fraction_width, -10}});
 
 void reset_reals(cgx_context& context) {
   context.real_floating = false;
@@ -42,27 +64,13 @@ void reset_reals(cgx_context& context) {
 }  // namespace
 
 void cgx_binary_setup(cgx_context& context) {
-  standard_precisions(context);
+  context.precision = binary_widths;
   reset_reals(context);
   cgx_input_setup(context);
 }
 
 void cgx_character_setup(cgx_context& context) {
-  auto& p = context.precision;
-  p.fill(0);
-  p[colour_index_width] = 10;
-  p[colour_width] = 6;
-  p[index_width] = 10;
-  p[enumerated_width] = 10;
-  p[integer_width] = 10;
-  p[fixed_real_width] = 4;
-  p[octet_width] = 7;
-  p[vdc_integer_width] = 20;
-  p[point_width] = 20;
-  p[real_exponent_width] = 10;
-  p[real_fraction_width] = -10;
-  p[vdc_exponent_width] = 10;
-  p[vdc_fraction_width] = -10;
+  context.precision = character_widths;
   context.real_exponents = 1;
   context.real_default_exponent = -10;
   context.vdc_exponents = 1;
@@ -74,7 +82,7 @@ void cgx_character_setup(cgx_context& context) {
 }
 
 void cgx_clear_text_setup(cgx_context& context) {
-  standard_precisions(context);
+  context.precision = binary_widths;
   reset_reals(context);
   cgx_input_setup(context);
   context.element_end = false;
