@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 #include "cgm/control.h"
 #include "cgm/core/input.h"
