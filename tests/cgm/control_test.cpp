@@ -198,9 +198,22 @@ TEST(ControlEntry, AGeneralizedDrawingPrimitiveReachesItsSlotWithItsPointsAndDat
   const std::string text =
       "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY; LINECOLR 2;\n"
       "GDP 7 0 0 100 50 'AB'; ENDPIC; ENDMF;\n";
+  // In the character encoding the identifier 7 is one basic-format byte and the data record a
+  // string between ESC X and ESC \, which ends the points.
+  const std::string character(
+      "\x30\x20\x1B\x5C\x1B\x58\x54\x1B\x5C\x31\x20\x41\x30\x22\x1B\x58\x50\x1B\x5C"
+      "\x32\x25\x40\x40\x63\x44\x61\x52\x30\x23\x35\x23\x42"
+      "\x29\x47\x40\x40\x63\x44\x61\x52\x1B\x58\x41\x42\x1B\x5C\x30\x24\x30\x21");
   const auto drawn = testing::ElementsAre("open 0", "gdp 7 line colour 2 0,0 1,0.5 'AB'", "play 0");
   EXPECT_THAT(gdp_calls(binary, 1), drawn);
+  EXPECT_THAT(gdp_calls(character, 2), drawn);
   EXPECT_THAT(gdp_calls(text, 3), drawn);
+  // A count beyond the points given, or below zero, draws nothing; the picture goes on.
+  for (const std::string& count : {std::string("\x7F\xFF", 2), std::string("\xFF\xFF", 2)}) {
+    std::string damaged = binary;
+    damaged.replace(32, 2, count);  // after the header and the identifier
+    EXPECT_THAT(gdp_calls(damaged, 1), testing::ElementsAre("open 0", "play 0"));
+  }
 }
 
 TEST(ControlEntry, AnEncodingOutsideTheThreeIsLeftUnset) {

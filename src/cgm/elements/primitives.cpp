@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "cgm/core/memory.h"
@@ -658,20 +659,29 @@ Status cgx_rectangle(cgx_context& context) {
   return Status::ok;
 }
 
-// The points of a GDP behind nothing, growing the buffer: in the binary encoding exactly
-// `count`, else as many as come. Answers the floats read or a negative status; -21 when the
-// buffer cannot hold one more point behind them.
-long read_gdp_points(cgx_context& context, long count) {
-  if (count < 0) return read_all_points(context, 0);
-  const auto floats = 2 * static_cast<std::size_t>(count);
-  while (floats + 2 > context.points.size()) {
-    if (const auto s = cgx_grow_points(context); s != Status::ok) return static_cast<long>(s);
+// The points of a GDP at the start of the buffer, growing it: in the binary encoding exactly
+// `count` (a negative count is illegal), else as many as come. Answers the floats read or a
+// negative status; -21 when the buffer cannot hold one more point behind them.
+long read_gdp_points(cgx_context& context, std::optional<long> count) {
+  if (!count) return read_all_points(context, 0);
+  if (*count < 0) return static_cast<long>(Status::illegal_data);
+  // The buffer grows with the points as they arrive, never ahead of them by the count.
+  const auto wanted = 2 * static_cast<std::size_t>(*count);
+  auto& buffer = context.points;
+  std::size_t floats = 0;
+  while (floats < wanted) {
+    if (floats + 4 > buffer.size()) {
+      if (const auto s = cgx_grow_points(context); s != Status::ok) return static_cast<long>(s);
+      continue;
+    }
+    const auto room = std::min(buffer.size() - floats - 2, wanted - floats) & ~std::size_t{1};
+    const int got =
+        cgx_read_values(context, ParameterType::point, std::span(buffer).subspan(floats, room));
+    context.first_points = false;
+    if (got < 0) return got;
+    if (got == 0) return static_cast<long>(Status::insufficient_data);
+    floats += static_cast<std::size_t>(got);
   }
-  const int got =
-      cgx_read_values(context, ParameterType::point, std::span(context.points).first(floats));
-  context.first_points = false;
-  if (got < 0) return got;
-  if (static_cast<std::size_t>(got) < floats) return static_cast<long>(Status::insufficient_data);
   return static_cast<long>(floats);
 }
 
@@ -695,7 +705,8 @@ Status cgx_gdp(cgx_context& context) {
       s != Status::ok)
     return s;
   context.first_points = true;
-  const long floats = read_gdp_points(context, counted ? cgx_to_integer(header[1]) : -1);
+  const long floats = read_gdp_points(
+      context, counted ? std::optional<long>(cgx_to_integer(header[1])) : std::nullopt);
   if (floats < 0) return static_cast<Status>(floats);
   auto points = std::span(context.points).first(static_cast<std::size_t>(floats));
   cgx_transform_points(context, points, points);
