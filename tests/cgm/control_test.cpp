@@ -153,9 +153,9 @@ TEST(ControlEntry, TheBackgroundIsPaintedWhereTheWorkstationLeavesItToTheInterpr
   EXPECT_THAT(background_calls(0), testing::ElementsAre("clear begin", "polyline", "clear end"));
 }
 
-// What a workstation with only slots 22 and 40 hears of `bytes` in `encoding`, with the
+// What a workstation with only slots 22, 38 and 40 hears of `bytes` in `encoding`, with the
 // statuses of opening and playing.
-std::vector<std::string> gdp_calls(std::string bytes, int encoding) {
+std::vector<std::string> slot_calls(std::string bytes, int encoding) {
   std::vector<std::string> calls;
   auto created = cgmtrn(CreateArguments{stderr});
   auto& context = *created.context;
@@ -172,6 +172,14 @@ std::vector<std::string> gdp_calls(std::string bytes, int encoding) {
     for (const auto& p : points)
       call += fmt::format(" {},{}", p.x, p.y);
     calls.push_back(call + " '" + std::string(data) + "'");
+    return Status::ok;
+  };
+  table.polybezier = [&calls](Handle, const LineRecord& line, int continuity,
+                              std::span<const Point> points, bool first, bool last) {
+    std::string call = fmt::format("polybezier {} line colour {}", continuity, line.colour_index);
+    for (const auto& p : points)
+      call += fmt::format(" {},{}", p.x, p.y);
+    calls.push_back(call + fmt::format(" first {} last {}", first, last));
     return Status::ok;
   };
   int block = 0;
@@ -205,15 +213,34 @@ TEST(ControlEntry, AGeneralizedDrawingPrimitiveReachesItsSlotWithItsPointsAndDat
       "\x32\x25\x40\x40\x63\x44\x61\x52\x30\x23\x35\x23\x42"
       "\x29\x47\x40\x40\x63\x44\x61\x52\x1B\x58\x41\x42\x1B\x5C\x30\x24\x30\x21");
   const auto drawn = testing::ElementsAre("open 0", "gdp 7 line colour 2 0,0 1,0.5 'AB'", "play 0");
-  EXPECT_THAT(gdp_calls(binary, 1), drawn);
-  EXPECT_THAT(gdp_calls(character, 2), drawn);
-  EXPECT_THAT(gdp_calls(text, 3), drawn);
+  EXPECT_THAT(slot_calls(binary, 1), drawn);
+  EXPECT_THAT(slot_calls(character, 2), drawn);
+  EXPECT_THAT(slot_calls(text, 3), drawn);
   // A count beyond the points given, or below zero, draws nothing; the picture goes on.
   for (const std::string& count : {std::string("\x7F\xFF", 2), std::string("\xFF\xFF", 2)}) {
     std::string damaged = binary;
     damaged.replace(32, 2, count);  // after the header and the identifier
-    EXPECT_THAT(gdp_calls(damaged, 1), testing::ElementsAre("open 0", "play 0"));
+    EXPECT_THAT(slot_calls(damaged, 1), testing::ElementsAre("open 0", "play 0"));
   }
+}
+
+TEST(ControlEntry, APolybezierReachesItsSlotInOneChunk) {
+  // POLYBEZIER, continuity 1, through (0,0), (50,0), (50,50), (100,50): the indicator and
+  // eight coordinates, 18 bytes. On the device a VDC unit is 0.01.
+  const std::string binary = one_picture.substr(0, 28) +
+                             std::string(
+                                 "\x43\x52\x00\x01\x00\x00\x00\x00\x00\x32\x00\x00\x00\x32\x00\x32"
+                                 "\x00\x64\x00\x32",
+                                 20) +
+                             one_picture.substr(38);
+  const std::string text =
+      "BEGMF 'T'; MFVERSION 1; BEGPIC 'P'; VDCEXT 0 0 100 50; BEGPICBODY; LINECOLR 2;\n"
+      "POLYBEZIER 1 0 0 50 0 50 50 100 50; ENDPIC; ENDMF;\n";
+  const auto drawn = testing::ElementsAre(
+      "open 0", "polybezier 1 line colour 2 0,0 0.5,0 0.5,0.5 1,0.5 first true last true",
+      "play 0");
+  EXPECT_THAT(slot_calls(binary, 1), drawn);
+  EXPECT_THAT(slot_calls(text, 3), drawn);
 }
 
 TEST(ControlEntry, AnEncodingOutsideTheThreeIsLeftUnset) {

@@ -245,6 +245,11 @@ struct WorkstationTable {
                        const LineRecord&, const MarkerRecord&, const TextRecord&,
                        std::span<const Point>, std::string_view data)>
       gdp;  // 22
+  /// A chunk of Bézier points: continuity 1 discontinuous, 2 continuous; `first` for the first
+  /// chunk, `last` for one shorter than the interpreter's buffer.
+  std::function<Status(Handle, const LineRecord&, int continuity, std::span<const Point>,
+                       bool first, bool last)>
+      polybezier;  // 38
   /// Answers 0 when the workstation drew the text at the device position.
   std::function<int(Handle, const TextRecord&, Point at, std::string_view text, bool final,
                     Status&)>

@@ -725,6 +725,34 @@ Status cgx_gdp(cgx_context& context) {
                                  context.text_record, as_points(points), context.message_buffer);
 }
 
+// POLYBEZIER: chunks of points in the line record to slot 38; without the slot the points are
+// read and nothing is drawn.
+Status polybezier(cgx_context& context) {
+  if (context.pending_line) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  std::array<float, 1> continuity{};
+  const int indicated = cgx_read_values(context, ParameterType::index, continuity);
+  if (indicated <= 0) return static_cast<Status>(indicated);
+  auto& buffer = context.points;
+  context.first_points = true;
+  for (bool first = true;; first = false) {
+    const auto chunk = std::span(buffer).first(chunk_floats(context, 2));
+    const int got = cgx_read_values(context, ParameterType::point_list, chunk);
+    context.first_points = false;
+    if (got <= 0) return static_cast<Status>(got);
+    const auto points = chunk.first(static_cast<std::size_t>(got) & ~std::size_t{1});
+    cgx_transform_points(context, points, points);
+    if (context.workstation.polybezier) {
+      if (const auto s = context.workstation.polybezier(
+              context.handle, context.line_record, cgx_to_integer(continuity[0]), as_points(points),
+              first, static_cast<std::size_t>(got) < chunk.size());
+          s != Status::ok)
+        return s;
+    }
+  }
+}
+
 Status run_primitive(cgx_context& context) {
   switch (context.cdopid) {
     case polyline_id:
@@ -752,6 +780,7 @@ Status run_primitive(cgx_context& context) {
     case 18:
     case 19: return cgx_ellipse(context);
     case 25: return cgx_unhandled_element(context);
+    case polybezier_id: return polybezier(context);
     default:
       if (context.cdopid < 1 || context.cdopid > polybezier_id)
         return cgx_unhandled_element(context);
