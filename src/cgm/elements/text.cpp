@@ -61,31 +61,6 @@ void cgx_text_transform(cgx_context& context, const StrokeFont& font) {
   context.text_transform.valid = true;
 }
 
-// What a character occupies and draws: its extents along the base line in font units and its
-// strokes. A code outside the font has neither; in stroke mode a character without strokes takes
-// the upper-case glyph of a lower-case letter, else the font's first character's.
-struct GlyphMetrics {
-  const StrokeFont::Span* glyph = nullptr;
-  int left = 0;
-  int right = 0;
-};
-
-GlyphMetrics cgx_glyph_metrics(const StrokeFont& font, int code, bool strokes) {
-  if (code < font.first || code > font.last) return {};
-  auto at = [&font](int c) -> const StrokeFont::Span* {
-    if (c < font.first || c > font.last) return nullptr;
-    return &font.glyphs[static_cast<std::size_t>(c - font.first)];
-  };
-  GlyphMetrics metrics{at(code), 0, font.width};
-  const auto i = static_cast<std::size_t>(code - font.first);
-  if ((font.flags & 1) != 0 && i < font.extents.size())
-    metrics = {metrics.glyph, font.extents[i][0], font.extents[i][1]};
-  if (!strokes || metrics.glyph->count > 0) return metrics;
-  const auto* upper = code >= 'a' && code <= 'z' ? at(code - 'a' + 'A') : nullptr;
-  metrics.glyph = upper && upper->count > 0 ? upper : at(font.first);
-  return metrics;
-}
-
 // The width of a character in font units.
 int cgx_char_width(const StrokeFont& font, int code) {
   const auto metrics = cgx_glyph_metrics(font, code, false);
@@ -377,6 +352,27 @@ Status cgx_draw_text(cgx_context& context, std::string_view text, Point at, bool
 }
 
 }  // namespace
+
+GlyphMetrics cgx_glyph_metrics(const StrokeFont& font, int code, bool strokes) {
+  auto at = [&font](int c) -> const StrokeFont::Span* {
+    if (c < font.first || c > font.last) return nullptr;
+    return &font.glyphs[static_cast<std::size_t>(c - font.first)];
+  };
+  GlyphMetrics metrics;
+  if (const auto* own = at(code)) {
+    metrics = {own, 0, font.width};
+    const auto i = static_cast<std::size_t>(code - font.first);
+    if ((font.flags & 1) != 0 && i < font.extents.size())
+      metrics = {own, font.extents[i][0], font.extents[i][1]};
+  }
+  if (!strokes || (metrics.glyph && metrics.glyph->count > 0)) return metrics;
+  const auto* upper = code >= 'a' && code <= 'z' ? at(code - 'a' + 'A') : nullptr;
+  if (upper && upper->count > 0)
+    metrics.glyph = upper;
+  else if (metrics.glyph)
+    metrics.glyph = at(font.first);
+  return metrics;
+}
 
 Status cgx_apply_text_attributes(cgx_context& context) {
   if (const auto s = resolve_record(context); s != Status::ok) return s;

@@ -45,6 +45,17 @@ struct TextExtent {
 };
 [[nodiscard]] TextExtent cgx_text_extent(cgx_context& context, std::string_view text);
 
+/// What a character occupies and draws: its extents along the base line in font units and its
+/// strokes. A code outside the font has neither. In stroke mode (`strokes`) a lower-case letter
+/// without strokes of its own, inside the font or not, takes the upper-case glyph; any other
+/// character of the font without strokes takes the font's first character's.
+struct GlyphMetrics {
+  const StrokeFont::Span* glyph = nullptr;
+  int left = 0;
+  int right = 0;
+};
+[[nodiscard]] GlyphMetrics cgx_glyph_metrics(const StrokeFont& font, int code, bool strokes);
+
 /// Draws a whole text from `text_position`; restricted text is fitted into its box first.
 [[nodiscard]] Status cgx_output_text(cgx_context& context, std::string_view text, bool final);
 
