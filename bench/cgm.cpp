@@ -135,7 +135,7 @@ Grid grid(int n) {
 
 Cost fill_grid(int n) {
   const auto g = grid(n);
-  zor::cgm::PolygonSweep sweep;
+  zor::cgm::cgx_sweep sweep;
   return measure_here([&] {
     long drawn = 0;
     (void)zor::cgm::cgx_fill_polygon_set(sweep, g.points, g.flags, 1024,

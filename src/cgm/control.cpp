@@ -1,6 +1,7 @@
 #include "cgm/control.h"
 
 #include <algorithm>
+#include <new>
 
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
@@ -19,7 +20,7 @@ constexpr std::size_t most_workstations = 6;
 constexpr int directory_answer_cells = 3;
 constexpr int largest_entry_cells = 2 + static_cast<int>(longest_name) + 1;
 
-void reset_metafile_state(Context& context) {
+void cgx_reset_metafile_state(cgx_context& context) {
   context.element_state = state_closed;
   context.metafile_version = 0;
   context.element_offset = 0;
@@ -42,21 +43,15 @@ void reset_metafile_state(Context& context) {
   context.device_window = {0, 0, 1, 1};
   context.segment_depth = 0;
   context.segment_saved_mapping.reset();
-  // The attribute records start unset, so that the first application marks every field.
-  context.line_record = {};
-  context.marker_record = {};
-  context.fill_record = {};
-  context.edge_record = {};
-  context.text_record = {};
-  context.glyph_transform_valid = false;
-  cgx_values_setup(context);
-  cgx_input_setup(context);
-  cgx_header_setup(context);
+  cgx_reset_ws_records(context);
+  // The decoder first: the defaults are read in its precisions.
+  cgx_decoder_setup(context);
   cgx_set_defaults(context);
   cgx_init_colour_mode(context);
+  context.buffer_words = context.chunk_length * 8 / 32;
 }
 
-Status set_capabilities(Context& context) {
+Status set_capabilities(cgx_context& context) {
   const auto& ws = context.workstation;
   const auto& last = context.descriptions.back();
   const float d = last.device_width;
@@ -107,7 +102,7 @@ Status set_capabilities(Context& context) {
   return Status::ok;
 }
 
-Status workstation_options(Context& context, const WorkstationArguments& arguments) {
+Status cgx_workstation_options(cgx_context& context, const WorkstationArguments& arguments) {
   context.workstation_version = arguments.version;
   context.handle = arguments.handle;
   context.workstation = arguments.table;
@@ -129,85 +124,30 @@ Status workstation_options(Context& context, const WorkstationArguments& argumen
   return set_capabilities(context);
 }
 
-}  // namespace
+enum class Reports { by_caller, here };
 
-Created cgmtrn(const CreateArguments& arguments) {
-  Created created;
-  created.context = Context::create(arguments.message_stream);
-  if (!created.context) {
-    created.status = Status::out_of_memory;
-    return created;
+// Runs a step of interpretation; memory running short inside it ends the step with -28 rather
+// than the process. The element loop reports its own statuses, so its -28 is reported here.
+template <typename Step>
+Status within_memory(cgx_context& context, Reports reports, Step step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    if (reports == Reports::here) cgx_report_status(context, Status::out_of_memory);
+    return Status::out_of_memory;
   }
-  created.context->font_directory = ANAME("cgm", PathCode::shared);
-  return created;
 }
 
-Status cgmtrn(Context& context, const OpenArguments& arguments) {
-  context.inquiry_mode = false;
-  context.worst_grade = 0;
-  context.stream = arguments.stream;
-  context.chunk_length = arguments.chunk_length;
-  if (arguments.encoding >= 1 && arguments.encoding <= 3)
-    context.encoding = static_cast<Encoding>(arguments.encoding);
-  reset_metafile_state(context);
-  cgx_reset_picture_state(context);
-  auto status = Status::ok;
+// The input buffer holds at most 180 words of the chunk length.
+Status cgx_check_buffer(const cgx_context& context) {
   if (context.buffer_words > largest_buffer_words || context.chunk_length < 4)
-    status = Status::records_too_large;
-  if (status == Status::ok) status = cgm_read_fonts_cfg(context, context.font_config_name);
-  if (status == Status::ok) status = cgx_rewind(context);
-  if (status != Status::ok) {
-    cgx_report_status(context, status);
-    return status;
-  }
-  return cgxtrn(context, LoopMode::descriptor);
-}
-
-Status cgmtrn(Context& context, const WorkstationArguments& arguments) {
-  context.inquiry_mode = false;
-  const auto status = workstation_options(context, arguments);
-  if (status != Status::ok) cgx_report_status(context, status);
-  return status;
-}
-
-Status cgmtrn(Context& context, const PlayArguments& arguments) {
-  context.inquiry_mode = false;
-  context.worst_grade = 0;
-  context.play_following = false;
-  int picture = 0;
-  auto status = Status::ok;
-  for (std::size_t i = 0; i < arguments.pictures.size();) {
-    const bool following = arguments.pictures[i] == 0 || context.play_following;
-    if (following) {
-      context.play_following = true;
-      ++picture;
-    } else {
-      picture = arguments.pictures[i];
-    }
-    status = cgx_seek_picture(context, picture);
-    if (status != Status::ok) {
-      if (following && status == Status::end_while_seeking) {
-        status = Status::ok;
-        ++i;
-        continue;
-      }
-      cgx_report_status(context, status);
-      return status;
-    }
-    status = cgxtrn(context, LoopMode::picture);
-    if (cgx_status_grade(context, status) >= 2) return status;
-    if (!following) ++i;
-  }
-  return status;
-}
-
-Status cgmtrn(Context& context, const ReleaseFontNames&) {
-  context.inquiry_mode = false;
-  cgx_release_font_names(context);
+    return Status::records_too_large;
   return Status::ok;
 }
 
-Directory cgmtrn(Context& context, const DirectoryArguments& arguments) {
+// Operation 5: the pictures from the next one on, with their names, as long as the largest entry
+// still fits the cells left.
+Directory cgx_picture_directory(cgx_context& context, const DirectoryArguments& arguments) {
   Directory directory;
   context.inquiry_mode = true;
   if (arguments.from_first) {
@@ -219,7 +159,9 @@ Directory cgmtrn(Context& context, const DirectoryArguments& arguments) {
   }
   int room = arguments.cells - directory_answer_cells;
   while (room >= largest_entry_cells) {
-    const auto status = cgx_seek_picture(context, context.picture_number + 1);
+    const auto status = within_memory(context, Reports::by_caller, [&] {
+      return cgx_seek_picture(context, context.picture_number + 1);
+    });
     if (status == Status::end_while_seeking) {
       directory.more = 2;
       break;
@@ -235,7 +177,91 @@ Directory cgmtrn(Context& context, const DirectoryArguments& arguments) {
   return directory;
 }
 
-void cgmtrn_release(std::unique_ptr<Context> context) {
+}  // namespace
+
+Created cgmtrn(const CreateArguments& arguments) {
+  Created created;
+  created.context = cgx_new_context(arguments.message_stream);
+  if (!created.context) {
+    created.status = Status::out_of_memory;
+    return created;
+  }
+  cgx_init_fonts(*created.context);
+  cgx_init_options(*created.context);
+  return created;
+}
+
+Status cgmtrn(cgx_context& context, const OpenArguments& arguments) {
+  context.inquiry_mode = false;
+  context.worst_grade = 0;
+  context.stream = arguments.stream;
+  context.chunk_length = arguments.chunk_length;
+  if (arguments.encoding >= 1 && arguments.encoding <= 3)
+    context.encoding = static_cast<Encoding>(arguments.encoding);
+  cgx_reset_metafile_state(context);
+  cgx_reset_picture_state(context);
+  auto status = cgx_check_buffer(context);
+  if (status == Status::ok) status = cgm_read_fonts_cfg(context, context.font_config_name);
+  if (status == Status::ok) status = cgx_rewind(context);
+  if (status != Status::ok) {
+    cgx_report_status(context, status);
+    return status;
+  }
+  return within_memory(context, Reports::here,
+                       [&] { return cgxtrn(context, LoopMode::descriptor); });
+}
+
+Status cgmtrn(cgx_context& context, const WorkstationArguments& arguments) {
+  context.inquiry_mode = false;
+  const auto status = cgx_workstation_options(context, arguments);
+  if (status != Status::ok) cgx_report_status(context, status);
+  return status;
+}
+
+Status cgmtrn(cgx_context& context, const PlayArguments& arguments) {
+  context.inquiry_mode = false;
+  context.worst_grade = 0;
+  context.play_following = false;
+  int picture = 0;
+  auto status = Status::ok;
+  for (std::size_t i = 0; i < arguments.pictures.size();) {
+    const bool following = arguments.pictures[i] == 0 || context.play_following;
+    if (following) {
+      context.play_following = true;
+      ++picture;
+    } else {
+      picture = arguments.pictures[i];
+    }
+    status = within_memory(context, Reports::by_caller,
+                           [&] { return cgx_seek_picture(context, picture); });
+    if (status != Status::ok) {
+      if (following && status == Status::end_while_seeking) {
+        status = Status::ok;
+        ++i;
+        continue;
+      }
+      cgx_report_status(context, status);
+      return status;
+    }
+    status =
+        within_memory(context, Reports::here, [&] { return cgxtrn(context, LoopMode::picture); });
+    if (cgx_status_grade(context, status) >= 2) return status;
+    if (!following) ++i;
+  }
+  return status;
+}
+
+Status cgmtrn(cgx_context& context, const ReleaseFontNames&) {
+  context.inquiry_mode = false;
+  cgx_release_font_names(context);
+  return Status::ok;
+}
+
+Directory cgmtrn(cgx_context& context, const DirectoryArguments& arguments) {
+  return cgx_picture_directory(context, arguments);
+}
+
+void cgmtrn_release(std::unique_ptr<cgx_context> context) {
   if (!context) return;
   cgx_release_fonts(*context);
   context.reset();

@@ -35,7 +35,7 @@ struct CreateArguments {
 };
 struct Created {
   Status status = Status::ok;
-  std::unique_ptr<Context> context;
+  std::unique_ptr<cgx_context> context;
 };
 [[nodiscard]] Created cgmtrn(const CreateArguments& arguments);
 
@@ -46,7 +46,7 @@ struct OpenArguments {
   int encoding = 0;
   int chunk_length = 80;
 };
-[[nodiscard]] Status cgmtrn(Context& context, const OpenArguments& arguments);
+[[nodiscard]] Status cgmtrn(cgx_context& context, const OpenArguments& arguments);
 
 /// Operation 2: at most six workstation values are taken.
 struct WorkstationArguments {
@@ -55,17 +55,17 @@ struct WorkstationArguments {
   Handle handle = nullptr;
   std::vector<int> values;
 };
-[[nodiscard]] Status cgmtrn(Context& context, const WorkstationArguments& arguments);
+[[nodiscard]] Status cgmtrn(cgx_context& context, const WorkstationArguments& arguments);
 
 /// Operation 3: picture numbers, 0 meaning this picture and every one after it.
 struct PlayArguments {
   std::vector<int> pictures;
 };
-[[nodiscard]] Status cgmtrn(Context& context, const PlayArguments& arguments);
+[[nodiscard]] Status cgmtrn(cgx_context& context, const PlayArguments& arguments);
 
 /// Operation 4.
 struct ReleaseFontNames {};
-[[nodiscard]] Status cgmtrn(Context& context, const ReleaseFontNames& arguments);
+[[nodiscard]] Status cgmtrn(cgx_context& context, const ReleaseFontNames& arguments);
 
 /// Operation 5: lists the following pictures with their names, as many as `cells` cells hold
 /// (three for the answer, then per picture its number, its name's length and one per character).
@@ -82,9 +82,9 @@ struct Directory {
   int more = 1;  // 1 more pictures may follow, 2 the end of the metafile was reached
   std::vector<DirectoryEntry> entries;
 };
-[[nodiscard]] Directory cgmtrn(Context& context, const DirectoryArguments& arguments);
+[[nodiscard]] Directory cgmtrn(cgx_context& context, const DirectoryArguments& arguments);
 
 /// Operation 6: releases the stroke fonts and the context; the stream stays open.
-void cgmtrn_release(std::unique_ptr<Context> context);
+void cgmtrn_release(std::unique_ptr<cgx_context> context);
 
 }  // namespace zor::cgm

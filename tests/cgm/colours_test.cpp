@@ -4,14 +4,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
 #include "cgm/elements/defaults.h"
 
 namespace zor::cgm {
 namespace {
 
 // A context whose primary workstation offers `device_colours` colours, at a picture body's start.
-std::unique_ptr<Context> workstation_of(int device_colours, bool colour_device = true) {
-  auto context = Context::create(stderr);
+std::unique_ptr<cgx_context> workstation_of(int device_colours, bool colour_device = true) {
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   context->descriptions.emplace_back();
   context->primary_workstation = 0;
   context->colour_capabilities.device_colours = device_colours;

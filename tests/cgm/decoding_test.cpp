@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
 #include "cgm/core/headers.h"
 #include "cgm/core/input.h"
 #include "cgm/core/values.h"
+#include "cgm/elements/defaults.h"
 
 namespace zor::cgm {
 namespace {
@@ -16,14 +18,12 @@ namespace {
 class Reader {
  public:
   Reader(Encoding encoding, std::string bytes) : bytes_(std::move(bytes)) {
-    context_ = Context::create(stderr);
+    context_ = cgmtrn(CreateArguments{stderr}).context;
     stream_ = fmemopen(bytes_.data(), bytes_.size(), "rb");
     context_->stream = stream_;
     context_->encoding = encoding;
     context_->chunk_length = 80;
-    cgx_values_setup(*context_);
-    cgx_input_setup(*context_);
-    cgx_header_setup(*context_);
+    cgx_decoder_setup(*context_);
     // Binary element data is read inside one partition as long as the bytes.
     context_->partition_bits = 8 * static_cast<int>(bytes_.size());
   }
@@ -31,7 +31,7 @@ class Reader {
   Reader(const Reader&) = delete;
   Reader& operator=(const Reader&) = delete;
 
-  Context& context() { return *context_; }
+  cgx_context& context() { return *context_; }
 
   std::vector<float> values(ParameterType type, std::size_t count) {
     std::vector<float> out(count);
@@ -43,7 +43,7 @@ class Reader {
 
  private:
   std::string bytes_;
-  std::unique_ptr<Context> context_;
+  std::unique_ptr<cgx_context> context_;
   std::FILE* stream_ = nullptr;
 };
 
@@ -296,7 +296,7 @@ TEST(Statuses, GradesAndTexts) {
   EXPECT_EQ(table_text(Status::no_primitives), "");
   EXPECT_EQ(table_text(Status::string_too_long),
             "Error in CGM: Binary string length too int for element.\n");
-  auto context = Context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   EXPECT_EQ(cgx_status_grade(*context, static_cast<Status>(-1500)), 2);
   EXPECT_EQ(cgmtrn_errtext(*context, static_cast<Status>(-99)),
             "Interpreter error: Error number -99 encountered.\n");

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
 #include "cgm/fonts/font_names.h"
 #include "cgm/fonts/stroke_fonts.h"
 #include "harness/workspace.h"
@@ -30,7 +31,7 @@ TEST(FontConfiguration, EntriesMatchInFileOrder) {
                    "keyword BOLD, ITALIC \"Times-BoldItalic\"\n"
                    "default \"Courier\"\n"
                    "index 3 \"Third\" 2 0.5\n");
-  auto context = Context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   ASSERT_EQ(cgm_read_fonts_cfg(*context, file.string()), Status::ok);
   context->font_list = {"Helvetica", "times-bold-italic", "whatever", "other"};
   const auto helvetica = cgx_resolve_font(*context, 1);
@@ -44,7 +45,7 @@ TEST(FontConfiguration, EntriesMatchInFileOrder) {
   EXPECT_EQ(other.name, "Courier");
   EXPECT_EQ(other.height_factor, 1.0F);
 
-  auto plain = Context::create(stderr);
+  auto plain = cgmtrn(CreateArguments{stderr}).context;
   plain->font_list = {"Anything"};
   EXPECT_EQ(cgx_resolve_font(*plain, 1).name, "DefaultFont");
   fs::remove_all(directory);
@@ -54,7 +55,7 @@ TEST(FontConfiguration, FaultsOfTheFile) {
   const auto directory = scratch_directory("faults");
   const auto file = directory / "bad.cfg";
   test::write_file(file, "index 1 \"One\"\nbogus \"Two\"\n");
-  auto context = Context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   testing::internal::CaptureStdout();
   EXPECT_EQ(cgm_read_fonts_cfg(*context, file.string()), Status::bad_font_configuration);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -125,7 +126,7 @@ TEST(StrokeFonts, ADamagedFileIsRefused) {
 }
 
 TEST(StrokeFonts, FourSlotsReplaceTheLeastRecentlyUsed) {
-  auto context = Context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   context->font_directory = CGM_FONT_DIRECTORY;
   const std::vector<std::string> names{"HERSHEY:SIMPLEX_ROMAN", "HERSHEY:SIMPLEX_GREEK",
                                        "HERSHEY:SIMPLEX_SCRIPT", "HERSHEY:COMPLEX_ROMAN",
@@ -141,7 +142,7 @@ TEST(StrokeFonts, FourSlotsReplaceTheLeastRecentlyUsed) {
               testing::EndsWith("mdl03.fnt"));
 
   const auto empty = scratch_directory("empty");
-  auto bare = Context::create(stderr);
+  auto bare = cgmtrn(CreateArguments{stderr}).context;
   bare->font_directory = empty.string();
   EXPECT_EQ(cgx_select_stroke_font(*bare, "HERSHEY/SIMPLEX_ROMAN"), Status::font_files_missing);
   fs::remove_all(empty);

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "cgm/control.h"
+
 namespace zor::cgm {
 namespace {
 
@@ -55,7 +57,7 @@ TEST(CheckingAllocator, GuardsListsAndStatistics) {
 }
 
 TEST(PointBuffer, GrowsByItsStep) {
-  auto context = Context::create(stderr);
+  auto context = cgmtrn(CreateArguments{stderr}).context;
   const auto before = context->points.capacity();
   ASSERT_EQ(cgx_grow_points(*context), Status::ok);
   EXPECT_GE(context->points.capacity(), before + point_growth_words);

@@ -17,7 +17,7 @@ struct Filled {
 
 Filled fill_set(const std::vector<Point>& points, const std::vector<int>& flags,
                 std::size_t limit = 1024) {
-  PolygonSweep sweep;
+  cgx_sweep sweep;
   Filled filled;
   const auto status =
       cgx_fill_polygon_set(sweep, points, flags, limit, [&filled](std::span<const Point> p) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/cgm_player/page_workstation.h"
 #include "display/cgm_player/player.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/lines.h"
@@ -115,6 +116,30 @@ TEST(CgmColours, ColoursBecomeComponentRecordsInTheStoredForm) {
   EXPECT_EQ(grey[2], 16000 << 16);
   // An index without a recorded colour is a device colour record.
   EXPECT_EQ(cgm_color_to_cmy({-1, -1, -1}, 7, table, recorded)[0], 7 << 16);
+}
+
+TEST(CgmWorkstationBlock, OpeningClearsTheLowFlagsAndTheOptionsSetThemInTheirOrder) {
+  cgm::Status status = cgm::Status::out_of_memory;
+  auto block = cgm_ws_alloc(status);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(status, cgm::Status::ok);
+  EXPECT_EQ(block->flags, 0U);
+  block->flags = 0xF3;
+  EXPECT_EQ(cgm_ws_open(*block), cgm::Status::ok);
+  EXPECT_EQ(block->flags, 0xF0U);
+  EXPECT_EQ(block->stream, stdout);
+  // Option bits 0 and 2 are flag bits 0 and 3; option bits 1 and 3 are flag bits 2 and 1. The
+  // flags above bit 3 stay.
+  struct Case {
+    std::uint32_t options;
+    std::uint32_t flags;
+  };
+  for (const auto& [options, flags] : {Case{0x5, 0xF9}, Case{0xA, 0xF6}, Case{0x1F, 0xFF}}) {
+    EXPECT_EQ(cgm_ws_set_flags(*block, options, stderr), cgm::Status::ok);
+    EXPECT_EQ(block->flags, flags) << options;
+    EXPECT_EQ(block->stream, stderr);
+  }
+  EXPECT_EQ(cgm_ws_free(std::move(block)), cgm::Status::ok);
 }
 
 }  // namespace

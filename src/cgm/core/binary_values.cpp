@@ -57,7 +57,7 @@ int ieee_value(bool single, const std::array<std::uint32_t, 2>& words, float& va
 }
 
 // IEEE reals, single precision when the fraction width is 23, else double.
-int read_binary_floats(Context& context, bool vdc, std::span<float> values) {
+int cgx_read_binary_floats(cgx_context& context, bool vdc, std::span<float> values) {
   const bool single = context.precision[vdc ? vdc_fraction_width : real_fraction_width] == 23;
   const int wanted = single ? 1 : 2;
   int read = 0;
@@ -73,7 +73,7 @@ int read_binary_floats(Context& context, bool vdc, std::span<float> values) {
   return read;
 }
 
-int read_binary_fixed(Context& context, int width, std::span<float> values) {
+int read_binary_fixed(cgx_context& context, int width, std::span<float> values) {
   if (!valid_width(width)) return 0;
   int read = 0;
   const double scale = std::ldexp(1.0, std::min(width, 32));
@@ -88,7 +88,7 @@ int read_binary_fixed(Context& context, int width, std::span<float> values) {
   return read;
 }
 
-int read_binary_colour_list(Context& context, std::span<float> values) {
+int read_binary_colour_list(cgx_context& context, std::span<float> values) {
   const int components = context.current.colour_selection_mode == 1 ? 3 : 1;
   const int width = context.precision[local_width];
   if (!valid_width(width)) return 0;
@@ -117,17 +117,17 @@ int read_binary_colour_list(Context& context, std::span<float> values) {
 
 }  // namespace
 
-int read_binary_values(Context& context, ParameterType type, std::span<float> values) {
+int cgx_read_binary_values(cgx_context& context, ParameterType type, std::span<float> values) {
   const bool coordinate = type == ParameterType::vdc || type == ParameterType::point ||
                           type == ParameterType::point_list;
   if (coordinate && context.vdc_real) {
-    if (context.vdc_real_floating) return read_binary_floats(context, true, values);
+    if (context.vdc_real_floating) return cgx_read_binary_floats(context, true, values);
     return read_binary_fixed(context, context.precision[fixed_vdc_width], values);
   }
   if (type == ParameterType::colour_list) return read_binary_colour_list(context, values);
   if (type == ParameterType::floating_real ||
       (type == ParameterType::real && context.real_floating))
-    return read_binary_floats(context, false, values);
+    return cgx_read_binary_floats(context, false, values);
   if (type == ParameterType::real)
     return read_binary_fixed(context, context.precision[fixed_real_width], values);
   const int width = context.precision[static_cast<std::size_t>(binary_slot(type))];
@@ -150,7 +150,7 @@ int read_binary_values(Context& context, ParameterType type, std::span<float> va
   return read;
 }
 
-int read_binary_string(Context& context, std::size_t capacity, std::string* characters) {
+int cgx_read_binary_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   if (!context.string_open) {
     std::array<std::uint32_t, 1> field{};
     int got = cgx_read_bits(context, context.precision[string_length_width], field);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace value_encoding;
 
-int parameter_byte(Context& context, Status& status) {
+int parameter_byte(cgx_context& context, Status& status) {
   const int byte = cgx_next_byte(context, status, true);
   if (byte < 0) return byte;
   if ((byte & 0x40) == 0) return end_of_data;
@@ -32,7 +32,7 @@ struct BasicNumber {
   std::int64_t magnitude = 0;
 };
 
-int basic_number(Context& context, bool exponent_bit, BasicNumber& number) {
+int basic_number(cgx_context& context, bool exponent_bit, BasicNumber& number) {
   auto status = Status::ok;
   int byte = parameter_byte(context, status);
   if (byte == -1) return static_cast<int>(status);
@@ -51,7 +51,7 @@ int basic_number(Context& context, bool exponent_bit, BasicNumber& number) {
   return 1;
 }
 
-int character_integer(Context& context, std::int64_t& value) {
+int character_integer(cgx_context& context, std::int64_t& value) {
   BasicNumber number;
   const int got = basic_number(context, false, number);
   if (got == 1) value = number.negative ? -number.magnitude : number.magnitude;
@@ -59,7 +59,7 @@ int character_integer(Context& context, std::int64_t& value) {
 }
 
 // A real: a mantissa of the basic format times 2 to an exponent that follows it or the default.
-int character_real(Context& context, bool vdc, float& value) {
+int character_real(cgx_context& context, bool vdc, float& value) {
   const bool no_exponent = (vdc ? context.vdc_exponents : context.real_exponents) == 1;
   const int default_exponent = vdc ? context.vdc_default_exponent : context.real_default_exponent;
   BasicNumber number;
@@ -79,7 +79,7 @@ int character_real(Context& context, bool vdc, float& value) {
 
 // The six-bit stream of parameter bytes, most significant bit first. Answers 1, 0 when the
 // element's data ends, or a negative status.
-int stream_bits(Context& context, int count, std::uint32_t& value) {
+int stream_bits(cgx_context& context, int count, std::uint32_t& value) {
   value = 0;
   for (int i = 0; i < count; ++i) {
     if (context.stream_bits == 0) {
@@ -98,10 +98,10 @@ int stream_bits(Context& context, int count, std::uint32_t& value) {
 }
 
 // The rest of the stream's byte is padding.
-void next_stream_byte(Context& context) { context.stream_bits = 0; }
+void next_stream_byte(cgx_context& context) { context.stream_bits = 0; }
 
 // Three components of `width` bits sent interleaved from the most significant bit.
-int character_colour(Context& context, int width, std::array<float, 3>& colour) {
+int character_colour(cgx_context& context, int width, std::array<float, 3>& colour) {
   if (!valid_width(width)) return 0;
   std::array<std::uint32_t, 3> components{};
   for (int level = 0; level < width; ++level) {
@@ -116,7 +116,7 @@ int character_colour(Context& context, int width, std::array<float, 3>& colour) 
   return 1;
 }
 
-int character_coordinate(Context& context, float& value) {
+int character_coordinate(cgx_context& context, float& value) {
   if (context.vdc_real) return character_real(context, true, value);
   std::int64_t integer = 0;
   const int got = character_integer(context, integer);
@@ -127,16 +127,15 @@ int character_coordinate(Context& context, float& value) {
 // One displacement of the compact point coding: a code moves a running position along the
 // border of a square of half side H. Codes 00, 01 and 10 stand for 0, -1 and +1; the longer
 // codes, which begin with 11, are not read here and end the list with -67.
-int compact_displacement(Context& context, Point& step) {
+int compact_displacement(cgx_context& context, Point& step) {
   std::uint32_t code = 0;
   if (const int got = stream_bits(context, 2, code); got != 1) return got;
   if (code == 3) return static_cast<int>(Status::not_supported);
   const int value = code == 0 ? 0 : code == 1 ? -1 : 1;
-  auto& delta = context.delta;
-  const auto running = saturate(static_cast<std::int64_t>(delta.previous) +
-                                (std::int64_t{1} << delta.shift) * value);
-  delta.previous = static_cast<int>(running);
-  const std::int64_t h = static_cast<std::int64_t>(delta.scale) * delta.unit;
+  const auto running = saturate(static_cast<std::int64_t>(context.delta_previous) +
+                                (std::int64_t{1} << context.delta_shift) * value);
+  context.delta_previous = static_cast<int>(running);
+  const std::int64_t h = static_cast<std::int64_t>(context.delta_scale) * context.delta_unit;
   const std::int64_t n = running;
   const std::int64_t magnitude = n < 0 ? -n : n;
   const int sign = n < 0 ? -1 : 1;
@@ -147,16 +146,13 @@ int compact_displacement(Context& context, Point& step) {
   } else {
     step = {static_cast<float>(-h), static_cast<float>(sign * (4 * h - magnitude))};
   }
-  if (context.vdc_real && context.precision[vdc_fraction_width] < -8) {
-    const float factor = std::ldexp(1.0F, -8 - context.precision[vdc_fraction_width]);
-    step = {step.x * factor, step.y * factor};
-  }
+  step = {step.x * context.delta_vdc_factor, step.y * context.delta_vdc_factor};
   return 1;
 }
 
 // After the first point of a list: 0x50 and a byte with non-zero low bits switch the compact
 // coding on.
-int test_compact_coding(Context& context) {
+int test_compact_coding(cgx_context& context) {
   auto status = Status::ok;
   const int mark = cgx_next_byte(context, status, true);
   if (mark < 0) return static_cast<int>(status);
@@ -170,14 +166,19 @@ int test_compact_coding(Context& context) {
   }
   context.cbpont += 8;
   context.bitstream_mode = true;
-  context.delta = {0, 0, 1, context.delta.unit};
+  context.delta_previous = 0;
+  context.delta_scale = 1;
+  context.delta_shift = context.delta_initial_shift;
+  const int fraction = context.precision[vdc_fraction_width];
+  context.delta_vdc_factor =
+      context.vdc_real && fraction < -8 ? std::ldexp(1.0F, -8 - fraction) : 1.0F;
   context.stream_bits = 0;
   return 0;
 }
 
 // The next point of a list: absolute, a displacement of two coordinates, or one of the compact
 // coding. Answers 1, 0 at the end of the data, or a status.
-int character_point(Context& context, bool absolute, Point& point) {
+int character_point(cgx_context& context, bool absolute, Point& point) {
   if (!absolute && context.bitstream_mode) {
     Point step;
     const int got = compact_displacement(context, step);
@@ -191,7 +192,7 @@ int character_point(Context& context, bool absolute, Point& point) {
   return 1;
 }
 
-int read_character_points(Context& context, ParameterType type, std::span<float> values) {
+int read_character_points(cgx_context& context, ParameterType type, std::span<float> values) {
   int read = 0;
   for (std::size_t i = 0; i + 1 < values.size(); i += 2) {
     const bool absolute = type == ParameterType::point || (context.first_points && read == 0);
@@ -212,7 +213,7 @@ int read_character_points(Context& context, ParameterType type, std::span<float>
 
 // A direct colour of a colour list: mode 0 and 3 and up start the next entry on a new byte, 3 and
 // up with a count.
-int character_list_colour(Context& context, std::span<float> entry, std::int64_t& count) {
+int character_list_colour(cgx_context& context, std::span<float> entry, std::int64_t& count) {
   const int mode = context.list_mode;
   std::array<float, 3> colour{};
   if (const int got = character_colour(context, context.precision[local_width], colour); got != 1)
@@ -224,7 +225,7 @@ int character_list_colour(Context& context, std::span<float> entry, std::int64_t
 
 // A colour index of a colour list: an integer in modes 0 and 2 (2 with a count), else bits of the
 // local precision (3 and up with a count).
-int character_list_index(Context& context, std::span<float> entry, std::int64_t& count) {
+int character_list_index(cgx_context& context, std::span<float> entry, std::int64_t& count) {
   const int mode = context.list_mode;
   std::int64_t index = 0;
   int got = 1;
@@ -247,7 +248,7 @@ int character_list_index(Context& context, std::span<float> entry, std::int64_t&
 }
 
 // One entry of a colour list by the list mode: its count, then a colour or an index.
-int character_list_entry(Context& context, bool direct, std::span<float> entry) {
+int character_list_entry(cgx_context& context, bool direct, std::span<float> entry) {
   std::int64_t count = 1;
   const int got = direct ? character_list_colour(context, entry, count)
                          : character_list_index(context, entry, count);
@@ -255,7 +256,7 @@ int character_list_entry(Context& context, bool direct, std::span<float> entry) 
   return got;
 }
 
-int read_character_colours(Context& context, std::span<float> values) {
+int read_character_colours(cgx_context& context, std::span<float> values) {
   int read = 0;
   for (std::size_t i = 0; i + 2 < values.size(); i += 3) {
     std::array<float, 3> colour{};
@@ -268,7 +269,7 @@ int read_character_colours(Context& context, std::span<float> values) {
   return read;
 }
 
-int read_character_list(Context& context, std::span<float> values) {
+int read_character_list(cgx_context& context, std::span<float> values) {
   if (context.list_mode_pending) {
     std::int64_t mode = 0;
     if (const int got = character_integer(context, mode); got <= 0) return got;
@@ -299,7 +300,7 @@ int read_each(std::span<float> values, ReadOne read_one) {
 }
 
 // Passes over ESC pairs up to ESC X, the start of a string; 0 when no string starts here.
-int open_character_string(Context& context) {
+int open_character_string(cgx_context& context) {
   auto status = Status::ok;
   while (true) {
     const int byte = cgx_next_byte(context, status, true);
@@ -316,7 +317,7 @@ int open_character_string(Context& context) {
 
 }  // namespace
 
-int read_character_values(Context& context, ParameterType type, std::span<float> values) {
+int cgx_read_character_values(cgx_context& context, ParameterType type, std::span<float> values) {
   switch (type) {
     case ParameterType::point:
     case ParameterType::point_list: return read_character_points(context, type, values);
@@ -337,7 +338,7 @@ int read_character_values(Context& context, ParameterType type, std::span<float>
   }
 }
 
-int read_character_string(Context& context, std::size_t capacity, std::string* characters) {
+int cgx_read_character_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   if (characters) characters->clear();
   if (!context.string_open) {
     if (const int opened = open_character_string(context); opened <= 0) return opened;

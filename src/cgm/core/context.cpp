@@ -4,11 +4,13 @@
 
 #include <fmt/format.h>
 
+#include "platform/vkbase/names.h"
+
 namespace zor::cgm {
 
-std::unique_ptr<Context> Context::create(std::FILE* message_stream) {
+std::unique_ptr<cgx_context> cgx_new_context(std::FILE* message_stream) {
   try {
-    auto context = std::make_unique<Context>();
+    auto context = std::make_unique<cgx_context>();
     context->colours.resize(256);
     context->colour_changed.resize(256);
     context->default_colours.resize(256);
@@ -23,17 +25,32 @@ std::unique_ptr<Context> Context::create(std::FILE* message_stream) {
   }
 }
 
-int cgx_status_grade(const Context& context, Status status) {
+void cgx_init_options(cgx_context& context) {
+  context.vdc_window = {0, 0, 1, 1};
+  context.view_fraction = {0, 0, 1, 1};
+  context.rotation = 0;
+  context.centre_view = false;
+  context.direct_colour_preferred = false;
+  context.pause_wait = -1;
+  context.font_config_name.reset();
+  context.resolution_override = 0;
+  context.point_reduction = false;
+  context.trace_stream = stdout;
+  context.trace_level = 0;
+  context.font_directory = ANAME("cgm", PathCode::shared);
+}
+
+int cgx_status_grade(const cgx_context& context, Status status) {
   if (!is_workstation_status(status)) return table_grade(status);
   if (!context.workstation.status_grade) return 2;
   return context.workstation.status_grade(context.handle, status);
 }
 
-Status worse_status(const Context& context, Status first, Status second) {
+Status worse_status(const cgx_context& context, Status first, Status second) {
   return cgx_status_grade(context, first) > cgx_status_grade(context, second) ? first : second;
 }
 
-std::string_view cgmtrn_errtext(Context& context, Status status) {
+std::string_view cgmtrn_errtext(cgx_context& context, Status status) {
   if (const auto text = table_text(status)) return *text;
   if (context.workstation.status_text) {
     if (auto text = context.workstation.status_text(context.handle, status)) {
@@ -46,14 +63,14 @@ std::string_view cgmtrn_errtext(Context& context, Status status) {
   return context.status_text;
 }
 
-void cgx_report_status(Context& context, Status status) {
+void cgx_report_status(cgx_context& context, Status status) {
   context.worst_grade = std::max(context.worst_grade, cgx_status_grade(context, status));
   if (!context.workstation.report) return;
   context.workstation.report(context.handle, status, context.cdopcl, context.cdopid,
                              context.element_offset, context.element_count);
 }
 
-Status cgx_rewind(Context& context) {
+Status cgx_rewind(cgx_context& context) {
   if (!context.stream || std::fseek(context.stream, 0, SEEK_SET) != 0) return Status::seek_failed;
   context.picture_number = 0;
   context.element_count = 0;
@@ -76,7 +93,7 @@ namespace {
 
 // The colour table of a new picture: every entry that differs from its default is marked so that
 // the workstation hears of it before the first primitive.
-void reset_colours(Context& context) {
+void reset_colours(cgx_context& context) {
   context.colour_count = context.default_colour_count;
   bool any_change = false;
   for (std::size_t i = 0; i < context.colours.size(); ++i) {
@@ -101,11 +118,11 @@ void reset_colours(Context& context) {
 
 }  // namespace
 
-void cgx_reset_picture_state(Context& context) {
+void cgx_reset_picture_state(cgx_context& context) {
   const auto background = context.current.background;
   context.current = context.defaults;
   context.current.background = background;  // compared with the default below
-  context.pending_attributes.fill(true);
+  cgx_mark_attributes_pending(context);
   if (context.encoding == Encoding::binary) {
     // The control values of the VDC precisions belong to the picture too.
     context.precision[vdc_integer_width] = context.current.vdc_integer_width;
@@ -116,7 +133,7 @@ void cgx_reset_picture_state(Context& context) {
     context.vdc_real_floating = context.current.vdc_real_floating;
   }
   reset_colours(context);
-  context.patterns = context.default_patterns;
+  cgx_restore_patterns(context);
   context.current.background = context.defaults.background;
   context.view_pending = true;
   context.escape_rectangle_seen = false;

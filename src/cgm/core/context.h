@@ -2,7 +2,8 @@
 // current attributes. One context serves one metafile from its creation to its release; each
 // family of the interpreter uses the group of members named after it.
 //
-//   auto context = Context::create(stderr);          // nothing when memory is short
+//   auto context = cgx_new_context(stderr);   // nothing when memory is short
+//   cgx_init_fonts(*context);  cgx_init_options(*context);
 //   grade_of(*context, status) >= error_grade ...
 #pragma once
 
@@ -212,15 +213,12 @@ struct ColourEntry {
   int device_index = -1;
 };
 
-struct Context {
-  /// A context with its tables and scratch arrays, or nothing when memory is short.
-  [[nodiscard]] static std::unique_ptr<Context> create(std::FILE* message_stream);
-
+struct cgx_context {
   // Input.
   std::FILE* stream = nullptr;
   Encoding encoding = Encoding::unset;
   int chunk_length = 80;
-  std::array<std::uint32_t, input_buffer_words> words{};
+  std::array<std::uint32_t, input_buffer_words> word_buffer{};
   int buffer_words = 0;
   int buffer_bits = 0;
   int cbpont = 0;
@@ -288,12 +286,14 @@ struct Context {
   int stream_bits = 0;  // and its bits not yet taken
   int list_mode = 0;
   bool list_mode_pending = false;
-  struct Delta {
-    int previous = 0;
-    int shift = 0;
-    int scale = 1;
-    int unit = 1;
-  } delta;
+  // The compact point coding of the character encoding: the running position, its step's shift,
+  // the scale of the square's half side in units, and the factor of VDC reals.
+  int delta_previous = 0;
+  int delta_shift = 0;
+  int delta_initial_shift = 0;
+  int delta_scale = 1;
+  int delta_unit = 1;
+  float delta_vdc_factor = 1;
   std::array<int, 2> incremental_parameters{0, 1};
   bool run_length_colours = false;
   bool string_open = false;
@@ -307,7 +307,12 @@ struct Context {
   bool background_changed = false;
   bool colour_table_changed = false;
   bool clear_at_begin = true;
-  std::array<bool, 5> pending_attributes{};  // line, marker, text, fill, edge
+  // Attributes changed since the workstation was last told of them, one switch per record.
+  bool pending_line = false;
+  bool pending_marker = false;
+  bool pending_text = false;
+  bool pending_fill = false;
+  bool pending_edge = false;
 
   // Colour tables: the current one grows by 256 entries at a time, the default one with it.
   std::vector<ColourEntry> colours;
@@ -366,19 +371,20 @@ struct Context {
   int alignment_pending = 1;
   std::size_t fragment_floats = 0;  // fragment records in the point buffer
   int fragment_count = 0;
-  struct GlyphTransform {
+  struct TextTransform {
     float scale = 0;                // device units per font unit of height
     std::array<float, 4> matrix{};  // x from font x, x from font y, y from font x, y from font y
     float width_advance = 0;
     std::array<float, 2> fixed_advance{};
-  } glyph;
+    bool valid = false;
+  } text_transform;
 
   // Scratch arrays: clear-text names, strings and point lists read without allocating per element.
   std::string text_scratch;     // clear-text names and skipped tokens
   std::string token;            // clear-text numbers and enumerations
   std::vector<float> points;    // the point buffer: its size is its capacity
   std::vector<int> edge_flags;  // the edge flags of a polygon set, one per point
-  PolygonSweep sweep;
+  cgx_sweep sweep;
 
   // Workstation.
   WorkstationTable workstation;
@@ -395,8 +401,9 @@ struct Context {
 
   // View: the picture transformation from VDC to the device and what is derived from it.
   std::array<float, 6> mapping{};  // tx, ty, a11, a22, a12, a21
-  std::array<float, 4> vdc_window{0, 0, 1, 1};
-  std::array<float, 4> view_fraction{0, 0, 1, 1};
+  // The embedding options, set by `cgx_init_options`.
+  std::array<float, 4> vdc_window{};
+  std::array<float, 4> view_fraction{};
   int rotation = 0;
   bool centre_view = false;
   float resolution_override = 0;
@@ -428,15 +435,14 @@ struct Context {
   int current_font = -1;
   std::optional<std::string> loaded_font_name;
   std::uint16_t font_use_counter = 0;
-  bool glyph_transform_valid = false;
 
   // Diagnostics and control.
   std::FILE* message_stream = nullptr;
-  std::FILE* trace_stream = stdout;
+  std::FILE* trace_stream = nullptr;
   int trace_level = 0;
   std::string status_text;
   std::string message_buffer;  // the last MESSAGE, APPLICATION DATA or ESCAPE record
-  int pause_wait = -1;
+  int pause_wait = 0;
   bool inquiry_mode = false;
   bool play_following = false;
   /// The worst grade reported since the last open or play began; a player turns grade 3 into a
@@ -444,27 +450,52 @@ struct Context {
   int worst_grade = 0;
 };
 
+/// A context with its tables and scratch arrays, or nothing when memory is short. Its fonts and
+/// options are set up by `cgx_init_fonts` and `cgx_init_options`.
+[[nodiscard]] std::unique_ptr<cgx_context> cgx_new_context(std::FILE* message_stream);
+
+/// The option defaults: the embedding window and viewport (0,0)-(1,1), no rotation or centring,
+/// direct colour not preferred, no operator pause, no font configuration, no resolution override
+/// or point reduction, tracing off onto standard output, and the installed font directory.
+void cgx_init_options(cgx_context& context);
+
+/// The number of workstation descriptions built by operation 2.
+[[nodiscard]] inline int workstation_count(const cgx_context& context) {
+  return static_cast<int>(context.descriptions.size());
+}
+
 /// The grade of `status`: the table's, or for workstation codes slot 5's answer (2 when empty).
-[[nodiscard]] int cgx_status_grade(const Context& context, Status status);
+[[nodiscard]] int cgx_status_grade(const cgx_context& context, Status status);
 
 /// The worse of two statuses by grade; on equal grades `second`.
-[[nodiscard]] Status worse_status(const Context& context, Status first, Status second);
+[[nodiscard]] Status worse_status(const cgx_context& context, Status first, Status second);
 
 /// The text of a status: the table's; for other codes slot 4's, else a formatted fallback held in
 /// the context.
-[[nodiscard]] std::string_view cgmtrn_errtext(Context& context, Status status);
+[[nodiscard]] std::string_view cgmtrn_errtext(cgx_context& context, Status status);
 
 /// Tells slot 78 of a status, with the current element and its position.
-void cgx_report_status(Context& context, Status status);
+void cgx_report_status(cgx_context& context, Status status);
 
 /// Seeks the metafile back to its start so that the next read fills the buffer anew.
-[[nodiscard]] Status cgx_rewind(Context& context);
+[[nodiscard]] Status cgx_rewind(cgx_context& context);
+
+/// The current pattern list of a new picture: the default one.
+inline void cgx_restore_patterns(cgx_context& context) {
+  context.patterns = context.default_patterns;
+}
 
 /// The current values of a picture taken from the defaults, every attribute marked pending.
-void cgx_reset_picture_state(Context& context);
+void cgx_reset_picture_state(cgx_context& context);
+
+/// Marks every attribute record for telling the workstation before the next primitive.
+inline void cgx_mark_attributes_pending(cgx_context& context) {
+  context.pending_line = context.pending_marker = context.pending_text = true;
+  context.pending_fill = context.pending_edge = true;
+}
 
 /// The width of the caller-set parameter type (local colour precision, skipped bytes).
-inline void cgx_set_local_precision(Context& context, int width) {
+inline void cgx_set_local_precision(cgx_context& context, int width) {
   context.precision[local_width] = width;
 }
 

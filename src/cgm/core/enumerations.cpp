@@ -20,7 +20,7 @@ struct EnumerationGroup {
 
 // The clear-text enumeration names in table order. The first entry of a name wins, so the
 // inheritance-filter names that repeat earlier ones never yield their own values.
-const std::array<EnumerationGroup, 27> enumeration_groups{{
+const std::array<EnumerationGroup, 27> cgx_enumeration_names{{
     {0, {"INTEGER", "REAL"}},
     {0, {"ABSTRACT", "METRIC"}},
     {0, {"INDEXED", "DIRECT"}},
@@ -148,7 +148,7 @@ constexpr int text_path_id = 17;
 int cgx_enumeration_value(std::string_view name, int element_id) {
   const auto key = name.substr(0, enumeration_key_length);
   if (element_id == text_path_id && key == "RIGHT") return 0;
-  for (const auto& group : enumeration_groups) {
+  for (const auto& group : cgx_enumeration_names) {
     const auto found = std::ranges::find(group.names, key);
     if (found != group.names.end())
       return group.first + static_cast<int>(found - group.names.begin());

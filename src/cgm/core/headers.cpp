@@ -16,7 +16,7 @@ struct ElementName {
 };
 
 // The clear-text element names; class -1 holds the group names of METAFILE ELEMENT LIST.
-constexpr std::array element_names{
+constexpr std::array cgx_element_names{
     ElementName{"DRAWINGSET", -1, 0},
     ElementName{"DRAWINGPLUS", -1, 1},
     ElementName{"BEGMF", 0, 1},
@@ -131,7 +131,7 @@ constexpr std::array element_names{
     ElementName{"SEGDISPPRI", 8, 6},
     ElementName{"SEGPICKPRI", 8, 7},
 };
-static_assert(element_names.size() == 113);
+static_assert(cgx_element_names.size() == 113);
 
 constexpr std::size_t longest_element_name = 15;
 constexpr int escape = 27;
@@ -204,7 +204,7 @@ Opcode character_opcode(int first, int second) {
 
 // The binary command word, after the padding of the previous element; a continuation of a long
 // element keeps its class and id and reads only the next partition word.
-Status read_binary_header(Context& context) {
+Status cgx_read_binary_header(cgx_context& context) {
   if (!context.more_partitions) {
     const int padding =
         (context.alignment_bits - context.cbpont % context.alignment_bits) % context.alignment_bits;
@@ -220,7 +220,7 @@ Status read_binary_header(Context& context) {
         if (const auto status = cgx_fill_buffer(context); status != Status::ok) return status;
       }
       const int part = std::min(16 - taken, context.buffer_bits - context.cbpont);
-      word = (word << part) | cgx_get_bits(context.words, context.cbpont, part);
+      word = (word << part) | cgx_get_bits(context.word_buffer, context.cbpont, part);
       context.cbpont += part;
       taken += part;
     }
@@ -238,7 +238,7 @@ Status read_binary_header(Context& context) {
   return cgx_read_partition_word(context);
 }
 
-Status read_character_header(Context& context) {
+Status cgx_read_character_header(cgx_context& context) {
   auto status = Status::ok;
   context.element_offset = cgx_file_position(context);
   const int first = cgx_next_byte(context, status);
@@ -256,7 +256,7 @@ Status read_character_header(Context& context) {
   return Status::ok;
 }
 
-Status read_text_header(Context& context) {
+Status cgx_read_text_header(cgx_context& context) {
   auto& name = context.text_scratch;
   do {
     if (context.element_end) {
@@ -267,13 +267,11 @@ Status read_text_header(Context& context) {
     if (const auto status = cgx_read_token(context, name, scratch_words); status != Status::ok)
       return status;
   } while (name.empty() && context.element_end);
-  std::ranges::transform(name, name.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  cgx_upper_case(name);
   const auto length = name.size();
   const auto key = std::string_view(name).substr(0, longest_element_name);
-  const auto found = std::ranges::find(element_names, key, &ElementName::name);
-  if (found == element_names.end()) return Status::invalid_opcode;
+  const auto found = std::ranges::find(cgx_element_names, key, &ElementName::name);
+  if (found == cgx_element_names.end()) return Status::invalid_opcode;
   context.cdopcl = found->element_class;
   context.cdopid = found->id;
   context.element_offset = cgx_file_position(context) - static_cast<int>(length);
@@ -282,7 +280,7 @@ Status read_text_header(Context& context) {
 
 // Steps over the rest of the current partition a buffer at a time. A further partition is read
 // at the next header read, as a continuation of the same element.
-Status skip_binary_element(Context& context) {
+Status cgx_skip_binary_element(cgx_context& context) {
   cgx_set_local_precision(context, 8);
   int left = context.partition_bits / 8 * 8;
   while (left > 0) {
@@ -297,7 +295,7 @@ Status skip_binary_element(Context& context) {
   return Status::ok;
 }
 
-Status skip_character_element(Context& context) {
+Status cgx_skip_character_element(cgx_context& context) {
   bool in_string = false;
   auto status = Status::ok;
   while (true) {
@@ -318,7 +316,7 @@ Status skip_character_element(Context& context) {
   }
 }
 
-Status skip_quoted_string(Context& context) {
+Status skip_quoted_string(cgx_context& context) {
   auto status = Status::ok;
   const int quote = cgx_next_text_character(context, status);
   if (quote < 0) return status;
@@ -333,7 +331,7 @@ Status skip_quoted_string(Context& context) {
   }
 }
 
-Status skip_text_element(Context& context) {
+Status cgx_skip_text_element(cgx_context& context) {
   auto& token = context.text_scratch;
   while (true) {
     if (const auto status = cgx_skip_separators(context); status != Status::ok) return status;
@@ -350,7 +348,13 @@ Status skip_text_element(Context& context) {
 
 }  // namespace
 
-bool cgx_is_delimiter(Context& context, int c) {
+void cgx_upper_case(std::string& characters) {
+  std::ranges::transform(characters, characters.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  });
+}
+
+bool cgx_is_delimiter(cgx_context& context, int c) {
   context.element_end = false;
   if (is_terminator(c)) {
     context.element_end = true;
@@ -359,7 +363,7 @@ bool cgx_is_delimiter(Context& context, int c) {
   return is_white(c) || is_quote(c) || c == ',' || c == '%' || c == '(' || c == ')';
 }
 
-Status cgx_skip_separators(Context& context) {
+Status cgx_skip_separators(cgx_context& context) {
   bool in_comment = false;
   while (true) {
     auto status = Status::ok;
@@ -376,7 +380,7 @@ Status cgx_skip_separators(Context& context) {
   }
 }
 
-Status cgx_read_token(Context& context, std::string& token, std::size_t capacity) {
+Status cgx_read_token(cgx_context& context, std::string& token, std::size_t capacity) {
   token.clear();
   if (context.element_end) return Status::ok;
   if (const auto status = cgx_skip_separators(context); status != Status::ok) return status;
@@ -395,36 +399,31 @@ Status cgx_read_token(Context& context, std::string& token, std::size_t capacity
   }
 }
 
-Status cgx_read_header(Context& context) {
+Status cgx_read_header(cgx_context& context) {
   context.at_picture_start = false;
   if (!context.in_defaults) ++context.element_count;
   context.element_offset = cgx_file_position(context);
   switch (context.encoding) {
-    case Encoding::binary: return read_binary_header(context);
-    case Encoding::character: return read_character_header(context);
-    case Encoding::clear_text: return read_text_header(context);
+    case Encoding::binary: return cgx_read_binary_header(context);
+    case Encoding::character: return cgx_read_character_header(context);
+    case Encoding::clear_text: return cgx_read_text_header(context);
     case Encoding::unset: break;
   }
   return Status::encoding_not_supported;
 }
 
-Status cgx_skip_element(Context& context) {
+Status cgx_skip_element(cgx_context& context) {
   context.string_open = false;
   context.stream_bits = 0;
   context.bitstream_mode = false;
   context.string_left = 0;
   switch (context.encoding) {
-    case Encoding::binary: return skip_binary_element(context);
-    case Encoding::character: return skip_character_element(context);
-    case Encoding::clear_text: return skip_text_element(context);
+    case Encoding::binary: return cgx_skip_binary_element(context);
+    case Encoding::character: return cgx_skip_character_element(context);
+    case Encoding::clear_text: return cgx_skip_text_element(context);
     case Encoding::unset: break;
   }
   return Status::encoding_not_supported;
-}
-
-void cgx_header_setup(Context& context) {
-  context.element_end = false;
-  context.string_open = false;
 }
 
 }  // namespace zor::cgm

@@ -22,23 +22,23 @@ inline constexpr std::size_t token_capacity = 80;
 
 /// Reads the next element header in the current encoding; counts the element unless it lies inside
 /// METAFILE DEFAULTS REPLACEMENT.
-[[nodiscard]] Status cgx_read_header(Context& context);
+[[nodiscard]] Status cgx_read_header(cgx_context& context);
 
 /// Leaves the read position at the start of the next element.
-[[nodiscard]] Status cgx_skip_element(Context& context);
+[[nodiscard]] Status cgx_skip_element(cgx_context& context);
 
 /// Clear text: steps over white space, separators, point brackets and comments; a terminator
 /// where the scan stops sets `element_end`.
-[[nodiscard]] Status cgx_skip_separators(Context& context);
+[[nodiscard]] Status cgx_skip_separators(cgx_context& context);
+
+/// Maps "a" to "z" to "A" to "Z" in place, every other character kept.
+void cgx_upper_case(std::string& characters);
 
 /// Clear text: whether `c` ends a token; clears `element_end` and sets it again for a terminator.
-[[nodiscard]] bool cgx_is_delimiter(Context& context, int c);
+[[nodiscard]] bool cgx_is_delimiter(cgx_context& context, int c);
 
 /// Clear text: reads the next token, "_" and "$" dropped, into `token` (cleared first). An element
 /// terminator already met gives the empty token. -21 when the token passes `capacity`.
-[[nodiscard]] Status cgx_read_token(Context& context, std::string& token, std::size_t capacity);
-
-/// Sets the decoder of the encoding up when a metafile is opened.
-void cgx_header_setup(Context& context);
+[[nodiscard]] Status cgx_read_token(cgx_context& context, std::string& token, std::size_t capacity);
 
 }  // namespace zor::cgm

@@ -51,7 +51,7 @@ bool terminator_at(std::FILE* stream, long offset, int mode) {
 
 // Finds the record structure of a character file from its first terminator, confirmed by the
 // four records that follow.
-Status detect_records(Context& context, std::FILE* stream) {
+Status cgx_detect_records(cgx_context& context, std::FILE* stream) {
   if (std::fseek(stream, 0, SEEK_SET) != 0) return Status::seek_failed;
   int mode = 3;
   int length = 0;
@@ -101,27 +101,32 @@ Status detect_records(Context& context, std::FILE* stream) {
   return Status::ok;
 }
 
+// The next record of a character file: its characters without the terminator, or -1 at the end
+// of the file. A stream error sets `read_error`.
+int cgx_read_record(cgx_context& context) {
+  const auto size = static_cast<std::size_t>(context.record_size);
+  const auto got = std::fread(context.record_buffer.data(), 1, size, context.stream);
+  if (got < size && std::ferror(context.stream)) context.read_error = true;
+  if (got == 0) return -1;
+  context.record_left = static_cast<int>(std::min<std::size_t>(got, context.record_length));
+  context.record_next = 0;
+  return context.record_left;
+}
+
 // The next raw character of the record layer, or -1 at the end of the file.
-int read_record_character(Context& context) {
-  if (context.record_left <= 0) {
-    const auto size = static_cast<std::size_t>(context.record_size);
-    const auto got = std::fread(context.record_buffer.data(), 1, size, context.stream);
-    if (got < size && std::ferror(context.stream)) context.read_error = true;
-    if (got == 0) return -1;
-    context.record_left = static_cast<int>(std::min<std::size_t>(got, context.record_length));
-    context.record_next = 0;
-  }
+int read_record_character(cgx_context& context) {
+  if (context.record_left <= 0 && cgx_read_record(context) < 0) return -1;
   --context.record_left;
   return context.record_buffer[static_cast<std::size_t>(context.record_next++)];
 }
 
-void unread_record_character(Context& context) {
+void cgx_unread_character(cgx_context& context) {
   --context.record_next;
   ++context.record_left;
 }
 
 // The next character after the substitution's drops; 128 at the end of the file.
-int next_character(Context& context, bool& at_end) {
+int cgx_next_character(cgx_context& context, bool& at_end) {
   while (true) {
     const int c = read_record_character(context);
     ++context.characters_read;
@@ -136,7 +141,7 @@ int next_character(Context& context, bool& at_end) {
 }
 
 // '~>' stands for a tilde, '~?' for DEL, '~@' to '~`' for the codes 0 to 32.
-bool declare_substitution(Context& context, int declared) {
+bool cgx_declare_substitution(cgx_context& context, int declared) {
   int meaning = 0;
   if (declared == '>') {
     meaning = tilde;
@@ -154,27 +159,28 @@ bool declare_substitution(Context& context, int declared) {
 
 // The substitution string at the start of a character file: its declarations fill the table and
 // the data before its terminator is the start of the first buffer. Answers the bytes stored.
-Status read_substitution_string(Context& context, std::span<unsigned char> buffer, int& stored) {
+Status cgx_read_substitution_string(cgx_context& context, std::span<unsigned char> buffer,
+                                    int& stored) {
   std::fill(context.substitution.begin(), context.substitution.end() - 1, stands_for_itself);
   context.substitution.back() = 0;
   stored = 0;
   auto status = Status::ok;
   bool at_end = false;
   auto expect_terminator = [&] {
-    const int next = next_character(context, at_end);
+    const int next = cgx_next_character(context, at_end);
     return next == '\\' ? Status::ok : Status::escape_without_terminator;
   };
   while (true) {
-    const int c = next_character(context, at_end);
+    const int c = cgx_next_character(context, at_end);
     if (at_end) break;
     if (c == tilde) {
-      const int declared = next_character(context, at_end);
+      const int declared = cgx_next_character(context, at_end);
       if (at_end) break;
       if (declared < 128 && context.substitution[static_cast<std::size_t>(declared)] == escape) {
         status = expect_terminator();
         break;
       }
-      if (declared >= 128 || !declare_substitution(context, declared)) {
+      if (declared >= 128 || !cgx_declare_substitution(context, declared)) {
         status = Status::unknown_substitution;
         break;
       }
@@ -193,27 +199,28 @@ Status read_substitution_string(Context& context, std::span<unsigned char> buffe
 }
 
 // One buffer of the character encoding: substitution pairs replaced, 128 after the end of file.
-Status fill_characters(Context& context, std::span<unsigned char> bytes) {
+Status cgx_fill_characters(cgx_context& context, std::span<unsigned char> bytes) {
   context.characters_read = 0;
   if (context.last_buffer) return Status::premature_end_of_file;
   int stored = 0;
   if (context.cbrecn == 0) {
     context.last_buffer = false;
     context.record_left = 0;
-    if (const auto status = read_substitution_string(context, bytes, stored); status != Status::ok)
+    if (const auto status = cgx_read_substitution_string(context, bytes, stored);
+        status != Status::ok)
       return status;
   }
   const int size = static_cast<int>(bytes.size());
   bool at_end = false;
   while (stored < size) {
-    const int c = next_character(context, at_end);
+    const int c = cgx_next_character(context, at_end);
     if (at_end) {
       context.last_buffer = true;
       std::fill(bytes.begin() + stored, bytes.end(), static_cast<unsigned char>(end_of_file_code));
       break;
     }
     if (c == tilde) {
-      const int d = next_character(context, at_end);
+      const int d = cgx_next_character(context, at_end);
       const bool declared = !at_end && d < 128 &&
                             context.substitution[static_cast<std::size_t>(d)] != stands_for_itself;
       if (declared) {
@@ -226,7 +233,7 @@ Status fill_characters(Context& context, std::span<unsigned char> bytes) {
       if (stored < size) {
         bytes[static_cast<std::size_t>(stored++)] = static_cast<unsigned char>(d);
       } else {
-        unread_record_character(context);
+        cgx_unread_character(context);
         --context.characters_read;
       }
       continue;
@@ -237,13 +244,13 @@ Status fill_characters(Context& context, std::span<unsigned char> bytes) {
   return Status::ok;
 }
 
-void pack_words(Context& context, std::span<const unsigned char> bytes) {
-  context.words.fill(0);
+void pack_words(cgx_context& context, std::span<const unsigned char> bytes) {
+  context.word_buffer.fill(0);
   for (std::size_t i = 0; i < bytes.size(); ++i)
-    context.words[i / 4] |= static_cast<std::uint32_t>(bytes[i]) << (24 - 8 * (i % 4));
+    context.word_buffer[i / 4] |= static_cast<std::uint32_t>(bytes[i]) << (24 - 8 * (i % 4));
 }
 
-Status fill_binary(Context& context, std::span<unsigned char> bytes) {
+Status fill_binary(cgx_context& context, std::span<unsigned char> bytes) {
   const auto got = std::fread(bytes.data(), 1, bytes.size(), context.stream);
   if (got < bytes.size()) {
     if (got == 0 && std::feof(context.stream)) return Status::premature_end_of_file;
@@ -257,13 +264,13 @@ Status fill_binary(Context& context, std::span<unsigned char> bytes) {
   return Status::ok;
 }
 
-Status fill_text(Context& context) {
+Status cgx_read_text_chunk(cgx_context& context) {
   const int room = std::min(context.chunk_length - 1, input_buffer_words);
   int got = 0;
   while (got < room) {
     const int c = std::fgetc(context.stream);
     if (c == EOF) break;
-    context.words[static_cast<std::size_t>(got++)] = static_cast<std::uint32_t>(c);
+    context.word_buffer[static_cast<std::size_t>(got++)] = static_cast<std::uint32_t>(c);
   }
   if (got == 0)
     return std::ferror(context.stream) ? Status::read_error : Status::premature_end_of_file;
@@ -274,7 +281,7 @@ Status fill_text(Context& context) {
 
 }  // namespace
 
-Status cgx_read_partition_word(Context& context) {
+Status cgx_read_partition_word(cgx_context& context) {
   std::array<std::uint32_t, 1> word{};
   int taken = 0;
   std::uint32_t value = 0;
@@ -283,7 +290,7 @@ Status cgx_read_partition_word(Context& context) {
       if (const auto status = cgx_fill_buffer(context); status != Status::ok) return status;
     }
     const int part = std::min(16 - taken, context.buffer_bits - context.cbpont);
-    word[0] = cgx_get_bits(context.words, context.cbpont, part);
+    word[0] = cgx_get_bits(context.word_buffer, context.cbpont, part);
     value = (value << part) | word[0];
     context.cbpont += part;
     taken += part;
@@ -294,7 +301,7 @@ Status cgx_read_partition_word(Context& context) {
   return Status::ok;
 }
 
-DetectedFile cgm_detect_encoding(Context& context, std::string_view path, std::FILE* stream) {
+DetectedFile cgm_detect_encoding(cgx_context& context, std::string_view path, std::FILE* stream) {
   DetectedFile result;
   context.read_error = false;
   const bool opened = stream != stdin;
@@ -306,7 +313,7 @@ DetectedFile cgm_detect_encoding(Context& context, std::string_view path, std::F
   auto encoding = Encoding::unset;
   auto status = decide_encoding(stream, encoding);
   if (status == Status::ok && encoding == Encoding::character)
-    status = detect_records(context, stream);
+    status = cgx_detect_records(context, stream);
   if (status == Status::ok && std::fseek(stream, 0, SEEK_SET) != 0) status = Status::seek_failed;
   if (status != Status::ok) {
     if (opened) std::fclose(stream);
@@ -322,8 +329,7 @@ int cgx_seek(std::FILE* stream, long offset, int origin) {
   return std::fseek(stream, offset, origin);
 }
 
-void cgx_input_setup(Context& context) {
-  context.buffer_words = context.chunk_length * 8 / 32;
+void cgx_input_setup(cgx_context& context) {
   context.buffer_bits = 8 * context.chunk_length;
   context.cbpont = context.buffer_bits;
   context.partition_bits = 0;
@@ -334,7 +340,7 @@ void cgx_input_setup(Context& context) {
   }
 }
 
-Status cgx_fill_buffer(Context& context) {
+Status cgx_fill_buffer(cgx_context& context) {
   if (context.last_buffer) return Status::premature_end_of_file;
   if (!context.stream) return Status::read_error;
   context.buffer_offset += context.buffer_count;
@@ -346,13 +352,13 @@ Status cgx_fill_buffer(Context& context) {
   switch (context.encoding) {
     case Encoding::binary: status = fill_binary(context, std::span(bytes).first(chunk)); break;
     case Encoding::character:
-      status = fill_characters(context, std::span(bytes).first(chunk));
+      status = cgx_fill_characters(context, std::span(bytes).first(chunk));
       if (status == Status::ok) {
         pack_words(context, std::span(bytes).first(chunk));
         context.buffer_bits = 8 * static_cast<int>(chunk);
       }
       break;
-    case Encoding::clear_text: status = fill_text(context); break;
+    case Encoding::clear_text: status = cgx_read_text_chunk(context); break;
     case Encoding::unset: status = Status::encoding_not_supported; break;
   }
   if (status != Status::ok) return status;
@@ -370,7 +376,7 @@ std::uint32_t cgx_get_bits(std::span<const std::uint32_t> words, int offset, int
   return static_cast<std::uint32_t>(shifted >> (64 - width));
 }
 
-int cgx_read_bits(Context& context, int width, std::span<std::uint32_t> values) {
+int cgx_read_bits(cgx_context& context, int width, std::span<std::uint32_t> values) {
   int read = 0;
   for (auto& value : values) {
     std::uint64_t field = 0;
@@ -388,7 +394,7 @@ int cgx_read_bits(Context& context, int width, std::span<std::uint32_t> values) 
       }
       const int part =
           std::min({needed, context.partition_bits, context.buffer_bits - context.cbpont});
-      field = (field << part) | cgx_get_bits(context.words, context.cbpont, part);
+      field = (field << part) | cgx_get_bits(context.word_buffer, context.cbpont, part);
       context.cbpont += part;
       context.partition_bits -= part;
       needed -= part;
@@ -399,7 +405,7 @@ int cgx_read_bits(Context& context, int width, std::span<std::uint32_t> values) 
   return read;
 }
 
-Status cgx_align_data(Context& context) {
+Status cgx_align_data(cgx_context& context) {
   if (context.encoding != Encoding::binary) return Status::ok;
   const int extra = context.cbpont % context.alignment_bits;
   if (extra == 0) return Status::ok;
@@ -408,22 +414,23 @@ Status cgx_align_data(Context& context) {
   return got < 0 ? static_cast<Status>(got) : Status::ok;
 }
 
-int cgx_next_byte(Context& context, Status& status, bool peek) {
+int cgx_next_byte(cgx_context& context, Status& status, bool peek) {
   if (context.cbpont >= context.buffer_bits) {
     status = cgx_fill_buffer(context);
     if (status != Status::ok) return -1;
   }
-  const auto byte = static_cast<int>(cgx_get_bits(context.words, context.cbpont, 8));
+  const auto byte = static_cast<int>(cgx_get_bits(context.word_buffer, context.cbpont, 8));
   if (!peek) context.cbpont += 8;
   return byte;
 }
 
-int cgx_next_text_character(Context& context, Status& status, bool peek) {
+int cgx_next_text_character(cgx_context& context, Status& status, bool peek) {
   if (context.cbpont >= context.buffer_bits) {
     status = cgx_fill_buffer(context);
     if (status != Status::ok) return -1;
   }
-  const auto c = static_cast<int>(context.words[static_cast<std::size_t>(context.cbpont / 8)]);
+  const auto c =
+      static_cast<int>(context.word_buffer[static_cast<std::size_t>(context.cbpont / 8)]);
   if (!peek) context.cbpont += 8;
   return c;
 }

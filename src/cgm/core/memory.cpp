@@ -91,7 +91,7 @@ void print_position(std::string_view file, long line) {
 
 }  // namespace
 
-Status cgx_grow_points(Context& context) {
+Status cgx_grow_points(cgx_context& context) {
   try {
     context.points.resize(context.points.size() + point_growth_words);
   } catch (const std::bad_alloc&) {
@@ -100,7 +100,7 @@ Status cgx_grow_points(Context& context) {
   return Status::ok;
 }
 
-void cgx_msg(const Context& context, long number, long information) {
+void cgx_msg(const cgx_context& context, long number, long information) {
   std::printf("cgx_msg...message nbr = %ld, additional info = %ld\n", number, information);
   std::printf("       ...cdopcl=%ld cdopid=%ld cbrecn=%ld cbpont=%ld\n",
               static_cast<long>(context.cdopcl), static_cast<long>(context.cdopid),

@@ -18,10 +18,10 @@ namespace zor::cgm {
 
 /// Enlarges the point buffer by 4096 words: -21 when the memory cannot be had, the capacity then
 /// unchanged.
-[[nodiscard]] Status cgx_grow_points(Context& context);
+[[nodiscard]] Status cgx_grow_points(cgx_context& context);
 
 /// Prints the message number and its information with the current element on standard output.
-void cgx_msg(const Context& context, long number, long information);
+void cgx_msg(const cgx_context& context, long number, long information);
 
 /// Ends the process with `status`.
 [[noreturn]] void cgx_exit(int status);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <ranges>
 
 #include "cgm/core/points.h"
@@ -15,7 +16,7 @@ constexpr float not_computed = -1e10F;
 
 bool near(float a, float b) { return std::fabs(a - b) <= flat; }
 
-using Sweep = PolygonSweep;
+using Sweep = cgx_sweep;
 
 void collect_edges(Sweep& sweep, std::span<const Point> points, std::span<const int> flags) {
   sweep.pending.clear();
@@ -150,7 +151,7 @@ Status chain_band(Sweep& sweep, std::size_t point_limit, const PolygonOutput& ou
 
 // The next height the sweep stops at above `c`: the lowest top of an active edge, crossing or
 // bottom of an edge still to come; `starting` tells whether edges begin at `c`.
-float next_height(const PolygonSweep& sweep, std::size_t next, float c, float maximum,
+float next_height(const cgx_sweep& sweep, std::size_t next, float c, float maximum,
                   bool& starting) {
   float h = maximum;
   for (const auto& a : sweep.active)
@@ -167,7 +168,7 @@ float next_height(const PolygonSweep& sweep, std::size_t next, float c, float ma
 }
 
 // The x of every active edge at the band's bottom `c` and top `h`.
-void advance_edges(std::vector<PolygonSweep::ActiveEdge>& active, float c, float h) {
+void advance_edges(std::vector<cgx_sweep::ActiveEdge>& active, float c, float h) {
   for (auto& a : active) {
     if (a.bottom == not_computed && a.top == not_computed) {
       a.bottom = a.lower.x + (c - a.lower.y) * a.slope;
@@ -180,7 +181,7 @@ void advance_edges(std::vector<PolygonSweep::ActiveEdge>& active, float c, float
 }
 
 // The band from `c` to `h` as trapezoids between pairs of active edges, ordered across.
-void make_band(PolygonSweep& sweep, float c, float h) {
+void make_band(cgx_sweep& sweep, float c, float h) {
   order_by_band(sweep.active);
   sweep.band.clear();
   for (std::size_t i = 0; i + 1 < sweep.active.size(); i += 2) {
@@ -190,12 +191,8 @@ void make_band(PolygonSweep& sweep, float c, float h) {
   }
 }
 
-}  // namespace
-
-Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
-                            std::span<const int> flags, std::size_t point_limit,
-                            const PolygonOutput& output) {
-  if (points.empty()) return Status::ok;
+Status decompose(Sweep& sweep, std::span<const Point> points, std::span<const int> flags,
+                 std::size_t point_limit, const PolygonOutput& output) {
   collect_edges(sweep, points, flags);
   sweep.active.clear();
   sweep.events.clear();
@@ -225,6 +222,20 @@ Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
     c = h;
   }
   return flush(sweep, output);
+}
+
+}  // namespace
+
+Status cgx_fill_polygon_set(cgx_sweep& sweep, std::span<const Point> points,
+                            std::span<const int> flags, std::size_t point_limit,
+                            const PolygonOutput& output) {
+  if (points.empty()) return Status::ok;
+  // The working storage grows with the set; memory running short ends the fill, not the play.
+  try {
+    return decompose(sweep, points, flags, point_limit, output);
+  } catch (const std::bad_alloc&) {
+    return Status::out_of_memory;
+  }
 }
 
 }  // namespace zor::cgm

@@ -19,7 +19,7 @@ namespace zor::cgm {
 
 /// The working storage of the decomposition, kept between calls so that a band costs no
 /// allocation once it has grown.
-struct PolygonSweep {
+struct cgx_sweep {
   struct Edge {
     Point lower;
     Point upper;
@@ -65,7 +65,7 @@ using PolygonOutput = std::function<Status(std::span<const Point>)>;
 /// Fills the polygon set of device `points`; a flag above 1 ends a boundary at its point, and
 /// without flags the points are one boundary. No polygon handed to `output` holds more than
 /// about `point_limit` points. Answers 0 or the output's first failing status.
-[[nodiscard]] Status cgx_fill_polygon_set(PolygonSweep& sweep, std::span<const Point> points,
+[[nodiscard]] Status cgx_fill_polygon_set(cgx_sweep& sweep, std::span<const Point> points,
                                           std::span<const int> flags, std::size_t point_limit,
                                           const PolygonOutput& output);
 

@@ -92,7 +92,7 @@ Status parse_real(std::string_view token, float& value) {
 }
 
 // The next value token; empty when the element's values end here (terminator or string).
-Status next_value_token(Context& context, std::string& token) {
+Status next_value_token(cgx_context& context, std::string& token) {
   token.clear();
   if (context.element_end) return Status::ok;
   if (const auto status = cgx_skip_separators(context); status != Status::ok) return status;
@@ -105,13 +105,11 @@ Status next_value_token(Context& context, std::string& token) {
 }
 
 // The value of one clear-text token by the parameter type.
-Status text_value(Context& context, ParameterType type, std::string& token, float& value) {
+Status text_value(cgx_context& context, ParameterType type, std::string& token, float& value) {
   const bool coordinate = type == ParameterType::vdc || type == ParameterType::point ||
                           type == ParameterType::point_list;
   if (type == ParameterType::enumerated) {
-    std::ranges::transform(token, token.begin(), [](char c) {
-      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    });
+    cgx_upper_case(token);
     const int found = cgx_enumeration_value(token, context.cdopcl == 5 ? context.cdopid : -1);
     if (found < 0) return Status::bad_enumeration;
     value = static_cast<float>(found);
@@ -128,7 +126,7 @@ Status text_value(Context& context, ParameterType type, std::string& token, floa
 
 }  // namespace
 
-int read_text_values(Context& context, ParameterType type, std::span<float> values) {
+int cgx_read_text_values(cgx_context& context, ParameterType type, std::span<float> values) {
   // Every entry of a clear-text colour list is one cell: its count is 1.
   const std::size_t components =
       type == ParameterType::colour_list ? (context.current.colour_selection_mode == 1 ? 3 : 1) : 0;
@@ -151,7 +149,7 @@ int read_text_values(Context& context, ParameterType type, std::span<float> valu
   return static_cast<int>(read);
 }
 
-int read_text_string(Context& context, std::size_t capacity, std::string* characters) {
+int cgx_read_text_string(cgx_context& context, std::size_t capacity, std::string* characters) {
   if (characters) characters->clear();
   if (context.element_end) return static_cast<int>(StringRead::none);
   if (const auto status = cgx_skip_separators(context); status != Status::ok)

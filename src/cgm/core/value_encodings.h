@@ -37,14 +37,17 @@ inline float sign_extend(std::uint32_t field, int width) {
 }
 }  // namespace value_encoding
 
-[[nodiscard]] int read_binary_values(Context& context, ParameterType type, std::span<float> values);
-[[nodiscard]] int read_binary_string(Context& context, std::size_t capacity,
-                                     std::string* characters);
-[[nodiscard]] int read_character_values(Context& context, ParameterType type,
-                                        std::span<float> values);
-[[nodiscard]] int read_character_string(Context& context, std::size_t capacity,
-                                        std::string* characters);
-[[nodiscard]] int read_text_values(Context& context, ParameterType type, std::span<float> values);
-[[nodiscard]] int read_text_string(Context& context, std::size_t capacity, std::string* characters);
+[[nodiscard]] int cgx_read_binary_values(cgx_context& context, ParameterType type,
+                                         std::span<float> values);
+[[nodiscard]] int cgx_read_binary_string(cgx_context& context, std::size_t capacity,
+                                         std::string* characters);
+[[nodiscard]] int cgx_read_character_values(cgx_context& context, ParameterType type,
+                                            std::span<float> values);
+[[nodiscard]] int cgx_read_character_string(cgx_context& context, std::size_t capacity,
+                                            std::string* characters);
+[[nodiscard]] int cgx_read_text_values(cgx_context& context, ParameterType type,
+                                       std::span<float> values);
+[[nodiscard]] int cgx_read_text_string(cgx_context& context, std::size_t capacity,
+                                       std::string* characters);
 
 }  // namespace zor::cgm

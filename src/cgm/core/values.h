@@ -37,17 +37,19 @@ enum class ParameterType {
 
 /// Reads up to `values.size()` values. Answers how many were delivered (fewer when the element's
 /// data ends; 0 when none is there) or a negative status.
-[[nodiscard]] int cgx_read_values(Context& context, ParameterType type, std::span<float> values);
+[[nodiscard]] int cgx_read_values(cgx_context& context, ParameterType type,
+                                  std::span<float> values);
 
 /// What a string read found.
 enum class StringRead { none = 0, complete = 1, open = 2 };
 
 /// Reads one string parameter, at most `capacity` characters, into `characters` (nothing:
 /// skipped). A negative answer is a status; 2 leaves the rest for the next call.
-[[nodiscard]] int cgx_read_string(Context& context, std::size_t capacity, std::string* characters);
+[[nodiscard]] int cgx_read_string(cgx_context& context, std::size_t capacity,
+                                  std::string* characters);
 
 /// Reads and drops the rest of an open string.
-[[nodiscard]] Status cgx_discard_string(Context& context);
+[[nodiscard]] Status cgx_discard_string(cgx_context& context);
 
 /// A count, index or width from a decoded value: a non-finite value gives 0 and the rest is held
 /// inside the 32-bit range, so that the element's own checks refuse what does not fit.
@@ -55,8 +57,5 @@ enum class StringRead { none = 0, complete = 1, open = 2 };
 
 /// The value of a clear-text enumeration name, upper-cased; -1 when it is not known.
 [[nodiscard]] int cgx_enumeration_value(std::string_view name, int element_id);
-
-/// Sets the precisions and decoding state of the encoding when a metafile is opened.
-void cgx_values_setup(Context& context);
 
 }  // namespace zor::cgm

@@ -241,6 +241,15 @@ struct WorkstationTable {
                     Status&)>
       fill;                                                                           // 23
   std::function<Status(Handle, const LineRecord&, std::span<const Point>)> polyline;  // 25
+  std::function<Status(Handle, int identifier, const EdgeRecord&, const FillRecord&,
+                       const LineRecord&, const MarkerRecord&, const TextRecord&,
+                       std::span<const Point>, std::string_view data)>
+      gdp;  // 22
+  /// A chunk of Bézier points: continuity 1 discontinuous, 2 continuous; `first` for the first
+  /// chunk, `last` for one shorter than the interpreter's buffer.
+  std::function<Status(Handle, const LineRecord&, int continuity, std::span<const Point>,
+                       bool first, bool last)>
+      polybezier;  // 38
   /// Answers 0 when the workstation drew the text at the device position.
   std::function<int(Handle, const TextRecord&, Point at, std::string_view text, bool final,
                     Status&)>

@@ -14,26 +14,24 @@
 namespace zor::cgm {
 namespace {
 
-enum Group { line_group = 0, marker_group, text_group, fill_group, edge_group };
-
 constexpr std::size_t pattern_growth = 64;
 constexpr std::size_t largest_pattern_floats = scratch_words;
 
 template <typename Value, typename Member>
-void set_value(Context& context, Member PictureValues::*group, Value Member::*member,
+void set_value(cgx_context& context, Member PictureValues::*group, Value Member::*member,
                const Value& value) {
   context.current.*group.*member = value;
   if (context.in_defaults) context.defaults.*group.*member = value;
 }
 
 template <typename Value>
-void set_value(Context& context, Value PictureValues::*member, const Value& value) {
+void set_value(cgx_context& context, Value PictureValues::*member, const Value& value) {
   context.current.*member = value;
   if (context.in_defaults) context.defaults.*member = value;
 }
 
 template <typename Member>
-Status index_value(Context& context, Member PictureValues::*group, int Member::*member,
+Status index_value(cgx_context& context, Member PictureValues::*group, int Member::*member,
                    ParameterType type = ParameterType::index) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, type, value); s != Status::ok) return s;
@@ -42,7 +40,7 @@ Status index_value(Context& context, Member PictureValues::*group, int Member::*
 }
 
 template <typename Member>
-Status real_value(Context& context, Member PictureValues::*group, float Member::*member) {
+Status real_value(cgx_context& context, Member PictureValues::*group, float Member::*member) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, ParameterType::real, value); s != Status::ok) return s;
   set_value(context, group, member, value[0]);
@@ -51,8 +49,8 @@ Status real_value(Context& context, Member PictureValues::*group, float Member::
 
 // A width or size: a scale factor in scaled mode, else a VDC length.
 template <typename Member>
-Status size_value(Context& context, int mode, Member PictureValues::*group, float Member::*scaled,
-                  float PictureValues::*absolute) {
+Status size_value(cgx_context& context, int mode, Member PictureValues::*group,
+                  float Member::*scaled, float PictureValues::*absolute) {
   std::array<float, 1> value{};
   const auto type = mode == 1 ? ParameterType::real : ParameterType::vdc;
   if (const auto s = read_exact(context, type, value); s != Status::ok) return s;
@@ -66,7 +64,7 @@ Status size_value(Context& context, int mode, Member PictureValues::*group, floa
 
 // A colour parameter: three components under direct colour selection, else one index.
 template <typename Member>
-Status colour_value(Context& context, Member PictureValues::*group) {
+Status colour_value(cgx_context& context, Member PictureValues::*group) {
   if (context.current.colour_selection_mode != 0) {
     std::array<float, 3> colour{};
     if (const auto s = read_exact(context, ParameterType::colour, colour); s != Status::ok)
@@ -77,7 +75,7 @@ Status colour_value(Context& context, Member PictureValues::*group) {
   return index_value(context, group, &Member::colour_index, ParameterType::colour_index);
 }
 
-Status line_attribute(Context& context) {
+Status cgx_line_attribute(cgx_context& context) {
   const int mode = context.current.line_width_mode;
   switch (context.cdopid) {
     case 1: return index_value(context, &PictureValues::line, &LineAttributes::bundle);
@@ -95,7 +93,7 @@ Status line_attribute(Context& context) {
   }
 }
 
-Status marker_attribute(Context& context) {
+Status cgx_marker_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 5: return index_value(context, &PictureValues::marker, &MarkerAttributes::bundle);
     case 6: return index_value(context, &PictureValues::marker, &MarkerAttributes::type);
@@ -108,7 +106,7 @@ Status marker_attribute(Context& context) {
 
 // The orientation vectors scaled so that the longer has a hundredth of the VDC extent's larger
 // side; a vector of length 0 changes nothing.
-Status character_orientation(Context& context) {
+Status character_orientation(cgx_context& context) {
   std::array<float, 4> vectors{};
   if (const auto s = read_exact(context, ParameterType::vdc, vectors); s != Status::ok) return s;
   const float up = std::hypot(vectors[0], vectors[1]);
@@ -125,7 +123,7 @@ Status character_orientation(Context& context) {
   return Status::ok;
 }
 
-Status text_alignment(Context& context) {
+Status text_alignment(cgx_context& context) {
   std::array<float, 2> alignment{};
   if (const auto s = read_exact(context, ParameterType::enumerated, alignment); s != Status::ok)
     return s;
@@ -144,7 +142,7 @@ Status text_alignment(Context& context) {
   return Status::ok;
 }
 
-Status text_attribute(Context& context) {
+Status cgx_text_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 9: return index_value(context, &PictureValues::text, &TextAttributes::bundle);
     case 10: return index_value(context, &PictureValues::text, &TextAttributes::font);
@@ -171,7 +169,7 @@ Status text_attribute(Context& context) {
   }
 }
 
-Status fill_attribute(Context& context) {
+Status cgx_fill_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 21: return index_value(context, &PictureValues::fill, &FillAttributes::bundle);
     case 22:
@@ -196,7 +194,7 @@ Status fill_attribute(Context& context) {
   }
 }
 
-Status edge_attribute(Context& context) {
+Status cgx_edge_attribute(cgx_context& context) {
   switch (context.cdopid) {
     case 26: return index_value(context, &PictureValues::edge, &EdgeAttributes::bundle);
     case 27: return index_value(context, &PictureValues::edge, &EdgeAttributes::type);
@@ -230,8 +228,8 @@ struct FlagGroup {
 constexpr std::array<FlagGroup, 6> flag_groups{
     {{506, 15, 17}, {507, 11, 14}, {508, 6, 10}, {509, 3, 5}, {510, 0, 2}, {511, 0, 17}}};
 
-Status aspect_source_flags(Context& context) {
-  context.pending_attributes.fill(true);
+Status cgx_aspect_source_flags(cgx_context& context) {
+  cgx_mark_attributes_pending(context);
   while (true) {
     std::array<float, 2> pair{};
     const int got = cgx_read_values(context, ParameterType::enumerated, pair);
@@ -256,7 +254,7 @@ Status aspect_source_flags(Context& context) {
   }
 }
 
-Status colour_table(Context& context) {
+Status cgx_colour_table(cgx_context& context) {
   std::array<float, 1> start{};
   if (const auto s = read_exact(context, ParameterType::colour_index, start); s != Status::ok)
     return s;
@@ -280,7 +278,7 @@ Status colour_table(Context& context) {
 
 }  // namespace
 
-Status cgx_store_pattern(Context& context, Pattern pattern, bool in_defaults) {
+Status cgx_store_pattern(cgx_context& context, Pattern pattern, bool in_defaults) {
   auto& list = in_defaults ? context.default_patterns : context.patterns;
   auto entry = std::ranges::find_if(list, [&](const Pattern& held) {
     return !held.cells.empty() && held.index == pattern.index;
@@ -304,7 +302,7 @@ namespace {
 
 // The cells of a pattern, from colours with repeat counts: -21 for more than `cells`, 0 for
 // the cells left out.
-Status read_pattern_cells(Context& context, bool direct, std::size_t cells,
+Status read_pattern_cells(cgx_context& context, bool direct, std::size_t cells,
                           std::vector<float>& colours) {
   const std::size_t per_cell = direct ? 3 : 1;
   colours.assign(cells * per_cell, 0);
@@ -329,7 +327,7 @@ Status read_pattern_cells(Context& context, bool direct, std::size_t cells,
 
 // The cells of a pattern as the workstation takes them: RGB triples (form 1) or device colour
 // numbers (form 0), handed to its pattern slot.
-Status hand_over_pattern(Context& context, int index, int nx, int ny, bool direct,
+Status hand_over_pattern(cgx_context& context, int index, int nx, int ny, bool direct,
                          std::vector<float>& cells) {
   if (!context.workstation.pattern) return Status::ok;
   const bool takes_indices = context.colour_capabilities.keeps_colours;
@@ -361,8 +359,8 @@ Status hand_over_pattern(Context& context, int index, int nx, int ny, bool direc
 // PATTERN TABLE: nx by ny cells of colours with repeat counts. Both sizes must be at least 1 and
 // the cells must fit the point buffer; cells the element leaves out are 0 and a colour more
 // than the cells is refused.
-Status pattern_table(Context& context) {
-  context.pending_attributes[fill_group] = true;
+Status cgx_pattern_table(cgx_context& context) {
+  context.pending_fill = true;
   std::array<float, 4> header{};
   if (const auto s = read_exact(context, ParameterType::index, std::span(header).first(1));
       s != Status::ok)
@@ -399,36 +397,36 @@ Status pattern_table(Context& context) {
 
 }  // namespace
 
-Status cgx_attribute_element(Context& context) {
+Status cgx_attribute_element(cgx_context& context) {
   const int id = context.cdopid;
   const bool text = id >= 9 && id <= 20;
   int legal = state_defaults | state_picture_body | state_segment_open;
   if (text) legal |= state_text_open;
   if ((context.element_state & legal) == 0) return Status::illegal_in_state;
   if ((id >= 1 && id <= 4) || id == 38) {
-    context.pending_attributes[line_group] = true;
-    return line_attribute(context);
+    context.pending_line = true;
+    return cgx_line_attribute(context);
   }
   if (id >= 5 && id <= 8) {
-    context.pending_attributes[marker_group] = true;
-    return marker_attribute(context);
+    context.pending_marker = true;
+    return cgx_marker_attribute(context);
   }
   if (text) {
-    context.pending_attributes[text_group] = true;
-    return text_attribute(context);
+    context.pending_text = true;
+    return cgx_text_attribute(context);
   }
   if ((id >= 21 && id <= 25) || id == 31 || id == 33) {
-    context.pending_attributes[fill_group] = true;
-    return fill_attribute(context);
+    context.pending_fill = true;
+    return cgx_fill_attribute(context);
   }
   if ((id >= 26 && id <= 30) || id == 45) {
-    context.pending_attributes[edge_group] = true;
-    return edge_attribute(context);
+    context.pending_edge = true;
+    return cgx_edge_attribute(context);
   }
   switch (id) {
-    case 32: return pattern_table(context);
-    case 34: return colour_table(context);
-    case 35: return aspect_source_flags(context);
+    case 32: return cgx_pattern_table(context);
+    case 34: return cgx_colour_table(context);
+    case 35: return cgx_aspect_source_flags(context);
     default: return cgx_unhandled_element(context);
   }
 }

@@ -33,7 +33,7 @@ struct Run {
 };
 
 // Reads the rows of one batch into runs; answers false when the colours ended.
-bool read_rows(Context& context, int nx, int rows, bool direct, std::vector<Run>& runs,
+bool read_rows(cgx_context& context, int nx, int rows, bool direct, std::vector<Run>& runs,
                Status& status) {
   status = Status::ok;
   const std::size_t per_cell = direct ? 3 : 1;
@@ -66,7 +66,7 @@ bool read_rows(Context& context, int nx, int rows, bool direct, std::vector<Run>
 }
 
 // The colour the workstation receives for a run: a device index, or 1 and the colour.
-Status map_run(Context& context, Run& run, bool direct, int& device) {
+Status map_run(cgx_context& context, Run& run, bool direct, int& device) {
   auto status = Status::ok;
   const bool takes_indices = context.colour_capabilities.keeps_colours;
   if (direct) {
@@ -90,7 +90,7 @@ struct Batch {
   int rows = 0;
 };
 
-Status paint_runs(Context& context, const Batch& batch, int nx, bool axis_aligned, bool first,
+Status paint_runs(cgx_context& context, const Batch& batch, int nx, bool axis_aligned, bool first,
                   bool direct, std::vector<Run>& runs) {
   if (first) {
     if (const auto s = cgx_solid_fill(context, 0, context.current.background); s != Status::ok)
@@ -132,7 +132,7 @@ Status paint_runs(Context& context, const Batch& batch, int nx, bool axis_aligne
 
 }  // namespace
 
-Status cgx_draw_cell_array(Context& context, const CellArray& cells) {
+Status cgx_draw_cell_array(cgx_context& context, const CellArray& cells) {
   const bool direct = context.current.colour_selection_mode != 0;
   const auto per_cell = static_cast<std::size_t>(direct ? 4 : 2);
   std::array<float, 6> device{cells.p[0], cells.p[1], cells.q[0],

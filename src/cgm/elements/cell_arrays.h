@@ -22,6 +22,6 @@ struct CellArray {
 };
 
 /// Reads the cells of the element and paints them; colours that end early paint what was read.
-[[nodiscard]] Status cgx_draw_cell_array(Context& context, const CellArray& cells);
+[[nodiscard]] Status cgx_draw_cell_array(cgx_context& context, const CellArray& cells);
 
 }  // namespace zor::cgm

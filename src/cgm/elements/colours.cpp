@@ -15,7 +15,7 @@ float distance(const Rgb& a, const Rgb& b) {
 }
 
 // The nearest allocated device colour, from `best` on.
-int nearest_device_colour(const Context& context, const Rgb& colour, int best,
+int nearest_device_colour(const cgx_context& context, const Rgb& colour, int best,
                           float& best_distance) {
   best_distance = 3;
   for (int i = 1;
@@ -31,7 +31,7 @@ int nearest_device_colour(const Context& context, const Rgb& colour, int best,
 }
 
 // The nearest device colour when it is close enough or none is free, else a new one.
-int match_or_allocate(Context& context, const Rgb& colour, int best, Status& status) {
+int match_or_allocate(cgx_context& context, const Rgb& colour, int best, Status& status) {
   float best_distance = 3;
   best = nearest_device_colour(context, colour, best, best_distance);
   if (best_distance < context.match_tolerance ||
@@ -48,7 +48,7 @@ int colour_key(const Rgb& colour) {
 }
 
 // Tells the workstation the colour of a device number and remembers it.
-Status send_colour(Context& context, int device, const Rgb& colour) {
+Status send_colour(cgx_context& context, int device, const Rgb& colour) {
   if (device < 0 || device >= static_cast<int>(context.device_colours.size()))
     return Status::illegal_data;
   if (context.workstation.colour) {
@@ -62,7 +62,7 @@ Status send_colour(Context& context, int device, const Rgb& colour) {
 
 }  // namespace
 
-void cgx_init_colour_mode(Context& context) {
+void cgx_init_colour_mode(cgx_context& context) {
   context.device_window = {0, 0, 1, 1};
   context.sparse_colour_table = false;
   int n = context.primary_workstation >= 0 ? context.colour_capabilities.device_colours : 256;
@@ -89,7 +89,7 @@ void cgx_init_colour_mode(Context& context) {
   }
 }
 
-int cgx_colour_of_index(const Context& context, int index, Rgb& colour) {
+int cgx_colour_of_index(const cgx_context& context, int index, Rgb& colour) {
   int position = 1;
   if (context.sparse_colour_table) {
     for (std::size_t i = 0; i < context.colours.size(); ++i) {
@@ -105,7 +105,7 @@ int cgx_colour_of_index(const Context& context, int index, Rgb& colour) {
   return position;
 }
 
-int cgx_map_index(Context& context, int index, Status& status) {
+int cgx_map_index(cgx_context& context, int index, Status& status) {
   status = Status::ok;
   Rgb colour;
   const int position = cgx_colour_of_index(context, index, colour);
@@ -138,7 +138,7 @@ int cgx_map_index(Context& context, int index, Status& status) {
   return device;
 }
 
-int cgx_map_rgb(Context& context, const Rgb& colour, Status& status) {
+int cgx_map_rgb(cgx_context& context, const Rgb& colour, Status& status) {
   status = Status::ok;
   if (colour.red < 0) return -1;
   if (colour == context.colours[0].colour) return context.colours[0].device_index;
@@ -158,7 +158,7 @@ int cgx_map_rgb(Context& context, const Rgb& colour, Status& status) {
   return device;
 }
 
-void cgx_adjust_colour(Context& context, Rgb& colour) {
+void cgx_adjust_colour(cgx_context& context, Rgb& colour) {
   const float half = context.match_tolerance * 0.5F;
   const Rgb& background = context.current.background;
   std::array<float, 3> direction{};
@@ -180,7 +180,7 @@ void cgx_adjust_colour(Context& context, Rgb& colour) {
   }
 }
 
-void cgx_mono_colour(Context& context, Rgb& colour) {
+void cgx_mono_colour(cgx_context& context, Rgb& colour) {
   if (context.workstation.colour_hook &&
       context.workstation.colour_hook(context.handle, 0, colour) == Status::ok)
     return;
@@ -189,7 +189,7 @@ void cgx_mono_colour(Context& context, Rgb& colour) {
                                                : context.workstation_foreground;
 }
 
-Status cgx_send_colour(Context& context, int index, Rgb colour) {
+Status cgx_send_colour(cgx_context& context, int index, Rgb colour) {
   const auto& capabilities = context.colour_capabilities;
   const bool quantised =
       context.primary_workstation >= 0 &&
@@ -208,7 +208,8 @@ Status cgx_send_colour(Context& context, int index, Rgb colour) {
   return context.workstation.colour_hook(context.handle, index, colour);
 }
 
-Status cgx_set_colour(Context& context, int index, int device, const Rgb& colour, ColourUse use) {
+Status cgx_set_colour(cgx_context& context, int index, int device, const Rgb& colour,
+                      ColourUse use) {
   if (index < 0) return Status::illegal_data;
   if (use != ColourUse::send) {
     std::size_t position = static_cast<std::size_t>(index);

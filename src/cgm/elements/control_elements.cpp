@@ -22,13 +22,13 @@ constexpr int rectangle_escape = -302;
 
 // A control value of the picture; inside a defaults replacement it is the default as well.
 template <typename Member>
-void set_value(Context& context, Member PictureValues::*member, const Member& value) {
+void set_value(cgx_context& context, Member PictureValues::*member, const Member& value) {
   context.current.*member = value;
   if (context.in_defaults) context.defaults.*member = value;
 }
 
 // The widths the decoder reads by follow the current values at once.
-void apply_vdc_precision(Context& context) {
+void apply_vdc_precision(cgx_context& context) {
   const auto& current = context.current;
   context.precision[vdc_integer_width] = current.vdc_integer_width;
   context.precision[point_width] = current.vdc_integer_width;
@@ -40,7 +40,7 @@ void apply_vdc_precision(Context& context) {
   context.vdc_exponents = current.vdc_exponents;
 }
 
-Status vdc_integer_precision(Context& context) {
+Status vdc_integer_precision(cgx_context& context) {
   std::array<float, 2> values{};
   if (context.encoding == Encoding::clear_text)
     return read_exact(context, ParameterType::integer, values);
@@ -55,7 +55,7 @@ Status vdc_integer_precision(Context& context) {
   return Status::ok;
 }
 
-Status vdc_real_precision(Context& context) {
+Status vdc_real_precision(cgx_context& context) {
   RealPrecision read;
   if (const auto s = read_real_precision(context, read); s != Status::ok) return s;
   const auto [first, second, third] = read.numbers;
@@ -79,7 +79,7 @@ Status vdc_real_precision(Context& context) {
   return Status::ok;
 }
 
-Status auxiliary_colour(Context& context) {
+Status auxiliary_colour(cgx_context& context) {
   if (context.current.colour_selection_mode != 0) {
     std::array<float, 3> colour{};
     if (const auto s = read_exact(context, ParameterType::colour, colour); s != Status::ok)
@@ -94,7 +94,7 @@ Status auxiliary_colour(Context& context) {
   return Status::ok;
 }
 
-Status on_off(Context& context, bool PictureValues::*member) {
+Status on_off(cgx_context& context, bool PictureValues::*member) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, ParameterType::enumerated, value); s != Status::ok)
     return s;
@@ -104,7 +104,7 @@ Status on_off(Context& context, bool PictureValues::*member) {
 
 // The clip rectangle is taken into the view at the picture's first primitive, which sets the
 // view up from the current values.
-Status clip_rectangle(Context& context) {
+Status clip_rectangle(cgx_context& context) {
   std::array<float, 4> rectangle{};
   if (const auto s = read_exact(context, ParameterType::point, rectangle); s != Status::ok)
     return s;
@@ -115,7 +115,8 @@ Status clip_rectangle(Context& context) {
 
 // Reads a string of at most `capacity` characters, skipping the rest. -12 when there is none;
 // `overflowed` tells whether the rest was skipped.
-Status read_record(Context& context, std::size_t capacity, std::string& text, bool& overflowed) {
+Status read_record(cgx_context& context, std::size_t capacity, std::string& text,
+                   bool& overflowed) {
   const int got = cgx_read_string(context, capacity, &text);
   overflowed = false;
   if (got < 0) return static_cast<Status>(got);
@@ -144,7 +145,7 @@ bool holds_four_numbers(std::string_view text) {
   return found == 4;
 }
 
-Status escape_element(Context& context) {
+Status escape_element(cgx_context& context) {
   if (context.cdopid == 3) {
     std::array<float, 1> mode{};
     std::array<float, 1> unit{};
@@ -176,7 +177,7 @@ Status escape_element(Context& context) {
   return Status::ok;
 }
 
-Status message(Context& context) {
+Status message(cgx_context& context) {
   std::array<float, 1> action{};
   if (const auto s = read_exact(context, ParameterType::enumerated, action); s != Status::ok)
     return s;
@@ -197,7 +198,7 @@ Status message(Context& context) {
   return Status::ok;
 }
 
-Status application_data(Context& context) {
+Status application_data(cgx_context& context) {
   std::array<float, 1> identifier{};
   if (const auto s = read_exact(context, ParameterType::integer, identifier); s != Status::ok)
     return s;
@@ -211,7 +212,7 @@ Status application_data(Context& context) {
 }
 
 // A segment identifier and a transformation of four reals and a VDC translation.
-Status read_transform(Context& context, int& identifier, std::array<float, 6>& transform) {
+Status read_transform(cgx_context& context, int& identifier, std::array<float, 6>& transform) {
   std::array<float, 1> name{};
   if (const auto s = read_exact(context, ParameterType::name, name); s != Status::ok) return s;
   identifier = cgx_to_integer(name[0]);
@@ -221,7 +222,7 @@ Status read_transform(Context& context, int& identifier, std::array<float, 6>& t
   return read_exact(context, ParameterType::vdc, std::span(transform).subspan(4));
 }
 
-Status copy_segment(Context& context) {
+Status copy_segment(cgx_context& context) {
   int identifier = 0;
   std::array<float, 6> transform{};
   if (const auto s = read_transform(context, identifier, transform); s != Status::ok) return s;
@@ -233,7 +234,7 @@ Status copy_segment(Context& context) {
                                           cgx_to_integer(application[0]));
 }
 
-Status inheritance_filter(Context& context) {
+Status inheritance_filter(cgx_context& context) {
   std::vector<float> values(most_filter_values);
   const int got = cgx_read_values(context, ParameterType::enumerated, values);
   if (got < 0) return static_cast<Status>(got);
@@ -246,7 +247,7 @@ Status inheritance_filter(Context& context) {
       context.handle, selections, cgx_to_integer(values[static_cast<std::size_t>(got - 1)]));
 }
 
-Status segment_transformation(Context& context) {
+Status segment_transformation(cgx_context& context) {
   int identifier = 0;
   std::array<float, 6> transform{};
   if (const auto s = read_transform(context, identifier, transform); s != Status::ok) return s;
@@ -256,7 +257,7 @@ Status segment_transformation(Context& context) {
 
 }  // namespace
 
-Status cgx_control_element(Context& context) {
+Status cgx_control_element(cgx_context& context) {
   if ((context.element_state & (state_defaults | state_picture_body | state_segment_open)) == 0)
     return Status::illegal_in_state;
   switch (context.cdopid) {
@@ -270,9 +271,9 @@ Status cgx_control_element(Context& context) {
   }
 }
 
-Status cgx_escape_element(Context& context) { return escape_element(context); }
+Status cgx_escape_element(cgx_context& context) { return escape_element(context); }
 
-Status cgx_external_element(Context& context) {
+Status cgx_external_element(cgx_context& context) {
   switch (context.cdopid) {
     case 1: return message(context);
     case 2: return application_data(context);
@@ -280,7 +281,7 @@ Status cgx_external_element(Context& context) {
   }
 }
 
-Status cgx_segment_element(Context& context) {
+Status cgx_segment_element(cgx_context& context) {
   switch (context.cdopid) {
     case 1: return copy_segment(context);
     case 2: return inheritance_filter(context);

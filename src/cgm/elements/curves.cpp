@@ -42,33 +42,33 @@ std::size_t close_curve(std::span<float> buffer, std::size_t floats, int close,
   return floats;
 }
 
-Status polyline_of(Context& context, std::span<const float> points) {
+Status polyline_of(cgx_context& context, std::span<const float> points) {
   if (!context.workstation.polyline) return Status::ok;
   return context.workstation.polyline(context.handle, context.line_record, as_points(points));
 }
 
 // Fills a closed curve: answers slot 23's result (2 asks for the edges), -1 on failure.
-int fill_of(Context& context, std::span<const float> points, Status& status) {
+int fill_of(cgx_context& context, std::span<const float> points, Status& status) {
   status = Status::ok;
   if (!context.workstation.fill) return 0;
   return context.workstation.fill(context.handle, context.edge_record, context.fill_record,
                                   as_points(points), status);
 }
 
-std::size_t curve_capacity(const Context& context) { return context.points.size() / 2 - 4; }
+std::size_t curve_capacity(const cgx_context& context) { return context.points.size() / 2 - 4; }
 
-Status apply_closed_attributes(Context& context) {
-  if (context.pending_attributes[fill_group]) {
+Status apply_closed_attributes(cgx_context& context) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   return Status::ok;
 }
 
 // The area of a closed curve, then its visible edges through the same points.
-Status fill_and_edge(Context& context, std::span<const float> points) {
+Status fill_and_edge(cgx_context& context, std::span<const float> points) {
   const int style = cgx_interior_style(context);
   int result = 0;
   if (cgx_style_supported(context) || context.current.fill.style == 4) {
@@ -150,10 +150,10 @@ std::size_t cgx_arc_points(const CircularArc& arc, float tolerance, std::size_t 
   return close_curve(buffer, floats, arc.close, arc.centre);
 }
 
-Status cgx_draw_circular(Context& context, const CircularArc& arc) {
+Status cgx_draw_circular(cgx_context& context, const CircularArc& arc) {
   const bool open = arc.id == 13 || arc.id == 15;
   if (open) {
-    if (context.pending_attributes[line_group]) {
+    if (context.pending_line) {
       if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
     }
   } else if (const auto s = apply_closed_attributes(context); s != Status::ok) {
@@ -236,22 +236,31 @@ long cgx_ellipse_points(const EllipticalArc& arc, float tolerance, std::size_t c
   return static_cast<long>(floats);
 }
 
-Status cgx_draw_elliptical(Context& context, const EllipticalArc& arc) {
-  const bool open = arc.id == 18;
-  if (open) {
-    if (context.pending_attributes[line_group]) {
-      if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
-    }
-  } else if (const auto s = apply_closed_attributes(context); s != Status::ok) {
-    return s;
-  }
-  const long floats =
-      cgx_ellipse_points(arc, context.device_tolerance, curve_capacity(context), context.points);
+namespace {
+
+// The flattened points of an elliptical curve in the point buffer: their floats, or a status.
+long flattened_ellipse(cgx_context& context, const EllipticalArc& arc) {
+  return cgx_ellipse_points(arc, context.device_tolerance, curve_capacity(context), context.points);
+}
+
+}  // namespace
+
+Status cgx_draw_ellipse(cgx_context& context, const EllipticalArc& arc) {
+  if (const auto s = apply_closed_attributes(context); s != Status::ok) return s;
+  const long floats = flattened_ellipse(context, arc);
   if (floats < 0) return static_cast<Status>(floats);
-  const auto points =
-      std::span<const float>(context.points).first(static_cast<std::size_t>(floats));
-  if (open) return polyline_of(context, points);
-  return fill_and_edge(context, points);
+  return fill_and_edge(
+      context, std::span<const float>(context.points).first(static_cast<std::size_t>(floats)));
+}
+
+Status cgx_draw_elliptical_arc(cgx_context& context, const EllipticalArc& arc) {
+  if (context.pending_line) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  const long floats = flattened_ellipse(context, arc);
+  if (floats < 0) return static_cast<Status>(floats);
+  return polyline_of(
+      context, std::span<const float>(context.points).first(static_cast<std::size_t>(floats)));
 }
 
 }  // namespace zor::cgm

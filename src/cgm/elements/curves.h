@@ -50,7 +50,7 @@ struct CircularArc {
 [[nodiscard]] std::size_t cgx_arc_points(const CircularArc& arc, float tolerance,
                                          std::size_t capacity, std::span<float> buffer);
 
-[[nodiscard]] Status cgx_draw_circular(Context& context, const CircularArc& arc);
+[[nodiscard]] Status cgx_draw_circular(cgx_context& context, const CircularArc& arc);
 
 /// An elliptical curve: the primitive's id (17 ellipse, 18 arc, 19 closed arc), its centre, the
 /// ends of two conjugate diameters, start and end vectors and close type.
@@ -69,7 +69,12 @@ struct EllipticalArc {
 [[nodiscard]] long cgx_ellipse_points(const EllipticalArc& arc, float tolerance,
                                       std::size_t capacity, std::span<float> buffer);
 
-/// Draws an ellipse or elliptical arc: filled and edged when closed, as a polyline when open.
-[[nodiscard]] Status cgx_draw_elliptical(Context& context, const EllipticalArc& arc);
+/// ELLIPSE and ELLIPTICAL ARC CLOSE (closed by its close type): the flattened curve filled
+/// through slot 23, then its visible edges. Every curve is flattened here: no workstation of this
+/// system draws curves.
+[[nodiscard]] Status cgx_draw_ellipse(cgx_context& context, const EllipticalArc& arc);
+
+/// ELLIPTICAL ARC: the flattened arc through slot 25 in the line record.
+[[nodiscard]] Status cgx_draw_elliptical_arc(cgx_context& context, const EllipticalArc& arc);
 
 }  // namespace zor::cgm

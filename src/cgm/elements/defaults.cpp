@@ -2,8 +2,109 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
+
+#include "cgm/core/input.h"
 
 namespace zor::cgm {
+namespace {
+
+using Widths = std::array<int, 21>;
+
+constexpr Widths widths_of(std::initializer_list<std::pair<PrecisionSlot, int>> slots) {
+  Widths widths{};
+  for (const auto& [slot, width] : slots)
+    widths[static_cast<std::size_t>(slot)] = width;
+  return widths;
+}
+
+// The input precisions of the binary encoding, which clear text keeps as its limits.
+constexpr Widths binary_widths = widths_of({{name_width, 16},
+                                            {colour_index_width, 8},
+                                            {colour_width, 8},
+                                            {index_width, 16},
+                                            {enumerated_width, 16},
+                                            {integer_width, 16},
+                                            {fixed_real_width, 16},
+                                            {octet_width, 8},
+                                            {vdc_integer_width, 16},
+                                            {point_width, 16},
+                                            {string_length_width, 8},
+                                            {continuation_width, 1},
+                                            {long_length_width, 15},
+                                            {run_width, 8},
+                                            {real_exponent_width, 9},
+                                            {real_fraction_width, 23},
+                                            {vdc_exponent_width, 9},
+                                            {vdc_fraction_width, 23},
+                                            {fixed_vdc_width, 16}});
+
+// The character encoding's: digits of its numbers, and the exponent parameters of its reals.
+constexpr Widths character_widths = widths_of({{colour_index_width, 10},
+                                               {colour_width, 6},
+                                               {index_width, 10},
+                                               {enumerated_width, 10},
+                                               {integer_width, 10},
+                                               {fixed_real_width, 4},
+                                               {octet_width, 7},
+                                               {vdc_integer_width, 20},
+                                               {point_width, 20},
+                                               {real_exponent_width, 10},
+                                               {real_fraction_width, -10},
+                                               {vdc_exponent_width, 10},
+                                               {vdc_fraction_width, -10}});
+
+void reset_reals(cgx_context& context) {
+  context.real_floating = false;
+  context.vdc_real_floating = false;
+  context.string_open = false;
+}
+
+}  // namespace
+
+void cgx_binary_setup(cgx_context& context) {
+  context.precision = binary_widths;
+  reset_reals(context);
+  cgx_input_setup(context);
+}
+
+void cgx_character_setup(cgx_context& context) {
+  context.precision = character_widths;
+  context.real_exponents = 1;
+  context.real_default_exponent = -10;
+  context.vdc_exponents = 1;
+  context.vdc_default_exponent = -10;
+  context.colour_value_extent = {{{0, 63}, {0, 63}, {0, 63}}};
+  context.incremental_parameters = {0, 1};
+  reset_reals(context);
+  cgx_input_setup(context);
+}
+
+void cgx_clear_text_setup(cgx_context& context) {
+  context.precision = binary_widths;
+  reset_reals(context);
+  cgx_input_setup(context);
+  context.element_end = false;
+}
+
+void cgx_decoder_setup(cgx_context& context) {
+  switch (context.encoding) {
+    case Encoding::binary: cgx_binary_setup(context); break;
+    case Encoding::character: cgx_character_setup(context); break;
+    case Encoding::clear_text: cgx_clear_text_setup(context); break;
+    case Encoding::unset: break;
+  }
+}
+
+void cgx_reset_ws_records(cgx_context& context) {
+  context.line_record = {};
+  context.marker_record = {};
+  context.fill_record = {};
+  context.edge_record = {};
+  context.text_record = {};
+  context.text_transform.valid = false;
+}
 
 void cgx_default_colour_table(std::span<ColourEntry> table) {
   constexpr std::array<Rgb, 8> cycle{Rgb{1, 0, 0}, Rgb{0, 1, 0}, Rgb{0, 0, 1}, Rgb{1, 1, 0},
@@ -21,7 +122,7 @@ void cgx_default_colour_table(std::span<ColourEntry> table) {
   }
 }
 
-void cgx_default_vdc_values(Context& context) {
+void cgx_default_vdc_values(cgx_context& context) {
   auto& d = context.defaults;
   const auto [x1, y1, x2, y2] = d.vdc_extent;
   const float dx = x2 - x1;
@@ -38,7 +139,7 @@ void cgx_default_vdc_values(Context& context) {
   d.marker_size = 0.01F * larger;
 }
 
-void cgx_set_defaults(Context& context) {
+void cgx_set_defaults(cgx_context& context) {
   context.defaults = PictureValues{};
   context.defaults.vdc_integer_width = context.precision[vdc_integer_width];
   context.defaults.fixed_vdc_width = context.precision[fixed_vdc_width];
@@ -61,7 +162,7 @@ void cgx_set_defaults(Context& context) {
   context.default_patterns.assign(1, Pattern{1, 1, 1, {1.0F}, 0, false});
 }
 
-Rgb cgx_normalise_colour(const Context& context, const std::array<float, 3>& colour) {
+Rgb cgx_normalise_colour(const cgx_context& context, const std::array<float, 3>& colour) {
   std::array<float, 3> fractions{};
   for (std::size_t i = 0; i < 3; ++i) {
     const auto [low, high] = context.colour_value_extent[i];

@@ -7,6 +7,7 @@
 #include "cgm/elements/colours.h"
 #include "cgm/elements/handlers.h"
 #include "cgm/elements/loop.h"
+#include "cgm/elements/records.h"
 
 namespace zor::cgm {
 namespace {
@@ -17,11 +18,13 @@ constexpr int notice_begin = 1;
 constexpr int notice_end = 2;
 constexpr int notice_picture_body = 1;
 
-bool in_state(const Context& context, int states) { return (context.element_state & states) != 0; }
+bool in_state(const cgx_context& context, int states) {
+  return (context.element_state & states) != 0;
+}
 
 // Reads a name of at most 1023 characters; the rest of a longer one is skipped. Answers the
 // string read's result.
-int read_name(Context& context, std::size_t capacity, std::string& name) {
+int read_name(cgx_context& context, std::size_t capacity, std::string& name) {
   const int got = cgx_read_string(context, capacity, &name);
   if (got == static_cast<int>(StringRead::open)) {
     if (const auto status = cgx_discard_string(context); status != Status::ok)
@@ -31,7 +34,7 @@ int read_name(Context& context, std::size_t capacity, std::string& name) {
   return got;
 }
 
-Status no_op(Context& context) {
+Status no_op(cgx_context& context) {
   if (context.encoding != Encoding::binary) return Status::invalid_opcode;
   cgx_set_local_precision(context, 8);
   std::array<float, 64> discarded{};
@@ -42,7 +45,7 @@ Status no_op(Context& context) {
   }
 }
 
-Status begin_metafile(Context& context) {
+Status cgx_begin_metafile(cgx_context& context) {
   if (!in_state(context, state_closed)) return Status::illegal_in_state;
   context.element_state = state_metafile_description;
   const int got = read_name(context, longest_name, context.metafile_name);
@@ -53,21 +56,21 @@ Status begin_metafile(Context& context) {
   return Status::ok;
 }
 
-Status end_metafile(Context& context) {
+Status cgx_end_metafile(cgx_context& context) {
   if (!in_state(context, state_metafile_description | state_picture_closed))
     return Status::illegal_in_state;
   context.element_state = state_closed;
   return Status::ok;
 }
 
-Status notice(Context& context, int what) {
+Status notice(cgx_context& context, int what) {
   if (!context.workstation.notice) return Status::ok;
   return context.workstation.notice(context.handle, context.element_count, what, 0,
                                     notice_picture_body);
 }
 
 // The workstation hears the picture's modes and, when it was given, the background colour.
-Status picture_body_setup(Context& context) {
+Status cgx_picture_body_setup(cgx_context& context) {
   const auto& current = context.current;
   if (context.workstation.picture_modes) {
     const auto status = context.workstation.picture_modes(
@@ -94,14 +97,14 @@ Status picture_body_setup(Context& context) {
   return cgx_send_colour(context, 0, current.background);
 }
 
-Status begin_picture_body(Context& context) {
+Status cgx_begin_picture_body(cgx_context& context) {
   if (!in_state(context, state_picture_description)) return Status::illegal_in_state;
   context.element_state = state_picture_body;
   if (const auto status = notice(context, notice_begin); status != Status::ok) return status;
-  return picture_body_setup(context);
+  return cgx_picture_body_setup(context);
 }
 
-Status end_picture(Context& context) {
+Status cgx_end_picture(cgx_context& context) {
   if (!in_state(context, state_picture_body)) {
     context.element_state = state_picture_closed;
     return Status::illegal_in_state;
@@ -122,10 +125,22 @@ Status end_picture(Context& context) {
   return status;
 }
 
+// The picture mapping set aside for an open segment, whose primitives reach the workstation in
+// VDC under the identity.
+void cgx_save_segment_transform(cgx_context& context) {
+  context.segment_saved_mapping = context.mapping;
+  context.mapping = {0, 0, 1, 1, 0, 0};
+}
+
+void cgx_restore_segment_transform(cgx_context& context) {
+  context.mapping = *context.segment_saved_mapping;
+  context.segment_saved_mapping.reset();
+}
+
 // A segment sets the picture mapping aside so that its primitives reach the workstation in VDC.
 // A nested BEGIN SEGMENT and an END SEGMENT without an open segment are ignored: the one saved
 // mapping belongs to the open segment alone.
-Status begin_segment(Context& context) {
+Status begin_segment(cgx_context& context) {
   std::array<float, 1> identifier{};
   if (context.segment_depth != 0) {
     const int got = cgx_read_values(context, ParameterType::name, identifier);
@@ -137,9 +152,8 @@ Status begin_segment(Context& context) {
   context.segment_saved_state = context.element_state;
   context.segment_depth = 1;
   context.element_state = state_segment_open;
-  if (const auto status = picture_body_setup(context); status != Status::ok) return status;
-  context.segment_saved_mapping = context.mapping;
-  context.mapping = {0, 0, 1, 1, 0, 0};
+  if (const auto status = cgx_picture_body_setup(context); status != Status::ok) return status;
+  cgx_save_segment_transform(context);
   const int got = cgx_read_values(context, ParameterType::name, identifier);
   if (got <= 0) return got < 0 ? static_cast<Status>(got) : Status::ok;
   if (context.workstation.begin_segment)
@@ -147,21 +161,20 @@ Status begin_segment(Context& context) {
   return Status::ok;
 }
 
-Status end_segment(Context& context) {
+Status end_segment(cgx_context& context) {
   if (context.segment_depth != 1 || context.element_state != state_segment_open ||
       !context.segment_saved_mapping)
     return Status::ok;
   context.segment_depth = 0;
   context.element_state = context.segment_saved_state;
-  context.mapping = *context.segment_saved_mapping;
-  context.segment_saved_mapping.reset();
+  cgx_restore_segment_transform(context);
   if (context.workstation.end_segment) return context.workstation.end_segment(context.handle);
   return Status::ok;
 }
 
 }  // namespace
 
-Status cgx_begin_picture(Context& context) {
+Status cgx_begin_picture(cgx_context& context) {
   if (!context.inquiry_mode &&
       !in_state(context, state_metafile_description | state_picture_closed))
     return Status::illegal_in_state;
@@ -176,32 +189,45 @@ Status cgx_begin_picture(Context& context) {
   return Status::ok;
 }
 
-Status cgx_clear_view(Context& context, bool at_begin) {
+Status cgx_fill_background(cgx_context& context) {
+  if (const auto s = cgx_solid_fill(context, 0, context.colours[0].colour); s != Status::ok)
+    return s;
+  auto status = Status::ok;
+  (void)cgx_fill_rectangle(context, context.device_window, status);
+  return status;
+}
+
+Status cgx_clear_view(cgx_context& context, bool at_begin) {
   if (at_begin && !context.clear_at_begin) return Status::ok;
   const int clear_mode = context.clear_at_begin ? 2 : (context.escape_rectangle_seen ? 1 : 0);
   for (const auto& description : context.descriptions) {
-    if (!context.workstation.clear) continue;
-    auto status = Status::ok;
-    const int answer =
-        context.workstation.clear(context.handle, description.type, context.colours[0].colour,
-                                  description.viewport, at_begin, clear_mode, status);
-    if (status != Status::ok) return status;
-    // Painting the background itself needs the fill of areas, which only a picture's set-up
-    // at its first primitive reaches; at the end of a picture nothing is painted.
-    (void)answer;
+    int answer = 1;
+    if (context.workstation.clear) {
+      auto status = Status::ok;
+      answer =
+          context.workstation.clear(context.handle, description.type, context.colours[0].colour,
+                                    description.viewport, at_begin, clear_mode, status);
+      if (status != Status::ok) return status;
+    }
+    // A workstation that leaves the background to the interpreter has it painted at the start
+    // of a picture, on a colour device.
+    if (answer == 1 && at_begin && context.colour_capabilities.colour_device &&
+        context.clear_at_begin) {
+      if (const auto s = cgx_fill_background(context); s != Status::ok) return s;
+    }
   }
   return Status::ok;
 }
 
-Status cgx_delimiter_element(Context& context) {
+Status cgx_delimiter_element(cgx_context& context) {
   if (context.element_state == state_closed && context.cdopid != 1) return Status::ok;
   switch (context.cdopid) {
     case 0: return no_op(context);
-    case 1: return begin_metafile(context);
-    case 2: return end_metafile(context);
+    case 1: return cgx_begin_metafile(context);
+    case 2: return cgx_end_metafile(context);
     case 3: return cgx_begin_picture(context);
-    case 4: return begin_picture_body(context);
-    case 5: return end_picture(context);
+    case 4: return cgx_begin_picture_body(context);
+    case 5: return cgx_end_picture(context);
     case 6: return begin_segment(context);
     case 7: return end_segment(context);
     default: return cgx_unhandled_element(context);

@@ -21,7 +21,7 @@ constexpr std::size_t longest_character_set_name = 25;
 
 using Values = std::vector<DescriptorValue>;
 
-Status tell(Context& context, bool metafile, const Values& values) {
+Status tell(cgx_context& context, bool metafile, const Values& values) {
   const auto& slot =
       metafile ? context.workstation.metafile_values : context.workstation.picture_values;
   if (!slot || values.empty()) return Status::ok;
@@ -30,7 +30,7 @@ Status tell(Context& context, bool metafile, const Values& values) {
 
 // A bit width from a precision element. Binary widths are 1 to 32 (a local precision also 0);
 // the character encoding checks its colour widths, the only ones it reads by.
-bool acceptable_width(const Context& context, int width, bool colour) {
+bool acceptable_width(const cgx_context& context, int width, bool colour) {
   if (context.encoding == Encoding::binary) return width >= 1 && width <= 32;
   if (context.encoding == Encoding::character && colour) return width >= 1 && width <= 32;
   return true;
@@ -38,7 +38,7 @@ bool acceptable_width(const Context& context, int width, bool colour) {
 
 // INTEGER, INDEX, COLOUR, COLOUR INDEX and NAME PRECISION: one width, or in clear text the
 // smallest and largest value, which do not change decoding.
-Status precision_element(Context& context, PrecisionSlot slot, bool colour, bool tells) {
+Status precision_element(cgx_context& context, PrecisionSlot slot, bool colour, bool tells) {
   std::array<float, 2> values{};
   if (context.encoding == Encoding::clear_text && !colour) {
     const auto status = read_exact(context, ParameterType::integer, values);
@@ -55,7 +55,7 @@ Status precision_element(Context& context, PrecisionSlot slot, bool colour, bool
   return tell(context, true, {width});
 }
 
-Status metafile_version(Context& context) {
+Status metafile_version(cgx_context& context) {
   std::array<float, 1> version{};
   if (const auto status = read_exact(context, ParameterType::integer, version);
       status != Status::ok)
@@ -66,7 +66,7 @@ Status metafile_version(Context& context) {
   return tell(context, true, {static_cast<double>(value)});
 }
 
-Status metafile_description(Context& context) {
+Status metafile_description(cgx_context& context) {
   std::string text;
   const int got = cgx_read_string(context, longest_name, &text);
   if (got < 0) return static_cast<Status>(got);
@@ -76,7 +76,7 @@ Status metafile_description(Context& context) {
   return tell(context, true, {text});
 }
 
-Status vdc_type(Context& context) {
+Status vdc_type(cgx_context& context) {
   std::array<float, 1> type{};
   if (const auto status = read_exact(context, ParameterType::enumerated, type);
       status != Status::ok)
@@ -89,7 +89,7 @@ Status vdc_type(Context& context) {
   return tell(context, true, {value});
 }
 
-Status real_precision(Context& context) {
+Status real_precision(cgx_context& context) {
   RealPrecision read;
   if (const auto s = read_real_precision(context, read); s != Status::ok) return s;
   const auto [first, second, third] = read.numbers;
@@ -113,7 +113,7 @@ Status real_precision(Context& context) {
   return Status::ok;
 }
 
-Status maximum_colour_index(Context& context) {
+Status maximum_colour_index(cgx_context& context) {
   std::array<float, 1> index{};
   if (const auto s = read_exact(context, ParameterType::colour_index, index); s != Status::ok)
     return s;
@@ -121,7 +121,7 @@ Status maximum_colour_index(Context& context) {
   return tell(context, true, {context.max_colour_index});
 }
 
-Status colour_value_extent(Context& context) {
+Status colour_value_extent(cgx_context& context) {
   std::array<float, 6> values{};
   if (const auto s = read_exact(context, ParameterType::colour, values); s != Status::ok) return s;
   std::array<std::array<int, 2>, 3> extent{};
@@ -137,7 +137,7 @@ Status colour_value_extent(Context& context) {
 }
 
 // Names until none is left; the first 128 are kept, each with at most 256 characters.
-Status font_list(Context& context) {
+Status font_list(cgx_context& context) {
   std::vector<std::string> names;
   std::string name;
   while (true) {
@@ -159,8 +159,8 @@ Status font_list(Context& context) {
   return tell(context, true, told);
 }
 
-Status character_set_list(Context& context) {
-  std::vector<Context::CharacterSet> sets;
+Status character_set_list(cgx_context& context) {
+  std::vector<cgx_context::CharacterSet> sets;
   std::string name;
   auto status = Status::ok;
   while (true) {
@@ -188,7 +188,7 @@ Status character_set_list(Context& context) {
   return told_status == Status::ok ? status : told_status;
 }
 
-Status character_coding(Context& context) {
+Status character_coding(cgx_context& context) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, ParameterType::enumerated, value); s != Status::ok)
     return s;
@@ -198,7 +198,7 @@ Status character_coding(Context& context) {
 
 // The elements of a defaults replacement, each skipped whole so that the next header is found
 // however much of it was read; elements that have no default are refused with -27.
-Status defaults_replacement_element(Context& context) {
+Status defaults_replacement_element(cgx_context& context) {
   switch (context.cdopcl) {
     case 2: return cgx_picture_descriptor(context);
     case 3: return cgx_control_element(context);
@@ -208,7 +208,7 @@ Status defaults_replacement_element(Context& context) {
   }
 }
 
-Status run_defaults_replacement(Context& context) {
+Status cgx_defaults_replacement(cgx_context& context) {
   while (true) {
     if (context.encoding == Encoding::binary && context.defaults_bits < 16) return Status::ok;
     if (const auto status = cgx_read_header(context); status != Status::ok) return status;
@@ -225,7 +225,7 @@ Status run_defaults_replacement(Context& context) {
   }
 }
 
-Status defaults_replacement(Context& context) {
+Status metafile_defaults_replacement(cgx_context& context) {
   if (context.encoding == Encoding::binary) {
     if (context.partition_bits == 0 && !context.more_partitions) return Status::ok;
     if (context.more_partitions) return Status::partitioned_defaults;
@@ -236,7 +236,7 @@ Status defaults_replacement(Context& context) {
   // The replacement's own data is read as the elements it holds.
   context.partition_bits = 0;
   context.more_partitions = false;
-  const auto status = run_defaults_replacement(context);
+  const auto status = cgx_defaults_replacement(context);
   context.in_defaults = false;
   context.element_state = state_metafile_description;
   return status;
@@ -246,12 +246,12 @@ Status defaults_replacement(Context& context) {
 // Picture descriptor elements: inside a defaults replacement they set the default too.
 
 template <typename Member>
-void set_value(Context& context, Member PictureValues::*member, const Member& value) {
+void set_value(cgx_context& context, Member PictureValues::*member, const Member& value) {
   context.current.*member = value;
   if (context.in_defaults) context.defaults.*member = value;
 }
 
-Status mode_element(Context& context, int PictureValues::*member) {
+Status mode_element(cgx_context& context, int PictureValues::*member) {
   std::array<float, 1> mode{};
   if (const auto s = read_exact(context, ParameterType::enumerated, mode); s != Status::ok)
     return s;
@@ -260,7 +260,7 @@ Status mode_element(Context& context, int PictureValues::*member) {
   return tell(context, false, {value});
 }
 
-Status scale_mode(Context& context) {
+Status scale_mode(cgx_context& context) {
   std::array<float, 1> mode{};
   std::array<float, 1> factor{};
   if (const auto s = read_exact(context, ParameterType::enumerated, mode); s != Status::ok)
@@ -276,7 +276,7 @@ Status scale_mode(Context& context) {
   return tell(context, false, {value, static_cast<double>(factor[0])});
 }
 
-Status vdc_extent(Context& context) {
+Status vdc_extent(cgx_context& context) {
   std::array<float, 4> extent{};
   if (const auto s = read_exact(context, ParameterType::point, extent); s != Status::ok) return s;
   set_value(context, &PictureValues::vdc_extent, extent);
@@ -288,7 +288,7 @@ Status vdc_extent(Context& context) {
   return tell(context, false, told);
 }
 
-Status background_colour(Context& context) {
+Status background_colour(cgx_context& context) {
   std::array<float, 3> colour{};
   if (const auto s = read_exact(context, ParameterType::colour, colour); s != Status::ok) return s;
   const auto background = cgx_normalise_colour(context, colour);
@@ -301,7 +301,7 @@ Status background_colour(Context& context) {
                static_cast<double>(background.blue)});
 }
 
-Status line_and_edge_type_definition(Context& context) {
+Status line_and_edge_type_definition(cgx_context& context) {
   std::array<float, 1> type{};
   std::array<float, 1> repeat{};
   if (read_exact(context, ParameterType::index, type) != Status::ok)
@@ -329,7 +329,7 @@ Status line_and_edge_type_definition(Context& context) {
 
 }  // namespace
 
-Status cgx_metafile_descriptor(Context& context) {
+Status cgx_metafile_descriptor(cgx_context& context) {
   if (context.element_state != state_metafile_description) return Status::illegal_in_state;
   switch (context.cdopid) {
     case 1: return metafile_version(context);
@@ -344,7 +344,7 @@ Status cgx_metafile_descriptor(Context& context) {
     case 10: return colour_value_extent(context);
     case 11:
     case 18: return Status::ok;
-    case 12: return defaults_replacement(context);
+    case 12: return metafile_defaults_replacement(context);
     case 13: return font_list(context);
     case 14: return character_set_list(context);
     case 15: return character_coding(context);
@@ -353,7 +353,7 @@ Status cgx_metafile_descriptor(Context& context) {
   }
 }
 
-Status cgx_picture_descriptor(Context& context) {
+Status cgx_picture_descriptor(cgx_context& context) {
   if ((context.element_state & (state_defaults | state_picture_description | state_segment_open)) ==
       0)
     return Status::illegal_in_state;

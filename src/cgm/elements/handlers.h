@@ -13,36 +13,40 @@
 
 namespace zor::cgm {
 
-using ElementHandler = Status (*)(Context&);
+using ElementHandler = Status (*)(cgx_context&);
 
 /// The handler of an element class; classes without a handler answer -2.
 [[nodiscard]] ElementHandler class_handler(int element_class);
 
-[[nodiscard]] Status cgx_delimiter_element(Context& context);
-[[nodiscard]] Status cgx_metafile_descriptor(Context& context);
-[[nodiscard]] Status cgx_picture_descriptor(Context& context);
-[[nodiscard]] Status cgx_control_element(Context& context);
-[[nodiscard]] Status cgx_primitive_element(Context& context);
-[[nodiscard]] Status cgx_attribute_element(Context& context);
+[[nodiscard]] Status cgx_delimiter_element(cgx_context& context);
+[[nodiscard]] Status cgx_metafile_descriptor(cgx_context& context);
+[[nodiscard]] Status cgx_picture_descriptor(cgx_context& context);
+[[nodiscard]] Status cgx_control_element(cgx_context& context);
+[[nodiscard]] Status cgx_primitive_element(cgx_context& context);
+[[nodiscard]] Status cgx_attribute_element(cgx_context& context);
 
 /// Stores a pattern in the current list, or the default one, replacing one of its index.
-[[nodiscard]] Status cgx_store_pattern(Context& context, Pattern pattern, bool in_defaults);
-[[nodiscard]] Status cgx_escape_element(Context& context);
-[[nodiscard]] Status cgx_external_element(Context& context);
-[[nodiscard]] Status cgx_segment_element(Context& context);
+[[nodiscard]] Status cgx_store_pattern(cgx_context& context, Pattern pattern, bool in_defaults);
+[[nodiscard]] Status cgx_escape_element(cgx_context& context);
+[[nodiscard]] Status cgx_external_element(cgx_context& context);
+[[nodiscard]] Status cgx_segment_element(cgx_context& context);
 
 /// The status of an element that no handler takes: -2.
-[[nodiscard]] Status cgx_unhandled_element(Context& context);
+[[nodiscard]] Status cgx_unhandled_element(cgx_context& context);
 
 /// The status of an element whose class is known but not interpreted here: -67, a warning, so
 /// that the element is skipped and the picture goes on.
-[[nodiscard]] Status cgx_unsupported_element(Context& context);
+[[nodiscard]] Status cgx_unsupported_element(cgx_context& context);
 
 /// The begin-picture step shared by the element loop and the picture seek.
-[[nodiscard]] Status cgx_begin_picture(Context& context);
+[[nodiscard]] Status cgx_begin_picture(cgx_context& context);
 
-/// The end-of-picture notice to the workstation.
-[[nodiscard]] Status cgx_clear_view(Context& context, bool at_begin);
+/// The begin or end-of-picture notice to each workstation (slot 19); a workstation that answers
+/// 1, or has no such slot, gets its background painted at the start of a picture.
+[[nodiscard]] Status cgx_clear_view(cgx_context& context, bool at_begin);
+
+/// Paints the device window in colour table entry 0: a solid fill, then the rectangle.
+[[nodiscard]] Status cgx_fill_background(cgx_context& context);
 
 /// The parameters of REAL PRECISION and VDC REAL PRECISION as the encoding holds them: binary a
 /// form and two widths; character three integers and an enumeration; clear text two reals (not
@@ -52,10 +56,10 @@ struct RealPrecision {
   std::array<int, 3> numbers{};
   int exponents = 0;
 };
-[[nodiscard]] Status read_real_precision(Context& context, RealPrecision& precision);
+[[nodiscard]] Status read_real_precision(cgx_context& context, RealPrecision& precision);
 
 /// Reads exactly `values.size()` values: 0, a read's negative status, or the count read (as a
 /// positive status) when the element held fewer.
-[[nodiscard]] Status read_exact(Context& context, ParameterType type, std::span<float> values);
+[[nodiscard]] Status read_exact(cgx_context& context, ParameterType type, std::span<float> values);
 
 }  // namespace zor::cgm

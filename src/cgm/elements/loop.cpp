@@ -15,7 +15,7 @@ namespace zor::cgm {
 namespace {
 
 // The context of the loop that started last, for `cgx_current_element`.
-const Context* current_context = nullptr;
+const cgx_context* current_context = nullptr;
 
 constexpr int delimiter_class = 0;
 constexpr int begin_picture_id = 3;
@@ -24,13 +24,13 @@ constexpr int end_picture_id = 5;
 constexpr int element_list_class = 1;
 constexpr int element_list_id = 11;
 
-bool is_end_mark(const Context& context, LoopMode mode) {
+bool is_end_mark(const cgx_context& context, LoopMode mode) {
   if (context.cdopcl != delimiter_class) return false;
   if (mode == LoopMode::picture) return context.cdopid == end_picture_id;
   return context.cdopid == begin_picture_id || context.cdopid == end_metafile_id;
 }
 
-void trace_element(const Context& context) {
+void trace_element(const cgx_context& context) {
   if (context.trace_level <= 0 || !context.trace_stream) return;
   if (context.encoding == Encoding::binary) {
     fmt::print(context.trace_stream, "cgxtrn: class,opcode,offset,length {} {} {} {}\n",
@@ -44,9 +44,9 @@ void trace_element(const Context& context) {
 
 }  // namespace
 
-Status cgx_unhandled_element(Context&) { return Status::invalid_opcode; }
+Status cgx_unhandled_element(cgx_context&) { return Status::invalid_opcode; }
 
-Status cgx_unsupported_element(Context&) { return Status::not_supported; }
+Status cgx_unsupported_element(cgx_context&) { return Status::not_supported; }
 
 ElementHandler class_handler(int element_class) {
   static constexpr std::array<ElementHandler, 9> handlers{
@@ -59,14 +59,14 @@ ElementHandler class_handler(int element_class) {
   return handlers[static_cast<std::size_t>(element_class)];
 }
 
-Status read_exact(Context& context, ParameterType type, std::span<float> values) {
+Status read_exact(cgx_context& context, ParameterType type, std::span<float> values) {
   const int got = cgx_read_values(context, type, values);
   if (got < 0) return static_cast<Status>(got);
   if (got < static_cast<int>(values.size())) return static_cast<Status>(got == 0 ? -35 : got);
   return Status::ok;
 }
 
-Status read_real_precision(Context& context, RealPrecision& precision) {
+Status read_real_precision(cgx_context& context, RealPrecision& precision) {
   std::array<float, 3> numbers{};
   std::array<float, 2> extra{};
   auto status = Status::ok;
@@ -94,7 +94,7 @@ Status read_real_precision(Context& context, RealPrecision& precision) {
   return status;
 }
 
-Status cgx_next_element(Context& context, bool check) {
+Status cgx_next_element(cgx_context& context, bool check) {
   const int before = cgx_file_position(context);
   const auto skipped = cgx_skip_element(context);
   const int after = cgx_file_position(context);
@@ -108,7 +108,7 @@ Status cgx_next_element(Context& context, bool check) {
                                                                                   : skipped;
 }
 
-Status cgxtrn(Context& context, LoopMode mode) {
+Status cgxtrn(cgx_context& context, LoopMode mode) {
   current_context = &context;
   context.play_mode = mode == LoopMode::picture;
   if (mode == LoopMode::picture) cgx_reset_picture_state(context);
@@ -144,7 +144,7 @@ namespace {
 
 // What a delimiter met while seeking does: END METAFILE ends the seek at the end of the
 // metafile, the BEGIN PICTURE of the picture sought is interpreted, others are counted.
-Status seek_past(Context& context, int number, bool& found) {
+Status seek_past(cgx_context& context, int number, bool& found) {
   if (context.cdopcl != delimiter_class) return Status::ok;
   switch (context.cdopid) {
     case end_metafile_id: {
@@ -166,7 +166,7 @@ Status seek_past(Context& context, int number, bool& found) {
 
 }  // namespace
 
-Status cgx_seek_picture(Context& context, int number) {
+Status cgx_seek_picture(cgx_context& context, int number) {
   if (number == context.picture_number && context.at_picture_start &&
       context.element_state == state_picture_description)
     return Status::ok;
@@ -191,7 +191,7 @@ Status cgx_seek_picture(Context& context, int number) {
   }
 }
 
-Status cgx_picture_pause(Context& context) {
+Status cgx_picture_pause(cgx_context& context) {
   if (context.workstation.pause)
     return context.workstation.pause(context.handle, 1, context.pause_wait);
   if (context.descriptions.empty() || context.descriptions.front().kind != 1) return Status::ok;

@@ -15,18 +15,18 @@ enum class LoopMode { descriptor = 1, picture = 2 };
 
 /// Interprets up to the next BEGIN PICTURE or END METAFILE (descriptor), or one picture up to its
 /// END PICTURE (picture).
-[[nodiscard]] Status cgxtrn(Context& context, LoopMode mode);
+[[nodiscard]] Status cgxtrn(cgx_context& context, LoopMode mode);
 
 /// Positions the metafile so that picture `number` (from 1) is next, its BEGIN PICTURE read.
-[[nodiscard]] Status cgx_seek_picture(Context& context, int number);
+[[nodiscard]] Status cgx_seek_picture(cgx_context& context, int number);
 
 /// The pause between pictures: the workstation's slot 54, or for a workstation of kind 1 the
 /// operator's Return or a wait.
-[[nodiscard]] Status cgx_picture_pause(Context& context);
+[[nodiscard]] Status cgx_picture_pause(cgx_context& context);
 
 /// Skips the rest of the current element; with `check` a binary element left more than one byte
 /// unread gives the warning -37.
-[[nodiscard]] Status cgx_next_element(Context& context, bool check);
+[[nodiscard]] Status cgx_next_element(cgx_context& context, bool check);
 
 /// The class and id of the element that the loop started last is interpreting.
 struct CurrentElement {

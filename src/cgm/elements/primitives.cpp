@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "cgm/core/memory.h"
@@ -42,10 +43,14 @@ enum Primitive : int {
   polybezier_id = 26,
 };
 
-bool incremental(const Context& context) { return context.cdopid >= 20 && context.cdopid <= 24; }
+constexpr std::size_t gdp_data_capacity = 2000;
+
+bool incremental(const cgx_context& context) {
+  return context.cdopid >= 20 && context.cdopid <= 24;
+}
 
 // The floats of one chunk: the buffer's capacity less the reserved point, a multiple of `unit`.
-std::size_t chunk_floats(const Context& context, std::size_t unit) {
+std::size_t chunk_floats(const cgx_context& context, std::size_t unit) {
   const std::size_t room = context.points.size() - 2;
   return room - room % unit;
 }
@@ -58,13 +63,10 @@ void make_absolute(std::span<float> buffer, std::size_t floats, std::array<float
   carried = {buffer[floats], buffer[floats + 1]};
 }
 
-// POLYLINE and DISJOINT POLYLINE: chunks behind one reserved point. A polyline draws each later
-// chunk after the last device point drawn, so that it goes on without a gap; disjoint chunks hold
-// whole segments.
-Status polyline(Context& context, bool disjoint) {
-  if (disjoint && context.pending_attributes[line_group]) {
-    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
-  }
+// The point list of POLYLINE or DISJOINT POLYLINE in chunks behind one reserved point. A
+// polyline draws each later chunk after the last device point drawn, so that it goes on without a
+// gap; disjoint chunks hold whole segments.
+Status draw_point_chunks(cgx_context& context, bool disjoint) {
   context.first_points = true;
   std::array<float, 2> carried_device{};
   std::array<float, 2> carried_absolute{};
@@ -96,7 +98,16 @@ Status polyline(Context& context, bool disjoint) {
   }
 }
 
-Status polymarker(Context& context) {
+Status cgx_polyline(cgx_context& context) { return draw_point_chunks(context, false); }
+
+Status cgx_disjoint_polyline(cgx_context& context) {
+  if (context.pending_line) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  return draw_point_chunks(context, true);
+}
+
+Status cgx_polymarker(cgx_context& context) {
   if (const auto s = cgx_apply_marker_attributes(context); s != Status::ok) return s;
   context.first_points = true;
   std::array<float, 2> carried_absolute{};
@@ -126,7 +137,7 @@ Status polymarker(Context& context) {
 
 // Reads a whole point list into the buffer from `floats` on, growing the buffer while it fills;
 // answers the floats held or a negative status.
-long read_all_points(Context& context, std::size_t floats) {
+long read_all_points(cgx_context& context, std::size_t floats) {
   auto& buffer = context.points;
   for (;;) {
     // One point of room stays free behind the list for closing it.
@@ -144,7 +155,7 @@ long read_all_points(Context& context, std::size_t floats) {
   }
 }
 
-Status polygon(Context& context) {
+Status cgx_polygon(cgx_context& context) {
   context.first_points = true;
   std::size_t floats = 0;
   if (incremental(context)) {
@@ -179,7 +190,7 @@ constexpr int close_flag = 2;
 
 // Reads the points of a polygon set with their edge flags; answers the number of points or a
 // negative status, the count of values read when fewer than three points came.
-long read_point_set(Context& context) {
+long read_point_set(cgx_context& context) {
   auto& buffer = context.points;
   auto& flags = context.edge_flags;
   flags.clear();
@@ -207,7 +218,7 @@ long read_point_set(Context& context) {
 }
 
 // The closed boundaries of a polygon set drawn as polylines in the line record.
-Status outline_boundaries(Context& context, std::span<float> buffer, std::size_t count) {
+Status outline_boundaries(cgx_context& context, std::span<float> buffer, std::size_t count) {
   if (!context.workstation.polyline) return Status::ok;
   std::size_t first = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -228,7 +239,7 @@ Status outline_boundaries(Context& context, std::span<float> buffer, std::size_t
 }
 
 // The visible edges of a polygon set, in runs of visible edges through slot 25.
-Status polygon_set_edges(Context& context, std::span<float> buffer, std::size_t count) {
+Status polygon_set_edges(cgx_context& context, std::span<float> buffer, std::size_t count) {
   if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
   if (!context.workstation.polyline) return Status::ok;
   const auto points = as_points(buffer.first(2 * count));
@@ -277,11 +288,20 @@ Status polygon_set_edges(Context& context, std::span<float> buffer, std::size_t 
   return Status::ok;
 }
 
-Status polygon_set(Context& context) {
-  if (context.pending_attributes[fill_group]) {
+// One simple polygon of a filled polygon set, to slot 23 with the edge and fill records.
+Status cgx_fill_polygon_callback(cgx_context& context, std::span<const Point> polygon) {
+  auto drawn = Status::ok;
+  if (context.workstation.fill)
+    (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
+                                   polygon, drawn);
+  return drawn;
+}
+
+Status cgx_polygon_set(cgx_context& context) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   const long read = read_point_set(context);
@@ -301,17 +321,13 @@ Status polygon_set(Context& context) {
     auto& edge = context.edge_record;
     const int visibility = edge.visibility;
     edge.visibility = 0;
-    const auto status = cgx_fill_polygon_set(
-        context.sweep, as_points(points), context.edge_flags, fill_point_limit,
-        [&context](std::span<const Point> polygon) {
-          auto drawn = Status::ok;
-          if (context.workstation.fill)
-            (void)context.workstation.fill(context.handle, context.edge_record, context.fill_record,
-                                           polygon, drawn);
-          return drawn;
-        });
+    const auto status =
+        cgx_fill_polygon_set(context.sweep, as_points(points), context.edge_flags, fill_point_limit,
+                             [&context](std::span<const Point> polygon) {
+                               return cgx_fill_polygon_callback(context, polygon);
+                             });
     edge.visibility = visibility;
-    context.pending_attributes[edge_group] = true;
+    context.pending_edge = true;
     if (status != Status::ok) return status;
   }
   if (context.edge_record.visibility == 1) return polygon_set_edges(context, buffer, count);
@@ -320,11 +336,11 @@ Status polygon_set(Context& context) {
 
 // A picture whose VDC runs the other way round in exactly one of the VDC and the device turns
 // every sweep.
-float device_sweep(const Context& context, float sweep) {
+float device_sweep(const cgx_context& context, float sweep) {
   return context.vdc_mirrored != context.device_mirrored ? -sweep : sweep;
 }
 
-Status read_close_type(Context& context, int& close) {
+Status read_close_type(cgx_context& context, int& close) {
   std::array<float, 1> value{};
   if (const auto s = read_exact(context, ParameterType::enumerated, value); s != Status::ok)
     return s;
@@ -333,7 +349,7 @@ Status read_close_type(Context& context, int& close) {
 }
 
 // CIRCLE, CIRCULAR ARC CENTRE and its CLOSE.
-Status circle_arc(Context& context) {
+Status cgx_circle_arc(cgx_context& context) {
   std::array<float, 2> centre{};
   if (const auto s = read_exact(context, ParameterType::point, centre); s != Status::ok) return s;
   cgx_transform_points(context, centre, centre);
@@ -363,7 +379,7 @@ Status circle_arc(Context& context) {
 }
 
 // CIRCULAR ARC 3 POINT and its CLOSE: the arc runs from the start through the middle point.
-Status arc_3point(Context& context) {
+Status cgx_arc_3point(cgx_context& context) {
   std::array<float, 6> p{};
   if (const auto s = read_exact(context, ParameterType::point, p); s != Status::ok) return s;
   int close = -1;
@@ -395,7 +411,7 @@ Status arc_3point(Context& context) {
 // ELLIPSE, ELLIPTICAL ARC and its CLOSE.
 // The start and end vectors of an elliptical arc, in device units; `read` is false when the
 // element ends before them or either is zero (nothing is drawn).
-Status read_arc_vectors(Context& context, EllipticalArc& arc, bool& read) {
+Status read_arc_vectors(cgx_context& context, EllipticalArc& arc, bool& read) {
   read = false;
   std::array<float, 4> v{};
   const int vectors = cgx_read_values(context, ParameterType::vdc, v);
@@ -409,26 +425,30 @@ Status read_arc_vectors(Context& context, EllipticalArc& arc, bool& read) {
   return Status::ok;
 }
 
-// An ellipse whose conjugate half-diameters stand at right angles and are of one length, drawn
-// as the circle or circular arc it is; false for any other.
-bool as_circle(Context& context, const EllipticalArc& arc, Status& status) {
+// Whether the conjugate half-diameters of an ellipse stand at right angles and are of one
+// length, so that it is a circle.
+bool cgx_ellipse_is_circle(const EllipticalArc& arc) {
   const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
   const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
   const float lu = std::hypot(u[0], u[1]);
   const float lv = std::hypot(v[0], v[1]);
-  if (std::fabs(u[0] * v[0] + u[1] * v[1]) > 1e-6F * lu * lv ||
-      std::fabs(lu - lv) > 1e-6F * (lu + lv)) {
-    return false;
-  }
+  return std::fabs(u[0] * v[0] + u[1] * v[1]) <= 1e-6F * lu * lv &&
+         std::fabs(lu - lv) <= 1e-6F * (lu + lv);
+}
+
+// A circular ellipse drawn as the circle or circular arc it is.
+Status cgx_ellipse_as_circle(cgx_context& context, const EllipticalArc& arc) {
+  const Vector u{arc.first[0] - arc.centre[0], arc.first[1] - arc.centre[1]};
+  const Vector v{arc.second[0] - arc.centre[0], arc.second[1] - arc.centre[1]};
+  const float lu = std::hypot(u[0], u[1]);
   float sweep = context.cdopid == 17 ? 6.283185F : cgx_sweep_angle(arc.start, arc.end);
   if (context.cdopid != 17 && cgx_sweep_angle(u, v) > 3.1415926F) sweep -= 6.283185F;
   const int id = context.cdopid == 17 ? 12 : context.cdopid == 18 ? 15 : 16;
-  status = cgx_draw_circular(context,
-                             CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
-  return true;
+  return cgx_draw_circular(context,
+                           CircularArc{id, arc.centre, lu, arc.start, arc.end, sweep, arc.close});
 }
 
-Status ellipse(Context& context) {
+Status cgx_ellipse(cgx_context& context) {
   std::array<float, 6> p{};
   const int got = cgx_read_values(context, ParameterType::point, p);
   if (got < 0) return static_cast<Status>(got);
@@ -448,15 +468,16 @@ Status ellipse(Context& context) {
     if (cgx_read_values(context, ParameterType::enumerated, close) < 1) return Status::ok;
     arc.close = cgx_to_integer(close[0]);
   }
-  if (auto status = Status::ok; as_circle(context, arc, status)) return status;
-  const auto status = cgx_draw_elliptical(context, arc);
+  if (cgx_ellipse_is_circle(arc)) return cgx_ellipse_as_circle(context, arc);
+  const auto status =
+      context.cdopid == 18 ? cgx_draw_elliptical_arc(context, arc) : cgx_draw_ellipse(context, arc);
   // Parallel diameters draw nothing; the element itself is not at fault.
   return status == Status::degenerate_primitive ? Status::ok : status;
 }
 
 // CELL ARRAY: the three corners, the dimensions and the colour precision, then the cells. Both
 // dimensions are at least 1 and the cells, four floats each, fit the point buffer.
-Status cell_array(Context& context) {
+Status cgx_cell_array(cgx_context& context) {
   std::array<float, 6> corners{};
   if (const auto s = read_exact(context, ParameterType::point, corners); s != Status::ok) return s;
   std::array<float, 3> header{};
@@ -489,7 +510,7 @@ Status cell_array(Context& context) {
 constexpr std::size_t text_capacity = scratch_words;
 
 // The final flag and string of a text fragment, with the room the text being built has left.
-Status read_fragment(Context& context, bool& final, std::string& fragment) {
+Status read_fragment(cgx_context& context, bool& final, std::string& fragment) {
   std::array<float, 1> flag{};
   if (const auto s = read_exact(context, ParameterType::enumerated, flag); s != Status::ok)
     return s;
@@ -504,7 +525,7 @@ Status read_fragment(Context& context, bool& final, std::string& fragment) {
 // A fragment the interpreter draws with the whole text: its record in the point buffer holds the
 // count of text attribute values, its start in the text less 1 and the values, and is followed by
 // two zeros.
-Status add_fragment(Context& context, std::string_view fragment, float start) {
+Status add_fragment(cgx_context& context, std::string_view fragment, float start) {
   const std::size_t record = 2 + text_state_values;
   while (context.fragment_floats + record + 2 > context.points.size()) {
     if (const auto s = cgx_grow_points(context); s != Status::ok) return s;
@@ -521,7 +542,7 @@ Status add_fragment(Context& context, std::string_view fragment, float start) {
 
 // A first fragment that is not the last, drawn by the workstation when it takes fragments:
 // answers whether it did.
-Status draw_first_fragment(Context& context, std::string_view fragment, bool& drawn) {
+Status draw_first_fragment(cgx_context& context, std::string_view fragment, bool& drawn) {
   drawn = false;
   const auto& ws = context.workstation;
   const bool restricted = context.restricted_text && ws.restricted_text;
@@ -541,14 +562,14 @@ Status draw_first_fragment(Context& context, std::string_view fragment, bool& dr
   return status;
 }
 
-void empty_text(Context& context) {
+void empty_text(cgx_context& context) {
   context.text_buffer.clear();
   context.fragment_floats = 0;
   context.fragment_count = 0;
 }
 
 // TEXT and RESTRICTED TEXT: the first fragment of a text, drawn whole with its final one.
-Status text(Context& context) {
+Status cgx_text(cgx_context& context) {
   context.alignment_pending &= ~2;
   empty_text(context);
   context.restricted_text = context.cdopid == restricted_text_id;
@@ -580,7 +601,7 @@ Status text(Context& context) {
   return add_fragment(context, fragment, -1);
 }
 
-Status append_text(Context& context) {
+Status cgx_append_text(cgx_context& context) {
   bool final = false;
   std::string fragment;
   if (const auto s = read_fragment(context, final, fragment); s != Status::ok) return s;
@@ -603,11 +624,11 @@ Status append_text(Context& context) {
   return status;
 }
 
-Status rectangle(Context& context) {
-  if (context.pending_attributes[fill_group]) {
+Status cgx_rectangle(cgx_context& context) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   std::array<float, 4> r{};
@@ -638,32 +659,128 @@ Status rectangle(Context& context) {
   return Status::ok;
 }
 
-Status run_primitive(Context& context) {
+// The points of a GDP at the start of the buffer, growing it: in the binary encoding exactly
+// `count` (a negative count is illegal), else as many as come. Answers the floats read or a
+// negative status; -21 when the buffer cannot hold one more point behind them.
+long read_gdp_points(cgx_context& context, std::optional<long> count) {
+  if (!count) return read_all_points(context, 0);
+  if (*count < 0) return static_cast<long>(Status::illegal_data);
+  // The buffer grows with the points as they arrive, never ahead of them by the count.
+  const auto wanted = 2 * static_cast<std::size_t>(*count);
+  auto& buffer = context.points;
+  std::size_t floats = 0;
+  while (floats < wanted) {
+    if (floats + 4 > buffer.size()) {
+      if (const auto s = cgx_grow_points(context); s != Status::ok) return static_cast<long>(s);
+      continue;
+    }
+    const auto room = std::min(buffer.size() - floats - 2, wanted - floats) & ~std::size_t{1};
+    const int got =
+        cgx_read_values(context, ParameterType::point, std::span(buffer).subspan(floats, room));
+    context.first_points = false;
+    if (got < 0) return got;
+    if (got == 0) return static_cast<long>(Status::insufficient_data);
+    floats += static_cast<std::size_t>(got);
+  }
+  return static_cast<long>(floats);
+}
+
+Status apply_pending_attributes(cgx_context& context) {
+  auto status = Status::ok;
+  if (context.pending_line) status = cgx_apply_line_attributes(context);
+  if (status == Status::ok && context.pending_fill) status = cgx_apply_fill_attributes(context);
+  if (status == Status::ok && context.pending_edge) status = cgx_apply_edge_attributes(context);
+  if (status == Status::ok && context.pending_text) status = cgx_apply_text_attributes(context);
+  if (status == Status::ok && context.pending_marker) status = cgx_apply_marker_attributes(context);
+  return status;
+}
+
+// GENERALIZED DRAWING PRIMITIVE: its identifier, points and data record go to slot 22 with every
+// attribute record brought up to date. Without the slot nothing is drawn.
+Status cgx_gdp(cgx_context& context) {
+  const bool counted = context.encoding == Encoding::binary;
+  std::array<float, 2> header{};
+  if (const auto s =
+          read_exact(context, ParameterType::integer, std::span(header).first(counted ? 2 : 1));
+      s != Status::ok)
+    return s;
+  context.first_points = true;
+  const long floats = read_gdp_points(
+      context, counted ? std::optional<long>(cgx_to_integer(header[1])) : std::nullopt);
+  if (floats < 0) return static_cast<Status>(floats);
+  auto points = std::span(context.points).first(static_cast<std::size_t>(floats));
+  cgx_transform_points(context, points, points);
+  std::string data;
+  const int got = cgx_read_string(context, gdp_data_capacity, &data);
+  if (got < 0) return static_cast<Status>(got);
+  if (got == static_cast<int>(StringRead::open)) {
+    if (const auto s = cgx_discard_string(context); s != Status::ok) return s;
+    return Status::buffer_overflow;
+  }
+  context.message_buffer = data;
+  if (const auto s = apply_pending_attributes(context); s != Status::ok) return s;
+  if (!context.workstation.gdp) return Status::ok;
+  return context.workstation.gdp(context.handle, cgx_to_integer(header[0]), context.edge_record,
+                                 context.fill_record, context.line_record, context.marker_record,
+                                 context.text_record, as_points(points), context.message_buffer);
+}
+
+// POLYBEZIER: chunks of points in the line record to slot 38; without the slot the points are
+// read and nothing is drawn.
+Status polybezier(cgx_context& context) {
+  if (context.pending_line) {
+    if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
+  }
+  std::array<float, 1> continuity{};
+  const int indicated = cgx_read_values(context, ParameterType::index, continuity);
+  if (indicated <= 0) return static_cast<Status>(indicated);
+  auto& buffer = context.points;
+  context.first_points = true;
+  for (bool first = true;; first = false) {
+    const auto chunk = std::span(buffer).first(chunk_floats(context, 2));
+    const int got = cgx_read_values(context, ParameterType::point_list, chunk);
+    context.first_points = false;
+    if (got <= 0) return static_cast<Status>(got);
+    const auto points = chunk.first(static_cast<std::size_t>(got) & ~std::size_t{1});
+    cgx_transform_points(context, points, points);
+    if (context.workstation.polybezier) {
+      if (const auto s = context.workstation.polybezier(
+              context.handle, context.line_record, cgx_to_integer(continuity[0]), as_points(points),
+              first, static_cast<std::size_t>(got) < chunk.size());
+          s != Status::ok)
+        return s;
+    }
+  }
+}
+
+Status run_primitive(cgx_context& context) {
   switch (context.cdopid) {
     case polyline_id:
-    case incremental_polyline_id: return polyline(context, false);
+    case incremental_polyline_id: return cgx_polyline(context);
     case disjoint_polyline_id:
-    case incremental_disjoint_id: return polyline(context, true);
+    case incremental_disjoint_id: return cgx_disjoint_polyline(context);
     case polymarker_id:
-    case incremental_polymarker_id: return polymarker(context);
+    case incremental_polymarker_id: return cgx_polymarker(context);
     case polygon_id:
-    case incremental_polygon_id: return polygon(context);
+    case incremental_polygon_id: return cgx_polygon(context);
     case polygon_set_id:
-    case incremental_polygon_set_id: return polygon_set(context);
-    case rectangle_id: return rectangle(context);
+    case incremental_polygon_set_id: return cgx_polygon_set(context);
+    case rectangle_id: return cgx_rectangle(context);
     case text_id:
-    case restricted_text_id: return text(context);
-    case append_text_id: return append_text(context);
-    case 9: return cell_array(context);
+    case restricted_text_id: return cgx_text(context);
+    case append_text_id: return cgx_append_text(context);
+    case 9: return cgx_cell_array(context);
+    case 10: return cgx_gdp(context);
     case 12:
     case 15:
-    case 16: return circle_arc(context);
+    case 16: return cgx_circle_arc(context);
     case 13:
-    case 14: return arc_3point(context);
+    case 14: return cgx_arc_3point(context);
     case 17:
     case 18:
-    case 19: return ellipse(context);
+    case 19: return cgx_ellipse(context);
     case 25: return cgx_unhandled_element(context);
+    case polybezier_id: return polybezier(context);
     default:
       if (context.cdopid < 1 || context.cdopid > polybezier_id)
         return cgx_unhandled_element(context);
@@ -673,7 +790,7 @@ Status run_primitive(Context& context) {
 
 }  // namespace
 
-Status cgx_primitive_element(Context& context) {
+Status cgx_primitive_element(cgx_context& context) {
   if (context.view_pending && context.element_state == state_picture_body) {
     if (const auto s = cgx_set_view(context); s != Status::ok) return s;
     context.view_pending = false;

@@ -31,7 +31,7 @@ enum Aspect : std::size_t {
   edge_colour_aspect = 17,
 };
 
-bool from_bundle(const Context& context, Aspect aspect) {
+bool from_bundle(const cgx_context& context, Aspect aspect) {
   return context.current.aspect_source_flags[aspect] != 0;
 }
 
@@ -44,7 +44,7 @@ struct MappedColour {
   Rgb colour;
 };
 
-MappedColour map_colour(Context& context, int index, const Rgb& colour, bool direct,
+MappedColour map_colour(cgx_context& context, int index, const Rgb& colour, bool direct,
                         Status& status) {
   status = Status::ok;
   const bool takes_indices = context.colour_capabilities.keeps_colours;
@@ -94,7 +94,7 @@ ColourFields colour_fields(Record& r, int bit, int auxiliary_bit, int transparen
           transparency_bit};
 }
 
-ColourFields fields_of(Context& context, RecordCode code) {
+ColourFields fields_of(cgx_context& context, RecordCode code) {
   switch (code) {
     case RecordCode::line: return colour_fields(context.line_record, 0x01, 0x20, 0x08);
     case RecordCode::marker: return colour_fields(context.marker_record, 0x01, 0x10, 0x08);
@@ -111,7 +111,7 @@ struct Width {
   float value = 0;
 };
 
-Width resolve_width(const Context& context, bool bundled, int mode, float scaled, float vdc,
+Width resolve_width(const cgx_context& context, bool bundled, int mode, float scaled, float vdc,
                     float nominal, float minimum, float maximum, bool nominal_only) {
   Width w;
   if (bundled) {
@@ -129,7 +129,7 @@ Width resolve_width(const Context& context, bool bundled, int mode, float scaled
 }
 
 // The colour-table colour of a bundle's colour index, which is always 1.
-Status bundle_colour(Context& context, RecordCode code) {
+Status bundle_colour(cgx_context& context, RecordCode code) {
   Rgb colour;
   (void)cgx_colour_of_index(context, 1, colour);
   return cgx_set_record_colour(context, code, 1, colour);
@@ -137,7 +137,7 @@ Status bundle_colour(Context& context, RecordCode code) {
 
 }  // namespace
 
-Status cgx_set_record_colour(Context& context, RecordCode code, int index, const Rgb& colour) {
+Status cgx_set_record_colour(cgx_context& context, RecordCode code, int index, const Rgb& colour) {
   auto status = Status::ok;
   const bool direct = context.current.colour_selection_mode != 0;
   const auto mapped = map_colour(context, index, colour, direct, status);
@@ -149,7 +149,7 @@ Status cgx_set_record_colour(Context& context, RecordCode code, int index, const
   return Status::ok;
 }
 
-Status cgx_set_aux_colour(Context& context, RecordCode code) {
+Status cgx_set_aux_colour(cgx_context& context, RecordCode code) {
   auto status = Status::ok;
   const bool direct = context.current.colour_selection_mode != 0;
   const auto mapped = map_colour(context, context.current.auxiliary_index,
@@ -190,7 +190,7 @@ struct StrokeAttributes {
 };
 
 // The colour, type, width and auxiliary colour of a stroked record, by the update rule.
-Status apply_stroke(Context& context, const StrokeAttributes& a) {
+Status apply_stroke(cgx_context& context, const StrokeAttributes& a) {
   auto status = from_bundle(context, a.colour_aspect)
                     ? bundle_colour(context, a.code)
                     : cgx_set_record_colour(context, a.code, a.colour_index, a.colour);
@@ -209,18 +209,18 @@ Status apply_stroke(Context& context, const StrokeAttributes& a) {
 
 // Tells the workstation of a record and clears its group's pending flag.
 template <typename Record>
-Status notify(Context& context, const std::function<Status(Handle, const Record&)>& slot,
-              const Record& record, AttributeGroup group) {
+Status notify(cgx_context& context, const std::function<Status(Handle, const Record&)>& slot,
+              const Record& record, bool& pending) {
   if (slot) {
     if (const auto s = slot(context.handle, record); s != Status::ok) return s;
   }
-  context.pending_attributes[group] = false;
+  pending = false;
   return Status::ok;
 }
 
 }  // namespace
 
-Status cgx_apply_line_attributes(Context& context) {
+Status cgx_apply_line_attributes(cgx_context& context) {
   const auto& line = context.current.line;
   auto& r = context.line_record;
   const StrokeAttributes a{RecordCode::line,
@@ -245,10 +245,10 @@ Status cgx_apply_line_attributes(Context& context) {
                            0x04};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
   cgx_update_field(r.join, line.join, r.mask, 0x10);
-  return notify(context, context.workstation.line_attributes, r, line_group);
+  return notify(context, context.workstation.line_attributes, r, context.pending_line);
 }
 
-Status cgx_apply_edge_attributes(Context& context) {
+Status cgx_apply_edge_attributes(cgx_context& context) {
   const auto& edge = context.current.edge;
   auto& r = context.edge_record;
   cgx_update_field(r.visibility, edge.visible ? 1 : 0, r.mask, 0x01);
@@ -274,10 +274,10 @@ Status cgx_apply_edge_attributes(Context& context) {
                            0x08};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
   cgx_update_field(r.join, edge.join, r.mask, 0x20);
-  return notify(context, context.workstation.edge_attributes, r, edge_group);
+  return notify(context, context.workstation.edge_attributes, r, context.pending_edge);
 }
 
-Status cgx_apply_marker_attributes(Context& context) {
+Status cgx_apply_marker_attributes(cgx_context& context) {
   const auto& marker = context.current.marker;
   auto& r = context.marker_record;
   const StrokeAttributes a{RecordCode::marker,
@@ -301,7 +301,7 @@ Status cgx_apply_marker_attributes(Context& context) {
                            0x02,
                            0x04};
   if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
-  return notify(context, context.workstation.marker_attributes, r, marker_group);
+  return notify(context, context.workstation.marker_attributes, r, context.pending_marker);
 }
 
 int cgx_rotate_hatch(int rotation, int hatch) {
@@ -315,13 +315,13 @@ int cgx_rotate_hatch(int rotation, int hatch) {
   }
 }
 
-int cgx_interior_style(const Context& context) {
+int cgx_interior_style(const cgx_context& context) {
   // Every fill bundle has the hatch style.
   constexpr int bundle_style = 3;
   return from_bundle(context, interior_style_aspect) ? bundle_style : context.current.fill.style;
 }
 
-bool cgx_style_supported(const Context& context) {
+bool cgx_style_supported(const cgx_context& context) {
   const auto& c = context.fill_capabilities.interior_styles;
   switch (cgx_interior_style(context)) {
     case 0: return c[0];
@@ -333,7 +333,7 @@ bool cgx_style_supported(const Context& context) {
   }
 }
 
-Status cgx_apply_fill_attributes(Context& context) {
+Status cgx_apply_fill_attributes(cgx_context& context) {
   const auto& fill = context.current.fill;
   auto& record = context.fill_record;
   const int bundle = bundle_position(fill.bundle);
@@ -374,11 +374,11 @@ Status cgx_apply_fill_attributes(Context& context) {
     if (status = context.workstation.fill_attributes(context.handle, record); status != Status::ok)
       return status;
   }
-  context.pending_attributes[fill_group] = false;
+  context.pending_fill = false;
   return Status::ok;
 }
 
-Status cgx_use_line_for(Context& context, RecordCode code) {
+Status cgx_use_line_for(cgx_context& context, RecordCode code) {
   auto& record = context.line_record;
   int type = 1;
   if (context.workstation.line_type_hook) context.workstation.line_type_hook(context.handle, type);
@@ -395,13 +395,13 @@ Status cgx_use_line_for(Context& context, RecordCode code) {
   cgx_update_field(record.auxiliary_index, *source.auxiliary_index, record.mask, 0x20);
   cgx_update_field(record.auxiliary_colour, *source.auxiliary_colour, record.mask, 0x20);
   cgx_update_field(record.transparency, *source.transparency, record.mask, 0x08);
-  context.pending_attributes[line_group] = true;
+  context.pending_line = true;
   if (record.mask != 0 && context.workstation.line_attributes)
     return context.workstation.line_attributes(context.handle, record);
   return Status::ok;
 }
 
-Status cgx_edge_line_attributes(Context& context) {
+Status cgx_edge_line_attributes(cgx_context& context) {
   auto& record = context.line_record;
   const auto& edge = context.edge_record;
   int type = edge.type;
@@ -415,21 +415,21 @@ Status cgx_edge_line_attributes(Context& context) {
   cgx_update_field(record.auxiliary_colour, edge.auxiliary_colour, record.mask, 0x20);
   cgx_update_field(record.transparency, edge.transparency, record.mask, 0x08);
   if (record.mask == 0) return Status::ok;
-  context.pending_attributes[line_group] = true;
+  context.pending_line = true;
   if (context.workstation.line_attributes)
     return context.workstation.line_attributes(context.handle, record);
   return Status::ok;
 }
 
-Status cgx_draw_polyline(Context& context, std::span<const float> points) {
-  if (context.pending_attributes[line_group]) {
+Status cgx_draw_polyline(cgx_context& context, std::span<const float> points) {
+  if (context.pending_line) {
     if (const auto s = cgx_apply_line_attributes(context); s != Status::ok) return s;
   }
   if (!context.workstation.polyline) return Status::ok;
   return context.workstation.polyline(context.handle, context.line_record, as_points(points));
 }
 
-Status cgx_draw_disjoint(Context& context, std::span<const Point> points) {
+Status cgx_draw_disjoint(cgx_context& context, std::span<const Point> points) {
   int result = 1;
   auto status = Status::ok;
   if (context.workstation.disjoint)
@@ -483,7 +483,8 @@ MarkerShape shape_of(int type) {
 
 }  // namespace
 
-Status cgx_draw_markers(Context& context, int type, float size, std::span<const Point> positions) {
+Status cgx_draw_markers(cgx_context& context, int type, float size,
+                        std::span<const Point> positions) {
   if (const auto s = cgx_use_line_for(context, RecordCode::marker); s != Status::ok) return s;
   const auto shape = shape_of(type);
   const float half = size * 0.5F;
@@ -566,7 +567,7 @@ std::size_t cgx_reduce_points(std::span<float> points, float tolerance) {
 
 namespace {
 
-Status draw_closed_line(Context& context, std::span<const float> points) {
+Status draw_closed_line(cgx_context& context, std::span<const float> points) {
   if (!context.workstation.polyline) return Status::ok;
   return context.workstation.polyline(context.handle, context.line_record, as_points(points));
 }
@@ -576,14 +577,14 @@ Status draw_closed_line(Context& context, std::span<const float> points) {
 namespace {
 
 // The visible edges of a closed polygon, in the edge attributes.
-Status draw_edges(Context& context, std::span<const float> closed) {
+Status cgx_edge_as_polyline(cgx_context& context, std::span<const float> closed) {
   if (const auto s = cgx_edge_line_attributes(context); s != Status::ok) return s;
   return draw_closed_line(context, closed);
 }
 
 // A polygon whose interior style the workstation fills: slot 23, then the edges unless it drew
 // them itself.
-Status fill_polygon(Context& context, std::span<float> closed, bool edges) {
+Status fill_polygon(cgx_context& context, std::span<float> closed, bool edges) {
   int h = 0;
   auto status = Status::ok;
   if (context.workstation.fill)
@@ -591,18 +592,18 @@ Status fill_polygon(Context& context, std::span<float> closed, bool edges) {
                                  as_points(closed), status);
   if (status != Status::ok) return status;
   if (edges && context.workstation.polyline && (h == 2 || !context.ws_draws_edges)) {
-    return draw_edges(context, closed);
+    return cgx_edge_as_polyline(context, closed);
   }
   return Status::ok;
 }
 
 }  // namespace
 
-Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t floats) {
-  if (context.pending_attributes[fill_group]) {
+Status cgx_draw_polygon(cgx_context& context, std::span<float> points, std::size_t floats) {
+  if (context.pending_fill) {
     if (const auto s = cgx_apply_fill_attributes(context); s != Status::ok) return s;
   }
-  if (context.pending_attributes[edge_group]) {
+  if (context.pending_edge) {
     if (const auto s = cgx_apply_edge_attributes(context); s != Status::ok) return s;
   }
   std::size_t n = floats / 2;
@@ -619,11 +620,11 @@ Status cgx_draw_polygon(Context& context, std::span<float> points, std::size_t f
     if (const auto s = cgx_use_line_for(context, RecordCode::fill); s != Status::ok) return s;
     if (const auto s = draw_closed_line(context, closed); s != Status::ok) return s;
   }
-  if (edges && context.workstation.polyline) return draw_edges(context, closed);
+  if (edges && context.workstation.polyline) return cgx_edge_as_polyline(context, closed);
   return Status::ok;
 }
 
-int cgx_fill_rectangle(Context& context, const std::array<float, 4>& r, Status& status) {
+int cgx_fill_rectangle(cgx_context& context, const std::array<float, 4>& r, Status& status) {
   status = Status::ok;
   int result = 1;
   if (context.workstation.rectangle) {
@@ -641,7 +642,7 @@ int cgx_fill_rectangle(Context& context, const std::array<float, 4>& r, Status& 
   return result;
 }
 
-Status cgx_solid_fill(Context& context, int index, const Rgb& colour) {
+Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour) {
   auto& record = context.fill_record;
   int style = 1, hatch = 1, pattern = 1;
   if (context.workstation.interior_style_hook)
@@ -655,7 +656,7 @@ Status cgx_solid_fill(Context& context, int index, const Rgb& colour) {
   }
   cgx_update_field(record.colour_index, index, record.mask, 0x01);
   cgx_update_field(record.colour, colour, record.mask, 0x01);
-  context.pending_attributes[fill_group] = true;
+  context.pending_fill = true;
   if (context.workstation.fill_attributes && record.mask != 0)
     return context.workstation.fill_attributes(context.handle, record);
   return Status::ok;

@@ -4,7 +4,7 @@
 // A field changes, and its mask bit is set, only when the new value differs; each application
 // ends with the workstation's notice for that record.
 //
-//   if (context.pending_attributes[0]) status = cgx_apply_line_attributes(context);
+//   if (context.pending_line) status = cgx_apply_line_attributes(context);
 //   status = cgx_draw_polyline(context, points);   // device pairs
 #pragma once
 
@@ -31,36 +31,33 @@ void cgx_update_field(Value& field, const Value& value, int& mask, int bit) {
 /// The record codes of the colour and auxiliary-colour operations.
 enum class RecordCode { line = 4, marker = 8, text = 14, fill = 23, edge = 29 };
 
-/// The groups of `Context::pending_attributes`.
-enum AttributeGroup { line_group = 0, marker_group, text_group, fill_group, edge_group };
-
 /// The colour of one record, mapped as the workstation takes colours; a colour that cannot be
 /// mapped leaves the record as it is.
-[[nodiscard]] Status cgx_set_record_colour(Context& context, RecordCode code, int index,
+[[nodiscard]] Status cgx_set_record_colour(cgx_context& context, RecordCode code, int index,
                                            const Rgb& colour);
 
 /// The auxiliary colour and the transparency of one record.
-[[nodiscard]] Status cgx_set_aux_colour(Context& context, RecordCode code);
+[[nodiscard]] Status cgx_set_aux_colour(cgx_context& context, RecordCode code);
 
-[[nodiscard]] Status cgx_apply_line_attributes(Context& context);
-[[nodiscard]] Status cgx_apply_marker_attributes(Context& context);
-[[nodiscard]] Status cgx_apply_edge_attributes(Context& context);
-[[nodiscard]] Status cgx_apply_fill_attributes(Context& context);
+[[nodiscard]] Status cgx_apply_line_attributes(cgx_context& context);
+[[nodiscard]] Status cgx_apply_marker_attributes(cgx_context& context);
+[[nodiscard]] Status cgx_apply_edge_attributes(cgx_context& context);
+[[nodiscard]] Status cgx_apply_fill_attributes(cgx_context& context);
 
 /// Makes the line record draw solid strokes in the colours of another record.
-[[nodiscard]] Status cgx_use_line_for(Context& context, RecordCode code);
+[[nodiscard]] Status cgx_use_line_for(cgx_context& context, RecordCode code);
 
 /// Makes the line record draw with the edge attributes.
-[[nodiscard]] Status cgx_edge_line_attributes(Context& context);
+[[nodiscard]] Status cgx_edge_line_attributes(cgx_context& context);
 
 /// A polyline of device pairs through slot 25, the pending line attributes applied first.
-[[nodiscard]] Status cgx_draw_polyline(Context& context, std::span<const float> points);
+[[nodiscard]] Status cgx_draw_polyline(cgx_context& context, std::span<const float> points);
 
 /// Separate segments of point pairs: slot 34, or each pair through slot 25.
-[[nodiscard]] Status cgx_draw_disjoint(Context& context, std::span<const Point> points);
+[[nodiscard]] Status cgx_draw_disjoint(cgx_context& context, std::span<const Point> points);
 
 /// Markers of `type` and device `size` at device `positions`, drawn as strokes.
-[[nodiscard]] Status cgx_draw_markers(Context& context, int type, float size,
+[[nodiscard]] Status cgx_draw_markers(cgx_context& context, int type, float size,
                                       std::span<const Point> positions);
 
 /// Incremental point pairs to absolute ones, in place.
@@ -72,22 +69,22 @@ void cgx_relative_points(std::span<float> points);
 
 /// The interior style that applies (the bundle's or the individual one) and whether the
 /// workstation fills it itself.
-[[nodiscard]] int cgx_interior_style(const Context& context);
-[[nodiscard]] bool cgx_style_supported(const Context& context);
+[[nodiscard]] int cgx_interior_style(const cgx_context& context);
+[[nodiscard]] bool cgx_style_supported(const cgx_context& context);
 
 /// One closed polygon of the first `floats` device coordinates of `points`, which has room for
 /// one more point: filled through slot 23 when the workstation fills the style, else outlined;
 /// then its visible edges.
-[[nodiscard]] Status cgx_draw_polygon(Context& context, std::span<float> points,
+[[nodiscard]] Status cgx_draw_polygon(cgx_context& context, std::span<float> points,
                                       std::size_t floats);
 
 /// A device rectangle through slot 36, else slot 23; answers the workstation's result (2 asks
 /// for the edges), or -1 with `status` set.
-[[nodiscard]] int cgx_fill_rectangle(Context& context, const std::array<float, 4>& rectangle,
+[[nodiscard]] int cgx_fill_rectangle(cgx_context& context, const std::array<float, 4>& rectangle,
                                      Status& status);
 
 /// Sets the fill record to a solid colour, visible edges off.
-[[nodiscard]] Status cgx_solid_fill(Context& context, int index, const Rgb& colour);
+[[nodiscard]] Status cgx_solid_fill(cgx_context& context, int index, const Rgb& colour);
 
 /// The hatch index under a rotation of the picture.
 [[nodiscard]] int cgx_rotate_hatch(int rotation, int hatch);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "cgm/core/headers.h"
 #include "cgm/elements/colours.h"
 #include "cgm/elements/records.h"
 #include "cgm/elements/view.h"
@@ -23,27 +24,26 @@ enum class Alignment { left = 1, base = 4 };
 float finite_or_zero(float v) { return std::isfinite(v) ? v : 0; }
 
 // The font the characters are laid out in: the stroke font, or the workstation's metrics.
-const StrokeFont* current_font(const Context& context) {
+const StrokeFont* current_font(const cgx_context& context) {
   if (context.text_mode != 2) return context.device_font ? &*context.device_font : nullptr;
   if (context.current_font < 0) return nullptr;
   const auto& slot = context.stroke_fonts[static_cast<std::size_t>(context.current_font)];
   return slot ? &*slot : nullptr;
 }
 
-std::string font_name_of(const Context& context, int index) {
+std::string font_name_of(const cgx_context& context, int index) {
   std::string name;
   if (index >= 1 && index <= static_cast<int>(context.font_list.size()))
     name = context.font_list[static_cast<std::size_t>(index - 1)];
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  cgx_upper_case(name);
   return name;
 }
 
 // The glyph transformation of the record and the font: the matrix maps font units above the
 // base line to device displacements.
-void glyph_transform(Context& context, const StrokeFont& font) {
+void cgx_text_transform(cgx_context& context, const StrokeFont& font) {
   const auto& r = context.text_record;
-  auto& g = context.glyph;
+  auto& g = context.text_transform;
   const int cap = font.cap - font.base;
   g.scale = cap != 0 ? finite_or_zero(r.height / static_cast<float>(cap)) : 0;
   const float h = g.scale;
@@ -58,41 +58,32 @@ void glyph_transform(Context& context, const StrokeFont& font) {
                        r.spacing * r.height;
     g.fixed_advance = {step * r.up[0], step * r.up[1]};
   }
-  context.glyph_transform_valid = true;
+  context.text_transform.valid = true;
 }
 
-// The glyph of a code: its own, for a missing lower-case letter the upper-case one, else the
-// font's first character's.
-const StrokeFont::Span* glyph_of(const StrokeFont& font, int code) {
-  auto at = [&font](int c) -> const StrokeFont::Span* {
-    if (c < font.first || c > font.last) return nullptr;
-    return &font.glyphs[static_cast<std::size_t>(c - font.first)];
-  };
-  const auto* glyph = at(code);
-  if (glyph && glyph->count > 0) return glyph;
-  if (code >= 'a' && code <= 'z') {
-    if (const auto* upper = at(code - 'a' + 'A'); upper && upper->count > 0) return upper;
+// The width of a character in font units.
+int cgx_char_width(const StrokeFont& font, int code) {
+  const auto metrics = cgx_glyph_metrics(font, code, false);
+  return metrics.right - metrics.left;
+}
+
+// Moves `at` from the previous character, whose right extent is `previous_right` (0 before the
+// first), to the place of one whose left extent is `left`.
+void cgx_advance(const cgx_context& context, int previous_right, int left, Point& at) {
+  const auto& g = context.text_transform;
+  const auto& base = context.text_record.base;
+  if (previous_right != 0) {
+    at.x += g.fixed_advance[0];
+    at.y += g.fixed_advance[1];
   }
-  if (!glyph) return nullptr;
-  return at(font.first);
+  const auto move = static_cast<float>(previous_right - left) * g.width_advance;
+  at.x += move * base[0];
+  at.y += move * base[1];
 }
 
-struct Extents {
-  int left = 0;
-  int right = 0;
-};
-
-Extents extents_of(const StrokeFont& font, int code) {
-  if (code < font.first || code > font.last) return {};
-  const auto i = static_cast<std::size_t>(code - font.first);
-  if ((font.flags & 1) != 0 && i < font.extents.size())
-    return {font.extents[i][0], font.extents[i][1]};
-  return {0, font.width};
-}
-
-Status draw_glyph(Context& context, const StrokeFont& font, const StrokeFont::Span& glyph,
-                  const Point& at) {
-  const auto& m = context.glyph.matrix;
+Status cgx_draw_glyph(cgx_context& context, const StrokeFont& font, const StrokeFont::Span& glyph,
+                      const Point& at) {
+  const auto& m = context.text_transform.matrix;
   const bool filled = (font.flags & 2) != 0;
   auto& buffer = context.points;
   for (int s = 0; s < glyph.count; ++s) {
@@ -136,7 +127,7 @@ Status each_character(std::string_view text, int path, Visit visit) {
 }
 
 // One character through the workstation's text operation, at its place.
-Status draw_device_character(Context& context, int code, Point at) {
+Status draw_device_character(cgx_context& context, int code, Point at) {
   if (!context.workstation.text) return Status::ok;
   const char c = static_cast<char>(code);
   auto status = Status::ok;
@@ -145,34 +136,26 @@ Status draw_device_character(Context& context, int code, Point at) {
   return status;
 }
 
-Status draw_characters(Context& context, std::string_view text, Point at) {
+Status cgx_draw_characters(cgx_context& context, std::string_view text, Point at) {
   const auto* font = current_font(context);
   if (!font) return Status::ok;
   const bool strokes = context.text_mode == 2;
   if (strokes) {
     if (const auto s = cgx_use_line_for(context, RecordCode::text); s != Status::ok) return s;
   }
-  const auto& g = context.glyph;
-  const auto& base = context.text_record.base;
   int previous_right = 0;
   return each_character(text, context.text_record.path, [&](int code) {
-    const auto e = extents_of(*font, code);
-    if (previous_right != 0) {
-      at.x += g.fixed_advance[0];
-      at.y += g.fixed_advance[1];
-    }
-    const auto move = static_cast<float>(previous_right - e.left) * g.width_advance;
-    at.x += move * base[0];
-    at.y += move * base[1];
-    previous_right = e.right;
+    const auto metrics = cgx_glyph_metrics(*font, code, strokes);
+    cgx_advance(context, previous_right, metrics.left, at);
+    previous_right = metrics.right;
     if (!strokes) return draw_device_character(context, code, at);
-    if (const auto* glyph = glyph_of(*font, code)) return draw_glyph(context, *font, *glyph, at);
+    if (metrics.glyph) return cgx_draw_glyph(context, *font, *metrics.glyph, at);
     return Status::ok;
   });
 }
 
 // The start point moved back by the wanted alignment along the base and up vectors.
-Point aligned_start(Context& context, std::string_view text, Point at) {
+Point cgx_align_start(cgx_context& context, std::string_view text, Point at) {
   const auto* font = current_font(context);
   if (!font) return at;
   const auto& r = context.text_record;
@@ -184,7 +167,7 @@ Point aligned_start(Context& context, std::string_view text, Point at) {
   const auto extent = context.restricted_text
                           ? TextExtent{context.restricted_box[0], context.restricted_box[1]}
                           : cgx_text_extent(context, text);
-  const float h = context.glyph.scale;
+  const float h = context.text_transform.scale;
   float across = 0;
   if (r.path == path_up || r.path == path_down) {
     // Up and down the characters stand in their cells: the offset is within the cell.
@@ -228,7 +211,7 @@ struct FontChoice {
   float width_factor = 1;
 };
 
-Status choose_font(Context& context, int index, FontChoice& choice) {
+Status choose_font(cgx_context& context, int index, FontChoice& choice) {
   choice = {font_name_of(context, index)};
   context.hershey_font = choice.name.starts_with("HERSHEY");
   if (context.hershey_font) return Status::ok;
@@ -240,7 +223,7 @@ Status choose_font(Context& context, int index, FontChoice& choice) {
 }
 
 // Steps 1 to 3 of applying: the record's values from the attributes, each change marked.
-Status resolve_record(Context& context) {
+Status resolve_record(cgx_context& context) {
   const auto& current = context.current;
   const auto& text = current.text;
   auto& r = context.text_record;
@@ -296,30 +279,30 @@ Status resolve_record(Context& context) {
 }
 
 // Stroke mode: the record's stroke font, its start aligned here.
-Status use_strokes(Context& context) {
+Status use_strokes(cgx_context& context) {
   context.text_mode = 2;
   context.alignment_pending = 1;
   if (const auto s = cgx_select_stroke_font(context, context.text_record.font_name);
       s != Status::ok) {
     return s;
   }
-  if (const auto* font = current_font(context)) glyph_transform(context, *font);
+  if (const auto* font = current_font(context)) cgx_text_transform(context, *font);
   return Status::ok;
 }
 
 // Fits restricted text into its box: the height scaled to the box, then the base vector, each
 // applied as an attribute and saved and restored around the drawing.
-Status fit_text(Context& context, std::string_view text, bool final) {
+Status cgx_fit_text(cgx_context& context, std::string_view text, bool final) {
   text = text.substr(0, restricted_capacity);
   const auto& box = context.restricted_box;
   if (context.text_mode == 0 && context.workstation.restricted_text && !context.software_text) {
     Point at = context.text_position;
-    if (context.alignment_pending == 1) at = aligned_start(context, text, at);
+    if (context.alignment_pending == 1) at = cgx_align_start(context, text, at);
     auto status = Status::ok;
     const int declined = context.workstation.restricted_text(
         context.handle, context.text_record, at, box[0], box[1], text, final, status);
     if (status != Status::ok || declined == 0) {
-      context.pending_attributes[text_group] = true;
+      context.pending_text = true;
       return status;
     }
     if (const auto s = use_strokes(context); s != Status::ok) return s;
@@ -341,19 +324,19 @@ Status fit_text(Context& context, std::string_view text, bool final) {
   }
   if (status == Status::ok) {
     Point at = context.text_position;
-    if (context.alignment_pending == 1) at = aligned_start(context, text, at);
+    if (context.alignment_pending == 1) at = cgx_align_start(context, text, at);
     context.alignment_pending |= 2;
-    status = draw_characters(context, text, at);
+    status = cgx_draw_characters(context, text, at);
   }
   (void)cgx_text_state(context, "RESTOR", {});
-  context.pending_attributes[text_group] = true;
+  context.pending_text = true;
   return status;
 }
 
 // A whole string from `at`: the workstation's, else laid out here.
-Status draw_text(Context& context, std::string_view text, Point at, bool final) {
+Status cgx_draw_text(cgx_context& context, std::string_view text, Point at, bool final) {
   if (context.alignment_pending == 1) {
-    at = aligned_start(context, text, at);
+    at = cgx_align_start(context, text, at);
     context.alignment_pending |= 2;
   }
   if (context.text_mode == 0) {
@@ -365,12 +348,33 @@ Status draw_text(Context& context, std::string_view text, Point at, bool final) 
     }
     if (const auto s = use_strokes(context); s != Status::ok) return s;
   }
-  return draw_characters(context, text, at);
+  return cgx_draw_characters(context, text, at);
 }
 
 }  // namespace
 
-Status cgx_apply_text_attributes(Context& context) {
+GlyphMetrics cgx_glyph_metrics(const StrokeFont& font, int code, bool strokes) {
+  auto at = [&font](int c) -> const StrokeFont::Span* {
+    if (c < font.first || c > font.last) return nullptr;
+    return &font.glyphs[static_cast<std::size_t>(c - font.first)];
+  };
+  GlyphMetrics metrics;
+  if (const auto* own = at(code)) {
+    metrics = {own, 0, font.width};
+    const auto i = static_cast<std::size_t>(code - font.first);
+    if ((font.flags & 1) != 0 && i < font.extents.size())
+      metrics = {own, font.extents[i][0], font.extents[i][1]};
+  }
+  if (!strokes || (metrics.glyph && metrics.glyph->count > 0)) return metrics;
+  const auto* upper = code >= 'a' && code <= 'z' ? at(code - 'a' + 'A') : nullptr;
+  if (upper && upper->count > 0)
+    metrics.glyph = upper;
+  else if (metrics.glyph)
+    metrics.glyph = at(font.first);
+  return metrics;
+}
+
+Status cgx_apply_text_attributes(cgx_context& context) {
   if (const auto s = resolve_record(context); s != Status::ok) return s;
   if (context.workstation.text_attributes) {
     if (const auto s = context.workstation.text_attributes(context.handle, context.text_record);
@@ -380,22 +384,22 @@ Status cgx_apply_text_attributes(Context& context) {
   }
   const int mode = cgx_choose_text_mode(context);
   if (mode != context.text_mode) {
-    context.glyph_transform_valid = false;
+    context.text_transform.valid = false;
     context.loaded_font_name.reset();
   }
   context.text_mode = mode;
-  context.pending_attributes[text_group] = false;
+  context.pending_text = false;
   if (mode == 2) return use_strokes(context);
   cgx_device_font_metrics(context);
   if (mode == 1) {
     context.alignment_pending = 1;
     if (const auto s = cgx_update_text_state(context); s != Status::ok) return s;
   }
-  if (const auto* font = current_font(context)) glyph_transform(context, *font);
+  if (const auto* font = current_font(context)) cgx_text_transform(context, *font);
   return Status::ok;
 }
 
-TextExtent cgx_text_extent(Context& context, std::string_view text) {
+TextExtent cgx_text_extent(cgx_context& context, std::string_view text) {
   const auto* font = current_font(context);
   if (!font || text.empty()) return {};
   const auto& r = context.text_record;
@@ -409,7 +413,7 @@ TextExtent cgx_text_extent(Context& context, std::string_view text) {
       return told;
     }
   }
-  const auto& g = context.glyph;
+  const auto& g = context.text_transform;
   const auto n = static_cast<float>(text.size());
   const float h = g.scale;
   const float cap = h * static_cast<float>(font->cap - font->base);
@@ -418,22 +422,20 @@ TextExtent cgx_text_extent(Context& context, std::string_view text) {
     return {static_cast<float>(font->width) * h * r.expansion, (n - 1) * step + n * cap};
   }
   float units = 0;
-  for (const char c : text) {
-    const auto e = extents_of(*font, static_cast<unsigned char>(c));
-    units += static_cast<float>(e.right - e.left);
-  }
+  for (const char c : text)
+    units += static_cast<float>(cgx_char_width(*font, static_cast<unsigned char>(c)));
   const float width =
       (units * g.width_advance + (n - 1) * r.spacing * r.height) * std::hypot(r.base[0], r.base[1]);
   return {width, r.height};
 }
 
-Status cgx_output_text(Context& context, std::string_view text, bool final) {
+Status cgx_output_text(cgx_context& context, std::string_view text, bool final) {
   if (text.empty()) return Status::ok;
-  if (context.pending_attributes[text_group] || !context.glyph_transform_valid) {
+  if (context.pending_text || !context.text_transform.valid) {
     if (const auto s = cgx_apply_text_attributes(context); s != Status::ok) return s;
   }
-  if (context.restricted_text) return fit_text(context, text, final);
-  return draw_text(context, text, context.text_position, final);
+  if (context.restricted_text) return cgx_fit_text(context, text, final);
+  return cgx_draw_text(context, text, context.text_position, final);
 }
 
 }  // namespace zor::cgm

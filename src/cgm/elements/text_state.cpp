@@ -76,7 +76,7 @@ struct Shortfalls {
   bool skewing = false;
 };
 
-Shortfalls shortfalls_of(const Context& context) {
+Shortfalls shortfalls_of(const cgx_context& context) {
   const auto& r = context.text_record;
   const auto& caps = context.text_capabilities;
   Shortfalls s;
@@ -129,7 +129,7 @@ StrokeFont metrics_font(const DeviceFontMetrics& m) {
 
 }  // namespace
 
-int cgx_text_state(Context& context, std::string_view command, std::span<float> values) {
+int cgx_text_state(cgx_context& context, std::string_view command, std::span<float> values) {
   if (command.empty()) return 0;
   switch (command.front()) {
     case 'S': {
@@ -139,7 +139,7 @@ int cgx_text_state(Context& context, std::string_view command, std::span<float> 
     }
     case 'R':
       scatter(context.current, context.saved_text_attributes);
-      context.pending_attributes[text_group] = true;
+      context.pending_text = true;
       return 0;
     case 'G': {
       if (values.size() < text_state_values) return 0;
@@ -150,13 +150,13 @@ int cgx_text_state(Context& context, std::string_view command, std::span<float> 
     case 'P':
       if (values.size() < text_state_values) return 0;
       scatter(context.current, values);
-      context.pending_attributes[text_group] = true;
+      context.pending_text = true;
       return 0;
     default: return 0;
   }
 }
 
-void cgx_device_font_metrics(Context& context) {
+void cgx_device_font_metrics(cgx_context& context) {
   const auto& r = context.text_record;
   if (context.device_font && context.device_font_name == r.font_name &&
       context.device_font_height == r.height) {
@@ -175,10 +175,10 @@ void cgx_device_font_metrics(Context& context) {
   context.device_metrics = std::move(metrics);
   context.device_font_name = r.font_name;
   context.device_font_height = r.height;
-  context.glyph_transform_valid = false;
+  context.text_transform.valid = false;
 }
 
-int cgx_choose_text_mode(Context& context) {
+int cgx_choose_text_mode(cgx_context& context) {
   if (context.hershey_font || !context.workstation.text) return 2;
   const auto& caps = context.text_capabilities;
   const int level = caps.support_level();
@@ -189,7 +189,7 @@ int cgx_choose_text_mode(Context& context) {
   return s.placing ? 1 : 0;
 }
 
-Status cgx_update_text_state(Context& context) {
+Status cgx_update_text_state(cgx_context& context) {
   if (context.text_mode != 1) return Status::ok;
   auto& r = context.text_record;
   const auto& m = context.device_metrics;
@@ -201,7 +201,7 @@ Status cgx_update_text_state(Context& context) {
   if (r.horizontal != 1 || r.vertical != 4) r.mask |= 0x100;
   r.horizontal = 1;
   r.vertical = 4;
-  context.glyph_transform_valid = false;
+  context.text_transform.valid = false;
   if (!context.workstation.text_attributes) return Status::ok;
   return context.workstation.text_attributes(context.handle, r);
 }

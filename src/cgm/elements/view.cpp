@@ -19,7 +19,7 @@ float aspect_of(const Rectangle& r) { return std::fabs((r[2] - r[0]) / (r[3] - r
 bool quarter_turned(int rotation) { return rotation == 90 || rotation == 270; }
 
 // The VDC window narrows the extent in place, each axis keeping its direction.
-void apply_window(Context& context) {
+void cgx_apply_window(cgx_context& context) {
   auto& e = context.current.vdc_extent;
   const auto& f = context.vdc_window;
   context.vdc_mirrored = (e[2] < e[0]) != (e[1] > e[3]);
@@ -43,7 +43,7 @@ void apply_window(Context& context) {
   }
 }
 
-Status set_viewports(Context& context) {
+Status cgx_set_viewports(cgx_context& context) {
   const auto& ws = context.workstation;
   const auto& extent = context.current.vdc_extent;
   if (ws.vdc_extent) {
@@ -91,7 +91,7 @@ Status set_viewports(Context& context) {
 
 // The device window that keeps the picture's aspect with its lower-left corner fixed, and the
 // three VDC corners that go to three of its corners under each rotation.
-void set_matrix(Context& context) {
+void cgx_set_matrix(cgx_context& context) {
   const auto& r = context.device_rect;
   const auto& e = context.current.vdc_extent;
   const float device_aspect = aspect_of(r);
@@ -126,7 +126,7 @@ void set_matrix(Context& context) {
   context.device_window = corners_out;
 }
 
-void set_tolerance(Context& context) {
+void cgx_set_tolerance(cgx_context& context) {
   const auto& e = context.current.vdc_extent;
   float c = 2 * std::fabs(e[0] - e[2]);
   for (const auto& ws : context.descriptions) {
@@ -143,7 +143,7 @@ void set_tolerance(Context& context) {
   if (context.point_reduction) context.point_reduction = context.device_tolerance > 0.00025F;
 }
 
-void set_widths(Context& context) {
+void set_widths(cgx_context& context) {
   if (context.descriptions.empty()) return;
   const auto& ws =
       context.descriptions[static_cast<std::size_t>(std::max(context.primary_workstation, 0))];
@@ -160,7 +160,7 @@ void set_widths(Context& context) {
 
 // The entries that the picture's colour table set apart from the defaults go to the workstation
 // again when the table changed; the others reach it when a colour first maps to them.
-Status resend_colours(Context& context) {
+Status resend_colours(cgx_context& context) {
   if (!context.sends_colour_table || !context.colour_table_changed || context.colour_mode != 0)
     return Status::ok;
   for (std::size_t i = 0; i < context.colours.size(); ++i) {
@@ -298,7 +298,8 @@ void cgxs3b3(std::array<float, 9>& a, std::span<std::array<float, 3>> b) {
   }
 }
 
-void cgx_transform_points(const Context& context, std::span<const float> in, std::span<float> out) {
+void cgx_transform_points(const cgx_context& context, std::span<const float> in,
+                          std::span<float> out) {
   const auto& m = context.mapping;
   for (std::size_t i = 0; i + 1 < in.size(); i += 2) {
     const float x = in[i];
@@ -308,19 +309,19 @@ void cgx_transform_points(const Context& context, std::span<const float> in, std
   }
 }
 
-void cgx_transform_vector(const Context& context, std::array<float, 2>& v) {
+void cgx_transform_vector(const cgx_context& context, std::array<float, 2>& v) {
   const auto& m = context.mapping;
   v = {m[2] * v[0] + m[4] * v[1], m[5] * v[0] + m[3] * v[1]};
 }
 
-float cgx_device_length(const Context& context, float length) {
+float cgx_device_length(const cgx_context& context, float length) {
   std::array<float, 2> v{length, 0};
   cgx_transform_vector(context, v);
   const float size = std::hypot(v[0], v[1]);
   return length < 0 ? -size : size;
 }
 
-Status cgx_set_clip(Context& context) {
+Status cgx_set_clip(cgx_context& context) {
   auto& current = context.current;
   const auto& e = current.vdc_extent;
   if (!current.clip_rectangle_given) current.clip_rectangle = e;
@@ -338,16 +339,17 @@ Status cgx_set_clip(Context& context) {
   return Status::ok;
 }
 
-Status cgx_set_view(Context& context) {
-  apply_window(context);
-  if (const auto s = set_viewports(context); s != Status::ok) return s;
-  set_matrix(context);
-  if (context.workstation.device_window) {
-    if (const auto s = context.workstation.device_window(context.handle, context.device_window);
-        s != Status::ok)
-      return s;
-  }
-  set_tolerance(context);
+Status cgx_notify_window(cgx_context& context) {
+  if (!context.workstation.device_window) return Status::ok;
+  return context.workstation.device_window(context.handle, context.device_window);
+}
+
+Status cgx_set_view(cgx_context& context) {
+  cgx_apply_window(context);
+  if (const auto s = cgx_set_viewports(context); s != Status::ok) return s;
+  cgx_set_matrix(context);
+  if (const auto s = cgx_notify_window(context); s != Status::ok) return s;
+  cgx_set_tolerance(context);
   set_widths(context);
   if (const auto s = resend_colours(context); s != Status::ok) return s;
   if (const auto s = cgx_clear_view(context, true); s != Status::ok) return s;

@@ -15,19 +15,23 @@ namespace zor::cgm {
 
 /// The whole set-up of a picture's view: window, viewports, mapping, tolerance, widths, colour
 /// table, clearing and clip. The first failing workstation status ends it.
-[[nodiscard]] Status cgx_set_view(Context& context);
+[[nodiscard]] Status cgx_set_view(cgx_context& context);
+
+/// Tells the workstation the device window of the picture (slot 13).
+[[nodiscard]] Status cgx_notify_window(cgx_context& context);
 
 /// Maps pairs (x, y) from VDC to the device; `out` may be `in`.
-void cgx_transform_points(const Context& context, std::span<const float> in, std::span<float> out);
+void cgx_transform_points(const cgx_context& context, std::span<const float> in,
+                          std::span<float> out);
 
 /// Maps a displacement: the image of `v` less the image of the origin.
-void cgx_transform_vector(const Context& context, std::array<float, 2>& v);
+void cgx_transform_vector(const cgx_context& context, std::array<float, 2>& v);
 
 /// The device length of the VDC displacement (length, 0), with the sign of `length`.
-[[nodiscard]] float cgx_device_length(const Context& context, float length);
+[[nodiscard]] float cgx_device_length(const cgx_context& context, float length);
 
 /// Hands the clip rectangle, in ordered device coordinates, to the workstation.
-[[nodiscard]] Status cgx_set_clip(Context& context);
+[[nodiscard]] Status cgx_set_clip(cgx_context& context);
 
 /// Solves a·X = B by Gauss-Jordan elimination with full pivoting; `a` (row-major) becomes its
 /// inverse and each vector of `b` its solution.

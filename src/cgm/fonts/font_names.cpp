@@ -7,13 +7,14 @@
 
 #include <fmt/format.h>
 
+#include "cgm/core/headers.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 
 namespace zor::cgm {
 namespace {
 
-constexpr std::array<std::string_view, 20> stroke_font_names{
+constexpr std::array<std::string_view, 20> cgx_stroke_font_names{
     "NCAR",
     "HERSHEY:CARTOGRAPHIC_ROMAN",
     "HERSHEY:CARTOGRAPHIC_GREEK",
@@ -42,9 +43,7 @@ constexpr std::size_t longest_line = 255;
 
 std::string upper(std::string_view text) {
   std::string result(text);
-  std::ranges::transform(result, result.begin(), [](char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  });
+  cgx_upper_case(result);
   return result;
 }
 
@@ -101,7 +100,7 @@ bool parse_number(std::optional<std::string_view> word, Number& value) {
   return error == std::errc() && ptr == end;
 }
 
-std::vector<std::string> split_keywords(std::string_view text) {
+std::vector<std::string> cgx_split_words(std::string_view text) {
   std::vector<std::string> words;
   std::string word;
   for (const char c : text) {
@@ -116,28 +115,47 @@ std::vector<std::string> split_keywords(std::string_view text) {
   return words;
 }
 
+// The kinds of configuration line by their first word; a word of no kind ends in `unknown`.
+struct KindWord {
+  std::string_view word;
+  std::optional<FontEntry::Kind> kind;
+};
+constexpr std::array<KindWord, 5> kind_words{{{"index", FontEntry::Kind::index},
+                                              {"match", FontEntry::Kind::match},
+                                              {"keyword", FontEntry::Kind::keyword},
+                                              {"default", FontEntry::Kind::fallback},
+                                              {"", std::nullopt}}};
+
+std::optional<FontEntry::Kind> cgx_lookup_keyword(std::string_view word) {
+  const auto found =
+      std::ranges::find(kind_words.begin(), kind_words.end() - 1, word, &KindWord::word);
+  return found->kind;
+}
+
 // One entry of the configuration from its line, or nothing when the line fits no form.
 std::optional<FontEntry> parse_entry(std::string_view line) {
   LineReader reader(line);
   const auto keyword = reader.word();
   if (!keyword) return std::nullopt;
+  const auto kind = cgx_lookup_keyword(*keyword);
+  if (!kind) return std::nullopt;
   FontEntry entry;
-  if (*keyword == "index") {
-    entry.kind = FontEntry::Kind::index;
-    if (!parse_number(reader.word(), entry.font_index)) return std::nullopt;
-  } else if (*keyword == "match") {
-    entry.kind = FontEntry::Kind::match;
-    const auto pattern = reader.quoted();
-    if (!pattern) return std::nullopt;
-    entry.pattern = upper(*pattern);
-  } else if (*keyword == "keyword") {
-    entry.kind = FontEntry::Kind::keyword;
-    entry.keywords = split_keywords(reader.until_quote());
-    if (entry.keywords.empty()) return std::nullopt;
-  } else if (*keyword == "default") {
-    entry.kind = FontEntry::Kind::fallback;
-  } else {
-    return std::nullopt;
+  entry.kind = *kind;
+  switch (*kind) {
+    case FontEntry::Kind::index:
+      if (!parse_number(reader.word(), entry.font_index)) return std::nullopt;
+      break;
+    case FontEntry::Kind::match: {
+      const auto pattern = reader.quoted();
+      if (!pattern) return std::nullopt;
+      entry.pattern = upper(*pattern);
+      break;
+    }
+    case FontEntry::Kind::keyword:
+      entry.keywords = cgx_split_words(reader.until_quote());
+      if (entry.keywords.empty()) return std::nullopt;
+      break;
+    case FontEntry::Kind::fallback: break;
   }
   const auto name = reader.quoted();
   if (!name) return std::nullopt;
@@ -162,16 +180,18 @@ bool entry_matches(const FontEntry& entry, int font_index, std::string_view name
   return false;
 }
 
-bool readable(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
+// The path of `file` in `directory` when it can be read there.
+std::optional<std::string> cgx_find_in_path(std::string_view directory, std::string_view file) {
+  auto path = EJOIN(directory, file);
+  std::FILE* stream = std::fopen(path.c_str(), "rb");
+  if (!stream) return std::nullopt;
+  std::fclose(stream);
+  return path;
 }
 
 }  // namespace
 
-Status cgm_read_fonts_cfg(Context& context, const std::optional<std::string>& name) {
+Status cgm_read_fonts_cfg(cgx_context& context, const std::optional<std::string>& name) {
   const auto directory = ANAME("cgm", PathCode::shared);
   const auto path = EJOIN(directory, name ? std::string_view(*name) : "fonts.cfg");
   std::FILE* file = std::fopen(path.c_str(), "r");
@@ -202,7 +222,7 @@ Status cgm_read_fonts_cfg(Context& context, const std::optional<std::string>& na
   return status;
 }
 
-ResolvedFont cgx_resolve_font(Context& context, int font_index) {
+ResolvedFont cgx_resolve_font(cgx_context& context, int font_index) {
   const auto cached = std::ranges::find(context.font_cache, font_index, &ResolvedFont::font_index);
   if (cached != context.font_cache.end()) return *cached;
   std::string name;
@@ -228,21 +248,21 @@ ResolvedFont cgx_resolve_font(Context& context, int font_index) {
 std::string cgx_stroke_font_file_name(std::string_view font_name) {
   std::string name(font_name);
   if (name.size() > 7 && name[7] == '/') name[7] = ':';
-  const auto found = std::ranges::find(stroke_font_names, std::string_view(name));
-  if (found == stroke_font_names.end()) return std::string(fallback_font_file);
-  return fmt::format("mdl{:02d}.fnt", found - stroke_font_names.begin());
+  const auto found = std::ranges::find(cgx_stroke_font_names, std::string_view(name));
+  if (found == cgx_stroke_font_names.end()) return std::string(fallback_font_file);
+  return fmt::format("mdl{:02d}.fnt", found - cgx_stroke_font_names.begin());
 }
 
-std::optional<std::string> cgx_find_font_file(const Context& context, std::string_view font_name) {
+std::optional<std::string> cgx_find_font_file(const cgx_context& context,
+                                              std::string_view font_name) {
   if (context.font_directory.empty()) return std::nullopt;
   const auto file = cgx_stroke_font_file_name(font_name);
-  if (auto path = EJOIN(context.font_directory, file); readable(path)) return path;
+  if (auto path = cgx_find_in_path(context.font_directory, file)) return path;
   if (file == fallback_font_file) return std::nullopt;
-  if (auto path = EJOIN(context.font_directory, fallback_font_file); readable(path)) return path;
-  return std::nullopt;
+  return cgx_find_in_path(context.font_directory, fallback_font_file);
 }
 
-void cgx_release_font_names(Context& context) {
+void cgx_release_font_names(cgx_context& context) {
   context.font_list.clear();
   context.font_cache.clear();
 }

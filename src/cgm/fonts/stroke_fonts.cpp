@@ -113,7 +113,7 @@ Status cgx_load_stroke_font(StrokeFont& font, const std::string& path) {
 namespace {
 
 // The slot that holds `path`, else the first empty one, else the least recently selected.
-int slot_for(const Context& context, const std::string& path, bool& loaded) {
+int slot_for(const cgx_context& context, const std::string& path, bool& loaded) {
   const auto& slots = context.stroke_fonts;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     if (slots[i] && slots[i]->path == path) {
@@ -131,7 +131,7 @@ int slot_for(const Context& context, const std::string& path, bool& loaded) {
 
 }  // namespace
 
-Status cgx_select_stroke_font(Context& context, std::string_view font_name) {
+Status cgx_select_stroke_font(cgx_context& context, std::string_view font_name) {
   ++context.font_use_counter;
   if (!context.loaded_font_name || *context.loaded_font_name != font_name) {
     const auto path = cgx_find_font_file(context, font_name);
@@ -149,7 +149,7 @@ Status cgx_select_stroke_font(Context& context, std::string_view font_name) {
         return status;
       }
       held = std::move(font);
-      context.glyph_transform_valid = false;
+      context.text_transform.valid = false;
     }
     context.current_font = slot;
   }
@@ -159,7 +159,12 @@ Status cgx_select_stroke_font(Context& context, std::string_view font_name) {
   return Status::ok;
 }
 
-void cgx_release_fonts(Context& context) {
+void cgx_init_fonts(cgx_context& context) {
+  cgx_release_fonts(context);
+  context.font_cache.clear();
+}
+
+void cgx_release_fonts(cgx_context& context) {
   for (auto& font : context.stroke_fonts)
     font.reset();
   context.current_font = -1;

@@ -17,9 +17,12 @@ namespace zor::cgm {
 [[nodiscard]] Status cgx_load_stroke_font(StrokeFont& font, const std::string& path);
 
 /// Makes the stroke font of `font_name` current, loading it into a slot when needed.
-[[nodiscard]] Status cgx_select_stroke_font(Context& context, std::string_view font_name);
+[[nodiscard]] Status cgx_select_stroke_font(cgx_context& context, std::string_view font_name);
 
 /// Frees every loaded stroke font.
-void cgx_release_fonts(Context& context);
+void cgx_release_fonts(cgx_context& context);
+
+/// The font state of a new context: no stroke font loaded, none current, no font resolved yet.
+void cgx_init_fonts(cgx_context& context);
 
 }  // namespace zor::cgm

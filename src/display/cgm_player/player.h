@@ -19,6 +19,9 @@ namespace zor::drawing {
 enum PlayResult : int {
   played = 0,
   context_failed = 1,
+  block_failed = 3,
+  block_open_failed = 4,
+  begin_failed = 6,
   options_failed = 7,
   file_failed = 8,
   opening_failed = 9,
