@@ -136,6 +136,36 @@ TEST_F(Library, PlugInFontsServeMissingCharacters) {
   EXPECT_EQ(char_status(100, 106, false), FontStatus{806});
 }
 
+TEST_F(Library, RequestedEscapementsCentreTheCharacter) {
+  open(fixtures());
+  // Half the difference to the requested escapement moves the glyph right of its origin: 1000
+  // units at 803 eighths is 1000 x 803 / 200 x 72 / 25400 = 11.38 pixels, 182.1 sixteenths. The
+  // L mirrored in x (122) moves right as well; font 102 keeps its escapements in units of twice
+  // its own design scale, so 1000 of them are 500 of its units, 11.38 pixels at its scale. The
+  // move is within half a sub-pixel: a sixteenth at 8 sub-pixels a pixel, two at font 102's 4.
+  struct Case {
+    std::uint32_t font;
+    std::uint16_t code;
+    std::int16_t own, requested;
+    double moved, within;  // sixteenths of a pixel
+  };
+  for (const Case c : {Case{100, 100, 5000, 7000, 182.1, 1}, Case{100, 100, 5000, 3000, -182.1, 1},
+                       Case{100, 122, 5000, 7000, 182.1, 1}, Case{100, 124, 5000, 7000, 182.1, 1},
+                       Case{102, 100, 10000, 12000, 182.1, 2}}) {
+    FontSpec spec = library_font(c.font);
+    ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+    const MadeChar own = fm_make_char(c.code, 0), centred = fm_make_char(c.code, c.requested);
+    ASSERT_EQ(own.status, FontStatus::ok);
+    ASSERT_EQ(centred.status, FontStatus::ok);
+    const GlyphMetrics &a = own.glyph->bitmap->metrics, &b = centred.glyph->bitmap->metrics;
+    EXPECT_EQ(a.escapement, c.own);
+    EXPECT_EQ(b.escapement, c.requested);
+    EXPECT_NEAR(b.x_origin - a.x_origin, c.moved, c.within) << c.font << " " << c.code;
+    EXPECT_EQ(b.y_origin, a.y_origin);
+    EXPECT_EQ(b.rows, a.rows);
+  }
+}
+
 TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {
   open(fixtures());
   // At 803 eighths the grid has 8 sub-pixels a pixel and the outline 8 times more: the box's

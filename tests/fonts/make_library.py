@@ -8,7 +8,8 @@ font 100 in the standard character form and font 101 in the compressed form, eac
 (code 100, half an em both ways), a ring of two parabolic-arc contours (code 101) and a compound
 of both (code 102, segment 108); plug-in fonts 5720, 5721 and 5719 (only 5719 has code 300); and
 font 102, font 100 with half the design scale. The standard form also holds the outlines of
-CORNERS (codes 107 to 111). DAMAGE names one broken variant of font 100 (see DAMAGES). Every
+CORNERS (codes 107 to 111). Both forms hold an L (code 112) and compounds of it under every
+orientation code (ORIENTED). DAMAGE names one broken variant of font 100 (see DAMAGES). Every
 number is little-endian. Also writes "twin.ttf", the ring as TrueType quadratics.
 """
 import json
@@ -26,6 +27,24 @@ RING_RADII = (2000, 1200)
 RING_POINTS = 16
 COMPOUND_OFFSET = (2000, 1000)   # the ring's place in the compound, design units
 PLUGIN_OFFSET = (5000, 0)        # the plug-in box's place in compound 106
+
+# An L, which every turn and mirror changes: stem and bar, width and height all differ. At 803
+# eighths (0.0114 pixel a unit) its bottom lies 0.375 pixel above the baseline and its top 34.375
+# pixels: moved up by its box's bottom and top (34.75 pixels, snapped to 35), the L mirrored about
+# the baseline would stand a pixel above the place that mirroring it about its own middle gives.
+# No edge lies on a pixel's centre at 803 or 1606 eighths, where a turned or mirrored edge would
+# take the pixel on the other side of the tie.
+L_CODE = 112
+L_BOTTOM = 35
+L_SIZE = (2010, 2987)      # width, height
+L_STROKES = (700, 505)     # the stem's width, the bar's height
+# Compounds of the L alone: code 120 + k under orientation code k (1 to 7); 128 mirrored in y
+# and placed where mirroring it about its own middle puts it; 129 mirrored in x with the box
+# MIRRORED_BOX_OFFSET to the right.
+ORIENTED = 120
+IN_PLACE = 128
+MIRRORED_PAIR = 129
+MIRRORED_BOX_OFFSET = (6000, 0)
 
 DAMAGES = ["header_end", "segment_end", "segment_past", "char_past", "cut_stream",
            "zero_product", "skeleton_97", "parts_11", "tree_kind_2", "tree_point_200",
@@ -57,6 +76,16 @@ def circle(radius, reverse):
         mid = (round(cx + radius * math.cos(m)), round(cy + radius * math.sin(m)))
         points.append((p, mid))
     return points
+
+
+def l_contour():
+    (x0, y0), (w, h), (stem, bar) = ORIGIN, L_SIZE, L_STROKES
+    y0 += L_BOTTOM
+    return [((x, y), None) for x, y in ((x0, y0), (x0 + w, y0), (x0 + w, y0 + bar),
+                                        (x0 + stem, y0 + bar), (x0 + stem, y0 + h), (x0, y0 + h))]
+
+
+L_BOX = (0, L_BOTTOM, L_SIZE[0], L_BOTTOM + L_SIZE[1])
 
 
 def ring_contours():
@@ -397,6 +426,8 @@ def font_chars(form, damage=None):
     make = standard_char if form == "standard" else compressed_char
     box, ring = [box_contour()], ring_contours()
     chars = [(100, make(box)), (101, make(ring))]
+    l_char = (L_CODE, standard_char([l_contour()], box=L_BOX) if form == "standard"
+              else compressed_char([l_contour()]))
     if form == "compressed":
         for code, hints in ((103, compressed_hints()), (104, compressed_hints(aligned_top=True)),
                             (105, compressed_hints(x_selector=1))):
@@ -410,6 +441,7 @@ def font_chars(form, damage=None):
         chars.append((105, standard_char([stem_contour()], hints=stem_hints(x_selector=1),
                                          x_skeletal=(0, 1), y_skeletal=(0, 2))))
         chars += [(code, corner_char(spec)) for code, spec in CORNERS.items()]
+    chars.append(l_char)
     if damage == "cut_stream":
         chars[0] = (100, compressed_char(box, cut=True))
     if damage == "tree_point_200":
@@ -440,12 +472,22 @@ def font_chars(form, damage=None):
 
 def font_segments(chars, divisor=200, damage=None):
     parts = 11 if damage == "parts_11" else 2
-    compound = le("H", 2) + le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
+    compound = le("hhhh", 102, ESCAPEMENT + 2000, 0, parts)
     compound += le("hhh", 100, 0, 0) + le("hhh", 101, *COMPOUND_OFFSET)
     compound += le("hhh", 100, 0, 0) * (parts - 2)
     # Code 106: the box and, PLUGIN_OFFSET to its right, code 400 that only plug-in 5720 holds.
     compound += le("hhhh", 106, 2 * ESCAPEMENT, 0, 2) + le("hhh", 100, 0, 0)
     compound += le("hhh", 400, *PLUGIN_OFFSET)
+    # Bits 12-14 of the part word are the orientation code, bits 0-10 then the part count.
+    for k in range(1, 8):
+        compound += le("hhhH", ORIENTED + k, ESCAPEMENT, 0, k << 12 | 1) + le("hhh", L_CODE, 0, 0)
+    compound += le("hhhH", IN_PLACE, ESCAPEMENT, 0, 4 << 12 | 1)
+    # Moved up by its box's bottom and top (from the origin), the L mirrored about the baseline
+    # stands where it stood.
+    compound += le("hhh", L_CODE, 0, L_BOX[1] + L_BOX[3])
+    compound += le("hhhH", MIRRORED_PAIR, ESCAPEMENT, 0, 2 << 12 | 2) + le("hhh", L_CODE, 0, 0)
+    compound += le("hhh", 100, *MIRRORED_BOX_OFFSET)
+    compound = le("H", 11) + compound
     metrics = b"".join(le("hh", ESCAPEMENT + 10 * i, 0) for i in range(len(chars)))
     # Sector nibbles: box (left, right) per sector; ring's; sums right(box) + left(ring) are
     # 5, 3, 7, 9.

@@ -180,8 +180,14 @@ class LibraryFont final {
   };
   [[nodiscard]] std::optional<Sectors> ifx_kern_sectors(int kind, std::uint16_t code) const;
 
+  /// The orientation code of the current character: 0, or its compound entry's 1 to 7, which the
+  /// character transformation set-up applies to the matrix.
+  [[nodiscard]] int orientation() const { return components_.orientation; }
   /// Assembles the current character: decodes, hints and transforms every part and fills `desc`.
   FontStatus ifx_make_bitmap(fm_char_desc& desc);
+  /// The move of the character's reference point by `d` escapement units along the design x
+  /// axis, in the outline's sub-pixels.
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> reference_shift(std::int32_t d) const;
   [[nodiscard]] std::size_t part_count() const { return components_.parts.size(); }
   /// Streams part `part` of the character assembled last, every coordinate moved by (dx, dy).
   FontStatus make_part_outline(std::size_t part, fm_outline_sink& sink, std::int32_t dx,
@@ -238,8 +244,13 @@ class LibraryFont final {
   FontStatus ifx_load_part(const Part& part, LoadedPart& loaded, LibraryFont*& reader,
                            std::unique_ptr<LibraryFont>& fallback);
   /// Loads part `p` of the current character, hinted and moved to device sub-pixels x 8 at its
-  /// snapped offset, and widens the character's device and design boxes by it.
+  /// snapped offset, and widens the character's device and design boxes by it. Part 0 of a
+  /// character mirrored in place stays at its origin.
   FontStatus ifx_load_component(std::size_t p);
+  /// Whether `part`, the first of a character mirrored in y whose design box is `m`, is placed
+  /// where mirroring it about its own middle would put it (within 25 design units), so that a
+  /// bitmap draws it at its origin and reflects the glyph origin instead.
+  [[nodiscard]] bool ifx_mirrors_in_place(const Part& part, const Metrics& m) const;
   /// The device offset of `part`: its design offset transformed and snapped to whole pixels.
   [[nodiscard]] std::pair<std::int32_t, std::int32_t> ifx_part_offset(const Part& part) const;
   FontStatus ifx_decode(std::string_view data, LoadedPart& loaded);
@@ -300,6 +311,7 @@ class LibraryFont final {
   DeviceTransform transform_;
   OutputForm output_form_ = OutputForm::bitmap;  // of the character assembled last
   ifx_parts components_;
+  bool mirror_in_place_ = false;  // of the character assembled last
   std::vector<LoadedPart> loaded_;
   std::vector<char> work_;  // one character's data
   Box box_{};               // the character's device box x 8

@@ -267,12 +267,26 @@ std::pair<std::int32_t, std::int32_t> LibraryFont::ifx_part_offset(const Part& p
   return {(dx + pixel / 2) & -pixel, (dy + pixel / 2) & -pixel};
 }
 
+bool LibraryFont::ifx_mirrors_in_place(const Part& part, const Metrics& m) const {
+  if ((components_.orientation & 4) == 0 || output_form_ != OutputForm::bitmap ||
+      transform_.rotation_class == 0) {
+    return false;
+  }
+  // The lookup negated the stored offset; the stored one is compared with the box's reflection.
+  const std::int32_t reflection = std::int32_t{m.ymax} + m.ymin - 2 * std::int32_t{m.origin_y};
+  return std::abs(-std::int32_t{part.y_offset} - reflection) < 25;
+}
+
 FontStatus LibraryFont::ifx_load_component(std::size_t p) {
-  const Part& part = components_.parts[p];
+  Part part = components_.parts[p];
   LoadedPart& loaded = loaded_[p];
   LibraryFont* reader = nullptr;
   std::unique_ptr<LibraryFont> fallback;
   if (const auto s = ifx_load_part(part, loaded, reader, fallback); s != FontStatus::ok) return s;
+  if (p == 0) {
+    mirror_in_place_ = ifx_mirrors_in_place(part, loaded.metrics);
+    if (mirror_in_place_) part.y_offset = 0;
+  }
   const auto [dx, dy] = ifx_part_offset(part);
   if (const auto s = reader->ifx_map_part(loaded, dx, dy); s != FontStatus::ok) return s;
   ifx_union_box(box_, points_box(loaded.contours));
@@ -313,11 +327,24 @@ void LibraryFont::describe_character(fm_char_desc& desc) const {
     escapement = fx_to_i16(static_cast<double>(escapement) * standard_product / p, error);
   }
   desc.escapement = static_cast<std::int32_t>(escapement);
+  desc.orientation = components_.orientation;
+  desc.mirror_in_place = mirror_in_place_;
+}
+
+std::pair<std::int32_t, std::int32_t> LibraryFont::reference_shift(std::int32_t d) const {
+  // Escapements are in units of the standard design scale, the reference point in the face's.
+  const std::int64_t p = design_product();
+  const auto design =
+      p == standard_product || p == 0 ? d : static_cast<std::int32_t>(d * p / standard_product);
+  const auto [x, y] = to_device(design, 0);
+  return {x * (1 << outline_bits), y * (1 << outline_bits)};
 }
 
 FontStatus LibraryFont::ifx_make_bitmap(fm_char_desc& desc) {
   if (components_.parts.empty()) return status_of(LibraryStatus::not_found);
   if (!ifx_font_setup()) return FontStatus::font_data_unusable;
+  output_form_ = desc.output_form;
+  mirror_in_place_ = false;
   loaded_.resize(components_.parts.size());
   box_ = {0x3fffffff, 0x3fffffff, -0x3fffffff, -0x3fffffff};
   design_box_ = box_;
@@ -329,7 +356,6 @@ FontStatus LibraryFont::ifx_make_bitmap(fm_char_desc& desc) {
   }
   if (desc.contour_count == 0) box_ = {0, 0, 0, 0};
   describe_character(desc);
-  output_form_ = desc.output_form;
   if (desc.output_form != OutputForm::bitmap) {
     ifx_measure_ops counter;
     for (std::size_t p = 0; p < components_.parts.size(); ++p) {

@@ -45,6 +45,10 @@ class LibraryBackEnd final : public fm_backend_ops {
                           std::int32_t dy) override {
     return font_->ifx_make_outline(desc, sink, dx, dy);
   }
+  [[nodiscard]] std::pair<std::int32_t, std::int32_t> reference_shift(
+      std::int32_t dx) const override {
+    return font_->reference_shift(dx);
+  }
   [[nodiscard]] std::size_t part_count() const override { return font_->part_count(); }
   FontStatus make_part_outline(std::size_t part, fm_outline_sink& sink, std::int32_t dx,
                                std::int32_t dy) override {

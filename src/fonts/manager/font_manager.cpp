@@ -89,7 +89,8 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   if (library_font) {
     const auto face = library_font->ifx_font_setup();
     if (!face) return {FontStatus::font_data_unusable};
-    target.scale = fm_design_scale(*face);
+    // A compound character turns or mirrors its parts through the matrix.
+    target.scale = fm_design_scale(*face, library_font->orientation());
   }
   if (const auto status = m.transform.fm_set_transform(selected, target);
       status != FontStatus::ok) {
@@ -106,6 +107,7 @@ MadeChar fm_render(std::uint16_t code, std::int16_t escapement) {
   settings.small_size = t.small_size;
   settings.winding_fill = t.winding_fill;
   settings.mirrored = t.mirrored;
+  settings.rotation_class = t.rotation_class;
   settings.row_alignment = m.row_alignment;
   settings.requested_escapement = escapement;
   GlyphMetrics metrics;

@@ -56,13 +56,9 @@ CharMatrix fm_orient_matrix(const CharMatrix& m, int code) {
   }
 }
 
-DesignScale fm_design_scale(const library::FaceScale& face) {
-  return {face.divisor,
-          face.x_resolution,
-          face.y_resolution,
-          face.reference_height,
-          0,
-          face.small_size_threshold};
+DesignScale fm_design_scale(const library::FaceScale& face, int orientation) {
+  return {face.divisor,          face.x_resolution, face.y_resolution,
+          face.reference_height, orientation,       face.small_size_threshold};
 }
 
 library::DeviceTransform fm_device_transform(const CharTransform& t) {

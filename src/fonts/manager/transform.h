@@ -34,7 +34,7 @@ struct DesignScale {
   std::int32_t x_resolution = 72;
   std::int32_t y_resolution = 72;
   std::int16_t reference_height = 0;
-  int orientation = 0;                     // the current library part's orientation code
+  int orientation = 0;                     // the current library character's orientation code
   std::int16_t small_size_threshold = 13;  // units per pixel above which edge pixels are drawn
   friend bool operator==(const DesignScale&, const DesignScale&) = default;
 };
@@ -57,8 +57,9 @@ struct CharTransform {
   bool small_size = false;
 };
 
-/// The design scale of a library font's face.
-[[nodiscard]] DesignScale fm_design_scale(const library::FaceScale& face);
+/// The design scale of a library font's face, for a character of orientation code `orientation`
+/// (0 upright, 1 to 7 the compound character's turn or mirror, applied by the matrix).
+[[nodiscard]] DesignScale fm_design_scale(const library::FaceScale& face, int orientation = 0);
 /// What a library font's back end takes of a set-up.
 [[nodiscard]] library::DeviceTransform fm_device_transform(const CharTransform& t);
 

@@ -111,6 +111,11 @@ struct fm_char_desc {
   std::int32_t left_extent = 0, right_extent = 0;
   std::int16_t x_em_units = 8782;
   std::int16_t y_em_units = 8782;
+  // Library fonts: the compound character's orientation code (bit value 2 mirrors the design x
+  // axis), and whether its first part is mirrored about its own middle, so that the glyph origin
+  // is reflected about the middle of the black box instead of the part being moved.
+  std::int16_t orientation = 0;
+  bool mirror_in_place = false;
   // Read by the back end: whether the scan converter fills by winding, so runs must be counted.
   bool winding_fill = false;
 };
@@ -193,6 +198,14 @@ class CharacterMaker {
   /// is the description as the rasterizer completed it, handed to the sink's `begin_outline`.
   virtual FontStatus make_outline(const fm_char_desc& desc, fm_outline_sink& sink, std::int32_t dx,
                                   std::int32_t dy) = 0;
+  /// The move, in the outline's sub-pixels, of the reference point of the character prepared
+  /// last when it moves by `dx` escapement units along the design x axis: library fonts, whose
+  /// glyph origin lies at that point. Other technologies place their origin otherwise: no move.
+  [[nodiscard]] virtual std::pair<std::int32_t, std::int32_t> reference_shift(
+      std::int32_t dx) const {
+    static_cast<void>(dx);
+    return {0, 0};
+  }
   /// A compound character's parts, each streamed on its own so that their union is drawn.
   [[nodiscard]] virtual std::size_t part_count() const { return 1; }
   /// Streams part `part` alone, without the outline's begin and end.

@@ -115,18 +115,41 @@ FontStatus Rasterizer::ras_char_setup(CharacterMaker& back_end, const RasterSett
   kept.black_width = static_cast<std::int32_t>(width);
   kept.rows = kept.black_depth = static_cast<std::int32_t>(rows);
   kept.row_bytes = row_bytes_for(kept.black_width, settings.row_alignment);
-  kept.escapement =
-      settings.requested_escapement > 0 ? settings.requested_escapement : desc_.escapement;
-  kept.x_origin = -ras_to_sixteenths(
-      static_cast<std::int32_t>(std::int64_t{desc_.x_origin_offset} + x_offset_), grid_x_);
-  kept.y_origin = ras_to_sixteenths(
-      static_cast<std::int32_t>(std::int64_t{kept.rows} * grid_y_.pixel -
-                                (std::int64_t{desc_.y_origin_offset} + y_offset_)),
-      grid_y_);
-  kept.x_escapement_unit = desc_.x_em_units;
-  kept.y_escapement_unit = desc_.y_em_units;
+  ras_glyph_origin(kept);
   kept_ = metrics = kept;
   return FontStatus::ok;
+}
+
+void Rasterizer::ras_glyph_origin(GlyphMetrics& kept) const {
+  const std::int32_t requested = settings_.requested_escapement;
+  kept.escapement = requested > 0 ? requested : desc_.escapement;
+  std::int64_t origin_x = desc_.x_origin_offset, origin_y = desc_.y_origin_offset;
+  if (requested > 0 && settings_.technology == Technology::library) {
+    // Centred in the requested width: the glyph moves along the baseline by half the difference,
+    // so its reference point moves back along the design x axis, or forward where that is
+    // mirrored.
+    const auto d = static_cast<std::int32_t>((std::int64_t{requested} - desc_.escapement) / 2);
+    const auto [dx, dy] = back_end_->reference_shift((desc_.orientation & 2) != 0 ? d : -d);
+    origin_x += dx, origin_y += dy;
+  }
+  kept.x_origin = -ras_to_sixteenths(static_cast<std::int32_t>(origin_x + x_offset_), grid_x_);
+  kept.y_origin = ras_to_sixteenths(
+      static_cast<std::int32_t>(std::int64_t{kept.rows} * grid_y_.pixel - (origin_y + y_offset_)),
+      grid_y_);
+  if (desc_.mirror_in_place) {
+    // The part was drawn mirrored about the origin's line; reflecting the origin about the
+    // middle of the black box puts it back in its own place. A design y mirror lies along the
+    // device x axis after a quarter turn.
+    switch (std::abs(settings_.rotation_class)) {
+      case 1:
+      case 3: kept.y_origin = 32 * kept.top_indent + 16 * kept.black_depth - kept.y_origin; break;
+      case 2:
+      case 4: kept.x_origin = -32 * kept.left_indent - 16 * kept.black_width - kept.x_origin; break;
+      default: break;
+    }
+  }
+  kept.x_escapement_unit = desc_.x_em_units;
+  kept.y_escapement_unit = desc_.y_em_units;
 }
 
 Made<BitmapRecord> Rasterizer::ras_make_bitmap() {

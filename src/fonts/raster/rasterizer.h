@@ -27,6 +27,8 @@ struct RasterSettings {
   bool small_size = false;                // draw edge pixels (few pixels per em)
   bool winding_fill = false;              // fill by the non-zero winding rule, else even-odd
   bool mirrored = false;                  // the transformation mirrors
+  std::int16_t rotation_class = 1;        // of the transformation: 1 upright, 3 half turn, 2 and 4
+                                          // quarter turns, 0 other; negative when mirrored
   std::int32_t row_alignment = 32;        // bits a bitmap row is padded to: 8, 16 or 32
   std::int32_t requested_escapement = 0;  // 0 or less: the character's own
 };
@@ -72,6 +74,10 @@ class Rasterizer {
   [[nodiscard]] const fm_char_desc& desc() const { return desc_; }
 
  private:
+  /// The escapement, origin and escapement units of the bitmap head, the black area placed by
+  /// the offsets: the requested escapement centres a library character in it, and a part
+  /// mirrored in place reflects the origin about the middle of the black box.
+  void ras_glyph_origin(GlyphMetrics& kept) const;
   FontStatus ras_scan_part(BitmapRecord& record, std::span<std::uint8_t> edges);
   /// A library character part by part, each part's bitmap ORed into `record`.
   FontStatus ras_scan_compound(BitmapRecord& record, std::span<std::uint8_t> edges);

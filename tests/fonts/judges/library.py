@@ -9,7 +9,8 @@ is the polygon through its points and middle points, but for pixels whose centre
 box within a pixel of FreeType's unhinted rendering of the TrueType twin. The standard and the
 compressed form draw byte-identical pages, the compound is the union of its parts at their
 whole-pixel offsets, a hinted stem stands on whole pixels, and a character only a plug-in font
-has is drawn.
+has is drawn. A compound of the L under each orientation code is the L's own bitmap turned or
+mirrored by hand, about the origin, or about its own middle when it is placed there.
 """
 import math
 import os
@@ -95,6 +96,57 @@ def ink_box(ink):
     xs = [c for c, _ in ink]
     ys = [r for _, r in ink]
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+# What each orientation code does to a point (x, y) from the origin, y up: the upright matrix
+# with its rows rearranged as the code says (1 a quarter turn to the left, 2 a mirror in x, 4 in
+# y, the others their products).
+ORIENTATIONS = {1: lambda x, y: (-y, x), 2: lambda x, y: (-x, y), 3: lambda x, y: (-y, -x),
+                4: lambda x, y: (x, -y), 5: lambda x, y: (y, x), 6: lambda x, y: (-x, -y),
+                7: lambda x, y: (y, -x)}
+
+
+def from_origin(page, shift=(0, 0)):
+    """The ink's pixel centres from the origin, y up, moved by `shift` pixels."""
+    ox, oy = page["origin"]
+    return {(c + 0.5 - ox + shift[0], oy - r - 0.5 + shift[1]) for c, r in page["ink"]}
+
+
+def check_orientations(program, directory):
+    for eighths in (803, 1606):
+        pages = {}
+        for font in (100, 101):
+            for code in [fixture.L_CODE, 100] + [fixture.ORIENTED + k for k in ORIENTATIONS] + \
+                    [fixture.IN_PLACE, fixture.MIRRORED_PAIR]:
+                pages[font, code] = draw(program, directory, font, code, eighths)
+        if any(page is None for page in pages.values()):
+            return
+        for (font, code), page in pages.items():
+            if font == 101:
+                check(page["raw"] == pages[100, code]["raw"],
+                      f"code {code} at {eighths}: the two forms differ")
+        plain = from_origin(pages[100, fixture.L_CODE])
+        turned = {k: {f(x, y) for x, y in plain} for k, f in ORIENTATIONS.items()}
+        check(len({frozenset(ink) for ink in turned.values()} | {frozenset(plain)}) == 8,
+              "the L looks the same under two orientations")
+        for k, want in turned.items():
+            got = from_origin(pages[100, fixture.ORIENTED + k])
+            check(got == want, f"orientation {k} at {eighths}: {len(got ^ want)} pixels differ "
+                  "from the L turned by hand")
+        # Mirrored about its own middle: the L's rows upside down, in the L's own place.
+        low = min(y for _, y in plain)
+        high = max(y for _, y in plain)
+        want = {(x, low + high - y) for x, y in plain}
+        got = from_origin(pages[100, fixture.IN_PLACE])
+        check(got == want, f"mirrored in place at {eighths}: {len(got ^ want)} pixels differ")
+        # Mirrored in x, the box at its offset: each part mirrored about its own origin, the
+        # offsets as the font gives them.
+        s = scale(eighths)
+        dx, dy = (round(v * s) for v in fixture.MIRRORED_BOX_OFFSET)
+        want = turned[2] | {(x + dx, y + dy) for x, y in
+                            (ORIENTATIONS[2](x, y) for x, y in from_origin(pages[100, 100]))}
+        got = from_origin(pages[100, fixture.MIRRORED_PAIR])
+        check(got == want, f"mirrored pair at {eighths}: {len(got ^ want)} pixels differ")
 
 
 def main(program):
@@ -203,6 +255,8 @@ def main(program):
 
         plug = draw(program, directory, 100, 300, 803)
         check(plug is not None and len(plug["ink"]) == 2500, "code 300 of plug-in 5719 not drawn")
+        check_orientations(program, directory)
+
         half = draw(program, directory, 102, 100, 803)
         check(half is not None and half["escapement"] == 10000,
               "half the design scale does not double the escapement")
