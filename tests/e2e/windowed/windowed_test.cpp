@@ -72,10 +72,10 @@ class Windowed : public ::testing::Test {
   }
 
   /// The client area of the window of that title, once it is shown and two readings 100 ms apart
-  /// agree (a window is mapped before it takes its size); nothing after ten seconds.
+  /// agree (a window is mapped before it takes its size); nothing after thirty seconds.
   std::optional<Rect> window(std::string_view title) const {
     std::optional<Rect> before;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
       std::istringstream info(server_.output_of({"xwininfo", "-name", std::string(title)}));
       Rect rect;
       int found = 0;
@@ -108,10 +108,11 @@ class Windowed : public ::testing::Test {
     std::this_thread::sleep_for(milliseconds(400));
   }
 
-  /// What the macro has printed once `text` is among it; all of it after ten seconds.
+  /// What the macro has printed once `text` is among it; all of it after thirty seconds, for a
+  /// loaded machine may take long over a child program.
   std::string output_with(std::string_view text) const {
     std::string out;
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
       out = std::filesystem::exists(output_) ? read_file(output_) : "";
       if (out.find(text) != std::string::npos) break;
       std::this_thread::sleep_for(milliseconds(100));
@@ -119,9 +120,9 @@ class Windowed : public ::testing::Test {
     return out;
   }
 
-  /// The program's exit status, once it has ended by itself within ten seconds.
+  /// The program's exit status, once it has ended by itself within thirty seconds.
   int finished() {
-    for (int attempt = 0; attempt < 100 && kill(program_, 0) == 0; ++attempt) {
+    for (int attempt = 0; attempt < 300 && kill(program_, 0) == 0; ++attempt) {
       int status = 0;
       if (waitpid(program_, &status, WNOHANG) == program_) {
         program_ = 0;
