@@ -22,12 +22,18 @@ constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c
 constexpr bool is_letter(char c) { return upper(c) != lower(c); }
 
 /// Without its leading blanks. Only the space counts as a blank, here and below.
+// Plain loops: the searches for one of a set of characters cost several times as much, and
+// every field of every record is trimmed.
 constexpr std::string_view trim_left(std::string_view text) {
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  return text;
 }
 /// Without its trailing blanks.
 constexpr std::string_view trim_right(std::string_view text) {
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return text;
 }
 /// Without blanks at either end.
 constexpr std::string_view trim(std::string_view text) { return trim_left(trim_right(text)); }

@@ -12,8 +12,9 @@ std::string_view take(Stream& in, std::size_t count) {
   if (in.columns_read + count > in.block.size()) {
     fail_stream("Fatal error!!\\READ attempted past EOF.");
   }
+  const std::string_view taken(in.block.data() + in.columns_read, count);
   in.columns_read += count;
-  return std::string_view(in.block).substr(in.columns_read - count, count);
+  return taken;
 }
 
 std::string_view read_across(Stream& in, std::size_t count, void (*begin_block)(Stream&)) {
