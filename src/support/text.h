@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -78,5 +79,14 @@ constexpr bool ends_with_ignoring_case(std::string_view text, std::string_view e
 [[nodiscard]] std::optional<std::int64_t> parse_int64(std::string_view text);
 /// As `parse_int`, for a decimal number with an optional exponent.
 [[nodiscard]] std::optional<double> parse_double(std::string_view text);
+
+/// `value` as an integer when it is a whole number below 2^52 in size. Every rounded or printed
+/// form of such a value is that of the integer, which is much the cheaper to make.
+[[nodiscard]] inline std::optional<std::int64_t> exact_whole(double value) {
+  constexpr double limit = 0x1p52;
+  if (!(std::abs(value) < limit)) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(value);
+  return static_cast<double>(whole) == value ? std::optional(whole) : std::nullopt;
+}
 
 }  // namespace zor

@@ -28,18 +28,8 @@ bool is_stored_as_text(ItemType type) {
   return type != ItemType::binary && type != ItemType::floating;
 }
 
-/// `number` rounded half away from zero, as `std::round` gives it. Most values that tables are
-/// given are whole already, and the library call costs more than the test.
-double rounded(double number) {
-  constexpr double exact_limit = 0x1p52;
-  if (std::abs(number) < exact_limit) {
-    if (const auto whole = static_cast<std::int64_t>(number);
-        static_cast<double>(whole) == number) {
-      return number;
-    }
-  }
-  return std::round(number);
-}
+/// `number` rounded half away from zero, as `std::round` gives it; most values are whole already.
+double rounded(double number) { return exact_whole(number) ? number : std::round(number); }
 
 template <class T>
 bool in_range_of(double whole) {
