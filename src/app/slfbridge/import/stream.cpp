@@ -66,6 +66,11 @@ std::size_t checked_count(std::int32_t value) {
   return static_cast<std::size_t>(value);
 }
 
+std::size_t expected_count(const Stream& in, std::int64_t count) {
+  const std::uint64_t most = in.file.size() / width::id;
+  return std::min(static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0)), most);
+}
+
 void slf_next_block(Stream& in) {
   if (in.blocks_begun++ > 0) take(in, in.columns_left());
   in.block.resize(std::min<std::uint64_t>(block_length, in.file.size() - in.file.position()));
