@@ -6,10 +6,33 @@
 namespace zor {
 namespace {
 
-template <class Number>
-std::optional<Number> parse(std::string_view text) {
+/// The characters of a number: without blanks around it, or a plus sign before another sign.
+std::string_view number_text(std::string_view text) {
   text = trim(text);
   if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
+  return text;
+}
+
+/// `text` as a whole number of up to 15 digits, which a double holds exactly: most numbers in
+/// tables are such, and the general parser costs several times as much.
+std::optional<double> short_whole_number(std::string_view text) {
+  constexpr std::size_t exact_digits = 15;
+  const bool negative = text.starts_with('-');
+  const std::string_view digits = text.substr(negative ? 1 : 0);
+  if (digits.empty() || digits.size() > exact_digits) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char digit : digits) {
+    if (!is_digit(digit)) return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  // "-0" is the zero with a sign, as the general parser reads it.
+  const auto whole = static_cast<double>(value);
+  return negative ? -whole : whole;
+}
+
+template <class Number>
+std::optional<Number> parse(std::string_view text) {
+  text = number_text(text);
   Number value{};
   const char* const end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
@@ -53,6 +76,7 @@ std::optional<std::int32_t> parse_int(std::string_view text) { return parse<std:
 std::optional<std::int64_t> parse_int64(std::string_view text) { return parse<std::int64_t>(text); }
 
 std::optional<double> parse_double(std::string_view text) {
+  if (const auto whole = short_whole_number(number_text(text))) return whole;
   const auto value = parse<double>(text);
   return value && std::isfinite(*value) ? value : std::nullopt;
 }

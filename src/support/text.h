@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,12 +23,18 @@ constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c
 constexpr bool is_letter(char c) { return upper(c) != lower(c); }
 
 /// Without its leading blanks. Only the space counts as a blank, here and below.
+// Plain loops: the searches for one of a set of characters cost several times as much, and
+// every field of every record is trimmed.
 constexpr std::string_view trim_left(std::string_view text) {
-  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
+  while (!text.empty() && text.front() == ' ')
+    text.remove_prefix(1);
+  return text;
 }
 /// Without its trailing blanks.
 constexpr std::string_view trim_right(std::string_view text) {
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  while (!text.empty() && text.back() == ' ')
+    text.remove_suffix(1);
+  return text;
 }
 /// Without blanks at either end.
 constexpr std::string_view trim(std::string_view text) { return trim_left(trim_right(text)); }
@@ -72,5 +79,14 @@ constexpr bool ends_with_ignoring_case(std::string_view text, std::string_view e
 [[nodiscard]] std::optional<std::int64_t> parse_int64(std::string_view text);
 /// As `parse_int`, for a decimal number with an optional exponent.
 [[nodiscard]] std::optional<double> parse_double(std::string_view text);
+
+/// `value` as an integer when it is a whole number below 2^52 in size. Every rounded or printed
+/// form of such a value is that of the integer, which is much the cheaper to make.
+[[nodiscard]] inline std::optional<std::int64_t> exact_whole(double value) {
+  constexpr double limit = 0x1p52;
+  if (!(std::abs(value) < limit)) return std::nullopt;
+  const auto whole = static_cast<std::int64_t>(value);
+  return static_cast<double>(whole) == value ? std::optional(whole) : std::nullopt;
+}
 
 }  // namespace zor

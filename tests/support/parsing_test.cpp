@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "support/bytes.h"
@@ -25,6 +27,31 @@ TEST(Numbers, OnlyAWholeFiniteNumberParses) {
     EXPECT_FALSE(parse_int(text)) << text;
   }
   for (const char* text : {"inf", "nan", "1e999", "E1", "1x"}) {
+    EXPECT_FALSE(parse_double(text)) << text;
+  }
+}
+
+// Whole numbers of up to 15 digits are read by a shorter way; both ways must agree at the border.
+TEST(Numbers, WholeNumbersReadAsTheGeneralForm) {
+  const std::pair<const char*, double> cases[] = {
+      {" 42 ", 42.0},
+      {"+7", 7.0},
+      {"007", 7.0},
+      {"-12", -12.0},
+      {"999999999999999", 999'999'999'999'999.0},
+      {"-999999999999999", -999'999'999'999'999.0},
+      {"9007199254740993", 9'007'199'254'740'992.0},  // 2^53 + 1 rounds to even
+      {"1234567890123456789", 1'234'567'890'123'456'768.0},
+  };
+  for (const auto& [text, number] : cases) {
+    EXPECT_EQ(parse_double(text), number) << text;
+  }
+  const auto negative_zero = parse_double("-0");
+  ASSERT_TRUE(negative_zero);
+  EXPECT_EQ(*negative_zero, 0.0);
+  EXPECT_TRUE(std::signbit(*negative_zero));
+  EXPECT_FALSE(std::signbit(*parse_double("+0")));
+  for (const char* text : {"-", "+-7", "--7", "7-", "1 2", "12a"}) {
     EXPECT_FALSE(parse_double(text)) << text;
   }
 }

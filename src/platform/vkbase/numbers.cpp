@@ -123,6 +123,10 @@ std::string CHRINT(std::int64_t value, std::size_t width) { return within(CHRINT
 
 std::string CHRNUM(double value, int decimals) {
   constexpr int most_decimals = 99;
+  if (decimals <= 0) {
+    // Also a zero with a sign, which is printed without it.
+    if (const auto whole = exact_whole(value)) return std::to_string(*whole);
+  }
   auto text = fmt::format("{:.{}f}", value, std::clamp(decimals, 0, most_decimals));
   if (text.starts_with('-') && text.find_first_not_of("0.", 1) == npos) text.erase(0, 1);
   return text;

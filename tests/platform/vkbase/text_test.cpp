@@ -120,6 +120,15 @@ TEST(Numbers, AreWrittenShortAndReadBackExactly) {
   }
 }
 
+// Whole numbers without decimals are printed by a shorter way, which must give the same digits.
+TEST(Numbers, WholeNumbersArePrintedAsWithDecimals) {
+  EXPECT_THAT((std::vector{CHRNUM(12.0, 0), CHRNUM(-3.0, 0), CHRNUM(-0.0, 0), CHRNUM(7.0, -2),
+                           CHRNUM(2.5, 0), CHRNUM(-2.5, 0), CHRNUM(4503599627370495.0, 0),
+                           CHRNUM(4503599627370496.0, 0), CHRNUM(1e20, 0), CHRNUM(12.0, 1)}),
+              ElementsAre("12", "-3", "0", "7", "2", "-2", "4503599627370495", "4503599627370496",
+                          "100000000000000000000", "12.0"));
+}
+
 TEST(Numbers, CarryUnitsOfAngleAndDistance) {
   for (const auto& [text, degrees] :
        std::initializer_list<std::pair<const char*, double>>{{"45.5", 45.5},

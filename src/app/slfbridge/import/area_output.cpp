@@ -35,12 +35,14 @@ std::span<const Point> segment_segarc_array_position(const SegmentShapes& shapes
 
 }  // namespace
 
-AreaOutput::AreaOutput(std::string_view cover, const SegmentShapes& shapes)
+AreaOutput::AreaOutput(std::string_view cover, const SegmentShapes& shapes,
+                       std::size_t expected_polygons)
     : cover_(cover),
       shapes_(shapes),
       table_(create_attribute_table(cover, TableKind::polygon)),
       labels_(LABCRE(cover)) {
   if (!labels_) fail("Unable to create LAB file in coverage < %1% >", cover);
+  polygons_.reserve(expected_polygons);
   table_.put(universe_polygon, 0, 0, universe_polygon, universe_polygon);
 }
 

@@ -15,7 +15,8 @@ namespace zor::slf {
 
 class AreaOutput {
  public:
-  AreaOutput(std::string_view cover, const SegmentShapes& shapes);
+  /// Room is made for `expected_polygons`, which is only a hint.
+  AreaOutput(std::string_view cover, const SegmentShapes& shapes, std::size_t expected_polygons);
 
   void slf_write_area_feature(const Feature& feature);
 

@@ -33,7 +33,9 @@ void slf_read_feature(Stream& in, Feature& feature) {
 std::string read_features(Stream& in, const Header& header, Theme theme, const Covers& covers,
                           const SegmentShapes& shapes) {
   std::optional<AreaOutput> areas;
-  if (header.counts.areas > 0) areas.emplace(covers.main, shapes);
+  if (header.counts.areas > 0) {
+    areas.emplace(covers.main, shapes, expected_count(in, header.counts.areas));
+  }
   std::map<FeatureKind, FeatureTables> tables;
   for (const FeatureKind kind : kinds) {
     if (header.counts.of(kind) > 0) tables.try_emplace(kind, covers.of(kind), kind, theme);

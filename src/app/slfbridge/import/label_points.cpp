@@ -100,6 +100,7 @@ class BoxIndex {
 
   static std::vector<Entry> entries_of(std::span<const LabelledPolygon> polygons) {
     std::vector<Entry> entries;
+    entries.reserve(polygons.size());
     for (const auto& polygon : polygons)
       entries.emplace_back(converted(polygon.box), entries.size());
     return entries;

@@ -109,10 +109,7 @@ SegmentShapes read_segments(Stream& in, const Header& header, const Covers& cove
   if (!covers.points.empty()) points.emplace(covers.points);
   SegmentShapes shapes;
   if (header.counts.areas > 0) {
-    // Every segment takes an id's width of the file at least, which bounds what the header says.
-    const std::uint64_t most = in.file.size() / width::id;
-    shapes.reserve(std::min(
-        static_cast<std::uint64_t>(std::max<std::int64_t>(header.counts.segments, 0)), most));
+    shapes.reserve(expected_count(in, header.counts.segments));
   }
   Segment segment;
   for (std::int64_t before = 0; before < header.counts.segments; ++before) {

@@ -12,8 +12,9 @@ std::string_view take(Stream& in, std::size_t count) {
   if (in.columns_read + count > in.block.size()) {
     fail_stream("Fatal error!!\\READ attempted past EOF.");
   }
+  const std::string_view taken(in.block.data() + in.columns_read, count);
   in.columns_read += count;
-  return std::string_view(in.block).substr(in.columns_read - count, count);
+  return taken;
 }
 
 std::string_view read_across(Stream& in, std::size_t count, void (*begin_block)(Stream&)) {
@@ -63,6 +64,11 @@ std::int32_t slf_read_int(Stream& in, std::size_t width) {
 std::size_t checked_count(std::int32_t value) {
   if (value < 0) fail_stream("Fatal error!!\\Negative count (%1%).", value);
   return static_cast<std::size_t>(value);
+}
+
+std::size_t expected_count(const Stream& in, std::int64_t count) {
+  const std::uint64_t most = in.file.size() / width::id;
+  return std::min(static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0)), most);
 }
 
 void slf_next_block(Stream& in) {

@@ -47,6 +47,9 @@ std::string_view slf_read_chars(Stream& in, std::size_t count);
 
 /// `value`, which as a count must not be negative.
 [[nodiscard]] std::size_t checked_count(std::int32_t value);
+/// What a header's `count` of segments or features may have reserved for them: every one of them
+/// takes at least an id's width of the file, which bounds a count that is damaged.
+[[nodiscard]] std::size_t expected_count(const Stream& in, std::int64_t count);
 
 /// Drops the rest of the current block and begins the next.
 void slf_next_block(Stream& in);

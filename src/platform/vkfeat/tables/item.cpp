@@ -6,8 +6,6 @@ namespace zor {
 namespace {
 
 constexpr std::string_view type_letters = "DCINBF";
-constexpr int date_width = 8;
-constexpr int max_digits = 16;
 
 }  // namespace
 
@@ -20,18 +18,6 @@ std::optional<ItemType> type_of_letter(char letter) {
   const auto index = type_letters.find(letter);
   if (index == std::string_view::npos) return std::nullopt;
   return static_cast<ItemType>(index + 1);
-}
-
-bool is_valid_width(ItemType type, int width) {
-  switch (type) {
-    case ItemType::date: return width == date_width;
-    case ItemType::character: return width >= 1 && width <= max_text_width;
-    case ItemType::integer:
-    case ItemType::numeric: return width >= 1 && width <= max_digits;
-    case ItemType::binary: return width == 2 || width == 4;
-    case ItemType::floating: return width == 4 || width == 8;
-  }
-  return false;
 }
 
 std::string canonical_item_name(std::string_view name) {

@@ -10,6 +10,8 @@ namespace zor {
 
 inline constexpr int max_item_name_length = 16;
 inline constexpr int max_text_width = 320;
+inline constexpr int date_width = 8;
+inline constexpr int max_digits = 16;
 inline constexpr int max_record_length = 4096;
 
 /// The `decimals` of an item that has no fixed number of decimal places.
@@ -80,8 +82,19 @@ struct ItemDefinition {
 /// The type that an upper-case letter stands for.
 [[nodiscard]] std::optional<ItemType> type_of_letter(char letter);
 
-/// Whether an item of `type` can be `width` bytes wide; never for a value that is no type.
-[[nodiscard]] bool is_valid_width(ItemType type, int width);
+/// Whether an item of `type` can be `width` bytes wide; never for a value that is no type. Every
+/// value that is encoded or decoded asks this, so it is inline.
+[[nodiscard]] constexpr bool is_valid_width(ItemType type, int width) {
+  switch (type) {
+    case ItemType::date: return width == date_width;
+    case ItemType::character: return width >= 1 && width <= max_text_width;
+    case ItemType::integer:
+    case ItemType::numeric: return width >= 1 && width <= max_digits;
+    case ItemType::binary: return width == 2 || width == 4;
+    case ItemType::floating: return width == 4 || width == 8;
+  }
+  return false;
+}
 
 /// The name as tables keep it: trimmed, in upper case, at most 16 characters. A longer name that
 /// ends in "#" or "-ID" keeps that ending, so a long coverage name still gives two different items.

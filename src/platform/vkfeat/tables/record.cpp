@@ -28,6 +28,9 @@ bool is_stored_as_text(ItemType type) {
   return type != ItemType::binary && type != ItemType::floating;
 }
 
+/// `number` rounded half away from zero, as `std::round` gives it; most values are whole already.
+double rounded(double number) { return exact_whole(number) ? number : std::round(number); }
+
 template <class T>
 bool in_range_of(double whole) {
   return whole >= std::numeric_limits<T>::min() && whole <= std::numeric_limits<T>::max();
@@ -95,7 +98,7 @@ EncodeStatus store_decimal(std::span<char> field, double number, int decimals) {
 
 template <class T>
 EncodeStatus store_binary(std::span<char> field, double number) {
-  const double whole = std::round(number);
+  const double whole = rounded(number);
   if (!in_range_of<T>(whole)) return EncodeStatus::bad_value;
   store(field.data(), static_cast<T>(whole), machine_order);
   return EncodeStatus::ok;
@@ -140,8 +143,9 @@ EncodeStatus DABENC(std::span<char> record, const ItemDescriptor& item, double n
     return EncodeStatus::bad_value;
   }
   switch (item.type) {
-    case ItemType::date: return store_date(field, std::llround(number));
-    case ItemType::integer: return store_whole(field, std::llround(number));
+    // Below `digits_limit` the rounded value converts exactly.
+    case ItemType::date: return store_date(field, static_cast<std::int64_t>(rounded(number)));
+    case ItemType::integer: return store_whole(field, static_cast<std::int64_t>(rounded(number)));
     case ItemType::numeric: return store_decimal(field, number, item.decimals);
     case ItemType::binary:
       return item.width == 2 ? store_binary<std::int16_t>(field, number)
