@@ -83,6 +83,34 @@ TEST_F(XDisplayTest, ShowsMenuBarAndClientPixelsWhereTheyBelong) {
   EXPECT_EQ(shot.at(left + 200, top + 50), (Rgb{0, 0, 0}));       // the empty root beside it
 }
 
+// Pushed without waiting, through shared memory when large and inside the request when small,
+// the pieces reach the screen in the order they were drawn.
+TEST_F(XDisplayTest, PiecesPushedWithoutWaitingArriveInOrder) {
+  Surface& client = *surface_of(frame_);
+  const auto push = [] { (void)peek_message(Removal::keep); };
+  client.fill(client.bounds(), colour_of(0, 0, 255));  // the whole: 20000 pixels
+  push();
+  client.fill({10, 10, 20, 20}, colour_of(255, 0, 0));  // small, over the whole not yet drawn
+  push();
+  client.fill({0, 50, 200, 100}, colour_of(0, 255, 0));  // half
+  push();
+  client.set(0, 0, colour_of(255, 255, 255));  // the whole again, after the small ones
+  client.set(199, 99, colour_of(255, 255, 255));
+  push();
+  client.fill({150, 60, 160, 70}, colour_of(255, 0, 0));  // small, over that
+  flush_display();
+  const auto shot = server_.screenshot();
+  const int left = 104, top = 90;
+  EXPECT_EQ(shot.at(left, top), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 199, top + 99), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 1, top + 1), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.at(left + 15, top + 15), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(left + 100, top + 49), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.at(left + 100, top + 50), (Rgb{0, 255, 0}));
+  EXPECT_EQ(shot.at(left + 155, top + 65), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(left + 160, top + 65), (Rgb{0, 255, 0}));
+}
+
 int paints = 0;
 
 std::int64_t paint_counting(const Message& message) {

@@ -39,6 +39,9 @@ int note_refusal(::Display*, XErrorEvent*) {
   return 0;
 }
 
+/// Areas of fewer pixels go to the server inside the request rather than through shared memory.
+constexpr std::int64_t shared_put_pixels = 1 << 14;
+
 // A picture shared with the server, so that pushing it copies nothing through the connection.
 struct SharedImage {
   XShmSegmentInfo segment{};
@@ -175,6 +178,9 @@ class XDisplay final : public Display {
   }
   void beep() override { XBell(x_, 0); }
   bool take_input(int milliseconds) override;
+  void send() override {
+    if (pushed_) XFlush(x_);
+  }
   void flush() override {
     if (!pushed_) return;
     XSync(x_, False);
@@ -269,6 +275,7 @@ void XDisplay::window_changed(Window window) {
     XStoreName(x_, shown.x_window, title.c_str());
     shown.title = title;
   }
+  const bool was_mapped = shown.mapped;
   const bool visible = is_visible(window), iconic = is_iconic(window);
   if (visible && iconic && !shown.iconic) {
     if (!shown.mapped) XMapWindow(x_, shown.x_window);
@@ -286,8 +293,9 @@ void XDisplay::window_changed(Window window) {
     shown.iconic = false;
   }
   if (is_topmost(window)) XRaiseWindow(x_, shown.x_window);
-  // The server has done it all when this returns: a window shown is on the screen.
-  XSync(x_, False);
+  // The server has done it all when this returns: a window shown is on the screen, and one
+  // hidden is gone from it. A window that nobody sees can wait for the next flush.
+  if (shown.mapped || was_mapped) XSync(x_, False);
 }
 
 void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
@@ -379,7 +387,11 @@ void XDisplay::release(Shown& shown) {
 void XDisplay::put(Shown& shown, const Surface& picture, const PixelRect& area) {
   const PixelRect cut = area.intersected(picture.bounds());
   if (cut.empty()) return;
-  if (SharedImage* shared = shared_image(shown, picture.width(), picture.height())) {
+  // A small area travels inside the request: through the shared picture it would first have to
+  // wait until the server is done with what was put there last.
+  const bool small = static_cast<std::int64_t>(cut.width()) * cut.height() < shared_put_pixels;
+  if (SharedImage* shared =
+          small ? nullptr : shared_image(shown, picture.width(), picture.height())) {
     // The server may still read what was put last; it must be done before the pixels change.
     if (shared->in_use) XSync(x_, False);
     const int width = shared->image->bytes_per_line / 4;
