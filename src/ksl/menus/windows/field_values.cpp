@@ -86,10 +86,7 @@ bool has_flag(FormBlock& form, int field, int which) {
 
 int field_count(FormBlock& form) { return form.form(FormWord::field_count); }
 
-bool is_bound(FormBlock& form, int a, int b) {
-  const std::string variable = form.name(FieldName::variable, a);
-  return !is_blank(variable) && variable == form.name(FieldName::variable, b);
-}
+bool is_bound(FormBlock& form, int a, int b) { return form.share_name(FieldName::variable, a, b); }
 
 std::string traced_value(FormBlock& form, int field, std::string_view value) {
   if (field < 1 || !has_flag(form, field, flag::no_echo)) return std::string(value);
