@@ -1,6 +1,6 @@
 #include "ksl/menus/form_block.h"
 
-#include <array>
+#include <algorithm>
 #include <cstring>
 
 #include "ksl/state/string_pool.h"
@@ -36,13 +36,11 @@ void FormBlock::set_name(FieldName which, int field, std::string_view name) {
 }
 
 bool FormBlock::share_name(FieldName which, int a, int b) const {
-  std::array<char, name_width> first{}, second{};
-  std::memcpy(first.data(), words_.subspan(name_start(which, a), fm::name_words).data(),
-              name_width);
-  std::memcpy(second.data(), words_.subspan(name_start(which, b), fm::name_words).data(),
-              name_width);
-  const std::string_view one = trim_right({first.data(), name_width});
-  return !one.empty() && one == trim_right({second.data(), name_width});
+  // Both are padded to the full width, so names alike but for trailing blanks have equal words.
+  constexpr std::int32_t four_blanks = 0x20202020;
+  const auto one = words_.subspan(name_start(which, a), fm::name_words);
+  return std::ranges::equal(one, words_.subspan(name_start(which, b), fm::name_words)) &&
+         !std::ranges::all_of(one, [](std::int32_t word) { return word == four_blanks; });
 }
 
 std::string FormBlock::message_variable() const {
