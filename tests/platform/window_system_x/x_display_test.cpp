@@ -1,5 +1,6 @@
 #include "platform/window_system/x11/x_display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -227,6 +228,44 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
   server.run(
       {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
   EXPECT_TRUE(pump_until([&] { return !is_window(frame); }));
+}
+
+// Two sizes asked one after the other: the window manager reports both, late, and the report of
+// the first must not size the window back.
+TEST(XDisplayWithManager, TheReportOfAReplacedSizeDoesNotSizeTheWindowBack) {
+  XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  install_display(open_x_display(server.name()));
+  struct Headless {
+    ~Headless() {
+      for (const Window window : top_level_windows())
+        (void)destroy_window(window);
+      install_display(nullptr);
+    }
+  } headless_after;
+  if (!class_registered("SizeRecording")) {
+    ASSERT_TRUE(register_class({.name = "SizeRecording", .procedure = size_recording}));
+  }
+  const Window frame = create_window({.class_name = "SizeRecording",
+                                      .title = "Resized",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {100, 50, 308, 194}});
+  ASSERT_TRUE(frame);
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  sizes.clear();
+  // Clients of 300 x 150, then 250 x 120.
+  ASSERT_TRUE(move_window(frame, {100, 50, 408, 226}, true));
+  ASSERT_TRUE(move_window(frame, {100, 50, 358, 196}, true));
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  EXPECT_EQ(client_rect(frame), (PixelRect{0, 0, 250, 120}));
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().data, pack_point(250, 120));
+  const auto back_to_first = [](const Message& size) { return size.data == pack_point(300, 150); };
+  EXPECT_EQ(std::ranges::count_if(sizes, back_to_first), 1);  // only when it was asked for
 }
 
 }  // namespace
