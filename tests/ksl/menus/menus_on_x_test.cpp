@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -168,6 +170,20 @@ class MenusOnX : public ::testing::Test {
     return out;
   }
 
+  /// The window without a title whose upper-left corner stands at (x, y) of the screen, such as
+  /// a popup menu; nothing when there is none.
+  std::optional<Place> top_window_at(int x, int y) {
+    const std::string tree = server_.output_of({"timeout", "5", "xwininfo", "-root", "-children"});
+    const std::regex window(R"(\(has no name\): \(\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
+    for (auto it = std::sregex_iterator(tree.begin(), tree.end(), window);
+         it != std::sregex_iterator(); ++it) {
+      const Place place{std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[1]),
+                        std::stoi((*it)[2])};
+      if (place.left == x && place.top == y) return place;
+    }
+    return std::nullopt;
+  }
+
   /// Whether a window of that title is there.
   bool shows(const std::string& title) {
     return tool({"sh", "-c", "xwininfo -name '" + title + "' > /dev/null 2>&1"}) == 0;
@@ -235,6 +251,31 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
   ASSERT_TRUE(bar);
   // The bar, one line of the face colour, File from its left and Help after it.
   EXPECT_EQ(server_.screenshot().at(bar->left + 2, bar->top + 2), (Rgb{192, 192, 192}));
+  // File opens its pulldown under the bar, a window of its own with a 3-pixel frame.
+  std::optional<Place> pulldown;
+  ASSERT_TRUE(given_until(
+      [&] { return (pulldown = top_window_at(bar->left, bar->top + bar->height)).has_value(); },
+      [&] { click(bar->left + 17, bar->top + 10); }));
+  {
+    // Open (rows 0 to 17), a separator (8 rows), Recent: only Recent, which opens a cascade,
+    // carries the mark, a triangle pointing right whose point stands 6 pixels in from the right
+    // of the client area, 7, 5, 3 and 1 pixels high about the middle of the item.
+    settle();
+    const auto shot = server_.screenshot();
+    constexpr Rgb face{192, 192, 192}, ink{0, 0, 0};
+    const int point = pulldown->left + pulldown->width - 3 - 6;
+    const int open_middle = pulldown->top + 3 + 9, recent_middle = pulldown->top + 3 + 26 + 9;
+    for (int column = 0; column < 5; ++column) {
+      const int x = point - 3 + column, half = 3 - column;
+      for (int dy = -4; dy <= 4; ++dy) {
+        EXPECT_EQ(shot.at(x, recent_middle + dy), std::abs(dy) <= half ? ink : face)
+            << "Recent, column " << column << ", row " << dy;
+        EXPECT_EQ(shot.at(x, open_middle + dy), face) << "Open, column " << column;
+      }
+    }
+  }
+  keys({"Escape"});
+  settle();
   const auto pick = [&](std::initializer_list<std::pair<int, int>> places) {
     return [this, &bar, places] {
       for (const auto& [x, y] : places) {
