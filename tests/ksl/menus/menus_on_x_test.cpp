@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
@@ -291,6 +292,34 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
             "opened\nabout\nroads\n");
   EXPECT_EQ(printed_after([&] { close("Pulldown"); }, "after"), "opened\nabout\nroads\nafter\n");
   EXPECT_EQ(finish(), 0);
+}
+
+// [MENU]'s window is titled with the interpreter's menu context, " zor ".
+TEST_F(MenusOnX, AFunctionsMenuAnswersItsPickAndItsCloseEndsTheCallAtOnce) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type opened\n"
+             "&end_block\n&end_menu\n");
+  start(
+      "&terminal 9999\n&severity &error &ignore\n&type picked [menu p.menu]\n"
+      "&type closed [menu p.menu]\n&type after\n");
+  const auto first = place_of(" zor");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(printed_after(
+                [&] {
+                  click(first->left + 17, first->top + 10);
+                  settle();
+                  click(first->left + 35, first->top + 31);
+                },
+                "picked"),
+            "picked &TYPE opened\n");
+  // The second call's window is closed: the call fails at once with its status 1, and the line
+  // that called it with it.
+  ASSERT_TRUE(place_of(" zor"));
+  EXPECT_TRUE(given_until([&] { return !shows(" zor"); }, [&] { close(" zor"); }));
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(read_file("out.txt"), "picked &TYPE opened\nafter\n");
+  EXPECT_THAT(read_file("trace.txt"),
+              ::testing::HasSubstr("Argument  >> p.menu <<  invalid, function MENU"));
 }
 
 TEST_F(MenusOnX, AMatrixShowsItsHeadingAndOneButtonAChoice) {
