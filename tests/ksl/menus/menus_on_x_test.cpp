@@ -2,6 +2,7 @@
 // private X server with a window manager, picks clicked by xdotool at places found with xwininfo,
 // the window closed as a user closes it (wmctrl), judged by what the macro prints and by pixels.
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -70,7 +71,10 @@ class MenusOnX : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.running()); }
   void TearDown() override {
-    if (macro_ > 0) XServer::stop(macro_);
+    if (macro_ <= 0) return;
+    // A wait for a window's event does not look for an interrupt: only a kill ends it there.
+    kill(macro_, SIGKILL);
+    (void)XServer::wait(macro_);
   }
 
   /// Starts `zorexec run` of the macro: what it prints goes to out.txt, what it traces to
@@ -159,13 +163,14 @@ class MenusOnX : public ::testing::Test {
     return false;
   }
 
-  /// Gives the pick until the macro has printed `text`; all it printed.
-  std::string printed_after(const std::function<void()>& pick, std::string_view text) {
+  /// Gives the pick until the macro has printed `text` (`times` times); all it printed.
+  std::string printed_after(const std::function<void()>& pick, std::string_view text,
+                            std::size_t times = 1) {
     std::string out;
     given_until(
         [&] {
           out = contents("out.txt");
-          return out.find(text) != std::string::npos;
+          return occurrences(out, text) >= times;
         },
         pick);
     return out;
@@ -320,6 +325,37 @@ TEST_F(MenusOnX, AFunctionsMenuAnswersItsPickAndItsCloseEndsTheCallAtOnce) {
   EXPECT_EQ(read_file("out.txt"), "picked &TYPE opened\nafter\n");
   EXPECT_THAT(read_file("trace.txt"),
               ::testing::HasSubstr("Argument  >> p.menu <<  invalid, function MENU"));
+}
+
+// Two threads show one menu file: two windows, the second a copy of the first's record and titled
+// with its thread. Closing the second ends that thread's menu alone, and the first still picks.
+// (Were the first closed, the main thread would end, and with it the run.)
+TEST_F(MenusOnX, TwoThreadsShowOneMenuAndClosingOneLeavesTheOtherPicking) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n"
+             "&menuitem \"Say\" &type said [show &thread &self]\n"
+             "&menuitem \"Second\" &thread &create two &run s2\n&end_block\n&end_menu\n");
+  write_file("s2.ksl", "&menu p.menu\n&type two ended\n");
+  start("&terminal 9999\n&menu p.menu\n&type first ended\n");
+  const auto pick = [&](const Place& bar, int item) {
+    return [&, item] {
+      click(bar.left + 17, bar.top + 10);
+      settle();
+      click(bar.left + 35, bar.top + 31 + 18 * (item - 1));
+    };
+  };
+  const auto first = place_of("Pulldown");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(given_until([&] { return shows("two"); }, pick(*first, 2)));
+  const auto two = place_of("two");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(printed_after(pick(*two, 1), "said"), "said two\n");
+  EXPECT_EQ(printed_after([&] { close("two"); }, "two ended"), "said two\ntwo ended\n");
+  EXPECT_FALSE(shows("two"));
+  const std::string said = printed_after(pick(*first, 1), "said", 2);
+  EXPECT_THAT(said, ::testing::StartsWith("said two\ntwo ended\nsaid "));
+  EXPECT_EQ(printed_after([&] { close("Pulldown"); }, "first ended"), said + "first ended\n");
+  EXPECT_EQ(finish(), 0);
 }
 
 TEST_F(MenusOnX, AMatrixShowsItsHeadingAndOneButtonAChoice) {
