@@ -8,9 +8,11 @@
 #include "harness/x_server.h"
 #include "ksl/menus/windows/windowed_menus.h"
 #include "ksl/screen/windowed_block.h"
+#include "ksl/windowed_screen/symbol_chooser.h"
 #include "macros/session.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/x11/x_display.h"
+#include "support/text.h"
 
 namespace zor::test {
 namespace {
@@ -55,6 +57,14 @@ TEST_F(PromptsOnX, AClosedResponseAnswersOneBlankAndNoInputIsAPause) {
   XServer::stop(closer_);
   close_when_shown("Pause");
   EXPECT_EQ(ksl::windowed_response("Wait", 4, "*NOINPUT*", 9, true), " ");
+}
+
+TEST_F(PromptsOnX, AClosedSymbolChooserAnswersABlankSymbol) {
+  close_when_shown("Symbols");
+  const ksl::SymbolChoice choice =
+      ksl::SM2SYM(ksl::SymbolKind::marker, "1-3", 1, 3, std::string(40, 'p'));
+  EXPECT_EQ(choice.status, 1);
+  EXPECT_TRUE(is_blank(choice.text)) << choice.text;
 }
 
 }  // namespace

@@ -543,6 +543,9 @@ FormStep FM2MNG(int thread_form, int value, int action) {
   std::int32_t& current = current_field(form);
   trace(Module::menus, "fm2mng - analyze the pick");
   int st = FL2ANA(form, value, action);
+  // A pick of a CANCEL field drops what was typed and not yet entered: cancelling hands back no
+  // value, and taking the typed one first would end the form on that field and give all back.
+  if (st == -1 && value > 0 && has_flag(form, value, flag::cancel)) st = 0;
   bool stays = false;  // to the drawing of step 8
   if (st == -1) {
     trace(Module::menus, "fm2mng - other field has input");

@@ -239,6 +239,8 @@ WindowedPick SM2MNG(std::span<const int> ids) {
   block.id_count = static_cast<int>(listed.size());
   std::ranges::copy(listed, block.ids.begin());
   (void)window::ENABLEFORMS(listed);
+  // What was printed is out before the user is waited for, as a key menu's prompt is.
+  MESFSH();
 
   for (;;) {
     const window::FormEvent event = window::WAITFORM();
