@@ -23,6 +23,8 @@
 #include "harness/workspace.h"
 #include "harness/x_server.h"
 #include "ksl/menus/sample_menus.h"
+#include "platform/window_system/drawing/context.h"
+#include "platform/window_system/drawing/text/font.h"
 
 namespace zor::test {
 namespace {
@@ -474,6 +476,81 @@ TEST_F(MenusOnX, CancelEndsTheFormAndKeepsTheVariables) {
               "cancelled\nkept old 3 20 B .TRUE.\n");
     EXPECT_EQ(finish(), 0);
   }
+}
+
+/// Whether `text`, as the standard face draws it, stands in the shot with its upper-left corner
+/// within a few pixels right of and below (x, y); its ink light on a selected row, else dark.
+bool reads(const testing::Screenshot& shot, int x, int y, std::string_view text, bool selected) {
+  const auto& font = window_system::Font::standard();
+  if (!font) return false;
+  const auto extent = font->extent(text);
+  window_system::Surface rendering(extent.width, extent.height, window_system::white);
+  window_system::DrawingContext context(rendering, {0, 0}, rendering.bounds());
+  context.set_background_mode(window_system::BackgroundMode::transparent);
+  context.text({0, 0}, text);
+  const auto inked = [&](const Rgb& seen) { return selected ? seen.red > 160 : seen.red < 96; };
+  for (int dy = 0; dy <= 4; ++dy) {
+    for (int dx = 0; dx <= 6; ++dx) {
+      bool same = true;
+      for (int row = 0; row < rendering.height() && same; ++row)
+        for (int column = 0; column < rendering.width() && same; ++column)
+          same = (rendering.at(column, row) != window_system::white) ==
+                 inked(shot.at(x + dx + column, y + dy + row));
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+// A FILE list follows the directory its source names: with none yet a message and one blank
+// entry, then a.txt and b.txt of the first (not c.dat), x.txt of the second.
+TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
+  for (const char* file : {"d1/a.txt", "d1/b.txt", "d1/c.dat", "d2/x.txt"})
+    write_file(file, "");
+  write_file("d.menu",
+             "7\nDir  %dir\nFile %file\n%dir INPUT dr 60 CHARACTER\n"
+             "%file INPUT fl 40 SCROLL YES FILE '%dr%/*.txt'\n");
+  start("&terminal 9999\n&trace& menu on\n&menu d.menu\n");
+  const auto form = place_of("Form");
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  // The list's entries are 15 pixels high from (44, 31) of the client area; the first is
+  // selected. The message line's inside is rows 124 to 137.
+  constexpr int list_left = 44, list_top = 31, entry = 15;
+  const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view name) {
+    return reads(shot, form->left + list_left, form->top + list_top + (n - 1) * entry, name,
+                 n == 1);
+  };
+  const auto entry_ink = [&](const testing::Screenshot& shot, int n) {
+    int ink = 0;
+    for (int y = list_top + (n - 1) * entry + 1; y < list_top + n * entry - 1; ++y)
+      for (int x = list_left + 1; x < list_left + 200; ++x) {
+        const Rgb seen = shot.at(form->left + x, form->top + y);
+        ink += (n == 1 ? seen.red > 160 : seen.red < 96) ? 1 : 0;
+      }
+    return ink;
+  };
+  // DR is not defined when the form begins.
+  auto shot = server_.screenshot();
+  EXPECT_EQ(entry_ink(shot, 1), 0);
+  EXPECT_EQ(entry_ink(shot, 2), 0);
+  EXPECT_GT(dark_pixels(*form, 126, 136), 0) << "no message that DR must be defined";
+  ASSERT_TRUE(answered([&] { click(form->left + 80, form->top + 13); }));
+  const auto into_dir = [&](const std::string& text) {
+    keys({"End", "BackSpace", "BackSpace"});
+    if (!text.empty()) type(text);
+    return answered([&] { keys({"Tab"}); });
+  };
+  ASSERT_TRUE(into_dir("d1"));
+  shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "a.txt"));
+  EXPECT_TRUE(entry_reads(shot, 2, "b.txt"));
+  EXPECT_EQ(entry_ink(shot, 3), 0);
+  click(form->left + 80, form->top + 13);
+  ASSERT_TRUE(into_dir("d2"));
+  shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "x.txt"));
+  EXPECT_EQ(entry_ink(shot, 2), 0);
 }
 
 TEST_F(MenusOnX, TypedTextIsKeptAsItStandsAndNeverRun) {
