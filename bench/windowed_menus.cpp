@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -29,6 +30,7 @@
 #include "ksl/state/string_pool.h"
 #include "macros/session.h"
 #include "platform/vkbase/messages.h"
+#include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/x11/x_display.h"
 #include "window/form_controls/form_controls.h"
@@ -135,28 +137,62 @@ std::string wide_form() {
   return layout + definitions;
 }
 
+/// Lets the server and the window manager finish with the windows of the last run, handling
+/// what they report, so that neither run pays for the other.
+void quiet_server() {
+  ws::flush_display();
+  for (int round = 0; round < 5; ++round) {
+    ws::sleep_milliseconds(10);
+    while (const auto message = ws::peek_message(ws::Removal::remove)) {
+      (void)ws::translate_message(*message);
+      (void)ws::dispatch_message(*message);
+    }
+  }
+  ws::flush_display();
+}
+
 void add_wide_form(Report& report) {
   const int id = store_form(wide_form(), "wide.menu");
-  const Cost shown = measure_here([&] {
-    ksl::load_menu(id);
-    ksl::FORMID() = id;
-    ksl::SM2MNA({{5, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, "Wide"});
-    if (ksl::FM2INI() != 0) throw std::runtime_error("wide form");
-    (void)ksl::FM2BEGIN(id, true);
-    ksl::FM2END();
-  });
-  const Cost edits = measure_here([] {
-    if (window::formwin_create(1, "Edits", "", -1, window::Style::none, {0, 0, 400, 800}) != 1)
-      throw std::runtime_error("edits");
-    for (int n = 1; n <= fields; ++n) {
-      (void)window::control_create(1, window::FormControlKind::edit, n, "", window::Style::none,
-                                   {4, 8 * n, 60, 8 * n + 8});
-    }
-    window::show_window(window::widget_window(1), 1);
-    (void)window::formwin_close(1);
-  });
+  // Timed up to where the first wait would block, when everything drawn is on the screen; the
+  // end of the form comes after the wait and is left out.
+  bool shown = false;
+  const auto end_form = [&] {
+    if (std::exchange(shown, false)) ksl::FM2END();
+    quiet_server();
+  };
+  const Cost form = measure_here(
+      [&] {
+        ksl::load_menu(id);
+        ksl::FORMID() = id;
+        ksl::SM2MNA({{5, 0, 0, 0, 0, 0, 0}, {1, 0, 0}, "Wide"});
+        if (ksl::FM2INI() != 0) throw std::runtime_error("wide form");
+        shown = true;
+        (void)ksl::FM2BEGIN(id, true);
+        ws::flush_display();
+      },
+      end_form);
+  end_form();
+  // The window and its controls made and the window shown on the screen, its closing left out.
+  bool made = false;
+  const auto close_edits = [&] {
+    if (std::exchange(made, false)) (void)window::formwin_close(1);
+    quiet_server();
+  };
+  const Cost edits = measure_here(
+      [&] {
+        if (window::formwin_create(1, "Edits", "", -1, window::Style::none, {0, 0, 400, 800}) != 1)
+          throw std::runtime_error("edits");
+        made = true;
+        for (int n = 1; n <= fields; ++n) {
+          (void)window::control_create(1, window::FormControlKind::edit, n, "", window::Style::none,
+                                       {4, 8 * n, 60, 8 * n + 8});
+        }
+        window::show_window(window::widget_window(1), 1);
+      },
+      close_edits);
+  close_edits();
   report.add({.job = "windowed menus, a form of 100 fields up to its first wait",
-              .cost = shown,
+              .cost = form,
               .yardstick = "100 edit controls made in one window",
               .yardstick_cost = edits,
               .most_ratio = 5});

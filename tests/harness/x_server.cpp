@@ -19,8 +19,8 @@
 namespace zor::testing {
 namespace {
 
-int spawn(const std::vector<std::string>& arguments, const std::string& display,
-          const char* output) {
+int spawn(const std::vector<std::string>& arguments, const std::string& display, const char* output,
+          const char* errors = nullptr) {
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const auto& argument : arguments)
@@ -41,9 +41,10 @@ int spawn(const std::vector<std::string>& arguments, const std::string& display,
     // A server or program left behind by a test that was killed goes with it.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int out_file = open(out, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int null_file = open("/dev/null", O_WRONLY);
+    const int error_file =
+        open(errors ? errors : "/dev/null", errors ? O_WRONLY | O_CREAT | O_TRUNC : O_WRONLY, 0600);
     if (out_file >= 0) dup2(out_file, 1);
-    if (null_file >= 0) dup2(null_file, 2);
+    if (error_file >= 0) dup2(error_file, 2);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -132,8 +133,10 @@ std::string XServer::output_of(const std::vector<std::string>& arguments) const 
   return text;
 }
 
-int XServer::start(const std::vector<std::string>& arguments, const std::string& output) const {
-  return spawn(arguments, name_, output.empty() ? nullptr : output.c_str());
+int XServer::start(const std::vector<std::string>& arguments, const std::string& output,
+                   const std::string& errors) const {
+  return spawn(arguments, name_, output.empty() ? nullptr : output.c_str(),
+               errors.empty() ? nullptr : errors.c_str());
 }
 
 int XServer::wait(int process) { return wait_for(process); }

@@ -18,6 +18,7 @@
 #include "macros/session.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/macro_entries.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/process.h"
 #include "platform/vkbase/streams.h"
 #include "project/files/projection_file.h"
@@ -471,6 +472,14 @@ TEST_F(WindowedHandOver, TheWindowedTerminalChecksTextWindowsAgainstItsScreen) {
   EXPECT_EQ(run("&fullscreen &popup 10 13 0 0 / &type [show &fullscreen] / &fullscreen &off / "
                 "&dalines 3 / &type [show &dalines]"),
             "&POPUP / 5");
+  // Pop-up messages keep their place, the screen's rows and columns less two when neither lines
+  // nor width is given; a column without a width is refused here.
+  for (const char* refused : {"&messages &popup 10 12 0 0", "&messages &popup 0 0 10 40"})
+    EXPECT_THAT(run(refused), testing::HasSubstr("bad positioning values")) << refused;
+  EXPECT_EQ(run("&messages &popup 0 0 0 0 / &type [show &messages] / &messages &on"), "&POPUP");
+  EXPECT_EQ(pop_up_place(), (PopUpPlace{46, 78, 0, 0}));
+  EXPECT_EQ(run("&messages &popup 12 20 3 5 / &messages &on"), "");
+  EXPECT_EQ(pop_up_place(), (PopUpPlace{12, 20, 3, 5}));
 }
 
 }  // namespace

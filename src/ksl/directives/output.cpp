@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ksl/directives/directives.h"
+#include "ksl/directives/screen_directives.h"
 #include "ksl/directives/statement.h"
 #include "ksl/functions/prompts.h"
 #include "ksl/functions/settings_report.h"
@@ -45,20 +46,10 @@ Status set_messages(bool informing, bool all_off) {
 }
 
 Status pop_up_messages(Statement& statement) {
-  std::array<int, 4> place{};
-  for (int& value : place) {
-    if (statement.at_end()) break;
-    const auto number = DECINT(statement.next());
-    if (!number) return statement.usage();
-    value = *number;
-  }
-  if (!statement.at_end()) return statement.usage();
-  if (SMGCHK(place) != Status::ok) {
-    complain("bad positioning values");
-    return statement.usage();
-  }
+  const auto place = read_popup_place(statement);
+  if (!place) return Status::failed;
   if (!KSLOKT()) return Status::failed;
-  if (MESPOP(true) != Status::ok) warn("cannot set &MESSAGES &POPUP");
+  if (MESPOP(true, *place) != Status::ok) warn("cannot set &MESSAGES &POPUP");
   return set_messages(true, false);
 }
 

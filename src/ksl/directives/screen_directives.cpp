@@ -1,4 +1,5 @@
 // &TERMINAL, &FULLSCREEN, &DALINES and &POPUP: the terminal, paged output and text windows.
+#include "ksl/directives/screen_directives.h"
 
 #include <algorithm>
 #include <array>
@@ -75,6 +76,25 @@ Status set_display_mode(PagingMode mode, std::string_view keyword,
 
 }  // namespace
 
+std::optional<std::array<int, 4>> read_popup_place(Statement& statement) {
+  auto positions = read_positions(statement);
+  if (!positions) {
+    (void)statement.usage();
+    return std::nullopt;
+  }
+  if (SMGCHK(*positions) != Status::ok) {
+    complain("bad positioning values");
+    (void)statement.usage();
+    return std::nullopt;
+  }
+  auto& [lines, width, top, left] = *positions;
+  if (lines == 0 && width == 0) {
+    lines = VALSMG(ScreenValue::rows) - 2;
+    width = std::min(VALSMG(ScreenValue::columns) - 2, 78);
+  }
+  return positions;
+}
+
 Status ADTERM(Statement& statement) {
   const std::string name = upper(statement.next_name().substr(0, name_width));
   if (name.empty()) return statement.usage();
@@ -107,17 +127,8 @@ Status ADFULL(Statement& statement) {
   if (mode <= 0) return statement.usage();
   std::optional<std::array<int, 4>> positions;
   if (mode == popup) {
-    positions = read_positions(statement);
-    if (!positions) return statement.usage();
-    if (SMGCHK(*positions) != Status::ok) {
-      complain("bad positioning values");
-      return statement.usage();
-    }
-    auto& [lines, width, top, left] = *positions;
-    if (lines == 0 && width == 0) {
-      lines = VALSMG(ScreenValue::rows) - 2;
-      width = std::min(VALSMG(ScreenValue::columns) - 2, 78);
-    }
+    positions = read_popup_place(statement);
+    if (!positions) return Status::failed;
   } else if (!statement.at_end()) {
     return statement.usage();
   }

@@ -46,6 +46,9 @@ struct MenuCall {
   MenuPlacement placement;
 };
 
+/// The title of the function's menu windows, the interpreter's menu context.
+constexpr std::string_view function_menu_title = " zor ";
+
 /// The file of the menu that -NOCLEAR has left on the screen as `settings().tool_menu`.
 std::string staying_file;
 
@@ -69,7 +72,7 @@ Result<MenuCall, FunctionStatus> positioned_call(const Arguments& arguments) {
   for (const int number : {3, 4}) {
     if (!DECINT(arguments[number])) return invalid_argument(number);
   }
-  return MenuCall{.placement = {.position = {5, 1}}};
+  return MenuCall{.placement = {.position = {5, 1}, .stripe = std::string(function_menu_title)}};
 }
 
 /// After the file may come a type, -FORCE and -NOCLEAR, in that order.
@@ -84,7 +87,8 @@ Result<MenuCall, FunctionStatus> menu_call(const Arguments& arguments) {
   if (arguments.has(4) && option_at(arguments, 4) != no_clear) return invalid_argument(4);
   return MenuCall{.type = type_of(second),
                   .rereads = second == force || third == force,
-                  .stays = second == no_clear || third == no_clear || arguments.has(4)};
+                  .stays = second == no_clear || third == no_clear || arguments.has(4),
+                  .placement = {.stripe = std::string(function_menu_title)}};
 }
 
 bool covers_a_menu() {

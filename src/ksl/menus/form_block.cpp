@@ -1,5 +1,6 @@
 #include "ksl/menus/form_block.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "ksl/state/string_pool.h"
@@ -14,23 +15,32 @@ constexpr std::size_t name_width = fm::name_words * 4;
 
 std::size_t index(int k) { return static_cast<std::size_t>(k) - 1; }
 
+std::size_t name_start(FieldName which, int field) {
+  return fm::names +
+         (static_cast<std::size_t>(which) * fm::most_fields + index(field)) * fm::name_words;
+}
+
 }  // namespace
 
 std::string FormBlock::name(FieldName which, int field) const {
   std::string text(name_width, ' ');
-  const auto first =
-      fm::names +
-      (static_cast<std::size_t>(which) * fm::most_fields + index(field)) * fm::name_words;
-  std::memcpy(text.data(), words_.subspan(first, fm::name_words).data(), name_width);
+  std::memcpy(text.data(), words_.subspan(name_start(which, field), fm::name_words).data(),
+              name_width);
   return std::string(trim_right(text));
 }
 
 void FormBlock::set_name(FieldName which, int field, std::string_view name) {
   const std::string text = padded(name.substr(0, std::min(name.size(), name_width)), name_width);
-  const auto first =
-      fm::names +
-      (static_cast<std::size_t>(which) * fm::most_fields + index(field)) * fm::name_words;
-  std::memcpy(words_.subspan(first, fm::name_words).data(), text.data(), name_width);
+  std::memcpy(words_.subspan(name_start(which, field), fm::name_words).data(), text.data(),
+              name_width);
+}
+
+bool FormBlock::share_name(FieldName which, int a, int b) const {
+  // Both are padded to the full width, so names alike but for trailing blanks have equal words.
+  constexpr std::int32_t four_blanks = 0x20202020;
+  const auto one = words_.subspan(name_start(which, a), fm::name_words);
+  return std::ranges::equal(one, words_.subspan(name_start(which, b), fm::name_words)) &&
+         !std::ranges::all_of(one, [](std::int32_t word) { return word == four_blanks; });
 }
 
 std::string FormBlock::message_variable() const {

@@ -107,6 +107,9 @@ class FormBlock {
 
   [[nodiscard]] std::string name(FieldName which, int field) const;
   void set_name(FieldName which, int field, std::string_view name);
+  /// Whether fields `a` and `b` carry the same name of that kind, trailing blanks aside, and it is
+  /// not blank. Copies nothing to the heap: the form manager asks it of every pair of fields.
+  [[nodiscard]] bool share_name(FieldName which, int a, int b) const;
   [[nodiscard]] std::string message_variable() const;
   void set_message_variable(std::string_view name);
 

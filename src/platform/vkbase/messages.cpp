@@ -40,6 +40,7 @@ struct State {
 struct PopUps {
   bool screen_up = false;  ///< a screen that shows pop-up windows is up
   bool on = false;         ///< questions and prompts are asked in pop-up windows
+  PopUpPlace place{};
 };
 
 Settings settings;
@@ -201,11 +202,14 @@ void MESONF(bool show_inform, bool watch_inform, bool watch) {
   settings.watch = watch;
 }
 
-Status MESPOP(bool on) {
+Status MESPOP(bool on, const std::optional<PopUpPlace>& place) {
   if (on && !pop_ups.screen_up) return Status::failed;
   pop_ups.on = on;
+  if (on && place) pop_ups.place = *place;
   return Status::ok;
 }
+
+const PopUpPlace& pop_up_place() { return pop_ups.place; }
 
 void set_pop_up_screen(bool up) {
   pop_ups.screen_up = up;

@@ -6,6 +6,8 @@
 // Text from outside is always a value, never the template (see message_text.h).
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -154,9 +156,16 @@ class ScopedMessageMode {
 /// Whether `INFORM` is shown, whether it is copied to the watch file, and whether anything is.
 void MESONF(bool show_inform, bool watch_inform, bool watch);
 
+/// Where pop-up messages stand: lines, width, top row and left column of the screen's text grid,
+/// 0 for the screen's own choice.
+using PopUpPlace = std::array<int, 4>;
+
 /// Pop-up messages: questions and prompts asked in windows of their own. Switching them on fails
-/// unless a screen that shows such windows is up; switching them off always succeeds.
-Status MESPOP(bool on);
+/// unless a screen that shows such windows is up; switching them off always succeeds. A place
+/// given with them on is kept for them; without one the place kept stays.
+Status MESPOP(bool on, const std::optional<PopUpPlace>& place = std::nullopt);
+/// The place last given with pop-up messages on.
+[[nodiscard]] const PopUpPlace& pop_up_place();
 /// Whether a screen that shows pop-up windows is up, as its screen manager says when it starts
 /// and ends it; when it ends, pop-up messages go off.
 void set_pop_up_screen(bool up);

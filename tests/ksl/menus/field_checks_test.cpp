@@ -109,6 +109,26 @@ TEST_F(FieldChecks, TheTraceHidesAValueThatIsNotShown) {
   EXPECT_THAT(capture.text(), testing::Not(testing::HasSubstr("abc")));
 }
 
+TEST_F(FieldChecks, FieldsShareAVariableOnlyWhenItIsTheSameAndNotBlank) {
+  const ksl::FormBlock form = read(
+      "Pair %a %b %c %d %e\n"
+      "%a INPUT v 4 CHARACTER\n"
+      "%b DISPLAY v 4\n"
+      "%c INPUT vv 4 CHARACTER\n"
+      "%d BUTTON Go &type go\n"
+      "%e BUTTON Stop &type stop\n");
+  const int a = 2, b = 3, c = 4, d = 5, e = 6;
+  const auto shared = [&](int one, int other) {
+    return form.share_name(ksl::FieldName::variable, one, other);
+  };
+  EXPECT_TRUE(shared(a, b));
+  EXPECT_TRUE(shared(b, a));
+  EXPECT_TRUE(shared(a, a));
+  EXPECT_FALSE(shared(a, c));
+  EXPECT_FALSE(shared(d, e));  // two buttons without a variable
+  EXPECT_FALSE(shared(d, d));
+}
+
 TEST_F(FieldChecks, AWalkThatFindsNoTypingFieldEndsAtFieldOne) {
   ksl::FormBlock form = read(
       "Do %a %d %c\n"

@@ -2,19 +2,29 @@
 // private X server with a window manager, picks clicked by xdotool at places found with xwininfo,
 // the window closed as a user closes it (wmctrl), judged by what the macro prints and by pixels.
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "harness/x_server.h"
 #include "ksl/menus/sample_menus.h"
+#include "platform/window_system/drawing/context.h"
+#include "platform/window_system/drawing/text/font.h"
 
 namespace zor::test {
 namespace {
@@ -31,88 +41,191 @@ struct Place {
 
 constexpr auto patience = std::chrono::seconds(15);
 
+/// Calls `step` until `done` holds, at most for `limit`; whether it came to hold.
+bool until(
+    const std::function<bool()>& done, std::chrono::milliseconds limit,
+    const std::function<void()>& step = [] {}) {
+  for (const auto end = std::chrono::steady_clock::now() + limit;
+       std::chrono::steady_clock::now() < end;) {
+    if (done()) return true;
+    step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return done();
+}
+
+std::string contents(const char* file) {
+  return std::filesystem::exists(file) ? read_file(file) : std::string();
+}
+
+std::size_t occurrences(std::string_view text, std::string_view part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+    ++count;
+  return count;
+}
+
+// Input that reaches a form while its program is busy between two waits is dispatched there and
+// lost when the next wait starts. The form tests therefore switch the menu trace on (it goes to
+// standard error, apart from what the macro prints) and send each pick only once the form is back
+// in its wait, giving it again when no answer came.
 class MenusOnX : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server_.running()); }
   void TearDown() override {
-    if (macro_ > 0) XServer::stop(macro_);
+    if (macro_ <= 0) return;
+    // A wait for a window's event does not look for an interrupt: only a kill ends it there.
+    kill(macro_, SIGKILL);
+    (void)XServer::wait(macro_);
   }
 
-  /// Starts `zorexec run` of the macro; its output goes to out.txt.
+  /// Starts `zorexec run` of the macro: what it prints goes to out.txt, what it traces to
+  /// trace.txt.
   void start(std::string_view macro) {
     write_file("m.zml", macro);
-    const std::string zorexec = (program_directory() / "zorexec").string();
-    macro_ = server_.start({"sh", "-c", zorexec + " run m.zml > out.txt 2>&1"});
+    std::filesystem::remove("out.txt");
+    std::filesystem::remove("trace.txt");
+    macro_ = server_.start({(program_directory() / "zorexec").string(), "run", "m.zml"}, "out.txt",
+                           "trace.txt");
   }
 
   /// Waits for the macro to end; its exit status.
   int finish() {
-    const auto until = std::chrono::steady_clock::now() + patience;
     int status = 0;
-    while (std::chrono::steady_clock::now() < until) {
-      if (waitpid(macro_, &status, WNOHANG) == macro_) {
-        macro_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+    if (!until([&] { return waitpid(macro_, &status, WNOHANG) == macro_; }, patience)) return -1;
+    macro_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  /// The client area of the window of that title, once it is mapped.
+  /// Runs xdotool, wmctrl or xwininfo on the server, bounded in time; its exit status.
+  int tool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"timeout", "5"});
+    return server_.run(arguments);
+  }
+
+  /// The client area of the window of that title, once it is mapped and has stopped moving.
   std::optional<Place> place_of(const std::string& title) {
-    const auto until = std::chrono::steady_clock::now() + patience;
-    while (std::chrono::steady_clock::now() < until) {
-      if (server_.run({"sh", "-c", "xwininfo -name '" + title + "' > place.txt 2>/dev/null"}) ==
-          0) {
-        Place place;
-        for (const std::string& line : lines_of(read_file("place.txt"))) {
-          const auto value = [&](std::string_view key, int& into) {
-            if (const auto at = line.find(key); at != std::string::npos)
-              into = std::stoi(line.substr(at + key.size()));
-          };
-          value("Absolute upper-left X:", place.left);
-          value("Absolute upper-left Y:", place.top);
-          value("Width:", place.width);
-          value("Height:", place.height);
-        }
-        if (place.width > 0) return place;
+    const auto measure = [&]() -> std::optional<Place> {
+      if (tool({"sh", "-c", "xwininfo -name '" + title + "' > place.txt 2>/dev/null"}) != 0)
+        return std::nullopt;
+      Place place;
+      bool viewable = false;
+      for (const std::string& line : lines_of(read_file("place.txt"))) {
+        const auto value = [&](std::string_view key, int& into) {
+          if (const auto at = line.find(key); at != std::string::npos)
+            into = std::stoi(line.substr(at + key.size()));
+        };
+        value("Absolute upper-left X:", place.left);
+        value("Absolute upper-left Y:", place.top);
+        value("Width:", place.width);
+        value("Height:", place.height);
+        viewable = viewable || line.find("IsViewable") != std::string::npos;
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return std::nullopt;
+      if (!viewable || place.width <= 0) return std::nullopt;
+      return place;
+    };
+    std::optional<Place> last, place;
+    const auto same = [](const std::optional<Place>& a, const std::optional<Place>& b) {
+      return a && b && a->left == b->left && a->top == b->top && a->width == b->width &&
+             a->height == b->height;
+    };
+    const bool steady = until(
+        [&] {
+          last = std::exchange(place, measure());
+          return same(last, place);
+        },
+        patience, [] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+    return steady ? place : std::nullopt;
   }
 
   void click(int x, int y) {
-    ASSERT_EQ(
-        server_.run({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}),
-        0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(tool({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"}),
+              0);
   }
 
   /// Waits until the macro has printed `text`; all it printed.
   std::string printed(std::string_view text) {
-    const auto until = std::chrono::steady_clock::now() + patience;
     std::string out;
-    while (std::chrono::steady_clock::now() < until) {
-      out = std::filesystem::exists("out.txt") ? read_file("out.txt") : std::string();
-      if (out.find(text) != std::string::npos) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    until(
+        [&] {
+          out = contents("out.txt");
+          return out.find(text) != std::string::npos;
+        },
+        patience);
     return out;
+  }
+
+  /// Gives the pick, again every 3 s, until `done` holds; whether it came to.
+  static bool given_until(const std::function<bool()>& done, const std::function<void()>& pick) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (done()) return true;
+      pick();
+      if (until(done, std::chrono::seconds(3))) return true;
+    }
+    return false;
+  }
+
+  /// Gives the pick until the macro has printed `text` (`times` times); all it printed.
+  std::string printed_after(const std::function<void()>& pick, std::string_view text,
+                            std::size_t times = 1) {
+    std::string out;
+    given_until(
+        [&] {
+          out = contents("out.txt");
+          return occurrences(out, text) >= times;
+        },
+        pick);
+    return out;
+  }
+
+  /// The window without a title whose upper-left corner stands at (x, y) of the screen, such as
+  /// a popup menu; nothing when there is none.
+  std::optional<Place> top_window_at(int x, int y) {
+    const std::string tree = server_.output_of({"timeout", "5", "xwininfo", "-root", "-children"});
+    const std::regex window(R"(\(has no name\): \(\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+))");
+    for (auto it = std::sregex_iterator(tree.begin(), tree.end(), window);
+         it != std::sregex_iterator(); ++it) {
+      const Place place{std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[1]),
+                        std::stoi((*it)[2])};
+      if (place.left == x && place.top == y) return place;
+    }
+    return std::nullopt;
+  }
+
+  /// Whether a window of that title is there.
+  bool shows(const std::string& title) {
+    return tool({"sh", "-c", "xwininfo -name '" + title + "' > /dev/null 2>&1"}) == 0;
+  }
+
+  /// How many times a form has come to wait: after each begin, and after each event it took
+  /// without ending.
+  std::size_t waits() {
+    const std::string trace = contents("trace.txt");
+    return occurrences(trace, "fm2begin - done") + occurrences(trace, "fm2mng - done, status is 1");
+  }
+
+  /// Waits until the shown form waits for its first event.
+  bool form_ready() {
+    return until([&] { return waits() > 0; }, patience);
+  }
+
+  /// Gives the pick until the form has taken it and waits again; whether it did.
+  bool answered(const std::function<void()>& pick) {
+    const std::size_t before = waits();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      pick();
+      if (until([&] { return waits() > before; }, std::chrono::seconds(6))) return true;
+    }
+    return false;
   }
 
   /// Sends keys and text to the focused window, as xdotool types them.
   void keys(const std::vector<std::string>& names) {
     std::vector<std::string> command{"xdotool", "key"};
     command.insert(command.end(), names.begin(), names.end());
-    ASSERT_EQ(server_.run(command), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(tool(command), 0);
   }
-  void type(const std::string& text) {
-    ASSERT_EQ(server_.run({"xdotool", "type", text}), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  }
+  void type(const std::string& text) { EXPECT_EQ(tool({"xdotool", "type", text}), 0); }
 
   /// How many pixels of the strip, in the client area of `place`, are darker than the face.
   int dark_pixels(const Place& place, int top, int bottom) {
@@ -124,7 +237,11 @@ class MenusOnX : public ::testing::Test {
     return dark;
   }
 
-  void close(const std::string& title) { ASSERT_EQ(server_.run({"wmctrl", "-c", title}), 0); }
+  /// Closes the window as a user does; judged by what the macro does next.
+  void close(const std::string& title) { (void)tool({"wmctrl", "-c", title}); }
+
+  /// A pick that opens a menu gives it time to appear before the next.
+  static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(400)); }
 
   TempWorkspace workspace_;
   XServer server_{XServer::Manager::openbox};
@@ -142,19 +259,104 @@ TEST_F(MenusOnX, APulldownShowsItsBarAndRunsWhatIsPicked) {
   ASSERT_TRUE(bar);
   // The bar, one line of the face colour, File from its left and Help after it.
   EXPECT_EQ(server_.screenshot().at(bar->left + 2, bar->top + 2), (Rgb{192, 192, 192}));
-  click(bar->left + 17, bar->top + 10);
-  click(bar->left + 35, bar->top + 31);
-  EXPECT_EQ(printed("opened"), "opened\n");
-  click(bar->left + 59, bar->top + 10);
-  click(bar->left + 70, bar->top + 31);
-  EXPECT_EQ(printed("about"), "opened\nabout\n");
+  // File opens its pulldown under the bar, a window of its own with a 3-pixel frame.
+  std::optional<Place> pulldown;
+  ASSERT_TRUE(given_until(
+      [&] { return (pulldown = top_window_at(bar->left, bar->top + bar->height)).has_value(); },
+      [&] { click(bar->left + 17, bar->top + 10); }));
+  {
+    // Open (rows 0 to 17), a separator (8 rows), Recent: only Recent, which opens a cascade,
+    // carries the mark, a triangle pointing right whose point stands 6 pixels in from the right
+    // of the client area, 7, 5, 3 and 1 pixels high about the middle of the item.
+    settle();
+    const auto shot = server_.screenshot();
+    constexpr Rgb face{192, 192, 192}, ink{0, 0, 0};
+    const int point = pulldown->left + pulldown->width - 3 - 6;
+    const int open_middle = pulldown->top + 3 + 9, recent_middle = pulldown->top + 3 + 26 + 9;
+    for (int column = 0; column < 5; ++column) {
+      const int x = point - 3 + column, half = 3 - column;
+      for (int dy = -4; dy <= 4; ++dy) {
+        EXPECT_EQ(shot.at(x, recent_middle + dy), std::abs(dy) <= half ? ink : face)
+            << "Recent, column " << column << ", row " << dy;
+        EXPECT_EQ(shot.at(x, open_middle + dy), face) << "Open, column " << column;
+      }
+    }
+  }
+  keys({"Escape"});
+  settle();
+  const auto pick = [&](std::initializer_list<std::pair<int, int>> places) {
+    return [this, &bar, places] {
+      for (const auto& [x, y] : places) {
+        click(bar->left + x, bar->top + y);
+        settle();
+      }
+    };
+  };
+  EXPECT_EQ(printed_after(pick({{17, 10}, {35, 31}}), "opened"), "opened\n");
+  EXPECT_EQ(printed_after(pick({{59, 10}, {70, 31}}), "about"), "opened\nabout\n");
   // File, then Recent below the separator, then roads in the cascade that opens at its right.
-  click(bar->left + 17, bar->top + 10);
-  click(bar->left + 35, bar->top + 57);
-  click(bar->left + 120, bar->top + 57);
-  EXPECT_EQ(printed("roads"), "opened\nabout\nroads\n");
-  close("Pulldown");
-  EXPECT_EQ(printed("after"), "opened\nabout\nroads\nafter\n");
+  EXPECT_EQ(printed_after(pick({{17, 10}, {35, 57}, {120, 57}}), "roads"),
+            "opened\nabout\nroads\n");
+  EXPECT_EQ(printed_after([&] { close("Pulldown"); }, "after"), "opened\nabout\nroads\nafter\n");
+  EXPECT_EQ(finish(), 0);
+}
+
+// [MENU]'s window is titled with the interpreter's menu context, " zor ".
+TEST_F(MenusOnX, AFunctionsMenuAnswersItsPickAndItsCloseEndsTheCallAtOnce) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n&menuitem \"Open\" &type opened\n"
+             "&end_block\n&end_menu\n");
+  start(
+      "&terminal 9999\n&severity &error &ignore\n&type picked [menu p.menu]\n"
+      "&type closed [menu p.menu]\n&type after\n");
+  const auto first = place_of(" zor");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(printed_after(
+                [&] {
+                  click(first->left + 17, first->top + 10);
+                  settle();
+                  click(first->left + 35, first->top + 31);
+                },
+                "picked"),
+            "picked &TYPE opened\n");
+  // The second call's window is closed: the call fails at once with its status 1, and the line
+  // that called it with it.
+  ASSERT_TRUE(place_of(" zor"));
+  EXPECT_TRUE(given_until([&] { return !shows(" zor"); }, [&] { close(" zor"); }));
+  EXPECT_EQ(finish(), 0);
+  EXPECT_EQ(read_file("out.txt"), "picked &TYPE opened\nafter\n");
+  EXPECT_THAT(read_file("trace.txt"),
+              ::testing::HasSubstr("Argument  >> p.menu <<  invalid, function MENU"));
+}
+
+// Two threads show one menu file: two windows, the second a copy of the first's record and titled
+// with its thread. Closing the second ends that thread's menu alone, and the first still picks.
+// (Were the first closed, the main thread would end, and with it the run.)
+TEST_F(MenusOnX, TwoThreadsShowOneMenuAndClosingOneLeavesTheOtherPicking) {
+  write_file("p.menu",
+             "8\n&begin_menu\n&begin_block \"File\"\n"
+             "&menuitem \"Say\" &type said [show &thread &self]\n"
+             "&menuitem \"Second\" &thread &create two &run s2\n&end_block\n&end_menu\n");
+  write_file("s2.ksl", "&menu p.menu\n&type two ended\n");
+  start("&terminal 9999\n&menu p.menu\n&type first ended\n");
+  const auto pick = [&](const Place& bar, int item) {
+    return [&, item] {
+      click(bar.left + 17, bar.top + 10);
+      settle();
+      click(bar.left + 35, bar.top + 31 + 18 * (item - 1));
+    };
+  };
+  const auto first = place_of("Pulldown");
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(given_until([&] { return shows("two"); }, pick(*first, 2)));
+  const auto two = place_of("two");
+  ASSERT_TRUE(two);
+  EXPECT_EQ(printed_after(pick(*two, 1), "said"), "said two\n");
+  EXPECT_EQ(printed_after([&] { close("two"); }, "two ended"), "said two\ntwo ended\n");
+  EXPECT_FALSE(shows("two"));
+  const std::string said = printed_after(pick(*first, 1), "said", 2);
+  EXPECT_THAT(said, ::testing::StartsWith("said two\ntwo ended\nsaid "));
+  EXPECT_EQ(printed_after([&] { close("Pulldown"); }, "first ended"), said + "first ended\n");
   EXPECT_EQ(finish(), 0);
 }
 
@@ -164,10 +366,8 @@ TEST_F(MenusOnX, AMatrixShowsItsHeadingAndOneButtonAChoice) {
   const auto matrix = place_of("Matrix");
   ASSERT_TRUE(matrix);
   // The buttons stand one under the other below the heading: dark blue is the second.
-  click(matrix->left + 35, matrix->top + 72);
-  EXPECT_EQ(printed("blue"), "blue\n");
-  close("Matrix");
-  EXPECT_EQ(printed("after"), "blue\nafter\n");
+  EXPECT_EQ(printed_after([&] { click(matrix->left + 35, matrix->top + 72); }, "blue"), "blue\n");
+  EXPECT_EQ(printed_after([&] { close("Matrix"); }, "after"), "blue\nafter\n");
   EXPECT_EQ(finish(), 0);
 }
 
@@ -177,8 +377,7 @@ TEST_F(MenusOnX, ASidebarIsAColumnOfMenuButtonsInItsOwnWindow) {
   const auto sidebar = place_of("Sidebar");
   ASSERT_TRUE(sidebar);
   EXPECT_GT(sidebar->height, sidebar->width / 4);
-  close("Sidebar");
-  EXPECT_EQ(printed("after"), "after\n");
+  EXPECT_EQ(printed_after([&] { close("Sidebar"); }, "after"), "after\n");
   EXPECT_EQ(finish(), 0);
 }
 
@@ -189,13 +388,14 @@ TEST_F(MenusOnX, QueriesAndResponsesOfAMacroPopUpOnceItsMessagesDo) {
   const auto query = place_of("Query");
   ASSERT_TRUE(query);
   // YES stands at column 12 of row 2, eight pixels a column and about twenty a row.
-  click(query->left + 11 * 8 + 16, query->top + 38);
+  EXPECT_TRUE(given_until([&] { return shows("Response"); },
+                          [&] { click(query->left + 11 * 8 + 16, query->top + 38); }));
   // Each answer brings the next window; what was printed reaches the file at the end.
   ASSERT_TRUE(place_of("Response"));
-  close("Response");
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_TRUE(given_until([&] { return !shows("Response") && shows("Query"); },
+                          [&] { close("Response"); }));
   ASSERT_TRUE(place_of("Query"));
-  close("Query");
+  EXPECT_TRUE(given_until([&] { return !shows("Query"); }, [&] { close("Query"); }));
   EXPECT_EQ(finish(), 0);
   EXPECT_EQ(read_file("out.txt"), ".TRUE.\nabc\nmaybe\n");
 }
@@ -204,7 +404,7 @@ TEST_F(MenusOnX, WithoutPopUpMessagesAQueryIsAskedOnTheLine) {
   start("&terminal 9999\n&type [query 'Delete roads' .FALSE.]\n&type done\n");
   // No window: the line terminal reads standard input, which is empty, and takes the default.
   EXPECT_NE(printed("done").find("done"), std::string::npos);
-  EXPECT_EQ(server_.run({"sh", "-c", "wmctrl -l | grep -q Query"}), 1);
+  EXPECT_EQ(tool({"sh", "-c", "wmctrl -l | grep -q Query"}), 1);
   EXPECT_EQ(finish(), 0);
 }
 
@@ -215,49 +415,142 @@ constexpr int row(int n) { return first_row + (n - 1) * row_step; }
 
 TEST_F(MenusOnX, AFormChecksItsFieldsAndHandsBackWhatWasEntered) {
   write_file("f.menu", f_menu);
-  start("&terminal 9999\n&menu f.menu\n&type after\n");
+  start("&terminal 9999\n&trace& menu on\n&menu f.menu\n&type after\n");
   const auto form = place_of("Form");
   ASSERT_TRUE(form);
+  ASSERT_TRUE(form_ready());
+  const auto at = [&](int x, int n) {
+    return [&, x, n] { click(form->left + x, form->top + row(n)); };
+  };
+  const auto message = [&] { return dark_pixels(*form, message_top, message_bottom); };
   // All five rows, the buttons and the message line are inside the window.
   ASSERT_GE(form->height, message_bottom);
-  EXPECT_EQ(dark_pixels(*form, message_top, message_bottom), 0);
-  click(form->left + 25, form->top + row(6));
-  EXPECT_GT(dark_pixels(*form, message_top, message_bottom), 0)
-      << "no message that Name must be filled in";
-  click(form->left + box_left + 20, form->top + row(1));
+  EXPECT_EQ(message(), 0);
+  ASSERT_TRUE(answered(at(25, 6)));  // OK
+  EXPECT_GT(message(), 0) << "no message that Name must be filled in";
+  // Every event clears the message line; the first click into a box is one.
+  ASSERT_TRUE(answered(at(box_left + 20, 1)));
+  EXPECT_EQ(message(), 0);
   type("roads");
-  click(form->left + box_left + 20, form->top + row(2));
+  // A click into Count takes what Name holds first; Count then gets what is typed.
+  ASSERT_TRUE(answered(at(box_left + 20, 2)));
   type("12");
-  keys({"Tab"});
-  EXPECT_GT(dark_pixels(*form, message_top, message_bottom), 0) << "no range message";
-  click(form->left + box_left + 20, form->top + row(2));
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  EXPECT_GT(message(), 0) << "no range message";
+  // A second click into the same box is no event: the old value is back in it.
+  at(box_left + 20, 2)();
   type("7");
-  keys({"Tab"});
-  click(form->left + box_left + 20, form->top + row(3));
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  ASSERT_TRUE(answered(at(box_left + 20, 3)));
   keys({"End", "BackSpace"});
   type("40");
-  keys({"Tab"});
-  click(form->left + 113, form->top + row(4));  // green
-  click(form->left + 69, form->top + row(5));   // the check box
-  click(form->left + 25, form->top + row(6));
-  EXPECT_EQ(printed("done"), "done roads 7 40 G .FALSE.\n");
+  ASSERT_TRUE(answered([&] { keys({"Tab"}); }));
+  ASSERT_TRUE(answered(at(113, 4)));  // green
+  ASSERT_TRUE(answered(at(69, 5)));   // the check box
+  EXPECT_EQ(printed_after(at(25, 6), "done"), "done roads 7 40 G .FALSE.\n");
   // Closing the window ends the form and the menu: the macro goes on.
-  close("Form");
-  EXPECT_EQ(printed("after"), "done roads 7 40 G .FALSE.\nafter\n");
+  EXPECT_EQ(printed_after([&] { close("Form"); }, "after"), "done roads 7 40 G .FALSE.\nafter\n");
   EXPECT_EQ(finish(), 0);
 }
 
+// Cancel gives no values back, not even one typed into a box and not yet entered.
 TEST_F(MenusOnX, CancelEndsTheFormAndKeepsTheVariables) {
   write_file("f.menu", f_menu);
-  start(
-      "&terminal 9999\n&sv nm old\n&sv cnt 3\n&menu f.menu\n"
-      "&type kept %nm% %cnt%\n");
+  const std::string macro =
+      "&terminal 9999\n&sv nm old\n&sv cnt 3\n&sv lv 20\n&sv cl B\n&sv sh .TRUE.\n"
+      "&trace& menu on\n&menu f.menu\n&type kept %nm% %cnt% %lv% %cl% %sh%\n";
+  for (const bool typing : {false, true}) {
+    SCOPED_TRACE(typing ? "after typing" : "at once");
+    start(macro);
+    const auto form = place_of("Form");
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form_ready());
+    if (typing) {
+      // The check box (INITIAL .TRUE.) changes in the form only; what is typed into Name is not
+      // entered before Cancel.
+      ASSERT_TRUE(answered([&] { click(form->left + 69, form->top + row(5)); }));
+      ASSERT_TRUE(answered([&] { click(form->left + box_left + 20, form->top + row(1)); }));
+      type("roads");
+    }
+    EXPECT_EQ(printed_after([&] { click(form->left + 75, form->top + row(6)); }, "kept"),
+              "cancelled\nkept old 3 20 B .TRUE.\n");
+    EXPECT_EQ(finish(), 0);
+  }
+}
+
+/// Whether `text`, as the standard face draws it, stands in the shot with its upper-left corner
+/// within a few pixels right of and below (x, y); its ink light on a selected row, else dark.
+bool reads(const testing::Screenshot& shot, int x, int y, std::string_view text, bool selected) {
+  const auto& font = window_system::Font::standard();
+  if (!font) return false;
+  const auto extent = font->extent(text);
+  window_system::Surface rendering(extent.width, extent.height, window_system::white);
+  window_system::DrawingContext context(rendering, {0, 0}, rendering.bounds());
+  context.set_background_mode(window_system::BackgroundMode::transparent);
+  context.text({0, 0}, text);
+  const auto inked = [&](const Rgb& seen) { return selected ? seen.red > 160 : seen.red < 96; };
+  for (int dy = 0; dy <= 4; ++dy) {
+    for (int dx = 0; dx <= 6; ++dx) {
+      bool same = true;
+      for (int row = 0; row < rendering.height() && same; ++row)
+        for (int column = 0; column < rendering.width() && same; ++column)
+          same = (rendering.at(column, row) != window_system::white) ==
+                 inked(shot.at(x + dx + column, y + dy + row));
+      if (same) return true;
+    }
+  }
+  return false;
+}
+
+// A FILE list follows the directory its source names: with none yet a message and one blank
+// entry, then a.txt and b.txt of the first (not c.dat), x.txt of the second.
+TEST_F(MenusOnX, AFileListFollowsTheDirectoryTypedIntoTheForm) {
+  for (const char* file : {"d1/a.txt", "d1/b.txt", "d1/c.dat", "d2/x.txt"})
+    write_file(file, "");
+  write_file("d.menu",
+             "7\nDir  %dir\nFile %file\n%dir INPUT dr 60 CHARACTER\n"
+             "%file INPUT fl 40 SCROLL YES FILE '%dr%/*.txt'\n");
+  start("&terminal 9999\n&trace& menu on\n&menu d.menu\n");
   const auto form = place_of("Form");
   ASSERT_TRUE(form);
-  // The form showed nm and cnt; Cancel hands none of its values back and ends the menu.
-  click(form->left + 75, form->top + row(6));
-  EXPECT_EQ(finish(), 0);
-  EXPECT_EQ(read_file("out.txt"), "cancelled\nkept old 3\n");
+  ASSERT_TRUE(form_ready());
+  // The list's entries are 15 pixels high from (44, 31) of the client area; the first is
+  // selected. The message line's inside is rows 124 to 137.
+  constexpr int list_left = 44, list_top = 31, entry = 15;
+  const auto entry_reads = [&](const testing::Screenshot& shot, int n, std::string_view name) {
+    return reads(shot, form->left + list_left, form->top + list_top + (n - 1) * entry, name,
+                 n == 1);
+  };
+  const auto entry_ink = [&](const testing::Screenshot& shot, int n) {
+    int ink = 0;
+    for (int y = list_top + (n - 1) * entry + 1; y < list_top + n * entry - 1; ++y)
+      for (int x = list_left + 1; x < list_left + 200; ++x) {
+        const Rgb seen = shot.at(form->left + x, form->top + y);
+        ink += (n == 1 ? seen.red > 160 : seen.red < 96) ? 1 : 0;
+      }
+    return ink;
+  };
+  // DR is not defined when the form begins.
+  auto shot = server_.screenshot();
+  EXPECT_EQ(entry_ink(shot, 1), 0);
+  EXPECT_EQ(entry_ink(shot, 2), 0);
+  EXPECT_GT(dark_pixels(*form, 126, 136), 0) << "no message that DR must be defined";
+  ASSERT_TRUE(answered([&] { click(form->left + 80, form->top + 13); }));
+  const auto into_dir = [&](const std::string& text) {
+    keys({"End", "BackSpace", "BackSpace"});
+    if (!text.empty()) type(text);
+    return answered([&] { keys({"Tab"}); });
+  };
+  ASSERT_TRUE(into_dir("d1"));
+  shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "a.txt"));
+  EXPECT_TRUE(entry_reads(shot, 2, "b.txt"));
+  EXPECT_EQ(entry_ink(shot, 3), 0);
+  click(form->left + 80, form->top + 13);
+  ASSERT_TRUE(into_dir("d2"));
+  shot = server_.screenshot();
+  EXPECT_TRUE(entry_reads(shot, 1, "x.txt"));
+  EXPECT_EQ(entry_ink(shot, 2), 0);
 }
 
 TEST_F(MenusOnX, TypedTextIsKeptAsItStandsAndNeverRun) {

@@ -8,9 +8,11 @@
 #include "harness/x_server.h"
 #include "ksl/menus/windows/windowed_menus.h"
 #include "ksl/screen/windowed_block.h"
+#include "ksl/windowed_screen/symbol_chooser.h"
 #include "macros/session.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/x11/x_display.h"
+#include "support/text.h"
 
 namespace zor::test {
 namespace {
@@ -37,6 +39,20 @@ class PromptsOnX : public ::testing::Test, public MacroSession {
         {"sh", "-c", "while :; do wmctrl -c '" + title + "' 2>/dev/null; sleep 0.2; done"});
   }
 
+  /// Clicks at (x, bottom - up) of the client area of the window of that title, again until the
+  /// window answers, as a user would; after ten seconds of clicks that miss it closes the window,
+  /// so that a miss ends the wait with the answer of a close.
+  void click_when_shown(const std::string& title, int x, int up) {
+    closer_ = server_.start(
+        {"sh", "-c",
+         "n=0; while :; do w=$(timeout 5 xdotool search --name '^" + title +
+             "$' | head -n 1); if [ -n \"$w\" ]; then n=$((n + 1)); eval $(timeout 5 xdotool "
+             "getwindowgeometry --shell $w); timeout 5 xdotool mousemove --window $w " +
+             std::to_string(x) + " $((HEIGHT - " + std::to_string(up) +
+             ")) click 1; [ $n -gt 30 ] && timeout 5 wmctrl -c '" + title +
+             "'; fi; sleep 0.3; done"});
+  }
+
   XServer server_{XServer::Manager::openbox};
   int closer_ = 0;
 };
@@ -55,6 +71,25 @@ TEST_F(PromptsOnX, AClosedResponseAnswersOneBlankAndNoInputIsAPause) {
   XServer::stop(closer_);
   close_when_shown("Pause");
   EXPECT_EQ(ksl::windowed_response("Wait", 4, "*NOINPUT*", 9, true), " ");
+}
+
+// The chooser's buttons stand on its last row, 33 pixels above the window's bottom, eight pixels
+// a column: none at column 11, other at column 23.
+TEST_F(PromptsOnX, TheSymbolChoosersNoneAndOtherAnswerTheirStatuses) {
+  const std::string prompt(40, 'p');
+  click_when_shown("Symbols", 10 * 8 + 12, 33);
+  EXPECT_EQ(ksl::SM2SYM(ksl::SymbolKind::marker, "1-3", 1, 3, prompt).status, -99);
+  XServer::stop(closer_);
+  click_when_shown("Symbols", 22 * 8 + 16, 33);
+  EXPECT_EQ(ksl::SM2SYM(ksl::SymbolKind::marker, "1-3", 1, 3, prompt).status, -1);
+}
+
+TEST_F(PromptsOnX, AClosedSymbolChooserAnswersABlankSymbol) {
+  close_when_shown("Symbols");
+  const ksl::SymbolChoice choice =
+      ksl::SM2SYM(ksl::SymbolKind::marker, "1-3", 1, 3, std::string(40, 'p'));
+  EXPECT_EQ(choice.status, 1);
+  EXPECT_TRUE(is_blank(choice.text)) << choice.text;
 }
 
 }  // namespace

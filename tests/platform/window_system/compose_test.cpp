@@ -119,5 +119,87 @@ TEST_F(Composing, ChildFramesShowTheirCaptionAndFrame) {
   EXPECT_EQ(client_origin(inner)->x, 4 + 20 + 4);
 }
 
+// A frame of 208 x 144 without a menu: its picture, the client area, is 200 x 118 at (104, 72) on
+// the screen. A red child of 40 x 20 stands at (10, 10) in it.
+class ComposingChildren : public Composing {
+ protected:
+  void SetUp() override {
+    Composing::SetUp();
+    if (!class_registered("PlainRed")) {
+      ASSERT_TRUE(register_class(
+          {.name = "PlainRed", .procedure = plain, .background = colour_of(255, 0, 0)}));
+    }
+    frame_ = create_window({.class_name = "PlainWhite",
+                            .style = Style::overlapped_window | Style::visible,
+                            .rect = {100, 50, 308, 194}});
+    child_ = create_window({.class_name = "PlainRed",
+                            .style = Style::child | Style::visible,
+                            .rect = {10, 10, 50, 30},
+                            .parent = frame_});
+    paint_all();
+  }
+  const CapturingDisplay::Shown& shown() const { return shown_.at(frame_.id); }
+  Window frame_, child_;
+};
+
+TEST_F(ComposingChildren, AWindowWaitingForItsPaintIsShownOncePainted) {
+  const Window later = create_window({.class_name = "PlainWhite",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {400, 50, 608, 194}});
+  (void)create_window({.class_name = "PlainRed",
+                       .style = Style::child | Style::visible,
+                       .rect = {10, 10, 50, 30},
+                       .parent = later});
+  flush_display();
+  EXPECT_FALSE(shown_.contains(later.id));
+  paint_all();
+  ASSERT_TRUE(shown_.contains(later.id));
+  EXPECT_EQ(shown_.at(later.id).presents, 1);
+  EXPECT_EQ(shown_.at(later.id).last_change, (PixelRect{0, 0, 200, 118}));
+  EXPECT_EQ(shown_.at(later.id).picture.at(10, 10), colour_of(255, 0, 0));
+  EXPECT_EQ(shown_.at(later.id).picture.at(50, 10), colour_of(255, 255, 255));
+}
+
+// Only what the child covered and covers is composed again, and where it stood the frame shows.
+TEST_F(ComposingChildren, AChildThatMovesHidesOrGoesIsComposedWhereItWasAndIs) {
+  ASSERT_EQ(shown().picture.at(10, 10), colour_of(255, 0, 0));
+  const int presents = shown().presents;
+  ASSERT_TRUE(move_window(child_, {60, 40, 100, 60}, false));
+  paint_all();
+  EXPECT_EQ(shown().presents, presents + 1);
+  EXPECT_EQ(shown().last_change, (PixelRect{10, 10, 100, 60}));
+  EXPECT_EQ(shown().picture.at(10, 10), colour_of(255, 255, 255));
+  EXPECT_EQ(shown().picture.at(49, 29), colour_of(255, 255, 255));
+  EXPECT_EQ(shown().picture.at(60, 40), colour_of(255, 0, 0));
+  EXPECT_EQ(shown().picture.at(99, 59), colour_of(255, 0, 0));
+
+  (void)show_window(child_, Show::hide);
+  paint_all();
+  EXPECT_EQ(shown().last_change, (PixelRect{60, 40, 100, 60}));
+  EXPECT_EQ(shown().picture.at(60, 40), colour_of(255, 255, 255));
+
+  (void)show_window(child_, Show::show);
+  paint_all();
+  EXPECT_EQ(shown().picture.at(60, 40), colour_of(255, 0, 0));
+  ASSERT_TRUE(destroy_window(child_));
+  paint_all();
+  EXPECT_EQ(shown().last_change, (PixelRect{60, 40, 100, 60}));
+  EXPECT_EQ(shown().picture.at(60, 40), colour_of(255, 255, 255));
+  EXPECT_EQ(shown().picture.at(99, 59), colour_of(255, 255, 255));
+}
+
+TEST_F(ComposingChildren, AWindowTheDisplayMovesIsNotComposedAgainButOneItResizesIs) {
+  const int presents = shown().presents;
+  input::configured(frame_, 104 + 30, 72 + 20, 200, 118);
+  paint_all();
+  EXPECT_EQ(window_rect(frame_), (PixelRect{130, 70, 338, 214}));
+  EXPECT_EQ(shown().presents, presents);
+  input::configured(frame_, 104 + 30, 72 + 20, 210, 118);
+  paint_all();
+  EXPECT_EQ(shown().presents, presents + 1);
+  EXPECT_EQ(shown().picture.width(), 210);
+  EXPECT_EQ(shown().picture.at(10, 10), colour_of(255, 0, 0));
+}
+
 }  // namespace
 }  // namespace zor::window_system

@@ -1,5 +1,6 @@
 #include "platform/window_system/x11/x_display.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -81,6 +82,34 @@ TEST_F(XDisplayTest, ShowsMenuBarAndClientPixelsWhereTheyBelong) {
   EXPECT_EQ(shot.at(left + 199, top + 99), (Rgb{255, 255, 255}));
   EXPECT_EQ(shot.at(left + 190, top - 9), (Rgb{192, 192, 192}));  // the menu bar
   EXPECT_EQ(shot.at(left + 200, top + 50), (Rgb{0, 0, 0}));       // the empty root beside it
+}
+
+// Pushed without waiting, through shared memory when large and inside the request when small,
+// the pieces reach the screen in the order they were drawn.
+TEST_F(XDisplayTest, PiecesPushedWithoutWaitingArriveInOrder) {
+  Surface& client = *surface_of(frame_);
+  const auto push = [] { (void)peek_message(Removal::keep); };
+  client.fill(client.bounds(), colour_of(0, 0, 255));  // the whole: 20000 pixels
+  push();
+  client.fill({10, 10, 20, 20}, colour_of(255, 0, 0));  // small, over the whole not yet drawn
+  push();
+  client.fill({0, 50, 200, 100}, colour_of(0, 255, 0));  // half
+  push();
+  client.set(0, 0, colour_of(255, 255, 255));  // the whole again, after the small ones
+  client.set(199, 99, colour_of(255, 255, 255));
+  push();
+  client.fill({150, 60, 160, 70}, colour_of(255, 0, 0));  // small, over that
+  flush_display();
+  const auto shot = server_.screenshot();
+  const int left = 104, top = 90;
+  EXPECT_EQ(shot.at(left, top), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 199, top + 99), (Rgb{255, 255, 255}));
+  EXPECT_EQ(shot.at(left + 1, top + 1), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.at(left + 15, top + 15), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(left + 100, top + 49), (Rgb{0, 0, 255}));
+  EXPECT_EQ(shot.at(left + 100, top + 50), (Rgb{0, 255, 0}));
+  EXPECT_EQ(shot.at(left + 155, top + 65), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(left + 160, top + 65), (Rgb{0, 255, 0}));
 }
 
 int paints = 0;
@@ -199,6 +228,44 @@ TEST(XDisplayWithManager, IconifyRestoreAndCloseByTheWindowManager) {
   server.run(
       {"xdotool", "search", "--name", "Closable", "windowactivate", "--sync", "key", "alt+F4"});
   EXPECT_TRUE(pump_until([&] { return !is_window(frame); }));
+}
+
+// Two sizes asked one after the other: the window manager reports both, late, and the report of
+// the first must not size the window back.
+TEST(XDisplayWithManager, TheReportOfAReplacedSizeDoesNotSizeTheWindowBack) {
+  XServer server(XServer::Manager::openbox);
+  ASSERT_TRUE(server.running());
+  install_display(open_x_display(server.name()));
+  struct Headless {
+    ~Headless() {
+      for (const Window window : top_level_windows())
+        (void)destroy_window(window);
+      install_display(nullptr);
+    }
+  } headless_after;
+  if (!class_registered("SizeRecording")) {
+    ASSERT_TRUE(register_class({.name = "SizeRecording", .procedure = size_recording}));
+  }
+  const Window frame = create_window({.class_name = "SizeRecording",
+                                      .title = "Resized",
+                                      .style = Style::overlapped_window | Style::visible,
+                                      .rect = {100, 50, 308, 194}});
+  ASSERT_TRUE(frame);
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  sizes.clear();
+  // Clients of 300 x 150, then 250 x 120.
+  ASSERT_TRUE(move_window(frame, {100, 50, 408, 226}, true));
+  ASSERT_TRUE(move_window(frame, {100, 50, 358, 196}, true));
+  sleep_milliseconds(500);
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  EXPECT_EQ(client_rect(frame), (PixelRect{0, 0, 250, 120}));
+  ASSERT_FALSE(sizes.empty());
+  EXPECT_EQ(sizes.back().data, pack_point(250, 120));
+  const auto back_to_first = [](const Message& size) { return size.data == pack_point(300, 150); };
+  EXPECT_EQ(std::ranges::count_if(sizes, back_to_first), 1);  // only when it was asked for
 }
 
 }  // namespace

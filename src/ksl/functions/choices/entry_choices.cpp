@@ -134,49 +134,57 @@ Answer FUNCHC(ChoiceFlags flags, std::string_view prompt) {
   return choice->text;
 }
 
+namespace {
+
+/// What the words of [GETSYMBOL] have said so far.
+struct SymbolWords {
+  SymbolRequest request;
+  bool range_given = false;       ///< the range word has stood, its value may follow
+  bool prompt_may_stand = false;  ///< a word in the numbering place that is none is the prompt
+};
+
+/// One word in its place of the arrangement; false when it does not fit there.
+bool take_symbol_word(SymbolWords& words, RangeWord place, std::string_view text) {
+  SymbolRequest& request = words.request;
+  switch (place) {
+    case RangeWord::kind: {
+      const auto kind = kind_word(text);
+      if (kind) request.kind = *kind;
+      return kind.has_value();
+    }
+    case RangeWord::numbering:
+      if (const auto numbered = numbering_word(text)) {
+        request.numbered = *numbered;
+        return true;
+      }
+      if (!words.prompt_may_stand) return false;
+      request.prompt = CHRUNQ(text);
+      return true;
+    case RangeWord::range:
+      if (!words.range_given) return words.range_given = is_range_word(text);
+      if (!FUNSRG(text)) return false;
+      request.range = std::string(trim(text));
+      return true;
+    case RangeWord::prompt: request.prompt = CHRUNQ(text); return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 Result<SymbolRequest, FunctionStatus> FUNASY(const Arguments& arguments) {
   const ChoiceArguments split = FUNPOS(arguments);
   const auto& at = split.positions;
   if (at.empty() || at.size() > 5) return FunctionStatus::argument_count;
-  SymbolRequest request{.flags = split.flags};
   const auto word = [&](std::size_t place) { return arguments[at[place]]; };
   const bool range_second = at.size() >= 2 && is_range_word(word(1));
+  SymbolWords words{.request = {.flags = split.flags},
+                    .prompt_may_stand = at.size() == 2 || (at.size() == 4 && range_second)};
   const auto layout = arrangement(at.size(), range_second);
-  bool range_given = false;
   for (std::size_t place = 0; place < layout.size(); ++place) {
-    const std::string_view text = word(place);
-    const auto invalid = invalid_argument(at[place]);
-    switch (layout[place]) {
-      case RangeWord::kind: {
-        const auto kind = kind_word(text);
-        if (!kind) return invalid;
-        request.kind = *kind;
-        break;
-      }
-      case RangeWord::numbering: {
-        const auto numbered = numbering_word(text);
-        if (numbered) {
-          request.numbered = *numbered;
-        } else if (at.size() == 2 || (at.size() == 4 && range_second)) {
-          request.prompt = CHRUNQ(text);
-        } else {
-          return invalid;
-        }
-        break;
-      }
-      case RangeWord::range:
-        if (!range_given) {
-          if (!is_range_word(text)) return invalid;
-          range_given = true;
-        } else {
-          if (!FUNSRG(text)) return invalid;
-          request.range = std::string(trim(text));
-        }
-        break;
-      case RangeWord::prompt: request.prompt = CHRUNQ(text); break;
-    }
+    if (!take_symbol_word(words, layout[place], word(place))) return invalid_argument(at[place]);
   }
-  return request;
+  return words.request;
 }
 
 Answer FUNSYM(const SymbolRequest& request) {

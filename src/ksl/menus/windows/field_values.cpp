@@ -86,10 +86,7 @@ bool has_flag(FormBlock& form, int field, int which) {
 
 int field_count(FormBlock& form) { return form.form(FormWord::field_count); }
 
-bool is_bound(FormBlock& form, int a, int b) {
-  const std::string variable = form.name(FieldName::variable, a);
-  return !is_blank(variable) && variable == form.name(FieldName::variable, b);
-}
+bool is_bound(FormBlock& form, int a, int b) { return form.share_name(FieldName::variable, a, b); }
 
 std::string traced_value(FormBlock& form, int field, std::string_view value) {
   if (field < 1 || !has_flag(form, field, flag::no_echo)) return std::string(value);
@@ -213,67 +210,78 @@ void FL2DRW(int mode, int field) {
   window::FOCUSFIELD(id, field, focus);
 }
 
+namespace {
+
+/// Field `i`, bound to the variable of `current`, takes `value`; false when it refuses it: on the
+/// first pass a bound input, slider or choice must accept it, and a scroll list must hold it.
+bool take_bound_value(FormBlock& form, int i, int current, std::string& value, bool first) {
+  const int k = kind_of(form, i);
+  if (k == kind::set_button) {
+    form.at(FieldWord::is_set, i) = 0;
+    return true;
+  }
+  if (k == kind::display) {
+    show_in_display(form, i, value);
+  } else if (k == kind::input || k == kind::slider || k == kind::choice_row) {
+    if (first && i != current && FLDVLD(form, i, value).status != FieldCheck::ok) return false;
+    if (has_flag(form, i, flag::slider_box) && has_flag(form, i, flag::step))
+      value = FLDSNP(i, std::strtod(std::string(trim(value)).c_str(), nullptr));
+    set_field_value(form, i, value);
+    if (has_flag(form, i, flag::scroll) && !form_manager_state().updating_all &&
+        FL2PSC(value_index(i), i, value) != 0)
+      return false;
+  } else if (k == kind::check_box) {
+    set_field_value(form, i, check_box_value(value));
+  }
+  FL2DRW(0, i);
+  return true;
+}
+
+/// An input bound to the second variable of `current` shows what that variable now holds.
+void show_second_variable(FormBlock& form, int i, int current, const std::string& second) {
+  if (i == current || kind_of(form, i) != kind::input || form.at(FieldWord::value_type, i) == 1 ||
+      is_blank(second) || form.name(FieldName::variable, i) != second)
+    return;
+  const std::string shown = KSLGVR(trim_right(second));
+  (void)FL2PSC(0, i, shown);
+  set_field_value(form, i, shown);
+}
+
+/// One pass of `FL2SET` over the fields: 0, or the field that refused the value.
+int set_bound_fields(FormBlock& form, int current, std::string& value, bool first) {
+  const std::string second = form.name(FieldName::second_variable, current);
+  for (int i = 1; i <= field_count(form); ++i) {
+    if (is_bound(form, i, current) && !take_bound_value(form, i, current, value, first)) return i;
+    show_second_variable(form, i, current, second);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int FL2SET(int field, std::string_view text) {
   FormBlock form = working_form_block();
   trace(Module::menus, "fl2set - field %1%", field);
   if (kind_of(form, field) == kind::button) return 0;
   int current = field;
   std::string value(text);
-  bool first = true;
-  bool retried = false;
-  for (;;) {
+  // A value refused by a bound field is set once more, as that field's own value.
+  for (const bool first : {true, false}) {
     if (kind_of(form, current) == kind::check_box) value = check_box_value(value);
     trace(Module::menus, "set value %1%", traced_value(form, current, value));
-    int refused_by = 0;
-    const int fields = field_count(form);
-    const std::string second = form.name(FieldName::second_variable, current);
-    for (int i = 1; i <= fields && refused_by == 0; ++i) {
-      if (is_bound(form, i, current)) {
-        const int k = kind_of(form, i);
-        if (k == kind::set_button) {
-          form.at(FieldWord::is_set, i) = 0;
-        } else if (k == kind::display) {
-          show_in_display(form, i, value);
-        } else if (k == kind::input || k == kind::slider || k == kind::choice_row) {
-          if (first && i != current && FLDVLD(form, i, value).status != FieldCheck::ok) {
-            refused_by = i;
-            break;
-          }
-          if (has_flag(form, i, flag::slider_box) && has_flag(form, i, flag::step)) {
-            value = FLDSNP(i, std::strtod(std::string(trim(value)).c_str(), nullptr));
-          }
-          set_field_value(form, i, value);
-          if (has_flag(form, i, flag::scroll) && !form_manager_state().updating_all &&
-              FL2PSC(value_index(i), i, value) != 0) {
-            refused_by = i;
-            break;
-          }
-        } else if (k == kind::check_box) {
-          set_field_value(form, i, check_box_value(value));
-        }
-        if (k != kind::set_button) FL2DRW(0, i);
-      }
-      if (i != current && kind_of(form, i) == kind::input &&
-          form.at(FieldWord::value_type, i) != 1 && !is_blank(second) &&
-          form.name(FieldName::variable, i) == second) {
-        const std::string shown = KSLGVR(trim_right(second));
-        (void)FL2PSC(0, i, shown);
-        set_field_value(form, i, shown);
-      }
-    }
+    const int refused_by = set_bound_fields(form, current, value, first);
     if (refused_by == 0) {
       form.at(FieldWord::is_set, current) = 1;
       trace(Module::menus, "fl2set - status is %1%", 0);
       return 0;
     }
-    first = false;
     trace(Module::menus, "error setting field, resetting");
-    if (retried) return -1;
-    retried = true;
+    if (!first) break;
     if (kind_of(form, refused_by) != kind::slider) FL2MSG("Can't set new choice");
     current = refused_by;
     value = field_value(form, refused_by);
   }
+  return -1;
 }
 
 void FL2STD(int field, std::string_view text) {
@@ -292,91 +300,117 @@ void FL2STD(int field, std::string_view text) {
   trace(Module::menus, "fl2set - status is %1%", 0);
 }
 
-void FLDINI(bool first) {
-  FormBlock form = working_form_block();
-  const int fields = field_count(form);
-  for (int i = 1; i <= fields; ++i) {
-    const int k = kind_of(form, i);
-    bool changed = false;
-    if (first) {
-      if (has_flag(form, i, flag::initial) && takes_value(k)) {
-        set_field_value(form, i, field_text(form, FieldWord::initial, i));
-        changed = true;
-      } else if (k == kind::choice_row && form.at(FieldWord::is_set, i) == 0) {
-        set_field_value(
-            form, i,
-            FormBlock::text(form.choice(ChoiceWord::value, form.at(FieldWord::first_choice, i))));
-        changed = true;
-      }
-      form.at(FieldWord::is_set, i) = k == kind::set_button
-                                          ? (has_flag(form, i, flag::initial) ? 1 : 0)
-                                          : (has_flag(form, i, flag::required) ? 0 : 1);
-    } else if (has_flag(form, i, flag::initial) && form.at(FieldWord::is_set, i) == 0 &&
-               takes_value(k)) {
+namespace {
+
+/// Steps 1 and 2 of `FLDINI` for field `i`: whether it took its initial value.
+bool take_initial_value(FormBlock& form, int i, bool first) {
+  const int k = kind_of(form, i);
+  bool changed = false;
+  if (first) {
+    if (has_flag(form, i, flag::initial) && takes_value(k)) {
       set_field_value(form, i, field_text(form, FieldWord::initial, i));
       changed = true;
+    } else if (k == kind::choice_row && form.at(FieldWord::is_set, i) == 0) {
+      set_field_value(
+          form, i,
+          FormBlock::text(form.choice(ChoiceWord::value, form.at(FieldWord::first_choice, i))));
+      changed = true;
     }
-    if (!changed &&
-        (k == kind::slider || (k == kind::input && has_flag(form, i, flag::slider_box)))) {
-      if (FLDVLD(form, i, field_value(form, i)).status != FieldCheck::ok) {
-        set_field_value(form, i, FLDSNP(i, form.real(FieldReal::low, i)));
-      }
+    form.at(FieldWord::is_set, i) = k == kind::set_button
+                                        ? (has_flag(form, i, flag::initial) ? 1 : 0)
+                                        : (has_flag(form, i, flag::required) ? 0 : 1);
+  } else if (has_flag(form, i, flag::initial) && form.at(FieldWord::is_set, i) == 0 &&
+             takes_value(k)) {
+    set_field_value(form, i, field_text(form, FieldWord::initial, i));
+    changed = true;
+  }
+  return changed;
+}
+
+/// Step 4: a new value checked (a refused one becomes a blank) and copied to the inputs,
+/// displays, sliders and choices bound to it.
+void settle_initial_value(FormBlock& form, int i) {
+  const std::string value = field_value(form, i);
+  if (!is_blank(value)) {
+    const FieldCheck check = FLDVLD(form, i, value);
+    if (check.status != FieldCheck::ok) {
+      set_field_value(form, i, " ");
+    } else if (check.text != value) {
+      set_field_value(form, i, check.text);
     }
-    if (!changed) continue;
-    const std::string value = field_value(form, i);
-    if (!is_blank(value)) {
-      const FieldCheck check = FLDVLD(form, i, value);
-      if (check.status != FieldCheck::ok) {
-        set_field_value(form, i, " ");
-      } else if (check.text != value) {
-        set_field_value(form, i, check.text);
-      }
-    }
-    const std::string settled = field_value(form, i);
-    for (int j = 1; j <= fields; ++j) {
-      const int other = kind_of(form, j);
-      if (j != i && is_bound(form, i, j) &&
-          (other == kind::input || other == kind::display || other == kind::slider ||
-           other == kind::choice_row)) {
-        set_field_value(form, j, settled);
-      }
+  }
+  const std::string settled = field_value(form, i);
+  for (int j = 1; j <= field_count(form); ++j) {
+    const int other = kind_of(form, j);
+    if (j != i && is_bound(form, i, j) &&
+        (other == kind::input || other == kind::display || other == kind::slider ||
+         other == kind::choice_row)) {
+      set_field_value(form, j, settled);
     }
   }
 }
 
+}  // namespace
+
+void FLDINI(bool first) {
+  FormBlock form = working_form_block();
+  for (int i = 1; i <= field_count(form); ++i) {
+    const int k = kind_of(form, i);
+    if (take_initial_value(form, i, first)) {
+      settle_initial_value(form, i);
+    } else if (k == kind::slider || (k == kind::input && has_flag(form, i, flag::slider_box))) {
+      // A slider's value that does not fit becomes its minimum.
+      if (FLDVLD(form, i, field_value(form, i)).status != FieldCheck::ok)
+        set_field_value(form, i, FLDSNP(i, form.real(FieldReal::low, i)));
+    }
+  }
+}
+
+namespace {
+
+/// Whether an earlier field other than a set button is bound to the variable of field `p`; the
+/// earlier set buttons bound to it are unset on the way.
+bool is_shadowed_clearing_buttons(FormBlock& form, int p) {
+  bool is_shadowed = false;
+  for (int e = 1; e < p; ++e) {
+    if (!is_bound(form, e, p)) continue;
+    if (kind_of(form, e) == kind::set_button) {
+      form.at(FieldWord::is_set, e) = 0;
+    } else {
+      is_shadowed = true;
+    }
+  }
+  return is_shadowed;
+}
+
+/// Field `p` and the later fields bound to its variable take the variable's text.
+void take_variable(FormBlock& form, int p) {
+  const std::string variable(trim_right(form.name(FieldName::variable, p)));
+  std::string text = KSLGVR(variable);
+  form.at(FieldWord::is_set, p) = 1;
+  if (text == field_value(form, p)) {
+    trace(Module::menus, "--- field %1%, var %2%, value %3%", p, variable,
+          traced_value(form, p, text));
+    return;
+  }
+  if (kind_of(form, p) == kind::check_box) text = check_box_value(text);
+  for (int r = p; r <= field_count(form); ++r) {
+    if (kind_of(form, r) == kind::set_button || (r != p && !is_bound(form, r, p))) continue;
+    set_field_value(form, r, text);
+    if (kind_of(form, r) == kind::choice_row) form.at(FieldWord::is_set, r) = 1;
+    trace(Module::menus, "set field %1%, var %2% to %3%", r, variable, traced_value(form, r, text));
+  }
+}
+
+}  // namespace
+
 void FL2KSL() {
   FormBlock form = working_form_block();
   trace(Module::menus, "fl2ksl");
-  const int fields = field_count(form);
-  for (int p = 1; p <= fields; ++p) {
+  for (int p = 1; p <= field_count(form); ++p) {
     const int k = kind_of(form, p);
     if (!takes_value(k) && k != kind::display) continue;
-    bool is_shadowed = false;
-    for (int e = 1; e < p; ++e) {
-      if (!is_bound(form, e, p)) continue;
-      if (kind_of(form, e) == kind::set_button) {
-        form.at(FieldWord::is_set, e) = 0;
-      } else {
-        is_shadowed = true;
-      }
-    }
-    if (is_shadowed) continue;
-    const std::string variable(trim_right(form.name(FieldName::variable, p)));
-    std::string text = KSLGVR(variable);
-    form.at(FieldWord::is_set, p) = 1;
-    if (text == field_value(form, p)) {
-      trace(Module::menus, "--- field %1%, var %2%, value %3%", p, variable,
-            traced_value(form, p, text));
-      continue;
-    }
-    if (k == kind::check_box) text = check_box_value(text);
-    for (int r = p; r <= fields; ++r) {
-      if (kind_of(form, r) == kind::set_button || (r != p && !is_bound(form, r, p))) continue;
-      set_field_value(form, r, text);
-      if (kind_of(form, r) == kind::choice_row) form.at(FieldWord::is_set, r) = 1;
-      trace(Module::menus, "set field %1%, var %2% to %3%", r, variable,
-            traced_value(form, r, text));
-    }
+    if (!is_shadowed_clearing_buttons(form, p)) take_variable(form, p);
   }
   trace(Module::menus, "fl2ksl - done");
 }

@@ -1,6 +1,7 @@
 #include "ksl/menus/windows/form_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "display/kernel/entry.h"
 #include "ksl/menus/field_checks.h"
@@ -245,23 +246,14 @@ int FM2INI() {
   return 0;
 }
 
-MenuReply FM2BEGIN(int form_id, bool new_values) {
-  trace(Module::menus, "fm2begin");
-  load_menu(form_id);
-  FORMID() = form_id;
-  const auto& services = interpreter_services();
-  if (new_values) {
-    if (services.set_thread_menu) services.set_thread_menu(form_id);
-    FL2KSL();
-  }
-  FormBlock form = working_form_block();
-  FLDINI(form.form(FormWord::keeps) == 0);
-  const bool kept = form.form(FormWord::keeps) != 0;
-  form.form(FormWord::keeps) = 1;
+namespace {
+
+/// Step 5 of a begin: every field but text lines and buttons shows its value, unless an earlier
+/// field other than a display or a set button shows its variable.
+void show_values(FormBlock& form) {
   form_manager_state().updating_all = true;
   trace(Module::menus, "updating all variables");
-  const int fields = field_count(form);
-  for (int i = 1; i <= fields; ++i) {
+  for (int i = 1; i <= field_count(form); ++i) {
     const int k = kind_of(form, i);
     if (k == kind::text || k == kind::button) continue;
     bool is_shadowed = false;
@@ -283,7 +275,11 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
     }
   }
   form_manager_state().updating_all = false;
-  for (int i = 1; i <= fields; ++i) {
+}
+
+/// Step 7: each scroll list built and put at the field's value, or the window's text taken.
+void position_scroll_lists(FormBlock& form) {
+  for (int i = 1; i <= field_count(form); ++i) {
     if (kind_of(form, i) != kind::input || !has_flag(form, i, flag::scroll)) continue;
     trace(Module::menus, "build and position scroll list %1%", i);
     const ScrollList list = FL2SCR(i, true);
@@ -302,6 +298,50 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
     if (index.status == 0 && !is_blank(form.name(FieldName::second_variable, i)))
       take_paired_text(form, i, index.index);
   }
+}
+
+/// Step 9: the field that is current when the form waits again.
+void position_current_field(FormBlock& form, int form_id) {
+  const WindowedBlock& block = windowed_block();
+  const auto r = static_cast<std::size_t>(form_id - form_id_base);
+  const bool same_owner = block.current_form_id != 0 && block.current_form_id != form_id &&
+                          r < block.owner_attributes.size() &&
+                          block.owner_attributes[r] == block.first_owner_attributes[r];
+  if (same_owner) return;
+  std::int32_t& current = current_field(form);
+  const int next = form.form(FormWord::next_field);
+  const bool names_next = current > 0 && !is_blank(form.name(FieldName::next_name, current));
+  if (current == 0) {
+    current = FL2NXT(form, 0, 0);
+  } else if (form.form(FormWord::repositions) != 0) {
+    if (const int focus = window::GETFOCUSFIELD(FORMID()); focus > 0) current = focus;
+    form.form(FormWord::repositions) = 0;
+  } else if (next == -1 || names_next) {
+    current = FL2NXT(form, current, 1);
+  } else if (next > 0) {
+    current = next;
+  } else if (const int focus = window::GETFOCUSFIELD(FORMID()); focus > 0) {
+    current = focus;
+  }
+}
+
+}  // namespace
+
+MenuReply FM2BEGIN(int form_id, bool new_values) {
+  trace(Module::menus, "fm2begin");
+  load_menu(form_id);
+  FORMID() = form_id;
+  const auto& services = interpreter_services();
+  if (new_values) {
+    if (services.set_thread_menu) services.set_thread_menu(form_id);
+    FL2KSL();
+  }
+  FormBlock form = working_form_block();
+  FLDINI(form.form(FormWord::keeps) == 0);
+  const bool kept = form.form(FormWord::keeps) != 0;
+  form.form(FormWord::keeps) = 1;
+  show_values(form);
+  position_scroll_lists(form);
   if (form.form(FormWord::first_start) != 0) {
     form.form(FormWord::first_start) = 0;
     save_menu(form_id);
@@ -314,33 +354,12 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
       return reply;
     }
   }
-  const WindowedBlock& block = windowed_block();
-  const auto r = static_cast<std::size_t>(form_id - form_id_base);
-  const bool same_owner = block.current_form_id != 0 && block.current_form_id != form_id &&
-                          r < block.owner_attributes.size() &&
-                          block.owner_attributes[r] == block.first_owner_attributes[r];
-  std::int32_t& current = current_field(form);
-  if (!same_owner) {
-    const int next = form.form(FormWord::next_field);
-    const bool names_next = current > 0 && !is_blank(form.name(FieldName::next_name, current));
-    if (current == 0) {
-      current = FL2NXT(form, 0, 0);
-    } else if (form.form(FormWord::repositions) != 0) {
-      if (const int focus = window::GETFOCUSFIELD(FORMID()); focus > 0) current = focus;
-      form.form(FormWord::repositions) = 0;
-    } else if (next == -1 || names_next) {
-      current = FL2NXT(form, current, 1);
-    } else if (next > 0) {
-      current = next;
-    } else if (const int focus = window::GETFOCUSFIELD(FORMID()); focus > 0) {
-      current = focus;
-    }
-  }
+  position_current_field(form, form_id);
   trace(Module::menus, "QKEEP was %1%, set next field to %2%", kept ? ".TRUE." : ".FALSE.",
-        current);
+        current_field(form));
   const std::string message(trim_right(form.message_variable()));
   if (new_values && !message.empty()) FL2MSG(KSLGVR(message));
-  FL2DRW(1, current);
+  FL2DRW(1, current_field(form));
   save_menu(form_id);
   trace(Module::menus, "fm2begin - done");
   return {};
@@ -521,134 +540,122 @@ bool is_empty_step(const ReplyStep& step) {
   return line && is_blank(*line);
 }
 
-}  // namespace
+/// What one pick of a form carries beside its field.
+struct PickState {
+  int action = 0;
+  int other = 0;         ///< a field picked after typed input was taken; negative: help on it
+  int saved_action = 0;  ///< the action of that pick
+  int must_fill = 0;     ///< the field that must be filled first
+};
 
-FormStep FM2MNG(int thread_form, int value, int action) {
-  trace(Module::menus, "fm2mng");
-  const auto& services = interpreter_services();
-  if (thread_form != 0 && services.set_thread_menu) services.set_thread_menu(thread_form);
-  FormManagerState& state = form_manager_state();
-  if (state.message_shown) FL2MSG(" ");
-  FormBlock form = working_form_block();
-  FormStep step;
-  step.value = value;
-  if (action == 0) {
-    const std::string text = menu_bar_action(form, value);
-    if (!text.empty()) step.reply.steps.emplace_back(text);
-    return step;
-  }
-  int other = 0;
-  int saved_action = 0;
-  int must_fill = 0;
-  std::int32_t& current = current_field(form);
+/// Step 3: the pick analysed; -2 for an escape, else 0 with `value` the field to take first.
+int analyse_pick(FormBlock& form, int& value, PickState& pick) {
   trace(Module::menus, "fm2mng - analyze the pick");
-  int st = FL2ANA(form, value, action);
-  bool stays = false;  // to the drawing of step 8
-  if (st == -1) {
-    trace(Module::menus, "fm2mng - other field has input");
-    other = value;
-    saved_action = action;
-    value = current;
-    st = 0;
-  } else if (st == -2) {
-    stays = true;
+  int st = FL2ANA(form, value, pick.action);
+  // A pick of a CANCEL field drops what was typed and not yet entered: cancelling hands back no
+  // value, and taking the typed one first would end the form on that field and give all back.
+  if (st == -1 && value > 0 && has_flag(form, value, flag::cancel)) st = 0;
+  if (st != -1) return st;
+  trace(Module::menus, "fm2mng - other field has input");
+  pick.other = value;
+  pick.saved_action = pick.action;
+  value = current_field(form);
+  return 0;
+}
+
+/// The current field must wait for field `field` to be filled in, which becomes current.
+void ask_first_for(FormBlock& form, PickState& pick, int field) {
+  pick.must_fill = field;
+  FL2DRW(0, current_field(form));
+  FL2MSG("This field must be filled in first");
+  current_field(form) = field;
+}
+
+/// Steps 5 (but a query) to 7 for the status `got` of the current field: whether the form ends
+/// on it; else the field to stay on or go to is current.
+bool completes_field(FormBlock& form, PickState& pick, int got) {
+  std::int32_t& current = current_field(form);
+  int full = 0;
+  if (got == get_status::help_shown) {
+    trace(Module::menus, "fm2mng - help message given, so stay where we are");
+    return false;
   }
-  bool ends = false;
-  if (!stays) {
-    trace(Module::menus, "fm2mng - selected field");
-    current = value;
+  if (got == get_status::bad_value) {
+    trace(Module::menus, "fm2mng - bad data entered, so stay where we are");
+    if (pick.other != 0) FL2DRW(1, std::exchange(pick.other, 0));
+    return false;
   }
-  while (!stays && !ends) {
+  if (got == get_status::nothing_new && !has_flag(form, current, flag::scroll)) {
+    trace(Module::menus, "fm2mng - no data entered, so move to another field");
+    full = -1;
+  } else if (got < 0) {
+    trace(Module::menus, "fm2mng - have to fill a different field before filling in this one");
+    ask_first_for(form, pick, -got);
+    return false;
+  } else {
+    if (got == get_status::nothing_new)
+      trace(Module::menus, "fm2mng - reselected a selected choice");
+    if (form.form(FormWord::sets_at_once) == 0 || kind_of(form, current) == kind::button ||
+        pick.other != 0) {
+      trace(Module::menus,
+            "fm2mng - see if all the fields are full, if this field ends the form, etc");
+      full = FLDFUL(form, pick.other != 0 ? std::abs(pick.other) : current);
+    }
+  }
+  if (full == 0) return true;
+  trace(Module::menus, "fm2mng - not quite done yet");
+  if (full != -1) {
+    trace(Module::menus, "fm2mng - haven't filled in a field");
+    ask_first_for(form, pick, full);
+  } else if (pick.other == 0 && pick.action != 1001) {
+    const int last = form_manager_state().last_field;
+    if (last != current) {
+      current = last;
+    } else if (form.form(FormWord::next_field) != 0 ||
+               !is_blank(form.name(FieldName::next_name, current))) {
+      current = FL2NXT(form, current, 1);
+    }
+  }
+  return false;
+}
+
+/// Where the field step of a pick leads.
+enum class FieldOutcome { asks_query, waits, ends };
+
+/// Steps 5 to 8: the fields of the pick taken in turn, beginning with the current one.
+FieldOutcome take_fields(FormBlock& form, PickState& pick, FormStep& step) {
+  std::int32_t& current = current_field(form);
+  for (;;) {
     int field = current;
     const int got = FL2GET(form, field);
     current = field;
-    int full = 0;
-    bool completes = false;
     if (got == get_status::query) {
       trace(Module::menus, "fm2mng - return to caller to get help from a query field");
       step.reply.steps.emplace_back(field_text(form, FieldWord::query, current));
       form.form(FormWord::keeps) = 1;
       FL2DRW(0, current);
-      return step;
+      return FieldOutcome::asks_query;
     }
-    if (got == get_status::help_shown) {
-      trace(Module::menus, "fm2mng - help message given, so stay where we are");
-    } else if (got == get_status::bad_value) {
-      trace(Module::menus, "fm2mng - bad data entered, so stay where we are");
-      if (other != 0) {
-        FL2DRW(1, other);
-        other = 0;
-      }
-    } else if (got == get_status::nothing_new && !has_flag(form, current, flag::scroll)) {
-      trace(Module::menus, "fm2mng - no data entered, so move to another field");
-      full = -1;
-      completes = true;
-    } else if (got < 0) {
-      trace(Module::menus, "fm2mng - have to fill a different field before filling in this one");
-      must_fill = -got;
-      FL2DRW(0, current);
-      FL2MSG("This field must be filled in first");
-      current = -got;
-    } else {
-      if (got == get_status::nothing_new)
-        trace(Module::menus, "fm2mng - reselected a selected choice");
-      if (form.form(FormWord::sets_at_once) == 0 || kind_of(form, current) == kind::button ||
-          other != 0) {
-        trace(Module::menus,
-              "fm2mng - see if all the fields are full, if this field ends the "
-              "form, etc");
-        full = FLDFUL(form, other != 0 ? std::abs(other) : current);
-      }
-      completes = true;
-    }
-    if (completes && full != 0) {
-      trace(Module::menus, "fm2mng - not quite done yet");
-      if (full != -1) {
-        trace(Module::menus, "fm2mng - haven't filled in a field");
-        must_fill = full;
-        FL2DRW(0, current);
-        FL2MSG("This field must be filled in first");
-        current = full;
-      } else if (other == 0 && action != 1001) {
-        if (state.last_field != current) {
-          current = state.last_field;
-        } else if (form.form(FormWord::next_field) != 0 ||
-                   !is_blank(form.name(FieldName::next_name, current))) {
-          current = FL2NXT(form, current, 1);
-        }
-      }
-      completes = false;
-    }
-    if (completes) {
-      ends = true;
-      break;
-    }
-    // Step 8: the current field drawn; a pick that came after typed input is taken now.
+    if (completes_field(form, pick, got)) return FieldOutcome::ends;
     FL2DRW(1, current);
-    if (other < 0) {
-      current = other;
-      other = 0;
+    if (pick.other < 0) {
+      current = std::exchange(pick.other, 0);
       continue;
     }
-    if (other > 0) {
-      const int typed = current;
-      other = 0;
-      current = typed;
-      if (must_fill != 0) form.form(FormWord::repositions) = 1;
-      ends = true;
-      break;
+    if (pick.other > 0) {
+      // The step ends on the field with the typed input; the pick after it is dropped.
+      pick.other = 0;
+      if (pick.must_fill != 0) form.form(FormWord::repositions) = 1;
+      return FieldOutcome::ends;
     }
-    step.wants_more = true;
-    trace(Module::menus, "fm2mng - done, status is 1");
-    return step;
+    return FieldOutcome::waits;
   }
-  if (stays) {
-    FL2DRW(1, current);
-    step.wants_more = true;
-    trace(Module::menus, "fm2mng - done, status is 1");
-    return step;
-  }
+}
+
+/// Steps 9 to 13: the form ends on the current field, and on the pick after typed input.
+void end_on_field(FormBlock& form, PickState& pick, int thread_form, FormStep& step) {
   trace(Module::menus, "fm2mng - all done");
+  std::int32_t& current = current_field(form);
   ReplyStep first = ending_reply(form, current);
   if (!is_empty_step(first)) step.reply.steps.push_back(std::move(first));
   form.form(FormWord::keeps) = has_flag(form, current, flag::keep) ? 1 : 0;
@@ -664,22 +671,50 @@ FormStep FM2MNG(int thread_form, int value, int action) {
     if (thread_form != 0) FLDKSL();
   }
   FL2DRW(0, current);
-  if (other != 0) {
-    current = other;
-    action = saved_action;
-    if (kind_of(form, current) == kind::input) form.form(FormWord::repositions) = 1;
-    if (action == 1000 || action == 1001) {
-      int field = current;
-      if (FL2GET(form, field) == get_status::handled) {
-        if (thread_form != 0) FLDKSL();
-        ReplyStep second = ending_reply(form, current);
-        if (!is_empty_step(second)) {
-          trace(Module::menus, "fm2mng - returning data from 2 fields");
-          step.reply.steps.push_back(std::move(second));
-        }
-      }
-    }
+  if (pick.other == 0) return;
+  current = pick.other;
+  if (kind_of(form, current) == kind::input) form.form(FormWord::repositions) = 1;
+  if (pick.saved_action != 1000 && pick.saved_action != 1001) return;
+  int field = current;
+  if (FL2GET(form, field) != get_status::handled) return;
+  if (thread_form != 0) FLDKSL();
+  ReplyStep second = ending_reply(form, current);
+  if (is_empty_step(second)) return;
+  trace(Module::menus, "fm2mng - returning data from 2 fields");
+  step.reply.steps.push_back(std::move(second));
+}
+
+}  // namespace
+
+FormStep FM2MNG(int thread_form, int value, int action) {
+  trace(Module::menus, "fm2mng");
+  const auto& services = interpreter_services();
+  if (thread_form != 0 && services.set_thread_menu) services.set_thread_menu(thread_form);
+  if (form_manager_state().message_shown) FL2MSG(" ");
+  FormBlock form = working_form_block();
+  FormStep step;
+  step.value = value;
+  if (action == 0) {
+    const std::string text = menu_bar_action(form, value);
+    if (!text.empty()) step.reply.steps.emplace_back(text);
+    return step;
   }
+  PickState pick{.action = action};
+  FieldOutcome outcome = FieldOutcome::waits;
+  if (analyse_pick(form, value, pick) == -2) {
+    FL2DRW(1, current_field(form));
+  } else {
+    trace(Module::menus, "fm2mng - selected field");
+    current_field(form) = value;
+    outcome = take_fields(form, pick, step);
+  }
+  if (outcome == FieldOutcome::asks_query) return step;
+  if (outcome == FieldOutcome::waits) {
+    step.wants_more = true;
+    trace(Module::menus, "fm2mng - done, status is 1");
+    return step;
+  }
+  end_on_field(form, pick, thread_form, step);
   trace(Module::menus, "fm2mng - done, status is 0");
   return step;
 }

@@ -278,21 +278,15 @@ std::string windowed_response(std::string_view prompt, int prompt_width,
   return answer;
 }
 
-void SM2SYN(int id) {
-  trace(Module::menus, "fm2syn");
-  if (kind_of_menu(id) != MenuKind::form || FMUSED(InUse::ask, id) != 1) return;
-  load_menu(id);
-  FORMID() = id;
-  const auto& services = interpreter_services();
-  if (services.set_thread_menu) services.set_thread_menu(id);
-  FL2KSL();
-  FLDINI(false);
+namespace {
+
+/// Step 3 of a refresh: every field shows its value, but for a field whose variable an earlier
+/// field other than a display already shows.
+void refresh_values(FormBlock& form) {
   FormManagerState& state = form_manager_state();
   state.updating_all = true;
   trace(Module::menus, "updating all variables");
-  FormBlock form = working_form_block();
-  const int fields = field_count(form);
-  for (int i = 1; i <= fields; ++i) {
+  for (int i = 1; i <= field_count(form); ++i) {
     const int k = form.at(FieldWord::kind, i);
     if (k == kind::text || k == kind::button) continue;
     bool is_shadowed = false;
@@ -309,7 +303,12 @@ void SM2SYN(int id) {
     }
   }
   state.updating_all = false;
-  for (int i = 1; i <= fields; ++i) {
+}
+
+/// Step 4: each scroll list built again and put at its entry, or at the value its field shows.
+void refresh_scroll_lists(FormBlock& form) {
+  const auto& services = interpreter_services();
+  for (int i = 1; i <= field_count(form); ++i) {
     if (form.at(FieldWord::kind, i) != kind::input || !has_flag(form, i, flag::scroll)) continue;
     trace(Module::menus, "build and position scroll list %1%", i);
     const ScrollList list = FL2SCR(i, true);
@@ -327,6 +326,22 @@ void SM2SYN(int id) {
       if (check.status == FieldCheck::ok) (void)FL2SET(i, check.text);
     }
   }
+}
+
+}  // namespace
+
+void SM2SYN(int id) {
+  trace(Module::menus, "fm2syn");
+  if (kind_of_menu(id) != MenuKind::form || FMUSED(InUse::ask, id) != 1) return;
+  load_menu(id);
+  FORMID() = id;
+  const auto& services = interpreter_services();
+  if (services.set_thread_menu) services.set_thread_menu(id);
+  FL2KSL();
+  FLDINI(false);
+  FormBlock form = working_form_block();
+  refresh_values(form);
+  refresh_scroll_lists(form);
   const std::string message(trim_right(form.message_variable()));
   if (!message.empty()) FL2MSG(KSLGVR(message));
   save_menu(id);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "ksl/menus/field_checks.h"
 #include "ksl/menus/field_substitution.h"
@@ -197,18 +199,57 @@ std::optional<SymbolSource> FL2GSY(int field) {
   return symbols;
 }
 
+namespace {
+
+/// A list that needs no rebuilding: the text its field shows.
+ScrollList unchanged_list(int field) {
+  std::string text(1024, ' ');
+  int length = 0;
+  (void)window::GETFIELDVALUE(FORMID(), field, text, length);
+  trace(Module::menus, "fl2scr - no need to update");
+  return {text.substr(0, static_cast<std::size_t>(std::clamp(length, 0, 1024))), 0};
+}
+
+/// A list that could not be built shows one blank entry, never an entry of a list released before.
+void show_blank_list(int field, bool shows_message) {
+  const auto& services = interpreter_services();
+  trace(Module::menus, "error updating");
+  if (shows_message) FL2MSG(last_message());
+  if (services.clear_choices) services.clear_choices();
+  if (services.put_choice) services.put_choice(" ", 1);
+  (void)window::SETFIELDCHOICES(FORMID(), field, 1);
+  if (services.set_value_index) services.set_value_index(0, FORMID(), field);
+  if (services.clear_choices) services.clear_choices();
+}
+
+/// The symbols of a symbol list into its field; whether the field took them.
+bool show_symbols(int field, const SymbolSource& symbols) {
+  trace(Module::menus, "updating symbols");
+  constexpr int symbol_list_widget = 20;
+  return window::SETFIELDSYMBOLS(FORMID(), field, symbol_list_widget, symbols.range, symbols.kind,
+                                 symbols.option) == 0;
+}
+
+/// The choice list into its field: its first entry, and how many there are.
+std::pair<std::string, int> show_choices(int field, bool shows_message) {
+  const auto& services = interpreter_services();
+  trace(Module::menus, "updating list");
+  const int count = choice_count();
+  std::string first = first_choice();
+  (void)window::SETFIELDCHOICES(FORMID(), field, count);
+  if (services.set_value_index) services.set_value_index(0, FORMID(), field);
+  if (shows_message) FL2MSG(" ");
+  return {std::move(first), count};
+}
+
+}  // namespace
+
 ScrollList FL2SCR(int field, bool shows_message) {
   trace(Module::menus, "fl2scr - field %1%", field);
   FormBlock form = working_form_block();
   const auto& services = interpreter_services();
   const bool received = services.environment_received && services.environment_received();
-  if (!received && !FL2QCH(field)) {
-    std::string text(1024, ' ');
-    int length = 0;
-    (void)window::GETFIELDVALUE(FORMID(), field, text, length);
-    trace(Module::menus, "fl2scr - no need to update");
-    return {text.substr(0, static_cast<std::size_t>(std::clamp(length, 0, 1024))), 0};
-  }
+  if (!received && !FL2QCH(field)) return unchanged_list(field);
   if (shows_message) {
     FL2MSG("Updating scrolling list " + std::string(trim_right(form.name(FieldName::name, field))) +
            "...");
@@ -225,32 +266,13 @@ ScrollList FL2SCR(int field, bool shows_message) {
   ScrollList list;
   int count = 0;
   if (!is_built) {
-    trace(Module::menus, "error updating");
-    if (shows_message) FL2MSG(last_message());
-    // The list shows one blank entry, never an entry of a list released before.
-    if (services.clear_choices) services.clear_choices();
-    if (services.put_choice) services.put_choice(" ", 1);
-    (void)window::SETFIELDCHOICES(FORMID(), field, 1);
-    if (services.set_value_index) services.set_value_index(0, FORMID(), field);
-    if (services.clear_choices) services.clear_choices();
+    show_blank_list(field, shows_message);
   } else if (symbols) {
-    trace(Module::menus, "updating symbols");
-    constexpr int symbol_list_widget = 20;
-    count = window::SETFIELDSYMBOLS(FORMID(), field, symbol_list_widget, symbols->range,
-                                    symbols->kind, symbols->option) == 0
-                ? 1
-                : 0;
+    count = show_symbols(field, *symbols) ? 1 : 0;
   } else {
-    trace(Module::menus, "updating list");
-    count = choice_count();
-    list.text = first_choice();
-    (void)window::SETFIELDCHOICES(FORMID(), field, count);
-    if (services.set_value_index) services.set_value_index(0, FORMID(), field);
-    if (shows_message) FL2MSG(" ");
+    std::tie(list.text, count) = show_choices(field, shows_message);
   }
-  if (count == 0) {
-    list = {" ", -1};
-  }
+  if (count == 0) list = {" ", -1};
   trace(Module::menus, "fl2scr - done, status is %1%", list.status);
   return list;
 }

@@ -200,6 +200,74 @@ std::string PD2MNG(int value) {
 
 std::string MX2MNG(int value) { return value > 0 ? matrix_value(value) : std::string(); }
 
+namespace {
+
+/// Begins each listed form that is shown; the reply of the first that has one of its own (its
+/// FORMINIT line), which answers before any wait.
+MenuReply begin_listed_forms(std::span<const int> listed, LastLoaded& last) {
+  WindowedBlock& block = windowed_block();
+  const std::set<int> shown_forms = shown_menus(MenuKind::form).records;
+  for (const int record : shown_forms) {
+    const int id = layout_of(MenuKind::form).id_base + record;
+    if (std::ranges::find(listed, id) == listed.end()) continue;
+    fit_owner_tables(record);
+    const auto m = static_cast<std::size_t>(record);
+    block.owner_attributes[m] = owning_thread(id);
+    if (block.first_owner_attributes[m] == 0)
+      block.first_owner_attributes[m] = block.owner_attributes[m];
+    MenuReply reply = FM2BEGIN(id, true);
+    last.form = id;
+    if (!reply.is_empty()) return reply;
+  }
+  return {};
+}
+
+/// The owner of the form an event came from, for the next begin's positioning.
+void note_form_owner(int form_id) {
+  WindowedBlock& block = windowed_block();
+  const int r = record_of(form_id);
+  fit_owner_tables(r);
+  const int owner = owning_thread(form_id);
+  block.first_owner_attributes[static_cast<std::size_t>(r)] =
+      owner != 0 ? owner : block.owner_attributes[static_cast<std::size_t>(r)];
+}
+
+/// One event of the wait into the pick; whether the wait goes on.
+bool take_event(const window::FormEvent& event, std::span<const int> listed, LastLoaded& last,
+                WindowedPick& pick) {
+  const int f = event.form;
+  int value = event.value;
+  if (value != -99) {
+    trace(Module::menus, "sm2mng - menuid picked %1%", f);
+    const auto kind = kind_of_menu(f);
+    if (kind == MenuKind::pulldown) {
+      load_unless(last.pulldown, f);
+      pick.reply.steps.emplace_back(PD2MNG(value));
+    } else if (kind == MenuKind::matrix) {
+      load_unless(last.matrix, f);
+      pick.reply.steps.emplace_back(MX2MNG(value));
+    } else if (kind == MenuKind::form) {
+      if (last.form != f) {
+        if (last.form != 0) save_menu(last.form);
+        load_menu(f);
+        last.form = f;
+      }
+      FormStep step = FM2MNG(f, value, event.code);
+      if (step.wants_more) return true;
+      save_menu(f);
+      value = step.value;
+      if (value != -99) pick.reply = std::move(step.reply);
+    }
+  }
+  if (value != -99) return false;
+  // A close of a form that is not listed is no answer.
+  if (std::ranges::find(listed, f) == listed.end()) return true;
+  pick.status = PickStatus::closed;
+  return false;
+}
+
+}  // namespace
+
 WindowedPick SM2MNG(std::span<const int> ids) {
   CMCLOS();
   WindowedBlock& block = windowed_block();
@@ -214,72 +282,22 @@ WindowedPick SM2MNG(std::span<const int> ids) {
 
   LastLoaded last;
   WindowedPick pick;
-  const auto& services = interpreter_services();
-  // A form waiting with input of its own answers before any wait.
-  const std::set<int> shown_forms = shown_menus(MenuKind::form).records;
-  for (const int record : shown_forms) {
-    const int id = layout_of(MenuKind::form).id_base + record;
-    if (std::ranges::find(listed, id) == listed.end()) continue;
-    fit_owner_tables(record);
-    const auto m = static_cast<std::size_t>(record);
-    block.owner_attributes[m] = owning_thread(id);
-    if (block.first_owner_attributes[m] == 0)
-      block.first_owner_attributes[m] = block.owner_attributes[m];
-    MenuReply reply = FM2BEGIN(id, true);
-    last.form = id;
-    if (!reply.is_empty()) {
-      pick.picked = FORMID();
-      pick.reply = std::move(reply);
-      window::DISABLEFORMS();
-      block.id_count = 0;
-      return pick;
+  pick.reply = begin_listed_forms(listed, last);
+  if (pick.reply.is_empty()) {
+    const auto& services = interpreter_services();
+    if (services.clear_environment_flag) services.clear_environment_flag();
+    block.id_count = static_cast<int>(listed.size());
+    std::ranges::copy(listed, block.ids.begin());
+    (void)window::ENABLEFORMS(listed);
+    // What was printed is out before the user is waited for, as a key menu's prompt is.
+    MESFSH();
+    for (bool waits = true; waits;) {
+      const window::FormEvent event = window::WAITFORM();
+      FORMID() = event.form;
+      block.current_form_id = event.form;
+      if (kind_of_menu(event.form) == MenuKind::form) note_form_owner(event.form);
+      waits = take_event(event, listed, last, pick);
     }
-  }
-  if (services.clear_environment_flag) services.clear_environment_flag();
-  block.id_count = static_cast<int>(listed.size());
-  std::ranges::copy(listed, block.ids.begin());
-  (void)window::ENABLEFORMS(listed);
-
-  for (;;) {
-    const window::FormEvent event = window::WAITFORM();
-    const int f = event.form;
-    FORMID() = f;
-    block.current_form_id = f;
-    int value = event.value;
-    if (kind_of_menu(f) == MenuKind::form) {
-      const int r = record_of(f);
-      fit_owner_tables(r);
-      const int owner = owning_thread(f);
-      block.first_owner_attributes[static_cast<std::size_t>(r)] =
-          owner != 0 ? owner : block.owner_attributes[static_cast<std::size_t>(r)];
-    }
-    if (value != -99) {
-      trace(Module::menus, "sm2mng - menuid picked %1%", f);
-      const auto kind = kind_of_menu(f);
-      if (kind == MenuKind::pulldown) {
-        load_unless(last.pulldown, f);
-        pick.reply.steps.emplace_back(PD2MNG(value));
-      } else if (kind == MenuKind::matrix) {
-        load_unless(last.matrix, f);
-        pick.reply.steps.emplace_back(MX2MNG(value));
-      } else if (kind == MenuKind::form) {
-        if (last.form != f) {
-          if (last.form != 0) save_menu(last.form);
-          load_menu(f);
-          last.form = f;
-        }
-        FormStep step = FM2MNG(f, value, event.code);
-        if (step.wants_more) continue;
-        save_menu(f);
-        value = step.value;
-        if (value != -99) pick.reply = std::move(step.reply);
-      }
-    }
-    if (value == -99) {
-      if (std::ranges::find(listed, f) == listed.end()) continue;
-      pick.status = PickStatus::closed;
-    }
-    break;
   }
   pick.picked = FORMID();
   window::DISABLEFORMS();

@@ -155,9 +155,28 @@ std::unordered_map<std::uint32_t, PixelRect> take_surface_changes() {
   return changes;
 }
 
+/// Whether the window or one of its children waits for a paint.
+bool waits_for_paint(Window top) {
+  return std::ranges::any_of(state().paint_pending,
+                             [top](std::uint32_t id) { return top_level_of(Window{id}) == top; });
+}
+
 }  // namespace
 
-void flush_display() {
+namespace detail {
+
+PixelRect footprint_in_picture(const WindowRecord& record) {
+  if (const auto* parent = find(record.parent)) {
+    const PixelRect holder = spot_in_picture(*parent).client;
+    return footprint(record, shifted(record.rect, holder.left, holder.top));
+  }
+  const PixelRect picture = picture_rect(record);
+  return footprint(record, shifted(record.rect, -picture.left, -picture.top));
+}
+
+}  // namespace detail
+
+void flush_display(Reach reach) {
   const auto surface_changes = take_surface_changes();
   if (!display().is_real()) {
     // Nobody sees the pictures of a headless screen: installing a display recomposes them whole.
@@ -178,6 +197,12 @@ void flush_display() {
       changed = changed.united(whole->second);
       state().picture_changes.erase(whole);
     }
+    // Shown now, a window still to be painted would show a picture half drawn: what changed
+    // waits for the flush after its paint.
+    if (waits_for_paint(top)) {
+      if (!changed.empty()) state().picture_changes[top.id] = changed;
+      continue;
+    }
     Surface& picture = state().pictures[top.id];
     if (picture.width() != picture_area.width() || picture.height() != picture_area.height()) {
       picture = Surface(picture_area.width(), picture_area.height(), button_face);
@@ -189,7 +214,10 @@ void flush_display() {
             has(record->style, Style::popup));
     display().present(top, picture, changed);
   }
-  display().flush();
+  if (reach == Reach::screen)
+    display().flush();
+  else
+    display().send();
 }
 
 }  // namespace zor::window_system

@@ -45,6 +45,17 @@ int item_top(Menu menu, int index) {
 
 int hold_popup(Menu menu, int x, int y);
 
+/// The mark of an item that opens a cascade: a triangle pointing right, seven pixels high, whose
+/// point stands `cascade_mark_inset` pixels in from the popup's right edge.
+constexpr int cascade_mark_inset = 6;
+void paint_cascade_mark(Surface& surface, int middle, Pixel colour) {
+  const int point = surface.width() - cascade_mark_inset;
+  for (int column = 0; column < 4; ++column) {
+    const int x = point - 3 + column;
+    surface.fill({x, middle - 3 + column, x + 1, middle + 4 - column}, colour);
+  }
+}
+
 void paint_items(Window popup, Menu menu) {
   Surface& surface = *surface_of(popup);
   surface.fill(surface.bounds(), button_face);
@@ -55,8 +66,10 @@ void paint_items(Window popup, Menu menu) {
       surface.fill({2, top + 3, surface.width() - 2, top + 4}, button_shadow);
       surface.fill({2, top + 4, surface.width() - 2, top + 5}, button_highlight);
     } else {
-      write_chrome_text(surface, popup_padding, top + 3, chrome_label(item->text),
-                        has(item->flags, MenuFlags::grayed) ? button_shadow : frame_colour);
+      const Pixel ink = has(item->flags, MenuFlags::grayed) ? button_shadow : frame_colour;
+      write_chrome_text(surface, popup_padding, top + 3, chrome_label(item->text), ink);
+      if (item->kind == MenuItem::Kind::popup)
+        paint_cascade_mark(surface, top + item_height / 2, ink);
     }
     top += item_height_of(*item);
   }

@@ -97,7 +97,9 @@ std::optional<Message> get_message() {
 }
 
 std::optional<Message> peek_message(Removal removal, MessageKind first, MessageKind last) {
-  flush_display();
+  // Whoever peeks goes on working and peeks or waits again, which pushes again: what is drawn
+  // so far need only be on its way, not waited for.
+  flush_display(Reach::sent);
   if (auto message = take_any(removal, first, last)) return message;
   display().take_input(0);
   return take_any(removal, first, last);

@@ -52,8 +52,11 @@ std::int64_t dispatch_message(const Message& message);
 [[nodiscard]] bool set_timer(Window window, std::uint32_t id, std::uint32_t milliseconds);
 bool kill_timer(Window window, std::uint32_t id);
 
+/// How far `flush_display` sees what it pushes: until it is on the screen, or only until it is
+/// on its way, for a reader of the queue that has not caught up and will push again.
+enum class Reach { screen, sent };
 /// Pushes what changed in every shown window to the display.
-void flush_display();
+void flush_display(Reach reach = Reach::screen);
 
 /// Waits, taking display input into the queue but dispatching nothing.
 void sleep_milliseconds(int milliseconds);

@@ -259,7 +259,8 @@ void configured(Window top, int x, int y, int width, int height) {
   const PixelRect outer{record->rect.left + dx, record->rect.top + dy, record->rect.right + dx + dw,
                         record->rect.bottom + dy + dh};
   record->rect = outer;
-  detail::picture_changed(top);
+  // The display moved the window with what it shows; only a new size changes the picture.
+  if (dw != 0 || dh != 0) detail::picture_changed(top);
   if (dx != 0 || dy != 0) {
     const PixelRect client = client_area_of(outer, record->style, menu_bar_lines(top));
     send_message(top, MessageKind::move, 0, pack_point(client.left, client.top));

@@ -46,6 +46,9 @@ class Display {
   virtual bool take_input(int milliseconds) = 0;
   /// Makes sure what was presented has reached the screen.
   virtual void flush() = 0;
+  /// Hands what was presented on towards the screen without waiting for it to get there; a
+  /// later `flush` still waits. A display with nothing in between does what `flush` does.
+  virtual void send() { flush(); }
   [[nodiscard]] virtual bool is_real() const { return true; }
 };
 

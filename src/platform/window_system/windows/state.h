@@ -106,7 +106,11 @@ void note_paint(const WindowRecord& record);
 PixelRect picture_rect(const WindowRecord& top);
 /// The client area on the screen.
 PixelRect client_on_screen(const WindowRecord& record);
-/// Marks the whole picture of the window's top-level window for presenting.
+/// Every pixel of its top-level window's picture that the window's frame, caption, menu bar,
+/// client area and children may cover, whether or not it is shown.
+PixelRect footprint_in_picture(const WindowRecord& record);
+/// Marks for presenting what the window covers in its top-level window's picture: all of it for a
+/// top-level window, the window's footprint for a child.
 void picture_changed(Window window);
 /// Tells the display that a top-level window changed shape or state.
 void top_level_changed(Window window);

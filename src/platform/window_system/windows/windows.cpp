@@ -61,9 +61,14 @@ PixelRect picture_rect(const WindowRecord& top) {
 
 void picture_changed(Window window) {
   const Window top = top_level_of(window);
-  if (const WindowRecord* record = find(top)) {
+  const WindowRecord* record = find(top);
+  if (!record) return;
+  PixelRect& changed = state().picture_changes[top.id];
+  if (top == window) {
     const PixelRect picture = picture_rect(*record);
-    state().picture_changes[top.id] = {0, 0, picture.width(), picture.height()};
+    changed = {0, 0, picture.width(), picture.height()};
+  } else {
+    changed = changed.united(footprint_in_picture(*find(window)));
   }
 }
 
@@ -217,6 +222,8 @@ bool destroy_window(Window window) {
   if (!record) return false;
   const Window parent = record->parent;
   const bool had_focus = state().focus && top_level_of(state().focus) == top_level_of(window);
+  // What the window covered shows its parent again.
+  if (parent) detail::picture_changed(window);
   destroy_tree(window);
   if (auto* above = find(parent)) {
     const auto place = std::ranges::find(above->children, window);
@@ -224,7 +231,6 @@ bool destroy_window(Window window) {
       above->child_ids.erase(above->child_ids.begin() + (place - above->children.begin()));
       above->children.erase(place);
     }
-    detail::picture_changed(parent);
   } else if (had_focus) {
     // The window below takes the activation, as the user would expect.
     const auto order = state().top_level;
@@ -326,6 +332,8 @@ bool move_window(Window window, const PixelRect& rect, bool repaint) {
   auto* record = find_or_fail(window);
   if (!record) return false;
   const PixelRect before = record->rect;
+  // The place it leaves shows what lies under it.
+  if (record->parent) detail::picture_changed(window);
   record->rect = {rect.left, rect.top, std::max(rect.right, rect.left),
                   std::max(rect.bottom, rect.top)};
   detail::top_level_changed(window);

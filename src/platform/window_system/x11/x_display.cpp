@@ -16,8 +16,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/window_system/windows/queue.h"
@@ -39,6 +41,9 @@ int note_refusal(::Display*, XErrorEvent*) {
   return 0;
 }
 
+/// Areas of fewer pixels go to the server inside the request rather than through shared memory.
+constexpr std::int64_t shared_put_pixels = 1 << 14;
+
 // A picture shared with the server, so that pushing it copies nothing through the connection.
 struct SharedImage {
   XShmSegmentInfo segment{};
@@ -56,7 +61,36 @@ struct Shown {
   bool iconic = false;
   const Surface* last_picture = nullptr;
   std::unique_ptr<SharedImage> shared;
+  /// The sizes asked of the server, oldest first, that it has not reported back yet. A window
+  /// manager applies them in order and reports each, late: the report of one that a later one
+  /// replaced is not the manager's doing.
+  std::deque<std::pair<int, int>> sizes_asked;
+  /// The request that last put the whole picture: what was exposed before it is drawn again.
+  unsigned long whole_put_by = 0;
 };
+
+/// The sizes asked that a window keeps track of; an older one is taken as settled.
+constexpr std::size_t most_sizes_asked = 16;
+
+/// Whether a report of the window's size tells of a size that this program asked for and has
+/// since replaced by another, whose report is still to come. The sizes asked up to it are
+/// settled; a size never asked settles all of them.
+bool replaced_size_reported(Shown& shown, int width, int height) {
+  auto& asked = shown.sizes_asked;
+  const auto found = std::ranges::find(asked, std::pair{width, height});
+  if (found == asked.end()) {
+    asked.clear();
+    return false;
+  }
+  const bool replaced = found + 1 != asked.end();
+  asked.erase(asked.begin(), found + 1);
+  return replaced;
+}
+
+/// Whether an event reports what the server did before `request` of this connection.
+bool before(const XEvent& event, unsigned long request) {
+  return static_cast<long>(event.xany.serial - request) < 0;
+}
 
 unsigned cursor_glyph(CursorShape shape) {
   switch (shape) {
@@ -175,6 +209,9 @@ class XDisplay final : public Display {
   }
   void beep() override { XBell(x_, 0); }
   bool take_input(int milliseconds) override;
+  void send() override {
+    if (pushed_) XFlush(x_);
+  }
   void flush() override {
     if (!pushed_) return;
     XSync(x_, False);
@@ -204,8 +241,9 @@ class XDisplay final : public Display {
   /// Puts the whole of the last picture of the window again, when it still exists.
   void repaint(Window window) {
     const auto found = shown_.find(window.id);
-    if (found != shown_.end() && found->second.last_picture)
-      put(found->second, *found->second.last_picture, found->second.last_picture->bounds());
+    if (found == shown_.end() || !found->second.last_picture) return;
+    found->second.whole_put_by = NextRequest(x_);
+    put(found->second, *found->second.last_picture, found->second.last_picture->bounds());
   }
   void convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
                int out_width) const;
@@ -260,6 +298,8 @@ void XDisplay::window_changed(Window window) {
   auto found = shown_.find(window.id);
   Shown& shown = found == shown_.end() ? create(window, *picture) : found->second;
   if (shown.picture != *picture && picture->width() > 0 && picture->height() > 0) {
+    if (shown.sizes_asked.size() == most_sizes_asked) shown.sizes_asked.pop_front();
+    shown.sizes_asked.emplace_back(picture->width(), picture->height());
     XMoveResizeWindow(x_, shown.x_window, picture->left, picture->top,
                       static_cast<unsigned>(picture->width()),
                       static_cast<unsigned>(picture->height()));
@@ -269,6 +309,7 @@ void XDisplay::window_changed(Window window) {
     XStoreName(x_, shown.x_window, title.c_str());
     shown.title = title;
   }
+  const bool was_mapped = shown.mapped;
   const bool visible = is_visible(window), iconic = is_iconic(window);
   if (visible && iconic && !shown.iconic) {
     if (!shown.mapped) XMapWindow(x_, shown.x_window);
@@ -286,8 +327,9 @@ void XDisplay::window_changed(Window window) {
     shown.iconic = false;
   }
   if (is_topmost(window)) XRaiseWindow(x_, shown.x_window);
-  // The server has done it all when this returns: a window shown is on the screen.
-  XSync(x_, False);
+  // The server has done it all when this returns: a window shown is on the screen, and one
+  // hidden is gone from it. A window that nobody sees can wait for the next flush.
+  if (shown.mapped || was_mapped) XSync(x_, False);
 }
 
 void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32_t* out,
@@ -379,7 +421,11 @@ void XDisplay::release(Shown& shown) {
 void XDisplay::put(Shown& shown, const Surface& picture, const PixelRect& area) {
   const PixelRect cut = area.intersected(picture.bounds());
   if (cut.empty()) return;
-  if (SharedImage* shared = shared_image(shown, picture.width(), picture.height())) {
+  // A small area travels inside the request: through the shared picture it would first have to
+  // wait until the server is done with what was put there last.
+  const bool small = static_cast<std::int64_t>(cut.width()) * cut.height() < shared_put_pixels;
+  if (SharedImage* shared =
+          small ? nullptr : shared_image(shown, picture.width(), picture.height())) {
     // The server may still read what was put last; it must be done before the pixels change.
     if (shared->in_use) XSync(x_, False);
     const int width = shared->image->bytes_per_line / 4;
@@ -492,6 +538,9 @@ void XDisplay::handle_input(const XEvent& event, Window window) {
 void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
   switch (event.type) {
     case ConfigureNotify: {
+      // Taken as the window manager's doing, the report of a size this program has since
+      // replaced would size the window back until the report of the newer one came.
+      if (replaced_size_reported(shown, event.xconfigure.width, event.xconfigure.height)) return;
       int x = event.xconfigure.x, y = event.xconfigure.y;
       if (!event.xconfigure.send_event) {
         ::Window child = 0;
@@ -515,7 +564,7 @@ void XDisplay::handle_state(const XEvent& event, Window window, Shown& shown) {
       repaint(window);
       return;
     case Expose:
-      if (shown.last_picture) {
+      if (shown.last_picture && !before(event, shown.whole_put_by)) {
         const auto& expose = event.xexpose;
         put(shown, *shown.last_picture,
             {expose.x, expose.y, expose.x + expose.width, expose.y + expose.height});
