@@ -102,6 +102,15 @@ class Windowed : public ::testing::Test {
     return std::nullopt;
   }
 
+  /// Clicks until the macro prints `text`: a click sent before the program waits for one is
+  /// lost. A window that answers closes, so a click again finds nothing to press.
+  void click_until(const Rect& in, int x, int y, std::string_view text) const {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      click(in, x, y);
+      if (output_with(text, 50).find(text) != std::string::npos) return;
+    }
+  }
+
   void click(const Rect& in, int x, int y) const {
     server_.run(
         {"xdotool", "mousemove", std::to_string(in.x + x), std::to_string(in.y + y), "click", "1"});
@@ -110,9 +119,9 @@ class Windowed : public ::testing::Test {
 
   /// What the macro has printed once `text` is among it; all of it after thirty seconds, for a
   /// loaded machine may take long over a child program.
-  std::string output_with(std::string_view text) const {
+  std::string output_with(std::string_view text, int tenths = 300) const {
     std::string out;
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (int attempt = 0; attempt < tenths; ++attempt) {
       out = std::filesystem::exists(output_) ? read_file(output_) : "";
       if (out.find(text) != std::string::npos) break;
       std::this_thread::sleep_for(milliseconds(100));
@@ -248,11 +257,11 @@ TEST_F(Windowed, TextPagesShowFilesInThePromptWindow) {
   // The prompt window, titled with the program, holds the lines; Quit under the list ends it.
   const auto page = window("ZOR");
   ASSERT_TRUE(page);
-  click(*page, quit_x, quit_y);
+  click_until(*page, quit_x, quit_y, "shown");
   EXPECT_THAT(output_with("shown"), HasSubstr("shown\n"));
   const auto empty = window("ZOR");
   ASSERT_TRUE(empty);
-  click(*empty, quit_x, quit_y);
+  click_until(*empty, quit_x, quit_y, "empty shown");
   EXPECT_THAT(output_with("empty shown"), HasSubstr("empty shown\n"));
   EXPECT_THAT(output_with("&POPUP"), HasSubstr("&POPUP\n"));
   EXPECT_EQ(finished(), 0);
