@@ -205,7 +205,7 @@ WindowedPick SM2MNG(std::span<const int> ids) {
   WindowedBlock& block = windowed_block();
   if (!ids.empty() && kind_of_menu(ids.front()) == MenuKind::key) {
     const int id = ids.front();
-    if (menu_registry(MenuKind::key).current() != record_of(id)) load_menu(id);
+    if (menu_registry(MenuKind::key).current() != record_of(id)) KYLOAD(id);
     MESFSH();
     return {id, {{KY2GET(block.key_help != 0)}}, PickStatus::ok};
   }
@@ -266,13 +266,13 @@ WindowedPick SM2MNG(std::span<const int> ids) {
         pick.reply.steps.emplace_back(MX2MNG(value));
       } else if (kind == MenuKind::form) {
         if (last.form != f) {
-          if (last.form != 0) save_menu(last.form);
-          load_menu(f);
+          if (last.form != 0) FMSAVE(last.form);
+          FMLOAD(f);
           last.form = f;
         }
         FormStep step = FM2MNG(f, value, event.code);
         if (step.wants_more) continue;
-        save_menu(f);
+        FMSAVE(f);
         value = step.value;
         if (value != -99) pick.reply = std::move(step.reply);
       }
@@ -302,7 +302,7 @@ void SM2MNE(int id, int) {
         break;
       case MenuKind::form:
         FORMID() = id;
-        if (menu_registry(MenuKind::form).current() != record) load_menu(id);
+        if (menu_registry(MenuKind::form).current() != record) FMLOAD(id);
         FM2END();
         FMFREE(record);
         break;
