@@ -179,6 +179,15 @@ TEST_F(Screen, AMenuIdTellsItsKindAndRecord) {
   EXPECT_EQ(ksl::copy_menu("p.menu", "T2", id), 1000003);
   EXPECT_EQ(ksl::mark_menu(InUse::ask, 1000003), -1);
   EXPECT_EQ(fatal_text([] { ksl::load_menu(2000001); }), "bad record (MNLOAD)");
+  // A kind's own routines take the ids of that kind alone.
+  EXPECT_EQ(ksl::FMSTOR("f.menu", "T1"), 7000001);
+  EXPECT_EQ(ksl::MXSTOR("m.menu", "T1"), 3000001);
+  EXPECT_EQ(ksl::KYCOPY("k.menu", "T1", ksl::KYSTOR("k.menu", "T1")), 4000002);
+  EXPECT_EQ(ksl::PDUSED(InUse::mark, id), 0);
+  EXPECT_EQ(ksl::PDUSED(InUse::ask, id), 1);
+  EXPECT_EQ(fatal_text([] { ksl::FMLOAD(1000001); }), "bad record (MNLOAD)");
+  EXPECT_EQ(fatal_text([] { ksl::PDSAVE(7000001); }), "bad record (MNSAVE)");
+  EXPECT_EQ(fatal_text([] { (void)ksl::MXUSED(InUse::ask, 4000001); }), "bad record (MNUSED)");
 }
 
 TEST_F(Screen, MisusingARegistryIsFatal) {

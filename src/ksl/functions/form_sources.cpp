@@ -164,7 +164,7 @@ std::optional<int> FUNDFL(const FileChoice& files) {
     tables.directory = ANAME(tables.directory, PathCode::directory);
     return dated("FUNDIN", "dabl directory", DABBD0(tables));
   }
-  const std::string directory = EDIR(ANAME(asked, PathCode::file));
+  const std::string directory = split_wildcard(asked).directory;
   return dated("FUNDFI", "directory", directory.empty() ? std::string(".") : directory);
 }
 

@@ -167,9 +167,7 @@ ListStatus FUNLFL(std::string_view wildcard, DatasetCode code, NameForm form) {
     FUNDRV();
     return ListStatus::ok;
   }
-  const std::string resolved = ANAME(asked, PathCode::file);
-  const std::string directory = EDIR(resolved);
-  const std::string pattern = EFILE(resolved);
+  const auto [directory, pattern] = split_wildcard(asked);
   if (!dexistC(directory)) return ListStatus::no_directory;
   const auto entries = DOPEN(directory);
   if (!entries) return ListStatus::cannot_open;

@@ -10,7 +10,7 @@ FormBlock working_form() { return FormBlock(menu_registry(MenuKind::form).image(
 /// Makes the form `id` the working block, unless it is already.
 void load_form(int id) {
   const int record = id - layout_of(MenuKind::form).id_base;
-  if (menu_registry(MenuKind::form).current() != record) load_menu(id);
+  if (menu_registry(MenuKind::form).current() != record) FMLOAD(id);
 }
 
 }  // namespace
@@ -18,7 +18,7 @@ void load_form(int id) {
 int FMCOPY(std::string_view file, std::string_view owner, int id) {
   const int copy = copy_menu(file, owner, id);
   working_form().form(FormWord::first_start) = 1;
-  save_menu(copy);
+  FMSAVE(copy);
   return copy;
 }
 
@@ -33,7 +33,7 @@ int FMUSED(InUse code, int id) {
   form.form(FormWord::first_start) = 1;
   for (int field = 1; field <= form.form(FormWord::field_count); ++field)
     form.at(FieldWord::is_set, field) = 0;
-  save_menu(id);
+  FMSAVE(id);
   return status;
 }
 

@@ -260,13 +260,13 @@ int MenuRegistry::MNQLOA(std::string_view file) {
   return 0;
 }
 
-void MenuRegistry::send() const {
+void MenuRegistry::MNSND() const {
   MEMSND(records_, image_.size());
   BITSND(set_bits(occupied_));
   BITSND(set_bits(in_use_));
 }
 
-void MenuRegistry::receive() {
+void MenuRegistry::MNRCV() {
   records_ = MEMRCV(image_.size());
   high_water_ = static_cast<int>(records_.size() / image_.size());
   occupied_ = received_set(static_cast<std::size_t>(high_water_));
@@ -286,44 +286,94 @@ std::optional<MenuKind> kind_of_menu(int id) {
 
 namespace {
 
+/// The registry of a kind and the record of one of its ids; an id of another kind is FATAL in
+/// the name of `routine`.
 struct MenuRecord {
   MenuRegistry& registry;
   int record;
 };
 
-MenuRecord record_of(int id, std::string_view routine) {
+MenuRecord record_of(MenuKind kind, int id, std::string_view routine) {
+  if (kind_of_menu(id) != kind) FATAL("bad record (%1%)", routine);
+  return {menu_registry(kind), id - layout_of(kind).id_base};
+}
+
+void load(MenuKind kind, int id) {
+  const auto [registry, record] = record_of(kind, id, "MNLOAD");
+  registry.MNLOAD(record);
+}
+
+void save(MenuKind kind, int id) {
+  const auto [registry, record] = record_of(kind, id, "MNSAVE");
+  registry.MNSAVE(record);
+}
+
+int copy(MenuKind kind, std::string_view file, std::string_view owner, int id) {
+  const auto [registry, record] = record_of(kind, id, "MNLOAD");
+  return registry.id_of(registry.MNCOPY(file, owner, record));
+}
+
+int used(MenuKind kind, InUse code, int id) {
+  const auto [registry, record] = record_of(kind, id, "MNUSED");
+  return registry.MNUSED(code, record);
+}
+
+/// The kind of an id that must have one.
+MenuKind kind_of_id(int id, std::string_view routine) {
   const auto kind = kind_of_menu(id);
   if (!kind) FATAL("bad record (%1%)", routine);
-  return {menu_registry(*kind), id - layout_of(*kind).id_base};
+  return *kind;
 }
 
 }  // namespace
+
+int PDSTOR(std::string_view file, std::string_view owner) {
+  return store_menu(MenuKind::pulldown, file, owner);
+}
+int MXSTOR(std::string_view file, std::string_view owner) {
+  return store_menu(MenuKind::matrix, file, owner);
+}
+int KYSTOR(std::string_view file, std::string_view owner) {
+  return store_menu(MenuKind::key, file, owner);
+}
+int FMSTOR(std::string_view file, std::string_view owner) {
+  return store_menu(MenuKind::form, file, owner);
+}
+void PDLOAD(int id) { load(MenuKind::pulldown, id); }
+void MXLOAD(int id) { load(MenuKind::matrix, id); }
+void KYLOAD(int id) { load(MenuKind::key, id); }
+void FMLOAD(int id) { load(MenuKind::form, id); }
+void PDSAVE(int id) { save(MenuKind::pulldown, id); }
+void MXSAVE(int id) { save(MenuKind::matrix, id); }
+void KYSAVE(int id) { save(MenuKind::key, id); }
+void FMSAVE(int id) { save(MenuKind::form, id); }
+int PDCOPY(std::string_view file, std::string_view owner, int id) {
+  return copy(MenuKind::pulldown, file, owner, id);
+}
+int MXCOPY(std::string_view file, std::string_view owner, int id) {
+  return copy(MenuKind::matrix, file, owner, id);
+}
+int KYCOPY(std::string_view file, std::string_view owner, int id) {
+  return copy(MenuKind::key, file, owner, id);
+}
+int PDUSED(InUse code, int id) { return used(MenuKind::pulldown, code, id); }
+int MXUSED(InUse code, int id) { return used(MenuKind::matrix, code, id); }
+int KYUSED(InUse code, int id) { return used(MenuKind::key, code, id); }
+int PDQLOA(std::string_view file) { return find_menu(MenuKind::pulldown, file); }
+int MXQLOA(std::string_view file) { return find_menu(MenuKind::matrix, file); }
+int KYQLOA(std::string_view file) { return find_menu(MenuKind::key, file); }
+int FMQLOA(std::string_view file) { return find_menu(MenuKind::form, file); }
 
 int store_menu(MenuKind kind, std::string_view file, std::string_view owner) {
   MenuRegistry& registry = menu_registry(kind);
   return registry.id_of(registry.MNSTOR(file, owner));
 }
-
-void load_menu(int id) {
-  const auto [registry, record] = record_of(id, "MNLOAD");
-  registry.MNLOAD(record);
-}
-
-void save_menu(int id) {
-  const auto [registry, record] = record_of(id, "MNSAVE");
-  registry.MNSAVE(record);
-}
-
+void load_menu(int id) { load(kind_of_id(id, "MNLOAD"), id); }
+void save_menu(int id) { save(kind_of_id(id, "MNSAVE"), id); }
 int copy_menu(std::string_view file, std::string_view owner, int id) {
-  const auto [registry, record] = record_of(id, "MNLOAD");
-  return registry.id_of(registry.MNCOPY(file, owner, record));
+  return copy(kind_of_id(id, "MNLOAD"), file, owner, id);
 }
-
-int mark_menu(InUse code, int id) {
-  const auto [registry, record] = record_of(id, "MNUSED");
-  return registry.MNUSED(code, record);
-}
-
+int mark_menu(InUse code, int id) { return used(kind_of_id(id, "MNUSED"), code, id); }
 int find_menu(MenuKind kind, std::string_view file) {
   MenuRegistry& registry = menu_registry(kind);
   const int record = registry.MNQLOA(file);
@@ -331,9 +381,7 @@ int find_menu(MenuKind kind, std::string_view file) {
 }
 
 int PDQTYP(int id) {
-  MenuRegistry& pulldowns = menu_registry(MenuKind::pulldown);
-  const int record = id - layout_of(MenuKind::pulldown).id_base;
-  if (kind_of_menu(id) != MenuKind::pulldown) FATAL("bad record (MNLOAD)");
+  const auto [pulldowns, record] = record_of(MenuKind::pulldown, id, "MNLOAD");
   if (pulldowns.current() != record) pulldowns.MNLOAD(record);
   return pulldowns.image().back();
 }
@@ -344,15 +392,30 @@ MenuRegistry& menu_registry(MenuKind kind) {
   return *registry;
 }
 
-void create_menu_registries() {
-  for (std::size_t kind = 0; kind < registries.size(); ++kind) {
-    if (!registries[kind]) registries[kind] = std::make_unique<MenuRegistry>(layouts[kind]);
-  }
+void MNINI(MenuKind kind) {
+  auto& registry = registries.at(static_cast<std::size_t>(kind));
+  if (!registry) registry = std::make_unique<MenuRegistry>(layout_of(kind));
 }
 
-void remove_menu_registries() {
-  for (auto& registry : registries)
-    registry.reset();
+void MNQIT(MenuKind kind) { registries.at(static_cast<std::size_t>(kind)).reset(); }
+
+void PDSND() { menu_registry(MenuKind::pulldown).MNSND(); }
+void MXSND() { menu_registry(MenuKind::matrix).MNSND(); }
+void KYSND() { menu_registry(MenuKind::key).MNSND(); }
+void FMSND() { menu_registry(MenuKind::form).MNSND(); }
+
+namespace {
+
+void receive(MenuKind kind) {
+  MNINI(kind);
+  menu_registry(kind).MNRCV();
 }
+
+}  // namespace
+
+void PDRCV() { receive(MenuKind::pulldown); }
+void MXRCV() { receive(MenuKind::matrix); }
+void KYRCV() { receive(MenuKind::key); }
+void FMRCV() { receive(MenuKind::form); }
 
 }  // namespace zor::ksl

@@ -159,8 +159,10 @@ class MenuRegistry {
   [[nodiscard]] bool is_occupied(int record) const;
   [[nodiscard]] int id_of(int record) const { return layout_->id_base + record; }
 
-  void send() const;
-  void receive();
+  /// Writes the records and both sets to the environment stream.
+  void MNSND() const;
+  /// Replaces the records, the high-water mark and both sets by those of the environment stream.
+  void MNRCV();
 
  private:
   [[nodiscard]] std::span<std::int32_t> record(int number);
@@ -180,21 +182,58 @@ class MenuRegistry {
 /// The kind whose range holds a menu id; nothing for an id outside the four ranges.
 [[nodiscard]] std::optional<MenuKind> kind_of_menu(int id);
 
-/// The registry's routines for one kind, which speak in menu ids. An id of no kind is FATAL.
+/// The routines of each kind, which speak in menu ids: store the working block as a new menu
+/// (its id), load a menu into the working block, save the working block into its record, copy a
+/// menu to a new id, mark, clear or ask its use, and find the unchanged menu of a file (0 when
+/// there is none). An id of another kind is FATAL. The forms' copy and use, `FMCOPY` and `FMUSED`,
+/// add the form's own marks (form_records.h).
+[[nodiscard]] int PDSTOR(std::string_view file, std::string_view owner);
+[[nodiscard]] int MXSTOR(std::string_view file, std::string_view owner);
+[[nodiscard]] int KYSTOR(std::string_view file, std::string_view owner);
+[[nodiscard]] int FMSTOR(std::string_view file, std::string_view owner);
+void PDLOAD(int id);
+void MXLOAD(int id);
+void KYLOAD(int id);
+void FMLOAD(int id);
+void PDSAVE(int id);
+void MXSAVE(int id);
+void KYSAVE(int id);
+void FMSAVE(int id);
+[[nodiscard]] int PDCOPY(std::string_view file, std::string_view owner, int id);
+[[nodiscard]] int MXCOPY(std::string_view file, std::string_view owner, int id);
+[[nodiscard]] int KYCOPY(std::string_view file, std::string_view owner, int id);
+int PDUSED(InUse code, int id);
+int MXUSED(InUse code, int id);
+int KYUSED(InUse code, int id);
+[[nodiscard]] int PDQLOA(std::string_view file);
+[[nodiscard]] int MXQLOA(std::string_view file);
+[[nodiscard]] int KYQLOA(std::string_view file);
+[[nodiscard]] int FMQLOA(std::string_view file);
+/// The type of a pulldown menu (1, 2, 8 or 9), from its record.
+[[nodiscard]] int PDQTYP(int id);
+
+/// For a menu of any kind, the routine of its kind above.
 [[nodiscard]] int store_menu(MenuKind kind, std::string_view file, std::string_view owner);
 void load_menu(int id);
 void save_menu(int id);
 [[nodiscard]] int copy_menu(std::string_view file, std::string_view owner, int id);
 int mark_menu(InUse code, int id);
-/// The id of the unchanged menu of `file`, 0 when there is none.
 [[nodiscard]] int find_menu(MenuKind kind, std::string_view file);
-/// The type of a pulldown menu (1, 2, 8 or 9), from its record.
-[[nodiscard]] int PDQTYP(int id);
 
 /// The registry of a kind; it is FATAL before `SMGINI` and after `SMGEND`.
 [[nodiscard]] MenuRegistry& menu_registry(MenuKind kind);
-/// Creates the four registries that do not exist yet, and removes all four.
-void create_menu_registries();
-void remove_menu_registries();
+/// Creates the registry of a kind when it does not exist yet; removes it.
+void MNINI(MenuKind kind);
+void MNQIT(MenuKind kind);
+/// Each kind's registry written to and read from the environment stream; reading creates the
+/// registry first when it does not exist yet.
+void PDSND();
+void MXSND();
+void KYSND();
+void FMSND();
+void PDRCV();
+void MXRCV();
+void KYRCV();
+void FMRCV();
 
 }  // namespace zor::ksl

@@ -138,13 +138,16 @@ bool is_windowed(std::string_view entry) {
 void SMGINI() {
   screen = ScreenState{.display_class = line_class};
   SM2INI();
-  remove_menu_registries();
-  create_menu_registries();
+  for (const MenuKind kind : menu_kinds) {
+    MNQIT(kind);
+    MNINI(kind);
+  }
 }
 
 void SMGEND() {
   SM2END();
-  remove_menu_registries();
+  for (const MenuKind kind : menu_kinds)
+    MNQIT(kind);
 }
 
 DisplayClass display_class() { return static_cast<DisplayClass>(screen.display_class); }
@@ -154,17 +157,20 @@ void send_screen_section() {
   out.word(screen.display_class);
   out.text(screen.terminal, terminal_name_width);
   out.send();
-  for (const MenuKind kind : menu_kinds)
-    menu_registry(kind).send();
+  PDSND();
+  MXSND();
+  KYSND();
+  FMSND();
 }
 
 std::int32_t receive_screen_section() {
   const SectionReader in("End-of-file while re-establishing SMGSYS environment");
   const std::int32_t received_class = in.word();
   const std::string terminal = in.text(terminal_name_width);
-  create_menu_registries();
-  for (const MenuKind kind : menu_kinds)
-    menu_registry(kind).receive();
+  PDRCV();
+  MXRCV();
+  KYRCV();
+  FMRCV();
   screen.display_class = received_class;
   screen.terminal = std::string(trim_right(terminal));
   return received_class;

@@ -90,19 +90,19 @@ bool switch_fields(FormBlock& form, int id, std::string_view control, bool enabl
 }  // namespace
 
 Status PDENABLE(int id, std::string_view control, bool enable) {
-  load_menu(id);
+  PDLOAD(id);
   const auto block = menu_registry(MenuKind::pulldown).image();
   const bool found = switch_bar(Bar(block.subspan(pd::header_label)), id, control, enable);
-  save_menu(id);
+  PDSAVE(id);
   return status_of(found);
 }
 
 Status FMENABLE(int id, std::string_view control, bool enable) {
-  load_menu(id);
+  FMLOAD(id);
   FormBlock form(menu_registry(MenuKind::form).image());
   bool found = switch_bar(Bar(form.menu_bar()), id, control, enable);
   found = switch_fields(form, id, control, enable) || found;
-  save_menu(id);
+  FMSAVE(id);
   return status_of(found);
 }
 

@@ -35,7 +35,7 @@ SymbolStep SM2SYE(int value, int code) {
 SymbolChoice SM2SYM(SymbolKind kind, std::string_view range, int number_option, int flags,
                     std::string_view prompt) {
   const int id = FMSYM(static_cast<int>(kind), range, number_option, flags, prompt);
-  load_menu(id);
+  FMLOAD(id);
   CMCLOS();
   FORMID() = id;
   SM2MNA(chooser_placement);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <utility>
 
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
@@ -198,6 +199,16 @@ std::string ANAME(std::string_view name, PathCode code) {
     case Place::subclass: break;
   }
   return FNAME(name, "", code);
+}
+
+FileWildcard split_wildcard(std::string_view wildcard) {
+  wildcard = trim_right(wildcard);
+  std::string pattern = EFILE(wildcard);
+  if (pattern.find_first_of("*?") == std::string::npos) {
+    const std::string resolved = ANAME(wildcard, PathCode::file);
+    return {EDIR(resolved), EFILE(resolved)};
+  }
+  return {ANAME(EDIR(wildcard), PathCode::file), std::move(pattern)};
 }
 
 std::string history_file(std::string_view path) {

@@ -103,6 +103,13 @@ inline constexpr int history_code_offset = 100000;
 
 /// The absolute path that `code` makes of `name`. The file need not exist.
 [[nodiscard]] std::string ANAME(std::string_view name, PathCode code);
+/// A file wildcard ("DIR/*.txt") as `ANAME` makes it absolute: its directory and its pattern.
+/// A pattern with "*" or "?" names no entry and is not looked up in the directory.
+struct FileWildcard {
+  std::string directory;
+  std::string pattern;
+};
+[[nodiscard]] FileWildcard split_wildcard(std::string_view wildcard);
 
 /// The file "<subclass>.<kind>" of `cover`; "<kind>.adf" for a blank subclass. Blank, which no file
 /// is called, when `subclass` would lead out of the coverage.

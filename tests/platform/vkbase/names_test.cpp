@@ -71,6 +71,24 @@ TEST(Names, AreFoundExactlyThenIgnoringCase) {
   EXPECT_TRUE(aexistC(upper(workspace.path().string() + "/lib/fac")));
 }
 
+TEST(Names, AWildcardsDirectoryIsResolvedAndItsPatternKept) {
+  const test::TempWorkspace workspace;
+  write_file("Deep/Roads/a.txt", "");
+  const struct {
+    const char *wildcard, *directory, *pattern;
+  } cases[] = {
+      {"deep/roads/*.TXT ", "/Deep/Roads", "*.TXT"},
+      {"DEEP/../deep/ROADS/?.txt", "/Deep/Roads", "?.txt"},
+      {"*", "", "*"},
+      {"deep/roads/A.TXT", "/Deep/Roads", "a.txt"},  // a name without a pattern is looked up
+  };
+  for (const auto& c : cases) {
+    const FileWildcard split = split_wildcard(c.wildcard);
+    EXPECT_EQ(split.directory, DGET() + c.directory) << c.wildcard;
+    EXPECT_EQ(split.pattern, c.pattern) << c.wildcard;
+  }
+}
+
 TEST(Names, HaveOneCanonicalSpelling) {
   const test::TempWorkspace workspace;
   fs::create_directories("Deep/Roads");

@@ -112,6 +112,30 @@ TEST_F(XDisplayTest, PiecesPushedWithoutWaitingArriveInOrder) {
   EXPECT_EQ(shot.at(left + 160, top + 65), (Rgb{0, 255, 0}));
 }
 
+// A window after one that has gone, smaller than it, is pushed through the shared picture that
+// the first let go, row by row at that picture's own width.
+TEST_F(XDisplayTest, AWindowAfterALargerOneShowsItsOwnPixels) {
+  flush_display();
+  ASSERT_TRUE(destroy_window(frame_));
+  // 188 x 126: a client of 180 x 100 at (104, 72), 18000 pixels.
+  const Window second = create_window({.class_name = "Plain",
+                                       .title = "View 2",
+                                       .style = Style::overlapped_window | Style::visible,
+                                       .rect = {100, 50, 288, 176}});
+  while (const auto message = peek_message(Removal::remove))
+    dispatch_message(*message);
+  Surface& client = *surface_of(second);
+  client.fill({0, 0, 90, 100}, colour_of(255, 0, 0));
+  client.fill({90, 0, 180, 100}, colour_of(0, 255, 0));
+  flush_display();
+  const auto shot = server_.screenshot();
+  EXPECT_EQ(shot.at(104, 72), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(104 + 89, 72 + 99), (Rgb{255, 0, 0}));
+  EXPECT_EQ(shot.at(104 + 90, 72), (Rgb{0, 255, 0}));
+  EXPECT_EQ(shot.at(104 + 179, 72 + 99), (Rgb{0, 255, 0}));
+  EXPECT_EQ(shot.at(104 + 180, 72 + 50), (Rgb{0, 0, 0}));
+}
+
 int paints = 0;
 
 std::int64_t paint_counting(const Message& message) {

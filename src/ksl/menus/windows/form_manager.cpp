@@ -329,7 +329,7 @@ void position_current_field(FormBlock& form, int form_id) {
 
 MenuReply FM2BEGIN(int form_id, bool new_values) {
   trace(Module::menus, "fm2begin");
-  load_menu(form_id);
+  FMLOAD(form_id);
   FORMID() = form_id;
   const auto& services = interpreter_services();
   if (new_values) {
@@ -344,7 +344,7 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
   position_scroll_lists(form);
   if (form.form(FormWord::first_start) != 0) {
     form.form(FormWord::first_start) = 0;
-    save_menu(form_id);
+    FMSAVE(form_id);
     if (form.form(FormWord::form_init) != 0) {
       MenuReply reply;
       reply.steps.emplace_back(FormBlock::text(form.form(FormWord::form_init)));
@@ -360,7 +360,7 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
   const std::string message(trim_right(form.message_variable()));
   if (new_values && !message.empty()) FL2MSG(KSLGVR(message));
   FL2DRW(1, current_field(form));
-  save_menu(form_id);
+  FMSAVE(form_id);
   trace(Module::menus, "fm2begin - done");
   return {};
 }
@@ -729,7 +729,7 @@ void FM2END() {
       form.at(FieldWord::list_date, i) = 0;
     }
   }
-  save_menu(FORMID());
+  FMSAVE(FORMID());
 }
 
 }  // namespace zor::ksl

@@ -75,7 +75,7 @@ void finish(FormBlock& form, int fields, int lines, int width, int start) {
   form.form(FormWord::has_fields) = 1;
 }
 
-int store_form(std::string_view name) { return store_menu(MenuKind::form, " ", name); }
+int store_form(std::string_view name) { return FMSTOR(" ", name); }
 
 std::string saved_id_list_answer(PromptMode mode, FormBlock& form) {
   if (mode != PromptMode::query) return " ";
@@ -258,7 +258,7 @@ std::string SM2FRM(PromptMode mode, int form_id) {
 std::string SMGQRY(std::string_view prompt, std::string_view default_answer) {
   SMGSAV();
   const int id = FMQRY(prompt, default_answer);
-  load_menu(id);
+  FMLOAD(id);
   std::string answer = SM2FRM(PromptMode::query, id);
   FMFREE(id - form_id_base);
   SMGLOD();
@@ -269,7 +269,7 @@ std::string windowed_response(std::string_view prompt, int prompt_width,
                               std::string_view default_text, int default_width, bool echoes) {
   SMGSAV();
   const int id = FMRSP(prompt, prompt_width, default_text, default_width, echoes);
-  load_menu(id);
+  FMLOAD(id);
   const PromptMode mode =
       trim_right(default_text) == no_input ? PromptMode::pause : PromptMode::response;
   std::string answer = SM2FRM(mode, id);
@@ -333,7 +333,7 @@ void refresh_scroll_lists(FormBlock& form) {
 void SM2SYN(int id) {
   trace(Module::menus, "fm2syn");
   if (kind_of_menu(id) != MenuKind::form || FMUSED(InUse::ask, id) != 1) return;
-  load_menu(id);
+  FMLOAD(id);
   FORMID() = id;
   const auto& services = interpreter_services();
   if (services.set_thread_menu) services.set_thread_menu(id);
@@ -344,7 +344,7 @@ void SM2SYN(int id) {
   refresh_scroll_lists(form);
   const std::string message(trim_right(form.message_variable()));
   if (!message.empty()) FL2MSG(KSLGVR(message));
-  save_menu(id);
+  FMSAVE(id);
   window::SYNCFORM(id);
   trace(Module::menus, "fm2syn - done");
 }

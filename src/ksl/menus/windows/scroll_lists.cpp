@@ -327,12 +327,12 @@ PopupAnswer FL2POP(int field) {
     // The symbol chooser is a form of its own, shown through the form block.
     const int form_id = FORMID();
     const bool chooses_symbol = texts->source == symbol_list;
-    if (chooses_symbol) save_menu(form_id);
+    if (chooses_symbol) FMSAVE(form_id);
     const auto chosen =
         services.choose ? services.choose(texts->keyword, arguments, failure) : std::nullopt;
     if (chooses_symbol) {
       FORMID() = form_id;
-      load_menu(form_id);
+      FMLOAD(form_id);
     }
     FL2MSG(" ");
     if (chosen) {

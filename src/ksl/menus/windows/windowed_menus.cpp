@@ -248,13 +248,13 @@ bool take_event(const window::FormEvent& event, std::span<const int> listed, Las
       pick.reply.steps.emplace_back(MX2MNG(value));
     } else if (kind == MenuKind::form) {
       if (last.form != f) {
-        if (last.form != 0) save_menu(last.form);
-        load_menu(f);
+        if (last.form != 0) FMSAVE(last.form);
+        FMLOAD(f);
         last.form = f;
       }
       FormStep step = FM2MNG(f, value, event.code);
       if (step.wants_more) return true;
-      save_menu(f);
+      FMSAVE(f);
       value = step.value;
       if (value != -99) pick.reply = std::move(step.reply);
     }
@@ -273,7 +273,7 @@ WindowedPick SM2MNG(std::span<const int> ids) {
   WindowedBlock& block = windowed_block();
   if (!ids.empty() && kind_of_menu(ids.front()) == MenuKind::key) {
     const int id = ids.front();
-    if (menu_registry(MenuKind::key).current() != record_of(id)) load_menu(id);
+    if (menu_registry(MenuKind::key).current() != record_of(id)) KYLOAD(id);
     MESFSH();
     return {id, {{KY2GET(block.key_help != 0)}}, PickStatus::ok};
   }
@@ -318,7 +318,7 @@ void SM2MNE(int id, int) {
         break;
       case MenuKind::form:
         FORMID() = id;
-        if (menu_registry(MenuKind::form).current() != record) load_menu(id);
+        if (menu_registry(MenuKind::form).current() != record) FMLOAD(id);
         FM2END();
         FMFREE(record);
         break;

@@ -1,15 +1,75 @@
 #include "platform/window_system/surface/surface.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
 #include <utility>
+#include <vector>
 
 namespace zor::window_system {
+namespace {
+
+/// Pixels of fewer pixels than this are not kept for another surface.
+constexpr std::size_t kept_pixels = std::size_t{1} << 16;
+constexpr std::size_t most_kept = 4;
+
+/// The pixels of large surfaces let go lately, for the next ones.
+class SparePixels {
+ public:
+  std::vector<Pixel> take(std::size_t count, Pixel fill) {
+    if (count >= kept_pixels) {
+      const std::scoped_lock lock(mutex_);
+      const auto fits = std::ranges::min_element(spare_, {}, [count](const auto& pixels) {
+        return pixels.capacity() >= count ? pixels.capacity() : SIZE_MAX;
+      });
+      if (fits != spare_.end() && fits->capacity() >= count) {
+        std::vector<Pixel> pixels = std::move(*fits);
+        spare_.erase(fits);
+        pixels.assign(count, fill);
+        return pixels;
+      }
+    }
+    return std::vector<Pixel>(count, fill);
+  }
+  void give_back(std::vector<Pixel>&& pixels) {
+    if (pixels.capacity() < kept_pixels) return;
+    const std::scoped_lock lock(mutex_);
+    if (spare_.size() == most_kept) spare_.erase(spare_.begin());
+    spare_.push_back(std::move(pixels));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<Pixel>> spare_;
+};
+
+/// Never destroyed: surfaces of static storage give their pixels back as the program ends.
+SparePixels& spare_pixels() {
+  static auto* const spare = new SparePixels;
+  return *spare;
+}
+
+}  // namespace
 
 Surface::Surface(int width, int height, Pixel fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
-      pixels_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill),
+      pixels_(spare_pixels().take(
+          static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill)),
       changed_(bounds()) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  if (this == &other) return *this;
+  spare_pixels().give_back(std::move(pixels_));
+  width_ = other.width_;
+  height_ = other.height_;
+  pixels_ = std::move(other.pixels_);
+  changed_ = other.changed_;
+  watch_ = other.watch_;
+  return *this;
+}
+
+Surface::~Surface() { spare_pixels().give_back(std::move(pixels_)); }
 
 void Surface::set(int x, int y, Pixel value) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

@@ -61,8 +61,15 @@ struct ChangeWatch {
 class Surface {
  public:
   Surface() = default;
-  /// A surface of the given size, every pixel `fill`; a size below 0 counts as 0.
+  /// A surface of the given size, every pixel `fill`; a size below 0 counts as 0. A large one
+  /// takes its pixels from those a large surface let go lately, when they suffice: windows come
+  /// and go at the same sizes, and fresh memory costs the kernel a fault for every page.
   Surface(int width, int height, Pixel fill = 0);
+  Surface(const Surface&) = default;
+  Surface(Surface&&) noexcept = default;
+  Surface& operator=(const Surface&) = default;
+  Surface& operator=(Surface&& other) noexcept;
+  ~Surface();
 
   [[nodiscard]] int width() const { return width_; }
   [[nodiscard]] int height() const { return height_; }

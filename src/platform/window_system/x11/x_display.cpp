@@ -171,6 +171,7 @@ class XDisplay final : public Display {
       release(shown);
       XDestroyWindow(x_, shown.x_window);
     }
+    free_shared(spare_shared_);
     XCloseDisplay(x_);
   }
 
@@ -219,6 +220,7 @@ class XDisplay final : public Display {
     for (auto& [id, shown] : shown_) {
       if (shown.shared) shown.shared->in_use = false;
     }
+    if (spare_shared_) spare_shared_->in_use = false;
   }
 
  private:
@@ -237,7 +239,9 @@ class XDisplay final : public Display {
   void put(Shown& shown, const Surface& picture, const PixelRect& area);
   /// The shared picture for a window of that size; null when the server offers none.
   SharedImage* shared_image(Shown& shown, int width, int height);
+  /// Sets the window's shared picture aside for the next window that it is large enough for.
   void release(Shown& shown);
+  void free_shared(std::unique_ptr<SharedImage>& shared);
   /// Puts the whole of the last picture of the window again, when it still exists.
   void repaint(Window window) {
     const auto found = shown_.find(window.id);
@@ -260,6 +264,9 @@ class XDisplay final : public Display {
   std::unordered_map<unsigned, Cursor> cursors_;
   std::vector<std::uint32_t> row_buffer_;
   bool shared_memory_ = false;
+  /// The shared picture of a window gone, kept: a new one costs round trips to the server and a
+  /// fault for every page.
+  std::unique_ptr<SharedImage> spare_shared_;
   bool red_high_ = true;
 };
 
@@ -362,9 +369,15 @@ void XDisplay::convert(const Surface& picture, const PixelRect& cut, std::uint32
 
 SharedImage* XDisplay::shared_image(Shown& shown, int width, int height) {
   if (!shared_memory_) return nullptr;
-  if (shown.shared && shown.shared->image->width == width && shown.shared->image->height == height)
-    return shown.shared.get();
+  const auto fits = [&](const std::unique_ptr<SharedImage>& shared) {
+    return shared && shared->image->width >= width && shared->image->height >= height;
+  };
+  if (fits(shown.shared)) return shown.shared.get();
   release(shown);
+  if (fits(spare_shared_)) {
+    shown.shared = std::move(spare_shared_);
+    return shown.shared.get();
+  }
   auto shared = std::make_unique<SharedImage>();
   shared->image = XShmCreateImage(x_, visual_, 24, ZPixmap, nullptr, &shared->segment,
                                   static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -410,12 +423,21 @@ SharedImage* XDisplay::shared_image(Shown& shown, int width, int height) {
 
 void XDisplay::release(Shown& shown) {
   if (!shown.shared) return;
-  XShmDetach(x_, &shown.shared->segment);
+  const auto pixels = [](const std::unique_ptr<SharedImage>& shared) {
+    return shared ? std::int64_t{shared->image->width} * shared->image->height : 0;
+  };
+  if (pixels(shown.shared) > pixels(spare_shared_)) std::swap(shown.shared, spare_shared_);
+  free_shared(shown.shared);
+}
+
+void XDisplay::free_shared(std::unique_ptr<SharedImage>& shared) {
+  if (!shared) return;
+  XShmDetach(x_, &shared->segment);
   XSync(x_, False);
-  shmdt(shown.shared->segment.shmaddr);
-  shown.shared->image->data = nullptr;
-  XDestroyImage(shown.shared->image);
-  shown.shared.reset();
+  shmdt(shared->segment.shmaddr);
+  shared->image->data = nullptr;
+  XDestroyImage(shared->image);
+  shared.reset();
 }
 
 void XDisplay::put(Shown& shown, const Surface& picture, const PixelRect& area) {
