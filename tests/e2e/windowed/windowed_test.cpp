@@ -142,6 +142,8 @@ class Windowed : public ::testing::Test {
     return -1;
   }
 
+  void send_signal(int number) const { kill(program_, number); }
+
   void close_window(std::string_view title) const {
     server_.run({"wmctrl", "-c", std::string(title)});
   }
@@ -186,6 +188,16 @@ TEST_F(Windowed, AnEntryWithoutChoicesRunsFromTheBarItself) {
   click(*bar, second_entry_x, bar_middle);
   EXPECT_EQ(output_with("after"), "open1\nafter\n");
   EXPECT_EQ(finished(), 0);
+}
+
+TEST_F(Windowed, AKillEndsAProgramWaitingAtAMenu) {
+  write_file("p.menu", pulldown_menu);
+  start("&terminal 9999\n&menu p.menu\n&type after\n");
+  ASSERT_TRUE(window("Pulldown"));
+  send_signal(SIGTERM);
+  // It ends as interrupted, an error, and runs nothing after the menu.
+  EXPECT_EQ(finished(), 1);
+  EXPECT_EQ(output_with("after", 10), "");
 }
 
 /// Without a window manager a window stands exactly where the program puts it.

@@ -6,6 +6,7 @@
 #include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/state.h"
+#include "support/interrupt.h"
 
 namespace zor::window_system {
 namespace {
@@ -86,6 +87,8 @@ std::int64_t send_message(Window window, MessageKind kind, std::uint32_t word, s
 
 std::optional<Message> get_message() {
   for (;;) {
+    // A wait for the user is where an interrupt or a kill of the program ends it.
+    poll_interrupt();
     flush_display();
     if (auto message = take_any(Removal::remove, MessageKind::none, MessageKind::none))
       return message;
@@ -154,6 +157,7 @@ bool kill_timer(Window window, std::uint32_t id) {
 void sleep_milliseconds(int milliseconds) {
   const auto until = Clock::now() + std::chrono::milliseconds{milliseconds};
   for (auto now = Clock::now(); now < until; now = Clock::now()) {
+    poll_interrupt();
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
     if (!display().take_input(static_cast<int>(left.count()))) std::this_thread::sleep_until(until);
   }
