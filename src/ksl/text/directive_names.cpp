@@ -1,11 +1,13 @@
 #include "ksl/text/directive_names.h"
 
+#include <algorithm>
 #include <array>
-#include <memory>
-#include <vector>
+#include <cstddef>
+#include <string>
 
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
+#include "support/text_map.h"
 
 namespace zor::ksl {
 namespace {
@@ -100,16 +102,43 @@ constexpr auto names = std::to_array<DirectiveName>({{"&ABBREVIATIONS", abbrevia
                                                      {"&WHEN", when},
                                                      {"&WORKSPACE", workspace}});
 
-/// Every statement is looked up, so only the names with its initial are compared.
-const std::vector<DirectiveName>& names_beginning(char initial) {
-  static const auto by_initial = [] {
-    std::array<std::vector<DirectiveName>, 26> groups;
+constexpr std::size_t longest_name = std::ranges::max(names, {}, [](const DirectiveName& entry) {
+                                       return entry.name.size();
+                                     }).name.size();
+
+/// What each spelling of a statement's first word means, in capitals: every name, and every
+/// beginning of one. A beginning that several names share is ambiguous, unless it is a name itself.
+/// Every statement is looked up, so this is worked out once.
+class Spellings {
+ public:
+  Spellings() {
     for (const DirectiveName& entry : names)
-      groups[entry.name[1] - 'A'].push_back(entry);
-    return groups;
-  }();
-  return by_initial[upper(initial) - 'A'];
-}
+      add(upper(entry.name), entry.directive);
+  }
+
+  /// `word` in capitals, without trailing blanks, and not longer than a name.
+  [[nodiscard]] Directive find(std::string_view word) const {
+    const auto meaning = meanings_.find(word);
+    return meaning == meanings_.end() ? none : meaning->second.directive;
+  }
+
+ private:
+  struct Meaning {
+    Directive directive;
+    bool is_whole;  ///< A whole name means itself, though longer names begin with it.
+  };
+  void add(const std::string& name, Directive directive) {
+    for (std::size_t length = 2; length <= name.size(); ++length) {
+      const bool is_whole = length == name.size();
+      const auto [known, is_new] =
+          meanings_.try_emplace(name.substr(0, length), Meaning{directive, is_whole});
+      if (is_new || known->second.is_whole) continue;
+      known->second = is_whole ? Meaning{directive, true} : Meaning{ambiguous, false};
+    }
+  }
+
+  TextMap<Meaning> meanings_;
+};
 
 }  // namespace
 
@@ -118,9 +147,12 @@ std::span<const DirectiveName> directive_names() { return names; }
 Directive find_directive(std::string_view word) {
   if (word == "&") return ambiguous;
   if (!word.starts_with('&') || !is_letter(word[1])) return none;
-  const auto& candidates = names_beginning(word[1]);
-  const int entry = FNDLST(word, candidates, &DirectiveName::name);
-  return entry > 0 ? candidates[entry - 1].directive : Directive{entry};
+  word = trim_right(word);
+  if (word.size() > longest_name) return none;
+  static const Spellings spellings;
+  std::array<char, longest_name> capitals{};
+  std::ranges::transform(word, capitals.begin(), [](char c) { return upper(c); });
+  return spellings.find(std::string_view(capitals.data(), word.size()));
 }
 
 std::string name_of(Directive directive) {

@@ -40,12 +40,18 @@ Token kslsvr_next_token(std::string_view text, TokenState& state) {
   return {kind, text.substr(start, state.position - start)};
 }
 
+std::size_t skip_separators(std::string_view line, std::size_t position) {
+  for (; position < line.size(); ++position) {
+    const TokenKind kind = kind_of(line[position]);
+    if (kind != TokenKind::blanks && kind != TokenKind::commas) break;
+  }
+  return position;
+}
+
 std::string_view KSLTOK(std::string_view line, std::size_t& position) {
-  TokenState state{position};
-  Token token;
-  do {
-    token = kslsvr_next_token(line, state);
-  } while (token.kind == TokenKind::blanks || token.kind == TokenKind::commas);
+  // Runs of blanks and commas hold no quotes, so they are passed over without being cut up.
+  TokenState state{skip_separators(line, position)};
+  const Token token = kslsvr_next_token(line, state);
   position = state.position;
   return token.text;
 }

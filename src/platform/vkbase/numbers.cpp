@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -52,12 +54,22 @@ template <typename Real>
 std::string shortest_text(Real value) {
   if (value == 0) return "0";
   const double size = std::abs(static_cast<double>(value));
-  const bool plain = size >= 1e-5 && size < 1e21;
   std::array<char, 32> text{};
-  const auto written =
-      std::to_chars(text.data(), text.data() + text.size(), value,
-                    plain ? std::chars_format::fixed : std::chars_format::scientific);
-  return upper(std::string_view(text.data(), written.ptr));
+  char* const first = text.data();
+  char* const last = first + text.size();
+  // Where whole numbers lie at most 1 apart, the shortest spelling of one is the whole number, which
+  // is written more quickly as an integer. Counters and sums in macros are such numbers.
+  constexpr auto exact_wholes =
+      static_cast<double>(std::int64_t{1} << std::numeric_limits<Real>::digits);
+  if (size < exact_wholes && std::trunc(value) == value) {
+    return {first, std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr};
+  }
+  const bool plain = size >= 1e-5 && size < 1e21;
+  char* const end = std::to_chars(first, last, value,
+                                  plain ? std::chars_format::fixed : std::chars_format::scientific)
+                        .ptr;
+  std::for_each(first, end, [](char& c) { c = upper(c); });
+  return {first, end};
 }
 
 struct DistanceUnit {
