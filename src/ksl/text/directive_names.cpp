@@ -149,10 +149,18 @@ Directive find_directive(std::string_view word) {
   if (!word.starts_with('&') || !is_letter(word[1])) return none;
   word = trim_right(word);
   if (word.size() > longest_name) return none;
+  // A statement's first word is looked up before its variables are substituted and again after,
+  // when it is mostly the same word.
+  static std::string last_word;
+  static Directive last_directive = none;
+  if (word == last_word) return last_directive;
+
   static const Spellings spellings;
   std::array<char, longest_name> capitals{};
-  std::ranges::transform(word, capitals.begin(), [](char c) { return upper(c); });
-  return spellings.find(std::string_view(capitals.data(), word.size()));
+  for (std::size_t i = 0; i < word.size(); ++i)
+    capitals[i] = upper(word[i]);
+  last_word = word;
+  return last_directive = spellings.find(std::string_view(capitals.data(), word.size()));
 }
 
 std::string name_of(Directive directive) {
