@@ -1,13 +1,10 @@
 #include "ksl/text/directive_names.h"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <string>
 
+#include "ksl/text/spellings.h"
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
-#include "support/text_map.h"
 
 namespace zor::ksl {
 namespace {
@@ -102,44 +99,6 @@ constexpr auto names = std::to_array<DirectiveName>({{"&ABBREVIATIONS", abbrevia
                                                      {"&WHEN", when},
                                                      {"&WORKSPACE", workspace}});
 
-constexpr std::size_t longest_name = std::ranges::max(names, {}, [](const DirectiveName& entry) {
-                                       return entry.name.size();
-                                     }).name.size();
-
-/// What each spelling of a statement's first word means, in capitals: every name, and every
-/// beginning of one. A beginning that several names share is ambiguous, unless it is a name itself.
-/// Every statement is looked up, so this is worked out once.
-class Spellings {
- public:
-  Spellings() {
-    for (const DirectiveName& entry : names)
-      add(upper(entry.name), entry.directive);
-  }
-
-  /// `word` in capitals, without trailing blanks, and not longer than a name.
-  [[nodiscard]] Directive find(std::string_view word) const {
-    const auto meaning = meanings_.find(word);
-    return meaning == meanings_.end() ? none : meaning->second.directive;
-  }
-
- private:
-  struct Meaning {
-    Directive directive;
-    bool is_whole;  ///< A whole name means itself, though longer names begin with it.
-  };
-  void add(const std::string& name, Directive directive) {
-    for (std::size_t length = 2; length <= name.size(); ++length) {
-      const bool is_whole = length == name.size();
-      const auto [known, is_new] =
-          meanings_.try_emplace(name.substr(0, length), Meaning{directive, is_whole});
-      if (is_new || known->second.is_whole) continue;
-      known->second = is_whole ? Meaning{directive, true} : Meaning{ambiguous, false};
-    }
-  }
-
-  TextMap<Meaning> meanings_;
-};
-
 }  // namespace
 
 std::span<const DirectiveName> directive_names() { return names; }
@@ -148,19 +107,16 @@ Directive find_directive(std::string_view word) {
   if (word == "&") return ambiguous;
   if (!word.starts_with('&') || !is_letter(word[1])) return none;
   word = trim_right(word);
-  if (word.size() > longest_name) return none;
   // A statement's first word is looked up before its variables are substituted and again after,
   // when it is mostly the same word.
   static std::string last_word;
   static Directive last_directive = none;
   if (word == last_word) return last_directive;
 
-  static const Spellings spellings;
-  std::array<char, longest_name> capitals{};
-  for (std::size_t i = 0; i < word.size(); ++i)
-    capitals[i] = upper(word[i]);
+  static const Spellings<Directive> spellings(names, &DirectiveName::name,
+                                              &DirectiveName::directive, {none, ambiguous});
   last_word = word;
-  return last_directive = spellings.find(std::string_view(capitals.data(), word.size()));
+  return last_directive = spellings.find(word);
 }
 
 std::string name_of(Directive directive) {
