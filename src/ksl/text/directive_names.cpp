@@ -106,17 +106,9 @@ std::span<const DirectiveName> directive_names() { return names; }
 Directive find_directive(std::string_view word) {
   if (word == "&") return ambiguous;
   if (!word.starts_with('&') || !is_letter(word[1])) return none;
-  word = trim_right(word);
-  // A statement's first word is looked up before its variables are substituted and again after,
-  // when it is mostly the same word.
-  static std::string last_word;
-  static Directive last_directive = none;
-  if (word == last_word) return last_directive;
-
   static const Spellings<Directive> spellings(names, &DirectiveName::name,
                                               &DirectiveName::directive, {none, ambiguous});
-  last_word = word;
-  return last_directive = spellings.find(word);
+  return spellings.find(trim_right(word));
 }
 
 std::string name_of(Directive directive) {

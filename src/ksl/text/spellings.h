@@ -7,15 +7,15 @@
 //   const Directive directive = spellings.find(word);
 #pragma once
 
-#include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/text.h"
-#include "support/text_map.h"
 
 namespace zor::ksl {
 
@@ -28,45 +28,63 @@ struct NoMeanings {
 template <class Meaning>
 class Spellings {
  public:
-  /// Keywords are at most `longest_keyword` characters long.
-  static constexpr std::size_t longest_keyword = 32;
-
   template <class Entries, class NameOf, class MeaningOf>
   Spellings(const Entries& entries, NameOf name_of, MeaningOf meaning_of, NoMeanings<Meaning> no)
       : no_(no) {
+    std::size_t count = 0;
+    for (const auto& entry : entries)
+      count += trim_right(std::invoke(name_of, entry)).size();
+    // At most a quarter full, so that a search mostly ends at its first slot.
+    slots_.resize(std::bit_ceil(4 * count + 1));
     for (const auto& entry : entries)
       add(upper(trim_right(std::invoke(name_of, entry))), std::invoke(meaning_of, entry));
   }
 
   /// What `word`, which must be trimmed, means.
   [[nodiscard]] Meaning find(std::string_view word) const {
-    if (word.empty() || word.size() > longest_keyword) return no_.none;
-    std::array<char, longest_keyword> capitals{};
-    for (std::size_t i = 0; i < word.size(); ++i)
-      capitals[i] = upper(word[i]);
-    const auto spelling = spellings_.find(std::string_view(capitals.data(), word.size()));
-    return spelling == spellings_.end() ? no_.none : spelling->second.meaning;
+    for (std::size_t at = first_slot(word);; at = next_slot(at)) {
+      const Slot& slot = slots_[at];
+      if (slot.spelling.empty()) return no_.none;
+      if (equal_ignoring_case(slot.spelling, word)) return slot.meaning;
+    }
   }
 
  private:
-  struct Spelling {
-    Meaning meaning;
-    bool is_whole;  ///< A whole keyword means itself, though longer ones begin with it.
+  struct Slot {
+    std::string spelling;  ///< In capitals; empty while the slot is free.
+    Meaning meaning{};
+    bool is_whole = false;  ///< A whole keyword means itself, though longer ones begin with it.
   };
 
+  /// Where the search for `spelling` begins: by its FNV-1a hash in capitals.
+  [[nodiscard]] std::size_t first_slot(std::string_view spelling) const {
+    std::uint64_t hash = 0xcbf29ce484222325;
+    for (const char c : spelling)
+      hash = (hash ^ static_cast<unsigned char>(upper(c))) * 0x100000001b3;
+    return static_cast<std::size_t>(hash) & (slots_.size() - 1);
+  }
+  [[nodiscard]] std::size_t next_slot(std::size_t at) const {
+    return (at + 1) & (slots_.size() - 1);
+  }
+
   void add(const std::string& keyword, Meaning meaning) {
-    if (keyword.size() > longest_keyword) throw std::length_error("keyword too long: " + keyword);
     for (std::size_t length = 1; length <= keyword.size(); ++length) {
+      const std::string_view spelling = std::string_view(keyword).substr(0, length);
       const bool is_whole = length == keyword.size();
-      const auto [known, is_new] =
-          spellings_.try_emplace(keyword.substr(0, length), Spelling{meaning, is_whole});
-      if (is_new || known->second.is_whole) continue;
-      known->second = is_whole ? Spelling{meaning, true} : Spelling{no_.ambiguous, false};
+      std::size_t at = first_slot(spelling);
+      while (!slots_[at].spelling.empty() && slots_[at].spelling != spelling)
+        at = next_slot(at);
+      Slot& slot = slots_[at];
+      if (slot.spelling.empty()) {
+        slot = {std::string(spelling), meaning, is_whole};
+      } else if (!slot.is_whole) {
+        slot = {std::string(spelling), is_whole ? meaning : no_.ambiguous, is_whole};
+      }
     }
   }
 
   NoMeanings<Meaning> no_;
-  TextMap<Spelling> spellings_;
+  std::vector<Slot> slots_;
 };
 
 }  // namespace zor::ksl
