@@ -1,20 +1,24 @@
 #include "ksl/text/tokens.h"
 
+#include <array>
+
 #include "platform/vkbase/strings.h"
 
 namespace zor::ksl {
 namespace {
 
-constexpr TokenKind kind_of(char c) {
-  switch (c) {
-    case ' ':
-    case '\t': return TokenKind::blanks;
-    case ',': return TokenKind::commas;
-    case opening_marker: return TokenKind::opening;
-    case closing_marker: return TokenKind::closing;
-    default: return TokenKind::word;
-  }
-}
+/// Every character of every statement is looked up here, several times over.
+constexpr auto kinds = [] {
+  std::array<TokenKind, 256> kinds{};
+  kinds.fill(TokenKind::word);
+  kinds[' '] = kinds['\t'] = TokenKind::blanks;
+  kinds[','] = TokenKind::commas;
+  kinds[opening_marker] = TokenKind::opening;
+  kinds[closing_marker] = TokenKind::closing;
+  return kinds;
+}();
+
+constexpr TokenKind kind_of(char c) { return kinds[static_cast<unsigned char>(c)]; }
 
 std::size_t end_of_token(std::string_view text, TokenKind kind, TokenState& state) {
   std::size_t end = state.position + 1;
