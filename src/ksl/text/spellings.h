@@ -34,8 +34,8 @@ class Spellings {
     std::size_t count = 0;
     for (const auto& entry : entries)
       count += trim_right(std::invoke(name_of, entry)).size();
-    // At most a quarter full, so that a search mostly ends at its first slot.
-    slots_.resize(std::bit_ceil(4 * count + 1));
+    // At most half full, so that a search mostly ends at its first slot or the next.
+    slots_.resize(std::bit_ceil(2 * count + 1));
     for (const auto& entry : entries)
       add(upper(trim_right(std::invoke(name_of, entry))), std::invoke(meaning_of, entry));
   }
