@@ -31,13 +31,20 @@ class Spellings {
   template <class Entries, class NameOf, class MeaningOf>
   Spellings(const Entries& entries, NameOf name_of, MeaningOf meaning_of, NoMeanings<Meaning> no)
       : no_(no) {
-    std::size_t count = 0;
-    for (const auto& entry : entries)
-      count += trim_right(std::invoke(name_of, entry)).size();
-    // At most half full, so that a search mostly ends at its first slot or the next.
-    slots_.resize(std::bit_ceil(2 * count + 1));
-    for (const auto& entry : entries)
-      add(upper(trim_right(std::invoke(name_of, entry))), std::invoke(meaning_of, entry));
+    std::vector<std::size_t> lengths;
+    for (const auto& entry : entries) {
+      const std::string_view keyword = trim_right(std::invoke(name_of, entry));
+      keywords_ += upper(keyword);
+      lengths.push_back(keyword.size());
+    }
+    // Kept small, as it is searched for every statement, and at most two thirds full.
+    slots_.resize(std::bit_ceil(3 * keywords_.size() / 2 + 1));
+    std::size_t start = 0;
+    auto length = lengths.begin();
+    for (const auto& entry : entries) {
+      add(std::string_view(keywords_).substr(start, *length), std::invoke(meaning_of, entry));
+      start += *length++;
+    }
   }
 
   /// What `word`, which must be trimmed, means.
@@ -49,9 +56,12 @@ class Spellings {
     }
   }
 
+  Spellings(const Spellings&) = delete;
+  Spellings& operator=(const Spellings&) = delete;
+
  private:
   struct Slot {
-    std::string spelling;  ///< In capitals; empty while the slot is free.
+    std::string_view spelling;  ///< In capitals, in `keywords_`; empty while the slot is free.
     Meaning meaning{};
     bool is_whole = false;  ///< A whole keyword means itself, though longer ones begin with it.
   };
@@ -67,23 +77,24 @@ class Spellings {
     return (at + 1) & (slots_.size() - 1);
   }
 
-  void add(const std::string& keyword, Meaning meaning) {
+  void add(std::string_view keyword, Meaning meaning) {
     for (std::size_t length = 1; length <= keyword.size(); ++length) {
-      const std::string_view spelling = std::string_view(keyword).substr(0, length);
+      const std::string_view spelling = keyword.substr(0, length);
       const bool is_whole = length == keyword.size();
       std::size_t at = first_slot(spelling);
       while (!slots_[at].spelling.empty() && slots_[at].spelling != spelling)
         at = next_slot(at);
       Slot& slot = slots_[at];
       if (slot.spelling.empty()) {
-        slot = {std::string(spelling), meaning, is_whole};
+        slot = {spelling, meaning, is_whole};
       } else if (!slot.is_whole) {
-        slot = {std::string(spelling), is_whole ? meaning : no_.ambiguous, is_whole};
+        slot = {spelling, is_whole ? meaning : no_.ambiguous, is_whole};
       }
     }
   }
 
   NoMeanings<Meaning> no_;
+  std::string keywords_;  ///< All of them in capitals, one after the other.
   std::vector<Slot> slots_;
 };
 
