@@ -78,6 +78,10 @@ TEST_P(Language, LinesBecomeCommands) {
       {"&sc &sep | &sub $$ &cont ++ / &s a 1 | out $$a$$;++ / b", "out 1;b"},
       {"&sc &function x X", "E1: Strings must be different for &FUNCTION option / STOP"},
       {"&se x", "E1: Ambiguous directive: &se / STOP"},
+      // A whole name stands for itself though longer ones begin with it.
+      {"&sv a 1 / &setv b 2 / &SET c 3 / &S d 4 / out %a%%b%%c%%d% / &ru x",
+       "out 1234 / E6: Ambiguous directive: &ru / STOP"},
+      {"&setvarx", "E1: Unrecognized directive :  &setvarx / STOP"},
       {"&nope", "E1: Unrecognized directive :  &nope / STOP"},
       {"out caf\xc3\xa9 \xff\xf6\tend", "out caf\xc3\xa9 \xff\xf6\tend"},
   });

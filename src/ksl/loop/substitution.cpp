@@ -71,7 +71,13 @@ std::string text_of(const ExpressionValue& value) {
 }  // namespace
 
 bool is_suppressed(std::string_view line) {
-  return Words(line).next().starts_with(syntax().suppression);
+  // The first word begins the rest of the line, so most lines are decided without cutting it out.
+  const std::string& suppression = syntax().suppression;
+  const std::string_view rest = line.substr(skip_separators(line));
+  if (rest.empty() || rest.front() != suppression.front() || !rest.starts_with(suppression)) {
+    return false;
+  }
+  return Words(line).next().starts_with(suppression);
 }
 
 Status KSLABB(std::string& line) {

@@ -3,13 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "ksl/state/string_pool.h"
+#include "support/text_map.h"
 
 namespace zor::ksl {
 
@@ -43,13 +42,9 @@ class NameTable {
     StringHandle value;
     std::int64_t serial;
   };
-  struct Hash : std::hash<std::string_view> {
-    using is_transparent = void;
-  };
-
   [[nodiscard]] std::vector<Entry> listed(std::string_view pattern) const;
 
-  std::unordered_map<std::string, Slot, Hash, std::equal_to<>> slots_;
+  TextMap<Slot> slots_;
   std::int64_t added_ = 0;
 };
 

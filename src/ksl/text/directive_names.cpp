@@ -1,9 +1,8 @@
 #include "ksl/text/directive_names.h"
 
-#include <array>
-#include <memory>
-#include <vector>
+#include <string>
 
+#include "ksl/text/spellings.h"
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
 
@@ -100,17 +99,6 @@ constexpr auto names = std::to_array<DirectiveName>({{"&ABBREVIATIONS", abbrevia
                                                      {"&WHEN", when},
                                                      {"&WORKSPACE", workspace}});
 
-/// Every statement is looked up, so only the names with its initial are compared.
-const std::vector<DirectiveName>& names_beginning(char initial) {
-  static const auto by_initial = [] {
-    std::array<std::vector<DirectiveName>, 26> groups;
-    for (const DirectiveName& entry : names)
-      groups[entry.name[1] - 'A'].push_back(entry);
-    return groups;
-  }();
-  return by_initial[upper(initial) - 'A'];
-}
-
 }  // namespace
 
 std::span<const DirectiveName> directive_names() { return names; }
@@ -118,9 +106,9 @@ std::span<const DirectiveName> directive_names() { return names; }
 Directive find_directive(std::string_view word) {
   if (word == "&") return ambiguous;
   if (!word.starts_with('&') || !is_letter(word[1])) return none;
-  const auto& candidates = names_beginning(word[1]);
-  const int entry = FNDLST(word, candidates, &DirectiveName::name);
-  return entry > 0 ? candidates[entry - 1].directive : Directive{entry};
+  static const Spellings<Directive> spellings(names, &DirectiveName::name,
+                                              &DirectiveName::directive, {none, ambiguous});
+  return spellings.find(trim_right(word));
 }
 
 std::string name_of(Directive directive) {

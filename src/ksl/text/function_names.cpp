@@ -6,7 +6,8 @@
 #include <ranges>
 #include <utility>
 
-#include "platform/vkbase/strings.h"
+#include "ksl/text/spellings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {
@@ -120,8 +121,9 @@ constexpr auto names = std::to_array<FunctionName>({{"ABS", abs},
 std::span<const FunctionName> function_names() { return names; }
 
 Function FUNNDX(std::string_view name) {
-  const int entry = FNDLST(name.substr(0, significant_characters), names, &FunctionName::name);
-  return entry > 0 ? names[entry - 1].function : Function{entry};
+  static const Spellings<Function> spellings(names, &FunctionName::name, &FunctionName::function,
+                                             {unknown, ambiguous});
+  return spellings.find(zor::trim(name.substr(0, significant_characters)));
 }
 
 std::string_view FUNNAM(Function function) {

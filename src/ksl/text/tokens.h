@@ -31,6 +31,9 @@ struct TokenState {
 /// The next token that is neither blanks nor commas; empty at the end of the line.
 [[nodiscard]] std::string_view KSLTOK(std::string_view line, std::size_t& position);
 
+/// Where that token begins: past the blanks and commas from `position` on.
+[[nodiscard]] std::size_t skip_separators(std::string_view line, std::size_t position = 0);
+
 /// A place in a line from which its words are read one by one.
 class Words {
  public:

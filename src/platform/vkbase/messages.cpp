@@ -1,6 +1,7 @@
 #include "platform/vkbase/messages.h"
 
 #include <execinfo.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -171,7 +172,10 @@ void MESLIN(std::string_view line, Stream stream) {
 
 void INFKSL(std::string_view line) { issue_message(MessageKind::output, line); }
 
-void MESFSH() { static_cast<void>(std::fflush(stdout)); }
+void MESFSH() {
+  // Called after every statement of a macro, which mostly writes nothing.
+  if (__fpending(stdout) != 0) static_cast<void>(std::fflush(stdout));
+}
 
 void MESBEL() {
   if (capture == nullptr && ::isatty(STDERR_FILENO) != 0)

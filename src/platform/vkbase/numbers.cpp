@@ -4,7 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -28,9 +30,23 @@ SignedText split_sign(std::string_view text) {
   return {negative, text.substr(negative || text.starts_with('+') ? 1 : 0)};
 }
 
+/// Up to 15 digits make a whole number that a double holds exactly, as `from_chars` would read it.
+std::optional<double> read_digits(std::string_view text) {
+  constexpr std::size_t most_exact_digits = 15;
+  if (text.size() > most_exact_digits) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (!is_digit(c)) return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return static_cast<double>(value);
+}
+
 /// A number without a sign or blanks.
 std::optional<double> read_magnitude(std::string_view text) {
   if (text.empty() || !(is_digit(text.front()) || text.front() == '.')) return std::nullopt;
+  // Counters and sums in macros are read far more often than any other number.
+  if (const auto whole = read_digits(text)) return whole;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   const auto used = static_cast<std::size_t>(end - text.data());
@@ -52,12 +68,22 @@ template <typename Real>
 std::string shortest_text(Real value) {
   if (value == 0) return "0";
   const double size = std::abs(static_cast<double>(value));
-  const bool plain = size >= 1e-5 && size < 1e21;
   std::array<char, 32> text{};
-  const auto written =
-      std::to_chars(text.data(), text.data() + text.size(), value,
-                    plain ? std::chars_format::fixed : std::chars_format::scientific);
-  return upper(std::string_view(text.data(), written.ptr));
+  char* const first = text.data();
+  char* const last = first + text.size();
+  // Where whole numbers lie at most 1 apart, the shortest spelling of one is the whole number, which
+  // is written more quickly as an integer. Counters and sums in macros are such numbers.
+  constexpr auto exact_wholes =
+      static_cast<double>(std::int64_t{1} << std::numeric_limits<Real>::digits);
+  if (size < exact_wholes && std::trunc(value) == value) {
+    return {first, std::to_chars(first, last, static_cast<std::int64_t>(value)).ptr};
+  }
+  const bool plain = size >= 1e-5 && size < 1e21;
+  char* const end = std::to_chars(first, last, value,
+                                  plain ? std::chars_format::fixed : std::chars_format::scientific)
+                        .ptr;
+  std::for_each(first, end, [](char& c) { c = upper(c); });
+  return {first, end};
 }
 
 struct DistanceUnit {

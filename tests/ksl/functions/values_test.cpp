@@ -23,6 +23,7 @@ TEST_F(Texts, MeasuringSearchingAndCutting) {
       {"[TRANSLATE abc] [TRANSLATE abc XY ab] [TRANSLATE abc X ab]", "ABC XYc 'X c'"},
       {"[TRANSLATE abc X]", miscounted("TRANSLATE")},
       {"[SUBST banana an o] [SUBST banana a] [SUBST aa a] [SUBST ab '' x]", "booa bnn ' ' ab"},
+      {"[len [Upc abc]] [  subst ab b c]", "3 ac"},
       {"[TRIM '  a  '] [TRIM '  a  ' -r] [TRIM xxaxx -LEFT x] [TRIM '  ']", "a '  a' axx ' '"},
       {"[TRIM abc -both xy]", invalid("xy", "TRIM")},
       {"[UNQUOTE [QUOTE 'a''b' c]] [LOCASE 'A B']", "'a''b' c 'a b'"},

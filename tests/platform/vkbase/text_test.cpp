@@ -105,6 +105,10 @@ TEST(Numbers, AreReadStrictly) {
   EXPECT_EQ(DECSTR(" +.5d1 "), 5);
   EXPECT_EQ(DECSTR("-5."), -5);
   EXPECT_EQ(DECSTR("1e-999"), 0);
+  EXPECT_EQ(DECSTR("-999999999999999"), -999999999999999.0);
+  EXPECT_EQ(DECSTR("0000000000000001"), 1);
+  EXPECT_EQ(DECSTR("9007199254740993"), 0x1p53);
+  EXPECT_EQ(DECSTR("12a"), std::nullopt);
   EXPECT_EQ(DECINT("3000000000"), std::nullopt);
 }
 
@@ -112,6 +116,13 @@ TEST(Numbers, AreWrittenShortAndReadBackExactly) {
   EXPECT_THAT((std::vector{CHRDBL(5), CHRDBL(-0.0), CHRDBL(1e15), CHRDBL(1e30), CHRREL(0.1F),
                            CHRNUM(-0.004, 2), CHRNUM(2.6, 0), CHRNUM(123.456, 2, 5)}),
               ElementsAre("5", "0", "1000000000000000", "1E+30", "0.1", "0.00", "3", "*****"));
+  // Whole numbers on both sides of where a float or a double can no longer hold every one.
+  EXPECT_THAT((std::vector{CHRDBL(-20000100000), CHRDBL(9007199254740991), CHRDBL(0x1p53),
+                           CHRDBL(0x1p53 + 2), CHRDBL(1e20), CHRDBL(-2.5), CHRDBL(1e-6),
+                           CHRREL(16777215), CHRREL(123456792), CHRREL(-1e10F)}),
+              ElementsAre("-20000100000", "9007199254740991", "9007199254740992",
+                          "9007199254740994", "100000000000000000000", "-2.5", "1E-06", "16777215",
+                          "123456792", "-10000000000"));
   std::mt19937_64 random(1);
   for (int i = 0; i < 20000; ++i) {
     const auto value = std::bit_cast<double>(random());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "platform/vkbase/numbers.h"
 #include "platform/vkfeat/tables/relates.h"
@@ -68,13 +69,29 @@ constexpr auto keywords = std::to_array<Spelling>({
     {"WD", Kind::operator_, Operation::width},
 });
 
-constexpr std::string_view blanks = " \t";
+/// The bytes of a few sets, as a table: every token is looked at a character at a time.
+class CharacterSet {
+ public:
+  constexpr CharacterSet(std::initializer_list<std::string_view> sets) {
+    for (const std::string_view set : sets) {
+      for (const char c : set)
+        has_[static_cast<unsigned char>(c)] = true;
+    }
+  }
+  [[nodiscard]] constexpr bool has(char c) const { return has_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> has_{};
+};
+
+constexpr CharacterSet blanks{" \t"};
 constexpr std::string_view word_ends = " \t()'\"{},=<>^&|*+";
 /// These are operators, but also occur inside names: "ROADS-ID", "CODES//NAME".
 constexpr std::string_view word_joints = "-/";
 constexpr std::size_t max_word_length = 320;
 
-bool is_one_of(char c, std::string_view set) { return set.find(c) != std::string_view::npos; }
+constexpr CharacterSet exponent_marks{"EeDd"};
+constexpr CharacterSet number_ends{word_ends, word_joints};
 
 /// The length of the number that `text` begins with; 0 when there is none, as in "1990POP".
 std::size_t number_length(std::string_view text, bool may_have_sign) {
@@ -89,16 +106,19 @@ std::size_t number_length(std::string_view text, bool may_have_sign) {
   if (!is_digit(at(start)) && !(at(start) == '.' && is_digit(at(start + 1)))) return 0;
   std::size_t end = after_digits(start);
   if (at(end) == '.') end = after_digits(end + 1);
-  if (is_one_of(at(end), "EeDd") && is_digit(at(after_sign(end + 1)))) {
+  if (exponent_marks.has(at(end)) && is_digit(at(after_sign(end + 1)))) {
     end = after_digits(after_sign(end + 1));
   }
-  return is_one_of(at(end), word_ends) || is_one_of(at(end), word_joints) ? end : 0;
+  return number_ends.has(at(end)) ? end : 0;
 }
 
 }  // namespace
 
 ExpressionToken ExpressionScanner::next() {
-  const bool after_blank = !take(rest_.find_first_not_of(blanks)).empty();
+  std::size_t blank_count = 0;
+  while (blank_count < rest_.size() && blanks.has(rest_[blank_count]))
+    ++blank_count;
+  const bool after_blank = !take(blank_count).empty();
   // "5 -3" is two numbers and so no expression: a pair of coordinates must not turn into their sum.
   const ExpressionToken token = scan(!after_operand_ || after_blank);
   after_operand_ =
