@@ -13,21 +13,13 @@ std::string_view number_text(std::string_view text) {
   return text;
 }
 
-/// `text` as a whole number of up to 15 digits, which a double holds exactly: most numbers in
-/// tables are such, and the general parser costs several times as much.
+/// `text` as a whole number with an optional minus sign: most numbers in tables are such.
 std::optional<double> short_whole_number(std::string_view text) {
-  constexpr std::size_t exact_digits = 15;
   const bool negative = text.starts_with('-');
-  const std::string_view digits = text.substr(negative ? 1 : 0);
-  if (digits.empty() || digits.size() > exact_digits) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char digit : digits) {
-    if (!is_digit(digit)) return std::nullopt;
-    value = value * 10 + (digit - '0');
-  }
+  const auto whole = parse_whole_digits(text.substr(negative ? 1 : 0));
+  if (!whole) return std::nullopt;
   // "-0" is the zero with a sign, as the general parser reads it.
-  const auto whole = static_cast<double>(value);
-  return negative ? -whole : whole;
+  return negative ? -*whole : *whole;
 }
 
 template <class Number>
@@ -74,6 +66,17 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
 
 std::optional<std::int32_t> parse_int(std::string_view text) { return parse<std::int32_t>(text); }
 std::optional<std::int64_t> parse_int64(std::string_view text) { return parse<std::int64_t>(text); }
+
+std::optional<double> parse_whole_digits(std::string_view digits) {
+  constexpr std::size_t exact_digits = 15;
+  if (digits.empty() || digits.size() > exact_digits) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char digit : digits) {
+    if (!is_digit(digit)) return std::nullopt;
+    value = value * 10 + (digit - '0');
+  }
+  return static_cast<double>(value);
+}
 
 std::optional<double> parse_double(std::string_view text) {
   if (const auto whole = short_whole_number(number_text(text))) return whole;

@@ -77,6 +77,10 @@ constexpr bool ends_with_ignoring_case(std::string_view text, std::string_view e
 [[nodiscard]] std::optional<std::int32_t> parse_int(std::string_view text);
 /// As `parse_int`, for 64 bits.
 [[nodiscard]] std::optional<std::int64_t> parse_int64(std::string_view text);
+/// `digits` (nothing but 1 to 15 decimal digits, which a double holds exactly) as a number: the
+/// value the general parser gives, at a fraction of its cost.
+[[nodiscard]] std::optional<double> parse_whole_digits(std::string_view digits);
+
 /// As `parse_int`, for a decimal number with an optional exponent.
 [[nodiscard]] std::optional<double> parse_double(std::string_view text);
 

@@ -30,23 +30,11 @@ SignedText split_sign(std::string_view text) {
   return {negative, text.substr(negative || text.starts_with('+') ? 1 : 0)};
 }
 
-/// Up to 15 digits make a whole number that a double holds exactly, as `from_chars` would read it.
-std::optional<double> read_digits(std::string_view text) {
-  constexpr std::size_t most_exact_digits = 15;
-  if (text.size() > most_exact_digits) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char c : text) {
-    if (!is_digit(c)) return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return static_cast<double>(value);
-}
-
 /// A number without a sign or blanks.
 std::optional<double> read_magnitude(std::string_view text) {
   if (text.empty() || !(is_digit(text.front()) || text.front() == '.')) return std::nullopt;
   // Counters and sums in macros are read far more often than any other number.
-  if (const auto whole = read_digits(text)) return whole;
+  if (const auto whole = parse_whole_digits(text)) return whole;
   double value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   const auto used = static_cast<std::size_t>(end - text.data());
