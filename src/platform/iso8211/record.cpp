@@ -88,10 +88,11 @@ void SubfieldArea::add(const Subfield& subfield) { add(1).front() = subfield; }
 
 const Subfield* Field::find(std::string_view label) const {
   label = bare_label(label);
-  if (label.empty()) return &subfields.front();
+  if (label.empty()) return &cut.front();
+  // A label's first subfield lies in the first round, which is stored.
   const auto found = std::ranges::find_if(
-      subfields, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
-  return found == subfields.end() ? nullptr : &*found;
+      cut, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
+  return found == cut.end() ? nullptr : &*found;
 }
 
 const Field* Record::find(std::string_view tag) const {
@@ -124,11 +125,12 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
+  std::size_t count = 0;
   if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
     subfields_.add({data, {}, {}});
   } else if (description.round_size > 0 && !data.empty() &&
              data.size() % description.round_size == 0) {
-    add_rounds(description, data);
+    count = add_rounds(description, data);
   } else {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
@@ -140,35 +142,28 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
                     labelled ? std::string_view(description.labels.front()) : std::string_view{},
                     description.formats.at(0)});
   }
-  fields_.push_back({&description, data, {}});
+  fields_.push_back({&description, data, {}, count > 0 ? count : subfields_.size() - first});
   field_ends_.push_back(subfields_.size());
   return true;
 }
 
-void Record::add_rounds(const FieldDescription& description, std::string_view data) {
+std::size_t Record::add_rounds(const FieldDescription& description, std::string_view data) {
   // What the splitter gives for whole rounds of fixed widths, without its questions per value.
   const std::size_t per_round = description.labels.size();
-  const std::span<Subfield> added =
-      subfields_.add(per_round * (data.size() / description.round_size));
+  const std::span<Subfield> added = subfields_.add(per_round);
   std::size_t at = 0;
   for (std::size_t k = 0; k < per_round; ++k) {
     const Format format = description.formats.at(k);
     added[k] = {data.substr(at, format.size()), description.labels[k], format};
     at += format.size();
   }
-  // Every further round repeats the labels and formats of the one before, `round_size` bytes on.
-  for (std::size_t i = per_round; i < added.size(); ++i) {
-    const Subfield& before = added[i - per_round];
-    added[i] = {{before.value.data() + description.round_size, before.value.size()},
-                before.label,
-                before.format};
-  }
+  return per_round * (data.size() / description.round_size);
 }
 
 void Record::finish() {
   std::size_t first = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i].subfields = subfields_.all().subspan(first, field_ends_[i] - first);
+    fields_[i].cut = subfields_.all().subspan(first, field_ends_[i] - first);
     first = field_ends_[i];
   }
 }

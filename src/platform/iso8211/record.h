@@ -24,9 +24,25 @@ struct Field {
   /// for the field's first subfield.
   [[nodiscard]] const Subfield* find(std::string_view label) const;
 
+  /// Never 0.
+  [[nodiscard]] std::size_t subfield_count() const { return count; }
+  /// Subfield `index`, below `subfield_count()`, from the field's first round where the rest
+  /// repeat it.
+  [[nodiscard]] Subfield subfield(std::size_t index) const {
+    if (index < cut.size()) return cut[index];
+    const Subfield& first = cut[index % cut.size()];
+    return {
+        {first.value.data() + (index / cut.size()) * description->round_size, first.value.size()},
+        first.label,
+        first.format};
+  }
+
   const FieldDescription* description = nullptr;
-  std::string_view data;                ///< without the field terminator
-  std::span<const Subfield> subfields;  ///< never empty
+  std::string_view data;  ///< without the field terminator
+  /// Every subfield or, for data of whole rounds of fixed widths, only the first round: each
+  /// further round repeats its labels and formats `round_size` bytes on, and is not stored.
+  std::span<const Subfield> cut;
+  std::size_t count = 0;
 };
 
 /// The subfields of a record, in a vector that is never shortened, so that cutting the records of
@@ -71,15 +87,16 @@ class Record {
   [[nodiscard]] static bool is_whole(const FieldDescription& description, std::string_view stored);
   /// `stored` ends with the field terminator. False when it does not fit the description.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
-  /// Cuts `data`, whole rounds of the labels of a field with a `round_size`.
-  void add_rounds(const FieldDescription& description, std::string_view data);
+  /// Cuts the first of the whole rounds that `data` holds; gives the number of subfields in all.
+  std::size_t add_rounds(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 
   LeaderId leader_id_ = LeaderId::own;
   std::vector<Field> fields_;
   SubfieldArea subfields_;
-  std::vector<std::size_t> field_ends_;  // for each field, the index behind its last subfield
+  std::vector<std::size_t>
+      field_ends_;  // for each field, the index behind its last stored subfield
 };
 
 }  // namespace zor::iso8211

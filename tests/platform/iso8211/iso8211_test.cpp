@@ -120,10 +120,10 @@ TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
   const std::string file = test::read_file("m.ddf");
   EXPECT_EQ(file.substr(90, 24), "00000 D     00047   6104");
   const auto reader = open(file);
-  const auto subfields = reader->read123rec()->find("SADR")->subfields;
-  ASSERT_EQ(subfields.size(), values.size());
-  EXPECT_EQ(bytes123tolong(subfields.front().value), 0x1e1f1e1f);
-  EXPECT_EQ(bytes123tolong(subfields.back().value), -2);
+  const Field* sadr = reader->read123rec()->find("SADR");
+  ASSERT_EQ(sadr->subfield_count(), values.size());
+  EXPECT_EQ(bytes123tolong(sadr->subfield(0).value), 0x1e1f1e1f);
+  EXPECT_EQ(bytes123tolong(sadr->subfield(values.size() - 1).value), -2);
   EXPECT_EQ(reader->read123rec()->find("SADR", "!Y")->value, "EFGH");
 }
 
@@ -239,7 +239,7 @@ TEST_F(Iso8211, LeavesOutOnlyFieldsThatCannotHideDamage) {
   EXPECT_EQ(whole_rounds->find("0001")->data, "1");
   const Record* part_of_a_round = reader->read123rec();
   ASSERT_NE(part_of_a_round, nullptr);
-  EXPECT_EQ(part_of_a_round->find("SADR")->subfields.size(), 3);
+  EXPECT_EQ(part_of_a_round->find("SADR")->subfield_count(), 3);
   EXPECT_EQ(reader->read123rec(), nullptr);
   EXPECT_TRUE(reader->failed());
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <span>
+#include <optional>
 #include <utility>
 
 #include "platform/iso8211/binary.h"
@@ -22,10 +22,13 @@ using iso8211::Subfield;
 /// The second is null in a round that lacks it. Stops, with false, as soon as `use` answers so.
 template <class Use>
 bool for_each_pair_in(const iso8211::Field& field, Use use) {
-  const std::span<const Subfield> subfields = field.subfields;
+  const std::size_t count = field.subfield_count();
   const std::size_t round = std::max<std::size_t>(field.description->labels.size(), 2);
-  for (std::size_t i = 0; i < subfields.size(); i += round) {
-    if (!use(subfields[i], i + 1 < subfields.size() ? &subfields[i + 1] : nullptr)) return false;
+  for (std::size_t i = 0; i < count; i += round) {
+    const Subfield first = field.subfield(i);
+    const std::optional<Subfield> second =
+        i + 1 < count ? std::optional(field.subfield(i + 1)) : std::nullopt;
+    if (!use(first, second ? &*second : nullptr)) return false;
   }
   return true;
 }
