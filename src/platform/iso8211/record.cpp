@@ -75,7 +75,35 @@ class Splitter {
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
+/// How many whole rounds of the fixed widths of a field with a `round_size` its data holds; 0 when
+/// it is none or holds a part of one. Its division is the only one for the field.
+std::size_t whole_rounds(const FieldDescription& description, std::size_t data_size) {
+  if (description.round_size == 0) return 0;
+  const std::size_t rounds = data_size / description.round_size;
+  return rounds * description.round_size == data_size ? rounds : 0;
+}
+
 }  // namespace
+
+SubfieldKey::SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view label)
+    : field_(ddr.find(tag)), label_(bare_label(label)) {
+  if (field_ == nullptr) return;
+  by_text_ = field_->self_sized;
+  if (label_.empty()) {
+    position_ = 0;
+    return;
+  }
+  // Subfields take the labels in turn from the first, so the first of a label has its place.
+  const auto found = std::ranges::find(field_->labels, label_);
+  if (found != field_->labels.end()) {
+    position_ = static_cast<std::size_t>(found - field_->labels.begin());
+  }
+}
+
+const Subfield* SubfieldKey::in(const Field& field) const {
+  if (by_text_) return field.find(label_);
+  return position_ < field.cut.size() ? &field.cut[position_] : nullptr;
+}
 
 std::span<Subfield> SubfieldArea::add(std::size_t count) {
   if (stored_.size() < used_ + count) stored_.resize(used_ + count);
@@ -106,6 +134,12 @@ const Subfield* Record::find(std::string_view tag, std::string_view label) const
   return field == nullptr ? nullptr : field->find(label);
 }
 
+const Subfield* Record::find(const SubfieldKey& key) const {
+  if (key.field() == nullptr) return nullptr;
+  const auto found = std::ranges::find(fields_, key.field(), &Field::description);
+  return found == fields_.end() ? nullptr : key.in(*found);
+}
+
 void Record::start(LeaderId leader_id) {
   leader_id_ = leader_id;
   fields_.clear();
@@ -118,19 +152,18 @@ bool Record::is_whole(const FieldDescription& description, std::string_view stor
   const std::size_t size = stored.size() - 1;
   const bool uncut =
       description.labels.empty() && description.formats.empty() && !description.self_sized;
-  return uncut || (description.round_size > 0 && size > 0 && size % description.round_size == 0);
+  return uncut || whole_rounds(description, size) > 0;
 }
 
 bool Record::add(const FieldDescription& description, std::string_view stored) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
-  std::size_t count = 0;
+  const std::size_t rounds = whole_rounds(description, data.size());
   if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
     subfields_.add({data, {}, {}});
-  } else if (description.round_size > 0 && !data.empty() &&
-             data.size() % description.round_size == 0) {
-    count = add_rounds(description, data);
+  } else if (rounds > 0) {
+    add_round(description, data);
   } else {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
@@ -142,12 +175,14 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
                     labelled ? std::string_view(description.labels.front()) : std::string_view{},
                     description.formats.at(0)});
   }
-  fields_.push_back({&description, data, {}, count > 0 ? count : subfields_.size() - first});
+  const std::size_t count =
+      rounds > 0 ? rounds * description.labels.size() : subfields_.size() - first;
+  fields_.push_back({&description, data, {}, count});
   field_ends_.push_back(subfields_.size());
   return true;
 }
 
-std::size_t Record::add_rounds(const FieldDescription& description, std::string_view data) {
+void Record::add_round(const FieldDescription& description, std::string_view data) {
   // What the splitter gives for whole rounds of fixed widths, without its questions per value.
   const std::size_t per_round = description.labels.size();
   const std::span<Subfield> added = subfields_.add(per_round);
@@ -157,7 +192,6 @@ std::size_t Record::add_rounds(const FieldDescription& description, std::string_
     added[k] = {data.substr(at, format.size()), description.labels[k], format};
     at += format.size();
   }
-  return per_round * (data.size() / description.round_size);
 }
 
 void Record::finish() {

@@ -164,6 +164,47 @@ TEST_F(Iso8211, CutsFieldsByTheirFormats) {
   }
 }
 
+TEST_F(Iso8211, AKeyFindsWhatTheTextsFind) {
+  const auto reader = open(ddr({{"PAIR", "2600;&N|*X!Y|(2B(16))"},
+                                {"TEXT", "1600;&N|P!Q!S|(A,I,A)"},
+                                {"ARRY", "2600;&N||(I(1))"},
+                                {"BARE", "0100;&N|(I(2))"},
+                                {"GONE", "1600;&N|P|(A)"}}) +
+                           data({{"0001", "1"},
+                                 {"PAIR", "abcdefgh"},
+                                 {"TEXT", "a|1"},
+                                 {"ARRY", "1|2|78"},
+                                 {"BARE", "12"}}));
+  ASSERT_TRUE(reader);
+  const Record* record = reader->read123rec();
+  ASSERT_NE(record, nullptr);
+  const struct {
+    std::string_view tag, label;
+    const char* expected;  // null: not found
+  } cases[] = {
+      {"PAIR", "X", "ab"},
+      {"PAIR", "!Y", "cd"},
+      {"PAIR", "", "ab"},
+      {"PAIR", "Z", nullptr},
+      {"TEXT", "Q", "1"},
+      {"TEXT", "S", nullptr},  // the data ends before it
+      {"ARRY", "DIMENSION LENGTH", "2"},
+      {"ARRY", "", "1"},
+      {"BARE", "", "12"},
+      {"BARE", "X", nullptr},
+      {"GONE", "P", nullptr},  // described, but not in the record
+      {"NONE", "", nullptr},
+  };
+  for (const auto& [tag, label, expected] : cases) {
+    const Subfield* found = record->find(SubfieldKey(reader->ddr(), tag, label));
+    EXPECT_EQ(found, record->find(tag, label)) << tag << " " << label;
+    const std::optional<std::string_view> value =
+        found != nullptr ? std::optional(found->value) : std::nullopt;
+    EXPECT_EQ(value, expected != nullptr ? std::optional<std::string_view>(expected) : std::nullopt)
+        << tag << " " << label;
+  }
+}
+
 TEST_F(Iso8211, ReadsLevelOne) {
   const auto reader = open(foreign_record("1L   00", {{"0000", "TITLE"}, {"TEXT", "SOME TEXT"}}) +
                            data({{"TEXT", "a|b"}}));

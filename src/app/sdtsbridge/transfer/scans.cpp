@@ -77,11 +77,12 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
 
   const std::array<std::string_view, 2> needed{tag, "ATID"};
   input->reader().read_only(needed);
+  const iso8211::SubfieldKey id_key = input->key(tag, "RCID");
   std::vector<std::int64_t> ids;
   std::vector<bool> referring;
   ReferencedModules attributes;
   while (const iso8211::Record* record = input->next()) {
-    const std::optional<std::int64_t> id = integer_of(*record, tag, "RCID");
+    const std::optional<std::int64_t> id = integer_of(*record, id_key);
     if (!id) {
       INFORM(" Error reading %1% module (Record #%2%).", located.entry->name, ids.size() + 1);
       INFORM(" Missing FLIPS 123 subfield format definition.");
