@@ -76,9 +76,10 @@ class Splitter {
 };
 
 /// How many whole rounds of the fixed widths of a field with a `round_size` its data holds; 0 when
-/// it is none or holds a part of one. Its division is the only one for the field.
+/// it is none or holds a part of one.
 std::size_t whole_rounds(const FieldDescription& description, std::size_t data_size) {
   if (description.round_size == 0) return 0;
+  if (data_size == description.round_size) return 1;  // the usual field, without a division
   const std::size_t rounds = data_size / description.round_size;
   return rounds * description.round_size == data_size ? rounds : 0;
 }

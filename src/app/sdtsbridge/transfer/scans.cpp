@@ -45,8 +45,10 @@ void ReferencedModules::note(const iso8211::Record& record, std::string_view tag
   read_references(record, tag, references_);
   most_ = std::max(most_, references_.size());
   for (const Reference& reference : references_) {
-    if (seen_.contains(reference.module)) continue;
-    names_.push_back(*seen_.emplace(reference.module).first);
+    // Records mostly name the module of the record before.
+    if (reference.module == last_seen_) continue;
+    if (!seen_.contains(reference.module)) names_.push_back(*seen_.emplace(reference.module).first);
+    last_seen_ = reference.module;
   }
 }
 

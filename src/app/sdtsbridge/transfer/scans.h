@@ -50,6 +50,7 @@ class ReferencedModules {
  private:
   NamLst names_;
   std::set<std::string, std::less<>> seen_;
+  std::string last_seen_;  // among `seen_`: the module of the last reference
   std::size_t most_ = 0;
   std::vector<Reference> references_;
 };
