@@ -127,6 +127,32 @@ TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
   EXPECT_EQ(reader->read123rec()->find("SADR", "!Y")->value, "EFGH");
 }
 
+TEST_F(Iso8211, ReadsRecordsAcrossTheBlocksItReadsAhead) {
+  constexpr int count = 5000;  // some 270 KB, so records straddle every block read ahead
+  const auto writer = point_writer();
+  for (int i = 1; i <= count; ++i) {
+    std::string point;
+    longs123tobytes(std::array{i, -i}, point);
+    ASSERT_EQ(put(*writer, LeaderId::own, std::to_string(i), point), Status::ok);
+  }
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  const auto reader = open(test::read_file("m.ddf"));
+  ASSERT_TRUE(reader);
+  Reader::Position middle;
+  int read = 0;
+  while (const Record* record = reader->read123rec()) {
+    ++read;
+    ASSERT_EQ(record->find("0001", "")->value, std::to_string(read));
+    ASSERT_EQ(bytes123tolong(record->find("SADR", "Y")->value), -read);
+    if (read == count / 2) middle = reader->position();
+  }
+  EXPECT_EQ(read, count);
+  EXPECT_FALSE(reader->failed());
+  reader->restore(middle);
+  EXPECT_EQ(bytes123tolong(reader->read123rec()->find("SADR", "X")->value), count / 2 + 1);
+}
+
 TEST_F(Iso8211, CutsFieldsByTheirFormats) {
   const struct {
     std::string description, stored, expected;
