@@ -185,13 +185,11 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
 
 void Record::add_round(const FieldDescription& description, std::string_view data) {
   // What the splitter gives for whole rounds of fixed widths, without its questions per value.
-  const std::size_t per_round = description.labels.size();
-  const std::span<Subfield> added = subfields_.add(per_round);
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < per_round; ++k) {
-    const Format format = description.formats.at(k);
-    added[k] = {data.substr(at, format.size()), description.labels[k], format};
-    at += format.size();
+  const std::span<const RoundPlace> places = description.round_places;
+  const std::span<Subfield> added = subfields_.add(places.size());
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const RoundPlace& place = places[k];
+    added[k] = {{data.data() + place.offset, place.size}, description.labels[k], place.format};
   }
 }
 
