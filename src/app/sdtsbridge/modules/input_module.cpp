@@ -36,7 +36,7 @@ bool for_each_pair_in(const iso8211::Field& field, Use use) {
 template <class Use>
 bool for_each_pair(const iso8211::Record& record, std::string_view tag, Use use) {
   for (const iso8211::Field& field : record.fields()) {
-    if (field.tag() != tag || field.data.empty()) continue;
+    if (!iso8211::same_short_text(field.tag(), tag) || field.data.empty()) continue;
     if (!for_each_pair_in(field, use)) return false;
   }
   return true;
@@ -167,7 +167,7 @@ bool read_addresses(const iso8211::Record& record, std::string_view tag, std::ve
     return x && y;
   };
   for (const iso8211::Field& field : record.fields()) {
-    if (field.tag() != tag || field.data.empty()) continue;
+    if (!iso8211::same_short_text(field.tag(), tag) || field.data.empty()) continue;
     if (!holds_binary_pairs(field)) {
       if (!for_each_pair_in(field, add)) return false;
       continue;
