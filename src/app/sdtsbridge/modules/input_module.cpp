@@ -42,6 +42,11 @@ bool for_each_pair(const iso8211::Record& record, std::string_view tag, Use use)
   return true;
 }
 
+/// A round of a reference field names a module and has a record id.
+bool is_reference(const Subfield& module, const Subfield* id) {
+  return id != nullptr && !is_blank(module.value);
+}
+
 constexpr std::size_t binary_pair_size = 8;
 
 /// Whether the field was cut into whole rounds of x and y, each four bytes of binary, which then
@@ -144,9 +149,16 @@ void read_references(const iso8211::Record& record, std::string_view tag,
                      std::vector<Reference>& out) {
   out.clear();
   for_each_pair(record, tag, [&](const Subfield& name, const Subfield* id) {
-    if (id != nullptr && !is_blank(name.value)) {
-      out.push_back({trim(name.value), integer_of(*id).value_or(0)});
-    }
+    if (is_reference(name, id)) out.push_back({trim(name.value), integer_of(*id).value_or(0)});
+    return true;
+  });
+}
+
+void read_reference_modules(const iso8211::Record& record, std::string_view tag,
+                            std::vector<std::string_view>& out) {
+  out.clear();
+  for_each_pair(record, tag, [&](const Subfield& name, const Subfield* id) {
+    if (is_reference(name, id)) out.push_back(trim(name.value));
     return true;
   });
 }

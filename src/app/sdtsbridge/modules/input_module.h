@@ -113,6 +113,9 @@ struct Reference {
 /// The first two subfields of each round of labels. Those without a module name are left out.
 void read_references(const iso8211::Record& record, std::string_view tag,
                      std::vector<Reference>& out);
+/// Their modules alone, for a pass that counts references and needs no record ids.
+void read_reference_modules(const iso8211::Record& record, std::string_view tag,
+                            std::vector<std::string_view>& out);
 
 /// The first two subfields of each round, as stored. False when one is missing or no number.
 [[nodiscard]] bool read_addresses(const iso8211::Record& record, std::string_view tag,

@@ -42,13 +42,13 @@ std::int32_t RecordIds::find_obj_rec(std::int64_t id) const {
 }
 
 void ReferencedModules::note(const iso8211::Record& record, std::string_view tag) {
-  read_references(record, tag, references_);
-  most_ = std::max(most_, references_.size());
-  for (const Reference& reference : references_) {
+  read_reference_modules(record, tag, modules_);
+  most_ = std::max(most_, modules_.size());
+  for (const std::string_view module : modules_) {
     // Records mostly name the module of the record before.
-    if (reference.module == last_seen_) continue;
-    if (!seen_.contains(reference.module)) names_.push_back(*seen_.emplace(reference.module).first);
-    last_seen_ = reference.module;
+    if (module == last_seen_) continue;
+    if (!seen_.contains(module)) names_.push_back(*seen_.emplace(module).first);
+    last_seen_ = module;
   }
 }
 
