@@ -13,23 +13,24 @@ const Record* Cursor::record() {
 Step Cursor::read123fld() {
   if (record() == nullptr) return nothing_read();
   const Field* field = &record_->fields()[field_];
-  return {field, nullptr,
-          leave_field(field_ == 0 ? ReadStatus::start_of_record : ReadStatus::inside)};
+  return {.field = field,
+          .status = leave_field(field_ == 0 ? ReadStatus::start_of_record : ReadStatus::inside)};
 }
 
 Step Cursor::read123sfld() {
   if (record() == nullptr) return nothing_read();
   const Field* field = &record_->fields()[field_];
-  const Subfield* subfield = &field->subfields[subfield_];
-  const bool opens_field = subfield_ == 0;
+  const std::size_t index = subfield_;
+  current_ = field->subfield(index);
+  const bool opens_field = index == 0;
   const bool opens_record = opens_field && field_ == 0;
-  const bool ends_field = ++subfield_ == field->subfields.size();
+  const bool ends_field = ++subfield_ == field->subfield_count();
 
   const ReadStatus status = opens_record  ? ReadStatus::start_of_record
                             : ends_field  ? ReadStatus::end_of_field
                             : opens_field ? ReadStatus::start_of_field
                                           : ReadStatus::inside;
-  return {field, subfield, ends_field ? leave_field(status) : status};
+  return {field, &current_, index, ends_field ? leave_field(status) : status};
 }
 
 SubfieldTexts Cursor::check123sfld(const Step& step) {

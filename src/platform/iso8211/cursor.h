@@ -17,8 +17,10 @@ namespace zor::iso8211 {
 struct Step {
   explicit operator bool() const { return field != nullptr; }
 
-  const Field* field = nullptr;        ///< null when nothing could be read
-  const Subfield* subfield = nullptr;  ///< null for a whole field
+  const Field* field = nullptr;  ///< null when nothing could be read
+  /// Null for a whole field. Good until the cursor reads again.
+  const Subfield* subfield = nullptr;
+  std::size_t subfield_index = 0;  ///< Within its field, from 0.
   /// `end_of_file` comes with the last value of the last record. With nothing read, it is
   /// `end_of_file` behind that value and `failed` for a damaged record.
   ReadStatus status = ReadStatus::failed;
@@ -60,6 +62,7 @@ class Cursor {
   const Record* record_ = nullptr;
   std::size_t field_ = 0;
   std::size_t subfield_ = 0;
+  Subfield current_;  // the one read last
 };
 
 }  // namespace zor::iso8211

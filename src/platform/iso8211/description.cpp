@@ -55,19 +55,22 @@ bool lists_dimensions(std::string_view descriptor) {
   return descriptor.find_first_not_of("0123456789,") == std::string_view::npos;
 }
 
-/// See `FieldDescription::round_size`.
-std::size_t fixed_round_size(const FieldDescription& field) {
+/// See `FieldDescription::round_places`; empty unless every label has a fixed width of its own.
+std::vector<RoundPlace> round_places_of(const FieldDescription& field) {
   const FormatControls& formats = field.formats;
   if (field.self_sized || field.labels.empty() || formats.size() != field.labels.size() ||
       formats.repeat_from() != 0) {
-    return 0;
+    return {};
   }
-  std::size_t size = 0;
+  std::vector<RoundPlace> places;
+  std::size_t offset = 0;
   for (std::size_t i = 0; i < formats.size(); ++i) {
-    if (formats.at(i).size() == 0) return 0;
-    size += formats.at(i).size();
+    const Format format = formats.at(i);
+    if (format.size() == 0) return {};
+    places.push_back({offset, format.size(), format});
+    offset += format.size();
   }
-  return size;
+  return places;
 }
 
 }  // namespace
@@ -97,7 +100,11 @@ std::optional<FieldDescription> FieldDescription::parse(std::string_view tag, st
   if (!labels || !controls) return std::nullopt;
   field.labels = std::move(*labels);
   field.formats = std::move(*controls);
-  field.round_size = fixed_round_size(field);
+  field.round_places = round_places_of(field);
+  if (!field.round_places.empty()) {
+    const RoundPlace& last = field.round_places.back();
+    field.round_size = last.offset + last.size;
+  }
   return field;
 }
 

@@ -37,6 +37,13 @@ inline constexpr std::string_view record_identifier_tag = "0001";
   return label.starts_with('!') ? label.substr(1) : label;
 }
 
+/// Where the value of one label lies in a round of fixed widths, and how it is stored.
+struct RoundPlace {
+  std::size_t offset = 0;  ///< from the start of the round
+  std::size_t size = 0;
+  Format format;
+};
+
 /// What the DDR says about one field.
 struct FieldDescription {
   /// Reads "1600;&NAME<UT>LABEL!LABEL<UT>(A,I)", of which any tail may be missing. `control_length`
@@ -54,6 +61,7 @@ struct FieldDescription {
   /// The bytes of one round of the labels when every label has a format of fixed width of its
   /// own and the formats start again with the labels; 0 otherwise.
   std::size_t round_size = 0;
+  std::vector<RoundPlace> round_places;  ///< one for each label where `round_size` is not 0
 };
 
 /// What the leader of the DDR says about the whole file.

@@ -12,6 +12,16 @@ namespace {
 /// Tape blocks were filled up with circumflexes; the rest comes from careless copying.
 constexpr std::string_view padding{"^\0\x1a\r\n", 5};
 
+/// How much is read ahead at a time: many records, so that each is a view of the window.
+constexpr std::size_t window_size = std::size_t{64} * 1024;
+
+/// A directory entry of the DDR, kept while the field area is read.
+struct KeptEntry {
+  std::string tag;
+  std::size_t position;
+  std::size_t length;
+};
+
 }  // namespace
 
 std::unique_ptr<Reader> Reader::beg123file(const std::string& path) {
@@ -39,14 +49,18 @@ ReadStatus Reader::read123ddr() {
   wanted_.clear();
   ddr_ = {.traits = ddr_.traits};
 
-  std::vector<DirectoryEntry> entries;
+  std::vector<KeptEntry> entries;
   char id = ' ';
   std::size_t area_size = 0;
-  const auto keep = [&](const DirectoryEntry& entry) { return entries.push_back(entry), true; };
-  if (!read_head(id, area_size, keep) || !read_bytes(area_size, area_)) return ReadStatus::failed;
+  std::string_view area;
+  const auto keep = [&](const DirectoryEntry& entry) {
+    entries.push_back({std::string(entry.tag), entry.position, entry.length});
+    return true;
+  };
+  if (!read_head(id, area_size, keep) || !read_bytes(area_size, area)) return ReadStatus::failed;
 
-  for (const DirectoryEntry& entry : entries) {
-    std::string_view text = std::string_view(area_).substr(entry.position, entry.length);
+  for (const KeptEntry& entry : entries) {
+    std::string_view text = area.substr(entry.position, entry.length);
     if (text.ends_with(field_terminator)) text.remove_suffix(1);
     auto field = FieldDescription::parse(entry.tag, text, control_length_);
     if (!field || !ddr_.add(*std::move(field))) {
@@ -63,11 +77,12 @@ const Record* Reader::read123rec() {
   const bool bare = position_.offset >= bare_records_from_;
   if (!bare && !read_layout()) return nullptr;
   const Layout& layout = bare ? reused_layout_ : layout_;
-  if (!read_bytes(layout.area_size, area_)) return nullptr;
+  std::string_view area;
+  if (!read_bytes(layout.area_size, area)) return nullptr;
 
   record_.start(layout.id);
   for (const Slot& slot : layout.slots) {
-    const std::string_view stored{area_.data() + slot.position, slot.length};
+    const std::string_view stored{area.data() + slot.position, slot.length};
     if (!wanted_.empty() && std::ranges::find(wanted_, slot.description) == wanted_.end() &&
         Record::is_whole(*slot.description, stored)) {
       continue;
@@ -105,15 +120,16 @@ void Reader::restore(Position position) {
 
 template <class Take>
 bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
-  if (!read_bytes(leader_size, head_)) return false;
-  const std::optional<Leader> leader = Leader::parse(head_);
+  std::string_view head;
+  if (!read_bytes(leader_size, head)) return false;
+  const std::optional<Leader> leader = Leader::parse(head);
   if (!leader) return fail(Trouble::malformed);
-  if (!read_bytes(leader->directory_size(), head_)) return false;
-  if (head_.back() != field_terminator) return fail(Trouble::malformed);
+  if (!read_bytes(leader->directory_size(), head)) return false;
+  if (head.empty() || head.back() != field_terminator) return fail(Trouble::malformed);
 
   std::size_t extent = 0;
   std::size_t total = 0;
-  for (std::string_view rest = head_; rest.size() > leader->entry_size();
+  for (std::string_view rest = head; rest.size() > leader->entry_size();
        rest.remove_prefix(leader->entry_size())) {
     const std::optional<DirectoryEntry> entry = leader->entry(rest);
     if (!entry || !take(*entry)) return fail(Trouble::malformed);
@@ -131,9 +147,9 @@ bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
 
 bool Reader::repeats_last_head() {
   if (last_head_.empty() || position_.offset + last_head_.size() > file_.size()) return false;
-  head_.resize(last_head_.size());
-  if (file_.read_at(position_.offset, head_) != File::Read::ok || head_ != last_head_) return false;
-  position_.offset += head_.size();
+  const std::optional<std::string_view> head = window_at(position_.offset, last_head_.size());
+  if (!head || *head != last_head_) return false;
+  position_.offset += head->size();
   return true;
 }
 
@@ -144,8 +160,8 @@ bool Reader::read_layout() {
   const std::uint64_t head_start = position_.offset;
   last_head_.clear();
   if (!read_new_layout()) return false;
-  last_head_.resize(position_.offset - head_start);
-  if (file_.read_at(head_start, last_head_) != File::Read::ok) last_head_.clear();
+  const std::optional<std::string_view> head = window_at(head_start, position_.offset - head_start);
+  if (head) last_head_ = *head;
   return true;
 }
 
@@ -171,19 +187,39 @@ bool Reader::read_new_layout() {
   return layout_.id == LeaderId::own || layout_.id == LeaderId::reused || fail(Trouble::malformed);
 }
 
-bool Reader::read_bytes(std::size_t count, std::string& into) {
+bool Reader::read_bytes(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
   if (position_.offset + count > file_.size()) return fail(Trouble::cut_short);
-  into.resize(count);
-  if (file_.read_at(position_.offset, into) != File::Read::ok) return fail(Trouble::malformed);
+  const std::optional<std::string_view> bytes = window_at(position_.offset, count);
+  if (!bytes) return fail(Trouble::malformed);
+  into = *bytes;
   position_.offset += count;
   return true;
 }
 
+std::optional<std::string_view> Reader::window_at(std::uint64_t offset, std::size_t count) {
+  const std::uint64_t window_end = window_start_ + window_.size();
+  if (offset < window_start_ || offset + count > window_end) {
+    window_start_ = offset;
+    window_.resize(std::max<std::uint64_t>(
+        count, std::min<std::uint64_t>(window_size, file_.size() - offset)));
+    if (file_.read_at(offset, window_) != File::Read::ok) {
+      window_.clear();
+      return std::nullopt;
+    }
+  }
+  return std::string_view(window_).substr(offset - window_start_, count);
+}
+
 bool Reader::only_padding_left() {
   for (std::uint64_t offset = position_.offset; offset < file_.size(); ++offset) {
+    // The window is not moved, for the record just read is a view of it.
     char byte = '\0';
-    if (file_.read_at(offset, {&byte, 1}) != File::Read::ok) return false;
+    if (offset >= window_start_ && offset < window_start_ + window_.size()) {
+      byte = window_[offset - window_start_];
+    } else if (file_.read_at(offset, {&byte, 1}) != File::Read::ok) {
+      return false;
+    }
     if (padding.find(byte) == std::string_view::npos) return false;
   }
   return true;

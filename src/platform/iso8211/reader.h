@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -92,7 +93,11 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool read_new_layout();
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
-  [[nodiscard]] bool read_bytes(std::size_t count, std::string& into);
+  /// The next `count` bytes, as a view of the window.
+  [[nodiscard]] bool read_bytes(std::size_t count, std::string_view& into);
+  /// `count` bytes at `offset`, which lie within the file, as a view that holds until the window
+  /// moves: the next call may move it. Nothing when they cannot be read.
+  [[nodiscard]] std::optional<std::string_view> window_at(std::uint64_t offset, std::size_t count);
   [[nodiscard]] bool only_padding_left();
   bool fail(Trouble trouble);
 
@@ -107,9 +112,9 @@ class Reader final : public ModuleFile {
   Layout reused_layout_;
   std::uint64_t bare_records_from_ = UINT64_MAX;  // where the records behind an 'R' record begin
   std::vector<const FieldDescription*> wanted_;   // empty for all
-  std::string head_;
   std::string last_head_;  // the leader and directory that `layout_` was read from; may be empty
-  std::string area_;
+  std::string window_;     // the bytes of the file from `window_start_`
+  std::uint64_t window_start_ = 0;
   Record record_;
 };
 

@@ -75,7 +75,36 @@ class Splitter {
   bool ran_out_ = false;  // a delimited value reached the end of the field
 };
 
+/// How many whole rounds of the fixed widths of a field with a `round_size` its data holds; 0 when
+/// it is none or holds a part of one.
+std::size_t whole_rounds(const FieldDescription& description, std::size_t data_size) {
+  if (description.round_size == 0) return 0;
+  if (data_size == description.round_size) return 1;  // the usual field, without a division
+  const std::size_t rounds = data_size / description.round_size;
+  return rounds * description.round_size == data_size ? rounds : 0;
+}
+
 }  // namespace
+
+SubfieldKey::SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view label)
+    : field_(ddr.find(tag)), label_(bare_label(label)) {
+  if (field_ == nullptr) return;
+  by_text_ = field_->self_sized;
+  if (label_.empty()) {
+    position_ = 0;
+    return;
+  }
+  // Subfields take the labels in turn from the first, so the first of a label has its place.
+  const auto found = std::ranges::find(field_->labels, label_);
+  if (found != field_->labels.end()) {
+    position_ = static_cast<std::size_t>(found - field_->labels.begin());
+  }
+}
+
+const Subfield* SubfieldKey::in(const Field& field) const {
+  if (by_text_) return field.find(label_);
+  return position_ < field.cut.size() ? &field.cut[position_] : nullptr;
+}
 
 std::span<Subfield> SubfieldArea::add(std::size_t count) {
   if (stored_.size() < used_ + count) stored_.resize(used_ + count);
@@ -88,10 +117,11 @@ void SubfieldArea::add(const Subfield& subfield) { add(1).front() = subfield; }
 
 const Subfield* Field::find(std::string_view label) const {
   label = bare_label(label);
-  if (label.empty()) return &subfields.front();
+  if (label.empty()) return &cut.front();
+  // A label's first subfield lies in the first round, which is stored.
   const auto found = std::ranges::find_if(
-      subfields, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
-  return found == subfields.end() ? nullptr : &*found;
+      cut, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
+  return found == cut.end() ? nullptr : &*found;
 }
 
 const Field* Record::find(std::string_view tag) const {
@@ -103,6 +133,12 @@ const Field* Record::find(std::string_view tag) const {
 const Subfield* Record::find(std::string_view tag, std::string_view label) const {
   const Field* field = find(tag);
   return field == nullptr ? nullptr : field->find(label);
+}
+
+const Subfield* Record::find(const SubfieldKey& key) const {
+  if (key.field() == nullptr) return nullptr;
+  const auto found = std::ranges::find(fields_, key.field(), &Field::description);
+  return found == fields_.end() ? nullptr : key.in(*found);
 }
 
 void Record::start(LeaderId leader_id) {
@@ -117,18 +153,18 @@ bool Record::is_whole(const FieldDescription& description, std::string_view stor
   const std::size_t size = stored.size() - 1;
   const bool uncut =
       description.labels.empty() && description.formats.empty() && !description.self_sized;
-  return uncut || (description.round_size > 0 && size > 0 && size % description.round_size == 0);
+  return uncut || whole_rounds(description, size) > 0;
 }
 
 bool Record::add(const FieldDescription& description, std::string_view stored) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
+  const std::size_t rounds = whole_rounds(description, data.size());
   if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
     subfields_.add({data, {}, {}});
-  } else if (description.round_size > 0 && !data.empty() &&
-             data.size() % description.round_size == 0) {
-    add_rounds(description, data);
+  } else if (rounds > 0) {
+    add_round(description, data);
   } else {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
@@ -140,35 +176,27 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
                     labelled ? std::string_view(description.labels.front()) : std::string_view{},
                     description.formats.at(0)});
   }
-  fields_.push_back({&description, data, {}});
+  const std::size_t count =
+      rounds > 0 ? rounds * description.labels.size() : subfields_.size() - first;
+  fields_.push_back({&description, data, {}, count});
   field_ends_.push_back(subfields_.size());
   return true;
 }
 
-void Record::add_rounds(const FieldDescription& description, std::string_view data) {
+void Record::add_round(const FieldDescription& description, std::string_view data) {
   // What the splitter gives for whole rounds of fixed widths, without its questions per value.
-  const std::size_t per_round = description.labels.size();
-  const std::span<Subfield> added =
-      subfields_.add(per_round * (data.size() / description.round_size));
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < per_round; ++k) {
-    const Format format = description.formats.at(k);
-    added[k] = {data.substr(at, format.size()), description.labels[k], format};
-    at += format.size();
-  }
-  // Every further round repeats the labels and formats of the one before, `round_size` bytes on.
-  for (std::size_t i = per_round; i < added.size(); ++i) {
-    const Subfield& before = added[i - per_round];
-    added[i] = {{before.value.data() + description.round_size, before.value.size()},
-                before.label,
-                before.format};
+  const std::span<const RoundPlace> places = description.round_places;
+  const std::span<Subfield> added = subfields_.add(places.size());
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const RoundPlace& place = places[k];
+    added[k] = {{data.data() + place.offset, place.size}, description.labels[k], place.format};
   }
 }
 
 void Record::finish() {
   std::size_t first = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    fields_[i].subfields = subfields_.all().subspan(first, field_ends_[i] - first);
+    fields_[i].cut = subfields_.all().subspan(first, field_ends_[i] - first);
     first = field_ends_[i];
   }
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,45 @@ struct Field {
   /// for the field's first subfield.
   [[nodiscard]] const Subfield* find(std::string_view label) const;
 
+  /// Never 0.
+  [[nodiscard]] std::size_t subfield_count() const { return count; }
+  /// Subfield `index`, below `subfield_count()`, from the field's first round where the rest
+  /// repeat it.
+  [[nodiscard]] Subfield subfield(std::size_t index) const {
+    if (index < cut.size()) return cut[index];
+    const Subfield& first = cut[index % cut.size()];
+    return {
+        {first.value.data() + (index / cut.size()) * description->round_size, first.value.size()},
+        first.label,
+        first.format};
+  }
+
   const FieldDescription* description = nullptr;
-  std::string_view data;                ///< without the field terminator
-  std::span<const Subfield> subfields;  ///< never empty
+  std::string_view data;  ///< without the field terminator
+  /// Every subfield or, for data of whole rounds of fixed widths, only the first round: each
+  /// further round repeats its labels and formats `round_size` bytes on, and is not stored.
+  std::span<const Subfield> cut;
+  std::size_t count = 0;
+};
+
+/// A subfield that a pass asks for in every record, looked up once in the DDR: a record then finds
+/// it by its field's description and its label's place in a round, without comparing texts. It
+/// finds what `Record::find(tag, label)` does, and is good while the DDR is not read again.
+class SubfieldKey {
+ public:
+  SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view label);
+
+  /// The subfield in `field`, which is of the key's description; or null.
+  [[nodiscard]] const Subfield* in(const Field& field) const;
+  /// Null when the DDR has no such field.
+  [[nodiscard]] const FieldDescription* field() const { return field_; }
+
+ private:
+  const FieldDescription* field_;
+  std::string label_;  // bare
+  // Where the dimensions of an array come first, the labels have no fixed places.
+  bool by_text_ = false;
+  std::size_t position_ = std::string_view::npos;  // of the label's first subfield; npos: none
 };
 
 /// The subfields of a record, in a vector that is never shortened, so that cutting the records of
@@ -62,6 +99,8 @@ class Record {
   [[nodiscard]] const Field* find(std::string_view tag) const;
   /// The subfield of that label in the first field of that tag, or null.
   [[nodiscard]] const Subfield* find(std::string_view tag, std::string_view label) const;
+  /// The same by a key made from this record's DDR.
+  [[nodiscard]] const Subfield* find(const SubfieldKey& key) const;
 
  private:
   friend class Reader;
@@ -71,15 +110,16 @@ class Record {
   [[nodiscard]] static bool is_whole(const FieldDescription& description, std::string_view stored);
   /// `stored` ends with the field terminator. False when it does not fit the description.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
-  /// Cuts `data`, whole rounds of the labels of a field with a `round_size`.
-  void add_rounds(const FieldDescription& description, std::string_view data);
+  /// Cuts the first of `rounds` whole rounds that `data` holds.
+  void add_round(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 
   LeaderId leader_id_ = LeaderId::own;
   std::vector<Field> fields_;
   SubfieldArea subfields_;
-  std::vector<std::size_t> field_ends_;  // for each field, the index behind its last subfield
+  std::vector<std::size_t>
+      field_ends_;  // for each field, the index behind its last stored subfield
 };
 
 }  // namespace zor::iso8211

@@ -120,11 +120,37 @@ TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
   const std::string file = test::read_file("m.ddf");
   EXPECT_EQ(file.substr(90, 24), "00000 D     00047   6104");
   const auto reader = open(file);
-  const auto subfields = reader->read123rec()->find("SADR")->subfields;
-  ASSERT_EQ(subfields.size(), values.size());
-  EXPECT_EQ(bytes123tolong(subfields.front().value), 0x1e1f1e1f);
-  EXPECT_EQ(bytes123tolong(subfields.back().value), -2);
+  const Field* sadr = reader->read123rec()->find("SADR");
+  ASSERT_EQ(sadr->subfield_count(), values.size());
+  EXPECT_EQ(bytes123tolong(sadr->subfield(0).value), 0x1e1f1e1f);
+  EXPECT_EQ(bytes123tolong(sadr->subfield(values.size() - 1).value), -2);
   EXPECT_EQ(reader->read123rec()->find("SADR", "!Y")->value, "EFGH");
+}
+
+TEST_F(Iso8211, ReadsRecordsAcrossTheBlocksItReadsAhead) {
+  constexpr int count = 5000;  // some 270 KB, so records straddle every block read ahead
+  const auto writer = point_writer();
+  for (int i = 1; i <= count; ++i) {
+    std::string point;
+    longs123tobytes(std::array{i, -i}, point);
+    ASSERT_EQ(put(*writer, LeaderId::own, std::to_string(i), point), Status::ok);
+  }
+  ASSERT_EQ(writer->end123file(), Status::ok);
+
+  const auto reader = open(test::read_file("m.ddf"));
+  ASSERT_TRUE(reader);
+  Reader::Position middle;
+  int read = 0;
+  while (const Record* record = reader->read123rec()) {
+    ++read;
+    ASSERT_EQ(record->find("0001", "")->value, std::to_string(read));
+    ASSERT_EQ(bytes123tolong(record->find("SADR", "Y")->value), -read);
+    if (read == count / 2) middle = reader->position();
+  }
+  EXPECT_EQ(read, count);
+  EXPECT_FALSE(reader->failed());
+  reader->restore(middle);
+  EXPECT_EQ(bytes123tolong(reader->read123rec()->find("SADR", "X")->value), count / 2 + 1);
 }
 
 TEST_F(Iso8211, CutsFieldsByTheirFormats) {
@@ -161,6 +187,47 @@ TEST_F(Iso8211, CutsFieldsByTheirFormats) {
       seen += fmt::format("{}:{}={} ", label, format, step.subfield->value);
     }
     EXPECT_EQ(seen, coded(expected)) << description;
+  }
+}
+
+TEST_F(Iso8211, AKeyFindsWhatTheTextsFind) {
+  const auto reader = open(ddr({{"PAIR", "2600;&N|*X!Y|(2B(16))"},
+                                {"TEXT", "1600;&N|P!Q!S|(A,I,A)"},
+                                {"ARRY", "2600;&N||(I(1))"},
+                                {"BARE", "0100;&N|(I(2))"},
+                                {"GONE", "1600;&N|P|(A)"}}) +
+                           data({{"0001", "1"},
+                                 {"PAIR", "abcdefgh"},
+                                 {"TEXT", "a|1"},
+                                 {"ARRY", "1|2|78"},
+                                 {"BARE", "12"}}));
+  ASSERT_TRUE(reader);
+  const Record* record = reader->read123rec();
+  ASSERT_NE(record, nullptr);
+  const struct {
+    std::string_view tag, label;
+    const char* expected;  // null: not found
+  } cases[] = {
+      {"PAIR", "X", "ab"},
+      {"PAIR", "!Y", "cd"},
+      {"PAIR", "", "ab"},
+      {"PAIR", "Z", nullptr},
+      {"TEXT", "Q", "1"},
+      {"TEXT", "S", nullptr},  // the data ends before it
+      {"ARRY", "DIMENSION LENGTH", "2"},
+      {"ARRY", "", "1"},
+      {"BARE", "", "12"},
+      {"BARE", "X", nullptr},
+      {"GONE", "P", nullptr},  // described, but not in the record
+      {"NONE", "", nullptr},
+  };
+  for (const auto& [tag, label, expected] : cases) {
+    const Subfield* found = record->find(SubfieldKey(reader->ddr(), tag, label));
+    EXPECT_EQ(found, record->find(tag, label)) << tag << " " << label;
+    const std::optional<std::string_view> value =
+        found != nullptr ? std::optional(found->value) : std::nullopt;
+    EXPECT_EQ(value, expected != nullptr ? std::optional<std::string_view>(expected) : std::nullopt)
+        << tag << " " << label;
   }
 }
 
@@ -239,7 +306,7 @@ TEST_F(Iso8211, LeavesOutOnlyFieldsThatCannotHideDamage) {
   EXPECT_EQ(whole_rounds->find("0001")->data, "1");
   const Record* part_of_a_round = reader->read123rec();
   ASSERT_NE(part_of_a_round, nullptr);
-  EXPECT_EQ(part_of_a_round->find("SADR")->subfields.size(), 3);
+  EXPECT_EQ(part_of_a_round->find("SADR")->subfield_count(), 3);
   EXPECT_EQ(reader->read123rec(), nullptr);
   EXPECT_TRUE(reader->failed());
 }

@@ -46,7 +46,7 @@ std::vector<std::span<Entry>> entries_by_field(const iso8211::Ddr& ddr, std::spa
 
 std::size_t rounds_of(const iso8211::Field& field) {
   const std::size_t labels = std::max<std::size_t>(field.description->labels.size(), 1);
-  return (field.subfields.size() + labels - 1) / labels;
+  return (field.subfield_count() + labels - 1) / labels;
 }
 
 /// Measures every record and shows it to `visit`.
@@ -57,9 +57,9 @@ Status measure(InputModule& module, ConvMap& map, std::string_view routine, Visi
   while (const iso8211::Record* record = module.next(routine)) {
     for (const iso8211::Field& field : record->fields()) {
       const std::span<XrefEntry> entries = fields[field_index(module.ddr(), field)];
-      for (std::size_t i = 0; i < field.subfields.size() && !entries.empty(); ++i) {
+      for (std::size_t i = 0; i < field.subfield_count() && !entries.empty(); ++i) {
         int& width = entries[i % entries.size()].data_width;
-        width = std::max(width, static_cast<int>(field.subfields[i].value.size()));
+        width = std::max(width, static_cast<int>(field.subfield(i).value.size()));
       }
     }
     visit(*record);
@@ -268,10 +268,10 @@ Status RecordCopier::copy(const iso8211::Record& record, Record& row) {
     const auto entries = entries_[index].subspan(std::min(used_[index], entries_[index].size()));
     used_[index] += rounds_of(field) * field.description->labels.size();
 
-    for (std::size_t i = 0; i < std::min(entries.size(), field.subfields.size()); ++i) {
+    for (std::size_t i = 0; i < std::min(entries.size(), field.subfield_count()); ++i) {
       const std::optional<ItemDefinition>& item = entries[i].item;
       if (entries[i].ignored || !item) continue;
-      if (lab2itm_cpy(field.subfields[i], item->descriptor(), item->name, row) != Status::ok) {
+      if (lab2itm_cpy(field.subfield(i), item->descriptor(), item->name, row) != Status::ok) {
         return Status::failed;
       }
     }

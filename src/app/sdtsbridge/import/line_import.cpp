@@ -51,12 +51,25 @@ struct Chain {
   std::vector<Point> points;
 };
 
+/// The subfields of a chain's record, looked up once for its module.
+struct ChainKeys {
+  explicit ChainKeys(const InputModule& lines)
+      : id(lines.key("LINE", "RCID")),
+        left(lines.key("PIDL", "RCID")),
+        right(lines.key("PIDR", "RCID")),
+        from_node(lines.key("SNID", "RCID")),
+        to_node(lines.key("ENID", "RCID")) {}
+
+  iso8211::SubfieldKey id, left, right, from_node, to_node;
+};
+
 /// Reads the coordinates and the references of a chain. False, after a message, for a reference
 /// to a record that the module does not have.
-bool read_chain(const ImportJob& job, const iso8211::Record& record, Chain& chain) {
-  chain.id = integer_of(record, "LINE", "RCID").value_or(0);
-  const auto reference = [&](std::string_view tag, const ObjectModule& module) {
-    const std::int64_t id = integer_of(record, tag, "RCID").value_or(0);
+bool read_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::Record& record,
+                Chain& chain) {
+  chain.id = integer_of(record, keys.id).value_or(0);
+  const auto reference = [&](const iso8211::SubfieldKey& key, const ObjectModule& module) {
+    const std::int64_t id = integer_of(record, key).value_or(0);
     if (job.transfer.is_own()) {
       return id >= 0 && static_cast<std::size_t>(id) <= module.ids.size()
                  ? static_cast<std::int32_t>(id)
@@ -64,10 +77,10 @@ bool read_chain(const ImportJob& job, const iso8211::Record& record, Chain& chai
     }
     return module.ids.find_obj_rec(id);
   };
-  chain.left = reference("PIDL", job.polygons);
-  chain.right = reference("PIDR", job.polygons);
-  chain.from_node = reference("SNID", job.nodes);
-  chain.to_node = reference("ENID", job.nodes);
+  chain.left = reference(keys.left, job.polygons);
+  chain.right = reference(keys.right, job.polygons);
+  chain.from_node = reference(keys.from_node, job.nodes);
+  chain.to_node = reference(keys.to_node, job.nodes);
   if (chain.left < 0 || chain.right < 0 || chain.from_node < 0 || chain.to_node < 0) {
     NONFTL(" Chain %1% refers to a polygon or node that the transfer does not have.", chain.id);
     return false;
@@ -129,8 +142,9 @@ Owned<ArcChannel> create_arcs(const ImportJob& job) {
 
 /// Reads the next chain of our own transfer, which must fit an arc whole: false, after a
 /// message, when it does not.
-bool read_own_chain(const ImportJob& job, const iso8211::Record& record, Chain& chain) {
-  if (!read_chain(job, record, chain)) return false;
+bool read_own_chain(const ImportJob& job, const ChainKeys& keys, const iso8211::Record& record,
+                    Chain& chain) {
+  if (!read_chain(job, keys, record, chain)) return false;
   if (!is_record_number(chain.id)) {
     NONFTL(" Chain id %1% can not be an arc number.", chain.id);
     return false;
@@ -160,10 +174,11 @@ Status imp_zor_arc(ImportJob& job, const LocatedModule& located) {
 
   std::optional<ArcItems> items;
   if (*attributes) items.emplace(job, (*attributes)->table());
+  const ChainKeys keys(*lines);
   Chain chain;
   std::int64_t count = 0;
   while (const iso8211::Record* record = lines->next()) {
-    if (!read_own_chain(job, *record, chain)) return Status::failed;
+    if (!read_own_chain(job, keys, *record, chain)) return Status::failed;
     if (*attributes) (*attributes)->next(*record);
     const std::int64_t user_id =
         (*attributes ? (*attributes)->user_id() : std::nullopt).value_or(chain.id);
@@ -270,10 +285,11 @@ bool is_usable(const Chain& chain) {
 Status read_foreign_chains(ImportJob& job, InputModule& lines, ForeignAttributes& attributes,
                            const ForeignArcWriter& writer, std::vector<PendingArc>& pending) {
   auto last_node = static_cast<std::int32_t>(job.nodes.ids.size());
+  const ChainKeys keys(lines);
   Chain chain;
   while (const iso8211::Record* record = lines.next()) {
-    if (!read_chain(job, *record, chain) || attributes.note(*record, chain.id) != Status::ok ||
-        !is_usable(chain)) {
+    if (!read_chain(job, keys, *record, chain) ||
+        attributes.note(*record, chain.id) != Status::ok || !is_usable(chain)) {
       return Status::failed;
     }
     std::vector<Arc> fragments = split_chain(chain, static_cast<std::int32_t>(chain.id), last_node);

@@ -119,8 +119,9 @@ Status imp_zor_pat(ImportJob& job, const LocatedModule& located) {
   OwnAttributes& table = **attributes;
   const PolygonItems items(job, table.table());
   std::vector<std::int64_t> ids(summaries->size());
+  const iso8211::SubfieldKey id_key = polygons->key("POLY", "RCID");
   while (const iso8211::Record* record = polygons->next()) {
-    const std::int64_t id = integer_of(*record, "POLY", "RCID").value_or(0);
+    const std::int64_t id = integer_of(*record, id_key).value_or(0);
     if (id < 1 || static_cast<std::size_t>(id) >= summaries->size()) {
       NONFTL(" Polygon %1% is not among the polygons of the coverage.", id);
       return Status::failed;

@@ -41,7 +41,13 @@ AttributeTarget feature_target(const ImportJob& job, FeatureClass feature_class,
 }
 
 OwnAttributes::OwnAttributes(ImportJob& job, InputModule module, AttributeTarget target)
-    : job_(&job), module_(std::move(module)), target_(std::move(target)) {}
+    : job_(&job),
+      module_(std::move(module)),
+      target_(std::move(target)),
+      own_id_(module_.key("ATPR", "RCID")) {
+  if (!target_.standard.empty())
+    user_id_.emplace(module_.key("ATTP", target_.standard.front().first));
+}
 
 Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputModule& objects,
                                                          AttributeTarget target,
@@ -116,7 +122,7 @@ bool OwnAttributes::next(const iso8211::Record& object) {
   current_ = module_.next();
   if (current_ == nullptr) return false;
   const std::optional<std::int64_t> referred = integer_of(object, "ATID", "RCID");
-  const std::optional<std::int64_t> own = integer_of(*current_, "ATPR", "RCID");
+  const std::optional<std::int64_t> own = integer_of(*current_, own_id_);
   if (!referred) INFORM(" Error reading subfield ATID->RCID.");
   if (!own) INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
   if (referred && own && *referred != *own) {
@@ -127,9 +133,8 @@ bool OwnAttributes::next(const iso8211::Record& object) {
 }
 
 std::optional<std::int64_t> OwnAttributes::user_id() const {
-  if (current_ == nullptr) return std::nullopt;
-  if (target_.standard.empty()) return std::nullopt;
-  return integer_of(*current_, "ATTP", target_.standard.front().first);
+  if (current_ == nullptr || !user_id_) return std::nullopt;
+  return integer_of(*current_, *user_id_);
 }
 
 Status OwnAttributes::write(std::int32_t number) {

@@ -78,6 +78,8 @@ class OwnAttributes {
   ImportJob* job_;
   InputModule module_;
   AttributeTarget target_;
+  iso8211::SubfieldKey own_id_;                  // ATPR's RCID
+  std::optional<iso8211::SubfieldKey> user_id_;  // the source coverage's id, if it has a name
   std::string attribute_module_;
   ConvMap map_;
   Table table_;

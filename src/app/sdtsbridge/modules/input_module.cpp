@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <span>
+#include <optional>
 #include <utility>
 
 #include "platform/iso8211/binary.h"
@@ -22,10 +22,13 @@ using iso8211::Subfield;
 /// The second is null in a round that lacks it. Stops, with false, as soon as `use` answers so.
 template <class Use>
 bool for_each_pair_in(const iso8211::Field& field, Use use) {
-  const std::span<const Subfield> subfields = field.subfields;
+  const std::size_t count = field.subfield_count();
   const std::size_t round = std::max<std::size_t>(field.description->labels.size(), 2);
-  for (std::size_t i = 0; i < subfields.size(); i += round) {
-    if (!use(subfields[i], i + 1 < subfields.size() ? &subfields[i + 1] : nullptr)) return false;
+  for (std::size_t i = 0; i < count; i += round) {
+    const Subfield first = field.subfield(i);
+    const std::optional<Subfield> second =
+        i + 1 < count ? std::optional(field.subfield(i + 1)) : std::nullopt;
+    if (!use(first, second ? &*second : nullptr)) return false;
   }
   return true;
 }
@@ -33,10 +36,15 @@ bool for_each_pair_in(const iso8211::Field& field, Use use) {
 template <class Use>
 bool for_each_pair(const iso8211::Record& record, std::string_view tag, Use use) {
   for (const iso8211::Field& field : record.fields()) {
-    if (field.tag() != tag || field.data.empty()) continue;
+    if (!iso8211::same_short_text(field.tag(), tag) || field.data.empty()) continue;
     if (!for_each_pair_in(field, use)) return false;
   }
   return true;
+}
+
+/// A round of a reference field names a module and has a record id.
+bool is_reference(const Subfield& module, const Subfield* id) {
+  return id != nullptr && !is_blank(module.value);
 }
 
 constexpr std::size_t binary_pair_size = 8;
@@ -125,6 +133,12 @@ std::optional<std::int64_t> integer_of(const iso8211::Record& record, std::strin
   return found != nullptr ? integer_of(*found) : std::nullopt;
 }
 
+std::optional<std::int64_t> integer_of(const iso8211::Record& record,
+                                       const iso8211::SubfieldKey& key) {
+  const Subfield* found = record.find(key);
+  return found != nullptr ? integer_of(*found) : std::nullopt;
+}
+
 std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
                                 std::string_view label) {
   const Subfield* found = record.find(tag, label);
@@ -135,9 +149,16 @@ void read_references(const iso8211::Record& record, std::string_view tag,
                      std::vector<Reference>& out) {
   out.clear();
   for_each_pair(record, tag, [&](const Subfield& name, const Subfield* id) {
-    if (id != nullptr && !is_blank(name.value)) {
-      out.push_back({trim(name.value), integer_of(*id).value_or(0)});
-    }
+    if (is_reference(name, id)) out.push_back({trim(name.value), integer_of(*id).value_or(0)});
+    return true;
+  });
+}
+
+void read_reference_modules(const iso8211::Record& record, std::string_view tag,
+                            std::vector<std::string_view>& out) {
+  out.clear();
+  for_each_pair(record, tag, [&](const Subfield& name, const Subfield* id) {
+    if (is_reference(name, id)) out.push_back(trim(name.value));
     return true;
   });
 }
@@ -158,7 +179,7 @@ bool read_addresses(const iso8211::Record& record, std::string_view tag, std::ve
     return x && y;
   };
   for (const iso8211::Field& field : record.fields()) {
-    if (field.tag() != tag || field.data.empty()) continue;
+    if (!iso8211::same_short_text(field.tag(), tag) || field.data.empty()) continue;
     if (!holds_binary_pairs(field)) {
       if (!for_each_pair_in(field, add)) return false;
       continue;

@@ -49,6 +49,10 @@ class InputModule {
   [[nodiscard]] const std::string& path() const { return reader_->file_name(); }
   [[nodiscard]] const iso8211::Ddr& ddr() const { return reader_->ddr(); }
   [[nodiscard]] iso8211::Reader& reader() { return *reader_; }
+  /// A subfield to be found in each of the module's records.
+  [[nodiscard]] iso8211::SubfieldKey key(std::string_view tag, std::string_view label) const {
+    return {ddr(), tag, label};
+  }
 
   /// The next record, good until the one after it is read. Null at the end and at a damaged record,
   /// which is reported once, in the name of `routine` (by default the one that opened the module).
@@ -94,6 +98,9 @@ class InputModule {
                                                      std::string_view tag, std::string_view label);
 [[nodiscard]] std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
                                               std::string_view label);
+/// As `integer_of` above, by a key of the record's module.
+[[nodiscard]] std::optional<std::int64_t> integer_of(const iso8211::Record& record,
+                                                     const iso8211::SubfieldKey& key);
 
 // ---- Repeating data, from every field of that tag. `out` is emptied first. ----
 
@@ -106,6 +113,9 @@ struct Reference {
 /// The first two subfields of each round of labels. Those without a module name are left out.
 void read_references(const iso8211::Record& record, std::string_view tag,
                      std::vector<Reference>& out);
+/// Their modules alone, for a pass that counts references and needs no record ids.
+void read_reference_modules(const iso8211::Record& record, std::string_view tag,
+                            std::vector<std::string_view>& out);
 
 /// The first two subfields of each round, as stored. False when one is missing or no number.
 [[nodiscard]] bool read_addresses(const iso8211::Record& record, std::string_view tag,

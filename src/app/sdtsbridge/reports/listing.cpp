@@ -92,7 +92,7 @@ void list_ddr(Report& report, InputModule& module, const DdrSummary& summary) {
 void list_subfield(Report& report, const iso8211::Step& step, int label_width) {
   iso8211::Subfield subfield = *step.subfield;
   if (subfield.format.type == '\0' && step.field->tag() == "SADR") subfield.format.type = 'B';
-  const bool opens_field = step.subfield == step.field->subfields.data();
+  const bool opens_field = step.subfield_index == 0;
   const std::string text =
       fmt::format("{0}{1:{2}.{2}} = {3}",
                   opens_field ? fmt::format("{0:{1}.{1}}", step.field->tag(), tag_width) : "\t",

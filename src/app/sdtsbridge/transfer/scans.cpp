@@ -42,11 +42,13 @@ std::int32_t RecordIds::find_obj_rec(std::int64_t id) const {
 }
 
 void ReferencedModules::note(const iso8211::Record& record, std::string_view tag) {
-  read_references(record, tag, references_);
-  most_ = std::max(most_, references_.size());
-  for (const Reference& reference : references_) {
-    if (seen_.contains(reference.module)) continue;
-    names_.push_back(*seen_.emplace(reference.module).first);
+  read_reference_modules(record, tag, modules_);
+  most_ = std::max(most_, modules_.size());
+  for (const std::string_view module : modules_) {
+    // Records mostly name the module of the record before.
+    if (module == last_seen_) continue;
+    if (!seen_.contains(module)) names_.push_back(*seen_.emplace(module).first);
+    last_seen_ = module;
   }
 }
 
@@ -77,11 +79,12 @@ Result<ObjectScan, ScanStatus> f173_scan_mod(const Transfer& transfer, std::stri
 
   const std::array<std::string_view, 2> needed{tag, "ATID"};
   input->reader().read_only(needed);
+  const iso8211::SubfieldKey id_key = input->key(tag, "RCID");
   std::vector<std::int64_t> ids;
   std::vector<bool> referring;
   ReferencedModules attributes;
   while (const iso8211::Record* record = input->next()) {
-    const std::optional<std::int64_t> id = integer_of(*record, tag, "RCID");
+    const std::optional<std::int64_t> id = integer_of(*record, id_key);
     if (!id) {
       INFORM(" Error reading %1% module (Record #%2%).", located.entry->name, ids.size() + 1);
       INFORM(" Missing FLIPS 123 subfield format definition.");

@@ -45,13 +45,14 @@ class ReferencedModules {
   /// The most references in one record.
   [[nodiscard]] std::size_t most() const { return most_; }
   /// The references in the record noted last.
-  [[nodiscard]] std::size_t last() const { return references_.size(); }
+  [[nodiscard]] std::size_t last() const { return modules_.size(); }
 
  private:
   NamLst names_;
   std::set<std::string, std::less<>> seen_;
+  std::string last_seen_;  // among `seen_`: the module of the last reference
   std::size_t most_ = 0;
-  std::vector<Reference> references_;
+  std::vector<std::string_view> modules_;  // of the record noted last
 };
 
 /// How the records of a module refer to attribute records: not at all; one each, to one module,
