@@ -1,8 +1,16 @@
 #include "platform/iso8211/writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zor::iso8211 {
+namespace {
+
+/// How many bytes of whole records are gathered before the file takes them: one call of the file
+/// for many short records.
+constexpr std::size_t handed_size = std::size_t{64} * 1024;
+
+}  // namespace
 
 std::unique_ptr<Writer> Writer::beg123file(const std::string& path, FileTraits traits) {
   if (traits.interchange_level < 2 || traits.interchange_level > 3) return nullptr;
@@ -22,6 +30,7 @@ Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
   if (stage_ != Stage::in_ddr || tag.size() != FieldExtent::tag_size) return Status::failed;
   auto field = FieldDescription::parse(tag, description, written_control_length);
   if (!field || !ddr_.add(*std::move(field))) return Status::failed;
+  tag.copy(described_.emplace_back().data(), FieldExtent::tag_size);
   area_.resize(field_start_);
   area_ += description;
   add_field(tag);
@@ -64,7 +73,8 @@ Status Writer::wr123fld(std::string_view tag) {
 Status Writer::end123rec() {
   if (!advance(Stage::in_record, Stage::between_records)) return Status::failed;
   if (!reused_fields_.empty()) {
-    return fields_ == reused_fields_ ? file_.append(area_) : Status::failed;
+    if (fields_ != reused_fields_) return Status::failed;
+    return pass_on(area_);
   }
   // Records of one module mostly repeat the layout of the one before, and so its head.
   const bool same_head = head_fields_ == fields_ && head_id_ == leader_id_;
@@ -78,9 +88,16 @@ Status Writer::end123rec() {
   return write_record();
 }
 
+Writer::~Writer() {
+  // The records that were ended reach the file even when it is never closed, as when a run
+  // stops half-way; the file's own close reports nothing then either.
+  static_cast<void>(hand_over());
+}
+
 Status Writer::close() {
   const bool whole = stage_ == Stage::between_records;
-  return status_of(file_.close() == Status::ok && whole);
+  const bool handed_over = hand_over() == Status::ok;
+  return status_of(file_.close() == Status::ok && handed_over && whole);
 }
 
 bool Writer::advance(Stage from, Stage to) {
@@ -90,16 +107,17 @@ bool Writer::advance(Stage from, Stage to) {
 }
 
 bool Writer::describes(std::string_view tag) {
+  if (tag.size() != FieldExtent::tag_size) return false;
   // Records name their fields in the order of the DDR as a rule, so the search begins behind the
   // field named last.
-  const std::vector<FieldDescription>& fields = ddr_.fields;
-  std::size_t at = next_described_ < fields.size() ? next_described_ : 0;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (same_short_text(fields[at].tag, tag)) {
+  const std::size_t count = described_.size();
+  std::size_t at = next_described_ < count ? next_described_ : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::ranges::equal(described_[at], tag)) {
       next_described_ = at + 1;
       return true;
     }
-    if (++at == fields.size()) at = 0;
+    if (++at == count) at = 0;
   }
   return false;
 }
@@ -107,13 +125,27 @@ bool Writer::describes(std::string_view tag) {
 void Writer::add_field(std::string_view tag) {
   area_ += field_terminator;
   FieldExtent& field = fields_.emplace_back();
-  tag.copy(field.tag.data(), FieldExtent::tag_size);
+  // Every tag has been checked for its size, which a copy of that constant size does not call for.
+  std::copy_n(tag.data(), FieldExtent::tag_size, field.tag.data());
   field.length = area_.size() - field_start_;
   field_start_ = area_.size();
 }
 
 Status Writer::write_record() {
-  return status_of(file_.append(head_) == Status::ok && file_.append(area_) == Status::ok);
+  pending_ += head_;
+  return pass_on(area_);
+}
+
+Status Writer::pass_on(std::string_view bytes) {
+  pending_ += bytes;
+  return pending_.size() < handed_size ? Status::ok : hand_over();
+}
+
+Status Writer::hand_over() {
+  if (pending_.empty()) return Status::ok;
+  const Status appended = file_.append(pending_);
+  pending_.clear();
+  return appended;
 }
 
 }  // namespace zor::iso8211

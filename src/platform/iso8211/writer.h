@@ -9,6 +9,7 @@
 //   writer->field_data() += "1"; writer->wr123fld("0001");
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ namespace zor::iso8211 {
 /// Every call fails when it is made out of turn. A record reaches the file whole or not at all.
 class Writer final : public ModuleFile {
  public:
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() override;
+
   /// Creates the file. Null when that fails, as it does when the name is taken.
   [[nodiscard]] static std::unique_ptr<Writer> beg123file(const std::string& path,
                                                           FileTraits traits = {});
@@ -59,12 +64,18 @@ class Writer final : public ModuleFile {
   [[nodiscard]] bool describes(std::string_view tag);
   /// Closes the field that `area_` holds behind `field_start_`.
   void add_field(std::string_view tag);
+  /// Passes on `head_` and `area_`.
   Status write_record();
+  /// Adds a record's bytes to those the file is yet to take, and hands them over once they are
+  /// many. A failure is that of the file, for this record or one before it.
+  Status pass_on(std::string_view bytes);
+  Status hand_over();
 
   File file_;
   Ddr ddr_;
   Stage stage_ = Stage::before_ddr;
   LeaderId leader_id_ = LeaderId::own;
+  std::vector<std::array<char, FieldExtent::tag_size>> described_;  // the DDR's tags, in order
   std::size_t next_described_ = 0;  // where the search for the next field's description starts
   std::vector<FieldExtent> fields_;
   std::vector<FieldExtent> reused_fields_;  // empty until an 'R' record is written
@@ -73,6 +84,7 @@ class Writer final : public ModuleFile {
   LeaderId head_id_ = LeaderId::own;
   std::string area_;  // the fields of the record under way, reused from one record to the next
   std::size_t field_start_ = 0;  // where the data of the next field begin in `area_`
+  std::string pending_;          // whole records that the file has yet to take
 };
 
 }  // namespace zor::iso8211

@@ -238,8 +238,9 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  data().append(record_number_padding(style, digits), ' ');
-  data().append(digits.data(), digits.size());
+  std::string& identifier = data();
+  identifier.append(width - digits.size(), ' ');
+  identifier.append(digits.data(), digits.size());
   if (module_.writer_->wr123fld(iso8211::record_identifier_tag) != Status::ok) {
     WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
     failed_ = true;
