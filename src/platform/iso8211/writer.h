@@ -73,6 +73,7 @@ class Writer final : public ModuleFile {
   Status drop_record();
   /// The same for a record or DDR that was begun and not ended.
   void drop_unfinished();
+  /// Gives the file the records gathered in `buffer_`, which then holds none.
   Status hand_over();
 
   File file_;
