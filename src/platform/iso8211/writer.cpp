@@ -1,8 +1,16 @@
 #include "platform/iso8211/writer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zor::iso8211 {
+namespace {
+
+/// How many bytes of whole records are gathered before the file takes them: one call of the file
+/// for many short records.
+constexpr std::size_t handed_size = std::size_t{64} * 1024;
+
+}  // namespace
 
 std::unique_ptr<Writer> Writer::beg123file(const std::string& path, FileTraits traits) {
   if (traits.interchange_level < 2 || traits.interchange_level > 3) return nullptr;
@@ -16,14 +24,18 @@ Writer::Writer(File file, FileTraits traits)
   ddr_.traits = std::move(traits);
 }
 
-Status Writer::beg123ddrec() { return status_of(advance(Stage::before_ddr, Stage::in_ddr)); }
+Status Writer::beg123ddrec() {
+  if (!advance(Stage::before_ddr, Stage::in_ddr)) return Status::failed;
+  begin_record(0);
+  return Status::ok;
+}
 
 Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
   if (stage_ != Stage::in_ddr || tag.size() != FieldExtent::tag_size) return Status::failed;
   auto field = FieldDescription::parse(tag, description, written_control_length);
   if (!field || !ddr_.add(*std::move(field))) return Status::failed;
-  area_.resize(field_start_);
-  area_ += description;
+  tag.copy(described_.emplace_back().data(), FieldExtent::tag_size);
+  buffer_ += description;
   add_field(tag);
   return Status::ok;
 }
@@ -32,29 +44,29 @@ Status Writer::end123ddrec() {
   if (stage_ != Stage::in_ddr || !ddr_head(ddr_.traits, fields_, head_)) return Status::failed;
   head_fields_.clear();
   stage_ = Stage::between_records;
-  return write_record();
+  return finish_record(head_);
 }
 
 Status Writer::beg123rec(LeaderId id) {
   if (!advance(Stage::between_records, Stage::in_record)) return Status::failed;
   leader_id_ = id;
-  fields_.clear();
-  area_.clear();
-  field_start_ = 0;
+  // Records of one module mostly repeat the layout of the one before, and so the size of its head;
+  // those behind an 'R' record have none.
+  begin_record(reused_fields_.empty() && !head_fields_.empty() ? head_.size() : 0);
   return Status::ok;
 }
 
 Status Writer::wr123fld(std::string_view tag, std::string_view data) {
   if (stage_ != Stage::in_record || !describes(tag)) return Status::failed;
-  area_.resize(field_start_);
-  area_ += data;
+  buffer_.resize(field_start_);
+  buffer_ += data;
   add_field(tag);
   return Status::ok;
 }
 
 Status Writer::wr123fld(std::string_view tag) {
   if (stage_ != Stage::in_record || !describes(tag)) {
-    if (area_.size() > field_start_) area_.resize(field_start_);
+    buffer_.resize(field_start_);
     return Status::failed;
   }
   add_field(tag);
@@ -64,23 +76,32 @@ Status Writer::wr123fld(std::string_view tag) {
 Status Writer::end123rec() {
   if (!advance(Stage::in_record, Stage::between_records)) return Status::failed;
   if (!reused_fields_.empty()) {
-    return fields_ == reused_fields_ ? file_.append(area_) : Status::failed;
+    return fields_ == reused_fields_ ? finish_record({}) : drop_record();
   }
   // Records of one module mostly repeat the layout of the one before, and so its head.
   const bool same_head = head_fields_ == fields_ && head_id_ == leader_id_;
   if (!same_head) {
     head_fields_.clear();
-    if (!data_record_head(leader_id_, fields_, head_)) return Status::failed;
+    if (!data_record_head(leader_id_, fields_, head_)) return drop_record();
     head_fields_ = fields_;
     head_id_ = leader_id_;
   }
   if (leader_id_ == LeaderId::reused) reused_fields_ = fields_;
-  return write_record();
+  return finish_record(head_);
+}
+
+Writer::~Writer() {
+  // The records that were ended reach the file even when it is never closed, as when a run
+  // stops half-way; the file's own close reports nothing then either.
+  drop_unfinished();
+  static_cast<void>(hand_over());
 }
 
 Status Writer::close() {
   const bool whole = stage_ == Stage::between_records;
-  return status_of(file_.close() == Status::ok && whole);
+  drop_unfinished();
+  const bool handed_over = hand_over() == Status::ok;
+  return status_of(file_.close() == Status::ok && handed_over && whole);
 }
 
 bool Writer::advance(Stage from, Stage to) {
@@ -90,30 +111,65 @@ bool Writer::advance(Stage from, Stage to) {
 }
 
 bool Writer::describes(std::string_view tag) {
+  if (tag.size() != FieldExtent::tag_size) return false;
   // Records name their fields in the order of the DDR as a rule, so the search begins behind the
   // field named last.
-  const std::vector<FieldDescription>& fields = ddr_.fields;
-  std::size_t at = next_described_ < fields.size() ? next_described_ : 0;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (same_short_text(fields[at].tag, tag)) {
+  const std::size_t count = described_.size();
+  std::size_t at = next_described_ < count ? next_described_ : 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (std::ranges::equal(described_[at], tag)) {
       next_described_ = at + 1;
       return true;
     }
-    if (++at == fields.size()) at = 0;
+    if (++at == count) at = 0;
   }
   return false;
 }
 
 void Writer::add_field(std::string_view tag) {
-  area_ += field_terminator;
+  buffer_ += field_terminator;
   FieldExtent& field = fields_.emplace_back();
-  tag.copy(field.tag.data(), FieldExtent::tag_size);
-  field.length = area_.size() - field_start_;
-  field_start_ = area_.size();
+  // Every tag has been checked for its size, which a copy of that constant size does not call for.
+  std::copy_n(tag.data(), FieldExtent::tag_size, field.tag.data());
+  field.length = buffer_.size() - field_start_;
+  field_start_ = buffer_.size();
 }
 
-Status Writer::write_record() {
-  return status_of(file_.append(head_) == Status::ok && file_.append(area_) == Status::ok);
+void Writer::begin_record(std::size_t head_room) {
+  fields_.clear();
+  record_start_ = buffer_.size();
+  head_room_ = head_room;
+  buffer_.resize(record_start_ + head_room);
+  field_start_ = buffer_.size();
+}
+
+Status Writer::finish_record(std::string_view head) {
+  if (head.size() == head_room_) {
+    head.copy(buffer_.data() + record_start_, head.size());
+  } else {
+    buffer_.replace(record_start_, head_room_, head);
+  }
+  record_start_ = field_start_ = buffer_.size();
+  return buffer_.size() < handed_size ? Status::ok : hand_over();
+}
+
+Status Writer::drop_record() {
+  buffer_.resize(record_start_);
+  field_start_ = record_start_;
+  return Status::failed;
+}
+
+void Writer::drop_unfinished() {
+  if (stage_ == Stage::in_ddr || stage_ == Stage::in_record) static_cast<void>(drop_record());
+}
+
+Status Writer::hand_over() {
+  if (buffer_.empty()) return Status::ok;
+  const Status appended = file_.append(buffer_);
+  buffer_.clear();
+  record_start_ = 0;
+  field_start_ = 0;
+  return appended;
 }
 
 }  // namespace zor::iso8211

@@ -9,6 +9,7 @@
 //   writer->field_data() += "1"; writer->wr123fld("0001");
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ namespace zor::iso8211 {
 /// Every call fails when it is made out of turn. A record reaches the file whole or not at all.
 class Writer final : public ModuleFile {
  public:
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() override;
+
   /// Creates the file. Null when that fails, as it does when the name is taken.
   [[nodiscard]] static std::unique_ptr<Writer> beg123file(const std::string& path,
                                                           FileTraits traits = {});
@@ -39,9 +44,9 @@ class Writer final : public ModuleFile {
   Status beg123rec(LeaderId id);
   /// Adds a field that the DDR describes. `data` is any bytes; the field terminator is added.
   Status wr123fld(std::string_view tag, std::string_view data);
-  /// The record under way, to which the data of its next field may be appended in place. Its
-  /// bytes up to the end of the last field added are not to be touched.
-  [[nodiscard]] std::string& field_data() { return area_; }
+  /// Ends with the record under way, to which the data of its next field may be appended in
+  /// place. Its bytes up to the end of the last field added are not to be touched.
+  [[nodiscard]] std::string& field_data() { return buffer_; }
   /// Adds the field whose data have been appended to `field_data()` since the last field; when it
   /// is refused, those bytes are taken away again.
   Status wr123fld(std::string_view tag);
@@ -57,22 +62,37 @@ class Writer final : public ModuleFile {
 
   [[nodiscard]] bool advance(Stage from, Stage to);
   [[nodiscard]] bool describes(std::string_view tag);
-  /// Closes the field that `area_` holds behind `field_start_`.
+  /// Closes the field that `buffer_` holds behind `field_start_`.
   void add_field(std::string_view tag);
-  Status write_record();
+  /// Starts a record at the end of `buffer_`, behind room for a head of `head_room` bytes.
+  void begin_record(std::size_t head_room);
+  /// Puts `head` before the fields of the record under way, and hands the records over to the
+  /// file once they are many. A failure is that of the file, for this record or one before it.
+  Status finish_record(std::string_view head);
+  /// Takes the record under way away again, and fails.
+  Status drop_record();
+  /// The same for a record or DDR that was begun and not ended.
+  void drop_unfinished();
+  /// Gives the file the records gathered in `buffer_`, which then holds none.
+  Status hand_over();
 
   File file_;
   Ddr ddr_;
   Stage stage_ = Stage::before_ddr;
   LeaderId leader_id_ = LeaderId::own;
+  std::vector<std::array<char, FieldExtent::tag_size>> described_;  // the DDR's tags, in order
   std::size_t next_described_ = 0;  // where the search for the next field's description starts
   std::vector<FieldExtent> fields_;
   std::vector<FieldExtent> reused_fields_;  // empty until an 'R' record is written
   std::string head_;
   std::vector<FieldExtent> head_fields_;  // the fields of a data record that `head_` holds
   LeaderId head_id_ = LeaderId::own;
-  std::string area_;  // the fields of the record under way, reused from one record to the next
-  std::size_t field_start_ = 0;  // where the data of the next field begin in `area_`
+  // The records that the file has yet to take, whole, and behind them the record under way, which
+  // is put together in place: one buffer, reused.
+  std::string buffer_;
+  std::size_t record_start_ = 0;  // where the record under way begins in `buffer_`
+  std::size_t head_room_ = 0;     // the bytes left before its fields for its leader and directory
+  std::size_t field_start_ = 0;   // where the data of the next field begin in `buffer_`
 };
 
 }  // namespace zor::iso8211

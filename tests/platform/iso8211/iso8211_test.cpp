@@ -107,6 +107,23 @@ TEST_F(Iso8211, FieldsPutTogetherInPlaceAreWrittenAlike) {
             coded("00048 D     00037   1104000120SADR92$1$abcdefg$$"));
 }
 
+TEST_F(Iso8211, EveryEndedRecordReachesTheFileThoughItIsNeverClosed) {
+  constexpr int count = 3000;  // some hundred kilobytes, more than is ever held back
+  auto writer = point_writer();
+  for (int i = 0; i < count; ++i) {
+    ASSERT_EQ(put(*writer, LeaderId::own, "7", "12345678"), Status::ok);
+  }
+  ASSERT_EQ(writer->beg123rec(LeaderId::own), Status::ok);
+  ASSERT_EQ(writer->wr123fld("0001", "8"), Status::ok);
+  writer.reset();
+
+  const std::string record = coded("00048 D     00037   1104000120SADR92$7$12345678$");
+  const std::string file = test::read_file("m.ddf");
+  ASSERT_EQ(file.size(), 90 + count * record.size());
+  EXPECT_EQ(file.substr(90, record.size()), record);
+  EXPECT_EQ(file.substr(file.size() - record.size()), record);
+}
+
 TEST_F(Iso8211, RecordsAboveTheLeadersRangeGoBothWays) {
   std::vector<std::int32_t> values(40'000, 0x1e1f1e1f);
   values.back() = -2;

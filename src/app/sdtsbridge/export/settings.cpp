@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 #include "app/sdtsbridge/control/queries.h"
 #include "app/sdtsbridge/export/stated_texts.h"
@@ -48,10 +49,14 @@ Status report_out_of_range() {
   return Status::failed;
 }
 
+/// The nearest step, halves up: the floor of `steps + 0.5`.
 bool encode_into(const Axis& axis, double coordinate, std::int32_t& address) {
-  const double steps = std::floor((coordinate - axis.origin) / axis.scale + 0.5);
-  if (!(steps >= -0x1p31 && steps < 0x1p31)) return false;
-  address = static_cast<std::int32_t>(steps);
+  const double halved = (coordinate - axis.origin) / axis.scale + 0.5;
+  // The floor lies in range exactly when the value does, and NaN in neither; within it the floor
+  // is the value cut towards zero, less one below a negative fraction, with no call of floor.
+  if (!(halved >= -0x1p31 && halved < 0x1p31)) return false;
+  const auto cut = static_cast<std::int64_t>(halved);
+  address = static_cast<std::int32_t>(static_cast<double>(cut) > halved ? cut - 1 : cut);
   return true;
 }
 

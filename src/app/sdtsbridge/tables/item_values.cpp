@@ -35,12 +35,16 @@ bool fits(const LabelDefinition& label, std::size_t length) {
   return label.width <= 0 || length <= fixed_width(label);
 }
 
-/// `text` fits.
-void append_padded(const LabelDefinition& label, std::string_view text, std::string& out) {
+/// `text` fits. Answers where the copy of `text` stands in `out`, valid until `out` changes.
+std::span<char> append_padded(const LabelDefinition& label, std::string_view text,
+                              std::string& out) {
   const std::size_t padding = label.width > 0 ? fixed_width(label) - text.size() : 0;
-  if (label.format != 'A') out.append(padding, ' ');
-  out += text;
-  if (label.format == 'A') out.append(padding, ' ');
+  const std::size_t start = out.size() + (label.format == 'A' ? 0 : padding);
+  // One growth of the record, blanks and all, for the many short values of a record.
+  out.resize(out.size() + padding + text.size(), ' ');
+  const std::span<char> copy(out.data() + start, text.size());
+  std::ranges::copy(text, copy.begin());
+  return copy;
 }
 
 Status refuse(const LabelDefinition& label, const MessageValue& value) {
@@ -98,9 +102,9 @@ EncodeStatus store_number(const iso8211::Subfield& subfield, const ItemDescripto
 }  // namespace
 
 void append_text(const LabelDefinition& label, std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  append_padded(label, label.width > 0 ? text.substr(0, fixed_width(label)) : text, out);
-  for (char& c : std::span(out).subspan(start)) {
+  // The padding is blanks already.
+  for (char& c :
+       append_padded(label, label.width > 0 ? text.substr(0, fixed_width(label)) : text, out)) {
     if (c == iso8211::unit_terminator || c == iso8211::field_terminator) c = ' ';
   }
 }

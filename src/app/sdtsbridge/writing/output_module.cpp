@@ -26,8 +26,16 @@
 
 namespace zor::sdts {
 
+/// What the writing of every value needs of its entry, kept close together.
+struct RecordWriter::EntrySlot {
+  const XrefEntry* entry;
+  bool ignored;
+  bool delimited;  ///< A separator follows unless it ends the field.
+};
+
 struct RecordWriter::FieldPlan {
-  std::span<const XrefEntry> entries;
+  std::string tag;
+  std::span<const EntrySlot> slots;
   bool left_out;
 };
 
@@ -188,11 +196,17 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
       texts_(texts) {
   if (has_delimited_items(map_)) map_.style.leader = iso8211::LeaderId::own;
 
-  for (auto first = map_.entries.begin(); first != map_.entries.end();) {
-    const auto last = std::find_if(first, map_.entries.end(), [&](const XrefEntry& entry) {
-      return tag_of(entry) != tag_of(*first);
+  slots_.reserve(map_.entries.size());
+  for (const XrefEntry& entry : map_.entries) {
+    slots_.push_back({&entry, entry.ignored, entry.label.width <= 0});
+  }
+  for (auto first = slots_.begin(); first != slots_.end();) {
+    const auto last = std::find_if(first, slots_.end(), [&](const RecordWriter::EntrySlot& slot) {
+      return tag_of(*slot.entry) != tag_of(*first->entry);
     });
-    fields_.push_back({{first, last}, std::ranges::all_of(first, last, &XrefEntry::ignored)});
+    fields_.push_back({std::string(tag_of(*first->entry)),
+                       {first, last},
+                       std::ranges::all_of(first, last, &RecordWriter::EntrySlot::ignored)});
     first = last;
   }
 }
@@ -238,8 +252,9 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  data().append(record_number_padding(style, digits), ' ');
-  data().append(digits.data(), digits.size());
+  std::string& identifier = data();
+  identifier.append(width - digits.size(), ' ');
+  identifier.append(digits.data(), digits.size());
   if (module_.writer_->wr123fld(iso8211::record_identifier_tag) != Status::ok) {
     WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
     failed_ = true;
@@ -277,7 +292,7 @@ RecordWriter& RecordWriter::addresses(std::string_view tag,
 }
 
 RecordWriter& RecordWriter::items(const Record& row) {
-  while (field_ != nullptr && next_ < field_->entries.size()) {
+  while (field_ != nullptr && next_ < field_->slots.size()) {
     const XrefEntry* entry = next_entry();
     if (entry == nullptr) continue;
     if (entry->item) {
@@ -310,7 +325,7 @@ void RecordWriter::begin_field(std::string_view tag) {
   const std::vector<FieldPlan>& plans = module_.fields_;
   std::size_t at = module_.next_field_ < plans.size() ? module_.next_field_ : 0;
   for (std::size_t i = 0; i < plans.size(); ++i, at = at + 1 == plans.size() ? 0 : at + 1) {
-    if (!iso8211::same_short_text(tag_of(plans[at].entries.front()), tag)) continue;
+    if (!iso8211::same_short_text(plans[at].tag, tag)) continue;
     module_.next_field_ = at + 1;
     if (!plans[at].left_out) field_ = &plans[at];
     return;
@@ -319,26 +334,26 @@ void RecordWriter::begin_field(std::string_view tag) {
 
 void RecordWriter::end_field() {
   if (field_ == nullptr) return;
-  check(module_.writer_->wr123fld(tag_of(field_->entries.front())));
+  check(module_.writer_->wr123fld(field_->tag));
   field_ = nullptr;
 }
 
 const XrefEntry* RecordWriter::next_entry() {
   if (field_ == nullptr) return nullptr;
-  if (next_ == field_->entries.size()) next_ = 0;
-  const XrefEntry& entry = field_->entries[next_++];
-  if (entry.ignored) return nullptr;
+  if (next_ == field_->slots.size()) next_ = 0;
+  const EntrySlot& slot = field_->slots[next_++];
+  if (slot.ignored) return nullptr;
 
   if (needs_separator_) data() += iso8211::unit_terminator;
-  needs_separator_ = entry.label.width <= 0;
-  return &entry;
+  needs_separator_ = slot.delimited;
+  return slot.entry;
 }
 
 std::string& RecordWriter::data() { return module_.writer_->field_data(); }
 
 void RecordWriter::check(Status written) {
   if (written == Status::ok) return;
-  WARN(texts_.field_failed, texts_.routine, tag_of(field_->entries.front()));
+  WARN(texts_.field_failed, texts_.routine, field_->tag);
   failed_ = true;
   field_ = nullptr;
 }

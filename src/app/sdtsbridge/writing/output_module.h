@@ -91,6 +91,7 @@ class [[nodiscard]] RecordWriter {
 
  private:
   friend class OutputModule;
+  struct EntrySlot;
   struct FieldPlan;
 
   RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
@@ -155,6 +156,7 @@ class OutputModule {
   std::string name_;
   ConvMap map_;
   WriteTexts texts_;
+  std::vector<RecordWriter::EntrySlot> slots_;  // one for each entry of `map_`, in its order
   std::vector<RecordWriter::FieldPlan> fields_;
   std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
   std::int64_t record_count_ = 0;
