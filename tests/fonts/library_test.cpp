@@ -9,6 +9,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,70 @@ TEST_F(Library, RequestedEscapementsCentreTheCharacter) {
     EXPECT_EQ(b.y_origin, a.y_origin);
     EXPECT_EQ(b.rows, a.rows);
   }
+}
+
+/// A cached character and one made afresh for the same request are the same bitmap.
+void expect_same_bitmap(const Glyph& cached, const Glyph& made) {
+  ASSERT_TRUE(cached.bitmap && made.bitmap);
+  const GlyphMetrics &a = cached.bitmap->metrics, &b = made.bitmap->metrics;
+  EXPECT_EQ(std::tie(a.row_bytes, a.rows, a.black_width, a.black_depth, a.x_origin, a.y_origin,
+                     a.escapement, a.x_escapement_unit),
+            std::tie(b.row_bytes, b.rows, b.black_width, b.black_depth, b.x_origin, b.y_origin,
+                     b.escapement, b.x_escapement_unit));
+  EXPECT_EQ(cached.bitmap->rows, made.bitmap->rows);
+}
+
+TEST_F(Library, TheCacheKeepsEachRequestedEscapementApart) {
+  open(fixtures());
+  // Bitmaps under 60000 bytes stay cached while others are made.
+  FontConfig config;
+  config.library_directory = config.font_directory = dir_.string();
+  config.large_threshold = 60000;
+  ASSERT_EQ(fm_config(config), FontStatus::ok);
+  FontSpec spec = library_font(100);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  // The box (escapement 5000) asked for in 7000 and in 3000 is centred in each: 182.1 sixteenths
+  // right and left of where it stands in its own width, 364.2 apart.
+  std::vector<const Glyph*> cached;
+  std::vector<std::int32_t> origins;
+  for (const std::int16_t requested : {7000, 3000, 0}) {
+    const auto [status, glyph] = fm_get_char(100, requested);
+    ASSERT_EQ(status, FontStatus::ok);
+    const MadeChar made = fm_make_char(100, requested);
+    ASSERT_EQ(made.status, FontStatus::ok);
+    expect_same_bitmap(*glyph, *made.glyph);
+    EXPECT_EQ(glyph->bitmap->metrics.escapement, requested > 0 ? requested : 5000);
+    cached.push_back(glyph);
+    origins.push_back(glyph->bitmap->metrics.x_origin);
+  }
+  EXPECT_NEAR(origins[0] - origins[1], 364.2, 2);
+  EXPECT_EQ(fm_pool_use().characters, 3u);
+  // Asked for again, each is the record already cached.
+  EXPECT_EQ(fm_get_char(100, 3000).glyph, cached[1]);
+  EXPECT_EQ(fm_get_char(100, 7000).glyph, cached[0]);
+  EXPECT_EQ(fm_get_char(100, 0).glyph, cached[2]);
+  EXPECT_EQ(fm_pool_use().characters, 3u);
+}
+
+TEST_F(Library, ANewRowAlignmentRemakesTheCachedBitmaps) {
+  open(fixtures());
+  FontSpec spec = library_font(100);
+  ASSERT_EQ(fm_set_font(spec), FontStatus::ok);
+  // The box is 50 pixels wide and its rows hold one column more: 51 bits are four 16-bit words,
+  // eight bytes, or seven single bytes.
+  ASSERT_EQ(fm_get_char(100, 0).status, FontStatus::ok);
+  EXPECT_EQ(fm_get_char(100, 0).glyph->bitmap->metrics.row_bytes, 8);
+  FontConfig config;
+  config.library_directory = config.font_directory = dir_.string();
+  config.large_threshold = 60000;
+  config.row_alignment_kind = 1;
+  ASSERT_EQ(fm_config(config), FontStatus::ok);
+  const auto [status, glyph] = fm_get_char(100, 0);
+  ASSERT_EQ(status, FontStatus::ok);
+  EXPECT_EQ(glyph->bitmap->metrics.row_bytes, 7);
+  const MadeChar made = fm_make_char(100, 0);
+  ASSERT_EQ(made.status, FontStatus::ok);
+  expect_same_bitmap(*glyph, *made.glyph);
 }
 
 TEST_F(Library, OutlinesAreLinesInSubPixelsOfTheGrid) {

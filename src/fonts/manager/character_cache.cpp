@@ -48,7 +48,7 @@ CharacterCache::ContextRing::iterator CharacterCache::context_of(std::uint64_t s
 
 void CharacterCache::fm_cache_evict(CharacterRing::iterator glyph) {
   if (large_ && *large_ == glyph) large_.reset();
-  index_.erase(key(glyph->font, glyph->code));
+  index_.erase(key_of(*glyph));
   const auto context = context_of(glyph->font);
   characters_.erase(glyph);
   if (context == contexts_.end()) return;
@@ -64,7 +64,7 @@ void CharacterCache::fm_drop_font(ContextRing::iterator context) {
       continue;
     }
     if (large_ && *large_ == glyph) large_.reset();
-    index_.erase(key(glyph->font, glyph->code));
+    index_.erase(key_of(*glyph));
     glyph = characters_.erase(glyph);
   }
   contexts_.erase(context);
@@ -95,9 +95,9 @@ void CharacterCache::drop_font_of(const FontSpec& spec) {
   if (context != contexts_.end()) fm_drop_font(context);
 }
 
-const Glyph* CharacterCache::find(std::uint16_t code) {
+const Glyph* CharacterCache::find(std::uint16_t code, std::int16_t requested) {
   if (!current_) return nullptr;
-  const auto found = index_.find(key(current_->serial, code));
+  const auto found = index_.find(Key{current_->serial, code, requested});
   if (found == index_.end()) return nullptr;
   const auto glyph = found->second;
   if (glyph->recent) {
@@ -107,17 +107,23 @@ const Glyph* CharacterCache::find(std::uint16_t code) {
   return &*glyph;
 }
 
-const Glyph* CharacterCache::fm_cache_char(Glyph glyph, std::uint16_t code,
+const Glyph* CharacterCache::fm_cache_char(Glyph glyph, std::uint16_t code, std::int16_t requested,
                                            std::size_t large_threshold) {
   const auto bytes = static_cast<std::size_t>(std::max(glyph.image_bytes(), 0));
   glyph.recent = false;
   glyph.code = code;
+  glyph.requested = requested;
   glyph.font = current_->serial;
   characters_.push_front(std::move(glyph));
   if (bytes > large_threshold) large_ = characters_.begin();
-  index_[key(current_->serial, code)] = characters_.begin();
+  index_[key_of(characters_.front())] = characters_.begin();
   ++current_->count;
   return &characters_.front();
+}
+
+void CharacterCache::fm_cache_flush() {
+  while (!characters_.empty())
+    fm_cache_evict(std::prev(characters_.end()));
 }
 
 }  // namespace zor::fonts

@@ -1,11 +1,14 @@
-// The character cache: every character made is kept in pool 0 under its font context and code,
-// most recently used first, until pool 0 needs the room. A font context is one font
-// specification; it lives while it is current or has characters cached.
+// The character cache: every character made is kept in pool 0 under its font context, code and
+// requested escapement, most recently used first, until pool 0 needs the room. A font context is
+// one font specification; it lives while it is current or has characters cached.
 //
-// Lookup is by (font context, code) through an index; the ring keeps the order of eviction.
+// A requested escapement centres the character in that width and becomes its escapement, so the
+// same code asked for in two widths is two characters. Lookup is by (font context, code,
+// requested escapement) through an index; the ring keeps the order of eviction.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <optional>
 #include <unordered_map>
@@ -32,6 +35,7 @@ struct Glyph {
   bool recent = false;  // not yet moved to the front since the last change of font
   std::uint64_t font = 0;
   std::uint16_t code = 0;
+  std::int16_t requested = 0;  // the escapement it was made for, as asked
   std::optional<BitmapRecord> bitmap;
   std::optional<OutlineRecord> outline;
 
@@ -65,12 +69,15 @@ class CharacterCache {
   /// Drops the context of `spec`, if there is one, with its characters.
   void drop_font_of(const FontSpec& spec);
 
-  /// The cached character `code` of the current context, moved to the front when it is first
-  /// used after a change of font.
-  [[nodiscard]] const Glyph* find(std::uint16_t code);
-  /// Keeps a character made for the current context; one bigger than `large_threshold` bytes is
-  /// the first to go.
-  const Glyph* fm_cache_char(Glyph glyph, std::uint16_t code, std::size_t large_threshold);
+  /// The cached character `code` of the current context made for the `requested` escapement,
+  /// moved to the front when it is first used after a change of font.
+  [[nodiscard]] const Glyph* find(std::uint16_t code, std::int16_t requested);
+  /// Keeps a character made for the current context and the `requested` escapement; one bigger
+  /// than `large_threshold` bytes is the first to go.
+  const Glyph* fm_cache_char(Glyph glyph, std::uint16_t code, std::int16_t requested,
+                             std::size_t large_threshold);
+  /// Evicts every character, as when a setting that shapes every bitmap changes.
+  void fm_cache_flush();
 
   [[nodiscard]] std::size_t size() const { return characters_.size(); }
 
@@ -78,7 +85,20 @@ class CharacterCache {
   using CharacterRing = std::list<Glyph>;
   using ContextRing = std::list<FontContext>;
 
-  static std::uint64_t key(std::uint64_t font, std::uint16_t code) { return font << 16 | code; }
+  struct Key {
+    std::uint64_t font = 0;
+    std::uint16_t code = 0;
+    std::int16_t requested = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const noexcept {
+      const std::uint64_t low =
+          std::uint64_t{key.code} | std::uint64_t{static_cast<std::uint16_t>(key.requested)} << 16;
+      return std::hash<std::uint64_t>{}(key.font * 0x9e3779b97f4a7c15 ^ low);
+    }
+  };
+  static Key key_of(const Glyph& glyph) { return {glyph.font, glyph.code, glyph.requested}; }
   void fm_cache_evict(CharacterRing::iterator glyph);
   void fm_drop_font(ContextRing::iterator context);
   ContextRing::iterator context_of(std::uint64_t serial);
@@ -89,7 +109,7 @@ class CharacterCache {
   PoolCharge character_head_, context_head_;
   CharacterRing characters_;
   ContextRing contexts_;
-  std::unordered_map<std::uint64_t, CharacterRing::iterator> index_;
+  std::unordered_map<Key, CharacterRing::iterator, KeyHash> index_;
   FontContext* current_ = nullptr;
   std::optional<CharacterRing::iterator> large_;
   std::uint64_t next_serial_ = 1;

@@ -162,7 +162,10 @@ FontStatus fm_config_impl(const FontConfig& config) {
   m.settings.max_open_files = config.max_open_files;
   if (config.row_alignment_kind == 0) return FontStatus::alignment_zero;
   if (config.row_alignment_kind > 4) return FontStatus::alignment_above_four;
-  m.row_alignment = 8 * config.row_alignment_kind;
+  const std::int32_t row_alignment = 8 * config.row_alignment_kind;
+  // Every cached bitmap has its rows padded to the alignment it was made with.
+  if (row_alignment != m.row_alignment) m.cache.fm_cache_flush();
+  m.row_alignment = row_alignment;
   if (m.settings.library_directory.size() < 2)
     m.settings.library_directory = config.library_directory;
   m.settings.font_directory = config.font_directory;
@@ -211,7 +214,7 @@ FontStatus fm_set_font_impl(FontSpec& spec) {
 CharResult fm_get_char(std::uint16_t code, std::int16_t escapement) {
   Manager& m = manager();
   if (!m.cache.current()) return {FontStatus::no_font_context, nullptr};
-  if (const Glyph* glyph = m.cache.find(code)) {
+  if (const Glyph* glyph = m.cache.find(code, escapement)) {
     const bool empty =
         glyph->image_bytes() == 0 && (!glyph->bitmap || glyph->bitmap->metrics.rows == 0);
     return {empty && is_space_code(code) ? FontStatus::no_contours : FontStatus::ok, glyph};
@@ -220,7 +223,8 @@ CharResult fm_get_char(std::uint16_t code, std::int16_t escapement) {
   if (made.status != FontStatus::ok && made.status != FontStatus::no_contours) return {made.status};
   // Making may have dropped the current context only when it failed; it is current still.
   if (!m.cache.current()) return {FontStatus::no_font_context, nullptr};
-  return {made.status, m.cache.fm_cache_char(std::move(*made.glyph), code, m.large_threshold)};
+  return {made.status,
+          m.cache.fm_cache_char(std::move(*made.glyph), code, escapement, m.large_threshold)};
 }
 
 MadeChar fm_make_char(std::uint16_t code, std::int16_t escapement) {

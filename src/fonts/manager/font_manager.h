@@ -43,7 +43,8 @@ struct KerningPair {
 
 /// Sets the pool limits.
 FontStatus fm_init();
-/// 9 for row alignment kind 0, 1 above 4; the open-file maximum is taken first.
+/// 9 for row alignment kind 0, 1 above 4; the open-file maximum is taken first. A new row
+/// alignment empties the character cache.
 FontStatus fm_config(const FontConfig& config);
 FontStatus fm_config_impl(const FontConfig& config);
 /// Opens the font-file layer over the font index's font-file list, then the cache.
@@ -53,8 +54,8 @@ FontStatus fm_enter();
 /// TrueType font not kept as given comes back 0.
 FontStatus fm_set_font(FontSpec& spec);
 FontStatus fm_set_font_impl(FontSpec& spec);
-/// The character `code` of the current font, from the cache or made and cached. The requested
-/// escapement (0: the character's own) is no key: a cached character comes back as first made.
+/// The character `code` of the current font made for the requested escapement (0: the
+/// character's own), from the cache or made and cached: a hit is what `fm_make_char` would make.
 [[nodiscard]] CharResult fm_get_char(std::uint16_t code, std::int16_t escapement);
 /// A character made for the current font and kept by the caller, not the cache.
 struct MadeChar {
