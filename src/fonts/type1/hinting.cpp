@@ -225,8 +225,7 @@ FontStatus Hinter::t1_hstem(std::int32_t y1, std::int32_t y2) {
     return hstem_in_top_zone(static_cast<std::size_t>(zone), y1, y2);
   }
   const std::int32_t f1 = to_pixel(scaled(y1, y_scale_));
-  if (const auto status = add_edge(t1_y_edges, y1, f1, 49); status != FontStatus::ok)
-    return status;
+  if (const auto status = add_edge(t1_y_edges, y1, f1, 49); status != FontStatus::ok) return status;
   return add_edge(t1_y_edges, y2, wrap_i32(std::int64_t{f1} + t1_snap_width_h(y1, y2)), 49);
 }
 
