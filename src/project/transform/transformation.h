@@ -75,6 +75,8 @@ class Transformation {
 
   [[nodiscard]] TransformStatus make_steps(const ReferenceSystem& source,
                                            const ReferenceSystem& target);
+  /// The straight course where a point needs no inverse projection, no datum shift and no
+  /// rescaling but by a factor; otherwise every step.
   [[nodiscard]] Course straightest_course() const;
   /// The straight course onto `target`: through the formula of whichever of `Kinds` it is, or
   /// through the projection's interface.
@@ -83,8 +85,9 @@ class Transformation {
 
   /// Any source, datum and target.
   static TransformStatus by_every_step(const Transformation& made, Point& point);
-  /// From geographic coordinates in a unit of angle onto a map on the same datum, through a
-  /// `Kind` of projection (or any, for `Projection`).
+  /// From geographic coordinates in a unit of angle onto a map on the same datum in a unit of
+  /// length, through a `Kind` of projection (or any, for `Projection`). It is compiled as one
+  /// piece with the formula it sees, so that successive points overlap in the processor.
   template <class Kind>
   [[gnu::flatten]] static TransformStatus onto_map(const Transformation& made, Point& point);
   /// The last steps of both onto a map: from the earth onto the target and into its unit.
