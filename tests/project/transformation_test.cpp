@@ -1,9 +1,12 @@
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
 
 #include "project/definition/spheroids.h"
 #include "project/definitions.h"
+#include "project/projections/spheroid_setup.h"
 #include "project/transform/datum_grids.h"
 #include "project/transform/projecting.h"
 #include "support/bytes.h"
@@ -110,6 +113,40 @@ TEST_F(Projecting, AgreesWithValuesWorkedOutElsewhere) {
     EXPECT_THAT(brought_back(place), IsNear(given.point, given.way_back));
   }
   EXPECT_THAT(messages_.texts(MessageKind::nonftl), IsEmpty());
+}
+
+// From geographic degrees onto these maps a point takes a course compiled with the formula; it must
+// give the formula's own bits, as the projection's interface gives them, and fail as it would.
+TEST_F(Projecting, TakesThePointsOfTheCommonestMapsToTheFormulasOwnBits) {
+  const std::string_view maps[] = {"UTM/ZONE 16/PARAMETERS",
+                                   "ALBERS/PARAMETERS/29 30 0/45.5/-96 0 0/23 0 0/0/0",
+                                   "LAMBERT/PARAMETERS/33.0/45.0/-96 0 0/23 0 0/0/0"};
+  const double to_radians =
+      UnitConversion::between({UnitCode::degrees}, {UnitCode::radians})->factor();
+  for (const std::string_view map : maps) {
+    SCOPED_TRACE(map);
+    const std::string definition = "PROJECTION " + std::string(map);
+    Definition d = parsed(definition);
+    SPHDZ0(d.spheroid, d.parameters);
+    const auto formula = make_projection({d.projection, d.projection == Code::utm ? d.zone : 62,
+                                          d.parameters, UnitCode::meters, d.spheroid, d.datum});
+    ASSERT_TRUE(formula) << messages_.text();
+    load_sides(degrees, definition);
+    for (double longitude = -100; longitude <= -70; longitude += 2.7) {
+      for (double latitude = 20; latitude <= 60; latitude += 3.1) {
+        Point point{longitude, latitude};
+        ASSERT_EQ(PRJPNT(point), ok);
+        const Point place = *(*formula)->forward({longitude * to_radians, latitude * to_radians});
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(point.x), std::bit_cast<std::uint64_t>(place.x));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(point.y), std::bit_cast<std::uint64_t>(place.y));
+      }
+    }
+    for (const Point beyond : {Point{-90, 91}, Point{std::nan(""), 40}}) {
+      Point point = beyond;
+      EXPECT_EQ(PRJPNT(point), unrepresentable);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(point.x), std::bit_cast<std::uint64_t>(beyond.x));
+    }
+  }
 }
 
 TEST_F(Projecting, HonoursUnitsShiftsFlipAndQuadrant) {

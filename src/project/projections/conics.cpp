@@ -1,126 +1,15 @@
 // Projections on a cone: the parallels are arcs around its apex and the meridians its rays.
+#include "project/projections/conics.h"
+
 #include "platform/vkbase/messages.h"
-#include "project/projections/families.h"
 
 namespace zor::project {
 namespace {
-
-struct Parallels {
-  double first;
-  double second;
-
-  [[nodiscard]] bool coincide() const { return std::abs(first - second) < negligible; }
-};
-
-/// A place on the map, seen from the apex.
-struct Ray {
-  double radius;  ///< Has the sign of the cone constant.
-  double longitude;
-};
-
-/// The unrolled cone.
-struct Cone {
-  Origin origin;
-  double n = 0;              ///< Angle on the map for each radian of longitude.
-  double origin_radius = 0;  ///< From the apex to the origin.
-
-  [[nodiscard]] Point place(double radius, double longitude) const {
-    const double angle = n * LONADJ(longitude - origin.longitude);
-    return origin.place(radius * std::sin(angle), origin_radius - radius * std::cos(angle));
-  }
-
-  [[nodiscard]] Ray ray(Point place) const {
-    const Point offset = origin.offset(place);
-    const double sign = std::copysign(1.0, n);
-    const double down = origin_radius - offset.y;
-    const double radius = sign * std::sqrt(square(offset.x) + square(down));
-    const double angle = radius == 0 ? 0 : std::atan2(sign * offset.x, sign * down);
-    return {radius, LONADJ(angle / n + origin.longitude)};
-  }
-};
 
 Outcome<Geographic> on_ray(const Ray& ray, const Outcome<double>& latitude) {
   if (!latitude) return latitude.error();
   return Geographic{ray.longitude, *latitude};
 }
-
-class Albers final : public Projection {
- public:
-  Albers(const Ellipsoid& ellipsoid, Parallels parallels, const Origin& origin)
-      : ellipsoid_(ellipsoid), polar_q_(QAUTFN(ellipsoid.e, 1)), cone_{origin} {
-    const double e = ellipsoid.e;
-    const double m1 = MCONFN(e, parallels.first);
-    const double q1 = QFUNC(e, parallels.first);
-    cone_.n = parallels.coincide() ? std::sin(parallels.first)
-                                   : (square(m1) - square(MCONFN(e, parallels.second))) /
-                                         (QFUNC(e, parallels.second) - q1);
-    c_ = square(m1) + cone_.n * q1;
-    scale_ = ellipsoid.a / cone_.n;
-    cone_.origin_radius = radius(origin.latitude);
-  }
-
- private:
-  double radius(double latitude) const {
-    return scale_ * std::sqrt(c_ - cone_.n * QFUNC(ellipsoid_.e, latitude));
-  }
-
-  Outcome<Point> to_map(Geographic point) const override {
-    return cone_.place(radius(point.latitude), point.longitude);
-  }
-
-  Outcome<Geographic> to_earth(Point place) const override {
-    constexpr double polar_margin = 1e-7;
-    const Ray ray = cone_.ray(place);
-    const double q = (c_ - square(ray.radius / scale_)) / cone_.n;
-    if (ellipsoid_.e >= authalic_sphere_limit && polar_q_ - std::abs(q) <= polar_margin) {
-      return Geographic{ray.longitude, std::copysign(half_pi, q)};
-    }
-    return on_ray(ray, LATALB(ellipsoid_.e, q));
-  }
-
-  Ellipsoid ellipsoid_;
-  double polar_q_;
-  Cone cone_;
-  double c_;
-  double scale_;
-};
-
-class Lambert final : public Projection {
- public:
-  Lambert(const Ellipsoid& ellipsoid, Parallels parallels, const Origin& origin)
-      : e_(ellipsoid.e), cone_{origin} {
-    const double m1 = MCONFN(e_, parallels.first);
-    const double t1 = TCONFN(e_, parallels.first);
-    cone_.n = parallels.coincide() ? std::sin(parallels.first)
-                                   : std::log(m1 / MCONFN(e_, parallels.second)) /
-                                         std::log(t1 / TCONFN(e_, parallels.second));
-    equator_radius_ = ellipsoid.a * m1 / (cone_.n * std::pow(t1, cone_.n));
-    cone_.origin_radius = at_apex(origin.latitude) ? 0 : radius(origin.latitude);
-  }
-
- private:
-  bool at_apex(double latitude) const { return at_pole(latitude) && latitude * cone_.n > 0; }
-
-  double radius(double latitude) const {
-    return equator_radius_ * std::pow(TCONFN(e_, latitude), cone_.n);
-  }
-
-  Outcome<Point> to_map(Geographic point) const override {
-    if (!at_pole(point.latitude)) return cone_.place(radius(point.latitude), point.longitude);
-    if (!at_apex(point.latitude)) return off_map();
-    return cone_.place(0, point.longitude);
-  }
-
-  Outcome<Geographic> to_earth(Point place) const override {
-    const Ray ray = cone_.ray(place);
-    if (ray.radius == 0) return Geographic{ray.longitude, std::copysign(half_pi, cone_.n)};
-    return on_ray(ray, LATCNF(e_, std::pow(ray.radius / equator_radius_, 1 / cone_.n)));
-  }
-
-  double e_;
-  Cone cone_;
-  double equator_radius_;
-};
 
 class EquidistantConic final : public Projection {
  public:
@@ -200,6 +89,46 @@ Parallels standard_parallels(const Setup& setup, TransformStatus status) {
 }
 
 }  // namespace
+
+Albers::Albers(const Ellipsoid& ellipsoid, Parallels parallels, const Origin& origin)
+    : ellipsoid_(ellipsoid), polar_q_(QAUTFN(ellipsoid.e, 1)), cone_{origin} {
+  const double e = ellipsoid.e;
+  const double m1 = MCONFN(e, parallels.first);
+  const double q1 = QFUNC(e, parallels.first);
+  cone_.n = parallels.coincide() ? std::sin(parallels.first)
+                                 : (square(m1) - square(MCONFN(e, parallels.second))) /
+                                       (QFUNC(e, parallels.second) - q1);
+  c_ = square(m1) + cone_.n * q1;
+  scale_ = ellipsoid.a / cone_.n;
+  cone_.origin_radius = radius(origin.latitude);
+}
+
+Outcome<Geographic> Albers::to_earth(Point place) const {
+  constexpr double polar_margin = 1e-7;
+  const Ray ray = cone_.ray(place);
+  const double q = (c_ - square(ray.radius / scale_)) / cone_.n;
+  if (ellipsoid_.e >= authalic_sphere_limit && polar_q_ - std::abs(q) <= polar_margin) {
+    return Geographic{ray.longitude, std::copysign(half_pi, q)};
+  }
+  return on_ray(ray, LATALB(ellipsoid_.e, q));
+}
+
+Lambert::Lambert(const Ellipsoid& ellipsoid, Parallels parallels, const Origin& origin)
+    : e_(ellipsoid.e), cone_{origin} {
+  const double m1 = MCONFN(e_, parallels.first);
+  const double t1 = TCONFN(e_, parallels.first);
+  cone_.n = parallels.coincide() ? std::sin(parallels.first)
+                                 : std::log(m1 / MCONFN(e_, parallels.second)) /
+                                       std::log(t1 / TCONFN(e_, parallels.second));
+  equator_radius_ = ellipsoid.a * m1 / (cone_.n * std::pow(t1, cone_.n));
+  cone_.origin_radius = at_apex(origin.latitude) ? 0 : radius(origin.latitude);
+}
+
+Outcome<Geographic> Lambert::to_earth(Point place) const {
+  const Ray ray = cone_.ray(place);
+  if (ray.radius == 0) return Geographic{ray.longitude, std::copysign(half_pi, cone_.n)};
+  return on_ray(ray, LATCNF(e_, std::pow(ray.radius / equator_radius_, 1 / cone_.n)));
+}
 
 ProjectionPtr albers(const Setup& setup) {
   const Parallels parallels = standard_parallels(setup, TransformStatus::albers_parallels);

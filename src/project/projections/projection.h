@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 
 #include "project/definition/definition.h"
 #include "project/definition/state.h"
@@ -21,11 +22,16 @@ class Projection {
   Projection& operator=(const Projection&) = delete;
   virtual ~Projection() = default;
 
-  /// The place of `point` on the map: finite, or a failure.
+  /// The place of `point` on the map: finite, or a failure. A caller that knows the projection to
+  /// be of a final `Kind` names it, and then its formula is called directly, open to inlining.
+  template <class Kind = Projection>
   [[nodiscard]] Outcome<Point> forward(Geographic point) const {
-    Outcome<Point> place =
-        std::isfinite(point.longitude + point.latitude) ? to_map(point) : Outcome<Point>(off_map());
-    if (place && !std::isfinite(place->x + place->y)) place = off_map();
+    static_assert(std::is_same_v<Kind, Projection> || std::is_final_v<Kind>);
+    const Kind& formulas = static_cast<const Kind&>(*this);
+    Outcome<Point> place = std::isfinite(point.longitude + point.latitude)
+                               ? formulas.to_map(point)
+                               : Outcome<Point>(formulas.off_map());
+    if (place && !std::isfinite(place->x + place->y)) place = formulas.off_map();
     return place;
   }
 

@@ -1,7 +1,8 @@
 // Cylinders that touch a meridian: Transverse Mercator, UTM and Cassini. The one-letter names are
 // Snyder's (chapters 8 and 13). The ellipsoidal series hold within some degrees of that meridian.
+#include "project/projections/transverse.h"
+
 #include "platform/vkbase/messages.h"
-#include "project/projections/families.h"
 
 namespace zor::project {
 namespace {
@@ -31,68 +32,6 @@ class SphericalTransverseMercator final : public Projection {
 
   double radius_;
   Origin origin_;
-};
-
-class TransverseMercator final : public Projection {
- public:
-  TransverseMercator(const Ellipsoid& ellipsoid, double scale, const Origin& origin)
-      : radius_(ellipsoid.a * scale),
-        es_(ellipsoid.es),
-        second_es_(es_ / (1 - es_)),
-        origin_(origin),
-        meridian_(MERDST(es_)),
-        origin_distance_(meridian_(origin.latitude)) {}
-
- private:
-  Outcome<Point> to_map(Geographic point) const override {
-    const double sine = std::sin(point.latitude);
-    const double cosine = std::cos(point.latitude);
-    const double tangent = sine / cosine;
-    const double a = cosine * LONADJ(point.longitude - origin_.longitude);
-    const double a2 = a * a;
-    const double c = second_es_ * cosine * cosine;
-    const double t = tangent * tangent;
-    const double n = 1 / std::sqrt(1 - es_ * sine * sine);
-
-    const double east5 = 5 - 18 * t + t * t + 72 * c - 58 * second_es_;
-    const double east = n * a * (1 + a2 / 6 * (1 - t + c + a2 / 20 * east5));
-    const double north6 = 61 - 58 * t + t * t + 600 * c - 330 * second_es_;
-    const double north4 = 5 - t + 9 * c + 4 * c * c + a2 / 30 * north6;
-    const double north = meridian_(point.latitude, sine, cosine) - origin_distance_ +
-                         n * tangent * a2 * (0.5 + a2 / 24 * north4);
-    return origin_.place(radius_ * east, radius_ * north);
-  }
-
-  Outcome<Geographic> to_earth(Point place) const override {
-    const Point offset = origin_.offset(place);
-    const auto footpoint = LATMER(meridian_, origin_distance_ + offset.y / radius_);
-    if (!footpoint) return footpoint.error();
-    if (std::abs(*footpoint) >= half_pi) {
-      return Geographic{origin_.longitude, std::copysign(half_pi, *footpoint)};
-    }
-    const double sine = std::sin(*footpoint);
-    const double cosine = std::cos(*footpoint);
-    const double tangent = sine / cosine;
-    const double c = second_es_ * cosine * cosine;
-    const double t = tangent * tangent;
-    const double k = 1 - es_ * sine * sine;
-    const double d = offset.x * std::sqrt(k) / radius_;
-    const double d2 = d * d;
-
-    const double drop6 = 61 + 90 * t + 298 * c + 45 * t * t - 252 * second_es_ - 3 * c * c;
-    const double drop4 = 5 + 3 * t + 10 * c - 4 * c * c - 9 * second_es_ - d2 / 30 * drop6;
-    const double drop = tangent * d2 * k / (1 - es_) * (0.5 - d2 / 24 * drop4);
-    const double turn5 = 5 - 2 * c + 28 * t - 3 * c * c + 8 * second_es_ + 24 * t * t;
-    const double turn = d * (1 - d2 / 6 * (1 + 2 * t + c - d2 / 20 * turn5)) / cosine;
-    return Geographic{LONADJ(origin_.longitude + turn), *footpoint - drop};
-  }
-
-  double radius_;  ///< The semi-major axis times the scale factor.
-  double es_;
-  double second_es_;
-  Origin origin_;
-  SineSeries meridian_;
-  double origin_distance_;
 };
 
 ProjectionPtr transverse_mercator_on(const Ellipsoid& ellipsoid, double scale,
@@ -197,6 +136,30 @@ class Cassini final : public Projection {
 };
 
 }  // namespace
+
+Outcome<Geographic> TransverseMercator::to_earth(Point place) const {
+  const Point offset = origin_.offset(place);
+  const auto footpoint = LATMER(meridian_, origin_distance_ + offset.y / radius_);
+  if (!footpoint) return footpoint.error();
+  if (std::abs(*footpoint) >= half_pi) {
+    return Geographic{origin_.longitude, std::copysign(half_pi, *footpoint)};
+  }
+  const double sine = std::sin(*footpoint);
+  const double cosine = std::cos(*footpoint);
+  const double tangent = sine / cosine;
+  const double c = second_es_ * cosine * cosine;
+  const double t = tangent * tangent;
+  const double k = 1 - es_ * sine * sine;
+  const double d = offset.x * std::sqrt(k) / radius_;
+  const double d2 = d * d;
+
+  const double drop6 = 61 + 90 * t + 298 * c + 45 * t * t - 252 * second_es_ - 3 * c * c;
+  const double drop4 = 5 + 3 * t + 10 * c - 4 * c * c - 9 * second_es_ - d2 / 30 * drop6;
+  const double drop = tangent * d2 * k / (1 - es_) * (0.5 - d2 / 24 * drop4);
+  const double turn5 = 5 - 2 * c + 28 * t - 3 * c * c + 8 * second_es_ + 24 * t * t;
+  const double turn = d * (1 - d2 / 6 * (1 + 2 * t + c - d2 / 20 * turn5)) / cosine;
+  return Geographic{LONADJ(origin_.longitude + turn), *footpoint - drop};
+}
 
 ProjectionPtr transverse_mercator(const Setup& setup) {
   return transverse_mercator_on(spheroid_rule(setup.parameters),

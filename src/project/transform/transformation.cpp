@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "platform/vkbase/messages.h"
+#include "project/projections/conics.h"
 #include "project/projections/spheroid_setup.h"
+#include "project/projections/transverse.h"
 
 namespace zor::project {
 namespace {
@@ -71,6 +73,9 @@ double edge_for(double source_x, double turn) {
   return std::copysign(1.0, std::abs(source_x) > clearance ? source_x : turn);
 }
 
+/// Whether a latitude lies beyond a pole by more than the clearance, or is no number.
+bool beyond_pole(double latitude) { return !(std::abs(latitude) < half_pi + clearance); }
+
 double within_geographic_range(double longitude, double source_x) {
   if (std::abs(longitude) <= pi - clearance) return longitude;
   crschk.current = true;
@@ -93,29 +98,32 @@ Outcome<Transformation::Rescaling> Transformation::Rescaling::of(Code code, Coor
                                                                  CoordinateUnit to) {
   const auto conversion = UnitConversion::between(from, to);
   if (!conversion) return conversion.error();
-  return Rescaling{*conversion, code == Code::geocentric};
+  const bool is_geocentric = code == Code::geocentric;
+  return Rescaling{*conversion, is_geocentric, !is_geocentric && conversion->is_linear()};
 }
 
 inline TransformStatus Transformation::Rescaling::apply(Point& point) const {
-  if (is_geocentric || !conversion.is_linear()) [[unlikely]]
-    return apply_to_each(point);
+  if (!is_linear) [[unlikely]] {
+    const Rescaled rescaled = apply_to_each(point);
+    point = rescaled.point;
+    return rescaled.status;
+  }
   point = {point.x * conversion.factor(), point.y * conversion.factor()};
   return TransformStatus::ok;
 }
 
-TransformStatus Transformation::Rescaling::apply_to_each(Point& point) const {
+Transformation::Rescaling::Rescaled Transformation::Rescaling::apply_to_each(Point point) const {
   if (is_geocentric) {
     const auto [x, y, z] = unpack_geocentric(point);
     const double factor = conversion.factor();
-    point = pack_geocentric({x * factor, y * factor, z * factor});
-    return TransformStatus::ok;
+    return {pack_geocentric({x * factor, y * factor, z * factor}), TransformStatus::ok};
   }
   for (double* number : {&point.x, &point.y}) {
     const auto converted = conversion(*number);
-    if (!converted) return converted.error();
+    if (!converted) return {point, converted.error()};
     *number = *converted;
   }
-  return TransformStatus::ok;
+  return {point, TransformStatus::ok};
 }
 
 Outcome<Transformation> Transformation::between(ReferenceSystem source, ReferenceSystem target) {
@@ -137,6 +145,7 @@ Outcome<Transformation> Transformation::between(ReferenceSystem source, Referenc
   }
   made.from_source_unit_ = *in;
   made.to_target_unit_ = *out;
+  made.course_ = made.straightest_course();
   return made;
 }
 
@@ -152,20 +161,36 @@ TransformStatus Transformation::make_steps(const ReferenceSystem& source,
   return TransformStatus::ok;
 }
 
-TransformStatus Transformation::apply(Point& point) const {
+Transformation::Course Transformation::straightest_course() const {
+  const bool from_geographic_angles = !units_only_ && !source_ && from_source_unit_.is_linear;
+  if (!from_geographic_angles || datum_shift_.moves_points() || !target_ ||
+      !to_target_unit_.is_linear) {
+    return &by_every_step;
+  }
+  return onto_map_of<TransverseMercator, Albers, Lambert>(*target_);
+}
+
+template <class... Kinds>
+Transformation::Course Transformation::onto_map_of(const Projection& target) {
+  Course course = &onto_map<Projection>;
+  ((course = dynamic_cast<const Kinds*>(&target) ? &onto_map<Kinds> : course), ...);
+  return course;
+}
+
+TransformStatus Transformation::by_every_step(const Transformation& made, Point& point) {
   crschk.current = false;
   if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
   // The work is done on a copy, which stays in registers, and written back once.
   Point work = point;
-  const TransformStatus rescaled = from_source_unit_.apply(work);
-  if (rescaled != TransformStatus::ok || units_only_) {
+  const TransformStatus rescaled = made.from_source_unit_.apply(work);
+  if (rescaled != TransformStatus::ok || made.units_only_) {
     point = work;
     return rescaled;
   }
 
   Geographic on_earth{work.x, work.y};
-  if (source_) {
-    const auto found = source_->inverse(work);
+  if (made.source_) {
+    const auto found = made.source_->inverse(work);
     if (!found) {
       point = work;
       return found.error();
@@ -173,25 +198,48 @@ TransformStatus Transformation::apply(Point& point) const {
     on_earth = *found;
   }
   // A grid that cannot be read has said so; the point goes on unshifted.
-  if (datum_shift_.moves_points()) static_cast<void>(datum_shift_(on_earth));
-  if (!(std::abs(on_earth.latitude) < half_pi + clearance)) {
+  if (made.datum_shift_.moves_points()) static_cast<void>(made.datum_shift_(on_earth));
+  if (!made.target_) return made.onto_geographic(on_earth, work.x, point);
+  return made.onto_target_map<Projection>(on_earth, work.x, point);
+}
+
+template <class Kind>
+TransformStatus Transformation::onto_map(const Transformation& made, Point& point) {
+  crschk.current = false;
+  if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
+  const double into_radians = made.from_source_unit_.conversion.factor();
+  const Geographic on_earth{point.x * into_radians, point.y * into_radians};
+  return made.onto_target_map<Kind>(on_earth, on_earth.longitude, point);
+}
+
+template <class Kind>
+TransformStatus Transformation::onto_target_map(Geographic on_earth, double source_x,
+                                                Point& point) const {
+  constexpr double highest_latitude = half_pi - clearance;
+  if (beyond_pole(on_earth.latitude)) {
     point = {on_earth.longitude, on_earth.latitude};
     return TransformStatus::unrepresentable;
   }
-
-  if (target_) {
-    constexpr double highest_latitude = half_pi - clearance;
-    const auto place =
-        target_->forward({within_window(on_earth.longitude, work.x),
-                          std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
-    if (!place) {
-      point = {on_earth.longitude, on_earth.latitude};
-      return place.error();
-    }
-    work = *place;
-  } else {
-    work = {within_geographic_range(on_earth.longitude, work.x), on_earth.latitude};
+  const auto place = target_->template forward<Kind>(
+      {within_window(on_earth.longitude, source_x),
+       std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
+  if (!place) {
+    point = {on_earth.longitude, on_earth.latitude};
+    return place.error();
   }
+  Point work = *place;
+  const TransformStatus status = to_target_unit_.apply(work);
+  point = work;
+  return status;
+}
+
+TransformStatus Transformation::onto_geographic(Geographic on_earth, double source_x,
+                                                Point& point) const {
+  if (beyond_pole(on_earth.latitude)) {
+    point = {on_earth.longitude, on_earth.latitude};
+    return TransformStatus::unrepresentable;
+  }
+  Point work{within_geographic_range(on_earth.longitude, source_x), on_earth.latitude};
   const TransformStatus status = to_target_unit_.apply(work);
   point = work;
   return status;

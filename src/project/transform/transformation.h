@@ -45,24 +45,58 @@ class Transformation {
   /// Transforms `point`, which a failure leaves half done, and sets the current crossing flag. The
   /// seam of a projected target lies opposite `PRJRLN`. A point within 1e-5 radians of the seam or
   /// of a pole is moved to that distance from it.
-  [[nodiscard]] TransformStatus apply(Point& point) const;
+  [[nodiscard]] TransformStatus apply(Point& point) const { return course_(*this, point); }
 
  private:
   /// A change of unit for both numbers of a pair, or for the three of a geocentric one.
   struct Rescaling {
     UnitConversion conversion;
     bool is_geocentric = false;
+    bool is_linear = true;  ///< Nothing but a multiplication of both numbers by one factor.
 
     [[nodiscard]] static Outcome<Rescaling> of(ProjectionCode code, CoordinateUnit from,
                                                CoordinateUnit to);
+    /// Rescales `point`, which a failure leaves half done.
     [[nodiscard]] TransformStatus apply(Point& point) const;
-    [[nodiscard]] TransformStatus apply_to_each(Point& point) const;
+
+    struct Rescaled {
+      Point point;
+      TransformStatus status;
+    };
+    /// Kept out of line, and given the point by value: the straight courses never come here, and
+    /// their points stay in registers.
+    [[gnu::noinline]] [[nodiscard]] Rescaled apply_to_each(Point point) const;
   };
+
+  /// The way of every point, chosen when the transformation is made.
+  using Course = TransformStatus (*)(const Transformation&, Point&);
 
   Transformation() = default;
 
   [[nodiscard]] TransformStatus make_steps(const ReferenceSystem& source,
                                            const ReferenceSystem& target);
+  /// The straight course where a point needs no inverse projection, no datum shift and no
+  /// rescaling but by a factor; otherwise every step.
+  [[nodiscard]] Course straightest_course() const;
+  /// The straight course onto `target`: through the formula of whichever of `Kinds` it is, or
+  /// through the projection's interface.
+  template <class... Kinds>
+  [[nodiscard]] static Course onto_map_of(const Projection& target);
+
+  /// Any source, datum and target.
+  static TransformStatus by_every_step(const Transformation& made, Point& point);
+  /// From geographic coordinates in a unit of angle onto a map on the same datum in a unit of
+  /// length, through a `Kind` of projection (or any, for `Projection`). It is compiled as one
+  /// piece with the formula it sees, so that successive points overlap in the processor.
+  template <class Kind>
+  [[gnu::flatten]] static TransformStatus onto_map(const Transformation& made, Point& point);
+  /// The last steps of both onto a map: from the earth onto the target and into its unit.
+  template <class Kind>
+  [[nodiscard]] TransformStatus onto_target_map(Geographic on_earth, double source_x,
+                                                Point& point) const;
+  /// The same for a geographic target.
+  [[nodiscard]] TransformStatus onto_geographic(Geographic on_earth, double source_x,
+                                                Point& point) const;
 
   Rescaling from_source_unit_;
   ProjectionPtr source_;  ///< Null for geographic coordinates.
@@ -70,6 +104,7 @@ class Transformation {
   ProjectionPtr target_;
   Rescaling to_target_unit_;
   bool units_only_ = false;  ///< Then `from_source_unit_` goes straight to the target's.
+  Course course_ = &by_every_step;
 };
 
 /// Transforms one point. The constants are kept for as long as the two systems stay the same.
