@@ -112,8 +112,6 @@ void USAGEC(std::string_view syntax);
 void MESIAM(std::string_view program);
 /// The name given to `MESIAM`.
 [[nodiscard]] const std::string& MESWHO();
-/// The same word in the C form, with its length.
-[[nodiscard]] inline std::string_view meswhoC() { return MESWHO(); }
 
 /// The worst that a run has reported, in rising order.
 enum class Severity : int { none = 0, warning = 1, error = 2 };

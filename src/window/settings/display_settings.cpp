@@ -68,7 +68,7 @@ std::int32_t background() {
 }
 
 std::int32_t dynamic_pan() {
-  std::string_view program = meswhoC();
+  std::string_view program = MESWHO();
   program = program.substr(0, program.find_last_not_of(' ') + 1);
   return when_on("ZORDYNAMICPAN") == 1 && program == "ZOREDIT" ? 1 : 0;
 }

@@ -85,7 +85,7 @@ int VKWININIT(int window_type) {
   const std::int32_t zoom = CANGZM(workstation_class);
   const int units = units_code(CANGUI(workstation_class));
   const ws::PixelRect rect = workstation_rect(window_type);
-  std::string title(meswhoC());
+  std::string title(MESWHO());
   text_trim(title);
   canvas_number_reset();
   std::int16_t number = -1;
