@@ -51,7 +51,8 @@ class Albers final : public Projection {
 
  private:
   double radius(double latitude) const {
-    return scale_ * std::sqrt(c_ - cone_.n * QFUNC(ellipsoid_.e, latitude));
+    const double q = QFUNC(ellipsoid_.e, latitude);
+    return scale_ * std::sqrt(c_ - cone_.n * q);
   }
 
   Outcome<Point> to_map(Geographic point) const override {

@@ -28,10 +28,9 @@ class Projection {
   [[nodiscard]] Outcome<Point> forward(Geographic point) const {
     static_assert(std::is_same_v<Kind, Projection> || std::is_final_v<Kind>);
     const Kind& formulas = static_cast<const Kind&>(*this);
-    Outcome<Point> place = std::isfinite(point.longitude + point.latitude)
-                               ? formulas.to_map(point)
-                               : Outcome<Point>(formulas.off_map());
-    if (place && !std::isfinite(place->x + place->y)) place = formulas.off_map();
+    if (!std::isfinite(point.longitude + point.latitude)) return formulas.off_map();
+    const Outcome<Point> place = formulas.to_map(point);
+    if (place && !std::isfinite(place->x + place->y)) return formulas.off_map();
     return place;
   }
 

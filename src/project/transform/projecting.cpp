@@ -9,15 +9,8 @@
 namespace zor::project {
 namespace {
 
-/// The whole way of a point between the two sides.
-struct Course {
-  std::optional<PlaneTransformation> before;
-  Transformation transformation;
-  std::optional<PlaneTransformation> after;
-};
-
-/// Valid while neither switch word is 0.
-std::optional<Course> course;
+/// The whole way of a point between the two sides; valid while neither switch word is 0.
+std::optional<Transformation> course;
 
 Side side_of(Step step) { return step == Step::inverse ? PRJGDR() : opposite(PRJGDR()); }
 
@@ -47,8 +40,11 @@ TransformStatus set_course() {
       "Illegal input projection", "Illegal output projection", "Illegal input units",
       "Illegal output units",     "Illegal input zone",        "Illegal output zone"};
   crschk.current = false;
-  auto transformation = Transformation::between(reference_system(side_of(Step::inverse)),
-                                                reference_system(side_of(Step::forward)));
+  auto transformation = Transformation::between(
+      reference_system(side_of(Step::inverse)), reference_system(side_of(Step::forward)),
+      {.before = needed_plane_transformation(Step::inverse),
+       .after = needed_plane_transformation(Step::forward),
+       .finite_only = true});
   if (!transformation) {
     const TransformStatus status = transformation.error();
     if (is_illegal_side(status)) NONFTL(complaints[static_cast<std::size_t>(status) - 1]);
@@ -56,8 +52,7 @@ TransformStatus set_course() {
   }
   keep_derived_zone(prjcmn().side(Side::input));
   keep_derived_zone(prjcmn().side(Side::output));
-  course = Course{needed_plane_transformation(Step::inverse), std::move(*transformation),
-                  needed_plane_transformation(Step::forward)};
+  course = std::move(*transformation);
   PRJSDY(Step::inverse, 1);
   PRJSDY(Step::forward, 1);
   return TransformStatus::ok;
@@ -85,13 +80,7 @@ TransformStatus PRJPNT(Point& point) {
   if (PRJGSW(Step::inverse) == 0 || PRJGSW(Step::forward) == 0 || !course) [[unlikely]] {
     if (const TransformStatus status = set_course(); status != TransformStatus::ok) return status;
   }
-  Point place = course->before ? (*course->before)(point) : point;
-  const TransformStatus status = course->transformation.apply(place);
-  if (status != TransformStatus::ok) return status;
-  if (course->after) place = (*course->after)(place);
-  if (!std::isfinite(place.x + place.y)) return TransformStatus::unrepresentable;
-  point = place;
-  return TransformStatus::ok;
+  return course->apply(point);
 }
 
 ProjectedLine PRJARC(std::span<Point> line) {

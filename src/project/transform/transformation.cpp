@@ -102,31 +102,28 @@ Outcome<Transformation::Rescaling> Transformation::Rescaling::of(Code code, Coor
   return Rescaling{*conversion, is_geocentric, !is_geocentric && conversion->is_linear()};
 }
 
-inline TransformStatus Transformation::Rescaling::apply(Point& point) const {
-  if (!is_linear) [[unlikely]] {
-    const Rescaled rescaled = apply_to_each(point);
-    point = rescaled.point;
-    return rescaled.status;
-  }
-  point = {point.x * conversion.factor(), point.y * conversion.factor()};
-  return TransformStatus::ok;
+inline Transformation::Transformed Transformation::Rescaling::apply(Point point) const {
+  if (!is_linear) [[unlikely]]
+    return apply_to_each(point);
+  return {scaled(point)};
 }
 
-Transformation::Rescaling::Rescaled Transformation::Rescaling::apply_to_each(Point point) const {
+Transformation::Transformed Transformation::Rescaling::apply_to_each(Point point) const {
   if (is_geocentric) {
     const auto [x, y, z] = unpack_geocentric(point);
     const double factor = conversion.factor();
-    return {pack_geocentric({x * factor, y * factor, z * factor}), TransformStatus::ok};
+    return {pack_geocentric({x * factor, y * factor, z * factor})};
   }
   for (double* number : {&point.x, &point.y}) {
     const auto converted = conversion(*number);
     if (!converted) return {point, converted.error()};
     *number = *converted;
   }
-  return {point, TransformStatus::ok};
+  return {point};
 }
 
-Outcome<Transformation> Transformation::between(ReferenceSystem source, ReferenceSystem target) {
+Outcome<Transformation> Transformation::between(ReferenceSystem source, ReferenceSystem target,
+                                                Framing framing) {
   SPHDZ0(source.spheroid, source.parameters);
   SPHDZ0(target.spheroid, target.parameters);
   if (const auto codes = check_codes(source, target); codes != TransformStatus::ok) return codes;
@@ -143,6 +140,7 @@ Outcome<Transformation> Transformation::between(ReferenceSystem source, Referenc
   } else if (const auto steps = made.make_steps(source, target); steps != TransformStatus::ok) {
     return steps;
   }
+  made.framing_ = std::move(framing);
   made.from_source_unit_ = *in;
   made.to_target_unit_ = *out;
   made.course_ = made.straightest_course();
@@ -177,72 +175,78 @@ Transformation::Course Transformation::onto_map_of(const Projection& target) {
   return course;
 }
 
+inline Transformation::Transformed Transformation::from_source_plane(Point point) const {
+  if (framing_.before) point = (*framing_.before)(point);
+  if (!std::isfinite(point.x + point.y)) return {point, TransformStatus::unrepresentable};
+  return {point};
+}
+
+template <class Kind>
+Transformation::Transformed Transformation::on_target_map(Geographic on_earth,
+                                                          double source_x) const {
+  constexpr double highest_latitude = half_pi - clearance;
+  if (beyond_pole(on_earth.latitude)) return {{}, TransformStatus::unrepresentable};
+  const auto place = target_->template forward<Kind>(
+      {within_window(on_earth.longitude, source_x),
+       std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
+  if (!place) return {{}, place.error()};
+  return {*place};
+}
+
+Transformation::Transformed Transformation::on_geographic_target(Geographic on_earth,
+                                                                 double source_x) const {
+  if (beyond_pole(on_earth.latitude)) return {{}, TransformStatus::unrepresentable};
+  return to_target_unit_.apply(
+      {within_geographic_range(on_earth.longitude, source_x), on_earth.latitude});
+}
+
+inline TransformStatus Transformation::onto_target_plane(Point place, Point& point) const {
+  if (framing_.after) place = (*framing_.after)(place);
+  if (framing_.finite_only && !std::isfinite(place.x + place.y)) {
+    return TransformStatus::unrepresentable;
+  }
+  point = place;
+  return TransformStatus::ok;
+}
+
 TransformStatus Transformation::by_every_step(const Transformation& made, Point& point) {
   crschk.current = false;
-  if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
-  // The work is done on a copy, which stays in registers, and written back once.
-  Point work = point;
-  const TransformStatus rescaled = made.from_source_unit_.apply(work);
-  if (rescaled != TransformStatus::ok || made.units_only_) {
-    point = work;
-    return rescaled;
-  }
+  const Transformed planed = made.from_source_plane(point);
+  if (planed.status != TransformStatus::ok) return planed.status;
+  const Transformed rescaled = made.from_source_unit_.apply(planed.point);
+  if (rescaled.status != TransformStatus::ok) return rescaled.status;
+  if (made.units_only_) return made.onto_target_plane(rescaled.point, point);
 
-  Geographic on_earth{work.x, work.y};
+  Geographic on_earth{rescaled.point.x, rescaled.point.y};
   if (made.source_) {
-    const auto found = made.source_->inverse(work);
-    if (!found) {
-      point = work;
-      return found.error();
-    }
+    const auto found = made.source_->inverse(rescaled.point);
+    if (!found) return found.error();
     on_earth = *found;
   }
   // A grid that cannot be read has said so; the point goes on unshifted.
   if (made.datum_shift_.moves_points()) static_cast<void>(made.datum_shift_(on_earth));
-  if (!made.target_) return made.onto_geographic(on_earth, work.x, point);
-  return made.onto_target_map<Projection>(on_earth, work.x, point);
+  if (!made.target_) {
+    const Transformed placed = made.on_geographic_target(on_earth, rescaled.point.x);
+    if (placed.status != TransformStatus::ok) return placed.status;
+    return made.onto_target_plane(placed.point, point);
+  }
+  const Transformed placed = made.on_target_map<Projection>(on_earth, rescaled.point.x);
+  if (placed.status != TransformStatus::ok) return placed.status;
+  const Transformed rescaled_place = made.to_target_unit_.apply(placed.point);
+  if (rescaled_place.status != TransformStatus::ok) return rescaled_place.status;
+  return made.onto_target_plane(rescaled_place.point, point);
 }
 
 template <class Kind>
 TransformStatus Transformation::onto_map(const Transformation& made, Point& point) {
   crschk.current = false;
-  if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
-  const double into_radians = made.from_source_unit_.conversion.factor();
-  const Geographic on_earth{point.x * into_radians, point.y * into_radians};
-  return made.onto_target_map<Kind>(on_earth, on_earth.longitude, point);
-}
-
-template <class Kind>
-TransformStatus Transformation::onto_target_map(Geographic on_earth, double source_x,
-                                                Point& point) const {
-  constexpr double highest_latitude = half_pi - clearance;
-  if (beyond_pole(on_earth.latitude)) {
-    point = {on_earth.longitude, on_earth.latitude};
-    return TransformStatus::unrepresentable;
-  }
-  const auto place = target_->template forward<Kind>(
-      {within_window(on_earth.longitude, source_x),
-       std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
-  if (!place) {
-    point = {on_earth.longitude, on_earth.latitude};
-    return place.error();
-  }
-  Point work = *place;
-  const TransformStatus status = to_target_unit_.apply(work);
-  point = work;
-  return status;
-}
-
-TransformStatus Transformation::onto_geographic(Geographic on_earth, double source_x,
-                                                Point& point) const {
-  if (beyond_pole(on_earth.latitude)) {
-    point = {on_earth.longitude, on_earth.latitude};
-    return TransformStatus::unrepresentable;
-  }
-  Point work{within_geographic_range(on_earth.longitude, source_x), on_earth.latitude};
-  const TransformStatus status = to_target_unit_.apply(work);
-  point = work;
-  return status;
+  const Transformed planed = made.from_source_plane(point);
+  if (planed.status != TransformStatus::ok) return planed.status;
+  const Point in_radians = made.from_source_unit_.scaled(planed.point);
+  const Geographic on_earth{in_radians.x, in_radians.y};
+  const Transformed placed = made.on_target_map<Kind>(on_earth, on_earth.longitude);
+  if (placed.status != TransformStatus::ok) return placed.status;
+  return made.onto_target_plane(made.to_target_unit_.scaled(placed.point), point);
 }
 
 Outcome<Point> GTRNZ0(Point point, const ReferenceSystem& source, const ReferenceSystem& target) {

@@ -5,6 +5,9 @@
 //   if (transformation) status = transformation->apply(point);
 #pragma once
 
+#include <optional>
+
+#include "project/definition/plane_transformation.h"
 #include "project/projections/projection.h"
 #include "project/transform/datum_shift.h"
 
@@ -35,19 +38,34 @@ inline CrossingFlags crschk;
 [[nodiscard]] inline bool CRSCHG() { return crschk.current != crschk.previous; }
 inline void CRSCLR() { crschk = {}; }
 
+/// What the sides of the projection state add around a transformation.
+struct Framing {
+  std::optional<PlaneTransformation> before;  ///< On the source's plane.
+  std::optional<PlaneTransformation> after;   ///< On the target's plane.
+  /// Whether a pair that comes out as no finite numbers is refused as unrepresentable.
+  bool finite_only = false;
+};
+
 /// Everything that does not depend on the point is worked out when it is made.
 class Transformation {
  public:
   /// Reports what is wrong with either system.
   [[nodiscard]] static Outcome<Transformation> between(ReferenceSystem source,
-                                                       ReferenceSystem target);
+                                                       ReferenceSystem target,
+                                                       Framing framing = {});
 
-  /// Transforms `point`, which a failure leaves half done, and sets the current crossing flag. The
+  /// Transforms `point`, which a failure leaves as it was, and sets the current crossing flag. The
   /// seam of a projected target lies opposite `PRJRLN`. A point within 1e-5 radians of the seam or
   /// of a pole is moved to that distance from it.
   [[nodiscard]] TransformStatus apply(Point& point) const { return course_(*this, point); }
 
  private:
+  /// A pair on its way, or the failure that ended it.
+  struct Transformed {
+    Point point;
+    TransformStatus status = TransformStatus::ok;
+  };
+
   /// A change of unit for both numbers of a pair, or for the three of a geocentric one.
   struct Rescaling {
     UnitConversion conversion;
@@ -56,19 +74,17 @@ class Transformation {
 
     [[nodiscard]] static Outcome<Rescaling> of(ProjectionCode code, CoordinateUnit from,
                                                CoordinateUnit to);
-    /// Rescales `point`, which a failure leaves half done.
-    [[nodiscard]] TransformStatus apply(Point& point) const;
-
-    struct Rescaled {
-      Point point;
-      TransformStatus status;
-    };
-    /// Kept out of line, and given the point by value: the straight courses never come here, and
-    /// their points stay in registers.
-    [[gnu::noinline]] [[nodiscard]] Rescaled apply_to_each(Point point) const;
+    [[nodiscard]] Transformed apply(Point point) const;
+    /// That of a linear one.
+    [[nodiscard]] Point scaled(Point point) const {
+      return {point.x * conversion.factor(), point.y * conversion.factor()};
+    }
+    /// Kept out of line: the straight courses never come here, and their points stay in registers.
+    [[gnu::noinline]] [[nodiscard]] Transformed apply_to_each(Point point) const;
   };
 
-  /// The way of every point, chosen when the transformation is made.
+  /// The way of every point, chosen when the transformation is made. It reads the point once and
+  /// writes it once, at the end, so that the work between stays in registers.
   using Course = TransformStatus (*)(const Transformation&, Point&);
 
   Transformation() = default;
@@ -90,14 +106,20 @@ class Transformation {
   /// piece with the formula it sees, so that successive points overlap in the processor.
   template <class Kind>
   [[gnu::flatten]] static TransformStatus onto_map(const Transformation& made, Point& point);
-  /// The last steps of both onto a map: from the earth onto the target and into its unit.
-  template <class Kind>
-  [[nodiscard]] TransformStatus onto_target_map(Geographic on_earth, double source_x,
-                                                Point& point) const;
-  /// The same for a geographic target.
-  [[nodiscard]] TransformStatus onto_geographic(Geographic on_earth, double source_x,
-                                                Point& point) const;
 
+  /// The first step of both: through the plane transformation of the source, and then refusing a
+  /// pair that is no finite numbers.
+  [[nodiscard]] Transformed from_source_plane(Point point) const;
+  /// The place of a point of the earth on the target, in meters, through a `Kind` of projection.
+  template <class Kind>
+  [[nodiscard]] Transformed on_target_map(Geographic on_earth, double source_x) const;
+  /// The point of the earth on a geographic target, in its unit.
+  [[nodiscard]] Transformed on_geographic_target(Geographic on_earth, double source_x) const;
+  /// The last step of both: through the plane transformation of the target, and then into `point`
+  /// unless the framing refuses the pair.
+  TransformStatus onto_target_plane(Point place, Point& point) const;
+
+  Framing framing_;
   Rescaling from_source_unit_;
   ProjectionPtr source_;  ///< Null for geographic coordinates.
   DatumShift datum_shift_;
