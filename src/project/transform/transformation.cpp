@@ -165,13 +165,17 @@ Transformation::Course Transformation::straightest_course() const {
       !to_target_unit_.is_linear) {
     return &by_every_step;
   }
-  return onto_map_of<TransverseMercator, Albers, Lambert>(*target_);
+  // A place on the map is finite, and the meter needs no rescaling.
+  if (!framing_.after && to_target_unit_.conversion.factor() == 1) {
+    return onto_map_of<Ending::as_placed, TransverseMercator, Albers, Lambert>(*target_);
+  }
+  return onto_map_of<Ending::onto_target_plane, TransverseMercator, Albers, Lambert>(*target_);
 }
 
-template <class... Kinds>
+template <Transformation::Ending ending, class... Kinds>
 Transformation::Course Transformation::onto_map_of(const Projection& target) {
-  Course course = &onto_map<Projection>;
-  ((course = dynamic_cast<const Kinds*>(&target) ? &onto_map<Kinds> : course), ...);
+  Course course = &onto_map<Projection, ending>;
+  ((course = dynamic_cast<const Kinds*>(&target) ? &onto_map<Kinds, ending> : course), ...);
   return course;
 }
 
@@ -237,7 +241,7 @@ TransformStatus Transformation::by_every_step(const Transformation& made, Point&
   return made.onto_target_plane(rescaled_place.point, point);
 }
 
-template <class Kind>
+template <class Kind, Transformation::Ending ending>
 TransformStatus Transformation::onto_map(const Transformation& made, Point& point) {
   crschk.current = false;
   const Transformed planed = made.from_source_plane(point);
@@ -246,7 +250,12 @@ TransformStatus Transformation::onto_map(const Transformation& made, Point& poin
   const Geographic on_earth{in_radians.x, in_radians.y};
   const Transformed placed = made.on_target_map<Kind>(on_earth, on_earth.longitude);
   if (placed.status != TransformStatus::ok) return placed.status;
-  return made.onto_target_plane(made.to_target_unit_.scaled(placed.point), point);
+  if constexpr (ending == Ending::as_placed) {
+    point = placed.point;
+    return TransformStatus::ok;
+  } else {
+    return made.onto_target_plane(made.to_target_unit_.scaled(placed.point), point);
+  }
 }
 
 Outcome<Point> GTRNZ0(Point point, const ReferenceSystem& source, const ReferenceSystem& target) {

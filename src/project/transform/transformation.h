@@ -94,9 +94,14 @@ class Transformation {
   /// The straight course where a point needs no inverse projection, no datum shift and no
   /// rescaling but by a factor; otherwise every step.
   [[nodiscard]] Course straightest_course() const;
+  /// What a straight course does with the place that the formula gives.
+  enum class Ending {
+    as_placed,  ///< Nothing: the target is in meters, and no plane step or check follows.
+    onto_target_plane,
+  };
   /// The straight course onto `target`: through the formula of whichever of `Kinds` it is, or
   /// through the projection's interface.
-  template <class... Kinds>
+  template <Ending ending, class... Kinds>
   [[nodiscard]] static Course onto_map_of(const Projection& target);
 
   /// Any source, datum and target.
@@ -104,7 +109,7 @@ class Transformation {
   /// From geographic coordinates in a unit of angle onto a map on the same datum in a unit of
   /// length, through a `Kind` of projection (or any, for `Projection`). It is compiled as one
   /// piece with the formula it sees, so that successive points overlap in the processor.
-  template <class Kind>
+  template <class Kind, Ending ending>
   [[gnu::flatten]] static TransformStatus onto_map(const Transformation& made, Point& point);
 
   /// The first step of both: through the plane transformation of the source, and then refusing a
