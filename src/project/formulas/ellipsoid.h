@@ -111,7 +111,8 @@ inline constexpr double authalic_sphere_limit = 1e-7;
 
 /// The authalic function q (3-12) of the latitude whose sine is given.
 [[nodiscard]] inline double QAUTFN(double e, double sine) {
-  if (e < authalic_sphere_limit) return 2 * sine;
+  if (e < authalic_sphere_limit) [[unlikely]]
+    return 2 * sine;
   const double scaled = e * sine;
   return (1 - e * e) *
          (sine / (1 - scaled * scaled) - 0.5 / e * std::log((1 - scaled) / (1 + scaled)));

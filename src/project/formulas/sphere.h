@@ -43,7 +43,9 @@ struct Geographic {
 /// As `LONWRP`, but anything beyond five turns gives 2 pi.
 [[nodiscard]] inline double LONADJ(double longitude) {
   constexpr double five_turns = 31.4F;
-  return std::abs(longitude) > five_turns ? two_pi : LONWRP(longitude);
+  if (std::abs(longitude) > five_turns) [[unlikely]]
+    return two_pi;
+  return LONWRP(longitude);
 }
 
 /// Arc sine and arc cosine of a value clamped to -1..1.

@@ -58,6 +58,12 @@ TransformStatus set_course() {
   return TransformStatus::ok;
 }
 
+/// Kept out of line, so that a point on the course that is set takes no more than the check.
+[[gnu::noinline]] TransformStatus project_on_new_course(Point& point) {
+  if (const TransformStatus status = set_course(); status != TransformStatus::ok) return status;
+  return course->apply(point);
+}
+
 double ratio(double new_size, double old_size) {
   return new_size != 0 && old_size != 0 ? new_size / old_size : 1;
 }
@@ -78,7 +84,7 @@ Point PRJAFF(Step step, Point point) { return plane_transformation(step)(point);
 
 TransformStatus PRJPNT(Point& point) {
   if (PRJGSW(Step::inverse) == 0 || PRJGSW(Step::forward) == 0 || !course) [[unlikely]] {
-    if (const TransformStatus status = set_course(); status != TransformStatus::ok) return status;
+    return project_on_new_course(point);
   }
   return course->apply(point);
 }
