@@ -29,7 +29,7 @@ class Projection {
     static_assert(std::is_same_v<Kind, Projection> || std::is_final_v<Kind>);
     const Kind& formulas = static_cast<const Kind&>(*this);
     if (!std::isfinite(point.longitude + point.latitude)) return formulas.off_map();
-    const Outcome<Point> place = formulas.to_map(point);
+    Outcome<Point> place = formulas.to_map(point);
     if (place && !std::isfinite(place->x + place->y)) return formulas.off_map();
     return place;
   }

@@ -186,15 +186,12 @@ inline Transformation::Transformed Transformation::from_source_plane(Point point
 }
 
 template <class Kind>
-Transformation::Transformed Transformation::on_target_map(Geographic on_earth,
-                                                          double source_x) const {
+Outcome<Point> Transformation::on_target_map(Geographic on_earth, double source_x) const {
   constexpr double highest_latitude = half_pi - clearance;
-  if (beyond_pole(on_earth.latitude)) return {{}, TransformStatus::unrepresentable};
-  const auto place = target_->template forward<Kind>(
+  if (beyond_pole(on_earth.latitude)) return TransformStatus::unrepresentable;
+  return target_->template forward<Kind>(
       {within_window(on_earth.longitude, source_x),
        std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
-  if (!place) return {{}, place.error()};
-  return {*place};
 }
 
 Transformation::Transformed Transformation::on_geographic_target(Geographic on_earth,
@@ -234,9 +231,9 @@ TransformStatus Transformation::by_every_step(const Transformation& made, Point&
     if (placed.status != TransformStatus::ok) return placed.status;
     return made.onto_target_plane(placed.point, point);
   }
-  const Transformed placed = made.on_target_map<Projection>(on_earth, rescaled.point.x);
-  if (placed.status != TransformStatus::ok) return placed.status;
-  const Transformed rescaled_place = made.to_target_unit_.apply(placed.point);
+  const Outcome<Point> placed = made.on_target_map<Projection>(on_earth, rescaled.point.x);
+  if (!placed) return placed.error();
+  const Transformed rescaled_place = made.to_target_unit_.apply(*placed);
   if (rescaled_place.status != TransformStatus::ok) return rescaled_place.status;
   return made.onto_target_plane(rescaled_place.point, point);
 }
@@ -248,13 +245,13 @@ TransformStatus Transformation::onto_map(const Transformation& made, Point& poin
   if (planed.status != TransformStatus::ok) return planed.status;
   const Point in_radians = made.from_source_unit_.scaled(planed.point);
   const Geographic on_earth{in_radians.x, in_radians.y};
-  const Transformed placed = made.on_target_map<Kind>(on_earth, on_earth.longitude);
-  if (placed.status != TransformStatus::ok) return placed.status;
+  const Outcome<Point> placed = made.on_target_map<Kind>(on_earth, on_earth.longitude);
+  if (!placed) return placed.error();
   if constexpr (ending == Ending::as_placed) {
-    point = placed.point;
+    point = *placed;
     return TransformStatus::ok;
   } else {
-    return made.onto_target_plane(made.to_target_unit_.scaled(placed.point), point);
+    return made.onto_target_plane(made.to_target_unit_.scaled(*placed), point);
   }
 }
 

@@ -117,7 +117,7 @@ class Transformation {
   [[nodiscard]] Transformed from_source_plane(Point point) const;
   /// The place of a point of the earth on the target, in meters, through a `Kind` of projection.
   template <class Kind>
-  [[nodiscard]] Transformed on_target_map(Geographic on_earth, double source_x) const;
+  [[nodiscard]] Outcome<Point> on_target_map(Geographic on_earth, double source_x) const;
   /// The point of the earth on a geographic target, in its unit.
   [[nodiscard]] Transformed on_geographic_target(Geographic on_earth, double source_x) const;
   /// The last step of both: through the plane transformation of the target, and then into `point`
