@@ -102,24 +102,24 @@ Outcome<Transformation::Rescaling> Transformation::Rescaling::of(Code code, Coor
   return Rescaling{*conversion, is_geocentric, !is_geocentric && conversion->is_linear()};
 }
 
-inline Transformation::Transformed Transformation::Rescaling::apply(Point point) const {
+inline Outcome<Point> Transformation::Rescaling::apply(Point point) const {
   if (!is_linear) [[unlikely]]
     return apply_to_each(point);
-  return {scaled(point)};
+  return scaled(point);
 }
 
-Transformation::Transformed Transformation::Rescaling::apply_to_each(Point point) const {
+Outcome<Point> Transformation::Rescaling::apply_to_each(Point point) const {
   if (is_geocentric) {
     const auto [x, y, z] = unpack_geocentric(point);
     const double factor = conversion.factor();
-    return {pack_geocentric({x * factor, y * factor, z * factor})};
+    return pack_geocentric({x * factor, y * factor, z * factor});
   }
   for (double* number : {&point.x, &point.y}) {
     const auto converted = conversion(*number);
-    if (!converted) return {point, converted.error()};
+    if (!converted) return converted.error();
     *number = *converted;
   }
-  return {point};
+  return point;
 }
 
 Outcome<Transformation> Transformation::between(ReferenceSystem source, ReferenceSystem target,
@@ -179,10 +179,10 @@ Transformation::Course Transformation::onto_map_of(const Projection& target) {
   return course;
 }
 
-inline Transformation::Transformed Transformation::from_source_plane(Point point) const {
+inline Outcome<Point> Transformation::from_source_plane(Point point) const {
   if (framing_.before) point = (*framing_.before)(point);
-  if (!std::isfinite(point.x + point.y)) return {point, TransformStatus::unrepresentable};
-  return {point};
+  if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
+  return point;
 }
 
 template <class Kind>
@@ -194,9 +194,8 @@ Outcome<Point> Transformation::on_target_map(Geographic on_earth, double source_
        std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
 }
 
-Transformation::Transformed Transformation::on_geographic_target(Geographic on_earth,
-                                                                 double source_x) const {
-  if (beyond_pole(on_earth.latitude)) return {{}, TransformStatus::unrepresentable};
+Outcome<Point> Transformation::on_geographic_target(Geographic on_earth, double source_x) const {
+  if (beyond_pole(on_earth.latitude)) return TransformStatus::unrepresentable;
   return to_target_unit_.apply(
       {within_geographic_range(on_earth.longitude, source_x), on_earth.latitude});
 }
@@ -212,38 +211,38 @@ inline TransformStatus Transformation::onto_target_plane(Point place, Point& poi
 
 TransformStatus Transformation::by_every_step(const Transformation& made, Point& point) {
   crschk.current = false;
-  const Transformed planed = made.from_source_plane(point);
-  if (planed.status != TransformStatus::ok) return planed.status;
-  const Transformed rescaled = made.from_source_unit_.apply(planed.point);
-  if (rescaled.status != TransformStatus::ok) return rescaled.status;
-  if (made.units_only_) return made.onto_target_plane(rescaled.point, point);
+  const Outcome<Point> planed = made.from_source_plane(point);
+  if (!planed) return planed.error();
+  const Outcome<Point> rescaled = made.from_source_unit_.apply(*planed);
+  if (!rescaled) return rescaled.error();
+  if (made.units_only_) return made.onto_target_plane(*rescaled, point);
 
-  Geographic on_earth{rescaled.point.x, rescaled.point.y};
+  Geographic on_earth{rescaled->x, rescaled->y};
   if (made.source_) {
-    const auto found = made.source_->inverse(rescaled.point);
+    const auto found = made.source_->inverse(*rescaled);
     if (!found) return found.error();
     on_earth = *found;
   }
   // A grid that cannot be read has said so; the point goes on unshifted.
   if (made.datum_shift_.moves_points()) static_cast<void>(made.datum_shift_(on_earth));
   if (!made.target_) {
-    const Transformed placed = made.on_geographic_target(on_earth, rescaled.point.x);
-    if (placed.status != TransformStatus::ok) return placed.status;
-    return made.onto_target_plane(placed.point, point);
+    const Outcome<Point> placed = made.on_geographic_target(on_earth, rescaled->x);
+    if (!placed) return placed.error();
+    return made.onto_target_plane(*placed, point);
   }
-  const Outcome<Point> placed = made.on_target_map<Projection>(on_earth, rescaled.point.x);
+  const Outcome<Point> placed = made.on_target_map<Projection>(on_earth, rescaled->x);
   if (!placed) return placed.error();
-  const Transformed rescaled_place = made.to_target_unit_.apply(*placed);
-  if (rescaled_place.status != TransformStatus::ok) return rescaled_place.status;
-  return made.onto_target_plane(rescaled_place.point, point);
+  const Outcome<Point> rescaled_place = made.to_target_unit_.apply(*placed);
+  if (!rescaled_place) return rescaled_place.error();
+  return made.onto_target_plane(*rescaled_place, point);
 }
 
 template <class Kind, Transformation::Ending ending>
 TransformStatus Transformation::onto_map(const Transformation& made, Point& point) {
   crschk.current = false;
-  const Transformed planed = made.from_source_plane(point);
-  if (planed.status != TransformStatus::ok) return planed.status;
-  const Point in_radians = made.from_source_unit_.scaled(planed.point);
+  const Outcome<Point> planed = made.from_source_plane(point);
+  if (!planed) return planed.error();
+  const Point in_radians = made.from_source_unit_.scaled(*planed);
   const Geographic on_earth{in_radians.x, in_radians.y};
   const Outcome<Point> placed = made.on_target_map<Kind>(on_earth, on_earth.longitude);
   if (!placed) return placed.error();

@@ -60,12 +60,6 @@ class Transformation {
   [[nodiscard]] TransformStatus apply(Point& point) const { return course_(*this, point); }
 
  private:
-  /// A pair on its way, or the failure that ended it.
-  struct Transformed {
-    Point point;
-    TransformStatus status = TransformStatus::ok;
-  };
-
   /// A change of unit for both numbers of a pair, or for the three of a geocentric one.
   struct Rescaling {
     UnitConversion conversion;
@@ -74,13 +68,14 @@ class Transformation {
 
     [[nodiscard]] static Outcome<Rescaling> of(ProjectionCode code, CoordinateUnit from,
                                                CoordinateUnit to);
-    [[nodiscard]] Transformed apply(Point point) const;
-    /// That of a linear one.
+    /// The pair in the new unit, or why a number of it has none.
+    [[nodiscard]] Outcome<Point> apply(Point point) const;
+    /// The same, for a linear one.
     [[nodiscard]] Point scaled(Point point) const {
       return {point.x * conversion.factor(), point.y * conversion.factor()};
     }
     /// Kept out of line: the straight courses never come here, and their points stay in registers.
-    [[gnu::noinline]] [[nodiscard]] Transformed apply_to_each(Point point) const;
+    [[gnu::noinline]] [[nodiscard]] Outcome<Point> apply_to_each(Point point) const;
   };
 
   /// The way of every point, chosen when the transformation is made. It reads the point once and
@@ -114,12 +109,12 @@ class Transformation {
 
   /// The first step of both: through the plane transformation of the source, and then refusing a
   /// pair that is no finite numbers.
-  [[nodiscard]] Transformed from_source_plane(Point point) const;
+  [[nodiscard]] Outcome<Point> from_source_plane(Point point) const;
   /// The place of a point of the earth on the target, in meters, through a `Kind` of projection.
   template <class Kind>
   [[nodiscard]] Outcome<Point> on_target_map(Geographic on_earth, double source_x) const;
   /// The point of the earth on a geographic target, in its unit.
-  [[nodiscard]] Transformed on_geographic_target(Geographic on_earth, double source_x) const;
+  [[nodiscard]] Outcome<Point> on_geographic_target(Geographic on_earth, double source_x) const;
   /// The last step of both: through the plane transformation of the target, and then into `point`
   /// unless the framing refuses the pair.
   TransformStatus onto_target_plane(Point place, Point& point) const;
