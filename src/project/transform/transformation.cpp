@@ -166,23 +166,21 @@ Transformation::Course Transformation::straightest_course() const {
     return &by_every_step;
   }
   // A place on the map is finite, and the meter needs no rescaling.
-  if (!framing_.after && to_target_unit_.conversion.factor() == 1) {
-    return onto_map_of<Ending::as_placed, TransverseMercator, Albers, Lambert>(*target_);
+  if (!framing_.before && !framing_.after && to_target_unit_.conversion.factor() == 1) {
+    return onto_map_of<Frame::none, TransverseMercator, Albers, Lambert>(*target_);
   }
-  return onto_map_of<Ending::onto_target_plane, TransverseMercator, Albers, Lambert>(*target_);
+  return onto_map_of<Frame::whole, TransverseMercator, Albers, Lambert>(*target_);
 }
 
-template <Transformation::Ending ending, class... Kinds>
+template <Transformation::Frame frame, class... Kinds>
 Transformation::Course Transformation::onto_map_of(const Projection& target) {
-  Course course = &onto_map<Projection, ending>;
-  ((course = dynamic_cast<const Kinds*>(&target) ? &onto_map<Kinds, ending> : course), ...);
+  Course course = &onto_map<Projection, frame>;
+  ((course = dynamic_cast<const Kinds*>(&target) ? &onto_map<Kinds, frame> : course), ...);
   return course;
 }
 
-inline Outcome<Point> Transformation::from_source_plane(Point point) const {
-  if (framing_.before) point = (*framing_.before)(point);
-  if (!std::isfinite(point.x + point.y)) return TransformStatus::unrepresentable;
-  return point;
+inline Point Transformation::on_source_plane(Point point) const {
+  return framing_.before ? (*framing_.before)(point) : point;
 }
 
 template <class Kind>
@@ -211,9 +209,9 @@ inline TransformStatus Transformation::onto_target_plane(Point place, Point& poi
 
 TransformStatus Transformation::by_every_step(const Transformation& made, Point& point) {
   crschk.current = false;
-  const Outcome<Point> planed = made.from_source_plane(point);
-  if (!planed) return planed.error();
-  const Outcome<Point> rescaled = made.from_source_unit_.apply(*planed);
+  const Point planed = made.on_source_plane(point);
+  if (!std::isfinite(planed.x + planed.y)) return TransformStatus::unrepresentable;
+  const Outcome<Point> rescaled = made.from_source_unit_.apply(planed);
   if (!rescaled) return rescaled.error();
   if (made.units_only_) return made.onto_target_plane(*rescaled, point);
 
@@ -237,16 +235,16 @@ TransformStatus Transformation::by_every_step(const Transformation& made, Point&
   return made.onto_target_plane(*rescaled_place, point);
 }
 
-template <class Kind, Transformation::Ending ending>
+template <class Kind, Transformation::Frame frame>
 TransformStatus Transformation::onto_map(const Transformation& made, Point& point) {
   crschk.current = false;
-  const Outcome<Point> planed = made.from_source_plane(point);
-  if (!planed) return planed.error();
-  const Point in_radians = made.from_source_unit_.scaled(*planed);
+  const Point planed = frame == Frame::none ? point : made.on_source_plane(point);
+  if (!std::isfinite(planed.x + planed.y)) return TransformStatus::unrepresentable;
+  const Point in_radians = made.from_source_unit_.scaled(planed);
   const Geographic on_earth{in_radians.x, in_radians.y};
   const Outcome<Point> placed = made.on_target_map<Kind>(on_earth, on_earth.longitude);
   if (!placed) return placed.error();
-  if constexpr (ending == Ending::as_placed) {
+  if constexpr (frame == Frame::none) {
     point = *placed;
     return TransformStatus::ok;
   } else {

@@ -89,14 +89,17 @@ class Transformation {
   /// The straight course where a point needs no inverse projection, no datum shift and no
   /// rescaling but by a factor; otherwise every step.
   [[nodiscard]] Course straightest_course() const;
-  /// What a straight course does with the place that the formula gives.
-  enum class Ending {
-    as_placed,  ///< Nothing: the target is in meters, and no plane step or check follows.
-    onto_target_plane,
+  /// What a straight course takes besides the formula.
+  enum class Frame {
+    /// Nothing: no plane step on either side, and a target in meters. The pair goes into the
+    /// formula as it is given, and its place comes back as the formula gives it.
+    none,
+    /// The plane steps that there are, the target's unit and the framing's check.
+    whole,
   };
   /// The straight course onto `target`: through the formula of whichever of `Kinds` it is, or
   /// through the projection's interface.
-  template <Ending ending, class... Kinds>
+  template <Frame frame, class... Kinds>
   [[nodiscard]] static Course onto_map_of(const Projection& target);
 
   /// Any source, datum and target.
@@ -104,12 +107,11 @@ class Transformation {
   /// From geographic coordinates in a unit of angle onto a map on the same datum in a unit of
   /// length, through a `Kind` of projection (or any, for `Projection`). It is compiled as one
   /// piece with the formula it sees, so that successive points overlap in the processor.
-  template <class Kind, Ending ending>
+  template <class Kind, Frame frame>
   [[gnu::flatten]] static TransformStatus onto_map(const Transformation& made, Point& point);
 
-  /// The first step of both: through the plane transformation of the source, and then refusing a
-  /// pair that is no finite numbers.
-  [[nodiscard]] Outcome<Point> from_source_plane(Point point) const;
+  /// The first step of both: through the plane transformation of the source, if it has one.
+  [[nodiscard]] Point on_source_plane(Point point) const;
   /// The place of a point of the earth on the target, in meters, through a `Kind` of projection.
   template <class Kind>
   [[nodiscard]] Outcome<Point> on_target_map(Geographic on_earth, double source_x) const;
