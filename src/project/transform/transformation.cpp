@@ -165,7 +165,8 @@ Transformation::Course Transformation::straightest_course() const {
       !to_target_unit_.is_linear) {
     return &by_every_step;
   }
-  // A place on the map is finite, and the meter needs no rescaling.
+  // With no plane step on either side, the place is finite as the formula gives it, and the meter
+  // needs no rescaling.
   if (!framing_.before && !framing_.after && to_target_unit_.conversion.factor() == 1) {
     return onto_map_of<Frame::none, TransverseMercator, Albers, Lambert>(*target_);
   }
