@@ -28,8 +28,8 @@ namespace {
 enum class Outcome { done, failed, command, verbatim };
 
 /// Takes the text that is not to be substituted yet off the line.
-std::optional<std::string> KSLTCN(std::string& line) {
-  const auto start = find_deferred_text(line);
+std::optional<std::string> KSLTCN(std::string& line, NamedDirective& named) {
+  const auto start = find_deferred_text(line, named);
   if (!start) {
     complain("&IF directive lacking &THEN keyword");
     return std::nullopt;
@@ -43,7 +43,8 @@ std::optional<std::string> KSLTCN(std::string& line) {
 Outcome interpret(std::string& line) {
   const QuoteScope scope;
   if (KSLCRV(line) != Status::ok) return Outcome::failed;
-  const auto deferred = KSLTCN(line);
+  NamedDirective named;
+  const auto deferred = KSLTCN(line, named);
   if (!deferred) return Outcome::failed;
   if (settings().abbreviations && source().broken.is_active()) {
     if (KSLABB(line) != Status::ok) {
@@ -54,7 +55,7 @@ Outcome interpret(std::string& line) {
   }
   if (substitute(line) != Status::ok) return Outcome::failed;
 
-  Statement statement(line, *deferred);
+  Statement statement(line, *deferred, named);
   if (!statement.word.starts_with('&')) {
     return KSLRRV(line) == Status::ok ? Outcome::command : Outcome::failed;
   }

@@ -121,12 +121,16 @@ std::optional<Reading> without_terminal(std::string& statement) {
 
 /// Empty lines mean nothing in a macro, except to a &DATA block.
 Reading read_first_line(std::string& line) {
-  source().line += std::exchange(source().joined, 0);
-  do {
+  Source& first = source();
+  first.line += std::exchange(first.joined, 0);
+  for (;;) {
     if (const Reading read = SRCRDL(line); read != Reading::ok) return read;
-    ++source().line;
+    // The line may have come from another source: a request that arrived meanwhile.
+    Source& current = source();
+    ++current.line;
     line.resize(SRCUNC(line).size());
-  } while (line.empty() && source().kind == SourceKind::macro_file && !is_recording_data());
+    if (!line.empty() || current.kind != SourceKind::macro_file || is_recording_data()) break;
+  }
   return Reading::ok;
 }
 
@@ -162,18 +166,26 @@ void break_at_separators(const std::string& line, BrokenLine& broken) {
 Reading read_whole_line(std::string& line) {
   source().broken.clear();
   if (const Reading read = read_first_line(line); read != Reading::ok) return read;
-  if (!is_suppressed(line)) {
+  // Only a change at its beginning can make a line suppressed or not: joining one whose first
+  // word is its continuation, cutting it short or an abbreviation.
+  bool suppressed = is_suppressed(line);
+  if (!suppressed && line.ends_with(syntax().continuation)) {
     if (const Reading read = join_continuations(line); read != Reading::ok) return read;
+    suppressed = is_suppressed(line);
   }
   if (line.size() > line_capacity) {
     warn("Line truncated, too many characters");
     line.resize(line_capacity);
+    suppressed = is_suppressed(line);
   }
-  if (settings().abbreviations && !is_suppressed(line) && KSLABB(line) != Status::ok) {
-    complain("Error performing abbreviation substitution");
-    return Reading::failed;
+  if (settings().abbreviations && !suppressed) {
+    if (KSLABB(line) != Status::ok) {
+      complain("Error performing abbreviation substitution");
+      return Reading::failed;
+    }
+    suppressed = is_suppressed(line);
   }
-  if (!is_suppressed(line) && !loop_state().next_is_verbatim) {
+  if (!suppressed && !loop_state().next_is_verbatim) {
     break_at_separators(line, source().broken);
   }
   return Reading::ok;
