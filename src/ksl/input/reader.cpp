@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,25 @@
 #include "platform/vkbase/terminal.h"
 
 namespace zor::ksl {
+
+/// The lines of a macro file as they were made ready for their statements, each kept for the next
+/// time it is read: a loop reads its body on every trip. A line is made ready anew when the syntax
+/// has changed since.
+struct PreparedLines {
+  struct Line {
+    std::string text;          ///< Without its comment, and with its continuation lines.
+    int joined = 0;            ///< Those lines.
+    BrokenLine broken;         ///< Its statements, when it has separators.
+    std::uint64_t syntax = 0;  ///< Of `syntax_changes`.
+  };
+
+  /// So many lines of a file are kept at most, which a loop body or a few routines never reach.
+  static constexpr std::size_t most_kept = 4096;
+
+  std::vector<std::unique_ptr<const Line>> by_number;  ///< Line 1 first.
+  std::size_t kept = 0;
+};
+
 namespace {
 
 struct Requests {
@@ -163,9 +183,60 @@ void break_at_separators(const std::string& line, BrokenLine& broken) {
   broken.text = line;
 }
 
+/// Whether the next line of `current` is made ready from its file and the syntax alone: one that a
+/// macro file holds, which no request that arrived takes the place of and which no abbreviation
+/// changes, and whose separators count.
+bool may_keep_line(const Source& current) {
+  return current.kind == SourceKind::macro_file && current.file && !requests.arrived &&
+         !settings().abbreviations && !loop_state().next_is_verbatim;
+}
+
+/// The next line of `current` as it was made ready before, if it is kept.
+const PreparedLines::Line* kept_line(const Source& current) {
+  if (!may_keep_line(current)) return nullptr;
+  const PreparedLines* prepared = current.file->prepared.get();
+  const auto index = static_cast<std::size_t>(current.next_line() - 1);
+  if (!prepared || index >= prepared->by_number.size()) return nullptr;
+  const PreparedLines::Line* line = prepared->by_number[index].get();
+  return line && line->syntax == syntax_changes() ? line : nullptr;
+}
+
+/// Reads the next statement's line as `read_whole_line` would have made it.
+void take_kept_line(const PreparedLines::Line& kept, std::string& line) {
+  Source& current = source();
+  current.line = current.next_line();
+  current.joined = kept.joined;
+  requests.came_last = false;
+  line = kept.text;
+  if (kept.broken.is_active()) current.broken = kept.broken;
+}
+
+/// Keeps the line of `file` that the current source read from line `number` on, if it began there.
+void keep_line(const MacroFile& file, int number, const std::string& line) {
+  const Source& current = source();
+  if (current.file.get() != &file || current.line != number) return;
+  auto& prepared = file.prepared;
+  if (!prepared) prepared = std::make_shared<PreparedLines>();
+  if (prepared->kept >= PreparedLines::most_kept) return;
+  if (prepared->by_number.empty()) prepared->by_number.resize(file.lines.size());
+  auto& kept = prepared->by_number.at(static_cast<std::size_t>(number - 1));
+  if (!kept) ++prepared->kept;
+  kept = std::make_unique<const PreparedLines::Line>(PreparedLines::Line{
+      line, current.joined, current.broken.is_active() ? current.broken : BrokenLine{},
+      syntax_changes()});
+}
+
 Reading read_whole_line(std::string& line) {
   source().broken.clear();
+  if (const PreparedLines::Line* kept = kept_line(source())) {
+    take_kept_line(*kept, line);
+    return Reading::ok;
+  }
+  const MacroFile* kept_from = may_keep_line(source()) ? source().file.get() : nullptr;
+  const int number = source().next_line();
   if (const Reading read = read_first_line(line); read != Reading::ok) return read;
+  // Whether an empty line is passed over depends on more than the file.
+  if (line.empty()) kept_from = nullptr;
   // Only a change at its beginning can make a line suppressed or not: joining one whose first
   // word is its continuation, cutting it short or an abbreviation.
   bool suppressed = is_suppressed(line);
@@ -177,6 +248,7 @@ Reading read_whole_line(std::string& line) {
     warn("Line truncated, too many characters");
     line.resize(line_capacity);
     suppressed = is_suppressed(line);
+    kept_from = nullptr;  // The warning is given every time.
   }
   if (settings().abbreviations && !suppressed) {
     if (KSLABB(line) != Status::ok) {
@@ -188,6 +260,7 @@ Reading read_whole_line(std::string& line) {
   if (!suppressed && !loop_state().next_is_verbatim) {
     break_at_separators(line, source().broken);
   }
+  if (kept_from) keep_line(*kept_from, number, line);
   return Reading::ok;
 }
 
