@@ -202,8 +202,7 @@ const PreparedLines::Line* kept_line(const Source& current) {
 }
 
 /// Reads the next statement's line as `read_whole_line` would have made it.
-void take_kept_line(const PreparedLines::Line& kept, std::string& line) {
-  Source& current = source();
+void take_kept_line(Source& current, const PreparedLines::Line& kept, std::string& line) {
   current.line = current.next_line();
   current.joined = kept.joined;
   requests.came_last = false;
@@ -227,13 +226,15 @@ void keep_line(const MacroFile& file, int number, const std::string& line) {
 }
 
 Reading read_whole_line(std::string& line) {
-  source().broken.clear();
-  if (const PreparedLines::Line* kept = kept_line(source())) {
-    take_kept_line(*kept, line);
+  Source& current = source();
+  current.broken.clear();
+  if (const PreparedLines::Line* kept = kept_line(current)) {
+    take_kept_line(current, *kept, line);
     return Reading::ok;
   }
-  const MacroFile* kept_from = may_keep_line(source()) ? source().file.get() : nullptr;
-  const int number = source().next_line();
+  // Reading may turn to another source, so the current one is asked for again from here on.
+  const MacroFile* kept_from = may_keep_line(current) ? current.file.get() : nullptr;
+  const int number = current.next_line();
   if (const Reading read = read_first_line(line); read != Reading::ok) return read;
   // Whether an empty line is passed over depends on more than the file.
   if (line.empty()) kept_from = nullptr;

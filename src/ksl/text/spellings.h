@@ -7,13 +7,10 @@
 //   const Directive directive = spellings.find(word);
 #pragma once
 
-#include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,8 +34,6 @@ class Spellings {
     std::vector<std::size_t> lengths;
     for (const auto& entry : entries) {
       const std::string_view keyword = trim_right(std::invoke(name_of, entry));
-      if (keyword.size() > longest_keyword)
-        throw std::length_error("Keyword too long to be spelled");
       keywords_ += upper(keyword);
       lengths.push_back(keyword.size());
     }
@@ -54,16 +49,10 @@ class Spellings {
 
   /// What `word`, which must be trimmed, means.
   [[nodiscard]] Meaning find(std::string_view word) const {
-    // No spelling is longer than a keyword, so a word that is has no meaning; one that is not is
-    // put in capitals once, and then compared as it stands.
-    if (word.size() > longest_keyword) return no_.none;
-    std::array<char, longest_keyword> capitals;
-    std::ranges::transform(word, capitals.begin(), [](char c) { return upper(c); });
-    const std::string_view spelling(capitals.data(), word.size());
-    for (std::size_t at = first_slot(spelling);; at = next_slot(at)) {
+    for (std::size_t at = first_slot(word);; at = next_slot(at)) {
       const Slot& slot = slots_[at];
       if (slot.spelling.empty()) return no_.none;
-      if (slot.spelling == spelling) return slot.meaning;
+      if (is_spelled(slot.spelling, word)) return slot.meaning;
     }
   }
 
@@ -77,11 +66,20 @@ class Spellings {
     bool is_whole = false;  ///< A whole keyword means itself, though longer ones begin with it.
   };
 
-  /// Where the search for `spelling`, in capitals, begins: by its FNV-1a hash.
+  /// Whether `word`, in any case, is `spelling`, which is in capitals.
+  static bool is_spelled(std::string_view spelling, std::string_view word) {
+    if (spelling.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (upper(word[i]) != spelling[i]) return false;
+    }
+    return true;
+  }
+
+  /// Where the search for `spelling` begins: by its FNV-1a hash in capitals.
   [[nodiscard]] std::size_t first_slot(std::string_view spelling) const {
     std::uint64_t hash = 0xcbf29ce484222325;
     for (const char c : spelling)
-      hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3;
+      hash = (hash ^ static_cast<unsigned char>(upper(c))) * 0x100000001b3;
     return static_cast<std::size_t>(hash) & (slots_.size() - 1);
   }
   [[nodiscard]] std::size_t next_slot(std::size_t at) const {
@@ -103,8 +101,6 @@ class Spellings {
       }
     }
   }
-
-  static constexpr std::size_t longest_keyword = 32;
 
   NoMeanings<Meaning> no_;
   std::string keywords_;  ///< All of them in capitals, one after the other.
