@@ -47,6 +47,9 @@ struct PreparedLines {
   static constexpr std::size_t most_kept = 4096;
 
   std::vector<std::unique_ptr<const Line>> by_number;  ///< Line 1 first.
+  /// A line is kept when it is read again, so that one search for a label through the whole file
+  /// keeps nothing.
+  std::vector<bool> was_read;
   std::size_t kept = 0;
 };
 
@@ -217,8 +220,16 @@ void keep_line(const MacroFile& file, int number, const std::string& line) {
   auto& prepared = file.prepared;
   if (!prepared) prepared = std::make_shared<PreparedLines>();
   if (prepared->kept >= PreparedLines::most_kept) return;
-  if (prepared->by_number.empty()) prepared->by_number.resize(file.lines.size());
-  auto& kept = prepared->by_number.at(static_cast<std::size_t>(number - 1));
+  if (prepared->by_number.empty()) {
+    prepared->by_number.resize(file.lines.size());
+    prepared->was_read.resize(file.lines.size());
+  }
+  const auto index = static_cast<std::size_t>(number - 1);
+  if (!prepared->was_read.at(index)) {
+    prepared->was_read[index] = true;
+    return;
+  }
+  auto& kept = prepared->by_number[index];
   if (!kept) ++prepared->kept;
   kept = std::make_unique<const PreparedLines::Line>(PreparedLines::Line{
       line, current.joined, current.broken.is_active() ? current.broken : BrokenLine{},
