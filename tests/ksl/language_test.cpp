@@ -142,6 +142,11 @@ TEST_P(Language, Loops) {
       {"&do i = 1 &while x",
        "E1: Invalid token after index variable initial value:  &while / STOP"},
       {"&do &while", "E1: End-of-line invalid after &UNTIL and &WHILE / STOP"},
+      // A line read again on the next trip is taken as it reads then.
+      {"&s c out / &do i = 1 &to 3 / %c% %i% / &s c &s x / &end / out %x%", "out 1 / out 3"},
+      {"&s bang ! / &do i = 1 &to 3 / out %i% ; out x ! out y / "
+       "&if %i% = 1 &then &setchar &separator %bang% / &if %i% = 2 &then &setchar &standard / &end",
+       "out 1 / out x ! out y / out 2 ; out x / out y / out 3 / out x ! out y"},
   });
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "ksl/directives/statement.h"
 #include "ksl/input/constructs.h"
@@ -159,6 +160,12 @@ void KSLSLU() {
 
 void step_constructs() {
   if (std::exchange(loop_state().skips_steps_once, false)) return;
+  // Only an &IF, an &ELSE or a &SELECT takes a step after a statement.
+  const Construct* innermost = innermost_construct();
+  if (!innermost || !(std::holds_alternative<Conditional>(*innermost) ||
+                      std::holds_alternative<Selection>(*innermost))) {
+    return;
+  }
   KSLIFU();
   KSLSLU();
 }

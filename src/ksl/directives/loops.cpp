@@ -225,6 +225,20 @@ Verdict advance_index(Loop& loop) {
   }
 }
 
+/// What the end of a trip decides: the condition of &UNTIL, the next value of the index, and what
+/// is decided before every trip.
+Verdict next_trip(Loop& loop) {
+  Verdict verdict = consult(loop, LoopGuard::until);
+  if (verdict == Verdict::go_on) verdict = advance_index(loop);
+  return verdict == Verdict::go_on ? test_before_trip(loop) : verdict;
+}
+
+/// Whether the end of a trip runs no condition or expression, which could call a function.
+bool runs_nothing_at_end(const Loop& loop) {
+  return loop.guard == LoopGuard::none &&
+         (loop.type == LoopType::counted || loop.type == LoopType::block);
+}
+
 }  // namespace
 
 Status ADDO(Statement& statement) {
@@ -248,13 +262,17 @@ Status ADDO(Statement& statement) {
 }
 
 Status end_of_trip() {
-  // A function in the condition may open sources, so no reference is held meanwhile.
-  Loop loop = std::move(*innermost<Loop>());
-  Verdict verdict = consult(loop, LoopGuard::until);
-  if (verdict == Verdict::go_on) verdict = advance_index(loop);
-  if (verdict == Verdict::go_on) verdict = test_before_trip(loop);
-  const FilePosition body = loop.body;
-  if (Loop* open = innermost<Loop>()) *open = std::move(loop);
+  Loop& open = *innermost<Loop>();
+  const FilePosition body = open.body;
+  Verdict verdict = Verdict::go_on;
+  if (runs_nothing_at_end(open)) {
+    verdict = next_trip(open);
+  } else {
+    // A function in the condition may open sources, so no reference is held meanwhile.
+    Loop loop = std::move(open);
+    verdict = next_trip(loop);
+    if (Loop* innermost_now = innermost<Loop>()) *innermost_now = std::move(loop);
+  }
 
   if (verdict == Verdict::leave) KSLDPP();
   if (verdict == Verdict::go_on && SRCMOV(body) != Status::ok) {

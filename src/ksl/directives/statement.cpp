@@ -69,8 +69,15 @@ bool KSLOKD(std::string_view word, Placement placement) {
 }
 
 std::optional<std::size_t> find_deferred_text(std::string_view line) {
+  NamedDirective named;
+  return find_deferred_text(line, named);
+}
+
+std::optional<std::size_t> find_deferred_text(std::string_view line, NamedDirective& named) {
   Words words(line);
-  switch (find_directive(words.next())) {
+  named.word = words.next();
+  named.directive = find_directive(named.word);
+  switch (named.directive) {
     case Directive::if_: return end_of_then(words);
     case Directive::else_: return words.position();
     case Directive::do_: return end_of_loop_keyword(words);

@@ -20,10 +20,21 @@ namespace zor::ksl {
 
 using Keywords = std::initializer_list<std::string_view>;
 
+/// The directive that a line's first word names, with the word as it stood before substitution.
+struct NamedDirective {
+  std::string word;
+  Directive directive = Directive::none;
+};
+
 class Statement : public Words {
  public:
-  Statement(std::string_view line, std::string_view deferred)
-      : Words(line), word(next()), directive(find_directive(word)), deferred(deferred) {}
+  /// A line that still begins with the word of `before` names its directive, which is not looked
+  /// up again.
+  Statement(std::string_view line, std::string_view deferred, const NamedDirective& before = {})
+      : Words(line),
+        word(next()),
+        directive(!word.empty() && word == before.word ? before.directive : find_directive(word)),
+        deferred(deferred) {}
 
   const std::string_view word;  ///< The first, as written.
   Directive directive;
@@ -58,5 +69,8 @@ enum class Placement { file_only = 0, file_or_separators = 1 };
 /// Where the text to be deferred begins in a directive's line: `line.size()` when there is none,
 /// nothing for an &IF without &THEN.
 [[nodiscard]] std::optional<std::size_t> find_deferred_text(std::string_view line);
+/// The same, and the directive that the line names.
+[[nodiscard]] std::optional<std::size_t> find_deferred_text(std::string_view line,
+                                                            NamedDirective& named);
 
 }  // namespace zor::ksl

@@ -1,6 +1,10 @@
 #include "ksl/host/statement_loop.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -27,9 +31,44 @@ namespace {
 
 enum class Outcome { done, failed, command, verbatim };
 
-/// Takes the text that is not to be substituted yet off the line.
-std::optional<std::string> KSLTCN(std::string& line) {
-  const auto start = find_deferred_text(line);
+/// What a statement's text alone decides before anything in it is substituted.
+struct StatementStart {
+  bool is_suppressed = false;
+  NamedDirective named;
+  std::optional<std::size_t> deferred;  ///< As `find_deferred_text` has it.
+};
+
+/// The statements of a loop are read again on every trip, and begin as they did. The start of one
+/// without quotes, which stand for reserved symbols made anew each time, is kept by the line it was
+/// read from, and taken again while that line reads the same under the same syntax.
+class KeptStarts {
+ public:
+  /// Null for a statement with quotes.
+  const StatementStart* find(const std::string& statement) {
+    if (statement.find('\'') != std::string::npos) return nullptr;
+    Kept& kept = kept_[static_cast<std::size_t>(source().line) % kept_.size()];
+    if (kept.syntax != syntax_changes() || kept.text != statement) {
+      kept.text = statement;
+      kept.syntax = syntax_changes();
+      kept.start.is_suppressed = is_suppressed(statement);
+      kept.start.deferred = find_deferred_text(statement, kept.start.named);
+    }
+    return &kept.start;
+  }
+
+ private:
+  struct Kept {
+    std::string text;
+    std::uint64_t syntax = 0;
+    StatementStart start;
+  };
+  std::array<Kept, 64> kept_;
+};
+
+KeptStarts kept_starts;
+
+/// Takes the text that is not to be substituted yet, which begins at `start`, off the line.
+std::optional<std::string> KSLTCN(std::string& line, std::optional<std::size_t> start) {
   if (!start) {
     complain("&IF directive lacking &THEN keyword");
     return std::nullopt;
@@ -40,10 +79,20 @@ std::optional<std::string> KSLTCN(std::string& line) {
   return deferred;
 }
 
-Outcome interpret(std::string& line) {
+/// `known` is the start of a statement without quotes, which leaves nothing for `KSLCRV` to do.
+Outcome interpret(std::string& line, const StatementStart* known) {
   const QuoteScope scope;
-  if (KSLCRV(line) != Status::ok) return Outcome::failed;
-  const auto deferred = KSLTCN(line);
+  // Kept apart from `known`, as a function may run statements of its own.
+  NamedDirective named;
+  std::optional<std::size_t> start;
+  if (known) {
+    named = known->named;
+    start = known->deferred;
+  } else {
+    if (KSLCRV(line) != Status::ok) return Outcome::failed;
+    start = find_deferred_text(line, named);
+  }
+  const auto deferred = KSLTCN(line, start);
   if (!deferred) return Outcome::failed;
   if (settings().abbreviations && source().broken.is_active()) {
     if (KSLABB(line) != Status::ok) {
@@ -54,7 +103,7 @@ Outcome interpret(std::string& line) {
   }
   if (substitute(line) != Status::ok) return Outcome::failed;
 
-  Statement statement(line, *deferred);
+  Statement statement(line, *deferred, named);
   if (!statement.word.starts_with('&')) {
     return KSLRRV(line) == Status::ok ? Outcome::command : Outcome::failed;
   }
@@ -66,12 +115,13 @@ Outcome interpret(std::string& line) {
 Outcome run_statement(std::string& line) {
   trace("Input line    : %1%", line);
   if (std::exchange(loop_state().next_is_verbatim, false)) return Outcome::verbatim;
-  if (is_suppressed(line)) {
+  const StatementStart* known = kept_starts.find(line);
+  if (known ? known->is_suppressed : is_suppressed(line)) {
     line.erase(0, line.find(syntax().suppression) + syntax().suppression.size());
     return Outcome::verbatim;
   }
   const std::string as_read = settings().echo == EchoMode::off ? "" : line;
-  const Outcome outcome = interpret(line);
+  const Outcome outcome = interpret(line, known);
   if (outcome == Outcome::failed && is_echoing()) INFORM("Line causing error : %1%", as_read);
   return outcome;
 }

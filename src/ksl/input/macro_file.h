@@ -17,6 +17,7 @@
 namespace zor::ksl {
 
 struct LabelIndex;
+struct PreparedLines;
 
 struct MacroFile {
   std::vector<std::string> lines;  ///< Decoded, and without trailing blanks.
@@ -27,6 +28,8 @@ struct MacroFile {
   std::vector<std::pair<std::string, int>> routines;
   /// Made by the first search for a label.
   mutable std::shared_ptr<const LabelIndex> labels;
+  /// Made as its lines are read for their statements.
+  mutable std::shared_ptr<PreparedLines> prepared;
 
   [[nodiscard]] int line_count() const { return static_cast<int>(lines.size()); }
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,28 @@
 #include "platform/vkbase/terminal.h"
 
 namespace zor::ksl {
+
+/// The lines of a macro file as they were made ready for their statements, each kept for the next
+/// time it is read: a loop reads its body on every trip. A line is made ready anew when the syntax
+/// has changed since.
+struct PreparedLines {
+  struct Line {
+    std::string text;          ///< Without its comment, and with its continuation lines.
+    int joined = 0;            ///< Those lines.
+    BrokenLine broken;         ///< Its statements, when it has separators.
+    std::uint64_t syntax = 0;  ///< Of `syntax_changes`.
+  };
+
+  /// So many lines of a file are kept at most, which a loop body or a few routines never reach.
+  static constexpr std::size_t most_kept = 4096;
+
+  std::vector<std::unique_ptr<const Line>> by_number;  ///< Line 1 first.
+  /// A line is kept when it is read again, so that one search for a label through the whole file
+  /// keeps nothing.
+  std::vector<bool> was_read;
+  std::size_t kept = 0;
+};
+
 namespace {
 
 struct Requests {
@@ -121,12 +144,16 @@ std::optional<Reading> without_terminal(std::string& statement) {
 
 /// Empty lines mean nothing in a macro, except to a &DATA block.
 Reading read_first_line(std::string& line) {
-  source().line += std::exchange(source().joined, 0);
-  do {
+  Source& first = source();
+  first.line += std::exchange(first.joined, 0);
+  for (;;) {
     if (const Reading read = SRCRDL(line); read != Reading::ok) return read;
-    ++source().line;
+    // The line may have come from another source: a request that arrived meanwhile.
+    Source& current = source();
+    ++current.line;
     line.resize(SRCUNC(line).size());
-  } while (line.empty() && source().kind == SourceKind::macro_file && !is_recording_data());
+    if (!line.empty() || current.kind != SourceKind::macro_file || is_recording_data()) break;
+  }
   return Reading::ok;
 }
 
@@ -159,23 +186,93 @@ void break_at_separators(const std::string& line, BrokenLine& broken) {
   broken.text = line;
 }
 
+/// Whether the next line of `current` is made ready from its file and the syntax alone: one that a
+/// macro file holds, which no request that arrived takes the place of and which no abbreviation
+/// changes, and whose separators count.
+bool may_keep_line(const Source& current) {
+  return current.kind == SourceKind::macro_file && current.file && !requests.arrived &&
+         !settings().abbreviations && !loop_state().next_is_verbatim;
+}
+
+/// The next line of `current` as it was made ready before, if it is kept.
+const PreparedLines::Line* kept_line(const Source& current) {
+  if (!may_keep_line(current)) return nullptr;
+  const PreparedLines* prepared = current.file->prepared.get();
+  const auto index = static_cast<std::size_t>(current.next_line() - 1);
+  if (!prepared || index >= prepared->by_number.size()) return nullptr;
+  const PreparedLines::Line* line = prepared->by_number[index].get();
+  return line && line->syntax == syntax_changes() ? line : nullptr;
+}
+
+/// Reads the next statement's line as `read_whole_line` would have made it.
+void take_kept_line(Source& current, const PreparedLines::Line& kept, std::string& line) {
+  current.line = current.next_line();
+  current.joined = kept.joined;
+  requests.came_last = false;
+  line = kept.text;
+  if (kept.broken.is_active()) current.broken = kept.broken;
+}
+
+/// Keeps the line of `file` that the current source read from line `number` on, if it began there.
+void keep_line(const MacroFile& file, int number, const std::string& line) {
+  const Source& current = source();
+  if (current.file.get() != &file || current.line != number) return;
+  auto& prepared = file.prepared;
+  if (!prepared) prepared = std::make_shared<PreparedLines>();
+  if (prepared->kept >= PreparedLines::most_kept) return;
+  if (prepared->by_number.empty()) {
+    prepared->by_number.resize(file.lines.size());
+    prepared->was_read.resize(file.lines.size());
+  }
+  const auto index = static_cast<std::size_t>(number - 1);
+  if (!prepared->was_read.at(index)) {
+    prepared->was_read[index] = true;
+    return;
+  }
+  auto& kept = prepared->by_number[index];
+  if (!kept) ++prepared->kept;
+  kept = std::make_unique<const PreparedLines::Line>(PreparedLines::Line{
+      line, current.joined, current.broken.is_active() ? current.broken : BrokenLine{},
+      syntax_changes()});
+}
+
 Reading read_whole_line(std::string& line) {
-  source().broken.clear();
+  Source& current = source();
+  current.broken.clear();
+  if (const PreparedLines::Line* kept = kept_line(current)) {
+    take_kept_line(current, *kept, line);
+    return Reading::ok;
+  }
+  // Reading may turn to another source, so the current one is asked for again from here on.
+  const MacroFile* kept_from = may_keep_line(current) ? current.file.get() : nullptr;
+  const int number = current.next_line();
   if (const Reading read = read_first_line(line); read != Reading::ok) return read;
-  if (!is_suppressed(line)) {
+  // Whether an empty line is passed over depends on more than the file.
+  if (line.empty()) kept_from = nullptr;
+  // Only a change at its beginning can make a line suppressed or not: joining one whose first
+  // word is its continuation, cutting it short or an abbreviation.
+  bool suppressed = is_suppressed(line);
+  if (!suppressed && line.ends_with(syntax().continuation)) {
     if (const Reading read = join_continuations(line); read != Reading::ok) return read;
+    suppressed = is_suppressed(line);
   }
   if (line.size() > line_capacity) {
     warn("Line truncated, too many characters");
     line.resize(line_capacity);
+    suppressed = is_suppressed(line);
+    kept_from = nullptr;  // The warning is given every time.
   }
-  if (settings().abbreviations && !is_suppressed(line) && KSLABB(line) != Status::ok) {
-    complain("Error performing abbreviation substitution");
-    return Reading::failed;
+  if (settings().abbreviations && !suppressed) {
+    if (KSLABB(line) != Status::ok) {
+      complain("Error performing abbreviation substitution");
+      return Reading::failed;
+    }
+    suppressed = is_suppressed(line);
   }
-  if (!is_suppressed(line) && !loop_state().next_is_verbatim) {
+  if (!suppressed && !loop_state().next_is_verbatim) {
     break_at_separators(line, source().broken);
   }
+  if (kept_from) keep_line(*kept_from, number, line);
   return Reading::ok;
 }
 

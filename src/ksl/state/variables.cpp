@@ -1,5 +1,7 @@
 #include "ksl/state/variables.h"
 
+#include <algorithm>
+#include <array>
 #include <deque>
 #include <limits>
 #include <ranges>
@@ -11,6 +13,7 @@
 #include "ksl/state/section.h"
 #include "ksl/text/limits.h"
 #include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::ksl {
 namespace {
@@ -41,7 +44,19 @@ NameTable& table_of(std::string_view name) {
   return name.starts_with('.') ? variables.globals : current_scope().table;
 }
 
-std::string folded(std::string_view name) { return CHRFCS(name.substr(0, name_capacity)); }
+/// A name as the tables keep it: cut to its capacity, in capitals. It is made for every reference
+/// to a variable, so it is kept on the stack.
+class FoldedName {
+ public:
+  explicit FoldedName(std::string_view name) : size_(std::min(name.size(), name_capacity)) {
+    std::ranges::transform(name.substr(0, size_), text_.begin(), [](char c) { return upper(c); });
+  }
+  operator std::string_view() const { return {text_.data(), size_}; }
+
+ private:
+  std::array<char, name_capacity> text_;
+  std::size_t size_;
+};
 
 void set_program_variable(std::string_view name, std::string_view value) {
   if (name == program_variable) return warn("Program variable %1% is read-only", name);
@@ -96,7 +111,7 @@ VariableKind kind_of_variable(std::string_view name) {
 void SYMINI() { variables = {}; }
 
 void SYMSET(std::string_view name, std::string_view value) {
-  const std::string key = folded(name);
+  const FoldedName key(name);
   value = value.substr(0, line_capacity);
   if (kind_of_variable(key) == VariableKind::program) return set_program_variable(key, value);
   NameTable& table = table_of(key);
@@ -107,8 +122,8 @@ void SYMSET(std::string_view name, std::string_view value) {
 }
 
 std::optional<std::string> SYMGET(std::string_view name) {
-  const std::string key = folded(name);
-  if (key == program_variable) return MESWHO();
+  const FoldedName key(name);
+  if (std::string_view(key) == program_variable) return MESWHO();
   if (kind_of_variable(key) == VariableKind::program) return host_program().variable(key);
   const StringHandle handle = SYMFND(key);
   if (handle == StringHandle::none)
@@ -133,7 +148,7 @@ Status SYMDEL(std::string_view pattern) {
     warn("Cannot delete program symbols");
     return Status::failed;
   }
-  const std::string key = folded(pattern);
+  const FoldedName key(pattern);
   NameTable& table = table_of(key);
   if (!CHRVWD(key)) {
     table.hash_remove(key);

@@ -81,7 +81,8 @@ Status KSLCRV(std::string& line, OpenQuote open_quote) {
 }
 
 std::string restored(std::string_view text) {
-  if (text.find(symbol_prefix) == text.npos) return std::string(text);
+  // With no quoted string stored, whatever looks like a symbol is plain text.
+  if (stored.empty() || text.find(symbol_prefix) == text.npos) return std::string(text);
   std::string result;
   for (auto at = text.find(symbol_prefix); at != text.npos; at = text.find(symbol_prefix)) {
     const std::string* quoted = text_of(text.substr(at, symbol_length));

@@ -52,7 +52,7 @@ class Spellings {
     for (std::size_t at = first_slot(word);; at = next_slot(at)) {
       const Slot& slot = slots_[at];
       if (slot.spelling.empty()) return no_.none;
-      if (equal_ignoring_case(slot.spelling, word)) return slot.meaning;
+      if (is_spelled(slot.spelling, word)) return slot.meaning;
     }
   }
 
@@ -65,6 +65,15 @@ class Spellings {
     Meaning meaning{};
     bool is_whole = false;  ///< A whole keyword means itself, though longer ones begin with it.
   };
+
+  /// Whether `word`, in any case, is `spelling`, which is in capitals.
+  static bool is_spelled(std::string_view spelling, std::string_view word) {
+    if (spelling.size() != word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+      if (upper(word[i]) != spelling[i]) return false;
+    }
+    return true;
+  }
 
   /// Where the search for `spelling` begins: by its FNV-1a hash in capitals.
   [[nodiscard]] std::size_t first_slot(std::string_view spelling) const {

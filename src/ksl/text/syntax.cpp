@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t delimiter_capacity = 15;
 
 Syntax current;
+std::uint64_t changes = 0;
 /// Apart from `current`, since a change of the function delimiters reaches the evaluator only
 /// through `KSLNFD`.
 Delimiters evaluated_calls;
@@ -46,10 +47,14 @@ const Syntax& syntax() { return current; }
 
 void set_syntax(Syntax syntax) {
   current = std::move(syntax);
+  ++changes;
   KSLNFD();
 }
 
+std::uint64_t syntax_changes() { return changes; }
+
 void KSLENV(SyntaxCode code, std::string_view first, std::string_view second) {
+  if (code != SyntaxCode::list) ++changes;
   switch (code) {
     case SyntaxCode::list: return list_syntax();
     case SyntaxCode::standard: return set_syntax({});

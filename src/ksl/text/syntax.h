@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ struct Syntax {
 
 [[nodiscard]] const Syntax& syntax();
 void set_syntax(Syntax syntax);
+/// How many times the syntax has been set or changed: what was worked out under it holds while
+/// this stays the same.
+[[nodiscard]] std::uint64_t syntax_changes();
 
 enum class SyntaxCode {
   list = 0,

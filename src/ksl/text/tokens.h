@@ -42,7 +42,8 @@ class Words {
   /// Empty at the end of the line.
   std::string_view next() { return KSLTOK(line_, position_); }
   [[nodiscard]] std::string_view peek() const { return Words(*this).next(); }
-  [[nodiscard]] bool at_end() const { return peek().empty(); }
+  /// Whether only blanks and commas are left: any other character begins a token.
+  [[nodiscard]] bool at_end() const { return skip_separators(line_, position_) >= line_.size(); }
 
   [[nodiscard]] std::string_view line() const { return line_; }
   [[nodiscard]] std::size_t position() const { return position_; }

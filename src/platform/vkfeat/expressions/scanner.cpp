@@ -130,7 +130,9 @@ ExpressionToken ExpressionScanner::scan(bool sign_starts_number) {
   if (rest_.empty()) return {};
   if (const std::size_t length = number_length(rest_, sign_starts_number); length > 0) {
     const std::string_view spelling = take(length);
-    const auto number = DECSTR(spelling);
+    // Counters and sums in macros are whole numbers without a sign, read here without the rest.
+    auto number = parse_whole_digits(spelling);
+    if (!number) number = DECSTR(spelling);
     if (!number) return {.kind = Kind::unknown_word, .spelling = spelling};
     return {.kind = Kind::number, .number = *number};
   }
