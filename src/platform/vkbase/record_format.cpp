@@ -196,10 +196,25 @@ std::string_view text_of(std::string_view record, const Field& field) {
 
 void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
                           std::size_t least_digits) {
-  RightJustified field(record, width);
   const auto size = static_cast<std::uint64_t>(value);
-  field.put_digits(field.put_low_digits(value < 0 ? 0 - size : size, least_digits));
-  if (value < 0) field.put('-');
+  const std::uint64_t magnitude = value < 0 ? 0 - size : size;
+  // Zero has no digits of its own: it shows as many zeros as `least_digits` asks.
+  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
+  const char* const end =
+      magnitude == 0 ? digits.data()
+                     : std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
+  const auto length = static_cast<std::size_t>(end - digits.data());
+  const std::size_t shown = std::max(length, least_digits);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  if (shown > width || width - shown < sign) {
+    record.append(width, '*');
+    return;
+  }
+  record.append(width, ' ');
+  char* const field_end = record.data() + record.size();
+  std::copy_n(digits.data(), length, field_end - length);
+  std::fill(field_end - shown, field_end - length, '0');
+  if (sign != 0) *(field_end - shown - 1) = '-';
 }
 
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals) {
