@@ -111,6 +111,34 @@ class DescriptorParser {
   std::vector<Field> fields_;
 };
 
+/// The number of digits of `value`; none for 0.
+std::size_t digit_count(std::uint64_t value) {
+  std::size_t count = 0;
+  for (; value >= 10'000; value /= 10'000)
+    count += 4;
+  return count + (value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : value > 0 ? 1 : 0);
+}
+
+/// "00" to "99", for writing two digits at a time.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+/// Writes the `digit_count` digits of `value` to the left of `end`; returns the first.
+char* put_digits_before(char* end, std::uint64_t value) {
+  for (; value >= 10; value /= 100) {
+    end -= 2;
+    std::copy_n(&digit_pairs[2 * (value % 100)], 2, end);
+  }
+  if (value > 0) *--end = static_cast<char>('0' + value);
+  return end;
+}
+
 /// A field at the end of a record, filled from right to left. It turns into asterisks when more is
 /// put than it holds.
 class RightJustified {
@@ -198,12 +226,7 @@ void append_integer_field(std::string& record, std::int64_t value, std::size_t w
                           std::size_t least_digits) {
   const auto size = static_cast<std::uint64_t>(value);
   const std::uint64_t magnitude = value < 0 ? 0 - size : size;
-  // Zero has no digits of its own: it shows as many zeros as `least_digits` asks.
-  std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> digits;
-  const char* const end =
-      magnitude == 0 ? digits.data()
-                     : std::to_chars(digits.data(), digits.data() + digits.size(), magnitude).ptr;
-  const auto length = static_cast<std::size_t>(end - digits.data());
+  const std::size_t length = digit_count(magnitude);
   const std::size_t shown = std::max(length, least_digits);
   const std::size_t sign = value < 0 ? 1 : 0;
   if (shown > width || width - shown < sign) {
@@ -211,10 +234,9 @@ void append_integer_field(std::string& record, std::int64_t value, std::size_t w
     return;
   }
   record.append(width, ' ');
-  char* const field_end = record.data() + record.size();
-  std::copy_n(digits.data(), length, field_end - length);
-  std::fill(field_end - shown, field_end - length, '0');
-  if (sign != 0) *(field_end - shown - 1) = '-';
+  char* const digits = put_digits_before(record.data() + record.size(), magnitude);
+  std::fill(digits - (shown - length), digits, '0');
+  if (sign != 0) *(digits - (shown - length) - 1) = '-';
 }
 
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals) {

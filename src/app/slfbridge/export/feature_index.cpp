@@ -27,6 +27,14 @@ std::vector<std::span<const Member>> by_feature(Membership& membership) {
   return rows;
 }
 
+/// Gives `feature` its segments, in place of any it had.
+void set_segments(Index& index, Id feature, std::span<const SegmentUse> uses) {
+  const auto list = index.feature_segments.open();
+  for (const SegmentUse& use : uses)
+    index.feature_segments.add(list, use);
+  index.features[feature] = list;
+}
+
 void check_size(std::string_view routine, std::string_view kind, Id feature, std::size_t segments) {
   if (segments <= most_segments_per_feature) return;
   NONFTL("%1% feature %2% has %3% segments.  SLF only permits 999 segments ", kind, feature,
@@ -112,7 +120,7 @@ void F2SPNT(Index& index, Membership points) {
     Uses uses;
     for (const Member& point : members)
       uses.push_back({Direction::forward, point.user_id});
-    index.features[feature] = std::move(uses);
+    set_segments(index, feature, uses);
   }
 }
 
@@ -134,7 +142,7 @@ void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
     }
     for (SegmentUse& use : uses)
       use.segment += arcs.offset;
-    index.features[feature] = std::move(uses);
+    set_segments(index, feature, uses);
   }
 }
 
@@ -151,7 +159,7 @@ void F2SPOL(Index& index, Membership areas) {
     uses.clear();
     bool is_complete = true;
     for (const Member& member : members) {
-      for (const std::int32_t polygon : index.polygons.at(member.user_id)) {
+      for (const std::int32_t polygon : index.polygons.of(member.user_id)) {
         is_complete = add_rings(uses, outlines.of(polygon), index.area_arcs) && is_complete;
       }
     }
@@ -159,7 +167,7 @@ void F2SPOL(Index& index, Membership areas) {
       WARN("Polygon feature %1% is incomplete: arcs without a positive ID are left out.", feature);
     }
     check_size(routine, "Polygon", feature, uses.size());
-    index.features[feature] = uses;
+    set_segments(index, feature, uses);
   }
 }
 

@@ -22,11 +22,13 @@ RecordsById records_by_user_id(std::string_view cover, TableKind kind, std::stri
   SourceTable table(DABNAM(place, kind), routine);
   const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id),
                                      "DABL file %1% must have item %2%");
-  RecordsById records(table.size());
+  RecordsById records;
+  records.reserve(table.size());
   while (table.next()) {
     if (kind == TableKind::polygon && table.row_number() == universe_polygon) continue;
-    if (const Id id = table.id(user_id); id > 0) records[id].push_back(table.row_number());
+    if (const Id id = table.id(user_id); id > 0) records.add(id, table.row_number());
   }
+  records.lay_out();
   return records;
 }
 
@@ -81,9 +83,7 @@ void require_rows(std::string_view cover, TableKind kind) {
 /// imported and exported again has the ids it had.
 void OFFINI(const Sources& sources, Index& index) {
   if (sources.points) require_rows(sources.point_cover, TableKind::point);
-  for (const auto& [id, labels] : index.labels) {
-    index.area_arcs.offset = std::max(index.area_arcs.offset, id);
-  }
+  index.area_arcs.offset = std::max(index.area_arcs.offset, index.labels.largest_id());
   if (!index.area_arcs.cover.empty() && sources.lines) {
     require_rows(sources.area_cover, TableKind::arc);
     index.line_arcs.offset = index.area_arcs.offset + index.area_arcs.largest_user_id;
@@ -96,6 +96,18 @@ std::vector<std::string_view> Sources::covers() const {
   std::vector<std::string_view> given{area_cover, point_cover, line_cover};
   std::erase(given, "");
   return given;
+}
+
+void RecordsById::add(Id user_id, std::int32_t record) {
+  const auto [list, is_new] = lists_.try_emplace(user_id);
+  if (is_new) *list = records_.open();
+  records_.add(*list, record);
+  largest_id_ = std::max(largest_id_, user_id);
+}
+
+std::span<const std::int32_t> RecordsById::of(Id user_id) const {
+  const auto* list = lists_.find(user_id);
+  return list == nullptr ? std::span<const std::int32_t>() : records_.of(*list);
 }
 
 Id ArcIds::A2UGET(Id arc) const { return value_or_zero(unique_id_of_arc, arc); }
@@ -113,12 +125,12 @@ std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
 std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source) const {
   const SegmentEntry* entry = segments.find(segment);
   if (entry == nullptr || entry->source != source) return {};
-  return entry->features;
+  return segment_features.of(entry->features);
 }
 
 std::span<const SegmentUse> Index::F2SGET(Id feature) const {
-  const auto entry = features.find(feature);
-  return entry == features.end() ? std::span<const SegmentUse>() : entry->second;
+  const auto* list = features.find(feature);
+  return list == nullptr ? std::span<const SegmentUse>() : feature_segments.of(*list);
 }
 
 Index NDXINI(const Sources& sources) {
@@ -154,6 +166,8 @@ Index NDXINI(const Sources& sources) {
   if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
   if (sources.lines) F2SLIN(index, std::move(lines), index.line_arcs);
   if (sources.areas) F2SPOL(index, std::move(areas));
+  index.segment_features.lay_out();
+  index.feature_segments.lay_out();
   return index;
 }
 
