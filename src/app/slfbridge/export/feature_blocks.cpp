@@ -42,22 +42,30 @@ class AttributeText {
     text_ = common_part_;
     text_.resize(attribute_groups * width::attribute_group, ' ');
     feature_code_columns.put(text_, code);
-    auto& places = places_.try_emplace(std::string(code), attributes_.size()).first->second;
+    auto& places = places_of(code);
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
       const auto& [name, item] = attributes_[i];
-      if (item.is_text() ? is_blank(table_.text(item)) : table_.number(item) < 0) continue;
+      const std::string_view text = item.is_text() ? table_.text(item) : std::string_view();
+      const double number = item.is_text() ? 0 : table_.number(item);
+      if (item.is_text() ? is_blank(text) : number < 0) continue;
       if (!places[i]) places[i] = SLFITM(code, name, kind_);
       if (!places[i]) throw ConversionFailed{};
       if (item.is_text()) {
-        places[i]->put(text_, table_.text(item));
+        places[i]->put(text_, text);
       } else {
-        put_number(*places[i], table_.number(item), feature, name);
+        put_number(*places[i], number, feature, name);
       }
     }
     return text_;
   }
 
  private:
+  std::vector<std::optional<Columns>>& places_of(std::string_view code) {
+    auto found = places_.find(code);
+    if (found == places_.end()) found = places_.emplace(code, attributes_.size()).first;
+    return found->second;
+  }
+
   void put_number(Columns columns, double value, Id feature, std::string_view name) {
     std::string digits = CHRNUM(std::round(value), 0);
     if (digits.size() > columns.width()) {
@@ -73,7 +81,7 @@ class AttributeText {
   std::string_view common_part_;
   std::vector<Attribute> attributes_;
   /// By feature code, the columns of those attributes that a row has needed so far.
-  std::map<std::string, std::vector<std::optional<Columns>>> places_;
+  std::map<std::string, std::vector<std::optional<Columns>>, std::less<>> places_;
   std::string text_;
 };
 

@@ -146,9 +146,8 @@ void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
   }
 }
 
-void F2SPOL(Index& index, Membership areas) {
+void F2SPOL(Index& index, Membership areas, Outlines& outlines) {
   const std::string_view routine = areas.is_joined ? "F2SPJN" : "F2SPOL";
-  Outlines outlines(index.area_arcs.cover, routine);
   index.features.reserve(index.features.size() + areas.members.size());
   Uses uses;
   for (const auto members : by_feature(areas)) {

@@ -1,6 +1,7 @@
 #include "app/slfbridge/export/index.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/slfbridge/export/feature_index.h"
 #include "app/slfbridge/export/membership.h"
@@ -160,12 +161,13 @@ Index NDXINI(const Sources& sources) {
   S2FPNT(index, points);
   S2FLIN(index, area_lines, index.area_arcs);
   S2FLIN(index, lines, index.line_arcs);
-  if (sources.areas) S2FPOL(index, areas);
+  std::optional<Outlines> outlines;
+  if (sources.areas) outlines = S2FPOL(index, areas);
 
   F2SPNT(index, std::move(points));
   if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
   if (sources.lines) F2SLIN(index, std::move(lines), index.line_arcs);
-  if (sources.areas) F2SPOL(index, std::move(areas));
+  if (sources.areas) F2SPOL(index, std::move(areas), *outlines);
   index.segment_features.lay_out();
   index.feature_segments.lay_out();
   return index;

@@ -60,10 +60,15 @@ Outlines::Outlines(std::string_view cover, std::string_view routine)
 }
 
 std::span<const PolygonArc> Outlines::of(std::int32_t polygon) {
-  if (PALRDR(*file_, polygon, outline_) != FeatureRead::ok) {
-    fail_in(routine_, "Unable to read PAL file for %1%.", cover_);
+  const auto [place, is_new] = places_.try_emplace(polygon, Place{arcs_.size(), 0});
+  if (is_new) {
+    if (PALRDR(*file_, polygon, outline_) != FeatureRead::ok) {
+      fail_in(routine_, "Unable to read PAL file for %1%.", cover_);
+    }
+    place->size = outline_.arcs.size();
+    arcs_.insert(arcs_.end(), outline_.arcs.begin(), outline_.arcs.end());
   }
-  return outline_.arcs;
+  return std::span(arcs_).subspan(place->first, place->size);
 }
 
 }  // namespace zor::slf

@@ -35,7 +35,8 @@ struct Membership {
 [[nodiscard]] std::vector<std::span<const Member>> runs_of(std::span<const Member> members,
                                                            Id Member::*key);
 
-/// Reads the outlines of the area coverage's polygons.
+/// Reads the outlines of the area coverage's polygons, each once: both directions of the index
+/// ask for them.
 class Outlines {
  public:
   Outlines(std::string_view cover, std::string_view routine);
@@ -44,10 +45,17 @@ class Outlines {
   [[nodiscard]] std::span<const PolygonArc> of(std::int32_t polygon);
 
  private:
+  struct Place {
+    std::size_t first;
+    std::size_t size;
+  };
+
   std::string_view cover_;
   std::string_view routine_;
   Owned<PolygonChannel> file_;
   Polygon outline_;
+  std::vector<PolygonArc> arcs_;  ///< Of every outline read, one after another.
+  IdMap<Place> places_;           ///< In `arcs_`, by polygon.
 };
 
 }  // namespace zor::slf

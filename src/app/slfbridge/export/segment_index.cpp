@@ -55,7 +55,7 @@ void S2FLIN(Index& index, const Membership& lines, const ArcIds& arcs) {
   }
 }
 
-void S2FPOL(Index& index, const Membership& areas) {
+Outlines S2FPOL(Index& index, const Membership& areas) {
   const std::string_view routine = areas.is_joined ? "S2FPJN" : "S2FPOL";
   const ArcIds& arcs = index.area_arcs;
   Outlines outlines(arcs.cover, routine);
@@ -70,6 +70,7 @@ void S2FPOL(Index& index, const Membership& areas) {
       }
     }
   }
+  return outlines;
 }
 
 }  // namespace zor::slf
