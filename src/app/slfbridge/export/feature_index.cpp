@@ -92,16 +92,16 @@ constexpr DirectionPair island_begins{Direction::island_forward, Direction::isla
 
 /// Adds the rings of one polygon, each against the order and the sense of its outline. False when
 /// an arc had to be left out.
-bool add_rings(Uses& uses, std::span<const PolygonArc> outline, const ArcIds& arcs) {
+bool add_rings(Uses& uses, std::span<const std::int32_t> outline, const ArcIds& arcs) {
   bool is_complete = true;
   DirectionPair next = uses.empty() ? ring_goes_on : polygon_begins;
   while (!outline.empty()) {
-    const std::span ring(outline.begin(), std::ranges::find_if(outline, &PolygonArc::is_separator));
-    for (const PolygonArc& step : ring | std::views::reverse) {
-      const Id unique_id = arcs.A2UGET(std::abs(Id{step.arc}));
+    const std::span ring(outline.begin(), std::ranges::find(outline, 0));
+    for (const std::int32_t arc : ring | std::views::reverse) {
+      const Id unique_id = arcs.A2UGET(std::abs(Id{arc}));
       is_complete = is_complete && unique_id != 0;
       if (unique_id == 0) continue;
-      uses.push_back({step.arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset});
+      uses.push_back({arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset});
       next = ring_goes_on;
     }
     next = island_begins;

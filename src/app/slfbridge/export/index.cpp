@@ -163,12 +163,12 @@ Index NDXINI(const Sources& sources) {
   S2FLIN(index, lines, index.line_arcs);
   std::optional<Outlines> outlines;
   if (sources.areas) outlines = S2FPOL(index, areas);
+  index.segment_features.lay_out();
 
   F2SPNT(index, std::move(points));
   if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
   if (sources.lines) F2SLIN(index, std::move(lines), index.line_arcs);
   if (sources.areas) F2SPOL(index, std::move(areas), *outlines);
-  index.segment_features.lay_out();
   index.feature_segments.lay_out();
   return index;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace zor::slf {
@@ -16,25 +17,31 @@ class Lists {
  public:
   using Number = std::uint32_t;
 
-  void reserve(std::size_t values) { arrived_.reserve(values); }
-
   /// A new, empty list.
   [[nodiscard]] Number open() { return count_++; }
 
-  void add(Number list, const Value& value) { arrived_.push_back({list, value}); }
+  void add(Number list, const Value& value) {
+    in_order_ = in_order_ && (lists_.empty() || lists_.back() <= list);
+    lists_.push_back(list);
+    values_.push_back(value);
+  }
 
-  /// Counts the values of each list, then puts each value in its place. Nothing is added after.
+  /// Counts the values of each list, then puts each value in its place unless all arrived in the
+  /// order of their lists. Nothing is added after.
   void lay_out() {
     starts_.assign(std::size_t{count_} + 1, 0);
-    for (const Arrival& arrival : arrived_)
-      ++starts_[arrival.list + 1];
+    for (const Number list : lists_)
+      ++starts_[list + 1];
     for (std::size_t list = 0; list < count_; ++list)
       starts_[list + 1] += starts_[list];
-    std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
-    values_.resize(arrived_.size());
-    for (const Arrival& arrival : arrived_)
-      values_[next[arrival.list]++] = arrival.value;
-    arrived_ = {};
+    if (!in_order_) {
+      std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+      std::vector<Value> placed(values_.size());
+      for (std::size_t i = 0; i < values_.size(); ++i)
+        placed[next[lists_[i]]++] = values_[i];
+      values_ = std::move(placed);
+    }
+    lists_ = {};
   }
 
   /// The values of a list that has been laid out.
@@ -43,15 +50,11 @@ class Lists {
   }
 
  private:
-  struct Arrival {
-    Number list;
-    Value value;
-  };
-
   Number count_ = 0;
-  std::vector<Arrival> arrived_;
+  bool in_order_ = true;
+  std::vector<Number> lists_;        ///< The list of each value in `values_`, until laid out.
+  std::vector<Value> values_;        ///< As they arrived, until laid out.
   std::vector<std::size_t> starts_;  ///< Where each list begins in `values_`, and where it ends.
-  std::vector<Value> values_;
 };
 
 }  // namespace zor::slf

@@ -59,14 +59,16 @@ Outlines::Outlines(std::string_view cover, std::string_view routine)
   if (!file_) fail_in(routine_, "Unable to open PAL file for %1%.", cover_);
 }
 
-std::span<const PolygonArc> Outlines::of(std::int32_t polygon) {
-  const auto [place, is_new] = places_.try_emplace(polygon, Place{arcs_.size(), 0});
+std::span<const std::int32_t> Outlines::of(std::int32_t polygon) {
+  const auto [place, is_new] =
+      places_.try_emplace(polygon, Place{static_cast<std::uint32_t>(arcs_.size()), 0});
   if (is_new) {
     if (PALRDR(*file_, polygon, outline_) != FeatureRead::ok) {
       fail_in(routine_, "Unable to read PAL file for %1%.", cover_);
     }
-    place->size = outline_.arcs.size();
-    arcs_.insert(arcs_.end(), outline_.arcs.begin(), outline_.arcs.end());
+    place->size = static_cast<std::uint32_t>(outline_.arcs.size());
+    for (const PolygonArc& step : outline_.arcs)
+      arcs_.push_back(step.arc);
   }
   return std::span(arcs_).subspan(place->first, place->size);
 }

@@ -41,21 +41,22 @@ class Outlines {
  public:
   Outlines(std::string_view cover, std::string_view routine);
 
-  /// Valid until the next call.
-  [[nodiscard]] std::span<const PolygonArc> of(std::int32_t polygon);
+  /// The arcs of the polygon's rings, with 0 between two rings, and negative where a ring runs
+  /// against the arc. Valid until the next call.
+  [[nodiscard]] std::span<const std::int32_t> of(std::int32_t polygon);
 
  private:
   struct Place {
-    std::size_t first;
-    std::size_t size;
+    std::uint32_t first;
+    std::uint32_t size;
   };
 
   std::string_view cover_;
   std::string_view routine_;
   Owned<PolygonChannel> file_;
   Polygon outline_;
-  std::vector<PolygonArc> arcs_;  ///< Of every outline read, one after another.
-  IdMap<Place> places_;           ///< In `arcs_`, by polygon.
+  std::vector<std::int32_t> arcs_;  ///< Of every outline read, one after another.
+  IdMap<Place> places_;             ///< In `arcs_`, by polygon.
 };
 
 }  // namespace zor::slf

@@ -61,12 +61,12 @@ Outlines S2FPOL(Index& index, const Membership& areas) {
   Outlines outlines(arcs.cover, routine);
   for (const Member& member : areas.members) {
     for (const std::int32_t polygon : index.polygons.of(member.user_id)) {
-      for (const PolygonArc& step : outlines.of(polygon)) {
-        const Id unique_id = step.is_separator() ? 0 : arcs.A2UGET(std::abs(Id{step.arc}));
+      for (const std::int32_t arc : outlines.of(polygon)) {
+        const Id unique_id = arc == 0 ? 0 : arcs.A2UGET(std::abs(Id{arc}));
         if (unique_id == 0) continue;
         index.segment_features.add(
             claim(index, unique_id + arcs.offset, arcs.source, routine).features,
-            {member.feature, step.arc < 0 ? Side::left : Side::right});
+            {member.feature, arc < 0 ? Side::left : Side::right});
       }
     }
   }
