@@ -51,6 +51,7 @@ ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
   const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
   const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
   std::vector<NamedArc> arcs;
+  arcs.reserve(table.size());
   while (table.next()) {
     if (const Id id = table.id(user_id); id > 0) arcs.push_back({id, table.id(number)});
   }
@@ -158,6 +159,13 @@ Index NDXINI(const Sources& sources) {
 
   index.segments.reserve(index.labels.size() + index.area_arcs.arc_of_unique_id.size() +
                          index.line_arcs.arc_of_unique_id.size());
+  // Both directions hold the same pairs of segment and feature: mostly one for each point or line
+  // row, and two for each arc between areas.
+  const std::size_t pairs = points.members.size() + area_lines.members.size() +
+                            lines.members.size() +
+                            (sources.areas ? 2 * index.area_arcs.arc_of_unique_id.size() : 0);
+  index.segment_features.reserve(pairs);
+  index.feature_segments.reserve(pairs);
   S2FPNT(index, points);
   S2FLIN(index, area_lines, index.area_arcs);
   S2FLIN(index, lines, index.line_arcs);

@@ -17,6 +17,12 @@ class Lists {
  public:
   using Number = std::uint32_t;
 
+  /// Makes room for `values` in all.
+  void reserve(std::size_t values) {
+    lists_.reserve(values);
+    values_.reserve(values);
+  }
+
   /// A new, empty list.
   [[nodiscard]] Number open() { return count_++; }
 

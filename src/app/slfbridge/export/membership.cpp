@@ -22,6 +22,7 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
   const auto direction = is_joined ? DABEXI(table.handle(), "SEGDIR") : std::nullopt;
 
   Membership membership{is_joined, direction.has_value(), {}};
+  membership.members.reserve(table.size());
   while (table.next()) {
     Member member{table.id(user_id), table.id(feature)};
     if (!existing.contains(member.user_id)) continue;
