@@ -222,21 +222,26 @@ std::string_view text_of(std::string_view record, const Field& field) {
 
 }  // namespace
 
-void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
-                          std::size_t least_digits) {
+bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits) {
   const auto size = static_cast<std::uint64_t>(value);
   const std::uint64_t magnitude = value < 0 ? 0 - size : size;
   const std::size_t length = digit_count(magnitude);
   const std::size_t shown = std::max(length, least_digits);
   const std::size_t sign = value < 0 ? 1 : 0;
-  if (shown > width || width - shown < sign) {
-    record.append(width, '*');
-    return;
+  if (shown > field.size() || field.size() - shown < sign) {
+    std::ranges::fill(field, '*');
+    return false;
   }
-  record.append(width, ' ');
-  char* const digits = put_digits_before(record.data() + record.size(), magnitude);
+  char* const digits = put_digits_before(field.data() + field.size(), magnitude);
   std::fill(digits - (shown - length), digits, '0');
   if (sign != 0) *(digits - (shown - length) - 1) = '-';
+  return true;
+}
+
+void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
+                          std::size_t least_digits) {
+  record.append(width, ' ');
+  put_integer_field(std::span(record).last(width), value, least_digits);
 }
 
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals) {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -24,6 +25,8 @@ namespace zor {
 /// loses its leading zero where that makes it fit, and zero has no sign.
 void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
                           std::size_t least_digits = 1);
+/// As above, into a field of blanks that the record has already; false for the asterisks.
+bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits = 1);
 /// As above, for a real with `decimals` places.
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals);
 

@@ -11,6 +11,24 @@ bool append_integer(std::string& record, std::int64_t value, std::size_t width,
   return record.back() != '*';
 }
 
+std::span<char> RecordFields::next(std::size_t width) {
+  if (filled_ + width > record_.size()) record_.resize(filled_ + width, ' ');
+  const std::span<char> field(record_.data() + filled_, width);
+  filled_ += width;
+  return field;
+}
+
+bool RecordFields::integer(std::int64_t value, std::size_t width) {
+  return put_integer_field(next(width), value);
+}
+
+void RecordFields::text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
+
+std::string_view RecordFields::finish() {
+  record_.resize(filled_);
+  return record_;
+}
+
 BlockWriter::BlockWriter(File& file, std::string_view tag, std::string_view complaint)
     : file_(file), tag_(tag), complaint_(complaint) {}
 

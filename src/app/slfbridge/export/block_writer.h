@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,29 @@ namespace zor::slf {
 /// Appends a right-justified integer field; false when the value is too wide for it.
 [[nodiscard]] bool append_integer(std::string& record, std::int64_t value, std::size_t width,
                                   std::size_t least_digits = 1);
+
+/// Lays out a record of fixed-width fields from left to right. The record is blanked once in the
+/// length expected, and each number is written into its columns; a longer one grows.
+class RecordFields {
+ public:
+  RecordFields(std::string& record, std::size_t expected_length) : record_(record) {
+    record_.assign(expected_length, ' ');
+  }
+
+  /// Right-justified; false when the value is too wide for the field.
+  [[nodiscard]] bool integer(std::int64_t value, std::size_t width);
+  void text(std::string_view text);
+  void character(char c) { text({&c, 1}); }
+
+  /// The record, without what was expected and not filled.
+  [[nodiscard]] std::string_view finish();
+
+ private:
+  [[nodiscard]] std::span<char> next(std::size_t width);
+
+  std::string& record_;
+  std::size_t filled_ = 0;
+};
 
 class BlockWriter {
  public:

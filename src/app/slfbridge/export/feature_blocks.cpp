@@ -111,21 +111,22 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
 
 void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
                            std::span<const SegmentUse> uses) {
+  RecordFields fields(record_, width::id + 1 + width::group_count + attributes.size() +
+                                   width::segment_count + uses.size() * (1 + width::id));
   const auto append = [&](std::int64_t value, std::size_t width) {
-    if (append_integer(record_, value, width)) return;
+    if (fields.integer(value, width)) return;
     fail("Feature %1%: the number %2% is too large for SLF.", feature, value);
   };
-  record_.clear();
   append(feature, width::id);
-  record_ += static_cast<char>(kind);
+  fields.character(static_cast<char>(kind));
   append(attribute_groups, width::group_count);
-  record_ += attributes;
+  fields.text(attributes);
   append(std::ssize(uses), width::segment_count);
   for (const auto& [direction, segment] : uses) {
-    record_ += static_cast<char>(direction);
+    fields.character(static_cast<char>(direction));
     append(segment, width::id);
   }
-  blocks_.add(record_);
+  blocks_.add(fields.finish());
 }
 
 }  // namespace zor::slf
