@@ -26,13 +26,18 @@ class RecordFields {
   /// Right-justified; false when the value is too wide for the field.
   [[nodiscard]] bool integer(std::int64_t value, std::size_t width);
   void text(std::string_view text);
-  void character(char c) { text({&c, 1}); }
+  void character(char c) { next(1).front() = c; }
 
   /// The record, without what was expected and not filled.
   [[nodiscard]] std::string_view finish();
 
  private:
-  [[nodiscard]] std::span<char> next(std::size_t width);
+  [[nodiscard]] std::span<char> next(std::size_t width) {
+    if (filled_ + width > record_.size()) record_.resize(filled_ + width, ' ');
+    const std::span<char> field(record_.data() + filled_, width);
+    filled_ += width;
+    return field;
+  }
 
   std::string& record_;
   std::size_t filled_ = 0;
@@ -58,8 +63,7 @@ class BlockWriter {
   std::string_view tag_;
   std::string_view complaint_;
   std::int64_t blocks_written_ = 0;
-  std::string data_;
-  std::string block_;
+  std::string block_;  ///< Room for the frame, then the data so far.
 };
 
 }  // namespace zor::slf
