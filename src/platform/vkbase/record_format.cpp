@@ -111,12 +111,17 @@ class DescriptorParser {
   std::vector<Field> fields_;
 };
 
-/// The number of digits of `value`; none for 0.
-std::size_t digit_count(std::uint64_t value) {
-  std::size_t count = 0;
-  for (; value >= 10'000; value /= 10'000)
-    count += 4;
-  return count + (value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : value > 0 ? 1 : 0);
+/// The powers of ten below 2^64.
+constexpr auto whole_powers_of_ten = [] {
+  std::array<std::uint64_t, std::numeric_limits<std::uint64_t>::digits10 + 1> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+/// Whether `value` has at most `digits` digits.
+bool has_at_most(std::uint64_t value, std::size_t digits) {
+  return digits >= whole_powers_of_ten.size() || value < whole_powers_of_ten[digits];
 }
 
 /// "00" to "99", for writing two digits at a time.
@@ -129,7 +134,7 @@ constexpr auto digit_pairs = [] {
   return pairs;
 }();
 
-/// Writes the `digit_count` digits of `value` to the left of `end`; returns the first.
+/// Writes the digits of `value`, none for 0, to the left of `end`; returns the first.
 char* put_digits_before(char* end, std::uint64_t value) {
   for (; value >= 10; value /= 100) {
     end -= 2;
@@ -225,16 +230,17 @@ std::string_view text_of(std::string_view record, const Field& field) {
 bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits) {
   const auto size = static_cast<std::uint64_t>(value);
   const std::uint64_t magnitude = value < 0 ? 0 - size : size;
-  const std::size_t length = digit_count(magnitude);
-  const std::size_t shown = std::max(length, least_digits);
   const std::size_t sign = value < 0 ? 1 : 0;
-  if (shown > field.size() || field.size() - shown < sign) {
+  const std::size_t room = field.size() >= sign ? field.size() - sign : 0;
+  if (field.size() < sign || least_digits > room || !has_at_most(magnitude, room)) {
     std::ranges::fill(field, '*');
     return false;
   }
-  char* const digits = put_digits_before(field.data() + field.size(), magnitude);
-  std::fill(digits - (shown - length), digits, '0');
-  if (sign != 0) *(digits - (shown - length) - 1) = '-';
+  char* const end = field.data() + field.size();
+  char* first = put_digits_before(end, magnitude);
+  while (end - first < static_cast<std::ptrdiff_t>(least_digits))
+    *--first = '0';
+  if (sign != 0) *--first = '-';
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "support/text.h"
 
 namespace zor::slf {
 
