@@ -11,10 +11,6 @@ bool append_integer(std::string& record, std::int64_t value, std::size_t width,
   return record.back() != '*';
 }
 
-bool RecordFields::integer(std::int64_t value, std::size_t width) {
-  return put_integer_field(next(width), value);
-}
-
 void RecordFields::text(std::string_view text) { text.copy(next(text.size()).data(), text.size()); }
 
 std::string_view RecordFields::finish() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/slfbridge/format/layout.h"
+#include "platform/vkbase/record_format.h"
 #include "support/file.h"
 
 namespace zor::slf {
@@ -24,7 +25,9 @@ class RecordFields {
   }
 
   /// Right-justified; false when the value is too wide for the field.
-  [[nodiscard]] bool integer(std::int64_t value, std::size_t width);
+  [[nodiscard]] bool integer(std::int64_t value, std::size_t width) {
+    return put_integer_field(next(width), value);
+  }
   void text(std::string_view text);
   void character(char c) { next(1).front() = c; }
 

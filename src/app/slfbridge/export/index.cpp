@@ -165,13 +165,13 @@ Index NDXINI(const Sources& sources) {
                             lines.members.size() +
                             (sources.areas ? 2 * index.area_arcs.arc_of_unique_id.size() : 0);
   index.segment_features.reserve(pairs);
-  index.feature_segments.reserve(pairs);
   S2FPNT(index, points);
   S2FLIN(index, area_lines, index.area_arcs);
   S2FLIN(index, lines, index.line_arcs);
   std::optional<Outlines> outlines;
   if (sources.areas) outlines = S2FPOL(index, areas);
   index.segment_features.lay_out();
+  index.feature_segments.reserve(pairs);
 
   F2SPNT(index, std::move(points));
   if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
