@@ -55,7 +55,10 @@ struct ArcIds {
 /// The record numbers of the labels or polygons that carry each positive user id, in table order.
 class RecordsById {
  public:
-  void reserve(std::size_t records) { lists_.reserve(records); }
+  void reserve(std::size_t records) {
+    lists_.reserve(records);
+    records_.reserve(records);
+  }
   void add(Id user_id, std::int32_t record);
   /// Makes the records readable; nothing is added after.
   void lay_out() { records_.lay_out(); }
