@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "app/slfbridge/export/feature_index.h"
 #include "app/slfbridge/export/membership.h"
@@ -41,26 +43,28 @@ RecordsById U2PINI(std::string_view cover) {
   return records_by_user_id(cover, TableKind::polygon, "U2PINI");
 }
 
-ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
-  struct NamedArc {
-    Id user_id;
-    Id number;
-  };
-  const TableName place = DABZOR(cover);
-  SourceTable table(DABNAM(place, TableKind::arc), "A2U_U2A_INI");
-  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
-  const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
-  std::vector<NamedArc> arcs;
-  arcs.reserve(table.size());
-  while (table.next()) {
-    if (const Id id = table.id(user_id); id > 0) arcs.push_back({id, table.id(number)});
-  }
-  std::ranges::stable_sort(arcs, {}, &NamedArc::user_id);
+struct NamedArc {
+  Id user_id;
+  Id number;
+};
 
-  ArcIds ids{.cover = cover, .source = source};
-  ids.largest_user_id = arcs.empty() ? 0 : arcs.back().user_id;
-  ids.unique_id_of_arc.reserve(arcs.size());
-  ids.arc_of_unique_id.reserve(arcs.size());
+/// Where no user id and no arc number repeats, each arc keeps its own user id, in whatever order
+/// the arcs come. False, with `ids` partly filled, where one repeats.
+bool keep_own_ids(std::span<const NamedArc> arcs, ArcIds& ids) {
+  for (const NamedArc& arc : arcs) {
+    if (ids.arc_of_unique_id.contains(arc.user_id) || ids.unique_id_of_arc.contains(arc.number)) {
+      return false;
+    }
+    ids.unique_id_of_arc[arc.number] = arc.user_id;
+    ids.arc_of_unique_id[arc.user_id] = arc.number;
+  }
+  return true;
+}
+
+/// In the order of the user ids, and of the table for one id: its first arc keeps it, and each
+/// further one gets the next number above the largest.
+void give_unique_ids(std::vector<NamedArc> arcs, ArcIds& ids) {
+  std::ranges::stable_sort(arcs, {}, &NamedArc::user_id);
   Id last_given = ids.largest_user_id;
   for (const NamedArc& arc : arcs) {
     Id unique_id = arc.user_id;
@@ -69,6 +73,33 @@ ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
     }
     ids.unique_id_of_arc[arc.number] = unique_id;
     ids.arc_of_unique_id[unique_id] = arc.number;
+  }
+}
+
+ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
+  const TableName place = DABZOR(cover);
+  SourceTable table(DABNAM(place, TableKind::arc), "A2U_U2A_INI");
+  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
+  const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
+  ArcIds ids{.cover = cover, .source = source};
+  std::vector<NamedArc> arcs;
+  arcs.reserve(table.size());
+  while (table.next()) {
+    if (const Id id = table.id(user_id); id > 0) {
+      arcs.push_back({id, table.id(number)});
+      ids.largest_user_id = std::max(ids.largest_user_id, id);
+    }
+  }
+  const auto make_room = [&] {
+    ids.unique_id_of_arc.reserve(arcs.size());
+    ids.arc_of_unique_id.reserve(arcs.size());
+  };
+  make_room();
+  if (!keep_own_ids(arcs, ids)) {
+    ids.unique_id_of_arc = {};
+    ids.arc_of_unique_id = {};
+    make_room();
+    give_unique_ids(std::move(arcs), ids);
   }
   return ids;
 }
