@@ -24,7 +24,9 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
   Membership membership{is_joined, direction.has_value(), {}};
   membership.members.reserve(table.size());
   while (table.next()) {
-    Member member{table.id(user_id), table.id(feature)};
+    // Without a join table, the feature is the member's own id.
+    const Id member_id = table.id(user_id);
+    Member member{member_id, is_joined ? table.id(feature) : member_id};
     if (!existing.contains(member.user_id)) continue;
     if (member.feature <= 0 && kind != FeatureKind::point) continue;
     if (sequence) member.sequence = table.number(*sequence);
