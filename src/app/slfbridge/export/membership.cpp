@@ -60,6 +60,7 @@ std::vector<std::span<const Member>> runs_of(std::span<const Member> members, Id
 Outlines::Outlines(std::string_view cover, std::string_view routine)
     : cover_(cover), routine_(routine), file_(PALOPN(cover)) {
   if (!file_) fail_in(routine_, "Unable to open PAL file for %1%.", cover_);
+  places_.reserve(static_cast<std::size_t>(std::max(PALREC(*file_), 0)));
 }
 
 std::span<const std::int32_t> Outlines::of(std::int32_t polygon) {
