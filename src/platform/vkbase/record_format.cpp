@@ -111,6 +111,39 @@ class DescriptorParser {
   std::vector<Field> fields_;
 };
 
+/// The powers of ten below 2^64.
+constexpr auto whole_powers_of_ten = [] {
+  std::array<std::uint64_t, std::numeric_limits<std::uint64_t>::digits10 + 1> powers{1};
+  for (std::size_t i = 1; i < powers.size(); ++i)
+    powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+
+/// Whether `value` has at most `digits` digits.
+bool has_at_most(std::uint64_t value, std::size_t digits) {
+  return digits >= whole_powers_of_ten.size() || value < whole_powers_of_ten[digits];
+}
+
+/// "00" to "99", for writing two digits at a time.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+/// Writes the digits of `value`, none for 0, to the left of `end`; returns the first.
+char* put_digits_before(char* end, std::uint64_t value) {
+  for (; value >= 10; value /= 100) {
+    end -= 2;
+    std::copy_n(&digit_pairs[2 * (value % 100)], 2, end);
+  }
+  if (value > 0) *--end = static_cast<char>('0' + value);
+  return end;
+}
+
 /// A field at the end of a record, filled from right to left. It turns into asterisks when more is
 /// put than it holds.
 class RightJustified {
@@ -194,12 +227,27 @@ std::string_view text_of(std::string_view record, const Field& field) {
 
 }  // namespace
 
+bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits) {
+  const auto size = static_cast<std::uint64_t>(value);
+  const std::uint64_t magnitude = value < 0 ? 0 - size : size;
+  const std::size_t sign = value < 0 ? 1 : 0;
+  const std::size_t room = field.size() >= sign ? field.size() - sign : 0;
+  if (field.size() < sign || least_digits > room || !has_at_most(magnitude, room)) {
+    std::ranges::fill(field, '*');
+    return false;
+  }
+  char* const end = field.data() + field.size();
+  char* first = put_digits_before(end, magnitude);
+  while (end - first < static_cast<std::ptrdiff_t>(least_digits))
+    *--first = '0';
+  if (sign != 0) *--first = '-';
+  return true;
+}
+
 void append_integer_field(std::string& record, std::int64_t value, std::size_t width,
                           std::size_t least_digits) {
-  RightJustified field(record, width);
-  const auto size = static_cast<std::uint64_t>(value);
-  field.put_digits(field.put_low_digits(value < 0 ? 0 - size : size, least_digits));
-  if (value < 0) field.put('-');
+  record.append(width, ' ');
+  put_integer_field(std::span(record).last(width), value, least_digits);
 }
 
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals) {

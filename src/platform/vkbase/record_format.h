@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +27,9 @@ void append_integer_field(std::string& record, std::int64_t value, std::size_t w
                           std::size_t least_digits = 1);
 /// As above, for a real with `decimals` places.
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals);
+/// An integer field as `append_integer_field` writes it, into blanks that the record has already;
+/// false for the asterisks.
+bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits = 1);
 
 /// Read one field. Blanks are ignored, so a blank field is 0. A real may have an exponent, and
 /// without a point its last `decimals` digits are decimals.

@@ -33,6 +33,35 @@ TEST(RecordFormat, WritesFixedColumns) {
   }
 }
 
+TEST(RecordFormat, AppendsIntegerFieldsBehindWhatTheRecordHolds) {
+  const struct {
+    std::int64_t value;
+    std::size_t width;
+    std::size_t least_digits;
+    const char* field;
+  } cases[] = {{0, 3, 1, "  0"},
+               {0, 3, 0, "   "},
+               {0, 0, 0, ""},
+               {1, 0, 1, ""},
+               {7, 3, 3, "007"},
+               {-7, 4, 3, "-007"},
+               {-7, 3, 3, "***"},
+               {-12, 3, 1, "-12"},
+               {-123, 3, 1, "***"},
+               {999, 3, 1, "999"},
+               {1000, 3, 1, "***"},
+               {5, 2, 5, "**"},
+               {5, 3, SIZE_MAX, "***"},
+               {INT64_MAX, 19, 1, "9223372036854775807"},
+               {INT64_MIN, 20, 1, "-9223372036854775808"},
+               {INT64_MIN, 19, 1, "*******************"}};
+  for (const auto& [value, width, least_digits, field] : cases) {
+    std::string record = "ab";
+    append_integer_field(record, value, width, least_digits);
+    EXPECT_EQ(record, std::string("ab") + field) << value << " in " << width;
+  }
+}
+
 TEST(RecordFormat, ReadsAsLenientlyAsOldFilesNeed) {
   const struct {
     const char* field;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "app/slfbridge/format/layout.h"
+#include "platform/vkbase/record_format.h"
 #include "support/file.h"
 
 namespace zor::slf {
@@ -13,6 +15,36 @@ namespace zor::slf {
 /// Appends a right-justified integer field; false when the value is too wide for it.
 [[nodiscard]] bool append_integer(std::string& record, std::int64_t value, std::size_t width,
                                   std::size_t least_digits = 1);
+
+/// Lays out a record of fixed-width fields from left to right. The record is blanked once in the
+/// length expected, and each number is written into its columns; a longer one grows.
+class RecordFields {
+ public:
+  RecordFields(std::string& record, std::size_t expected_length) : record_(record) {
+    record_.assign(expected_length, ' ');
+  }
+
+  /// Right-justified; false when the value is too wide for the field.
+  [[nodiscard]] bool integer(std::int64_t value, std::size_t width) {
+    return put_integer_field(next(width), value);
+  }
+  void text(std::string_view text);
+  void character(char c) { next(1).front() = c; }
+
+  /// The record, without what was expected and not filled.
+  [[nodiscard]] std::string_view finish();
+
+ private:
+  [[nodiscard]] std::span<char> next(std::size_t width) {
+    if (filled_ + width > record_.size()) record_.resize(filled_ + width, ' ');
+    const std::span<char> field(record_.data() + filled_, width);
+    filled_ += width;
+    return field;
+  }
+
+  std::string& record_;
+  std::size_t filled_ = 0;
+};
 
 class BlockWriter {
  public:
@@ -34,8 +66,7 @@ class BlockWriter {
   std::string_view tag_;
   std::string_view complaint_;
   std::int64_t blocks_written_ = 0;
-  std::string data_;
-  std::string block_;
+  std::string block_;  ///< Room for the frame, then the data so far.
 };
 
 }  // namespace zor::slf

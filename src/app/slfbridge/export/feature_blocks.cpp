@@ -42,22 +42,30 @@ class AttributeText {
     text_ = common_part_;
     text_.resize(attribute_groups * width::attribute_group, ' ');
     feature_code_columns.put(text_, code);
-    auto& places = places_.try_emplace(std::string(code), attributes_.size()).first->second;
+    auto& places = places_of(code);
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
       const auto& [name, item] = attributes_[i];
-      if (item.is_text() ? is_blank(table_.text(item)) : table_.number(item) < 0) continue;
+      const std::string_view text = item.is_text() ? table_.text(item) : std::string_view();
+      const double number = item.is_text() ? 0 : table_.number(item);
+      if (item.is_text() ? is_blank(text) : number < 0) continue;
       if (!places[i]) places[i] = SLFITM(code, name, kind_);
       if (!places[i]) throw ConversionFailed{};
       if (item.is_text()) {
-        places[i]->put(text_, table_.text(item));
+        places[i]->put(text_, text);
       } else {
-        put_number(*places[i], table_.number(item), feature, name);
+        put_number(*places[i], number, feature, name);
       }
     }
     return text_;
   }
 
  private:
+  std::vector<std::optional<Columns>>& places_of(std::string_view code) {
+    auto found = places_.find(code);
+    if (found == places_.end()) found = places_.emplace(code, attributes_.size()).first;
+    return found->second;
+  }
+
   void put_number(Columns columns, double value, Id feature, std::string_view name) {
     std::string digits = CHRNUM(std::round(value), 0);
     if (digits.size() > columns.width()) {
@@ -73,7 +81,7 @@ class AttributeText {
   std::string_view common_part_;
   std::vector<Attribute> attributes_;
   /// By feature code, the columns of those attributes that a row has needed so far.
-  std::map<std::string, std::vector<std::optional<Columns>>> places_;
+  std::map<std::string, std::vector<std::optional<Columns>>, std::less<>> places_;
   std::string text_;
 };
 
@@ -103,21 +111,22 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
 
 void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
                            std::span<const SegmentUse> uses) {
+  RecordFields fields(record_, width::id + 1 + width::group_count + attributes.size() +
+                                   width::segment_count + uses.size() * (1 + width::id));
   const auto append = [&](std::int64_t value, std::size_t width) {
-    if (append_integer(record_, value, width)) return;
+    if (fields.integer(value, width)) return;
     fail("Feature %1%: the number %2% is too large for SLF.", feature, value);
   };
-  record_.clear();
   append(feature, width::id);
-  record_ += static_cast<char>(kind);
+  fields.character(static_cast<char>(kind));
   append(attribute_groups, width::group_count);
-  record_ += attributes;
+  fields.text(attributes);
   append(std::ssize(uses), width::segment_count);
   for (const auto& [direction, segment] : uses) {
-    record_ += static_cast<char>(direction);
+    fields.character(static_cast<char>(direction));
     append(segment, width::id);
   }
-  blocks_.add(record_);
+  blocks_.add(fields.finish());
 }
 
 }  // namespace zor::slf

@@ -27,6 +27,14 @@ std::vector<std::span<const Member>> by_feature(Membership& membership) {
   return rows;
 }
 
+/// Gives `feature` its segments, in place of any it had.
+void set_segments(Index& index, Id feature, std::span<const SegmentUse> uses) {
+  const auto list = index.feature_segments.open();
+  for (const SegmentUse& use : uses)
+    index.feature_segments.add(list, use);
+  index.features[feature] = list;
+}
+
 void check_size(std::string_view routine, std::string_view kind, Id feature, std::size_t segments) {
   if (segments <= most_segments_per_feature) return;
   NONFTL("%1% feature %2% has %3% segments.  SLF only permits 999 segments ", kind, feature,
@@ -84,16 +92,16 @@ constexpr DirectionPair island_begins{Direction::island_forward, Direction::isla
 
 /// Adds the rings of one polygon, each against the order and the sense of its outline. False when
 /// an arc had to be left out.
-bool add_rings(Uses& uses, std::span<const PolygonArc> outline, const ArcIds& arcs) {
+bool add_rings(Uses& uses, std::span<const std::int32_t> outline, const ArcIds& arcs) {
   bool is_complete = true;
   DirectionPair next = uses.empty() ? ring_goes_on : polygon_begins;
   while (!outline.empty()) {
-    const std::span ring(outline.begin(), std::ranges::find_if(outline, &PolygonArc::is_separator));
-    for (const PolygonArc& step : ring | std::views::reverse) {
-      const Id unique_id = arcs.A2UGET(std::abs(Id{step.arc}));
+    const std::span ring(outline.begin(), std::ranges::find(outline, 0));
+    for (const std::int32_t arc : ring | std::views::reverse) {
+      const Id unique_id = arcs.A2UGET(std::abs(Id{arc}));
       is_complete = is_complete && unique_id != 0;
       if (unique_id == 0) continue;
-      uses.push_back({step.arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset});
+      uses.push_back({arc < 0 ? next.forward : next.reversed, unique_id + arcs.offset});
       next = ring_goes_on;
     }
     next = island_begins;
@@ -112,7 +120,7 @@ void F2SPNT(Index& index, Membership points) {
     Uses uses;
     for (const Member& point : members)
       uses.push_back({Direction::forward, point.user_id});
-    index.features[feature] = std::move(uses);
+    set_segments(index, feature, uses);
   }
 }
 
@@ -134,13 +142,12 @@ void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
     }
     for (SegmentUse& use : uses)
       use.segment += arcs.offset;
-    index.features[feature] = std::move(uses);
+    set_segments(index, feature, uses);
   }
 }
 
-void F2SPOL(Index& index, Membership areas) {
+void F2SPOL(Index& index, Membership areas, Outlines& outlines) {
   const std::string_view routine = areas.is_joined ? "F2SPJN" : "F2SPOL";
-  Outlines outlines(index.area_arcs.cover, routine);
   index.features.reserve(index.features.size() + areas.members.size());
   Uses uses;
   for (const auto members : by_feature(areas)) {
@@ -151,7 +158,7 @@ void F2SPOL(Index& index, Membership areas) {
     uses.clear();
     bool is_complete = true;
     for (const Member& member : members) {
-      for (const std::int32_t polygon : index.polygons.at(member.user_id)) {
+      for (const std::int32_t polygon : index.polygons.of(member.user_id)) {
         is_complete = add_rings(uses, outlines.of(polygon), index.area_arcs) && is_complete;
       }
     }
@@ -159,7 +166,7 @@ void F2SPOL(Index& index, Membership areas) {
       WARN("Polygon feature %1% is incomplete: arcs without a positive ID are left out.", feature);
     }
     check_size(routine, "Polygon", feature, uses.size());
-    index.features[feature] = uses;
+    set_segments(index, feature, uses);
   }
 }
 

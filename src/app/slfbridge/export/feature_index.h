@@ -13,7 +13,8 @@ void F2SPNT(Index& index, Membership points);
 /// give their directions, and its order holds.
 void F2SLIN(Index& index, Membership lines, const ArcIds& arcs);
 
-/// With a join table or without. Rings run with their polygon on the left.
-void F2SPOL(Index& index, Membership areas);
+/// With a join table or without, from the outlines that `S2FPOL` has read. Rings run with their
+/// polygon on the left.
+void F2SPOL(Index& index, Membership areas, Outlines& outlines);
 
 }  // namespace zor::slf

@@ -1,6 +1,9 @@
 #include "app/slfbridge/export/index.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
+#include <vector>
 
 #include "app/slfbridge/export/feature_index.h"
 #include "app/slfbridge/export/membership.h"
@@ -22,11 +25,13 @@ RecordsById records_by_user_id(std::string_view cover, TableKind kind, std::stri
   SourceTable table(DABNAM(place, kind), routine);
   const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id),
                                      "DABL file %1% must have item %2%");
-  RecordsById records(table.size());
+  RecordsById records;
+  records.reserve(table.size());
   while (table.next()) {
     if (kind == TableKind::polygon && table.row_number() == universe_polygon) continue;
-    if (const Id id = table.id(user_id); id > 0) records[id].push_back(table.row_number());
+    if (const Id id = table.id(user_id); id > 0) records.add(id, table.row_number());
   }
+  records.lay_out();
   return records;
 }
 
@@ -38,25 +43,28 @@ RecordsById U2PINI(std::string_view cover) {
   return records_by_user_id(cover, TableKind::polygon, "U2PINI");
 }
 
-ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
-  struct NamedArc {
-    Id user_id;
-    Id number;
-  };
-  const TableName place = DABZOR(cover);
-  SourceTable table(DABNAM(place, TableKind::arc), "A2U_U2A_INI");
-  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
-  const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
-  std::vector<NamedArc> arcs;
-  while (table.next()) {
-    if (const Id id = table.id(user_id); id > 0) arcs.push_back({id, table.id(number)});
-  }
-  std::ranges::stable_sort(arcs, {}, &NamedArc::user_id);
+struct NamedArc {
+  Id user_id;
+  Id number;
+};
 
-  ArcIds ids{.cover = cover, .source = source};
-  ids.largest_user_id = arcs.empty() ? 0 : arcs.back().user_id;
-  ids.unique_id_of_arc.reserve(arcs.size());
-  ids.arc_of_unique_id.reserve(arcs.size());
+/// Where no user id and no arc number repeats, each arc keeps its own user id, in whatever order
+/// the arcs come. False, with `ids` partly filled, where one repeats.
+bool keep_own_ids(std::span<const NamedArc> arcs, ArcIds& ids) {
+  for (const NamedArc& arc : arcs) {
+    if (ids.arc_of_unique_id.contains(arc.user_id) || ids.unique_id_of_arc.contains(arc.number)) {
+      return false;
+    }
+    ids.unique_id_of_arc[arc.number] = arc.user_id;
+    ids.arc_of_unique_id[arc.user_id] = arc.number;
+  }
+  return true;
+}
+
+/// In the order of the user ids, and of the table for one id: its first arc keeps it, and each
+/// further one gets the next number above the largest.
+void give_unique_ids(std::vector<NamedArc> arcs, ArcIds& ids) {
+  std::ranges::stable_sort(arcs, {}, &NamedArc::user_id);
   Id last_given = ids.largest_user_id;
   for (const NamedArc& arc : arcs) {
     Id unique_id = arc.user_id;
@@ -65,6 +73,33 @@ ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
     }
     ids.unique_id_of_arc[arc.number] = unique_id;
     ids.arc_of_unique_id[unique_id] = arc.number;
+  }
+}
+
+ArcIds A2U_U2A_INI(const std::string& cover, SegmentSource source) {
+  const TableName place = DABZOR(cover);
+  SourceTable table(DABNAM(place, TableKind::arc), "A2U_U2A_INI");
+  const auto user_id = table.require(FATITM(place.name, IdentifierItem::user_id));
+  const auto number = table.require(FATITM(place.name, IdentifierItem::internal_number));
+  ArcIds ids{.cover = cover, .source = source};
+  std::vector<NamedArc> arcs;
+  arcs.reserve(table.size());
+  while (table.next()) {
+    if (const Id id = table.id(user_id); id > 0) {
+      arcs.push_back({id, table.id(number)});
+      ids.largest_user_id = std::max(ids.largest_user_id, id);
+    }
+  }
+  const auto make_room = [&] {
+    ids.unique_id_of_arc.reserve(arcs.size());
+    ids.arc_of_unique_id.reserve(arcs.size());
+  };
+  make_room();
+  if (!keep_own_ids(arcs, ids)) {
+    ids.unique_id_of_arc = {};
+    ids.arc_of_unique_id = {};
+    make_room();
+    give_unique_ids(std::move(arcs), ids);
   }
   return ids;
 }
@@ -81,9 +116,7 @@ void require_rows(std::string_view cover, TableKind kind) {
 /// imported and exported again has the ids it had.
 void OFFINI(const Sources& sources, Index& index) {
   if (sources.points) require_rows(sources.point_cover, TableKind::point);
-  for (const auto& [id, labels] : index.labels) {
-    index.area_arcs.offset = std::max(index.area_arcs.offset, id);
-  }
+  index.area_arcs.offset = std::max(index.area_arcs.offset, index.labels.largest_id());
   if (!index.area_arcs.cover.empty() && sources.lines) {
     require_rows(sources.area_cover, TableKind::arc);
     index.line_arcs.offset = index.area_arcs.offset + index.area_arcs.largest_user_id;
@@ -96,6 +129,18 @@ std::vector<std::string_view> Sources::covers() const {
   std::vector<std::string_view> given{area_cover, point_cover, line_cover};
   std::erase(given, "");
   return given;
+}
+
+void RecordsById::add(Id user_id, std::int32_t record) {
+  const auto [list, is_new] = lists_.try_emplace(user_id);
+  if (is_new) *list = records_.open();
+  records_.add(*list, record);
+  largest_id_ = std::max(largest_id_, user_id);
+}
+
+std::span<const std::int32_t> RecordsById::of(Id user_id) const {
+  const auto* list = lists_.find(user_id);
+  return list == nullptr ? std::span<const std::int32_t>() : records_.of(*list);
 }
 
 Id ArcIds::A2UGET(Id arc) const { return value_or_zero(unique_id_of_arc, arc); }
@@ -113,12 +158,12 @@ std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
 std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source) const {
   const SegmentEntry* entry = segments.find(segment);
   if (entry == nullptr || entry->source != source) return {};
-  return entry->features;
+  return segment_features.of(entry->features);
 }
 
 std::span<const SegmentUse> Index::F2SGET(Id feature) const {
-  const auto entry = features.find(feature);
-  return entry == features.end() ? std::span<const SegmentUse>() : entry->second;
+  const auto* list = features.find(feature);
+  return list == nullptr ? std::span<const SegmentUse>() : feature_segments.of(*list);
 }
 
 Index NDXINI(const Sources& sources) {
@@ -145,15 +190,25 @@ Index NDXINI(const Sources& sources) {
 
   index.segments.reserve(index.labels.size() + index.area_arcs.arc_of_unique_id.size() +
                          index.line_arcs.arc_of_unique_id.size());
+  // Both directions hold the same pairs of segment and feature: mostly one for each point or line
+  // row, and two for each arc between areas.
+  const std::size_t pairs = points.members.size() + area_lines.members.size() +
+                            lines.members.size() +
+                            (sources.areas ? 2 * index.area_arcs.arc_of_unique_id.size() : 0);
+  index.segment_features.reserve(pairs);
   S2FPNT(index, points);
   S2FLIN(index, area_lines, index.area_arcs);
   S2FLIN(index, lines, index.line_arcs);
-  if (sources.areas) S2FPOL(index, areas);
+  std::optional<Outlines> outlines;
+  if (sources.areas) outlines = S2FPOL(index, areas);
+  index.segment_features.lay_out();
+  index.feature_segments.reserve(pairs);
 
   F2SPNT(index, std::move(points));
   if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
   if (sources.lines) F2SLIN(index, std::move(lines), index.line_arcs);
-  if (sources.areas) F2SPOL(index, std::move(areas));
+  if (sources.areas) F2SPOL(index, std::move(areas), *outlines);
+  index.feature_segments.lay_out();
   return index;
 }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/slfbridge/export/lists.h"
 #include "app/slfbridge/format/id_map.h"
 #include "app/slfbridge/format/layout.h"
 
@@ -51,8 +52,29 @@ struct ArcIds {
   [[nodiscard]] std::vector<Id> with_repetitions(Id user_id) const;
 };
 
-/// The record numbers of the labels or polygons that carry each positive user id.
-using RecordsById = std::unordered_map<Id, std::vector<std::int32_t>>;
+/// The record numbers of the labels or polygons that carry each positive user id, in table order.
+class RecordsById {
+ public:
+  void reserve(std::size_t records) {
+    lists_.reserve(records);
+    records_.reserve(records);
+  }
+  void add(Id user_id, std::int32_t record);
+  /// Makes the records readable; nothing is added after.
+  void lay_out() { records_.lay_out(); }
+
+  [[nodiscard]] std::size_t size() const { return lists_.size(); }
+  [[nodiscard]] bool contains(Id user_id) const { return lists_.contains(user_id); }
+  /// 0 when there are none.
+  [[nodiscard]] Id largest_id() const { return largest_id_; }
+  /// None for an id that no record carries.
+  [[nodiscard]] std::span<const std::int32_t> of(Id user_id) const;
+
+ private:
+  IdMap<Lists<std::int32_t>::Number> lists_;
+  Lists<std::int32_t> records_;
+  Id largest_id_ = 0;
+};
 
 enum class Side : char { centre = 'C', left = 'L', right = 'R' };
 
@@ -63,16 +85,19 @@ struct FeatureReference {
 
 struct SegmentEntry {
   SegmentSource source;
-  std::vector<FeatureReference> features{};  ///< Lines before areas.
+  Lists<FeatureReference>::Number features;  ///< In `Index::segment_features`.
 };
 
+/// Each segment's features and each feature's segments are lists laid out in one array.
 struct Index {
   RecordsById labels;
   RecordsById polygons;
   ArcIds area_arcs;
   ArcIds line_arcs;
   IdMap<SegmentEntry> segments;
-  std::unordered_map<Id, std::vector<SegmentUse>> features;
+  Lists<FeatureReference> segment_features;   ///< Lines before areas.
+  IdMap<Lists<SegmentUse>::Number> features;  ///< Their lists in `feature_segments`.
+  Lists<SegmentUse> feature_segments;
 
   /// The features that use a segment of `source`.
   [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const;

@@ -22,8 +22,11 @@ Membership read_rows(std::string_view cover, FeatureKind kind, std::string_view 
   const auto direction = is_joined ? DABEXI(table.handle(), "SEGDIR") : std::nullopt;
 
   Membership membership{is_joined, direction.has_value(), {}};
+  membership.members.reserve(table.size());
   while (table.next()) {
-    Member member{table.id(user_id), table.id(feature)};
+    // Without a join table, the feature is the member's own id.
+    const Id member_id = table.id(user_id);
+    Member member{member_id, is_joined ? table.id(feature) : member_id};
     if (!existing.contains(member.user_id)) continue;
     if (member.feature <= 0 && kind != FeatureKind::point) continue;
     if (sequence) member.sequence = table.number(*sequence);
@@ -57,13 +60,21 @@ std::vector<std::span<const Member>> runs_of(std::span<const Member> members, Id
 Outlines::Outlines(std::string_view cover, std::string_view routine)
     : cover_(cover), routine_(routine), file_(PALOPN(cover)) {
   if (!file_) fail_in(routine_, "Unable to open PAL file for %1%.", cover_);
+  places_.reserve(static_cast<std::size_t>(std::max(PALREC(*file_), 0)));
 }
 
-std::span<const PolygonArc> Outlines::of(std::int32_t polygon) {
-  if (PALRDR(*file_, polygon, outline_) != FeatureRead::ok) {
-    fail_in(routine_, "Unable to read PAL file for %1%.", cover_);
+std::span<const std::int32_t> Outlines::of(std::int32_t polygon) {
+  const auto [place, is_new] =
+      places_.try_emplace(polygon, Place{static_cast<std::uint32_t>(arcs_.size()), 0});
+  if (is_new) {
+    if (PALRDR(*file_, polygon, outline_) != FeatureRead::ok) {
+      fail_in(routine_, "Unable to read PAL file for %1%.", cover_);
+    }
+    place->size = static_cast<std::uint32_t>(outline_.arcs.size());
+    for (const PolygonArc& step : outline_.arcs)
+      arcs_.push_back(step.arc);
   }
-  return outline_.arcs;
+  return std::span(arcs_).subspan(place->first, place->size);
 }
 
 }  // namespace zor::slf

@@ -35,19 +35,28 @@ struct Membership {
 [[nodiscard]] std::vector<std::span<const Member>> runs_of(std::span<const Member> members,
                                                            Id Member::*key);
 
-/// Reads the outlines of the area coverage's polygons.
+/// Reads the outlines of the area coverage's polygons, each once: both directions of the index
+/// ask for them.
 class Outlines {
  public:
   Outlines(std::string_view cover, std::string_view routine);
 
-  /// Valid until the next call.
-  [[nodiscard]] std::span<const PolygonArc> of(std::int32_t polygon);
+  /// The arcs of the polygon's rings, with 0 between two rings, and negative where a ring runs
+  /// against the arc. Valid until the next call.
+  [[nodiscard]] std::span<const std::int32_t> of(std::int32_t polygon);
 
  private:
+  struct Place {
+    std::uint32_t first;
+    std::uint32_t size;
+  };
+
   std::string_view cover_;
   std::string_view routine_;
   Owned<PolygonChannel> file_;
   Polygon outline_;
+  std::vector<std::int32_t> arcs_;  ///< Of every outline read, one after another.
+  IdMap<Place> places_;             ///< In `arcs_`, by polygon.
 };
 
 }  // namespace zor::slf

@@ -10,10 +10,10 @@ namespace zor::slf {
 namespace {
 
 /// False also for a coordinate that is no number.
-bool append_offset(std::string& record, double steps) {
+bool append_offset(RecordFields& fields, double steps) {
   constexpr double most_steps = 999'999;
   return std::abs(steps) <= most_steps &&
-         append_integer(record, static_cast<std::int64_t>(std::abs(steps)), width::coordinate);
+         fields.integer(static_cast<std::int64_t>(std::abs(steps)), width::coordinate);
 }
 
 }  // namespace
@@ -64,27 +64,29 @@ void SegmentWriter::SEGARC(const ArcIds& arcs) {
 
 void SegmentWriter::SEGADD(Id segment, std::span<const FeatureReference> features,
                            std::span<const Point> points) {
+  RecordFields fields(record_, width::id + width::reference_count +
+                                   features.size() * (width::id + 1) + width::point_count +
+                                   points.size() * 2 * width::coordinate);
   const auto append = [&](std::int64_t value, std::size_t width, std::string_view what) {
-    if (append_integer(record_, value, width)) return;
+    if (fields.integer(value, width)) return;
     fail("Segment %1%: %2% %3% is too large for SLF.", segment, what, value);
   };
-  record_.clear();
   append(segment, width::id, "ID");
   append(std::ssize(features), width::reference_count, "feature count");
   for (const auto& [feature, side] : features) {
     append(feature, width::id, "feature ID");
-    record_ += static_cast<char>(side);
+    fields.character(static_cast<char>(side));
   }
   append(std::ssize(points), width::point_count, "point count");
   for (const Point& point : points) {
     const Point steps = lattice_.XYENC(point);
-    if (!append_offset(record_, steps.x) || !append_offset(record_, steps.y)) {
+    if (!append_offset(fields, steps.x) || !append_offset(fields, steps.y)) {
       fail("Segment %1%: the point %2%, %3% is too far from the origin for SLF.", segment, point.x,
            point.y);
     }
     if (steps.x < 0 || steps.y < 0) ++mirrored_points_;
   }
-  blocks_.add(record_);
+  blocks_.add(fields.finish());
   ++segments_;
 }
 

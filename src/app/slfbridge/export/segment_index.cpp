@@ -11,19 +11,30 @@ namespace {
   fail_in(routine, "Point and Line segments found with ID %1%.  Must be unique.", segment);
 }
 
-std::vector<FeatureReference>& features_of(Index& index, Id segment, SegmentSource source,
-                                           std::string_view routine) {
-  SegmentEntry& entry = *index.segments.try_emplace(segment, source).first;
-  if (entry.source != source) fail_for_taken(segment, routine);
-  return entry.features;
+struct Claim {
+  Lists<FeatureReference>::Number features;
+  bool is_new;
+};
+
+/// The list of a segment's features, which the first source to name the segment opens.
+Claim claim(Index& index, Id segment, SegmentSource source, std::string_view routine) {
+  const auto [entry, is_new] = index.segments.try_emplace(segment, SegmentEntry{source, 0});
+  if (is_new) {
+    entry->features = index.segment_features.open();
+  } else if (entry->source != source) {
+    fail_for_taken(segment, routine);
+  }
+  return {entry->features, is_new};
 }
 
 }  // namespace
 
 void S2FPNT(Index& index, const Membership& points) {
   for (const Member& point : points.members) {
-    auto& features = features_of(index, point.user_id, SegmentSource::points, "S2FPNT");
-    if (points.is_joined || features.empty()) features.push_back({point.feature, Side::centre});
+    const auto [features, is_new] = claim(index, point.user_id, SegmentSource::points, "S2FPNT");
+    if (points.is_joined || is_new) {
+      index.segment_features.add(features, {point.feature, Side::centre});
+    }
   }
 }
 
@@ -37,27 +48,29 @@ void S2FLIN(Index& index, const Membership& lines, const ArcIds& arcs) {
       fail_for_taken(user_id + arcs.offset, routine);
     }
     for (const Id unique_id : arcs.with_repetitions(user_id)) {
-      auto& features = features_of(index, unique_id + arcs.offset, arcs.source, routine);
+      const auto features = claim(index, unique_id + arcs.offset, arcs.source, routine).features;
       for (const Member& member : run)
-        features.push_back({member.feature, Side::centre});
+        index.segment_features.add(features, {member.feature, Side::centre});
     }
   }
 }
 
-void S2FPOL(Index& index, const Membership& areas) {
+Outlines S2FPOL(Index& index, const Membership& areas) {
   const std::string_view routine = areas.is_joined ? "S2FPJN" : "S2FPOL";
   const ArcIds& arcs = index.area_arcs;
   Outlines outlines(arcs.cover, routine);
   for (const Member& member : areas.members) {
-    for (const std::int32_t polygon : index.polygons.at(member.user_id)) {
-      for (const PolygonArc& step : outlines.of(polygon)) {
-        const Id unique_id = step.is_separator() ? 0 : arcs.A2UGET(std::abs(Id{step.arc}));
+    for (const std::int32_t polygon : index.polygons.of(member.user_id)) {
+      for (const std::int32_t arc : outlines.of(polygon)) {
+        const Id unique_id = arc == 0 ? 0 : arcs.A2UGET(std::abs(Id{arc}));
         if (unique_id == 0) continue;
-        features_of(index, unique_id + arcs.offset, arcs.source, routine)
-            .push_back({member.feature, step.arc < 0 ? Side::left : Side::right});
+        index.segment_features.add(
+            claim(index, unique_id + arcs.offset, arcs.source, routine).features,
+            {member.feature, arc < 0 ? Side::left : Side::right});
       }
     }
   }
+  return outlines;
 }
 
 }  // namespace zor::slf

@@ -5,6 +5,7 @@
 
 #include "app/slfbridge/format/failure.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "support/text.h"
 
 namespace zor::slf {
 
@@ -45,6 +46,7 @@ double SourceTable::number(const ItemDescriptor& item) const {
 Id SourceTable::id(const ItemDescriptor& item) const {
   const double value = number(item);
   if (std::abs(value) > std::numeric_limits<std::uint32_t>::max()) fail_to_read();
+  if (const auto whole = exact_whole(value)) return *whole;
   return std::llround(value);
 }
 

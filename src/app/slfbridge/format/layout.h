@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -29,10 +30,15 @@ struct Columns {
     return columns(record, first, width());
   }
 
-  /// Overwrites these columns of `record` with `text`, cut or blank-filled on the right.
+  /// Overwrites these columns of `record` with `text`, cut or blank-filled on the right. A record
+  /// that ends within them grows; one that ends before them is refused.
   void put(std::string& record, std::string_view text) const {
+    const std::size_t at = first - 1;
+    if (at > record.size()) throw std::out_of_range("Columns beyond the end of a record");
     const std::string_view kept = text.substr(0, width());
-    record.replace(first - 1, width(), width(), ' ').replace(first - 1, kept.size(), kept);
+    if (record.size() < at + width()) record.resize(at + width());
+    std::char_traits<char>::move(record.data() + at, kept.data(), kept.size());
+    std::char_traits<char>::assign(record.data() + at + kept.size(), width() - kept.size(), ' ');
   }
 
   friend constexpr bool operator==(Columns, Columns) = default;
