@@ -145,9 +145,15 @@ void require_unreferenced_arcs(std::string_view cover) {
   }
 }
 
+/// What has been written of the features.
+struct WrittenFeatures {
+  PolygonNumbers numbers;
+  Box extent;  ///< of the arcs and labels
+};
+
 /// Writes the arcs, their tables and the labels, each with its new numbers.
-PolygonNumbers write_features(std::string_view cover, std::string_view target,
-                              const Labels& labels) {
+WrittenFeatures write_features(std::string_view cover, std::string_view target,
+                               const Labels& labels) {
   Linework lines = Linework::read(cover);
   PolygonNumbers numbers = number_polygons(lines, labels, cover, Cleaning::at_vertices);
   number_nodes(lines, cover);
@@ -161,7 +167,10 @@ PolygonNumbers write_features(std::string_view cover, std::string_view target,
   }
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
   if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
-  return numbers;
+  Box extent = lines.extent();
+  for (const auto& label : labels)
+    extent.add(label.record.point);
+  return {std::move(numbers), extent};
 }
 
 /// Regions, related tables, the user's own notes: all that a build neither writes nor outdates.
@@ -190,10 +199,10 @@ void copy_remaining_files(std::string_view cover, std::string_view target) {
 
 void build_polygons(std::string_view cover, std::string_view target) {
   const Labels labels = read_labels(cover);
-  const PolygonNumbers numbers = write_features(cover, target, labels);
+  const auto [numbers, extent] = write_features(cover, target, labels);
   polygons::COVPAL(target);
   write_pat(cover, target, labels, numbers);
-  if (PRFDEL(target) != Status::ok || EXTCOV(target) != Status::ok) {
+  if (PRFDEL(target) != Status::ok || store_boundary(target, extent) != Status::ok) {
     ERROR("Unable to write the boundary.");
   }
   copy_remaining_files(cover, target);

@@ -38,6 +38,7 @@ class ArcOutput {
   /// A segment that is too long for one arc becomes several, which share their end points.
   [[nodiscard]] bool write(const Segment& segment) {
     arc_.user_id = segment.id;
+    extent_.add(BOXFD2(segment.points));
     ++arc_.to_node;
     for (std::span<const Point> rest = segment.points; rest.size() > 1;) {
       const auto piece = rest.first(std::min(rest.size(), Arc::max_points));
@@ -57,10 +58,13 @@ class ArcOutput {
     return file_.close() == Status::ok;
   }
 
+  [[nodiscard]] const Box& extent() const { return extent_; }
+
  private:
   Owned<ArcChannel> file_;
   TableWriter table_;
   Arc arc_;
+  Box extent_;
 };
 
 class PointOutput {
@@ -103,7 +107,7 @@ std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
   return std::span(points_).subspan(range->first, range->count);
 }
 
-SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers) {
+SegmentPass read_segments(Stream& in, const Header& header, const Covers& covers) {
   ArcOutput arcs(covers.main);
   std::optional<PointOutput> points;
   if (!covers.points.empty()) points.emplace(covers.points);
@@ -128,7 +132,7 @@ SegmentShapes read_segments(Stream& in, const Header& header, const Covers& cove
   }
   if (!arcs.close()) fail_to_write(header.counts.segments, covers.main);
   if (points && !points->close()) fail_to_write(header.counts.segments, covers.points);
-  return shapes;
+  return {std::move(shapes), arcs.extent()};
 }
 
 }  // namespace zor::slf

@@ -32,8 +32,13 @@ class SegmentShapes {
   IdMap<Range> ranges_;
 };
 
+struct SegmentPass {
+  SegmentShapes shapes;  ///< kept only if the file has areas
+  Box arc_extent;        ///< of the arcs written
+};
+
 /// Writes the arcs and the point labels with their attribute tables. Every segment gets nodes of
-/// its own; the topology programs match them later. The shapes are kept only if the file has areas.
-[[nodiscard]] SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers);
+/// its own; the topology programs match them later.
+[[nodiscard]] SegmentPass read_segments(Stream& in, const Header& header, const Covers& covers);
 
 }  // namespace zor::slf
