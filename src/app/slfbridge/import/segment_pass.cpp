@@ -97,14 +97,19 @@ class PointOutput {
 }  // namespace
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
-  if (!ranges_.try_emplace(segment, Range{points_.size(), points.size()}).second) return;
-  points_.insert(points_.end(), points.begin(), points.end());
+  if (shapes_.contains(segment)) return;
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < points.size()) {
+    blocks_.emplace_back().reserve(std::max(block_size, points.size()));
+  }
+  std::vector<Point>& block = blocks_.back();
+  const std::size_t first = block.size();
+  block.insert(block.end(), points.begin(), points.end());
+  shapes_.try_emplace(segment, std::span<const Point>(block).subspan(first));
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
-  const Range* range = ranges_.find(segment);
-  if (range == nullptr) return std::nullopt;
-  return std::span(points_).subspan(range->first, range->count);
+  const std::span<const Point>* shape = shapes_.find(segment);
+  return shape != nullptr ? std::optional(*shape) : std::nullopt;
 }
 
 SegmentPass read_segments(Stream& in, const Header& header, const Covers& covers) {

@@ -17,19 +17,18 @@ class SegmentShapes {
   /// Of several segments with one id, the first counts.
   void add(Id segment, std::span<const Point> points);
   /// Makes room for the ids of `count` segments.
-  void reserve(std::size_t count) { ranges_.reserve(count); }
+  void reserve(std::size_t count) { shapes_.reserve(count); }
 
-  /// Valid until the next `add`.
+  /// Valid as long as the shapes are.
   [[nodiscard]] std::optional<std::span<const Point>> find(Id segment) const;
 
  private:
-  struct Range {
-    std::size_t first;
-    std::size_t count;
-  };
+  /// The points go into blocks of room for this many, or more for a longer segment. A block is
+  /// never moved, so neither are the points that the shapes show.
+  static constexpr std::size_t block_size = std::size_t{1} << 16;
 
-  std::vector<Point> points_;
-  IdMap<Range> ranges_;
+  std::vector<std::vector<Point>> blocks_;
+  IdMap<std::span<const Point>> shapes_;
 };
 
 struct SegmentPass {
