@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,7 @@ struct LabelPlace {
 /// written so far.
 void COVPAL(std::string_view cover);
 
+/// A label as its polygon keeps it.
 struct LabelRef {
   std::int32_t number;
   std::int32_t user_id;
