@@ -33,6 +33,38 @@ struct Node {
   Index arrivals = 0;  ///< the XOR of the arriving chains, which is the chain when one is left
 };
 
+/// Numbers the nodes from 0 in the order in which they are first met. Most polygons have so few
+/// that looking at each number is quicker than hashing it.
+class NodeNumbers {
+ public:
+  NodeNumbers(std::size_t arc_count, std::pmr::memory_resource& memory)
+      : hashing_(arc_count > most_searched_arcs), searched_(&memory), hashed_(&memory) {
+    if (hashing_) {
+      hashed_.reserve(arc_count);
+    } else {
+      searched_.reserve(2 * arc_count);
+    }
+  }
+
+  Index operator()(std::int32_t node) {
+    if (hashing_)
+      return hashed_.try_emplace(node, static_cast<Index>(hashed_.size())).first->second;
+    const auto found = std::ranges::find(searched_, node);
+    if (found != searched_.end()) return static_cast<Index>(found - searched_.begin());
+    searched_.push_back(node);
+    return static_cast<Index>(searched_.size() - 1);
+  }
+
+  [[nodiscard]] std::size_t size() const { return hashing_ ? hashed_.size() : searched_.size(); }
+
+ private:
+  static constexpr std::size_t most_searched_arcs = 16;
+
+  bool hashing_;
+  std::pmr::vector<std::int32_t> searched_;
+  std::pmr::unordered_map<std::int32_t, Index> hashed_;
+};
+
 /// Joins chains end to start until all are rings. Every arc begins as a chain of its own.
 class RingBuilder {
  public:
@@ -65,10 +97,7 @@ class RingBuilder {
   [[nodiscard]] bool is_outer(Index ring) const { return steps_[ring].area > 0.0; }
 
   void orient(std::span<const ArcSide> sides, std::pmr::memory_resource& memory) {
-    std::pmr::unordered_map<std::int32_t, Index> indexes(sides.size(), &memory);
-    const auto index_of = [&](std::int32_t node) {
-      return indexes.try_emplace(node, static_cast<Index>(indexes.size())).first->second;
-    };
+    NodeNumbers index_of(sides.size(), memory);
     steps_.reserve(sides.size());
     for (const ArcSide& arc : sides) {
       if (arc.side == Side::both) continue;
@@ -80,7 +109,7 @@ class RingBuilder {
               ? Step{{arc.arc, arc.from_node, arc.adjacent}, from, to, self, none, arc.area}
               : Step{{-arc.arc, arc.to_node, arc.adjacent}, to, from, self, none, arc.area});
     }
-    nodes_.resize(indexes.size());
+    nodes_.resize(index_of.size());
   }
 
   void group_by_start() {

@@ -23,20 +23,6 @@ constexpr std::int64_t max_unused_numbers = 100'000;
 /// The user id of a label that stands for "no id".
 constexpr std::int32_t no_id = 99999;
 
-struct LabelRef {
-  std::int32_t number;
-  std::int32_t user_id;
-};
-
-/// The polygon information table: all that the arcs and labels say about each polygon.
-struct Pit {
-  std::vector<Measures> measures;  ///< of polygon n at n - 1
-  Grouping<ArcSide> sides;
-  Grouping<LabelRef> labels;
-
-  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(measures.size()); }
-};
-
 void POLARC(Pit& pit, std::int32_t polygon, const ArcSide& side, const Measures& measures) {
   if (polygon < 1) return;
   if (polygon > pit.highest()) pit.measures.resize(polygon);
@@ -44,40 +30,16 @@ void POLARC(Pit& pit, std::int32_t polygon, const ArcSide& side, const Measures&
   pit.sides.add(polygon, side);
 }
 
-void collect_arcs(Pit& pit, std::string_view cover) {
-  const auto arcs = ARCOPN(cover);
-  if (!arcs) {
-    MESRTN("COVPAL");
-    FATAL("CANNOT OPEN ARC FILE");
-  }
-  const std::int64_t side_count = std::int64_t{2} * ARCREC(*arcs);
-  pit.sides.reserve(side_count);
-  pit.measures.reserve(ARCREC(*arcs) + 1);
-
-  for (const auto& [number, arc] : records(*arcs)) {
-    const std::int32_t left = arc.left_polygon;
-    const std::int32_t right = arc.right_polygon;
-    if (std::max(left, right) > side_count + max_unused_numbers) {
-      ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number,
-            std::max(left, right));
-    }
-    const auto add = [&, number = number, &arc = arc](std::int32_t polygon, std::int32_t adjacent,
-                                                      Side side, const Measures& share) {
-      POLARC(pit, polygon, {number, arc.from_node, arc.to_node, adjacent, side, share.area}, share);
-    };
-    const Measures measures = MEASUR(arc.points);
-    if (left == right) {
-      add(left, right, Side::both, {.box = measures.box});
-    } else {
-      add(left, right, Side::left, measures.reversed());
-      add(right, left, Side::right, measures);
-    }
-  }
+void POLLAB(Pit& pit, const LabelPlace& label) {
+  if (label.polygon < 1 || label.polygon > pit.highest()) return;
+  pit.labels.add(label.polygon, {label.number, label.user_id});
 }
 
-void POLLAB(Pit& pit, std::int32_t number, const Label& label) {
-  if (label.polygon < 1 || label.polygon > pit.highest()) return;
-  pit.labels.add(label.polygon, {number, label.user_id});
+void collect_arcs(Pit& pit, ArcChannel arcs) {
+  for (const auto& [number, arc] : records(arcs)) {
+    pit.add_arc(number,
+                {arc.from_node, arc.to_node, arc.left_polygon, arc.right_polygon, arc.points});
+  }
 }
 
 void collect_labels(Pit& pit, std::string_view cover) {
@@ -86,7 +48,7 @@ void collect_labels(Pit& pit, std::string_view cover) {
   if (!labels) ERROR("Unable to read the labels of %1% (COVPAL)", cover);
   pit.labels.reserve(LABREC(*labels));
   for (const auto& [number, label] : records(*labels))
-    POLLAB(pit, number, label);
+    pit.add_label({number, label.polygon, label.user_id});
 }
 
 /// The id that a polygon takes from its labels: the largest that is not 0.
@@ -170,12 +132,45 @@ void POLREP(std::string_view cover, Pit& pit) {
 
 }  // namespace
 
+Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
+  sides.reserve(side_count);
+  measures.reserve(static_cast<std::size_t>(arc_count) + 1);
+  measures.resize(universe_polygon);
+}
+
+void Pit::add_arc(std::int32_t number, const ArcOutline& arc) {
+  const std::int32_t left = arc.left_polygon;
+  const std::int32_t right = arc.right_polygon;
+  if (std::max(left, right) > side_count + max_unused_numbers) {
+    ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number, std::max(left, right));
+  }
+  const auto add = [&](std::int32_t polygon, std::int32_t adjacent, Side side,
+                       const Measures& share) {
+    POLARC(*this, polygon, {number, arc.from_node, arc.to_node, adjacent, side, share.area}, share);
+  };
+  const Measures measures = MEASUR(arc.points);
+  if (left == right) {
+    add(left, right, Side::both, {.box = measures.box});
+  } else {
+    add(left, right, Side::left, measures.reversed());
+    add(right, left, Side::right, measures);
+  }
+}
+
+void Pit::add_label(const LabelPlace& label) { POLLAB(*this, label); }
+
 void COVPAL(std::string_view cover) {
-  Pit pit;
-  pit.measures.resize(universe_polygon);
-  collect_arcs(pit, cover);
+  const auto arcs = ARCOPN(cover);
+  if (!arcs) {
+    MESRTN("COVPAL");
+    FATAL("CANNOT OPEN ARC FILE");
+  }
+  Pit pit(ARCREC(*arcs));
+  collect_arcs(pit, *arcs);
   collect_labels(pit, cover);
   POLREP(cover, pit);
 }
+
+void COVPAL(std::string_view cover, Pit pit) { POLREP(cover, pit); }
 
 }  // namespace zor::polygons

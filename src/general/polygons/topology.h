@@ -1,9 +1,33 @@
 // Polygon topology from the polygon numbers that a coverage's arcs and labels already carry.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <vector>
+
+#include "general/polygons/grouping.h"
+#include "general/polygons/measures.h"
+#include "general/polygons/rings.h"
+#include "platform/vkfeat/features/geometry.h"
 
 namespace zor::polygons {
+
+/// An arc as the polygon files see it.
+struct ArcOutline {
+  std::int32_t from_node = 0;
+  std::int32_t to_node = 0;
+  std::int32_t left_polygon = 0;
+  std::int32_t right_polygon = 0;
+  std::span<const Point> points;
+};
+
+/// A label as the polygon files see it.
+struct LabelPlace {
+  std::int32_t number = 0;
+  std::int32_t polygon = 0;
+  std::int32_t user_id = 0;
+};
 
 /// Writes the coverage's PAL, CNT and PRF files, with a record for every number from 1 to the
 /// highest that an arc names, and stores the box of the universe polygon as the boundary.
@@ -12,6 +36,33 @@ namespace zor::polygons {
 /// among them belongs to no polygon. Failures end the command (ERROR or FATAL) and leave the files
 /// written so far.
 void COVPAL(std::string_view cover);
+
+/// A label as its polygon keeps it.
+struct LabelRef {
+  std::int32_t number;
+  std::int32_t user_id;
+};
+
+/// The polygon information table: all that the arcs and labels say about each polygon. The arcs
+/// are added in the order of their numbers, then the labels in the order of theirs.
+struct Pit {
+  /// Room for `arc_count` arcs, which is the number of the last.
+  explicit Pit(std::int32_t arc_count);
+
+  /// A polygon number that cannot exist is an ERROR.
+  void add_arc(std::int32_t number, const ArcOutline& arc);
+  void add_label(const LabelPlace& label);
+
+  [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(measures.size()); }
+
+  std::int64_t side_count;         ///< twice the number of arcs
+  std::vector<Measures> measures;  ///< of polygon n at n - 1
+  Grouping<ArcSide> sides;
+  Grouping<LabelRef> labels;
+};
+
+/// As `COVPAL`, from what the coverage's arcs and labels say, gathered while they were at hand.
+void COVPAL(std::string_view cover, Pit pit);
 
 inline void covpalC(std::string_view cover) { COVPAL(cover); }
 

@@ -1,6 +1,8 @@
 #include "host/topology/numbering.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -23,24 +25,44 @@ std::int32_t& node_at(Linework& lines, std::size_t end) {
   return end % 2 == 0 ? arc.from_node : arc.to_node;
 }
 
-/// For every end, a number below the count of ends that only those at its position share.
-std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
-  struct End {
-    Point point;
-    std::uint32_t index;
-  };
-  std::vector<End> ends;
-  ends.reserve(2 * lines.size());
-  for (std::uint32_t arc = 0; arc < lines.size(); ++arc) {
-    ends.push_back({lines.points(arc).front(), 2 * arc});
-    ends.push_back({lines.points(arc).back(), 2 * arc + 1});
-  }
-  std::ranges::sort(ends, [](const End& a, const End& b) { return precedes(a.point, b.point); });
+/// Spreads every bit of `bits` over the whole word.
+std::uint64_t mixed(std::uint64_t bits) {
+  bits = (bits ^ (bits >> 33)) * 0xFF51AFD7ED558CCD;
+  bits = (bits ^ (bits >> 33)) * 0xC4CEB9FE1A85EC53;
+  return bits ^ (bits >> 33);
+}
 
-  std::vector<std::uint32_t> positions(ends.size());
-  for (std::uint32_t i = 0, position = 0; i < ends.size(); ++i) {
-    if (i > 0 && ends[i].point != ends[i - 1].point) ++position;
-    positions[ends[i].index] = position;
+/// A hash of the point, the same for the two zeros, which are one place.
+std::uint64_t hash_of(Point point) {
+  return mixed(mixed(std::bit_cast<std::uint64_t>(point.x + 0.0)) ^
+               std::bit_cast<std::uint64_t>(point.y + 0.0));
+}
+
+/// For every end, a number below the count of ends that only those at its position share: the
+/// order in which the positions are first met.
+std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
+  const std::size_t end_count = 2 * lines.size();
+  const auto point_of = [&](std::size_t end) {
+    const auto points = lines.points(end / 2);
+    return end % 2 == 0 ? points.front() : points.back();
+  };
+  // Open addressing: each slot holds the first end at some position, or none.
+  constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+  const std::size_t slot_count = std::bit_ceil(2 * end_count + 1);
+  std::vector<std::uint32_t> first_ends(slot_count, none);
+  std::vector<std::uint32_t> positions(end_count);
+  std::uint32_t position_count = 0;
+  for (std::size_t end = 0; end < end_count; ++end) {
+    const Point point = point_of(end);
+    std::size_t slot = hash_of(point) & (slot_count - 1);
+    while (first_ends[slot] != none && point_of(first_ends[slot]) != point)
+      slot = (slot + 1) & (slot_count - 1);
+    if (first_ends[slot] == none) {
+      first_ends[slot] = static_cast<std::uint32_t>(end);
+      positions[end] = position_count++;
+    } else {
+      positions[end] = positions[first_ends[slot]];
+    }
   }
   return positions;
 }

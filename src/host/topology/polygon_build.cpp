@@ -145,9 +145,32 @@ void require_unreferenced_arcs(std::string_view cover) {
   }
 }
 
+/// What the polygon files of `target` are made from, taken from its arcs and labels as they have
+/// just been written. When the coverage has no labels, `labels` is empty.
+polygons::Pit gather_polygons(const Linework& lines, const Labels& labels,
+                              std::span<const std::int32_t> polygons) {
+  polygons::Pit pit(static_cast<std::int32_t>(lines.size()));
+  for (std::int32_t number = 1; const ArcHead& head : lines.heads()) {
+    pit.add_arc(number, {head.from_node, head.to_node, head.left_polygon, head.right_polygon,
+                         lines.points(number - 1)});
+    ++number;
+  }
+  pit.labels.reserve(labels.size());
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    pit.add_label({labels[i].number, polygons[i], labels[i].record.user_id});
+  return pit;
+}
+
+/// What has been written of the features, and what the polygon files will be made from.
+struct WrittenFeatures {
+  PolygonNumbers numbers;
+  Box extent;  ///< of the arcs and labels
+  polygons::Pit polygons;
+};
+
 /// Writes the arcs, their tables and the labels, each with its new numbers.
-PolygonNumbers write_features(std::string_view cover, std::string_view target,
-                              const Labels& labels) {
+WrittenFeatures write_features(std::string_view cover, std::string_view target,
+                               const Labels& labels) {
   Linework lines = Linework::read(cover);
   PolygonNumbers numbers = number_polygons(lines, labels, cover, Cleaning::at_vertices);
   number_nodes(lines, cover);
@@ -161,7 +184,11 @@ PolygonNumbers write_features(std::string_view cover, std::string_view target,
   }
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
   if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
-  return numbers;
+  Box extent = lines.extent();
+  for (const auto& label : labels)
+    extent.add(label.record.point);
+  polygons::Pit pit = gather_polygons(lines, labels, numbers.of_labels);
+  return {std::move(numbers), extent, std::move(pit)};
 }
 
 /// Regions, related tables, the user's own notes: all that a build neither writes nor outdates.
@@ -190,10 +217,11 @@ void copy_remaining_files(std::string_view cover, std::string_view target) {
 
 void build_polygons(std::string_view cover, std::string_view target) {
   const Labels labels = read_labels(cover);
-  const PolygonNumbers numbers = write_features(cover, target, labels);
-  polygons::COVPAL(target);
+  auto [numbers, extent, pit] = write_features(cover, target, labels);
+  // The arcs are not read back: the polygon files come from what was gathered as they were written.
+  polygons::COVPAL(target, std::move(pit));
   write_pat(cover, target, labels, numbers);
-  if (PRFDEL(target) != Status::ok || EXTCOV(target) != Status::ok) {
+  if (PRFDEL(target) != Status::ok || store_boundary(target, extent) != Status::ok) {
     ERROR("Unable to write the boundary.");
   }
   copy_remaining_files(cover, target);

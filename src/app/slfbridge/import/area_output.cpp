@@ -48,6 +48,8 @@ AreaOutput::AreaOutput(std::string_view cover, const SegmentShapes& shapes,
 
 void AreaOutput::slf_write_area_feature(const Feature& feature) {
   Rings rings(1);
+  // Most features are one ring.
+  rings.front().reserve(feature.segments.size());
   for (const auto& [direction, segment] : feature.segments) {
     const auto points = segment_segarc_array_position(shapes_, segment);
     const auto [begins, is_reversed] = meaning_of(direction);

@@ -86,12 +86,12 @@ void write_tics(std::string_view cover, const Header& header) {
   }
 }
 
-void write_extents(const Covers& covers) {
+void write_extents(const Covers& covers, const Box& arc_extent) {
   if (auto table = DABCAT(covers.main, FeatureClass::boundary);
       !table || table.close() != Status::ok) {
     INFORM("Error creating coverage attribute file BND");
   }
-  store_extent(covers.main, BOXARC(covers.main));
+  store_extent(covers.main, arc_extent);
   if (!covers.points.empty()) store_extent(covers.points, BOXLB(covers.points));
 }
 

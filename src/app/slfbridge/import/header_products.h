@@ -14,6 +14,8 @@ void write_projection(std::string_view cover, const Header& header);
 /// Four tics at the header's corners.
 void write_tics(std::string_view cover, const Header& header);
 
-void write_extents(const Covers& covers);
+/// Stores the extent of the arcs, which the segment pass measured as it wrote them, and that of the
+/// point labels.
+void write_extents(const Covers& covers, const Box& arc_extent);
 
 }  // namespace zor::slf

@@ -67,14 +67,19 @@ void skip_blocks(Stream& in, std::string_view tag, std::string_view complaint) {
   }
 }
 
-/// Reads the segments and the features, and gives the common part of the first feature.
-std::string read_map(Stream& in, const Header& header, Theme theme, const Covers& covers) {
+struct MapRead {
+  std::string common_part;  ///< of the first feature
+  Box arc_extent;
+};
+
+/// Reads the segments and the features.
+MapRead read_map(Stream& in, const Header& header, Theme theme, const Covers& covers) {
   if (header.counts.segments < 1) fail("Invalid number of segments in dataset");
-  const SegmentShapes shapes = read_segments(in, header, covers);
+  const SegmentPass segments = read_segments(in, header, covers);
   skip_blocks(in, segment_tag, "Error skipping SLF segments.");
-  std::string common_part = read_features(in, header, theme, covers, shapes);
+  std::string common_part = read_features(in, header, theme, covers, segments.shapes);
   skip_blocks(in, feature_tag, "Error skipping SLF features.");
-  return common_part;
+  return {std::move(common_part), segments.arc_extent};
 }
 
 void build_topology(const std::string& cover, const Counts& counts) {
@@ -93,14 +98,14 @@ void fill_coverages(Stream& in, const Header& header, const Covers& covers, Topo
   for (const std::string& cover : covers.all())
     write_projection(cover, header);
   const Theme theme = only_theme(header);
-  const std::string common_part = read_map(in, header, theme, covers);
+  const auto [common_part, arc_extent] = read_map(in, header, theme, covers);
 
   const std::string keyword_path = EJOIN(EDIR(covers.main), ENAME(covers.main) + ".hdr");
   auto keyword_file = replace_file(keyword_path);
   if (!keyword_file) fail("Failed to open ASCII DSI file < %1% >", keyword_path);
 
   read_texts(in, theme, covers.main);
-  write_extents(covers);
+  write_extents(covers, arc_extent);
   for (const std::string& cover : covers.all())
     write_tics(cover, header);
   if (topology == Topology::build) build_topology(covers.main, header.counts);

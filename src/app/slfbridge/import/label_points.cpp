@@ -4,17 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include <boost/geometry/geometries/box.hpp>
-#include <boost/geometry/geometries/point.hpp>
-#include <boost/geometry/index/rtree.hpp>
-#include <boost/iterator/function_output_iterator.hpp>
-
+#include "app/slfbridge/import/box_index.h"
 #include "support/interrupt.h"
 
 namespace zor::slf {
 namespace {
-
-namespace bg = boost::geometry;
 
 constexpr int most_first_scans = 63;
 constexpr int most_later_scans = 61;
@@ -69,54 +63,21 @@ class ScanHeights {
   double step_ = 0;
 };
 
-bool lies_within(const Box& inner, const Box& outer) {
-  return outer.xmin <= inner.xmin && outer.ymin <= inner.ymin && inner.xmax <= outer.xmax &&
-         inner.ymax <= outer.ymax;
-}
-
 bool holds(const LabelledPolygon& polygon, Point point) {
   return lies_within({point.x, point.y, point.x, point.y}, polygon.box) &&
          encloses(polygon.rings, point);
 }
 
-class BoxIndex {
- public:
-  explicit BoxIndex(std::span<const LabelledPolygon> polygons) : tree_(entries_of(polygons)) {}
-
-  /// The polygons, among the first `count`, whose boxes meet `box`; in no order.
-  void find(const Box& box, std::size_t count, std::vector<std::size_t>& found) const {
-    found.clear();
-    tree_.query(bg::index::intersects(converted(box)),
-                boost::make_function_output_iterator([&](const Entry& entry) {
-                  if (entry.second < count) found.push_back(entry.second);
-                }));
-  }
-
- private:
-  using TreeBox = bg::model::box<bg::model::point<double, 2, bg::cs::cartesian>>;
-  using Entry = std::pair<TreeBox, std::size_t>;
-
-  static TreeBox converted(const Box& box) { return {{box.xmin, box.ymin}, {box.xmax, box.ymax}}; }
-
-  static std::vector<Entry> entries_of(std::span<const LabelledPolygon> polygons) {
-    std::vector<Entry> entries;
-    entries.reserve(polygons.size());
-    for (const auto& polygon : polygons)
-      entries.emplace_back(converted(polygon.box), entries.size());
-    return entries;
-  }
-
-  bg::index::rtree<Entry, bg::index::quadratic<16>> tree_;
-};
-
 class Settler {
  public:
-  explicit Settler(std::span<LabelledPolygon> polygons) : polygons_(polygons), index_(polygons) {}
+  explicit Settler(std::span<LabelledPolygon> polygons)
+      : polygons_(polygons),
+        index_(polygons.size(), [&](std::size_t i) -> const Box& { return polygons[i].box; }) {}
 
   /// Settles polygon `newest` with those before it.
   void correct_nested(std::size_t newest) {
     LabelledPolygon& polygon = polygons_[newest];
-    index_.find(polygon.box, newest, neighbours_);
+    index_.find_nested(polygon.box, newest, neighbours_);
     std::ranges::sort(neighbours_);
     for (const std::size_t place : neighbours_) {
       LabelledPolygon& earlier = polygons_[place];

@@ -38,6 +38,7 @@ class ArcOutput {
   /// A segment that is too long for one arc becomes several, which share their end points.
   [[nodiscard]] bool write(const Segment& segment) {
     arc_.user_id = segment.id;
+    extent_.add(BOXFD2(segment.points));
     ++arc_.to_node;
     for (std::span<const Point> rest = segment.points; rest.size() > 1;) {
       const auto piece = rest.first(std::min(rest.size(), Arc::max_points));
@@ -57,10 +58,13 @@ class ArcOutput {
     return file_.close() == Status::ok;
   }
 
+  [[nodiscard]] const Box& extent() const { return extent_; }
+
  private:
   Owned<ArcChannel> file_;
   TableWriter table_;
   Arc arc_;
+  Box extent_;
 };
 
 class PointOutput {
@@ -93,17 +97,22 @@ class PointOutput {
 }  // namespace
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
-  if (!ranges_.try_emplace(segment, Range{points_.size(), points.size()}).second) return;
-  points_.insert(points_.end(), points.begin(), points.end());
+  if (shapes_.contains(segment)) return;
+  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < points.size()) {
+    blocks_.emplace_back().reserve(std::max(block_size, points.size()));
+  }
+  std::vector<Point>& block = blocks_.back();
+  const std::size_t first = block.size();
+  block.insert(block.end(), points.begin(), points.end());
+  shapes_.try_emplace(segment, std::span<const Point>(block).subspan(first));
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
-  const Range* range = ranges_.find(segment);
-  if (range == nullptr) return std::nullopt;
-  return std::span(points_).subspan(range->first, range->count);
+  const std::span<const Point>* shape = shapes_.find(segment);
+  return shape != nullptr ? std::optional(*shape) : std::nullopt;
 }
 
-SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers) {
+SegmentPass read_segments(Stream& in, const Header& header, const Covers& covers) {
   ArcOutput arcs(covers.main);
   std::optional<PointOutput> points;
   if (!covers.points.empty()) points.emplace(covers.points);
@@ -128,7 +137,7 @@ SegmentShapes read_segments(Stream& in, const Header& header, const Covers& cove
   }
   if (!arcs.close()) fail_to_write(header.counts.segments, covers.main);
   if (points && !points->close()) fail_to_write(header.counts.segments, covers.points);
-  return shapes;
+  return {std::move(shapes), arcs.extent()};
 }
 
 }  // namespace zor::slf

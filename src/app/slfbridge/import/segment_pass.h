@@ -17,23 +17,27 @@ class SegmentShapes {
   /// Of several segments with one id, the first counts.
   void add(Id segment, std::span<const Point> points);
   /// Makes room for the ids of `count` segments.
-  void reserve(std::size_t count) { ranges_.reserve(count); }
+  void reserve(std::size_t count) { shapes_.reserve(count); }
 
-  /// Valid until the next `add`.
+  /// Valid as long as the shapes are.
   [[nodiscard]] std::optional<std::span<const Point>> find(Id segment) const;
 
  private:
-  struct Range {
-    std::size_t first;
-    std::size_t count;
-  };
+  /// The points go into blocks of room for this many, or more for a longer segment. A block is
+  /// never moved, so neither are the points that the shapes show.
+  static constexpr std::size_t block_size = std::size_t{1} << 16;
 
-  std::vector<Point> points_;
-  IdMap<Range> ranges_;
+  std::vector<std::vector<Point>> blocks_;
+  IdMap<std::span<const Point>> shapes_;
+};
+
+struct SegmentPass {
+  SegmentShapes shapes;  ///< kept only if the file has areas
+  Box arc_extent;        ///< of the arcs written
 };
 
 /// Writes the arcs and the point labels with their attribute tables. Every segment gets nodes of
-/// its own; the topology programs match them later. The shapes are kept only if the file has areas.
-[[nodiscard]] SegmentShapes read_segments(Stream& in, const Header& header, const Covers& covers);
+/// its own; the topology programs match them later.
+[[nodiscard]] SegmentPass read_segments(Stream& in, const Header& header, const Covers& covers);
 
 }  // namespace zor::slf

@@ -17,14 +17,21 @@ std::string_view take(Stream& in, std::size_t count) {
   return taken;
 }
 
-std::string_view read_across(Stream& in, std::size_t count, void (*begin_block)(Stream&)) {
-  if (count <= in.columns_left()) return take(in, count);
+/// As `read_across`, for a field that runs on into the next block. It stays out of line, so that
+/// the reads within a block cost no call.
+[[gnu::noinline]] std::string_view join_across(Stream& in, std::size_t count,
+                                               void (*begin_block)(Stream&)) {
   in.joined.clear();
   while (in.joined.size() < count) {
     if (in.columns_left() == 0) begin_block(in);
     in.joined += take(in, std::min(count - in.joined.size(), in.columns_left()));
   }
   return in.joined;
+}
+
+std::string_view read_across(Stream& in, std::size_t count, void (*begin_block)(Stream&)) {
+  if (count <= in.columns_left()) return take(in, count);
+  return join_across(in, count, begin_block);
 }
 
 void next_text_block(Stream& in) {

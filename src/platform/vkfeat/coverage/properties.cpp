@@ -81,12 +81,16 @@ std::optional<Box> BOXCOV(std::string_view cover) {
   return arcs;
 }
 
-Status EXTCOV(std::string_view cover) {
-  const auto box = BOXCOV(cover);
-  if (!box || BOXSET(cover, *box) != Status::ok) return Status::failed;
+Status store_boundary(std::string_view cover, const Box& box) {
+  if (BOXSET(cover, box) != Status::ok) return Status::failed;
   if (DABEAT(cover, FeatureClass::boundary)) return Status::ok;
   Table table = DABCAT(cover, FeatureClass::boundary);
   return table ? table.close() : Status::failed;
+}
+
+Status EXTCOV(std::string_view cover) {
+  const auto box = BOXCOV(cover);
+  return box ? store_boundary(cover, *box) : Status::failed;
 }
 
 std::optional<Tolerances> TOLGET(std::string_view cover) {

@@ -24,7 +24,9 @@ Status BOXSET(std::string_view cover, const Box& box);
 /// Of arcs and labels together.
 [[nodiscard]] std::optional<Box> BOXCOV(std::string_view cover);
 
-/// Stores `BOXCOV` as the boundary, and gives the coverage its BND table if it has none.
+/// Stores `box` as the boundary, and gives the coverage its BND table if it has none.
+Status store_boundary(std::string_view cover, const Box& box);
+/// Stores `BOXCOV` as the boundary in the same way.
 Status EXTCOV(std::string_view cover);
 
 struct Tolerances {

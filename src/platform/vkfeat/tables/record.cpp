@@ -83,7 +83,8 @@ std::string with_decimals(double number, int decimals) {
   return digits;
 }
 
-EncodeStatus store_decimal(std::span<char> field, double number, int decimals) {
+/// Out of line: the other kinds of item are stored more often, and without its room for texts.
+[[gnu::noinline]] EncodeStatus store_decimal(std::span<char> field, double number, int decimals) {
   const int most_decimals = static_cast<int>(field.size()) - 1;
   if (decimals >= 0) {
     const std::string digits = with_decimals(number, std::min(decimals, most_decimals));

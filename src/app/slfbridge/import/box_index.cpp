@@ -1,0 +1,169 @@
+#include "app/slfbridge/import/box_index.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace zor::slf {
+namespace {
+
+/// Edges and corners count.
+bool meet(const Box& a, const Box& b) {
+  return !(a.xmax < b.xmin || b.xmax < a.xmin || a.ymax < b.ymin || b.ymax < a.ymin);
+}
+
+struct Keyed {
+  double key;
+  std::size_t position;
+};
+
+void sort_by_key(std::span<Keyed> entries) { std::ranges::sort(entries, {}, &Keyed::key); }
+
+/// The positions of `count` boxes sorted from west to east into upright slices, and each slice
+/// from south to north, so that every run of `fan_out` of them lies close together.
+template <class BoxAt>
+std::vector<std::size_t> tiled_order(std::size_t count, std::size_t fan_out, const BoxAt& box_at) {
+  std::vector<Keyed> order;
+  order.reserve(count);
+  for (std::size_t position = 0; position < count; ++position) {
+    const Box& box = box_at(position);
+    order.push_back({(box.xmin + box.xmax) / 2, position});
+  }
+  sort_by_key(order);
+  const std::size_t runs = (count + fan_out - 1) / fan_out;
+  const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(runs))));
+  const std::size_t slice_size = slices * fan_out;
+  for (std::size_t first = 0; first < count; first += slice_size) {
+    const std::span slice = std::span(order).subspan(first, std::min(slice_size, count - first));
+    for (Keyed& entry : slice) {
+      const Box& box = box_at(entry.position);
+      entry.key = (box.ymin + box.ymax) / 2;
+    }
+    sort_by_key(slice);
+  }
+  std::vector<std::size_t> positions;
+  positions.reserve(count);
+  for (const Keyed& entry : order)
+    positions.push_back(entry.position);
+  return positions;
+}
+
+}  // namespace
+
+bool lies_within(const Box& inner, const Box& outer) {
+  return outer.xmin <= inner.xmin && outer.ymin <= inner.ymin && inner.xmax <= outer.xmax &&
+         inner.ymax <= outer.ymax;
+}
+
+BoxIndex::Level::Level(std::size_t count, bool is_entries) {
+  for (auto* sides : {&xmin, &ymin, &xmax, &ymax})
+    sides->reserve(count);
+  least.reserve(count);
+  if (!is_entries) {
+    inner_sides.reserve(count);
+    first_below.reserve(count);
+  }
+}
+
+void BoxIndex::Level::add(const Box& box, std::size_t position) {
+  xmin.push_back(box.xmin);
+  ymin.push_back(box.ymin);
+  xmax.push_back(box.xmax);
+  ymax.push_back(box.ymax);
+  least.push_back(position);
+}
+
+void BoxIndex::Level::add(const Level& below, std::size_t first, std::size_t end) {
+  Box around;
+  Box sides = below.inner(first);
+  std::size_t lowest = below.least[first];
+  for (std::size_t i = first; i < end; ++i) {
+    around.add(below.box(i));
+    const Box inner = below.inner(i);
+    sides = {std::max(sides.xmin, inner.xmin), std::max(sides.ymin, inner.ymin),
+             std::min(sides.xmax, inner.xmax), std::min(sides.ymax, inner.ymax)};
+    lowest = std::min(lowest, below.least[i]);
+  }
+  add(around, lowest);
+  inner_sides.push_back(sides);
+  first_below.push_back(first);
+}
+
+void BoxIndex::Level::add_copy(const Level& other, std::size_t i) {
+  add(other.box(i), other.least[i]);
+  inner_sides.push_back(other.inner_sides[i]);
+  first_below.push_back(other.first_below[i]);
+}
+
+// Each level is put in tiled order before the runs of `fan_out` of its entries become those of the
+// level above; an entry takes its runs of the level below along.
+BoxIndex::BoxIndex(std::size_t count, const std::function<const Box&(std::size_t)>& box_at) {
+  if (count == 0) return;
+  {
+    const std::vector<std::size_t> order = tiled_order(count, fan_out, box_at);
+    Level& entries = levels_.emplace_back(count, true);
+    for (const std::size_t position : order)
+      entries.add(box_at(position), position);
+  }
+  while (levels_.back().least.size() > fan_out) {
+    const std::size_t below_count = levels_.back().least.size();
+    if (levels_.size() > 1) {
+      const Level& unordered = levels_.back();
+      const std::vector<std::size_t> order =
+          tiled_order(below_count, fan_out, [&](std::size_t i) -> Box { return unordered.box(i); });
+      Level tiled(below_count, false);
+      for (const std::size_t i : order)
+        tiled.add_copy(unordered, i);
+      levels_.back() = std::move(tiled);
+    }
+    const Level& below = levels_.back();
+    Level nodes((below_count + fan_out - 1) / fan_out, false);
+    for (std::size_t first = 0; first < below_count; first += fan_out)
+      nodes.add(below, first, std::min(first + fan_out, below_count));
+    levels_.push_back(std::move(nodes));
+  }
+}
+
+void BoxIndex::find(const Box& box, std::size_t count, std::vector<std::size_t>& found) const {
+  find_where(count, found,
+             [&](const Level& level, std::size_t i) { return meet(level.box(i), box); });
+}
+
+void BoxIndex::find_nested(const Box& box, std::size_t count,
+                           std::vector<std::size_t>& found) const {
+  find_where(count, found, [&](const Level& level, std::size_t i) {
+    const Box around = level.box(i);
+    return lies_within(box, around) || (meet(around, box) && lies_within(level.inner(i), box));
+  });
+}
+
+/// Takes the boxes below the entries that `admits`, and those of level 0 that it admits.
+template <class Admits>
+void BoxIndex::find_where(std::size_t count, std::vector<std::size_t>& found, Admits admits) const {
+  found.clear();
+  if (levels_.empty()) return;
+  // The runs of entries still to look at, each taken before those it adds from the level below.
+  struct Run {
+    std::size_t level;
+    std::size_t first;
+  };
+  std::array<Run, fan_out * most_levels> runs;
+  std::size_t pending = 0;
+  runs[pending++] = {levels_.size() - 1, 0};
+  while (pending > 0) {
+    const auto [level, first] = runs[--pending];
+    const Level& at = levels_[level];
+    const std::size_t end = std::min(first + fan_out, at.least.size());
+    for (std::size_t i = first; i < end; ++i) {
+      if (at.least[i] >= count || !admits(at, i)) continue;
+      if (level == 0) {
+        found.push_back(at.least[i]);
+      } else {
+        runs[pending++] = {level - 1, at.first_below[i]};
+      }
+    }
+  }
+}
+
+}  // namespace zor::slf
