@@ -1,6 +1,8 @@
 #include "platform/iso8211/writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <utility>
 
 namespace zor::iso8211 {
@@ -9,6 +11,15 @@ namespace {
 /// How many bytes of whole records are gathered before the file takes them: one call of the file
 /// for many short records.
 constexpr std::size_t handed_size = std::size_t{64} * 1024;
+
+/// Whether two records have the same tags and field lengths, and so the same directory. A tag is
+/// compared as its four bytes at once, which the record's many short fields call for.
+bool same_layout(std::span<const FieldExtent> one, std::span<const FieldExtent> other) {
+  return std::ranges::equal(one, other, [](const FieldExtent& a, const FieldExtent& b) {
+    return a.length == b.length &&
+           std::memcmp(a.tag.data(), b.tag.data(), FieldExtent::tag_size) == 0;
+  });
+}
 
 }  // namespace
 
@@ -36,7 +47,7 @@ Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
   if (!field || !ddr_.add(*std::move(field))) return Status::failed;
   tag.copy(described_.emplace_back().data(), FieldExtent::tag_size);
   buffer_ += description;
-  add_field(tag);
+  add_field(DescribedField(described_.size() - 1));
   return Status::ok;
 }
 
@@ -57,29 +68,46 @@ Status Writer::beg123rec(LeaderId id) {
 }
 
 Status Writer::wr123fld(std::string_view tag, std::string_view data) {
-  if (stage_ != Stage::in_record || !describes(tag)) return Status::failed;
+  const std::optional<DescribedField> field = find_described(tag);
+  if (stage_ != Stage::in_record || !field) return Status::failed;
   buffer_.resize(field_start_);
   buffer_ += data;
-  add_field(tag);
+  add_field(*field);
   return Status::ok;
 }
 
 Status Writer::wr123fld(std::string_view tag) {
-  if (stage_ != Stage::in_record || !describes(tag)) {
+  const std::optional<DescribedField> field = find_described(tag);
+  if (!field) {
     buffer_.resize(field_start_);
     return Status::failed;
   }
-  add_field(tag);
+  return wr123fld(*field);
+}
+
+std::optional<Writer::DescribedField> Writer::described_field(std::string_view tag) const {
+  const auto found = std::ranges::find_if(
+      described_, [&](const auto& described) { return std::ranges::equal(described, tag); });
+  if (found == described_.end()) return std::nullopt;
+  return DescribedField(static_cast<std::size_t>(found - described_.begin()));
+}
+
+Status Writer::wr123fld(DescribedField field) {
+  if (stage_ != Stage::in_record) {
+    buffer_.resize(field_start_);
+    return Status::failed;
+  }
+  add_field(field);
   return Status::ok;
 }
 
 Status Writer::end123rec() {
   if (!advance(Stage::in_record, Stage::between_records)) return Status::failed;
   if (!reused_fields_.empty()) {
-    return fields_ == reused_fields_ ? finish_record({}) : drop_record();
+    return same_layout(fields_, reused_fields_) ? finish_record({}) : drop_record();
   }
   // Records of one module mostly repeat the layout of the one before, and so its head.
-  const bool same_head = head_fields_ == fields_ && head_id_ == leader_id_;
+  const bool same_head = head_id_ == leader_id_ && same_layout(head_fields_, fields_);
   if (!same_head) {
     head_fields_.clear();
     if (!data_record_head(leader_id_, fields_, head_)) return drop_record();
@@ -110,27 +138,22 @@ bool Writer::advance(Stage from, Stage to) {
   return true;
 }
 
-bool Writer::describes(std::string_view tag) {
-  if (tag.size() != FieldExtent::tag_size) return false;
-  // Records name their fields in the order of the DDR as a rule, so the search begins behind the
-  // field named last.
+std::optional<Writer::DescribedField> Writer::find_described(std::string_view tag) const {
+  if (tag.size() != FieldExtent::tag_size) return std::nullopt;
   const std::size_t count = described_.size();
   std::size_t at = next_described_ < count ? next_described_ : 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (std::ranges::equal(described_[at], tag)) {
-      next_described_ = at + 1;
-      return true;
-    }
+    if (std::ranges::equal(described_[at], tag)) return DescribedField(at);
     if (++at == count) at = 0;
   }
-  return false;
+  return std::nullopt;
 }
 
-void Writer::add_field(std::string_view tag) {
+void Writer::add_field(DescribedField described) {
   buffer_ += field_terminator;
+  next_described_ = described.index_ + 1;
   FieldExtent& field = fields_.emplace_back();
-  // Every tag has been checked for its size, which a copy of that constant size does not call for.
-  std::copy_n(tag.data(), FieldExtent::tag_size, field.tag.data());
+  field.tag = described_[described.index_];
   field.length = buffer_.size() - field_start_;
   field_start_ = buffer_.size();
 }

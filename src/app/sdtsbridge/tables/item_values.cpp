@@ -35,16 +35,61 @@ bool fits(const LabelDefinition& label, std::size_t length) {
   return label.width <= 0 || length <= fixed_width(label);
 }
 
+/// Where `text`, which fits, goes in a column: on the left under format A, else on the right. The
+/// rest stays blank.
+std::span<char> padded_place(char format, std::size_t size, std::span<char> column) {
+  return column.subspan(format == 'A' ? 0 : column.size() - size, size);
+}
+
+std::span<char> place_padded(char format, std::string_view text, std::span<char> column) {
+  const std::span<char> copy = padded_place(format, text.size(), column);
+  std::ranges::copy(text, copy.begin());
+  return copy;
+}
+
+bool is_terminator(char c) {
+  return c == iso8211::unit_terminator || c == iso8211::field_terminator;
+}
+
 /// `text` fits. Answers where the copy of `text` stands in `out`, valid until `out` changes.
 std::span<char> append_padded(const LabelDefinition& label, std::string_view text,
                               std::string& out) {
-  const std::size_t padding = label.width > 0 ? fixed_width(label) - text.size() : 0;
-  const std::size_t start = out.size() + (label.format == 'A' ? 0 : padding);
+  const std::size_t start = out.size();
   // One growth of the record, blanks and all, for the many short values of a record.
-  out.resize(out.size() + padding + text.size(), ' ');
-  const std::span<char> copy(out.data() + start, text.size());
-  std::ranges::copy(text, copy.begin());
-  return copy;
+  out.resize(start + std::max(fixed_width(label), text.size()), ' ');
+  return place_padded(label.format, text, std::span(out).subspan(start));
+}
+
+/// Writes the decimal digits of `number`, behind a minus when it is negative, at the right end of
+/// `column`, whose bytes are blanks, and answers how many bytes they take. Nothing, and the column
+/// left blank, when they do not fit. Digit by digit from the right, for the short numbers of most
+/// subfields.
+std::optional<std::size_t> place_digits(std::int64_t number, std::span<char> column) {
+  // Unsigned, the magnitude of the least number fits too.
+  std::uint64_t magnitude = static_cast<std::uint64_t>(number);
+  if (number < 0) magnitude = 0 - magnitude;
+  std::size_t size = 0;
+  const auto put = [&](char c) {
+    if (size == column.size()) return false;
+    column[column.size() - ++size] = c;
+    return true;
+  };
+  bool fits = true;
+  do {
+    fits = put(static_cast<char>('0' + magnitude % 10));
+    magnitude /= 10;
+  } while (fits && magnitude != 0);
+  if (fits && number < 0) fits = put('-');
+  if (fits) return size;
+  std::ranges::fill(column, ' ');
+  return std::nullopt;
+}
+
+/// The padding is blanks already.
+void blank_terminators(std::span<char> copy) {
+  for (char& c : copy) {
+    if (is_terminator(c)) c = ' ';
+  }
 }
 
 Status refuse(const LabelDefinition& label, const MessageValue& value) {
@@ -101,12 +146,30 @@ EncodeStatus store_number(const iso8211::Subfield& subfield, const ItemDescripto
 
 }  // namespace
 
-void append_text(const LabelDefinition& label, std::string_view text, std::string& out) {
-  // The padding is blanks already.
-  for (char& c :
-       append_padded(label, label.width > 0 ? text.substr(0, fixed_width(label)) : text, out)) {
-    if (c == iso8211::unit_terminator || c == iso8211::field_terminator) c = ' ';
+bool has_text_column(const LabelDefinition& label) {
+  return label.width > 0 && label.format != 'B' && !is_real(label.format);
+}
+
+void place_text(const LabelDefinition& label, std::string_view text, std::span<char> column) {
+  text = text.substr(0, column.size());
+  // Copied and blanked in one pass, for the short texts of most subfields.
+  std::ranges::transform(text, padded_place(label.format, text.size(), column).begin(),
+                         [](char c) { return is_terminator(c) ? ' ' : c; });
+}
+
+Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column) {
+  const std::optional<std::size_t> size = place_digits(number, column);
+  if (!size) return refuse(label, number);
+  if (label.format == 'A') {
+    const auto digits = column.last(*size);
+    std::ranges::fill(std::ranges::copy(digits, column.begin()).out, column.end(), ' ');
   }
+  return Status::ok;
+}
+
+void append_text(const LabelDefinition& label, std::string_view text, std::string& out) {
+  blank_terminators(
+      append_padded(label, label.width > 0 ? text.substr(0, fixed_width(label)) : text, out));
 }
 
 Status append_integer(const LabelDefinition& label, std::int64_t number, std::string& out) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,15 @@ void append_text(const LabelDefinition& label, std::string_view text, std::strin
 Status append_integer(const LabelDefinition& label, std::int64_t number, std::string& out);
 /// The same, once as many decimals as need be have been dropped.
 Status append_real(const LabelDefinition& label, double number, int decimals, std::string& out);
+
+/// Whether the label's texts and whole numbers take a column of its fixed width: under every format
+/// but B, R and S.
+[[nodiscard]] bool has_text_column(const LabelDefinition& label);
+// Into such a column, whose bytes are all blanks, the same bytes as `append_text` and
+// `append_integer` append.
+void place_text(const LabelDefinition& label, std::string_view text, std::span<char> column);
+/// Leaves the column as it is when the number does not fit, and fails with a message.
+Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column);
 
 /// The value that the entry's item has in `row`. The entry must have an item.
 Status itm2lab_cpy2(const Record& row, const XrefEntry& entry, std::string& out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -29,13 +30,19 @@ namespace zor::sdts {
 /// What the writing of every value needs of its entry, kept close together.
 struct RecordWriter::EntrySlot {
   const XrefEntry* entry;
+  /// Of the column that its texts and whole numbers take; 0 when they are appended.
+  std::size_t column_width;
   bool ignored;
   bool delimited;  ///< A separator follows unless it ends the field.
 };
 
+/// A field of the module as its records write it, worked out once.
 struct RecordWriter::FieldPlan {
   std::string tag;
+  std::optional<iso8211::Writer::DescribedField> described;
   std::span<const EntrySlot> slots;
+  /// The columns of one round of its entries: the blanks by which the field grows at a time.
+  std::size_t round_width;
   bool left_out;
 };
 
@@ -44,6 +51,13 @@ namespace {
 constexpr std::size_t padded_number_width = 6;
 
 std::string_view tag_of(const XrefEntry& entry) { return entry.label.tag; }
+
+/// Tags have four characters, which one comparison of four bytes tells apart.
+bool same_tag(std::string_view tag, std::string_view other) {
+  constexpr std::size_t size = iso8211::FieldExtent::tag_size;
+  return tag.size() == size && other.size() == size &&
+         std::memcmp(tag.data(), other.data(), size) == 0;
+}
 
 /// How many blanks stand before the digits of a record number.
 std::size_t record_number_padding(RecordNumbers style, const fmt::format_int& digits) {
@@ -198,17 +212,27 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
 
   slots_.reserve(map_.entries.size());
   for (const XrefEntry& entry : map_.entries) {
-    slots_.push_back({&entry, entry.ignored, entry.label.width <= 0});
+    const std::size_t column_width =
+        has_text_column(entry.label) ? static_cast<std::size_t>(entry.label.width) : 0;
+    slots_.push_back({&entry, column_width, entry.ignored, entry.label.width <= 0});
   }
   for (auto first = slots_.begin(); first != slots_.end();) {
+    const std::string_view tag = tag_of(*first->entry);
     const auto last = std::find_if(first, slots_.end(), [&](const RecordWriter::EntrySlot& slot) {
-      return tag_of(*slot.entry) != tag_of(*first->entry);
+      return tag_of(*slot.entry) != tag;
     });
-    fields_.push_back({std::string(tag_of(*first->entry)),
+    std::size_t round_width = 0;
+    for (const RecordWriter::EntrySlot& slot : std::span(first, last)) {
+      if (!slot.ignored) round_width += slot.column_width;
+    }
+    fields_.push_back({std::string(tag),
+                       writer_->described_field(tag),
                        {first, last},
+                       round_width,
                        std::ranges::all_of(first, last, &RecordWriter::EntrySlot::ignored)});
     first = last;
   }
+  identifier_ = writer_->described_field(iso8211::record_identifier_tag);
 }
 
 OutputModule::OutputModule(OutputModule&&) noexcept = default;
@@ -255,51 +279,73 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
   std::string& identifier = data();
   identifier.append(width - digits.size(), ' ');
   identifier.append(digits.data(), digits.size());
-  if (module_.writer_->wr123fld(iso8211::record_identifier_tag) != Status::ok) {
+  const Status written = module_.identifier_
+                             ? module_.writer_->wr123fld(*module_.identifier_)
+                             : module_.writer_->wr123fld(iso8211::record_identifier_tag);
+  if (written != Status::ok) {
     WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
     failed_ = true;
   }
 }
 
 RecordWriter& RecordWriter::put(std::string_view text) {
-  if (const XrefEntry* entry = next_entry()) append_text(entry->label, text, data());
+  const EntrySlot* slot = next_slot();
+  if (slot == nullptr) return *this;
+  if (slot->column_width != 0) {
+    place_text(slot->entry->label, text, column(slot->column_width));
+  } else {
+    append_text(slot->entry->label, text, field_end());
+    appended();
+  }
   return *this;
 }
 
 RecordWriter& RecordWriter::put(Decimals number) {
-  if (const XrefEntry* entry = next_entry()) {
-    check(append_real(entry->label, number.value, number.places, data()));
+  if (const EntrySlot* slot = next_slot()) {
+    check(append_real(slot->entry->label, number.value, number.places, field_end()));
+    appended();
   }
   return *this;
 }
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
-  const XrefEntry* entry = next_entry();
-  if (entry == nullptr) return *this;
-  if (entry->label.width <= 0 && entry->label.label == "RCID") {
-    append_record_number(module_.map_.style.numbers, number, data());
-  } else {
-    check(append_integer(entry->label, number, data()));
+  const EntrySlot* slot = next_slot();
+  if (slot == nullptr) return *this;
+  const LabelDefinition& label = slot->entry->label;
+  if (slot->column_width != 0) {
+    check(place_integer(label, number, column(slot->column_width)));
+    return *this;
   }
+  if (label.width <= 0 && label.label == "RCID") {
+    append_record_number(module_.map_.style.numbers, number, field_end());
+  } else {
+    check(append_integer(label, number, field_end()));
+  }
+  appended();
   return *this;
 }
 
 RecordWriter& RecordWriter::addresses(std::string_view tag,
                                       std::span<const std::int32_t> coordinates) {
   begin_field(tag);
-  if (field_ != nullptr) iso8211::longs123tobytes(coordinates, data());
+  if (field_ != nullptr) {
+    iso8211::longs123tobytes(coordinates, field_end());
+    appended();
+  }
   return *this;
 }
 
 RecordWriter& RecordWriter::items(const Record& row) {
   while (field_ != nullptr && next_ < field_->slots.size()) {
-    const XrefEntry* entry = next_entry();
-    if (entry == nullptr) continue;
-    if (entry->item) {
-      check(itm2lab_cpy2(row, *entry, data()));
+    const EntrySlot* slot = next_slot();
+    if (slot == nullptr) continue;
+    const XrefEntry& entry = *slot->entry;
+    if (entry.item) {
+      check(itm2lab_cpy2(row, entry, field_end()));
     } else {
-      itm2lab_bin(entry->label, data());
+      itm2lab_bin(entry.label, field_end());
     }
+    appended();
   }
   return *this;
 }
@@ -325,31 +371,61 @@ void RecordWriter::begin_field(std::string_view tag) {
   const std::vector<FieldPlan>& plans = module_.fields_;
   std::size_t at = module_.next_field_ < plans.size() ? module_.next_field_ : 0;
   for (std::size_t i = 0; i < plans.size(); ++i, at = at + 1 == plans.size() ? 0 : at + 1) {
-    if (!iso8211::same_short_text(plans[at].tag, tag)) continue;
+    if (!same_tag(plans[at].tag, tag)) continue;
     module_.next_field_ = at + 1;
-    if (!plans[at].left_out) field_ = &plans[at];
+    if (!plans[at].left_out) {
+      field_ = &plans[at];
+      column_ = data().size();
+    }
     return;
   }
 }
 
 void RecordWriter::end_field() {
   if (field_ == nullptr) return;
-  check(module_.writer_->wr123fld(field_->tag));
+  data().resize(column_);
+  check(field_->described ? module_.writer_->wr123fld(*field_->described)
+                          : module_.writer_->wr123fld(field_->tag));
   field_ = nullptr;
 }
 
-const XrefEntry* RecordWriter::next_entry() {
+const RecordWriter::EntrySlot* RecordWriter::next_slot() {
   if (field_ == nullptr) return nullptr;
   if (next_ == field_->slots.size()) next_ = 0;
   const EntrySlot& slot = field_->slots[next_++];
   if (slot.ignored) return nullptr;
 
-  if (needs_separator_) data() += iso8211::unit_terminator;
+  if (needs_separator_) put_separator();
   needs_separator_ = slot.delimited;
-  return slot.entry;
+  return &slot;
+}
+
+void RecordWriter::put_separator() {
+  field_end() += iso8211::unit_terminator;
+  appended();
 }
 
 std::string& RecordWriter::data() { return module_.writer_->field_data(); }
+
+std::span<char> RecordWriter::column(std::size_t width) {
+  std::string& bytes = data();
+  if (column_ + width > bytes.size()) add_blanks(width);
+  const std::span<char> blanks(bytes.data() + column_, width);
+  column_ += width;
+  return blanks;
+}
+
+void RecordWriter::add_blanks(std::size_t width) {
+  data().resize(column_ + std::max(width, field_->round_width), ' ');
+}
+
+std::string& RecordWriter::field_end() {
+  std::string& bytes = data();
+  bytes.resize(column_);
+  return bytes;
+}
+
+void RecordWriter::appended() { column_ = data().size(); }
 
 void RecordWriter::check(Status written) {
   if (written == Status::ok) return;

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -97,17 +98,28 @@ class [[nodiscard]] RecordWriter {
   RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
   void begin_field(std::string_view tag);
   void end_field();
-  /// The entry that takes the next value, behind its separator; null when the value is dropped.
-  const XrefEntry* next_entry();
+  /// The slot that takes the next value, behind its separator; null when the value is dropped.
+  const EntrySlot* next_slot();
+  void put_separator();
   RecordWriter& put_integer(std::int64_t number);
   void check(Status written);
   /// Where the field under way is put together: in place, in the record that the writer builds.
   std::string& data();
+  /// The blanks of the next value's column, which the value then fills.
+  std::span<char> column(std::size_t width);
+  /// Blanks for a round of the field's columns, or for one of `width` at least.
+  void add_blanks(std::size_t width);
+  /// The field's bytes so far, for a value to be appended; `appended` takes note of it.
+  std::string& field_end();
+  void appended();
 
   OutputModule& module_;
   RecordTexts texts_;
   const FieldPlan* field_ = nullptr;
   std::size_t next_ = 0;
+  // Where the field's next value goes in `data()`. The bytes behind it are blanks, which columns
+  // take and the end of the field cuts away.
+  std::size_t column_ = 0;
   bool needs_separator_ = false;
   bool failed_ = false;
 };
@@ -158,6 +170,7 @@ class OutputModule {
   WriteTexts texts_;
   std::vector<RecordWriter::EntrySlot> slots_;  // one for each entry of `map_`, in its order
   std::vector<RecordWriter::FieldPlan> fields_;
+  std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
   std::int64_t record_count_ = 0;
 };
