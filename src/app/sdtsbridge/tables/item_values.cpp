@@ -60,31 +60,6 @@ std::span<char> append_padded(const LabelDefinition& label, std::string_view tex
   return place_padded(label.format, text, std::span(out).subspan(start));
 }
 
-/// Writes the decimal digits of `number`, behind a minus when it is negative, at the right end of
-/// `column`, whose bytes are blanks, and answers how many bytes they take. Nothing, and the column
-/// left blank, when they do not fit. Digit by digit from the right, for the short numbers of most
-/// subfields.
-std::optional<std::size_t> place_digits(std::int64_t number, std::span<char> column) {
-  // Unsigned, the magnitude of the least number fits too.
-  std::uint64_t magnitude = static_cast<std::uint64_t>(number);
-  if (number < 0) magnitude = 0 - magnitude;
-  std::size_t size = 0;
-  const auto put = [&](char c) {
-    if (size == column.size()) return false;
-    column[column.size() - ++size] = c;
-    return true;
-  };
-  bool fits = true;
-  do {
-    fits = put(static_cast<char>('0' + magnitude % 10));
-    magnitude /= 10;
-  } while (fits && magnitude != 0);
-  if (fits && number < 0) fits = put('-');
-  if (fits) return size;
-  std::ranges::fill(column, ' ');
-  return std::nullopt;
-}
-
 /// The padding is blanks already.
 void blank_terminators(std::span<char> copy) {
   for (char& c : copy) {
@@ -155,6 +130,36 @@ void place_text(const LabelDefinition& label, std::string_view text, std::span<c
   // Copied and blanked in one pass, for the short texts of most subfields.
   std::ranges::transform(text, padded_place(label.format, text.size(), column).begin(),
                          [](char c) { return is_terminator(c) ? ' ' : c; });
+}
+
+/// "00" to "99", for numbers written two digits at a time.
+constexpr auto digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+std::optional<std::size_t> place_digits(std::int64_t number, std::span<char> column) {
+  // From the right, two digits at a time, into room for the longest number. Unsigned, the
+  // magnitude of the least number fits too.
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> spelled;
+  auto first = spelled.end();
+  std::uint64_t magnitude = static_cast<std::uint64_t>(number);
+  if (number < 0) magnitude = 0 - magnitude;
+  for (; magnitude >= 10; magnitude /= 100) {
+    first -= 2;
+    std::copy_n(digit_pairs.begin() + 2 * (magnitude % 100), 2, first);
+  }
+  if (magnitude != 0 || first == spelled.end()) *--first = static_cast<char>('0' + magnitude);
+  if (number < 0) *--first = '-';
+
+  const auto size = static_cast<std::size_t>(spelled.end() - first);
+  if (size > column.size()) return std::nullopt;
+  std::copy(first, spelled.end(), column.end() - static_cast<std::ptrdiff_t>(size));
+  return size;
 }
 
 Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
@@ -59,17 +60,25 @@ bool same_tag(std::string_view tag, std::string_view other) {
          std::memcmp(tag.data(), other.data(), size) == 0;
 }
 
-/// How many blanks stand before the digits of a record number.
-std::size_t record_number_padding(RecordNumbers style, const fmt::format_int& digits) {
-  const bool short_of_width = style == RecordNumbers::padded && digits.size() < padded_number_width;
-  return short_of_width ? padded_number_width - digits.size() : 0;
-}
+/// A record number as the record identifier field and a delimited RCID spell it: behind blanks to
+/// six characters when padded.
+class RecordNumberText {
+ public:
+  RecordNumberText(RecordNumbers style, std::int64_t number) {
+    bytes_.fill(' ');
+    // Every number fits.
+    const std::size_t digits = place_digits(number, bytes_).value_or(0);
+    size_ = style == RecordNumbers::padded ? std::max(digits, padded_number_width) : digits;
+  }
 
-void append_record_number(RecordNumbers style, std::int64_t number, std::string& out) {
-  const fmt::format_int digits(number);
-  out.append(record_number_padding(style, digits), ' ');
-  out.append(digits.data(), digits.size());
-}
+  [[nodiscard]] std::string_view text() const {
+    return {bytes_.data() + bytes_.size() - size_, size_};
+  }
+
+ private:
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> bytes_;
+  std::size_t size_;
+};
 
 std::string format_control(const LabelDefinition& label) {
   return iso8211::Format{.type = label.format, .width = std::max(label.width, 0)}.text();
@@ -261,11 +270,9 @@ ModuleEntry OutputModule::entry() const {
 
 RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
     : module_(module), texts_(texts) {
-  const RecordNumbers style = module_.map_.style.numbers;
-  const fmt::format_int digits(number);
-  const std::size_t width = record_number_padding(style, digits) + digits.size();
-  const bool outgrows_leader =
-      module_.map_.style.leader == iso8211::LeaderId::reused && width > padded_number_width;
+  const RecordNumberText identifier(module_.map_.style.numbers, number);
+  const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
+                               identifier.text().size() > padded_number_width;
   if (outgrows_leader) {
     NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
     failed_ = true;
@@ -276,9 +283,7 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  std::string& identifier = data();
-  identifier.append(width - digits.size(), ' ');
-  identifier.append(digits.data(), digits.size());
+  data() += identifier.text();
   const Status written = module_.identifier_
                              ? module_.writer_->wr123fld(*module_.identifier_)
                              : module_.writer_->wr123fld(iso8211::record_identifier_tag);
@@ -317,7 +322,7 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
     return *this;
   }
   if (label.width <= 0 && label.label == "RCID") {
-    append_record_number(module_.map_.style.numbers, number, field_end());
+    field_end() += RecordNumberText(module_.map_.style.numbers, number).text();
   } else {
     check(append_integer(label, number, field_end()));
   }

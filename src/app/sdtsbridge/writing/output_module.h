@@ -98,15 +98,16 @@ class [[nodiscard]] RecordWriter {
   RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
   void begin_field(std::string_view tag);
   void end_field();
+  // The steps of every value, defined inline where the values are put.
   /// The slot that takes the next value, behind its separator; null when the value is dropped.
-  const EntrySlot* next_slot();
+  inline const EntrySlot* next_slot();
   void put_separator();
   RecordWriter& put_integer(std::int64_t number);
   void check(Status written);
   /// Where the field under way is put together: in place, in the record that the writer builds.
-  std::string& data();
+  inline std::string& data();
   /// The blanks of the next value's column, which the value then fills.
-  std::span<char> column(std::size_t width);
+  inline std::span<char> column(std::size_t width);
   /// Blanks for a round of the field's columns, or for one of `width` at least.
   void add_blanks(std::size_t width);
   /// The field's bytes so far, for a value to be appended; `appended` takes note of it.
