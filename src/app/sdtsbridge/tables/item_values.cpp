@@ -142,33 +142,45 @@ constexpr auto digit_pairs = [] {
   return pairs;
 }();
 
-std::optional<std::size_t> place_digits(std::int64_t number, std::span<char> column) {
-  // From the right, two digits at a time, into room for the longest number. Unsigned, the
-  // magnitude of the least number fits too.
-  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> spelled;
-  auto first = spelled.end();
-  std::uint64_t magnitude = static_cast<std::uint64_t>(number);
-  if (number < 0) magnitude = 0 - magnitude;
-  for (; magnitude >= 10; magnitude /= 100) {
-    first -= 2;
-    std::copy_n(digit_pairs.begin() + 2 * (magnitude % 100), 2, first);
-  }
-  if (magnitude != 0 || first == spelled.end()) *--first = static_cast<char>('0' + magnitude);
-  if (number < 0) *--first = '-';
+/// Unsigned, the magnitude of the least number fits too.
+std::uint64_t magnitude_of(std::int64_t number) {
+  const auto magnitude = static_cast<std::uint64_t>(number);
+  return number < 0 ? 0 - magnitude : magnitude;
+}
 
-  const auto size = static_cast<std::size_t>(spelled.end() - first);
-  if (size > column.size()) return std::nullopt;
-  std::copy(first, spelled.end(), column.end() - static_cast<std::ptrdiff_t>(size));
-  return size;
+/// 10 to 10^18: a magnitude has as many digits as the powers it reaches, and one.
+constexpr auto powers_of_ten = [] {
+  std::array<std::uint64_t, std::numeric_limits<std::int64_t>::digits10> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& entry : powers)
+    entry = power *= 10;
+  return powers;
+}();
+
+std::size_t spelled_size(std::int64_t number) {
+  const std::uint64_t magnitude = magnitude_of(number);
+  std::size_t digits = 1;
+  while (digits <= powers_of_ten.size() && magnitude >= powers_of_ten[digits - 1])
+    ++digits;
+  return (number < 0 ? 1 : 0) + digits;
+}
+
+void place_digits(std::int64_t number, std::span<char> spelled) {
+  // From the right, two digits at a time, straight into place.
+  std::size_t at = spelled.size();
+  std::uint64_t magnitude = magnitude_of(number);
+  for (; magnitude >= 10; magnitude /= 100) {
+    at -= 2;
+    std::copy_n(digit_pairs.begin() + 2 * (magnitude % 100), 2, spelled.begin() + at);
+  }
+  if (at == spelled.size() || magnitude != 0) spelled[--at] = static_cast<char>('0' + magnitude);
+  if (number < 0) spelled[--at] = '-';
 }
 
 Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column) {
-  const std::optional<std::size_t> size = place_digits(number, column);
-  if (!size) return refuse(label, number);
-  if (label.format == 'A') {
-    const auto digits = column.last(*size);
-    std::ranges::fill(std::ranges::copy(digits, column.begin()).out, column.end(), ' ');
-  }
+  const std::size_t size = spelled_size(number);
+  if (size > column.size()) return refuse(label, number);
+  place_digits(number, label.format == 'A' ? column.first(size) : column.last(size));
   return Status::ok;
 }
 

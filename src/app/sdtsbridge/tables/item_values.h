@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,10 +32,10 @@ Status append_real(const LabelDefinition& label, double number, int decimals, st
 // Into such a column, whose bytes are all blanks, the same bytes as `append_text` and
 // `append_integer` append.
 void place_text(const LabelDefinition& label, std::string_view text, std::span<char> column);
-/// Writes the decimal digits of `number`, behind a minus when it is negative, at the right end of
-/// `column`, whose bytes are blanks, and answers how many bytes they take. Nothing, and the column
-/// left blank, when they do not fit.
-[[nodiscard]] std::optional<std::size_t> place_digits(std::int64_t number, std::span<char> column);
+/// The characters of the decimal digits of `number`, with a minus before them when it is negative.
+[[nodiscard]] std::size_t spelled_size(std::int64_t number);
+/// Writes them into `spelled`, which is as long as `spelled_size` says.
+void place_digits(std::int64_t number, std::span<char> spelled);
 /// Leaves the column as it is when the number does not fit, and fails with a message.
 Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column);
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
@@ -60,25 +59,17 @@ bool same_tag(std::string_view tag, std::string_view other) {
          std::memcmp(tag.data(), other.data(), size) == 0;
 }
 
-/// A record number as the record identifier field and a delimited RCID spell it: behind blanks to
-/// six characters when padded.
-class RecordNumberText {
- public:
-  RecordNumberText(RecordNumbers style, std::int64_t number) {
-    bytes_.fill(' ');
-    // Every number fits.
-    const std::size_t digits = place_digits(number, bytes_).value_or(0);
-    size_ = style == RecordNumbers::padded ? std::max(digits, padded_number_width) : digits;
-  }
+/// The characters of a record number as the record identifier field and a delimited RCID spell
+/// it: behind blanks to six characters when padded.
+std::size_t record_number_width(RecordNumbers style, std::int64_t number) {
+  const std::size_t size = spelled_size(number);
+  return style == RecordNumbers::padded ? std::max(size, padded_number_width) : size;
+}
 
-  [[nodiscard]] std::string_view text() const {
-    return {bytes_.data() + bytes_.size() - size_, size_};
-  }
-
- private:
-  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> bytes_;
-  std::size_t size_;
-};
+void append_record_number(RecordNumbers style, std::int64_t number, std::string& out) {
+  out.resize(out.size() + record_number_width(style, number), ' ');
+  place_digits(number, std::span(out).last(spelled_size(number)));
+}
 
 std::string format_control(const LabelDefinition& label) {
   return iso8211::Format{.type = label.format, .width = std::max(label.width, 0)}.text();
@@ -270,9 +261,9 @@ ModuleEntry OutputModule::entry() const {
 
 RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
     : module_(module), texts_(texts) {
-  const RecordNumberText identifier(module_.map_.style.numbers, number);
+  const RecordNumbers style = module_.map_.style.numbers;
   const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
-                               identifier.text().size() > padded_number_width;
+                               record_number_width(style, number) > padded_number_width;
   if (outgrows_leader) {
     NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
     failed_ = true;
@@ -283,7 +274,7 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  data() += identifier.text();
+  append_record_number(style, number, data());
   const Status written = module_.identifier_
                              ? module_.writer_->wr123fld(*module_.identifier_)
                              : module_.writer_->wr123fld(iso8211::record_identifier_tag);
@@ -322,7 +313,7 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
     return *this;
   }
   if (label.width <= 0 && label.label == "RCID") {
-    field_end() += RecordNumberText(module_.map_.style.numbers, number).text();
+    append_record_number(module_.map_.style.numbers, number, field_end());
   } else {
     check(append_integer(label, number, field_end()));
   }
