@@ -10,7 +10,7 @@ namespace {
 
 /// How many bytes of whole records are gathered before the file takes them: one call of the file
 /// for many short records.
-constexpr std::size_t handed_size = std::size_t{64} * 1024;
+constexpr std::size_t handed_size = std::size_t{1024} * 1024;
 
 /// Whether two records have the same tags and field lengths, and so the same directory. A tag is
 /// compared as its four bytes at once, which the record's many short fields call for.
