@@ -39,11 +39,15 @@ struct RecordWriter::EntrySlot {
 /// A field of the module as its records write it, worked out once.
 struct RecordWriter::FieldPlan {
   std::string tag;
+  /// The bytes of a tag of four characters, which a record's fields are looked up by.
+  std::array<char, iso8211::FieldExtent::tag_size> key;
   std::optional<iso8211::Writer::DescribedField> described;
   std::span<const EntrySlot> slots;
   /// The columns of one round of its entries: the blanks by which the field grows at a time.
   std::size_t round_width;
   bool left_out;
+
+  [[nodiscard]] bool has_tag(std::string_view other) const;
 };
 
 namespace {
@@ -51,25 +55,6 @@ namespace {
 constexpr std::size_t padded_number_width = 6;
 
 std::string_view tag_of(const XrefEntry& entry) { return entry.label.tag; }
-
-/// Tags have four characters, which one comparison of four bytes tells apart.
-bool same_tag(std::string_view tag, std::string_view other) {
-  constexpr std::size_t size = iso8211::FieldExtent::tag_size;
-  return tag.size() == size && other.size() == size &&
-         std::memcmp(tag.data(), other.data(), size) == 0;
-}
-
-/// The characters of a record number as the record identifier field and a delimited RCID spell
-/// it: behind blanks to six characters when padded.
-std::size_t record_number_width(RecordNumbers style, std::int64_t number) {
-  const std::size_t size = spelled_size(number);
-  return style == RecordNumbers::padded ? std::max(size, padded_number_width) : size;
-}
-
-void append_record_number(RecordNumbers style, std::int64_t number, std::string& out) {
-  out.resize(out.size() + record_number_width(style, number), ' ');
-  place_digits(number, std::span(out).last(spelled_size(number)));
-}
 
 std::string format_control(const LabelDefinition& label) {
   return iso8211::Format{.type = label.format, .width = std::max(label.width, 0)}.text();
@@ -225,7 +210,10 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
     for (const RecordWriter::EntrySlot& slot : std::span(first, last)) {
       if (!slot.ignored) round_width += slot.column_width;
     }
+    std::array<char, iso8211::FieldExtent::tag_size> key{};
+    tag.copy(key.data(), key.size());
     fields_.push_back({std::string(tag),
+                       key,
                        writer_->described_field(tag),
                        {first, last},
                        round_width,
@@ -259,11 +247,26 @@ ModuleEntry OutputModule::entry() const {
 
 // ---- RecordWriter ----
 
+/// Tags have four characters, which one comparison of four bytes tells apart.
+bool RecordWriter::FieldPlan::has_tag(std::string_view other) const {
+  return tag.size() == key.size() && other.size() == key.size() &&
+         std::memcmp(key.data(), other.data(), key.size()) == 0;
+}
+
+RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
+    : value_(number), digits_(spelled_size(number)) {
+  bytes_.fill(' ');
+  place_digits(number, std::span(bytes_).last(digits_));
+  width_ = style == RecordNumbers::padded ? std::max(digits_, padded_number_width) : digits_;
+}
+
 RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
-    : module_(module), texts_(texts) {
-  const RecordNumbers style = module_.map_.style.numbers;
+    : module_(module),
+      texts_(texts),
+      number_(module.map_.style.numbers, number),
+      record_(module.writer_->field_data()) {
   const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
-                               record_number_width(style, number) > padded_number_width;
+                               number_.identifier().size() > padded_number_width;
   if (outgrows_leader) {
     NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
     failed_ = true;
@@ -274,7 +277,7 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  append_record_number(style, number, data());
+  data() += number_.identifier();
   const Status written = module_.identifier_
                              ? module_.writer_->wr123fld(*module_.identifier_)
                              : module_.writer_->wr123fld(iso8211::record_identifier_tag);
@@ -309,11 +312,16 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
   if (slot == nullptr) return *this;
   const LabelDefinition& label = slot->entry->label;
   if (slot->column_width != 0) {
-    check(place_integer(label, number, column(slot->column_width)));
+    // Records name themselves in several subfields.
+    if (number == number_.value() && number_.digits().size() <= slot->column_width) {
+      place_text(label, number_.digits(), column(slot->column_width));
+    } else {
+      check(place_integer(label, number, column(slot->column_width)));
+    }
     return *this;
   }
   if (label.width <= 0 && label.label == "RCID") {
-    append_record_number(module_.map_.style.numbers, number, field_end());
+    field_end() += RecordNumber(module_.map_.style.numbers, number).identifier();
   } else {
     check(append_integer(label, number, field_end()));
   }
@@ -367,7 +375,7 @@ void RecordWriter::begin_field(std::string_view tag) {
   const std::vector<FieldPlan>& plans = module_.fields_;
   std::size_t at = module_.next_field_ < plans.size() ? module_.next_field_ : 0;
   for (std::size_t i = 0; i < plans.size(); ++i, at = at + 1 == plans.size() ? 0 : at + 1) {
-    if (!same_tag(plans[at].tag, tag)) continue;
+    if (!plans[at].has_tag(tag)) continue;
     module_.next_field_ = at + 1;
     if (!plans[at].left_out) {
       field_ = &plans[at];
@@ -401,7 +409,7 @@ void RecordWriter::put_separator() {
   appended();
 }
 
-std::string& RecordWriter::data() { return module_.writer_->field_data(); }
+std::string& RecordWriter::data() { return record_; }
 
 std::span<char> RecordWriter::column(std::size_t width) {
   std::string& bytes = data();

@@ -10,9 +10,11 @@
 // Every failure has been reported when it is returned.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -60,6 +62,29 @@ struct ModulePlace {
 };
 
 class OutputModule;
+
+/// A record's number, spelled once: its identifier field and the subfields that name the record
+/// itself repeat it.
+class RecordNumber {
+ public:
+  RecordNumber(RecordNumbers style, std::int64_t number);
+
+  [[nodiscard]] std::int64_t value() const { return value_; }
+  [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
+  /// As the record identifier field and a delimited RCID spell it: behind blanks to six
+  /// characters when padded.
+  [[nodiscard]] std::string_view identifier() const { return spelled(width_); }
+
+ private:
+  [[nodiscard]] std::string_view spelled(std::size_t size) const {
+    return {bytes_.data() + bytes_.size() - size, size};
+  }
+
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> bytes_;  // blanks, then digits
+  std::int64_t value_;
+  std::size_t digits_;
+  std::size_t width_;
+};
 
 /// One record under way. After a failure the remaining calls do nothing and `end` tells of it.
 class [[nodiscard]] RecordWriter {
@@ -116,6 +141,8 @@ class [[nodiscard]] RecordWriter {
 
   OutputModule& module_;
   RecordTexts texts_;
+  RecordNumber number_;
+  std::string& record_;  // the writer's `field_data()`
   const FieldPlan* field_ = nullptr;
   std::size_t next_ = 0;
   // Where the field's next value goes in `data()`. The bytes behind it are blanks, which columns
