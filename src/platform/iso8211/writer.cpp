@@ -10,7 +10,7 @@ namespace {
 
 /// How many bytes of whole records are gathered before the file takes them: one call of the file
 /// for many short records.
-constexpr std::size_t handed_size = std::size_t{1024} * 1024;
+constexpr std::size_t handed_size = std::size_t{256} * 1024;
 
 /// Whether two records have the same tags and field lengths, and so the same directory. A tag is
 /// compared as its four bytes at once, which the record's many short fields call for.
@@ -37,7 +37,7 @@ Writer::Writer(File file, FileTraits traits)
 
 Status Writer::beg123ddrec() {
   if (!advance(Stage::before_ddr, Stage::in_ddr)) return Status::failed;
-  begin_record(0);
+  begin_record({});
   return Status::ok;
 }
 
@@ -61,9 +61,9 @@ Status Writer::end123ddrec() {
 Status Writer::beg123rec(LeaderId id) {
   if (!advance(Stage::between_records, Stage::in_record)) return Status::failed;
   leader_id_ = id;
-  // Records of one module mostly repeat the layout of the one before, and so the size of its head;
-  // those behind an 'R' record have none.
-  begin_record(reused_fields_.empty() && !head_fields_.empty() ? head_.size() : 0);
+  // Records of one module mostly repeat the layout of the one before, and so its head; those
+  // behind an 'R' record have none.
+  begin_record(reused_fields_.empty() && !head_fields_.empty() ? head_ : std::string_view());
   return Status::ok;
 }
 
@@ -106,7 +106,8 @@ Status Writer::end123rec() {
   if (!reused_fields_.empty()) {
     return same_layout(fields_, reused_fields_) ? finish_record({}) : drop_record();
   }
-  // Records of one module mostly repeat the layout of the one before, and so its head.
+  // Records of one module mostly repeat the layout of the one before, and so its head, which
+  // then stands in place already.
   const bool same_head = head_id_ == leader_id_ && same_layout(head_fields_, fields_);
   if (!same_head) {
     head_fields_.clear();
@@ -115,7 +116,7 @@ Status Writer::end123rec() {
     head_id_ = leader_id_;
   }
   if (leader_id_ == LeaderId::reused) reused_fields_ = fields_;
-  return finish_record(head_);
+  return same_head && head_room_ == head_.size() ? finish_record() : finish_record(head_);
 }
 
 Writer::~Writer() {
@@ -158,11 +159,11 @@ void Writer::add_field(DescribedField described) {
   field_start_ = buffer_.size();
 }
 
-void Writer::begin_record(std::size_t head_room) {
+void Writer::begin_record(std::string_view likely_head) {
   fields_.clear();
   record_start_ = buffer_.size();
-  head_room_ = head_room;
-  buffer_.resize(record_start_ + head_room);
+  head_room_ = likely_head.size();
+  buffer_ += likely_head;
   field_start_ = buffer_.size();
 }
 
@@ -172,6 +173,10 @@ Status Writer::finish_record(std::string_view head) {
   } else {
     buffer_.replace(record_start_, head_room_, head);
   }
+  return finish_record();
+}
+
+Status Writer::finish_record() {
   record_start_ = field_start_ = buffer_.size();
   return buffer_.size() < handed_size ? Status::ok : hand_over();
 }

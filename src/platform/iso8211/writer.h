@@ -81,11 +81,14 @@ class Writer final : public ModuleFile {
   [[nodiscard]] std::optional<DescribedField> find_described(std::string_view tag) const;
   /// Closes the field that `buffer_` holds behind `field_start_`.
   void add_field(DescribedField field);
-  /// Starts a record at the end of `buffer_`, behind room for a head of `head_room` bytes.
-  void begin_record(std::size_t head_room);
+  /// Starts a record at the end of `buffer_`, behind room for its leader and directory that holds
+  /// `likely_head` for now.
+  void begin_record(std::string_view likely_head);
   /// Puts `head` before the fields of the record under way, and hands the records over to the
   /// file once they are many. A failure is that of the file, for this record or one before it.
   Status finish_record(std::string_view head);
+  /// The same for a record whose room holds its head already.
+  Status finish_record();
   /// Takes the record under way away again, and fails.
   Status drop_record();
   /// The same for a record or DDR that was begun and not ended.

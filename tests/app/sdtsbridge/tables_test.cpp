@@ -17,6 +17,7 @@
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/item_values.h"

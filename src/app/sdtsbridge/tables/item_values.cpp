@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "platform/iso8211/binary.h"
 #include "platform/iso8211/format.h"
@@ -35,20 +36,10 @@ bool fits(const LabelDefinition& label, std::size_t length) {
   return label.width <= 0 || length <= fixed_width(label);
 }
 
-/// Where `text`, which fits, goes in a column: on the left under format A, else on the right. The
-/// rest stays blank.
-std::span<char> padded_place(char format, std::size_t size, std::span<char> column) {
-  return column.subspan(format == 'A' ? 0 : column.size() - size, size);
-}
-
 std::span<char> place_padded(char format, std::string_view text, std::span<char> column) {
   const std::span<char> copy = padded_place(format, text.size(), column);
   std::ranges::copy(text, copy.begin());
   return copy;
-}
-
-bool is_terminator(char c) {
-  return c == iso8211::unit_terminator || c == iso8211::field_terminator;
 }
 
 /// `text` fits. Answers where the copy of `text` stands in `out`, valid until `out` changes.
@@ -121,67 +112,8 @@ EncodeStatus store_number(const iso8211::Subfield& subfield, const ItemDescripto
 
 }  // namespace
 
-bool has_text_column(const LabelDefinition& label) {
-  return label.width > 0 && label.format != 'B' && !is_real(label.format);
-}
-
-void place_text(const LabelDefinition& label, std::string_view text, std::span<char> column) {
-  text = text.substr(0, column.size());
-  // Copied and blanked in one pass, for the short texts of most subfields.
-  std::ranges::transform(text, padded_place(label.format, text.size(), column).begin(),
-                         [](char c) { return is_terminator(c) ? ' ' : c; });
-}
-
-/// "00" to "99", for numbers written two digits at a time.
-constexpr auto digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-/// Unsigned, the magnitude of the least number fits too.
-std::uint64_t magnitude_of(std::int64_t number) {
-  const auto magnitude = static_cast<std::uint64_t>(number);
-  return number < 0 ? 0 - magnitude : magnitude;
-}
-
-/// 10 to 10^18: a magnitude has as many digits as the powers it reaches, and one.
-constexpr auto powers_of_ten = [] {
-  std::array<std::uint64_t, std::numeric_limits<std::int64_t>::digits10> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers)
-    entry = power *= 10;
-  return powers;
-}();
-
-std::size_t spelled_size(std::int64_t number) {
-  const std::uint64_t magnitude = magnitude_of(number);
-  std::size_t digits = 1;
-  while (digits <= powers_of_ten.size() && magnitude >= powers_of_ten[digits - 1])
-    ++digits;
-  return (number < 0 ? 1 : 0) + digits;
-}
-
-void place_digits(std::int64_t number, std::span<char> spelled) {
-  // From the right, two digits at a time, straight into place.
-  std::size_t at = spelled.size();
-  std::uint64_t magnitude = magnitude_of(number);
-  for (; magnitude >= 10; magnitude /= 100) {
-    at -= 2;
-    std::copy_n(digit_pairs.begin() + 2 * (magnitude % 100), 2, spelled.begin() + at);
-  }
-  if (at == spelled.size() || magnitude != 0) spelled[--at] = static_cast<char>('0' + magnitude);
-  if (number < 0) spelled[--at] = '-';
-}
-
-Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column) {
-  const std::size_t size = spelled_size(number);
-  if (size > column.size()) return refuse(label, number);
-  place_digits(number, label.format == 'A' ? column.first(size) : column.last(size));
-  return Status::ok;
+Status refuse_number(const LabelDefinition& label, std::int64_t number) {
+  return refuse(label, number);
 }
 
 void append_text(const LabelDefinition& label, std::string_view text, std::string& out) {

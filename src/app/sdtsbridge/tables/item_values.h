@@ -1,9 +1,7 @@
 // One value on its way between an item of a table and a subfield of a module.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,19 +23,6 @@ void append_text(const LabelDefinition& label, std::string_view text, std::strin
 Status append_integer(const LabelDefinition& label, std::int64_t number, std::string& out);
 /// The same, once as many decimals as need be have been dropped.
 Status append_real(const LabelDefinition& label, double number, int decimals, std::string& out);
-
-/// Whether the label's texts and whole numbers take a column of its fixed width: under every format
-/// but B, R and S.
-[[nodiscard]] bool has_text_column(const LabelDefinition& label);
-// Into such a column, whose bytes are all blanks, the same bytes as `append_text` and
-// `append_integer` append.
-void place_text(const LabelDefinition& label, std::string_view text, std::span<char> column);
-/// The characters of the decimal digits of `number`, with a minus before them when it is negative.
-[[nodiscard]] std::size_t spelled_size(std::int64_t number);
-/// Writes them into `spelled`, which is as long as `spelled_size` says.
-void place_digits(std::int64_t number, std::span<char> spelled);
-/// Leaves the column as it is when the number does not fit, and fails with a message.
-Status place_integer(const LabelDefinition& label, std::int64_t number, std::span<char> column);
 
 /// The value that the entry's item has in `row`. The entry must have an item.
 Status itm2lab_cpy2(const Record& row, const XrefEntry& entry, std::string& out);

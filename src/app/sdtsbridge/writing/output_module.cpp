@@ -13,6 +13,7 @@
 #include "app/sdtsbridge/modules/labels.h"
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/item_values.h"
 #include "app/sdtsbridge/text/name_list.h"
@@ -262,9 +263,12 @@ RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
 
 RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
     : module_(module),
+      writer_(*module.writer_),
+      plans_(module.fields_),
+      next_plan_(module.next_field_),
       texts_(texts),
       number_(module.map_.style.numbers, number),
-      record_(module.writer_->field_data()) {
+      record_(writer_.field_data()) {
   const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
                                number_.identifier().size() > padded_number_width;
   if (outgrows_leader) {
@@ -272,15 +276,14 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  if (module_.writer_->beg123rec(module_.map_.style.leader) != Status::ok) {
+  if (writer_.beg123rec(module_.map_.style.leader) != Status::ok) {
     WARN(" %1%: Error on beg123rec", texts_.routine);
     failed_ = true;
     return;
   }
   data() += number_.identifier();
-  const Status written = module_.identifier_
-                             ? module_.writer_->wr123fld(*module_.identifier_)
-                             : module_.writer_->wr123fld(iso8211::record_identifier_tag);
+  const Status written = module_.identifier_ ? writer_.wr123fld(*module_.identifier_)
+                                             : writer_.wr123fld(iso8211::record_identifier_tag);
   if (written != Status::ok) {
     WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
     failed_ = true;
@@ -357,7 +360,8 @@ RecordWriter& RecordWriter::items(const Record& row) {
 Status RecordWriter::end() {
   end_field();
   if (failed_) return Status::failed;
-  if (module_.writer_->end123rec() != Status::ok) {
+  module_.next_field_ = next_plan_;
+  if (writer_.end123rec() != Status::ok) {
     WARN(" %1%: Error on end123rec", texts_.routine);
     return Status::failed;
   }
@@ -371,14 +375,12 @@ void RecordWriter::begin_field(std::string_view tag) {
   needs_separator_ = false;
   if (failed_) return;
 
-  // Fields come in the order of the convmap as a rule, so the search begins behind the last one.
-  const std::vector<FieldPlan>& plans = module_.fields_;
-  std::size_t at = module_.next_field_ < plans.size() ? module_.next_field_ : 0;
-  for (std::size_t i = 0; i < plans.size(); ++i, at = at + 1 == plans.size() ? 0 : at + 1) {
-    if (!plans[at].has_tag(tag)) continue;
-    module_.next_field_ = at + 1;
-    if (!plans[at].left_out) {
-      field_ = &plans[at];
+  std::size_t at = next_plan_ < plans_.size() ? next_plan_ : 0;
+  for (std::size_t i = 0; i < plans_.size(); ++i, at = at + 1 == plans_.size() ? 0 : at + 1) {
+    if (!plans_[at].has_tag(tag)) continue;
+    next_plan_ = at + 1;
+    if (!plans_[at].left_out) {
+      field_ = &plans_[at];
       column_ = data().size();
     }
     return;
@@ -388,8 +390,7 @@ void RecordWriter::begin_field(std::string_view tag) {
 void RecordWriter::end_field() {
   if (field_ == nullptr) return;
   data().resize(column_);
-  check(field_->described ? module_.writer_->wr123fld(*field_->described)
-                          : module_.writer_->wr123fld(field_->tag));
+  check(field_->described ? writer_.wr123fld(*field_->described) : writer_.wr123fld(field_->tag));
   field_ = nullptr;
 }
 

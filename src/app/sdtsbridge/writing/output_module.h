@@ -140,6 +140,11 @@ class [[nodiscard]] RecordWriter {
   void appended();
 
   OutputModule& module_;
+  iso8211::Writer& writer_;
+  std::span<const FieldPlan> plans_;  // the module's, at hand for each field
+  // Fields come in the order of the convmap as a rule, so the search for the next one begins
+  // behind the last; the module keeps it for the next record.
+  std::size_t next_plan_;
   RecordTexts texts_;
   RecordNumber number_;
   std::string& record_;  // the writer's `field_data()`
@@ -199,7 +204,7 @@ class OutputModule {
   std::vector<RecordWriter::EntrySlot> slots_;  // one for each entry of `map_`, in its order
   std::vector<RecordWriter::FieldPlan> fields_;
   std::optional<iso8211::Writer::DescribedField> identifier_;
-  std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
+  std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   std::int64_t record_count_ = 0;
 };
 
