@@ -78,11 +78,7 @@ Status Writer::wr123fld(std::string_view tag, std::string_view data) {
 
 Status Writer::wr123fld(std::string_view tag) {
   const std::optional<DescribedField> field = find_described(tag);
-  if (!field) {
-    buffer_.resize(field_start_);
-    return Status::failed;
-  }
-  return wr123fld(*field);
+  return field ? wr123fld(*field) : drop_field();
 }
 
 std::optional<Writer::DescribedField> Writer::described_field(std::string_view tag) const {
@@ -92,13 +88,9 @@ std::optional<Writer::DescribedField> Writer::described_field(std::string_view t
   return DescribedField(static_cast<std::size_t>(found - described_.begin()));
 }
 
-Status Writer::wr123fld(DescribedField field) {
-  if (stage_ != Stage::in_record) {
-    buffer_.resize(field_start_);
-    return Status::failed;
-  }
-  add_field(field);
-  return Status::ok;
+Status Writer::drop_field() {
+  buffer_.resize(field_start_);
+  return Status::failed;
 }
 
 Status Writer::end123rec() {
@@ -148,15 +140,6 @@ std::optional<Writer::DescribedField> Writer::find_described(std::string_view ta
     if (++at == count) at = 0;
   }
   return std::nullopt;
-}
-
-void Writer::add_field(DescribedField described) {
-  buffer_ += field_terminator;
-  next_described_ = described.index_ + 1;
-  FieldExtent& field = fields_.emplace_back();
-  field.tag = described_[described.index_];
-  field.length = buffer_.size() - field_start_;
-  field_start_ = buffer_.size();
 }
 
 void Writer::begin_record(std::string_view likely_head) {

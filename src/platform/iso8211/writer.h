@@ -63,8 +63,12 @@ class Writer final : public ModuleFile {
   Status wr123fld(std::string_view tag);
   /// Nothing for a tag that the DDR written so far does not describe.
   [[nodiscard]] std::optional<DescribedField> described_field(std::string_view tag) const;
-  /// The same as by its tag, without looking it up.
-  Status wr123fld(DescribedField field);
+  /// The same as by its tag, without looking it up: inline, for the many short fields of a module.
+  Status wr123fld(DescribedField field) {
+    if (stage_ != Stage::in_record) return drop_field();
+    add_field(field);
+    return Status::ok;
+  }
   /// Fails for a record behind a `LeaderId::reused` one whose tags or field lengths differ from it.
   Status end123rec();
 
@@ -80,7 +84,16 @@ class Writer final : public ModuleFile {
   /// field named last.
   [[nodiscard]] std::optional<DescribedField> find_described(std::string_view tag) const;
   /// Closes the field that `buffer_` holds behind `field_start_`.
-  void add_field(DescribedField field);
+  void add_field(DescribedField described) {
+    buffer_ += field_terminator;
+    next_described_ = described.index_ + 1;
+    FieldExtent& field = fields_.emplace_back();
+    field.tag = described_[described.index_];
+    field.length = buffer_.size() - field_start_;
+    field_start_ = buffer_.size();
+  }
+  /// Takes the bytes of a field that is refused away again, and fails.
+  Status drop_field();
   /// Starts a record at the end of `buffer_`, behind room for its leader and directory that holds
   /// `likely_head` for now.
   void begin_record(std::string_view likely_head);
