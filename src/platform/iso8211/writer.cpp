@@ -9,7 +9,7 @@ namespace zor::iso8211 {
 namespace {
 
 /// How many bytes of whole records are gathered before the file takes them: one call of the file
-/// for many short records.
+/// for many short records, and long enough runs that most of their pages pass the file's cache.
 constexpr std::size_t handed_size = std::size_t{256} * 1024;
 
 /// Whether two records have the same tags and field lengths, and so the same directory. A tag is
