@@ -51,6 +51,12 @@ std::span<char> append_padded(const LabelDefinition& label, std::string_view tex
   return place_padded(label.format, text, std::span(out).subspan(start));
 }
 
+/// `size` blanks at the end of `out`, for a value to be placed in.
+std::span<char> append_blanks(std::size_t size, std::string& out) {
+  out.resize(out.size() + size, ' ');
+  return std::span(out).last(size);
+}
+
 /// The padding is blanks already.
 void blank_terminators(std::span<char> copy) {
   for (char& c : copy) {
@@ -117,8 +123,11 @@ Status refuse_number(const LabelDefinition& label, std::int64_t number) {
 }
 
 void append_text(const LabelDefinition& label, std::string_view text, std::string& out) {
-  blank_terminators(
-      append_padded(label, label.width > 0 ? text.substr(0, fixed_width(label)) : text, out));
+  if (label.width > 0) {
+    place_text(label, text, append_blanks(fixed_width(label), out));
+  } else {
+    blank_terminators(append_padded(label, text, out));
+  }
 }
 
 Status append_integer(const LabelDefinition& label, std::int64_t number, std::string& out) {
@@ -126,9 +135,10 @@ Status append_integer(const LabelDefinition& label, std::int64_t number, std::st
   if (is_real(label.format)) {
     return append_real(label, static_cast<double>(number), usual_decimals, out);
   }
-  const fmt::format_int digits(number);
-  if (!fits(label, digits.size())) return refuse(label, number);
-  append_padded(label, {digits.data(), digits.size()}, out);
+  const std::size_t size = spelled_size(number);
+  if (!fits(label, size)) return refuse(label, number);
+  place_digits(number, padded_place(label.format, size,
+                                    append_blanks(std::max(fixed_width(label), size), out)));
   return Status::ok;
 }
 
