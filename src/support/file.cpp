@@ -103,9 +103,11 @@ class File::Cache {
     return pages[number % page_count].number == number;
   }
 
-  /// Writes `bytes` at `offset` without the cache, which holds none of their pages.
+  /// Writes `bytes` at `offset` without the cache, which holds none of their pages. A closed file
+  /// fails as a page would that it cannot load.
   bool write_through(std::uint64_t offset, std::string_view bytes) {
     poll_interrupt();
+    if (descriptor < 0) failed = true;
     while (!failed && !bytes.empty()) {
       const ssize_t count =
           ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
