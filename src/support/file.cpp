@@ -98,6 +98,30 @@ class File::Cache {
     return !failed;
   }
 
+  /// Whether the cache holds the page of that number.
+  [[nodiscard]] bool holds(std::uint64_t number) const {
+    return pages[number % page_count].number == number;
+  }
+
+  /// Writes `bytes` at `offset` without the cache, which holds none of their pages. A closed file
+  /// fails as a page would that it cannot load.
+  bool write_through(std::uint64_t offset, std::string_view bytes) {
+    poll_interrupt();
+    if (descriptor < 0) failed = true;
+    while (!failed && !bytes.empty()) {
+      const ssize_t count =
+          ::pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+      if (count > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(count));
+        offset += static_cast<std::uint64_t>(count);
+        stored_size = std::max(stored_size, offset);
+      } else if (errno != EINTR) {
+        fail();
+      }
+    }
+    return !failed;
+  }
+
   void drop_pages() {
     std::ranges::generate(pages, [] { return Page{}; });
   }
@@ -194,6 +218,20 @@ File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
 Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   if (!cache_->writable || cache_->failed || offset > largest_size) return Status::failed;
   while (!bytes.empty()) {
+    // Whole pages that the cache does not hold go to the system as they are, without a copy: the
+    // long runs of bytes that writers append.
+    std::size_t through = 0;
+    while (offset % page_size == 0 && bytes.size() - through >= page_size &&
+           !cache_->holds((offset + through) / page_size)) {
+      through += page_size;
+    }
+    if (through != 0) {
+      if (!cache_->write_through(offset, bytes.substr(0, through))) return Status::failed;
+      bytes.remove_prefix(through);
+      offset += through;
+      cache_->size = std::max(cache_->size, offset);
+      continue;
+    }
     Cache::Page* page = cache_->page_at(offset);
     if (page == nullptr) {
       cache_->failed = true;

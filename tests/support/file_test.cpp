@@ -40,6 +40,36 @@ TEST_F(FileTest, ScatteredWritesAgreeWithAStringAcrossEvictions) {
   EXPECT_TRUE(test::read_file("f") == model);
 }
 
+TEST_F(FileTest, LongWritesAgreeWithAStringAroundTheCachedPages) {
+  // Long runs from a page's start pass the cache by, unless it holds their pages.
+  constexpr std::size_t block = 64 * 1024;
+  auto file = File::open("f", File::Mode::create);
+  ASSERT_TRUE(file);
+  std::string model;
+  const auto write = [&](std::size_t offset, std::size_t size, char fill) {
+    const std::string bytes(size, fill);
+    ASSERT_EQ(file->write_at(offset, bytes), Status::ok);
+    model.resize(std::max(model.size(), offset + size), '\0');
+    model.replace(offset, size, bytes);
+    ASSERT_EQ(file->size(), model.size());
+  };
+  const auto agrees = [&](std::size_t from, std::size_t size) {
+    std::string seen(size, '?');
+    return file->read_at(from, seen) == File::Read::ok && seen == model.substr(from, size);
+  };
+  write(0, 10, 'a');         // the first page cached
+  write(0, 3 * block, 'b');  // over it, then past it
+  EXPECT_TRUE(agrees(0, 3 * block));
+  write(5 * block, 2 * block, 'c');  // past a gap, which reads as zeros
+  EXPECT_TRUE(agrees(2 * block, 5 * block));
+  write(block + 7, 3 * block, 'd');  // from within a page, over pages held and not
+  write(2 * block, block, 'e');      // over pages that were just read
+  EXPECT_TRUE(agrees(0, model.size()));
+  write(model.size(), 4 * block + 5, 'f');
+  ASSERT_EQ(file->close(), Status::ok);
+  EXPECT_TRUE(test::read_file("f") == model);
+}
+
 TEST_F(FileTest, TellsTheEndFromACutRecord) {
   test::write_file("f", "abcde");
   auto file = File::open("f", File::Mode::read);

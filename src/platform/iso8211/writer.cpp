@@ -1,14 +1,25 @@
 #include "platform/iso8211/writer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <utility>
 
 namespace zor::iso8211 {
 namespace {
 
 /// How many bytes of whole records are gathered before the file takes them: one call of the file
-/// for many short records.
-constexpr std::size_t handed_size = std::size_t{64} * 1024;
+/// for many short records, and long enough runs that most of their pages pass the file's cache.
+constexpr std::size_t handed_size = std::size_t{256} * 1024;
+
+/// Whether two records have the same tags and field lengths, and so the same directory. A tag is
+/// compared as its four bytes at once, which the record's many short fields call for.
+bool same_layout(std::span<const FieldExtent> one, std::span<const FieldExtent> other) {
+  return std::ranges::equal(one, other, [](const FieldExtent& a, const FieldExtent& b) {
+    return a.length == b.length &&
+           std::memcmp(a.tag.data(), b.tag.data(), FieldExtent::tag_size) == 0;
+  });
+}
 
 }  // namespace
 
@@ -26,7 +37,7 @@ Writer::Writer(File file, FileTraits traits)
 
 Status Writer::beg123ddrec() {
   if (!advance(Stage::before_ddr, Stage::in_ddr)) return Status::failed;
-  begin_record(0);
+  begin_record({});
   return Status::ok;
 }
 
@@ -36,7 +47,7 @@ Status Writer::wr123ddfld(std::string_view tag, std::string_view description) {
   if (!field || !ddr_.add(*std::move(field))) return Status::failed;
   tag.copy(described_.emplace_back().data(), FieldExtent::tag_size);
   buffer_ += description;
-  add_field(tag);
+  add_field(DescribedField(described_.size() - 1));
   return Status::ok;
 }
 
@@ -50,36 +61,46 @@ Status Writer::end123ddrec() {
 Status Writer::beg123rec(LeaderId id) {
   if (!advance(Stage::between_records, Stage::in_record)) return Status::failed;
   leader_id_ = id;
-  // Records of one module mostly repeat the layout of the one before, and so the size of its head;
-  // those behind an 'R' record have none.
-  begin_record(reused_fields_.empty() && !head_fields_.empty() ? head_.size() : 0);
+  // Records of one module mostly repeat the layout of the one before, and so its head; those
+  // behind an 'R' record have none.
+  begin_record(reused_fields_.empty() && !head_fields_.empty() ? head_ : std::string_view());
   return Status::ok;
 }
 
 Status Writer::wr123fld(std::string_view tag, std::string_view data) {
-  if (stage_ != Stage::in_record || !describes(tag)) return Status::failed;
+  const std::optional<DescribedField> field = find_described(tag);
+  if (stage_ != Stage::in_record || !field) return Status::failed;
   buffer_.resize(field_start_);
   buffer_ += data;
-  add_field(tag);
+  add_field(*field);
   return Status::ok;
 }
 
 Status Writer::wr123fld(std::string_view tag) {
-  if (stage_ != Stage::in_record || !describes(tag)) {
-    buffer_.resize(field_start_);
-    return Status::failed;
-  }
-  add_field(tag);
-  return Status::ok;
+  const std::optional<DescribedField> field = find_described(tag);
+  return field ? wr123fld(*field) : drop_field();
+}
+
+std::optional<Writer::DescribedField> Writer::described_field(std::string_view tag) const {
+  const auto found = std::ranges::find_if(
+      described_, [&](const auto& described) { return std::ranges::equal(described, tag); });
+  if (found == described_.end()) return std::nullopt;
+  return DescribedField(static_cast<std::size_t>(found - described_.begin()));
+}
+
+Status Writer::drop_field() {
+  buffer_.resize(field_start_);
+  return Status::failed;
 }
 
 Status Writer::end123rec() {
   if (!advance(Stage::in_record, Stage::between_records)) return Status::failed;
   if (!reused_fields_.empty()) {
-    return fields_ == reused_fields_ ? finish_record({}) : drop_record();
+    return same_layout(fields_, reused_fields_) ? finish_record({}) : drop_record();
   }
-  // Records of one module mostly repeat the layout of the one before, and so its head.
-  const bool same_head = head_fields_ == fields_ && head_id_ == leader_id_;
+  // Records of one module mostly repeat the layout of the one before, and so its head, which
+  // then stands in place already.
+  const bool same_head = head_id_ == leader_id_ && same_layout(head_fields_, fields_);
   if (!same_head) {
     head_fields_.clear();
     if (!data_record_head(leader_id_, fields_, head_)) return drop_record();
@@ -87,7 +108,7 @@ Status Writer::end123rec() {
     head_id_ = leader_id_;
   }
   if (leader_id_ == LeaderId::reused) reused_fields_ = fields_;
-  return finish_record(head_);
+  return same_head && head_room_ == head_.size() ? finish_record() : finish_record(head_);
 }
 
 Writer::~Writer() {
@@ -110,36 +131,22 @@ bool Writer::advance(Stage from, Stage to) {
   return true;
 }
 
-bool Writer::describes(std::string_view tag) {
-  if (tag.size() != FieldExtent::tag_size) return false;
-  // Records name their fields in the order of the DDR as a rule, so the search begins behind the
-  // field named last.
+std::optional<Writer::DescribedField> Writer::find_described(std::string_view tag) const {
+  if (tag.size() != FieldExtent::tag_size) return std::nullopt;
   const std::size_t count = described_.size();
   std::size_t at = next_described_ < count ? next_described_ : 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (std::ranges::equal(described_[at], tag)) {
-      next_described_ = at + 1;
-      return true;
-    }
+    if (std::ranges::equal(described_[at], tag)) return DescribedField(at);
     if (++at == count) at = 0;
   }
-  return false;
+  return std::nullopt;
 }
 
-void Writer::add_field(std::string_view tag) {
-  buffer_ += field_terminator;
-  FieldExtent& field = fields_.emplace_back();
-  // Every tag has been checked for its size, which a copy of that constant size does not call for.
-  std::copy_n(tag.data(), FieldExtent::tag_size, field.tag.data());
-  field.length = buffer_.size() - field_start_;
-  field_start_ = buffer_.size();
-}
-
-void Writer::begin_record(std::size_t head_room) {
+void Writer::begin_record(std::string_view likely_head) {
   fields_.clear();
   record_start_ = buffer_.size();
-  head_room_ = head_room;
-  buffer_.resize(record_start_ + head_room);
+  head_room_ = likely_head.size();
+  buffer_ += likely_head;
   field_start_ = buffer_.size();
 }
 
@@ -149,6 +156,10 @@ Status Writer::finish_record(std::string_view head) {
   } else {
     buffer_.replace(record_start_, head_room_, head);
   }
+  return finish_record();
+}
+
+Status Writer::finish_record() {
   record_start_ = field_start_ = buffer_.size();
   return buffer_.size() < handed_size ? Status::ok : hand_over();
 }

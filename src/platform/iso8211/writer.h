@@ -5,12 +5,15 @@
 //   writer->beg123rec(LeaderId::own); writer->wr123fld("0001", "1"); ... writer->end123rec();
 //   writer->end123file();
 //
-// A field may also be put together in place, which saves copying it:
-//   writer->field_data() += "1"; writer->wr123fld("0001");
+// A field may also be put together in place, which saves copying it, and its description found
+// once for all the records:
+//   const auto identifier = writer->described_field("0001");
+//   writer->field_data() += "1"; writer->wr123fld(*identifier);
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +27,14 @@ namespace zor::iso8211 {
 /// Every call fails when it is made out of turn. A record reaches the file whole or not at all.
 class Writer final : public ModuleFile {
  public:
+  /// A field that the DDR of one writer describes, for that writer alone.
+  class DescribedField {
+   private:
+    friend class Writer;
+    explicit DescribedField(std::size_t index) : index_(index) {}
+    std::size_t index_;  // in the DDR's order
+  };
+
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
   ~Writer() override;
@@ -50,6 +61,14 @@ class Writer final : public ModuleFile {
   /// Adds the field whose data have been appended to `field_data()` since the last field; when it
   /// is refused, those bytes are taken away again.
   Status wr123fld(std::string_view tag);
+  /// Nothing for a tag that the DDR written so far does not describe.
+  [[nodiscard]] std::optional<DescribedField> described_field(std::string_view tag) const;
+  /// The same as by its tag, without looking it up: inline, for the many short fields of a module.
+  Status wr123fld(DescribedField field) {
+    if (stage_ != Stage::in_record) return drop_field();
+    add_field(field);
+    return Status::ok;
+  }
   /// Fails for a record behind a `LeaderId::reused` one whose tags or field lengths differ from it.
   Status end123rec();
 
@@ -61,14 +80,28 @@ class Writer final : public ModuleFile {
   Status close() override;
 
   [[nodiscard]] bool advance(Stage from, Stage to);
-  [[nodiscard]] bool describes(std::string_view tag);
+  /// Records name their fields in the order of the DDR as a rule, so the search begins behind the
+  /// field named last.
+  [[nodiscard]] std::optional<DescribedField> find_described(std::string_view tag) const;
   /// Closes the field that `buffer_` holds behind `field_start_`.
-  void add_field(std::string_view tag);
-  /// Starts a record at the end of `buffer_`, behind room for a head of `head_room` bytes.
-  void begin_record(std::size_t head_room);
+  void add_field(DescribedField described) {
+    buffer_ += field_terminator;
+    next_described_ = described.index_ + 1;
+    FieldExtent& field = fields_.emplace_back();
+    field.tag = described_[described.index_];
+    field.length = buffer_.size() - field_start_;
+    field_start_ = buffer_.size();
+  }
+  /// Takes the bytes of a field that is refused away again, and fails.
+  Status drop_field();
+  /// Starts a record at the end of `buffer_`, behind room for its leader and directory that holds
+  /// `likely_head` for now.
+  void begin_record(std::string_view likely_head);
   /// Puts `head` before the fields of the record under way, and hands the records over to the
   /// file once they are many. A failure is that of the file, for this record or one before it.
   Status finish_record(std::string_view head);
+  /// The same for a record whose room holds its head already.
+  Status finish_record();
   /// Takes the record under way away again, and fails.
   Status drop_record();
   /// The same for a record or DDR that was begun and not ended.
@@ -81,7 +114,7 @@ class Writer final : public ModuleFile {
   Stage stage_ = Stage::before_ddr;
   LeaderId leader_id_ = LeaderId::own;
   std::vector<std::array<char, FieldExtent::tag_size>> described_;  // the DDR's tags, in order
-  std::size_t next_described_ = 0;  // where the search for the next field's description starts
+  std::size_t next_described_ = 0;  // where the search by tag for the next field starts
   std::vector<FieldExtent> fields_;
   std::vector<FieldExtent> reused_fields_;  // empty until an 'R' record is written
   std::string head_;

@@ -1,8 +1,11 @@
 #include "app/sdtsbridge/tables/tables.h"
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "app/sdtsbridge/dictionary/dictionary.h"
 #include "app/sdtsbridge/dictionary/readers.h"
 #include "app/sdtsbridge/modules/input_module.h"
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/convmap.h"
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/item_values.h"
@@ -97,6 +101,64 @@ TEST_F(Tables, ValuesKeepTheWidthOfTheirSubfield) {
   }
   EXPECT_EQ(lab2itm_date("07/04/1999"), 19990704);
   EXPECT_EQ(lab2itm_date("  /  /    "), 0);
+}
+
+TEST_F(Tables, NumbersAndTextsFillTheirColumn) {
+  constexpr std::int64_t least = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    std::int64_t number;
+    char format;
+    int width;
+    std::string column;
+  } numbers[] = {
+      {0, 'I', 6, "     0"},
+      {7, 'I', 1, "7"},
+      {42, 'I', 6, "    42"},
+      {-42, 'I', 6, "   -42"},
+      {999999, 'I', 6, "999999"},
+      {1000000, 'I', 6, "refused"},
+      {-99999, 'I', 6, "-99999"},
+      {-100000, 'I', 6, "refused"},
+      {-1, 'I', 1, "refused"},
+      {most, 'I', 19, "9223372036854775807"},
+      {least, 'I', 20, "-9223372036854775808"},
+      {least, 'I', 19, "refused"},
+      {42, 'A', 6, "42    "},
+      {-3, 'A', 2, "-3"},
+  };
+  for (const auto& [number, format, width, column] : numbers) {
+    const LabelDefinition label{"ATTP", "X", format, width};
+    std::string placed(static_cast<std::size_t>(width), ' ');
+    const Status status = place_integer(label, number, placed);
+    EXPECT_EQ(status == Status::ok ? placed : "refused", column) << number;
+    // A refused number leaves the column blank.
+    if (status != Status::ok) {
+      EXPECT_EQ(placed, std::string(placed.size(), ' '));
+    }
+  }
+
+  const struct {
+    std::string text;
+    char format;
+    int width;
+    std::string column;
+  } texts[] = {
+      {"LE01", 'A', 4, "LE01"},
+      {"ab", 'A', 5, "ab   "},
+      {"ab", 'I', 5, "   ab"},
+      {"abcdef", 'A', 3, "abc"},
+      {"abcdef", 'I', 3, "abc"},
+      {"", 'A', 2, "  "},
+      {"a\x1f"
+       "b\x1e",
+       'A', 4, "a b "},
+  };
+  for (const auto& [text, format, width, column] : texts) {
+    std::string placed(static_cast<std::size_t>(width), ' ');
+    place_text({"ATTP", "X", format, width}, text, placed);
+    EXPECT_EQ(placed, column) << text;
+  }
 }
 
 TEST_F(Tables, RepetitionsGetItemsOfTheirOwn) {

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "app/sdtsbridge/modules/values.h"
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/tables.h"
 #include "platform/iso8211/binary.h"
 #include "platform/iso8211/format.h"
@@ -35,16 +36,32 @@ bool fits(const LabelDefinition& label, std::size_t length) {
   return label.width <= 0 || length <= fixed_width(label);
 }
 
+std::span<char> place_padded(char format, std::string_view text, std::span<char> column) {
+  const std::span<char> copy = padded_place(format, text.size(), column);
+  std::ranges::copy(text, copy.begin());
+  return copy;
+}
+
 /// `text` fits. Answers where the copy of `text` stands in `out`, valid until `out` changes.
 std::span<char> append_padded(const LabelDefinition& label, std::string_view text,
                               std::string& out) {
-  const std::size_t padding = label.width > 0 ? fixed_width(label) - text.size() : 0;
-  const std::size_t start = out.size() + (label.format == 'A' ? 0 : padding);
+  const std::size_t start = out.size();
   // One growth of the record, blanks and all, for the many short values of a record.
-  out.resize(out.size() + padding + text.size(), ' ');
-  const std::span<char> copy(out.data() + start, text.size());
-  std::ranges::copy(text, copy.begin());
-  return copy;
+  out.resize(start + std::max(fixed_width(label), text.size()), ' ');
+  return place_padded(label.format, text, std::span(out).subspan(start));
+}
+
+/// `size` blanks at the end of `out`, for a value to be placed in.
+std::span<char> append_blanks(std::size_t size, std::string& out) {
+  out.resize(out.size() + size, ' ');
+  return std::span(out).last(size);
+}
+
+/// The padding is blanks already.
+void blank_terminators(std::span<char> copy) {
+  for (char& c : copy) {
+    if (is_terminator(c)) c = ' ';
+  }
 }
 
 Status refuse(const LabelDefinition& label, const MessageValue& value) {
@@ -101,11 +118,15 @@ EncodeStatus store_number(const iso8211::Subfield& subfield, const ItemDescripto
 
 }  // namespace
 
+Status refuse_number(const LabelDefinition& label, std::int64_t number) {
+  return refuse(label, number);
+}
+
 void append_text(const LabelDefinition& label, std::string_view text, std::string& out) {
-  // The padding is blanks already.
-  for (char& c :
-       append_padded(label, label.width > 0 ? text.substr(0, fixed_width(label)) : text, out)) {
-    if (c == iso8211::unit_terminator || c == iso8211::field_terminator) c = ' ';
+  if (label.width > 0) {
+    place_text(label, text, append_blanks(fixed_width(label), out));
+  } else {
+    blank_terminators(append_padded(label, text, out));
   }
 }
 
@@ -114,9 +135,10 @@ Status append_integer(const LabelDefinition& label, std::int64_t number, std::st
   if (is_real(label.format)) {
     return append_real(label, static_cast<double>(number), usual_decimals, out);
   }
-  const fmt::format_int digits(number);
-  if (!fits(label, digits.size())) return refuse(label, number);
-  append_padded(label, {digits.data(), digits.size()}, out);
+  const std::size_t size = spelled_size(number);
+  if (!fits(label, size)) return refuse(label, number);
+  place_digits(number, padded_place(label.format, size,
+                                    append_blanks(std::max(fixed_width(label), size), out)));
   return Status::ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "app/sdtsbridge/modules/labels.h"
 #include "app/sdtsbridge/modules/layouts.h"
 #include "app/sdtsbridge/modules/names.h"
+#include "app/sdtsbridge/tables/columns.h"
 #include "app/sdtsbridge/tables/definitions.h"
 #include "app/sdtsbridge/tables/item_values.h"
 #include "app/sdtsbridge/text/name_list.h"
@@ -29,14 +31,24 @@ namespace zor::sdts {
 /// What the writing of every value needs of its entry, kept close together.
 struct RecordWriter::EntrySlot {
   const XrefEntry* entry;
+  /// Of the column that its texts and whole numbers take; 0 when they are appended.
+  std::size_t column_width;
   bool ignored;
   bool delimited;  ///< A separator follows unless it ends the field.
 };
 
+/// A field of the module as its records write it, worked out once.
 struct RecordWriter::FieldPlan {
   std::string tag;
+  /// The bytes of a tag of four characters, which a record's fields are looked up by.
+  std::array<char, iso8211::FieldExtent::tag_size> key;
+  std::optional<iso8211::Writer::DescribedField> described;
   std::span<const EntrySlot> slots;
+  /// The columns of one round of its entries: the blanks by which the field grows at a time.
+  std::size_t round_width;
   bool left_out;
+
+  [[nodiscard]] bool has_tag(std::string_view other) const;
 };
 
 namespace {
@@ -44,18 +56,6 @@ namespace {
 constexpr std::size_t padded_number_width = 6;
 
 std::string_view tag_of(const XrefEntry& entry) { return entry.label.tag; }
-
-/// How many blanks stand before the digits of a record number.
-std::size_t record_number_padding(RecordNumbers style, const fmt::format_int& digits) {
-  const bool short_of_width = style == RecordNumbers::padded && digits.size() < padded_number_width;
-  return short_of_width ? padded_number_width - digits.size() : 0;
-}
-
-void append_record_number(RecordNumbers style, std::int64_t number, std::string& out) {
-  const fmt::format_int digits(number);
-  out.append(record_number_padding(style, digits), ' ');
-  out.append(digits.data(), digits.size());
-}
 
 std::string format_control(const LabelDefinition& label) {
   return iso8211::Format{.type = label.format, .width = std::max(label.width, 0)}.text();
@@ -198,17 +198,30 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
 
   slots_.reserve(map_.entries.size());
   for (const XrefEntry& entry : map_.entries) {
-    slots_.push_back({&entry, entry.ignored, entry.label.width <= 0});
+    const std::size_t column_width =
+        has_text_column(entry.label) ? static_cast<std::size_t>(entry.label.width) : 0;
+    slots_.push_back({&entry, column_width, entry.ignored, entry.label.width <= 0});
   }
   for (auto first = slots_.begin(); first != slots_.end();) {
+    const std::string_view tag = tag_of(*first->entry);
     const auto last = std::find_if(first, slots_.end(), [&](const RecordWriter::EntrySlot& slot) {
-      return tag_of(*slot.entry) != tag_of(*first->entry);
+      return tag_of(*slot.entry) != tag;
     });
-    fields_.push_back({std::string(tag_of(*first->entry)),
+    std::size_t round_width = 0;
+    for (const RecordWriter::EntrySlot& slot : std::span(first, last)) {
+      if (!slot.ignored) round_width += slot.column_width;
+    }
+    std::array<char, iso8211::FieldExtent::tag_size> key{};
+    tag.copy(key.data(), key.size());
+    fields_.push_back({std::string(tag),
+                       key,
+                       writer_->described_field(tag),
                        {first, last},
+                       round_width,
                        std::ranges::all_of(first, last, &RecordWriter::EntrySlot::ignored)});
     first = last;
   }
+  identifier_ = writer_->described_field(iso8211::record_identifier_tag);
 }
 
 OutputModule::OutputModule(OutputModule&&) noexcept = default;
@@ -235,71 +248,111 @@ ModuleEntry OutputModule::entry() const {
 
 // ---- RecordWriter ----
 
+/// Tags have four characters, which one comparison of four bytes tells apart.
+bool RecordWriter::FieldPlan::has_tag(std::string_view other) const {
+  return tag.size() == key.size() && other.size() == key.size() &&
+         std::memcmp(key.data(), other.data(), key.size()) == 0;
+}
+
+RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
+    : value_(number), digits_(spelled_size(number)) {
+  bytes_.fill(' ');
+  place_digits(number, std::span(bytes_).last(digits_));
+  width_ = style == RecordNumbers::padded ? std::max(digits_, padded_number_width) : digits_;
+}
+
 RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
-    : module_(module), texts_(texts) {
-  const RecordNumbers style = module_.map_.style.numbers;
-  const fmt::format_int digits(number);
-  const std::size_t width = record_number_padding(style, digits) + digits.size();
-  const bool outgrows_leader =
-      module_.map_.style.leader == iso8211::LeaderId::reused && width > padded_number_width;
+    : module_(module),
+      writer_(*module.writer_),
+      plans_(module.fields_),
+      next_plan_(module.next_field_),
+      texts_(texts),
+      number_(module.map_.style.numbers, number),
+      record_(writer_.field_data()) {
+  const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
+                               number_.identifier().size() > padded_number_width;
   if (outgrows_leader) {
     NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
     failed_ = true;
     return;
   }
-  if (module_.writer_->beg123rec(module_.map_.style.leader) != Status::ok) {
+  if (writer_.beg123rec(module_.map_.style.leader) != Status::ok) {
     WARN(" %1%: Error on beg123rec", texts_.routine);
     failed_ = true;
     return;
   }
-  std::string& identifier = data();
-  identifier.append(width - digits.size(), ' ');
-  identifier.append(digits.data(), digits.size());
-  if (module_.writer_->wr123fld(iso8211::record_identifier_tag) != Status::ok) {
+  data() += number_.identifier();
+  const Status written = module_.identifier_ ? writer_.wr123fld(*module_.identifier_)
+                                             : writer_.wr123fld(iso8211::record_identifier_tag);
+  if (written != Status::ok) {
     WARN(" %1%: Error on wr123fld (0001)", texts_.routine);
     failed_ = true;
   }
 }
 
 RecordWriter& RecordWriter::put(std::string_view text) {
-  if (const XrefEntry* entry = next_entry()) append_text(entry->label, text, data());
+  const EntrySlot* slot = next_slot();
+  if (slot == nullptr) return *this;
+  if (slot->column_width != 0) {
+    place_text(slot->entry->label, text, column(slot->column_width));
+  } else {
+    append_text(slot->entry->label, text, field_end());
+    appended();
+  }
   return *this;
 }
 
 RecordWriter& RecordWriter::put(Decimals number) {
-  if (const XrefEntry* entry = next_entry()) {
-    check(append_real(entry->label, number.value, number.places, data()));
+  if (const EntrySlot* slot = next_slot()) {
+    check(append_real(slot->entry->label, number.value, number.places, field_end()));
+    appended();
   }
   return *this;
 }
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
-  const XrefEntry* entry = next_entry();
-  if (entry == nullptr) return *this;
-  if (entry->label.width <= 0 && entry->label.label == "RCID") {
-    append_record_number(module_.map_.style.numbers, number, data());
-  } else {
-    check(append_integer(entry->label, number, data()));
+  const EntrySlot* slot = next_slot();
+  if (slot == nullptr) return *this;
+  const LabelDefinition& label = slot->entry->label;
+  if (slot->column_width != 0) {
+    // Records name themselves in several subfields.
+    if (number == number_.value() && number_.digits().size() <= slot->column_width) {
+      place_text(label, number_.digits(), column(slot->column_width));
+    } else {
+      check(place_integer(label, number, column(slot->column_width)));
+    }
+    return *this;
   }
+  if (label.width <= 0 && label.label == "RCID") {
+    field_end() += RecordNumber(module_.map_.style.numbers, number).identifier();
+  } else {
+    check(append_integer(label, number, field_end()));
+  }
+  appended();
   return *this;
 }
 
 RecordWriter& RecordWriter::addresses(std::string_view tag,
                                       std::span<const std::int32_t> coordinates) {
   begin_field(tag);
-  if (field_ != nullptr) iso8211::longs123tobytes(coordinates, data());
+  if (field_ != nullptr) {
+    iso8211::longs123tobytes(coordinates, field_end());
+    appended();
+  }
   return *this;
 }
 
 RecordWriter& RecordWriter::items(const Record& row) {
   while (field_ != nullptr && next_ < field_->slots.size()) {
-    const XrefEntry* entry = next_entry();
-    if (entry == nullptr) continue;
-    if (entry->item) {
-      check(itm2lab_cpy2(row, *entry, data()));
+    const EntrySlot* slot = next_slot();
+    if (slot == nullptr) continue;
+    const XrefEntry& entry = *slot->entry;
+    if (entry.item) {
+      check(itm2lab_cpy2(row, entry, field_end()));
     } else {
-      itm2lab_bin(entry->label, data());
+      itm2lab_bin(entry.label, field_end());
     }
+    appended();
   }
   return *this;
 }
@@ -307,7 +360,8 @@ RecordWriter& RecordWriter::items(const Record& row) {
 Status RecordWriter::end() {
   end_field();
   if (failed_) return Status::failed;
-  if (module_.writer_->end123rec() != Status::ok) {
+  module_.next_field_ = next_plan_;
+  if (writer_.end123rec() != Status::ok) {
     WARN(" %1%: Error on end123rec", texts_.routine);
     return Status::failed;
   }
@@ -321,35 +375,62 @@ void RecordWriter::begin_field(std::string_view tag) {
   needs_separator_ = false;
   if (failed_) return;
 
-  // Fields come in the order of the convmap as a rule, so the search begins behind the last one.
-  const std::vector<FieldPlan>& plans = module_.fields_;
-  std::size_t at = module_.next_field_ < plans.size() ? module_.next_field_ : 0;
-  for (std::size_t i = 0; i < plans.size(); ++i, at = at + 1 == plans.size() ? 0 : at + 1) {
-    if (!iso8211::same_short_text(plans[at].tag, tag)) continue;
-    module_.next_field_ = at + 1;
-    if (!plans[at].left_out) field_ = &plans[at];
+  std::size_t at = next_plan_ < plans_.size() ? next_plan_ : 0;
+  for (std::size_t i = 0; i < plans_.size(); ++i, at = at + 1 == plans_.size() ? 0 : at + 1) {
+    if (!plans_[at].has_tag(tag)) continue;
+    next_plan_ = at + 1;
+    if (!plans_[at].left_out) {
+      field_ = &plans_[at];
+      column_ = data().size();
+    }
     return;
   }
 }
 
 void RecordWriter::end_field() {
   if (field_ == nullptr) return;
-  check(module_.writer_->wr123fld(field_->tag));
+  data().resize(column_);
+  check(field_->described ? writer_.wr123fld(*field_->described) : writer_.wr123fld(field_->tag));
   field_ = nullptr;
 }
 
-const XrefEntry* RecordWriter::next_entry() {
+const RecordWriter::EntrySlot* RecordWriter::next_slot() {
   if (field_ == nullptr) return nullptr;
   if (next_ == field_->slots.size()) next_ = 0;
   const EntrySlot& slot = field_->slots[next_++];
   if (slot.ignored) return nullptr;
 
-  if (needs_separator_) data() += iso8211::unit_terminator;
+  if (needs_separator_) put_separator();
   needs_separator_ = slot.delimited;
-  return slot.entry;
+  return &slot;
 }
 
-std::string& RecordWriter::data() { return module_.writer_->field_data(); }
+void RecordWriter::put_separator() {
+  field_end() += iso8211::unit_terminator;
+  appended();
+}
+
+std::string& RecordWriter::data() { return record_; }
+
+std::span<char> RecordWriter::column(std::size_t width) {
+  std::string& bytes = data();
+  if (column_ + width > bytes.size()) add_blanks(width);
+  const std::span<char> blanks(bytes.data() + column_, width);
+  column_ += width;
+  return blanks;
+}
+
+void RecordWriter::add_blanks(std::size_t width) {
+  data().resize(column_ + std::max(width, field_->round_width), ' ');
+}
+
+std::string& RecordWriter::field_end() {
+  std::string& bytes = data();
+  bytes.resize(column_);
+  return bytes;
+}
+
+void RecordWriter::appended() { column_ = data().size(); }
 
 void RecordWriter::check(Status written) {
   if (written == Status::ok) return;

@@ -10,10 +10,13 @@
 // Every failure has been reported when it is returned.
 #pragma once
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -60,6 +63,29 @@ struct ModulePlace {
 
 class OutputModule;
 
+/// A record's number, spelled once: its identifier field and the subfields that name the record
+/// itself repeat it.
+class RecordNumber {
+ public:
+  RecordNumber(RecordNumbers style, std::int64_t number);
+
+  [[nodiscard]] std::int64_t value() const { return value_; }
+  [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
+  /// As the record identifier field and a delimited RCID spell it: behind blanks to six
+  /// characters when padded.
+  [[nodiscard]] std::string_view identifier() const { return spelled(width_); }
+
+ private:
+  [[nodiscard]] std::string_view spelled(std::size_t size) const {
+    return {bytes_.data() + bytes_.size() - size, size};
+  }
+
+  std::array<char, std::numeric_limits<std::int64_t>::digits10 + 2> bytes_;  // blanks, then digits
+  std::int64_t value_;
+  std::size_t digits_;
+  std::size_t width_;
+};
+
 /// One record under way. After a failure the remaining calls do nothing and `end` tells of it.
 class [[nodiscard]] RecordWriter {
  public:
@@ -97,17 +123,36 @@ class [[nodiscard]] RecordWriter {
   RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
   void begin_field(std::string_view tag);
   void end_field();
-  /// The entry that takes the next value, behind its separator; null when the value is dropped.
-  const XrefEntry* next_entry();
+  // The steps of every value, defined inline where the values are put.
+  /// The slot that takes the next value, behind its separator; null when the value is dropped.
+  inline const EntrySlot* next_slot();
+  void put_separator();
   RecordWriter& put_integer(std::int64_t number);
   void check(Status written);
   /// Where the field under way is put together: in place, in the record that the writer builds.
-  std::string& data();
+  inline std::string& data();
+  /// The blanks of the next value's column, which the value then fills.
+  inline std::span<char> column(std::size_t width);
+  /// Blanks for a round of the field's columns, or for one of `width` at least.
+  void add_blanks(std::size_t width);
+  /// The field's bytes so far, for a value to be appended; `appended` takes note of it.
+  std::string& field_end();
+  void appended();
 
   OutputModule& module_;
+  iso8211::Writer& writer_;
+  std::span<const FieldPlan> plans_;  // the module's, at hand for each field
+  // Fields come in the order of the convmap as a rule, so the search for the next one begins
+  // behind the last; the module keeps it for the next record.
+  std::size_t next_plan_;
   RecordTexts texts_;
+  RecordNumber number_;
+  std::string& record_;  // the writer's `field_data()`
   const FieldPlan* field_ = nullptr;
   std::size_t next_ = 0;
+  // Where the field's next value goes in `data()`. The bytes behind it are blanks, which columns
+  // take and the end of the field cuts away.
+  std::size_t column_ = 0;
   bool needs_separator_ = false;
   bool failed_ = false;
 };
@@ -158,7 +203,8 @@ class OutputModule {
   WriteTexts texts_;
   std::vector<RecordWriter::EntrySlot> slots_;  // one for each entry of `map_`, in its order
   std::vector<RecordWriter::FieldPlan> fields_;
-  std::size_t next_field_ = 0;  // where the search for the plan of the next field starts
+  std::optional<iso8211::Writer::DescribedField> identifier_;
+  std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   std::int64_t record_count_ = 0;
 };
 
