@@ -1,8 +1,14 @@
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "support/bytes.h"
+#include "support/decimal_digits.h"
 #include "support/text.h"
 
 namespace zor {
@@ -18,6 +24,35 @@ TEST(ByteReader, ReadsInTheStatedOrderAndStaysFailedPastTheEnd) {
   EXPECT_EQ(in.read<std::int32_t>(), 0);
   in.seek(0);
   EXPECT_FALSE(in.ok());
+}
+
+// The digit count comes from an estimate of the logarithm; it must be right on both sides of every
+// power of ten.
+TEST(Numbers, DigitsAreCountedAndSpelledOnBothSidesOfEachPowerOfTen) {
+  const std::pair<std::uint64_t, std::string_view> cases[] = {
+      {0, ""},
+      {1, "1"},
+      {9, "9"},
+      {10, "10"},
+      {99, "99"},
+      {100, "100"},
+      {1023, "1023"},
+      {1024, "1024"},
+      {999'999'999'999'999'999, "999999999999999999"},
+      {1'000'000'000'000'000'000, "1000000000000000000"},
+      {9'999'999'999'999'999'999U, "9999999999999999999"},
+      {10'000'000'000'000'000'000U, "10000000000000000000"},
+      {18'446'744'073'709'551'615U, "18446744073709551615"},
+  };
+  for (const auto& [value, spelled] : cases) {
+    EXPECT_EQ(decimal_digits(value), spelled.size()) << value;
+    std::array<char, 20> text{};
+    char* const end = text.data() + text.size();
+    const char* const first = put_digits_before(end, value);
+    EXPECT_EQ(std::string_view(first, end), spelled) << value;
+  }
+  EXPECT_EQ(magnitude_of(std::numeric_limits<std::int64_t>::min()), std::uint64_t{1} << 63);
+  EXPECT_EQ(magnitude_of(-12), 12U);
 }
 
 TEST(Numbers, OnlyAWholeFiniteNumberParses) {

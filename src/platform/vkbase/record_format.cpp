@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/numbers.h"
+#include "support/decimal_digits.h"
 #include "support/text.h"
 
 namespace zor {
@@ -111,39 +112,6 @@ class DescriptorParser {
   std::vector<Field> fields_;
 };
 
-/// The powers of ten below 2^64.
-constexpr auto whole_powers_of_ten = [] {
-  std::array<std::uint64_t, std::numeric_limits<std::uint64_t>::digits10 + 1> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i)
-    powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
-/// Whether `value` has at most `digits` digits.
-bool has_at_most(std::uint64_t value, std::size_t digits) {
-  return digits >= whole_powers_of_ten.size() || value < whole_powers_of_ten[digits];
-}
-
-/// "00" to "99", for writing two digits at a time.
-constexpr auto digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-/// Writes the digits of `value`, none for 0, to the left of `end`; returns the first.
-char* put_digits_before(char* end, std::uint64_t value) {
-  for (; value >= 10; value /= 100) {
-    end -= 2;
-    std::copy_n(&digit_pairs[2 * (value % 100)], 2, end);
-  }
-  if (value > 0) *--end = static_cast<char>('0' + value);
-  return end;
-}
-
 /// A field at the end of a record, filled from right to left. It turns into asterisks when more is
 /// put than it holds.
 class RightJustified {
@@ -228,11 +196,10 @@ std::string_view text_of(std::string_view record, const Field& field) {
 }  // namespace
 
 bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits) {
-  const auto size = static_cast<std::uint64_t>(value);
-  const std::uint64_t magnitude = value < 0 ? 0 - size : size;
+  const std::uint64_t magnitude = magnitude_of(value);
   const std::size_t sign = value < 0 ? 1 : 0;
   const std::size_t room = field.size() >= sign ? field.size() - sign : 0;
-  if (field.size() < sign || least_digits > room || !has_at_most(magnitude, room)) {
+  if (field.size() < sign || least_digits > room || decimal_digits(magnitude) > room) {
     std::ranges::fill(field, '*');
     return false;
   }

@@ -2,15 +2,14 @@
 // the many short values of every record.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string_view>
 
 #include "app/sdtsbridge/tables/definitions.h"
 #include "platform/iso8211/format.h"
+#include "support/decimal_digits.h"
 #include "support/status.h"
 
 namespace zor::sdts {
@@ -44,52 +43,18 @@ inline void place_text(const LabelDefinition& label, std::string_view text,
     *out++ = is_terminator(c) ? ' ' : c;
 }
 
-/// "00" to "99", for numbers written two digits at a time.
-inline constexpr auto digit_pairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-/// 10 to 10^18: a magnitude has as many digits as the powers it reaches, and one.
-inline constexpr auto powers_of_ten = [] {
-  std::array<std::uint64_t, std::numeric_limits<std::int64_t>::digits10> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& entry : powers)
-    entry = power *= 10;
-  return powers;
-}();
-
-/// Unsigned, the magnitude of the least number fits too.
-[[nodiscard]] inline std::uint64_t magnitude_of(std::int64_t number) {
-  const auto magnitude = static_cast<std::uint64_t>(number);
-  return number < 0 ? 0 - magnitude : magnitude;
-}
-
 /// The characters of the decimal digits of `number`, with a minus before them when it is negative.
 [[nodiscard]] inline std::size_t spelled_size(std::int64_t number) {
-  const std::uint64_t magnitude = magnitude_of(number);
-  std::size_t digits = 1;
-  while (digits <= powers_of_ten.size() && magnitude >= powers_of_ten[digits - 1])
-    ++digits;
-  return (number < 0 ? 1 : 0) + digits;
+  const std::size_t digits = decimal_digits(magnitude_of(number));
+  return (number < 0 ? 1 : 0) + (digits == 0 ? 1 : digits);
 }
 
-/// Writes them into `spelled`, which is as long as `spelled_size` says: from the right, two digits
-/// at a time.
+/// Writes them into `spelled`, which is as long as `spelled_size` says.
 inline void place_digits(std::int64_t number, std::span<char> spelled) {
-  std::size_t at = spelled.size();
-  std::uint64_t magnitude = magnitude_of(number);
-  for (; magnitude >= 10; magnitude /= 100) {
-    at -= 2;
-    spelled[at] = digit_pairs[2 * (magnitude % 100)];
-    spelled[at + 1] = digit_pairs[2 * (magnitude % 100) + 1];
-  }
-  if (at == spelled.size() || magnitude != 0) spelled[--at] = static_cast<char>('0' + magnitude);
-  if (number < 0) spelled[--at] = '-';
+  char* const end = spelled.data() + spelled.size();
+  char* first = put_digits_before(end, magnitude_of(number));
+  if (first == end) *--first = '0';
+  if (number < 0) *--first = '-';
 }
 
 /// Tells of a number that does not fit the label, and fails.
