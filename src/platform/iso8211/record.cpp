@@ -101,27 +101,31 @@ SubfieldKey::SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view 
   }
 }
 
-const Subfield* SubfieldKey::in(const Field& field) const {
+std::optional<Subfield> SubfieldKey::in(const Field& field) const {
   if (by_text_) return field.find(label_);
-  return position_ < field.cut.size() ? &field.cut[position_] : nullptr;
+  if (position_ >= field.first_round_size()) return std::nullopt;
+  return field.subfield(position_);
 }
 
-std::span<Subfield> SubfieldArea::add(std::size_t count) {
-  if (stored_.size() < used_ + count) stored_.resize(used_ + count);
-  const std::span<Subfield> added = std::span(stored_).subspan(used_, count);
-  used_ += count;
-  return added;
+void SubfieldArea::add(const Subfield& subfield) {
+  if (stored_.size() == used_) stored_.emplace_back();
+  stored_[used_++] = subfield;
 }
 
-void SubfieldArea::add(const Subfield& subfield) { add(1).front() = subfield; }
-
-const Subfield* Field::find(std::string_view label) const {
+std::optional<Subfield> Field::find(std::string_view label) const {
   label = bare_label(label);
-  if (label.empty()) return &cut.front();
-  // A label's first subfield lies in the first round, which is stored.
+  if (label.empty()) return subfield(0);
+  // A label's first subfield lies in the first round.
+  if (cut.empty()) {
+    const std::vector<std::string>& labels = description->labels;
+    const auto found = std::ranges::find_if(
+        labels, [&](const std::string& own) { return same_short_text(own, label); });
+    if (found == labels.end()) return std::nullopt;
+    return subfield(static_cast<std::size_t>(found - labels.begin()));
+  }
   const auto found = std::ranges::find_if(
       cut, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
-  return found == cut.end() ? nullptr : &*found;
+  return found == cut.end() ? std::nullopt : std::optional(*found);
 }
 
 const Field* Record::find(std::string_view tag) const {
@@ -130,15 +134,15 @@ const Field* Record::find(std::string_view tag) const {
   return found == fields_.end() ? nullptr : &*found;
 }
 
-const Subfield* Record::find(std::string_view tag, std::string_view label) const {
+std::optional<Subfield> Record::find(std::string_view tag, std::string_view label) const {
   const Field* field = find(tag);
-  return field == nullptr ? nullptr : field->find(label);
+  return field == nullptr ? std::nullopt : field->find(label);
 }
 
-const Subfield* Record::find(const SubfieldKey& key) const {
-  if (key.field() == nullptr) return nullptr;
+std::optional<Subfield> Record::find(const SubfieldKey& key) const {
+  if (key.field() == nullptr) return std::nullopt;
   const auto found = std::ranges::find(fields_, key.field(), &Field::description);
-  return found == fields_.end() ? nullptr : key.in(*found);
+  return found == fields_.end() ? std::nullopt : key.in(*found);
 }
 
 void Record::start(LeaderId leader_id) {
@@ -160,37 +164,25 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
-  const std::size_t rounds = whole_rounds(description, data.size());
+  // Whole rounds of fixed widths, and a field that is not cut, are found in place when asked for.
+  std::size_t count = whole_rounds(description, data.size()) * description.labels.size();
   if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
-    subfields_.add({data, {}, {}});
-  } else if (rounds > 0) {
-    add_round(description, data);
-  } else {
+    count = 1;
+  } else if (count == 0) {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
     if (!splitter.values(description)) return false;
+    if (subfields_.size() == first) {
+      const bool labelled = !description.labels.empty();
+      subfields_.add({data,
+                      labelled ? std::string_view(description.labels.front()) : std::string_view{},
+                      description.formats.at(0)});
+    }
+    count = subfields_.size() - first;
   }
-  if (subfields_.size() == first) {
-    const bool labelled = !description.labels.empty();
-    subfields_.add({data,
-                    labelled ? std::string_view(description.labels.front()) : std::string_view{},
-                    description.formats.at(0)});
-  }
-  const std::size_t count =
-      rounds > 0 ? rounds * description.labels.size() : subfields_.size() - first;
   fields_.push_back({&description, data, {}, count});
   field_ends_.push_back(subfields_.size());
   return true;
-}
-
-void Record::add_round(const FieldDescription& description, std::string_view data) {
-  // What the splitter gives for whole rounds of fixed widths, without its questions per value.
-  const std::span<const RoundPlace> places = description.round_places;
-  const std::span<Subfield> added = subfields_.add(places.size());
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    const RoundPlace& place = places[k];
-    added[k] = {{data.data() + place.offset, place.size}, description.labels[k], place.format};
-  }
 }
 
 void Record::finish() {
