@@ -83,11 +83,8 @@ const Record* Reader::read123rec() {
   record_.start(layout.id);
   for (const Slot& slot : layout.slots) {
     const std::string_view stored{area.data() + slot.position, slot.length};
-    if (!wanted_.empty() && std::ranges::find(wanted_, slot.description) == wanted_.end() &&
-        Record::is_whole(*slot.description, stored)) {
-      continue;
-    }
-    if (!record_.add(*slot.description, stored)) {
+    if (slot.left_out && stored.ends_with(field_terminator)) continue;
+    if (!record_.add(*slot.description, stored, slot.in_place)) {
       fail(Trouble::malformed);
       return nullptr;
     }
@@ -110,6 +107,17 @@ void Reader::read_only(std::span<const std::string_view> tags) {
     if (const FieldDescription* field = ddr_.find(tag)) wanted_.push_back(field);
   }
   if (wanted_.empty() && !tags.empty()) wanted_.push_back(nullptr);
+  plan(layout_);
+  plan(reused_layout_);
+}
+
+void Reader::plan(Layout& layout) const {
+  for (Slot& slot : layout.slots) {
+    slot.in_place = Record::in_place(*slot.description, slot.length);
+    // Leaving out a field that needs cutting would hide its damage.
+    slot.left_out = slot.in_place > 0 && !wanted_.empty() &&
+                    std::ranges::find(wanted_, slot.description) == wanted_.end();
+  }
 }
 
 void Reader::restore(Position position) {
@@ -183,6 +191,7 @@ bool Reader::read_new_layout() {
   char id = ' ';
   if (!read_head(id, layout_.area_size, place)) return false;
   slots.resize(count);
+  plan(layout_);
   layout_.id = LeaderId{id};
   return layout_.id == LeaderId::own || layout_.id == LeaderId::reused || fail(Trouble::malformed);
 }

@@ -69,11 +69,13 @@ class Reader final : public ModuleFile {
  private:
   enum class Trouble { none, cut_short, malformed };
 
-  /// One field of the records that a directory describes.
+  /// One field of the records that a directory describes, and how its data is taken.
   struct Slot {
     const FieldDescription* description;
     std::size_t position;
     std::size_t length;
+    std::size_t in_place = 0;  ///< `Record::in_place` of its length
+    bool left_out = false;     ///< by `read_only`, which may leave it out without looking
   };
   struct Layout {
     LeaderId id = LeaderId::own;
@@ -91,6 +93,8 @@ class Reader final : public ModuleFile {
   /// Reads the head of a record into `layout_`, or recognises the head of the record before.
   [[nodiscard]] bool read_layout();
   [[nodiscard]] bool read_new_layout();
+  /// Settles how each slot of `layout` is taken, for the fields that are asked for.
+  void plan(Layout& layout) const;
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window.

@@ -152,23 +152,21 @@ void Record::start(LeaderId leader_id) {
   field_ends_.clear();
 }
 
-bool Record::is_whole(const FieldDescription& description, std::string_view stored) {
-  if (!stored.ends_with(field_terminator)) return false;
-  const std::size_t size = stored.size() - 1;
-  const bool uncut =
-      description.labels.empty() && description.formats.empty() && !description.self_sized;
-  return uncut || whole_rounds(description, size) > 0;
+std::size_t Record::in_place(const FieldDescription& description, std::size_t stored_size) {
+  if (stored_size == 0) return 0;
+  if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
+    return 1;
+  }
+  return whole_rounds(description, stored_size - 1) * description.labels.size();
 }
 
-bool Record::add(const FieldDescription& description, std::string_view stored) {
+bool Record::add(const FieldDescription& description, std::string_view stored,
+                 std::size_t in_place) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
-  // Whole rounds of fixed widths, and a field that is not cut, are found in place when asked for.
-  std::size_t count = whole_rounds(description, data.size()) * description.labels.size();
-  if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
-    count = 1;
-  } else if (count == 0) {
+  std::size_t count = in_place;
+  if (count == 0) {
     Splitter splitter(data, subfields_);
     if (description.self_sized) splitter.dimensions();
     if (!splitter.values(description)) return false;
@@ -186,6 +184,7 @@ bool Record::add(const FieldDescription& description, std::string_view stored) {
 }
 
 void Record::finish() {
+  if (subfields_.size() == 0) return;  // every field is found in place, and `cut` stays empty
   std::size_t first = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     fields_[i].cut = subfields_.all().subspan(first, field_ends_[i] - first);

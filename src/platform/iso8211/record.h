@@ -115,10 +115,15 @@ class Record {
   friend class Reader;
 
   void start(LeaderId leader_id);
-  /// Whether `stored` is sure to fit the description, so that cutting it could find no damage.
-  [[nodiscard]] static bool is_whole(const FieldDescription& description, std::string_view stored);
-  /// `stored` ends with the field terminator. False when it does not fit the description.
-  [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
+  /// The subfields of a field of the description that holds `stored_size` bytes, its terminator
+  /// included, when they are found in place without cutting, which then could find no damage;
+  /// 0 when the data is to be cut by its formats.
+  [[nodiscard]] static std::size_t in_place(const FieldDescription& description,
+                                            std::size_t stored_size);
+  /// `stored` ends with the field terminator, and has the `in_place` subfields of its size.
+  /// False when it does not fit the description.
+  [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored,
+                         std::size_t in_place);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 
