@@ -165,21 +165,23 @@ bool Record::add(const FieldDescription& description, std::string_view stored,
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
-  std::size_t count = in_place;
-  if (count == 0) {
-    Splitter splitter(data, subfields_);
-    if (description.self_sized) splitter.dimensions();
-    if (!splitter.values(description)) return false;
-    if (subfields_.size() == first) {
-      const bool labelled = !description.labels.empty();
-      subfields_.add({data,
-                      labelled ? std::string_view(description.labels.front()) : std::string_view{},
-                      description.formats.at(0)});
-    }
-    count = subfields_.size() - first;
-  }
-  fields_.push_back({&description, data, {}, count});
+  if (in_place == 0 && !cut(description, data)) return false;
+  fields_.push_back({&description, data, {}, in_place > 0 ? in_place : subfields_.size() - first});
   field_ends_.push_back(subfields_.size());
+  return true;
+}
+
+bool Record::cut(const FieldDescription& description, std::string_view data) {
+  const std::size_t first = subfields_.size();
+  Splitter splitter(data, subfields_);
+  if (description.self_sized) splitter.dimensions();
+  if (!splitter.values(description)) return false;
+  if (subfields_.size() == first) {
+    const bool labelled = !description.labels.empty();
+    subfields_.add({data,
+                    labelled ? std::string_view(description.labels.front()) : std::string_view{},
+                    description.formats.at(0)});
+  }
   return true;
 }
 

@@ -124,6 +124,8 @@ class Record {
   /// False when it does not fit the description.
   [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored,
                          std::size_t in_place);
+  /// Cuts `data` into subfields by the formats, at least one. False when a value is cut short.
+  [[nodiscard]] bool cut(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 

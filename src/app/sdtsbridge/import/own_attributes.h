@@ -78,8 +78,9 @@ class OwnAttributes {
   ImportJob* job_;
   InputModule module_;
   AttributeTarget target_;
-  iso8211::SubfieldKey own_id_;                  // ATPR's RCID
-  std::optional<iso8211::SubfieldKey> user_id_;  // the source coverage's id, if it has a name
+  iso8211::SubfieldKey own_id_;                       // ATPR's RCID
+  std::optional<iso8211::SubfieldKey> user_id_;       // the source coverage's id, if it has a name
+  std::optional<iso8211::SubfieldKey> referring_id_;  // the objects' ATID RCID, once opened by them
   std::string attribute_module_;
   ConvMap map_;
   Table table_;
