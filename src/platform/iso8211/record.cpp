@@ -96,13 +96,21 @@ SubfieldKey::SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view 
   }
   // Subfields take the labels in turn from the first, so the first of a label has its place.
   const auto found = std::ranges::find(field_->labels, label_);
-  if (found != field_->labels.end()) {
-    position_ = static_cast<std::size_t>(found - field_->labels.begin());
+  if (found == field_->labels.end()) return;
+  position_ = static_cast<std::size_t>(found - field_->labels.begin());
+  if (position_ < field_->round_places.size()) {
+    place_ = field_->round_places[position_];
+    place_label_ = field_->labels[position_];
   }
 }
 
 std::optional<Subfield> SubfieldKey::in(const Field& field) const {
   if (by_text_) return field.find(label_);
+  // Data of whole rounds is not cut, and the key knows the place in it.
+  if (field.cut.empty() && place_) {
+    return Subfield{
+        {field.data.data() + place_->offset, place_->size}, place_label_, place_->format};
+  }
   if (position_ >= field.first_round_size()) return std::nullopt;
   return field.subfield(position_);
 }

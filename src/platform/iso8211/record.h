@@ -74,6 +74,10 @@ class SubfieldKey {
   // Where the dimensions of an array come first, the labels have no fixed places.
   bool by_text_ = false;
   std::size_t position_ = std::string_view::npos;  // of the label's first subfield; npos: none
+  // Where the label's first subfield lies in data of whole rounds of fixed widths, and its label
+  // as the description has it.
+  std::optional<RoundPlace> place_;
+  std::string_view place_label_;
 };
 
 /// The subfields of a record that are cut by their formats, in a vector that is never shortened,
