@@ -37,6 +37,7 @@ std::unique_ptr<Reader> Reader::beg123file(const std::string& path) {
 Reader::Reader(File file, FileTraits traits, std::size_t control_length)
     : ModuleFile(file.path(), traits.interchange_level),
       file_(std::move(file)),
+      file_size_(file_.size()),
       control_length_(control_length) {
   ddr_.traits = std::move(traits);
 }
@@ -154,7 +155,7 @@ bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
 }
 
 bool Reader::repeats_last_head() {
-  if (last_head_.empty() || position_.offset + last_head_.size() > file_.size()) return false;
+  if (last_head_.empty() || position_.offset + last_head_.size() > file_size_) return false;
   const std::optional<std::string_view> head = window_at(position_.offset, last_head_.size());
   if (!head || *head != last_head_) return false;
   position_.offset += head->size();
@@ -198,7 +199,7 @@ bool Reader::read_new_layout() {
 
 bool Reader::read_bytes(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
-  if (position_.offset + count > file_.size()) return fail(Trouble::cut_short);
+  if (position_.offset + count > file_size_) return fail(Trouble::cut_short);
   const std::optional<std::string_view> bytes = window_at(position_.offset, count);
   if (!bytes) return fail(Trouble::malformed);
   into = *bytes;
@@ -210,8 +211,8 @@ std::optional<std::string_view> Reader::window_at(std::uint64_t offset, std::siz
   const std::uint64_t window_end = window_start_ + window_.size();
   if (offset < window_start_ || offset + count > window_end) {
     window_start_ = offset;
-    window_.resize(std::max<std::uint64_t>(
-        count, std::min<std::uint64_t>(window_size, file_.size() - offset)));
+    window_.resize(
+        std::max<std::uint64_t>(count, std::min<std::uint64_t>(window_size, file_size_ - offset)));
     if (file_.read_at(offset, window_) != File::Read::ok) {
       window_.clear();
       return std::nullopt;
@@ -221,7 +222,7 @@ std::optional<std::string_view> Reader::window_at(std::uint64_t offset, std::siz
 }
 
 bool Reader::only_padding_left() {
-  for (std::uint64_t offset = position_.offset; offset < file_.size(); ++offset) {
+  for (std::uint64_t offset = position_.offset; offset < file_size_; ++offset) {
     // The window is not moved, for the record just read is a view of it.
     char byte = '\0';
     if (offset >= window_start_ && offset < window_start_ + window_.size()) {

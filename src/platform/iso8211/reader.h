@@ -106,6 +106,7 @@ class Reader final : public ModuleFile {
   bool fail(Trouble trouble);
 
   File file_;
+  std::uint64_t file_size_;  // which does not change, for the file is only read
   std::size_t control_length_;
   Ddr ddr_;
   Position position_;
