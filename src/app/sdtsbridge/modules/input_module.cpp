@@ -133,12 +133,6 @@ std::optional<std::int64_t> integer_of(const iso8211::Record& record, std::strin
   return found ? integer_of(*found) : std::nullopt;
 }
 
-std::optional<std::int64_t> integer_of(const iso8211::Record& record,
-                                       const iso8211::SubfieldKey& key) {
-  const std::optional<Subfield> found = record.find(key);
-  return found ? integer_of(*found) : std::nullopt;
-}
-
 std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
                                 std::string_view label) {
   const std::optional<Subfield> found = record.find(tag, label);
