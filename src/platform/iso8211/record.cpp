@@ -63,10 +63,12 @@ class Splitter {
   }
 
   std::string_view delimited(char own_delimiter) {
-    const std::size_t end = rest_.find(own_delimiter == '\0' ? unit_terminator : own_delimiter);
-    const std::string_view value = rest_.substr(0, end);
-    ran_out_ = end == std::string_view::npos;
-    rest_.remove_prefix(ran_out_ ? rest_.size() : end + 1);
+    // A plain search: the values are short, and a call of memchr costs more than looking.
+    const char delimiter = own_delimiter == '\0' ? unit_terminator : own_delimiter;
+    const auto end = std::ranges::find(rest_, delimiter);
+    const std::string_view value(rest_.begin(), end);
+    ran_out_ = end == rest_.end();
+    rest_.remove_prefix(ran_out_ ? rest_.size() : value.size() + 1);
     return value;
   }
 
@@ -113,11 +115,6 @@ std::optional<Subfield> SubfieldKey::in(const Field& field) const {
   }
   if (position_ >= field.first_round_size()) return std::nullopt;
   return field.subfield(position_);
-}
-
-void SubfieldArea::add(const Subfield& subfield) {
-  if (stored_.size() == used_) stored_.emplace_back();
-  stored_[used_++] = subfield;
 }
 
 std::optional<Subfield> Field::find(std::string_view label) const {

@@ -87,7 +87,10 @@ class SubfieldArea {
  public:
   [[nodiscard]] std::size_t size() const { return used_; }
   void clear() { used_ = 0; }
-  void add(const Subfield& subfield);
+  void add(const Subfield& subfield) {
+    if (stored_.size() == used_) stored_.emplace_back();
+    stored_[used_++] = subfield;
+  }
   [[nodiscard]] std::span<const Subfield> all() const { return std::span(stored_).first(used_); }
 
  private:
