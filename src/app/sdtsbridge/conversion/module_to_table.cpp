@@ -46,6 +46,7 @@ std::vector<std::span<Entry>> entries_by_field(const iso8211::Ddr& ddr, std::spa
 
 std::size_t rounds_of(const iso8211::Field& field) {
   const std::size_t labels = std::max<std::size_t>(field.description->labels.size(), 1);
+  if (field.subfield_count() <= labels) return 1;  // the usual field, without a division
   return (field.subfield_count() + labels - 1) / labels;
 }
 

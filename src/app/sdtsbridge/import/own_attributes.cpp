@@ -134,11 +134,6 @@ bool OwnAttributes::next(const iso8211::Record& object) {
   return true;
 }
 
-std::optional<std::int64_t> OwnAttributes::user_id() const {
-  if (current_ == nullptr || !user_id_) return std::nullopt;
-  return integer_of(*current_, *user_id_);
-}
-
 Status OwnAttributes::write(std::int32_t number) {
   if (current_ != nullptr && copier_->copy(*current_, row_) != Status::ok) return Status::failed;
   if (DABPUT(*table_, number, row_) != Status::ok) {
