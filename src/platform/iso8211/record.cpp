@@ -15,9 +15,9 @@ class Splitter {
   /// The counts that open an array which gives its own dimensions.
   void dimensions() {
     const std::string_view count_text = delimited(unit_terminator);
-    out_.add({count_text, "NUMBER OF DIMENSIONS", {.type = 'I'}});
+    out_.add(count_text, "NUMBER OF DIMENSIONS", {.type = 'I'});
     for (int count = parse_int(count_text).value_or(0); count > 0 && !rest_.empty(); --count) {
-      out_.add({delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'}});
+      out_.add(delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'});
     }
   }
 
@@ -38,7 +38,7 @@ class Splitter {
         label = field.labels[next_label];
         if (++next_label == field.labels.size()) next_label = 0;
       }
-      out_.add({size > 0 ? fixed(size) : delimited(format.delimiter), label, format});
+      out_.add(size > 0 ? fixed(size) : delimited(format.delimiter), label, format);
     }
     return true;
   }
@@ -183,9 +183,9 @@ bool Record::cut(const FieldDescription& description, std::string_view data) {
   if (!splitter.values(description)) return false;
   if (subfields_.size() == first) {
     const bool labelled = !description.labels.empty();
-    subfields_.add({data,
-                    labelled ? std::string_view(description.labels.front()) : std::string_view{},
-                    description.formats.at(0)});
+    subfields_.add(data,
+                   labelled ? std::string_view(description.labels.front()) : std::string_view{},
+                   description.formats.at(0));
   }
   return true;
 }

@@ -87,9 +87,14 @@ class SubfieldArea {
  public:
   [[nodiscard]] std::size_t size() const { return used_; }
   void clear() { used_ = 0; }
-  void add(const Subfield& subfield) {
+  /// Takes the parts of the subfield, which is built where it is stored: a whole subfield passed
+  /// in would be loaded in wider pieces than it was stored, which stalls the processor.
+  void add(std::string_view value, std::string_view label, Format format) {
     if (stored_.size() == used_) stored_.emplace_back();
-    stored_[used_++] = subfield;
+    Subfield& added = stored_[used_++];
+    added.value = value;
+    added.label = label;
+    added.format = format;
   }
   [[nodiscard]] std::span<const Subfield> all() const { return std::span(stored_).first(used_); }
 
