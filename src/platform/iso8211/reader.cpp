@@ -156,9 +156,9 @@ bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
 
 bool Reader::repeats_last_head() {
   if (last_head_.empty() || position_.offset + last_head_.size() > file_size_) return false;
-  const std::optional<std::string_view> head = window_at(position_.offset, last_head_.size());
-  if (!head || *head != last_head_) return false;
-  position_.offset += head->size();
+  if (!hold(position_.offset, last_head_.size())) return false;
+  if (held(position_.offset, last_head_.size()) != last_head_) return false;
+  position_.offset += last_head_.size();
   return true;
 }
 
@@ -169,8 +169,8 @@ bool Reader::read_layout() {
   const std::uint64_t head_start = position_.offset;
   last_head_.clear();
   if (!read_new_layout()) return false;
-  const std::optional<std::string_view> head = window_at(head_start, position_.offset - head_start);
-  if (head) last_head_ = *head;
+  const std::size_t head_size = position_.offset - head_start;
+  if (hold(head_start, head_size)) last_head_ = held(head_start, head_size);
   return true;
 }
 
@@ -200,24 +200,23 @@ bool Reader::read_new_layout() {
 bool Reader::read_bytes(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
   if (position_.offset + count > file_size_) return fail(Trouble::cut_short);
-  const std::optional<std::string_view> bytes = window_at(position_.offset, count);
-  if (!bytes) return fail(Trouble::malformed);
-  into = *bytes;
+  if (!hold(position_.offset, count)) return fail(Trouble::malformed);
+  into = held(position_.offset, count);
   position_.offset += count;
   return true;
 }
 
-std::optional<std::string_view> Reader::window_at(std::uint64_t offset, std::size_t count) {
-  const std::uint64_t window_end = window_start_ + window_.size();
-  if (offset < window_start_ || offset + count > window_end) {
-    window_start_ = offset;
-    window_.resize(
-        std::max<std::uint64_t>(count, std::min<std::uint64_t>(window_size, file_size_ - offset)));
-    if (file_.read_at(offset, window_) != File::Read::ok) {
-      window_.clear();
-      return std::nullopt;
-    }
-  }
+bool Reader::hold(std::uint64_t offset, std::size_t count) {
+  if (offset >= window_start_ && offset + count <= window_start_ + window_.size()) return true;
+  window_start_ = offset;
+  window_.resize(
+      std::max<std::uint64_t>(count, std::min<std::uint64_t>(window_size, file_size_ - offset)));
+  if (file_.read_at(offset, window_) == File::Read::ok) return true;
+  window_.clear();
+  return false;
+}
+
+std::string_view Reader::held(std::uint64_t offset, std::size_t count) const {
   return std::string_view(window_).substr(offset - window_start_, count);
 }
 

@@ -99,9 +99,12 @@ class Reader final : public ModuleFile {
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window.
   [[nodiscard]] bool read_bytes(std::size_t count, std::string_view& into);
-  /// `count` bytes at `offset`, which lie within the file, as a view that holds until the window
-  /// moves: the next call may move it. Nothing when they cannot be read.
-  [[nodiscard]] std::optional<std::string_view> window_at(std::uint64_t offset, std::size_t count);
+  /// Moves the window, if need be, so that it holds the `count` bytes at `offset`, which lie within
+  /// the file: the next call may move it. False when they cannot be read.
+  [[nodiscard]] bool hold(std::uint64_t offset, std::size_t count);
+  /// Those bytes, which the window holds, as a view that holds until the window moves. (A view
+  /// comes back from a call in registers, where an optional one goes through memory.)
+  [[nodiscard]] std::string_view held(std::uint64_t offset, std::size_t count) const;
   [[nodiscard]] bool only_padding_left();
   bool fail(Trouble trouble);
 
