@@ -41,7 +41,8 @@ struct Field {
             description->labels[label],
             place.format};
   }
-  /// The subfields that a label of the first round can have: its labels, or all that are stored.
+  /// How far the places of a label's first subfield reach: a round of labels, the one subfield of
+  /// a field that is not cut, or every subfield cut by the formats.
   [[nodiscard]] std::size_t first_round_size() const {
     if (!cut.empty()) return cut.size();
     return std::max<std::size_t>(description->round_places.size(), 1);
