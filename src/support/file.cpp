@@ -122,6 +122,13 @@ class File::Cache {
     return !failed;
   }
 
+  /// Fills `bytes` from the file at `offset`, which the file is known to hold, past the pages.
+  bool read_directly(std::uint64_t offset, std::span<char> bytes) {
+    poll_interrupt();
+    if (descriptor < 0) return false;
+    return fill(bytes, offset);
+  }
+
   void drop_pages() {
     std::ranges::generate(pages, [] { return Page{}; });
   }
@@ -151,14 +158,20 @@ class File::Cache {
 
     const std::uint64_t start = number * page_size;
     const std::size_t stored = start < stored_size ? std::min(stored_size - start, page_size) : 0;
-    for (std::size_t have = 0; have < stored;) {
-      const ssize_t count = ::pread(descriptor, page.bytes->data() + have, stored - have,
-                                    static_cast<off_t>(start + have));
+    if (!fill({page.bytes->data(), stored}, start)) return false;
+    std::memset(page.bytes->data() + stored, 0, page_size - stored);
+    page.number = number;
+    return true;
+  }
+
+  /// Reads all of `bytes` from `offset` on, which the system holds.
+  bool fill(std::span<char> bytes, std::uint64_t offset) const {
+    for (std::size_t have = 0; have < bytes.size();) {
+      const ssize_t count = ::pread(descriptor, bytes.data() + have, bytes.size() - have,
+                                    static_cast<off_t>(offset + have));
       if (count == 0 || (count < 0 && errno != EINTR)) return false;
       have += std::max<ssize_t>(count, 0);
     }
-    std::memset(page.bytes->data() + stored, 0, page_size - stored);
-    page.number = number;
     return true;
   }
 };
@@ -203,6 +216,11 @@ File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
   if (bytes.empty()) return Read::ok;
   if (offset >= size()) return Read::end;
   if (bytes.size() > size() - offset) return Read::cut;
+  // A file that is only read holds nothing the system lacks, and a read of a page or more gains
+  // nothing from passing through the pages: it goes straight to the bytes asked for.
+  if (!cache_->writable && bytes.size() >= page_size) {
+    return cache_->read_directly(offset, bytes) ? Read::ok : Read::failed;
+  }
   while (!bytes.empty()) {
     const Cache::Page* page = cache_->page_at(offset);
     if (page == nullptr) return Read::failed;

@@ -82,6 +82,28 @@ TEST_F(FileTest, TellsTheEndFromACutRecord) {
   EXPECT_FALSE(File::open(".", File::Mode::read));
 }
 
+TEST_F(FileTest, ReadsOfAFileThatIsOnlyReadAgreeWithItWhateverTheirSize) {
+  std::string model(300'000, '\0');
+  for (std::size_t i = 0; i < model.size(); ++i)
+    model[i] = static_cast<char>(i * 7 % 251);
+  test::write_file("f", model);
+  auto file = File::open("f", File::Mode::read);
+  ASSERT_TRUE(file);
+  // Small reads go through the pages and large ones past them, in turns over the same bytes.
+  const struct {
+    std::size_t offset, size;
+  } reads[] = {{5, 10},        {0, 32'768},       {1, 32'768},
+               {40'000, 100},  {39'999, 200'001}, {299'000, 1000},
+               {1000, 65'536}, {267'232, 32'768}, {100'000, 200'000}};
+  for (const auto& [offset, size] : reads) {
+    std::string seen(size, '?');
+    ASSERT_EQ(file->read_at(offset, seen), File::Read::ok) << offset;
+    EXPECT_TRUE(seen == model.substr(offset, size)) << offset << " " << size;
+  }
+  std::string beyond(40'000, '?');
+  EXPECT_EQ(file->read_at(280'000, beyond), File::Read::cut);
+}
+
 TEST_F(FileTest, ReadsLinesOfAnyLengthAndEnding) {
   const std::string longer_than_a_page(100'000, 'x');
   test::write_file("f", "a\r\n\n" + longer_than_a_page + "\r\nlast");

@@ -37,6 +37,7 @@ std::unique_ptr<Reader> Reader::beg123file(const std::string& path) {
 Reader::Reader(File file, FileTraits traits, std::size_t control_length)
     : ModuleFile(file.path(), traits.interchange_level),
       file_(std::move(file)),
+      file_size_(file_.size()),
       control_length_(control_length) {
   ddr_.traits = std::move(traits);
 }
@@ -83,11 +84,8 @@ const Record* Reader::read123rec() {
   record_.start(layout.id);
   for (const Slot& slot : layout.slots) {
     const std::string_view stored{area.data() + slot.position, slot.length};
-    if (!wanted_.empty() && std::ranges::find(wanted_, slot.description) == wanted_.end() &&
-        Record::is_whole(*slot.description, stored)) {
-      continue;
-    }
-    if (!record_.add(*slot.description, stored)) {
+    if (slot.left_out && stored.ends_with(field_terminator)) continue;
+    if (!record_.add(*slot.description, stored, slot.in_place)) {
       fail(Trouble::malformed);
       return nullptr;
     }
@@ -110,6 +108,17 @@ void Reader::read_only(std::span<const std::string_view> tags) {
     if (const FieldDescription* field = ddr_.find(tag)) wanted_.push_back(field);
   }
   if (wanted_.empty() && !tags.empty()) wanted_.push_back(nullptr);
+  plan(layout_);
+  plan(reused_layout_);
+}
+
+void Reader::plan(Layout& layout) const {
+  for (Slot& slot : layout.slots) {
+    slot.in_place = Record::in_place(*slot.description, slot.length);
+    // Leaving out a field that needs cutting would hide its damage.
+    slot.left_out = slot.in_place > 0 && !wanted_.empty() &&
+                    std::ranges::find(wanted_, slot.description) == wanted_.end();
+  }
 }
 
 void Reader::restore(Position position) {
@@ -146,10 +155,10 @@ bool Reader::read_head(char& id, std::size_t& area_size, Take take) {
 }
 
 bool Reader::repeats_last_head() {
-  if (last_head_.empty() || position_.offset + last_head_.size() > file_.size()) return false;
-  const std::optional<std::string_view> head = window_at(position_.offset, last_head_.size());
-  if (!head || *head != last_head_) return false;
-  position_.offset += head->size();
+  if (last_head_.empty() || position_.offset + last_head_.size() > file_size_) return false;
+  if (!hold(position_.offset, last_head_.size())) return false;
+  if (held(position_.offset, last_head_.size()) != last_head_) return false;
+  position_.offset += last_head_.size();
   return true;
 }
 
@@ -160,8 +169,8 @@ bool Reader::read_layout() {
   const std::uint64_t head_start = position_.offset;
   last_head_.clear();
   if (!read_new_layout()) return false;
-  const std::optional<std::string_view> head = window_at(head_start, position_.offset - head_start);
-  if (head) last_head_ = *head;
+  const std::size_t head_size = position_.offset - head_start;
+  if (hold(head_start, head_size)) last_head_ = held(head_start, head_size);
   return true;
 }
 
@@ -183,36 +192,36 @@ bool Reader::read_new_layout() {
   char id = ' ';
   if (!read_head(id, layout_.area_size, place)) return false;
   slots.resize(count);
+  plan(layout_);
   layout_.id = LeaderId{id};
   return layout_.id == LeaderId::own || layout_.id == LeaderId::reused || fail(Trouble::malformed);
 }
 
 bool Reader::read_bytes(std::size_t count, std::string_view& into) {
   if (get123level() == 0) return fail(Trouble::malformed);
-  if (position_.offset + count > file_.size()) return fail(Trouble::cut_short);
-  const std::optional<std::string_view> bytes = window_at(position_.offset, count);
-  if (!bytes) return fail(Trouble::malformed);
-  into = *bytes;
+  if (position_.offset + count > file_size_) return fail(Trouble::cut_short);
+  if (!hold(position_.offset, count)) return fail(Trouble::malformed);
+  into = held(position_.offset, count);
   position_.offset += count;
   return true;
 }
 
-std::optional<std::string_view> Reader::window_at(std::uint64_t offset, std::size_t count) {
-  const std::uint64_t window_end = window_start_ + window_.size();
-  if (offset < window_start_ || offset + count > window_end) {
-    window_start_ = offset;
-    window_.resize(std::max<std::uint64_t>(
-        count, std::min<std::uint64_t>(window_size, file_.size() - offset)));
-    if (file_.read_at(offset, window_) != File::Read::ok) {
-      window_.clear();
-      return std::nullopt;
-    }
-  }
+bool Reader::hold(std::uint64_t offset, std::size_t count) {
+  if (offset >= window_start_ && offset + count <= window_start_ + window_.size()) return true;
+  window_start_ = offset;
+  window_.resize(
+      std::max<std::uint64_t>(count, std::min<std::uint64_t>(window_size, file_size_ - offset)));
+  if (file_.read_at(offset, window_) == File::Read::ok) return true;
+  window_.clear();
+  return false;
+}
+
+std::string_view Reader::held(std::uint64_t offset, std::size_t count) const {
   return std::string_view(window_).substr(offset - window_start_, count);
 }
 
 bool Reader::only_padding_left() {
-  for (std::uint64_t offset = position_.offset; offset < file_.size(); ++offset) {
+  for (std::uint64_t offset = position_.offset; offset < file_size_; ++offset) {
     // The window is not moved, for the record just read is a view of it.
     char byte = '\0';
     if (offset >= window_start_ && offset < window_start_ + window_.size()) {

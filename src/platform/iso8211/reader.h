@@ -69,11 +69,13 @@ class Reader final : public ModuleFile {
  private:
   enum class Trouble { none, cut_short, malformed };
 
-  /// One field of the records that a directory describes.
+  /// One field of the records that a directory describes, and how its data is taken.
   struct Slot {
     const FieldDescription* description;
     std::size_t position;
     std::size_t length;
+    std::size_t in_place = 0;  ///< `Record::in_place` of its length
+    bool left_out = false;     ///< by `read_only`, which may leave it out without looking
   };
   struct Layout {
     LeaderId id = LeaderId::own;
@@ -91,17 +93,23 @@ class Reader final : public ModuleFile {
   /// Reads the head of a record into `layout_`, or recognises the head of the record before.
   [[nodiscard]] bool read_layout();
   [[nodiscard]] bool read_new_layout();
+  /// Settles how each slot of `layout` is taken, for the fields that are asked for.
+  void plan(Layout& layout) const;
   /// Moves past the next head when it has the bytes of the last one read; false otherwise.
   [[nodiscard]] bool repeats_last_head();
   /// The next `count` bytes, as a view of the window.
   [[nodiscard]] bool read_bytes(std::size_t count, std::string_view& into);
-  /// `count` bytes at `offset`, which lie within the file, as a view that holds until the window
-  /// moves: the next call may move it. Nothing when they cannot be read.
-  [[nodiscard]] std::optional<std::string_view> window_at(std::uint64_t offset, std::size_t count);
+  /// Moves the window, if need be, so that it holds the `count` bytes at `offset`, which lie within
+  /// the file: the next call may move it. False when they cannot be read.
+  [[nodiscard]] bool hold(std::uint64_t offset, std::size_t count);
+  /// Those bytes, which the window holds, as a view that holds until the window moves. (A view
+  /// comes back from a call in registers, where an optional one goes through memory.)
+  [[nodiscard]] std::string_view held(std::uint64_t offset, std::size_t count) const;
   [[nodiscard]] bool only_padding_left();
   bool fail(Trouble trouble);
 
   File file_;
+  std::uint64_t file_size_;  // which does not change, for the file is only read
   std::size_t control_length_;
   Ddr ddr_;
   Position position_;

@@ -15,9 +15,9 @@ class Splitter {
   /// The counts that open an array which gives its own dimensions.
   void dimensions() {
     const std::string_view count_text = delimited(unit_terminator);
-    out_.add({count_text, "NUMBER OF DIMENSIONS", {.type = 'I'}});
+    out_.add(count_text, "NUMBER OF DIMENSIONS", {.type = 'I'});
     for (int count = parse_int(count_text).value_or(0); count > 0 && !rest_.empty(); --count) {
-      out_.add({delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'}});
+      out_.add(delimited(unit_terminator), "DIMENSION LENGTH", {.type = 'I'});
     }
   }
 
@@ -38,7 +38,7 @@ class Splitter {
         label = field.labels[next_label];
         if (++next_label == field.labels.size()) next_label = 0;
       }
-      out_.add({size > 0 ? fixed(size) : delimited(format.delimiter), label, format});
+      out_.add(size > 0 ? fixed(size) : delimited(format.delimiter), label, format);
     }
     return true;
   }
@@ -63,10 +63,12 @@ class Splitter {
   }
 
   std::string_view delimited(char own_delimiter) {
-    const std::size_t end = rest_.find(own_delimiter == '\0' ? unit_terminator : own_delimiter);
-    const std::string_view value = rest_.substr(0, end);
-    ran_out_ = end == std::string_view::npos;
-    rest_.remove_prefix(ran_out_ ? rest_.size() : end + 1);
+    // A plain search: the values are short, and a call of memchr costs more than looking.
+    const char delimiter = own_delimiter == '\0' ? unit_terminator : own_delimiter;
+    const auto end = std::ranges::find(rest_, delimiter);
+    const std::string_view value(rest_.begin(), end);
+    ran_out_ = end == rest_.end();
+    rest_.remove_prefix(ran_out_ ? rest_.size() : value.size() + 1);
     return value;
   }
 
@@ -96,32 +98,39 @@ SubfieldKey::SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view 
   }
   // Subfields take the labels in turn from the first, so the first of a label has its place.
   const auto found = std::ranges::find(field_->labels, label_);
-  if (found != field_->labels.end()) {
-    position_ = static_cast<std::size_t>(found - field_->labels.begin());
+  if (found == field_->labels.end()) return;
+  position_ = static_cast<std::size_t>(found - field_->labels.begin());
+  if (position_ < field_->round_places.size()) {
+    place_ = field_->round_places[position_];
+    place_label_ = field_->labels[position_];
   }
 }
 
-const Subfield* SubfieldKey::in(const Field& field) const {
+std::optional<Subfield> SubfieldKey::in(const Field& field) const {
   if (by_text_) return field.find(label_);
-  return position_ < field.cut.size() ? &field.cut[position_] : nullptr;
+  // Data of whole rounds is not cut, and the key knows the place in it.
+  if (field.cut.empty() && place_) {
+    return Subfield{
+        {field.data.data() + place_->offset, place_->size}, place_label_, place_->format};
+  }
+  if (position_ >= field.first_round_size()) return std::nullopt;
+  return field.subfield(position_);
 }
 
-std::span<Subfield> SubfieldArea::add(std::size_t count) {
-  if (stored_.size() < used_ + count) stored_.resize(used_ + count);
-  const std::span<Subfield> added = std::span(stored_).subspan(used_, count);
-  used_ += count;
-  return added;
-}
-
-void SubfieldArea::add(const Subfield& subfield) { add(1).front() = subfield; }
-
-const Subfield* Field::find(std::string_view label) const {
+std::optional<Subfield> Field::find(std::string_view label) const {
   label = bare_label(label);
-  if (label.empty()) return &cut.front();
-  // A label's first subfield lies in the first round, which is stored.
+  if (label.empty()) return subfield(0);
+  // A label's first subfield lies in the first round.
+  if (cut.empty()) {
+    const std::vector<std::string>& labels = description->labels;
+    const auto found = std::ranges::find_if(
+        labels, [&](const std::string& own) { return same_short_text(own, label); });
+    if (found == labels.end()) return std::nullopt;
+    return subfield(static_cast<std::size_t>(found - labels.begin()));
+  }
   const auto found = std::ranges::find_if(
       cut, [&](const Subfield& subfield) { return same_short_text(subfield.label, label); });
-  return found == cut.end() ? nullptr : &*found;
+  return found == cut.end() ? std::nullopt : std::optional(*found);
 }
 
 const Field* Record::find(std::string_view tag) const {
@@ -130,15 +139,15 @@ const Field* Record::find(std::string_view tag) const {
   return found == fields_.end() ? nullptr : &*found;
 }
 
-const Subfield* Record::find(std::string_view tag, std::string_view label) const {
+std::optional<Subfield> Record::find(std::string_view tag, std::string_view label) const {
   const Field* field = find(tag);
-  return field == nullptr ? nullptr : field->find(label);
+  return field == nullptr ? std::nullopt : field->find(label);
 }
 
-const Subfield* Record::find(const SubfieldKey& key) const {
-  if (key.field() == nullptr) return nullptr;
+std::optional<Subfield> Record::find(const SubfieldKey& key) const {
+  if (key.field() == nullptr) return std::nullopt;
   const auto found = std::ranges::find(fields_, key.field(), &Field::description);
-  return found == fields_.end() ? nullptr : key.in(*found);
+  return found == fields_.end() ? std::nullopt : key.in(*found);
 }
 
 void Record::start(LeaderId leader_id) {
@@ -148,52 +157,41 @@ void Record::start(LeaderId leader_id) {
   field_ends_.clear();
 }
 
-bool Record::is_whole(const FieldDescription& description, std::string_view stored) {
-  if (!stored.ends_with(field_terminator)) return false;
-  const std::size_t size = stored.size() - 1;
-  const bool uncut =
-      description.labels.empty() && description.formats.empty() && !description.self_sized;
-  return uncut || whole_rounds(description, size) > 0;
+std::size_t Record::in_place(const FieldDescription& description, std::size_t stored_size) {
+  if (stored_size == 0) return 0;
+  if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
+    return 1;
+  }
+  return whole_rounds(description, stored_size - 1) * description.labels.size();
 }
 
-bool Record::add(const FieldDescription& description, std::string_view stored) {
+bool Record::add(const FieldDescription& description, std::string_view stored,
+                 std::size_t in_place) {
   if (!stored.ends_with(field_terminator)) return false;
   const std::string_view data = stored.substr(0, stored.size() - 1);
   const std::size_t first = subfields_.size();
-  const std::size_t rounds = whole_rounds(description, data.size());
-  if (description.labels.empty() && description.formats.empty() && !description.self_sized) {
-    subfields_.add({data, {}, {}});
-  } else if (rounds > 0) {
-    add_round(description, data);
-  } else {
-    Splitter splitter(data, subfields_);
-    if (description.self_sized) splitter.dimensions();
-    if (!splitter.values(description)) return false;
-  }
-  if (subfields_.size() == first) {
-    const bool labelled = !description.labels.empty();
-    subfields_.add({data,
-                    labelled ? std::string_view(description.labels.front()) : std::string_view{},
-                    description.formats.at(0)});
-  }
-  const std::size_t count =
-      rounds > 0 ? rounds * description.labels.size() : subfields_.size() - first;
-  fields_.push_back({&description, data, {}, count});
+  if (in_place == 0 && !cut(description, data)) return false;
+  fields_.push_back({&description, data, {}, in_place > 0 ? in_place : subfields_.size() - first});
   field_ends_.push_back(subfields_.size());
   return true;
 }
 
-void Record::add_round(const FieldDescription& description, std::string_view data) {
-  // What the splitter gives for whole rounds of fixed widths, without its questions per value.
-  const std::span<const RoundPlace> places = description.round_places;
-  const std::span<Subfield> added = subfields_.add(places.size());
-  for (std::size_t k = 0; k < places.size(); ++k) {
-    const RoundPlace& place = places[k];
-    added[k] = {{data.data() + place.offset, place.size}, description.labels[k], place.format};
+bool Record::cut(const FieldDescription& description, std::string_view data) {
+  const std::size_t first = subfields_.size();
+  Splitter splitter(data, subfields_);
+  if (description.self_sized) splitter.dimensions();
+  if (!splitter.values(description)) return false;
+  if (subfields_.size() == first) {
+    const bool labelled = !description.labels.empty();
+    subfields_.add(data,
+                   labelled ? std::string_view(description.labels.front()) : std::string_view{},
+                   description.formats.at(0));
   }
+  return true;
 }
 
 void Record::finish() {
+  if (subfields_.size() == 0) return;  // every field is found in place, and `cut` stays empty
   std::size_t first = 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     fields_[i].cut = subfields_.all().subspan(first, field_ends_[i] - first);

@@ -2,7 +2,9 @@
 // and is good until the reader moves on.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,27 +23,36 @@ struct Subfield {
 struct Field {
   [[nodiscard]] std::string_view tag() const { return description->tag; }
 
-  /// The first subfield of that label (a leading "!" is ignored), or null. An empty label stands
-  /// for the field's first subfield.
-  [[nodiscard]] const Subfield* find(std::string_view label) const;
+  /// The first subfield of that label (a leading "!" is ignored), or nothing. An empty label
+  /// stands for the field's first subfield.
+  [[nodiscard]] std::optional<Subfield> find(std::string_view label) const;
 
   /// Never 0.
   [[nodiscard]] std::size_t subfield_count() const { return count; }
-  /// Subfield `index`, below `subfield_count()`, from the field's first round where the rest
-  /// repeat it.
+  /// Subfield `index`, below `subfield_count()`.
   [[nodiscard]] Subfield subfield(std::size_t index) const {
-    if (index < cut.size()) return cut[index];
-    const Subfield& first = cut[index % cut.size()];
-    return {
-        {first.value.data() + (index / cut.size()) * description->round_size, first.value.size()},
-        first.label,
-        first.format};
+    if (!cut.empty()) return cut[index];
+    const std::vector<RoundPlace>& places = description->round_places;
+    if (places.empty()) return {data, {}, {}};
+    const std::size_t round = index < places.size() ? 0 : index / places.size();
+    const std::size_t label = index - round * places.size();
+    const RoundPlace& place = places[label];
+    return {{data.data() + round * description->round_size + place.offset, place.size},
+            description->labels[label],
+            place.format};
+  }
+  /// How far the places of a label's first subfield reach: a round of labels, the one subfield of
+  /// a field that is not cut, or every subfield cut by the formats.
+  [[nodiscard]] std::size_t first_round_size() const {
+    if (!cut.empty()) return cut.size();
+    return std::max<std::size_t>(description->round_places.size(), 1);
   }
 
   const FieldDescription* description = nullptr;
   std::string_view data;  ///< without the field terminator
-  /// Every subfield or, for data of whole rounds of fixed widths, only the first round: each
-  /// further round repeats its labels and formats `round_size` bytes on, and is not stored.
+  /// The subfields as the formats cut them. Empty where they need no cutting: data of whole rounds
+  /// of fixed widths, whose places the description gives, and a field without labels or formats,
+  /// which is one subfield.
   std::span<const Subfield> cut;
   std::size_t count = 0;
 };
@@ -53,8 +64,8 @@ class SubfieldKey {
  public:
   SubfieldKey(const Ddr& ddr, std::string_view tag, std::string_view label);
 
-  /// The subfield in `field`, which is of the key's description; or null.
-  [[nodiscard]] const Subfield* in(const Field& field) const;
+  /// The subfield in `field`, which is of the key's description; or nothing.
+  [[nodiscard]] std::optional<Subfield> in(const Field& field) const;
   /// Null when the DDR has no such field.
   [[nodiscard]] const FieldDescription* field() const { return field_; }
 
@@ -64,17 +75,28 @@ class SubfieldKey {
   // Where the dimensions of an array come first, the labels have no fixed places.
   bool by_text_ = false;
   std::size_t position_ = std::string_view::npos;  // of the label's first subfield; npos: none
+  // Where the label's first subfield lies in data of whole rounds of fixed widths, and its label
+  // as the description has it.
+  std::optional<RoundPlace> place_;
+  std::string_view place_label_;
 };
 
-/// The subfields of a record, in a vector that is never shortened, so that cutting the records of
-/// a file fills the same memory and constructs nothing once it has grown.
+/// The subfields of a record that are cut by their formats, in a vector that is never shortened,
+/// so that cutting the records of a file fills the same memory and constructs nothing once it has
+/// grown.
 class SubfieldArea {
  public:
   [[nodiscard]] std::size_t size() const { return used_; }
   void clear() { used_ = 0; }
-  /// Room for `count` more, to be filled.
-  [[nodiscard]] std::span<Subfield> add(std::size_t count);
-  void add(const Subfield& subfield);
+  /// Takes the parts of the subfield, which is built where it is stored: a whole subfield passed
+  /// in would be loaded in wider pieces than it was stored, which stalls the processor.
+  void add(std::string_view value, std::string_view label, Format format) {
+    if (stored_.size() == used_) stored_.emplace_back();
+    Subfield& added = stored_[used_++];
+    added.value = value;
+    added.label = label;
+    added.format = format;
+  }
   [[nodiscard]] std::span<const Subfield> all() const { return std::span(stored_).first(used_); }
 
  private:
@@ -97,21 +119,26 @@ class Record {
 
   /// The first field of that tag, or null.
   [[nodiscard]] const Field* find(std::string_view tag) const;
-  /// The subfield of that label in the first field of that tag, or null.
-  [[nodiscard]] const Subfield* find(std::string_view tag, std::string_view label) const;
+  /// The subfield of that label in the first field of that tag, or nothing.
+  [[nodiscard]] std::optional<Subfield> find(std::string_view tag, std::string_view label) const;
   /// The same by a key made from this record's DDR.
-  [[nodiscard]] const Subfield* find(const SubfieldKey& key) const;
+  [[nodiscard]] std::optional<Subfield> find(const SubfieldKey& key) const;
 
  private:
   friend class Reader;
 
   void start(LeaderId leader_id);
-  /// Whether `stored` is sure to fit the description, so that cutting it could find no damage.
-  [[nodiscard]] static bool is_whole(const FieldDescription& description, std::string_view stored);
-  /// `stored` ends with the field terminator. False when it does not fit the description.
-  [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored);
-  /// Cuts the first of `rounds` whole rounds that `data` holds.
-  void add_round(const FieldDescription& description, std::string_view data);
+  /// The subfields of a field of the description that holds `stored_size` bytes, its terminator
+  /// included, when they are found in place without cutting, which then could find no damage;
+  /// 0 when the data is to be cut by its formats.
+  [[nodiscard]] static std::size_t in_place(const FieldDescription& description,
+                                            std::size_t stored_size);
+  /// `stored` ends with the field terminator, and has the `in_place` subfields of its size.
+  /// False when it does not fit the description.
+  [[nodiscard]] bool add(const FieldDescription& description, std::string_view stored,
+                         std::size_t in_place);
+  /// Cuts `data` into subfields by the formats, at least one. False when a value is cut short.
+  [[nodiscard]] bool cut(const FieldDescription& description, std::string_view data);
   /// Points the fields at their subfields, which no longer move.
   void finish();
 

@@ -239,10 +239,17 @@ TEST_F(Iso8211, AKeyFindsWhatTheTextsFind) {
       {"NONE", "", nullptr},
   };
   for (const auto& [tag, label, expected] : cases) {
-    const Subfield* found = record->find(SubfieldKey(reader->ddr(), tag, label));
-    EXPECT_EQ(found, record->find(tag, label)) << tag << " " << label;
+    const std::optional<Subfield> found = record->find(SubfieldKey(reader->ddr(), tag, label));
+    const std::optional<Subfield> by_text = record->find(tag, label);
+    // The same subfield: the same bytes of the record, under the same label.
+    ASSERT_EQ(found.has_value(), by_text.has_value()) << tag << " " << label;
+    if (found) {
+      EXPECT_EQ(found->value.data(), by_text->value.data()) << tag << " " << label;
+      EXPECT_EQ(found->value.size(), by_text->value.size()) << tag << " " << label;
+      EXPECT_EQ(found->label, by_text->label) << tag << " " << label;
+    }
     const std::optional<std::string_view> value =
-        found != nullptr ? std::optional(found->value) : std::nullopt;
+        found ? std::optional(found->value) : std::nullopt;
     EXPECT_EQ(value, expected != nullptr ? std::optional<std::string_view>(expected) : std::nullopt)
         << tag << " " << label;
   }

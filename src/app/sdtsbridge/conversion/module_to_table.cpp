@@ -46,6 +46,7 @@ std::vector<std::span<Entry>> entries_by_field(const iso8211::Ddr& ddr, std::spa
 
 std::size_t rounds_of(const iso8211::Field& field) {
   const std::size_t labels = std::max<std::size_t>(field.description->labels.size(), 1);
+  if (field.subfield_count() <= labels) return 1;  // the usual field, without a division
   return (field.subfield_count() + labels - 1) / labels;
 }
 
@@ -162,16 +163,16 @@ CopyStatus copy_all(InputModule& module, const ConvMap& map, RowAppender& rows,
 }
 
 /// The first subfield of that label in any field.
-const iso8211::Subfield* find_label(const iso8211::Record& record, std::string_view label) {
+std::optional<iso8211::Subfield> find_label(const iso8211::Record& record, std::string_view label) {
   for (const iso8211::Field& field : record.fields()) {
-    if (const iso8211::Subfield* subfield = field.find(label)) return subfield;
+    if (std::optional<iso8211::Subfield> subfield = field.find(label)) return subfield;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 std::optional<std::int64_t> record_id_of(const iso8211::Record& record) {
-  const iso8211::Subfield* id = find_label(record, "RCID");
-  return id != nullptr ? integer_of(*id) : std::nullopt;
+  const std::optional<iso8211::Subfield> id = find_label(record, "RCID");
+  return id ? integer_of(*id) : std::nullopt;
 }
 
 }  // namespace
@@ -308,9 +309,10 @@ CopyStatus label_to_item_split(InputModule& module, const ConvMap& map, TableHan
   });
   RowAppender rows(table);
   return copy_all(module, map, rows, "label_to_item_split", [&](const iso8211::Record& record) {
-    const iso8211::Subfield* text =
-        split != map.entries.end() ? record.find(split->label.tag, split->label.label) : nullptr;
-    if (text == nullptr || is_blank(text->value)) return rows.write();
+    const std::optional<iso8211::Subfield> text =
+        split != map.entries.end() ? record.find(split->label.tag, split->label.label)
+                                   : std::nullopt;
+    if (!text || is_blank(text->value)) return rows.write();
     return rows.write_lines(split->item->descriptor(), trim_right(text->value));
   });
 }
@@ -336,14 +338,13 @@ CopyStatus label_to_item_split2(InputModule& module, const ConvMap& map, TableHa
   RowAppender rows(table);
   RowAppender line_rows(*line_table);
   const auto save = [&](const iso8211::Record& record) {
-    const iso8211::Subfield* text = find_label(record, label);
+    const std::optional<iso8211::Subfield> text = find_label(record, label);
     const auto id = static_cast<double>(record_id_of(record).value_or(0));
     if (line_rows.row().set(id_item, id) != EncodeStatus::ok) {
       INFORM(" DABL item %1% encode error. ", "RCID");
       return false;
     }
-    return rows.write() &&
-           (text == nullptr || line_rows.write_lines(text_item, trim_right(text->value)));
+    return rows.write() && (!text || line_rows.write_lines(text_item, trim_right(text->value)));
   };
   const CopyStatus status = copy_all(module, map, rows, "label_to_item_split2", save);
   return line_table.close() == Status::ok ? status : CopyStatus::not_saved;

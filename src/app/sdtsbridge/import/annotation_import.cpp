@@ -76,7 +76,7 @@ void txt_rec_read(const iso8211::Record& record, std::string_view text_label,
   };
   annotation.text = trim_right(text(text_label));
   cut_to(annotation.text, Annotation::max_text, "characters", id);
-  if (record.find("ATTP", "SUBCLASS") == nullptr) return;
+  if (!record.find("ATTP", "SUBCLASS")) return;
   subclass = trim(text("SUBCLASS"));
 
   annotation.offset_x = number("OFFSETX");

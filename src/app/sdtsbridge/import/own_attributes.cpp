@@ -63,6 +63,7 @@ Result<std::optional<OwnAttributes>> OwnAttributes::open(ImportJob& job, InputMo
   Result<OwnAttributes> attributes =
       of(job, std::move(target), own_module.empty() ? std::string_view(named) : own_module);
   if (!attributes) return Status::failed;
+  attributes->referring_id_.emplace(objects.key("ATID", "RCID"));
   return std::optional<OwnAttributes>(*std::move(attributes));
 }
 
@@ -121,7 +122,8 @@ bool OwnAttributes::next(const iso8211::Record& object) {
   row_ = blank_;
   current_ = module_.next();
   if (current_ == nullptr) return false;
-  const std::optional<std::int64_t> referred = integer_of(object, "ATID", "RCID");
+  const std::optional<std::int64_t> referred =
+      referring_id_ ? integer_of(object, *referring_id_) : integer_of(object, "ATID", "RCID");
   const std::optional<std::int64_t> own = integer_of(*current_, own_id_);
   if (!referred) INFORM(" Error reading subfield ATID->RCID.");
   if (!own) INFORM(" Read %1%'s ATPR->RCID subfield fail.", ENAME(module_.path()));
@@ -130,11 +132,6 @@ bool OwnAttributes::next(const iso8211::Record& object) {
            *referred, *own);
   }
   return true;
-}
-
-std::optional<std::int64_t> OwnAttributes::user_id() const {
-  if (current_ == nullptr || !user_id_) return std::nullopt;
-  return integer_of(*current_, *user_id_);
 }
 
 Status OwnAttributes::write(std::int32_t number) {

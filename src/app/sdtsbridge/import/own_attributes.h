@@ -61,8 +61,12 @@ class OwnAttributes {
   /// A mismatch of the two ids is reported; the record is used all the same. False when the
   /// attribute module has ended.
   bool next(const iso8211::Record& object);
-  /// The source coverage's user id in the current attribute record, if it carries one.
-  [[nodiscard]] std::optional<std::int64_t> user_id() const;
+  /// The source coverage's user id in the current attribute record, if it carries one. Inline, for
+  /// the reason `Found` gives.
+  [[nodiscard]] std::optional<std::int64_t> user_id() const {
+    if (current_ == nullptr || !user_id_) return std::nullopt;
+    return integer_of(*current_, *user_id_);
+  }
   /// The row being made; the reader sets its standard items.
   [[nodiscard]] Record& row() { return row_; }
   [[nodiscard]] TableHandle table() const { return *table_; }
@@ -78,8 +82,9 @@ class OwnAttributes {
   ImportJob* job_;
   InputModule module_;
   AttributeTarget target_;
-  iso8211::SubfieldKey own_id_;                  // ATPR's RCID
-  std::optional<iso8211::SubfieldKey> user_id_;  // the source coverage's id, if it has a name
+  iso8211::SubfieldKey own_id_;                       // ATPR's RCID
+  std::optional<iso8211::SubfieldKey> user_id_;       // the source coverage's id, if it has a name
+  std::optional<iso8211::SubfieldKey> referring_id_;  // the objects' ATID RCID, once opened by them
   std::string attribute_module_;
   ConvMap map_;
   Table table_;

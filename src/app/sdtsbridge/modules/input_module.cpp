@@ -108,8 +108,8 @@ const iso8211::Record* InputModule::next(std::string_view routine) {
 
 std::optional<SubfieldValue> f123_get_sfld(const iso8211::Record& record, std::string_view tag,
                                            std::string_view label) {
-  const Subfield* found = record.find(tag, label);
-  if (found == nullptr) return std::nullopt;
+  const std::optional<Subfield> found = record.find(tag, label);
+  if (!found) return std::nullopt;
   Subfield subfield = *found;
   if (subfield.format.type == '\0' && tag == iso8211::record_identifier_tag) {
     subfield.format.type = 'I';
@@ -119,8 +119,8 @@ std::optional<SubfieldValue> f123_get_sfld(const iso8211::Record& record, std::s
 
 std::optional<std::string> f123_get_sfld_s(const iso8211::Record& record, std::string_view tag,
                                            std::string_view label) {
-  const Subfield* found = record.find(tag, label);
-  return found != nullptr ? std::optional(f123_sfld_text(*found)) : std::nullopt;
+  const std::optional<Subfield> found = record.find(tag, label);
+  return found ? std::optional(f123_sfld_text(*found)) : std::nullopt;
 }
 
 std::string text_of(const iso8211::Record& record, std::string_view tag, std::string_view label) {
@@ -129,20 +129,14 @@ std::string text_of(const iso8211::Record& record, std::string_view tag, std::st
 
 std::optional<std::int64_t> integer_of(const iso8211::Record& record, std::string_view tag,
                                        std::string_view label) {
-  const Subfield* found = record.find(tag, label);
-  return found != nullptr ? integer_of(*found) : std::nullopt;
-}
-
-std::optional<std::int64_t> integer_of(const iso8211::Record& record,
-                                       const iso8211::SubfieldKey& key) {
-  const Subfield* found = record.find(key);
-  return found != nullptr ? integer_of(*found) : std::nullopt;
+  const std::optional<Subfield> found = record.find(tag, label);
+  return found ? integer_of(*found) : std::nullopt;
 }
 
 std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
                                 std::string_view label) {
-  const Subfield* found = record.find(tag, label);
-  return found != nullptr ? number_of(*found) : std::nullopt;
+  const std::optional<Subfield> found = record.find(tag, label);
+  return found ? number_of(*found) : std::nullopt;
 }
 
 void read_references(const iso8211::Record& record, std::string_view tag,

@@ -98,9 +98,12 @@ class InputModule {
                                                      std::string_view tag, std::string_view label);
 [[nodiscard]] std::optional<double> number_of(const iso8211::Record& record, std::string_view tag,
                                               std::string_view label);
-/// As `integer_of` above, by a key of the record's module.
-[[nodiscard]] std::optional<std::int64_t> integer_of(const iso8211::Record& record,
-                                                     const iso8211::SubfieldKey& key);
+/// As `integer_of` above, by a key of the record's module. Inline, for the reason `Found` gives.
+[[nodiscard]] inline std::optional<std::int64_t> integer_of(const iso8211::Record& record,
+                                                            const iso8211::SubfieldKey& key) {
+  const std::optional<iso8211::Subfield> found = record.find(key);
+  return found ? integer_of(*found) : std::nullopt;
+}
 
 // ---- Repeating data, from every field of that tag. `out` is emptied first. ----
 

@@ -14,33 +14,44 @@ namespace zor::sdts {
 namespace {
 
 template <class Number>
-std::optional<Number> leading(std::string_view text) {
-  text = trim_left(text);
-  if (text.starts_with('+')) text.remove_prefix(1);
-  Number value{};
-  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-  return parsed.ec == std::errc{} ? std::optional(value) : std::nullopt;
+std::optional<Number> optional_of(Found<Number> number) {
+  return number.found ? std::optional(number.value) : std::nullopt;
 }
 
-std::optional<std::int64_t> binary_integer(std::string_view bytes) {
+template <class Number>
+Found<Number> leading(std::string_view text) {
+  text = trim_left(text);
+  if (text.starts_with('+')) text.remove_prefix(1);
+  Found<Number> number;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), number.value);
+  number.found = parsed.ec == std::errc{};
+  return number;
+}
+
+Found<double> leading_finite(std::string_view text) {
+  const Found<double> number = leading<double>(text);
+  return number.found && std::isfinite(number.value) ? number : Found<double>{};
+}
+
+Found<std::int64_t> binary_integer(std::string_view bytes) {
   switch (bytes.size()) {
-    case 4: return iso8211::bytes123tolong(bytes);
-    case 3: return iso8211::bytes123toshort(bytes) * 256 + static_cast<unsigned char>(bytes[2]);
-    case 2: return iso8211::bytes123toshort(bytes);
-    case 1: return static_cast<signed char>(bytes[0]);
-    default: return std::nullopt;
+    case 4: return {iso8211::bytes123tolong(bytes), true};
+    case 3:
+      return {iso8211::bytes123toshort(bytes) * 256 + static_cast<unsigned char>(bytes[2]), true};
+    case 2: return {iso8211::bytes123toshort(bytes), true};
+    case 1: return {static_cast<signed char>(bytes[0]), true};
+    default: return {};
   }
 }
 
 }  // namespace
 
 std::optional<std::int64_t> leading_integer(std::string_view text) {
-  return leading<std::int64_t>(text);
+  return optional_of(leading<std::int64_t>(text));
 }
 
 std::optional<double> leading_real(std::string_view text) {
-  const std::optional<double> value = leading<double>(text);
-  return value && std::isfinite(*value) ? value : std::nullopt;
+  return optional_of(leading_finite(text));
 }
 
 std::string trimmed_decimals(double value, int places) {
@@ -59,14 +70,14 @@ std::optional<double> number_of(const iso8211::Subfield& subfield) {
   return whole ? std::optional(static_cast<double>(*whole)) : std::nullopt;
 }
 
-std::optional<std::int64_t> integer_of(const iso8211::Subfield& subfield) {
+Found<std::int64_t> find_integer(const iso8211::Subfield& subfield) {
   if (subfield.format.type == 'B') return binary_integer(subfield.value);
   if (subfield.format.type != 'R' && subfield.format.type != 'S') {
-    return leading_integer(subfield.value);
+    return leading<std::int64_t>(subfield.value);
   }
-  const std::optional<double> real = leading_real(subfield.value);
-  if (!real || std::abs(*real) >= 0x1p63) return std::nullopt;
-  return static_cast<std::int64_t>(*real);
+  const Found<double> real = leading_finite(subfield.value);
+  if (!real.found || std::abs(real.value) >= 0x1p63) return {};
+  return {static_cast<std::int64_t>(real.value), true};
 }
 
 SubfieldValue f123_sfld_value(const iso8211::Subfield& subfield) {

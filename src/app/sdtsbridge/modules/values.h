@@ -21,8 +21,23 @@ namespace zor::sdts {
 /// A binary subfield of one to four bytes, or the number that any other begins with (only the whole
 /// part under format I). Nothing when there is none.
 [[nodiscard]] std::optional<double> number_of(const iso8211::Subfield& subfield);
-/// The same, truncated, and exact for all 64 bits.
-[[nodiscard]] std::optional<std::int64_t> integer_of(const iso8211::Subfield& subfield);
+
+/// A number and whether there is one, as a call hands it back in two registers. GCC returns a
+/// `std::optional` of a number through memory, storing its flag narrower than it loads it back,
+/// which stalls the processor at each of the millions of numbers that an import reads.
+template <class Number>
+struct Found {
+  Number value{};
+  bool found = false;
+};
+
+/// As `number_of`, truncated, and exact for all 64 bits.
+[[nodiscard]] Found<std::int64_t> find_integer(const iso8211::Subfield& subfield);
+/// The same as an optional, made where it is used.
+[[nodiscard]] inline std::optional<std::int64_t> integer_of(const iso8211::Subfield& subfield) {
+  const Found<std::int64_t> integer = find_integer(subfield);
+  return integer.found ? std::optional(integer.value) : std::nullopt;
+}
 
 /// A subfield as its format declares it: a number or a text, never both.
 struct SubfieldValue {

@@ -22,7 +22,7 @@ constexpr std::string_view bad_catalog_ddr = " Error Reading DDR %1%. ";
 /// The subfields of one field of a record.
 struct FieldValues {
   [[nodiscard]] bool has(std::string_view label) const {
-    return record.find(tag, label) != nullptr;
+    return record.find(tag, label).has_value();
   }
   [[nodiscard]] std::string text(std::string_view label) const {
     return std::string(trim_right(text_of(record, tag, label)));

@@ -104,10 +104,10 @@ void write_lines(Report& report, const iso8211::Record& record, std::string_view
                  std::span<const ReportLine> lines, Audience audience, Detail detail) {
   const bool describing = audience == Audience::description;
   for (const ReportLine& line : lines) {
-    const iso8211::Subfield* subfield = record.find(tag, line.label);
+    const std::optional<iso8211::Subfield> subfield = record.find(tag, line.label);
     if ((line.traits & in_detail) && detail == Detail::brief) continue;
     if ((line.traits & described_only) && !describing) continue;
-    if ((line.traits & if_present) && describing && subfield == nullptr) continue;
+    if ((line.traits & if_present) && describing && !subfield) continue;
 
     const std::string value = subfield ? line.show(*subfield) : std::string(line.when_missing);
     if ((line.traits & wrapped) && describing) {

@@ -177,6 +177,11 @@ class IndexedStore final : public RecordStore {
         file().write_at(offset + Frame::size, bytes) != Status::ok) {
       return Status::failed;
     }
+    if (number == count() + 1) {
+      offsets_.push_back(offset);  // the usual record, added at the end
+      index_changed_ = true;
+      return Status::ok;
+    }
     if (number > count()) offsets_.resize(number, no_record);
     index_changed_ |= std::exchange(offsets_[number - 1], offset) != offset;
     return Status::ok;
