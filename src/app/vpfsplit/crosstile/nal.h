@@ -53,9 +53,11 @@ class Nal {
   void nal_add_edge_end(std::span<const Point> points, TileEdge edge);
   void nal_add_edge_ends(std::span<const Point> points, TileEdge edge,
                          EdgeEnds ends = {true, true});
+  /// The same for an edge whose ends have been rounded.
+  void nal_add_edge_ends(const RoundedEdge& points, TileEdge edge, EdgeEnds ends);
 
  private:
-  void nal_add_edge(Point point, const NalEntry& entry);
+  void nal_add_edge(const RoundedPoint& node, const NalEntry& entry);
 
   int digits_;
   std::vector<NalNode> nodes_;

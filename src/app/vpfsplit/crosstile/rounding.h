@@ -28,9 +28,23 @@ struct PointHash {
 /// A point that is rounded once for all its comparisons.
 struct RoundedPoint {
   RoundedPoint(Point point, int digits) : raw(point), rounded(round_to_digits(point, digits)) {}
+  /// `rounded` is what `round_to_digits` gives for `raw`.
+  RoundedPoint(Point raw, Point rounded) : raw(raw), rounded(rounded) {}
 
   Point raw;
   Point rounded;
+};
+
+/// The points of an edge, never none, with its two ends rounded once for all their comparisons.
+struct RoundedEdge {
+  RoundedEdge(std::span<const Point> points, int digits)
+      : points(points), start(points.front(), digits), end(points.back(), digits) {}
+  RoundedEdge(std::span<const Point> points, Point rounded_start, Point rounded_end)
+      : points(points), start(points.front(), rounded_start), end(points.back(), rounded_end) {}
+
+  std::span<const Point> points;
+  RoundedPoint start;
+  RoundedPoint end;
 };
 
 /// A line of segments that is rounded once for all the points tested against it.

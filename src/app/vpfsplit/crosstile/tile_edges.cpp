@@ -30,14 +30,7 @@ std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t
   }
   auto edges = std::make_unique<TileEdges>(*table, tile, boundary, digits);
   if (!edges->table_.has_edge_columns() && !edges->table_.has_face_columns()) return edges;
-
-  const EdgeColumns columns(*table);
-  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
-  edges->edges_.reserve(static_cast<std::size_t>(std::max(table->row_count(), 0)));
-  const Status status = for_each_row(*table, [&](std::int32_t number, const TableRow& row) {
-    edges->keep_if_touching(number, edge_record_from_row(row, *table, columns));
-  });
-  if (status != Status::ok) {
+  if (edges->read_rows(*table) != Status::ok) {
     NONFTL("Error reading %1%", path);
     return nullptr;
   }
@@ -54,11 +47,29 @@ TileEdges::TileEdges(const Table& table, std::int32_t tile, const TileBoundary& 
   }
 }
 
-void TileEdges::keep_if_touching(std::int32_t row, EdgeRecord record) {
-  if (record.coordinates.empty()) return;
-  const RoundedPoint start(record.coordinates.front(), digits_);
-  const RoundedPoint end(record.coordinates.back(), digits_);
+/// Only the coordinates of every row are unpacked, and the faces of an edge along the boundary.
+Status TileEdges::read_rows(Table& table) {
+  const EdgeColumns columns(table);
+  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
+  edges_.reserve(static_cast<std::size_t>(std::max(table.row_count(), 0)));
+  RowLayout row(table.header());
+  RowField coordinates;
+  std::vector<Point> points;
+  for (std::int32_t number = 1; number <= table.row_count(); ++number) {
+    if (table.read_row_at(number, row) != Status::ok) return Status::failed;
+    if (!columns.coordinates) continue;
+    row.decode(*columns.coordinates, coordinates);
+    points.clear();
+    append_edge_points(coordinates, table.columns()[*columns.coordinates].type, points);
+    if (!points.empty()) keep_if_touching(number, RoundedEdge(points, digits_), row, columns);
+  }
+  return Status::ok;
+}
 
+void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
+                                 const RowLayout& fields, const EdgeColumns& columns) {
+  const RoundedPoint& start = points.start;
+  const RoundedPoint& end = points.end;
   bool touches = false;
   const auto note = [&](std::vector<Touch>& list, EdgeEnds ends) {
     if (ends.any()) list.push_back({edges_.size(), ends});
@@ -72,39 +83,60 @@ void TileEdges::keep_if_touching(std::int32_t row, EdgeRecord record) {
     note(list, {start.rounded == corner, end.rounded == corner});
   }
   if (!touches) return;
-  const bool along = edge_along_boundary(record.coordinates, boundary_.outline, digits_);
-  edges_.push_back({row, std::move(record), along});
+
+  KeptEdge& kept = edges_.emplace_back(
+      KeptEdge{.row = row,
+               .along_boundary = edge_along_boundary(points, boundary_.outline, digits_),
+               .first_point = points_.size(),
+               .point_count = points.points.size(),
+               .rounded_start = start.rounded,
+               .rounded_end = end.rounded});
+  points_.insert(points_.end(), points.points.begin(), points.points.end());
+  if (!kept.along_boundary) return;
+  RowField face;
+  const auto face_in = [&](const std::optional<std::size_t>& column) {
+    if (!column) return universe_face;
+    fields.decode(*column, face);
+    return reference_id(face).value_or(universe_face);
+  };
+  kept.left_face = face_in(columns.left_face);
+  kept.right_face = face_in(columns.right_face);
+}
+
+RoundedEdge TileEdges::points_of(const KeptEdge& edge) const {
+  return {std::span(points_).subspan(edge.first_point, edge.point_count), edge.rounded_start,
+          edge.rounded_end};
 }
 
 void TileEdges::find_edge_intersections(std::int32_t border, Nal& nal, BoundingEdgeList& along) {
   const auto& [line, touches] = borders_.at(border);
-  const std::array corners{line->front().raw, line->back().raw};
-  const auto is_corner = [&](Point point) {
-    return edge_end_at_point(point, corners, digits_).any();
+  const std::array corners{line->front().rounded, line->back().rounded};
+  const auto is_corner = [&](const RoundedPoint& point) {
+    return std::ranges::find(corners, point.rounded) != corners.end();
   };
   for (const auto& [index, ends] : touches) {
     const KeptEdge& edge = edges_[index];
-    const std::vector<Point>& points = edge.record.coordinates;
     if (edge.along_boundary) {
       add_bounding_edge(edge, *line, along);
     } else {
+      const RoundedEdge points = points_of(edge);
       nal.nal_add_edge_ends(
           points, {&table_, edge.row},
-          {ends.start && !is_corner(points.front()), ends.end && !is_corner(points.back())});
+          {ends.start && !is_corner(points.start), ends.end && !is_corner(points.end)});
     }
   }
 }
 
 void TileEdges::add_bounding_edge(const KeptEdge& edge, const RoundedLine& border,
                                   BoundingEdgeList& along) {
-  const EdgeRecord& record = edge.record;
-  const bool on_left = record.left_face != universe_face;
-  if (!on_left && record.right_face == universe_face) return;
-  along.bounding_edge_list_add(record.coordinates.front(), record.coordinates.back(),
+  const bool on_left = edge.left_face != universe_face;
+  if (!on_left && edge.right_face == universe_face) return;
+  const RoundedEdge points = points_of(edge);
+  along.bounding_edge_list_add(points.start.raw, points.end.raw,
                                {.edge = {&table_, edge.row},
-                                .face = on_left ? record.left_face : record.right_face,
+                                .face = on_left ? edge.left_face : edge.right_face,
                                 .side = on_left ? InsideFace::left : InsideFace::right,
-                                .closeness = closeness_to(border, record.coordinates, digits_)});
+                                .closeness = closeness_to(border, points.points, digits_)});
 }
 
 void TileEdges::find_node_intersections(Point corner, Nal& nal) {
@@ -112,9 +144,7 @@ void TileEdges::find_node_intersections(Point corner, Nal& nal) {
   if (found == corners_.end() || !table_.has_edge_columns()) return;
   for (const auto& [index, ends] : found->second) {
     const KeptEdge& edge = edges_[index];
-    if (!edge.along_boundary) {
-      nal.nal_add_edge_ends(edge.record.coordinates, {&table_, edge.row}, ends);
-    }
+    if (!edge.along_boundary) nal.nal_add_edge_ends(points_of(edge), {&table_, edge.row}, ends);
   }
 }
 

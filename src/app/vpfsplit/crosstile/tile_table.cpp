@@ -1,6 +1,7 @@
 #include "app/vpfsplit/crosstile/tile_table.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -96,10 +97,23 @@ Status TileTable::rewrite(Table& table) {
   for (const Reference& reference : references_) {
     if (edges.empty() || edges.back() != reference.edge) edges.push_back(reference.edge);
   }
+  // The fields that references go to, and the place of each column's field among them.
+  std::array<bool, reference_column_count> referred_to{};
+  for (const Reference& reference : references_) {
+    referred_to[static_cast<std::size_t>(reference.column)] = true;
+  }
+  std::vector<std::size_t> fields;
+  std::array<std::size_t, reference_column_count> place_of{};
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (referred_to[i]) {
+      place_of[i] = fields.size();
+      fields.push_back(columns_[i]->field);
+    }
+  }
   auto next = references_.begin();
-  return rewrite_rows(table, edges, [&](std::int32_t edge, TableRow& row) {
+  return rewrite_rows(table, edges, fields, [&](std::int32_t edge, std::span<RowField> values) {
     for (; next != references_.end() && next->edge == edge; ++next) {
-      store_reference(*next, row.at(column(next->column)->field));
+      store_reference(*next, values[place_of[static_cast<std::size_t>(next->column)]]);
     }
   });
 }

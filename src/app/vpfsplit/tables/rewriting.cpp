@@ -25,15 +25,19 @@ struct Changes {
 };
 
 std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> numbers,
-                                 const RowEditor& edit) {
+                                 std::span<const std::size_t> fields, const FieldEditor& edit) {
   Changes changes;
-  TableRow row;
+  RowLayout row(table.header());
+  std::vector<RowField> values(fields.size());
   std::string bytes;
   for (const std::int32_t number : numbers) {
     if (table.read_row_at(number, row) != Status::ok) return std::nullopt;
-    edit(number, row);
-    if (encode_row(row, table.header(), bytes) != Status::ok) return std::nullopt;
-    if (table.read_bytes(table.index_pos(number), table.index_length(number)) == bytes) continue;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      row.decode(fields[i], values[i]);
+    }
+    edit(number, values);
+    if (row.encode_with(fields, values, bytes) != Status::ok) return std::nullopt;
+    if (row.bytes() == bytes) continue;
     changes.rows.push_back({number, bytes.size()});
     changes.bytes += bytes;
   }
@@ -114,8 +118,9 @@ bool remove_file(const std::string& path) {
 
 }  // namespace
 
-Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers, const RowEditor& edit) {
-  const auto changes = edit_rows(table, numbers, edit);
+Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
+                    std::span<const std::size_t> fields, const FieldEditor& edit) {
+  const auto changes = edit_rows(table, numbers, fields, edit);
   if (!changes) return Status::failed;
   if (changes->rows.empty()) return Status::ok;
   const auto index = plan_index(table, *changes);

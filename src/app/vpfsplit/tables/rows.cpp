@@ -30,6 +30,24 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
   std::visit(read, field);
 }
 
+/// Moves over a field as `decode_field` reads it, failing where that fails: `element_width` bytes
+/// for each element, or each triplet id by its type. No count is negative, and each id takes a byte.
+void skip_field(ByteReader& in, const ColumnDef& column, std::size_t element_width) {
+  const auto count = column.count == variable ? in.read<std::int32_t>() : column.count;
+  if (column.type == ColumnType::null) return;
+  if (count < 0) return in.fail();
+  if (column.type != ColumnType::triplet) {
+    return in.skip(static_cast<std::size_t>(count) * element_width);
+  }
+  for (std::int32_t i = 0; i < count && in.ok(); ++i) {
+    in.skip(triplet_byte_length(in.read<std::uint8_t>()) - 1);
+  }
+}
+
+/// Whether a field packs again into exactly the bytes it was read from. A text loses its NULs,
+/// and a field of type X a negative count.
+bool packs_as_read(ColumnType type) { return type != ColumnType::text && type != ColumnType::null; }
+
 void encode_field(const RowField& field, const ColumnDef& column, ByteWriter& out) {
   const std::size_t count = element_count(field, column.type);
   if (column.count == variable) out.write(static_cast<std::int32_t>(count));
@@ -69,9 +87,13 @@ bool suits(const RowField& field, const ColumnDef& column) {
           element_count(field, column.type) == static_cast<std::size_t>(column.count));
 }
 
+void report_unsuitable_row() {
+  vpf_diagnostic("write_row: the row does not suit the columns of the table");
+}
+
 bool check_row(const TableRow& row, const TableHeader& header) {
   if (std::ranges::equal(row, header.columns, suits)) return true;
-  vpf_diagnostic("write_row: the row does not suit the columns of the table");
+  report_unsuitable_row();
   return false;
 }
 
@@ -93,6 +115,64 @@ Status encode_row(const TableRow& row, const TableHeader& header, std::string& b
   for (std::size_t i = 0; i < row.size(); ++i) {
     encode_field(row[i], header.columns[i], out);
   }
+  return Status::ok;
+}
+
+RowLayout::RowLayout(const TableHeader& header) : header_(header) {
+  element_widths_.reserve(header.columns.size());
+  spans_.reserve(header.columns.size());
+  for (const ColumnDef& column : header.columns) {
+    element_widths_.push_back(element_width(column.type));
+  }
+}
+
+Status RowLayout::locate(std::string_view bytes) {
+  bytes_ = bytes;
+  spans_.clear();
+  ByteReader in(bytes, header_.byte_order);
+  for (std::size_t field = 0; field < element_widths_.size(); ++field) {
+    const std::size_t start = in.position();
+    skip_field(in, header_.columns[field], element_widths_[field]);
+    if (!in.ok()) return Status::failed;
+    spans_.push_back({start, in.position() - start});
+  }
+  return Status::ok;
+}
+
+void RowLayout::decode(std::size_t field, RowField& value) const {
+  const Span span = spans_.at(field);
+  ByteReader in(bytes_.substr(span.offset, span.length), header_.byte_order);
+  decode_field(in, header_.columns[field], value);
+}
+
+Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
+                              std::string& bytes) const {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!suits(values[i], header_.columns.at(fields[i]))) {
+      report_unsuitable_row();
+      return Status::failed;
+    }
+  }
+  bytes.clear();
+  ByteWriter out(bytes, header_.byte_order);
+  RowField unpacked;
+  // The fields that pack as they were read are passed on a run at a time.
+  std::size_t run_start = 0;
+  for (std::size_t field = 0; field < spans_.size(); ++field) {
+    const ColumnDef& column = header_.columns[field];
+    const auto given = std::ranges::find(fields, field);
+    if (given == fields.end() && packs_as_read(column.type)) continue;
+    out.bytes(bytes_.substr(run_start, spans_[field].offset - run_start));
+    run_start = spans_[field].offset + spans_[field].length;
+    if (given != fields.end()) {
+      encode_field(values[static_cast<std::size_t>(given - fields.begin())], column, out);
+    } else {
+      decode(field, unpacked);
+      encode_field(unpacked, column, out);
+    }
+  }
+  const std::size_t end = spans_.empty() ? 0 : spans_.back().offset + spans_.back().length;
+  out.bytes(bytes_.substr(run_start, end - run_start));
   return Status::ok;
 }
 
