@@ -74,7 +74,11 @@ void Nal::nal_add_edge_ends(const RoundedEdge& points, TileEdge edge, EdgeEnds e
 
 void Nal::nal_add_edge(const RoundedPoint& node, const NalEntry& entry) {
   const auto [found, is_new] = node_at_.try_emplace(node.rounded, nodes_.size());
-  if (is_new) nodes_.push_back({node.raw});
+  if (is_new) {
+    // Mostly an edge from each side of a boundary.
+    nodes_.push_back({node.raw, std::pmr::vector<NalEntry>(&arena_)});
+    nodes_.back().entries.reserve(2);
+  }
   nal_insert_edge(nodes_[found->second], entry);
 }
 

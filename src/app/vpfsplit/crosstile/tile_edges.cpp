@@ -1,6 +1,8 @@
 #include "app/vpfsplit/crosstile/tile_edges.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -19,11 +21,26 @@ int closeness_to(const RoundedLine& border, std::span<const Point> edge, int dig
   return point_on_tileref_edge({middle, digits}, border, digits) ? 2 : 1;
 }
 
+/// The smallest extent that holds every rounded point of the line, or the whole plane when one of
+/// them is not a number, of which the extent of a segment may leave out its other end.
+Extent reach_of(const RoundedLine& line) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  Extent reach{infinity, infinity, -infinity, -infinity};
+  for (const RoundedPoint& point : line) {
+    const auto [x, y] = point.rounded;
+    if (std::isnan(x) || std::isnan(y)) return {-infinity, -infinity, infinity, infinity};
+    reach = {std::min(reach.xmin, x), std::min(reach.ymin, y), std::max(reach.xmax, x),
+             std::max(reach.ymax, y)};
+  }
+  return reach;
+}
+
 }  // namespace
 
 std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t tile,
                                            const TileBoundary& boundary, int digits) {
-  auto table = vpf_open_table(path);
+  // Read whole at once, for every row is looked at in turn.
+  auto table = vpf_open_table(path, OpenMode::read, Storage::memory);
   if (!table) {
     NONFTL("Error opening %1%", path);
     return nullptr;
@@ -41,7 +58,7 @@ TileEdges::TileEdges(const Table& table, std::int32_t tile, const TileBoundary& 
                      int digits)
     : table_(table, tile), boundary_(boundary), digits_(digits) {
   for (const auto& [edge, line] : boundary.borders) {
-    borders_.try_emplace(edge, Border{&line});
+    borders_.try_emplace(edge, Border{&line, reach_of(line)});
     corners_.try_emplace(line.front().rounded);
     corners_.try_emplace(line.back().rounded);
   }
@@ -76,8 +93,11 @@ void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
     touches |= ends.any();
   };
   for (auto& [number, border] : borders_) {
-    note(border.touches, {point_on_tileref_edge(start, *border.line, digits_),
-                          point_on_tileref_edge(end, *border.line, digits_)});
+    const auto on_border = [&](const RoundedPoint& point) {
+      return contains(border.reach, point.rounded) &&
+             point_on_tileref_edge(point, *border.line, digits_);
+    };
+    note(border.touches, {on_border(start), on_border(end)});
   }
   for (auto& [corner, list] : corners_) {
     note(list, {start.rounded == corner, end.rounded == corner});
@@ -109,7 +129,7 @@ RoundedEdge TileEdges::points_of(const KeptEdge& edge) const {
 }
 
 void TileEdges::find_edge_intersections(std::int32_t border, Nal& nal, BoundingEdgeList& along) {
-  const auto& [line, touches] = borders_.at(border);
+  const auto& [line, reach, touches] = borders_.at(border);
   const std::array corners{line->front().rounded, line->back().rounded};
   const auto is_corner = [&](const RoundedPoint& point) {
     return std::ranges::find(corners, point.rounded) != corners.end();

@@ -57,6 +57,8 @@ class TileEdges {
 
   struct Border {
     const RoundedLine* line;
+    /// No segment of the line holds a point outside it.
+    Extent reach;
     std::vector<Touch> touches;
   };
 

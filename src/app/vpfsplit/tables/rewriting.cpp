@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/vpfsplit/tables/diagnostics.h"
@@ -85,15 +86,23 @@ bool write_changed_table(Table& table, const Changes& changes, const std::string
   if (!file) return false;
   std::int64_t copied = 0;
   std::string_view bytes = changes.bytes;
+  // Changed rows that follow each other in the file go out in one write.
+  std::size_t waiting = 0;
+  const auto write_waiting = [&] {
+    const bool written = file->write(bytes.substr(0, waiting)) == Status::ok;
+    bytes.remove_prefix(std::exchange(waiting, 0));
+    return written;
+  };
   for (const auto& [number, length] : changes.rows) {
-    if (!copy_bytes(table, copied, table.index_pos(number), *file) ||
-        file->write(bytes.substr(0, length)) != Status::ok) {
+    const std::int64_t position = table.index_pos(number);
+    if (position != copied && (!write_waiting() || !copy_bytes(table, copied, position, *file))) {
       return false;
     }
-    bytes.remove_prefix(length);
-    copied = std::int64_t{table.index_pos(number)} + table.index_length(number);
+    waiting += length;
+    copied = position + table.index_length(number);
   }
-  return copy_bytes(table, copied, table.size(), *file) && file->close() == Status::ok;
+  return write_waiting() && copy_bytes(table, copied, table.size(), *file) &&
+         file->close() == Status::ok;
 }
 
 bool write_index_file(std::span<const IndexEntry> index, const TableHeader& header,

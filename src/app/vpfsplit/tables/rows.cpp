@@ -118,9 +118,8 @@ Status encode_row(const TableRow& row, const TableHeader& header, std::string& b
   return Status::ok;
 }
 
-RowLayout::RowLayout(const TableHeader& header) : header_(header) {
+RowLayout::RowLayout(const TableHeader& header) : header_(header), spans_(header.columns.size()) {
   element_widths_.reserve(header.columns.size());
-  spans_.reserve(header.columns.size());
   for (const ColumnDef& column : header.columns) {
     element_widths_.push_back(element_width(column.type));
   }
@@ -128,13 +127,12 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
 
 Status RowLayout::locate(std::string_view bytes) {
   bytes_ = bytes;
-  spans_.clear();
   ByteReader in(bytes, header_.byte_order);
-  for (std::size_t field = 0; field < element_widths_.size(); ++field) {
+  for (std::size_t field = 0; field < spans_.size(); ++field) {
     const std::size_t start = in.position();
     skip_field(in, header_.columns[field], element_widths_[field]);
     if (!in.ok()) return Status::failed;
-    spans_.push_back({start, in.position() - start});
+    spans_[field] = {start, in.position() - start};
   }
   return Status::ok;
 }
@@ -155,7 +153,6 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
   }
   bytes.clear();
   ByteWriter out(bytes, header_.byte_order);
-  RowField unpacked;
   // The fields that pack as they were read are passed on a run at a time.
   std::size_t run_start = 0;
   for (std::size_t field = 0; field < spans_.size(); ++field) {
@@ -167,6 +164,7 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
     if (given != fields.end()) {
       encode_field(values[static_cast<std::size_t>(given - fields.begin())], column, out);
     } else {
+      RowField unpacked;
       decode(field, unpacked);
       encode_field(unpacked, column, out);
     }
