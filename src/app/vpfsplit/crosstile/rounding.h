@@ -2,8 +2,9 @@
 // coordinates are the same is always decided on the rounded values.
 #pragma once
 
+#include <bit>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,9 +20,13 @@ namespace zor::vpf {
   return round_to_digits(a, digits) == round_to_digits(b, digits);
 }
 
+/// Mixes the bits of both coordinates; the two zeros, which compare equal, hash alike.
 struct PointHash {
   std::size_t operator()(Point point) const {
-    return 31 * std::hash<double>()(point.x) + std::hash<double>()(point.y);
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
+    std::uint64_t hash = (bits(point.x) * 0x9E37'79B9'7F4A'7C15U) ^ bits(point.y);
+    hash *= 0xBF58'476D'1CE4'E5B9U;
+    return static_cast<std::size_t>(hash ^ (hash >> 31));
   }
 };
 

@@ -89,7 +89,7 @@ void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
   const RoundedPoint& end = points.end;
   bool touches = false;
   const auto note = [&](std::vector<Touch>& list, EdgeEnds ends) {
-    if (ends.any()) list.push_back({edges_.size(), ends});
+    if (ends.any()) list.push_back({static_cast<std::uint32_t>(edges_.size()), ends});
     touches |= ends.any();
   };
   for (auto& [number, border] : borders_) {
@@ -107,8 +107,8 @@ void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
   KeptEdge& kept = edges_.emplace_back(
       KeptEdge{.row = row,
                .along_boundary = edge_along_boundary(points, boundary_.outline, digits_),
-               .first_point = points_.size(),
-               .point_count = points.points.size(),
+               .first_point = static_cast<std::uint32_t>(points_.size()),
+               .point_count = static_cast<std::uint32_t>(points.points.size()),
                .rounded_start = start.rounded,
                .rounded_end = end.rounded});
   points_.insert(points_.end(), points.points.begin(), points.points.end());

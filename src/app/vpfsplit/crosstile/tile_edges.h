@@ -37,21 +37,22 @@ class TileEdges {
   void find_node_intersections(Point corner, Nal& nal);
 
  private:
-  /// An edge with an end on the boundary; its points are in `points_`.
+  /// An edge with an end on the boundary; its points are in `points_`. A table holds fewer than
+  /// 2^32 points and rows.
   struct KeptEdge {
     std::int32_t row;
     bool along_boundary;
     /// Read only for an edge along the boundary.
     std::int32_t left_face = universe_face;
     std::int32_t right_face = universe_face;
-    std::size_t first_point;
-    std::size_t point_count;
+    std::uint32_t first_point;
+    std::uint32_t point_count;
     Point rounded_start;
     Point rounded_end;
   };
 
   struct Touch {
-    std::size_t edge;  ///< In `edges_`.
+    std::uint32_t edge;  ///< In `edges_`.
     EdgeEnds ends;
   };
 
