@@ -121,11 +121,15 @@ Status TileTable::rewrite(Table& table) {
     referred_to[static_cast<std::size_t>(reference.column)] = true;
   }
   std::vector<std::size_t> fields;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (referred_to[i]) fields.push_back(columns_[i]->field);
+  }
+  std::ranges::sort(fields);
   std::array<std::size_t, reference_column_count> place_of{};
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (referred_to[i]) {
-      place_of[i] = fields.size();
-      fields.push_back(columns_[i]->field);
+      place_of[i] =
+          static_cast<std::size_t>(std::ranges::find(fields, columns_[i]->field) - fields.begin());
     }
   }
   auto next = references_.begin();

@@ -120,8 +120,10 @@ Status encode_row(const TableRow& row, const TableHeader& header, std::string& b
 
 RowLayout::RowLayout(const TableHeader& header) : header_(header), spans_(header.columns.size()) {
   element_widths_.reserve(header.columns.size());
-  for (const ColumnDef& column : header.columns) {
-    element_widths_.push_back(element_width(column.type));
+  for (std::size_t field = 0; field < header.columns.size(); ++field) {
+    const ColumnType type = header.columns[field].type;
+    element_widths_.push_back(element_width(type));
+    if (!packs_as_read(type)) repacked_.push_back(field);
   }
 }
 
@@ -153,20 +155,23 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
   }
   bytes.clear();
   ByteWriter out(bytes, header_.byte_order);
-  // The fields that pack as they were read are passed on a run at a time.
+  // The fields between those packed here are passed on as they were read, a run at a time.
   std::size_t run_start = 0;
-  for (std::size_t field = 0; field < spans_.size(); ++field) {
-    const ColumnDef& column = header_.columns[field];
-    const auto given = std::ranges::find(fields, field);
-    if (given == fields.end() && packs_as_read(column.type)) continue;
+  const auto pack = [&](std::size_t field, const RowField& value) {
     out.bytes(bytes_.substr(run_start, spans_[field].offset - run_start));
     run_start = spans_[field].offset + spans_[field].length;
-    if (given != fields.end()) {
-      encode_field(values[static_cast<std::size_t>(given - fields.begin())], column, out);
-    } else {
+    encode_field(value, header_.columns[field], out);
+  };
+  auto repacked = repacked_.begin();
+  for (std::size_t i = 0; i < fields.size() || repacked != repacked_.end();) {
+    if (i == fields.size() || (repacked != repacked_.end() && *repacked < fields[i])) {
       RowField unpacked;
-      decode(field, unpacked);
-      encode_field(unpacked, column, out);
+      decode(*repacked, unpacked);
+      pack(*repacked++, unpacked);
+    } else {
+      if (repacked != repacked_.end() && *repacked == fields[i]) ++repacked;
+      pack(fields[i], values[i]);
+      ++i;
     }
   }
   const std::size_t end = spans_.empty() ? 0 : spans_.back().offset + spans_.back().length;

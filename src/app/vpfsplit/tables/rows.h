@@ -46,7 +46,8 @@ class RowLayout {
   void decode(std::size_t field, RowField& value) const;
 
   /// Packs the row as `encode_row` packs it once decoded, with `values[i]` in place of field
-  /// `fields[i]`. Fails, after a diagnostic, when one of them does not suit its column.
+  /// `fields[i]`; the fields ascend. Fails, after a diagnostic, when a value does not suit its
+  /// column.
   Status encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
                      std::string& bytes) const;
 
@@ -60,6 +61,8 @@ class RowLayout {
   const TableHeader& header_;
   /// The bytes of an element of each column; for a triplet id, the least it can take.
   std::vector<std::size_t> element_widths_;
+  /// The fields that are not packed again into the bytes they were read from, ascending.
+  std::vector<std::size_t> repacked_;
   std::string_view bytes_;
   std::vector<Span> spans_;
 };
