@@ -32,13 +32,12 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
 
 /// Moves over a field as `decode_field` reads it, failing where that fails: `element_width` bytes
 /// for each element, or each triplet id by its type. No count is negative, and each id takes a byte.
-void skip_field(ByteReader& in, const ColumnDef& column, std::size_t element_width) {
-  const auto count = column.count == variable ? in.read<std::int32_t>() : column.count;
-  if (column.type == ColumnType::null) return;
+void skip_field(ByteReader& in, ColumnType type, std::int32_t column_count,
+                std::size_t element_width) {
+  const auto count = column_count == variable ? in.read<std::int32_t>() : column_count;
+  if (type == ColumnType::null) return;
   if (count < 0) return in.fail();
-  if (column.type != ColumnType::triplet) {
-    return in.skip(static_cast<std::size_t>(count) * element_width);
-  }
+  if (type != ColumnType::triplet) return in.skip(static_cast<std::size_t>(count) * element_width);
   for (std::int32_t i = 0; i < count && in.ok(); ++i) {
     in.skip(triplet_byte_length(in.read<std::uint8_t>()) - 1);
   }
@@ -118,30 +117,29 @@ Status encode_row(const TableRow& row, const TableHeader& header, std::string& b
   return Status::ok;
 }
 
-RowLayout::RowLayout(const TableHeader& header) : header_(header), spans_(header.columns.size()) {
-  element_widths_.reserve(header.columns.size());
-  for (std::size_t field = 0; field < header.columns.size(); ++field) {
-    const ColumnType type = header.columns[field].type;
-    element_widths_.push_back(element_width(type));
-    if (!packs_as_read(type)) repacked_.push_back(field);
+RowLayout::RowLayout(const TableHeader& header) : header_(header) {
+  fields_.reserve(header.columns.size());
+  for (const ColumnDef& column : header.columns) {
+    if (!packs_as_read(column.type)) repacked_.push_back(fields_.size());
+    fields_.push_back({column.type, column.count, element_width(column.type)});
   }
 }
 
 Status RowLayout::locate(std::string_view bytes) {
   bytes_ = bytes;
   ByteReader in(bytes, header_.byte_order);
-  for (std::size_t field = 0; field < spans_.size(); ++field) {
-    const std::size_t start = in.position();
-    skip_field(in, header_.columns[field], element_widths_[field]);
+  for (Field& field : fields_) {
+    field.offset = in.position();
+    skip_field(in, field.type, field.count, field.element_width);
     if (!in.ok()) return Status::failed;
-    spans_[field] = {start, in.position() - start};
+    field.length = in.position() - field.offset;
   }
   return Status::ok;
 }
 
 void RowLayout::decode(std::size_t field, RowField& value) const {
-  const Span span = spans_.at(field);
-  ByteReader in(bytes_.substr(span.offset, span.length), header_.byte_order);
+  const Field& where = fields_.at(field);
+  ByteReader in(bytes_.substr(where.offset, where.length), header_.byte_order);
   decode_field(in, header_.columns[field], value);
 }
 
@@ -158,8 +156,9 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
   // The fields between those packed here are passed on as they were read, a run at a time.
   std::size_t run_start = 0;
   const auto pack = [&](std::size_t field, const RowField& value) {
-    out.bytes(bytes_.substr(run_start, spans_[field].offset - run_start));
-    run_start = spans_[field].offset + spans_[field].length;
+    const Field& where = fields_[field];
+    out.bytes(bytes_.substr(run_start, where.offset - run_start));
+    run_start = where.offset + where.length;
     encode_field(value, header_.columns[field], out);
   };
   auto repacked = repacked_.begin();
@@ -174,7 +173,7 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
       ++i;
     }
   }
-  const std::size_t end = spans_.empty() ? 0 : spans_.back().offset + spans_.back().length;
+  const std::size_t end = fields_.empty() ? 0 : fields_.back().offset + fields_.back().length;
   out.bytes(bytes_.substr(run_start, end - run_start));
   return Status::ok;
 }

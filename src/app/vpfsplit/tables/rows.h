@@ -52,19 +52,22 @@ class RowLayout {
                      std::string& bytes) const;
 
  private:
-  /// The bytes of one field, its count word included.
-  struct Span {
-    std::size_t offset;
-    std::size_t length;
+  /// What the header says of a column, and where its field lies in the row last located.
+  struct Field {
+    ColumnType type;
+    std::int32_t count;
+    /// Of an element; for a triplet id, the least it can take.
+    std::size_t element_width;
+    /// Of the bytes of the field, its count word included.
+    std::size_t offset = 0;
+    std::size_t length = 0;
   };
 
   const TableHeader& header_;
-  /// The bytes of an element of each column; for a triplet id, the least it can take.
-  std::vector<std::size_t> element_widths_;
+  std::vector<Field> fields_;
   /// The fields that are not packed again into the bytes they were read from, ascending.
   std::vector<std::size_t> repacked_;
   std::string_view bytes_;
-  std::vector<Span> spans_;
 };
 
 /// The bytes the row takes in the file; none when a field does not suit its column.
