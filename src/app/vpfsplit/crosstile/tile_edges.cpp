@@ -39,8 +39,7 @@ Extent reach_of(const RoundedLine& line) {
 
 std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t tile,
                                            const TileBoundary& boundary, int digits) {
-  // Read whole at once, for every row is looked at in turn.
-  auto table = vpf_open_table(path, OpenMode::read, Storage::memory);
+  auto table = vpf_open_table(path);
   if (!table) {
     NONFTL("Error opening %1%", path);
     return nullptr;
