@@ -40,7 +40,7 @@ struct RoundedPoint {
   Point rounded;
 };
 
-/// The points of an edge, never none, with its two ends rounded once for all their comparisons.
+/// The points of an edge, at least one, with its two ends rounded once for all their comparisons.
 struct RoundedEdge {
   RoundedEdge(std::span<const Point> points, int digits)
       : points(points), start(points.front(), digits), end(points.back(), digits) {}

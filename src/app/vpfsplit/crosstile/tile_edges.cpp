@@ -21,8 +21,9 @@ int closeness_to(const RoundedLine& border, std::span<const Point> edge, int dig
   return point_on_tileref_edge({middle, digits}, border, digits) ? 2 : 1;
 }
 
-/// The smallest extent that holds every rounded point of the line, or the whole plane when one of
-/// them is not a number, of which the extent of a segment may leave out its other end.
+/// An extent outside which no segment of the line holds a point: the smallest that holds its
+/// rounded points, or the whole plane when one of them is not a number, for the extent of a segment
+/// with such an end is that of its other end.
 Extent reach_of(const RoundedLine& line) {
   constexpr double infinity = std::numeric_limits<double>::infinity();
   Extent reach{infinity, infinity, -infinity, -infinity};

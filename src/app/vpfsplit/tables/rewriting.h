@@ -18,9 +18,9 @@ namespace zor::vpf {
 using FieldEditor = std::function<void(std::int32_t number, std::span<RowField> values)>;
 
 /// Lets `edit` change the fields `fields`, which ascend, of each of the rows `numbers`, which
-/// ascend too, and replaces the table's files in one pass. The other fields are not unpacked. The bytes
-/// come out as from a `write_row` for each row; when none changes, nothing is written. `table` goes
-/// on showing the old rows.
+/// ascend too, and replaces the table's files in one pass. The other fields are not unpacked. The
+/// bytes come out as from a `write_row` for each row; when none changes, nothing is written.
+/// `table` goes on showing the old rows.
 Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
                     std::span<const std::size_t> fields, const FieldEditor& edit);
 

@@ -31,7 +31,7 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
 }
 
 /// Moves over a field as `decode_field` reads it, failing where that fails: `element_width` bytes
-/// for each element, or each triplet id by its type. No count is negative, and each id takes a byte.
+/// for each element, or each triplet id by its type. No count is negative; an id takes a byte.
 void skip_field(ByteReader& in, ColumnType type, std::int32_t column_count,
                 std::size_t element_width) {
   const auto count = column_count == variable ? in.read<std::int32_t>() : column_count;
