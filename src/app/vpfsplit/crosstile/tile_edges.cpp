@@ -89,18 +89,22 @@ void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
   const RoundedPoint& end = points.end;
   bool touches = false;
   const auto note = [&](std::vector<Touch>& list, EdgeEnds ends) {
-    if (ends.any()) list.push_back({static_cast<std::uint32_t>(edges_.size()), ends});
-    touches |= ends.any();
+    list.push_back({static_cast<std::uint32_t>(edges_.size()), ends});
+    touches = true;
   };
   for (auto& [number, border] : borders_) {
     const auto on_border = [&](const RoundedPoint& point) {
       return contains(border.reach, point.rounded) &&
              point_on_tileref_edge(point, *border.line, digits_);
     };
-    note(border.touches, {on_border(start), on_border(end)});
+    if (const EdgeEnds ends{on_border(start), on_border(end)}; ends.any()) {
+      note(border.touches, ends);
+    }
   }
   for (auto& [corner, list] : corners_) {
-    note(list, {start.rounded == corner, end.rounded == corner});
+    if (const EdgeEnds ends{start.rounded == corner, end.rounded == corner}; ends.any()) {
+      note(list, ends);
+    }
   }
   if (!touches) return;
 
