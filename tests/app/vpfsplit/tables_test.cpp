@@ -123,9 +123,78 @@ TEST_F(Tables, RowsChangeLengthInPlaceAsTheyDoWhenRewrittenAtOnce) {
     EXPECT_TRUE(read_table("one/edg") == rows);
 
     auto all = vpf_open_table("all/edg");
-    const auto edit = [&](std::int32_t number, TableRow& row) { row[1] = changes.at(number); };
-    ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, edit), Status::ok);
+    const auto edit = [&](std::int32_t number, std::span<RowField> values) {
+      values[0] = changes.at(number);
+    };
+    ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, std::array<std::size_t, 1>{1}, edit),
+              Status::ok);
     EXPECT_TRUE(test::snapshot("all") == test::snapshot("one"));
+  }
+}
+
+// Only the field given is unpacked; the others must still come out as packing the whole row gives
+// them: a NUL in a text as a blank, a negative count of type X as none, bytes past the last field
+// dropped.
+TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
+  constexpr std::string_view columns = "ID=I,1 NAME=T,* CODE=T,4 GAP=X,* K=K,1 C=C,*";
+  const auto patched = [](std::string bytes, std::size_t at, std::string_view patch) {
+    return bytes.replace(at, patch.size(), patch);
+  };
+  for (const auto order : both_orders) {
+    const bool big = order == std::endian::big;
+    write_table("given/edg", columns,
+                {{1, "a\0b"s, "c\0\0d"s, "", local(5), std::vector{1.5, 2.5}},
+                 {2, "plain", "name", "", local(6), std::vector<double>{}},
+                 {3, "", "last", "", across(7, 300, 9), std::vector{3.0, 4.0, 5.0, 6.0}}},
+                order);
+    // Row 2's count of type X becomes -2, and row 3 gains two bytes past its fields.
+    const std::int64_t gap = vpf_open_table("given/edg")->index_pos(2) + 4 + 4 + 5 + 4;
+    std::string table =
+        patched(read_file("given/edg"), gap, big ? "\xFF\xFF\xFF\xFE" : "\xFE\xFF\xFF\xFF");
+    std::string index = read_file("given/edx");
+    const std::uint32_t last_length = vpf_open_table("given/edg")->index_length(3) + 2;
+    std::string length_word(4, '\0');
+    for (int i = 0; i < 4; ++i) {
+      length_word[big ? 3 - i : i] = static_cast<char>(last_length >> 8 * i);
+    }
+    write_file("given/edg", table + "zz");
+    write_file("given/edx", patched(index, index.size() - 4, length_word));
+    std::filesystem::remove_all("whole");
+    std::filesystem::copy("given", "whole");
+
+    const auto change = [](std::int32_t number, RowField& field) {
+      std::get<std::vector<TripletId>>(field).at(0).set(TripletPart::tile, number,
+                                                        PartWidth::two_bytes);
+    };
+    auto whole = vpf_open_table("whole/edg", OpenMode::update);
+    for (const std::int32_t number : {1, 2, 3}) {
+      TableRow row = whole->fetch_row(number).value();
+      change(number, row[4]);
+      ASSERT_TRUE(whole->write_row(number, row));
+    }
+    ASSERT_EQ(vpf_close_table(*whole), Status::ok);
+    auto given = vpf_open_table("given/edg");
+    const auto edit = [&](std::int32_t number, std::span<RowField> values) {
+      change(number, values[0]);
+    };
+    ASSERT_EQ(rewrite_rows(*given, std::array{1, 2, 3}, std::array<std::size_t, 1>{4}, edit),
+              Status::ok);
+    EXPECT_TRUE(test::snapshot("given") == test::snapshot("whole"));
+    // The id keeps its byte, the tile takes two: 01 10 00 00.
+    EXPECT_THAT(read_table("given/edg")[0],
+                ElementsAre(1, "a b", "c  d", std::vector<double>{}, Triplet{0x60, 5, 1, 0},
+                            std::vector{1.5, 2.5}));
+
+    // A row that holds less than its fields is damaged, as it is to a reader of whole rows.
+    write_file("given/edx", patched(index, index.size() - 4, std::string(4, '\0')));
+    const std::string before = read_file("given/edg");
+    EXPECT_THAT(diagnostics_of([&] {
+                  auto cut = vpf_open_table("given/edg");
+                  EXPECT_EQ(rewrite_rows(*cut, std::array{3}, std::array<std::size_t, 1>{4}, edit),
+                            Status::failed);
+                }),
+                HasSubstr("Row 3 is damaged"));
+    EXPECT_EQ(read_file("given/edg"), before);
   }
 }
 

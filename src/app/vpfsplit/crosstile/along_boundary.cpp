@@ -1,6 +1,7 @@
 #include "app/vpfsplit/crosstile/along_boundary.h"
 
 #include <optional>
+#include <span>
 
 namespace zor::vpf {
 namespace {
@@ -47,12 +48,15 @@ bool segment_along_ring(const RoundedLine& ring, const RoundedPoint& from, const
          vertices_between_lie_on_it(*at_to, *at_from);
 }
 
-bool edge_along_boundary(std::span<const Point> edge, const TileOutline& outline, int digits) {
+bool edge_along_boundary(const RoundedEdge& edge, const TileOutline& outline, int digits) {
+  const std::span<const Point> points = edge.points;
   const RoundedLine* ring = nullptr;
-  for (std::size_t i = 1; i < edge.size(); ++i) {
-    ring =
-        segment_along_ring_choice({edge[i - 1], digits}, {edge[i], digits}, outline, ring, digits);
+  RoundedPoint from = edge.start;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const RoundedPoint to = i + 1 == points.size() ? edge.end : RoundedPoint(points[i], digits);
+    ring = segment_along_ring_choice(from, to, outline, ring, digits);
     if (!ring) return false;
+    from = to;
   }
   return true;
 }

@@ -1,7 +1,6 @@
 // Telling an edge that runs along the boundary of its tile from one that only touches it.
 #pragma once
 
-#include <span>
 #include <vector>
 
 #include "app/vpfsplit/crosstile/rounding.h"
@@ -16,7 +15,7 @@ using TileOutline = std::vector<RoundedLine>;
                                       const RoundedPoint& to, int digits);
 
 /// Whether every segment lies along the ring that the first one does. True for a single point.
-[[nodiscard]] bool edge_along_boundary(std::span<const Point> edge, const TileOutline& outline,
+[[nodiscard]] bool edge_along_boundary(const RoundedEdge& edge, const TileOutline& outline,
                                        int digits);
 
 }  // namespace zor::vpf

@@ -51,22 +51,34 @@ void link_nal_neighbour(const NalNode& node, std::size_t index) {
 
 void Nal::nal_add_edge_start(std::span<const Point> points, TileEdge edge) {
   if (points.empty()) return;
-  nal_add_edge(points.front(), entry_for(points.begin(), points.end(), edge, FromTo::from));
+  nal_add_edge_ends(RoundedEdge(points, digits_), edge, {.start = true});
 }
 
 void Nal::nal_add_edge_end(std::span<const Point> points, TileEdge edge) {
   if (points.empty()) return;
-  nal_add_edge(points.back(), entry_for(points.rbegin(), points.rend(), edge, FromTo::to));
+  nal_add_edge_ends(RoundedEdge(points, digits_), edge, {.end = true});
 }
 
 void Nal::nal_add_edge_ends(std::span<const Point> points, TileEdge edge, EdgeEnds ends) {
-  if (ends.start) nal_add_edge_start(points, edge);
-  if (ends.end) nal_add_edge_end(points, edge);
+  if (points.empty() || !ends.any()) return;
+  nal_add_edge_ends(RoundedEdge(points, digits_), edge, ends);
 }
 
-void Nal::nal_add_edge(Point point, const NalEntry& entry) {
-  const auto [found, is_new] = node_at_.try_emplace(round_to_digits(point, digits_), nodes_.size());
-  if (is_new) nodes_.push_back({point});
+void Nal::nal_add_edge_ends(const RoundedEdge& points, TileEdge edge, EdgeEnds ends) {
+  const std::span<const Point> line = points.points;
+  if (ends.start) {
+    nal_add_edge(points.start, entry_for(line.begin(), line.end(), edge, FromTo::from));
+  }
+  if (ends.end) nal_add_edge(points.end, entry_for(line.rbegin(), line.rend(), edge, FromTo::to));
+}
+
+void Nal::nal_add_edge(const RoundedPoint& node, const NalEntry& entry) {
+  const auto [found, is_new] = node_at_.try_emplace(node.rounded, nodes_.size());
+  if (is_new) {
+    // Mostly an edge from each side of a boundary.
+    nodes_.push_back({node.raw, std::pmr::vector<NalEntry>(&arena_)});
+    nodes_.back().entries.reserve(2);
+  }
   nal_insert_edge(nodes_[found->second], entry);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <ranges>
 #include <span>
 #include <unordered_map>
@@ -32,7 +33,7 @@ struct NalNode {
   /// As given for the first edge, not rounded.
   Point point;
   /// By descending azimuths; of two that are equal in both, the later comes first.
-  std::vector<NalEntry> entries;
+  std::pmr::vector<NalEntry> entries;
 
   /// The entry after entry `index`, counterclockwise.
   [[nodiscard]] const NalEntry& successor(std::size_t index) const {
@@ -43,6 +44,8 @@ struct NalNode {
 class Nal {
  public:
   explicit Nal(int digits) : digits_(digits) {}
+  Nal(const Nal&) = delete;
+  Nal& operator=(const Nal&) = delete;
 
   [[nodiscard]] int digits() const { return digits_; }
   /// The newest node first.
@@ -53,13 +56,17 @@ class Nal {
   void nal_add_edge_end(std::span<const Point> points, TileEdge edge);
   void nal_add_edge_ends(std::span<const Point> points, TileEdge edge,
                          EdgeEnds ends = {true, true});
+  /// The same for an edge whose ends have been rounded.
+  void nal_add_edge_ends(const RoundedEdge& points, TileEdge edge, EdgeEnds ends);
 
  private:
-  void nal_add_edge(Point point, const NalEntry& entry);
+  void nal_add_edge(const RoundedPoint& node, const NalEntry& entry);
 
   int digits_;
+  /// Where the entries and the index of the nodes are kept; it is given back whole with the list.
+  std::pmr::monotonic_buffer_resource arena_;
   std::vector<NalNode> nodes_;
-  std::unordered_map<Point, std::size_t, PointHash> node_at_;  ///< By rounded point.
+  std::pmr::unordered_map<Point, std::size_t, PointHash> node_at_{&arena_};  ///< By rounded point.
 };
 
 [[nodiscard]] double edge_azimuth(Point from, Point to);

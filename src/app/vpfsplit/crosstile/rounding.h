@@ -2,8 +2,9 @@
 // coordinates are the same is always decided on the rounded values.
 #pragma once
 
+#include <bit>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -19,18 +20,36 @@ namespace zor::vpf {
   return round_to_digits(a, digits) == round_to_digits(b, digits);
 }
 
+/// Mixes the bits of both coordinates; the two zeros, which compare equal, hash alike.
 struct PointHash {
   std::size_t operator()(Point point) const {
-    return 31 * std::hash<double>()(point.x) + std::hash<double>()(point.y);
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
+    std::uint64_t hash = (bits(point.x) * 0x9E37'79B9'7F4A'7C15U) ^ bits(point.y);
+    hash *= 0xBF58'476D'1CE4'E5B9U;
+    return static_cast<std::size_t>(hash ^ (hash >> 31));
   }
 };
 
 /// A point that is rounded once for all its comparisons.
 struct RoundedPoint {
   RoundedPoint(Point point, int digits) : raw(point), rounded(round_to_digits(point, digits)) {}
+  /// `rounded` is what `round_to_digits` gives for `raw`.
+  RoundedPoint(Point raw, Point rounded) : raw(raw), rounded(rounded) {}
 
   Point raw;
   Point rounded;
+};
+
+/// The points of an edge, at least one, with its two ends rounded once for all their comparisons.
+struct RoundedEdge {
+  RoundedEdge(std::span<const Point> points, int digits)
+      : points(points), start(points.front(), digits), end(points.back(), digits) {}
+  RoundedEdge(std::span<const Point> points, Point rounded_start, Point rounded_end)
+      : points(points), start(points.front(), rounded_start), end(points.back(), rounded_end) {}
+
+  std::span<const Point> points;
+  RoundedPoint start;
+  RoundedPoint end;
 };
 
 /// A line of segments that is rounded once for all the points tested against it.

@@ -1,6 +1,8 @@
 #include "app/vpfsplit/crosstile/tile_edges.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <numeric>
 #include <utility>
 
@@ -19,6 +21,21 @@ int closeness_to(const RoundedLine& border, std::span<const Point> edge, int dig
   return point_on_tileref_edge({middle, digits}, border, digits) ? 2 : 1;
 }
 
+/// An extent outside which no segment of the line holds a point: the smallest that holds its
+/// rounded points, or the whole plane when one of them is not a number, for the extent of a segment
+/// with such an end is that of its other end.
+Extent reach_of(const RoundedLine& line) {
+  constexpr double infinity = std::numeric_limits<double>::infinity();
+  Extent reach{infinity, infinity, -infinity, -infinity};
+  for (const RoundedPoint& point : line) {
+    const auto [x, y] = point.rounded;
+    if (std::isnan(x) || std::isnan(y)) return {-infinity, -infinity, infinity, infinity};
+    reach = {std::min(reach.xmin, x), std::min(reach.ymin, y), std::max(reach.xmax, x),
+             std::max(reach.ymax, y)};
+  }
+  return reach;
+}
+
 }  // namespace
 
 std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t tile,
@@ -30,14 +47,7 @@ std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t
   }
   auto edges = std::make_unique<TileEdges>(*table, tile, boundary, digits);
   if (!edges->table_.has_edge_columns() && !edges->table_.has_face_columns()) return edges;
-
-  const EdgeColumns columns(*table);
-  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
-  edges->edges_.reserve(static_cast<std::size_t>(std::max(table->row_count(), 0)));
-  const Status status = for_each_row(*table, [&](std::int32_t number, const TableRow& row) {
-    edges->keep_if_touching(number, edge_record_from_row(row, *table, columns));
-  });
-  if (status != Status::ok) {
+  if (edges->read_rows(*table) != Status::ok) {
     NONFTL("Error reading %1%", path);
     return nullptr;
   }
@@ -48,63 +58,109 @@ TileEdges::TileEdges(const Table& table, std::int32_t tile, const TileBoundary& 
                      int digits)
     : table_(table, tile), boundary_(boundary), digits_(digits) {
   for (const auto& [edge, line] : boundary.borders) {
-    borders_.try_emplace(edge, Border{&line});
+    borders_.try_emplace(edge, Border{&line, reach_of(line)});
     corners_.try_emplace(line.front().rounded);
     corners_.try_emplace(line.back().rounded);
   }
 }
 
-void TileEdges::keep_if_touching(std::int32_t row, EdgeRecord record) {
-  if (record.coordinates.empty()) return;
-  const RoundedPoint start(record.coordinates.front(), digits_);
-  const RoundedPoint end(record.coordinates.back(), digits_);
+/// Only the coordinates of every row are unpacked, and the faces of an edge along the boundary.
+Status TileEdges::read_rows(Table& table) {
+  const EdgeColumns columns(table);
+  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
+  edges_.reserve(static_cast<std::size_t>(std::max(table.row_count(), 0)));
+  RowLayout row(table.header());
+  RowField coordinates;
+  std::vector<Point> points;
+  for (std::int32_t number = 1; number <= table.row_count(); ++number) {
+    if (table.read_row_at(number, row) != Status::ok) return Status::failed;
+    if (!columns.coordinates) continue;
+    row.decode(*columns.coordinates, coordinates);
+    points.clear();
+    append_edge_points(coordinates, table.columns()[*columns.coordinates].type, points);
+    if (!points.empty()) keep_if_touching(number, RoundedEdge(points, digits_), row, columns);
+  }
+  return Status::ok;
+}
 
+void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
+                                 const RowLayout& fields, const EdgeColumns& columns) {
+  const RoundedPoint& start = points.start;
+  const RoundedPoint& end = points.end;
   bool touches = false;
   const auto note = [&](std::vector<Touch>& list, EdgeEnds ends) {
-    if (ends.any()) list.push_back({edges_.size(), ends});
-    touches |= ends.any();
+    list.push_back({static_cast<std::uint32_t>(edges_.size()), ends});
+    touches = true;
   };
   for (auto& [number, border] : borders_) {
-    note(border.touches, {point_on_tileref_edge(start, *border.line, digits_),
-                          point_on_tileref_edge(end, *border.line, digits_)});
+    const auto on_border = [&](const RoundedPoint& point) {
+      return contains(border.reach, point.rounded) &&
+             point_on_tileref_edge(point, *border.line, digits_);
+    };
+    if (const EdgeEnds ends{on_border(start), on_border(end)}; ends.any()) {
+      note(border.touches, ends);
+    }
   }
   for (auto& [corner, list] : corners_) {
-    note(list, {start.rounded == corner, end.rounded == corner});
+    if (const EdgeEnds ends{start.rounded == corner, end.rounded == corner}; ends.any()) {
+      note(list, ends);
+    }
   }
   if (!touches) return;
-  const bool along = edge_along_boundary(record.coordinates, boundary_.outline, digits_);
-  edges_.push_back({row, std::move(record), along});
+
+  KeptEdge& kept = edges_.emplace_back(
+      KeptEdge{.row = row,
+               .along_boundary = edge_along_boundary(points, boundary_.outline, digits_),
+               .first_point = static_cast<std::uint32_t>(points_.size()),
+               .point_count = static_cast<std::uint32_t>(points.points.size()),
+               .rounded_start = start.rounded,
+               .rounded_end = end.rounded});
+  points_.insert(points_.end(), points.points.begin(), points.points.end());
+  if (!kept.along_boundary) return;
+  RowField face;
+  const auto face_in = [&](const std::optional<std::size_t>& column) {
+    if (!column) return universe_face;
+    fields.decode(*column, face);
+    return reference_id(face).value_or(universe_face);
+  };
+  kept.left_face = face_in(columns.left_face);
+  kept.right_face = face_in(columns.right_face);
+}
+
+RoundedEdge TileEdges::points_of(const KeptEdge& edge) const {
+  return {std::span(points_).subspan(edge.first_point, edge.point_count), edge.rounded_start,
+          edge.rounded_end};
 }
 
 void TileEdges::find_edge_intersections(std::int32_t border, Nal& nal, BoundingEdgeList& along) {
-  const auto& [line, touches] = borders_.at(border);
-  const std::array corners{line->front().raw, line->back().raw};
-  const auto is_corner = [&](Point point) {
-    return edge_end_at_point(point, corners, digits_).any();
+  const auto& [line, reach, touches] = borders_.at(border);
+  const std::array corners{line->front().rounded, line->back().rounded};
+  const auto is_corner = [&](const RoundedPoint& point) {
+    return std::ranges::find(corners, point.rounded) != corners.end();
   };
   for (const auto& [index, ends] : touches) {
     const KeptEdge& edge = edges_[index];
-    const std::vector<Point>& points = edge.record.coordinates;
     if (edge.along_boundary) {
       add_bounding_edge(edge, *line, along);
     } else {
+      const RoundedEdge points = points_of(edge);
       nal.nal_add_edge_ends(
           points, {&table_, edge.row},
-          {ends.start && !is_corner(points.front()), ends.end && !is_corner(points.back())});
+          {ends.start && !is_corner(points.start), ends.end && !is_corner(points.end)});
     }
   }
 }
 
 void TileEdges::add_bounding_edge(const KeptEdge& edge, const RoundedLine& border,
                                   BoundingEdgeList& along) {
-  const EdgeRecord& record = edge.record;
-  const bool on_left = record.left_face != universe_face;
-  if (!on_left && record.right_face == universe_face) return;
-  along.bounding_edge_list_add(record.coordinates.front(), record.coordinates.back(),
+  const bool on_left = edge.left_face != universe_face;
+  if (!on_left && edge.right_face == universe_face) return;
+  const RoundedEdge points = points_of(edge);
+  along.bounding_edge_list_add(points.start.raw, points.end.raw,
                                {.edge = {&table_, edge.row},
-                                .face = on_left ? record.left_face : record.right_face,
+                                .face = on_left ? edge.left_face : edge.right_face,
                                 .side = on_left ? InsideFace::left : InsideFace::right,
-                                .closeness = closeness_to(border, record.coordinates, digits_)});
+                                .closeness = closeness_to(border, points.points, digits_)});
 }
 
 void TileEdges::find_node_intersections(Point corner, Nal& nal) {
@@ -112,9 +168,7 @@ void TileEdges::find_node_intersections(Point corner, Nal& nal) {
   if (found == corners_.end() || !table_.has_edge_columns()) return;
   for (const auto& [index, ends] : found->second) {
     const KeptEdge& edge = edges_[index];
-    if (!edge.along_boundary) {
-      nal.nal_add_edge_ends(edge.record.coordinates, {&table_, edge.row}, ends);
-    }
+    if (!edge.along_boundary) nal.nal_add_edge_ends(points_of(edge), {&table_, edge.row}, ends);
   }
 }
 

@@ -13,6 +13,8 @@
 #include "app/vpfsplit/crosstile/nal.h"
 #include "app/vpfsplit/crosstile/tile_reference.h"
 #include "app/vpfsplit/crosstile/tile_table.h"
+#include "app/vpfsplit/primitives/records.h"
+#include "app/vpfsplit/tables/rows.h"
 
 namespace zor::vpf {
 
@@ -35,29 +37,43 @@ class TileEdges {
   void find_node_intersections(Point corner, Nal& nal);
 
  private:
+  /// An edge with an end on the boundary; its points are in `points_`. A table holds fewer than
+  /// 2^32 points and rows.
   struct KeptEdge {
     std::int32_t row;
-    EdgeRecord record;
     bool along_boundary;
+    /// Read only for an edge along the boundary.
+    std::int32_t left_face = universe_face;
+    std::int32_t right_face = universe_face;
+    std::uint32_t first_point;
+    std::uint32_t point_count;
+    Point rounded_start;
+    Point rounded_end;
   };
 
   struct Touch {
-    std::size_t edge;  ///< In `edges_`.
+    std::uint32_t edge;  ///< In `edges_`.
     EdgeEnds ends;
   };
 
   struct Border {
     const RoundedLine* line;
+    /// No segment of the line holds a point outside it.
+    Extent reach;
     std::vector<Touch> touches;
   };
 
-  void keep_if_touching(std::int32_t row, EdgeRecord record);
+  Status read_rows(Table& table);
+  void keep_if_touching(std::int32_t row, const RoundedEdge& points, const RowLayout& fields,
+                        const EdgeColumns& columns);
+  [[nodiscard]] RoundedEdge points_of(const KeptEdge& edge) const;
   void add_bounding_edge(const KeptEdge& edge, const RoundedLine& border, BoundingEdgeList& along);
 
   TileTable table_;
   const TileBoundary& boundary_;
   int digits_;
   std::vector<KeptEdge> edges_;
+  std::vector<Point> points_;
   std::unordered_map<std::int32_t, Border> borders_;                  ///< By tile reference edge.
   std::unordered_map<Point, std::vector<Touch>, PointHash> corners_;  ///< By rounded point.
 };

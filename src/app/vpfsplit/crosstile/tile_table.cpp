@@ -1,6 +1,8 @@
 #include "app/vpfsplit/crosstile/tile_table.h"
 
 #include <algorithm>
+#include <numeric>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +14,21 @@ namespace {
 
 constexpr std::array<std::string_view, reference_column_count> column_names{
     "LEFT_EDGE", "RIGHT_EDGE", "LEFT_FACE", "RIGHT_FACE"};
+
+/// The references grouped by their rows, which ascend, each row's in the order they came. Every
+/// reference is to one of the rows 1 to `rows`.
+std::vector<Reference> by_row(std::span<const Reference> references, std::int32_t rows) {
+  std::vector<std::size_t> first_of_row(static_cast<std::size_t>(rows) + 2);
+  for (const Reference& reference : references) {
+    ++first_of_row[static_cast<std::size_t>(reference.edge) + 1];
+  }
+  std::partial_sum(first_of_row.begin(), first_of_row.end(), first_of_row.begin());
+  std::vector<Reference> grouped(references.size());
+  for (const Reference& reference : references) {
+    grouped[first_of_row[static_cast<std::size_t>(reference.edge)]++] = reference;
+  }
+  return grouped;
+}
 
 void store_reference(const Reference& reference, RowField& field) {
   TripletId& triplet = std::get<std::vector<TripletId>>(field).at(0);
@@ -33,6 +50,7 @@ PartWidth crosstile_width(std::int32_t value) {
 TileTable::TileTable(const Table& table, std::int32_t tile)
     : path_(table.path()),
       tile_(tile),
+      rows_(table.row_count()),
       has_coordinates_(table.column_number("COORDINATES").has_value()) {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     if (const auto field = table.column_number(column_names[i])) {
@@ -57,7 +75,8 @@ bool TileTable::has_face_columns() const {
 }
 
 void TileTable::add(const Reference& reference) {
-  if (column(reference.column).value().holds_triplet) {
+  const bool of_a_row = reference.edge >= 1 && reference.edge <= rows_;
+  if (column(reference.column).value().holds_triplet && of_a_row) {
     references_.push_back(reference);
   } else {
     report_failed_write(reference);
@@ -91,15 +110,32 @@ Status TileTable::write_references() {
 }
 
 Status TileTable::rewrite(Table& table) {
-  std::ranges::stable_sort(references_, {}, &Reference::edge);
+  references_ = by_row(references_, rows_);
   std::vector<std::int32_t> edges;
   for (const Reference& reference : references_) {
     if (edges.empty() || edges.back() != reference.edge) edges.push_back(reference.edge);
   }
+  // The fields that references go to, and the place of each column's field among them.
+  std::array<bool, reference_column_count> referred_to{};
+  for (const Reference& reference : references_) {
+    referred_to[static_cast<std::size_t>(reference.column)] = true;
+  }
+  std::vector<std::size_t> fields;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (referred_to[i]) fields.push_back(columns_[i]->field);
+  }
+  std::ranges::sort(fields);
+  std::array<std::size_t, reference_column_count> place_of{};
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (referred_to[i]) {
+      place_of[i] =
+          static_cast<std::size_t>(std::ranges::find(fields, columns_[i]->field) - fields.begin());
+    }
+  }
   auto next = references_.begin();
-  return rewrite_rows(table, edges, [&](std::int32_t edge, TableRow& row) {
+  return rewrite_rows(table, edges, fields, [&](std::int32_t edge, std::span<RowField> values) {
     for (; next != references_.end() && next->edge == edge; ++next) {
-      store_reference(*next, row.at(column(next->column)->field));
+      store_reference(*next, values[place_of[static_cast<std::size_t>(next->column)]]);
     }
   });
 }

@@ -42,7 +42,8 @@ class TileTable {
   [[nodiscard]] bool has_face_columns() const;
 
   /// Takes a reference for a column that the table has; a later one for the same field wins. One
-  /// for a column that is not a single triplet id is reported as a failed write.
+  /// for a column that is not a single triplet id, or for a row that the table did not have when
+  /// it was read, is reported as a failed write.
   void add(const Reference& reference);
 
   /// Writes the references in one step. Fails if any given to `add` is not in the table afterwards.
@@ -60,6 +61,7 @@ class TileTable {
 
   std::string path_;
   std::int32_t tile_;
+  std::int32_t rows_;
   std::array<std::optional<Column>, reference_column_count> columns_;
   bool has_coordinates_;
   std::vector<Reference> references_;

@@ -23,28 +23,16 @@ std::int32_t integer_in(std::string_view column, const TableRow& row, const Tabl
 }
 
 std::optional<std::int32_t> reference_in(Column column, const TableRow& row) {
-  if (!column) return std::nullopt;
-  if (const auto triplet = first_value<TripletId>(row[*column])) return triplet->id;
-  return first_value<std::int32_t>(row[*column]);
+  return column ? reference_id(row[*column]) : std::nullopt;
 }
 
 bool holds_coordinates(Column column, const Table& table) {
   return column && is_coordinate(table.columns()[*column].type);
 }
 
-/// The points of a coordinate field, without their heights.
 std::vector<Point> points_in(std::size_t column, const TableRow& row, const Table& table) {
-  const std::size_t axes = values_per_element(table.columns()[column].type);
   std::vector<Point> points;
-  const auto convert =
-      Overloaded{[](const auto&) {},
-                 [&]<std::floating_point T>(const std::vector<T>& values) {
-                   points.reserve(values.size() / axes);
-                   for (std::size_t i = 0; i + axes <= values.size(); i += axes) {
-                     points.push_back({from_stored(values[i]), from_stored(values[i + 1])});
-                   }
-                 }};
-  std::visit(convert, row[column]);
+  append_points(row[column], table.columns()[column].type, points);
   return points;
 }
 
@@ -103,6 +91,29 @@ std::optional<RingRecord> ring_from(const std::optional<TableRow>& row, const Ta
 
 }  // namespace
 
+void append_points(const RowField& field, ColumnType type, std::vector<Point>& points) {
+  const std::size_t axes = values_per_element(type);
+  const auto convert =
+      Overloaded{[](const auto&) {},
+                 [&]<std::floating_point T>(const std::vector<T>& values) {
+                   points.reserve(points.size() + values.size() / axes);
+                   for (std::size_t i = 0; i + axes <= values.size(); i += axes) {
+                     points.push_back({from_stored(values[i]), from_stored(values[i + 1])});
+                   }
+                 }};
+  std::visit(convert, field);
+}
+
+void append_edge_points(const RowField& field, ColumnType type, std::vector<Point>& points) {
+  if (is_coordinate(type)) return append_points(field, type, points);
+  diagnose("Invalid coordinate type: {}", type_letter(type));
+}
+
+std::optional<std::int32_t> reference_id(const RowField& field) {
+  if (const auto triplet = first_value<TripletId>(field)) return triplet->id;
+  return first_value<std::int32_t>(field);
+}
+
 EdgeColumns::EdgeColumns(const Table& table)
     : id(table.column_number("ID")),
       start_node(table.column_number("START_NODE")),
@@ -122,11 +133,9 @@ EdgeRecord edge_record_from_row(const TableRow& row, const Table& table, const E
                   .left_face = reference_in(columns.left_face, row).value_or(universe_face),
                   .right_edge = reference_in(columns.right_edge, row).value_or(0),
                   .left_edge = reference_in(columns.left_edge, row).value_or(0)};
-  if (holds_coordinates(columns.coordinates, table)) {
-    edge.coordinates = transformed(points_in(*columns.coordinates, row, table), transform);
-  } else if (columns.coordinates) {
-    diagnose("Invalid coordinate type: {}",
-             type_letter(table.columns()[*columns.coordinates].type));
+  if (const Column column = columns.coordinates) {
+    append_edge_points(row[*column], table.columns()[*column].type, edge.coordinates);
+    edge.coordinates = transformed(std::move(edge.coordinates), transform);
   }
   return edge;
 }

@@ -69,6 +69,15 @@ struct EdgeColumns {
   std::optional<std::size_t> coordinates;
 };
 
+/// Appends the points of a coordinate field of the type, without their heights.
+void append_points(const RowField& field, ColumnType type, std::vector<Point>& points);
+/// The same for the coordinates of an edge: none, after a diagnostic, for a column of another type.
+void append_edge_points(const RowField& field, ColumnType type, std::vector<Point>& points);
+
+/// The id within the tile that a reference field holds: that of a triplet id, or a number of type
+/// I; none for any other field.
+[[nodiscard]] std::optional<std::int32_t> reference_id(const RowField& field);
+
 /// A face or edge column that is absent, or neither of type I nor K, leaves the record's default.
 [[nodiscard]] EdgeRecord edge_record_from_row(const TableRow& row, const Table& table,
                                               const EdgeColumns& columns,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/vpfsplit/tables/diagnostics.h"
@@ -25,15 +26,19 @@ struct Changes {
 };
 
 std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> numbers,
-                                 const RowEditor& edit) {
+                                 std::span<const std::size_t> fields, const FieldEditor& edit) {
   Changes changes;
-  TableRow row;
+  RowLayout row(table.header());
+  std::vector<RowField> values(fields.size());
   std::string bytes;
   for (const std::int32_t number : numbers) {
     if (table.read_row_at(number, row) != Status::ok) return std::nullopt;
-    edit(number, row);
-    if (encode_row(row, table.header(), bytes) != Status::ok) return std::nullopt;
-    if (table.read_bytes(table.index_pos(number), table.index_length(number)) == bytes) continue;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      row.decode(fields[i], values[i]);
+    }
+    edit(number, values);
+    if (row.encode_with(fields, values, bytes) != Status::ok) return std::nullopt;
+    if (row.bytes() == bytes) continue;
     changes.rows.push_back({number, bytes.size()});
     changes.bytes += bytes;
   }
@@ -81,15 +86,23 @@ bool write_changed_table(Table& table, const Changes& changes, const std::string
   if (!file) return false;
   std::int64_t copied = 0;
   std::string_view bytes = changes.bytes;
+  // Changed rows that follow each other in the file go out in one write.
+  std::size_t waiting = 0;
+  const auto write_waiting = [&] {
+    const bool written = file->write(bytes.substr(0, waiting)) == Status::ok;
+    bytes.remove_prefix(std::exchange(waiting, 0));
+    return written;
+  };
   for (const auto& [number, length] : changes.rows) {
-    if (!copy_bytes(table, copied, table.index_pos(number), *file) ||
-        file->write(bytes.substr(0, length)) != Status::ok) {
+    const std::int64_t position = table.index_pos(number);
+    if (position != copied && (!write_waiting() || !copy_bytes(table, copied, position, *file))) {
       return false;
     }
-    bytes.remove_prefix(length);
-    copied = std::int64_t{table.index_pos(number)} + table.index_length(number);
+    waiting += length;
+    copied = position + table.index_length(number);
   }
-  return copy_bytes(table, copied, table.size(), *file) && file->close() == Status::ok;
+  return write_waiting() && copy_bytes(table, copied, table.size(), *file) &&
+         file->close() == Status::ok;
 }
 
 bool write_index_file(std::span<const IndexEntry> index, const TableHeader& header,
@@ -114,8 +127,9 @@ bool remove_file(const std::string& path) {
 
 }  // namespace
 
-Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers, const RowEditor& edit) {
-  const auto changes = edit_rows(table, numbers, edit);
+Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
+                    std::span<const std::size_t> fields, const FieldEditor& edit) {
+  const auto changes = edit_rows(table, numbers, fields, edit);
   if (!changes) return Status::failed;
   if (changes->rows.empty()) return Status::ok;
   const auto index = plan_index(table, *changes);

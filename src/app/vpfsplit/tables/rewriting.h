@@ -2,6 +2,7 @@
 // the table is afterwards wholly the old one or wholly the new one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,12 +14,15 @@
 
 namespace zor::vpf {
 
-using RowEditor = std::function<void(std::int32_t number, TableRow& row)>;
+/// Changes fields of row `number`: `values[i]` holds the field `fields[i]` given to `rewrite_rows`.
+using FieldEditor = std::function<void(std::int32_t number, std::span<RowField> values)>;
 
-/// Lets `edit` change each of the rows `numbers`, which ascend, and replaces the table's files in
-/// one pass. The bytes come out as from a `write_row` for each; when none changes, nothing is
-/// written. `table` goes on showing the old rows.
-Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers, const RowEditor& edit);
+/// Lets `edit` change the fields `fields`, which ascend, of each of the rows `numbers`, which
+/// ascend too, and replaces the table's files in one pass. The other fields are not unpacked. The
+/// bytes come out as from a `write_row` for each row; when none changes, nothing is written.
+/// `table` goes on showing the old rows.
+Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
+                    std::span<const std::size_t> fields, const FieldEditor& edit);
 
 /// Creates an empty table with the same header, named like `table` with a '$' appended.
 [[nodiscard]] std::optional<Table> open_companion_table(const Table& table);

@@ -30,6 +30,23 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
   std::visit(read, field);
 }
 
+/// Moves over a field as `decode_field` reads it, failing where that fails: `element_width` bytes
+/// for each element, or each triplet id by its type. No count is negative; an id takes a byte.
+void skip_field(ByteReader& in, ColumnType type, std::int32_t column_count,
+                std::size_t element_width) {
+  const auto count = column_count == variable ? in.read<std::int32_t>() : column_count;
+  if (type == ColumnType::null) return;
+  if (count < 0) return in.fail();
+  if (type != ColumnType::triplet) return in.skip(static_cast<std::size_t>(count) * element_width);
+  for (std::int32_t i = 0; i < count && in.ok(); ++i) {
+    in.skip(triplet_byte_length(in.read<std::uint8_t>()) - 1);
+  }
+}
+
+/// Whether a field packs again into exactly the bytes it was read from. A text loses its NULs,
+/// and a field of type X a negative count.
+bool packs_as_read(ColumnType type) { return type != ColumnType::text && type != ColumnType::null; }
+
 void encode_field(const RowField& field, const ColumnDef& column, ByteWriter& out) {
   const std::size_t count = element_count(field, column.type);
   if (column.count == variable) out.write(static_cast<std::int32_t>(count));
@@ -69,9 +86,13 @@ bool suits(const RowField& field, const ColumnDef& column) {
           element_count(field, column.type) == static_cast<std::size_t>(column.count));
 }
 
+void report_unsuitable_row() {
+  vpf_diagnostic("write_row: the row does not suit the columns of the table");
+}
+
 bool check_row(const TableRow& row, const TableHeader& header) {
   if (std::ranges::equal(row, header.columns, suits)) return true;
-  vpf_diagnostic("write_row: the row does not suit the columns of the table");
+  report_unsuitable_row();
   return false;
 }
 
@@ -93,6 +114,67 @@ Status encode_row(const TableRow& row, const TableHeader& header, std::string& b
   for (std::size_t i = 0; i < row.size(); ++i) {
     encode_field(row[i], header.columns[i], out);
   }
+  return Status::ok;
+}
+
+RowLayout::RowLayout(const TableHeader& header) : header_(header) {
+  fields_.reserve(header.columns.size());
+  for (const ColumnDef& column : header.columns) {
+    if (!packs_as_read(column.type)) repacked_.push_back(fields_.size());
+    fields_.push_back({column.type, column.count, element_width(column.type)});
+  }
+}
+
+Status RowLayout::locate(std::string_view bytes) {
+  bytes_ = bytes;
+  ByteReader in(bytes, header_.byte_order);
+  for (Field& field : fields_) {
+    field.offset = in.position();
+    skip_field(in, field.type, field.count, field.element_width);
+    if (!in.ok()) return Status::failed;
+    field.length = in.position() - field.offset;
+  }
+  return Status::ok;
+}
+
+void RowLayout::decode(std::size_t field, RowField& value) const {
+  const Field& where = fields_.at(field);
+  ByteReader in(bytes_.substr(where.offset, where.length), header_.byte_order);
+  decode_field(in, header_.columns[field], value);
+}
+
+Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
+                              std::string& bytes) const {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (!suits(values[i], header_.columns.at(fields[i]))) {
+      report_unsuitable_row();
+      return Status::failed;
+    }
+  }
+  bytes.clear();
+  ByteWriter out(bytes, header_.byte_order);
+  // The fields between those packed here are passed on as they were read, a run at a time.
+  std::size_t run_start = 0;
+  const auto pack = [&](std::size_t field, const RowField& value) {
+    const Field& where = fields_[field];
+    out.bytes(bytes_.substr(run_start, where.offset - run_start));
+    run_start = where.offset + where.length;
+    encode_field(value, header_.columns[field], out);
+  };
+  auto repacked = repacked_.begin();
+  for (std::size_t i = 0; i < fields.size() || repacked != repacked_.end();) {
+    if (i == fields.size() || (repacked != repacked_.end() && *repacked < fields[i])) {
+      RowField unpacked;
+      decode(*repacked, unpacked);
+      pack(*repacked++, unpacked);
+    } else {
+      if (repacked != repacked_.end() && *repacked == fields[i]) ++repacked;
+      pack(fields[i], values[i]);
+      ++i;
+    }
+  }
+  const std::size_t end = fields_.empty() ? 0 : fields_.back().offset + fields_.back().length;
+  out.bytes(bytes_.substr(run_start, end - run_start));
   return Status::ok;
 }
 

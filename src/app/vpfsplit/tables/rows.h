@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/vpfsplit/tables/header.h"
 #include "app/vpfsplit/tables/values.h"
@@ -19,6 +21,54 @@ Status decode_row(std::string_view bytes, const TableHeader& header, TableRow& r
 /// Packs `row` into `bytes`. A NUL in a text becomes a blank and a field without data zeros.
 /// Fails, after a diagnostic, when a field does not suit its column.
 Status encode_row(const TableRow& row, const TableHeader& header, std::string& bytes);
+
+/// Where each field of a row lies in its bytes, found without unpacking them: a few fields can be
+/// read or replaced and the others passed on as they are.
+///
+///   RowLayout row(table.header());
+///   if (row.locate(bytes) != Status::ok) ...
+///   row.decode(field, value); ... row.encode_with(fields, values, new_bytes) ...
+class RowLayout {
+ public:
+  /// The layout of rows of a table with this header, which must outlive it.
+  explicit RowLayout(const TableHeader& header);
+
+  [[nodiscard]] const TableHeader& header() const { return header_; }
+
+  /// Fails, as `decode_row` does, when `bytes` hold no whole row. They must outlive every use of
+  /// the layout until the next `locate`.
+  Status locate(std::string_view bytes);
+
+  /// As given to `locate`, bytes beyond the last field included.
+  [[nodiscard]] std::string_view bytes() const { return bytes_; }
+
+  /// Unpacks one field as `decode_row` would, using the storage of `value` again.
+  void decode(std::size_t field, RowField& value) const;
+
+  /// Packs the row as `encode_row` packs it once decoded, with `values[i]` in place of field
+  /// `fields[i]`; the fields ascend. Fails, after a diagnostic, when a value does not suit its
+  /// column.
+  Status encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
+                     std::string& bytes) const;
+
+ private:
+  /// What the header says of a column, and where its field lies in the row last located.
+  struct Field {
+    ColumnType type;
+    std::int32_t count;
+    /// Of an element; for a triplet id, the least it can take.
+    std::size_t element_width;
+    /// Of the bytes of the field, its count word included.
+    std::size_t offset = 0;
+    std::size_t length = 0;
+  };
+
+  const TableHeader& header_;
+  std::vector<Field> fields_;
+  /// The fields that are not packed again into the bytes they were read from, ascending.
+  std::vector<std::size_t> repacked_;
+  std::string_view bytes_;
+};
 
 /// The bytes the row takes in the file; none when a field does not suit its column.
 [[nodiscard]] std::optional<std::size_t> row_byte_length(const TableRow& row,

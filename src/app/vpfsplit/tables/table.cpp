@@ -196,7 +196,8 @@ std::optional<std::string_view> Table::read_bytes(std::int64_t position, std::in
   return std::nullopt;
 }
 
-Status Table::read_row_at(std::int32_t number, TableRow& row) {
+template <class Unpack>
+Status Table::read_stored_row(std::int32_t number, Unpack unpack) {
   if (!has_row(number)) {
     diagnose("index_pos: error trying to access row {}", number);
     return Status::failed;
@@ -204,9 +205,18 @@ Status Table::read_row_at(std::int32_t number, TableRow& row) {
   last_row_read_ = number;
   const IndexEntry entry = entry_of(number);
   const auto bytes = lies_in_file(entry) ? read_bytes(entry.position, entry.length) : std::nullopt;
-  if (bytes && decode_row(*bytes, header_, row) == Status::ok) return Status::ok;
+  if (bytes && unpack(*bytes) == Status::ok) return Status::ok;
   diagnose("read_next_row: {} -- Row {} is damaged", path_, number);
   return Status::failed;
+}
+
+Status Table::read_row_at(std::int32_t number, TableRow& row) {
+  return read_stored_row(number,
+                         [&](std::string_view bytes) { return decode_row(bytes, header_, row); });
+}
+
+Status Table::read_row_at(std::int32_t number, RowLayout& row) {
+  return read_stored_row(number, [&](std::string_view bytes) { return row.locate(bytes); });
 }
 
 std::optional<TableRow> Table::fetch_row(std::int32_t number) {

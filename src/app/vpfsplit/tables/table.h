@@ -24,6 +24,8 @@
 
 namespace zor::vpf {
 
+class RowLayout;
+
 enum class OpenMode { read = 0, write = 1, update = 2 };
 
 /// Where the rows of a table opened for reading stay. Those of any other table stay on disk.
@@ -62,6 +64,9 @@ class Table {
 
   /// Reads exactly that row into `row`, using its storage again.
   Status read_row_at(std::int32_t number, TableRow& row);
+  /// Finds the fields of exactly that row, checked as above, without unpacking them. `row` is a
+  /// layout of this table's header; its bytes are valid until the next call on this table.
+  Status read_row_at(std::int32_t number, RowLayout& row);
   /// The nearest row; none when it is damaged or there are no rows.
   [[nodiscard]] std::optional<TableRow> fetch_row(std::int32_t number);
   /// The row after the one read last, at first row 1; none at the end and for a damaged row.
@@ -90,6 +95,10 @@ class Table {
   };
 
   Table(File data, TableHeader header, OpenMode mode);
+
+  /// Passes the bytes of exactly that row to `unpack`, and reports a damaged row.
+  template <class Unpack>
+  Status read_stored_row(std::int32_t number, Unpack unpack);
 
   Status begin_new_files();
   Status find_rows();
