@@ -140,7 +140,7 @@ Outcome<Transformation> Transformation::between(ReferenceSystem source, Referenc
   } else if (const auto steps = made.make_steps(source, target); steps != TransformStatus::ok) {
     return steps;
   }
-  made.framing_ = std::move(framing);
+  made.framing_ = framing;
   made.from_source_unit_ = *in;
   made.to_target_unit_ = *out;
   made.course_ = made.straightest_course();
