@@ -45,6 +45,38 @@ TEST_F(FeatureFiles, ArcsAreNumberedAndSeenAtOnceOnEveryChannel) {
   EXPECT_EQ(CNTARC("map")->segments, 998);
 }
 
+TEST_F(FeatureFiles, ReadersInOrderOrAtRandomGetEveryRecordOfALargeFile) {
+  // A megabyte of records of many lengths, one of them moved behind the others by a longer
+  // rewrite, and a polygon longer than a reader takes in at once.
+  std::vector<Arc> arcs;
+  auto writer = ARCCRE("map");
+  for (int k = 0; k < 300; ++k) {
+    const auto length = static_cast<std::size_t>(1 + k * 37 % Arc::max_points);
+    arcs.push_back({k, 0, 0, 0, 0, Line(length, {k + 0.5, -k - 0.25})});
+    ASSERT_TRUE(ARCWT(*writer, arcs.back()));
+  }
+  arcs[40].points.resize(Arc::max_points, {1, 2});
+  ASSERT_EQ(ARCWTR(*writer, 41, arcs[40]), Status::ok);
+  Polygon outline{{0, 0, 1, 1}};
+  for (int arc = 1; arc <= 10000; ++arc)
+    outline.arcs.push_back({arc, -arc, 2});
+  const Polygon small{{0, 0, 2, 2}, {{1, 1, 1}}};
+  auto polygons = PALCRE("map");
+  ASSERT_TRUE(PALWT(*polygons, outline) && PALWT(*polygons, small));
+  ASSERT_EQ(FEATEND(), Status::ok);
+  std::filesystem::copy_file("map/arc.adf", "arcs");
+  std::filesystem::copy_file("map/pal.adf", "polygons");
+
+  const auto reader = FeatureFile<Arc>::open("arcs");
+  EXPECT_TRUE(all_of(reader) == arcs);
+  Arc arc;
+  for (int number = 300; number >= 1; number -= 7) {
+    ASSERT_EQ(ARCRDR(*reader, number, arc), FeatureRead::ok);
+    EXPECT_EQ(arc, arcs[number - 1]) << "arc " << number;
+  }
+  EXPECT_TRUE(all_of(FeatureFile<Polygon>::open("polygons")) == (std::vector{outline, small}));
+}
+
 TEST_F(FeatureFiles, LabelsAreRewrittenByNumberAndMayLeaveGaps) {
   const Label first{1, 2, {3, 4}, {5, 6, 7, 8}};
   const Label second = Label::at(9, 0, {1, 1});

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "support/bytes.h"
 
@@ -68,7 +69,7 @@ class Packer {
 class Unpacker {
  public:
   Unpacker(std::string_view bytes, std::endian order, Precision precision)
-      : in_(bytes, order), precision_(precision) {}
+      : in_(bytes, order), order_(order), precision_(precision) {}
 
   template <class... Fields>
   void operator()(Fields&... fields) {
@@ -95,6 +96,22 @@ class Unpacker {
       field(element);
   }
 
+  /// Points come in long runs: their bytes are taken at once and each coordinate is decoded without
+  /// a check of its own.
+  void elements(std::vector<Point>& points) {
+    constexpr std::size_t point_size = 2 * sizeof(double);
+    if (!in_.holds(std::ssize(points), point_size)) {
+      for (Point& point : points)
+        field(point);  // what there is, and a failure, as for any field
+      return;
+    }
+    const char* from = in_.bytes(points.size() * point_size).data();
+    for (Point& point : points) {
+      point = {load<double>(from, order_), load<double>(from + sizeof(double), order_)};
+      from += point_size;
+    }
+  }
+
   void padding(std::size_t size) { in_.skip(size); }
   void require(bool condition) {
     if (!condition) in_.fail();
@@ -116,6 +133,7 @@ class Unpacker {
   void field(PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
 
   ByteReader in_;
+  std::endian order_;
   Precision precision_;
 };
 

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -62,6 +66,45 @@ class PlainStore final : public RecordStore {
   [[nodiscard]] std::uint64_t offset_of(std::int32_t number) const {
     return static_cast<std::uint64_t>(number - 1) * layout().record_size;
   }
+};
+
+/// The bytes of a file that is only read, from some offset on, read in one go for a reader that
+/// goes through the file in order: the frames and records that follow one another are then taken
+/// from memory, without a read of the file for each. Other reads go by the file's own pages.
+class ReadWindow {
+ public:
+  /// Fills `bytes` from `offset` as `File::read_at` does.
+  File::Read read_at(File& file, std::uint64_t offset, std::span<char> bytes) {
+    const bool follows = offset == end_;
+    end_ = offset + bytes.size();
+    if (holds(offset, bytes.size()) || (follows && move_to(file, offset, bytes.size()))) {
+      std::memcpy(bytes.data(), held_.data() + (offset - start_), bytes.size());
+      return File::Read::ok;
+    }
+    return file.read_at(offset, bytes);
+  }
+
+ private:
+  static constexpr std::size_t size = std::size_t{64} * 1024;
+
+  [[nodiscard]] bool holds(std::uint64_t offset, std::size_t length) const {
+    return offset >= start_ && offset - start_ <= held_.size() &&
+           length <= held_.size() - (offset - start_);
+  }
+
+  /// Reads the window from `offset` on, when the file holds `length` bytes there and they fit.
+  bool move_to(File& file, std::uint64_t offset, std::size_t length) {
+    if (length > size || offset >= file.size() || length > file.size() - offset) return false;
+    held_.resize(std::min<std::uint64_t>(size, file.size() - offset));
+    start_ = offset;
+    if (file.read_at(offset, held_) == File::Read::ok) return true;
+    held_.clear();
+    return false;
+  }
+
+  std::string held_;
+  std::uint64_t start_ = 0;
+  std::uint64_t end_ = 0;  // where the last read ended
 };
 
 /// A header, the records, and an index of their offsets. New records and a new index go behind the
@@ -148,9 +191,15 @@ class IndexedStore final : public RecordStore {
     return offset >= header_size && offset <= file().size() && length <= file().size() - offset;
   }
 
+  /// Through the window while the file is only read; a writable one goes by its own pages.
+  File::Read read_at(std::uint64_t offset, std::span<char> bytes) {
+    return file().writable() ? file().read_at(offset, bytes)
+                             : window_.read_at(file(), offset, bytes);
+  }
+
   std::optional<Frame> frame_at(std::uint64_t offset) {
     std::array<char, Frame::size> bytes;
-    if (file().read_at(offset, bytes) != File::Read::ok) return std::nullopt;
+    if (read_at(offset, bytes) != File::Read::ok) return std::nullopt;
     ByteReader in({bytes.data(), bytes.size()}, order);
     const Frame frame{in.read<std::uint32_t>(), in.read<std::uint32_t>()};
     return holds(offset + Frame::size, frame.length) ? std::optional(frame) : std::nullopt;
@@ -162,7 +211,7 @@ class IndexedStore final : public RecordStore {
     const auto frame = frame_at(offset);
     if (!frame) return FeatureRead::failed;
     bytes.resize(frame->length);
-    const bool sound = file().read_at(offset + Frame::size, bytes) == File::Read::ok &&
+    const bool sound = read_at(offset + Frame::size, bytes) == File::Read::ok &&
                        checksum(bytes, number) == frame->checksum;
     return sound ? FeatureRead::ok : FeatureRead::failed;
   }
@@ -198,6 +247,7 @@ class IndexedStore final : public RecordStore {
 
   std::vector<std::uint64_t> offsets_;
   bool index_changed_ = false;
+  ReadWindow window_;
 };
 
 std::shared_ptr<RecordStore> make_store(File file, StoreLayout layout) {
