@@ -22,7 +22,10 @@ namespace zor {
 namespace {
 
 constexpr std::size_t page_size = std::size_t{32} * 1024;
-constexpr std::size_t page_count = 128;
+// Half a megabyte for each open file. A file read or written from end to end passes through every
+// slot, and each slot holds its own buffer: with more of them, streaming a file only costs fresh
+// memory, which the system hands over a page at a time.
+constexpr std::size_t page_count = 16;
 constexpr std::uint64_t no_page = ~std::uint64_t{0};
 constexpr std::uint64_t largest_size = std::uint64_t{1} << 62;
 

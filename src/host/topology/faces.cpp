@@ -97,9 +97,10 @@ class Sweep {
   }
 
   [[nodiscard]] std::optional<Conflict> run() {
-    std::vector<Event> events(vertices_.size());
-    for (Index i = 0; i < events.size(); ++i)
-      events[i] = {vertices_[i].point, i};
+    std::vector<Event> events;
+    events.reserve(vertices_.size());
+    for (Index i = 0; i < vertices_.size(); ++i)
+      events.push_back({vertices_[i].point, i});
     sort_events(events);
     sort_events(queries_);
 
