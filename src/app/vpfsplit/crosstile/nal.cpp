@@ -49,6 +49,11 @@ void link_nal_neighbour(const NalNode& node, std::size_t index) {
 
 }  // namespace
 
+void Nal::reserve(std::size_t nodes) {
+  nodes_.reserve(nodes);
+  node_at_.reserve(nodes);
+}
+
 void Nal::nal_add_edge_start(std::span<const Point> points, TileEdge edge) {
   if (points.empty()) return;
   nal_add_edge_ends(RoundedEdge(points, digits_), edge, {.start = true});

@@ -51,6 +51,9 @@ class Nal {
   /// The newest node first.
   [[nodiscard]] auto nodes() const { return std::views::reverse(nodes_); }
 
+  /// Makes room for at least `nodes` nodes, so that entering them moves none of those entered.
+  void reserve(std::size_t nodes);
+
   /// Enters an edge at its first point, its last, or both. One without points is passed over.
   void nal_add_edge_start(std::span<const Point> points, TileEdge edge);
   void nal_add_edge_end(std::span<const Point> points, TileEdge edge);
