@@ -40,7 +40,8 @@ Extent reach_of(const RoundedLine& line) {
 
 std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t tile,
                                            const TileBoundary& boundary, int digits) {
-  auto table = vpf_open_table(path);
+  // Every row is read: the file in one read costs less than a look into its pages for each.
+  auto table = vpf_open_table(path, OpenMode::read, Storage::memory);
   if (!table) {
     NONFTL("Error opening %1%", path);
     return nullptr;
