@@ -49,6 +49,41 @@ void link_nal_neighbour(const NalNode& node, std::size_t index) {
 
 }  // namespace
 
+void Nal::reserve(std::size_t nodes) {
+  nodes_.reserve(nodes);
+  if (2 * nodes > slots_.size()) spread_index(nodes);
+}
+
+void Nal::spread_index(std::size_t nodes) {
+  std::size_t size = 16;
+  while (size < 2 * nodes)
+    size *= 2;
+  std::vector<Slot> slots(size);
+  const std::size_t mask = size - 1;
+  for (const Slot& slot : slots_) {
+    if (slot.node == empty_slot) continue;
+    std::size_t at = PointHash{}(slot.rounded) & mask;
+    while (slots[at].node != empty_slot)
+      at = (at + 1) & mask;
+    slots[at] = slot;
+  }
+  slots_ = std::move(slots);
+}
+
+NalNode& Nal::node_at(const RoundedPoint& node) {
+  if (2 * (nodes_.size() + 1) > slots_.size()) spread_index(nodes_.size() + 1);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = PointHash{}(node.rounded) & mask;
+  for (; slots_[at].node != empty_slot; at = (at + 1) & mask) {
+    if (slots_[at].rounded == node.rounded) return nodes_[slots_[at].node];
+  }
+  slots_[at] = {node.rounded, static_cast<std::uint32_t>(nodes_.size())};
+  // Mostly an edge from each side of a boundary.
+  nodes_.push_back({node.raw, std::pmr::vector<NalEntry>(&arena_)});
+  nodes_.back().entries.reserve(2);
+  return nodes_.back();
+}
+
 void Nal::nal_add_edge_start(std::span<const Point> points, TileEdge edge) {
   if (points.empty()) return;
   nal_add_edge_ends(RoundedEdge(points, digits_), edge, {.start = true});
@@ -73,13 +108,7 @@ void Nal::nal_add_edge_ends(const RoundedEdge& points, TileEdge edge, EdgeEnds e
 }
 
 void Nal::nal_add_edge(const RoundedPoint& node, const NalEntry& entry) {
-  const auto [found, is_new] = node_at_.try_emplace(node.rounded, nodes_.size());
-  if (is_new) {
-    // Mostly an edge from each side of a boundary.
-    nodes_.push_back({node.raw, std::pmr::vector<NalEntry>(&arena_)});
-    nodes_.back().entries.reserve(2);
-  }
-  nal_insert_edge(nodes_[found->second], entry);
+  nal_insert_edge(node_at(node), entry);
 }
 
 double edge_azimuth(Point from, Point to) {

@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory_resource>
 #include <ranges>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "app/vpfsplit/crosstile/rounding.h"
@@ -51,6 +52,9 @@ class Nal {
   /// The newest node first.
   [[nodiscard]] auto nodes() const { return std::views::reverse(nodes_); }
 
+  /// Makes room for at least `nodes` nodes, so that entering them moves none of those entered.
+  void reserve(std::size_t nodes);
+
   /// Enters an edge at its first point, its last, or both. One without points is passed over.
   void nal_add_edge_start(std::span<const Point> points, TileEdge edge);
   void nal_add_edge_end(std::span<const Point> points, TileEdge edge);
@@ -60,13 +64,25 @@ class Nal {
   void nal_add_edge_ends(const RoundedEdge& points, TileEdge edge, EdgeEnds ends);
 
  private:
+  /// A place in the index of the nodes by their rounded points.
+  struct Slot {
+    Point rounded;
+    std::uint32_t node = empty_slot;  ///< In `nodes_`.
+  };
+  static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
+
   void nal_add_edge(const RoundedPoint& node, const NalEntry& entry);
+  /// The node at the rounded point, entered as the newest when there is none yet.
+  NalNode& node_at(const RoundedPoint& node);
+  /// Spreads the index over enough slots to keep at most half of them taken by `nodes` nodes.
+  void spread_index(std::size_t nodes);
 
   int digits_;
-  /// Where the entries and the index of the nodes are kept; it is given back whole with the list.
+  /// Where the entries of the nodes are kept; it is given back whole with the list.
   std::pmr::monotonic_buffer_resource arena_;
   std::vector<NalNode> nodes_;
-  std::pmr::unordered_map<Point, std::size_t, PointHash> node_at_{&arena_};  ///< By rounded point.
+  /// Open addressing by `PointHash`, a power of two of them; two points that compare equal meet.
+  std::vector<Slot> slots_;
 };
 
 [[nodiscard]] double edge_azimuth(Point from, Point to);

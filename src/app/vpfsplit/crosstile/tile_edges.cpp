@@ -40,7 +40,8 @@ Extent reach_of(const RoundedLine& line) {
 
 std::unique_ptr<TileEdges> TileEdges::read(const std::string& path, std::int32_t tile,
                                            const TileBoundary& boundary, int digits) {
-  auto table = vpf_open_table(path);
+  // Every row is read: the file in one read costs less than a look into its pages for each.
+  auto table = vpf_open_table(path, OpenMode::read, Storage::memory);
   if (!table) {
     NONFTL("Error opening %1%", path);
     return nullptr;
@@ -138,6 +139,8 @@ void TileEdges::find_edge_intersections(std::int32_t border, Nal& nal, BoundingE
   const auto is_corner = [&](const RoundedPoint& point) {
     return std::ranges::find(corners, point.rounded) != corners.end();
   };
+  // Mostly one node for each edge, which the edge of the other tile shares.
+  nal.reserve(touches.size());
   for (const auto& [index, ends] : touches) {
     const KeptEdge& edge = edges_[index];
     if (edge.along_boundary) {
@@ -161,6 +164,30 @@ void TileEdges::add_bounding_edge(const KeptEdge& edge, const RoundedLine& borde
                                 .face = on_left ? edge.left_face : edge.right_face,
                                 .side = on_left ? InsideFace::left : InsideFace::right,
                                 .closeness = closeness_to(border, points.points, digits_)});
+}
+
+void TileEdges::forget_borders() {
+  constexpr auto not_kept = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> kept_as(edges_.size(), not_kept);
+  std::vector<KeptEdge> edges;
+  std::vector<Point> points;
+  for (auto& [corner, touches] : corners_) {
+    for (Touch& touch : touches) {
+      std::uint32_t& place = kept_as[touch.edge];
+      if (place == not_kept) {
+        KeptEdge edge = edges_[touch.edge];
+        const auto first = points_.begin() + edge.first_point;
+        edge.first_point = static_cast<std::uint32_t>(points.size());
+        points.insert(points.end(), first, first + edge.point_count);
+        place = static_cast<std::uint32_t>(edges.size());
+        edges.push_back(edge);
+      }
+      touch.edge = place;
+    }
+  }
+  edges_ = std::move(edges);
+  points_ = std::move(points);
+  borders_.clear();
 }
 
 void TileEdges::find_node_intersections(Point corner, Nal& nal) {

@@ -36,6 +36,10 @@ class TileEdges {
   /// Puts the ends at `corner` into `nal`, but not those of edges that run along the boundary.
   void find_node_intersections(Point corner, Nal& nal);
 
+  /// Gives back what only `find_edge_intersections` needs, once the tile has been matched along
+  /// every border: the edges that end at no corner.
+  void forget_borders();
+
  private:
   /// An edge with an end on the boundary; its points are in `points_`. A table holds fewer than
   /// 2^32 points and rows.

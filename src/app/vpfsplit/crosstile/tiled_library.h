@@ -28,6 +28,8 @@ class TiledLibrary {
     /// The path of its edge table; none when the coverage has none in this tile.
     std::optional<std::string> edge_table;
     std::unique_ptr<TileEdges> edges;
+    /// The borders with a tile of an edge table beyond them that it is yet to be matched along.
+    int borders_to_match = 0;
   };
 
   TiledLibrary(std::string path, TileReference& reference, int digits);

@@ -57,9 +57,12 @@ Status Matcher::check_tiles() {
       return Status::failed;
     }
     for (const std::string& coverage : coverages_) {
-      if (!library_.find_tile(coverage, edge.left_face) ||
-          !library_.find_tile(coverage, edge.right_face)) {
-        return Status::failed;
+      auto* left = library_.find_tile(coverage, edge.left_face);
+      auto* right = left ? library_.find_tile(coverage, edge.right_face) : nullptr;
+      if (!right) return Status::failed;
+      if (left->edge_table && right->edge_table) {
+        ++left->borders_to_match;
+        ++right->borders_to_match;
       }
     }
   }
@@ -106,6 +109,7 @@ Status Matcher::process_tile_pair(std::int32_t border, TiledLibrary::Tile& left,
     TileEdges* edges = library_.edges_of(*tile);
     if (!edges) return Status::failed;
     edges->find_edge_intersections(border, crossings, along);
+    if (--tile->borders_to_match == 0) edges->forget_borders();
   }
   write_crosstile_edges(crossings);
   along.write_crosstile_faces();

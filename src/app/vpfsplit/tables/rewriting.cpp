@@ -28,6 +28,13 @@ struct Changes {
 std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> numbers,
                                  std::span<const std::size_t> fields, const FieldEditor& edit) {
   Changes changes;
+  // A row that changes stays about as long as it was.
+  std::int64_t old_length = 0;
+  for (const std::int32_t number : numbers) {
+    old_length += std::max(table.index_length(number), 0);
+  }
+  changes.rows.reserve(numbers.size());
+  changes.bytes.reserve(static_cast<std::size_t>(old_length));
   RowLayout row(table.header());
   std::vector<RowField> values(fields.size());
   std::string bytes;

@@ -121,7 +121,13 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
   fields_.reserve(header.columns.size());
   for (const ColumnDef& column : header.columns) {
     if (!packs_as_read(column.type)) repacked_.push_back(fields_.size());
-    fields_.push_back({column.type, column.count, element_width(column.type)});
+    const std::size_t width = element_width(column.type);
+    std::optional<std::size_t> fixed_length;
+    if (column.type == ColumnType::null && column.count != variable) fixed_length = 0;
+    if (column.type != ColumnType::triplet && column.count >= 0) {
+      fixed_length = static_cast<std::size_t>(column.count) * width;
+    }
+    fields_.push_back({column.type, column.count, width, fixed_length});
   }
 }
 
@@ -130,7 +136,11 @@ Status RowLayout::locate(std::string_view bytes) {
   ByteReader in(bytes, header_.byte_order);
   for (Field& field : fields_) {
     field.offset = in.position();
-    skip_field(in, field.type, field.count, field.element_width);
+    if (field.fixed_length) {
+      in.skip(*field.fixed_length);
+    } else {
+      skip_field(in, field.type, field.count, field.element_width);
+    }
     if (!in.ok()) return Status::failed;
     field.length = in.position() - field.offset;
   }

@@ -58,6 +58,8 @@ class RowLayout {
     std::int32_t count;
     /// Of an element; for a triplet id, the least it can take.
     std::size_t element_width;
+    /// Of the whole field, when the header fixes it: no count word and no triplet ids.
+    std::optional<std::size_t> fixed_length;
     /// Of the bytes of the field, its count word included.
     std::size_t offset = 0;
     std::size_t length = 0;
