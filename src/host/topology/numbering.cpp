@@ -15,6 +15,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "support/coordinate_hash.h"
 
 namespace zor::topology {
 namespace {
@@ -23,19 +24,6 @@ namespace {
 std::int32_t& node_at(Linework& lines, std::size_t end) {
   ArcHead& arc = lines.heads()[end / 2];
   return end % 2 == 0 ? arc.from_node : arc.to_node;
-}
-
-/// Spreads every bit of `bits` over the whole word.
-std::uint64_t mixed(std::uint64_t bits) {
-  bits = (bits ^ (bits >> 33)) * 0xFF51AFD7ED558CCD;
-  bits = (bits ^ (bits >> 33)) * 0xC4CEB9FE1A85EC53;
-  return bits ^ (bits >> 33);
-}
-
-/// A hash of the point, the same for the two zeros, which are one place.
-std::uint64_t hash_of(Point point) {
-  return mixed(mixed(std::bit_cast<std::uint64_t>(point.x + 0.0)) ^
-               std::bit_cast<std::uint64_t>(point.y + 0.0));
 }
 
 /// For every end, a number below the count of ends that only those at its position share: the
@@ -54,7 +42,7 @@ std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
   std::uint32_t position_count = 0;
   for (std::size_t end = 0; end < end_count; ++end) {
     const Point point = point_of(end);
-    std::size_t slot = hash_of(point) & (slot_count - 1);
+    std::size_t slot = hash_of_coordinates(point.x, point.y) & (slot_count - 1);
     while (first_ends[slot] != none && point_of(first_ends[slot]) != point)
       slot = (slot + 1) & (slot_count - 1);
     if (first_ends[slot] == none) {

@@ -2,13 +2,13 @@
 // coordinates are the same is always decided on the rounded values.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 #include "app/vpfsplit/primitives/geometry.h"
+#include "support/coordinate_hash.h"
 
 namespace zor::vpf {
 
@@ -20,13 +20,10 @@ namespace zor::vpf {
   return round_to_digits(a, digits) == round_to_digits(b, digits);
 }
 
-/// Mixes the bits of both coordinates; the two zeros, which compare equal, hash alike.
+/// For tables of places that compare equal.
 struct PointHash {
   std::size_t operator()(Point point) const {
-    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value + 0.0); };
-    std::uint64_t hash = (bits(point.x) * 0x9E37'79B9'7F4A'7C15U) ^ bits(point.y);
-    hash *= 0xBF58'476D'1CE4'E5B9U;
-    return static_cast<std::size_t>(hash ^ (hash >> 31));
+    return static_cast<std::size_t>(hash_of_coordinates(point.x, point.y));
   }
 };
 
