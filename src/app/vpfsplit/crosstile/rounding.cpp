@@ -5,15 +5,15 @@
 namespace zor::vpf {
 
 // One step at a time, not by a power of ten: the last bit, and with it which points of a library
-// match, depends on the order of the operations. A value that overflows on the way stays infinite,
-// so one look at the last step tells whether there are too many places.
+// match, depends on the order of the operations. Too many places end the scaling at the first step
+// that overflows, which any number reaches within a few hundred.
 double round_to_digits(double x, int digits) {
   if (x == 0) return 0;
   double scaled = x;
   for (int i = 0; i < digits; ++i) {
     scaled *= 10.0;
+    if (!std::isfinite(scaled)) return x;
   }
-  if (digits > 0 && !std::isfinite(scaled)) return x;
   scaled = std::floor(scaled + 0.5);
   for (int i = 0; i < digits; ++i) {
     scaled /= 10.0;
