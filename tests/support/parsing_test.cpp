@@ -2,13 +2,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/bytes.h"
 #include "support/decimal_digits.h"
+#include "support/grouping.h"
 #include "support/text.h"
 
 namespace zor {
@@ -53,6 +56,30 @@ TEST(Numbers, DigitsAreCountedAndSpelledOnBothSidesOfEachPowerOfTen) {
   }
   EXPECT_EQ(magnitude_of(std::numeric_limits<std::int64_t>::min()), std::uint64_t{1} << 63);
   EXPECT_EQ(magnitude_of(-12), 12U);
+}
+
+// Groups keep the order in which their values came, whether or not the keys came in order, and a
+// key without values, below or above the others, has none.
+TEST(Grouping, EachGroupKeepsItsOrderOfArrival) {
+  const std::vector<std::vector<std::pair<int, char>>> arrivals = {
+      {{0, 'a'}, {0, 'b'}, {2, 'c'}, {2, 'd'}, {3, 'e'}},
+      {{2, 'c'}, {0, 'a'}, {3, 'e'}, {2, 'd'}, {0, 'b'}},
+  };
+  for (const auto& arrival : arrivals) {
+    Grouping<char> grouping;
+    for (const auto& [key, value] : arrival)
+      grouping.add(key, value);
+    grouping.sort();
+    const auto text = [&](int key) {
+      const auto group = grouping[key];
+      return std::string(group.begin(), group.end());
+    };
+    EXPECT_EQ(text(0), "ab");
+    EXPECT_EQ(text(1), "");
+    EXPECT_EQ(text(2), "cd");
+    EXPECT_EQ(text(3), "e");
+    EXPECT_EQ(text(4), "");
+  }
 }
 
 TEST(Numbers, OnlyAWholeFiniteNumberParses) {

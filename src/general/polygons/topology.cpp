@@ -5,13 +5,13 @@
 #include <span>
 #include <vector>
 
-#include "general/polygons/grouping.h"
 #include "general/polygons/measures.h"
 #include "general/polygons/rings.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/tables/table.h"
+#include "support/grouping.h"
 
 namespace zor::polygons {
 namespace {

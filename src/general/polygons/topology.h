@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "general/polygons/grouping.h"
 #include "general/polygons/measures.h"
 #include "general/polygons/rings.h"
 #include "platform/vkfeat/features/geometry.h"
+#include "support/grouping.h"
 
 namespace zor::polygons {
 

@@ -140,7 +140,7 @@ void RecordsById::add(Id user_id, std::int32_t record) {
 
 std::span<const std::int32_t> RecordsById::of(Id user_id) const {
   const auto* list = lists_.find(user_id);
-  return list == nullptr ? std::span<const std::int32_t>() : records_.of(*list);
+  return list == nullptr ? std::span<const std::int32_t>() : records_[*list];
 }
 
 Id ArcIds::A2UGET(Id arc) const { return value_or_zero(unique_id_of_arc, arc); }
@@ -158,12 +158,12 @@ std::vector<Id> ArcIds::with_repetitions(Id user_id) const {
 std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source) const {
   const SegmentEntry* entry = segments.find(segment);
   if (entry == nullptr || entry->source != source) return {};
-  return segment_features.of(entry->features);
+  return segment_features[entry->features];
 }
 
 std::span<const SegmentUse> Index::F2SGET(Id feature) const {
   const auto* list = features.find(feature);
-  return list == nullptr ? std::span<const SegmentUse>() : feature_segments.of(*list);
+  return list == nullptr ? std::span<const SegmentUse>() : feature_segments[*list];
 }
 
 Index NDXINI(const Sources& sources) {
@@ -201,14 +201,14 @@ Index NDXINI(const Sources& sources) {
   S2FLIN(index, lines, index.line_arcs);
   std::optional<Outlines> outlines;
   if (sources.areas) outlines = S2FPOL(index, areas);
-  index.segment_features.lay_out();
+  index.segment_features.sort();
   index.feature_segments.reserve(pairs);
 
   F2SPNT(index, std::move(points));
   if (sources.area_lines) F2SLIN(index, std::move(area_lines), index.area_arcs);
   if (sources.lines) F2SLIN(index, std::move(lines), index.line_arcs);
   if (sources.areas) F2SPOL(index, std::move(areas), *outlines);
-  index.feature_segments.lay_out();
+  index.feature_segments.sort();
   return index;
 }
 

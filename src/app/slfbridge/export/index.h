@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/slfbridge/export/lists.h"
 #include "app/slfbridge/format/id_map.h"
 #include "app/slfbridge/format/layout.h"
+#include "support/grouping.h"
 
 namespace zor::slf {
 
@@ -61,7 +61,7 @@ class RecordsById {
   }
   void add(Id user_id, std::int32_t record);
   /// Makes the records readable; nothing is added after.
-  void lay_out() { records_.lay_out(); }
+  void lay_out() { records_.sort(); }
 
   [[nodiscard]] std::size_t size() const { return lists_.size(); }
   [[nodiscard]] bool contains(Id user_id) const { return lists_.contains(user_id); }
@@ -71,8 +71,8 @@ class RecordsById {
   [[nodiscard]] std::span<const std::int32_t> of(Id user_id) const;
 
  private:
-  IdMap<Lists<std::int32_t>::Number> lists_;
-  Lists<std::int32_t> records_;
+  IdMap<Grouping<std::int32_t>::Key> lists_;
+  Grouping<std::int32_t> records_;
   Id largest_id_ = 0;
 };
 
@@ -85,7 +85,7 @@ struct FeatureReference {
 
 struct SegmentEntry {
   SegmentSource source;
-  Lists<FeatureReference>::Number features;  ///< In `Index::segment_features`.
+  Grouping<FeatureReference>::Key features;  ///< In `Index::segment_features`.
 };
 
 /// Each segment's features and each feature's segments are lists laid out in one array.
@@ -95,9 +95,9 @@ struct Index {
   ArcIds area_arcs;
   ArcIds line_arcs;
   IdMap<SegmentEntry> segments;
-  Lists<FeatureReference> segment_features;   ///< Lines before areas.
-  IdMap<Lists<SegmentUse>::Number> features;  ///< Their lists in `feature_segments`.
-  Lists<SegmentUse> feature_segments;
+  Grouping<FeatureReference> segment_features;  ///< Lines before areas.
+  IdMap<Grouping<SegmentUse>::Key> features;    ///< Their lists in `feature_segments`.
+  Grouping<SegmentUse> feature_segments;
 
   /// The features that use a segment of `source`.
   [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const;

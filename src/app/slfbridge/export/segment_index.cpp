@@ -12,7 +12,7 @@ namespace {
 }
 
 struct Claim {
-  Lists<FeatureReference>::Number features;
+  Grouping<FeatureReference>::Key features;
   bool is_new;
 };
 

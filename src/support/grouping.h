@@ -1,0 +1,72 @@
+// Values gathered in any order under small whole-number keys, then read key by key: many short
+// lists in one array, at a few allocations in all rather than one or two for each list.
+//
+//   grouping.add(polygon, value); ...
+//   grouping.sort();
+//   for (const Value& value : grouping[polygon]) ...
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <span>
+#include <vector>
+
+namespace zor {
+
+/// Time and memory grow with the values and the highest key. Each group keeps its order of arrival;
+/// values that arrived in the order of their keys are not moved.
+template <class Value>
+class Grouping {
+ public:
+  using Key = std::int32_t;
+
+  void reserve(std::size_t count) {
+    keys_.reserve(count);
+    values_.reserve(count);
+  }
+
+  /// The key after every one that `open` has given: for groups numbered as they are made.
+  [[nodiscard]] Key open() { return opened_++; }
+
+  /// `key` is not negative.
+  void add(Key key, const Value& value) {
+    in_order_ = in_order_ && (keys_.empty() || keys_.back() <= key);
+    keys_.push_back(key);
+    values_.push_back(value);
+  }
+
+  /// Ends the gathering.
+  void sort() {
+    if (keys_.empty()) return;
+    starts_.assign(static_cast<std::size_t>(std::ranges::max(keys_)) + 2, 0);
+    for (const Key key : keys_)
+      ++starts_[key];
+    std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
+    if (in_order_) {
+      std::shift_right(starts_.begin(), starts_.end(), 1);
+      starts_.front() = 0;
+    } else {
+      std::vector<Value> sorted(values_.size());
+      for (std::size_t i = values_.size(); i-- > 0;)
+        sorted[--starts_[keys_[i]]] = values_[i];
+      values_ = std::move(sorted);
+    }
+    keys_ = std::vector<Key>();
+  }
+
+  /// None for a key that no value was added under.
+  [[nodiscard]] std::span<const Value> operator[](Key key) const {
+    if (static_cast<std::size_t>(key) + 1 >= starts_.size()) return {};
+    return {values_.data() + starts_[key], values_.data() + starts_[key + 1]};
+  }
+
+ private:
+  Key opened_ = 0;
+  bool in_order_ = true;
+  std::vector<Key> keys_;
+  std::vector<Value> values_;
+  std::vector<std::size_t> starts_;
+};
+
+}  // namespace zor
