@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 
@@ -48,6 +49,7 @@ class Engine : public ::testing::Test {
     EXPECT_EQ(gtx_close(), 0);
     unsetenv("VKFONTINDEX");
     unsetenv("VKCODESET");
+    std::filesystem::remove_all(directory_);
   }
   static void set(auto change) {
     TextState state = gtx_get_state();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "support/bytes.h"
 
@@ -144,8 +146,25 @@ bool HeapPool::take(std::size_t bytes) {
   return true;
 }
 
+namespace {
+
+/// A folder of links that the process which made it removes when it ends.
+struct LinkFolder {
+  std::filesystem::path path;
+  pid_t maker = getpid();
+  explicit LinkFolder(std::filesystem::path made) : path(std::move(made)) {}
+  LinkFolder(const LinkFolder&) = delete;
+  LinkFolder& operator=(const LinkFolder&) = delete;
+  ~LinkFolder() {
+    std::error_code ignored;
+    if (getpid() == maker) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+}  // namespace
+
 std::string font(const std::string& name) {
-  static const std::filesystem::path directory = [] {
+  static const LinkFolder folder{[] {
     const std::filesystem::path d =
         std::filesystem::temp_directory_path() / ("zf" + std::to_string(getpid()));
     std::filesystem::create_directories(d);
@@ -162,8 +181,8 @@ std::string font(const std::string& name) {
       std::filesystem::create_symlink(target, d / short_name, ignored);
     }
     return d;
-  }();
-  return (directory / name).string();
+  }()};
+  return (folder.path / name).string();
 }
 
 }  // namespace zor::fonts::testing
