@@ -52,11 +52,10 @@ struct NamedArc {
 /// the arcs come. False, with `ids` partly filled, where one repeats.
 bool keep_own_ids(std::span<const NamedArc> arcs, ArcIds& ids) {
   for (const NamedArc& arc : arcs) {
-    if (ids.arc_of_unique_id.contains(arc.user_id) || ids.unique_id_of_arc.contains(arc.number)) {
+    if (!ids.unique_id_of_arc.try_emplace(arc.number, arc.user_id).second ||
+        !ids.arc_of_unique_id.try_emplace(arc.user_id, arc.number).second) {
       return false;
     }
-    ids.unique_id_of_arc[arc.number] = arc.user_id;
-    ids.arc_of_unique_id[arc.user_id] = arc.number;
   }
   return true;
 }
