@@ -78,10 +78,12 @@ class RecordsById {
 
 enum class Side : char { centre = 'C', left = 'L', right = 'R' };
 
+/// Eight bytes, as there are two for most arcs: a table's ids take at most 33 bits.
 struct FeatureReference {
-  Id feature;
-  Side side;
+  Id feature : 56;
+  Side side : 8;
 };
+static_assert(sizeof(FeatureReference) == sizeof(Id));
 
 struct SegmentEntry {
   SegmentSource source;
