@@ -135,7 +135,7 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
 }
 
 void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
-                           std::span<const SegmentUse> uses) {
+                           std::span<const FeatureSegment> uses) {
   RecordFields fields(record_, width::id + 1 + width::group_count + attributes.size() +
                                    width::segment_count + uses.size() * (1 + width::id));
   const auto append = [&](std::int64_t value, std::size_t width) {

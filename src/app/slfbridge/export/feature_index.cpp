@@ -32,7 +32,7 @@ void for_each_feature(Membership& membership, Visit visit) {
 void set_segments(Index& index, Id feature, std::span<const SegmentUse> uses) {
   const auto list = index.feature_segments.open();
   for (const SegmentUse& use : uses)
-    index.feature_segments.add(list, use);
+    index.feature_segments.add(list, {use.direction, use.segment});
   index.features[feature] = list;
 }
 

@@ -160,9 +160,9 @@ std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source
   return segment_features[entry->features];
 }
 
-std::span<const SegmentUse> Index::F2SGET(Id feature) const {
+std::span<const FeatureSegment> Index::F2SGET(Id feature) const {
   const auto* list = features.find(feature);
-  return list == nullptr ? std::span<const SegmentUse>() : feature_segments[*list];
+  return list == nullptr ? std::span<const FeatureSegment>() : feature_segments[*list];
 }
 
 Index NDXINI(const Sources& sources) {
