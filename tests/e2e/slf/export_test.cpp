@@ -219,6 +219,37 @@ TEST_F(SlfExport, AttributesGoIntoTheColumnsOfTheirFeatureCode) {
   EXPECT_EQ(with_row({"10", "", "1", "0", ""}).size(), 2 * block);
 }
 
+// Each row gets its own value of a column and its own warning, whether the column repeats the row
+// before or not.
+TEST_F(SlfExport, EachRowOfACodeTableHasItsOwnAttributes) {
+  make_roads();
+  replace_table("ROADS.AJOIN", {number("ROADS-ID"), number("FEAT-ID")}, {{"1", "10"}, {"2", "11"}});
+  struct Case {
+    std::string first, second;          // DIR of features 10 and 11
+    std::string first_dir, second_dir;  // their columns 77 and 78
+    bool first_warns, second_warns;
+  };
+  const Case cases[] = {
+      {"12345", "3", "45", " 3", true, false},
+      {"12345", "12345", "45", "45", true, true},
+      {"3", "-99", " 3", "  ", false, false},
+      {"-99", "-99", "  ", "  ", false, false},
+  };
+  // A record is the id, the kind, the group count, 280 attribute columns, the segment count and one
+  // segment; the attributes of the first begin 17 bytes into the block.
+  constexpr std::size_t record = 6 + 1 + 2 + 280 + 3 + 7;
+  for (const Case& c : cases) {
+    replace_table("ROADS.ACODE", {number("FEAT-ID"), text("FEACODE"), number("DIR")},
+                  {{"10", "1N050", c.first}, {"11", "1N050", c.second}});
+    const std::string file = exported({"--lines", "roads"});
+    const std::size_t dir = 2 * block + 17 + 76;
+    EXPECT_EQ(file.substr(dir, 2), c.first_dir) << c.first << " " << c.second;
+    EXPECT_EQ(file.substr(dir + record, 2), c.second_dir) << c.first << " " << c.second;
+    EXPECT_EQ(last.err.find("Feature 10: DIR") != std::string::npos, c.first_warns) << last.err;
+    EXPECT_EQ(last.err.find("Feature 11: DIR") != std::string::npos, c.second_warns) << last.err;
+  }
+}
+
 TEST_F(SlfExport, TextsAndRoughnessTypesComeBack) {
   make_triangle(1, 2, 3);
   Rows texts;

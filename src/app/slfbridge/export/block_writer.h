@@ -46,6 +46,8 @@ class RecordFields {
   std::size_t filled_ = 0;
 };
 
+/// Blocks are handed to the file a few hundred kilobytes at a time, so that most of their pages
+/// go to the system without passing through the file's cache.
 class BlockWriter {
  public:
   /// Writes at the position of `file`. A failure is reported with `complaint`.
@@ -53,20 +55,27 @@ class BlockWriter {
 
   void add(std::string_view record);
 
-  /// Writes the current block, if it holds data, filled up with `block_fill`.
+  /// Writes the current block, if it holds data, filled up with `block_fill`, and every block
+  /// before it.
   void finish();
 
-  /// Writes the current block whatever it holds.
+  /// Writes the current block whatever it holds, and every block before it.
   void end_block(char fill);
 
  private:
   [[nodiscard]] std::size_t frame_length() const;
+  /// Frames the current block, fills it up and begins the next.
+  void complete_block(char fill);
+  /// Hands the completed blocks to the file.
+  void write_completed();
 
   File& file_;
   std::string_view tag_;
   std::string_view complaint_;
   std::int64_t blocks_written_ = 0;
-  std::string block_;  ///< Room for the frame, then the data so far.
+  /// Completed blocks not yet written, then the current one: room for its frame and its data.
+  std::string blocks_;
+  std::size_t current_ = 0;  ///< Where the current block begins in `blocks_`.
 };
 
 }  // namespace zor::slf

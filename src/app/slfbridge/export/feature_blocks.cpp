@@ -15,9 +15,30 @@ namespace {
 constexpr std::size_t attribute_groups = 7;
 constexpr std::size_t code_width = 8;
 
+/// The digits of a number rounded to a whole one; none for a negative number, which does not
+/// apply.
+std::optional<std::string> whole_digits(double number) {
+  if (number < 0) return std::nullopt;
+  return CHRNUM(std::round(number), 0);
+}
+
 struct Attribute {
   std::string name;
   ItemDescriptor item;
+  /// A numeric attribute's column mostly repeats from row to row, so what its bytes spelled in the
+  /// last row read is kept with them and taken again while they stay the same.
+  std::string last_bytes{};
+  std::optional<std::string> last_digits{};
+
+  /// Of the table's current row.
+  const std::optional<std::string>& digits(const SourceTable& table) {
+    const std::string_view bytes = table.bytes(item);
+    if (bytes.empty() || bytes != last_bytes) {
+      last_digits = whole_digits(table.number(item));
+      last_bytes = bytes;
+    }
+    return last_digits;
+  }
 };
 
 /// The SLF attributes among the items of a code table. The numeric ones come first, so that a text
@@ -44,16 +65,18 @@ class AttributeText {
     feature_code_columns.put(text_, code);
     auto& places = places_of(code);
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
-      const auto& [name, item] = attributes_[i];
-      const std::string_view text = item.is_text() ? table_.text(item) : std::string_view();
-      const double number = item.is_text() ? 0 : table_.number(item);
-      if (item.is_text() ? is_blank(text) : number < 0) continue;
-      if (!places[i]) places[i] = SLFITM(code, name, kind_);
-      if (!places[i]) throw ConversionFailed{};
-      if (item.is_text()) {
-        places[i]->put(text_, text);
-      } else {
-        put_number(*places[i], number, feature, name);
+      Attribute& attribute = attributes_[i];
+      // The columns of an attribute are only looked up for a value that applies.
+      const auto columns = [&] {
+        if (!places[i]) places[i] = SLFITM(code, attribute.name, kind_);
+        if (!places[i]) throw ConversionFailed{};
+        return *places[i];
+      };
+      if (attribute.item.is_text()) {
+        const std::string_view text = table_.text(attribute.item);
+        if (!is_blank(text)) columns().put(text_, text);
+      } else if (const auto& digits = attribute.digits(table_)) {
+        put_digits(columns(), *digits, feature, attribute.name);
       }
     }
     return text_;
@@ -66,14 +89,15 @@ class AttributeText {
     return found->second;
   }
 
-  void put_number(Columns columns, double value, Id feature, std::string_view name) {
-    std::string digits = CHRNUM(std::round(value), 0);
+  /// Right-justified.
+  void put_digits(Columns columns, std::string_view digits, Id feature, std::string_view name) {
     if (digits.size() > columns.width()) {
       WARN("Feature %1%: %2% %3% is too wide for SLF and loses its leading digits.", feature, name,
            digits);
-      digits.erase(0, digits.size() - columns.width());
+      digits.remove_prefix(digits.size() - columns.width());
     }
-    columns.put(text_, digits.insert(0, columns.width() - digits.size(), ' '));
+    field_.assign(columns.width() - digits.size(), ' ').append(digits);
+    columns.put(text_, field_);
   }
 
   const SourceTable& table_;
@@ -83,6 +107,7 @@ class AttributeText {
   /// By feature code, the columns of those attributes that a row has needed so far.
   std::map<std::string, std::vector<std::optional<Columns>>, std::less<>> places_;
   std::string text_;
+  std::string field_;  ///< A number's columns.
 };
 
 }  // namespace
@@ -110,7 +135,7 @@ std::int64_t FeatureWriter::write(std::string_view cover, FeatureKind kind) {
 }
 
 void FeatureWriter::FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
-                           std::span<const SegmentUse> uses) {
+                           std::span<const FeatureSegment> uses) {
   RecordFields fields(record_, width::id + 1 + width::group_count + attributes.size() +
                                    width::segment_count + uses.size() * (1 + width::id));
   const auto append = [&](std::int64_t value, std::size_t width) {

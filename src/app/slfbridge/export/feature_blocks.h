@@ -30,7 +30,7 @@ class FeatureWriter {
  private:
   std::int64_t write(std::string_view cover, FeatureKind kind);
   void FEAADD(Id feature, FeatureKind kind, std::string_view attributes,
-              std::span<const SegmentUse> uses);
+              std::span<const FeatureSegment> uses);
 
   BlockWriter blocks_;
   const Index& index_;

@@ -12,26 +12,27 @@ namespace {
 
 using Uses = std::vector<SegmentUse>;
 
-/// The members of each feature. Without a join table every row is a feature of its own.
-std::vector<std::span<const Member>> by_feature(Membership& membership) {
+/// Calls `visit` with the members of each feature. Without a join table every row is a feature of
+/// its own.
+template <class Visit>
+void for_each_feature(Membership& membership, Visit visit) {
   auto& members = membership.members;
-  if (membership.is_joined) {
-    std::ranges::stable_sort(
-        members, {}, [](const Member& row) { return std::pair(row.feature, row.sequence); });
-    return runs_of(members, &Member::feature);
+  if (!membership.is_joined) {
+    for (const Member& row : members)
+      visit(std::span<const Member>(&row, 1));
+    return;
   }
-  std::vector<std::span<const Member>> rows;
-  rows.reserve(members.size());
-  for (const Member& row : members)
-    rows.emplace_back(&row, 1);
-  return rows;
+  std::ranges::stable_sort(members, {},
+                           [](const Member& row) { return std::pair(row.feature, row.sequence); });
+  for (const auto run : runs_of(members, &Member::feature))
+    visit(run);
 }
 
 /// Gives `feature` its segments, in place of any it had.
 void set_segments(Index& index, Id feature, std::span<const SegmentUse> uses) {
   const auto list = index.feature_segments.open();
   for (const SegmentUse& use : uses)
-    index.feature_segments.add(list, use);
+    index.feature_segments.add(list, {use.direction, use.segment});
   index.features[feature] = list;
 }
 
@@ -113,22 +114,22 @@ bool add_rings(Uses& uses, std::span<const std::int32_t> outline, const ArcIds& 
 }  // namespace
 
 void F2SPNT(Index& index, Membership points) {
-  for (const auto members : by_feature(points)) {
+  for_each_feature(points, [&](std::span<const Member> members) {
     const Id feature = members.front().feature;
-    if (feature <= 0) continue;
+    if (feature <= 0) return;
     check_size("F2SPNT", "Point", feature, members.size());
     Uses uses;
     for (const Member& point : members)
       uses.push_back({Direction::forward, point.user_id});
     set_segments(index, feature, uses);
-  }
+  });
 }
 
 void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
   constexpr std::string_view routine = "F2SLIN";
   const auto file = ARCOPN(arcs.cover);
   if (!file) fail_in(routine, "Unable to open ARC file for coverage %1%.", arcs.cover);
-  for (const auto members : by_feature(lines)) {
+  for_each_feature(lines, [&](std::span<const Member> members) {
     const Id feature = members.front().feature;
     Uses uses = lines.is_joined ? listed_arcs(members, arcs) : Uses{{Direction::forward, feature}};
     check_size(routine, "Line", feature, uses.size());
@@ -143,14 +144,14 @@ void F2SLIN(Index& index, Membership lines, const ArcIds& arcs) {
     for (SegmentUse& use : uses)
       use.segment += arcs.offset;
     set_segments(index, feature, uses);
-  }
+  });
 }
 
 void F2SPOL(Index& index, Membership areas, Outlines& outlines) {
   const std::string_view routine = areas.is_joined ? "F2SPJN" : "F2SPOL";
   index.features.reserve(index.features.size() + areas.members.size());
   Uses uses;
-  for (const auto members : by_feature(areas)) {
+  for_each_feature(areas, [&](std::span<const Member> members) {
     const Id feature = members.front().feature;
     if (index.features.contains(feature)) {
       fail_in(routine, "Poly and Line features found with ID %1%.  Must be unique.", feature);
@@ -167,7 +168,7 @@ void F2SPOL(Index& index, Membership areas, Outlines& outlines) {
     }
     check_size(routine, "Polygon", feature, uses.size());
     set_segments(index, feature, uses);
-  }
+  });
 }
 
 }  // namespace zor::slf

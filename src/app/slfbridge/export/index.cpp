@@ -52,11 +52,10 @@ struct NamedArc {
 /// the arcs come. False, with `ids` partly filled, where one repeats.
 bool keep_own_ids(std::span<const NamedArc> arcs, ArcIds& ids) {
   for (const NamedArc& arc : arcs) {
-    if (ids.arc_of_unique_id.contains(arc.user_id) || ids.unique_id_of_arc.contains(arc.number)) {
+    if (!ids.unique_id_of_arc.try_emplace(arc.number, arc.user_id).second ||
+        !ids.arc_of_unique_id.try_emplace(arc.user_id, arc.number).second) {
       return false;
     }
-    ids.unique_id_of_arc[arc.number] = arc.user_id;
-    ids.arc_of_unique_id[arc.user_id] = arc.number;
   }
   return true;
 }
@@ -161,9 +160,9 @@ std::span<const FeatureReference> Index::S2FGET(Id segment, SegmentSource source
   return segment_features[entry->features];
 }
 
-std::span<const SegmentUse> Index::F2SGET(Id feature) const {
+std::span<const FeatureSegment> Index::F2SGET(Id feature) const {
   const auto* list = features.find(feature);
-  return list == nullptr ? std::span<const SegmentUse>() : feature_segments[*list];
+  return list == nullptr ? std::span<const FeatureSegment>() : feature_segments[*list];
 }
 
 Index NDXINI(const Sources& sources) {

@@ -78,10 +78,20 @@ class RecordsById {
 
 enum class Side : char { centre = 'C', left = 'L', right = 'R' };
 
+/// Eight bytes, as there are two for most arcs: a table's ids take at most 33 bits.
 struct FeatureReference {
-  Id feature;
-  Side side;
+  Id feature : 56;
+  Side side : 8;
 };
+static_assert(sizeof(FeatureReference) == sizeof(Id));
+
+/// A segment of a feature, in eight bytes as there are several for each: segment ids take at most
+/// 35 bits.
+struct FeatureSegment {
+  Direction direction : 8;
+  Id segment : 56;
+};
+static_assert(sizeof(FeatureSegment) == sizeof(Id));
 
 struct SegmentEntry {
   SegmentSource source;
@@ -95,14 +105,14 @@ struct Index {
   ArcIds area_arcs;
   ArcIds line_arcs;
   IdMap<SegmentEntry> segments;
-  Grouping<FeatureReference> segment_features;  ///< Lines before areas.
-  IdMap<Grouping<SegmentUse>::Key> features;    ///< Their lists in `feature_segments`.
-  Grouping<SegmentUse> feature_segments;
+  Grouping<FeatureReference> segment_features;    ///< Lines before areas.
+  IdMap<Grouping<FeatureSegment>::Key> features;  ///< Their lists in `feature_segments`.
+  Grouping<FeatureSegment> feature_segments;
 
   /// The features that use a segment of `source`.
   [[nodiscard]] std::span<const FeatureReference> S2FGET(Id segment, SegmentSource source) const;
   /// The segments of a feature, in the order in which it runs.
-  [[nodiscard]] std::span<const SegmentUse> F2SGET(Id feature) const;
+  [[nodiscard]] std::span<const FeatureSegment> F2SGET(Id feature) const;
 };
 
 /// Builds the index. Fails for ids that clash and for features that SLF cannot express.

@@ -34,6 +34,8 @@ class SourceTable {
   [[nodiscard]] double number(const ItemDescriptor& item) const;
   [[nodiscard]] Id id(const ItemDescriptor& item) const;  ///< Rounded, halves away from zero.
   [[nodiscard]] std::string_view text(const ItemDescriptor& item) const { return row_.text(item); }
+  /// The bytes that hold the item in the current row; none for an item that lies outside it.
+  [[nodiscard]] std::string_view bytes(const ItemDescriptor& item) const;
 
  private:
   [[noreturn]] void fail_to_read() const;
