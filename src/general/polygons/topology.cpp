@@ -130,6 +130,13 @@ void POLREP(std::string_view cover, Pit& pit) {
   POLSCN(cover, pit);
 }
 
+/// An ERROR unless both polygons of arc `number` can exist.
+void check_polygons(const Pit& pit, std::int32_t number, std::int32_t left, std::int32_t right) {
+  if (std::max(left, right) > pit.side_count + max_unused_numbers) {
+    ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number, std::max(left, right));
+  }
+}
+
 }  // namespace
 
 Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
@@ -138,12 +145,16 @@ Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
   measures.resize(universe_polygon);
 }
 
+void Pit::expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_t right_polygon) {
+  check_polygons(*this, number, left_polygon, right_polygon);
+  if (left_polygon >= 1) sides.expect(left_polygon);
+  if (right_polygon >= 1 && right_polygon != left_polygon) sides.expect(right_polygon);
+}
+
 void Pit::add_arc(std::int32_t number, const ArcOutline& arc) {
   const std::int32_t left = arc.left_polygon;
   const std::int32_t right = arc.right_polygon;
-  if (std::max(left, right) > side_count + max_unused_numbers) {
-    ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number, std::max(left, right));
-  }
+  check_polygons(*this, number, left, right);
   const auto add = [&](std::int32_t polygon, std::int32_t adjacent, Side side,
                        const Measures& share) {
     POLARC(*this, polygon, {number, arc.from_node, arc.to_node, adjacent, side, share.area}, share);

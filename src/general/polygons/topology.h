@@ -49,6 +49,9 @@ struct Pit {
   /// Room for `arc_count` arcs, which is the number of the last.
   explicit Pit(std::int32_t arc_count);
 
+  /// Announces the polygons of arc `number` before any arc is added. When every arc is announced
+  /// and then `sides.lay_out()` called, each side goes straight to its place as it is added.
+  void expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_t right_polygon);
   /// A polygon number that cannot exist is an ERROR.
   void add_arc(std::int32_t number, const ArcOutline& arc);
   void add_label(const LabelPlace& label);
