@@ -134,6 +134,19 @@ void carry_arc_table(std::string_view cover, std::string_view target, const Line
   rows.finish();
 }
 
+/// Gives `target`, whose arcs are those of `cover`, the AAT of `cover` brought into line with them.
+void take_over_arc_table(std::string_view cover, std::string_view target, const Linework& lines) {
+  const Table old = DABOAT(cover, FeatureClass::arc);
+  if (!old || std::cmp_greater(record_count(*old), lines.size())) {
+    // Rows past the last arc stay as they are, deleted ones too: the table is copied whole.
+    if (take_over_table(cover, target, FeatureClass::arc)) refresh_arc_table(target, lines);
+    return;
+  }
+  // Otherwise each row is written once, as it is brought into line.
+  define_table_like(*old, cover, target, FeatureClass::arc);
+  refresh_arc_table(target, lines, *old);
+}
+
 /// Route systems and turns name arcs by number, so arcs that have been split would be misread.
 void require_unreferenced_arcs(std::string_view cover) {
   const auto sections = COPEN(cover, FeatureClass::section);
@@ -182,8 +195,8 @@ WrittenFeatures write_features(std::string_view cover, std::string_view target,
   if (!numbers.sources.empty()) {
     require_unreferenced_arcs(cover);
     carry_arc_table(cover, target, lines, numbers.sources);
-  } else if (take_over_table(cover, target, FeatureClass::arc)) {
-    refresh_arc_table(target, lines);
+  } else {
+    take_over_arc_table(cover, target, lines);
   }
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
   if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
