@@ -64,8 +64,10 @@ struct Pit {
   Grouping<LabelRef> labels;
 };
 
-/// As `COVPAL`, from what the coverage's arcs and labels say, gathered while they were at hand.
-void COVPAL(std::string_view cover, Pit pit);
+/// As `COVPAL`, from what the coverage's arcs and labels say, gathered while they were at hand, for
+/// a caller that reads the PRF file only to delete it: its records come back instead, polygon n at
+/// n - 1, as the file would have given them.
+[[nodiscard]] std::vector<PolygonSummary> COVPAL(std::string_view cover, Pit pit);
 
 inline void covpalC(std::string_view cover) { COVPAL(cover); }
 

@@ -82,24 +82,23 @@ void define_table_like(TableHandle model, std::string_view cover, std::string_vi
 }
 
 void write_pat(std::string_view cover, std::string_view target, const Labels& old_labels,
-               const PolygonNumbers& numbers) {
+               const PolygonNumbers& numbers, std::span<const PolygonSummary> summaries) {
   const Table old = DABOAT(cover, FeatureClass::polygon);
   if (old) {
     define_table_like(*old, cover, target, FeatureClass::polygon);
   } else if (DABEAT(cover, FeatureClass::polygon)) {
     ERROR("Unable to open the PAT of %1%.", cover);
   }
-  const auto summaries = PRFOPN<PolygonSummary>(target);
-  if (!summaries) ERROR("Unable to read the measures of the polygons.");
   const std::vector<Origin> origins =
-      origins_of(FeatureFile<PolygonSummary>::count(*summaries), old_labels, numbers,
+      origins_of(static_cast<std::int32_t>(summaries.size()), old_labels, numbers,
                  CFCEXI(cover, FeatureClass::polygon) >= ClassState::present);
   warn_of_dropped_rows(record_count(*old), origins);
 
   AttributeRows rows(target, FeatureClass::polygon);
-  for (const auto& [polygon, summary] : records(*summaries)) {
+  for (std::int32_t polygon = 1; const PolygonSummary& summary : summaries) {
     const auto [old_row, user_id] = origins[polygon - 1];
     rows.carry(polygon, {summary.area, summary.perimeter, polygon}, user_id, *old, old_row);
+    ++polygon;
   }
   rows.finish();
 }
@@ -235,8 +234,8 @@ void build_polygons(std::string_view cover, std::string_view target) {
   const Labels labels = read_labels(cover);
   auto [numbers, extent, pit] = write_features(cover, target, labels);
   // The arcs are not read back: the polygon files come from what was gathered as they were written.
-  polygons::COVPAL(target, std::move(pit));
-  write_pat(cover, target, labels, numbers);
+  const std::vector<PolygonSummary> summaries = polygons::COVPAL(target, std::move(pit));
+  write_pat(cover, target, labels, numbers, summaries);
   if (PRFDEL(target) != Status::ok || store_boundary(target, extent) != Status::ok) {
     ERROR("Unable to write the boundary.");
   }
