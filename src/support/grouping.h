@@ -4,6 +4,13 @@
 //   grouping.add(polygon, value); ...
 //   grouping.sort();
 //   for (const Value& value : grouping[polygon]) ...
+//
+// When the keys are known before the values, each value can go straight to its place instead:
+//
+//   grouping.expect(polygon); ...
+//   grouping.lay_out();
+//   grouping.add(polygon, value); ...
+//   grouping.sort();
 #pragma once
 
 #include <algorithm>
@@ -29,8 +36,27 @@ class Grouping {
   /// The key after every one that `open` has given: for groups numbered as they are made.
   [[nodiscard]] Key open() { return opened_++; }
 
-  /// `key` is not negative.
+  /// Counts a value that will be added under `key`, which is not negative. Either every value is
+  /// counted before `lay_out`, or none is.
+  void expect(Key key) {
+    const auto index = static_cast<std::size_t>(key);
+    if (index + 2 > starts_.size()) starts_.resize(index + 2);
+    ++starts_[index + 1];
+  }
+
+  /// Makes room for the values counted, which `add` then puts in their places.
+  void lay_out() {
+    std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
+    places_.assign(starts_.begin(), starts_.end());
+    values_.resize(starts_.empty() ? 0 : starts_.back());
+  }
+
+  /// `key` is not negative, and was counted as often if the values were.
   void add(Key key, const Value& value) {
+    if (!places_.empty()) {
+      values_[places_[key]++] = value;
+      return;
+    }
     in_order_ = in_order_ && (keys_.empty() || keys_.back() <= key);
     keys_.push_back(key);
     values_.push_back(value);
@@ -38,6 +64,7 @@ class Grouping {
 
   /// Ends the gathering.
   void sort() {
+    places_ = std::vector<std::size_t>();
     if (keys_.empty()) return;
     starts_.assign(static_cast<std::size_t>(std::ranges::max(keys_)) + 2, 0);
     for (const Key key : keys_)
@@ -67,6 +94,7 @@ class Grouping {
   std::vector<Key> keys_;
   std::vector<Value> values_;
   std::vector<std::size_t> starts_;
+  std::vector<std::size_t> places_;  ///< where the next value of each key goes, once laid out
 };
 
 }  // namespace zor

@@ -58,27 +58,34 @@ TEST(Numbers, DigitsAreCountedAndSpelledOnBothSidesOfEachPowerOfTen) {
   EXPECT_EQ(magnitude_of(-12), 12U);
 }
 
-// Groups keep the order in which their values came, whether or not the keys came in order, and a
-// key without values, below or above the others, has none.
+// Groups keep the order in which their values came, whether or not the keys came in order or were
+// counted beforehand, and a key without values, below or above the others, has none.
 TEST(Grouping, EachGroupKeepsItsOrderOfArrival) {
   const std::vector<std::vector<std::pair<int, char>>> arrivals = {
       {{0, 'a'}, {0, 'b'}, {2, 'c'}, {2, 'd'}, {3, 'e'}},
       {{2, 'c'}, {0, 'a'}, {3, 'e'}, {2, 'd'}, {0, 'b'}},
   };
   for (const auto& arrival : arrivals) {
-    Grouping<char> grouping;
-    for (const auto& [key, value] : arrival)
-      grouping.add(key, value);
-    grouping.sort();
-    const auto text = [&](int key) {
-      const auto group = grouping[key];
-      return std::string(group.begin(), group.end());
-    };
-    EXPECT_EQ(text(0), "ab");
-    EXPECT_EQ(text(1), "");
-    EXPECT_EQ(text(2), "cd");
-    EXPECT_EQ(text(3), "e");
-    EXPECT_EQ(text(4), "");
+    for (const bool counted : {false, true}) {
+      Grouping<char> grouping;
+      if (counted) {
+        for (const auto& [key, value] : arrival)
+          grouping.expect(key);
+        grouping.lay_out();
+      }
+      for (const auto& [key, value] : arrival)
+        grouping.add(key, value);
+      grouping.sort();
+      const auto text = [&](int key) {
+        const auto group = grouping[key];
+        return std::string(group.begin(), group.end());
+      };
+      EXPECT_EQ(text(0), "ab");
+      EXPECT_EQ(text(1), "");
+      EXPECT_EQ(text(2), "cd");
+      EXPECT_EQ(text(3), "e");
+      EXPECT_EQ(text(4), "");
+    }
   }
 }
 

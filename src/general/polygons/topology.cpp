@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/properties.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/precision.h"
 #include "platform/vkfeat/tables/table.h"
 #include "support/grouping.h"
 
@@ -60,19 +62,36 @@ std::int32_t RECXID(std::span<const LabelRef> labels) {
   return chosen == no_id ? 0 : chosen;
 }
 
-/// The three files that get one record for each polygon.
+/// The three files that get one record for each polygon, unless the summaries are handed back.
 struct Output {
   Owned<CentroidChannel> centroids;
   Owned<PolygonSummaryChannel> summaries;
   Owned<PolygonChannel> outlines;
+  std::optional<Precision> kept_precision;  ///< of the summaries handed back instead
+  std::vector<PolygonSummary> kept;
 };
 
-Output RECINI(std::string_view cover) {
-  Output out{CNTCRE(cover), PRFCRE<PolygonSummary>(cover), PALCRE(cover)};
+/// How the summaries of the polygons go out.
+enum class Summaries { written, handed_back };
+
+Output RECINI(std::string_view cover, Summaries summaries) {
+  Output out;
+  out.centroids = CNTCRE(cover);
+  if (summaries == Summaries::written) {
+    out.summaries = PRFCRE<PolygonSummary>(cover);
+  } else {
+    out.kept_precision = CTYPE(cover).value_or(Precision::double_);
+  }
+  out.outlines = PALCRE(cover);
   if (!out.centroids) FATAL("CANNOT CREATE CENTROID FILE (RECINI)");
-  if (!out.summaries) FATAL("CANNOT CREATE PRF FILE (RECINI)");
+  if (!out.summaries && !out.kept_precision) FATAL("CANNOT CREATE PRF FILE (RECINI)");
   if (!out.outlines) FATAL("CANNOT CREATE PAL FILE (RECINI)");
   return out;
+}
+
+/// A real as a file of that precision holds it.
+double as_stored(double value, Precision precision) {
+  return precision == Precision::single ? static_cast<float>(value) : value;
 }
 
 void RECLAB(Output& out, std::int32_t polygon, Point centre, std::span<const LabelRef> labels) {
@@ -94,6 +113,12 @@ void RECPAL(Output& out, std::int32_t polygon, const Box& box, std::span<const A
 }
 
 void RECREP(Output& out, std::int32_t polygon, std::int32_t label_id, const Measures& measures) {
+  if (out.kept_precision) {
+    out.kept.push_back({as_stored(measures.area, *out.kept_precision),
+                        as_stored(measures.perimeter, *out.kept_precision), polygon, polygon - 1,
+                        label_id});
+    return;
+  }
   const PolygonSummary summary{measures.area, measures.perimeter, polygon, polygon - 1, label_id};
   if (FeatureFile<PolygonSummary>::write(*out.summaries, polygon, summary) != Status::ok) {
     FATAL("Cannot write DABL file (RECREP)");
@@ -101,14 +126,16 @@ void RECREP(Output& out, std::int32_t polygon, std::int32_t label_id, const Meas
 }
 
 void RECEND(Output& out) {
-  if (out.centroids.close() != Status::ok || out.summaries.close() != Status::ok ||
+  if (out.centroids.close() != Status::ok ||
+      (out.summaries && out.summaries.close() != Status::ok) ||
       out.outlines.close() != Status::ok) {
     ERROR("Cannot write the polygon files (RECEND)");
   }
 }
 
-void POLSCN(std::string_view cover, const Pit& pit) {
-  Output out = RECINI(cover);
+std::vector<PolygonSummary> POLSCN(std::string_view cover, const Pit& pit, Summaries summaries) {
+  Output out = RECINI(cover, summaries);
+  out.kept.reserve(summaries == Summaries::handed_back ? pit.measures.size() : 0);
   for (std::int32_t polygon = 1; polygon <= pit.highest(); ++polygon) {
     const Measures& measures = pit.measures[polygon - 1];
     const std::span labels = pit.labels[polygon];
@@ -122,12 +149,20 @@ void POLSCN(std::string_view cover, const Pit& pit) {
   if (!extent.empty() && BOXSET(cover, extent) != Status::ok) {
     ERROR("Cannot write the boundary of %1% (POLSCN)", cover);
   }
+  return std::move(out.kept);
 }
 
-void POLREP(std::string_view cover, Pit& pit) {
+std::vector<PolygonSummary> POLREP(std::string_view cover, Pit& pit, Summaries summaries) {
   pit.sides.sort();
   pit.labels.sort();
-  POLSCN(cover, pit);
+  return POLSCN(cover, pit, summaries);
+}
+
+/// An ERROR unless both polygons of arc `number` can exist.
+void check_polygons(const Pit& pit, std::int32_t number, std::int32_t left, std::int32_t right) {
+  if (std::max(left, right) > pit.side_count + max_unused_numbers) {
+    ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number, std::max(left, right));
+  }
 }
 
 }  // namespace
@@ -138,12 +173,16 @@ Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
   measures.resize(universe_polygon);
 }
 
+void Pit::expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_t right_polygon) {
+  check_polygons(*this, number, left_polygon, right_polygon);
+  if (left_polygon >= 1) sides.expect(left_polygon);
+  if (right_polygon >= 1 && right_polygon != left_polygon) sides.expect(right_polygon);
+}
+
 void Pit::add_arc(std::int32_t number, const ArcOutline& arc) {
   const std::int32_t left = arc.left_polygon;
   const std::int32_t right = arc.right_polygon;
-  if (std::max(left, right) > side_count + max_unused_numbers) {
-    ERROR("Arc %1% names polygon %2%, which cannot exist (POLARC)", number, std::max(left, right));
-  }
+  check_polygons(*this, number, left, right);
   const auto add = [&](std::int32_t polygon, std::int32_t adjacent, Side side,
                        const Measures& share) {
     POLARC(*this, polygon, {number, arc.from_node, arc.to_node, adjacent, side, share.area}, share);
@@ -168,9 +207,11 @@ void COVPAL(std::string_view cover) {
   Pit pit(ARCREC(*arcs));
   collect_arcs(pit, *arcs);
   collect_labels(pit, cover);
-  POLREP(cover, pit);
+  static_cast<void>(POLREP(cover, pit, Summaries::written));
 }
 
-void COVPAL(std::string_view cover, Pit pit) { POLREP(cover, pit); }
+std::vector<PolygonSummary> COVPAL(std::string_view cover, Pit pit) {
+  return POLREP(cover, pit, Summaries::handed_back);
+}
 
 }  // namespace zor::polygons

@@ -49,6 +49,9 @@ struct Pit {
   /// Room for `arc_count` arcs, which is the number of the last.
   explicit Pit(std::int32_t arc_count);
 
+  /// Announces the polygons of arc `number` before any arc is added. When every arc is announced
+  /// and then `sides.lay_out()` called, each side goes straight to its place as it is added.
+  void expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_t right_polygon);
   /// A polygon number that cannot exist is an ERROR.
   void add_arc(std::int32_t number, const ArcOutline& arc);
   void add_label(const LabelPlace& label);
@@ -61,8 +64,10 @@ struct Pit {
   Grouping<LabelRef> labels;
 };
 
-/// As `COVPAL`, from what the coverage's arcs and labels say, gathered while they were at hand.
-void COVPAL(std::string_view cover, Pit pit);
+/// As `COVPAL`, from what the coverage's arcs and labels say, gathered while they were at hand, for
+/// a caller that reads the PRF file only to delete it: its records come back instead, polygon n at
+/// n - 1, as the file would have given them.
+[[nodiscard]] std::vector<PolygonSummary> COVPAL(std::string_view cover, Pit pit);
 
 inline void covpalC(std::string_view cover) { COVPAL(cover); }
 

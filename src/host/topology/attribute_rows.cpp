@@ -23,8 +23,9 @@ AttributeRows::AttributeRows(std::string_view cover, FeatureClass feature_class,
 }
 
 void AttributeRows::refresh(std::int32_t number, std::initializer_list<ItemNumber> values,
-                            std::int32_t new_user_id) {
-  store(number, values, load(*table_, number) ? std::nullopt : std::optional(new_user_id));
+                            std::int32_t new_user_id, std::optional<TableHandle> source) {
+  const bool loaded = load(source.value_or(*table_), number);
+  store(number, values, loaded ? std::nullopt : std::optional(new_user_id));
 }
 
 void AttributeRows::carry(std::int32_t number, std::initializer_list<ItemNumber> values,
@@ -61,12 +62,13 @@ void AttributeRows::store(std::int32_t number, std::initializer_list<ItemNumber>
 
 void AttributeRows::fail() const { ERROR("Unable to write %1%.", name_); }
 
-void refresh_arc_table(std::string_view cover, const Linework& lines) {
+void refresh_arc_table(std::string_view cover, const Linework& lines,
+                       std::optional<TableHandle> source) {
   AttributeRows rows(cover, FeatureClass::arc);
   std::int32_t number = 0;
   for (const auto& [user_id, from, to, left, right] : lines.heads()) {
     const double length = line_length(lines.points(number++));
-    rows.refresh(number, {from, to, left, right, length, number}, user_id);
+    rows.refresh(number, {from, to, left, right, length, number}, user_id, source);
   }
   rows.finish();
 }

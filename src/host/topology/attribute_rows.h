@@ -32,9 +32,10 @@ class AttributeRows {
 
   [[nodiscard]] std::int32_t count() const { return record_count(*table_); }
 
-  /// Updates a row in place. Only a row that is new gets `new_user_id`.
+  /// Updates a row in place, or writes it updated from the row with its number in `source`, a
+  /// table with the same items. Only a row that is new gets `new_user_id`.
   void refresh(std::int32_t number, std::initializer_list<ItemNumber> values,
-               std::int32_t new_user_id);
+               std::int32_t new_user_id, std::optional<TableHandle> source = std::nullopt);
 
   /// Writes a row whose other items come from row `source_row` of a table with the same items, or
   /// are blank when that has no such row. Without a `user_id` that is carried over too.
@@ -57,8 +58,11 @@ class AttributeRows {
   Record row_;
 };
 
-/// Brings the AAT, or the NAT, of `cover` into line with the arcs; creates it if need be.
-void refresh_arc_table(std::string_view cover, const Linework& lines);
+/// Brings the AAT, or the NAT, of `cover` into line with the arcs; creates it if need be. The rows
+/// of the AAT come from `source` when given, a table with the same items and no more rows than
+/// there are arcs.
+void refresh_arc_table(std::string_view cover, const Linework& lines,
+                       std::optional<TableHandle> source = std::nullopt);
 void refresh_node_table(std::string_view cover, const Linework& lines);
 
 }  // namespace zor::topology

@@ -1,6 +1,7 @@
 #include "host/topology/faces.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -25,15 +26,41 @@ constexpr Side outer_side = 0;
 constexpr Side left_side(Index arc) { return 2 * arc + 1; }
 constexpr Side right_side(Index arc) { return 2 * arc + 2; }
 
+/// A point as two whole numbers that compare as `precedes` compares it, and are equal where the
+/// point is: the same answers, without the branches of comparing pairs of doubles.
+class SweepKey {
+ public:
+  explicit SweepKey(Point point) : x_(ordered(point.x)), y_(ordered(point.y)) {}
+
+  friend bool operator==(const SweepKey&, const SweepKey&) = default;
+  /// Both halves are compared every time, so that the only branch is the caller's.
+  friend bool operator<(const SweepKey& a, const SweepKey& b) {
+    return static_cast<bool>(static_cast<int>(a.x_ < b.x_) |
+                             (static_cast<int>(a.x_ == b.x_) & static_cast<int>(a.y_ < b.y_)));
+  }
+
+ private:
+  /// 0 and -0 are one number; a negative one has its other bits turned round.
+  static std::uint64_t ordered(double coordinate) {
+    const auto bits = std::bit_cast<std::uint64_t>(coordinate + 0.0);
+    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+    return (bits & sign) != 0 ? ~bits : bits | sign;
+  }
+
+  std::uint64_t x_;
+  std::uint64_t y_;
+};
+
 /// A point, and the position of what it stands for in some list.
 struct Event {
-  Point point;
+  SweepKey key;
   Index index;
 };
 
+/// Points that are equal stay in the order in which the sort leaves them, which decides which
+/// arcs a conflict names.
 void sort_events(std::vector<Event>& events) {
-  std::ranges::sort(events,
-                    [](const Event& a, const Event& b) { return precedes(a.point, b.point); });
+  std::ranges::sort(events, [](const Event& a, const Event& b) { return a.key < b.key; });
 }
 
 struct Segment {
@@ -85,7 +112,10 @@ std::optional<Point> stray_contact(const Segment& a, const Segment& b) {
 class Sweep {
  public:
   Sweep(const Linework& lines, std::span<const Point> places)
-      : arc_count_(static_cast<Index>(lines.size())), sides_(2 * lines.size() + 1) {
+      : lines_(lines),
+        places_(places),
+        arc_count_(static_cast<Index>(lines.size())),
+        sides_(2 * lines.size() + 1) {
     queries_.reserve(places.size());
     for (const Point place : places)
       add_query(place);
@@ -100,18 +130,18 @@ class Sweep {
     std::vector<Event> events;
     events.reserve(vertices_.size());
     for (Index i = 0; i < vertices_.size(); ++i)
-      events.push_back({vertices_[i].point, i});
+      events.push_back({SweepKey(vertices_[i].point), i});
     sort_events(events);
     sort_events(queries_);
 
     auto query = queries_.begin();
     for (auto first = events.begin(); first != events.end() && !conflict_;) {
       poll_interrupt();
-      const Point here = first->point;
-      for (; query != queries_.end() && precedes(query->point, here); ++query)
+      const SweepKey here = first->key;
+      for (; query != queries_.end() && query->key < here; ++query)
         answer(*query);
-      const auto last = std::find_if(first, events.end(),
-                                     [&](const Event& event) { return event.point != here; });
+      const auto last =
+          std::find_if(first, events.end(), [&](const Event& event) { return event.key != here; });
       pass({first, last});
       first = last;
     }
@@ -148,7 +178,14 @@ class Sweep {
   };
   using Crossed = std::multiset<Segment, SouthOf>;
 
-  void add_query(Point place) { queries_.push_back({place, static_cast<Index>(queries_.size())}); }
+  void add_query(Point place) {
+    queries_.push_back({SweepKey(place), static_cast<Index>(queries_.size())});
+  }
+
+  [[nodiscard]] Point place_of(const Event& query) const {
+    if (query.index < places_.size()) return places_[query.index];
+    return lines_.points(point_arcs_[query.index - places_.size()]).front();
+  }
 
   void add_arc(Index arc, std::span<const Point> points) {
     const std::size_t first = vertices_.size();
@@ -166,7 +203,7 @@ class Sweep {
   }
 
   void answer(const Event& query) {
-    const Segment* south = before(crossed_.upper_bound(query.point));
+    const Segment* south = before(crossed_.upper_bound(place_of(query)));
     answers_[query.index] = south != nullptr ? south->north_side() : outer_side;
   }
 
@@ -199,8 +236,8 @@ class Sweep {
   void sort_out_segments(std::span<const Event> group) {
     ending_.clear();
     starting_.clear();
-    for (const auto& [here, vertex] : group) {
-      const Index arc = vertices_[vertex].arc;
+    for (const auto& [key, vertex] : group) {
+      const auto [here, arc] = vertices_[vertex];
       const bool has_previous = vertex > 0 && vertices_[vertex - 1].arc == arc;
       const bool has_next = vertex + 1 < vertices_.size() && vertices_[vertex + 1].arc == arc;
       if (has_previous && has_next && group.size() > 1) {
@@ -226,7 +263,7 @@ class Sweep {
 
   /// Returns the first segment to the north of the point.
   Crossed::iterator remove_ending(const Event& at) {
-    if (ending_.empty()) return crossed_.lower_bound(at.point);
+    if (ending_.empty()) return crossed_.lower_bound(vertices_[at.index].point);
     // They lie side by side, so whatever follows the one removed last is north of them all.
     Crossed::iterator north;
     for (const Index id : ending_)
@@ -241,6 +278,8 @@ class Sweep {
     if (const auto place = stray_contact(*south, *north)) report(south->arc, north->arc, *place);
   }
 
+  const Linework& lines_;
+  std::span<const Point> places_;
   Index arc_count_;
   std::vector<Vertex> vertices_;  ///< arc after arc, without repeated points
   std::vector<Index> point_arcs_;

@@ -82,24 +82,23 @@ void define_table_like(TableHandle model, std::string_view cover, std::string_vi
 }
 
 void write_pat(std::string_view cover, std::string_view target, const Labels& old_labels,
-               const PolygonNumbers& numbers) {
+               const PolygonNumbers& numbers, std::span<const PolygonSummary> summaries) {
   const Table old = DABOAT(cover, FeatureClass::polygon);
   if (old) {
     define_table_like(*old, cover, target, FeatureClass::polygon);
   } else if (DABEAT(cover, FeatureClass::polygon)) {
     ERROR("Unable to open the PAT of %1%.", cover);
   }
-  const auto summaries = PRFOPN<PolygonSummary>(target);
-  if (!summaries) ERROR("Unable to read the measures of the polygons.");
   const std::vector<Origin> origins =
-      origins_of(FeatureFile<PolygonSummary>::count(*summaries), old_labels, numbers,
+      origins_of(static_cast<std::int32_t>(summaries.size()), old_labels, numbers,
                  CFCEXI(cover, FeatureClass::polygon) >= ClassState::present);
   warn_of_dropped_rows(record_count(*old), origins);
 
   AttributeRows rows(target, FeatureClass::polygon);
-  for (const auto& [polygon, summary] : records(*summaries)) {
+  for (std::int32_t polygon = 1; const PolygonSummary& summary : summaries) {
     const auto [old_row, user_id] = origins[polygon - 1];
     rows.carry(polygon, {summary.area, summary.perimeter, polygon}, user_id, *old, old_row);
+    ++polygon;
   }
   rows.finish();
 }
@@ -134,6 +133,19 @@ void carry_arc_table(std::string_view cover, std::string_view target, const Line
   rows.finish();
 }
 
+/// Gives `target`, whose arcs are those of `cover`, the AAT of `cover` brought into line with them.
+void take_over_arc_table(std::string_view cover, std::string_view target, const Linework& lines) {
+  const Table old = DABOAT(cover, FeatureClass::arc);
+  if (!old || std::cmp_greater(record_count(*old), lines.size())) {
+    // Rows past the last arc stay as they are, deleted ones too: the table is copied whole.
+    if (take_over_table(cover, target, FeatureClass::arc)) refresh_arc_table(target, lines);
+    return;
+  }
+  // Otherwise each row is written once, as it is brought into line.
+  define_table_like(*old, cover, target, FeatureClass::arc);
+  refresh_arc_table(target, lines, *old);
+}
+
 /// Route systems and turns name arcs by number, so arcs that have been split would be misread.
 void require_unreferenced_arcs(std::string_view cover) {
   const auto sections = COPEN(cover, FeatureClass::section);
@@ -150,6 +162,9 @@ void require_unreferenced_arcs(std::string_view cover) {
 polygons::Pit gather_polygons(const Linework& lines, const Labels& labels,
                               std::span<const std::int32_t> polygons) {
   polygons::Pit pit(static_cast<std::int32_t>(lines.size()));
+  for (std::int32_t number = 1; const ArcHead& head : lines.heads())
+    pit.expect_arc(number++, head.left_polygon, head.right_polygon);
+  pit.sides.lay_out();
   for (std::int32_t number = 1; const ArcHead& head : lines.heads()) {
     pit.add_arc(number, {head.from_node, head.to_node, head.left_polygon, head.right_polygon,
                          lines.points(number - 1)});
@@ -179,8 +194,8 @@ WrittenFeatures write_features(std::string_view cover, std::string_view target,
   if (!numbers.sources.empty()) {
     require_unreferenced_arcs(cover);
     carry_arc_table(cover, target, lines, numbers.sources);
-  } else if (take_over_table(cover, target, FeatureClass::arc)) {
-    refresh_arc_table(target, lines);
+  } else {
+    take_over_arc_table(cover, target, lines);
   }
   if (take_over_table(cover, target, FeatureClass::node)) refresh_node_table(target, lines);
   if (LABEXI(cover)) write_labels(target, labels, numbers.of_labels);
@@ -219,8 +234,8 @@ void build_polygons(std::string_view cover, std::string_view target) {
   const Labels labels = read_labels(cover);
   auto [numbers, extent, pit] = write_features(cover, target, labels);
   // The arcs are not read back: the polygon files come from what was gathered as they were written.
-  polygons::COVPAL(target, std::move(pit));
-  write_pat(cover, target, labels, numbers);
+  const std::vector<PolygonSummary> summaries = polygons::COVPAL(target, std::move(pit));
+  write_pat(cover, target, labels, numbers, summaries);
   if (PRFDEL(target) != Status::ok || store_boundary(target, extent) != Status::ok) {
     ERROR("Unable to write the boundary.");
   }

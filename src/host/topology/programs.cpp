@@ -52,12 +52,14 @@ void build_lines(std::string_view cover, std::optional<FeatureClass> wanted_tabl
   CoverageEdit edit(cover);
   edit.will_change(CoverageFile::arcs);
   lines.write(cover);
-  const auto refresh = [&](FeatureClass table, auto& refresh_table) {
+  const auto refresh = [&](FeatureClass table, const auto& refresh_table) {
     if (table != wanted_table && !DABEAT(cover, table)) return;
     edit.will_change(table);
     refresh_table(cover, lines);
   };
-  refresh(FeatureClass::arc, refresh_arc_table);
+  refresh(FeatureClass::arc, [](std::string_view name, const Linework& linework) {
+    refresh_arc_table(name, linework);
+  });
   refresh(FeatureClass::node, refresh_node_table);
   if (wanted_table) store_boundary(edit, cover);
   edit.commit();
