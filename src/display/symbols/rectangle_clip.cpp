@@ -67,6 +67,21 @@ void append_box(RingSet& out, const Box& b) {
       {{b.xmin, b.ymin}, {b.xmin, b.ymax}, {b.xmax, b.ymax}, {b.xmax, b.ymin}, {b.xmin, b.ymin}});
 }
 
+/// The bounds of the box that a point lies beyond, one bit each in the order the segment clip
+/// tries them: left, right, bottom, top.
+unsigned bounds_beyond(const XY& p, const Box& box) {
+  return (p[0] < box.xmin ? 1U : 0U) | (p[0] > box.xmax ? 2U : 0U) | (p[1] < box.ymin ? 4U : 0U) |
+         (p[1] > box.ymax ? 8U : 0U);
+}
+
+/// Whether a segment with ends beyond these bounds misses the box before any cut: both ends lie
+/// beyond the first bound that either lies beyond.
+bool misses_box(unsigned start_beyond, unsigned end_beyond) {
+  const unsigned either = start_beyond | end_beyond;
+  const unsigned first = either & (~either + 1);
+  return (start_beyond & end_beyond & first) != 0;
+}
+
 struct RingTest {
   bool boundary = false;
   int crossings = 0;
@@ -99,6 +114,8 @@ RingTest test_ring(XY at, const RingSet& rings, int r) {
   for (int i = begin; i + 1 < end; ++i) {
     const XY p = rings.points[static_cast<std::size_t>(i)];
     const XY q = rings.points[static_cast<std::size_t>(i) + 1];
+    // An edge wholly above or below the ray neither meets nor crosses it.
+    if ((p[1] > at[1] && q[1] > at[1]) || (p[1] < at[1] && q[1] < at[1])) continue;
     if (p == q) continue;
     const RingTest edge = edge_crossing(at, p, q);
     if (edge.boundary) return {true, 0};
@@ -134,6 +151,10 @@ class Clipper {
     } else if (corner_test_ && all_corners_inside()) {
       append_box(result.rings, box_);
     }
+    std::size_t inside_points = result.rings.points.size();
+    for (const int r : inside)
+      inside_points += static_cast<std::size_t>(rings_.end(r) - rings_.begin(r));
+    result.rings.points.reserve(inside_points);
     for (const int r : inside) {
       result.rings.start_ring();
       result.rings.points.insert(result.rings.points.end(), rings_.points.begin() + rings_.begin(r),
@@ -144,6 +165,10 @@ class Clipper {
 
  private:
   [[nodiscard]] XY point(int i) const { return rings_.points[static_cast<std::size_t>(i)]; }
+
+  [[nodiscard]] bool strictly_inside(XY p) const {
+    return box_.xmin < p[0] && p[0] < box_.xmax && box_.ymin < p[1] && p[1] < box_.ymax;
+  }
 
   [[nodiscard]] bool on_boundary(XY p) const {
     return p[0] == box_.xmin || p[0] == box_.xmax || p[1] == box_.ymin || p[1] == box_.ymax;
@@ -195,6 +220,13 @@ class Clipper {
   void edge_step(int i, bool second_pass) {
     const XY a = point(i), b = point(i + 1);
     if (a == b) return;
+    // Most edges lie wholly inside the box or wholly beyond one of its sides.
+    if (strictly_inside(a) && strictly_inside(b)) {
+      if (state_ == Edge::along) record(a, i, Kind::entry);
+      state_ = Edge::inside;
+      return;
+    }
+    if (misses_box(bounds_beyond(a, box_), bounds_beyond(b, box_))) return leave();
     const auto clipped = segment_clip_box({a, b}, box_);
     if (!clipped) return leave();
     const Segment& s = *clipped;
@@ -439,35 +471,42 @@ class Clipper {
   int pending_edge_ = 0;
 };
 
-/// The chained form as rings: each closed, rings of fewer than 4 points dropped.
+/// The chained form as rings: each closed, rings of fewer than 4 points dropped. The ring in hand
+/// is built in place at the end of the points and taken back when it is too short.
 RingSet rings_of(const PointPolygon& polygon) {
   RingSet rings;
   if (polygon.points.empty()) return rings;
+  std::vector<XY>& points = rings.points;
+  points.reserve(polygon.points.size() + 1);
   const XY p0{polygon.points[0][0], polygon.points[0][1]};
-  std::vector<XY> ring;
-  const auto finish = [&rings, &ring] {
-    if (ring.size() >= 4) {
-      rings.start_ring();
-      rings.points.insert(rings.points.end(), ring.begin(), ring.end());
+  std::size_t start = 0;
+  const auto empty = [&points, &start] { return points.size() == start; };
+  const auto finish = [&rings, &points, &start] {
+    if (points.size() - start >= 4) {
+      rings.starts.push_back(static_cast<int>(start));
+    } else {
+      points.resize(start);
     }
-    ring.clear();
+    start = points.size();
   };
   for (std::size_t i = 0; i < polygon.points.size(); ++i) {
     const XY p{polygon.points[i][0], polygon.points[i][1]};
-    if (!ring.empty() && ring.back() == p) continue;
+    if (!empty() && points.back() == p) continue;
     if (i > 0 && p == p0) {
-      if (!ring.empty() && ring.back() != ring.front()) {
-        ring.push_back(p0);
-        if (ring.back() != ring.front()) ring.push_back(ring.front());
+      if (!empty() && points.back() != points[start]) {
+        points.push_back(p0);
+        if (points.back() != points[start]) points.push_back(points[start]);
       }
       finish();
       continue;
     }
-    ring.push_back(p);
+    points.push_back(p);
   }
-  if (ring.size() > 3) {
-    ring.push_back(ring.front());
+  if (points.size() - start > 3) {
+    points.push_back(points[start]);
     finish();
+  } else {
+    points.resize(start);
   }
   return rings;
 }
@@ -475,6 +514,8 @@ RingSet rings_of(const PointPolygon& polygon) {
 /// Rings back in chained form: after every ring but the first, the first point again.
 PointPolygon chained(const RingSet& rings) {
   PointPolygon out;
+  out.points.reserve(rings.points.size() +
+                     static_cast<std::size_t>(std::max(rings.rings() - 1, 0)));
   const auto as_float = [](XY p) {
     return std::array<float, 2>{static_cast<float>(p[0]), static_cast<float>(p[1])};
   };
@@ -522,6 +563,10 @@ RingClip ring_clip_box(const RingSet& rings, const Box& box) {
 }
 
 std::optional<Segment> segment_clip_box(const Segment& segment, const Box& box) {
+  const unsigned start_beyond = bounds_beyond(segment.start, box);
+  const unsigned end_beyond = bounds_beyond(segment.end, box);
+  if ((start_beyond | end_beyond) == 0) return segment;
+  if (misses_box(start_beyond, end_beyond)) return std::nullopt;
   Segment s = segment;
   XY& a = s.start;
   XY& b = s.end;
