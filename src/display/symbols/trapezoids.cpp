@@ -11,6 +11,35 @@
 namespace zor::symbols {
 namespace {
 
+/// |u|·|v|/|w| for operands too large for the exact integer quotient, rounded half away from 0.
+[[gnu::noinline]] std::int64_t rounded_quotient(std::int64_t au, std::int64_t av, std::int64_t aw) {
+  return static_cast<std::int64_t>(std::floor(
+      static_cast<double>(au) * static_cast<double>(av) / static_cast<double>(aw) + 0.5));
+}
+
+}  // namespace
+
+namespace {
+
+/// muldiv, inline in the sweep, which calls it for every active edge at every stop. Small
+/// operands give the exact quotient, taken in 32 bits since their product stays below 2^30.
+[[gnu::always_inline]] inline std::int32_t scaled(std::int32_t u, std::int32_t v, std::int32_t w) {
+  const bool negative = ((u < 0) != (v < 0)) != (w < 0);
+  const std::int64_t au = std::abs(std::int64_t{u}), av = std::abs(std::int64_t{v}),
+                     aw = std::abs(std::int64_t{w});
+  const std::int64_t magnitude =
+      au <= 32767 && av <= 32767 && aw <= 65535
+          ? static_cast<std::uint32_t>(au * av) / static_cast<std::uint32_t>(aw)
+          : rounded_quotient(au, av, aw);
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+}  // namespace
+
+std::int32_t muldiv(std::int32_t u, std::int32_t v, std::int32_t w) { return scaled(u, v, w); }
+
+namespace {
+
 constexpr int none = -1;
 constexpr std::int32_t snap_distance = 2;
 
@@ -30,7 +59,7 @@ struct Edge {
   [[nodiscard]] std::int32_t y_at(std::int32_t x) const {
     if (horizontal() || x == x1) return y1;
     if (x == x0) return y0;
-    return y0 + muldiv(x - x0, y1 - y0, x1 - x0);
+    return y0 + scaled(x - x0, y1 - y0, x1 - x0);
   }
 };
 
@@ -51,6 +80,9 @@ class Sweep {
     if (records <= capacity_) return true;
     try {
       pool_.reserve(records);
+      sorted_.reserve(records);
+      keys_.reserve(records);
+      spare_keys_.reserve(records);
       active_.reserve(std::max<std::size_t>(n / 8, 8));
     } catch (const std::bad_alloc&) {
       return false;
@@ -92,9 +124,36 @@ class Sweep {
  private:
   Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
 
+  /// The edges by the x of their left ends, ties in the order built. Each edge's key (that x,
+  /// sign flipped, above its place) is sorted by a stable radix sort, a byte of the x at a time
+  /// from the lowest, passing over the bytes that all keys share; then each record moves once.
+  void order_by_left_end() {
+    const std::size_t n = pool_.size();
+    keys_.resize(n);
+    spare_keys_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto biased = static_cast<std::uint32_t>(pool_[i].x0) ^ 0x80000000U;
+      keys_[i] = std::uint64_t{biased} << 32U | i;
+    }
+    for (unsigned shift = 32; shift < 64; shift += 8) {
+      const auto digit = [shift](std::uint64_t key) { return (key >> shift) & 0xFFU; };
+      std::array<std::size_t, 257> starts{};
+      for (const std::uint64_t key : keys_)
+        ++starts[digit(key) + 1];
+      if (std::ranges::find(starts, n) != starts.end()) continue;
+      std::partial_sum(starts.begin(), starts.end(), starts.begin());
+      for (const std::uint64_t key : keys_)
+        spare_keys_[starts[digit(key)]++] = key;
+      keys_.swap(spare_keys_);
+    }
+    sorted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      sorted_[i] = pool_[keys_[i] & 0xFFFFFFFFU];
+    pool_.swap(sorted_);
+  }
+
   void start() {
-    std::stable_sort(pool_.begin(), pool_.end(),
-                     [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
+    order_by_left_end();
     const int k = static_cast<int>(pool_.size());
     for (int i = 0; i < k; ++i)
       at(i).next = i + 1 < k ? i + 1 : none;
@@ -310,6 +369,8 @@ class Sweep {
   }
 
   std::vector<Edge> pool_;
+  std::vector<Edge> sorted_;                      // the pool's other half while it is ordered
+  std::vector<std::uint64_t> keys_, spare_keys_;  // of the ordering
   std::vector<int> active_;
   std::size_t capacity_ = 0;
   std::size_t active_capacity_ = 0;
@@ -362,20 +423,6 @@ std::size_t total_of(std::span<const int> counts) {
 }
 
 }  // namespace
-
-std::int32_t muldiv(std::int32_t u, std::int32_t v, std::int32_t w) {
-  const bool negative = ((u < 0) != (v < 0)) != (w < 0);
-  const std::int64_t au = std::abs(std::int64_t{u}), av = std::abs(std::int64_t{v}),
-                     aw = std::abs(std::int64_t{w});
-  std::int64_t magnitude = 0;
-  if (au <= 32767 && av <= 32767 && aw <= 65535) {
-    magnitude = au * av / aw;
-  } else {
-    magnitude = static_cast<std::int64_t>(std::floor(
-        static_cast<double>(au) * static_cast<double>(av) / static_cast<double>(aw) + 0.5));
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
 
 TrapResult trap_fill_rel(std::span<const int> counts, std::span<const std::int32_t> xs,
                          std::span<const std::int32_t> ys, const TrapezoidSink& sink) {
