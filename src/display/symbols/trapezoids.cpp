@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <optional>
@@ -56,7 +57,16 @@ struct Edge {
   int next = none;  // successor in the x-sorted list
 
   [[nodiscard]] bool horizontal() const { return y0 == y1; }
+  /// y at x, scaled as muldiv does. Within an edge whose sides are below 2^15, as nearly all
+  /// are, that is the truncated quotient of operands that are not negative, taken directly.
   [[nodiscard]] std::int32_t y_at(std::int32_t x) const {
+    const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+    if (x0 <= x && x <= x1 && 0 < dx && dx <= 32767 && -32767 <= dy && dy <= 32767) {
+      const auto rise = static_cast<std::int32_t>(static_cast<std::uint32_t>(x - x0) *
+                                                  static_cast<std::uint32_t>(dy < 0 ? -dy : dy) /
+                                                  static_cast<std::uint32_t>(dx));
+      return dy < 0 ? y0 - rise : y0 + rise;
+    }
     if (horizontal() || x == x1) return y1;
     if (x == x0) return y0;
     return y0 + scaled(x - x0, y1 - y0, x1 - x0);
@@ -114,9 +124,7 @@ class Sweep {
     while (pending_ != none || !active_.empty()) {
       if (!insert() || !advance()) return false;
       emit();
-      remove_finished();
-      xcur_ = xnext_;
-      first_step_ = false;
+      move_to_next_stop();
     }
     return true;
   }
@@ -160,17 +168,15 @@ class Sweep {
     // The end marker's place: splits come after it.
     next_free_ = static_cast<std::size_t>(k) + 1;
     active_.clear();
+    nearest_end_ = std::numeric_limits<std::int32_t>::max();
     pending_ = hint_ = 0;
     last_inserted_ = none;
     xcur_ = at(0).x0;
     first_step_ = true;
   }
 
+  /// Adds the edges that start here, each with its y here, and orders the active ones.
   bool insert() {
-    for (const int i : active_) {
-      Edge& e = at(i);
-      e.cury = first_step_ || (e.flags & split) != 0 ? e.y_at(xcur_) : e.nexty;
-    }
     int e = first_step_ || last_inserted_ == none ? pending_ : at(last_inserted_).next;
     while (e != none && at(e).x0 <= xcur_) {
       if (active_.size() + 1 >= active_capacity_) {
@@ -178,6 +184,7 @@ class Sweep {
         return false;
       }
       at(e).cury = at(e).nexty = at(e).y_at(xcur_);
+      nearest_end_ = std::min(nearest_end_, at(e).x1);
       active_.push_back(e);
       last_inserted_ = e;
       e = at(e).next;
@@ -272,15 +279,27 @@ class Sweep {
     full,     ///< a pair crosses but the edge list has no room for the cut
   };
 
-  /// Every edge's y at the next stop, then the first pair that crosses before it, cut there.
+  /// Every edge's y at the next stop.
+  void heights_at_next_stop() {
+    const std::int32_t x = xnext_;
+    for (const int i : active_) {
+      Edge& e = at(i);
+      e.nexty = e.y_at(x);
+    }
+  }
+
+  /// Every edge's y at the next stop, and the first pair that crosses before it, cut there; each
+  /// pair is looked at as soon as its upper edge has its y.
   Scan cut_first_crossing() {
-    for (const int i : active_)
-      at(i).nexty = at(i).y_at(xnext_);
-    for (std::size_t m = 0; m + 1 < active_.size(); ++m) {
-      const int a = active_[m], b = active_[m + 1];
-      const std::int32_t ya = at(a).nexty, yb = at(b).nexty;
-      const bool beyond = at(a).x1 > xnext_ && at(b).x1 > xnext_;
-      if (!(yb < ya || (yb == ya && beyond))) continue;
+    const std::int32_t x = xnext_;
+    for (std::size_t m = 0; m < active_.size(); ++m) {
+      Edge& upper = at(active_[m]);
+      upper.nexty = upper.y_at(x);
+      if (m == 0) continue;
+      const int a = active_[m - 1], b = active_[m];
+      const Edge& lower = at(a);
+      const std::int32_t ya = lower.nexty, yb = upper.nexty;
+      if (!(yb < ya || (yb == ya && lower.x1 > x && upper.x1 > x))) continue;
       const auto cut = crossing(at(a), at(b));
       if (!cut) continue;
       xnext_ = cut->x;
@@ -289,8 +308,7 @@ class Sweep {
       split_edge(a, *cut);
       split_edge(b, *cut);
       if (cut->x != xcur_) return Scan::again;
-      for (const int i : active_)
-        at(i).nexty = at(i).y_at(xnext_);
+      heights_at_next_stop();
       return Scan::settled;
     }
     return Scan::settled;
@@ -301,9 +319,7 @@ class Sweep {
       xnext_ = at(pending_).x0;
       return true;
     }
-    xnext_ = at(active_[0]).x1;
-    for (const int i : active_)
-      xnext_ = std::min(xnext_, at(i).x1);
+    xnext_ = nearest_end_;
     if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
     // A crossing moves the stop back and the scan starts again.
     Scan scan = Scan::again;
@@ -342,8 +358,22 @@ class Sweep {
     last_right_ = q;
   }
 
-  void remove_finished() {
-    std::erase_if(active_, [this](int i) { return at(i).x1 <= xnext_; });
+  /// Past the stop: the edges that end there leave, and each one that stays takes its y there
+  /// (from the scan, or again for a cut edge) while the nearest right end is found.
+  void move_to_next_stop() {
+    const std::int32_t x = xnext_;
+    nearest_end_ = std::numeric_limits<std::int32_t>::max();
+    std::size_t kept = 0;
+    for (const int i : active_) {
+      Edge& e = at(i);
+      if (e.x1 <= x) continue;
+      e.cury = (e.flags & split) != 0 ? e.y_at(x) : e.nexty;
+      nearest_end_ = std::min(nearest_end_, e.x1);
+      active_[kept++] = i;
+    }
+    active_.resize(kept);
+    xcur_ = x;
+    first_step_ = false;
   }
 
   void output(int pi, int qi, std::int32_t a, std::int32_t b) {
@@ -381,6 +411,7 @@ class Sweep {
   int last_right_ = none;
   std::int32_t xcur_ = 0;
   std::int32_t xnext_ = 0;
+  std::int32_t nearest_end_ = 0;  // the least right end of the active edges
   bool first_step_ = true;
   const TrapezoidSink* sink_ = nullptr;
 };
