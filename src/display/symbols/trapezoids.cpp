@@ -376,6 +376,17 @@ class Sweep {
     first_step_ = false;
   }
 
+  /// An edge's y at x while the stop's pairs are emitted. One still active (its right end beyond
+  /// this stop; a partner may have ended before) has its y at the next stop already, and its y
+  /// here unless a cut has moved its right end since that was taken.
+  [[nodiscard]] std::int32_t height(const Edge& e, std::int32_t x) const {
+    if (e.x1 > xcur_) {
+      if (x == xnext_) return e.nexty;
+      if (x == xcur_ && (e.flags & split) == 0) return e.cury;
+    }
+    return e.y_at(x);
+  }
+
   void output(int pi, int qi, std::int32_t a, std::int32_t b) {
     if (a == b) return;
     const Edge& p = at(pi);
@@ -388,11 +399,11 @@ class Sweep {
     }
     std::int32_t pa = 0, qa = 0, pb = 0, qb = 0;
     if (p.x0 == a && q.x0 == a && p.y0 == q.y0) {
-      pa = qa = p.y0, pb = p.y_at(b), qb = q.y_at(b);
+      pa = qa = p.y0, pb = height(p, b), qb = height(q, b);
     } else if (p.x1 == b && q.x1 == b && p.y1 == q.y1) {
-      pb = qb = p.y1, pa = p.y_at(a), qa = q.y_at(a);
+      pb = qb = p.y1, pa = height(p, a), qa = height(q, a);
     } else {
-      pa = p.y_at(a), qa = q.y_at(a), pb = p.y_at(b), qb = q.y_at(b);
+      pa = height(p, a), qa = height(q, a), pb = height(p, b), qb = height(q, b);
     }
     (*sink_)({a, a, b, b},
              {std::min(pa, qa), std::max(pa, qa), std::max(pb, qb), std::min(pb, qb)});
