@@ -7,6 +7,7 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zor::symbols {
@@ -132,26 +133,34 @@ class Sweep {
  private:
   Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
 
-  /// The edges by the x of their left ends, ties in the order built. Each edge's key (that x,
-  /// sign flipped, above its place) is sorted by a stable radix sort, a byte of the x at a time
-  /// from the lowest, passing over the bytes that all keys share; then each record moves once.
+  /// The edges by the x of their left ends, ties in the order built. Each edge's key (that x
+  /// less the least, above its place) is sorted by a stable radix sort, 11 bits of the x at a
+  /// time from the lowest, over the bits the spread of the x needs; then each record moves once.
   void order_by_left_end() {
+    constexpr unsigned digit_bits = 11;
+    constexpr std::size_t digits = std::size_t{1} << digit_bits;
     const std::size_t n = pool_.size();
+    const auto [least, most] = std::ranges::minmax(pool_, {}, &Edge::x0);
+    const auto spread = static_cast<std::uint32_t>(std::int64_t{most.x0} - least.x0);
+    std::size_t passes = 1;
+    while (passes < 3 && (spread >> (digit_bits * passes)) != 0)
+      ++passes;
+    // Every pass's counts at once, each ahead by one place to become the starts.
+    counts_.assign(passes * (digits + 1), 0);
     keys_.resize(n);
     spare_keys_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-      const auto biased = static_cast<std::uint32_t>(pool_[i].x0) ^ 0x80000000U;
-      keys_[i] = std::uint64_t{biased} << 32U | i;
+      const auto offset = static_cast<std::uint32_t>(std::int64_t{pool_[i].x0} - least.x0);
+      keys_[i] = std::uint64_t{offset} << 32U | i;
+      for (std::size_t pass = 0; pass < passes; ++pass)
+        ++counts_[pass * (digits + 1) + ((offset >> (digit_bits * pass)) & (digits - 1)) + 1];
     }
-    for (unsigned shift = 32; shift < 64; shift += 8) {
-      const auto digit = [shift](std::uint64_t key) { return (key >> shift) & 0xFFU; };
-      std::array<std::size_t, 257> starts{};
-      for (const std::uint64_t key : keys_)
-        ++starts[digit(key) + 1];
-      if (std::ranges::find(starts, n) != starts.end()) continue;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+      const auto starts = std::span(counts_).subspan(pass * (digits + 1), digits + 1);
       std::partial_sum(starts.begin(), starts.end(), starts.begin());
+      const unsigned shift = 32 + digit_bits * static_cast<unsigned>(pass);
       for (const std::uint64_t key : keys_)
-        spare_keys_[starts[digit(key)]++] = key;
+        spare_keys_[starts[(key >> shift) & (digits - 1)]++] = key;
       keys_.swap(spare_keys_);
     }
     sorted_.resize(n);
@@ -412,6 +421,7 @@ class Sweep {
   std::vector<Edge> pool_;
   std::vector<Edge> sorted_;                      // the pool's other half while it is ordered
   std::vector<std::uint64_t> keys_, spare_keys_;  // of the ordering
+  std::vector<std::uint32_t> counts_;
   std::vector<int> active_;
   std::size_t capacity_ = 0;
   std::size_t active_capacity_ = 0;
