@@ -130,37 +130,37 @@ class Clipper {
   Clipper(const RingSet& rings, const Box& box)
       : rings_(rings), box_(box), width_(box.xmax - box.xmin), height_(box.ymax - box.ymin) {}
 
-  RingClip run() {
+  /// The part inside into `out`, which arrives empty; what it holds after a failure means nothing.
+  ClipOutcome run(RingSet& out) {
     std::vector<int> inside;
     for (int r = 0; r < rings_.rings(); ++r) {
       if (walk(r)) inside.push_back(r);
     }
-    RingClip result{ClipOutcome::clipped, {}};
     if (crossings_.empty() && inside.empty()) {
       const Extent e = extent_of(rings_);
       const bool covers =
           e.xmin <= box_.xmin && e.xmax >= box_.xmax && e.ymin <= box_.ymin && e.ymax >= box_.ymax;
       const XY centre{(box_.xmin + box_.xmax) / 2, (box_.ymin + box_.ymax) / 2};
-      if (covers && point_in_rings(centre, rings_)) append_box(result.rings, box_);
-      return result;
+      if (covers && point_in_rings(centre, rings_)) append_box(out, box_);
+      return ClipOutcome::clipped;
     }
-    if (entries_ != exits_) return {};
+    if (entries_ != exits_) return ClipOutcome::failed;
     if (crossings_.size() > 1) {
       repair_alternation();
-      if (!stitch(result.rings)) return {};
+      if (!stitch(out)) return ClipOutcome::failed;
     } else if (corner_test_ && all_corners_inside()) {
-      append_box(result.rings, box_);
+      append_box(out, box_);
     }
-    std::size_t inside_points = result.rings.points.size();
+    std::size_t inside_points = out.points.size();
     for (const int r : inside)
       inside_points += static_cast<std::size_t>(rings_.end(r) - rings_.begin(r));
-    result.rings.points.reserve(inside_points);
+    out.points.reserve(inside_points);
     for (const int r : inside) {
-      result.rings.start_ring();
-      result.rings.points.insert(result.rings.points.end(), rings_.points.begin() + rings_.begin(r),
-                                 rings_.points.begin() + rings_.end(r));
+      out.start_ring();
+      out.points.insert(out.points.end(), rings_.points.begin() + rings_.begin(r),
+                        rings_.points.begin() + rings_.end(r));
     }
-    return result;
+    return ClipOutcome::clipped;
   }
 
  private:
@@ -473,9 +473,10 @@ class Clipper {
 
 /// The chained form as rings: each closed, rings of fewer than 4 points dropped. The ring in hand
 /// is built in place at the end of the points and taken back when it is too short.
-RingSet rings_of(const PointPolygon& polygon) {
-  RingSet rings;
-  if (polygon.points.empty()) return rings;
+void rings_of(const PointPolygon& polygon, RingSet& rings) {
+  rings.points.clear();
+  rings.starts.clear();
+  if (polygon.points.empty()) return;
   std::vector<XY>& points = rings.points;
   points.reserve(polygon.points.size() + 1);
   const XY p0{polygon.points[0][0], polygon.points[0][1]};
@@ -508,7 +509,20 @@ RingSet rings_of(const PointPolygon& polygon) {
   } else {
     points.resize(start);
   }
-  return rings;
+}
+
+/// The part of the rings inside the box into `out`, emptied first.
+ClipOutcome clip_rings(const RingSet& rings, const Box& box, RingSet& out) {
+  out.points.clear();
+  out.starts.clear();
+  if (rings.points.empty() || box.xmax < box.xmin || box.ymax < box.ymin)
+    return ClipOutcome::clipped;
+  const Extent e = extent_of(rings);
+  if (e.xmin >= box.xmin && e.xmax <= box.xmax && e.ymin >= box.ymin && e.ymax <= box.ymax)
+    return ClipOutcome::whole;
+  if (e.xmax < box.xmin || e.xmin > box.xmax || e.ymax < box.ymin || e.ymin > box.ymax)
+    return ClipOutcome::clipped;
+  return Clipper(rings, box).run(out);
 }
 
 /// Rings back in chained form: after every ring but the first, the first point again.
@@ -542,24 +556,22 @@ std::pair<PointPolygon, std::optional<Box>> poly_copy_extent(const PointPolygon&
 }
 
 ClipResult clip_poly_box(const PointPolygon& polygon, const Box& box) {
-  RingClip clip = ring_clip_box(rings_of(polygon), box);
-  switch (clip.outcome) {
+  // The ring forms of the polygon and of its part are kept from clip to clip for their room.
+  static RingSet rings, part;
+  rings_of(polygon, rings);
+  switch (clip_rings(rings, box, part)) {
     case ClipOutcome::whole: return {ClipOutcome::whole, {}};
     case ClipOutcome::failed: return {ClipOutcome::failed, {}};
     case ClipOutcome::clipped: break;
   }
-  return {ClipOutcome::clipped, chained(clip.rings)};
+  return {ClipOutcome::clipped, chained(part)};
 }
 
 RingClip ring_clip_box(const RingSet& rings, const Box& box) {
-  if (rings.points.empty() || box.xmax < box.xmin || box.ymax < box.ymin)
-    return {ClipOutcome::clipped, {}};
-  const Extent e = extent_of(rings);
-  if (e.xmin >= box.xmin && e.xmax <= box.xmax && e.ymin >= box.ymin && e.ymax <= box.ymax)
-    return {ClipOutcome::whole, {}};
-  if (e.xmax < box.xmin || e.xmin > box.xmax || e.ymax < box.ymin || e.ymin > box.ymax)
-    return {ClipOutcome::clipped, {}};
-  return Clipper(rings, box).run();
+  RingClip clip;
+  clip.outcome = clip_rings(rings, box, clip.rings);
+  if (clip.outcome != ClipOutcome::clipped) clip.rings = {};
+  return clip;
 }
 
 std::optional<Segment> segment_clip_box(const Segment& segment, const Box& box) {
