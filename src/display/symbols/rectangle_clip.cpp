@@ -38,12 +38,23 @@ struct Extent {
   double xmin = 0, ymin = 0, xmax = -1, ymax = -1;
 };
 
+/// Where no points have been taken yet.
+constexpr Extent no_extent{1e300, 1e300, -1e300, -1e300};
+
+void widen(Extent& e, const XY& p) {
+  e.xmin = std::min(e.xmin, p[0]), e.xmax = std::max(e.xmax, p[0]);
+  e.ymin = std::min(e.ymin, p[1]), e.ymax = std::max(e.ymax, p[1]);
+}
+
+void widen(Extent& e, const Extent& other) {
+  e.xmin = std::min(e.xmin, other.xmin), e.xmax = std::max(e.xmax, other.xmax);
+  e.ymin = std::min(e.ymin, other.ymin), e.ymax = std::max(e.ymax, other.ymax);
+}
+
 Extent extent_of(const RingSet& rings) {
-  Extent e{1e300, 1e300, -1e300, -1e300};
-  for (const XY& p : rings.points) {
-    e.xmin = std::min(e.xmin, p[0]), e.xmax = std::max(e.xmax, p[0]);
-    e.ymin = std::min(e.ymin, p[1]), e.ymax = std::max(e.ymax, p[1]);
-  }
+  Extent e = no_extent;
+  for (const XY& p : rings.points)
+    widen(e, p);
   return e;
 }
 
@@ -127,8 +138,12 @@ RingTest test_ring(XY at, const RingSet& rings, int r) {
 /// One clip: the box, the crossings found and the state of the ring being walked.
 class Clipper {
  public:
-  Clipper(const RingSet& rings, const Box& box)
-      : rings_(rings), box_(box), width_(box.xmax - box.xmin), height_(box.ymax - box.ymin) {}
+  Clipper(const RingSet& rings, const Extent& extent, const Box& box)
+      : rings_(rings),
+        extent_(extent),
+        box_(box),
+        width_(box.xmax - box.xmin),
+        height_(box.ymax - box.ymin) {}
 
   /// The part inside into `out`, which arrives empty; what it holds after a failure means nothing.
   ClipOutcome run(RingSet& out) {
@@ -137,7 +152,7 @@ class Clipper {
       if (walk(r)) inside.push_back(r);
     }
     if (crossings_.empty() && inside.empty()) {
-      const Extent e = extent_of(rings_);
+      const Extent& e = extent_;
       const bool covers =
           e.xmin <= box_.xmin && e.xmax >= box_.xmax && e.ymin <= box_.ymin && e.ymax >= box_.ymax;
       const XY centre{(box_.xmin + box_.xmax) / 2, (box_.ymin + box_.ymax) / 2};
@@ -454,6 +469,7 @@ class Clipper {
   }
 
   const RingSet& rings_;
+  const Extent& extent_;
   Box box_;
   double width_;
   double height_;
@@ -472,57 +488,66 @@ class Clipper {
 };
 
 /// The chained form as rings: each closed, rings of fewer than 4 points dropped. The ring in hand
-/// is built in place at the end of the points and taken back when it is too short.
-void rings_of(const PointPolygon& polygon, RingSet& rings) {
+/// is built in place at the end of the points and taken back when it is too short. Gives the
+/// extent of the rings kept.
+Extent rings_of(const PointPolygon& polygon, RingSet& rings) {
   rings.points.clear();
   rings.starts.clear();
-  if (polygon.points.empty()) return;
+  Extent extent = no_extent;
+  if (polygon.points.empty()) return extent;
   std::vector<XY>& points = rings.points;
   points.reserve(polygon.points.size() + 1);
   const XY p0{polygon.points[0][0], polygon.points[0][1]};
   std::size_t start = 0;
+  Extent ring = no_extent;
   const auto empty = [&points, &start] { return points.size() == start; };
-  const auto finish = [&rings, &points, &start] {
+  const auto add = [&points, &ring](const XY& p) {
+    points.push_back(p);
+    widen(ring, p);
+  };
+  const auto finish = [&] {
     if (points.size() - start >= 4) {
       rings.starts.push_back(static_cast<int>(start));
+      widen(extent, ring);
     } else {
       points.resize(start);
     }
     start = points.size();
+    ring = no_extent;
   };
   for (std::size_t i = 0; i < polygon.points.size(); ++i) {
     const XY p{polygon.points[i][0], polygon.points[i][1]};
     if (!empty() && points.back() == p) continue;
     if (i > 0 && p == p0) {
       if (!empty() && points.back() != points[start]) {
-        points.push_back(p0);
-        if (points.back() != points[start]) points.push_back(points[start]);
+        add(p0);
+        if (points.back() != points[start]) add(points[start]);
       }
       finish();
       continue;
     }
-    points.push_back(p);
+    add(p);
   }
   if (points.size() - start > 3) {
-    points.push_back(points[start]);
+    add(points[start]);
     finish();
   } else {
     points.resize(start);
   }
+  return extent;
 }
 
-/// The part of the rings inside the box into `out`, emptied first.
-ClipOutcome clip_rings(const RingSet& rings, const Box& box, RingSet& out) {
+/// The part of the rings, of this extent, inside the box into `out`, emptied first.
+ClipOutcome clip_rings(const RingSet& rings, const Extent& e, const Box& box, RingSet& out) {
   out.points.clear();
   out.starts.clear();
   if (rings.points.empty() || box.xmax < box.xmin || box.ymax < box.ymin)
     return ClipOutcome::clipped;
-  const Extent e = extent_of(rings);
   if (e.xmin >= box.xmin && e.xmax <= box.xmax && e.ymin >= box.ymin && e.ymax <= box.ymax)
     return ClipOutcome::whole;
   if (e.xmax < box.xmin || e.xmin > box.xmax || e.ymax < box.ymin || e.ymin > box.ymax)
     return ClipOutcome::clipped;
-  return Clipper(rings, box).run(out);
+  return Clipper(rings, e, box).run(out);
 }
 
 /// Rings back in chained form: after every ring but the first, the first point again.
@@ -558,8 +583,8 @@ std::pair<PointPolygon, std::optional<Box>> poly_copy_extent(const PointPolygon&
 ClipResult clip_poly_box(const PointPolygon& polygon, const Box& box) {
   // The ring forms of the polygon and of its part are kept from clip to clip for their room.
   static RingSet rings, part;
-  rings_of(polygon, rings);
-  switch (clip_rings(rings, box, part)) {
+  const Extent extent = rings_of(polygon, rings);
+  switch (clip_rings(rings, extent, box, part)) {
     case ClipOutcome::whole: return {ClipOutcome::whole, {}};
     case ClipOutcome::failed: return {ClipOutcome::failed, {}};
     case ClipOutcome::clipped: break;
@@ -569,7 +594,7 @@ ClipResult clip_poly_box(const PointPolygon& polygon, const Box& box) {
 
 RingClip ring_clip_box(const RingSet& rings, const Box& box) {
   RingClip clip;
-  clip.outcome = clip_rings(rings, box, clip.rings);
+  clip.outcome = clip_rings(rings, extent_of(rings), box, clip.rings);
   if (clip.outcome != ClipOutcome::clipped) clip.rings = {};
   return clip;
 }
