@@ -19,10 +19,6 @@ namespace {
       static_cast<double>(au) * static_cast<double>(av) / static_cast<double>(aw) + 0.5));
 }
 
-}  // namespace
-
-namespace {
-
 /// muldiv, inline in the sweep, which calls it for every active edge at every stop. Small
 /// operands give the exact quotient, taken in 32 bits since their product stays below 2^30.
 [[gnu::always_inline]] inline std::int32_t scaled(std::int32_t u, std::int32_t v, std::int32_t w) {
