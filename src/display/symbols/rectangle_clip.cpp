@@ -38,12 +38,23 @@ struct Extent {
   double xmin = 0, ymin = 0, xmax = -1, ymax = -1;
 };
 
+/// Where no points have been taken yet.
+constexpr Extent no_extent{1e300, 1e300, -1e300, -1e300};
+
+void widen(Extent& e, const XY& p) {
+  e.xmin = std::min(e.xmin, p[0]), e.xmax = std::max(e.xmax, p[0]);
+  e.ymin = std::min(e.ymin, p[1]), e.ymax = std::max(e.ymax, p[1]);
+}
+
+void widen(Extent& e, const Extent& other) {
+  e.xmin = std::min(e.xmin, other.xmin), e.xmax = std::max(e.xmax, other.xmax);
+  e.ymin = std::min(e.ymin, other.ymin), e.ymax = std::max(e.ymax, other.ymax);
+}
+
 Extent extent_of(const RingSet& rings) {
-  Extent e{1e300, 1e300, -1e300, -1e300};
-  for (const XY& p : rings.points) {
-    e.xmin = std::min(e.xmin, p[0]), e.xmax = std::max(e.xmax, p[0]);
-    e.ymin = std::min(e.ymin, p[1]), e.ymax = std::max(e.ymax, p[1]);
-  }
+  Extent e = no_extent;
+  for (const XY& p : rings.points)
+    widen(e, p);
   return e;
 }
 
@@ -65,6 +76,21 @@ void append_box(RingSet& out, const Box& b) {
   out.points.insert(
       out.points.end(),
       {{b.xmin, b.ymin}, {b.xmin, b.ymax}, {b.xmax, b.ymax}, {b.xmax, b.ymin}, {b.xmin, b.ymin}});
+}
+
+/// The bounds of the box that a point lies beyond, one bit each in the order the segment clip
+/// tries them: left, right, bottom, top.
+unsigned bounds_beyond(const XY& p, const Box& box) {
+  return (p[0] < box.xmin ? 1U : 0U) | (p[0] > box.xmax ? 2U : 0U) | (p[1] < box.ymin ? 4U : 0U) |
+         (p[1] > box.ymax ? 8U : 0U);
+}
+
+/// Whether a segment with ends beyond these bounds misses the box before any cut: both ends lie
+/// beyond the first bound that either lies beyond.
+bool misses_box(unsigned start_beyond, unsigned end_beyond) {
+  const unsigned either = start_beyond | end_beyond;
+  const unsigned first = either & (~either + 1);
+  return (start_beyond & end_beyond & first) != 0;
 }
 
 struct RingTest {
@@ -99,6 +125,8 @@ RingTest test_ring(XY at, const RingSet& rings, int r) {
   for (int i = begin; i + 1 < end; ++i) {
     const XY p = rings.points[static_cast<std::size_t>(i)];
     const XY q = rings.points[static_cast<std::size_t>(i) + 1];
+    // An edge wholly above or below the ray neither meets nor crosses it.
+    if ((p[1] > at[1] && q[1] > at[1]) || (p[1] < at[1] && q[1] < at[1])) continue;
     if (p == q) continue;
     const RingTest edge = edge_crossing(at, p, q);
     if (edge.boundary) return {true, 0};
@@ -110,40 +138,52 @@ RingTest test_ring(XY at, const RingSet& rings, int r) {
 /// One clip: the box, the crossings found and the state of the ring being walked.
 class Clipper {
  public:
-  Clipper(const RingSet& rings, const Box& box)
-      : rings_(rings), box_(box), width_(box.xmax - box.xmin), height_(box.ymax - box.ymin) {}
+  Clipper(const RingSet& rings, const Extent& extent, const Box& box)
+      : rings_(rings),
+        extent_(extent),
+        box_(box),
+        width_(box.xmax - box.xmin),
+        height_(box.ymax - box.ymin) {}
 
-  RingClip run() {
+  /// The part inside into `out`, which arrives empty; what it holds after a failure means nothing.
+  ClipOutcome run(RingSet& out) {
     std::vector<int> inside;
     for (int r = 0; r < rings_.rings(); ++r) {
       if (walk(r)) inside.push_back(r);
     }
-    RingClip result{ClipOutcome::clipped, {}};
     if (crossings_.empty() && inside.empty()) {
-      const Extent e = extent_of(rings_);
+      const Extent& e = extent_;
       const bool covers =
           e.xmin <= box_.xmin && e.xmax >= box_.xmax && e.ymin <= box_.ymin && e.ymax >= box_.ymax;
       const XY centre{(box_.xmin + box_.xmax) / 2, (box_.ymin + box_.ymax) / 2};
-      if (covers && point_in_rings(centre, rings_)) append_box(result.rings, box_);
-      return result;
+      if (covers && point_in_rings(centre, rings_)) append_box(out, box_);
+      return ClipOutcome::clipped;
     }
-    if (entries_ != exits_) return {};
+    if (entries_ != exits_) return ClipOutcome::failed;
     if (crossings_.size() > 1) {
       repair_alternation();
-      if (!stitch(result.rings)) return {};
+      if (!stitch(out)) return ClipOutcome::failed;
     } else if (corner_test_ && all_corners_inside()) {
-      append_box(result.rings, box_);
+      append_box(out, box_);
     }
+    std::size_t inside_points = out.points.size();
+    for (const int r : inside)
+      inside_points += static_cast<std::size_t>(rings_.end(r) - rings_.begin(r));
+    out.points.reserve(inside_points);
     for (const int r : inside) {
-      result.rings.start_ring();
-      result.rings.points.insert(result.rings.points.end(), rings_.points.begin() + rings_.begin(r),
-                                 rings_.points.begin() + rings_.end(r));
+      out.start_ring();
+      out.points.insert(out.points.end(), rings_.points.begin() + rings_.begin(r),
+                        rings_.points.begin() + rings_.end(r));
     }
-    return result;
+    return ClipOutcome::clipped;
   }
 
  private:
   [[nodiscard]] XY point(int i) const { return rings_.points[static_cast<std::size_t>(i)]; }
+
+  [[nodiscard]] bool strictly_inside(XY p) const {
+    return box_.xmin < p[0] && p[0] < box_.xmax && box_.ymin < p[1] && p[1] < box_.ymax;
+  }
 
   [[nodiscard]] bool on_boundary(XY p) const {
     return p[0] == box_.xmin || p[0] == box_.xmax || p[1] == box_.ymin || p[1] == box_.ymax;
@@ -195,6 +235,13 @@ class Clipper {
   void edge_step(int i, bool second_pass) {
     const XY a = point(i), b = point(i + 1);
     if (a == b) return;
+    // Most edges lie wholly inside the box or wholly beyond one of its sides.
+    if (strictly_inside(a) && strictly_inside(b)) {
+      if (state_ == Edge::along) record(a, i, Kind::entry);
+      state_ = Edge::inside;
+      return;
+    }
+    if (misses_box(bounds_beyond(a, box_), bounds_beyond(b, box_))) return leave();
     const auto clipped = segment_clip_box({a, b}, box_);
     if (!clipped) return leave();
     const Segment& s = *clipped;
@@ -422,6 +469,7 @@ class Clipper {
   }
 
   const RingSet& rings_;
+  const Extent& extent_;
   Box box_;
   double width_;
   double height_;
@@ -439,42 +487,74 @@ class Clipper {
   int pending_edge_ = 0;
 };
 
-/// The chained form as rings: each closed, rings of fewer than 4 points dropped.
-RingSet rings_of(const PointPolygon& polygon) {
-  RingSet rings;
-  if (polygon.points.empty()) return rings;
+/// The chained form as rings: each closed, rings of fewer than 4 points dropped. The ring in hand
+/// is built in place at the end of the points and taken back when it is too short. Gives the
+/// extent of the rings kept.
+Extent rings_of(const PointPolygon& polygon, RingSet& rings) {
+  rings.points.clear();
+  rings.starts.clear();
+  Extent extent = no_extent;
+  if (polygon.points.empty()) return extent;
+  std::vector<XY>& points = rings.points;
+  points.reserve(polygon.points.size() + 1);
   const XY p0{polygon.points[0][0], polygon.points[0][1]};
-  std::vector<XY> ring;
-  const auto finish = [&rings, &ring] {
-    if (ring.size() >= 4) {
-      rings.start_ring();
-      rings.points.insert(rings.points.end(), ring.begin(), ring.end());
+  std::size_t start = 0;
+  Extent ring = no_extent;
+  const auto empty = [&points, &start] { return points.size() == start; };
+  const auto add = [&points, &ring](const XY& p) {
+    points.push_back(p);
+    widen(ring, p);
+  };
+  const auto finish = [&] {
+    if (points.size() - start >= 4) {
+      rings.starts.push_back(static_cast<int>(start));
+      widen(extent, ring);
+    } else {
+      points.resize(start);
     }
-    ring.clear();
+    start = points.size();
+    ring = no_extent;
   };
   for (std::size_t i = 0; i < polygon.points.size(); ++i) {
     const XY p{polygon.points[i][0], polygon.points[i][1]};
-    if (!ring.empty() && ring.back() == p) continue;
+    if (!empty() && points.back() == p) continue;
     if (i > 0 && p == p0) {
-      if (!ring.empty() && ring.back() != ring.front()) {
-        ring.push_back(p0);
-        if (ring.back() != ring.front()) ring.push_back(ring.front());
+      if (!empty() && points.back() != points[start]) {
+        add(p0);
+        if (points.back() != points[start]) add(points[start]);
       }
       finish();
       continue;
     }
-    ring.push_back(p);
+    add(p);
   }
-  if (ring.size() > 3) {
-    ring.push_back(ring.front());
+  if (points.size() - start > 3) {
+    add(points[start]);
     finish();
+  } else {
+    points.resize(start);
   }
-  return rings;
+  return extent;
+}
+
+/// The part of the rings, of this extent, inside the box into `out`, emptied first.
+ClipOutcome clip_rings(const RingSet& rings, const Extent& e, const Box& box, RingSet& out) {
+  out.points.clear();
+  out.starts.clear();
+  if (rings.points.empty() || box.xmax < box.xmin || box.ymax < box.ymin)
+    return ClipOutcome::clipped;
+  if (e.xmin >= box.xmin && e.xmax <= box.xmax && e.ymin >= box.ymin && e.ymax <= box.ymax)
+    return ClipOutcome::whole;
+  if (e.xmax < box.xmin || e.xmin > box.xmax || e.ymax < box.ymin || e.ymin > box.ymax)
+    return ClipOutcome::clipped;
+  return Clipper(rings, e, box).run(out);
 }
 
 /// Rings back in chained form: after every ring but the first, the first point again.
 PointPolygon chained(const RingSet& rings) {
   PointPolygon out;
+  out.points.reserve(rings.points.size() +
+                     static_cast<std::size_t>(std::max(rings.rings() - 1, 0)));
   const auto as_float = [](XY p) {
     return std::array<float, 2>{static_cast<float>(p[0]), static_cast<float>(p[1])};
   };
@@ -501,27 +581,29 @@ std::pair<PointPolygon, std::optional<Box>> poly_copy_extent(const PointPolygon&
 }
 
 ClipResult clip_poly_box(const PointPolygon& polygon, const Box& box) {
-  RingClip clip = ring_clip_box(rings_of(polygon), box);
-  switch (clip.outcome) {
+  // The ring forms of the polygon and of its part are kept from clip to clip for their room.
+  static RingSet rings, part;
+  const Extent extent = rings_of(polygon, rings);
+  switch (clip_rings(rings, extent, box, part)) {
     case ClipOutcome::whole: return {ClipOutcome::whole, {}};
     case ClipOutcome::failed: return {ClipOutcome::failed, {}};
     case ClipOutcome::clipped: break;
   }
-  return {ClipOutcome::clipped, chained(clip.rings)};
+  return {ClipOutcome::clipped, chained(part)};
 }
 
 RingClip ring_clip_box(const RingSet& rings, const Box& box) {
-  if (rings.points.empty() || box.xmax < box.xmin || box.ymax < box.ymin)
-    return {ClipOutcome::clipped, {}};
-  const Extent e = extent_of(rings);
-  if (e.xmin >= box.xmin && e.xmax <= box.xmax && e.ymin >= box.ymin && e.ymax <= box.ymax)
-    return {ClipOutcome::whole, {}};
-  if (e.xmax < box.xmin || e.xmin > box.xmax || e.ymax < box.ymin || e.ymin > box.ymax)
-    return {ClipOutcome::clipped, {}};
-  return Clipper(rings, box).run();
+  RingClip clip;
+  clip.outcome = clip_rings(rings, extent_of(rings), box, clip.rings);
+  if (clip.outcome != ClipOutcome::clipped) clip.rings = {};
+  return clip;
 }
 
 std::optional<Segment> segment_clip_box(const Segment& segment, const Box& box) {
+  const unsigned start_beyond = bounds_beyond(segment.start, box);
+  const unsigned end_beyond = bounds_beyond(segment.end, box);
+  if ((start_beyond | end_beyond) == 0) return segment;
+  if (misses_box(start_beyond, end_beyond)) return std::nullopt;
   Segment s = segment;
   XY& a = s.start;
   XY& b = s.end;

@@ -6,7 +6,8 @@
 // corners passed. Rings that never leave the box stay whole. The result is right for rings with
 // the interior on their right (outer ones clockwise, holes counterclockwise, y up), as loop
 // splitting orients them; nothing here orients. Inconsistent crossings make the clip fail, and
-// the caller fills that part another way. One clip at a time.
+// the caller fills that part another way. One clip at a time: `clip_poly_box` keeps its working
+// rings from clip to clip, so that a dicing that clips again and again allocates them once.
 //
 //   auto [copy, box] = poly_copy_extent(polygon);
 //   box->xmax = (box->xmin + box->xmax) / 2;

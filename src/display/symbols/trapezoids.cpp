@@ -3,12 +3,39 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace zor::symbols {
+namespace {
+
+/// |u|·|v|/|w| for operands too large for the exact integer quotient, rounded half away from 0.
+[[gnu::noinline]] std::int64_t rounded_quotient(std::int64_t au, std::int64_t av, std::int64_t aw) {
+  return static_cast<std::int64_t>(std::floor(
+      static_cast<double>(au) * static_cast<double>(av) / static_cast<double>(aw) + 0.5));
+}
+
+/// muldiv, inline in the sweep, which calls it for every active edge at every stop. Small
+/// operands give the exact quotient, taken in 32 bits since their product stays below 2^30.
+[[gnu::always_inline]] inline std::int32_t scaled(std::int32_t u, std::int32_t v, std::int32_t w) {
+  const bool negative = ((u < 0) != (v < 0)) != (w < 0);
+  const std::int64_t au = std::abs(std::int64_t{u}), av = std::abs(std::int64_t{v}),
+                     aw = std::abs(std::int64_t{w});
+  const std::int64_t magnitude =
+      au <= 32767 && av <= 32767 && aw <= 65535
+          ? static_cast<std::uint32_t>(au * av) / static_cast<std::uint32_t>(aw)
+          : rounded_quotient(au, av, aw);
+  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+}  // namespace
+
+std::int32_t muldiv(std::int32_t u, std::int32_t v, std::int32_t w) { return scaled(u, v, w); }
+
 namespace {
 
 constexpr int none = -1;
@@ -27,10 +54,19 @@ struct Edge {
   int next = none;  // successor in the x-sorted list
 
   [[nodiscard]] bool horizontal() const { return y0 == y1; }
+  /// y at x, scaled as muldiv does. Within an edge whose sides are below 2^15, as nearly all
+  /// are, that is the truncated quotient of operands that are not negative, taken directly.
   [[nodiscard]] std::int32_t y_at(std::int32_t x) const {
+    const std::int64_t dx = std::int64_t{x1} - x0, dy = std::int64_t{y1} - y0;
+    if (x0 <= x && x <= x1 && 0 < dx && dx <= 32767 && -32767 <= dy && dy <= 32767) {
+      const auto rise = static_cast<std::int32_t>(static_cast<std::uint32_t>(x - x0) *
+                                                  static_cast<std::uint32_t>(dy < 0 ? -dy : dy) /
+                                                  static_cast<std::uint32_t>(dx));
+      return dy < 0 ? y0 - rise : y0 + rise;
+    }
     if (horizontal() || x == x1) return y1;
     if (x == x0) return y0;
-    return y0 + muldiv(x - x0, y1 - y0, x1 - x0);
+    return y0 + scaled(x - x0, y1 - y0, x1 - x0);
   }
 };
 
@@ -51,6 +87,9 @@ class Sweep {
     if (records <= capacity_) return true;
     try {
       pool_.reserve(records);
+      sorted_.reserve(records);
+      keys_.reserve(records);
+      spare_keys_.reserve(records);
       active_.reserve(std::max<std::size_t>(n / 8, 8));
     } catch (const std::bad_alloc&) {
       return false;
@@ -82,9 +121,7 @@ class Sweep {
     while (pending_ != none || !active_.empty()) {
       if (!insert() || !advance()) return false;
       emit();
-      remove_finished();
-      xcur_ = xnext_;
-      first_step_ = false;
+      move_to_next_stop();
     }
     return true;
   }
@@ -92,26 +129,59 @@ class Sweep {
  private:
   Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
 
+  /// The edges by the x of their left ends, ties in the order built. Each edge's key (that x
+  /// less the least, above its place) is sorted by a stable radix sort, 11 bits of the x at a
+  /// time from the lowest, over the bits the spread of the x needs; then each record moves once.
+  void order_by_left_end() {
+    constexpr unsigned digit_bits = 11;
+    constexpr std::size_t digits = std::size_t{1} << digit_bits;
+    const std::size_t n = pool_.size();
+    const auto [least, most] = std::ranges::minmax(pool_, {}, &Edge::x0);
+    const auto spread = static_cast<std::uint32_t>(std::int64_t{most.x0} - least.x0);
+    std::size_t passes = 1;
+    while (passes < 3 && (spread >> (digit_bits * passes)) != 0)
+      ++passes;
+    // Every pass's counts at once, each ahead by one place to become the starts.
+    counts_.assign(passes * (digits + 1), 0);
+    keys_.resize(n);
+    spare_keys_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto offset = static_cast<std::uint32_t>(std::int64_t{pool_[i].x0} - least.x0);
+      keys_[i] = std::uint64_t{offset} << 32U | i;
+      for (std::size_t pass = 0; pass < passes; ++pass)
+        ++counts_[pass * (digits + 1) + ((offset >> (digit_bits * pass)) & (digits - 1)) + 1];
+    }
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+      const auto starts = std::span(counts_).subspan(pass * (digits + 1), digits + 1);
+      std::partial_sum(starts.begin(), starts.end(), starts.begin());
+      const unsigned shift = 32 + digit_bits * static_cast<unsigned>(pass);
+      for (const std::uint64_t key : keys_)
+        spare_keys_[starts[(key >> shift) & (digits - 1)]++] = key;
+      keys_.swap(spare_keys_);
+    }
+    sorted_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+      sorted_[i] = pool_[keys_[i] & 0xFFFFFFFFU];
+    pool_.swap(sorted_);
+  }
+
   void start() {
-    std::stable_sort(pool_.begin(), pool_.end(),
-                     [](const Edge& a, const Edge& b) { return a.x0 < b.x0; });
+    order_by_left_end();
     const int k = static_cast<int>(pool_.size());
     for (int i = 0; i < k; ++i)
       at(i).next = i + 1 < k ? i + 1 : none;
     // The end marker's place: splits come after it.
     next_free_ = static_cast<std::size_t>(k) + 1;
     active_.clear();
+    nearest_end_ = std::numeric_limits<std::int32_t>::max();
     pending_ = hint_ = 0;
     last_inserted_ = none;
     xcur_ = at(0).x0;
     first_step_ = true;
   }
 
+  /// Adds the edges that start here, each with its y here, and orders the active ones.
   bool insert() {
-    for (const int i : active_) {
-      Edge& e = at(i);
-      e.cury = first_step_ || (e.flags & split) != 0 ? e.y_at(xcur_) : e.nexty;
-    }
     int e = first_step_ || last_inserted_ == none ? pending_ : at(last_inserted_).next;
     while (e != none && at(e).x0 <= xcur_) {
       if (active_.size() + 1 >= active_capacity_) {
@@ -119,6 +189,7 @@ class Sweep {
         return false;
       }
       at(e).cury = at(e).nexty = at(e).y_at(xcur_);
+      nearest_end_ = std::min(nearest_end_, at(e).x1);
       active_.push_back(e);
       last_inserted_ = e;
       e = at(e).next;
@@ -213,15 +284,27 @@ class Sweep {
     full,     ///< a pair crosses but the edge list has no room for the cut
   };
 
-  /// Every edge's y at the next stop, then the first pair that crosses before it, cut there.
+  /// Every edge's y at the next stop.
+  void heights_at_next_stop() {
+    const std::int32_t x = xnext_;
+    for (const int i : active_) {
+      Edge& e = at(i);
+      e.nexty = e.y_at(x);
+    }
+  }
+
+  /// Every edge's y at the next stop, and the first pair that crosses before it, cut there; each
+  /// pair is looked at as soon as its upper edge has its y.
   Scan cut_first_crossing() {
-    for (const int i : active_)
-      at(i).nexty = at(i).y_at(xnext_);
-    for (std::size_t m = 0; m + 1 < active_.size(); ++m) {
-      const int a = active_[m], b = active_[m + 1];
-      const std::int32_t ya = at(a).nexty, yb = at(b).nexty;
-      const bool beyond = at(a).x1 > xnext_ && at(b).x1 > xnext_;
-      if (!(yb < ya || (yb == ya && beyond))) continue;
+    const std::int32_t x = xnext_;
+    for (std::size_t m = 0; m < active_.size(); ++m) {
+      Edge& upper = at(active_[m]);
+      upper.nexty = upper.y_at(x);
+      if (m == 0) continue;
+      const int a = active_[m - 1], b = active_[m];
+      const Edge& lower = at(a);
+      const std::int32_t ya = lower.nexty, yb = upper.nexty;
+      if (!(yb < ya || (yb == ya && lower.x1 > x && upper.x1 > x))) continue;
       const auto cut = crossing(at(a), at(b));
       if (!cut) continue;
       xnext_ = cut->x;
@@ -230,8 +313,7 @@ class Sweep {
       split_edge(a, *cut);
       split_edge(b, *cut);
       if (cut->x != xcur_) return Scan::again;
-      for (const int i : active_)
-        at(i).nexty = at(i).y_at(xnext_);
+      heights_at_next_stop();
       return Scan::settled;
     }
     return Scan::settled;
@@ -242,9 +324,7 @@ class Sweep {
       xnext_ = at(pending_).x0;
       return true;
     }
-    xnext_ = at(active_[0]).x1;
-    for (const int i : active_)
-      xnext_ = std::min(xnext_, at(i).x1);
+    xnext_ = nearest_end_;
     if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
     // A crossing moves the stop back and the scan starts again.
     Scan scan = Scan::again;
@@ -283,8 +363,33 @@ class Sweep {
     last_right_ = q;
   }
 
-  void remove_finished() {
-    std::erase_if(active_, [this](int i) { return at(i).x1 <= xnext_; });
+  /// Past the stop: the edges that end there leave, and each one that stays takes its y there
+  /// (from the scan, or again for a cut edge) while the nearest right end is found.
+  void move_to_next_stop() {
+    const std::int32_t x = xnext_;
+    nearest_end_ = std::numeric_limits<std::int32_t>::max();
+    std::size_t kept = 0;
+    for (const int i : active_) {
+      Edge& e = at(i);
+      if (e.x1 <= x) continue;
+      e.cury = (e.flags & split) != 0 ? e.y_at(x) : e.nexty;
+      nearest_end_ = std::min(nearest_end_, e.x1);
+      active_[kept++] = i;
+    }
+    active_.resize(kept);
+    xcur_ = x;
+    first_step_ = false;
+  }
+
+  /// An edge's y at x while the stop's pairs are emitted. One still active (its right end beyond
+  /// this stop; a partner may have ended before) has its y at the next stop already, and its y
+  /// here unless a cut has moved its right end since that was taken.
+  [[nodiscard]] std::int32_t height(const Edge& e, std::int32_t x) const {
+    if (e.x1 > xcur_) {
+      if (x == xnext_) return e.nexty;
+      if (x == xcur_ && (e.flags & split) == 0) return e.cury;
+    }
+    return e.y_at(x);
   }
 
   void output(int pi, int qi, std::int32_t a, std::int32_t b) {
@@ -299,17 +404,20 @@ class Sweep {
     }
     std::int32_t pa = 0, qa = 0, pb = 0, qb = 0;
     if (p.x0 == a && q.x0 == a && p.y0 == q.y0) {
-      pa = qa = p.y0, pb = p.y_at(b), qb = q.y_at(b);
+      pa = qa = p.y0, pb = height(p, b), qb = height(q, b);
     } else if (p.x1 == b && q.x1 == b && p.y1 == q.y1) {
-      pb = qb = p.y1, pa = p.y_at(a), qa = q.y_at(a);
+      pb = qb = p.y1, pa = height(p, a), qa = height(q, a);
     } else {
-      pa = p.y_at(a), qa = q.y_at(a), pb = p.y_at(b), qb = q.y_at(b);
+      pa = height(p, a), qa = height(q, a), pb = height(p, b), qb = height(q, b);
     }
     (*sink_)({a, a, b, b},
              {std::min(pa, qa), std::max(pa, qa), std::max(pb, qb), std::min(pb, qb)});
   }
 
   std::vector<Edge> pool_;
+  std::vector<Edge> sorted_;                      // the pool's other half while it is ordered
+  std::vector<std::uint64_t> keys_, spare_keys_;  // of the ordering
+  std::vector<std::uint32_t> counts_;
   std::vector<int> active_;
   std::size_t capacity_ = 0;
   std::size_t active_capacity_ = 0;
@@ -320,6 +428,7 @@ class Sweep {
   int last_right_ = none;
   std::int32_t xcur_ = 0;
   std::int32_t xnext_ = 0;
+  std::int32_t nearest_end_ = 0;  // the least right end of the active edges
   bool first_step_ = true;
   const TrapezoidSink* sink_ = nullptr;
 };
@@ -362,20 +471,6 @@ std::size_t total_of(std::span<const int> counts) {
 }
 
 }  // namespace
-
-std::int32_t muldiv(std::int32_t u, std::int32_t v, std::int32_t w) {
-  const bool negative = ((u < 0) != (v < 0)) != (w < 0);
-  const std::int64_t au = std::abs(std::int64_t{u}), av = std::abs(std::int64_t{v}),
-                     aw = std::abs(std::int64_t{w});
-  std::int64_t magnitude = 0;
-  if (au <= 32767 && av <= 32767 && aw <= 65535) {
-    magnitude = au * av / aw;
-  } else {
-    magnitude = static_cast<std::int64_t>(std::floor(
-        static_cast<double>(au) * static_cast<double>(av) / static_cast<double>(aw) + 0.5));
-  }
-  return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
 
 TrapResult trap_fill_rel(std::span<const int> counts, std::span<const std::int32_t> xs,
                          std::span<const std::int32_t> ys, const TrapezoidSink& sink) {
