@@ -3,7 +3,6 @@
 
 #include <limits>
 #include <span>
-#include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
 
@@ -14,12 +13,13 @@ struct RingPart {
   bool is_reversed;
 };
 
-using Ring = std::vector<RingPart>;
+/// The parts of a closed ring, in order.
+using Ring = std::span<const RingPart>;
 
 /// The outer ring, then the islands.
-using Rings = std::vector<Ring>;
+using Rings = std::span<const Ring>;
 
-[[nodiscard]] Box box_of(const Ring& ring);
+[[nodiscard]] Box box_of(Ring ring);
 
 /// The two leftmost places at which a horizontal line crosses some rings.
 struct Crossings {
@@ -32,9 +32,9 @@ struct Crossings {
   [[nodiscard]] bool is_conclusive() const { return !is_ambiguous && second != none; }
 };
 
-[[nodiscard]] Crossings scan(std::span<const Ring> rings, double y);
+[[nodiscard]] Crossings scan(Rings rings, double y);
 
 /// Whether `point` lies within an odd number of the rings.
-[[nodiscard]] bool encloses(std::span<const Ring> rings, Point point);
+[[nodiscard]] bool encloses(Rings rings, Point point);
 
 }  // namespace zor::slf

@@ -98,13 +98,7 @@ class PointOutput {
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
   if (shapes_.contains(segment)) return;
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < points.size()) {
-    blocks_.emplace_back().reserve(std::max(block_size, points.size()));
-  }
-  std::vector<Point>& block = blocks_.back();
-  const std::size_t first = block.size();
-  block.insert(block.end(), points.begin(), points.end());
-  shapes_.try_emplace(segment, std::span<const Point>(block).subspan(first));
+  shapes_.try_emplace(segment, points_.add(points));
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
