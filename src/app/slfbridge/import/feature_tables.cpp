@@ -57,12 +57,17 @@ FeatureTables::FeatureTables(std::string_view cover, FeatureKind kind, Theme the
 }
 
 const FeatureTables::Places& FeatureTables::places_for(std::string_view code) {
-  if (const auto known = places_.find(code); known != places_.end()) return known->second;
-  Places places;
-  for (const ItemDefinition& item : attributes_) {
-    places.push_back(imported_columns(code, item.name, kind_));
+  if (last_code_ != nullptr && last_code_->first == code) return last_code_->second;
+  auto known = places_.find(code);
+  if (known == places_.end()) {
+    Places places;
+    for (const ItemDefinition& item : attributes_) {
+      places.push_back(imported_columns(code, item.name, kind_));
+    }
+    known = places_.emplace(code, std::move(places)).first;
   }
-  return places_.emplace(code, std::move(places)).first->second;
+  last_code_ = &*known;
+  return known->second;
 }
 
 void FeatureTables::add(const Feature& feature) {

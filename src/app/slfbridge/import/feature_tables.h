@@ -35,6 +35,8 @@ class FeatureTables {
   TableWriter codes_;
   std::optional<TableWriter> joins_;
   std::map<std::string, Places, std::less<>> places_;
+  /// The last code asked for, which the next feature mostly shares.
+  const std::pair<const std::string, Places>* last_code_ = nullptr;
 };
 
 }  // namespace zor::slf
