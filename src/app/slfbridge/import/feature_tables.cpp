@@ -51,6 +51,9 @@ FeatureTables::FeatureTables(std::string_view cover, FeatureKind kind, Theme the
       attributes_(attributes_of(theme)),
       segment_item_(FATITM(DABZOR(cover).name, IdentifierItem::user_id)),
       codes_(create_code_table(cover, kind, attributes_)) {
+  for (std::size_t i = 0; i < attributes_.size(); ++i)
+    static_cast<void>(codes_.set(leading_items + i, not_applicable));
+  unset_codes_ = codes_.row();
   if (kind == FeatureKind::area) return;
   joins_ = create_dabl_file(DABZOR(cover).with_extension(tables_of(kind).joins),
                             {feature_id_definition(), binary_item(segment_item_)});
@@ -74,14 +77,13 @@ void FeatureTables::add(const Feature& feature) {
   check_feature_id(feature.id);
   const std::string_view code = feature_code_columns.of(feature.attributes);
   const Places& places = places_for(code);
+  // An attribute that the feature lacks, or that does not fit, keeps the row's first value.
+  codes_.start_row(unset_codes_);
   for (std::size_t i = 0; i < places.size(); ++i) {
     const std::string_view text = places[i] ? places[i]->of(feature.attributes) : "";
-    if (!is_blank(text)) {
-      if (codes_.set(leading_items + i, lenient_real(text))) continue;
-      WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
-           attributes_[i].name, trim(text));
-    }
-    static_cast<void>(codes_.set(leading_items + i, not_applicable));
+    if (is_blank(text) || codes_.set(leading_items + i, lenient_real(text))) continue;
+    WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
+         attributes_[i].name, trim(text));
   }
   codes_.append(feature.id, is_blank(code) ? no_code : code);
   if (!joins_) return;

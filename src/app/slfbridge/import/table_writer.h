@@ -36,6 +36,11 @@ class TableWriter {
     return row_.set(items_[index], value) == EncodeStatus::ok;
   }
 
+  /// The row in hand, from which later rows may start again.
+  [[nodiscard]] const Record& row() const { return row_; }
+  /// Makes `row`, which `row()` gave, the row in hand.
+  void start_row(const Record& row) { row_ = row; }
+
   /// Sets the first items to `values` and stores the row in hand as record `number`.
   template <class... Values>
   void put(std::int32_t number, const Values&... values) {
