@@ -41,7 +41,8 @@ AreaOutput::AreaOutput(std::string_view cover, const SegmentShapes& shapes,
       labels_(LABCRE(cover)) {
   if (!labels_) fail("Unable to create LAB file in coverage < %1% >", cover);
   polygons_.reserve(expected_polygons);
-  table_.put(universe_polygon, 0, 0, universe_polygon, universe_polygon);
+  // The areas and perimeters stay 0 until the topology is built.
+  table_.put(universe_polygon, unchanged, unchanged, universe_polygon, universe_polygon);
 }
 
 void AreaOutput::slf_write_area_feature(const Feature& feature) {
@@ -70,7 +71,7 @@ void AreaOutput::begin_polygon() {
 void AreaOutput::add_polygon(std::int32_t feature) {
   if (ring_starts_.size() == 1 && parts_.empty()) return;
   const auto number = static_cast<std::int32_t>(first_polygon + polygons_.size());
-  table_.put(number, 0, 0, number, feature);
+  table_.put(number, unchanged, unchanged, number, feature);
   const std::span<const RingPart> parts = kept_parts_.add(parts_);
   rings_.clear();
   for (std::size_t i = 0; i < ring_starts_.size(); ++i) {
