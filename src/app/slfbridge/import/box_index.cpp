@@ -55,10 +55,10 @@ void sort_by_key(std::span<Keyed> entries, std::vector<Keyed>& spare) {
   if (from.data() != entries.data()) std::ranges::copy(from, entries.begin());
 }
 
-/// The positions of `count` boxes sorted from west to east into upright slices, and each slice
-/// from south to north, so that every run of `fan_out` of them lies close together.
+/// `count` boxes sorted from west to east into upright slices, and each slice from south to north,
+/// so that every run of `fan_out` of them lies close together.
 template <class BoxAt>
-std::vector<std::size_t> tiled_order(std::size_t count, std::size_t fan_out, const BoxAt& box_at) {
+std::vector<Keyed> tiled_order(std::size_t count, std::size_t fan_out, const BoxAt& box_at) {
   std::vector<Keyed> order;
   order.reserve(count);
   for (std::size_t position = 0; position < count; ++position) {
@@ -78,11 +78,7 @@ std::vector<std::size_t> tiled_order(std::size_t count, std::size_t fan_out, con
     }
     sort_by_key(slice, spare);
   }
-  std::vector<std::size_t> positions;
-  positions.reserve(count);
-  for (const Keyed& entry : order)
-    positions.push_back(entry.position);
-  return positions;
+  return order;
 }
 
 }  // namespace
@@ -137,20 +133,19 @@ void BoxIndex::Level::add_copy(const Level& other, std::size_t i) {
 BoxIndex::BoxIndex(std::size_t count, const std::function<const Box&(std::size_t)>& box_at) {
   if (count == 0) return;
   {
-    const std::vector<std::size_t> order = tiled_order(count, fan_out, box_at);
     Level& entries = levels_.emplace_back(count, true);
-    for (const std::size_t position : order)
-      entries.add(box_at(position), position);
+    for (const Keyed& entry : tiled_order(count, fan_out, box_at))
+      entries.add(box_at(entry.position), entry.position);
   }
   while (levels_.back().least.size() > fan_out) {
     const std::size_t below_count = levels_.back().least.size();
     if (levels_.size() > 1) {
       const Level& unordered = levels_.back();
-      const std::vector<std::size_t> order =
+      const std::vector<Keyed> order =
           tiled_order(below_count, fan_out, [&](std::size_t i) -> Box { return unordered.box(i); });
       Level tiled(below_count, false);
-      for (const std::size_t i : order)
-        tiled.add_copy(unordered, i);
+      for (const Keyed& entry : order)
+        tiled.add_copy(unordered, entry.position);
       levels_.back() = std::move(tiled);
     }
     const Level& below = levels_.back();
