@@ -55,7 +55,7 @@ void AreaOutput::slf_write_area_feature(const Feature& feature) {
       begin_polygon();
     }
     if (begins == Begins::island) ring_starts_.push_back(parts_.size());
-    if (!points.empty()) parts_.push_back({points, is_reversed});
+    if (!points.empty()) parts_.emplace_back(points, is_reversed);
     // The points lie wherever their segment came in the file, and the label is looked for in
     // them once the polygon is whole: asking for them now lets the reads of its segments overlap.
     __builtin_prefetch(points.data());

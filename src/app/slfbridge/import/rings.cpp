@@ -11,7 +11,8 @@ namespace {
 void for_each_edge(Ring ring, auto visit) {
   if (ring.empty()) return;
   const auto point_of = [](const RingPart& part, std::size_t i) {
-    return part.points[part.is_reversed ? part.points.size() - 1 - i : i];
+    const std::span<const Point> points = part.points();
+    return points[part.is_reversed() ? points.size() - 1 - i : i];
   };
   const Point start = point_of(ring.front(), 0);
   Point from = start;
@@ -24,7 +25,7 @@ void for_each_edge(Ring ring, auto visit) {
     from = to;
   };
   for (const RingPart& part : ring) {
-    for (std::size_t i = 0; i < part.points.size(); ++i)
+    for (std::size_t i = 0; i < part.points().size(); ++i)
       go_to(point_of(part, i));
   }
   go_to(start);
@@ -39,7 +40,7 @@ double crossing_x(Point low, Point high, double y) {
 Box box_of(Ring ring) {
   Box box;
   for (const RingPart& part : ring)
-    box.add(BOXFD2(part.points));
+    box.add(BOXFD2(part.points()));
   return box;
 }
 

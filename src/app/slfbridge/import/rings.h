@@ -1,6 +1,7 @@
 // The boundary of a polygon, as views of its segments, and what a horizontal line meets of it.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <span>
 
@@ -8,9 +9,22 @@
 
 namespace zor::slf {
 
-struct RingPart {
-  std::span<const Point> points;  ///< At least one.
-  bool is_reversed;
+/// The points of a segment, in 16 bytes: a polygon's rings keep many of them.
+class RingPart {
+ public:
+  /// `points` has at least one and fewer than 2^32.
+  RingPart(std::span<const Point> points, bool is_reversed)
+      : first_(points.data()),
+        count_(static_cast<std::uint32_t>(points.size())),
+        is_reversed_(is_reversed) {}
+
+  [[nodiscard]] std::span<const Point> points() const { return {first_, count_}; }
+  [[nodiscard]] bool is_reversed() const { return is_reversed_; }
+
+ private:
+  const Point* first_;
+  std::uint32_t count_;
+  bool is_reversed_;
 };
 
 /// The parts of a closed ring, in order.
