@@ -17,16 +17,17 @@ bool meet(const Box& a, const Box& b) {
 }
 
 /// A box's position with the bits of a key, as an unsigned number in the order of the keys:
-/// negative keys have all their bits turned over, the others only the sign.
+/// negative keys have all their bits turned over, the others only the sign. The order only shapes
+/// the tree, so the key is kept in single precision, which takes half the sorting.
 struct Keyed {
   Keyed(double key, std::size_t position) : position(position) { set_key(key); }
 
   void set_key(double key) {
-    const auto bits = std::bit_cast<std::uint64_t>(key);
-    ordered_key = bits >> 63 != 0 ? ~bits : bits | std::uint64_t{1} << 63;
+    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(key));
+    ordered_key = bits >> 31 != 0 ? ~bits : bits | std::uint32_t{1} << 31;
   }
 
-  std::uint64_t ordered_key;
+  std::uint32_t ordered_key;
   std::size_t position;
 };
 
@@ -35,11 +36,11 @@ struct Keyed {
 /// not foresee, and entries of one place stay in the order of the list.
 void sort_by_key(std::span<Keyed> entries, std::vector<Keyed>& spare) {
   constexpr int digit_bits = 8;
-  constexpr std::uint64_t digit_mask = (std::uint64_t{1} << digit_bits) - 1;
+  constexpr std::uint32_t digit_mask = (std::uint32_t{1} << digit_bits) - 1;
   spare.assign(entries.begin(), entries.end());
   std::span<Keyed> from = entries;
   std::span<Keyed> to = spare;
-  for (int shift = 0; shift < 64; shift += digit_bits) {
+  for (int shift = 0; shift < 32; shift += digit_bits) {
     const auto digit = [shift](const Keyed& entry) {
       return (entry.ordered_key >> shift) & digit_mask;
     };
