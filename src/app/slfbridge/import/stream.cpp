@@ -43,7 +43,7 @@ void read_blocks(Stream& in) {
   in.window.resize(std::min<std::uint64_t>(blocks_per_read * block_length, left));
   in.block_start = 0;
   if (in.window.empty() || in.file.read(in.window) == File::Read::ok) return;
-  // Read again a block at a time, the failure is reported at the block that it spoils.
+  // Read again block by block, so that a failure is reported at the block it spoils.
   in.window.resize(std::min<std::uint64_t>(block_length, left));
   if (in.file.read(in.window) != File::Read::ok) {
     fail_stream("Fatal error!!\\SLF file READ failed in record %1%.", in.blocks_begun);
