@@ -6,10 +6,16 @@
 namespace zor::slf {
 namespace {
 
-template <class Number>
-Number leading_number(std::string_view text) {
+/// Without the blanks before it and a plus sign after them.
+std::string_view number_start(std::string_view text) {
   text = trim_left(text);
   if (text.starts_with('+')) text.remove_prefix(1);
+  return text;
+}
+
+template <class Number>
+Number leading_number(std::string_view text) {
+  text = number_start(text);
   Number number = 0;
   std::from_chars(text.data(), text.data() + text.size(), number);
   return number;
@@ -18,6 +24,8 @@ Number leading_number(std::string_view text) {
 }  // namespace
 
 double lenient_real(std::string_view text) {
+  // Most are digits and blanks after them, which stop the reading.
+  if (const auto whole = parse_whole_digits(trim_right(number_start(text)))) return *whole;
   const auto number = leading_number<double>(text);
   return std::isfinite(number) ? number : 0;
 }

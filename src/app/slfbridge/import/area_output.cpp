@@ -1,7 +1,5 @@
 #include "app/slfbridge/import/area_output.h"
 
-#include <utility>
-
 namespace zor::slf {
 namespace {
 
@@ -43,29 +41,45 @@ AreaOutput::AreaOutput(std::string_view cover, const SegmentShapes& shapes,
       labels_(LABCRE(cover)) {
   if (!labels_) fail("Unable to create LAB file in coverage < %1% >", cover);
   polygons_.reserve(expected_polygons);
-  table_.put(universe_polygon, 0, 0, universe_polygon, universe_polygon);
+  // The areas and perimeters stay 0 until the topology is built.
+  table_.put(universe_polygon, unchanged, unchanged, universe_polygon, universe_polygon);
 }
 
 void AreaOutput::slf_write_area_feature(const Feature& feature) {
-  Rings rings(1);
-  // Most features are one ring.
-  rings.front().reserve(feature.segments.size());
+  begin_polygon();
   for (const auto& [direction, segment] : feature.segments) {
     const auto points = segment_segarc_array_position(shapes_, segment);
     const auto [begins, is_reversed] = meaning_of(direction);
-    if (begins == Begins::polygon) add_polygon(feature.id, std::exchange(rings, Rings(1)));
-    if (begins == Begins::island) rings.emplace_back();
-    if (!points.empty()) rings.back().push_back({points, is_reversed});
+    if (begins == Begins::polygon) {
+      add_polygon(feature.id);
+      begin_polygon();
+    }
+    if (begins == Begins::island) ring_starts_.push_back(parts_.size());
+    if (!points.empty()) parts_.emplace_back(points, is_reversed);
+    // The points lie wherever their segment came in the file, and the label is looked for in
+    // them once the polygon is whole: asking for them now lets the reads of its segments overlap.
+    __builtin_prefetch(points.data());
   }
-  add_polygon(feature.id, std::move(rings));
+  add_polygon(feature.id);
 }
 
-void AreaOutput::add_polygon(std::int32_t feature, Rings rings) {
-  if (rings.size() == 1 && rings.front().empty()) return;
+void AreaOutput::begin_polygon() {
+  parts_.clear();
+  ring_starts_.assign(1, 0);
+}
+
+void AreaOutput::add_polygon(std::int32_t feature) {
+  if (ring_starts_.size() == 1 && parts_.empty()) return;
   const auto number = static_cast<std::int32_t>(first_polygon + polygons_.size());
-  table_.put(number, 0, 0, number, feature);
-  if (auto polygon = label_polygon(feature, std::move(rings))) {
-    polygons_.push_back(*std::move(polygon));
+  table_.put(number, unchanged, unchanged, number, feature);
+  const std::span<const RingPart> parts = kept_parts_.add(parts_);
+  rings_.clear();
+  for (std::size_t i = 0; i < ring_starts_.size(); ++i) {
+    const std::size_t end = i + 1 < ring_starts_.size() ? ring_starts_[i + 1] : parts.size();
+    rings_.push_back(parts.subspan(ring_starts_[i], end - ring_starts_[i]));
+  }
+  if (auto polygon = label_polygon(feature, kept_rings_.add(rings_))) {
+    polygons_.push_back(*polygon);
   } else {
     INFORM(" LABEL ERROR:  Valid label not computed for polygon <%1%>.", number);
   }

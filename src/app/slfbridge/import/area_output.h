@@ -7,6 +7,7 @@
 
 #include "app/slfbridge/import/feature.h"
 #include "app/slfbridge/import/label_points.h"
+#include "app/slfbridge/import/runs.h"
 #include "app/slfbridge/import/segment_pass.h"
 #include "app/slfbridge/import/table_writer.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -24,13 +25,23 @@ class AreaOutput {
   void close();
 
  private:
-  void add_polygon(std::int32_t feature, Rings rings);
+  /// The polygon in hand has no parts and one ring.
+  void begin_polygon();
+  /// Numbers the polygon in hand and keeps it, with its rings.
+  void add_polygon(std::int32_t feature);
 
   std::string_view cover_;
   const SegmentShapes& shapes_;
   TableWriter table_;
   Owned<LabelChannel> labels_;
   std::vector<LabelledPolygon> polygons_;
+  Runs<RingPart> kept_parts_;
+  Runs<Ring> kept_rings_;
+
+  // The polygon in hand: its parts, ring after ring, and where each ring begins among them.
+  std::vector<RingPart> parts_;
+  std::vector<std::size_t> ring_starts_;
+  std::vector<Ring> rings_;
 };
 
 }  // namespace zor::slf

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace zor::slf {
@@ -13,24 +16,58 @@ bool meet(const Box& a, const Box& b) {
   return !(a.xmax < b.xmin || b.xmax < a.xmin || a.ymax < b.ymin || b.ymax < a.ymin);
 }
 
+/// A box's position with the bits of a key, as an unsigned number in the order of the keys:
+/// negative keys have all their bits turned over, the others only the sign. The order only shapes
+/// the tree, so the key is kept in single precision, which takes half the sorting.
 struct Keyed {
-  double key;
+  Keyed(double key, std::size_t position) : position(position) { set_key(key); }
+
+  void set_key(double key) {
+    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(key));
+    ordered_key = bits >> 31 != 0 ? ~bits : bits | std::uint32_t{1} << 31;
+  }
+
+  std::uint32_t ordered_key;
   std::size_t position;
 };
 
-void sort_by_key(std::span<Keyed> entries) { std::ranges::sort(entries, {}, &Keyed::key); }
+/// Sorts by key, equal keys in the order they came, a byte at a time from the lowest, with
+/// `spare` as room for the entries: there are no comparisons whose outcome the processor could
+/// not foresee, and entries of one place stay in the order of the list.
+void sort_by_key(std::span<Keyed> entries, std::vector<Keyed>& spare) {
+  constexpr int digit_bits = 8;
+  constexpr std::uint32_t digit_mask = (std::uint32_t{1} << digit_bits) - 1;
+  spare.assign(entries.begin(), entries.end());
+  std::span<Keyed> from = entries;
+  std::span<Keyed> to = spare;
+  for (int shift = 0; shift < 32; shift += digit_bits) {
+    const auto digit = [shift](const Keyed& entry) {
+      return (entry.ordered_key >> shift) & digit_mask;
+    };
+    std::array<std::size_t, digit_mask + 1> starts{};
+    for (const Keyed& entry : from)
+      ++starts[digit(entry)];
+    if (std::ranges::find(starts, from.size()) != starts.end()) continue;
+    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
+    for (const Keyed& entry : from)
+      to[starts[digit(entry)]++] = entry;
+    std::swap(from, to);
+  }
+  if (from.data() != entries.data()) std::ranges::copy(from, entries.begin());
+}
 
-/// The positions of `count` boxes sorted from west to east into upright slices, and each slice
-/// from south to north, so that every run of `fan_out` of them lies close together.
+/// `count` boxes sorted from west to east into upright slices, and each slice from south to north,
+/// so that every run of `fan_out` of them lies close together.
 template <class BoxAt>
-std::vector<std::size_t> tiled_order(std::size_t count, std::size_t fan_out, const BoxAt& box_at) {
+std::vector<Keyed> tiled_order(std::size_t count, std::size_t fan_out, const BoxAt& box_at) {
   std::vector<Keyed> order;
   order.reserve(count);
   for (std::size_t position = 0; position < count; ++position) {
     const Box& box = box_at(position);
-    order.push_back({(box.xmin + box.xmax) / 2, position});
+    order.emplace_back((box.xmin + box.xmax) / 2, position);
   }
-  sort_by_key(order);
+  std::vector<Keyed> spare;
+  sort_by_key(order, spare);
   const std::size_t runs = (count + fan_out - 1) / fan_out;
   const auto slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(runs))));
   const std::size_t slice_size = slices * fan_out;
@@ -38,15 +75,11 @@ std::vector<std::size_t> tiled_order(std::size_t count, std::size_t fan_out, con
     const std::span slice = std::span(order).subspan(first, std::min(slice_size, count - first));
     for (Keyed& entry : slice) {
       const Box& box = box_at(entry.position);
-      entry.key = (box.ymin + box.ymax) / 2;
+      entry.set_key((box.ymin + box.ymax) / 2);
     }
-    sort_by_key(slice);
+    sort_by_key(slice, spare);
   }
-  std::vector<std::size_t> positions;
-  positions.reserve(count);
-  for (const Keyed& entry : order)
-    positions.push_back(entry.position);
-  return positions;
+  return order;
 }
 
 }  // namespace
@@ -101,20 +134,19 @@ void BoxIndex::Level::add_copy(const Level& other, std::size_t i) {
 BoxIndex::BoxIndex(std::size_t count, const std::function<const Box&(std::size_t)>& box_at) {
   if (count == 0) return;
   {
-    const std::vector<std::size_t> order = tiled_order(count, fan_out, box_at);
     Level& entries = levels_.emplace_back(count, true);
-    for (const std::size_t position : order)
-      entries.add(box_at(position), position);
+    for (const Keyed& entry : tiled_order(count, fan_out, box_at))
+      entries.add(box_at(entry.position), entry.position);
   }
   while (levels_.back().least.size() > fan_out) {
     const std::size_t below_count = levels_.back().least.size();
     if (levels_.size() > 1) {
       const Level& unordered = levels_.back();
-      const std::vector<std::size_t> order =
+      const std::vector<Keyed> order =
           tiled_order(below_count, fan_out, [&](std::size_t i) -> Box { return unordered.box(i); });
       Level tiled(below_count, false);
-      for (const std::size_t i : order)
-        tiled.add_copy(unordered, i);
+      for (const Keyed& entry : order)
+        tiled.add_copy(unordered, entry.position);
       levels_.back() = std::move(tiled);
     }
     const Level& below = levels_.back();

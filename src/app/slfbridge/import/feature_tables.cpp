@@ -51,32 +51,39 @@ FeatureTables::FeatureTables(std::string_view cover, FeatureKind kind, Theme the
       attributes_(attributes_of(theme)),
       segment_item_(FATITM(DABZOR(cover).name, IdentifierItem::user_id)),
       codes_(create_code_table(cover, kind, attributes_)) {
+  for (std::size_t i = 0; i < attributes_.size(); ++i)
+    static_cast<void>(codes_.set(leading_items + i, not_applicable));
+  unset_codes_ = codes_.row();
   if (kind == FeatureKind::area) return;
   joins_ = create_dabl_file(DABZOR(cover).with_extension(tables_of(kind).joins),
                             {feature_id_definition(), binary_item(segment_item_)});
 }
 
 const FeatureTables::Places& FeatureTables::places_for(std::string_view code) {
-  if (const auto known = places_.find(code); known != places_.end()) return known->second;
-  Places places;
-  for (const ItemDefinition& item : attributes_) {
-    places.push_back(imported_columns(code, item.name, kind_));
+  if (last_code_ != nullptr && last_code_->first == code) return last_code_->second;
+  auto known = places_.find(code);
+  if (known == places_.end()) {
+    Places places;
+    for (const ItemDefinition& item : attributes_) {
+      places.push_back(imported_columns(code, item.name, kind_));
+    }
+    known = places_.emplace(code, std::move(places)).first;
   }
-  return places_.emplace(code, std::move(places)).first->second;
+  last_code_ = &*known;
+  return known->second;
 }
 
 void FeatureTables::add(const Feature& feature) {
   check_feature_id(feature.id);
   const std::string_view code = feature_code_columns.of(feature.attributes);
   const Places& places = places_for(code);
+  // An attribute that the feature lacks, or that does not fit, keeps the row's first value.
+  codes_.start_row(unset_codes_);
   for (std::size_t i = 0; i < places.size(); ++i) {
     const std::string_view text = places[i] ? places[i]->of(feature.attributes) : "";
-    if (!is_blank(text)) {
-      if (codes_.set(leading_items + i, lenient_real(text))) continue;
-      WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
-           attributes_[i].name, trim(text));
-    }
-    static_cast<void>(codes_.set(leading_items + i, not_applicable));
+    if (is_blank(text) || codes_.set(leading_items + i, lenient_real(text))) continue;
+    WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
+         attributes_[i].name, trim(text));
   }
   codes_.append(feature.id, is_blank(code) ? no_code : code);
   if (!joins_) return;

@@ -33,8 +33,12 @@ class FeatureTables {
   std::vector<ItemDefinition> attributes_;
   std::string segment_item_;
   TableWriter codes_;
+  /// A row of codes whose attributes are all not applicable.
+  Record unset_codes_;
   std::optional<TableWriter> joins_;
   std::map<std::string, Places, std::less<>> places_;
+  /// The last code asked for, which the next feature mostly shares.
+  const std::pair<const std::string, Places>* last_code_ = nullptr;
 };
 
 }  // namespace zor::slf

@@ -1,7 +1,6 @@
 #include "app/slfbridge/import/label_points.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "app/slfbridge/import/box_index.h"
@@ -14,14 +13,14 @@ constexpr int most_first_scans = 63;
 constexpr int most_later_scans = 61;
 constexpr double scans_per_height = 10;
 
-std::span<const Ring> outer_ring(const Rings& rings) { return std::span(rings).first(1); }
+Rings outer_ring(Rings rings) { return rings.first(1); }
 
 Point between(const Crossings& crossings, double y) {
   return {(crossings.first + crossings.second) / 2, y};
 }
 
 /// Scans downward from near the top of `box`, more finely each time the bottom is reached.
-std::optional<Point> first_placement(std::span<const Ring> rings, const Box& box) {
+std::optional<Point> first_placement(Rings rings, const Box& box) {
   double step = (box.ymax - box.ymin) / scans_per_height;
   double y = box.ymax - step;
   for (int scans = 0; scans < most_first_scans; ++scans) {
@@ -91,7 +90,7 @@ class Settler {
 
   /// An island that is no feature has not moved the label, and would get this polygon's id.
   void leave_own_islands(LabelledPolygon& polygon) {
-    if (!encloses(std::span(polygon.rings).subspan(1), polygon.label)) return;
+    if (!encloses(polygon.rings.subspan(1), polygon.label)) return;
     const double y = polygon.label.y;
     if (const Crossings crossings = scan(polygon.rings, y); crossings.is_conclusive()) {
       polygon.label = clear_of_others(crossings, y, polygons_.size());
@@ -137,7 +136,7 @@ std::optional<LabelledPolygon> label_polygon(std::int32_t feature, Rings rings) 
   const Box box = box_of(rings.front());
   const auto label = first_placement(outer_ring(rings), box);
   if (!label) return std::nullopt;
-  return LabelledPolygon{feature, std::move(rings), box, *label};
+  return LabelledPolygon{feature, rings, box, *label};
 }
 
 void settle_labels(std::span<LabelledPolygon> polygons) {

@@ -11,7 +11,7 @@ namespace zor::slf {
 
 struct LabelledPolygon {
   std::int32_t feature;
-  Rings rings;
+  Rings rings;  ///< Kept by the caller.
   Box box;
   Point label;
 };

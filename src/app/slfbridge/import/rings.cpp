@@ -8,10 +8,11 @@ namespace {
 
 /// Calls `visit(low, high)` for every edge of the closed ring, its lower end first: an edge that
 /// two polygons share then gives both the very same crossings.
-void for_each_edge(const Ring& ring, auto visit) {
+void for_each_edge(Ring ring, auto visit) {
   if (ring.empty()) return;
   const auto point_of = [](const RingPart& part, std::size_t i) {
-    return part.points[part.is_reversed ? part.points.size() - 1 - i : i];
+    const std::span<const Point> points = part.points();
+    return points[part.is_reversed() ? points.size() - 1 - i : i];
   };
   const Point start = point_of(ring.front(), 0);
   Point from = start;
@@ -24,7 +25,7 @@ void for_each_edge(const Ring& ring, auto visit) {
     from = to;
   };
   for (const RingPart& part : ring) {
-    for (std::size_t i = 0; i < part.points.size(); ++i)
+    for (std::size_t i = 0; i < part.points().size(); ++i)
       go_to(point_of(part, i));
   }
   go_to(start);
@@ -36,16 +37,16 @@ double crossing_x(Point low, Point high, double y) {
 
 }  // namespace
 
-Box box_of(const Ring& ring) {
+Box box_of(Ring ring) {
   Box box;
   for (const RingPart& part : ring)
-    box.add(BOXFD2(part.points));
+    box.add(BOXFD2(part.points()));
   return box;
 }
 
-Crossings scan(std::span<const Ring> rings, double y) {
+Crossings scan(Rings rings, double y) {
   Crossings found;
-  for (const Ring& ring : rings) {
+  for (const Ring ring : rings) {
     for_each_edge(ring, [&](Point low, Point high) {
       if (y < low.y || y > high.y) return;
       const bool is_level = low.y == high.y;
@@ -58,9 +59,9 @@ Crossings scan(std::span<const Ring> rings, double y) {
   return found;
 }
 
-bool encloses(std::span<const Ring> rings, Point point) {
+bool encloses(Rings rings, Point point) {
   bool is_inside = false;
-  for (const Ring& ring : rings) {
+  for (const Ring ring : rings) {
     for_each_edge(ring, [&](Point low, Point high) {
       if (low.y < point.y && point.y <= high.y && crossing_x(low, high, point.y) >= point.x) {
         is_inside = !is_inside;

@@ -1,25 +1,39 @@
 // The boundary of a polygon, as views of its segments, and what a horizontal line meets of it.
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <span>
-#include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::slf {
 
-struct RingPart {
-  std::span<const Point> points;  ///< At least one.
-  bool is_reversed;
+/// The points of a segment, in 16 bytes: a polygon's rings keep many of them.
+class RingPart {
+ public:
+  /// `points` has at least one and fewer than 2^32.
+  RingPart(std::span<const Point> points, bool is_reversed)
+      : first_(points.data()),
+        count_(static_cast<std::uint32_t>(points.size())),
+        is_reversed_(is_reversed) {}
+
+  [[nodiscard]] std::span<const Point> points() const { return {first_, count_}; }
+  [[nodiscard]] bool is_reversed() const { return is_reversed_; }
+
+ private:
+  const Point* first_;
+  std::uint32_t count_;
+  bool is_reversed_;
 };
 
-using Ring = std::vector<RingPart>;
+/// The parts of a closed ring, in order.
+using Ring = std::span<const RingPart>;
 
 /// The outer ring, then the islands.
-using Rings = std::vector<Ring>;
+using Rings = std::span<const Ring>;
 
-[[nodiscard]] Box box_of(const Ring& ring);
+[[nodiscard]] Box box_of(Ring ring);
 
 /// The two leftmost places at which a horizontal line crosses some rings.
 struct Crossings {
@@ -32,9 +46,9 @@ struct Crossings {
   [[nodiscard]] bool is_conclusive() const { return !is_ambiguous && second != none; }
 };
 
-[[nodiscard]] Crossings scan(std::span<const Ring> rings, double y);
+[[nodiscard]] Crossings scan(Rings rings, double y);
 
 /// Whether `point` lies within an odd number of the rings.
-[[nodiscard]] bool encloses(std::span<const Ring> rings, Point point);
+[[nodiscard]] bool encloses(Rings rings, Point point);
 
 }  // namespace zor::slf

@@ -46,8 +46,9 @@ class ArcOutput {
       arc_.points.assign(piece.begin(), piece.end());
       const auto number = ARCWT(*file_, arc_);
       if (!number) return false;
-      table_.put(*number, arc_.from_node, arc_.to_node, 0, 0, line_length(piece), *number,
-                 segment.id);
+      // The polygons on either side stay 0 until the topology is built.
+      table_.put(*number, arc_.from_node, arc_.to_node, unchanged, unchanged, line_length(piece),
+                 *number, segment.id);
       rest = rest.subspan(piece.size() - 1);
     }
     return true;
@@ -76,7 +77,8 @@ class PointOutput {
 
   [[nodiscard]] bool write(const Segment& segment) {
     const auto number = LABWT(*file_, Label::at(segment.id, 0, segment.points.front()));
-    if (number) table_.put(*number, 0, 0, *number, segment.id);
+    // Points have no area or perimeter: 0.
+    if (number) table_.put(*number, unchanged, unchanged, *number, segment.id);
     return number.has_value();
   }
 
@@ -98,13 +100,7 @@ class PointOutput {
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
   if (shapes_.contains(segment)) return;
-  if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < points.size()) {
-    blocks_.emplace_back().reserve(std::max(block_size, points.size()));
-  }
-  std::vector<Point>& block = blocks_.back();
-  const std::size_t first = block.size();
-  block.insert(block.end(), points.begin(), points.end());
-  shapes_.try_emplace(segment, std::span<const Point>(block).subspan(first));
+  shapes_.try_emplace(segment, points_.add(points));
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {

@@ -3,11 +3,11 @@
 
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "app/slfbridge/format/id_map.h"
 #include "app/slfbridge/import/covers.h"
 #include "app/slfbridge/import/header.h"
+#include "app/slfbridge/import/runs.h"
 
 namespace zor::slf {
 
@@ -23,11 +23,7 @@ class SegmentShapes {
   [[nodiscard]] std::optional<std::span<const Point>> find(Id segment) const;
 
  private:
-  /// The points go into blocks of room for this many, or more for a longer segment. A block is
-  /// never moved, so neither are the points that the shapes show.
-  static constexpr std::size_t block_size = std::size_t{1} << 16;
-
-  std::vector<std::vector<Point>> blocks_;
+  Runs<Point> points_;
   IdMap<std::span<const Point>> shapes_;
 };
 

@@ -9,10 +9,10 @@ namespace {
 
 /// `count` characters that the current block still has to give.
 std::string_view take(Stream& in, std::size_t count) {
-  if (in.columns_read + count > in.block.size()) {
+  if (in.columns_read + count > in.block_size) {
     fail_stream("Fatal error!!\\READ attempted past EOF.");
   }
-  const std::string_view taken(in.block.data() + in.columns_read, count);
+  const std::string_view taken(in.window.data() + in.block_start + in.columns_read, count);
   in.columns_read += count;
   return taken;
 }
@@ -32,6 +32,22 @@ std::string_view take(Stream& in, std::size_t count) {
 std::string_view read_across(Stream& in, std::size_t count, void (*begin_block)(Stream&)) {
   if (count <= in.columns_left()) return take(in, count);
   return join_across(in, count, begin_block);
+}
+
+/// Blocks that one read of the file fetches: enough for the read to go straight to the window.
+constexpr std::size_t blocks_per_read = 32;
+
+/// Reads the blocks that follow, from the current one on.
+void read_blocks(Stream& in) {
+  const std::uint64_t left = in.file.size() - in.file.position();
+  in.window.resize(std::min<std::uint64_t>(blocks_per_read * block_length, left));
+  in.block_start = 0;
+  if (in.window.empty() || in.file.read(in.window) == File::Read::ok) return;
+  // Read again block by block, so that a failure is reported at the block it spoils.
+  in.window.resize(std::min<std::uint64_t>(block_length, left));
+  if (in.file.read(in.window) != File::Read::ok) {
+    fail_stream("Fatal error!!\\SLF file READ failed in record %1%.", in.blocks_begun);
+  }
 }
 
 void next_text_block(Stream& in) {
@@ -80,13 +96,12 @@ std::size_t expected_count(const Stream& in, std::int64_t count) {
 
 void slf_next_block(Stream& in) {
   if (in.blocks_begun++ > 0) take(in, in.columns_left());
-  in.block.resize(std::min<std::uint64_t>(block_length, in.file.size() - in.file.position()));
+  in.block_start += in.block_size;
+  if (in.block_start == in.window.size()) read_blocks(in);
+  in.block_size = std::min(block_length, in.window.size() - in.block_start);
   in.columns_read = 0;
   in.tag.assign(width::tag, ' ');
-  if (in.block.empty()) return;
-  if (in.file.read(in.block) != File::Read::ok) {
-    fail_stream("Fatal error!!\\SLF file READ failed in record %1%.", in.blocks_begun);
-  }
+  if (in.block_size == 0) return;
   in.tag = take(in, width::tag);
   integer_of(take(in, width::sequence_number));
 }

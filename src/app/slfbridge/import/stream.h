@@ -16,7 +16,9 @@ namespace zor::slf {
 
 struct Stream {
   File file;
-  std::string block{};  ///< Shorter than `block_length` where the file is cut short.
+  std::string window{};         ///< The blocks that the last read of the file gave.
+  std::size_t block_start = 0;  ///< Of the current block, within `window`.
+  std::size_t block_size = 0;   ///< Less than `block_length` where the file is cut short.
   std::size_t columns_read = block_length;
   std::int64_t blocks_begun = 0;
   std::string tag{};            ///< Blank once the file has ended.
@@ -24,6 +26,10 @@ struct Stream {
   std::string joined{};         ///< A value that lies in more than one block.
 
   [[nodiscard]] std::size_t columns_left() const { return block_length - columns_read; }
+  /// The current block; none once the file has ended.
+  [[nodiscard]] std::string_view block() const {
+    return std::string_view(window).substr(block_start, block_size);
+  }
 };
 
 /// The file makes no sense at this point, and why has been said. A step may add where it was;

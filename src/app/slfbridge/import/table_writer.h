@@ -23,6 +23,11 @@ namespace zor::slf {
 /// Fails unless the tables can hold this feature id; the file's field is one digit wider.
 void check_feature_id(Id feature);
 
+/// Given to `TableWriter::put` for an item that keeps the value of the row in hand: what the row
+/// was last given, or a blank record's value (zero in a number item) when it never was.
+inline constexpr struct Unchanged {
+} unchanged;
+
 class TableWriter {
  public:
   TableWriter(TableName name, Table table);
@@ -35,6 +40,12 @@ class TableWriter {
   [[nodiscard]] bool set(std::size_t index, const Value& value) {
     return row_.set(items_[index], value) == EncodeStatus::ok;
   }
+  [[nodiscard]] bool set(std::size_t /*index*/, Unchanged /*value*/) { return true; }
+
+  /// The row in hand, from which later rows may start again.
+  [[nodiscard]] const Record& row() const { return row_; }
+  /// Makes `row`, which `row()` gave, the row in hand.
+  void start_row(const Record& row) { row_ = row; }
 
   /// Sets the first items to `values` and stores the row in hand as record `number`.
   template <class... Values>

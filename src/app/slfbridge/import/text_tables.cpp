@@ -40,8 +40,8 @@ void slf_read_misc_text(Stream& in, const TableName& name) {
 }
 
 void slf_read_srq(Stream& in, const TableName& name) {
-  if (!in.block.empty()) slf_next_block(in);
-  if (in.block.empty()) return;
+  if (!in.block().empty()) slf_next_block(in);
+  if (in.block().empty()) return;
   if (in.tag != text_tag) {
     NONFTL("Invalid SRQ text record (%1%)", in.tag);
     throw UnreadableFile{};

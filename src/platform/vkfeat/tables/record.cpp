@@ -9,6 +9,7 @@
 
 #include "platform/vkfeat/tables/related_item.h"
 #include "support/bytes.h"
+#include "support/decimal_digits.h"
 #include "support/text.h"
 
 namespace zor {
@@ -50,10 +51,19 @@ EncodeStatus store_digits(std::span<char> field, std::string_view digits, char f
   return EncodeStatus::ok;
 }
 
+/// `value` right-justified, spelled straight into its place.
 EncodeStatus store_whole(std::span<char> field, std::int64_t value, char fill = ' ') {
-  std::array<char, 24> digits;
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-  return store_digits(field, {digits.data(), end}, fill);
+  const std::uint64_t magnitude = magnitude_of(value);
+  const std::size_t sign = value < 0 ? 1 : 0;
+  if (sign + std::max<std::size_t>(decimal_digits(magnitude), 1) > field.size()) {
+    return EncodeStatus::bad_value;
+  }
+  char* const end = field.data() + field.size();
+  char* first = put_digits_before(end, magnitude);
+  if (first == end) *--first = '0';
+  if (sign != 0) *--first = '-';
+  std::fill(field.data(), first, fill);
+  return EncodeStatus::ok;
 }
 
 EncodeStatus store_date(std::span<char> field, std::int64_t date) {
