@@ -322,12 +322,13 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
       words.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return 0;
   // The first pixel of a word is its highest bit: its high byte comes first.
-  std::vector<std::uint8_t> rows;
-  rows.reserve(words.size() * 2);
-  for (const std::uint16_t word :
-       words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {
-    rows.push_back(static_cast<std::uint8_t>(word >> 8U));
-    rows.push_back(static_cast<std::uint8_t>(word & 0xFFU));
+  const auto used = words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  std::vector<std::uint8_t> rows(used.size() * 2);
+  std::uint8_t* const bytes = rows.data();
+  for (std::size_t i = 0; i < used.size(); ++i) {
+    const std::uint16_t word = used[i];
+    bytes[2 * i] = static_cast<std::uint8_t>(word >> 8U);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(word & 0xFFU);
   }
   BitmapHandle mask;
   if (xl_CreateBitmap(width * 16, height, rows, mask) != 1) return 0;
