@@ -209,7 +209,9 @@ class MaskRows {
   using FourPixels = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
 
   BlockOperation operation_;
-  std::array<std::array<Pixel, 8>, 256> colours_{};
+  // Each byte's eight colours within one line of the cache: reads across two lines cost the
+  // writer as much as the rest of its work.
+  alignas(64) std::array<std::array<Pixel, 8>, 256> colours_{};
 };
 
 /// A copy of the part of `source` that `area` covers, when it is also the destination, so that
