@@ -61,10 +61,9 @@ PixelPoint kernel_pixel(const CanvasRec& canvas, double x, double y) {
           canvas.transform.height - static_cast<std::int16_t>(std::lround(y * gfac))};
 }
 
-/// The bytes of the words, the high byte of each first: the first pixel of a word is its highest
-/// bit.
-std::vector<std::uint8_t> high_bytes_first(std::span<const std::uint16_t> words) {
-  std::vector<std::uint8_t> bytes(words.size() * 2);
+/// The bytes of the words into `bytes`, which holds as many, the high byte of each first: the
+/// first pixel of a word is its highest bit.
+void put_high_bytes_first(std::span<const std::uint16_t> words, std::span<std::uint8_t> bytes) {
   std::memcpy(bytes.data(), words.data(), bytes.size());
   if constexpr (std::endian::native == std::endian::little) {
     // The machine holds the low byte first: the two of each word change places, four words at a
@@ -80,7 +79,6 @@ std::vector<std::uint8_t> high_bytes_first(std::span<const std::uint16_t> words)
     for (; at < bytes.size(); at += 2)
       std::swap(bytes[at], bytes[at + 1]);
   }
-  return bytes;
 }
 
 /// The pixels of `box` from the backing store when the canvas uses it, else from the window.
@@ -347,10 +345,13 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
   if (width < 1 || height < 1 ||
       words.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return 0;
-  const std::vector<std::uint8_t> rows = high_bytes_first(
-      words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)));
+  // The bitmap's rows are whole words, so its bits are the words' bytes one after the other.
   BitmapHandle mask;
-  if (xl_CreateBitmap(width * 16, height, rows, mask) != 1) return 0;
+  if (xl_CreateBitmap(width * 16, height, {}, mask) != 1) return 0;
+  ws::MonoBitmap& bits = *mask->mono_bits();
+  put_high_bytes_first(
+      words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+      {bits.row(0), bits.row_bytes() * static_cast<std::size_t>(height)});
   const BitmapContext source(mask);
   if (!source.get()) return 0;
   const PixelRect box{x, y, x + width * 16, y + height};
