@@ -1,6 +1,10 @@
 #include "window/canvases/repainting.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/window_system/windows/windows.h"
@@ -55,6 +59,26 @@ PixelPoint kernel_pixel(const CanvasRec& canvas, double x, double y) {
   const float gfac = canvas.transform.gfac;
   return {static_cast<std::int16_t>(std::lround(x * gfac)),
           canvas.transform.height - static_cast<std::int16_t>(std::lround(y * gfac))};
+}
+
+/// The bytes of the words into `bytes`, which holds as many, the high byte of each first: the
+/// first pixel of a word is its highest bit.
+void put_high_bytes_first(std::span<const std::uint16_t> words, std::span<std::uint8_t> bytes) {
+  std::memcpy(bytes.data(), words.data(), bytes.size());
+  if constexpr (std::endian::native == std::endian::little) {
+    // The machine holds the low byte first: the two of each word change places, four words at a
+    // time.
+    constexpr std::uint64_t low_bytes = 0x00FF00FF00FF00FFU;
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t four = 0;
+      std::memcpy(&four, bytes.data() + at, sizeof four);
+      four = (four & low_bytes) << 8U | (four >> 8U & low_bytes);
+      std::memcpy(bytes.data() + at, &four, sizeof four);
+    }
+    for (; at < bytes.size(); at += 2)
+      std::swap(bytes[at], bytes[at + 1]);
+  }
 }
 
 /// The pixels of `box` from the backing store when the canvas uses it, else from the window.
@@ -321,16 +345,13 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
   if (width < 1 || height < 1 ||
       words.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return 0;
-  // The first pixel of a word is its highest bit: its high byte comes first.
-  std::vector<std::uint8_t> rows;
-  rows.reserve(words.size() * 2);
-  for (const std::uint16_t word :
-       words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {
-    rows.push_back(static_cast<std::uint8_t>(word >> 8U));
-    rows.push_back(static_cast<std::uint8_t>(word & 0xFFU));
-  }
+  // The bitmap's rows are whole words, so its bits are the words' bytes one after the other.
   BitmapHandle mask;
-  if (xl_CreateBitmap(width * 16, height, rows, mask) != 1) return 0;
+  if (xl_CreateBitmap(width * 16, height, {}, mask) != 1) return 0;
+  ws::MonoBitmap& bits = *mask->mono_bits();
+  put_high_bytes_first(
+      words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+      {bits.row(0), bits.row_bytes() * static_cast<std::size_t>(height)});
   const BitmapContext source(mask);
   if (!source.get()) return 0;
   const PixelRect box{x, y, x + width * 16, y + height};

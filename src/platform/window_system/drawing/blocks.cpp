@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -160,27 +161,57 @@ class MaskRows {
 
   /// `count` pixels from `pixels` on, from the bits of `row` from bit `x` on.
   void write(Pixel* pixels, int count, const std::uint8_t* row, int x) const {
-    const int shift = x & 7;
-    const std::uint8_t* bytes = row + (x >> 3);
-    const int whole = count / 8;
-    for (int i = 0; i < whole; ++i) {
-      // The byte of source bits that starts at `x`, however it lies across two bytes.
-      const unsigned byte =
-          shift == 0 ? bytes[i]
-                     : (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
-      combine_plainly(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU].data(), 8,
-                      operation_);
-    }
-    for (int i = whole * 8; i < count; ++i) {
-      const int bit = x + i;
-      const unsigned set = row[bit >> 3] >> (7 - (bit & 7)) & 1U;
-      combine_plainly(pixels + i, colours_[set != 0 ? 0xFF : 0].data(), 1, operation_);
+    switch (operation_) {
+      case BlockOperation::source_copy:
+        return write_with(pixels, count, row, x, [](auto& d, auto s) { d = s; });
+      case BlockOperation::source_and:
+        return write_with(pixels, count, row, x, [](auto& d, auto s) { d &= s; });
+      default: return write_with(pixels, count, row, x, [](auto& d, auto s) { d |= s; });
     }
   }
 
  private:
+  /// `write` under one operation, chosen once a row rather than once a pixel.
+  template <class Combine>
+  void write_with(Pixel* pixels, int count, const std::uint8_t* row, int x, Combine combine) const {
+    // Four pixels are combined as one value, read whole before any of them is written.
+    const auto put = [&combine](Pixel* at, const std::array<Pixel, 8>& colours) {
+      for (std::size_t half = 0; half < 8; half += 4) {
+        FourPixels pixels;
+        FourPixels with;
+        std::memcpy(&pixels, at + half, sizeof pixels);
+        std::memcpy(&with, colours.data() + half, sizeof with);
+        combine(pixels, with);
+        std::memcpy(at + half, &pixels, sizeof pixels);
+      }
+    };
+    const int shift = x & 7;
+    const std::uint8_t* bytes = row + (x >> 3);
+    const int whole = count / 8;
+    if (shift == 0) {
+      for (int i = 0; i < whole; ++i)
+        put(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[bytes[i]]);
+    } else {
+      // The byte of source bits that starts at `x` lies across two bytes.
+      for (int i = 0; i < whole; ++i) {
+        const unsigned byte = (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
+        put(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU]);
+      }
+    }
+    for (int i = whole * 8; i < count; ++i) {
+      const int bit = x + i;
+      const unsigned set = row[bit >> 3] >> (7 - (bit & 7)) & 1U;
+      combine(pixels[i], colours_[set != 0 ? 0xFF : 0][0]);
+    }
+  }
+
+  /// Four pixels as one value, which the machine combines in one step.
+  using FourPixels = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
+
   BlockOperation operation_;
-  std::array<std::array<Pixel, 8>, 256> colours_{};
+  // Each byte's eight colours within one line of the cache: reads across two lines cost the
+  // writer as much as the rest of its work.
+  alignas(64) std::array<std::array<Pixel, 8>, 256> colours_{};
 };
 
 /// A copy of the part of `source` that `area` covers, when it is also the destination, so that
