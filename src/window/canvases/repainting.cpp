@@ -61,7 +61,7 @@ PixelPoint kernel_pixel(const CanvasRec& canvas, double x, double y) {
           canvas.transform.height - static_cast<std::int16_t>(std::lround(y * gfac))};
 }
 
-/// The bytes of the words into `bytes`, which holds as many, the high byte of each first: the
+/// The bytes of the words into `bytes`, which holds exactly as many, the high byte of each first: the
 /// first pixel of a word is its highest bit.
 void put_high_bytes_first(std::span<const std::uint16_t> words, std::span<std::uint8_t> bytes) {
   std::memcpy(bytes.data(), words.data(), bytes.size());
@@ -349,9 +349,11 @@ Status16 canvas_draw_mask(std::span<const std::uint16_t> words, int width, int h
   BitmapHandle mask;
   if (xl_CreateBitmap(width * 16, height, {}, mask) != 1) return 0;
   ws::MonoBitmap& bits = *mask->mono_bits();
-  put_high_bytes_first(
-      words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
-      {bits.row(0), bits.row_bytes() * static_cast<std::size_t>(height)});
+  const auto used = words.first(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::span<std::uint8_t> bytes{bits.row(0),
+                                      bits.row_bytes() * static_cast<std::size_t>(height)};
+  if (bytes.size() != used.size_bytes()) return 0;
+  put_high_bytes_first(used, bytes);
   const BitmapContext source(mask);
   if (!source.get()) return 0;
   const PixelRect box{x, y, x + width * 16, y + height};
