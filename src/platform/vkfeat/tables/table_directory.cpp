@@ -87,6 +87,12 @@ std::string seen(const std::string& directory) {
   return hidden ? (path.parent_path() / *hidden).string() : directory;
 }
 
+/// Whether the directory, as the run sees it, has its directory file.
+bool has_directory_file(const std::string& seen_directory) {
+  std::error_code ignored;
+  return fs::is_regular_file(directory_file(seen_directory), ignored);
+}
+
 /// Whether the directory is one that the run is making, whose list nobody else sees yet.
 bool is_hidden(const std::string& directory) {
   const std::string name = fs::path(directory).filename();
@@ -198,8 +204,7 @@ Status TableDirectory::create(const std::string& directory) {
 }
 
 bool TableDirectory::exists(const std::string& directory) {
-  std::error_code ignored;
-  return !directory.empty() && fs::is_regular_file(directory_file(seen(directory)), ignored);
+  return !directory.empty() && has_directory_file(seen(directory));
 }
 
 namespace {
@@ -221,8 +226,8 @@ TableDirectorySnapshot::~TableDirectorySnapshot() {
 }
 
 std::optional<TableDirectory> TableDirectory::open(const std::string& given, Lock lock) {
-  if (!exists(given)) return std::nullopt;
   const std::string directory = seen(given);
+  if (given.empty() || !has_directory_file(directory)) return std::nullopt;
   // The shared list is locked, also while the run works on its own copy.
   const std::string shared = directory_file(directory);
   const bool exclusive = lock == Lock::exclusive;
