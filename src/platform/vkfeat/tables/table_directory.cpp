@@ -140,6 +140,12 @@ void settle_abandoned(const std::string& staged, const std::string& list) {
   remove_dropped(fs::path(list).parent_path(), numbers_in_use(staged), numbers_in_use(list));
 }
 
+/// Whether something, even an unreadable file, has this name.
+bool is_there(const std::string& path) {
+  std::error_code ignored;
+  return fs::status(path, ignored).type() != fs::file_type::not_found;
+}
+
 /// Whether a link, which is relative to the table directory, names something in the workspace.
 bool stays_in_workspace(const fs::path& link) {
   const std::string text = link.lexically_normal();
@@ -295,8 +301,15 @@ bool TableDirectory::has_rows(const DirectoryEntry& entry) const {
   if (!entry.external) return true;
   // A table that is merely damaged or unreadable still exists, or it could be defined over.
   const auto rows = paths(entry).rows(true);
-  std::error_code ignored;
-  return !rows || fs::status(*rows, ignored).type() != fs::file_type::not_found;
+  return !rows || is_there(*rows);
+}
+
+std::optional<std::string> TableDirectory::table_rows(std::string_view name) const {
+  const auto entry = find_entry(name);
+  if (!entry) return std::nullopt;
+  auto rows = paths(*entry).rows(entry->external);
+  if (rows && entry->external && !is_there(*rows)) return std::nullopt;
+  return rows;
 }
 
 bool TableDirectory::is_shared(int number) const {
