@@ -1,6 +1,9 @@
 #include "workspace/image_identification.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,7 +44,12 @@ bool is_jpeg(std::string_view bytes) {
 
 /// Whether a probe name fits and names something.
 bool exists(const std::string& path) {
-  return path.size() <= image_path_limit && std::filesystem::exists(path);
+  if (path.size() > image_path_limit) return false;
+  // Most probes find nothing, which needs no path object; other failures are reported as ever.
+  struct stat facts {};
+  if (::stat(path.c_str(), &facts) == 0) return true;
+  if (errno == ENOENT) return false;
+  return std::filesystem::exists(path);
 }
 
 std::optional<std::string> first_existing(const std::string& name,
