@@ -107,10 +107,13 @@ class KeptListings {
   }
 
   std::shared_ptr<const DirectoryNames> names(const std::string& path) {
+    const std::lock_guard lock(mutex_);
+    // Only a listing kept of this path must be shown to be of the directory there now.
+    if (!watching() || std::ranges::find(listings_, path, &Listing::path) == listings_.end()) {
+      return read_anew(path);
+    }
     struct stat facts {};
     if (::stat(path.c_str(), &facts) != 0) return nullptr;
-    const std::lock_guard lock(mutex_);
-    if (!watching()) return read_anew(path);
     take_reports();
     if (auto* listing = find(path, identity_of(facts)); listing && listing->names) {
       listing->last_use = ++uses_;

@@ -226,6 +226,13 @@ std::optional<std::string> resolve_path(std::string_view name) {
       path /= component;
     if (is_on_disk(path.c_str())) {
       looked_up = components.size() - 1;
+      // When that is all but the name as given, the name is known not to be spelt so.
+      const std::string last = components.back().string();
+      if ((path / last).native() == given.native()) {
+        const auto entry = other_spelling(path.string(), last);
+        if (!entry) return std::nullopt;
+        return (path / *entry).string();
+      }
     } else {
       path.clear();
     }
