@@ -1,9 +1,11 @@
 #include "platform/vkbase/directory_listings.h"
 
 #include <dirent.h>
+#include <linux/fs.h>
 #include <linux/magic.h>
 #include <pthread.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -87,6 +89,12 @@ bool is_watchable(int descriptor) {
   struct statfs kind {};
   return ::fstatfs(descriptor, &kind) == 0 &&
          std::ranges::find(watched_kinds, static_cast<long>(kind.f_type)) != watched_kinds.end();
+}
+
+/// Whether the directory tells names that differ in case apart: not one that folds case.
+bool tells_case(int descriptor) {
+  int flags = 0;
+  return ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) == 0;
 }
 
 /// The listings read so far, each kept while the watch on its directory reports no change.
@@ -185,6 +193,7 @@ class KeptListings {
         read = directory.read();
       }
       if (listing && read.whole) {
+        read.names.complete = tells_case(directory.descriptor());
         listing->names = std::make_shared<const DirectoryNames>(std::move(read.names));
         return listing->names;
       }
@@ -227,6 +236,11 @@ const std::vector<std::string>& DirectoryNames::spelt_like(const std::string& ke
   static const std::vector<std::string> none;
   const auto found = by_key.find(key);
   return found == by_key.end() ? none : found->second;
+}
+
+bool DirectoryNames::holds(const std::string& name) const {
+  const auto& alike = spelt_like(spelling_key(name));
+  return std::ranges::find(alike, name) != alike.end();
 }
 
 std::string spelling_key(std::string_view name) {

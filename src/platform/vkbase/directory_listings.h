@@ -20,6 +20,12 @@ namespace zor {
 struct DirectoryNames {
   std::unordered_map<std::string, std::vector<std::string>> by_key;
   std::size_t count = 0;
+  /// Whether a name that is not among them is on no entry at all: a listing kept of a directory
+  /// whose names keep their case.
+  bool complete = false;
+
+  /// Whether `name` is an entry, spelt just so.
+  [[nodiscard]] bool holds(const std::string& name) const;
 
   /// The entries whose key is `key`; none when there are none.
   [[nodiscard]] const std::vector<std::string>& spelt_like(const std::string& key) const;

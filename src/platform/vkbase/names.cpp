@@ -116,12 +116,12 @@ bool is_on_disk(const char* path) {
 
 /// The entry of `directory` that `wanted` stands for when none is spelt so: one that differs only
 /// in case, else one that also differs in a final point. `wanted` itself when there is none,
-/// empty when there are several.
-std::optional<std::string> other_spelling(const std::string& directory, const std::string& wanted) {
+/// empty when there are several. `names` are the directory's, if it can be read.
+std::optional<std::string> other_spelling(const std::string& directory, const std::string& wanted,
+                                          const DirectoryNames* names) {
   // What this run is making is found under its own name before it is put in place.
   if (auto hidden = staged_entry(directory, wanted)) return hidden;
-  const auto names = directory_names(directory);
-  if (!names) return wanted;
+  if (names == nullptr) return wanted;
   std::vector<const std::string*> but_for_case;
   std::vector<const std::string*> but_for_point;
   for (const auto& name : names->spelt_like(spelling_key(wanted))) {
@@ -130,6 +130,10 @@ std::optional<std::string> other_spelling(const std::string& directory, const st
   const auto& matches = but_for_case.empty() ? but_for_point : but_for_case;
   if (matches.size() > 1) return std::nullopt;
   return matches.empty() ? wanted : *matches.front();
+}
+
+std::optional<std::string> other_spelling(const std::string& directory, const std::string& wanted) {
+  return other_spelling(directory, wanted, directory_names(directory).get());
 }
 
 /// The entry of `directory` that `wanted` stands for: `wanted` itself when there is none, empty
@@ -180,10 +184,13 @@ std::string canonical_path(std::string_view name) {
   // directory of a file still to be made.
   if (const PathSteps steps(given); !steps.climbs && !steps.names.empty()) {
     if (auto whole = steps.spelt(steps.names.size()); is_on_disk(whole.c_str())) return whole;
-    if (auto above = steps.spelt(steps.names.size() - 1); is_on_disk(above.c_str())) {
+    // A directory that can be read is there; one that cannot may still be.
+    const auto above = steps.spelt(steps.names.size() - 1);
+    if (const auto names = above.empty() ? nullptr : directory_names(above);
+        names || is_on_disk(above.c_str())) {
       const std::string last(steps.names.back());
-      if (!above.ends_with('/')) above += '/';
-      return above + other_spelling(above, last).value_or(last);
+      const auto entry = other_spelling(above, last, names.get()).value_or(last);
+      return above.ends_with('/') ? above + entry : above + '/' + entry;
     }
   }
   fs::path path;
