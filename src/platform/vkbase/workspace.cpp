@@ -19,7 +19,7 @@ std::vector<std::string> left_directories;
 
 std::string DGET() {
   // Asked for every name made absolute: the path is not taken apart unless it is too long.
-  if (std::array<char, PATH_MAX> buffer{}; ::getcwd(buffer.data(), buffer.size()) != nullptr) {
+  if (std::array<char, PATH_MAX> buffer; ::getcwd(buffer.data(), buffer.size()) != nullptr) {
     return buffer.data();
   }
   std::error_code error;
