@@ -59,20 +59,22 @@ class Probes {
     if (names && names->complete) names_ = std::move(names);
   }
 
-  /// False only for a file that the listing shows missing.
-  [[nodiscard]] bool may_exist(const std::string& path) const {
-    if (!names_ || !path.starts_with(folder_)) return true;
-    const std::string file = path.substr(folder_.size());
+  /// False only for a file that the listing shows missing: `stem` followed by `ending`.
+  [[nodiscard]] bool may_exist(std::string_view stem, std::string_view ending = {}) const {
+    if (!names_ || !stem.starts_with(folder_)) return true;
+    std::string file(stem.substr(folder_.size()));
+    file += ending;
     if (file.empty() || file == "." || file == ".." || file.find('/') != std::string::npos) {
       return true;
     }
     return names_->holds(file);
   }
 
-  /// Whether a probe name fits and names something.
-  [[nodiscard]] bool exists(const std::string& path) {
-    if (path.size() > image_path_limit) return false;
-    if (searchable_ && !may_exist(path)) return false;
+  /// Whether a probe name, `stem` followed by `ending`, fits and names something.
+  [[nodiscard]] bool exists(std::string_view stem, std::string_view ending = {}) {
+    if (stem.size() + ending.size() > image_path_limit) return false;
+    if (searchable_ && !may_exist(stem, ending)) return false;
+    const std::string path = std::string(stem) + std::string(ending);
     // Most probes find nothing, which needs no path object; other failures are reported as ever.
     struct stat facts {};
     if (::stat(path.c_str(), &facts) == 0) return true;
@@ -91,8 +93,7 @@ class Probes {
 std::optional<std::string> first_existing(Probes& probes, const std::string& name,
                                           std::initializer_list<std::string_view> endings) {
   for (const auto ending : endings) {
-    const auto path = name + std::string(ending);
-    if (probes.exists(path)) return path;
+    if (probes.exists(name, ending)) return name + std::string(ending);
   }
   return std::nullopt;
 }
@@ -239,7 +240,7 @@ std::optional<IdentifiedImage> attempt(std::string_view given) {
   Probes probes(name);
   for (int index = 0; const auto* driver = raster::imgUdfByIndex(index); ++index) {
     const bool may_find = std::ranges::any_of(driver->tried_endings, [&](std::string_view ending) {
-      return probes.may_exist(name + std::string(ending));
+      return probes.may_exist(name, ending);
     });
     std::string found;
     if (may_find && driver->identify(name, found)) {
