@@ -267,10 +267,12 @@ constexpr std::array<std::string_view, 14> known_extensions = {
 
 std::optional<IdentifiedImage> image_identify(std::string_view name) {
   auto found = attempt(name);
-  const std::string lowered = CHRLOW(name), raised = CHRCAS(name);
-  if (!found && lowered != name) found = attempt(lowered);
-  if (!found && raised != name) found = attempt(raised);
-  if (!found) found = attempt(ANAME(name, PathCode::file));
+  if (!found) {
+    const std::string lowered = CHRLOW(name), raised = CHRCAS(name);
+    if (lowered != name) found = attempt(lowered);
+    if (!found && raised != name) found = attempt(raised);
+    if (!found) found = attempt(ANAME(name, PathCode::file));
+  }
   if (!found) return std::nullopt;
   if (found->type != ImageType::grid) found->path = ANAME(found->path, PathCode::file);
   return found;
