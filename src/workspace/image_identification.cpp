@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "pending/grid_datasets.h"
 #include "platform/vkbase/directory_listings.h"
