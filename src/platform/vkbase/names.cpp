@@ -170,6 +170,10 @@ struct PathSteps {
   /// The path of the first `count` steps, spelt as given.
   [[nodiscard]] std::string spelt(std::size_t count) const {
     std::string path = from_root ? "/" : "";
+    std::size_t size = path.size() + count;
+    for (std::size_t step = 0; step < count; ++step)
+      size += names[step].size();
+    path.reserve(size);
     for (std::size_t step = 0; step < count; ++step) {
       if (step > 0) path += '/';
       path += names[step];
