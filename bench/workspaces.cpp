@@ -27,9 +27,7 @@ using namespace std::string_literals;
 
 constexpr int files_per_coverage = 20;
 constexpr int tables_per_coverage = 9;  // three-digit numbers hold 999 tables
-// The base library looks a name that is not spelt as on disk up by reading its whole directory,
-// so each probe costs the size of the folder: ten thousand names would take minutes.
-constexpr int image_count = 1000;
+constexpr int image_count = 10'000;
 
 void must(bool done, const char* what) {
   if (!done) throw std::runtime_error(what);
@@ -157,7 +155,7 @@ const Benchmark registered("workspaces", [](Report& report) {
   const Cost identified = measure_here([] { identify(image_count); });
   const Cost quarter = measure_here([] { identify(image_count / 4); });
   MESON();
-  report.add({.job = "identify 1000 TIFF names",
+  report.add({.job = "identify 10000 TIFF names",
               .cost = identified,
               .yardstick = "open and read 16 bytes",
               .yardstick_cost = measure_here([] { read_headers(image_count); }),

@@ -1,10 +1,18 @@
 #include "workspace/image_identification.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "pending/grid_datasets.h"
+#include "platform/vkbase/directory_listings.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
@@ -39,16 +47,56 @@ bool is_jpeg(std::string_view bytes) {
   return bytes.size() >= 16 && bytes.starts_with("\xFF\xD8\xFF");
 }
 
-/// Whether a probe name fits and names something.
-bool exists(const std::string& path) {
-  return path.size() <= image_path_limit && std::filesystem::exists(path);
-}
+/// Whether the files that an identification tries are there. The folder of the name being
+/// identified is listed as the identification begins: a file of it that a complete listing lacks
+/// is not asked for. An open fails alike whether the file is missing or the folder may not be
+/// searched; a test of existence fails aloud in a folder that may not be searched, so it skips
+/// a file only once a first test has shown that the folder may be.
+class Probes {
+ public:
+  explicit Probes(const std::string& name) {
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos) return;
+    folder_ = name.substr(0, slash + 1);
+    auto names = directory_names(slash == 0 ? "/" : name.substr(0, slash));
+    if (names && names->complete) names_ = std::move(names);
+  }
 
-std::optional<std::string> first_existing(const std::string& name,
+  /// False only for a file that the listing shows missing: `stem` followed by `ending`.
+  [[nodiscard]] bool may_exist(std::string_view stem, std::string_view ending = {}) const {
+    if (!names_ || !stem.starts_with(folder_)) return true;
+    std::string file(stem.substr(folder_.size()));
+    file += ending;
+    if (file.empty() || file == "." || file == ".." || file.find('/') != std::string::npos) {
+      return true;
+    }
+    return names_->holds(file);
+  }
+
+  /// Whether a probe name, `stem` followed by `ending`, fits and names something.
+  [[nodiscard]] bool exists(std::string_view stem, std::string_view ending = {}) {
+    if (stem.size() + ending.size() > image_path_limit) return false;
+    if (searchable_ && !may_exist(stem, ending)) return false;
+    const std::string path = std::string(stem) + std::string(ending);
+    // Most probes find nothing, which needs no path object; other failures are reported as ever.
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) == 0) return true;
+    if (errno != ENOENT) return std::filesystem::exists(path);
+    searchable_ = searchable_ || (path.starts_with(folder_) &&
+                                  path.find('/', folder_.size()) == std::string::npos);
+    return false;
+  }
+
+ private:
+  std::string folder_;
+  std::shared_ptr<const DirectoryNames> names_;
+  bool searchable_ = false;
+};
+
+std::optional<std::string> first_existing(Probes& probes, const std::string& name,
                                           std::initializer_list<std::string_view> endings) {
   for (const auto ending : endings) {
-    const auto path = name + std::string(ending);
-    if (exists(path)) return path;
+    if (probes.exists(name, ending)) return name + std::string(ending);
   }
   return std::nullopt;
 }
@@ -59,10 +107,10 @@ bool has_erdas_header(const std::string& path) {
 }
 
 /// The general-information file beside an image ending in six characters ("01.IMG").
-bool has_general_file(const std::string& path, std::size_t cut) {
+bool has_general_file(Probes& probes, const std::string& path, std::size_t cut) {
   if (path.size() < cut) return false;
   const auto stem = path.substr(0, path.size() - cut);
-  return exists(stem + "01.gen") || exists(stem + "01.GEN");
+  return probes.exists(stem + "01.gen") || probes.exists(stem + "01.GEN");
 }
 
 std::string extension_of(std::string_view path) {
@@ -82,7 +130,7 @@ bool is_legend_name(const std::string& path) {
 }
 
 /// By extension, then by content, for a file that opens.
-std::optional<ImageType> by_file(const std::string& path, File& file) {
+std::optional<ImageType> by_file(Probes& probes, const std::string& path, File& file) {
   const auto extension = extension_of(path);
   const auto bytes = first_bytes(file, 16);
   if (extension == ".TIF") return ImageType::tiff;
@@ -101,7 +149,7 @@ std::optional<ImageType> by_file(const std::string& path, File& file) {
     if (extension == ending) return type;
   }
   if (extension == ".IMG") {
-    if (path.size() > 6 && has_general_file(path, 6)) return ImageType::adrg;
+    if (path.size() > 6 && has_general_file(probes, path, 6)) return ImageType::adrg;
   } else if (extension == ".CPH" || extension == ".OVR") {
     return ImageType::adrg;
   }
@@ -115,7 +163,7 @@ std::optional<ImageType> by_file(const std::string& path, File& file) {
 }
 
 /// first:second:third as database directory, mapset and raster.
-std::optional<std::string> grass_raster(const std::string& name) {
+std::optional<std::string> grass_raster(Probes& probes, const std::string& name) {
   const auto last = name.rfind(':');
   if (last == std::string::npos || last == 0) return std::nullopt;
   const auto middle = name.rfind(':', last - 1);
@@ -126,27 +174,28 @@ std::optional<std::string> grass_raster(const std::string& name) {
   const auto path =
       EJOIN(EJOIN(EJOIN(directory, name.substr(middle + 1, last - middle - 1)), "cell"),
             name.substr(last + 1));
-  if (!exists(path)) return std::nullopt;
+  if (!probes.exists(path)) return std::nullopt;
   return path;
 }
 
-std::optional<std::string> adrg_probe(const std::string& name) {
+std::optional<std::string> adrg_probe(Probes& probes, const std::string& name) {
   const auto image = name + ".img";
-  if (exists(image) && name.size() >= 2 && has_general_file(name, 2)) return image;
-  if (exists(name) && name.size() >= 2 && has_general_file(name, 2)) return name;
-  if (auto found = first_existing(name, {".cph", ".CPH", ".ovr", ".OVR"})) return found;
+  if (probes.exists(image) && name.size() >= 2 && has_general_file(probes, name, 2)) return image;
+  if (probes.exists(name) && name.size() >= 2 && has_general_file(probes, name, 2)) return name;
+  if (auto found = first_existing(probes, name, {".cph", ".CPH", ".ovr", ".OVR"})) return found;
   const auto path = ANAME(name, PathCode::file);
   const auto n = path.size();
   if (n > 11) {
     const auto code = path.substr(n - 7, 2);
-    if (auto found = first_existing(path, {".L" + code, ".l" + code})) return found;
+    if (auto found = first_existing(probes, path, {".L" + code, ".l" + code})) return found;
   }
   return std::nullopt;
 }
 
 /// The probes of names built from `name`, in order.
 /// `given` is the name as it came, which a GRASS name needs: its first part lies under GISDBASE.
-std::optional<IdentifiedImage> by_probe(const std::string& name, std::string_view given) {
+std::optional<IdentifiedImage> by_probe(Probes& probes, const std::string& name,
+                                        std::string_view given) {
   struct Probe {
     std::initializer_list<std::string_view> endings;
     ImageType type;
@@ -158,13 +207,17 @@ std::optional<IdentifiedImage> by_probe(const std::string& name, std::string_vie
       {{".rlc", ".RLC"}, ImageType::rlc},
   }};
   for (const auto& [endings, type] : first_probes) {
-    if (const auto found = first_existing(name, endings)) return IdentifiedImage{type, *found};
+    if (const auto found = first_existing(probes, name, endings)) {
+      return IdentifiedImage{type, *found};
+    }
   }
   for (const std::string_view ending : {".gis", ".GIS", ".lan", ".LAN"}) {
     const auto path = name + std::string(ending);
-    if (exists(path) && has_erdas_header(path)) return IdentifiedImage{ImageType::erdas, path};
+    if (probes.exists(path) && has_erdas_header(path)) {
+      return IdentifiedImage{ImageType::erdas, path};
+    }
   }
-  if (const auto grass = grass_raster(std::string(given))) {
+  if (const auto grass = grass_raster(probes, std::string(given))) {
     return IdentifiedImage{ImageType::grass, *grass};
   }
   const std::array<Probe, 5> plain_probes = {{
@@ -175,9 +228,11 @@ std::optional<IdentifiedImage> by_probe(const std::string& name, std::string_vie
       {{".bsq", ".BSQ"}, ImageType::bsq},
   }};
   for (const auto& [endings, type] : plain_probes) {
-    if (const auto found = first_existing(name, endings)) return IdentifiedImage{type, *found};
+    if (const auto found = first_existing(probes, name, endings)) {
+      return IdentifiedImage{type, *found};
+    }
   }
-  if (const auto adrg = adrg_probe(name)) return IdentifiedImage{ImageType::adrg, *adrg};
+  if (const auto adrg = adrg_probe(probes, name)) return IdentifiedImage{ImageType::adrg, *adrg};
   return std::nullopt;
 }
 
@@ -185,16 +240,22 @@ std::optional<IdentifiedImage> attempt(std::string_view given) {
   const auto name = sub_env(part2full(given));
   if (name.size() > image_path_limit) return std::nullopt;
   if (GenStackExists(name) || CellLyrExists(name)) return IdentifiedImage{ImageType::grid, name};
+  Probes probes(name);
   for (int index = 0; const auto* driver = raster::imgUdfByIndex(index); ++index) {
+    const bool may_find = std::ranges::any_of(driver->tried_endings, [&](std::string_view ending) {
+      return probes.may_exist(name, ending);
+    });
     std::string found;
-    if (driver->identify(name, found)) {
+    if (may_find && driver->identify(name, found)) {
       return IdentifiedImage{static_cast<ImageType>(driver->code), found};
     }
   }
-  if (auto file = File::open(name, File::Mode::read)) {
-    if (const auto type = by_file(name, *file)) return IdentifiedImage{*type, name};
+  if (probes.may_exist(name)) {
+    if (auto file = File::open(name, File::Mode::read)) {
+      if (const auto type = by_file(probes, name, *file)) return IdentifiedImage{*type, name};
+    }
   }
-  return by_probe(name, given);
+  return by_probe(probes, name, given);
 }
 
 constexpr std::array<std::string_view, 16> type_words = {
@@ -209,10 +270,12 @@ constexpr std::array<std::string_view, 14> known_extensions = {
 
 std::optional<IdentifiedImage> image_identify(std::string_view name) {
   auto found = attempt(name);
-  const std::string lowered = CHRLOW(name), raised = CHRCAS(name);
-  if (!found && lowered != name) found = attempt(lowered);
-  if (!found && raised != name) found = attempt(raised);
-  if (!found) found = attempt(ANAME(name, PathCode::file));
+  if (!found) {
+    const std::string lowered = CHRLOW(name), raised = CHRCAS(name);
+    if (lowered != name) found = attempt(lowered);
+    if (!found && raised != name) found = attempt(raised);
+    if (!found) found = attempt(ANAME(name, PathCode::file));
+  }
   if (!found) return std::nullopt;
   if (found->type != ImageType::grid) found->path = ANAME(found->path, PathCode::file);
   return found;

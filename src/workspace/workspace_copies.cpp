@@ -96,6 +96,13 @@ std::optional<std::string> copy_name(const std::string& target) {
   return EJOIN(EDIR(target), fmt::format(".{}.copying-{}", EFILE(target), ::getpid()));
 }
 
+/// Makes the tables of a new copy external. The copy is this run's alone until it is put in place,
+/// so its list of tables is read once.
+ExternalStatus externalise_copy(const std::string& copy, const std::string& shown) {
+  const TableDirectorySnapshot unchanged_by_others;
+  return WRKEXT(copy, shown);
+}
+
 /// Gives the whole copy its name at once: a macro may delete the original next, so the copy may
 /// not wait for the end of the run, nor go when the run fails later.
 Status put_in_place(const std::string& copy, const std::string& target, bool staged) {
@@ -132,7 +139,7 @@ CopyWorkspaceStatus WRKCPY(std::string_view from, std::string_view to) {
   const std::optional<std::string> copy = copy_name(target);
   if (!copy || DDCOPY(source, *copy) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   Rollback remove_copy([&] { static_cast<void>(DDELET(*copy)); });
-  if (WRKEXT(*copy, target) != ExternalStatus::ok || !converted_to_new_names(*copy))
+  if (externalise_copy(*copy, target) != ExternalStatus::ok || !converted_to_new_names(*copy))
     return CopyWorkspaceStatus::externals_failed;
   if (put_in_place(*copy, target, staged) != Status::ok) return CopyWorkspaceStatus::copy_failed;
   remove_copy.commit();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,28 @@ TEST(ImageIdentification, ByExtensionContentAndProbedName) {
   const auto long_name = std::string(124, 'p');
   test::write_file(long_name + ".tif", "x");
   EXPECT_FALSE(IMGTYP(long_name));
+}
+
+TEST(ImageIdentification, ProbesSeeTheFolderAsItIsAtEachCall) {
+  const test::TempWorkspace workspace;
+  // A folder large enough to be listed once and kept.
+  for (int file = 0; file < 100; ++file)
+    test::write_file("many/f" + std::to_string(file), "");
+  const auto identified = [] {
+    const auto image = image_identify("many/pic");
+    return image ? std::pair{image->type, std::filesystem::path(image->path).filename().string()}
+                 : std::pair{ImageType::grid, std::string("none")};
+  };
+  EXPECT_EQ(identified().second, "none");
+  test::write_file("many/pic.tif", "");
+  EXPECT_EQ(identified(), std::pair(ImageType::tiff, std::string("pic.tif")));
+  test::write_file("many/pic.bmp", "");
+  EXPECT_EQ(identified(), std::pair(ImageType::bmp, std::string("pic.bmp")));
+  std::filesystem::remove("many/pic.bmp");
+  std::filesystem::rename("many/pic.tif", "many/pic.TIF");
+  EXPECT_EQ(identified(), std::pair(ImageType::tiff, std::string("pic.TIF")));
+  test::write_file("many/pic", std::string("II*\0", 4));
+  EXPECT_EQ(identified(), std::pair(ImageType::tiff, std::string("pic")));
 }
 
 TEST(ImageIdentification, GrassRastersByThreeNames) {

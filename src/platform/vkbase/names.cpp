@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <utility>
 
+#include "platform/vkbase/directory_listings.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/paths.h"
@@ -106,36 +109,38 @@ const PathRule& rule_for(PathCode code) {
 }
 
 /// True for a dangling link too: its name is taken.
-bool is_on_disk(const fs::path& path) {
+bool is_on_disk(const char* path) {
   struct stat facts {};
-  return ::lstat(path.c_str(), &facts) == 0;
+  return ::lstat(path, &facts) == 0;
 }
 
-std::string_view without_final_point(std::string_view name) {
-  return name.ends_with('.') ? name.substr(0, name.size() - 1) : name;
+/// The entry of `directory` that `wanted` stands for when none is spelt so: one that differs only
+/// in case, else one that also differs in a final point. `wanted` itself when there is none,
+/// empty when there are several. `names` are the directory's, if it can be read.
+std::optional<std::string> other_spelling(const std::string& directory, const std::string& wanted,
+                                          const DirectoryNames* names) {
+  // What this run is making is found under its own name before it is put in place.
+  if (auto hidden = staged_entry(directory, wanted)) return hidden;
+  if (names == nullptr) return wanted;
+  std::vector<const std::string*> but_for_case;
+  std::vector<const std::string*> but_for_point;
+  for (const auto& name : names->spelt_like(spelling_key(wanted))) {
+    (equal_ignoring_case(name, wanted) ? but_for_case : but_for_point).push_back(&name);
+  }
+  const auto& matches = but_for_case.empty() ? but_for_point : but_for_case;
+  if (matches.size() > 1) return std::nullopt;
+  return matches.empty() ? wanted : *matches.front();
+}
+
+std::optional<std::string> other_spelling(const std::string& directory, const std::string& wanted) {
+  return other_spelling(directory, wanted, directory_names(directory).get());
 }
 
 /// The entry of `directory` that `wanted` stands for: `wanted` itself when there is none, empty
 /// when there are several.
 std::optional<std::string> find_entry(const fs::path& directory, const std::string& wanted) {
-  if (is_on_disk(directory / wanted)) return wanted;
-  // What this run is making is found under its own name before it is put in place.
-  if (auto hidden = staged_entry(directory.string(), wanted)) return hidden;
-  std::vector<std::string> but_for_case;
-  std::vector<std::string> but_for_point;
-  std::error_code error;
-  for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end;
-       !error && entry != end; entry.increment(error)) {
-    auto name = entry->path().filename().string();
-    if (equal_ignoring_case(name, wanted)) {
-      but_for_case.push_back(std::move(name));
-    } else if (equal_ignoring_case(without_final_point(name), without_final_point(wanted))) {
-      but_for_point.push_back(std::move(name));
-    }
-  }
-  const auto& matches = but_for_case.empty() ? but_for_point : but_for_case;
-  if (matches.size() > 1) return std::nullopt;
-  return matches.empty() ? wanted : matches.front();
+  if (is_on_disk((directory / wanted).c_str())) return wanted;
+  return other_spelling(directory.string(), wanted);
 }
 
 /// The directory above `path`. Above a link lies the parent of its target, as the kernel has it.
@@ -146,9 +151,54 @@ fs::path parent_of(const fs::path& path) {
   return (error ? path : target).parent_path();
 }
 
+/// A path taken apart at its slashes, without empty components and ".".
+struct PathSteps {
+  bool from_root = false;
+  bool climbs = false;  ///< Whether a step is "..".
+  std::vector<std::string_view> names;
+
+  explicit PathSteps(std::string_view path) : from_root(path.starts_with('/')) {
+    for (std::size_t at = 0; at < path.size();) {
+      const auto end = std::min(path.find('/', at), path.size());
+      const auto name = path.substr(at, end - at);
+      if (!name.empty() && name != ".") names.push_back(name);
+      climbs = climbs || name == "..";
+      at = end + 1;
+    }
+  }
+
+  /// The path of the first `count` steps, spelt as given.
+  [[nodiscard]] std::string spelt(std::size_t count) const {
+    std::string path = from_root ? "/" : "";
+    std::size_t size = path.size() + count;
+    for (std::size_t step = 0; step < count; ++step)
+      size += names[step].size();
+    path.reserve(size);
+    for (std::size_t step = 0; step < count; ++step) {
+      if (step > 0) path += '/';
+      path += names[step];
+    }
+    return path;
+  }
+};
+
 std::string canonical_path(std::string_view name) {
+  const std::string given = EJOIN(DGET(), name);
+  // A path that the kernel resolves as spelt is spelt as on disk at every step; so is the
+  // directory of a file still to be made.
+  if (const PathSteps steps(given); !steps.climbs && !steps.names.empty()) {
+    if (auto whole = steps.spelt(steps.names.size()); is_on_disk(whole.c_str())) return whole;
+    // A directory that can be read is there; one that cannot may still be.
+    const auto above = steps.spelt(steps.names.size() - 1);
+    if (const auto names = above.empty() ? nullptr : directory_names(above);
+        names || is_on_disk(above.c_str())) {
+      const std::string last(steps.names.back());
+      const auto entry = other_spelling(above, last, names.get()).value_or(last);
+      return above.ends_with('/') ? above + entry : above + '/' + entry;
+    }
+  }
   fs::path path;
-  for (const auto& component : fs::path(EJOIN(DGET(), name))) {
+  for (const auto& component : fs::path(given)) {
     if (component == "..") {
       path = parent_of(path);
     } else if (!component.empty() && component != ".") {
@@ -175,10 +225,30 @@ std::optional<std::string> resolve_path(std::string_view name) {
   name = trim_right(name);
   if (name.empty() || name.find('\0') != std::string_view::npos) return std::nullopt;
   const fs::path given(name);
-  if (is_on_disk(given)) return given.string();
+  if (is_on_disk(given.c_str())) return given.string();
+  std::vector<fs::path> components;
+  std::ranges::copy_if(given, std::back_inserter(components),
+                       [](const fs::path& component) { return !component.empty(); });
   fs::path path;
-  for (const auto& component : given) {
-    if (component.empty()) continue;
+  std::size_t looked_up = 0;
+  // Every step to a directory that is there is spelt as on disk.
+  if (components.size() > 1) {
+    for (const auto& component : std::span(components).first(components.size() - 1))
+      path /= component;
+    if (is_on_disk(path.c_str())) {
+      looked_up = components.size() - 1;
+      // When that is all but the name as given, the name is known not to be spelt so.
+      const std::string last = components.back().string();
+      if ((path / last).native() == given.native()) {
+        const auto entry = other_spelling(path.string(), last);
+        if (!entry) return std::nullopt;
+        return (path / *entry).string();
+      }
+    } else {
+      path.clear();
+    }
+  }
+  for (const auto& component : std::span(components).subspan(looked_up)) {
     const auto entry = find_entry(path, component.string());
     if (!entry) return std::nullopt;
     path /= *entry;

@@ -1,7 +1,9 @@
 #include "platform/vkbase/workspace.h"
 
+#include <limits.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -16,6 +18,10 @@ std::vector<std::string> left_directories;
 }  // namespace
 
 std::string DGET() {
+  // Asked for every name made absolute: the path is not taken apart unless it is too long.
+  if (std::array<char, PATH_MAX> buffer; ::getcwd(buffer.data(), buffer.size()) != nullptr) {
+    return buffer.data();
+  }
   std::error_code error;
   const auto directory = std::filesystem::current_path(error);
   if (error) FATAL("Unable to find the current directory: %1%", error.message());

@@ -73,12 +73,16 @@ bool udfCadrgIdentify(std::string_view path, std::string& name) {
   return identify_frame(path, name, "CADRG");
 }
 
+/// A frame is the file of the path given; a NITF file may also have its extension.
+constexpr std::array<std::string_view, 1> frame_endings = {""};
+constexpr std::array<std::string_view, 3> nitf_endings = {"", ".ntf", ".NTF"};
+
 bool udfNitfIdentify(std::string_view path, std::string& name) {
-  const std::string base(path);
   std::optional<std::string> found;
-  for (const auto& candidate : {base, base + ".ntf", base + ".NTF"}) {
-    if (File::open(candidate, File::Mode::read)) {
-      found = candidate;
+  for (const std::string_view ending : nitf_endings) {
+    if (auto candidate = std::string(path) + std::string(ending);
+        File::open(candidate, File::Mode::read)) {
+      found = std::move(candidate);
       break;
     }
   }
@@ -253,9 +257,11 @@ Status udfNitfClose() {
 }
 
 constexpr std::array<UdfDriver, 3> drivers = {{
-    {1000, udfCibIdentify, udfCibOpen, close_frame, udfCibReadRow, "CIB", ".CIB"},
-    {1001, udfCadrgIdentify, udfCadrgOpen, close_frame, udfCadrgReadRow, "CADRG", "."},
-    {1002, udfNitfIdentify, udfNitfOpen, udfNitfClose, udfNitfReadRow, "NITF", ".ntf"},
+    {1000, udfCibIdentify, udfCibOpen, close_frame, udfCibReadRow, "CIB", ".CIB", frame_endings},
+    {1001, udfCadrgIdentify, udfCadrgOpen, close_frame, udfCadrgReadRow, "CADRG", ".",
+     frame_endings},
+    {1002, udfNitfIdentify, udfNitfOpen, udfNitfClose, udfNitfReadRow, "NITF", ".ntf",
+     nitf_endings},
 }};
 
 /// A packed ddmmss or dddmmss value in degrees.

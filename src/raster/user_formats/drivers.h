@@ -56,6 +56,9 @@ struct UdfDriver {
   Status (*read_row)(std::int64_t row, std::span<std::uint8_t> out);
   std::string_view name;
   std::string_view extension;
+  /// What `identify` appends to the path it is given to find a file, in the order it tries them:
+  /// a path that none of these files is beside is not of the driver's format.
+  std::span<const std::string_view> tried_endings;
 };
 
 [[nodiscard]] const UdfDriver* imgUdfByCode(int code);

@@ -1,7 +1,11 @@
 #include "platform/vkbase/names.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include <gmock/gmock.h>
 
@@ -69,6 +73,45 @@ TEST(Names, AreFoundExactlyThenIgnoringCase) {
   EXPECT_FALSE(open_file("twin/Ab", File::Mode::truncate));
   EXPECT_EQ(resolve_path(std::string_view("Lib\0x", 5)), std::nullopt);
   EXPECT_TRUE(aexistC(upper(workspace.path().string() + "/lib/fac")));
+}
+
+TEST(Names, AreLookedUpInTheFolderAsItIsAtEachCall) {
+  const test::TempWorkspace workspace;
+  for (int file = 0; file < 100; ++file)
+    write_file("many/f" + std::to_string(file), "");
+  const auto wanted = [] { return resolve_path("many/abc"); };
+  // Each change below falls well within one tick of the file system's clock.
+  EXPECT_EQ(wanted(), "many/abc");
+  write_file("many/ABC", "");
+  EXPECT_EQ(wanted(), "many/ABC");
+  write_file("many/Abc", "");
+  EXPECT_EQ(wanted(), std::nullopt);
+  fs::remove("many/ABC");
+  EXPECT_EQ(wanted(), "many/Abc");
+  fs::rename("many/Abc", "many/ABC.");
+  EXPECT_EQ(wanted(), "many/ABC.");
+  // Another process changes the folder, and a child of this one sees its own changes.
+  ASSERT_EQ(std::system("mv many/ABC. many/aBc"), 0);
+  EXPECT_EQ(wanted(), "many/aBc");
+  if (const pid_t child = ::fork(); child == 0) {
+    fs::remove("many/aBc");
+    ::_exit(wanted() == "many/abc" ? 0 : 1);
+  } else {
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_EQ(wanted(), "many/abc");
+  // A folder put where the one looked at was is a folder of its own.
+  fs::rename("many", "old");
+  write_file("many/aBC", "");
+  EXPECT_EQ(wanted(), "many/aBC");
+  EXPECT_EQ(ANAME("OLD/F7", PathCode::file), DGET() + "/old/f7");
+  fs::remove_all("many");
+  fs::rename("old", "many");
+  EXPECT_EQ(ANAME("many//./F7", PathCode::file), DGET() + "/many/f7");
+  EXPECT_EQ(ANAME("many/f7/", PathCode::file), DGET() + "/many/f7");
+  EXPECT_EQ(ANAME("/", PathCode::file), "/");
 }
 
 TEST(Names, AWildcardsDirectoryIsResolvedAndItsPatternKept) {

@@ -45,8 +45,7 @@ TableExistence DABEXF(const TableName& table) {
 
 std::optional<std::string> DABLOC(const TableName& table) {
   const auto directory = TableDirectory::open(table.directory, Lock::shared);
-  const auto entry = directory ? directory->find_table(table.name) : std::nullopt;
-  return entry ? directory->paths(*entry).rows(entry->external) : std::nullopt;
+  return directory ? directory->table_rows(table.name) : std::nullopt;
 }
 
 TableName DABTMP(const TableName& neighbour) {

@@ -87,6 +87,12 @@ std::string seen(const std::string& directory) {
   return hidden ? (path.parent_path() / *hidden).string() : directory;
 }
 
+/// Whether the directory, as the run sees it, has its directory file.
+bool has_directory_file(const std::string& seen_directory) {
+  std::error_code ignored;
+  return fs::is_regular_file(directory_file(seen_directory), ignored);
+}
+
 /// Whether the directory is one that the run is making, whose list nobody else sees yet.
 bool is_hidden(const std::string& directory) {
   const std::string name = fs::path(directory).filename();
@@ -132,6 +138,12 @@ void settle_committed(const std::string& list, const std::string& before) {
 
 void settle_abandoned(const std::string& staged, const std::string& list) {
   remove_dropped(fs::path(list).parent_path(), numbers_in_use(staged), numbers_in_use(list));
+}
+
+/// Whether something, even an unreadable file, has this name.
+bool is_there(const std::string& path) {
+  std::error_code ignored;
+  return fs::status(path, ignored).type() != fs::file_type::not_found;
 }
 
 /// Whether a link, which is relative to the table directory, names something in the workspace.
@@ -198,8 +210,7 @@ Status TableDirectory::create(const std::string& directory) {
 }
 
 bool TableDirectory::exists(const std::string& directory) {
-  std::error_code ignored;
-  return !directory.empty() && fs::is_regular_file(directory_file(seen(directory)), ignored);
+  return !directory.empty() && has_directory_file(seen(directory));
 }
 
 namespace {
@@ -221,8 +232,8 @@ TableDirectorySnapshot::~TableDirectorySnapshot() {
 }
 
 std::optional<TableDirectory> TableDirectory::open(const std::string& given, Lock lock) {
-  if (!exists(given)) return std::nullopt;
   const std::string directory = seen(given);
+  if (given.empty() || !has_directory_file(directory)) return std::nullopt;
   // The shared list is locked, also while the run works on its own copy.
   const std::string shared = directory_file(directory);
   const bool exclusive = lock == Lock::exclusive;
@@ -290,8 +301,15 @@ bool TableDirectory::has_rows(const DirectoryEntry& entry) const {
   if (!entry.external) return true;
   // A table that is merely damaged or unreadable still exists, or it could be defined over.
   const auto rows = paths(entry).rows(true);
-  std::error_code ignored;
-  return !rows || fs::status(*rows, ignored).type() != fs::file_type::not_found;
+  return !rows || is_there(*rows);
+}
+
+std::optional<std::string> TableDirectory::table_rows(std::string_view name) const {
+  const auto entry = find_entry(name);
+  if (!entry) return std::nullopt;
+  auto rows = paths(*entry).rows(entry->external);
+  if (rows && entry->external && !is_there(*rows)) return std::nullopt;
+  return rows;
 }
 
 bool TableDirectory::is_shared(int number) const {

@@ -81,6 +81,9 @@ class TableDirectory {
   [[nodiscard]] std::vector<DirectoryEntry> entries_of_coverage(std::string_view prefix) const;
   /// False for an external table whose rows have gone.
   [[nodiscard]] bool has_rows(const DirectoryEntry& entry) const;
+  /// The file that holds the rows of the table of this name; nothing when there is no such table
+  /// or its link is damaged.
+  [[nodiscard]] std::optional<std::string> table_rows(std::string_view name) const;
 
   /// A number that no entry in use has; nothing when the directory is full.
   [[nodiscard]] std::optional<int> free_number() const;
