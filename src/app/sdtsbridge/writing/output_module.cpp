@@ -400,12 +400,18 @@ RecordWriter& RecordWriter::put_integer(std::int64_t number) {
         }
         break;
       case Course::none: return *this;
-      case Course::appended:
-        if (append_number(*step->slot, number, repeated_value(*step)) == Status::ok &&
-            place_repeated(*step)) {
+      case Course::appended: {
+        const Status spelled = append_number(*step->slot, number, repeated_value(*step));
+        if (spelled == Status::ok && place_repeated(*step)) return *this;
+        if (spelled != Status::ok) {
+          // It has told of the number already.
+          resume(*step);
+          check(spelled);
+          rejoin();
           return *this;
         }
         break;
+      }
       case Course::general: break;
     }
     resume(*step);
@@ -445,6 +451,12 @@ RecordWriter& RecordWriter::addresses(std::string_view tag,
   begin_field(tag);
   if (const Step* step = repeat(Call::addresses)) {
     if (step->course == Course::none) return *this;
+    // As many as the pattern's take their place.
+    const std::size_t size = steps_[step_].size - step->size;
+    if (coordinates.size_bytes() == size) {
+      iso8211::longs123tobytes(coordinates, std::span(data()).subspan(base_ + step->size, size));
+      return *this;
+    }
     resume(*step);
   }
   if (field_ != nullptr) {
@@ -458,20 +470,48 @@ RecordWriter& RecordWriter::addresses(std::string_view tag,
 }
 
 RecordWriter& RecordWriter::items(const Record& row) {
-  if (const Step* step = repeat(Call::items)) resume(*step);
-  while (field_ != nullptr && next_ < field_->slots.size()) {
-    const EntrySlot* slot = next_slot();
-    if (slot == nullptr) continue;
-    const XrefEntry& entry = *slot->entry;
-    if (entry.item) {
-      check(itm2lab_cpy2(row, entry, field_end()));
-    } else {
-      itm2lab_bin(entry.label, field_end());
+  const Step* step = repeat(Call::items);
+  if (step == nullptr) {
+    if (field_ != nullptr) {
+      check(append_items(row, *field_, next_, needs_separator_, field_end()));
+      if (field_ != nullptr) appended();
     }
-    appended();
+    rejoin();
+    return *this;
   }
+  if (step->field == nullptr) return *this;
+  std::size_t next = step->next;
+  bool separated = step->needs_separator;
+  std::string& values = pattern_.value;  // the separators come with them
+  values.clear();
+  const Status spelled = append_items(row, *step->field, next, separated, values);
+  if (spelled == Status::ok && place_repeated(*step)) return *this;
+  // The values as they are spelled, which the record then takes its own way behind.
+  resume(*step);
+  data() += values;
+  next_ = next;
+  needs_separator_ = separated;
+  appended();
+  check(spelled);
   rejoin();
   return *this;
+}
+
+Status RecordWriter::append_items(const Record& row, const FieldPlan& field, std::size_t& next,
+                                  bool& separated, std::string& out) {
+  while (next < field.slots.size()) {
+    const EntrySlot& slot = field.slots[next++];
+    if (slot.ignored) continue;
+    if (separated) out += iso8211::unit_terminator;
+    separated = slot.delimited;
+    const XrefEntry& entry = *slot.entry;
+    if (!entry.item) {
+      itm2lab_bin(entry.label, out);
+    } else if (itm2lab_cpy2(row, entry, out) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  return Status::ok;
 }
 
 Status RecordWriter::end() {

@@ -146,7 +146,7 @@ class [[nodiscard]] RecordWriter {
     bool named = false;  ///< that a field call named a tag of four characters, which `tag` holds
     std::array<char, iso8211::FieldExtent::tag_size> tag{};
     const FieldPlan* field = nullptr;
-    const EntrySlot* slot = nullptr;  ///< whose column a value took
+    const EntrySlot* slot = nullptr;  ///< that a value took
     std::size_t next = 0;
     std::size_t next_plan = 0;
     /// The bytes of the record's fields up to where the next value goes, or up to the end of the
@@ -206,6 +206,11 @@ class [[nodiscard]] RecordWriter {
   inline Status place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
   /// Appends it as a subfield of the slot's that has no fixed width.
   Status append_number(const EntrySlot& slot, std::int64_t number, std::string& out);
+  /// Appends to `out` the values that the entries' items have in `row`, for the field's slots from
+  /// `next` on, each behind the separator that the slot before it needs; `next` and `separated`
+  /// follow. Fails at the first value that fails.
+  Status append_items(const Record& row, const FieldPlan& field, std::size_t& next, bool& separated,
+                      std::string& out);
   /// Where the appended value of a repeated step is spelled: empty but for its separator.
   std::string& repeated_value(const Step& step);
   /// Puts that value in the pattern's place for it when it is as long; false when it is not.
