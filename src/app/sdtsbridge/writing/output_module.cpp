@@ -325,17 +325,31 @@ std::span<char> RecordWriter::repeated_column(const Step& step) {
   return {data().data() + base_ + step.size, step.slot->column_width};
 }
 
-RecordWriter& RecordWriter::put(std::string_view text) {
-  if (const Step* step = repeat(Call::text)) {
+template <class Fits, class Place, class Append>
+RecordWriter& RecordWriter::put_value(Call call, const Fits& fits, const Place& place,
+                                      const Append& append) {
+  if (const Step* step = repeat(call)) {
     switch (step->course) {
       case Course::column:
-        place_text(step->slot->entry->label, text, repeated_column(*step));
-        return *this;
-      case Course::none: return *this;
-      case Course::appended:
-        append_text(step->slot->entry->label, text, repeated_value(*step));
-        if (place_repeated(*step)) return *this;
+        // One that does not fit leaves the pattern, and the general course tells of it.
+        if (fits(step->slot->column_width)) {
+          static_cast<void>(place(*step->slot, repeated_column(*step)));
+          return *this;
+        }
         break;
+      case Course::none: return *this;
+      case Course::appended: {
+        const Status spelled = append(*step->slot, repeated_value(*step));
+        if (spelled == Status::ok && place_repeated(*step)) return *this;
+        if (spelled != Status::ok) {
+          // It has told of the value already.
+          resume(*step);
+          check(spelled);
+          rejoin();
+          return *this;
+        }
+        break;
+      }
       case Course::general: break;
     }
     resume(*step);
@@ -346,14 +360,27 @@ RecordWriter& RecordWriter::put(std::string_view text) {
     settle(Course::none);
   } else if (slot->column_width != 0) {
     settle(separated ? Course::general : Course::column, slot);
-    place_text(slot->entry->label, text, column(slot->column_width));
+    check(place(*slot, column(slot->column_width)));
   } else {
     settle(Course::appended, slot);
-    append_text(slot->entry->label, text, field_end());
+    check(append(*slot, field_end()));
     appended();
   }
   rejoin();
   return *this;
+}
+
+RecordWriter& RecordWriter::put(std::string_view text) {
+  return put_value(
+      Call::text, [](std::size_t /*width*/) { return true; },
+      [&](const EntrySlot& slot, std::span<char> column) {
+        place_text(slot.entry->label, text, column);
+        return Status::ok;
+      },
+      [&](const EntrySlot& slot, std::string& out) {
+        append_text(slot.entry->label, text, out);
+        return Status::ok;
+      });
 }
 
 RecordWriter& RecordWriter::put(Decimals number) {
@@ -390,46 +417,12 @@ Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, s
 }
 
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
-  if (const Step* step = repeat(Call::integer)) {
-    switch (step->course) {
-      case Course::column:
-        // One that does not fit leaves the pattern, and the general course tells of it.
-        if (spelled_size(number) <= step->slot->column_width) {
-          static_cast<void>(place_number(*step->slot, number, repeated_column(*step)));
-          return *this;
-        }
-        break;
-      case Course::none: return *this;
-      case Course::appended: {
-        const Status spelled = append_number(*step->slot, number, repeated_value(*step));
-        if (spelled == Status::ok && place_repeated(*step)) return *this;
-        if (spelled != Status::ok) {
-          // It has told of the number already.
-          resume(*step);
-          check(spelled);
-          rejoin();
-          return *this;
-        }
-        break;
-      }
-      case Course::general: break;
-    }
-    resume(*step);
-  }
-  const bool separated = needs_separator_;
-  const EntrySlot* slot = next_slot();
-  if (slot == nullptr) {
-    settle(Course::none);
-  } else if (slot->column_width != 0) {
-    settle(separated ? Course::general : Course::column, slot);
-    check(place_number(*slot, number, column(slot->column_width)));
-  } else {
-    settle(Course::appended, slot);
-    check(append_number(*slot, number, field_end()));
-    appended();
-  }
-  rejoin();
-  return *this;
+  return put_value(
+      Call::integer, [&](std::size_t width) { return spelled_size(number) <= width; },
+      [&](const EntrySlot& slot, std::span<char> column) {
+        return place_number(slot, number, column);
+      },
+      [&](const EntrySlot& slot, std::string& out) { return append_number(slot, number, out); });
 }
 
 std::string& RecordWriter::repeated_value(const Step& step) {

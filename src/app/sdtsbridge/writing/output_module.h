@@ -168,6 +168,10 @@ class [[nodiscard]] RecordWriter {
   inline const EntrySlot* next_slot();
   void put_separator();
   RecordWriter& put_integer(std::int64_t number);
+  /// Puts a text or whole number: `place` into a blank column, when `fits` its width, or else
+  /// `append` to the field; each fails, with a message, when the value does not fit.
+  template <class Fits, class Place, class Append>
+  RecordWriter& put_value(Call call, const Fits& fits, const Place& place, const Append& append);
   void check(Status written);
   // The steps of a record that follows the module's pattern.
   /// The pattern's step that the call repeats; null when the call takes the general course, after
