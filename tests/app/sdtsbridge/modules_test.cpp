@@ -164,6 +164,29 @@ TEST_F(Modules, RecordsThatDifferFromTheOneBeforeAreWrittenWhole) {
   EXPECT_EQ(catalog.field(11, "CATX"), "CATX|11|LE01|Line|AP||");
 }
 
+TEST(RecordNumbers, CountUpTheirDigits) {
+  const struct {
+    RecordNumbers style;
+    std::int64_t number;
+    std::string_view identifier;
+    std::string_view digits;
+  } cases[] = {
+      {RecordNumbers::padded, 0, "     1", "1"},
+      {RecordNumbers::padded, 9, "    10", "10"},
+      {RecordNumbers::padded, 41'999, " 42000", "42000"},
+      {RecordNumbers::padded, 999'999, "1000000", "1000000"},
+      {RecordNumbers::plain, 99, "100", "100"},
+      {RecordNumbers::plain, 9'223'372'036'854'775'806, "9223372036854775807",
+       "9223372036854775807"},
+  };
+  for (const auto& [style, number, identifier, digits] : cases) {
+    const RecordNumber next = RecordNumber(style, number).following();
+    EXPECT_EQ(next.value(), number + 1);
+    EXPECT_EQ(next.identifier(), identifier) << number;
+    EXPECT_EQ(next.digits(), digits) << number;
+  }
+}
+
 TEST_F(Modules, NumbersThatWouldShiftAFieldAreRefused) {
   OutputModule tics = create("APNP", layouts::apnp);
   EXPECT_EQ(tics.record(1).field("ATPR", "APNP", 1).field("ATTP", 1'000'000).end(), Status::failed);

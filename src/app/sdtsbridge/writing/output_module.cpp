@@ -243,8 +243,14 @@ OutputModule& OutputModule::operator=(OutputModule&&) noexcept = default;
 OutputModule::~OutputModule() = default;
 
 RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts) {
-  return {
-      *this, number, {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
+  // Records mostly come one after the other, and their numbers are counted up.
+  const bool follows = last_number_ && last_number_->value() >= 0 &&
+                       last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
+                       number == last_number_->value() + 1;
+  last_number_ = follows ? last_number_->following() : RecordNumber(map_.style.numbers, number);
+  return {*this,
+          *last_number_,
+          {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
 }
 
 Status OutputModule::close() {
@@ -275,19 +281,40 @@ RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
   width_ = style == RecordNumbers::padded ? std::max(digits_, padded_number_width) : digits_;
 }
 
-RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
+RecordNumber RecordNumber::following() const {
+  RecordNumber next = *this;
+  ++next.value_;
+  for (auto digit = next.bytes_.end() - 1;; --digit) {
+    if (*digit == '9') {
+      *digit = '0';
+      continue;
+    }
+    if (*digit == ' ') {
+      *digit = '1';
+      ++next.digits_;
+    } else {
+      ++*digit;
+    }
+    break;
+  }
+  next.width_ = std::max(next.digits_, width_);
+  return next;
+}
+
+RecordWriter::RecordWriter(OutputModule& module, const RecordNumber& number,
+                           const RecordTexts& texts)
     : module_(module),
       writer_(*module.writer_),
       pattern_(*module.pattern_),
       plans_(module.fields_),
       next_plan_(module.next_field_),
       texts_(texts),
-      number_(module.map_.style.numbers, number),
+      number_(number),
       record_(writer_.field_data()) {
   const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
                                number_.identifier().size() > padded_number_width;
   if (outgrows_leader) {
-    NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
+    NONFTL(" Record number %1% does not fit module %2%.", number_.value(), module_.name_);
     failed_ = true;
     return;
   }

@@ -70,6 +70,9 @@ class RecordNumber {
  public:
   RecordNumber(RecordNumbers style, std::int64_t number);
 
+  /// The number after this one, whose digits are counted up: for one from 0 to below the greatest.
+  [[nodiscard]] RecordNumber following() const;
+
   [[nodiscard]] std::int64_t value() const { return value_; }
   [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
   /// As the record identifier field and a delimited RCID spell it: behind blanks to six
@@ -160,7 +163,7 @@ class [[nodiscard]] RecordWriter {
     resumed,    ///< a repeated call that goes the general way, in the pattern's record
   };
 
-  RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
+  RecordWriter(OutputModule& module, const RecordNumber& number, const RecordTexts& texts);
   void begin_field(std::string_view tag);
   void end_field();
   // The steps of every value, defined inline where the values are put.
@@ -300,6 +303,7 @@ class OutputModule {
   std::vector<RecordWriter::EntrySlot> slots_;  // one for each entry of `map_`, in its order
   std::vector<RecordWriter::FieldPlan> fields_;
   std::unique_ptr<RecordWriter::Pattern> pattern_;
+  std::optional<RecordNumber> last_number_;  // of the record begun last
   std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   std::int64_t record_count_ = 0;
