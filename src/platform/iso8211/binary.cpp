@@ -5,7 +5,11 @@ namespace zor::iso8211 {
 void longs123tobytes(std::span<const std::int32_t> values, std::string& out) {
   const std::size_t start = out.size();
   out.resize(start + values.size_bytes());
-  char* to = out.data() + start;
+  longs123tobytes(values, std::span(out).subspan(start));
+}
+
+void longs123tobytes(std::span<const std::int32_t> values, std::span<char> out) {
+  char* to = out.data();
   for (const std::int32_t value : values) {
     store(to, value, std::endian::big);
     to += sizeof value;

@@ -35,6 +35,8 @@ enum class MachineOrder { least_significant_first = 0, most_significant_first = 
 
 /// Appends four bytes for each of `values`.
 void longs123tobytes(std::span<const std::int32_t> values, std::string& out);
+/// The same into `out`, which is as long as their bytes.
+void longs123tobytes(std::span<const std::int32_t> values, std::span<char> out);
 
 /// `bytes` holds at least four.
 [[nodiscard]] inline std::int32_t bytes123tolong(std::string_view bytes) {

@@ -88,6 +88,20 @@ std::optional<Writer::DescribedField> Writer::described_field(std::string_view t
   return DescribedField(static_cast<std::size_t>(found - described_.begin()));
 }
 
+Status Writer::wr123flds(std::span<const FieldExtent> fields) {
+  if (stage_ != Stage::in_record) return Status::failed;
+  std::size_t end = field_start_;
+  for (const FieldExtent& field : fields) {
+    end += field.length;
+    if (field.length == 0 || end > buffer_.size() || buffer_[end - 1] != field_terminator) {
+      return Status::failed;
+    }
+  }
+  fields_.insert(fields_.end(), fields.begin(), fields.end());
+  field_start_ = end;
+  return Status::ok;
+}
+
 Status Writer::drop_field() {
   buffer_.resize(field_start_);
   return Status::failed;
@@ -103,12 +117,36 @@ Status Writer::end123rec() {
   const bool same_head = head_id_ == leader_id_ && same_layout(head_fields_, fields_);
   if (!same_head) {
     head_fields_.clear();
+    ++layout_serial_;  // the head is no longer that of the last layout
     if (!data_record_head(leader_id_, fields_, head_)) return drop_record();
     head_fields_ = fields_;
     head_id_ = leader_id_;
+    note_layout();
   }
-  if (leader_id_ == LeaderId::reused) reused_fields_ = fields_;
+  if (leader_id_ == LeaderId::reused) {
+    reused_fields_ = fields_;
+    note_layout();
+  }
   return same_head && head_room_ == head_.size() ? finish_record() : finish_record(head_);
+}
+
+Status Writer::end123rec(Layout layout) {
+  const bool alike = stage_ == Stage::in_record && layout.serial != 0 && layout == last_layout() &&
+                     leader_id_ == last_id_ && buffer_.size() - field_start_ == last_size_ &&
+                     buffer_.back() == field_terminator;
+  if (!alike)
+    return advance(Stage::in_record, Stage::between_records) ? drop_record() : Status::failed;
+  stage_ = Stage::between_records;
+  if (!reused_fields_.empty()) return finish_record({});
+  return head_room_ == head_.size() ? finish_record() : finish_record(head_);
+}
+
+void Writer::note_layout() {
+  ++layout_serial_;
+  last_id_ = leader_id_;
+  last_size_ = 0;
+  for (const FieldExtent& field : fields_)
+    last_size_ += field.length;
 }
 
 Writer::~Writer() {

@@ -12,8 +12,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,8 +71,26 @@ class Writer final : public ModuleFile {
     add_field(field);
     return Status::ok;
   }
+  /// The fields of the record under way that have been added so far.
+  [[nodiscard]] std::span<const FieldExtent> record_fields() const { return fields_; }
+  /// Adds the fields laid out as `fields` whose data, each behind its field terminator, have been
+  /// appended to `field_data()` since the last field: for a record that repeats the layout of one
+  /// before it, put together in place. Bytes behind them are the data of the next field.
+  Status wr123flds(std::span<const FieldExtent> fields);
   /// Fails for a record behind a `LeaderId::reused` one whose tags or field lengths differ from it.
   Status end123rec();
+
+  /// Tells records of one layout (tags, field lengths and leader identifier) from others.
+  struct Layout {
+    std::uint64_t serial = 0;
+    friend bool operator==(Layout, Layout) = default;
+  };
+  /// That of the record ended last; it names no layout before the first record.
+  [[nodiscard]] Layout last_layout() const { return {layout_serial_}; }
+  /// Ends a record that repeats the layout of the record ended last, which `last_layout()` named
+  /// `layout` then: its fields, put in `field_data()` since the record began, are not added one by
+  /// one. Fails for one of another layout or size.
+  Status end123rec(Layout layout);
 
  private:
   enum class Stage { before_ddr, in_ddr, between_records, in_record };
@@ -80,6 +100,8 @@ class Writer final : public ModuleFile {
   Status close() override;
 
   [[nodiscard]] bool advance(Stage from, Stage to);
+  /// Takes the fields of the record under way for the layout of the records ended from now on.
+  void note_layout();
   /// Records name their fields in the order of the DDR as a rule, so the search begins behind the
   /// field named last.
   [[nodiscard]] std::optional<DescribedField> find_described(std::string_view tag) const;
@@ -120,6 +142,10 @@ class Writer final : public ModuleFile {
   std::string head_;
   std::vector<FieldExtent> head_fields_;  // the fields of a data record that `head_` holds
   LeaderId head_id_ = LeaderId::own;
+  // The layout of the record ended last: its serial grows whenever it differs from the one before.
+  std::uint64_t layout_serial_ = 0;
+  LeaderId last_id_ = LeaderId::own;
+  std::size_t last_size_ = 0;  // of its fields
   // The records that the file has yet to take, whole, and behind them the record under way, which
   // is put together in place: one buffer, reused.
   std::string buffer_;

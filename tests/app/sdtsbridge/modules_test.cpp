@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "app/sdtsbridge/modules/input_module.h"
@@ -104,6 +105,86 @@ TEST_F(Modules, SharedRecordsSeparateTheirValues) {
             Status::ok);
   EXPECT_EQ(closed(catx).records[0],
             (test::PlainFields{{"0001", "1"}, {"CATX", "CATX|1|LE01|Line|APLE|a b |"}}));
+}
+
+// Records mostly repeat the one before; those that differ from it anywhere are written as well.
+TEST_F(Modules, RecordsThatDifferFromTheOneBeforeAreWrittenWhole) {
+  OutputModule lines = create("LE01", layouts::line, {{"ATID"}});
+  const auto line = [&](std::int64_t number, std::int32_t left, std::vector<std::int32_t> xy) {
+    RecordWriter record = lines.record(number);
+    record.field("LINE", "LE01", number, "LE");
+    if (left >= 0) record.field("PIDL", "PC01", left);
+    return record.addresses("SADR", xy).end();
+  };
+  EXPECT_EQ(line(1, 123456, {1, 2}), Status::ok);
+  EXPECT_EQ(line(2, 7, {3, 4}), Status::ok);
+  EXPECT_EQ(line(3, 12, {5, 6, 7, 8}), Status::ok);  // more addresses
+  EXPECT_EQ(line(4, 0, {9, 10, 11, 12}), Status::ok);
+  EXPECT_EQ(line(5, -1, {13, 14}), Status::ok);  // no PIDL
+  EXPECT_EQ(line(6, 8, {15, 16}), Status::ok);
+  EXPECT_EQ(line(7, 1234567, {17, 18}), Status::failed);  // too wide for its column
+  EXPECT_THAT(messages_.text(), HasSubstr("Value 1234567 does not fit subfield RCID"));
+  EXPECT_EQ(lines.close(), Status::failed);  // a record is under way
+  const test::PlainModule file = test::parse_module(test::read_file(lines.file().path));
+  const auto record = [](std::string number, std::string left, std::vector<std::int32_t> xy) {
+    test::PlainFields fields = {{"0001", number}, {"LINE", "LE01" + number + "LE"}};
+    if (!left.empty()) fields.emplace_back("PIDL", "PC01" + left);
+    fields.emplace_back("SADR", test::big_endian(xy));
+    return fields;
+  };
+  EXPECT_THAT(file.records,
+              ElementsAre(record("     1", "123456", {1, 2}), record("     2", "     7", {3, 4}),
+                          record("     3", "    12", {5, 6, 7, 8}),
+                          record("     4", "     0", {9, 10, 11, 12}),
+                          record("     5", "", {13, 14}), record("     6", "     8", {15, 16})));
+
+  OutputModule composites = create("FF01", layouts::composite);
+  for (const auto& [number, members] : std::vector<std::pair<int, std::vector<std::int32_t>>>{
+           {1, {2, 3}}, {2, {4, 5}}, {3, {6, 1234567}}, {4, {8}}, {5, {9, 10}}}) {
+    EXPECT_EQ(wr_ff_rec(composites, {number, {}, "PC01", members}), Status::ok);
+  }
+  const test::PlainModule shared = closed(composites);
+  const std::vector<std::string> members = {"PC01|     2|PC01|     3", "PC01|     4|PC01|     5",
+                                            "PC01|     6|PC01|1234567", "PC01|     8",
+                                            "PC01|     9|PC01|    10"};
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    EXPECT_EQ(shared.field(i + 1, "FRID"), members[i]) << i;
+    EXPECT_EQ(shared.field(i + 1, "COMP"), fmt::format("FF01|     {}|FF", i + 1)) << i;
+  }
+
+  OutputModule references = create("CATX", layouts::catx);
+  for (int i = 1; i <= 11; ++i) {
+    EXPECT_EQ(wr_catx_rec(references, {"LE01", "Line", i % 2 == 0 ? "APLE" : "AP", ""}),
+              Status::ok);
+  }
+  const test::PlainModule catalog = closed(references);
+  EXPECT_EQ(catalog.field(9, "0001"), "9");
+  EXPECT_EQ(catalog.field(9, "CATX"), "CATX|9|LE01|Line|AP||");
+  EXPECT_EQ(catalog.field(10, "CATX"), "CATX|10|LE01|Line|APLE||");
+  EXPECT_EQ(catalog.field(11, "CATX"), "CATX|11|LE01|Line|AP||");
+}
+
+TEST(RecordNumbers, CountUpTheirDigits) {
+  const struct {
+    RecordNumbers style;
+    std::int64_t number;
+    std::string_view identifier;
+    std::string_view digits;
+  } cases[] = {
+      {RecordNumbers::padded, 0, "     1", "1"},
+      {RecordNumbers::padded, 9, "    10", "10"},
+      {RecordNumbers::padded, 41'999, " 42000", "42000"},
+      {RecordNumbers::padded, 999'999, "1000000", "1000000"},
+      {RecordNumbers::plain, 99, "100", "100"},
+      {RecordNumbers::plain, 9'223'372'036'854'775'806, "9223372036854775807",
+       "9223372036854775807"},
+  };
+  for (const auto& [style, number, identifier, digits] : cases) {
+    const RecordNumber next = RecordNumber(style, number).following();
+    EXPECT_EQ(next.value(), number + 1);
+    EXPECT_EQ(next.identifier(), identifier) << number;
+    EXPECT_EQ(next.digits(), digits) << number;
+  }
 }
 
 TEST_F(Modules, NumbersThatWouldShiftAFieldAreRefused) {

@@ -51,6 +51,19 @@ struct RecordWriter::FieldPlan {
   [[nodiscard]] bool has_tag(std::string_view other) const;
 };
 
+/// The last record of a module that did not repeat the one before: its calls, which end with its
+/// end, and the bytes and layout of its fields.
+struct RecordWriter::Pattern {
+  std::vector<Step> steps;
+  std::string bytes;
+  std::vector<iso8211::FieldExtent> fields;
+  iso8211::Writer::Layout layout;
+  std::size_t first_plan = 0;  ///< where its search for its first field began
+  std::size_t identifier_size = 0;
+  bool whole = false;  ///< the steps, bytes and fields are those of one record
+  std::string value;   ///< where a value that is appended is spelled when the pattern is repeated
+};
+
 namespace {
 
 constexpr std::size_t padded_number_width = 6;
@@ -193,7 +206,8 @@ OutputModule::OutputModule(std::unique_ptr<iso8211::Writer> writer, ModuleFileNa
       file_(std::move(file)),
       name_(name),
       map_(std::move(map)),
-      texts_(texts) {
+      texts_(texts),
+      pattern_(std::make_unique<RecordWriter::Pattern>()) {
   if (has_delimited_items(map_)) map_.style.leader = iso8211::LeaderId::own;
 
   slots_.reserve(map_.entries.size());
@@ -229,8 +243,14 @@ OutputModule& OutputModule::operator=(OutputModule&&) noexcept = default;
 OutputModule::~OutputModule() = default;
 
 RecordWriter OutputModule::record(std::int64_t number, const RecordTexts& texts) {
-  return {
-      *this, number, {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
+  // Records mostly come one after the other, and their numbers are counted up.
+  const bool follows = last_number_ && last_number_->value() >= 0 &&
+                       last_number_->value() < std::numeric_limits<std::int64_t>::max() &&
+                       number == last_number_->value() + 1;
+  last_number_ = follows ? last_number_->following() : RecordNumber(map_.style.numbers, number);
+  return {*this,
+          *last_number_,
+          {texts.routine.empty() ? texts_.routine : texts.routine, texts.field_failed}};
 }
 
 Status OutputModule::close() {
@@ -261,18 +281,40 @@ RecordNumber::RecordNumber(RecordNumbers style, std::int64_t number)
   width_ = style == RecordNumbers::padded ? std::max(digits_, padded_number_width) : digits_;
 }
 
-RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts)
+RecordNumber RecordNumber::following() const {
+  RecordNumber next = *this;
+  ++next.value_;
+  for (auto digit = next.bytes_.end() - 1;; --digit) {
+    if (*digit == '9') {
+      *digit = '0';
+      continue;
+    }
+    if (*digit == ' ') {
+      *digit = '1';
+      ++next.digits_;
+    } else {
+      ++*digit;
+    }
+    break;
+  }
+  next.width_ = std::max(next.digits_, width_);
+  return next;
+}
+
+RecordWriter::RecordWriter(OutputModule& module, const RecordNumber& number,
+                           const RecordTexts& texts)
     : module_(module),
       writer_(*module.writer_),
+      pattern_(*module.pattern_),
       plans_(module.fields_),
       next_plan_(module.next_field_),
       texts_(texts),
-      number_(module.map_.style.numbers, number),
+      number_(number),
       record_(writer_.field_data()) {
   const bool outgrows_leader = module_.map_.style.leader == iso8211::LeaderId::reused &&
                                number_.identifier().size() > padded_number_width;
   if (outgrows_leader) {
-    NONFTL(" Record number %1% does not fit module %2%.", number, module_.name_);
+    NONFTL(" Record number %1% does not fit module %2%.", number_.value(), module_.name_);
     failed_ = true;
     return;
   }
@@ -281,7 +323,21 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
     failed_ = true;
     return;
   }
-  data() += number_.identifier();
+  base_ = data().size();
+  const std::string_view identifier = number_.identifier();
+  if (pattern_.whole && pattern_.first_plan == next_plan_ &&
+      pattern_.identifier_size == identifier.size()) {
+    mode_ = Mode::repeating;
+    steps_ = pattern_.steps.data();
+    data() += pattern_.bytes;
+    identifier.copy(data().data() + base_, identifier.size());
+    return;
+  }
+  pattern_.whole = false;
+  pattern_.steps.clear();
+  pattern_.first_plan = next_plan_;
+  pattern_.identifier_size = identifier.size();
+  data() += identifier;
   const Status written = module_.identifier_ ? writer_.wr123fld(*module_.identifier_)
                                              : writer_.wr123fld(iso8211::record_identifier_tag);
   if (written != Status::ok) {
@@ -290,78 +346,228 @@ RecordWriter::RecordWriter(OutputModule& module, std::int64_t number, const Reco
   }
 }
 
-RecordWriter& RecordWriter::put(std::string_view text) {
+std::string& RecordWriter::data() { return record_; }
+
+std::span<char> RecordWriter::repeated_column(const Step& step) {
+  return {data().data() + base_ + step.size, step.slot->column_width};
+}
+
+template <class Fits, class Place, class Append>
+RecordWriter& RecordWriter::put_value(Call call, const Fits& fits, const Place& place,
+                                      const Append& append) {
+  if (const Step* step = repeat(call)) {
+    switch (step->course) {
+      case Course::column:
+        // One that does not fit leaves the pattern, and the general course tells of it.
+        if (fits(step->slot->column_width)) {
+          static_cast<void>(place(*step->slot, repeated_column(*step)));
+          return *this;
+        }
+        break;
+      case Course::none: return *this;
+      case Course::appended: {
+        const Status spelled = append(*step->slot, repeated_value(*step));
+        if (spelled == Status::ok && place_repeated(*step)) return *this;
+        if (spelled != Status::ok) {
+          // It has told of the value already.
+          resume(*step);
+          check(spelled);
+          rejoin();
+          return *this;
+        }
+        break;
+      }
+      case Course::general: break;
+    }
+    resume(*step);
+  }
+  const bool separated = needs_separator_;
   const EntrySlot* slot = next_slot();
-  if (slot == nullptr) return *this;
-  if (slot->column_width != 0) {
-    place_text(slot->entry->label, text, column(slot->column_width));
+  if (slot == nullptr) {
+    settle(Course::none);
+  } else if (slot->column_width != 0) {
+    settle(separated ? Course::general : Course::column, slot);
+    check(place(*slot, column(slot->column_width)));
   } else {
-    append_text(slot->entry->label, text, field_end());
+    settle(Course::appended, slot);
+    check(append(*slot, field_end()));
     appended();
   }
+  rejoin();
   return *this;
+}
+
+RecordWriter& RecordWriter::put(std::string_view text) {
+  return put_value(
+      Call::text, [](std::size_t /*width*/) { return true; },
+      [&](const EntrySlot& slot, std::span<char> column) {
+        place_text(slot.entry->label, text, column);
+        return Status::ok;
+      },
+      [&](const EntrySlot& slot, std::string& out) {
+        append_text(slot.entry->label, text, out);
+        return Status::ok;
+      });
 }
 
 RecordWriter& RecordWriter::put(Decimals number) {
+  if (const Step* step = repeat(Call::decimals)) {
+    if (step->course == Course::none) return *this;
+    resume(*step);
+  }
   if (const EntrySlot* slot = next_slot()) {
     check(append_real(slot->entry->label, number.value, number.places, field_end()));
     appended();
+  } else {
+    settle(Course::none);
   }
+  rejoin();
   return *this;
 }
 
+Status RecordWriter::place_number(const EntrySlot& slot, std::int64_t number,
+                                  std::span<char> column) {
+  // Records name themselves in several subfields.
+  if (number == number_.value() && number_.digits().size() <= column.size()) {
+    place_text(slot.entry->label, number_.digits(), column);
+    return Status::ok;
+  }
+  return place_integer(slot.entry->label, number, column);
+}
+
+Status RecordWriter::append_number(const EntrySlot& slot, std::int64_t number, std::string& out) {
+  const LabelDefinition& label = slot.entry->label;
+  if (label.width > 0 || label.label != "RCID") return append_integer(label, number, out);
+  out += number == number_.value() ? number_.identifier()
+                                   : RecordNumber(module_.map_.style.numbers, number).identifier();
+  return Status::ok;
+}
+
 RecordWriter& RecordWriter::put_integer(std::int64_t number) {
-  const EntrySlot* slot = next_slot();
-  if (slot == nullptr) return *this;
-  const LabelDefinition& label = slot->entry->label;
-  if (slot->column_width != 0) {
-    // Records name themselves in several subfields.
-    if (number == number_.value() && number_.digits().size() <= slot->column_width) {
-      place_text(label, number_.digits(), column(slot->column_width));
-    } else {
-      check(place_integer(label, number, column(slot->column_width)));
-    }
-    return *this;
-  }
-  if (label.width <= 0 && label.label == "RCID") {
-    field_end() += RecordNumber(module_.map_.style.numbers, number).identifier();
-  } else {
-    check(append_integer(label, number, field_end()));
-  }
-  appended();
-  return *this;
+  return put_value(
+      Call::integer, [&](std::size_t width) { return spelled_size(number) <= width; },
+      [&](const EntrySlot& slot, std::span<char> column) {
+        return place_number(slot, number, column);
+      },
+      [&](const EntrySlot& slot, std::string& out) { return append_number(slot, number, out); });
+}
+
+std::string& RecordWriter::repeated_value(const Step& step) {
+  std::string& value = pattern_.value;
+  value.clear();
+  if (step.needs_separator) value += iso8211::unit_terminator;
+  return value;
+}
+
+bool RecordWriter::place_repeated(const Step& step) {
+  const std::string& value = pattern_.value;
+  if (value.size() != steps_[step_].size - step.size) return false;
+  value.copy(data().data() + base_ + step.size, value.size());
+  return true;
 }
 
 RecordWriter& RecordWriter::addresses(std::string_view tag,
                                       std::span<const std::int32_t> coordinates) {
   begin_field(tag);
+  if (const Step* step = repeat(Call::addresses)) {
+    if (step->course == Course::none) return *this;
+    // As many as the pattern's take their place.
+    const std::size_t size = steps_[step_].size - step->size;
+    if (coordinates.size_bytes() == size) {
+      iso8211::longs123tobytes(coordinates, std::span(data()).subspan(base_ + step->size, size));
+      return *this;
+    }
+    resume(*step);
+  }
   if (field_ != nullptr) {
     iso8211::longs123tobytes(coordinates, field_end());
     appended();
+  } else {
+    settle(Course::none);
   }
+  rejoin();
   return *this;
 }
 
 RecordWriter& RecordWriter::items(const Record& row) {
-  while (field_ != nullptr && next_ < field_->slots.size()) {
-    const EntrySlot* slot = next_slot();
-    if (slot == nullptr) continue;
-    const XrefEntry& entry = *slot->entry;
-    if (entry.item) {
-      check(itm2lab_cpy2(row, entry, field_end()));
-    } else {
-      itm2lab_bin(entry.label, field_end());
+  const Step* step = repeat(Call::items);
+  if (step == nullptr) {
+    if (field_ != nullptr) {
+      check(append_items(row, *field_, next_, needs_separator_, field_end()));
+      if (field_ != nullptr) appended();
     }
-    appended();
+    rejoin();
+    return *this;
   }
+  if (step->field == nullptr) return *this;
+  std::size_t next = step->next;
+  bool separated = step->needs_separator;
+  std::string& values = pattern_.value;  // the separators come with them
+  values.clear();
+  const Status spelled = append_items(row, *step->field, next, separated, values);
+  if (spelled == Status::ok && place_repeated(*step)) return *this;
+  // The values as they are spelled, which the record then takes its own way behind.
+  resume(*step);
+  data() += values;
+  next_ = next;
+  needs_separator_ = separated;
+  appended();
+  check(spelled);
+  rejoin();
   return *this;
 }
 
+Status RecordWriter::append_items(const Record& row, const FieldPlan& field, std::size_t& next,
+                                  bool& separated, std::string& out) {
+  while (next < field.slots.size()) {
+    const EntrySlot& slot = field.slots[next++];
+    if (slot.ignored) continue;
+    if (separated) out += iso8211::unit_terminator;
+    separated = slot.delimited;
+    const XrefEntry& entry = *slot.entry;
+    if (!entry.item) {
+      itm2lab_bin(entry.label, out);
+    } else if (itm2lab_cpy2(row, entry, out) != Status::ok) {
+      return Status::failed;
+    }
+  }
+  return Status::ok;
+}
+
 Status RecordWriter::end() {
-  end_field();
-  if (failed_) return Status::failed;
-  module_.next_field_ = next_plan_;
-  if (writer_.end123rec() != Status::ok) {
+  Status ended = Status::ok;
+  if (const Step* step = repeat(Call::end)) {
+    next_plan_ = step->next_plan;
+    module_.next_field_ = next_plan_;
+    // As a rule the pattern is the layout of the record before, whose head this one repeats.
+    if (writer_.last_layout() == pattern_.layout) {
+      ended = writer_.end123rec(pattern_.layout);
+    } else {
+      add_repeated_fields(pattern_.fields);
+      if (failed_) return Status::failed;
+      ended = writer_.end123rec();
+    }
+  } else {
+    end_field();
+    if (failed_) return Status::failed;
+    module_.next_field_ = next_plan_;
+    if (mode_ == Mode::general) {
+      pattern_.bytes.assign(data(), base_);
+      // The records that repeat it put their values into blank columns.
+      for (const Step& step : pattern_.steps) {
+        if (step.course == Course::column) {
+          std::fill_n(pattern_.bytes.begin() + static_cast<std::ptrdiff_t>(step.size),
+                      step.slot->column_width, ' ');
+        }
+      }
+      const std::span<const iso8211::FieldExtent> fields = writer_.record_fields();
+      pattern_.fields.assign(fields.begin(), fields.end());
+    }
+    ended = writer_.end123rec();
+    pattern_.whole = ended == Status::ok && mode_ == Mode::general;
+    pattern_.layout = writer_.last_layout();
+  }
+  if (ended != Status::ok) {
     WARN(" %1%: Error on end123rec", texts_.routine);
     return Status::failed;
   }
@@ -370,6 +576,7 @@ Status RecordWriter::end() {
 }
 
 void RecordWriter::begin_field(std::string_view tag) {
+  if (repeat(Call::field, tag) != nullptr) return;
   end_field();
   next_ = 0;
   needs_separator_ = false;
@@ -410,8 +617,6 @@ void RecordWriter::put_separator() {
   appended();
 }
 
-std::string& RecordWriter::data() { return record_; }
-
 std::span<char> RecordWriter::column(std::size_t width) {
   std::string& bytes = data();
   if (column_ + width > bytes.size()) add_blanks(width);
@@ -431,6 +636,78 @@ std::string& RecordWriter::field_end() {
 }
 
 void RecordWriter::appended() { column_ = data().size(); }
+
+const RecordWriter::Step* RecordWriter::depart(Call call, std::string_view tag) {
+  logged_ = nullptr;
+  if (mode_ == Mode::repeating) leave(step_);
+  if (mode_ == Mode::general && !failed_) log(call, tag);
+  return nullptr;
+}
+
+void RecordWriter::log(Call call, std::string_view tag) {
+  Step& step = pattern_.steps.emplace_back();
+  step.call = call;
+  step.named = tag.size() == step.tag.size();
+  if (step.named) tag.copy(step.tag.data(), step.tag.size());
+  step.needs_separator = needs_separator_;
+  step.field = field_;
+  step.next = next_;
+  step.next_plan = next_plan_;
+  step.size = (field_ != nullptr ? column_ : data().size()) - base_;
+  step.fields = writer_.record_fields().size();
+  logged_ = &step;
+}
+
+void RecordWriter::settle(Course course, const EntrySlot* slot) {
+  if (logged_ == nullptr) return;
+  logged_->course = course;
+  logged_->slot = slot;
+}
+
+void RecordWriter::resume(const Step& step) {
+  field_ = step.field;
+  next_ = step.next;
+  needs_separator_ = step.needs_separator;
+  next_plan_ = step.next_plan;
+  column_ = base_ + step.size;
+  data().resize(column_);
+  mode_ = Mode::resumed;
+}
+
+void RecordWriter::rejoin() {
+  if (mode_ != Mode::resumed) return;
+  const std::size_t size = (field_ != nullptr ? column_ : data().size()) - base_;
+  if (!failed_ && size == pattern_.steps[step_].size) {
+    data().resize(base_ + size);
+    data().append(pattern_.bytes, size);
+    mode_ = Mode::repeating;
+    return;
+  }
+  if (!failed_) add_repeated_fields(repeated_fields(step_ - 1));
+  pattern_.steps.resize(step_);
+  pattern_.whole = false;
+  mode_ = Mode::general;
+}
+
+void RecordWriter::leave(std::size_t at) {
+  resume(pattern_.steps[at]);
+  add_repeated_fields(repeated_fields(at));
+  pattern_.steps.resize(at);
+  pattern_.whole = false;
+  mode_ = Mode::general;
+}
+
+void RecordWriter::add_repeated_fields(std::span<const iso8211::FieldExtent> fields) {
+  if (writer_.wr123flds(fields) == Status::ok) return;
+  WARN(texts_.field_failed, texts_.routine,
+       std::string_view(fields.back().tag.data(), fields.back().tag.size()));
+  failed_ = true;
+  field_ = nullptr;
+}
+
+std::span<const iso8211::FieldExtent> RecordWriter::repeated_fields(std::size_t at) const {
+  return std::span(pattern_.fields).first(pattern_.steps[at].fields);
+}
 
 void RecordWriter::check(Status written) {
   if (written == Status::ok) return;

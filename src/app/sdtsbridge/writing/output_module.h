@@ -14,6 +14,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -69,6 +70,9 @@ class RecordNumber {
  public:
   RecordNumber(RecordNumbers style, std::int64_t number);
 
+  /// The number after this one, whose digits are counted up: for one from 0 to below the greatest.
+  [[nodiscard]] RecordNumber following() const;
+
   [[nodiscard]] std::int64_t value() const { return value_; }
   [[nodiscard]] std::string_view digits() const { return spelled(digits_); }
   /// As the record identifier field and a delimited RCID spell it: behind blanks to six
@@ -87,6 +91,12 @@ class RecordNumber {
 };
 
 /// One record under way. After a failure the remaining calls do nothing and `end` tells of it.
+///
+/// The records of a module mostly make the same calls as the one before, with other values. So a
+/// record begins as a copy of the module's pattern, the last record that did not repeat it, and a
+/// call that repeats the pattern's puts its value straight into the pattern's column; a value whose
+/// bytes the column does not fix is written as usual and the pattern taken up again behind it when
+/// it is as long. At the first call that differs, the record goes its own way from there.
 class [[nodiscard]] RecordWriter {
  public:
   /// Begins a field and puts `values`. A field that the convmap lacks or leaves out whole is not
@@ -119,8 +129,41 @@ class [[nodiscard]] RecordWriter {
   friend class OutputModule;
   struct EntrySlot;
   struct FieldPlan;
+  struct Pattern;
+  /// What a call of the record was, as its step in a pattern tells.
+  enum class Call : std::uint8_t { field, text, integer, decimals, addresses, items, end };
+  /// How a call put its value: into a column of its own, not at all, appended to the field
+  /// behind the separator that its slot needs, or another way.
+  enum class Course : std::uint8_t { column, none, appended, general };
 
-  RecordWriter(OutputModule& module, std::int64_t number, const RecordTexts& texts);
+  /// One call of a module's pattern, with the writer's state before it.
+  struct Step {
+    [[nodiscard]] bool names(std::string_view other) const {
+      return named && other.size() == tag.size() &&
+             std::memcmp(other.data(), tag.data(), tag.size()) == 0;
+    }
+
+    Call call;
+    Course course = Course::general;
+    bool needs_separator = false;
+    bool named = false;  ///< that a field call named a tag of four characters, which `tag` holds
+    std::array<char, iso8211::FieldExtent::tag_size> tag{};
+    const FieldPlan* field = nullptr;
+    const EntrySlot* slot = nullptr;  ///< that a value took
+    std::size_t next = 0;
+    std::size_t next_plan = 0;
+    /// The bytes of the record's fields up to where the next value goes, or up to the end of the
+    /// last field when none is under way.
+    std::size_t size = 0;
+    std::size_t fields = 0;  ///< those added to the writer
+  };
+  enum class Mode : std::uint8_t {
+    general,    ///< every call goes its own way, and the record becomes the module's pattern
+    repeating,  ///< the calls so far have repeated the pattern's
+    resumed,    ///< a repeated call that goes the general way, in the pattern's record
+  };
+
+  RecordWriter(OutputModule& module, const RecordNumber& number, const RecordTexts& texts);
   void begin_field(std::string_view tag);
   void end_field();
   // The steps of every value, defined inline where the values are put.
@@ -128,7 +171,57 @@ class [[nodiscard]] RecordWriter {
   inline const EntrySlot* next_slot();
   void put_separator();
   RecordWriter& put_integer(std::int64_t number);
+  /// Puts a text or whole number: `place` into a blank column, when `fits` its width, or else
+  /// `append` to the field; each fails, with a message, when the value does not fit.
+  template <class Fits, class Place, class Append>
+  RecordWriter& put_value(Call call, const Fits& fits, const Place& place, const Append& append);
   void check(Status written);
+  // The steps of a record that follows the module's pattern.
+  /// The pattern's step that the call repeats; null when the call takes the general course, after
+  /// the record has left the pattern if it was following it.
+  const Step* repeat(Call call, std::string_view tag = {}) {
+    if (mode_ == Mode::repeating) {
+      const Step& step = steps_[step_];
+      if (step.call == call && (call != Call::field || step.names(tag))) {
+        ++step_;
+        return &step;
+      }
+    }
+    return depart(call, tag);
+  }
+  /// The same for a call that the pattern does not have in its place.
+  const Step* depart(Call call, std::string_view tag);
+  /// The column that the step's value takes in the pattern's bytes, blank.
+  inline std::span<char> repeated_column(const Step& step);
+  /// Takes up the writer's state before `step`, which the general course of its call then follows.
+  void resume(const Step& step);
+  /// Back to the pattern behind a resumed call when it has written as many bytes as the pattern's,
+  /// or else the record's own way from there.
+  void rejoin();
+  /// Leaves the pattern before its step `at`, which the record does not repeat.
+  void leave(std::size_t at);
+  /// The pattern's fields that end before its step `at`.
+  [[nodiscard]] std::span<const iso8211::FieldExtent> repeated_fields(std::size_t at) const;
+  /// Gives the writer fields that the record took from the pattern.
+  void add_repeated_fields(std::span<const iso8211::FieldExtent> fields);
+  /// Adds the call, with the writer's state before it, to the steps of the record that is to
+  /// become the module's pattern.
+  void log(Call call, std::string_view tag);
+  /// Notes how the call that has just been logged put its value.
+  void settle(Course course, const EntrySlot* slot = nullptr);
+  /// Into a column of the slot's width; fails when the number does not fit.
+  inline Status place_number(const EntrySlot& slot, std::int64_t number, std::span<char> column);
+  /// Appends it as a subfield of the slot's that has no fixed width.
+  Status append_number(const EntrySlot& slot, std::int64_t number, std::string& out);
+  /// Appends to `out` the values that the entries' items have in `row`, for the field's slots from
+  /// `next` on, each behind the separator that the slot before it needs; `next` and `separated`
+  /// follow. Fails at the first value that fails.
+  Status append_items(const Record& row, const FieldPlan& field, std::size_t& next, bool& separated,
+                      std::string& out);
+  /// Where the appended value of a repeated step is spelled: empty but for its separator.
+  std::string& repeated_value(const Step& step);
+  /// Puts that value in the pattern's place for it when it is as long; false when it is not.
+  bool place_repeated(const Step& step);
   /// Where the field under way is put together: in place, in the record that the writer builds.
   inline std::string& data();
   /// The blanks of the next value's column, which the value then fills.
@@ -141,6 +234,12 @@ class [[nodiscard]] RecordWriter {
 
   OutputModule& module_;
   iso8211::Writer& writer_;
+  Pattern& pattern_;  // the module's
+  Mode mode_ = Mode::general;
+  const Step* steps_ = nullptr;       // the pattern's
+  std::size_t step_ = 0;              // its next step while it is repeated
+  std::size_t base_ = 0;              // where the record's fields begin in `data()`
+  Step* logged_ = nullptr;            // the step of the call under way, while it is logged
   std::span<const FieldPlan> plans_;  // the module's, at hand for each field
   // Fields come in the order of the convmap as a rule, so the search for the next one begins
   // behind the last; the module keeps it for the next record.
@@ -203,6 +302,8 @@ class OutputModule {
   WriteTexts texts_;
   std::vector<RecordWriter::EntrySlot> slots_;  // one for each entry of `map_`, in its order
   std::vector<RecordWriter::FieldPlan> fields_;
+  std::unique_ptr<RecordWriter::Pattern> pattern_;
+  std::optional<RecordNumber> last_number_;  // of the record begun last
   std::optional<iso8211::Writer::DescribedField> identifier_;
   std::size_t next_field_ = 0;  // where the next record's search for its first field starts
   std::int64_t record_count_ = 0;

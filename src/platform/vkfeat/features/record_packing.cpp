@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -106,6 +107,12 @@ class Unpacker {
       return;
     }
     const char* from = in_.bytes(points.size() * point_size).data();
+    // In the machine's own order they are the points' own bytes.
+    static_assert(std::is_trivially_copyable_v<Point> && sizeof(Point) == point_size);
+    if (order_ == std::endian::native) {
+      std::memcpy(points.data(), from, points.size() * point_size);
+      return;
+    }
     for (Point& point : points) {
       point = {load<double>(from, order_), load<double>(from + sizeof(double), order_)};
       from += point_size;

@@ -24,18 +24,50 @@ namespace {
 constexpr auto order = std::endian::little;
 constexpr auto max_records = std::numeric_limits<std::int32_t>::max() - 1;
 
-std::uint32_t checksum(std::string_view bytes, std::uint64_t seed) {
-  constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
-  const auto mix = [](std::uint64_t sum, std::uint64_t word) {
-    return std::rotl((sum ^ word) * multiplier, 29);
-  };
-  std::uint64_t sum = mix(mix(1, seed), bytes.size());
-  for (; bytes.size() >= sizeof sum; bytes.remove_prefix(sizeof sum)) {
-    sum = mix(sum, load<std::uint64_t>(bytes.data(), order));
+/// The checksum of a record's bytes, which are mixed in one after the other, a word at a time.
+class Checksum {
+ public:
+  static constexpr std::size_t word_size = sizeof(std::uint64_t);
+
+  Checksum(std::uint64_t seed, std::size_t size) : sum_(mix(mix(1, seed), size)) {}
+
+  void add_word(const char* word) { sum_ = mix(sum_, load<std::uint64_t>(word, order)); }
+  /// Mixes in the words of `bytes` from `first` on, then the bytes behind the last whole word.
+  [[nodiscard]] std::uint32_t finish(std::string_view bytes, std::size_t first) {
+    for (; bytes.size() - first >= word_size; first += word_size)
+      add_word(bytes.data() + first);
+    for (const char byte : bytes.substr(first))
+      sum_ = mix(sum_, static_cast<unsigned char>(byte));
+    return static_cast<std::uint32_t>(sum_ ^ (sum_ >> 32));
   }
-  for (const char byte : bytes)
-    sum = mix(sum, static_cast<unsigned char>(byte));
-  return static_cast<std::uint32_t>(sum ^ (sum >> 32));
+
+ private:
+  static std::uint64_t mix(std::uint64_t sum, std::uint64_t word) {
+    constexpr std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+    return std::rotl((sum ^ word) * multiplier, 29);
+  }
+
+  std::uint64_t sum_;
+};
+
+std::uint32_t checksum(std::string_view bytes, std::uint64_t seed) {
+  return Checksum(seed, bytes.size()).finish(bytes, 0);
+}
+
+/// The checksums of two records, taken side by side: each word waits for the one before it in its
+/// own record only.
+std::pair<std::uint32_t, std::uint32_t> checksums(std::string_view one, std::uint64_t one_seed,
+                                                  std::string_view other,
+                                                  std::uint64_t other_seed) {
+  Checksum first(one_seed, one.size());
+  Checksum second(other_seed, other.size());
+  const std::size_t shared = std::min(one.size(), other.size()) / Checksum::word_size;
+  for (std::size_t at = 0; at < shared * Checksum::word_size; at += Checksum::word_size) {
+    first.add_word(one.data() + at);
+    second.add_word(other.data() + at);
+  }
+  const std::size_t done = shared * Checksum::word_size;
+  return {first.finish(one, done), second.finish(other, done)};
 }
 
 class PlainStore final : public RecordStore {
@@ -73,6 +105,15 @@ class PlainStore final : public RecordStore {
 /// from memory, without a read of the file for each. Other reads go by the file's own pages.
 class ReadWindow {
  public:
+  /// The bytes from `offset` on, when the window holds them all.
+  [[nodiscard]] std::optional<std::string_view> held(std::uint64_t offset,
+                                                     std::size_t length) const {
+    if (!holds(offset, length)) return std::nullopt;
+    return std::string_view(held_).substr(offset - start_, length);
+  }
+  /// Tells apart the windows that one reader has held one after the other.
+  [[nodiscard]] std::uint64_t generation() const { return generation_; }
+
   /// Fills `bytes` from `offset` as `File::read_at` does.
   File::Read read_at(File& file, std::uint64_t offset, std::span<char> bytes) {
     const bool follows = offset == end_;
@@ -97,6 +138,7 @@ class ReadWindow {
     if (length > size || offset >= file.size() || length > file.size() - offset) return false;
     held_.resize(std::min<std::uint64_t>(size, file.size() - offset));
     start_ = offset;
+    ++generation_;
     if (file.read_at(offset, held_) == File::Read::ok) return true;
     held_.clear();
     return false;
@@ -105,6 +147,7 @@ class ReadWindow {
   std::string held_;
   std::uint64_t start_ = 0;
   std::uint64_t end_ = 0;  // where the last read ended
+  std::uint64_t generation_ = 0;
 };
 
 /// A header, the records, and an index of their offsets. New records and a new index go behind the
@@ -212,8 +255,36 @@ class IndexedStore final : public RecordStore {
     if (!frame) return FeatureRead::failed;
     bytes.resize(frame->length);
     const bool sound = read_at(offset + Frame::size, bytes) == File::Read::ok &&
-                       checksum(bytes, number) == frame->checksum;
+                       checksum_of(number, offset, bytes) == frame->checksum;
     return sound ? FeatureRead::ok : FeatureRead::failed;
+  }
+
+  /// The checksum of the record `number` at `offset`, whose bytes are `bytes`. A reader in order
+  /// has that of the next record taken alongside while the window holds it, and finds it here
+  /// when it reads that record from the same window.
+  std::uint32_t checksum_of(std::int32_t number, std::uint64_t offset, std::string_view bytes) {
+    if (ahead_ && ahead_->number == number && ahead_->offset == offset &&
+        ahead_->generation == window_.generation()) {
+      return ahead_->checksum;
+    }
+    ahead_.reset();
+    const std::optional<std::string_view> next = next_record_held(number);
+    if (!next) return checksum(bytes, number);
+    const auto [own, following] = checksums(bytes, number, *next, number + 1);
+    ahead_ = Ahead{number + 1, offsets_[number], window_.generation(), following};
+    return own;
+  }
+
+  /// The bytes of the record behind `number`, when the window of a file that is only read holds
+  /// them and their frame.
+  [[nodiscard]] std::optional<std::string_view> next_record_held(std::int32_t number) const {
+    if (file().writable() || number >= count() || offsets_[number] == no_record) {
+      return std::nullopt;
+    }
+    const std::uint64_t offset = offsets_[number];
+    const std::optional<std::string_view> frame = window_.held(offset, Frame::size);
+    if (!frame) return std::nullopt;
+    return window_.held(offset + Frame::size, zor::load<std::uint32_t>(frame->data(), order));
   }
 
   Status write_record(std::int32_t number, std::string_view bytes) override {
@@ -245,9 +316,18 @@ class IndexedStore final : public RecordStore {
     return file().size();
   }
 
+  /// The checksum of a record that a reader in order is about to read.
+  struct Ahead {
+    std::int32_t number;
+    std::uint64_t offset;
+    std::uint64_t generation;  ///< of the window that held its bytes
+    std::uint32_t checksum;
+  };
+
   std::vector<std::uint64_t> offsets_;
   bool index_changed_ = false;
   ReadWindow window_;
+  std::optional<Ahead> ahead_;
 };
 
 std::shared_ptr<RecordStore> make_store(File file, StoreLayout layout) {
