@@ -189,8 +189,9 @@ class KeptListings {
         ::fstat(directory.descriptor(), &facts) == 0) {
       // A listing gone stale keeps its watch.
       Listing* listing = find(path, identity_of(facts));
-      if (!listing && (listing = watch(path, identity_of(facts), directory.descriptor()))) {
-        read = directory.read();
+      if (listing == nullptr) {
+        listing = watch(path, identity_of(facts), directory.descriptor());
+        if (listing != nullptr) read = directory.read();
       }
       if (listing && read.whole) {
         read.names.complete = tells_case(directory.descriptor());
