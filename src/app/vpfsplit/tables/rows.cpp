@@ -1,6 +1,8 @@
 #include "app/vpfsplit/tables/rows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
 
 #include "app/vpfsplit/tables/diagnostics.h"
@@ -30,17 +32,28 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
   std::visit(read, field);
 }
 
-/// Moves over a field as `decode_field` reads it, failing where that fails: `element_width` bytes
-/// for each element, or each triplet id by its type. No count is negative; an id takes a byte.
-void skip_field(ByteReader& in, ColumnType type, std::int32_t column_count,
-                std::size_t element_width) {
-  const auto count = column_count == variable ? in.read<std::int32_t>() : column_count;
-  if (type == ColumnType::null) return;
-  if (count < 0) return in.fail();
-  if (type != ColumnType::triplet) return in.skip(static_cast<std::size_t>(count) * element_width);
-  for (std::int32_t i = 0; i < count && in.ok(); ++i) {
-    in.skip(triplet_byte_length(in.read<std::uint8_t>()) - 1);
+/// The bytes that a field whose length the header leaves open takes at the start of `bytes`, as
+/// `decode_field` reads it: a count word unless the header fixes the count, then `element_width`
+/// bytes for each element, or each triplet id by its type. None where reading it fails: at a
+/// negative count, or where the bytes run out.
+std::optional<std::size_t> field_length(ColumnType type, std::int32_t column_count,
+                                        std::size_t element_width, std::string_view bytes,
+                                        std::endian order) {
+  std::int32_t count = column_count;
+  std::size_t length = 0;
+  if (count == variable) {
+    length = sizeof count;
+    if (bytes.size() < length) return std::nullopt;
+    count = load<std::int32_t>(bytes.data(), order);
   }
+  if (type == ColumnType::null) return length;
+  if (count < 0) return std::nullopt;
+  if (type != ColumnType::triplet) return length + static_cast<std::size_t>(count) * element_width;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (length >= bytes.size()) return std::nullopt;
+    length += triplet_byte_length(static_cast<std::uint8_t>(bytes[length]));
+  }
+  return length;
 }
 
 /// Whether a field packs again into exactly the bytes it was read from. A text loses its NULs,
@@ -133,16 +146,16 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
 
 Status RowLayout::locate(std::string_view bytes) {
   bytes_ = bytes;
-  ByteReader in(bytes, header_.byte_order);
+  std::size_t at = 0;
   for (Field& field : fields_) {
-    field.offset = in.position();
-    if (field.fixed_length) {
-      in.skip(*field.fixed_length);
-    } else {
-      skip_field(in, field.type, field.count, field.element_width);
-    }
-    if (!in.ok()) return Status::failed;
-    field.length = in.position() - field.offset;
+    const auto length = field.fixed_length
+                            ? field.fixed_length
+                            : field_length(field.type, field.count, field.element_width,
+                                           bytes.substr(at), header_.byte_order);
+    if (!length || *length > bytes.size() - at) return Status::failed;
+    field.offset = at;
+    field.length = *length;
+    at += *length;
   }
   return Status::ok;
 }

@@ -92,21 +92,6 @@ PartWidth natural_width(std::int32_t value) {
   return PartWidth::four_bytes;
 }
 
-std::size_t triplet_byte_length(std::uint8_t type) {
-  static constexpr auto lengths = [] {
-    constexpr std::array<std::uint8_t, 4> bytes{0, 1, 2, 4};
-    std::array<std::uint8_t, 256> by_type{};
-    for (unsigned type = 0; type < by_type.size(); ++type) {
-      by_type[type] = 1;
-      for (const TripletPart part : triplet_parts) {
-        by_type[type] += bytes[type >> width_shift(part) & width_mask];
-      }
-    }
-    return by_type;
-  }();
-  return lengths[type];
-}
-
 TripletId read_triplet(ByteReader& in) {
   TripletId triplet{in.read<std::uint8_t>()};
   triplet.id = read_part(triplet.width(TripletPart::id), in);

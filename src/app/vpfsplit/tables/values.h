@@ -1,6 +1,7 @@
 // The values that VPF tables hold: column types, nulls, triplet ids, and their form in a file.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -102,7 +103,26 @@ struct TripletId {
 /// The narrowest width that holds a positive value; no other value is stored.
 [[nodiscard]] PartWidth natural_width(std::int32_t value);
 
-[[nodiscard]] std::size_t triplet_byte_length(std::uint8_t type);
+namespace detail {
+
+/// By type: one byte for the type and 0, 1, 2 or 4 for each part, as two bits from the top say.
+inline constexpr auto triplet_byte_lengths = [] {
+  constexpr std::array<std::uint8_t, 4> part_bytes{0, 1, 2, 4};
+  std::array<std::uint8_t, 256> lengths{};
+  for (std::size_t type = 0; type < lengths.size(); ++type) {
+    lengths[type] =
+        static_cast<std::uint8_t>(1 + part_bytes[type >> 6 & 0b11] + part_bytes[type >> 4 & 0b11] +
+                                  part_bytes[type >> 2 & 0b11]);
+  }
+  return lengths;
+}();
+
+}  // namespace detail
+
+/// The bytes of a triplet id of the type, the type byte included.
+[[nodiscard]] inline std::size_t triplet_byte_length(std::uint8_t type) {
+  return detail::triplet_byte_lengths[type];
+}
 /// One and two bytes read as unsigned.
 [[nodiscard]] TripletId read_triplet(ByteReader& in);
 void write_triplet(const TripletId& triplet, ByteWriter& out);
