@@ -83,6 +83,11 @@ void encode_field(const RowField& field, const ColumnDef& column, ByteWriter& ou
   std::visit(write, field);
 }
 
+/// A triplet id as the one element of a field of type K and count 1: as it is packed among others.
+void encode_field(const TripletId& id, const ColumnDef&, ByteWriter& out) {
+  write_triplet(id, out);
+}
+
 std::size_t elements_length(const RowField& field, ColumnType type) {
   const auto* triplets = std::get_if<std::vector<TripletId>>(&field);
   if (!triplets) return element_count(field, type) * element_width(type);
@@ -99,12 +104,19 @@ bool suits(const RowField& field, const ColumnDef& column) {
           element_count(field, column.type) == static_cast<std::size_t>(column.count));
 }
 
+bool suits(const TripletId&, const ColumnDef& column) {
+  return column.type == ColumnType::triplet && column.count == 1;
+}
+
 void report_unsuitable_row() {
   vpf_diagnostic("write_row: the row does not suit the columns of the table");
 }
 
 bool check_row(const TableRow& row, const TableHeader& header) {
-  if (std::ranges::equal(row, header.columns, suits)) return true;
+  const auto suits_column = [](const RowField& field, const ColumnDef& column) {
+    return suits(field, column);
+  };
+  if (std::ranges::equal(row, header.columns, suits_column)) return true;
   report_unsuitable_row();
   return false;
 }
@@ -166,8 +178,25 @@ void RowLayout::decode(std::size_t field, RowField& value) const {
   decode_field(in, header_.columns[field], value);
 }
 
+TripletId RowLayout::decode_triplet_id(std::size_t field) const {
+  const Field& where = fields_.at(field);
+  ByteReader in(bytes_.substr(where.offset, where.length), header_.byte_order);
+  return read_triplet(in);
+}
+
 Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
                               std::string& bytes) const {
+  return encode_values(fields, values, bytes);
+}
+
+Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
+                              std::string& bytes) const {
+  return encode_values(fields, ids, bytes);
+}
+
+template <class Value>
+Status RowLayout::encode_values(std::span<const std::size_t> fields, std::span<const Value> values,
+                                std::string& bytes) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (!suits(values[i], header_.columns.at(fields[i]))) {
       report_unsuitable_row();
@@ -178,7 +207,7 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
   ByteWriter out(bytes, header_.byte_order);
   // The fields between those packed here are passed on as they were read, a run at a time.
   std::size_t run_start = 0;
-  const auto pack = [&](std::size_t field, const RowField& value) {
+  const auto pack = [&](std::size_t field, const auto& value) {
     const Field& where = fields_[field];
     out.bytes(bytes_.substr(run_start, where.offset - run_start));
     run_start = where.offset + where.length;

@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::array triplet_parts{TripletPart::id, TripletPart::tile, TripletPart::external_id};
 constexpr std::array part_members{&TripletId::id, &TripletId::tile, &TripletId::external_id};
-constexpr unsigned width_mask = 0b11;
-
-constexpr int width_shift(TripletPart part) { return 6 - 2 * static_cast<int>(part); }
 
 std::int32_t read_part(PartWidth width, ByteReader& in) {
   switch (width) {
@@ -77,12 +74,6 @@ std::int32_t TripletId::value(TripletPart part) const {
 
 PartWidth TripletId::width(TripletPart part) const {
   return static_cast<PartWidth>(type >> width_shift(part) & width_mask);
-}
-
-void TripletId::set(TripletPart part, std::int32_t value, PartWidth width) {
-  this->*part_members.at(static_cast<std::size_t>(part)) = value;
-  const unsigned others = type & ~(width_mask << width_shift(part));
-  type = static_cast<std::uint8_t>(others | static_cast<unsigned>(width) << width_shift(part));
 }
 
 PartWidth natural_width(std::int32_t value) {
