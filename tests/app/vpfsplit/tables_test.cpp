@@ -159,8 +159,10 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
     }
     write_file("given/edg", table + "zz");
     write_file("given/edx", patched(index, index.size() - 4, length_word));
-    std::filesystem::remove_all("whole");
-    std::filesystem::copy("given", "whole");
+    for (const char* copy : {"whole", "ids"}) {
+      std::filesystem::remove_all(copy);
+      std::filesystem::copy("given", copy);
+    }
 
     const auto change = [](std::int32_t number, RowField& field) {
       std::get<std::vector<TripletId>>(field).at(0).set(TripletPart::tile, number,
@@ -180,6 +182,14 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
     ASSERT_EQ(rewrite_rows(*given, std::array{1, 2, 3}, std::array<std::size_t, 1>{4}, edit),
               Status::ok);
     EXPECT_TRUE(test::snapshot("given") == test::snapshot("whole"));
+    auto ids = vpf_open_table("ids/edg");
+    const auto edit_id = [](std::int32_t number, std::span<TripletId> values) {
+      values[0].set(TripletPart::tile, number, PartWidth::two_bytes);
+    };
+    ASSERT_EQ(
+        rewrite_triplet_ids(*ids, std::array{1, 2, 3}, std::array<std::size_t, 1>{4}, edit_id),
+        Status::ok);
+    EXPECT_TRUE(test::snapshot("ids") == test::snapshot("whole"));
     // The id keeps its byte, the tile takes two: 01 10 00 00.
     EXPECT_THAT(read_table("given/edg")[0],
                 ElementsAre(1, "a b", "c  d", std::vector<double>{}, Triplet{0x60, 5, 1, 0},
