@@ -68,8 +68,11 @@ TileEdges::TileEdges(const Table& table, std::int32_t tile, const TileBoundary& 
 /// Only the coordinates of every row are unpacked, and the faces of an edge along the boundary.
 Status TileEdges::read_rows(Table& table) {
   const EdgeColumns columns(table);
-  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
-  edges_.reserve(static_cast<std::size_t>(std::max(table.row_count(), 0)));
+  // Any row may be kept: room for all of them saves moving the kept ones as the list grows, and
+  // room for the two ends of each saves it for the points of straight edges.
+  const auto rows = static_cast<std::size_t>(std::max(table.row_count(), 0));
+  edges_.reserve(rows);
+  points_.reserve(2 * rows);
   RowLayout row(table.header());
   RowField coordinates;
   std::vector<Point> points;
