@@ -108,27 +108,30 @@ TEST_F(Tables, NullsAreBitPatternsInTheFileAndLargestValuesOutside) {
 TEST_F(Tables, RowsChangeLengthInPlaceAsTheyDoWhenRewrittenAtOnce) {
   const std::map<std::int32_t, std::string> changes{
       {1, ""}, {2, std::string(3'000'000, 'g')}, {3, std::string(2'500'000, 'h')}, {5, "s"}};
+  // Rows read from memory come from the file once one has changed.
   for (const auto order : both_orders) {
-    Rows rows{{1, "first"}, {2, "second"}, {3, "third"}, {4, "fourth"}, {5, "fifth"}};
-    write_table("one/edg", "ID=I,1 NAME=T,*", rows, order);
-    write_table("all/edg", "ID=I,1 NAME=T,*", rows, order);
-    auto one = vpf_open_table("one/edg", OpenMode::update);
-    for (const std::int32_t number : {3, 2, 5, 1}) {
-      TableRow row = one->fetch_row(number).value();
-      row[1] = changes.at(number);
-      rows[number - 1][1] = changes.at(number);
-      EXPECT_TRUE(one->write_row(number == 1 ? -4 : number, row));
-    }
-    ASSERT_EQ(vpf_close_table(*one), Status::ok);
-    EXPECT_TRUE(read_table("one/edg") == rows);
+    for (const Storage storage : {Storage::disk, Storage::memory}) {
+      Rows rows{{1, "first"}, {2, "second"}, {3, "third"}, {4, "fourth"}, {5, "fifth"}};
+      write_table("one/edg", "ID=I,1 NAME=T,*", rows, order);
+      write_table("all/edg", "ID=I,1 NAME=T,*", rows, order);
+      auto one = vpf_open_table("one/edg", OpenMode::update, storage);
+      for (const std::int32_t number : {3, 2, 5, 1}) {
+        TableRow row = one->fetch_row(number).value();
+        row[1] = changes.at(number);
+        rows[number - 1][1] = changes.at(number);
+        EXPECT_TRUE(one->write_row(number == 1 ? -4 : number, row));
+      }
+      ASSERT_EQ(vpf_close_table(*one), Status::ok);
+      EXPECT_TRUE(read_table("one/edg") == rows);
 
-    auto all = vpf_open_table("all/edg");
-    const auto edit = [&](std::int32_t number, std::span<RowField> values) {
-      values[0] = changes.at(number);
-    };
-    ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, std::array<std::size_t, 1>{1}, edit),
-              Status::ok);
-    EXPECT_TRUE(test::snapshot("all") == test::snapshot("one"));
+      auto all = vpf_open_table("all/edg");
+      const auto edit = [&](std::int32_t number, std::span<RowField> values) {
+        values[0] = changes.at(number);
+      };
+      ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, std::array<std::size_t, 1>{1}, edit),
+                Status::ok);
+      EXPECT_TRUE(test::snapshot("all") == test::snapshot("one"));
+    }
   }
 }
 

@@ -94,7 +94,7 @@ void TileTable::report_failed_write(const Reference& reference) const {
 Status TileTable::write_references() {
   if (!references_.empty()) {
     // For update, though the file is replaced: a table that is read-only is to stay as it is.
-    auto table = vpf_open_table(path_, OpenMode::update);
+    auto table = vpf_open_table(path_, OpenMode::update, Storage::memory);
     if (!table) {
       NONFTL("Error opening %1%", path_);
       return Status::failed;
