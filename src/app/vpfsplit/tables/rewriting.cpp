@@ -31,17 +31,26 @@ void decode(const RowLayout& row, std::size_t field, TripletId& id) {
   id = row.decode_triplet_id(field);
 }
 
+/// How much longer a field can become: a general field by any length, which is not foreseen; a
+/// triplet id from its type byte alone to all of its parts in four bytes.
+template <class Value>
+constexpr std::int64_t most_growth = 0;
+template <>
+constexpr auto most_growth<TripletId> =
+    static_cast<std::int64_t>(triplet_byte_length(0xFF) - triplet_byte_length(0));
+
 template <class Value, class Editor>
 std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> numbers,
                                  std::span<const std::size_t> fields, const Editor& edit) {
   Changes changes;
-  // A row that changes stays about as long as it was.
-  std::int64_t old_length = 0;
+  // A row that changes stays about as long as it was, or grows as far as its fields can.
+  std::int64_t most_length = 0;
   for (const std::int32_t number : numbers) {
-    old_length += std::max(table.index_length(number), 0);
+    most_length += std::max(table.index_length(number), 0) +
+                   most_growth<Value> * static_cast<std::int64_t>(fields.size());
   }
   changes.rows.reserve(numbers.size());
-  changes.bytes.reserve(static_cast<std::size_t>(old_length));
+  changes.bytes.reserve(static_cast<std::size_t>(most_length));
   RowLayout row(table.header());
   std::vector<Value> values(fields.size());
   std::string bytes;

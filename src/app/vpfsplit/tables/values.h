@@ -131,7 +131,7 @@ inline constexpr auto triplet_byte_lengths = [] {
 }  // namespace detail
 
 /// The bytes of a triplet id of the type, the type byte included.
-[[nodiscard]] inline std::size_t triplet_byte_length(std::uint8_t type) {
+[[nodiscard]] constexpr std::size_t triplet_byte_length(std::uint8_t type) {
   return detail::triplet_byte_lengths[type];
 }
 
