@@ -108,27 +108,30 @@ TEST_F(Tables, NullsAreBitPatternsInTheFileAndLargestValuesOutside) {
 TEST_F(Tables, RowsChangeLengthInPlaceAsTheyDoWhenRewrittenAtOnce) {
   const std::map<std::int32_t, std::string> changes{
       {1, ""}, {2, std::string(3'000'000, 'g')}, {3, std::string(2'500'000, 'h')}, {5, "s"}};
+  // Rows read from memory come from the file once one has changed.
   for (const auto order : both_orders) {
-    Rows rows{{1, "first"}, {2, "second"}, {3, "third"}, {4, "fourth"}, {5, "fifth"}};
-    write_table("one/edg", "ID=I,1 NAME=T,*", rows, order);
-    write_table("all/edg", "ID=I,1 NAME=T,*", rows, order);
-    auto one = vpf_open_table("one/edg", OpenMode::update);
-    for (const std::int32_t number : {3, 2, 5, 1}) {
-      TableRow row = one->fetch_row(number).value();
-      row[1] = changes.at(number);
-      rows[number - 1][1] = changes.at(number);
-      EXPECT_TRUE(one->write_row(number == 1 ? -4 : number, row));
-    }
-    ASSERT_EQ(vpf_close_table(*one), Status::ok);
-    EXPECT_TRUE(read_table("one/edg") == rows);
+    for (const Storage storage : {Storage::disk, Storage::memory}) {
+      Rows rows{{1, "first"}, {2, "second"}, {3, "third"}, {4, "fourth"}, {5, "fifth"}};
+      write_table("one/edg", "ID=I,1 NAME=T,*", rows, order);
+      write_table("all/edg", "ID=I,1 NAME=T,*", rows, order);
+      auto one = vpf_open_table("one/edg", OpenMode::update, storage);
+      for (const std::int32_t number : {3, 2, 5, 1}) {
+        TableRow row = one->fetch_row(number).value();
+        row[1] = changes.at(number);
+        rows[number - 1][1] = changes.at(number);
+        EXPECT_TRUE(one->write_row(number == 1 ? -4 : number, row));
+      }
+      ASSERT_EQ(vpf_close_table(*one), Status::ok);
+      EXPECT_TRUE(read_table("one/edg") == rows);
 
-    auto all = vpf_open_table("all/edg");
-    const auto edit = [&](std::int32_t number, std::span<RowField> values) {
-      values[0] = changes.at(number);
-    };
-    ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, std::array<std::size_t, 1>{1}, edit),
-              Status::ok);
-    EXPECT_TRUE(test::snapshot("all") == test::snapshot("one"));
+      auto all = vpf_open_table("all/edg");
+      const auto edit = [&](std::int32_t number, std::span<RowField> values) {
+        values[0] = changes.at(number);
+      };
+      ASSERT_EQ(rewrite_rows(*all, std::array{1, 2, 3, 5}, std::array<std::size_t, 1>{1}, edit),
+                Status::ok);
+      EXPECT_TRUE(test::snapshot("all") == test::snapshot("one"));
+    }
   }
 }
 
@@ -159,8 +162,10 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
     }
     write_file("given/edg", table + "zz");
     write_file("given/edx", patched(index, index.size() - 4, length_word));
-    std::filesystem::remove_all("whole");
-    std::filesystem::copy("given", "whole");
+    for (const char* copy : {"whole", "ids"}) {
+      std::filesystem::remove_all(copy);
+      std::filesystem::copy("given", copy);
+    }
 
     const auto change = [](std::int32_t number, RowField& field) {
       std::get<std::vector<TripletId>>(field).at(0).set(TripletPart::tile, number,
@@ -180,6 +185,14 @@ TEST_F(Tables, FieldsRewrittenAloneComeOutAsWholeRowsDo) {
     ASSERT_EQ(rewrite_rows(*given, std::array{1, 2, 3}, std::array<std::size_t, 1>{4}, edit),
               Status::ok);
     EXPECT_TRUE(test::snapshot("given") == test::snapshot("whole"));
+    auto ids = vpf_open_table("ids/edg");
+    const auto edit_id = [](std::int32_t number, std::span<TripletId> values) {
+      values[0].set(TripletPart::tile, number, PartWidth::two_bytes);
+    };
+    ASSERT_EQ(
+        rewrite_triplet_ids(*ids, std::array{1, 2, 3}, std::array<std::size_t, 1>{4}, edit_id),
+        Status::ok);
+    EXPECT_TRUE(test::snapshot("ids") == test::snapshot("whole"));
     // The id keeps its byte, the tile takes two: 01 10 00 00.
     EXPECT_THAT(read_table("given/edg")[0],
                 ElementsAre(1, "a b", "c  d", std::vector<double>{}, Triplet{0x60, 5, 1, 0},

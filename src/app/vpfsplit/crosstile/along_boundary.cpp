@@ -10,6 +10,19 @@ std::size_t after(std::size_t index, const RoundedLine& ring) {
   return index + 1 == ring.size() ? 0 : index + 1;
 }
 
+/// Whether the extents leave room for the segment to lie along the ring. `segment_along_ring` needs
+/// both ends on one ring segment, or a vertex of the ring on the segment, and a segment holds no
+/// point outside its extent; so when this is false, so is that, with no arithmetic done.
+bool may_lie_along(const RoundedLine& ring, const RoundedPoint& from, const RoundedPoint& to) {
+  const Extent segment = extent_of({from.rounded, to.rounded});
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (contains(segment, ring[i].rounded)) return true;
+    const Extent side = extent_of({ring[i].rounded, ring[after(i, ring)].rounded});
+    if (contains(side, from.rounded) && contains(side, to.rounded)) return true;
+  }
+  return false;
+}
+
 /// The vertex at which the first ring segment that holds the point begins.
 std::optional<std::size_t> find_ring_segment(const RoundedLine& ring, const RoundedPoint& point,
                                              int digits) {
@@ -33,6 +46,7 @@ const RoundedLine* segment_along_ring_choice(const RoundedPoint& from, const Rou
 
 bool segment_along_ring(const RoundedLine& ring, const RoundedPoint& from, const RoundedPoint& to,
                         int digits) {
+  if (!may_lie_along(ring, from, to)) return false;
   const auto at_from = find_ring_segment(ring, from, digits);
   const auto at_to = at_from ? find_ring_segment(ring, to, digits) : std::nullopt;
   if (!at_to) return false;

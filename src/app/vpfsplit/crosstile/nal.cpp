@@ -58,28 +58,30 @@ void Nal::spread_index(std::size_t nodes) {
   std::size_t size = 16;
   while (size < 2 * nodes)
     size *= 2;
-  std::vector<Slot> slots(size);
+  slots_.assign(size, Slot{});
   const std::size_t mask = size - 1;
-  for (const Slot& slot : slots_) {
-    if (slot.node == empty_slot) continue;
-    std::size_t at = PointHash{}(slot.rounded) & mask;
-    while (slots[at].node != empty_slot)
+  for (std::size_t node = 0; node < nodes_.size(); ++node) {
+    const std::size_t hash = PointHash{}(nodes_[node].rounded);
+    std::size_t at = hash & mask;
+    while (slots_[at].node != empty_slot)
       at = (at + 1) & mask;
-    slots[at] = slot;
+    slots_[at] = {static_cast<std::uint32_t>(node), static_cast<std::uint32_t>(hash >> 32)};
   }
-  slots_ = std::move(slots);
 }
 
 NalNode& Nal::node_at(const RoundedPoint& node) {
   if (2 * (nodes_.size() + 1) > slots_.size()) spread_index(nodes_.size() + 1);
   const std::size_t mask = slots_.size() - 1;
-  std::size_t at = PointHash{}(node.rounded) & mask;
+  const std::size_t hash = PointHash{}(node.rounded);
+  const auto check = static_cast<std::uint32_t>(hash >> 32);
+  std::size_t at = hash & mask;
   for (; slots_[at].node != empty_slot; at = (at + 1) & mask) {
-    if (slots_[at].rounded == node.rounded) return nodes_[slots_[at].node];
+    const Slot& slot = slots_[at];
+    if (slot.check == check && nodes_[slot.node].rounded == node.rounded) return nodes_[slot.node];
   }
-  slots_[at] = {node.rounded, static_cast<std::uint32_t>(nodes_.size())};
+  slots_[at] = {static_cast<std::uint32_t>(nodes_.size()), check};
   // Mostly an edge from each side of a boundary.
-  nodes_.push_back({node.raw, std::pmr::vector<NalEntry>(&arena_)});
+  nodes_.push_back({node.raw, node.rounded, std::pmr::vector<NalEntry>(&arena_)});
   nodes_.back().entries.reserve(2);
   return nodes_.back();
 }

@@ -33,6 +33,8 @@ struct NalEntry {
 struct NalNode {
   /// As given for the first edge, not rounded.
   Point point;
+  /// What the node is found by.
+  Point rounded;
   /// By descending azimuths; of two that are equal in both, the later comes first.
   std::pmr::vector<NalEntry> entries;
 
@@ -66,8 +68,9 @@ class Nal {
  private:
   /// A place in the index of the nodes by their rounded points.
   struct Slot {
-    Point rounded;
     std::uint32_t node = empty_slot;  ///< In `nodes_`.
+    /// The high half of the hash of the node's point, which spares most looks at nodes elsewhere.
+    std::uint32_t check = 0;
   };
   static constexpr std::uint32_t empty_slot = std::numeric_limits<std::uint32_t>::max();
 
@@ -82,6 +85,7 @@ class Nal {
   std::pmr::monotonic_buffer_resource arena_;
   std::vector<NalNode> nodes_;
   /// Open addressing by `PointHash`, a power of two of them; two points that compare equal meet.
+  /// Small, for most lookups find a place in it that no other has touched lately.
   std::vector<Slot> slots_;
 };
 

@@ -34,16 +34,31 @@ RoundedLine rounded_line(std::span<const Point> points, int digits) {
   return line;
 }
 
+namespace {
+
+/// `round_to_digits(offset * rise / run + start, digits)`, where `rounded_start` is the rounded
+/// `start` and `run` is not 0. Along a level or upright segment `rise` is 0: the quotient is then a
+/// zero and the sum `start` itself, or a zero when `start` is one, so its rounding is known.
+double rounded_along(double offset, double rise, double run, double start, double rounded_start,
+                     int digits) {
+  if (rise == 0 && std::isfinite(offset) && !std::isnan(run)) return rounded_start;
+  return round_to_digits(offset * rise / run + start, digits);
+}
+
+}  // namespace
+
 bool point_on_segment(const RoundedPoint& from, const RoundedPoint& to, const RoundedPoint& point,
                       int digits) {
   if (!contains(extent_of({from.rounded, to.rounded}), point.rounded)) return false;
   const auto [x1, y1] = from.raw;
   const double dx = x1 - to.raw.x;
   const double dy = y1 - to.raw.y;
-  if (dy != 0 && round_to_digits((point.raw.y - y1) * dx / dy + x1, digits) == point.rounded.x) {
+  if (dy != 0 &&
+      rounded_along(point.raw.y - y1, dx, dy, x1, from.rounded.x, digits) == point.rounded.x) {
     return true;
   }
-  if (dx != 0 && round_to_digits((point.raw.x - x1) * dy / dx + y1, digits) == point.rounded.y) {
+  if (dx != 0 &&
+      rounded_along(point.raw.x - x1, dy, dx, y1, from.rounded.y, digits) == point.rounded.y) {
     return true;
   }
   return dx == 0 && dy == 0;

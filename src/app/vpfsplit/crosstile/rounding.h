@@ -54,6 +54,7 @@ using RoundedLine = std::vector<RoundedPoint>;
 
 [[nodiscard]] RoundedLine rounded_line(std::span<const Point> points, int digits);
 
+/// Whether the segment holds the point, to `digits` places; every point is rounded to that many.
 [[nodiscard]] bool point_on_segment(const RoundedPoint& from, const RoundedPoint& to,
                                     const RoundedPoint& point, int digits);
 

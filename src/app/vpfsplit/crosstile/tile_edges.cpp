@@ -68,8 +68,11 @@ TileEdges::TileEdges(const Table& table, std::int32_t tile, const TileBoundary& 
 /// Only the coordinates of every row are unpacked, and the faces of an edge along the boundary.
 Status TileEdges::read_rows(Table& table) {
   const EdgeColumns columns(table);
-  // Any row may be kept: room for all of them saves moving the kept ones as the list grows.
-  edges_.reserve(static_cast<std::size_t>(std::max(table.row_count(), 0)));
+  // Any row may be kept: room for all of them saves moving the kept ones as the list grows, and
+  // room for the two ends of each saves it for the points of straight edges.
+  const auto rows = static_cast<std::size_t>(std::max(table.row_count(), 0));
+  edges_.reserve(rows);
+  points_.reserve(2 * rows);
   RowLayout row(table.header());
   RowField coordinates;
   std::vector<Point> points;
@@ -80,6 +83,10 @@ Status TileEdges::read_rows(Table& table) {
     points.clear();
     append_edge_points(coordinates, table.columns()[*columns.coordinates].type, points);
     if (!points.empty()) keep_if_touching(number, RoundedEdge(points, digits_), row, columns);
+  }
+  // The lists are kept until the tile has been matched along every border, with no room for more.
+  for (auto& [number, border] : borders_) {
+    border.touches.shrink_to_fit();
   }
   return Status::ok;
 }
@@ -109,23 +116,23 @@ void TileEdges::keep_if_touching(std::int32_t row, const RoundedEdge& points,
   }
   if (!touches) return;
 
-  KeptEdge& kept = edges_.emplace_back(
-      KeptEdge{.row = row,
-               .along_boundary = edge_along_boundary(points, boundary_.outline, digits_),
-               .first_point = static_cast<std::uint32_t>(points_.size()),
-               .point_count = static_cast<std::uint32_t>(points.points.size()),
-               .rounded_start = start.rounded,
-               .rounded_end = end.rounded});
+  const bool along = edge_along_boundary(points, boundary_.outline, digits_);
+  edges_.push_back(
+      {.row = row,
+       .first_point = static_cast<std::uint32_t>(points_.size()),
+       .point_count = static_cast<std::uint32_t>(points.points.size()),
+       .faces = along ? static_cast<std::uint32_t>(faces_.size()) : KeptEdge::not_along,
+       .rounded_start = start.rounded,
+       .rounded_end = end.rounded});
   points_.insert(points_.end(), points.points.begin(), points.points.end());
-  if (!kept.along_boundary) return;
+  if (!along) return;
   RowField face;
   const auto face_in = [&](const std::optional<std::size_t>& column) {
     if (!column) return universe_face;
     fields.decode(*column, face);
     return reference_id(face).value_or(universe_face);
   };
-  kept.left_face = face_in(columns.left_face);
-  kept.right_face = face_in(columns.right_face);
+  faces_.push_back({.left = face_in(columns.left_face), .right = face_in(columns.right_face)});
 }
 
 RoundedEdge TileEdges::points_of(const KeptEdge& edge) const {
@@ -143,7 +150,7 @@ void TileEdges::find_edge_intersections(std::int32_t border, Nal& nal, BoundingE
   nal.reserve(touches.size());
   for (const auto& [index, ends] : touches) {
     const KeptEdge& edge = edges_[index];
-    if (edge.along_boundary) {
+    if (edge.along_boundary()) {
       add_bounding_edge(edge, *line, along);
     } else {
       const RoundedEdge points = points_of(edge);
@@ -156,12 +163,13 @@ void TileEdges::find_edge_intersections(std::int32_t border, Nal& nal, BoundingE
 
 void TileEdges::add_bounding_edge(const KeptEdge& edge, const RoundedLine& border,
                                   BoundingEdgeList& along) {
-  const bool on_left = edge.left_face != universe_face;
-  if (!on_left && edge.right_face == universe_face) return;
+  const auto [left_face, right_face] = faces_[edge.faces];
+  const bool on_left = left_face != universe_face;
+  if (!on_left && right_face == universe_face) return;
   const RoundedEdge points = points_of(edge);
   along.bounding_edge_list_add(points.start.raw, points.end.raw,
                                {.edge = {&table_, edge.row},
-                                .face = on_left ? edge.left_face : edge.right_face,
+                                .face = on_left ? left_face : right_face,
                                 .side = on_left ? InsideFace::left : InsideFace::right,
                                 .closeness = closeness_to(border, points.points, digits_)});
 }
@@ -195,7 +203,7 @@ void TileEdges::find_node_intersections(Point corner, Nal& nal) {
   if (found == corners_.end() || !table_.has_edge_columns()) return;
   for (const auto& [index, ends] : found->second) {
     const KeptEdge& edge = edges_[index];
-    if (!edge.along_boundary) nal.nal_add_edge_ends(points_of(edge), {&table_, edge.row}, ends);
+    if (!edge.along_boundary()) nal.nal_add_edge_ends(points_of(edge), {&table_, edge.row}, ends);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,15 +45,23 @@ class TileEdges {
   /// An edge with an end on the boundary; its points are in `points_`. A table holds fewer than
   /// 2^32 points and rows.
   struct KeptEdge {
+    static constexpr auto not_along = std::numeric_limits<std::uint32_t>::max();
+
     std::int32_t row;
-    bool along_boundary;
-    /// Read only for an edge along the boundary.
-    std::int32_t left_face = universe_face;
-    std::int32_t right_face = universe_face;
     std::uint32_t first_point;
     std::uint32_t point_count;
+    /// In `faces_`, for an edge that runs along the boundary.
+    std::uint32_t faces = not_along;
     Point rounded_start;
     Point rounded_end;
+
+    [[nodiscard]] bool along_boundary() const { return faces != not_along; }
+  };
+
+  /// Read only for an edge along the boundary.
+  struct Faces {
+    std::int32_t left;
+    std::int32_t right;
   };
 
   struct Touch {
@@ -78,6 +87,7 @@ class TileEdges {
   int digits_;
   std::vector<KeptEdge> edges_;
   std::vector<Point> points_;
+  std::vector<Faces> faces_;
   std::unordered_map<std::int32_t, Border> borders_;                  ///< By tile reference edge.
   std::unordered_map<Point, std::vector<Touch>, PointHash> corners_;  ///< By rounded point.
 };

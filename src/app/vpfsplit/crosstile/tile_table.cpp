@@ -30,8 +30,7 @@ std::vector<Reference> by_row(std::span<const Reference> references, std::int32_
   return grouped;
 }
 
-void store_reference(const Reference& reference, RowField& field) {
-  TripletId& triplet = std::get<std::vector<TripletId>>(field).at(0);
+void store_reference(const Reference& reference, TripletId& triplet) {
   triplet.set(TripletPart::tile, reference.other_tile, crosstile_width(reference.other_tile));
   triplet.set(TripletPart::external_id, reference.other_id, crosstile_width(reference.other_id));
 }
@@ -95,7 +94,7 @@ void TileTable::report_failed_write(const Reference& reference) const {
 Status TileTable::write_references() {
   if (!references_.empty()) {
     // For update, though the file is replaced: a table that is read-only is to stay as it is.
-    auto table = vpf_open_table(path_, OpenMode::update);
+    auto table = vpf_open_table(path_, OpenMode::update, Storage::memory);
     if (!table) {
       NONFTL("Error opening %1%", path_);
       return Status::failed;
@@ -133,11 +132,12 @@ Status TileTable::rewrite(Table& table) {
     }
   }
   auto next = references_.begin();
-  return rewrite_rows(table, edges, fields, [&](std::int32_t edge, std::span<RowField> values) {
-    for (; next != references_.end() && next->edge == edge; ++next) {
-      store_reference(*next, values[place_of[static_cast<std::size_t>(next->column)]]);
-    }
-  });
+  return rewrite_triplet_ids(
+      table, edges, fields, [&](std::int32_t edge, std::span<TripletId> ids) {
+        for (; next != references_.end() && next->edge == edge; ++next) {
+          store_reference(*next, ids[place_of[static_cast<std::size_t>(next->column)]]);
+        }
+      });
 }
 
 }  // namespace zor::vpf

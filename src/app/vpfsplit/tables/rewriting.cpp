@@ -25,26 +25,44 @@ struct Changes {
   std::string bytes;
 };
 
+void decode(const RowLayout& row, std::size_t field, RowField& value) { row.decode(field, value); }
+
+void decode(const RowLayout& row, std::size_t field, TripletId& id) {
+  id = row.decode_triplet_id(field);
+}
+
+/// How much longer a field can become: a general field by any length, which is not foreseen; a
+/// triplet id from its type byte alone to all of its parts in four bytes.
+template <class Value>
+constexpr std::int64_t most_growth = 0;
+template <>
+constexpr auto most_growth<TripletId> =
+    static_cast<std::int64_t>(triplet_byte_length(0xFF) - triplet_byte_length(0));
+
+template <class Value, class Editor>
 std::optional<Changes> edit_rows(Table& table, std::span<const std::int32_t> numbers,
-                                 std::span<const std::size_t> fields, const FieldEditor& edit) {
+                                 std::span<const std::size_t> fields, const Editor& edit) {
   Changes changes;
-  // A row that changes stays about as long as it was.
-  std::int64_t old_length = 0;
+  // A row that changes stays about as long as it was, or grows as far as its fields can.
+  std::int64_t most_length = 0;
   for (const std::int32_t number : numbers) {
-    old_length += std::max(table.index_length(number), 0);
+    most_length += std::max(table.index_length(number), 0) +
+                   most_growth<Value> * static_cast<std::int64_t>(fields.size());
   }
   changes.rows.reserve(numbers.size());
-  changes.bytes.reserve(static_cast<std::size_t>(old_length));
+  changes.bytes.reserve(static_cast<std::size_t>(most_length));
   RowLayout row(table.header());
-  std::vector<RowField> values(fields.size());
+  std::vector<Value> values(fields.size());
   std::string bytes;
   for (const std::int32_t number : numbers) {
     if (table.read_row_at(number, row) != Status::ok) return std::nullopt;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-      row.decode(fields[i], values[i]);
+      decode(row, fields[i], values[i]);
     }
-    edit(number, values);
-    if (row.encode_with(fields, values, bytes) != Status::ok) return std::nullopt;
+    edit(number, std::span(values));
+    if (row.encode_with(fields, std::span<const Value>(values), bytes) != Status::ok) {
+      return std::nullopt;
+    }
     if (row.bytes() == bytes) continue;
     changes.rows.push_back({number, bytes.size()});
     changes.bytes += bytes;
@@ -132,11 +150,8 @@ bool remove_file(const std::string& path) {
   return fs::remove(path, error);
 }
 
-}  // namespace
-
-Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
-                    std::span<const std::size_t> fields, const FieldEditor& edit) {
-  const auto changes = edit_rows(table, numbers, fields, edit);
+/// Writes the table again with the changed rows, and puts it in the place of the old one.
+Status write_changes(Table& table, const std::optional<Changes>& changes) {
   if (!changes) return Status::failed;
   if (changes->rows.empty()) return Status::ok;
   const auto index = plan_index(table, *changes);
@@ -152,6 +167,18 @@ Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
   }
   diagnose("write_row: error writing <{}>", table.path());
   return Status::failed;
+}
+
+}  // namespace
+
+Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
+                    std::span<const std::size_t> fields, const FieldEditor& edit) {
+  return write_changes(table, edit_rows<RowField>(table, numbers, fields, edit));
+}
+
+Status rewrite_triplet_ids(Table& table, std::span<const std::int32_t> numbers,
+                           std::span<const std::size_t> fields, const TripletIdEditor& edit) {
+  return write_changes(table, edit_rows<TripletId>(table, numbers, fields, edit));
 }
 
 std::optional<Table> open_companion_table(const Table& table) {

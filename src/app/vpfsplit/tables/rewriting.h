@@ -24,6 +24,14 @@ using FieldEditor = std::function<void(std::int32_t number, std::span<RowField> 
 Status rewrite_rows(Table& table, std::span<const std::int32_t> numbers,
                     std::span<const std::size_t> fields, const FieldEditor& edit);
 
+/// Changes the triplet ids of row `number`: `ids[i]` is that of the field `fields[i]` given to
+/// `rewrite_triplet_ids`.
+using TripletIdEditor = std::function<void(std::int32_t number, std::span<TripletId> ids)>;
+
+/// As `rewrite_rows`, for fields whose columns hold exactly one triplet id each (type K, count 1).
+Status rewrite_triplet_ids(Table& table, std::span<const std::int32_t> numbers,
+                           std::span<const std::size_t> fields, const TripletIdEditor& edit);
+
 /// Creates an empty table with the same header, named like `table` with a '$' appended.
 [[nodiscard]] std::optional<Table> open_companion_table(const Table& table);
 

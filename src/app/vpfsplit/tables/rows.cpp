@@ -1,6 +1,8 @@
 #include "app/vpfsplit/tables/rows.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <span>
 
 #include "app/vpfsplit/tables/diagnostics.h"
@@ -30,17 +32,28 @@ void decode_field(ByteReader& in, const ColumnDef& column, RowField& field) {
   std::visit(read, field);
 }
 
-/// Moves over a field as `decode_field` reads it, failing where that fails: `element_width` bytes
-/// for each element, or each triplet id by its type. No count is negative; an id takes a byte.
-void skip_field(ByteReader& in, ColumnType type, std::int32_t column_count,
-                std::size_t element_width) {
-  const auto count = column_count == variable ? in.read<std::int32_t>() : column_count;
-  if (type == ColumnType::null) return;
-  if (count < 0) return in.fail();
-  if (type != ColumnType::triplet) return in.skip(static_cast<std::size_t>(count) * element_width);
-  for (std::int32_t i = 0; i < count && in.ok(); ++i) {
-    in.skip(triplet_byte_length(in.read<std::uint8_t>()) - 1);
+/// The bytes that a field whose length the header leaves open takes at the start of `bytes`, as
+/// `decode_field` reads it: a count word unless the header fixes the count, then `element_width`
+/// bytes for each element, or each triplet id by its type. None where reading it fails: at a
+/// negative count, or where the bytes run out.
+std::optional<std::size_t> field_length(ColumnType type, std::int32_t column_count,
+                                        std::size_t element_width, std::string_view bytes,
+                                        std::endian order) {
+  std::int32_t count = column_count;
+  std::size_t length = 0;
+  if (count == variable) {
+    length = sizeof count;
+    if (bytes.size() < length) return std::nullopt;
+    count = load<std::int32_t>(bytes.data(), order);
   }
+  if (type == ColumnType::null) return length;
+  if (count < 0) return std::nullopt;
+  if (type != ColumnType::triplet) return length + static_cast<std::size_t>(count) * element_width;
+  for (std::int32_t i = 0; i < count; ++i) {
+    if (length >= bytes.size()) return std::nullopt;
+    length += triplet_byte_length(static_cast<std::uint8_t>(bytes[length]));
+  }
+  return length;
 }
 
 /// Whether a field packs again into exactly the bytes it was read from. A text loses its NULs,
@@ -70,6 +83,11 @@ void encode_field(const RowField& field, const ColumnDef& column, ByteWriter& ou
   std::visit(write, field);
 }
 
+/// A triplet id as the one element of a field of type K and count 1: as it is packed among others.
+void encode_field(const TripletId& id, const ColumnDef&, ByteWriter& out) {
+  write_triplet(id, out);
+}
+
 std::size_t elements_length(const RowField& field, ColumnType type) {
   const auto* triplets = std::get_if<std::vector<TripletId>>(&field);
   if (!triplets) return element_count(field, type) * element_width(type);
@@ -86,12 +104,19 @@ bool suits(const RowField& field, const ColumnDef& column) {
           element_count(field, column.type) == static_cast<std::size_t>(column.count));
 }
 
+bool suits(const TripletId&, const ColumnDef& column) {
+  return column.type == ColumnType::triplet && column.count == 1;
+}
+
 void report_unsuitable_row() {
   vpf_diagnostic("write_row: the row does not suit the columns of the table");
 }
 
 bool check_row(const TableRow& row, const TableHeader& header) {
-  if (std::ranges::equal(row, header.columns, suits)) return true;
+  const auto suits_column = [](const RowField& field, const ColumnDef& column) {
+    return suits(field, column);
+  };
+  if (std::ranges::equal(row, header.columns, suits_column)) return true;
   report_unsuitable_row();
   return false;
 }
@@ -133,16 +158,16 @@ RowLayout::RowLayout(const TableHeader& header) : header_(header) {
 
 Status RowLayout::locate(std::string_view bytes) {
   bytes_ = bytes;
-  ByteReader in(bytes, header_.byte_order);
+  std::size_t at = 0;
   for (Field& field : fields_) {
-    field.offset = in.position();
-    if (field.fixed_length) {
-      in.skip(*field.fixed_length);
-    } else {
-      skip_field(in, field.type, field.count, field.element_width);
-    }
-    if (!in.ok()) return Status::failed;
-    field.length = in.position() - field.offset;
+    const auto length = field.fixed_length
+                            ? field.fixed_length
+                            : field_length(field.type, field.count, field.element_width,
+                                           bytes.substr(at), header_.byte_order);
+    if (!length || *length > bytes.size() - at) return Status::failed;
+    field.offset = at;
+    field.length = *length;
+    at += *length;
   }
   return Status::ok;
 }
@@ -153,8 +178,25 @@ void RowLayout::decode(std::size_t field, RowField& value) const {
   decode_field(in, header_.columns[field], value);
 }
 
+TripletId RowLayout::decode_triplet_id(std::size_t field) const {
+  const Field& where = fields_.at(field);
+  ByteReader in(bytes_.substr(where.offset, where.length), header_.byte_order);
+  return read_triplet(in);
+}
+
 Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
                               std::string& bytes) const {
+  return encode_values(fields, values, bytes);
+}
+
+Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
+                              std::string& bytes) const {
+  return encode_values(fields, ids, bytes);
+}
+
+template <class Value>
+Status RowLayout::encode_values(std::span<const std::size_t> fields, std::span<const Value> values,
+                                std::string& bytes) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (!suits(values[i], header_.columns.at(fields[i]))) {
       report_unsuitable_row();
@@ -165,7 +207,7 @@ Status RowLayout::encode_with(std::span<const std::size_t> fields, std::span<con
   ByteWriter out(bytes, header_.byte_order);
   // The fields between those packed here are passed on as they were read, a run at a time.
   std::size_t run_start = 0;
-  const auto pack = [&](std::size_t field, const RowField& value) {
+  const auto pack = [&](std::size_t field, const auto& value) {
     const Field& where = fields_[field];
     out.bytes(bytes_.substr(run_start, where.offset - run_start));
     run_start = where.offset + where.length;

@@ -44,11 +44,16 @@ class RowLayout {
 
   /// Unpacks one field as `decode_row` would, using the storage of `value` again.
   void decode(std::size_t field, RowField& value) const;
+  /// The triplet id of a field whose column holds exactly one (type K, count 1).
+  [[nodiscard]] TripletId decode_triplet_id(std::size_t field) const;
 
   /// Packs the row as `encode_row` packs it once decoded, with `values[i]` in place of field
   /// `fields[i]`; the fields ascend. Fails, after a diagnostic, when a value does not suit its
   /// column.
   Status encode_with(std::span<const std::size_t> fields, std::span<const RowField> values,
+                     std::string& bytes) const;
+  /// The same with triplet ids, for fields whose columns hold exactly one each.
+  Status encode_with(std::span<const std::size_t> fields, std::span<const TripletId> ids,
                      std::string& bytes) const;
 
  private:
@@ -64,6 +69,10 @@ class RowLayout {
     std::size_t offset = 0;
     std::size_t length = 0;
   };
+
+  template <class Value>
+  Status encode_values(std::span<const std::size_t> fields, std::span<const Value> values,
+                       std::string& bytes) const;
 
   const TableHeader& header_;
   std::vector<Field> fields_;

@@ -56,8 +56,7 @@ std::optional<Table> vpf_open_table(std::string_view path, OpenMode mode, Storag
 
   Table table(std::move(*data), std::move(*header), mode);
   if ((creating ? table.begin_new_files() : table.find_rows()) != Status::ok) return std::nullopt;
-  if (mode == OpenMode::read && storage == Storage::memory &&
-      table.load_into_memory() != Status::ok) {
+  if (!creating && storage == Storage::memory && table.load_into_memory() != Status::ok) {
     return std::nullopt;
   }
   return table;
@@ -163,7 +162,8 @@ Status Table::find_rows() {
 Status Table::load_into_memory() {
   if (!read_bytes(0, size_)) return Status::failed;
   contents_.swap(buffer_);
-  data_.reset();
+  // A table open for update keeps its file for the writes, which it reads from afterwards.
+  if (mode_ == OpenMode::read) data_.reset();
   return Status::ok;
 }
 

@@ -28,7 +28,8 @@ class RowLayout;
 
 enum class OpenMode { read = 0, write = 1, update = 2 };
 
-/// Where the rows of a table opened for reading stay. Those of any other table stay on disk.
+/// Where the rows of a table opened for reading or update stay while they are read; those of a new
+/// table stay on disk, and so do those of a table in memory once it is changed.
 enum class Storage { memory = 0, disk = 1 };
 
 class Table {

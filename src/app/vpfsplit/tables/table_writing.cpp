@@ -29,6 +29,7 @@ std::optional<std::int32_t> Table::write_next_row(const TableRow& row) {
   if (encode_row(row, header_, buffer_) != Status::ok || !check_room(std::ssize(buffer_))) {
     return std::nullopt;
   }
+  contents_ = {};
   // Without an index, the remains of a cut row must not shift the rows that follow.
   const std::int64_t position =
       header_.has_index()
@@ -70,6 +71,7 @@ std::optional<std::int32_t> Table::write_row(std::int32_t number, const TableRow
 
   const InterruptShield shield;
   changed_ = true;
+  contents_ = {};
   if (difference != 0) resize_row_space(number, static_cast<std::int32_t>(difference));
   if (data_->write_at(static_cast<std::uint64_t>(old.position), bytes) != Status::ok) {
     diagnose("write_row: error writing <{}>", path_);

@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::array triplet_parts{TripletPart::id, TripletPart::tile, TripletPart::external_id};
 constexpr std::array part_members{&TripletId::id, &TripletId::tile, &TripletId::external_id};
-constexpr unsigned width_mask = 0b11;
-
-constexpr int width_shift(TripletPart part) { return 6 - 2 * static_cast<int>(part); }
 
 std::int32_t read_part(PartWidth width, ByteReader& in) {
   switch (width) {
@@ -79,32 +76,11 @@ PartWidth TripletId::width(TripletPart part) const {
   return static_cast<PartWidth>(type >> width_shift(part) & width_mask);
 }
 
-void TripletId::set(TripletPart part, std::int32_t value, PartWidth width) {
-  this->*part_members.at(static_cast<std::size_t>(part)) = value;
-  const unsigned others = type & ~(width_mask << width_shift(part));
-  type = static_cast<std::uint8_t>(others | static_cast<unsigned>(width) << width_shift(part));
-}
-
 PartWidth natural_width(std::int32_t value) {
   if (value <= 0) return PartWidth::absent;
   if (value <= std::numeric_limits<std::uint8_t>::max()) return PartWidth::one_byte;
   if (value <= std::numeric_limits<std::uint16_t>::max()) return PartWidth::two_bytes;
   return PartWidth::four_bytes;
-}
-
-std::size_t triplet_byte_length(std::uint8_t type) {
-  static constexpr auto lengths = [] {
-    constexpr std::array<std::uint8_t, 4> bytes{0, 1, 2, 4};
-    std::array<std::uint8_t, 256> by_type{};
-    for (unsigned type = 0; type < by_type.size(); ++type) {
-      by_type[type] = 1;
-      for (const TripletPart part : triplet_parts) {
-        by_type[type] += bytes[type >> width_shift(part) & width_mask];
-      }
-    }
-    return by_type;
-  }();
-  return lengths[type];
 }
 
 TripletId read_triplet(ByteReader& in) {

@@ -1,6 +1,7 @@
 // The values that VPF tables hold: column types, nulls, triplet ids, and their form in a file.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -92,9 +93,19 @@ struct TripletId {
   std::int32_t tile = 0;
   std::int32_t external_id = 0;
 
+  /// Where the two bits of the part's width lie in `type`.
+  [[nodiscard]] static constexpr int width_shift(TripletPart part) {
+    return 6 - 2 * static_cast<int>(part);
+  }
+  static constexpr unsigned width_mask = 0b11;
+
   [[nodiscard]] std::int32_t value(TripletPart part) const;
   [[nodiscard]] PartWidth width(TripletPart part) const;
-  void set(TripletPart part, std::int32_t value, PartWidth width);
+  void set(TripletPart part, std::int32_t value, PartWidth width) {
+    (part == TripletPart::id ? id : part == TripletPart::tile ? tile : external_id) = value;
+    const unsigned others = type & ~(width_mask << width_shift(part));
+    type = static_cast<std::uint8_t>(others | static_cast<unsigned>(width) << width_shift(part));
+  }
 
   friend bool operator==(const TripletId&, const TripletId&) = default;
 };
@@ -102,7 +113,28 @@ struct TripletId {
 /// The narrowest width that holds a positive value; no other value is stored.
 [[nodiscard]] PartWidth natural_width(std::int32_t value);
 
-[[nodiscard]] std::size_t triplet_byte_length(std::uint8_t type);
+namespace detail {
+
+/// By type: one byte for the type and 0, 1, 2 or 4 for each part.
+inline constexpr auto triplet_byte_lengths = [] {
+  constexpr std::array<std::uint8_t, 4> part_bytes{0, 1, 2, 4};
+  std::array<std::uint8_t, 256> lengths{};
+  for (std::size_t type = 0; type < lengths.size(); ++type) {
+    lengths[type] = 1;
+    for (const TripletPart part : {TripletPart::id, TripletPart::tile, TripletPart::external_id}) {
+      lengths[type] += part_bytes[type >> TripletId::width_shift(part) & TripletId::width_mask];
+    }
+  }
+  return lengths;
+}();
+
+}  // namespace detail
+
+/// The bytes of a triplet id of the type, the type byte included.
+[[nodiscard]] constexpr std::size_t triplet_byte_length(std::uint8_t type) {
+  return detail::triplet_byte_lengths[type];
+}
+
 /// One and two bytes read as unsigned.
 [[nodiscard]] TripletId read_triplet(ByteReader& in);
 void write_triplet(const TripletId& triplet, ByteWriter& out);
