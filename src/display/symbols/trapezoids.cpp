@@ -333,10 +333,10 @@ class Sweep {
     xnext_ = nearest_end_;
     if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
     // A crossing moves the stop back and the scan starts again. A cut on two right ends at the
-    // stop takes no record, so the room never ends a run of them; yet moving an end turns the
-    // whole edge, also where the order was taken, and rounding can put the next cut's end back
-    // where this one took it from. Such a run that comes back to ends it had before would go on
-    // for ever: the cuts it needs are more than any room, and the sweep stops as out of room.
+    // stop takes no record and changes nothing but those ends, so the room never ends a run of
+    // such cuts; yet an end moved turns the whole edge, also where the order was taken, and the
+    // next cut's rounding can move it back. A run that comes back to ends it had before repeats
+    // itself for ever: its cuts need more than any room, and the sweep stops as out of room.
     kept_span_ = 0;
     for (;;) {
       switch (cut_first_crossing()) {

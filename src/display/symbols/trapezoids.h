@@ -5,7 +5,9 @@
 // line moves in increasing x; between two stops the active edges keep their order, each pair
 // bounding the interior encloses one trapezoid, and a strip between the same two edges over
 // several stops comes out as one. The edge pool and the active list are kept between calls and
-// only grow; one decomposition at a time.
+// only grow, but a call has only the room its own points give (records for the points and a
+// sixteenth more, active slots for an eighth, at least 8), so its result is the same whatever
+// came before it. One decomposition at a time.
 //
 //   const std::vector<int> counts{4};
 //   const std::vector<std::int32_t> xs{0, 0, 10, 10}, ys{0, 10, 10, 0};
@@ -27,7 +29,9 @@ enum class TrapResult : int {
   done = 0,
   too_many_points = 1,  ///< more than 20000 points to `trap_fill_abs`
   no_memory = 2,
-  out_of_room = 3,  ///< more active edges or crossings than the pool holds; the rest unfilled
+  /// more active edges or crossings than the call has room for, or crossings at a stop whose
+  /// rounding moves the edges' ends back and forth for ever; the rest unfilled
+  out_of_room = 3,
 };
 
 inline constexpr int most_absolute_points = 20000;
