@@ -145,7 +145,8 @@ TEST(Trapezoids, ACallEndsAsIfItWereTheFirst) {
     knot.xs.push_back(9);
     knot.ys.push_back(y);
   }
-  // Fourteen edges start at x = 0, more than the 7 active edges 55 points have room for.
+  // Fourteen edges start at x = 0, more than the 7 active edges 55 points have room for; with
+  // the room of a larger call, the sweep met a knot like the one above.
   const Rings crowded = from_points(
       {16, 15, 5, 19},
       {{6, 8}, {0, 4}, {6, 2}, {5, 0}, {8, 6}, {0, 2}, {6, 2}, {0, 4}, {5, 3}, {7, 2}, {8, 5},
@@ -153,29 +154,26 @@ TEST(Trapezoids, ACallEndsAsIfItWereTheFirst) {
        {8, 7}, {0, 1}, {2, 3}, {2, 3}, {7, 4}, {1, 5}, {3, 5}, {7, 0}, {1, 7}, {1, 2}, {7, 2},
        {8, 0}, {2, 7}, {1, 2}, {6, 0}, {2, 3}, {3, 7}, {6, 1}, {4, 2}, {1, 0}, {4, 1}, {0, 7},
        {0, 8}, {2, 5}, {0, 2}, {3, 8}, {7, 0}, {8, 6}, {7, 3}, {5, 3}, {1, 8}, {3, 1}, {6, 0}});
-  // A comb of 20 teeth: 40 edges cross x = 1.5, more than the 9 active edges 81 points allow.
-  Rings comb{{}, {0}, {0}};
-  for (int t = 0; t < 20; ++t) {
-    comb.xs.insert(comb.xs.end(), {100, 100, 1, 1});
-    comb.ys.insert(comb.ys.end(), {4 * t, 4 * t + 2, 4 * t + 2, 4 * t + 4});
-  }
-  comb.counts.push_back(static_cast<int>(comb.xs.size()));
+  // Two edges from x = 8 cross at (9.64, 8.18), rounded onto their right ends at x = 10: the
+  // lower one's end moves down to (10, 8), where the upper one ends, and the two close one
+  // triangle.
+  const Rings bend = from_points({4}, {{8, 0}, {10, 10}, {10, 8}, {8, 9}});
   const struct {
     const char* name;
     const Rings& rings;
+    TrapResult result;
     std::vector<std::pair<Quad, Quad>> quads;
   } cases[] = {
-      {"knot of end moves", knot, {{{0, 0, 2, 2}, {4, 4, 6, 4}}}},
-      {"crowded start", crowded, {}},
-      {"comb", comb, {}},
+      {"knot of end moves", knot, TrapResult::out_of_room, {{{0, 0, 2, 2}, {4, 4, 6, 4}}}},
+      {"crowded start", crowded, TrapResult::out_of_room, {}},
+      {"one end move", bend, TrapResult::done, {{{8, 8, 10, 10}, {0, 9, 8, 8}}}},
   };
   for (const auto& c : cases) {
     for (const bool after_larger : {false, true}) {
       if (after_larger) fill_a_large_polygon();
       const char* when = after_larger ? ", after a larger call" : "";
       Collected out;
-      EXPECT_EQ(trap_fill_abs(c.rings.counts, c.rings.xs, c.rings.ys, out.sink()),
-                TrapResult::out_of_room)
+      EXPECT_EQ(trap_fill_abs(c.rings.counts, c.rings.xs, c.rings.ys, out.sink()), c.result)
           << c.name << when;
       EXPECT_EQ(out.quads, c.quads) << c.name << when;
     }
