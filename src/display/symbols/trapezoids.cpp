@@ -95,6 +95,7 @@ class Sweep {
       keys_.reserve(records);
       spare_keys_.reserve(records);
       active_.reserve(slots);
+      kept_ends_.reserve(slots);
     } catch (const std::bad_alloc&) {
       return false;
     }
