@@ -79,15 +79,13 @@ struct Point {
   std::int32_t x, y;
 };
 
-/// The sweep: edges in a pool kept for the largest call so far, the active ones ordered by y;
-/// each call has the room its own points give.
+/// The sweep: edges in a pool sized for the largest call so far, the active ones ordered by y.
 class Sweep {
  public:
-  /// Room for a call of n points, the kept storage grown to it: false, keeping the old storage,
-  /// when memory runs out. The room is set by n alone, never by the storage a larger call left,
-  /// so that a call ends as it would as the first one.
+  /// Room for n points: false, keeping the old pool, when memory runs out.
   bool reserve(std::size_t n) {
     const std::size_t records = n + n / 16 + 2;
+    if (records <= record_room_) return true;
     const std::size_t slots = std::max<std::size_t>(n / 8, 8);
     try {
       pool_.reserve(records);
@@ -457,8 +455,8 @@ class Sweep {
   std::vector<std::int32_t> kept_ends_;
   std::size_t kept_span_ = 0;
   std::size_t moves_since_kept_ = 0;
-  std::size_t record_room_ = 0;  // this call's edge records
-  std::size_t active_room_ = 0;  // this call's active slots
+  std::size_t record_room_ = 0;  // edge records, for the largest call so far
+  std::size_t active_room_ = 0;  // active slots, likewise
   std::size_t next_free_ = 0;
   int pending_ = none;
   int last_inserted_ = none;

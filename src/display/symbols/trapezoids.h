@@ -5,9 +5,7 @@
 // line moves in increasing x; between two stops the active edges keep their order, each pair
 // bounding the interior encloses one trapezoid, and a strip between the same two edges over
 // several stops comes out as one. The edge pool and the active list are kept between calls and
-// only grow, but a call has only the room its own points give (records for the points and a
-// sixteenth more, active slots for an eighth, at least 8), so its result is the same whatever
-// came before it. One decomposition at a time.
+// only grow; one decomposition at a time.
 //
 //   const std::vector<int> counts{4};
 //   const std::vector<std::int32_t> xs{0, 0, 10, 10}, ys{0, 10, 10, 0};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -131,7 +132,7 @@ void fill_a_large_polygon() {
             TrapResult::done);
 }
 
-TEST(Trapezoids, ACallEndsAsIfItWereTheFirst) {
+TEST(Trapezoids, EveryCallEnds) {
   // Two triangles, (0, 4) (5, 3) (2, 6) and (4, 3) (5, 4) (5, 0), and a ring of one x that adds
   // no edge, only room for cuts. At x = 4 the edges to (5, 4), (5, 3) from (2, 6), and (5, 3)
   // from (0, 4) lie in that order, but at x = 5 the first ends above the others. The first two
@@ -146,7 +147,7 @@ TEST(Trapezoids, ACallEndsAsIfItWereTheFirst) {
     knot.ys.push_back(y);
   }
   // Fourteen edges start at x = 0, more than the 7 active edges 55 points have room for; with
-  // the room of a larger call, the sweep met a knot like the one above.
+  // the room that a larger call leaves, the sweep goes on and meets a knot like the one above.
   const Rings crowded = from_points(
       {16, 15, 5, 19},
       {{6, 8}, {0, 4}, {6, 2}, {5, 0}, {8, 6}, {0, 2}, {6, 2}, {0, 4}, {5, 3}, {7, 2}, {8, 5},
@@ -158,24 +159,40 @@ TEST(Trapezoids, ACallEndsAsIfItWereTheFirst) {
   // lower one's end moves down to (10, 8), where the upper one ends, and the two close one
   // triangle.
   const Rings bend = from_points({4}, {{8, 0}, {10, 10}, {10, 8}, {8, 9}});
+  using Quads = std::vector<std::pair<Quad, Quad>>;
   const struct {
     const char* name;
     const Rings& rings;
     TrapResult result;
-    std::vector<std::pair<Quad, Quad>> quads;
+    Quads quads;
+    /// What comes out once a larger call has left its room; nothing to compare where that room
+    /// lets the sweep go further before it ends.
+    std::optional<Quads> quads_after_larger;
   } cases[] = {
-      {"knot of end moves", knot, TrapResult::out_of_room, {{{0, 0, 2, 2}, {4, 4, 6, 4}}}},
-      {"crowded start", crowded, TrapResult::out_of_room, {}},
-      {"one end move", bend, TrapResult::done, {{{8, 8, 10, 10}, {0, 9, 8, 8}}}},
+      {"knot of end moves",
+       knot,
+       TrapResult::out_of_room,
+       {{{0, 0, 2, 2}, {4, 4, 6, 4}}},
+       Quads{{{0, 0, 2, 2}, {4, 4, 6, 4}}}},
+      {"crowded start", crowded, TrapResult::out_of_room, {}, std::nullopt},
+      {"one end move",
+       bend,
+       TrapResult::done,
+       {{{8, 8, 10, 10}, {0, 9, 8, 8}}},
+       Quads{{{8, 8, 10, 10}, {0, 9, 8, 8}}}},
   };
-  for (const auto& c : cases) {
-    for (const bool after_larger : {false, true}) {
-      if (after_larger) fill_a_large_polygon();
+  for (const bool after_larger : {false, true}) {
+    if (after_larger) fill_a_large_polygon();
+    for (const auto& c : cases) {
       const char* when = after_larger ? ", after a larger call" : "";
       Collected out;
       EXPECT_EQ(trap_fill_abs(c.rings.counts, c.rings.xs, c.rings.ys, out.sink()), c.result)
           << c.name << when;
-      EXPECT_EQ(out.quads, c.quads) << c.name << when;
+      if (!after_larger) {
+        EXPECT_EQ(out.quads, c.quads) << c.name;
+      } else if (c.quads_after_larger) {
+        EXPECT_EQ(out.quads, *c.quads_after_larger) << c.name << when;
+      }
     }
   }
 }
