@@ -7,6 +7,7 @@
 #include <new>
 #include <numeric>
 #include <optional>
+#include <ranges>
 #include <span>
 #include <vector>
 
@@ -84,18 +85,20 @@ class Sweep {
   /// Room for n points: false, keeping the old pool, when memory runs out.
   bool reserve(std::size_t n) {
     const std::size_t records = n + n / 16 + 2;
-    if (records <= capacity_) return true;
+    if (records <= record_room_) return true;
+    const std::size_t slots = std::max<std::size_t>(n / 8, 8);
     try {
       pool_.reserve(records);
       sorted_.reserve(records);
       keys_.reserve(records);
       spare_keys_.reserve(records);
-      active_.reserve(std::max<std::size_t>(n / 8, 8));
+      active_.reserve(slots);
+      kept_ends_.reserve(slots);
     } catch (const std::bad_alloc&) {
       return false;
     }
-    capacity_ = records;
-    active_capacity_ = std::max<std::size_t>(n / 8, 8);
+    record_room_ = records;
+    active_room_ = slots;
     return true;
   }
 
@@ -184,7 +187,7 @@ class Sweep {
   bool insert() {
     int e = first_step_ || last_inserted_ == none ? pending_ : at(last_inserted_).next;
     while (e != none && at(e).x0 <= xcur_) {
-      if (active_.size() + 1 >= active_capacity_) {
+      if (active_.size() + 1 >= active_room_) {
         pending_ = e;
         return false;
       }
@@ -279,9 +282,10 @@ class Sweep {
 
   /// What one scan of the active pairs for a crossing came to.
   enum class Scan {
-    settled,  ///< no pair crosses before the stop
-    again,    ///< a pair was cut, which moved the stop back: the pairs are scanned again
-    full,     ///< a pair crosses but the edge list has no room for the cut
+    settled,     ///< no pair crosses before the stop
+    again,       ///< a pair was cut, which moved the stop back: the pairs are scanned again
+    ends_moved,  ///< a pair was cut on both right ends at the stop, which only moved those ends
+    full,        ///< a pair crosses but the edge list has no room for the cut
   };
 
   /// Every edge's y at the next stop.
@@ -308,11 +312,12 @@ class Sweep {
       const auto cut = crossing(at(a), at(b));
       if (!cut) continue;
       xnext_ = cut->x;
-      if (capacity_ - std::min(capacity_, next_free_) <= 2) return Scan::full;
+      if (record_room_ - std::min(record_room_, next_free_) <= 2) return Scan::full;
+      const bool ends_only = cut->x == lower.x1 && cut->x == upper.x1;
       hint_ = a;
       split_edge(a, *cut);
       split_edge(b, *cut);
-      if (cut->x != xcur_) return Scan::again;
+      if (cut->x != xcur_) return ends_only ? Scan::ends_moved : Scan::again;
       heights_at_next_stop();
       return Scan::settled;
     }
@@ -326,11 +331,37 @@ class Sweep {
     }
     xnext_ = nearest_end_;
     if (pending_ != none) xnext_ = std::min(xnext_, at(pending_).x0);
-    // A crossing moves the stop back and the scan starts again.
-    Scan scan = Scan::again;
-    while (scan == Scan::again)
-      scan = cut_first_crossing();
-    return scan == Scan::settled;
+    // A crossing moves the stop back and the scan starts again. A cut on two right ends at the
+    // stop takes no record and changes nothing but those ends, so the room never ends a run of
+    // such cuts; yet an end moved turns the whole edge, also where the order was taken, and the
+    // next cut's rounding can move it back. A run that comes back to ends it had before repeats
+    // itself for ever: its cuts need more than any room, and the sweep stops as out of room.
+    kept_span_ = 0;
+    for (;;) {
+      switch (cut_first_crossing()) {
+        case Scan::settled: return true;
+        case Scan::full: return false;
+        case Scan::again: kept_span_ = 0; break;
+        case Scan::ends_moved:
+          if (ends_repeat()) return false;
+          break;
+      }
+    }
+  }
+
+  /// Whether the right ends of the active edges are back where they were earlier in this run of
+  /// end moves, by Brent's cycle finding: with one copy of the ends kept, a repeat is found within
+  /// three times the moves that come before the first one.
+  bool ends_repeat() {
+    const auto ends = std::views::transform(active_, [this](int i) { return at(i).y1; });
+    if (kept_span_ != 0 && std::ranges::equal(ends, kept_ends_)) return true;
+    if (kept_span_ == 0 || moves_since_kept_ == kept_span_) {
+      kept_ends_.assign(ends.begin(), ends.end());
+      kept_span_ = kept_span_ == 0 ? 1 : 2 * kept_span_;
+      moves_since_kept_ = 0;
+    }
+    ++moves_since_kept_;
+    return false;
   }
 
   void emit() {
@@ -419,8 +450,13 @@ class Sweep {
   std::vector<std::uint64_t> keys_, spare_keys_;  // of the ordering
   std::vector<std::uint32_t> counts_;
   std::vector<int> active_;
-  std::size_t capacity_ = 0;
-  std::size_t active_capacity_ = 0;
+  // The repeat watch over a run of end moves: a copy of the right ends, the length of the stretch
+  // it stands for (0 before the run's first move), and the moves since it was taken.
+  std::vector<std::int32_t> kept_ends_;
+  std::size_t kept_span_ = 0;
+  std::size_t moves_since_kept_ = 0;
+  std::size_t record_room_ = 0;  // edge records, for the largest call so far
+  std::size_t active_room_ = 0;  // active slots, likewise
   std::size_t next_free_ = 0;
   int pending_ = none;
   int last_inserted_ = none;

@@ -27,7 +27,9 @@ enum class TrapResult : int {
   done = 0,
   too_many_points = 1,  ///< more than 20000 points to `trap_fill_abs`
   no_memory = 2,
-  out_of_room = 3,  ///< more active edges or crossings than the pool holds; the rest unfilled
+  /// more active edges or crossings than the call has room for, or crossings at a stop whose
+  /// rounding moves the edges' ends back and forth for ever; the rest unfilled
+  out_of_room = 3,
 };
 
 inline constexpr int most_absolute_points = 20000;

@@ -1,7 +1,12 @@
 #include "display/symbols/trapezoids.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +103,98 @@ TEST(Trapezoids, LimitsAndDegenerateRings) {
   }
   const std::vector<int> comb{static_cast<int>(cx.size())};
   EXPECT_EQ(trap_fill_abs(comb, cx, cy, out.sink()), TrapResult::out_of_room);
+}
+
+struct Rings {
+  std::vector<int> counts;
+  std::vector<std::int32_t> xs, ys;
+};
+
+Rings from_points(std::vector<int> counts,
+                  std::initializer_list<std::array<std::int32_t, 2>> points) {
+  Rings r{std::move(counts), {}, {}};
+  for (const auto& [x, y] : points) {
+    r.xs.push_back(x);
+    r.ys.push_back(y);
+  }
+  return r;
+}
+
+/// A long strip of 20000 points: its call leaves a pool and an active list far larger than the
+/// small calls below have room for.
+void fill_a_large_polygon() {
+  Rings strip{{20000}, {}, {}};
+  for (int i = 0; i < 20000; ++i) {
+    strip.xs.push_back(i < 10000 ? i : 19999 - i);
+    strip.ys.push_back(i < 10000 ? 0 : 10);
+  }
+  ASSERT_EQ(trap_fill_abs(strip.counts, strip.xs, strip.ys, [](const Quad&, const Quad&) {}),
+            TrapResult::done);
+}
+
+TEST(Trapezoids, EveryCallEnds) {
+  // Two triangles, (0, 4) (5, 3) (2, 6) and (4, 3) (5, 4) (5, 0), and a ring of one x that adds
+  // no edge, only room for cuts. At x = 4 the edges to (5, 4), (5, 3) from (2, 6), and (5, 3)
+  // from (0, 4) lie in that order, but at x = 5 the first ends above the others. The first two
+  // cross at (4.5, 3.5), rounded onto the stop: the middle edge's end moves up to (5, 4). Turned
+  // so, that edge meets the upper one at (50/7, 18/7), snapped back onto the stop at (5, 3): its
+  // end moves back down, and the two cuts would follow each other for ever without taking any
+  // room: the sweep stops as out of room. Only the strip from x = 0 to x = 2 has come out.
+  Rings knot = from_points({3, 3}, {{0, 4}, {5, 3}, {2, 6}, {4, 3}, {5, 4}, {5, 0}});
+  knot.counts.push_back(16);
+  for (std::int32_t y = 0; y < 16; ++y) {
+    knot.xs.push_back(9);
+    knot.ys.push_back(y);
+  }
+  // Fourteen edges start at x = 0, more than the 7 active edges 55 points have room for; with
+  // the room that a larger call leaves, the sweep goes on and meets a knot like the one above.
+  const Rings crowded = from_points(
+      {16, 15, 5, 19},
+      {{6, 8}, {0, 4}, {6, 2}, {5, 0}, {8, 6}, {0, 2}, {6, 2}, {0, 4}, {5, 3}, {7, 2}, {8, 5},
+       {6, 8}, {6, 5}, {5, 2}, {5, 6}, {6, 8}, {1, 7}, {7, 6}, {2, 6}, {5, 3}, {5, 4}, {0, 4},
+       {8, 7}, {0, 1}, {2, 3}, {2, 3}, {7, 4}, {1, 5}, {3, 5}, {7, 0}, {1, 7}, {1, 2}, {7, 2},
+       {8, 0}, {2, 7}, {1, 2}, {6, 0}, {2, 3}, {3, 7}, {6, 1}, {4, 2}, {1, 0}, {4, 1}, {0, 7},
+       {0, 8}, {2, 5}, {0, 2}, {3, 8}, {7, 0}, {8, 6}, {7, 3}, {5, 3}, {1, 8}, {3, 1}, {6, 0}});
+  // Two edges from x = 8 cross at (9.64, 8.18), rounded onto their right ends at x = 10: the
+  // lower one's end moves down to (10, 8), where the upper one ends, and the two close one
+  // triangle.
+  const Rings bend = from_points({4}, {{8, 0}, {10, 10}, {10, 8}, {8, 9}});
+  using Quads = std::vector<std::pair<Quad, Quad>>;
+  const struct {
+    const char* name;
+    const Rings& rings;
+    TrapResult result;
+    Quads quads;
+    /// What comes out once a larger call has left its room; nothing to compare where that room
+    /// lets the sweep go further before it ends.
+    std::optional<Quads> quads_after_larger;
+  } cases[] = {
+      {"knot of end moves",
+       knot,
+       TrapResult::out_of_room,
+       {{{0, 0, 2, 2}, {4, 4, 6, 4}}},
+       Quads{{{0, 0, 2, 2}, {4, 4, 6, 4}}}},
+      {"crowded start", crowded, TrapResult::out_of_room, {}, std::nullopt},
+      {"one end move",
+       bend,
+       TrapResult::done,
+       {{{8, 8, 10, 10}, {0, 9, 8, 8}}},
+       Quads{{{8, 8, 10, 10}, {0, 9, 8, 8}}}},
+  };
+  for (const bool after_larger : {false, true}) {
+    if (after_larger) fill_a_large_polygon();
+    for (const auto& c : cases) {
+      const char* when = after_larger ? ", after a larger call" : "";
+      Collected out;
+      EXPECT_EQ(trap_fill_abs(c.rings.counts, c.rings.xs, c.rings.ys, out.sink()), c.result)
+          << c.name << when;
+      if (!after_larger) {
+        EXPECT_EQ(out.quads, c.quads) << c.name;
+      } else if (c.quads_after_larger) {
+        EXPECT_EQ(out.quads, *c.quads_after_larger) << c.name << when;
+      }
+    }
+  }
 }
 
 TEST(Trapezoids, MuldivRounding) {
