@@ -43,9 +43,6 @@ class ExactSum {
 }  // namespace
 
 int exact_orientation(Point a, Point b, Point c) {
-  const double left = (b.x - a.x) * (c.y - a.y);
-  const double right = (b.y - a.y) * (c.x - a.x);
-  if (c == b || (left == 0.0 && right == 0.0)) return 0;
   ExactSum twice_area;
   for (const auto& [from, to] : {std::array{a, b}, std::array{b, c}, std::array{c, a}}) {
     twice_area.add_product(from.x, to.y);

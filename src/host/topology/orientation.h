@@ -11,8 +11,8 @@ namespace zor::topology {
 /// The largest magnitude of a coordinate for which `orientation` cannot overflow.
 inline constexpr double max_coordinate = 1e100;
 
-/// `orientation` worked out without rounding, for the points that lie too near the line for the
-/// rounded products to tell.
+/// `orientation` worked out without rounding, for a point `c` other than `b` whose rounded products
+/// are too close to tell apart and are not both zero.
 [[nodiscard]] int exact_orientation(Point a, Point b, Point c);
 
 /// 1 when `c` lies to the left of the line from `a` to `b`, -1 to its right, 0 exactly on it.
@@ -27,6 +27,7 @@ inline constexpr double max_coordinate = 1e100;
   if (std::abs(difference) > doubt) {
     return static_cast<int>(difference > 0.0) - static_cast<int>(difference < 0.0);
   }
+  if (c == b || (left == 0.0 && right == 0.0)) return 0;
   return exact_orientation(a, b, c);
 }
 
