@@ -31,9 +31,12 @@ std::int32_t& node_at(Linework& lines, std::size_t end) {
 std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
   const std::size_t end_count = 2 * lines.size();
   // Open addressing: each slot holds a position met, or none. A slot is checked against the
-  // position's point in `places`, which lie together in the order met.
+  // position's point in `places`, which lie together in the order met. The hash mixes by
+  // multiplying, which carries the mixing into its high bits: they choose the slot, since the low
+  // bits of whole-numbered coordinates hash nearly alike.
   constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-  const std::size_t slot_count = std::bit_ceil(2 * end_count + 1);
+  const std::size_t slot_count = std::bit_ceil(2 * end_count + 2);
+  const int unused_bits = std::countl_zero(slot_count - 1);
   std::vector<std::uint32_t> slots(slot_count, none);
   std::vector<Point> places;
   places.reserve(end_count);
@@ -41,7 +44,7 @@ std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
   for (std::size_t end = 0; end < end_count; ++end) {
     const auto points = lines.points(end / 2);
     const Point point = end % 2 == 0 ? points.front() : points.back();
-    std::size_t slot = hash_of_coordinates(point.x, point.y) & (slot_count - 1);
+    std::size_t slot = hash_of_coordinates(point.x, point.y) >> unused_bits;
     while (slots[slot] != none && places[slots[slot]] != point)
       slot = (slot + 1) & (slot_count - 1);
     if (slots[slot] == none) {
