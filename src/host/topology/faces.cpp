@@ -33,13 +33,14 @@ class SweepKey {
   explicit SweepKey(Point point) : x_(ordered(point.x)), y_(ordered(point.y)) {}
 
   friend bool operator==(const SweepKey&, const SweepKey&) = default;
-  /// Both halves are compared every time, so that the only branch is the caller's.
-  friend bool operator<(const SweepKey& a, const SweepKey& b) {
-    return static_cast<bool>(static_cast<int>(a.x_ < b.x_) |
-                             (static_cast<int>(a.x_ == b.x_) & static_cast<int>(a.y_ < b.y_)));
-  }
+  /// Compared as one number of 128 bits, so that the only branch is the caller's.
+  friend bool operator<(const SweepKey& a, const SweepKey& b) { return a.whole() < b.whole(); }
 
  private:
+  __extension__ using Whole = unsigned __int128;
+
+  [[nodiscard]] Whole whole() const { return Whole{x_} << 64 | y_; }
+
   /// 0 and -0 are one number; a negative one has its other bits turned round.
   static std::uint64_t ordered(double coordinate) {
     const auto bits = std::bit_cast<std::uint64_t>(coordinate + 0.0);

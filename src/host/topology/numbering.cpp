@@ -30,27 +30,28 @@ std::int32_t& node_at(Linework& lines, std::size_t end) {
 /// order in which the positions are first met.
 std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
   const std::size_t end_count = 2 * lines.size();
-  const auto point_of = [&](std::size_t end) {
-    const auto points = lines.points(end / 2);
-    return end % 2 == 0 ? points.front() : points.back();
-  };
-  // Open addressing: each slot holds the first end at some position, or none.
+  // Open addressing: each slot holds a position met, or none. A slot is checked against the
+  // position's point in `places`, which lie together in the order met. The hash mixes by
+  // multiplying, which carries the mixing into its high bits: they choose the slot, since the low
+  // bits of whole-numbered coordinates hash nearly alike.
   constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
-  const std::size_t slot_count = std::bit_ceil(2 * end_count + 1);
-  std::vector<std::uint32_t> first_ends(slot_count, none);
+  const std::size_t slot_count = std::bit_ceil(2 * end_count + 2);
+  const int unused_bits = std::countl_zero(slot_count - 1);
+  std::vector<std::uint32_t> slots(slot_count, none);
+  std::vector<Point> places;
+  places.reserve(end_count);
   std::vector<std::uint32_t> positions(end_count);
-  std::uint32_t position_count = 0;
   for (std::size_t end = 0; end < end_count; ++end) {
-    const Point point = point_of(end);
-    std::size_t slot = hash_of_coordinates(point.x, point.y) & (slot_count - 1);
-    while (first_ends[slot] != none && point_of(first_ends[slot]) != point)
+    const auto points = lines.points(end / 2);
+    const Point point = end % 2 == 0 ? points.front() : points.back();
+    std::size_t slot = hash_of_coordinates(point.x, point.y) >> unused_bits;
+    while (slots[slot] != none && places[slots[slot]] != point)
       slot = (slot + 1) & (slot_count - 1);
-    if (first_ends[slot] == none) {
-      first_ends[slot] = static_cast<std::uint32_t>(end);
-      positions[end] = position_count++;
-    } else {
-      positions[end] = positions[first_ends[slot]];
+    if (slots[slot] == none) {
+      slots[slot] = static_cast<std::uint32_t>(places.size());
+      places.push_back(point);
     }
+    positions[end] = slots[slot];
   }
   return positions;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <limits>
 
 namespace zor::topology {
 namespace {
@@ -43,14 +42,7 @@ class ExactSum {
 
 }  // namespace
 
-int orientation(Point a, Point b, Point c) {
-  const double left = (b.x - a.x) * (c.y - a.y);
-  const double right = (b.y - a.y) * (c.x - a.x);
-  const double doubt =
-      2 * std::numeric_limits<double>::epsilon() * (std::abs(left) + std::abs(right));
-  if (std::abs(left - right) > doubt) return sign(left - right);
-  if (c == b || (left == 0.0 && right == 0.0)) return 0;
-
+int exact_orientation(Point a, Point b, Point c) {
   ExactSum twice_area;
   for (const auto& [from, to] : {std::array{a, b}, std::array{b, c}, std::array{c, a}}) {
     twice_area.add_product(from.x, to.y);
