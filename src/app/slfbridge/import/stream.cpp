@@ -55,18 +55,6 @@ void next_text_block(Stream& in) {
   read_used_length(in);
 }
 
-std::int32_t integer_of(std::string_view field) {
-  field = trim_left(field);
-  const bool is_negative = field.starts_with('-');
-  if (is_negative || field.starts_with('+')) field.remove_prefix(1);
-  std::int32_t value = 0;
-  for (const char digit : field) {
-    if (!is_digit(digit)) fail_stream("Fatal error!!\\Illegal integer string format.");
-    value = value * 10 + (digit - '0');
-  }
-  return is_negative ? -value : value;
-}
-
 }  // namespace
 
 std::optional<Stream> slf_stream_open(std::string_view path) {
@@ -80,9 +68,7 @@ std::string_view slf_read_chars(Stream& in, std::size_t count) {
   return read_across(in, count, slf_next_block);
 }
 
-std::int32_t slf_read_int(Stream& in, std::size_t width) {
-  return integer_of(slf_read_chars(in, width));
-}
+void fail_illegal_integer() { fail_stream("Fatal error!!\\Illegal integer string format."); }
 
 std::size_t checked_count(std::int32_t value) {
   if (value < 0) fail_stream("Fatal error!!\\Negative count (%1%).", value);
@@ -103,7 +89,7 @@ void slf_next_block(Stream& in) {
   in.tag.assign(width::tag, ' ');
   if (in.block_size == 0) return;
   in.tag = take(in, width::tag);
-  integer_of(take(in, width::sequence_number));
+  static_cast<void>(integer_of(take(in, width::sequence_number)));
 }
 
 void slf_skip_blocks(Stream& in, std::string_view tag) {

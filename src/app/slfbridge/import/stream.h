@@ -3,7 +3,9 @@
 // and throws `UnreadableFile`.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,8 +50,55 @@ template <class... Values>
 /// The next `count` characters, valid until the next read.
 std::string_view slf_read_chars(Stream& in, std::size_t count);
 
-/// A right-justified integer of at most nine characters; a blank field is 0.
-[[nodiscard]] std::int32_t slf_read_int(Stream& in, std::size_t width);
+/// The failure of a field that `integer_of` cannot read.
+[[noreturn]] void fail_illegal_integer();
+
+/// A right-justified integer of at most eight characters: blanks, a sign if any, then digits alone.
+/// A blank field, or one of a sign alone, is 0.
+//
+// The field is read as one word, its first character the lowest byte, with blanks before it to
+// fill the word. The bytes from the first that is not blank, and after a sign, must all be digits;
+// the blanks before them count as leading zeros, and the digits are added up in pairs, then in
+// fours, then all eight. Inline, so that a field of a width known where it is read costs no call.
+[[nodiscard]] inline std::int32_t integer_of(std::string_view field) {
+  static_assert(std::endian::native == std::endian::little);
+  constexpr std::size_t word_bytes = 8;
+  constexpr std::uint64_t each_byte = 0x0101'0101'0101'0101;
+  if (field.empty()) return 0;
+  if (field.size() > word_bytes) fail_illegal_integer();
+  std::uint64_t text = 0;
+  std::memcpy(&text, field.data(), field.size());
+  const std::size_t fill_bits = 8 * (word_bytes - field.size());
+  const std::uint64_t fill = each_byte * ' ' & ~(~std::uint64_t{0} << fill_bits);
+  const std::uint64_t word = text << fill_bits | fill;
+
+  const std::uint64_t not_blank = word ^ each_byte * ' ';
+  const std::size_t first = not_blank == 0 ? word_bytes : std::countr_zero(not_blank) / 8u;
+  const auto sign = first < word_bytes ? static_cast<char>(word >> 8 * first) : ' ';
+  const std::size_t digits_from = first + (sign == '-' || sign == '+' ? 1 : 0);
+  const std::uint64_t in_digits =
+      digits_from < word_bytes ? ~std::uint64_t{0} << 8 * digits_from : 0;
+
+  // A digit is 0x30 to 0x39: 3 in its high half, and a low half that 6 more does not carry over.
+  const std::uint64_t digits = word & in_digits;
+  constexpr std::uint64_t high_halves = each_byte * 0xF0;
+  constexpr std::uint64_t low_halves = each_byte * 0x0F;
+  if (((digits ^ each_byte * '0') & in_digits & high_halves) != 0 ||
+      (((digits & low_halves) + each_byte * 6) & high_halves) != 0) {
+    fail_illegal_integer();
+  }
+  std::uint64_t value = digits & low_halves;
+  value = (value * 10 + (value >> 8)) & 0x00FF'00FF'00FF'00FF;
+  value = (value * 100 + (value >> 16)) & 0x0000'FFFF'0000'FFFF;
+  value = (value * 10'000 + (value >> 32)) & 0xFFFF'FFFF;
+  const auto magnitude = static_cast<std::int32_t>(value);
+  return sign == '-' ? -magnitude : magnitude;
+}
+
+/// The integer of the next `width` characters, at most eight.
+[[nodiscard]] inline std::int32_t slf_read_int(Stream& in, std::size_t width) {
+  return integer_of({slf_read_chars(in, width).data(), width});
+}
 
 /// `value`, which as a count must not be negative.
 [[nodiscard]] std::size_t checked_count(std::int32_t value);
