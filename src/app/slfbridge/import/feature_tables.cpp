@@ -73,18 +73,32 @@ const FeatureTables::Places& FeatureTables::places_for(std::string_view code) {
   return known->second;
 }
 
-void FeatureTables::add(const Feature& feature) {
-  check_feature_id(feature.id);
-  const std::string_view code = feature_code_columns.of(feature.attributes);
+void FeatureTables::start_row_for(const Feature& feature, std::string_view code) {
+  if (last_row_ && feature.attributes == last_attributes_) {
+    codes_.start_row(*last_row_);
+    return;
+  }
   const Places& places = places_for(code);
   // An attribute that the feature lacks, or that does not fit, keeps the row's first value.
   codes_.start_row(unset_codes_);
+  bool is_whole = true;
   for (std::size_t i = 0; i < places.size(); ++i) {
     const std::string_view text = places[i] ? places[i]->of(feature.attributes) : "";
     if (is_blank(text) || codes_.set(leading_items + i, lenient_real(text))) continue;
     WARN("Feature %1%: %2% %3% is too wide for its item and is left out.", feature.id,
          attributes_[i].name, trim(text));
+    is_whole = false;
   }
+  last_row_.reset();
+  if (!is_whole) return;
+  last_attributes_ = feature.attributes;
+  last_row_ = codes_.row();
+}
+
+void FeatureTables::add(const Feature& feature) {
+  check_feature_id(feature.id);
+  const std::string_view code = feature_code_columns.of(feature.attributes);
+  start_row_for(feature, code);
   codes_.append(feature.id, is_blank(code) ? no_code : code);
   if (!joins_) return;
   for (const SegmentUse& use : feature.segments) {

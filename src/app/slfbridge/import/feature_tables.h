@@ -28,6 +28,9 @@ class FeatureTables {
 
   /// Where features of this code have each of `attributes_`.
   const Places& places_for(std::string_view code);
+  /// Makes the row in hand the code table's row for the feature's attributes, before its id and
+  /// code are set.
+  void start_row_for(const Feature& feature, std::string_view code);
 
   FeatureKind kind_;
   std::vector<ItemDefinition> attributes_;
@@ -39,6 +42,10 @@ class FeatureTables {
   std::map<std::string, Places, std::less<>> places_;
   /// The last code asked for, which the next feature mostly shares.
   const std::pair<const std::string, Places>* last_code_ = nullptr;
+  /// The attributes of the last feature, which the next mostly shares as well, and the row that
+  /// `start_row_for` made of them; none when that row took a warning, which each feature gives.
+  std::string last_attributes_;
+  std::optional<Record> last_row_;
 };
 
 }  // namespace zor::slf
