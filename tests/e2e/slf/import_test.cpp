@@ -118,6 +118,27 @@ TEST_F(SlfImport, PointsGoIntoACoverageOfTheirOwn) {
             with(file, file.find("1234") + 1, "    "));
 }
 
+TEST_F(SlfImport, FeaturesWithTheSameAttributesGetTheSameRowAndWarnings) {
+  const std::string airfield = with(std::string(240, ' '), 1, "1U160");
+  const std::string too_wide = with(with(airfield, 224, "2500"), 228, "1234");
+  const std::string fitting = with(airfield, 224, "  77");
+  std::string segments;
+  for (int id = 1; id <= 4; ++id)
+    segments += segment(id, {{id, 'C'}}, {{id * 3600, 0}});
+  const std::string file =
+      header({.points = 4, .segments = 4}) + blocks("SEG", segments) +
+      blocks("FEA", feature(1, 'P', too_wide, {{1, 'F'}}) + feature(2, 'P', too_wide, {{2, 'F'}}) +
+                        feature(3, 'P', fitting, {{3, 'F'}}) +
+                        feature(4, 'P', fitting, {{4, 'F'}}));
+  const Outcome run = import_file(file, "fields");
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_THAT(numbers_in("FIELDS_P.XCODE", "LEN"), ElementsAre(2500, 2500, 77, 77));
+  EXPECT_THAT(numbers_in("FIELDS_P.XCODE", "WID"), ElementsAre(-99, -99, -99, -99));
+  EXPECT_THAT(run.err, HasSubstr("Feature 1: WID 1234 is too wide"));
+  EXPECT_THAT(run.err, HasSubstr("Feature 2: WID 1234 is too wide"));
+  EXPECT_THAT(run.err, Not(HasSubstr("Feature 3:")));
+}
+
 TEST_F(SlfImport, BadFilesLeaveNothingBehind) {
   const std::string roads = road_file();
   const std::string islands = island_file();
