@@ -22,7 +22,7 @@ constexpr std::size_t any_length = std::numeric_limits<std::int32_t>::max();
 class Packer {
  public:
   Packer(std::string& bytes, std::endian order, Precision precision)
-      : out_(bytes, order), precision_(precision) {}
+      : out_(bytes, order), order_(order), precision_(precision) {}
 
   template <class... Fields>
   void operator()(const Fields&... fields) {
@@ -52,6 +52,17 @@ class Packer {
       field(element);
   }
 
+  /// Points come in long runs: in the machine's own order their bytes are the record's.
+  void elements(const std::vector<Point>& points) {
+    if (order_ != std::endian::native) {
+      for (const Point point : points)
+        field(point);
+      return;
+    }
+    static_assert(std::is_trivially_copyable_v<Point> && sizeof(Point) == 2 * sizeof(double));
+    out_.bytes({reinterpret_cast<const char*>(points.data()), points.size() * sizeof(Point)});
+  }
+
   void padding(std::size_t size) { out_.text("", size, '\0'); }
   void require(bool condition) { ok_ = ok_ && condition; }
   [[nodiscard]] bool ok() const { return ok_; }
@@ -63,6 +74,7 @@ class Packer {
   void field(const PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
 
   ByteWriter out_;
+  std::endian order_;
   Precision precision_;
   bool ok_ = true;
 };
