@@ -68,6 +68,13 @@ class File::Cache {
       changed_begin = page_size;
       changed_end = 0;
     }
+
+    /// Copies in `bytes`, which fit from `within` on, as bytes to be written back.
+    void put(std::size_t within, std::string_view bytes) {
+      std::memcpy(this->bytes->data() + within, bytes.data(), bytes.size());
+      changed_begin = std::min(changed_begin, within);
+      changed_end = std::max(changed_end, within + bytes.size());
+    }
   };
 
   Cache(int descriptor, std::string path, bool writable, std::uint64_t size)
@@ -104,6 +111,15 @@ class File::Cache {
   /// Whether the cache holds the page of that number.
   [[nodiscard]] bool holds(std::uint64_t number) const {
     return pages[number % page_count].number == number;
+  }
+
+  /// The page that holds all of the `length` bytes from `offset` on, when the cache has it: the
+  /// usual read or write of a record, which needs neither a load nor a second page.
+  Page* holding(std::uint64_t offset, std::size_t length) {
+    Page& page = pages[offset / page_size % page_count];
+    const bool within =
+        page.number == offset / page_size && offset % page_size + length <= page_size;
+    return within ? &page : nullptr;
   }
 
   /// Writes `bytes` at `offset` without the cache, which holds none of their pages. A closed file
@@ -224,6 +240,10 @@ File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
   if (!cache_->writable && bytes.size() >= page_size) {
     return cache_->read_directly(offset, bytes) ? Read::ok : Read::failed;
   }
+  if (const Cache::Page* page = cache_->holding(offset, bytes.size())) {
+    std::memcpy(bytes.data(), page->bytes->data() + offset % page_size, bytes.size());
+    return Read::ok;
+  }
   while (!bytes.empty()) {
     const Cache::Page* page = cache_->page_at(offset);
     if (page == nullptr) return Read::failed;
@@ -238,6 +258,12 @@ File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
 
 Status File::write_at(std::uint64_t offset, std::string_view bytes) {
   if (!cache_->writable || cache_->failed || offset > largest_size) return Status::failed;
+  Cache::Page* page = bytes.empty() ? nullptr : cache_->holding(offset, bytes.size());
+  if (page != nullptr) {
+    page->put(offset % page_size, bytes);
+    cache_->size = std::max(cache_->size, offset + bytes.size());
+    return Status::ok;
+  }
   while (!bytes.empty()) {
     // Whole pages that the cache does not hold go to the system as they are, without a copy: the
     // long runs of bytes that writers append.
@@ -253,16 +279,14 @@ Status File::write_at(std::uint64_t offset, std::string_view bytes) {
       cache_->size = std::max(cache_->size, offset);
       continue;
     }
-    Cache::Page* page = cache_->page_at(offset);
+    page = cache_->page_at(offset);
     if (page == nullptr) {
       cache_->failed = true;
       return Status::failed;
     }
     const std::size_t within = offset % page_size;
     const std::size_t count = std::min(bytes.size(), page_size - within);
-    std::memcpy(page->bytes->data() + within, bytes.data(), count);
-    page->changed_begin = std::min(page->changed_begin, within);
-    page->changed_end = std::max(page->changed_end, within + count);
+    page->put(within, bytes.substr(0, count));
     bytes.remove_prefix(count);
     offset += count;
     cache_->size = std::max(cache_->size, offset);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -19,10 +20,52 @@ concept Is = std::same_as<std::remove_const_t<T>, Record>;
 
 constexpr std::size_t any_length = std::numeric_limits<std::int32_t>::max();
 
+/// Adds up the bytes of a record's fields, walked as a `Packer` walks them, so that the record can
+/// be sized once before they are written.
+class Sizer {
+ public:
+  explicit Sizer(Precision precision) : precision_(precision) {}
+
+  template <class... Fields>
+  void operator()(const Fields&... fields) {
+    (field(fields), ...);
+  }
+
+  void real(double) { size_ += precision_ == Precision::single ? sizeof(float) : sizeof(double); }
+  void count(const auto&, std::size_t, std::size_t) { size_ += sizeof(std::int32_t); }
+  void signed_count(const auto&, std::size_t, bool) { size_ += sizeof(std::int32_t); }
+
+  void elements(const auto& list) {
+    for (const auto& element : list)
+      field(element);
+  }
+  void elements(const std::vector<Point>& points) { size_ += points.size() * 2 * sizeof(double); }
+
+  void padding(std::size_t size) { size_ += size; }
+  void require(bool) {}
+  [[nodiscard]] std::size_t size() const { return size_; }
+
+ private:
+  template <Scalar T>
+  void field(T) {
+    size_ += sizeof(T);
+  }
+  void field(Point) { size_ += 2 * sizeof(double); }
+  void field(const Box&) { size_ += 4 * sizeof(double); }
+  void field(const PolygonArc&) { size_ += 3 * sizeof(std::int32_t); }
+
+  Precision precision_;
+  std::size_t size_ = 0;
+};
+
+/// Writes the fields into a record of the length that a `Sizer` found.
 class Packer {
  public:
-  Packer(std::string& bytes, std::endian order, Precision precision)
-      : out_(bytes, order), precision_(precision) {}
+  Packer(std::span<char> bytes, std::endian order, Precision precision)
+      : at_(bytes.data()),
+        end_(bytes.data() + bytes.size()),
+        order_(order),
+        precision_(precision) {}
 
   template <class... Fields>
   void operator()(const Fields&... fields) {
@@ -52,17 +95,51 @@ class Packer {
       field(element);
   }
 
-  void padding(std::size_t size) { out_.text("", size, '\0'); }
+  /// Points come in long runs: in the machine's own order their bytes are the record's.
+  void elements(const std::vector<Point>& points) {
+    if (order_ != std::endian::native) {
+      for (const Point point : points)
+        field(point);
+      return;
+    }
+    static_assert(std::is_trivially_copyable_v<Point> && sizeof(Point) == 2 * sizeof(double));
+    put(points.data(), points.size() * sizeof(Point));
+  }
+
+  void padding(std::size_t size) {
+    if (!fits(size)) return;
+    std::memset(at_, 0, size);
+    at_ += size;
+  }
   void require(bool condition) { ok_ = ok_ && condition; }
-  [[nodiscard]] bool ok() const { return ok_; }
+  /// Every field was sound, and the record is filled to its end.
+  [[nodiscard]] bool ok() const { return ok_ && at_ == end_; }
 
  private:
-  void field(Scalar auto value) { out_.write(value); }
+  template <Scalar T>
+  void field(T value) {
+    if (!fits(sizeof(T))) return;
+    store(at_, value, order_);
+    at_ += sizeof(T);
+  }
   void field(Point point) { (*this)(point.x, point.y); }
   void field(const Box& box) { (*this)(box.xmin, box.ymin, box.xmax, box.ymax); }
   void field(const PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
 
-  ByteWriter out_;
+  void put(const void* from, std::size_t size) {
+    if (!fits(size)) return;
+    std::memcpy(at_, from, size);
+    at_ += size;
+  }
+  bool fits(std::size_t size) {
+    const bool room = size <= static_cast<std::size_t>(end_ - at_);
+    require(room);
+    return room;
+  }
+
+  char* at_;
+  char* end_;
+  std::endian order_;
   Precision precision_;
   bool ok_ = true;
 };
@@ -256,7 +333,9 @@ StoreLayout RecordPacking<Record>::layout(Precision precision) {
 
 template <class Record>
 Status RecordPacking<Record>::pack(const Record& record, Precision precision, std::string& bytes) {
-  bytes.clear();
+  Sizer sizer(precision);
+  transfer(sizer, record);
+  bytes.resize(sizer.size());
   Packer packer(bytes, order_of<Record>, precision);
   transfer(packer, record);
   return status_of(packer.ok());

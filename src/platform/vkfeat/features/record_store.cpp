@@ -290,13 +290,12 @@ class IndexedStore final : public RecordStore {
   Status write_record(std::int32_t number, std::string_view bytes) override {
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return Status::failed;
     const std::uint64_t offset = place_for(number, bytes.size());
-    std::array<char, Frame::size> frame;
-    store(frame.data(), static_cast<std::uint32_t>(bytes.size()), order);
-    store(frame.data() + sizeof Frame::length, checksum(bytes, number), order);
-    if (file().write_at(offset, {frame.data(), frame.size()}) != Status::ok ||
-        file().write_at(offset + Frame::size, bytes) != Status::ok) {
-      return Status::failed;
-    }
+    // The frame and the record go to the file in one write.
+    framed_.resize(Frame::size + bytes.size());
+    store(framed_.data(), static_cast<std::uint32_t>(bytes.size()), order);
+    store(framed_.data() + sizeof Frame::length, checksum(bytes, number), order);
+    std::memcpy(framed_.data() + Frame::size, bytes.data(), bytes.size());
+    if (file().write_at(offset, framed_) != Status::ok) return Status::failed;
     if (number == count() + 1) {
       offsets_.push_back(offset);  // the usual record, added at the end
       index_changed_ = true;
@@ -326,6 +325,7 @@ class IndexedStore final : public RecordStore {
 
   std::vector<std::uint64_t> offsets_;
   bool index_changed_ = false;
+  std::string framed_;  ///< A record behind its frame, as it is written
   ReadWindow window_;
   std::optional<Ahead> ahead_;
 };
