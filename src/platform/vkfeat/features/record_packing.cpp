@@ -127,7 +127,7 @@ class Packer {
   void field(const PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
 
   void put(const void* from, std::size_t size) {
-    if (!fits(size)) return;
+    if (size == 0 || !fits(size)) return;
     std::memcpy(at_, from, size);
     at_ += size;
   }
@@ -183,6 +183,7 @@ class Unpacker {
         field(point);  // what there is, and a failure, as for any field
       return;
     }
+    if (points.empty()) return;
     const char* from = in_.bytes(points.size() * point_size).data();
     // In the machine's own order they are the points' own bytes.
     static_assert(std::is_trivially_copyable_v<Point> && sizeof(Point) == point_size);
