@@ -1,6 +1,7 @@
 #include "display/symbols/trapezoids.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +11,8 @@
 #include <ranges>
 #include <span>
 #include <vector>
+
+#include "support/ordering.h"
 
 namespace zor::symbols {
 namespace {
@@ -132,36 +135,21 @@ class Sweep {
  private:
   Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
 
-  /// The edges by the x of their left ends, ties in the order built. Each edge's key (that x
-  /// less the least, above its place) is sorted by a stable radix sort, 11 bits of the x at a
-  /// time from the lowest, over the bits the spread of the x needs; then each record moves once.
+  /// The edges by the x of their left ends, ties in the order built: each edge's key (that x less
+  /// the least, above its place) is sorted, 11 bits of the x at a time over the bits that the
+  /// spread of the x needs; then each record moves once.
   void order_by_left_end() {
-    constexpr unsigned digit_bits = 11;
-    constexpr std::size_t digits = std::size_t{1} << digit_bits;
     const std::size_t n = pool_.size();
     const auto [least, most] = std::ranges::minmax(pool_, {}, &Edge::x0);
     const auto spread = static_cast<std::uint32_t>(std::int64_t{most.x0} - least.x0);
-    std::size_t passes = 1;
-    while (passes < 3 && (spread >> (digit_bits * passes)) != 0)
-      ++passes;
-    // Every pass's counts at once, each ahead by one place to become the starts.
-    counts_.assign(passes * (digits + 1), 0);
     keys_.resize(n);
-    spare_keys_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       const auto offset = static_cast<std::uint32_t>(std::int64_t{pool_[i].x0} - least.x0);
       keys_[i] = std::uint64_t{offset} << 32U | i;
-      for (std::size_t pass = 0; pass < passes; ++pass)
-        ++counts_[pass * (digits + 1) + ((offset >> (digit_bits * pass)) & (digits - 1)) + 1];
     }
-    for (std::size_t pass = 0; pass < passes; ++pass) {
-      const auto starts = std::span(counts_).subspan(pass * (digits + 1), digits + 1);
-      std::partial_sum(starts.begin(), starts.end(), starts.begin());
-      const unsigned shift = 32 + digit_bits * static_cast<unsigned>(pass);
-      for (const std::uint64_t key : keys_)
-        spare_keys_[starts[(key >> shift) & (digits - 1)]++] = key;
-      keys_.swap(spare_keys_);
-    }
+    stable_radix_sort<11>(
+        std::span(keys_), spare_keys_, [](std::uint64_t key) { return key >> 32U; },
+        static_cast<unsigned>(std::bit_width(spread)));
     sorted_.resize(n);
     for (std::size_t i = 0; i < n; ++i)
       sorted_[i] = pool_[keys_[i] & 0xFFFFFFFFU];
@@ -448,7 +436,6 @@ class Sweep {
   std::vector<Edge> pool_;
   std::vector<Edge> sorted_;                      // the pool's other half while it is ordered
   std::vector<std::uint64_t> keys_, spare_keys_;  // of the ordering
-  std::vector<std::uint32_t> counts_;
   std::vector<int> active_;
   // The repeat watch over a run of end moves: a copy of the right ends, the length of the stretch
   // it stands for (0 before the run's first move), and the moves since it was taken.

@@ -1,7 +1,6 @@
 #include "host/topology/faces.h"
 
 #include <algorithm>
-#include <bit>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "general/polygons/disjoint_sets.h"
 #include "host/topology/orientation.h"
 #include "support/interrupt.h"
+#include "support/ordering.h"
 
 // The sweep keeps the segments that its line crosses in order from south to north. Whenever two
 // become neighbours, the sides that they turn to each other belong to one face. That alone ties
@@ -30,7 +30,7 @@ constexpr Side right_side(Index arc) { return 2 * arc + 2; }
 /// point is: the same answers, without the branches of comparing pairs of doubles.
 class SweepKey {
  public:
-  explicit SweepKey(Point point) : x_(ordered(point.x)), y_(ordered(point.y)) {}
+  explicit SweepKey(Point point) : x_(ordered_bits(point.x)), y_(ordered_bits(point.y)) {}
 
   friend bool operator==(const SweepKey&, const SweepKey&) = default;
   /// Compared as one number of 128 bits, so that the only branch is the caller's.
@@ -40,13 +40,6 @@ class SweepKey {
   __extension__ using Whole = unsigned __int128;
 
   [[nodiscard]] Whole whole() const { return Whole{x_} << 64 | y_; }
-
-  /// 0 and -0 are one number; a negative one has its other bits turned round.
-  static std::uint64_t ordered(double coordinate) {
-    const auto bits = std::bit_cast<std::uint64_t>(coordinate + 0.0);
-    constexpr std::uint64_t sign = std::uint64_t{1} << 63;
-    return (bits & sign) != 0 ? ~bits : bits | sign;
-  }
 
   std::uint64_t x_;
   std::uint64_t y_;

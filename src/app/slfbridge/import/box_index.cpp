@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
 #include <utility>
+
+#include "support/ordering.h"
 
 namespace zor::slf {
 namespace {
@@ -16,44 +16,23 @@ bool meet(const Box& a, const Box& b) {
   return !(a.xmax < b.xmin || b.xmax < a.xmin || a.ymax < b.ymin || b.ymax < a.ymin);
 }
 
-/// A box's position with the bits of a key, as an unsigned number in the order of the keys:
-/// negative keys have all their bits turned over, the others only the sign. The order only shapes
-/// the tree, so the key is kept in single precision, which takes half the sorting.
+/// A box's position with the bits of a key, as an unsigned number in the order of the keys. The
+/// order only shapes the tree, so the key is kept in single precision, which takes half the
+/// sorting.
 struct Keyed {
   Keyed(double key, std::size_t position) : position(position) { set_key(key); }
 
-  void set_key(double key) {
-    const auto bits = std::bit_cast<std::uint32_t>(static_cast<float>(key));
-    ordered_key = bits >> 31 != 0 ? ~bits : bits | std::uint32_t{1} << 31;
-  }
+  void set_key(double key) { ordered_key = ordered_bits(static_cast<float>(key)); }
 
   std::uint32_t ordered_key;
   std::size_t position;
 };
 
-/// Sorts by key, equal keys in the order they came, a byte at a time from the lowest, with
-/// `spare` as room for the entries: there are no comparisons whose outcome the processor could
-/// not foresee, and entries of one place stay in the order of the list.
+/// Sorts by key, equal keys in the order they came (entries of one place stay in the order of the
+/// list), with `spare` as room for the entries.
 void sort_by_key(std::span<Keyed> entries, std::vector<Keyed>& spare) {
-  constexpr int digit_bits = 8;
-  constexpr std::uint32_t digit_mask = (std::uint32_t{1} << digit_bits) - 1;
-  spare.assign(entries.begin(), entries.end());
-  std::span<Keyed> from = entries;
-  std::span<Keyed> to = spare;
-  for (int shift = 0; shift < 32; shift += digit_bits) {
-    const auto digit = [shift](const Keyed& entry) {
-      return (entry.ordered_key >> shift) & digit_mask;
-    };
-    std::array<std::size_t, digit_mask + 1> starts{};
-    for (const Keyed& entry : from)
-      ++starts[digit(entry)];
-    if (std::ranges::find(starts, from.size()) != starts.end()) continue;
-    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
-    for (const Keyed& entry : from)
-      to[starts[digit(entry)]++] = entry;
-    std::swap(from, to);
-  }
-  if (from.data() != entries.data()) std::ranges::copy(from, entries.begin());
+  stable_radix_sort<8>(
+      entries, spare, [](const Keyed& entry) { return entry.ordered_key; }, 32);
 }
 
 /// `count` boxes sorted from west to east into upright slices, and each slice from south to north,

@@ -2,25 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <numeric>
 
 #include "platform/vkfeat/tables/stored_table.h"
 #include "support/bytes.h"
 #include "support/file.h"
+#include "support/ordering.h"
 #include "support/text.h"
 
 namespace zor {
 namespace {
 
 constexpr std::size_t head_size = sizeof(std::uint64_t);
-
-/// Bits that order, as an unsigned number, the way `number` does.
-std::uint64_t ordered_bits(double number) {
-  constexpr std::uint64_t sign = std::uint64_t{1} << 63;
-  const auto bits = std::bit_cast<std::uint64_t>(number == 0 ? 0.0 : number);
-  return (bits & sign) != 0 ? ~bits : bits | sign;
-}
 
 void append_key(std::string& bytes, const KeyItem& key, const ItemValue& value) {
   const std::size_t start = bytes.size();
