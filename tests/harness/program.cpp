@@ -9,9 +9,12 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 namespace zor::test {
 namespace {
@@ -84,6 +87,35 @@ void collect_output(pid_t child, std::array<pollfd, 2> pipes, const RunOptions& 
   }
 }
 
+/// Whether a process of `group` still runs. A killed process closes its files, and so the pipes
+/// that tell the run is over, a moment before it ends; until then it still counts as running for
+/// a later run that tidies up after processes that have gone.
+bool group_runs(pid_t group) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::directory_iterator entry("/proc", error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::ifstream stat(entry->path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (name) state ppid pgrp ...
+    const std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) continue;
+    char state = 0;
+    long process_group = 0;
+    const int read =
+        std::sscanf(line.c_str() + name_end + 1, " %c %*d %ld", &state, &process_group);
+    if (read == 2 && process_group == group && state != 'Z' && state != 'X') return true;
+  }
+  return false;
+}
+
+void wait_for_group(pid_t group) {
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (group_runs(group) && Clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 double seconds_of(timeval time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
 }
@@ -117,6 +149,8 @@ Outcome run_program(std::vector<std::string> command, const RunOptions& options)
   int status = 0;
   rusage usage{};
   ::wait4(child, &status, 0, &usage);
+  // A run ended by a signal is over once the programs it had started have ended too.
+  if (WIFSIGNALED(status)) wait_for_group(child);
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   outcome.cpu_seconds = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
