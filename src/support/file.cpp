@@ -63,17 +63,35 @@ class File::Cache {
     std::unique_ptr<std::array<char, page_size>> bytes;
     std::size_t changed_begin = page_size;
     std::size_t changed_end = 0;
+    /// The bytes before this hold what the file holds there, or zeros past its end; those after
+    /// it have not been set. A page loaded at the file's end is zeroed only as far as it is used.
+    std::size_t defined_end = 0;
 
     void mark_unchanged() {
       changed_begin = page_size;
       changed_end = 0;
     }
 
+    /// The `count` bytes from `within` on, zeroed first where they are past what was set.
+    const char* read(std::size_t within, std::size_t count) {
+      define(within + count);
+      return bytes->data() + within;
+    }
+
     /// Copies in `bytes`, which fit from `within` on, as bytes to be written back.
     void put(std::size_t within, std::string_view bytes) {
+      define(within);
       std::memcpy(this->bytes->data() + within, bytes.data(), bytes.size());
+      defined_end = std::max(defined_end, within + bytes.size());
       changed_begin = std::min(changed_begin, within);
       changed_end = std::max(changed_end, within + bytes.size());
+    }
+
+   private:
+    void define(std::size_t end) {
+      if (end <= defined_end) return;
+      std::memset(bytes->data() + defined_end, 0, end - defined_end);
+      defined_end = end;
     }
   };
 
@@ -178,7 +196,7 @@ class File::Cache {
     const std::uint64_t start = number * page_size;
     const std::size_t stored = start < stored_size ? std::min(stored_size - start, page_size) : 0;
     if (!fill({page.bytes->data(), stored}, start)) return false;
-    std::memset(page.bytes->data() + stored, 0, page_size - stored);
+    page.defined_end = stored;
     page.number = number;
     return true;
   }
@@ -240,16 +258,16 @@ File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
   if (!cache_->writable && bytes.size() >= page_size) {
     return cache_->read_directly(offset, bytes) ? Read::ok : Read::failed;
   }
-  if (const Cache::Page* page = cache_->holding(offset, bytes.size())) {
-    std::memcpy(bytes.data(), page->bytes->data() + offset % page_size, bytes.size());
+  if (Cache::Page* page = cache_->holding(offset, bytes.size())) {
+    std::memcpy(bytes.data(), page->read(offset % page_size, bytes.size()), bytes.size());
     return Read::ok;
   }
   while (!bytes.empty()) {
-    const Cache::Page* page = cache_->page_at(offset);
+    Cache::Page* page = cache_->page_at(offset);
     if (page == nullptr) return Read::failed;
     const std::size_t within = offset % page_size;
     const std::size_t count = std::min(bytes.size(), page_size - within);
-    std::memcpy(bytes.data(), page->bytes->data() + within, count);
+    std::memcpy(bytes.data(), page->read(within, count), count);
     bytes = bytes.subspan(count);
     offset += count;
   }
@@ -311,11 +329,11 @@ File::Read File::read_line(std::string_view& line) {
   if (cache.position >= cache.size) return Read::end;
   cache.joined_line.clear();
   while (cache.position < cache.size) {
-    const Cache::Page* page = cache.page_at(cache.position);
+    Cache::Page* page = cache.page_at(cache.position);
     if (page == nullptr) return Read::failed;
     const std::size_t within = cache.position % page_size;
-    const std::string_view rest(page->bytes->data() + within,
-                                std::min(cache.size - cache.position, page_size - within));
+    const std::size_t count = std::min(cache.size - cache.position, page_size - within);
+    const std::string_view rest(page->read(within, count), count);
     const std::string_view piece = rest.substr(0, rest.find('\n'));
     const bool complete = piece.size() < rest.size();
     cache.position += piece.size() + (complete ? 1 : 0);

@@ -70,6 +70,30 @@ TEST_F(FileTest, LongWritesAgreeWithAStringAroundTheCachedPages) {
   EXPECT_TRUE(test::read_file("f") == model);
 }
 
+TEST_F(FileTest, WhatWasNeverWrittenReadsAsZerosInPagesThatTheCacheHolds) {
+  constexpr std::size_t page = 32 * 1024;
+  auto file = File::open("f", File::Mode::create);
+  ASSERT_TRUE(file);
+  std::string model;
+  for (const auto& [offset, size] : std::vector<std::pair<std::size_t, std::size_t>>{
+           {0, 100},              // a page begun at the file's end
+           {300, 10},             // further on in it, past a gap
+           {3 * page + 5, 10},    // pages on, which leaves the rest of the first readable
+           {5 * page, 2 * page},  // whole pages past the cache
+           {3 * page + 40, 3},    // back into a page begun at the end
+           {16 * page + 7, 5},    // into the buffer that held the first page
+           {16 * page + 300, 5}}) {
+    ASSERT_EQ(file->write_at(offset, std::string(size, 'w')), Status::ok);
+    model.resize(std::max(model.size(), offset + size), '\0');
+    model.replace(offset, size, size, 'w');
+    std::string seen(model.size(), '?');
+    ASSERT_EQ(file->read_at(0, seen), File::Read::ok);
+    ASSERT_TRUE(seen == model) << "after the write at " << offset;
+  }
+  ASSERT_EQ(file->close(), Status::ok);
+  EXPECT_TRUE(test::read_file("f") == model);
+}
+
 TEST_F(FileTest, TellsTheEndFromACutRecord) {
   test::write_file("f", "abcde");
   auto file = File::open("f", File::Mode::read);
