@@ -88,5 +88,40 @@ TEST(BoxIndex, AgreesWithLookingAtEveryBoxOverSeveralLevels) {
   }
 }
 
+TEST(BoxIndex, FindsEveryNestingPairOverSeveralLevels) {
+  // Small boxes side by side and some large ones over them, repeats and lines among them.
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> corner(0, 400);
+  std::uniform_int_distribution<int> size(0, 12);
+  std::vector<Box> boxes;
+  for (int i = 0; i < 3000; ++i) {
+    const double x = corner(random);
+    const double y = corner(random);
+    const int scale = i % 50 == 0 ? 8 : 1;
+    boxes.push_back(i > 0 && i % 97 == 0
+                        ? boxes[i / 2]
+                        : Box{x, y, x + scale * size(random), y + scale * size(random)});
+  }
+  std::vector<Nesting> expected;
+  for (std::size_t later = 0; later < boxes.size(); ++later) {
+    for (std::size_t earlier = 0; earlier < later; ++earlier) {
+      const Box& a = boxes[earlier];
+      const Box& b = boxes[later];
+      const bool a_in_b =
+          b.xmin <= a.xmin && b.ymin <= a.ymin && a.xmax <= b.xmax && a.ymax <= b.ymax;
+      const bool b_in_a =
+          a.xmin <= b.xmin && a.ymin <= b.ymin && b.xmax <= a.xmax && b.ymax <= a.ymax;
+      if (a_in_b || b_in_a) expected.push_back({earlier, later});
+    }
+  }
+  ASSERT_GT(expected.size(), 100U);
+  const BoxIndex index = index_of(boxes);
+  EXPECT_EQ(index.find_all_nested(expected.size()), expected);
+  EXPECT_EQ(index.find_all_nested(expected.size() - 1), std::nullopt);
+  EXPECT_EQ(index_of({}).find_all_nested(0), std::vector<Nesting>{});
+  EXPECT_EQ(index_of({{0, 0, 1, 1}, {0, 0, 1, 1}}).find_all_nested(1),
+            (std::vector<Nesting>{{0, 1}}));
+}
+
 }  // namespace
 }  // namespace zor::slf

@@ -149,6 +149,46 @@ void BoxIndex::find_nested(const Box& box, std::size_t count,
   });
 }
 
+std::optional<std::vector<Nesting>> BoxIndex::find_all_nested(std::size_t most) const {
+  std::vector<Nesting> nestings;
+  if (levels_.empty()) return nestings;
+  // Pairs of runs of one level still to look at, a run with itself when both are the same.
+  struct RunPair {
+    std::size_t level;
+    std::size_t first;
+    std::size_t other;
+  };
+  std::vector<RunPair> pending{{levels_.size() - 1, 0, 0}};
+  while (!pending.empty()) {
+    const auto [level, first, other] = pending.back();
+    pending.pop_back();
+    const Level& at = levels_[level];
+    const std::size_t end = std::min(first + fan_out, at.least.size());
+    const std::size_t other_end = std::min(other + fan_out, at.least.size());
+    for (std::size_t i = first; i < end; ++i) {
+      for (std::size_t k = first == other ? i : other; k < other_end; ++k) {
+        if (level == 0) {
+          if (i == k) continue;
+          const Box a = at.box(i);
+          const Box b = at.box(k);
+          if (!lies_within(a, b) && !lies_within(b, a)) continue;
+          if (nestings.size() == most) return std::nullopt;
+          nestings.push_back(
+              {std::min(at.least[i], at.least[k]), std::max(at.least[i], at.least[k])});
+        } else if (i == k || lies_within(at.inner(i), at.box(k)) ||
+                   lies_within(at.inner(k), at.box(i))) {
+          // Only a box that holds the inner sides of the boxes below an entry can hold one of them.
+          pending.push_back({level - 1, at.first_below[i], at.first_below[k]});
+        }
+      }
+    }
+  }
+  std::ranges::sort(nestings, [](const Nesting& a, const Nesting& b) {
+    return std::pair(a.later, a.earlier) < std::pair(b.later, b.earlier);
+  });
+  return nestings;
+}
+
 /// Takes the boxes below the entries that `admits`, and those of level 0 that it admits.
 template <class Admits>
 void BoxIndex::find_where(std::size_t count, std::vector<std::size_t>& found, Admits admits) const {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
@@ -11,6 +12,14 @@ namespace zor::slf {
 
 /// Edges may touch.
 [[nodiscard]] bool lies_within(const Box& inner, const Box& outer);
+
+/// Two positions whose boxes nest: one holds the other, edges included.
+struct Nesting {
+  std::size_t earlier;
+  std::size_t later;
+
+  friend bool operator==(const Nesting&, const Nesting&) = default;
+};
 
 class BoxIndex {
  public:
@@ -22,6 +31,10 @@ class BoxIndex {
   void find(const Box& box, std::size_t count, std::vector<std::size_t>& found) const;
   /// As `find`, for the boxes that hold `box` or lie within it, edges included.
   void find_nested(const Box& box, std::size_t count, std::vector<std::size_t>& found) const;
+  /// Every pair of positions whose boxes nest, ordered by the later position and then the earlier;
+  /// nothing if there are more than `most`. Each run of entries is looked at beside itself and
+  /// beside the runs whose boxes could nest with it, so boxes that lie side by side cost little.
+  [[nodiscard]] std::optional<std::vector<Nesting>> find_all_nested(std::size_t most) const;
 
  private:
   static constexpr std::size_t fan_out = 16;

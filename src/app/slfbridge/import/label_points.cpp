@@ -71,13 +71,13 @@ class Settler {
  public:
   explicit Settler(std::span<LabelledPolygon> polygons)
       : polygons_(polygons),
-        index_(polygons.size(), [&](std::size_t i) -> const Box& { return polygons[i].box; }) {}
+        index_(polygons.size(), [&](std::size_t i) -> const Box& { return polygons[i].box; }),
+        nestings_(index_.find_all_nested(polygons.size() + most_extra_nestings)) {}
 
-  /// Settles polygon `newest` with those before it.
+  /// Settles polygon `newest` with those before it; the polygons are settled in their order.
   void correct_nested(std::size_t newest) {
     LabelledPolygon& polygon = polygons_[newest];
-    index_.find_nested(polygon.box, newest, neighbours_);
-    std::ranges::sort(neighbours_);
+    find_nested(newest);
     for (const std::size_t place : neighbours_) {
       LabelledPolygon& earlier = polygons_[place];
       if (lies_within(polygon.box, earlier.box)) {
@@ -100,6 +100,24 @@ class Settler {
   }
 
  private:
+  /// Nestings kept beyond one a polygon; with more, each polygon asks the index for its own.
+  static constexpr std::size_t most_extra_nestings = 1 << 16;
+
+  /// The polygons before `newest` whose boxes nest with its box, in their order.
+  void find_nested(std::size_t newest) {
+    if (!nestings_) {
+      index_.find_nested(polygons_[newest].box, newest, neighbours_);
+      std::ranges::sort(neighbours_);
+      return;
+    }
+    neighbours_.clear();
+    for (; next_nesting_ < nestings_->size() && (*nestings_)[next_nesting_].later <= newest;
+         ++next_nesting_) {
+      if ((*nestings_)[next_nesting_].later == newest)
+        neighbours_.push_back((*nestings_)[next_nesting_].earlier);
+    }
+  }
+
   /// The point between the first crossing and whatever comes next of the first `count` polygons.
   Point clear_of_others(Crossings crossings, double y, std::size_t count) {
     index_.find({crossings.first, y, crossings.second, y}, count, crossed_);
@@ -125,6 +143,8 @@ class Settler {
 
   std::span<LabelledPolygon> polygons_;
   BoxIndex index_;
+  std::optional<std::vector<Nesting>> nestings_;
+  std::size_t next_nesting_ = 0;
   std::vector<std::size_t> neighbours_;
   std::vector<std::size_t> crossed_;
 };
