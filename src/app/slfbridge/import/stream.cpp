@@ -9,12 +9,8 @@ namespace {
 
 /// `count` characters that the current block still has to give.
 std::string_view take(Stream& in, std::size_t count) {
-  if (in.columns_read + count > in.block_size) {
-    fail_stream("Fatal error!!\\READ attempted past EOF.");
-  }
-  const std::string_view taken(in.window.data() + in.block_start + in.columns_read, count);
-  in.columns_read += count;
-  return taken;
+  if (!in.block_holds(count)) fail_stream("Fatal error!!\\READ attempted past EOF.");
+  return in.take_held(count);
 }
 
 /// As `read_across`, for a field that runs on into the next block. It stays out of line, so that
@@ -64,7 +60,7 @@ std::optional<Stream> slf_stream_open(std::string_view path) {
   return std::nullopt;
 }
 
-std::string_view slf_read_chars(Stream& in, std::size_t count) {
+std::string_view slf_read_chars_across(Stream& in, std::size_t count) {
   return read_across(in, count, slf_next_block);
 }
 

@@ -28,6 +28,16 @@ struct Stream {
   std::string joined{};         ///< A value that lies in more than one block.
 
   [[nodiscard]] std::size_t columns_left() const { return block_length - columns_read; }
+  /// Whether the current block still has `count` characters to give.
+  [[nodiscard]] bool block_holds(std::size_t count) const {
+    return columns_read + count <= block_size;
+  }
+  /// The next `count` characters of the current block, which `block_holds`.
+  std::string_view take_held(std::size_t count) {
+    const std::string_view taken(window.data() + block_start + columns_read, count);
+    columns_read += count;
+    return taken;
+  }
   /// The current block; none once the file has ended.
   [[nodiscard]] std::string_view block() const {
     return std::string_view(window).substr(block_start, block_size);
@@ -47,8 +57,15 @@ template <class... Values>
 /// Nothing, and a message, when the file cannot be opened.
 [[nodiscard]] std::optional<Stream> slf_stream_open(std::string_view path);
 
-/// The next `count` characters, valid until the next read.
-std::string_view slf_read_chars(Stream& in, std::size_t count);
+/// As `slf_read_chars`, for a read that the current block cannot give whole: one that runs on
+/// into the next block, or past the end of a block that the file cuts short.
+std::string_view slf_read_chars_across(Stream& in, std::size_t count);
+
+/// The next `count` characters, valid until the next read. Inline, so that a read within a block
+/// costs no call.
+inline std::string_view slf_read_chars(Stream& in, std::size_t count) {
+  return in.block_holds(count) ? in.take_held(count) : slf_read_chars_across(in, count);
+}
 
 /// The failure of a field that `integer_of` cannot read.
 [[noreturn]] void fail_illegal_integer();
@@ -95,8 +112,9 @@ std::string_view slf_read_chars(Stream& in, std::size_t count);
   return sign == '-' ? -magnitude : magnitude;
 }
 
-/// The integer of the next `width` characters, at most eight.
-[[nodiscard]] inline std::int32_t slf_read_int(Stream& in, std::size_t width) {
+/// The integer of the next `width` characters, at most eight. Always inline, so that the width
+/// is known where the characters are read.
+[[nodiscard, gnu::always_inline]] inline std::int32_t slf_read_int(Stream& in, std::size_t width) {
   return integer_of({slf_read_chars(in, width).data(), width});
 }
 
