@@ -165,21 +165,26 @@ std::optional<std::vector<Nesting>> BoxIndex::find_all_nested(std::size_t most) 
     const Level& at = levels_[level];
     const std::size_t end = std::min(first + fan_out, at.least.size());
     const std::size_t other_end = std::min(other + fan_out, at.least.size());
-    for (std::size_t i = first; i < end; ++i) {
-      for (std::size_t k = first == other ? i : other; k < other_end; ++k) {
-        if (level == 0) {
-          if (i == k) continue;
-          const Box a = at.box(i);
-          const Box b = at.box(k);
-          if (!lies_within(a, b) && !lies_within(b, a)) continue;
-          if (nestings.size() == most) return std::nullopt;
-          nestings.push_back(
-              {std::min(at.least[i], at.least[k]), std::max(at.least[i], at.least[k])});
-        } else if (i == k || lies_within(at.inner(i), at.box(k)) ||
-                   lies_within(at.inner(k), at.box(i))) {
-          // Only a box that holds the inner sides of the boxes below an entry can hold one of them.
-          pending.push_back({level - 1, at.first_below[i], at.first_below[k]});
+    if (level > 0) {
+      for (std::size_t i = first; i < end; ++i) {
+        for (std::size_t k = first == other ? i : other; k < other_end; ++k) {
+          // Only a box that holds the inner sides of the boxes below an entry can hold one.
+          if (i == k || lies_within(at.inner(i), at.box(k)) ||
+              lies_within(at.inner(k), at.box(i))) {
+            pending.push_back({level - 1, at.first_below[i], at.first_below[k]});
+          }
         }
+      }
+      continue;
+    }
+    for (std::size_t i = first; i < end; ++i) {
+      const Box a = at.box(i);
+      for (std::size_t k = first == other ? i + 1 : other; k < other_end; ++k) {
+        const Box b = at.box(k);
+        if (!lies_within(a, b) && !lies_within(b, a)) continue;
+        if (nestings.size() == most) return std::nullopt;
+        nestings.push_back(
+            {std::min(at.least[i], at.least[k]), std::max(at.least[i], at.least[k])});
       }
     }
   }

@@ -37,10 +37,13 @@ double crossing_x(Point low, Point high, double y) {
 
 }  // namespace
 
+// Widened point by point: a call for the box of each part would cost more than its few points.
 Box box_of(Ring ring) {
   Box box;
-  for (const RingPart& part : ring)
-    box.add(BOXFD2(part.points()));
+  for (const RingPart& part : ring) {
+    for (const Point point : part.points())
+      box.add(point);
+  }
   return box;
 }
 
