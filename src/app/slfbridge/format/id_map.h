@@ -45,7 +45,11 @@ class IdMap {
     ++size_;
     if (id >= 0 && static_cast<std::size_t>(id) <= largest_in_table()) {
       const auto at = static_cast<std::size_t>(id);
-      if (at >= table_.size()) table_.resize(at + 1);
+      // Ids mostly come in their order, each the next slot of the table.
+      if (at == table_.size()) {
+        return {&*table_.emplace_back(std::in_place, std::forward<Arguments>(arguments)...), true};
+      }
+      if (at > table_.size()) table_.resize(at + 1);
       return {&table_[at].emplace(std::forward<Arguments>(arguments)...), true};
     }
     return {&others_.try_emplace(id, std::forward<Arguments>(arguments)...).first->second, true};

@@ -20,12 +20,13 @@ bool meet(const Box& a, const Box& b) {
 /// order only shapes the tree, so the key is kept in single precision, which takes half the
 /// sorting.
 struct Keyed {
+  Keyed() = default;
   Keyed(double key, std::size_t position) : position(position) { set_key(key); }
 
   void set_key(double key) { ordered_key = ordered_bits(static_cast<float>(key)); }
 
-  std::uint32_t ordered_key;
-  std::size_t position;
+  std::uint32_t ordered_key = 0;
+  std::size_t position = 0;
 };
 
 /// Sorts by key, equal keys in the order they came (entries of one place stay in the order of the
@@ -39,11 +40,10 @@ void sort_by_key(std::span<Keyed> entries, std::vector<Keyed>& spare) {
 /// so that every run of `fan_out` of them lies close together.
 template <class BoxAt>
 std::vector<Keyed> tiled_order(std::size_t count, std::size_t fan_out, const BoxAt& box_at) {
-  std::vector<Keyed> order;
-  order.reserve(count);
+  std::vector<Keyed> order(count);
   for (std::size_t position = 0; position < count; ++position) {
     const Box& box = box_at(position);
-    order.emplace_back((box.xmin + box.xmax) / 2, position);
+    order[position] = {(box.xmin + box.xmax) / 2, position};
   }
   std::vector<Keyed> spare;
   sort_by_key(order, spare);
@@ -68,25 +68,23 @@ bool lies_within(const Box& inner, const Box& outer) {
          inner.ymax <= outer.ymax;
 }
 
-BoxIndex::Level::Level(std::size_t count, bool is_entries) {
-  for (auto* sides : {&xmin, &ymin, &xmax, &ymax})
-    sides->reserve(count);
-  least.reserve(count);
+BoxIndex::Level::Level(std::size_t count, bool is_entries)
+    : xmin(count), ymin(count), xmax(count), ymax(count), least(count) {
   if (!is_entries) {
-    inner_sides.reserve(count);
-    first_below.reserve(count);
+    inner_sides.resize(count);
+    first_below.resize(count);
   }
 }
 
-void BoxIndex::Level::add(const Box& box, std::size_t position) {
-  xmin.push_back(box.xmin);
-  ymin.push_back(box.ymin);
-  xmax.push_back(box.xmax);
-  ymax.push_back(box.ymax);
-  least.push_back(position);
+void BoxIndex::Level::set(std::size_t i, const Box& box, std::size_t position) {
+  xmin[i] = box.xmin;
+  ymin[i] = box.ymin;
+  xmax[i] = box.xmax;
+  ymax[i] = box.ymax;
+  least[i] = position;
 }
 
-void BoxIndex::Level::add(const Level& below, std::size_t first, std::size_t end) {
+void BoxIndex::Level::set(std::size_t i, const Level& below, std::size_t first, std::size_t end) {
   Box around;
   Box sides = below.inner(first);
   std::size_t lowest = below.least[first];
@@ -97,15 +95,15 @@ void BoxIndex::Level::add(const Level& below, std::size_t first, std::size_t end
              std::min(sides.xmax, inner.xmax), std::min(sides.ymax, inner.ymax)};
     lowest = std::min(lowest, below.least[i]);
   }
-  add(around, lowest);
-  inner_sides.push_back(sides);
-  first_below.push_back(first);
+  set(i, around, lowest);
+  inner_sides[i] = sides;
+  first_below[i] = first;
 }
 
-void BoxIndex::Level::add_copy(const Level& other, std::size_t i) {
-  add(other.box(i), other.least[i]);
-  inner_sides.push_back(other.inner_sides[i]);
-  first_below.push_back(other.first_below[i]);
+void BoxIndex::Level::set_copy(std::size_t i, const Level& other, std::size_t j) {
+  set(i, other.box(j), other.least[j]);
+  inner_sides[i] = other.inner_sides[j];
+  first_below[i] = other.first_below[j];
 }
 
 // Each level is put in tiled order before the runs of `fan_out` of its entries become those of the
@@ -113,9 +111,10 @@ void BoxIndex::Level::add_copy(const Level& other, std::size_t i) {
 BoxIndex::BoxIndex(std::size_t count, const std::function<const Box&(std::size_t)>& box_at) {
   if (count == 0) return;
   {
+    const std::vector<Keyed> order = tiled_order(count, fan_out, box_at);
     Level& entries = levels_.emplace_back(count, true);
-    for (const Keyed& entry : tiled_order(count, fan_out, box_at))
-      entries.add(box_at(entry.position), entry.position);
+    for (std::size_t i = 0; i < count; ++i)
+      entries.set(i, box_at(order[i].position), order[i].position);
   }
   while (levels_.back().least.size() > fan_out) {
     const std::size_t below_count = levels_.back().least.size();
@@ -124,14 +123,14 @@ BoxIndex::BoxIndex(std::size_t count, const std::function<const Box&(std::size_t
       const std::vector<Keyed> order =
           tiled_order(below_count, fan_out, [&](std::size_t i) -> Box { return unordered.box(i); });
       Level tiled(below_count, false);
-      for (const Keyed& entry : order)
-        tiled.add_copy(unordered, entry.position);
+      for (std::size_t i = 0; i < below_count; ++i)
+        tiled.set_copy(i, unordered, order[i].position);
       levels_.back() = std::move(tiled);
     }
     const Level& below = levels_.back();
     Level nodes((below_count + fan_out - 1) / fan_out, false);
     for (std::size_t first = 0; first < below_count; first += fan_out)
-      nodes.add(below, first, std::min(first + fan_out, below_count));
+      nodes.set(first / fan_out, below, first, std::min(first + fan_out, below_count));
     levels_.push_back(std::move(nodes));
   }
 }

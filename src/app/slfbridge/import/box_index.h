@@ -50,14 +50,14 @@ class BoxIndex {
   /// smallest east and north sides of the boxes of the list below it: of those, only a box that
   /// holds these sides can lie within another.
   struct Level {
-    /// Room for `count` entries.
+    /// `count` entries, each to be set once.
     Level(std::size_t count, bool is_entries);
 
-    void add(const Box& box, std::size_t position);
-    /// An entry for the entries from `first` to `end` of `below`.
-    void add(const Level& below, std::size_t first, std::size_t end);
-    /// Entry `i` of `other`, of the same level.
-    void add_copy(const Level& other, std::size_t i);
+    void set(std::size_t i, const Box& box, std::size_t position);
+    /// Entry `i` for the entries from `first` to `end` of `below`.
+    void set(std::size_t i, const Level& below, std::size_t first, std::size_t end);
+    /// Entry `i` as entry `j` of `other`, of the same level.
+    void set_copy(std::size_t i, const Level& other, std::size_t j);
 
     [[nodiscard]] Box box(std::size_t i) const { return {xmin[i], ymin[i], xmax[i], ymax[i]}; }
     [[nodiscard]] Box inner(std::size_t i) const {
