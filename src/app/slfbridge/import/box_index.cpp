@@ -88,12 +88,12 @@ void BoxIndex::Level::set(std::size_t i, const Level& below, std::size_t first, 
   Box around;
   Box sides = below.inner(first);
   std::size_t lowest = below.least[first];
-  for (std::size_t i = first; i < end; ++i) {
-    around.add(below.box(i));
-    const Box inner = below.inner(i);
+  for (std::size_t j = first; j < end; ++j) {
+    around.add(below.box(j));
+    const Box inner = below.inner(j);
     sides = {std::max(sides.xmin, inner.xmin), std::max(sides.ymin, inner.ymin),
              std::min(sides.xmax, inner.xmax), std::min(sides.ymax, inner.ymax)};
-    lowest = std::min(lowest, below.least[i]);
+    lowest = std::min(lowest, below.least[j]);
   }
   set(i, around, lowest);
   inner_sides[i] = sides;
