@@ -11,7 +11,11 @@ namespace {
 
 constexpr double not_applicable = -99;
 constexpr std::string_view no_code = "-99";
+constexpr std::size_t code_item = 1;
 constexpr std::size_t leading_items = 2;
+
+/// What the code table holds of a feature's code.
+std::string_view stored_code(std::string_view code) { return is_blank(code) ? no_code : code; }
 
 /// In the order of the themes.
 constexpr std::array<std::string_view, theme_letters.size()> theme_attributes = {
@@ -73,10 +77,11 @@ const FeatureTables::Places& FeatureTables::places_for(std::string_view code) {
   return known->second;
 }
 
-void FeatureTables::start_row_for(const Feature& feature, std::string_view code) {
+bool FeatureTables::start_row_for(const Feature& feature, std::string_view code) {
+  // The code lies among the attributes, so a feature with the same attributes has the same code.
   if (last_row_ && feature.attributes == last_attributes_) {
     codes_.start_row(*last_row_);
-    return;
+    return true;
   }
   const Places& places = places_for(code);
   // An attribute that the feature lacks, or that does not fit, keeps the row's first value.
@@ -90,16 +95,21 @@ void FeatureTables::start_row_for(const Feature& feature, std::string_view code)
     is_whole = false;
   }
   last_row_.reset();
-  if (!is_whole) return;
+  if (!codes_.set(code_item, stored_code(code))) return false;
+  if (!is_whole) return true;
   last_attributes_ = feature.attributes;
   last_row_ = codes_.row();
+  return true;
 }
 
 void FeatureTables::add(const Feature& feature) {
   check_feature_id(feature.id);
   const std::string_view code = feature_code_columns.of(feature.attributes);
-  start_row_for(feature, code);
-  codes_.append(feature.id, is_blank(code) ? no_code : code);
+  if (start_row_for(feature, code)) {
+    codes_.append(feature.id, unchanged);
+  } else {
+    codes_.append(feature.id, stored_code(code));  // fails as the code does
+  }
   if (!joins_) return;
   for (const SegmentUse& use : feature.segments) {
     joins_->append(feature.id, static_cast<double>(use.segment));

@@ -28,9 +28,9 @@ class FeatureTables {
 
   /// Where features of this code have each of `attributes_`.
   const Places& places_for(std::string_view code);
-  /// Makes the row in hand the code table's row for the feature's attributes, before its id and
-  /// code are set.
-  void start_row_for(const Feature& feature, std::string_view code);
+  /// Makes the row in hand the code table's row for the feature's attributes and code, before its
+  /// id is set; false when the code does not fit its item.
+  [[nodiscard]] bool start_row_for(const Feature& feature, std::string_view code);
 
   FeatureKind kind_;
   std::vector<ItemDefinition> attributes_;
