@@ -99,8 +99,8 @@ class PointOutput {
 }  // namespace
 
 void SegmentShapes::add(Id segment, std::span<const Point> points) {
-  if (shapes_.contains(segment)) return;
-  shapes_.try_emplace(segment, points_.add(points));
+  const auto [shape, is_new] = shapes_.try_emplace(segment);
+  if (is_new) *shape = points_.add(points);
 }
 
 std::optional<std::span<const Point>> SegmentShapes::find(Id segment) const {
