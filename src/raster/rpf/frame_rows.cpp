@@ -33,53 +33,75 @@ struct Expansion {
 std::optional<Expansion> expansion_of(const RpfFrame& frame, int row, std::span<const int> bytes) {
   const auto table_number = std::size_t(row % pixels_per_code);
   if (frame.lookup.size() <= table_number || frame.colours.empty()) return std::nullopt;
-  Expansion expansion;
-  expansion.table = &frame.lookup[table_number];
+  const auto& table = frame.lookup[table_number];
   const auto& colours = frame.colours[0];
-  if (expansion.table->value_bits != 8 || expansion.table->values_per_record < pixels_per_code) {
-    return std::nullopt;
-  }
-  expansion.planes = int(bytes.size());
+  if (table.value_bits != 8 || table.values_per_record < pixels_per_code) return std::nullopt;
+  const std::size_t record_length = colours.element_length;
   for (const int byte : bytes) {
-    if (byte < 0 || byte >= colours.element_length) return std::nullopt;
+    if (byte < 0 || std::size_t(byte) >= record_length) return std::nullopt;
   }
-  const bool has_transparent = frame.mask.transparent_code_bits > 0;
-  for (std::size_t index = 0; index < 256; ++index) {
-    if (has_transparent && index == frame.mask.transparent_code) {
-      expansion.valid[index] = true;
-      continue;
+  std::optional<Expansion> expansion(std::in_place);
+  expansion->table = &table;
+  expansion->planes = int(bytes.size());
+  const std::size_t named = std::min<std::size_t>(colours.records, 256);
+  const auto* records = reinterpret_cast<const std::uint8_t*>(colours.colours.data());
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    const auto* from = records + bytes[k];
+    for (auto& colour : std::span(expansion->palette[k]).first(named)) {
+      colour = *from;
+      from += record_length;
     }
-    if (index >= colours.records) continue;
-    expansion.valid[index] = true;
-    for (std::size_t k = 0; k < bytes.size(); ++k) {
-      expansion.palette[k][index] = static_cast<std::uint8_t>(
-          colours.colours[index * colours.element_length + std::size_t(bytes[k])]);
-    }
+  }
+  std::fill_n(expansion->valid.begin(), named, true);
+  if (frame.mask.transparent_code_bits > 0) {
+    const auto transparent = frame.mask.transparent_code;
+    for (auto& palette : expansion->palette)
+      palette[transparent] = 0;
+    expansion->valid[transparent] = true;
   }
   return expansion;
 }
 
+/// Delivers the pixels of the 64 codes in subframe column `subframe_column` of each of the
+/// `planes` planes, up to the first code that names no record or a record with an index that
+/// names no colour.
+template <int planes>
 bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
                   int subframe_column, std::span<std::uint8_t> out) {
   const auto& table = *expansion.table;
   const auto* values = reinterpret_cast<const std::uint8_t*>(table.values.data());
   const std::size_t per_record = table.values_per_record;
+  const std::uint32_t records = table.records;
+  const auto& valid = expansion.valid;
   auto* row = out.data() + static_cast<std::size_t>(subframe_column) * rpf_subframe_pixels;
   for (std::size_t code_at = 0; code_at < codes_per_row; ++code_at) {
     const auto code = codes[code_at];
-    if (code >= table.records) return false;
+    if (code >= records) return false;
     const auto* record = values + std::size_t(code) * per_record;
-    for (std::size_t j = 0; j < pixels_per_code; ++j) {
-      if (!expansion.valid[record[j]]) return false;
-    }
-    for (int k = 0; k < expansion.planes; ++k) {
-      const auto& palette = expansion.palette[std::size_t(k)];
-      auto* to = row + std::size_t(k) * rpf_frame_pixels + code_at * pixels_per_code;
-      for (std::size_t j = 0; j < pixels_per_code; ++j)
-        to[j] = palette[record[j]];
-    }
+    const std::uint8_t first = record[0], second = record[1], third = record[2], fourth = record[3];
+    if (!(valid[first] & valid[second] & valid[third] & valid[fourth])) return false;
+    const auto deliver = [&](std::size_t plane) {
+      const auto& palette = expansion.palette[plane];
+      auto* to = row + plane * rpf_frame_pixels + code_at * pixels_per_code;
+      to[0] = palette[first];
+      to[1] = palette[second];
+      to[2] = palette[third];
+      to[3] = palette[fourth];
+    };
+    deliver(0);
+    if constexpr (planes > 1) deliver(1);
+    if constexpr (planes > 2) deliver(2);
   }
   return true;
+}
+
+bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
+                  int subframe_column, std::span<std::uint8_t> out) {
+  switch (expansion.planes) {
+    case 1: return expand_codes<1>(expansion, codes, subframe_column, out);
+    case 2: return expand_codes<2>(expansion, codes, subframe_column, out);
+    default: return expand_codes<3>(expansion, codes, subframe_column, out);
+  }
 }
 
 Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const int> bytes,
