@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "raster/rpf/frames.h"
 
@@ -21,52 +22,64 @@ std::optional<std::uint32_t> subframe_entry(const RpfFrame& frame, int subframe)
   return frame.mask.subframe_mask[std::size_t(subframe)];
 }
 
+/// Calls `act` with each plane number from 0 to `planes` - 1, in order.
+template <std::size_t planes, typename Act>
+void for_each_plane(const Act& act) {
+  [&]<std::size_t... plane>(std::index_sequence<plane...>) {
+    (act(plane), ...);
+  }(std::make_index_sequence<planes>{});
+}
+
 /// What a row delivers of each colour index: a byte of its colour record in each plane, 0 for
-/// the transparent code, and whether the index names a record at all.
+/// the transparent code, and whether the index names a record at all. An index's bytes share one
+/// word, the planes' first; the palette entries of indices that name nothing are never read, and
+/// left unset.
+template <std::size_t planes>
 struct Expansion {
+  static_assert(planes <= 3);
+  using Colour = std::array<std::uint8_t, 4>;
   const RpfLookupTable* table = nullptr;
-  int planes = 0;
-  std::array<std::array<std::uint8_t, 256>, 3> palette{};
+  std::array<Colour, 256> palette;
   std::array<bool, 256> valid{};
 };
 
-std::optional<Expansion> expansion_of(const RpfFrame& frame, int row, std::span<const int> bytes) {
+/// Fills in `expansion` for frame row `row`; fails for a table or byte that the row cannot use.
+template <std::size_t planes>
+bool expansion_of(const RpfFrame& frame, int row, std::span<const int, planes> bytes,
+                  Expansion<planes>& expansion) {
   const auto table_number = std::size_t(row % pixels_per_code);
-  if (frame.lookup.size() <= table_number || frame.colours.empty()) return std::nullopt;
+  if (frame.lookup.size() <= table_number || frame.colours.empty()) return false;
   const auto& table = frame.lookup[table_number];
   const auto& colours = frame.colours[0];
-  if (table.value_bits != 8 || table.values_per_record < pixels_per_code) return std::nullopt;
+  if (table.value_bits != 8 || table.values_per_record < pixels_per_code) return false;
   const std::size_t record_length = colours.element_length;
-  for (const int byte : bytes) {
-    if (byte < 0 || std::size_t(byte) >= record_length) return std::nullopt;
+  std::array<std::size_t, planes> wanted{};
+  for (std::size_t k = 0; k < planes; ++k) {
+    if (bytes[k] < 0 || std::size_t(bytes[k]) >= record_length) return false;
+    wanted[k] = std::size_t(bytes[k]);
   }
-  std::optional<Expansion> expansion(std::in_place);
-  expansion->table = &table;
-  expansion->planes = int(bytes.size());
+  expansion.table = &table;
+  auto& palette = expansion.palette;
   const std::size_t named = std::min<std::size_t>(colours.records, 256);
-  const auto* records = reinterpret_cast<const std::uint8_t*>(colours.colours.data());
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    const auto* from = records + bytes[k];
-    for (auto& colour : std::span(expansion->palette[k]).first(named)) {
-      colour = *from;
-      from += record_length;
-    }
+  const auto* record = reinterpret_cast<const std::uint8_t*>(colours.colours.data());
+  for (std::size_t index = 0; index < named; ++index, record += record_length) {
+    typename Expansion<planes>::Colour colour{};
+    for_each_plane<planes>([&](std::size_t k) { colour[k] = record[wanted[k]]; });
+    palette[index] = colour;
   }
-  std::fill_n(expansion->valid.begin(), named, true);
+  std::fill_n(expansion.valid.begin(), named, true);
   if (frame.mask.transparent_code_bits > 0) {
     const auto transparent = frame.mask.transparent_code;
-    for (auto& palette : expansion->palette)
-      palette[transparent] = 0;
-    expansion->valid[transparent] = true;
+    palette[transparent] = {};
+    expansion.valid[transparent] = true;
   }
-  return expansion;
+  return true;
 }
 
-/// Delivers the pixels of the 64 codes in subframe column `subframe_column` of each of the
-/// `planes` planes, up to the first code that names no record or a record with an index that
-/// names no colour.
-template <int planes>
-bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
+/// Delivers the pixels of the 64 codes in subframe column `subframe_column` of each plane, up to
+/// the first code that names no record or a record with an index that names no colour.
+template <std::size_t planes>
+bool expand_codes(const Expansion<planes>& expansion, std::span<const std::uint16_t, 64> codes,
                   int subframe_column, std::span<std::uint8_t> out) {
   const auto& table = *expansion.table;
   const auto* values = reinterpret_cast<const std::uint8_t*>(table.values.data());
@@ -80,56 +93,55 @@ bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64>
     const auto* record = values + std::size_t(code) * per_record;
     const std::uint8_t first = record[0], second = record[1], third = record[2], fourth = record[3];
     if (!(valid[first] & valid[second] & valid[third] & valid[fourth])) return false;
-    const auto deliver = [&](std::size_t plane) {
-      const auto& palette = expansion.palette[plane];
+    for_each_plane<planes>([&](std::size_t plane) {
+      const auto& palette = expansion.palette;
       auto* to = row + plane * rpf_frame_pixels + code_at * pixels_per_code;
-      to[0] = palette[first];
-      to[1] = palette[second];
-      to[2] = palette[third];
-      to[3] = palette[fourth];
-    };
-    deliver(0);
-    if constexpr (planes > 1) deliver(1);
-    if constexpr (planes > 2) deliver(2);
+      to[0] = palette[first][plane];
+      to[1] = palette[second][plane];
+      to[2] = palette[third][plane];
+      to[3] = palette[fourth][plane];
+    });
   }
   return true;
 }
 
-bool expand_codes(const Expansion& expansion, std::span<const std::uint16_t, 64> codes,
-                  int subframe_column, std::span<std::uint8_t> out) {
-  switch (expansion.planes) {
-    case 1: return expand_codes<1>(expansion, codes, subframe_column, out);
-    case 2: return expand_codes<2>(expansion, codes, subframe_column, out);
-    default: return expand_codes<3>(expansion, codes, subframe_column, out);
-  }
-}
-
-Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const int> bytes,
+template <std::size_t planes>
+Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const int, planes> bytes,
                 std::span<std::uint8_t> out) {
-  if (row < 0 || row >= rpf_frame_pixels ||
-      out.size() < bytes.size() * std::size_t(rpf_frame_pixels)) {
+  if (row < 0 || row >= rpf_frame_pixels || out.size() < planes * std::size_t(rpf_frame_pixels)) {
     return Status::failed;
   }
-  const auto expansion = expansion_of(frame, row, bytes);
-  if (!expansion) return Status::failed;
+  Expansion<planes> expansion;
+  if (!expansion_of(frame, row, bytes, expansion)) return Status::failed;
   const int subframe_row = row / rpf_subframe_pixels;
   for (int column = 0; column < rpf_subframes; ++column) {
     const int subframe = subframe_row * rpf_subframes + column;
     if (subframe_entry(frame, subframe) == rpf_absent) {
-      for (std::size_t k = 0; k < bytes.size(); ++k) {
+      for (std::size_t k = 0; k < planes; ++k) {
         std::fill_n(out.begin() + std::ptrdiff_t(k * rpf_frame_pixels +
                                                  std::size_t(column * rpf_subframe_pixels)),
                     rpf_subframe_pixels, 0);
       }
       continue;
     }
-    std::array<std::uint16_t, 64> codes{};
+    std::array<std::uint16_t, 64> codes;
     if (rpfReadCodeRow(nitf, frame, subframe, row, codes) != Status::ok ||
-        !expand_codes(*expansion, codes, column, out)) {
+        !expand_codes(expansion, codes, column, out)) {
       return Status::failed;
     }
   }
   return Status::ok;
+}
+
+/// One body for each number of planes, so that each code's pixels go out without a loop.
+Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const int> bytes,
+                std::span<std::uint8_t> out) {
+  switch (bytes.size()) {
+    case 1: return read_row(nitf, frame, row, bytes.first<1>(), out);
+    case 2: return read_row(nitf, frame, row, bytes.first<2>(), out);
+    case 3: return read_row(nitf, frame, row, bytes.first<3>(), out);
+    default: return Status::failed;
+  }
 }
 
 }  // namespace
@@ -144,7 +156,7 @@ Status rpfReadCodeRow(NitfFile& nitf, const RpfFrame& frame, int subframe, int r
   const std::uint64_t subframe_offset =
       subframe_entry(frame, subframe).value_or(std::uint32_t(subframe * subframe_bytes));
   const int code_row = (row / pixels_per_code) % codes_per_row;
-  std::array<char, code_row_bytes> bytes{};
+  std::array<char, code_row_bytes> bytes;
   if (nitf.file->read_at(*spatial + subframe_offset + std::uint64_t(code_row) * code_row_bytes,
                          bytes) != File::Read::ok) {
     return Status::failed;
