@@ -31,9 +31,9 @@ void for_each_plane(const Act& act) {
 }
 
 /// What a row delivers of each colour index: a byte of its colour record in each plane, 0 for
-/// the transparent code, and whether the index names a record at all. An index's bytes share one
-/// word, the planes' first; the palette entries of indices that name nothing are never read, and
-/// left unset.
+/// the transparent code, and whether the index names a record at all. An index's bytes lie
+/// together in one four-byte entry, plane k's at k. The entries of indices that name no colour
+/// are never read, and left unset.
 template <std::size_t planes>
 struct Expansion {
   static_assert(planes <= 3);
@@ -86,6 +86,7 @@ bool expand_codes(const Expansion<planes>& expansion, std::span<const std::uint1
   const std::size_t per_record = table.values_per_record;
   const std::uint32_t records = table.records;
   const auto& valid = expansion.valid;
+  const auto& palette = expansion.palette;
   auto* row = out.data() + static_cast<std::size_t>(subframe_column) * rpf_subframe_pixels;
   for (std::size_t code_at = 0; code_at < codes_per_row; ++code_at) {
     const auto code = codes[code_at];
@@ -94,7 +95,6 @@ bool expand_codes(const Expansion<planes>& expansion, std::span<const std::uint1
     const std::uint8_t first = record[0], second = record[1], third = record[2], fourth = record[3];
     if (!(valid[first] & valid[second] & valid[third] & valid[fourth])) return false;
     for_each_plane<planes>([&](std::size_t plane) {
-      const auto& palette = expansion.palette;
       auto* to = row + plane * rpf_frame_pixels + code_at * pixels_per_code;
       to[0] = palette[first][plane];
       to[1] = palette[second][plane];
