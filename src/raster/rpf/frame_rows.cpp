@@ -22,6 +22,27 @@ std::optional<std::uint32_t> subframe_entry(const RpfFrame& frame, int subframe)
   return frame.mask.subframe_mask[std::size_t(subframe)];
 }
 
+/// The bytes of the code row that frame row `row` takes from subframe `subframe` of the spatial
+/// data section at `spatial`.
+bool read_code_bytes(File& file, const RpfFrame& frame, std::uint64_t spatial, int subframe,
+                     int row, std::span<char, code_row_bytes> bytes) {
+  const std::uint64_t subframe_offset =
+      subframe_entry(frame, subframe).value_or(std::uint32_t(subframe * subframe_bytes));
+  const int code_row = (row / pixels_per_code) % codes_per_row;
+  return file.read_at(spatial + subframe_offset + std::uint64_t(code_row) * code_row_bytes,
+                      bytes) == File::Read::ok;
+}
+
+/// The two 12-bit codes that pair `pair` of a code row's bytes holds in three bytes.
+std::array<std::uint16_t, 2> code_pair(std::span<const char, code_row_bytes> bytes,
+                                       std::size_t pair) {
+  const auto b0 = static_cast<std::uint8_t>(bytes[pair * 3]);
+  const auto b1 = static_cast<std::uint8_t>(bytes[pair * 3 + 1]);
+  const auto b2 = static_cast<std::uint8_t>(bytes[pair * 3 + 2]);
+  return {static_cast<std::uint16_t>(b0 * 16 + b1 / 16),
+          static_cast<std::uint16_t>((b1 % 16) * 256 + b2)};
+}
+
 /// Calls `act` with each plane number from 0 to `planes` - 1, in order.
 template <std::size_t planes, typename Act>
 void for_each_plane(const Act& act) {
@@ -76,11 +97,13 @@ bool expansion_of(const RpfFrame& frame, int row, std::span<const int, planes> b
   return true;
 }
 
-/// Delivers the pixels of the 64 codes in subframe column `subframe_column` of each plane, up to
-/// the first code that names no record or a record with an index that names no colour.
+/// Delivers the pixels of the 64 codes of a code row's bytes in subframe column
+/// `subframe_column` of each plane, up to the first code that names no record or a record with an
+/// index that names no colour.
 template <std::size_t planes>
-bool expand_codes(const Expansion<planes>& expansion, std::span<const std::uint16_t, 64> codes,
-                  int subframe_column, std::span<std::uint8_t> out) {
+bool expand_codes(const Expansion<planes>& expansion,
+                  std::span<const char, code_row_bytes> code_bytes, int subframe_column,
+                  std::span<std::uint8_t> out) {
   const auto& table = *expansion.table;
   const auto* values = reinterpret_cast<const std::uint8_t*>(table.values.data());
   const std::size_t per_record = table.values_per_record;
@@ -88,8 +111,7 @@ bool expand_codes(const Expansion<planes>& expansion, std::span<const std::uint1
   const auto& valid = expansion.valid;
   const auto& palette = expansion.palette;
   auto* row = out.data() + static_cast<std::size_t>(subframe_column) * rpf_subframe_pixels;
-  for (std::size_t code_at = 0; code_at < codes_per_row; ++code_at) {
-    const auto code = codes[code_at];
+  const auto expand = [&](std::size_t code_at, std::uint16_t code) {
     if (code >= records) return false;
     const auto* record = values + std::size_t(code) * per_record;
     const std::uint8_t first = record[0], second = record[1], third = record[2], fourth = record[3];
@@ -101,6 +123,11 @@ bool expand_codes(const Expansion<planes>& expansion, std::span<const std::uint1
       to[2] = palette[third][plane];
       to[3] = palette[fourth][plane];
     });
+    return true;
+  };
+  for (std::size_t pair = 0; pair < codes_per_row / 2; ++pair) {
+    const auto [even, odd] = code_pair(code_bytes, pair);
+    if (!expand(2 * pair, even) || !expand(2 * pair + 1, odd)) return false;
   }
   return true;
 }
@@ -113,6 +140,7 @@ Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const 
   }
   Expansion<planes> expansion;
   if (!expansion_of(frame, row, bytes, expansion)) return Status::failed;
+  const auto spatial = frame.location_of(spatial_data_id);
   const int subframe_row = row / rpf_subframe_pixels;
   for (int column = 0; column < rpf_subframes; ++column) {
     const int subframe = subframe_row * rpf_subframes + column;
@@ -124,9 +152,10 @@ Status read_row(NitfFile& nitf, const RpfFrame& frame, int row, std::span<const 
       }
       continue;
     }
-    std::array<std::uint16_t, 64> codes;
-    if (rpfReadCodeRow(nitf, frame, subframe, row, codes) != Status::ok ||
-        !expand_codes(expansion, codes, column, out)) {
+    std::array<char, code_row_bytes> code_bytes;
+    if (!nitf.file || !spatial ||
+        !read_code_bytes(*nitf.file, frame, *spatial, subframe, row, code_bytes) ||
+        !expand_codes(expansion, code_bytes, column, out)) {
       return Status::failed;
     }
   }
@@ -153,20 +182,12 @@ Status rpfReadCodeRow(NitfFile& nitf, const RpfFrame& frame, int subframe, int r
       row < 0) {
     return Status::failed;
   }
-  const std::uint64_t subframe_offset =
-      subframe_entry(frame, subframe).value_or(std::uint32_t(subframe * subframe_bytes));
-  const int code_row = (row / pixels_per_code) % codes_per_row;
   std::array<char, code_row_bytes> bytes;
-  if (nitf.file->read_at(*spatial + subframe_offset + std::uint64_t(code_row) * code_row_bytes,
-                         bytes) != File::Read::ok) {
-    return Status::failed;
-  }
-  for (std::size_t group = 0; group < code_row_bytes / 3; ++group) {
-    const auto b0 = static_cast<std::uint8_t>(bytes[group * 3]);
-    const auto b1 = static_cast<std::uint8_t>(bytes[group * 3 + 1]);
-    const auto b2 = static_cast<std::uint8_t>(bytes[group * 3 + 2]);
-    codes[group * 2] = static_cast<std::uint16_t>(b0 * 16 + b1 / 16);
-    codes[group * 2 + 1] = static_cast<std::uint16_t>((b1 % 16) * 256 + b2);
+  if (!read_code_bytes(*nitf.file, frame, *spatial, subframe, row, bytes)) return Status::failed;
+  for (std::size_t pair = 0; pair < codes_per_row / 2; ++pair) {
+    const auto [even, odd] = code_pair(bytes, pair);
+    codes[2 * pair] = even;
+    codes[2 * pair + 1] = odd;
   }
   return Status::ok;
 }
