@@ -154,13 +154,14 @@ Status jfifReadRows(std::span<std::uint8_t> out, std::int32_t row, std::int32_t 
   const auto* pixels = decoder.row.data() + std::size_t(first) * components;
   const auto wanted = std::size_t(count);
   if (planes) {
-    auto* red = out.data();
-    auto* green = red + wanted;
-    auto* blue = green + wanted;
-    for (std::size_t k = 0; k < wanted; ++k, pixels += 3) {
-      red[k] = pixels[0];
-      green[k] = pixels[1];
-      blue[k] = pixels[2];
+    // A pass for each plane, so that the stores of a pass go to one place in order: far faster
+    // than sending each pixel to three places. Eight samples a step, or the loop's own counting
+    // costs as much as the copying.
+    for (std::size_t band = 0; band < 3; ++band) {
+      auto* plane = out.data() + band * wanted;
+#pragma GCC unroll 8
+      for (std::size_t k = 0; k < wanted; ++k)
+        plane[k] = pixels[3 * k + band];
     }
     return Status::ok;
   }
