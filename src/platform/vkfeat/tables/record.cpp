@@ -20,7 +20,9 @@ constexpr std::endian machine_order = std::endian::native;
 /// No D, I or N item is wide enough for a number of this size.
 constexpr double digits_limit = 1e16;
 
-bool lies_within(const ItemDescriptor& item, std::size_t record_size) {
+/// Inline in each of its callers, for every value encoded or decoded asks it.
+[[gnu::always_inline]] inline bool lies_within(const ItemDescriptor& item,
+                                               std::size_t record_size) {
   return item.position >= 1 && is_valid_width(item.type, item.width) &&
          static_cast<std::size_t>(item.position) - 1 + item.width <= record_size;
 }
@@ -149,15 +151,19 @@ ItemValue DABDEC(std::string_view record, const ItemDescriptor& item) {
 
 EncodeStatus DABENC(std::span<char> record, const ItemDescriptor& item, double number) {
   if (!lies_within(item, record.size())) return EncodeStatus::illegal_item;
-  const std::span<char> field = record.subspan(item.position - 1, item.width);
-  if (is_stored_as_text(item.type) && !(std::abs(number) < digits_limit)) {
-    return EncodeStatus::bad_value;
-  }
+  const std::span<char> field(record.data() + (item.position - 1), item.width);
+  // Digits hold no more than `digits_limit`; below it the rounded value converts exactly.
+  const bool fits_digits = std::abs(number) < digits_limit;
   switch (item.type) {
-    // Below `digits_limit` the rounded value converts exactly.
-    case ItemType::date: return store_date(field, static_cast<std::int64_t>(rounded(number)));
-    case ItemType::integer: return store_whole(field, static_cast<std::int64_t>(rounded(number)));
-    case ItemType::numeric: return store_decimal(field, number, item.decimals);
+    case ItemType::date:
+      if (!fits_digits) break;
+      return store_date(field, static_cast<std::int64_t>(rounded(number)));
+    case ItemType::integer:
+      if (!fits_digits) break;
+      return store_whole(field, static_cast<std::int64_t>(rounded(number)));
+    case ItemType::numeric:
+      if (!fits_digits) break;
+      return store_decimal(field, number, item.decimals);
     case ItemType::binary:
       return item.width == 2 ? store_binary<std::int16_t>(field, number)
                              : store_binary<std::int32_t>(field, number);
