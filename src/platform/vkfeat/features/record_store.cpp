@@ -34,10 +34,20 @@ class Checksum {
   void add_word(const char* word) { sum_ = mix(sum_, load<std::uint64_t>(word, order)); }
   /// Mixes in the words of `bytes` from `first` on, then the bytes behind the last whole word.
   [[nodiscard]] std::uint32_t finish(std::string_view bytes, std::size_t first) {
-    for (; bytes.size() - first >= word_size; first += word_size)
-      add_word(bytes.data() + first);
-    for (const char byte : bytes.substr(first))
-      sum_ = mix(sum_, static_cast<unsigned char>(byte));
+    const char* word = bytes.data() + first;
+    const std::size_t words = (bytes.size() - first) / word_size;
+    // Two at a time, for a loop's steps cost as much as the mixing.
+    for (const char* const pairs_end = word + words / 2 * 2 * word_size; word != pairs_end;
+         word += 2 * word_size) {
+      add_word(word);
+      add_word(word + word_size);
+    }
+    if (words % 2 != 0) {
+      add_word(word);
+      word += word_size;
+    }
+    for (const char* const end = bytes.data() + bytes.size(); word != end; ++word)
+      sum_ = mix(sum_, static_cast<unsigned char>(*word));
     return static_cast<std::uint32_t>(sum_ ^ (sum_ >> 32));
   }
 
