@@ -136,9 +136,11 @@ EncodeStatus store_real(std::span<char> field, double number) {
   return EncodeStatus::ok;
 }
 
-/// `DABENC` for an item of `type`, which is not a text.
+/// `DABENC` for an item of `type`, which is not a text. Each is a function of its own, so that
+/// `DABENC` only chooses among them.
 template <ItemType type>
-EncodeStatus encode_number(std::span<char> record, const ItemDescriptor& item, double number) {
+[[gnu::noinline]] EncodeStatus encode_number(std::span<char> record, const ItemDescriptor& item,
+                                             double number) {
   if (!lies_within(item, type, record.size())) return EncodeStatus::illegal_item;
   const std::span<char> field(record.data() + (item.position - 1), item.width);
   // Digits hold no more than `digits_limit`; below it the rounded value converts exactly.
