@@ -244,8 +244,9 @@ class IndexedStore final : public RecordStore {
     return offset >= header_size && offset <= file().size() && length <= file().size() - offset;
   }
 
-  /// Through the window while the file is only read; a writable one goes by its own pages.
-  File::Read read_at(std::uint64_t offset, std::span<char> bytes) {
+  /// Through the window while the file is only read; a writable one goes by its own pages. Inline,
+  /// so that a frame's few bytes are copied in place.
+  [[gnu::always_inline]] File::Read read_at(std::uint64_t offset, std::span<char> bytes) {
     return file().writable() ? file().read_at(offset, bytes)
                              : window_.read_at(file(), offset, bytes);
   }
