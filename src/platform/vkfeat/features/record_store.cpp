@@ -241,7 +241,8 @@ class IndexedStore final : public RecordStore {
   }
 
   [[nodiscard]] bool holds(std::uint64_t offset, std::uint64_t length) const {
-    return offset >= header_size && offset <= file().size() && length <= file().size() - offset;
+    const std::uint64_t size = file().size();
+    return offset >= header_size && offset <= size && length <= size - offset;
   }
 
   /// Through the window while the file is only read; a writable one goes by its own pages. Inline,
@@ -411,7 +412,10 @@ FeatureRead RecordStore::read(std::int32_t number, std::string& bytes) {
 }
 
 Status RecordStore::write(std::int32_t number, std::string_view bytes) {
-  if (number < 1 || number > max_records || number - count() > max_gap) return Status::failed;
+  // No number up to `max_gap` passes over more than that, whatever the count.
+  if (number < 1 || number > max_records || (number > max_gap && number - count() > max_gap)) {
+    return Status::failed;
+  }
   return write_record(number, bytes);
 }
 
