@@ -81,10 +81,20 @@ class File::Cache {
     /// Copies in `bytes`, which fit from `within` on, as bytes to be written back.
     void put(std::size_t within, std::string_view bytes) {
       define(within);
-      std::memcpy(this->bytes->data() + within, bytes.data(), bytes.size());
-      defined_end = std::max(defined_end, within + bytes.size());
+      put_behind_set(within, bytes);
+    }
+
+    /// Whether every byte before `end` is set: a read that ends there, or a write that starts
+    /// there, needs no zeros first.
+    [[nodiscard]] bool is_set_to(std::size_t end) const { return end <= defined_end; }
+
+    /// As `put`, where the bytes before `within` are set.
+    void put_behind_set(std::size_t within, std::string_view bytes) {
+      const std::size_t end = within + bytes.size();
+      defined_end = std::max(defined_end, end);
       changed_begin = std::min(changed_begin, within);
-      changed_end = std::max(changed_end, within + bytes.size());
+      changed_end = std::max(changed_end, end);
+      std::memcpy(this->bytes->data() + within, bytes.data(), bytes.size());
     }
 
    private:
@@ -164,6 +174,61 @@ class File::Cache {
     poll_interrupt();
     if (descriptor < 0) return false;
     return fill(bytes, offset);
+  }
+
+  /// Fills `bytes` from `offset` on, as `File::read_at` does, page by page.
+  [[gnu::noinline]] Read read_at(std::uint64_t offset, std::span<char> bytes) {
+    if (bytes.empty()) return Read::ok;
+    if (offset >= size) return Read::end;
+    if (bytes.size() > size - offset) return Read::cut;
+    // A file that is only read holds nothing the system lacks, and a read of a page or more gains
+    // nothing from passing through the pages: it goes straight to the bytes asked for.
+    if (!writable && bytes.size() >= page_size) {
+      return read_directly(offset, bytes) ? Read::ok : Read::failed;
+    }
+    while (!bytes.empty()) {
+      Page* page = page_at(offset);
+      if (page == nullptr) return Read::failed;
+      const std::size_t within = offset % page_size;
+      const std::size_t count = std::min(bytes.size(), page_size - within);
+      std::memcpy(bytes.data(), page->read(within, count), count);
+      bytes = bytes.subspan(count);
+      offset += count;
+    }
+    return Read::ok;
+  }
+
+  /// Writes `bytes`, which are not empty, at `offset` of a file that may be written, as
+  /// `File::write_at` does, page by page.
+  [[gnu::noinline]] Status write_at(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+      // Whole pages that the cache does not hold go to the system as they are, without a copy:
+      // the long runs of bytes that writers append.
+      std::size_t through = 0;
+      while (offset % page_size == 0 && bytes.size() - through >= page_size &&
+             !holds((offset + through) / page_size)) {
+        through += page_size;
+      }
+      if (through != 0) {
+        if (!write_through(offset, bytes.substr(0, through))) return Status::failed;
+        bytes.remove_prefix(through);
+        offset += through;
+        size = std::max(size, offset);
+        continue;
+      }
+      Page* page = page_at(offset);
+      if (page == nullptr) {
+        failed = true;
+        return Status::failed;
+      }
+      const std::size_t within = offset % page_size;
+      const std::size_t count = std::min(bytes.size(), page_size - within);
+      page->put(within, bytes.substr(0, count));
+      bytes.remove_prefix(count);
+      offset += count;
+      size = std::max(size, offset);
+    }
+    return Status::ok;
   }
 
   void drop_pages() {
@@ -250,65 +315,32 @@ std::uint64_t File::position() const { return cache_->position; }
 void File::seek(std::uint64_t position) { cache_->position = position; }
 
 File::Read File::read_at(std::uint64_t offset, std::span<char> bytes) {
-  if (bytes.empty()) return Read::ok;
-  if (offset >= size()) return Read::end;
-  if (bytes.size() > size() - offset) return Read::cut;
-  // A file that is only read holds nothing the system lacks, and a read of a page or more gains
-  // nothing from passing through the pages: it goes straight to the bytes asked for.
-  if (!cache_->writable && bytes.size() >= page_size) {
-    return cache_->read_directly(offset, bytes) ? Read::ok : Read::failed;
-  }
-  if (Cache::Page* page = cache_->holding(offset, bytes.size())) {
-    std::memcpy(bytes.data(), page->read(offset % page_size, bytes.size()), bytes.size());
-    return Read::ok;
-  }
-  while (!bytes.empty()) {
-    Cache::Page* page = cache_->page_at(offset);
-    if (page == nullptr) return Read::failed;
+  // The usual read of a record, from one page that the cache holds, is taken here; everything
+  // else is the cache's.
+  Cache& cache = *cache_;
+  if (!bytes.empty() && offset < cache.size && bytes.size() <= cache.size - offset &&
+      (cache.writable || bytes.size() < page_size)) {
     const std::size_t within = offset % page_size;
-    const std::size_t count = std::min(bytes.size(), page_size - within);
-    std::memcpy(bytes.data(), page->read(within, count), count);
-    bytes = bytes.subspan(count);
-    offset += count;
+    Cache::Page* page = cache.holding(offset, bytes.size());
+    if (page != nullptr && page->is_set_to(within + bytes.size())) {
+      std::memcpy(bytes.data(), page->bytes->data() + within, bytes.size());
+      return Read::ok;
+    }
   }
-  return Read::ok;
+  return cache.read_at(offset, bytes);
 }
 
 Status File::write_at(std::uint64_t offset, std::string_view bytes) {
-  if (!cache_->writable || cache_->failed || offset > largest_size) return Status::failed;
-  Cache::Page* page = bytes.empty() ? nullptr : cache_->holding(offset, bytes.size());
-  if (page != nullptr) {
-    page->put(offset % page_size, bytes);
-    cache_->size = std::max(cache_->size, offset + bytes.size());
-    return Status::ok;
-  }
-  while (!bytes.empty()) {
-    // Whole pages that the cache does not hold go to the system as they are, without a copy: the
-    // long runs of bytes that writers append.
-    std::size_t through = 0;
-    while (offset % page_size == 0 && bytes.size() - through >= page_size &&
-           !cache_->holds((offset + through) / page_size)) {
-      through += page_size;
-    }
-    if (through != 0) {
-      if (!cache_->write_through(offset, bytes.substr(0, through))) return Status::failed;
-      bytes.remove_prefix(through);
-      offset += through;
-      cache_->size = std::max(cache_->size, offset);
-      continue;
-    }
-    page = cache_->page_at(offset);
-    if (page == nullptr) {
-      cache_->failed = true;
-      return Status::failed;
-    }
-    const std::size_t within = offset % page_size;
-    const std::size_t count = std::min(bytes.size(), page_size - within);
-    page->put(within, bytes.substr(0, count));
-    bytes.remove_prefix(count);
-    offset += count;
-    cache_->size = std::max(cache_->size, offset);
-  }
+  // The usual write of a record, into one page that the cache holds, is taken here; everything
+  // else is the cache's.
+  Cache& cache = *cache_;
+  if (!cache.writable || cache.failed || offset > largest_size) return Status::failed;
+  if (bytes.empty()) return Status::ok;
+  const std::size_t within = offset % page_size;
+  Cache::Page* page = cache.holding(offset, bytes.size());
+  if (page == nullptr || !page->is_set_to(within)) return cache.write_at(offset, bytes);
+  cache.size = std::max(cache.size, offset + bytes.size());
+  page->put_behind_set(within, bytes);
   return Status::ok;
 }
 

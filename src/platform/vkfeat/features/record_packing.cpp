@@ -20,6 +20,15 @@ concept Is = std::same_as<std::remove_const_t<T>, Record>;
 
 constexpr std::size_t any_length = std::numeric_limits<std::int32_t>::max();
 
+/// The bytes that a field takes in a record.
+template <Scalar T>
+constexpr std::size_t packed_size(T) {
+  return sizeof(T);
+}
+constexpr std::size_t packed_size(Point) { return 2 * sizeof(double); }
+constexpr std::size_t packed_size(const Box&) { return 4 * sizeof(double); }
+constexpr std::size_t packed_size(const PolygonArc&) { return 3 * sizeof(std::int32_t); }
+
 /// Adds up the bytes of a record's fields, walked as a `Packer` walks them, so that the record can
 /// be sized once before they are written.
 class Sizer {
@@ -28,7 +37,7 @@ class Sizer {
 
   template <class... Fields>
   void operator()(const Fields&... fields) {
-    (field(fields), ...);
+    size_ += (packed_size(fields) + ...);
   }
 
   void real(double) { size_ += precision_ == Precision::single ? sizeof(float) : sizeof(double); }
@@ -37,7 +46,7 @@ class Sizer {
 
   void elements(const auto& list) {
     for (const auto& element : list)
-      field(element);
+      size_ += packed_size(element);
   }
   void elements(const std::vector<Point>& points) { size_ += points.size() * 2 * sizeof(double); }
 
@@ -46,14 +55,6 @@ class Sizer {
   [[nodiscard]] std::size_t size() const { return size_; }
 
  private:
-  template <Scalar T>
-  void field(T) {
-    size_ += sizeof(T);
-  }
-  void field(Point) { size_ += 2 * sizeof(double); }
-  void field(const Box&) { size_ += 4 * sizeof(double); }
-  void field(const PolygonArc&) { size_ += 3 * sizeof(std::int32_t); }
-
   Precision precision_;
   std::size_t size_ = 0;
 };
@@ -67,39 +68,41 @@ class Packer {
         order_(order),
         precision_(precision) {}
 
+  /// The fields one behind the other, after one check that they fit.
   template <class... Fields>
   void operator()(const Fields&... fields) {
+    if (!fits((packed_size(fields) + ...))) return;
     (field(fields), ...);
   }
 
   /// A real as wide as the coverage's precision.
   void real(double value) {
-    if (precision_ == Precision::single) return field(static_cast<float>(value));
-    field(value);
+    if (precision_ == Precision::single) return (*this)(static_cast<float>(value));
+    (*this)(value);
   }
 
   /// The number of elements in `list`, whose elements come later.
   void count(const auto& list, std::size_t least, std::size_t most) {
     require(list.size() >= least && list.size() <= most);
-    field(static_cast<std::int32_t>(list.size()));
+    (*this)(static_cast<std::int32_t>(list.size()));
   }
 
   /// As `count`, negated when `positive` is false.
   void signed_count(const auto& list, std::size_t most, bool positive) {
     require(list.size() <= most);
-    field(static_cast<std::int32_t>(list.size()) * (positive ? 1 : -1));
+    (*this)(static_cast<std::int32_t>(list.size()) * (positive ? 1 : -1));
   }
 
   void elements(const auto& list) {
     for (const auto& element : list)
-      field(element);
+      (*this)(element);
   }
 
   /// Points come in long runs: in the machine's own order their bytes are the record's.
   void elements(const std::vector<Point>& points) {
     if (order_ != std::endian::native) {
       for (const Point point : points)
-        field(point);
+        (*this)(point);
       return;
     }
     static_assert(std::is_trivially_copyable_v<Point> && sizeof(Point) == 2 * sizeof(double));
@@ -116,15 +119,27 @@ class Packer {
   [[nodiscard]] bool ok() const { return ok_ && at_ == end_; }
 
  private:
+  /// Writes a field that is known to fit.
   template <Scalar T>
   void field(T value) {
-    if (!fits(sizeof(T))) return;
     store(at_, value, order_);
     at_ += sizeof(T);
   }
-  void field(Point point) { (*this)(point.x, point.y); }
-  void field(const Box& box) { (*this)(box.xmin, box.ymin, box.xmax, box.ymax); }
-  void field(const PolygonArc& entry) { (*this)(entry.arc, entry.node, entry.adjacent); }
+  void field(Point point) {
+    field(point.x);
+    field(point.y);
+  }
+  void field(const Box& box) {
+    field(box.xmin);
+    field(box.ymin);
+    field(box.xmax);
+    field(box.ymax);
+  }
+  void field(const PolygonArc& entry) {
+    field(entry.arc);
+    field(entry.node);
+    field(entry.adjacent);
+  }
 
   void put(const void* from, std::size_t size) {
     if (size == 0 || !fits(size)) return;

@@ -34,10 +34,20 @@ class Checksum {
   void add_word(const char* word) { sum_ = mix(sum_, load<std::uint64_t>(word, order)); }
   /// Mixes in the words of `bytes` from `first` on, then the bytes behind the last whole word.
   [[nodiscard]] std::uint32_t finish(std::string_view bytes, std::size_t first) {
-    for (; bytes.size() - first >= word_size; first += word_size)
-      add_word(bytes.data() + first);
-    for (const char byte : bytes.substr(first))
-      sum_ = mix(sum_, static_cast<unsigned char>(byte));
+    const char* word = bytes.data() + first;
+    const std::size_t words = (bytes.size() - first) / word_size;
+    // Two at a time, for a loop's steps cost as much as the mixing.
+    for (const char* const pairs_end = word + words / 2 * 2 * word_size; word != pairs_end;
+         word += 2 * word_size) {
+      add_word(word);
+      add_word(word + word_size);
+    }
+    if (words % 2 != 0) {
+      add_word(word);
+      word += word_size;
+    }
+    for (const char* const end = bytes.data() + bytes.size(); word != end; ++word)
+      sum_ = mix(sum_, static_cast<unsigned char>(*word));
     return static_cast<std::uint32_t>(sum_ ^ (sum_ >> 32));
   }
 
@@ -231,11 +241,13 @@ class IndexedStore final : public RecordStore {
   }
 
   [[nodiscard]] bool holds(std::uint64_t offset, std::uint64_t length) const {
-    return offset >= header_size && offset <= file().size() && length <= file().size() - offset;
+    const std::uint64_t size = file().size();
+    return offset >= header_size && offset <= size && length <= size - offset;
   }
 
-  /// Through the window while the file is only read; a writable one goes by its own pages.
-  File::Read read_at(std::uint64_t offset, std::span<char> bytes) {
+  /// Through the window while the file is only read; a writable one goes by its own pages. Inline,
+  /// so that a frame's few bytes are copied in place.
+  [[gnu::always_inline]] File::Read read_at(std::uint64_t offset, std::span<char> bytes) {
     return file().writable() ? file().read_at(offset, bytes)
                              : window_.read_at(file(), offset, bytes);
   }
@@ -400,7 +412,10 @@ FeatureRead RecordStore::read(std::int32_t number, std::string& bytes) {
 }
 
 Status RecordStore::write(std::int32_t number, std::string_view bytes) {
-  if (number < 1 || number > max_records || number - count() > max_gap) return Status::failed;
+  // No number up to `max_gap` passes over more than that, whatever the count.
+  if (number < 1 || number > max_records || (number > max_gap && number - count() > max_gap)) {
+    return Status::failed;
+  }
   return write_record(number, bytes);
 }
 

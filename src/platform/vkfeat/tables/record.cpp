@@ -20,12 +20,21 @@ constexpr std::endian machine_order = std::endian::native;
 /// No D, I or N item is wide enough for a number of this size.
 constexpr double digits_limit = 1e16;
 
-bool lies_within(const ItemDescriptor& item, std::size_t record_size) {
-  return item.position >= 1 && is_valid_width(item.type, item.width) &&
+/// Whether the item, taken as one of `type`, has a width of that type and lies in the record.
+/// Inline in each of its callers, for every value encoded or decoded asks it: where `type` is
+/// known, only the widths of that type are tried.
+[[gnu::always_inline]] inline bool lies_within(const ItemDescriptor& item, ItemType type,
+                                               std::size_t record_size) {
+  return item.position >= 1 && is_valid_width(type, item.width) &&
          static_cast<std::size_t>(item.position) - 1 + item.width <= record_size;
 }
 
-bool is_stored_as_text(ItemType type) {
+[[gnu::always_inline]] inline bool lies_within(const ItemDescriptor& item,
+                                               std::size_t record_size) {
+  return lies_within(item, item.type, record_size);
+}
+
+constexpr bool is_stored_as_text(ItemType type) {
   return type != ItemType::binary && type != ItemType::floating;
 }
 
@@ -127,6 +136,31 @@ EncodeStatus store_real(std::span<char> field, double number) {
   return EncodeStatus::ok;
 }
 
+/// `DABENC` for an item of `type`, which is not a text. Each is a function of its own, so that
+/// `DABENC` only chooses among them.
+template <ItemType type>
+[[gnu::noinline]] EncodeStatus encode_number(std::span<char> record, const ItemDescriptor& item,
+                                             double number) {
+  if (!lies_within(item, type, record.size())) return EncodeStatus::illegal_item;
+  const std::span<char> field(record.data() + (item.position - 1), item.width);
+  // Digits hold no more than `digits_limit`; below it the rounded value converts exactly.
+  if (is_stored_as_text(type) && !(std::abs(number) < digits_limit)) {
+    return EncodeStatus::bad_value;
+  }
+  if constexpr (type == ItemType::date) {
+    return store_date(field, static_cast<std::int64_t>(rounded(number)));
+  } else if constexpr (type == ItemType::integer) {
+    return store_whole(field, static_cast<std::int64_t>(rounded(number)));
+  } else if constexpr (type == ItemType::numeric) {
+    return store_decimal(field, number, item.decimals);
+  } else if constexpr (type == ItemType::binary) {
+    return item.width == 2 ? store_binary<std::int16_t>(field, number)
+                           : store_binary<std::int32_t>(field, number);
+  } else {
+    return store_real(field, number);
+  }
+}
+
 }  // namespace
 
 ItemValue DABDEC(std::string_view record, const ItemDescriptor& item) {
@@ -148,23 +182,17 @@ ItemValue DABDEC(std::string_view record, const ItemDescriptor& item) {
 }
 
 EncodeStatus DABENC(std::span<char> record, const ItemDescriptor& item, double number) {
-  if (!lies_within(item, record.size())) return EncodeStatus::illegal_item;
-  const std::span<char> field = record.subspan(item.position - 1, item.width);
-  if (is_stored_as_text(item.type) && !(std::abs(number) < digits_limit)) {
-    return EncodeStatus::bad_value;
-  }
   switch (item.type) {
-    // Below `digits_limit` the rounded value converts exactly.
-    case ItemType::date: return store_date(field, static_cast<std::int64_t>(rounded(number)));
-    case ItemType::integer: return store_whole(field, static_cast<std::int64_t>(rounded(number)));
-    case ItemType::numeric: return store_decimal(field, number, item.decimals);
-    case ItemType::binary:
-      return item.width == 2 ? store_binary<std::int16_t>(field, number)
-                             : store_binary<std::int32_t>(field, number);
-    case ItemType::floating: return store_real(field, number);
-    case ItemType::character: break;
+    case ItemType::date: return encode_number<ItemType::date>(record, item, number);
+    case ItemType::integer: return encode_number<ItemType::integer>(record, item, number);
+    case ItemType::numeric: return encode_number<ItemType::numeric>(record, item, number);
+    case ItemType::binary: return encode_number<ItemType::binary>(record, item, number);
+    case ItemType::floating: return encode_number<ItemType::floating>(record, item, number);
+    case ItemType::character:
+      return lies_within(item, record.size()) ? EncodeStatus::bad_value
+                                              : EncodeStatus::illegal_item;
   }
-  return EncodeStatus::bad_value;
+  return EncodeStatus::illegal_item;
 }
 
 EncodeStatus DABENC(std::span<char> record, const ItemDescriptor& item, std::string_view text) {
