@@ -168,8 +168,6 @@ void check_polygons(const Pit& pit, std::int32_t number, std::int32_t left, std:
 }  // namespace
 
 Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
-  sides.reserve(side_count);
-  measures.reserve(static_cast<std::size_t>(arc_count) + 1);
   measures.resize(universe_polygon);
 }
 
@@ -177,6 +175,12 @@ void Pit::expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_
   check_polygons(*this, number, left_polygon, right_polygon);
   if (left_polygon >= 1) sides.expect(left_polygon);
   if (right_polygon >= 1 && right_polygon != left_polygon) sides.expect(right_polygon);
+  expected_highest = std::max({expected_highest, left_polygon, right_polygon});
+}
+
+void Pit::lay_out() {
+  sides.lay_out();
+  measures.reserve(static_cast<std::size_t>(expected_highest));
 }
 
 void Pit::add_arc(std::int32_t number, const ArcOutline& arc) {
@@ -205,6 +209,8 @@ void COVPAL(std::string_view cover) {
     FATAL("CANNOT OPEN ARC FILE");
   }
   Pit pit(ARCREC(*arcs));
+  pit.sides.reserve(pit.side_count);
+  pit.measures.reserve(static_cast<std::size_t>(pit.side_count / 2) + 1);
   collect_arcs(pit, *arcs);
   collect_labels(pit, cover);
   static_cast<void>(POLREP(cover, pit, Summaries::written));
