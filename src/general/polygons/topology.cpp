@@ -69,6 +69,8 @@ struct Output {
   Owned<PolygonChannel> outlines;
   std::optional<Precision> kept_precision;  ///< of the summaries handed back instead
   std::vector<PolygonSummary> kept;
+  ArcLists arc_lists;
+  Polygon outline;  ///< the last written, whose room the next one takes
 };
 
 /// How the summaries of the polygons go out.
@@ -106,8 +108,13 @@ void RECLAB(Output& out, std::int32_t polygon, Point centre, std::span<const Lab
 }
 
 void RECPAL(Output& out, std::int32_t polygon, const Box& box, std::span<const ArcSide> sides) {
-  Polygon outline{box};
-  if (!sides.empty()) outline.arcs = ARCPAL(polygon, sides);
+  Polygon& outline = out.outline;
+  outline.box = box;
+  if (sides.empty()) {
+    outline.arcs.clear();
+  } else {
+    out.arc_lists.make(polygon, sides, outline.arcs);
+  }
   if (PALWTX(*out.outlines, polygon, outline) != Status::ok)
     ERROR("Cannot write PAL file (RECPAL)");
 }
