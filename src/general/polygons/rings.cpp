@@ -39,7 +39,7 @@ class NodeNumbers {
  public:
   void start(std::size_t arc_count) {
     hashing_ = arc_count > most_searched_arcs;
-    searched_.clear();
+    searched_count_ = 0;
     if (!hashing_) return;
     // Clearing costs as much as the table has buckets, so one far too large is given up.
     if (hashed_.bucket_count() > 8 * arc_count) {
@@ -53,19 +53,21 @@ class NodeNumbers {
   Index operator()(std::int32_t node) {
     if (hashing_)
       return hashed_.try_emplace(node, static_cast<Index>(hashed_.size())).first->second;
-    const auto found = std::ranges::find(searched_, node);
-    if (found != searched_.end()) return static_cast<Index>(found - searched_.begin());
-    searched_.push_back(node);
-    return static_cast<Index>(searched_.size() - 1);
+    for (Index i = 0; i < searched_count_; ++i) {
+      if (searched_[i] == node) return i;
+    }
+    searched_[searched_count_] = node;
+    return searched_count_++;
   }
 
-  [[nodiscard]] std::size_t size() const { return hashing_ ? hashed_.size() : searched_.size(); }
+  [[nodiscard]] std::size_t size() const { return hashing_ ? hashed_.size() : searched_count_; }
 
  private:
   static constexpr std::size_t most_searched_arcs = 16;
 
   bool hashing_ = false;
-  std::vector<std::int32_t> searched_;
+  std::array<std::int32_t, 2 * most_searched_arcs> searched_{};
+  Index searched_count_ = 0;
   std::unordered_map<std::int32_t, Index> hashed_;
 };
 

@@ -103,6 +103,60 @@ std::optional<Point> stray_contact(const Segment& a, const Segment& b) {
   return crossing(a, b);
 }
 
+/// Blocks of one size given back, for the next that is asked for.
+class SpareBlocks {
+ public:
+  SpareBlocks() = default;
+  SpareBlocks(const SpareBlocks&) = delete;
+  SpareBlocks& operator=(const SpareBlocks&) = delete;
+  ~SpareBlocks() {
+    for (void* block : blocks_)
+      ::operator delete(block);
+  }
+
+  [[nodiscard]] void* take(std::size_t size) {
+    if (size != size_ || blocks_.empty()) return ::operator new(size);
+    void* block = blocks_.back();
+    blocks_.pop_back();
+    return block;
+  }
+
+  void give_back(void* block, std::size_t size) {
+    if (size_ == 0) size_ = size;
+    if (size != size_) return ::operator delete(block);
+    blocks_.push_back(block);
+  }
+
+ private:
+  std::size_t size_ = 0;
+  std::vector<void*> blocks_;
+};
+
+/// Takes single items from the spare blocks: the tree of crossed segments makes and drops a node
+/// for every segment, but holds few at a time.
+template <class T>
+class SpareAllocator {
+ public:
+  using value_type = T;
+
+  explicit SpareAllocator(SpareBlocks& spares) : spares_(&spares) {}
+  template <class U>
+  SpareAllocator(const SpareAllocator<U>& other) : spares_(other.spares_) {}
+
+  [[nodiscard]] T* allocate(std::size_t count) {
+    return static_cast<T*>(spares_->take(count * sizeof(T)));
+  }
+  void deallocate(T* item, std::size_t count) { spares_->give_back(item, count * sizeof(T)); }
+
+  friend bool operator==(const SpareAllocator&, const SpareAllocator&) = default;
+
+ private:
+  template <class U>
+  friend class SpareAllocator;
+
+  SpareBlocks* spares_;
+};
+
 class Sweep {
  public:
   Sweep(const Linework& lines, std::span<const Point> places)
@@ -170,7 +224,7 @@ class Sweep {
     Point point;
     Index arc;
   };
-  using Crossed = std::multiset<Segment, SouthOf>;
+  using Crossed = std::multiset<Segment, SouthOf, SpareAllocator<Segment>>;
 
   void add_query(Point place) {
     queries_.push_back({SweepKey(place), static_cast<Index>(queries_.size())});
@@ -281,7 +335,8 @@ class Sweep {
   std::vector<Side> answers_;
   polygons::DisjointSets sides_;
 
-  Crossed crossed_;
+  SpareBlocks tree_nodes_;
+  Crossed crossed_{SpareAllocator<Segment>(tree_nodes_)};
   std::vector<Crossed::iterator> crossed_at_;  ///< by segment id
   std::vector<Index> ending_;
   std::vector<Segment> starting_;
