@@ -49,6 +49,7 @@ class SweepKey {
 struct Event {
   SweepKey key;
   Index index;
+  Index arc = 0;  ///< of a vertex
 };
 
 /// Points that are equal stay in the order in which the sort leaves them, which decides which
@@ -168,6 +169,8 @@ class Sweep {
     for (const Point place : places)
       add_query(place);
     vertices_.reserve(lines.point_count());
+    arc_starts_.reserve(std::size_t{arc_count_} + 1);
+    arc_starts_.push_back(0);
     for (Index arc = 0; arc < arc_count_; ++arc)
       add_arc(arc, lines.points(arc));
     crossed_at_.resize(vertices_.size());
@@ -177,8 +180,10 @@ class Sweep {
   [[nodiscard]] std::optional<Conflict> run() {
     std::vector<Event> events;
     events.reserve(vertices_.size());
-    for (Index i = 0; i < vertices_.size(); ++i)
-      events.push_back({SweepKey(vertices_[i].point), i});
+    for (Index arc = 0; arc < arc_count_; ++arc) {
+      for (Index i = arc_starts_[arc]; i < arc_starts_[arc + 1]; ++i)
+        events.push_back({SweepKey(vertices_[i]), i, arc});
+    }
     sort_events(events);
     sort_events(queries_);
 
@@ -220,10 +225,6 @@ class Sweep {
   }
 
  private:
-  struct Vertex {
-    Point point;
-    Index arc;
-  };
   using Crossed = std::multiset<Segment, SouthOf, SpareAllocator<Segment>>;
 
   void add_query(Point place) {
@@ -238,9 +239,7 @@ class Sweep {
   void add_arc(Index arc, std::span<const Point> points) {
     const std::size_t first = vertices_.size();
     for (const Point point : points) {
-      if (vertices_.size() == first || vertices_.back().point != point) {
-        vertices_.push_back({point, arc});
-      }
+      if (vertices_.size() == first || vertices_.back() != point) vertices_.push_back(point);
     }
     // An arc without length divides nothing. It is located as a label is.
     if (vertices_.size() == first + 1) {
@@ -248,6 +247,7 @@ class Sweep {
       point_arcs_.push_back(arc);
       add_query(points.front());
     }
+    arc_starts_.push_back(static_cast<Index>(vertices_.size()));
   }
 
   void answer(const Event& query) {
@@ -284,23 +284,23 @@ class Sweep {
   void sort_out_segments(std::span<const Event> group) {
     ending_.clear();
     starting_.clear();
-    for (const auto& [key, vertex] : group) {
-      const auto [here, arc] = vertices_[vertex];
-      const bool has_previous = vertex > 0 && vertices_[vertex - 1].arc == arc;
-      const bool has_next = vertex + 1 < vertices_.size() && vertices_[vertex + 1].arc == arc;
+    for (const auto& [key, vertex, arc] : group) {
+      const Point here = vertices_[vertex];
+      const bool has_previous = vertex > arc_starts_[arc];
+      const bool has_next = vertex + 1 < arc_starts_[arc + 1];
       if (has_previous && has_next && group.size() > 1) {
         const Event& other = group.front().index == vertex ? group.back() : group.front();
-        return report(arc, vertices_[other.index].arc, here);
+        return report(arc, other.arc, here);
       }
-      if (has_previous) note_segment(vertex, vertex - 1);
-      if (has_next) note_segment(vertex, vertex + 1);
+      if (has_previous) note_segment(vertex, vertex - 1, arc);
+      if (has_next) note_segment(vertex, vertex + 1, arc);
     }
     std::ranges::sort(starting_, SouthOf());
   }
 
-  void note_segment(Index vertex, Index neighbour) {
-    const auto [here, arc] = vertices_[vertex];
-    const Point there = vertices_[neighbour].point;
+  void note_segment(Index vertex, Index neighbour, Index arc) {
+    const Point here = vertices_[vertex];
+    const Point there = vertices_[neighbour];
     const Index id = std::min(vertex, neighbour);
     if (precedes(there, here)) {
       ending_.push_back(id);
@@ -311,7 +311,7 @@ class Sweep {
 
   /// Returns the first segment to the north of the point.
   Crossed::iterator remove_ending(const Event& at) {
-    if (ending_.empty()) return crossed_.lower_bound(vertices_[at.index].point);
+    if (ending_.empty()) return crossed_.lower_bound(vertices_[at.index]);
     // They lie side by side, so whatever follows the one removed last is north of them all.
     Crossed::iterator north;
     for (const Index id : ending_)
@@ -329,7 +329,8 @@ class Sweep {
   const Linework& lines_;
   std::span<const Point> places_;
   Index arc_count_;
-  std::vector<Vertex> vertices_;  ///< arc after arc, without repeated points
+  std::vector<Point> vertices_;    ///< arc after arc, without repeated points
+  std::vector<Index> arc_starts_;  ///< where the vertices of each arc begin, and the last ends
   std::vector<Index> point_arcs_;
   std::vector<Event> queries_;  ///< the places, then the arcs without length
   std::vector<Side> answers_;
