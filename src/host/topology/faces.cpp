@@ -168,11 +168,18 @@ class Sweep {
     queries_.reserve(places.size());
     for (const Point place : places)
       add_query(place);
-    vertices_.reserve(lines.point_count());
     arc_starts_.reserve(std::size_t{arc_count_} + 1);
     arc_starts_.push_back(0);
-    for (Index arc = 0; arc < arc_count_; ++arc)
-      add_arc(arc, lines.points(arc));
+    if (has_repeated_points(lines)) {
+      own_vertices_.reserve(lines.point_count());
+      for (Index arc = 0; arc < arc_count_; ++arc)
+        add_arc(arc, lines.points(arc));
+      vertices_ = own_vertices_;
+    } else {
+      for (Index arc = 0; arc < arc_count_; ++arc)
+        arc_starts_.push_back(arc_starts_.back() + static_cast<Index>(lines.points(arc).size()));
+      vertices_ = lines.all_points();
+    }
     crossed_at_.resize(vertices_.size());
     answers_.resize(queries_.size());
   }
@@ -236,18 +243,29 @@ class Sweep {
     return lines_.points(point_arcs_[query.index - places_.size()]).front();
   }
 
+  /// Whether an arc has a point twice in a row, or a single point: only then are the vertices not
+  /// the points of the arcs.
+  static bool has_repeated_points(const Linework& lines) {
+    for (std::size_t arc = 0; arc < lines.size(); ++arc) {
+      const auto points = lines.points(arc);
+      if (points.size() == 1 || std::ranges::adjacent_find(points) != points.end()) return true;
+    }
+    return false;
+  }
+
   void add_arc(Index arc, std::span<const Point> points) {
-    const std::size_t first = vertices_.size();
+    std::vector<Point>& vertices = own_vertices_;
+    const std::size_t first = vertices.size();
     for (const Point point : points) {
-      if (vertices_.size() == first || vertices_.back() != point) vertices_.push_back(point);
+      if (vertices.size() == first || vertices.back() != point) vertices.push_back(point);
     }
     // An arc without length divides nothing. It is located as a label is.
-    if (vertices_.size() == first + 1) {
-      vertices_.pop_back();
+    if (vertices.size() == first + 1) {
+      vertices.pop_back();
       point_arcs_.push_back(arc);
       add_query(points.front());
     }
-    arc_starts_.push_back(static_cast<Index>(vertices_.size()));
+    arc_starts_.push_back(static_cast<Index>(vertices.size()));
   }
 
   void answer(const Event& query) {
@@ -329,8 +347,9 @@ class Sweep {
   const Linework& lines_;
   std::span<const Point> places_;
   Index arc_count_;
-  std::vector<Point> vertices_;    ///< arc after arc, without repeated points
-  std::vector<Index> arc_starts_;  ///< where the vertices of each arc begin, and the last ends
+  std::vector<Point> own_vertices_;  ///< when they are not the arcs' own points
+  std::span<const Point> vertices_;  ///< arc after arc, without repeated points
+  std::vector<Index> arc_starts_;    ///< where the vertices of each arc begin, and the last ends
   std::vector<Index> point_arcs_;
   std::vector<Event> queries_;  ///< the places, then the arcs without length
   std::vector<Side> answers_;
