@@ -70,7 +70,9 @@ struct Output {
   std::optional<Precision> kept_precision;  ///< of the summaries handed back instead
   std::vector<PolygonSummary> kept;
   ArcLists arc_lists;
-  Polygon outline;  ///< the last written, whose room the next one takes
+  // The last written of each, whose room the next one takes.
+  Polygon outline;
+  Centroid centroid;
 };
 
 /// How the summaries of the polygons go out.
@@ -100,7 +102,9 @@ void RECLAB(Output& out, std::int32_t polygon, Point centre, std::span<const Lab
   if (polygon != universe_polygon && labels.empty() && DABINF({}, TableFact::keeps_measures) == 1) {
     ERROR("Unlabeled inside polygon with a centroid at %1%,%2% found.", centre.x, centre.y);
   }
-  Centroid centroid{centre};
+  Centroid& centroid = out.centroid;
+  centroid.point = centre;
+  centroid.labels.clear();
   for (const LabelRef& label : labels.first(std::min(labels.size(), Centroid::max_labels))) {
     centroid.labels.push_back(label.number);
   }
