@@ -80,7 +80,8 @@ class RingBuilder {
   void build(std::span<const ArcSide> sides) {
     orient(sides);
     group_by_start();
-    close_at_junctions();
+    rings_.clear();
+    if (!junctions_.empty()) close_at_junctions();
     close_plain_rings();
   }
 
@@ -128,9 +129,12 @@ class RingBuilder {
       nodes_[steps_[step].end].arrivals ^= step;
     }
     Index group_end = 0;
-    for (Node& node : nodes_) {
+    junctions_.clear();
+    for (Index index = 0; index < nodes_.size(); ++index) {
+      Node& node = nodes_[index];
       if (node.first != node.degree) FATAL("Bad polygon topology (ARCPAL_new)");
       node.first = group_end += node.degree;
+      if (node.degree > 1) junctions_.push_back(index);
     }
     leaving_.resize(steps_.size());
     for (Index step = 0; step < steps_.size(); ++step) {
@@ -161,11 +165,6 @@ class RingBuilder {
 
   /// Closes every ring that passes a node which the outline meets more than once.
   void close_at_junctions() {
-    rings_.clear();
-    junctions_.clear();
-    for (Index node = 0; node < nodes_.size(); ++node) {
-      if (nodes_[node].degree > 1) junctions_.push_back(node);
-    }
     now_ = {0, 0};
     for (const Index junction : junctions_) {
       const Node& node = nodes_[junction];
@@ -239,7 +238,7 @@ class RingBuilder {
   std::vector<Node> nodes_;
   std::vector<Index> leaving_;  ///< chains, grouped by the node they start at
   std::vector<Index> rings_;
-  std::vector<Index> junctions_;
+  std::vector<Index> junctions_;  ///< nodes that the outline meets more than once
   std::set<Visit> visits_;
   Visit now_{0, 0};
 };
