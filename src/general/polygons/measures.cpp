@@ -8,15 +8,6 @@
 
 namespace zor::polygons {
 
-Measures& Measures::operator+=(const Measures& other) {
-  area += other.area;
-  perimeter += other.perimeter;
-  x_moment += other.x_moment;
-  y_moment += other.y_moment;
-  box.add(other.box);
-  return *this;
-}
-
 Point Measures::centroid() const {
   if (area == 0.0) return {};
   return {x_moment / (area * 6.0), y_moment / (area * 6.0)};

@@ -19,7 +19,14 @@ struct Measures {
   /// The measures of the same line run backwards.
   [[nodiscard]] Measures reversed() const { return {-area, perimeter, -x_moment, -y_moment, box}; }
 
-  Measures& operator+=(const Measures& other);
+  Measures& operator+=(const Measures& other) {
+    area += other.area;
+    perimeter += other.perimeter;
+    x_moment += other.x_moment;
+    y_moment += other.y_moment;
+    box.add(other.box);
+    return *this;
+  }
 
   /// The centre of gravity of the enclosed area; the origin when that is 0.
   [[nodiscard]] Point centroid() const;

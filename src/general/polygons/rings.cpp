@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <limits>
-#include <memory_resource>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -37,42 +37,51 @@ struct Node {
 /// that looking at each number is quicker than hashing it.
 class NodeNumbers {
  public:
-  NodeNumbers(std::size_t arc_count, std::pmr::memory_resource& memory)
-      : hashing_(arc_count > most_searched_arcs), searched_(&memory), hashed_(&memory) {
-    if (hashing_) {
-      hashed_.reserve(arc_count);
+  void start(std::size_t arc_count) {
+    hashing_ = arc_count > most_searched_arcs;
+    searched_count_ = 0;
+    if (!hashing_) return;
+    // Clearing costs as much as the table has buckets, so one far too large is given up.
+    if (hashed_.bucket_count() > 8 * arc_count) {
+      hashed_ = {};
     } else {
-      searched_.reserve(2 * arc_count);
+      hashed_.clear();
     }
+    hashed_.reserve(arc_count);
   }
 
   Index operator()(std::int32_t node) {
     if (hashing_)
       return hashed_.try_emplace(node, static_cast<Index>(hashed_.size())).first->second;
-    const auto found = std::ranges::find(searched_, node);
-    if (found != searched_.end()) return static_cast<Index>(found - searched_.begin());
-    searched_.push_back(node);
-    return static_cast<Index>(searched_.size() - 1);
+    for (Index i = 0; i < searched_count_; ++i) {
+      if (searched_[i] == node) return i;
+    }
+    searched_[searched_count_] = node;
+    return searched_count_++;
   }
 
-  [[nodiscard]] std::size_t size() const { return hashing_ ? hashed_.size() : searched_.size(); }
+  [[nodiscard]] std::size_t size() const { return hashing_ ? hashed_.size() : searched_count_; }
 
  private:
   static constexpr std::size_t most_searched_arcs = 16;
 
-  bool hashing_;
-  std::pmr::vector<std::int32_t> searched_;
-  std::pmr::unordered_map<std::int32_t, Index> hashed_;
+  bool hashing_ = false;
+  std::array<std::int32_t, 2 * most_searched_arcs> searched_{};
+  Index searched_count_ = 0;
+  std::unordered_map<std::int32_t, Index> hashed_;
 };
 
-/// Joins chains end to start until all are rings. Every arc begins as a chain of its own.
+}  // namespace
+
+/// Joins chains end to start until all are rings. Every arc begins as a chain of its own. Its room
+/// is kept from one polygon to the next.
 class RingBuilder {
  public:
-  RingBuilder(std::span<const ArcSide> sides, std::pmr::memory_resource& memory)
-      : steps_(&memory), nodes_(&memory), leaving_(&memory), rings_(&memory), visits_(&memory) {
-    orient(sides, memory);
+  void build(std::span<const ArcSide> sides) {
+    orient(sides);
     group_by_start();
-    close_at_junctions(memory);
+    rings_.clear();
+    if (!junctions_.empty()) close_at_junctions();
     close_plain_rings();
   }
 
@@ -96,20 +105,20 @@ class RingBuilder {
 
   [[nodiscard]] bool is_outer(Index ring) const { return steps_[ring].area > 0.0; }
 
-  void orient(std::span<const ArcSide> sides, std::pmr::memory_resource& memory) {
-    NodeNumbers index_of(sides.size(), memory);
-    steps_.reserve(sides.size());
+  void orient(std::span<const ArcSide> sides) {
+    index_of_.start(sides.size());
+    steps_.clear();
     for (const ArcSide& arc : sides) {
       if (arc.side == Side::both) continue;
-      const Index from = index_of(arc.from_node);
-      const Index to = index_of(arc.to_node);
+      const Index from = index_of_(arc.from_node);
+      const Index to = index_of_(arc.to_node);
       const auto self = static_cast<Index>(steps_.size());
       steps_.push_back(
           arc.side == Side::right
               ? Step{{arc.arc, arc.from_node, arc.adjacent}, from, to, self, none, arc.area}
               : Step{{-arc.arc, arc.to_node, arc.adjacent}, to, from, self, none, arc.area});
     }
-    nodes_.resize(index_of.size());
+    nodes_.assign(index_of_.size(), Node{});
   }
 
   void group_by_start() {
@@ -120,9 +129,12 @@ class RingBuilder {
       nodes_[steps_[step].end].arrivals ^= step;
     }
     Index group_end = 0;
-    for (Node& node : nodes_) {
+    junctions_.clear();
+    for (Index index = 0; index < nodes_.size(); ++index) {
+      Node& node = nodes_[index];
       if (node.first != node.degree) FATAL("Bad polygon topology (ARCPAL_new)");
       node.first = group_end += node.degree;
+      if (node.degree > 1) junctions_.push_back(index);
     }
     leaving_.resize(steps_.size());
     for (Index step = 0; step < steps_.size(); ++step) {
@@ -152,12 +164,9 @@ class RingBuilder {
   }
 
   /// Closes every ring that passes a node which the outline meets more than once.
-  void close_at_junctions(std::pmr::memory_resource& memory) {
-    std::pmr::vector<Index> junctions(&memory);
-    for (Index node = 0; node < nodes_.size(); ++node) {
-      if (nodes_[node].degree > 1) junctions.push_back(node);
-    }
-    for (const Index junction : junctions) {
+  void close_at_junctions() {
+    now_ = {0, 0};
+    for (const Index junction : junctions_) {
       const Node& node = nodes_[junction];
       for (const Index chain : std::span(leaving_).subspan(node.first, node.degree)) {
         while (nodes_[steps_[chain].end].degree == 1)
@@ -167,7 +176,7 @@ class RingBuilder {
     }
     make_visits();
     // What is left are rings that touch at several nodes. Any way through is as good as another.
-    for (const Index junction : junctions) {
+    for (const Index junction : junctions_) {
       while (nodes_[junction].degree > 0) {
         pass_through_end(leaving_[nodes_[junction].first]);
         make_visits();
@@ -224,33 +233,40 @@ class RingBuilder {
     }
   }
 
-  std::pmr::vector<Step> steps_;
-  std::pmr::vector<Node> nodes_;
-  std::pmr::vector<Index> leaving_;  ///< chains, grouped by the node they start at
-  std::pmr::vector<Index> rings_;
-  std::pmr::set<Visit> visits_;
+  NodeNumbers index_of_;
+  std::vector<Step> steps_;
+  std::vector<Node> nodes_;
+  std::vector<Index> leaving_;  ///< chains, grouped by the node they start at
+  std::vector<Index> rings_;
+  std::vector<Index> junctions_;  ///< nodes that the outline meets more than once
+  std::set<Visit> visits_;
   Visit now_{0, 0};
 };
 
-}  // namespace
+ArcLists::ArcLists() : rings_(std::make_unique<RingBuilder>()) {}
+ArcLists::ArcLists(ArcLists&&) noexcept = default;
+ArcLists& ArcLists::operator=(ArcLists&&) noexcept = default;
+ArcLists::~ArcLists() = default;
 
-std::vector<PolygonArc> ARCPAL(std::int32_t polygon, std::span<const ArcSide> sides) {
+void ArcLists::make(std::int32_t polygon, std::span<const ArcSide> sides,
+                    std::vector<PolygonArc>& list) {
   if (sides.empty()) FATAL("BAD NARCS ARGUMENT (ARCPAL)");
+  rings_->build(sides);
+  if (polygon != universe_polygon) rings_->move_outer_ring_first();
 
-  // Most polygons have a handful of arcs, and are assembled without touching the heap.
-  std::array<std::byte, 8192> room;
-  std::pmr::monotonic_buffer_resource memory(room.data(), room.size());
-  RingBuilder rings(sides, memory);
-  if (polygon != universe_polygon) rings.move_outer_ring_first();
-
-  std::vector<PolygonArc> list;
+  list.clear();
   list.reserve(sides.size() + 1);
-  rings.append_to(list);
+  rings_->append_to(list);
   for (const ArcSide& arc : sides) {
     if (arc.side != Side::both) continue;
     list.emplace_back();
     list.push_back({-arc.arc, arc.to_node, polygon});
   }
+}
+
+std::vector<PolygonArc> ARCPAL(std::int32_t polygon, std::span<const ArcSide> sides) {
+  std::vector<PolygonArc> list;
+  ArcLists().make(polygon, sides, list);
   return list;
 }
 

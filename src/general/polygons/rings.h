@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,5 +28,23 @@ struct ArcSide {
 /// all after a separator. The universe has no outer ring and so begins with a separator.
 /// Rings that touch at a node are kept apart. No arcs, or arcs that do not close, are FATAL.
 [[nodiscard]] std::vector<PolygonArc> ARCPAL(std::int32_t polygon, std::span<const ArcSide> sides);
+
+class RingBuilder;
+
+/// The arc lists of one polygon after another, as `ARCPAL` makes them, without making room afresh
+/// for each.
+class ArcLists {
+ public:
+  ArcLists();
+  ArcLists(ArcLists&&) noexcept;
+  ArcLists& operator=(ArcLists&&) noexcept;
+  ~ArcLists();
+
+  /// Replaces `list` with the arc list of `polygon`.
+  void make(std::int32_t polygon, std::span<const ArcSide> sides, std::vector<PolygonArc>& list);
+
+ private:
+  std::unique_ptr<RingBuilder> rings_;
+};
 
 }  // namespace zor::polygons

@@ -69,6 +69,10 @@ struct Output {
   Owned<PolygonChannel> outlines;
   std::optional<Precision> kept_precision;  ///< of the summaries handed back instead
   std::vector<PolygonSummary> kept;
+  ArcLists arc_lists;
+  // The last written of each, whose room the next one takes.
+  Polygon outline;
+  Centroid centroid;
 };
 
 /// How the summaries of the polygons go out.
@@ -98,7 +102,9 @@ void RECLAB(Output& out, std::int32_t polygon, Point centre, std::span<const Lab
   if (polygon != universe_polygon && labels.empty() && DABINF({}, TableFact::keeps_measures) == 1) {
     ERROR("Unlabeled inside polygon with a centroid at %1%,%2% found.", centre.x, centre.y);
   }
-  Centroid centroid{centre};
+  Centroid& centroid = out.centroid;
+  centroid.point = centre;
+  centroid.labels.clear();
   for (const LabelRef& label : labels.first(std::min(labels.size(), Centroid::max_labels))) {
     centroid.labels.push_back(label.number);
   }
@@ -106,8 +112,13 @@ void RECLAB(Output& out, std::int32_t polygon, Point centre, std::span<const Lab
 }
 
 void RECPAL(Output& out, std::int32_t polygon, const Box& box, std::span<const ArcSide> sides) {
-  Polygon outline{box};
-  if (!sides.empty()) outline.arcs = ARCPAL(polygon, sides);
+  Polygon& outline = out.outline;
+  outline.box = box;
+  if (sides.empty()) {
+    outline.arcs.clear();
+  } else {
+    out.arc_lists.make(polygon, sides, outline.arcs);
+  }
   if (PALWTX(*out.outlines, polygon, outline) != Status::ok)
     ERROR("Cannot write PAL file (RECPAL)");
 }
@@ -168,8 +179,6 @@ void check_polygons(const Pit& pit, std::int32_t number, std::int32_t left, std:
 }  // namespace
 
 Pit::Pit(std::int32_t arc_count) : side_count(std::int64_t{2} * arc_count) {
-  sides.reserve(side_count);
-  measures.reserve(static_cast<std::size_t>(arc_count) + 1);
   measures.resize(universe_polygon);
 }
 
@@ -177,6 +186,12 @@ void Pit::expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_
   check_polygons(*this, number, left_polygon, right_polygon);
   if (left_polygon >= 1) sides.expect(left_polygon);
   if (right_polygon >= 1 && right_polygon != left_polygon) sides.expect(right_polygon);
+  expected_highest = std::max({expected_highest, left_polygon, right_polygon});
+}
+
+void Pit::lay_out() {
+  sides.lay_out();
+  measures.reserve(static_cast<std::size_t>(expected_highest));
 }
 
 void Pit::add_arc(std::int32_t number, const ArcOutline& arc) {
@@ -205,6 +220,8 @@ void COVPAL(std::string_view cover) {
     FATAL("CANNOT OPEN ARC FILE");
   }
   Pit pit(ARCREC(*arcs));
+  pit.sides.reserve(pit.side_count);
+  pit.measures.reserve(static_cast<std::size_t>(pit.side_count / 2) + 1);
   collect_arcs(pit, *arcs);
   collect_labels(pit, cover);
   static_cast<void>(POLREP(cover, pit, Summaries::written));

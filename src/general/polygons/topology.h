@@ -50,16 +50,19 @@ struct Pit {
   explicit Pit(std::int32_t arc_count);
 
   /// Announces the polygons of arc `number` before any arc is added. When every arc is announced
-  /// and then `sides.lay_out()` called, each side goes straight to its place as it is added.
+  /// and then `lay_out()` called, each side goes straight to its place as it is added.
   void expect_arc(std::int32_t number, std::int32_t left_polygon, std::int32_t right_polygon);
+  /// Makes room for what the arcs announced.
+  void lay_out();
   /// A polygon number that cannot exist is an ERROR.
   void add_arc(std::int32_t number, const ArcOutline& arc);
   void add_label(const LabelPlace& label);
 
   [[nodiscard]] std::int32_t highest() const { return static_cast<std::int32_t>(measures.size()); }
 
-  std::int64_t side_count;         ///< twice the number of arcs
-  std::vector<Measures> measures;  ///< of polygon n at n - 1
+  std::int64_t side_count;                           ///< twice the number of arcs
+  std::int32_t expected_highest = universe_polygon;  ///< of the polygons announced
+  std::vector<Measures> measures;                    ///< of polygon n at n - 1
   Grouping<ArcSide> sides;
   Grouping<LabelRef> labels;
 };

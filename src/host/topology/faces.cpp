@@ -49,6 +49,7 @@ class SweepKey {
 struct Event {
   SweepKey key;
   Index index;
+  Index arc = 0;  ///< of a vertex
 };
 
 /// Points that are equal stay in the order in which the sort leaves them, which decides which
@@ -103,6 +104,60 @@ std::optional<Point> stray_contact(const Segment& a, const Segment& b) {
   return crossing(a, b);
 }
 
+/// Blocks of one size given back, for the next that is asked for.
+class SpareBlocks {
+ public:
+  SpareBlocks() = default;
+  SpareBlocks(const SpareBlocks&) = delete;
+  SpareBlocks& operator=(const SpareBlocks&) = delete;
+  ~SpareBlocks() {
+    for (void* block : blocks_)
+      ::operator delete(block);
+  }
+
+  [[nodiscard]] void* take(std::size_t size) {
+    if (size != size_ || blocks_.empty()) return ::operator new(size);
+    void* block = blocks_.back();
+    blocks_.pop_back();
+    return block;
+  }
+
+  void give_back(void* block, std::size_t size) {
+    if (size_ == 0) size_ = size;
+    if (size != size_) return ::operator delete(block);
+    blocks_.push_back(block);
+  }
+
+ private:
+  std::size_t size_ = 0;
+  std::vector<void*> blocks_;
+};
+
+/// Takes single items from the spare blocks: the tree of crossed segments makes and drops a node
+/// for every segment, but holds few at a time.
+template <class T>
+class SpareAllocator {
+ public:
+  using value_type = T;
+
+  explicit SpareAllocator(SpareBlocks& spares) : spares_(&spares) {}
+  template <class U>
+  SpareAllocator(const SpareAllocator<U>& other) : spares_(other.spares_) {}
+
+  [[nodiscard]] T* allocate(std::size_t count) {
+    return static_cast<T*>(spares_->take(count * sizeof(T)));
+  }
+  void deallocate(T* item, std::size_t count) { spares_->give_back(item, count * sizeof(T)); }
+
+  friend bool operator==(const SpareAllocator&, const SpareAllocator&) = default;
+
+ private:
+  template <class U>
+  friend class SpareAllocator;
+
+  SpareBlocks* spares_;
+};
+
 class Sweep {
  public:
   Sweep(const Linework& lines, std::span<const Point> places)
@@ -113,9 +168,18 @@ class Sweep {
     queries_.reserve(places.size());
     for (const Point place : places)
       add_query(place);
-    vertices_.reserve(lines.point_count());
-    for (Index arc = 0; arc < arc_count_; ++arc)
-      add_arc(arc, lines.points(arc));
+    arc_starts_.reserve(std::size_t{arc_count_} + 1);
+    arc_starts_.push_back(0);
+    if (has_repeated_points(lines)) {
+      own_vertices_.reserve(lines.point_count());
+      for (Index arc = 0; arc < arc_count_; ++arc)
+        add_arc(arc, lines.points(arc));
+      vertices_ = own_vertices_;
+    } else {
+      for (Index arc = 0; arc < arc_count_; ++arc)
+        arc_starts_.push_back(arc_starts_.back() + static_cast<Index>(lines.points(arc).size()));
+      vertices_ = lines.all_points();
+    }
     crossed_at_.resize(vertices_.size());
     answers_.resize(queries_.size());
   }
@@ -123,8 +187,10 @@ class Sweep {
   [[nodiscard]] std::optional<Conflict> run() {
     std::vector<Event> events;
     events.reserve(vertices_.size());
-    for (Index i = 0; i < vertices_.size(); ++i)
-      events.push_back({SweepKey(vertices_[i].point), i});
+    for (Index arc = 0; arc < arc_count_; ++arc) {
+      for (Index i = arc_starts_[arc]; i < arc_starts_[arc + 1]; ++i)
+        events.push_back({SweepKey(vertices_[i]), i, arc});
+    }
     sort_events(events);
     sort_events(queries_);
 
@@ -166,11 +232,7 @@ class Sweep {
   }
 
  private:
-  struct Vertex {
-    Point point;
-    Index arc;
-  };
-  using Crossed = std::multiset<Segment, SouthOf>;
+  using Crossed = std::multiset<Segment, SouthOf, SpareAllocator<Segment>>;
 
   void add_query(Point place) {
     queries_.push_back({SweepKey(place), static_cast<Index>(queries_.size())});
@@ -181,19 +243,29 @@ class Sweep {
     return lines_.points(point_arcs_[query.index - places_.size()]).front();
   }
 
+  /// Whether an arc has a point twice in a row, or a single point: only then are the vertices not
+  /// the points of the arcs.
+  static bool has_repeated_points(const Linework& lines) {
+    for (std::size_t arc = 0; arc < lines.size(); ++arc) {
+      const auto points = lines.points(arc);
+      if (points.size() == 1 || std::ranges::adjacent_find(points) != points.end()) return true;
+    }
+    return false;
+  }
+
   void add_arc(Index arc, std::span<const Point> points) {
-    const std::size_t first = vertices_.size();
+    std::vector<Point>& vertices = own_vertices_;
+    const std::size_t first = vertices.size();
     for (const Point point : points) {
-      if (vertices_.size() == first || vertices_.back().point != point) {
-        vertices_.push_back({point, arc});
-      }
+      if (vertices.size() == first || vertices.back() != point) vertices.push_back(point);
     }
     // An arc without length divides nothing. It is located as a label is.
-    if (vertices_.size() == first + 1) {
-      vertices_.pop_back();
+    if (vertices.size() == first + 1) {
+      vertices.pop_back();
       point_arcs_.push_back(arc);
       add_query(points.front());
     }
+    arc_starts_.push_back(static_cast<Index>(vertices.size()));
   }
 
   void answer(const Event& query) {
@@ -230,23 +302,23 @@ class Sweep {
   void sort_out_segments(std::span<const Event> group) {
     ending_.clear();
     starting_.clear();
-    for (const auto& [key, vertex] : group) {
-      const auto [here, arc] = vertices_[vertex];
-      const bool has_previous = vertex > 0 && vertices_[vertex - 1].arc == arc;
-      const bool has_next = vertex + 1 < vertices_.size() && vertices_[vertex + 1].arc == arc;
+    for (const auto& [key, vertex, arc] : group) {
+      const Point here = vertices_[vertex];
+      const bool has_previous = vertex > arc_starts_[arc];
+      const bool has_next = vertex + 1 < arc_starts_[arc + 1];
       if (has_previous && has_next && group.size() > 1) {
         const Event& other = group.front().index == vertex ? group.back() : group.front();
-        return report(arc, vertices_[other.index].arc, here);
+        return report(arc, other.arc, here);
       }
-      if (has_previous) note_segment(vertex, vertex - 1);
-      if (has_next) note_segment(vertex, vertex + 1);
+      if (has_previous) note_segment(vertex, vertex - 1, arc);
+      if (has_next) note_segment(vertex, vertex + 1, arc);
     }
     std::ranges::sort(starting_, SouthOf());
   }
 
-  void note_segment(Index vertex, Index neighbour) {
-    const auto [here, arc] = vertices_[vertex];
-    const Point there = vertices_[neighbour].point;
+  void note_segment(Index vertex, Index neighbour, Index arc) {
+    const Point here = vertices_[vertex];
+    const Point there = vertices_[neighbour];
     const Index id = std::min(vertex, neighbour);
     if (precedes(there, here)) {
       ending_.push_back(id);
@@ -257,7 +329,7 @@ class Sweep {
 
   /// Returns the first segment to the north of the point.
   Crossed::iterator remove_ending(const Event& at) {
-    if (ending_.empty()) return crossed_.lower_bound(vertices_[at.index].point);
+    if (ending_.empty()) return crossed_.lower_bound(vertices_[at.index]);
     // They lie side by side, so whatever follows the one removed last is north of them all.
     Crossed::iterator north;
     for (const Index id : ending_)
@@ -275,13 +347,16 @@ class Sweep {
   const Linework& lines_;
   std::span<const Point> places_;
   Index arc_count_;
-  std::vector<Vertex> vertices_;  ///< arc after arc, without repeated points
+  std::vector<Point> own_vertices_;  ///< when they are not the arcs' own points
+  std::span<const Point> vertices_;  ///< arc after arc, without repeated points
+  std::vector<Index> arc_starts_;    ///< where the vertices of each arc begin, and the last ends
   std::vector<Index> point_arcs_;
   std::vector<Event> queries_;  ///< the places, then the arcs without length
   std::vector<Side> answers_;
   polygons::DisjointSets sides_;
 
-  Crossed crossed_;
+  SpareBlocks tree_nodes_;
+  Crossed crossed_{SpareAllocator<Segment>(tree_nodes_)};
   std::vector<Crossed::iterator> crossed_at_;  ///< by segment id
   std::vector<Index> ending_;
   std::vector<Segment> starting_;

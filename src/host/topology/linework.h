@@ -38,6 +38,8 @@ class Linework {
   [[nodiscard]] std::span<const Point> points(std::size_t index) const {
     return {points_.data() + starts_[index], points_.data() + starts_[index + 1]};
   }
+  /// Those of every arc, arc after arc.
+  [[nodiscard]] std::span<const Point> all_points() const { return points_; }
   /// The box around every point of every arc.
   [[nodiscard]] Box extent() const { return BOXFD2(points_); }
 

@@ -26,32 +26,36 @@ std::int32_t& node_at(Linework& lines, std::size_t end) {
   return end % 2 == 0 ? arc.from_node : arc.to_node;
 }
 
+/// The point at an arc end.
+Point end_point(const Linework& lines, std::size_t end) {
+  const auto points = lines.points(end / 2);
+  return end % 2 == 0 ? points.front() : points.back();
+}
+
 /// For every end, a number below the count of ends that only those at its position share: the
 /// order in which the positions are first met.
 std::vector<std::uint32_t> positions_of_ends(const Linework& lines) {
   const std::size_t end_count = 2 * lines.size();
-  // Open addressing: each slot holds a position met, or none. A slot is checked against the
-  // position's point in `places`, which lie together in the order met. The hash mixes by
-  // multiplying, which carries the mixing into its high bits: they choose the slot, since the low
-  // bits of whole-numbered coordinates hash nearly alike.
+  // Open addressing: each slot holds the first end met at a position, or none, and is checked
+  // against that end's point. The hash mixes by multiplying, which carries the mixing into its high
+  // bits: they choose the slot, since the low bits of whole-numbered coordinates hash nearly alike.
   constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
   const std::size_t slot_count = std::bit_ceil(2 * end_count + 2);
   const int unused_bits = std::countl_zero(slot_count - 1);
   std::vector<std::uint32_t> slots(slot_count, none);
-  std::vector<Point> places;
-  places.reserve(end_count);
   std::vector<std::uint32_t> positions(end_count);
+  std::uint32_t position_count = 0;
   for (std::size_t end = 0; end < end_count; ++end) {
-    const auto points = lines.points(end / 2);
-    const Point point = end % 2 == 0 ? points.front() : points.back();
+    const Point point = end_point(lines, end);
     std::size_t slot = hash_of_coordinates(point.x, point.y) >> unused_bits;
-    while (slots[slot] != none && places[slots[slot]] != point)
+    while (slots[slot] != none && end_point(lines, slots[slot]) != point)
       slot = (slot + 1) & (slot_count - 1);
     if (slots[slot] == none) {
-      slots[slot] = static_cast<std::uint32_t>(places.size());
-      places.push_back(point);
+      slots[slot] = static_cast<std::uint32_t>(end);
+      positions[end] = position_count++;
+    } else {
+      positions[end] = positions[slots[slot]];
     }
-    positions[end] = slots[slot];
   }
   return positions;
 }

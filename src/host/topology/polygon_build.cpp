@@ -164,7 +164,7 @@ polygons::Pit gather_polygons(const Linework& lines, const Labels& labels,
   polygons::Pit pit(static_cast<std::int32_t>(lines.size()));
   for (std::int32_t number = 1; const ArcHead& head : lines.heads())
     pit.expect_arc(number++, head.left_polygon, head.right_polygon);
-  pit.sides.lay_out();
+  pit.lay_out();
   for (std::int32_t number = 1; const ArcHead& head : lines.heads()) {
     pit.add_arc(number, {head.from_node, head.to_node, head.left_polygon, head.right_polygon,
                          lines.points(number - 1)});

@@ -1,5 +1,6 @@
 #include "host/topology/faces.h"
 
+#include <array>
 #include <numeric>
 #include <random>
 
@@ -49,6 +50,46 @@ TEST(Faces, ArcsMayMeetOnlyAtTheirEnds) {
     const auto faces = find_faces(linework_of(lines), {});
     ASSERT_FALSE(faces) << what;
     EXPECT_EQ(faces.error().place, place) << what;
+  }
+}
+
+/// A point twice in a row, or an arc of one point, is not a vertex of its own; an arc without
+/// length lies in the face around it.
+TEST(Faces, RepeatedPointsAddNoVertices) {
+  const Line ring{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}};
+  const Line island{{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}};
+  const Line ring_with_repeats{{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}, {10, 0}, {0, 0}};
+  const std::vector<Point> places{{1, 1}, {3, 3}, {20, 20}};
+
+  const auto plain = find_faces(linework_of({ring, island}), places);
+  ASSERT_TRUE(plain);
+  ASSERT_EQ(plain->count, 3U);
+  const auto [inside, on_island, beyond] =
+      std::array{plain->of_places[0], plain->of_places[1], plain->of_places[2]};
+  EXPECT_EQ(beyond, outside);
+  EXPECT_NE(inside, outside);
+  EXPECT_NE(on_island, inside);
+  EXPECT_EQ(std::minmax(plain->of_arcs[0].left, plain->of_arcs[0].right),
+            std::minmax(outside, inside));
+  EXPECT_EQ(std::minmax(plain->of_arcs[1].left, plain->of_arcs[1].right),
+            std::minmax(inside, on_island));
+
+  const auto repeated = find_faces(linework_of({ring_with_repeats, island}), places);
+  ASSERT_TRUE(repeated);
+  EXPECT_EQ(repeated->count, plain->count);
+  EXPECT_EQ(repeated->of_places, plain->of_places);
+  for (std::size_t arc = 0; arc < 2; ++arc) {
+    EXPECT_EQ(repeated->of_arcs[arc].left, plain->of_arcs[arc].left) << arc;
+    EXPECT_EQ(repeated->of_arcs[arc].right, plain->of_arcs[arc].right) << arc;
+  }
+
+  for (const Line& without_length : {Line{{6, 6}}, Line{{7, 7}, {7, 7}}}) {
+    const auto with_point = find_faces(linework_of({ring, island, without_length}), places);
+    ASSERT_TRUE(with_point);
+    EXPECT_EQ(with_point->count, plain->count);
+    EXPECT_EQ(with_point->of_places, plain->of_places);
+    EXPECT_EQ(with_point->of_arcs[2].left, inside);
+    EXPECT_EQ(with_point->of_arcs[2].right, inside);
   }
 }
 

@@ -99,20 +99,25 @@ TEST(Rings, AHoleThatTouchesTheOuterRingIsARingOfItsOwn) {
   EXPECT_EQ(ARCPAL(2, sides), (List{{2, 2, 1}, {1, 1, 1}, {}, {-3, 2, 3}}));
 }
 
-/// Rings through random nodes touch each other in every way, also at several nodes at once.
+/// Rings through random nodes, which touch each other in every way, also at several nodes at once.
+std::vector<ArcSide> random_rings(std::mt19937& random, int trial) {
+  std::uniform_int_distribution<std::int32_t> any_node(1, 2 + trial % 12);
+  std::vector<ArcSide> sides;
+  for (int ring = 0; ring <= trial % 5; ++ring) {
+    const std::int32_t first = any_node(random);
+    for (std::int32_t from = first, left = any_node(random); left > 0; --left) {
+      const std::int32_t to = left == 1 ? first : any_node(random);
+      sides.push_back({static_cast<std::int32_t>(sides.size()) + 1, from, to, 1, Side::right, 1});
+      from = to;
+    }
+  }
+  return sides;
+}
+
 TEST(Rings, EveryArcIsListedOnceInARingThatCloses) {
   std::mt19937 random(1);
   for (int trial = 0; trial < 2000; ++trial) {
-    std::uniform_int_distribution<std::int32_t> any_node(1, 2 + trial % 12);
-    std::vector<ArcSide> sides;
-    for (int ring = 0; ring <= trial % 5; ++ring) {
-      const std::int32_t first = any_node(random);
-      for (std::int32_t from = first, left = any_node(random); left > 0; --left) {
-        const std::int32_t to = left == 1 ? first : any_node(random);
-        sides.push_back({static_cast<std::int32_t>(sides.size()) + 1, from, to, 1, Side::right, 1});
-        from = to;
-      }
-    }
+    const std::vector<ArcSide> sides = random_rings(random, trial);
     List list = ARCPAL(2, sides);
     list.emplace_back();
     std::multiset<std::int32_t> listed;
@@ -128,6 +133,32 @@ TEST(Rings, EveryArcIsListedOnceInARingThatCloses) {
     ASSERT_EQ(listed.size(), sides.size());
     for (const ArcSide& side : sides)
       ASSERT_EQ(listed.count(side.arc), 1U) << "trial " << trial;
+  }
+}
+
+/// Polygons of few and of many arcs, some run against their arcs or with dangles, in turn: what
+/// one polygon leaves behind must not reach the next.
+TEST(Rings, ListsMadeOneAfterAnotherAreThoseMadeAlone) {
+  std::mt19937 random(2);
+  ArcLists lists;
+  List list{{7, 7, 7}};
+  for (int trial = 0; trial < 600; ++trial) {
+    std::vector<ArcSide> sides = random_rings(random, trial);
+    if (trial % 7 == 0) {
+      for (int more = 0; more < 40; ++more) {
+        const auto next = static_cast<std::int32_t>(sides.size()) + 1;
+        sides.push_back({next, 50 + more, 50 + (more + 1) % 40, 3, Side::right, 2});
+      }
+    }
+    for (ArcSide& side : sides) {
+      if (side.arc % 3 != 0) continue;
+      side.side = Side::left;
+      std::swap(side.from_node, side.to_node);
+    }
+    if (trial % 4 == 0) sides.push_back({99, 5, 6, 2, Side::both, 0});
+    const std::int32_t polygon = trial % 5 == 0 ? universe_polygon : 2;
+    lists.make(polygon, sides, list);
+    ASSERT_EQ(list, ARCPAL(polygon, sides)) << "trial " << trial;
   }
 }
 
