@@ -61,7 +61,7 @@ struct Expansion {
   using Colour = std::array<std::uint8_t, 4>;
   const RpfLookupTable* table = nullptr;
   std::array<Colour, 256> palette;
-  std::array<bool, 256> valid{};
+  std::array<std::uint8_t, 256> valid{};  ///< 1 for an index that names a colour, else 0
 };
 
 /// Fills in `expansion` for frame row `row`; fails for a table or byte that the row cannot use.
@@ -88,11 +88,11 @@ bool expansion_of(const RpfFrame& frame, int row, std::span<const int, planes> b
     for_each_plane<planes>([&](std::size_t k) { colour[k] = record[wanted[k]]; });
     palette[index] = colour;
   }
-  std::fill_n(expansion.valid.begin(), named, true);
+  std::fill_n(expansion.valid.begin(), named, std::uint8_t{1});
   if (frame.mask.transparent_code_bits > 0) {
     const auto transparent = frame.mask.transparent_code;
     palette[transparent] = {};
-    expansion.valid[transparent] = true;
+    expansion.valid[transparent] = 1;
   }
   return true;
 }
@@ -115,7 +115,8 @@ bool expand_codes(const Expansion<planes>& expansion,
     if (code >= records) return false;
     const auto* record = values + std::size_t(code) * per_record;
     const std::uint8_t first = record[0], second = record[1], third = record[2], fourth = record[3];
-    if (!(valid[first] & valid[second] & valid[third] & valid[fourth])) return false;
+    // One test for the four, without a branch for each.
+    if ((valid[first] & valid[second] & valid[third] & valid[fourth]) == 0) return false;
     for_each_plane<planes>([&](std::size_t plane) {
       auto* to = row + plane * rpf_frame_pixels + code_at * pixels_per_code;
       to[0] = palette[first][plane];

@@ -151,46 +151,53 @@ void BoxIndex::find_nested(const Box& box, std::size_t count,
 std::optional<std::vector<Nesting>> BoxIndex::find_all_nested(std::size_t most) const {
   std::vector<Nesting> nestings;
   if (levels_.empty()) return nestings;
-  // Pairs of runs of one level still to look at, a run with itself when both are the same.
-  struct RunPair {
-    std::size_t level;
-    std::size_t first;
-    std::size_t other;
-  };
   std::vector<RunPair> pending{{levels_.size() - 1, 0, 0}};
   while (!pending.empty()) {
-    const auto [level, first, other] = pending.back();
+    const RunPair runs = pending.back();
     pending.pop_back();
-    const Level& at = levels_[level];
-    const std::size_t end = std::min(first + fan_out, at.least.size());
-    const std::size_t other_end = std::min(other + fan_out, at.least.size());
-    if (level > 0) {
-      for (std::size_t i = first; i < end; ++i) {
-        for (std::size_t k = first == other ? i : other; k < other_end; ++k) {
-          // Only a box that holds the inner sides of the boxes below an entry can hold one.
-          if (i == k || lies_within(at.inner(i), at.box(k)) ||
-              lies_within(at.inner(k), at.box(i))) {
-            pending.push_back({level - 1, at.first_below[i], at.first_below[k]});
-          }
-        }
-      }
-      continue;
-    }
-    for (std::size_t i = first; i < end; ++i) {
-      const Box a = at.box(i);
-      for (std::size_t k = first == other ? i + 1 : other; k < other_end; ++k) {
-        const Box b = at.box(k);
-        if (!lies_within(a, b) && !lies_within(b, a)) continue;
-        if (nestings.size() == most) return std::nullopt;
-        nestings.push_back(
-            {std::min(at.least[i], at.least[k]), std::max(at.least[i], at.least[k])});
-      }
+    if (runs.level > 0) {
+      descend(runs, pending);
+    } else if (!add_nestings(runs, most, nestings)) {
+      return std::nullopt;
     }
   }
   std::ranges::sort(nestings, [](const Nesting& a, const Nesting& b) {
     return std::pair(a.later, a.earlier) < std::pair(b.later, b.earlier);
   });
   return nestings;
+}
+
+void BoxIndex::descend(const RunPair& runs, std::vector<RunPair>& pending) const {
+  const Level& at = levels_[runs.level];
+  const std::size_t end = std::min(runs.first + fan_out, at.least.size());
+  const std::size_t other_end = std::min(runs.other + fan_out, at.least.size());
+  const bool alone = runs.first == runs.other;
+  for (std::size_t i = runs.first; i < end; ++i) {
+    for (std::size_t k = alone ? i : runs.other; k < other_end; ++k) {
+      // Only a box that holds the inner sides of the boxes below an entry can hold one.
+      if (i == k || lies_within(at.inner(i), at.box(k)) || lies_within(at.inner(k), at.box(i))) {
+        pending.push_back({runs.level - 1, at.first_below[i], at.first_below[k]});
+      }
+    }
+  }
+}
+
+bool BoxIndex::add_nestings(const RunPair& runs, std::size_t most,
+                            std::vector<Nesting>& nestings) const {
+  const Level& at = levels_[0];
+  const std::size_t end = std::min(runs.first + fan_out, at.least.size());
+  const std::size_t other_end = std::min(runs.other + fan_out, at.least.size());
+  const bool alone = runs.first == runs.other;
+  for (std::size_t i = runs.first; i < end; ++i) {
+    const Box a = at.box(i);
+    for (std::size_t k = alone ? i + 1 : runs.other; k < other_end; ++k) {
+      const Box b = at.box(k);
+      if (!lies_within(a, b) && !lies_within(b, a)) continue;
+      if (nestings.size() == most) return false;
+      nestings.push_back({std::min(at.least[i], at.least[k]), std::max(at.least[i], at.least[k])});
+    }
+  }
+  return true;
 }
 
 /// Takes the boxes below the entries that `admits`, and those of level 0 that it admits.

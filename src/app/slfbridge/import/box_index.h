@@ -73,6 +73,18 @@ class BoxIndex {
     std::vector<std::size_t> first_below;
   };
 
+  /// Two runs of `fan_out` entries of a level, or one run and itself when both are the same.
+  struct RunPair {
+    std::size_t level;
+    std::size_t first;
+    std::size_t other;
+  };
+  /// Adds the pairs of runs of the level below whose boxes could nest.
+  void descend(const RunPair& runs, std::vector<RunPair>& pending) const;
+  /// Adds the pairs of boxes of level 0's runs that nest; false once there would be more than
+  /// `most`.
+  bool add_nestings(const RunPair& runs, std::size_t most, std::vector<Nesting>& nestings) const;
+
   template <class Admits>
   void find_where(std::size_t count, std::vector<std::size_t>& found, Admits admits) const;
 
