@@ -69,6 +69,12 @@ std::string fill_template(std::string_view form, std::span<const MessageValue> v
 
   std::string out;
   while (!form.empty()) {
+    // Only a percent sign or a slash can start something other than plain text.
+    const std::size_t plain = static_cast<std::size_t>(
+        std::ranges::find_if(form, [](char c) { return c == '%' || c == '/'; }) - form.begin());
+    out.append(form.substr(0, plain));
+    form.remove_prefix(plain);
+    if (form.empty()) break;
     if (const auto field = form.front() == '%' ? placeholder_at(form) : std::nullopt) {
       append_justified(out, value(field->index), field->width);
       form.remove_prefix(field->length);

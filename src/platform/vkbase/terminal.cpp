@@ -2,10 +2,12 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -27,11 +29,66 @@ ScriptedTerminal* script = nullptr;
 std::optional<std::string> pending_prompt;
 bool prompt_is_question = false;
 
-/// Switches features of the keyboard off while it lives. On a pipe there is nothing to switch.
+/// Standard input when it is a file, which is read a block at a time. The bytes not yet taken go
+/// back to the file, its offset set back to the first of them, before a child program starts and
+/// when this one ends: either finds the input where this program left it. A byte taken from a
+/// pipe or a terminal could not be given back, so those are read a byte at a time.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() { give_back(); }
+
+  /// Whether standard input is a file, as it was at the first question.
+  [[nodiscard]] bool is_file() {
+    if (!is_file_) {
+      struct stat about {};
+      is_file_ = ::fstat(STDIN_FILENO, &about) == 0 && S_ISREG(about.st_mode);
+    }
+    return *is_file_;
+  }
+
+  /// The next byte of the file; nothing at its end or when it cannot be read.
+  [[nodiscard]] std::optional<char> next() {
+    if (next_ == end_ && !fill()) return std::nullopt;
+    return block_[next_++];
+  }
+
+  /// Sets the file's offset back to the first byte not taken.
+  void give_back() {
+    if (next_ == end_) return;
+    static_cast<void>(::lseek(STDIN_FILENO, -static_cast<off_t>(end_ - next_), SEEK_CUR));
+    next_ = end_ = 0;
+  }
+
+ private:
+  bool fill() {
+    for (;;) {
+      const auto count = ::read(STDIN_FILENO, block_.data(), block_.size());
+      if (count > 0) {
+        next_ = 0;
+        end_ = static_cast<std::size_t>(count);
+        return true;
+      }
+      if (count == 0 || errno != EINTR) return false;
+    }
+  }
+
+  std::optional<bool> is_file_;
+  std::array<char, 4096> block_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+};
+InputFile input_file;
+
+/// Switches features of the keyboard off while it lives. On a pipe or a file there is nothing to
+/// switch.
 class KeyboardMode {
  public:
   explicit KeyboardMode(tcflag_t without)
-      : changed_(script == nullptr && ::tcgetattr(STDIN_FILENO, &before_) == 0) {
+      : changed_(script == nullptr && !input_file.is_file() &&
+                 ::tcgetattr(STDIN_FILENO, &before_) == 0) {
     if (!changed_) return;
     termios mode = before_;
     mode.c_lflag = (mode.c_lflag & ~without) | ECHONL;
@@ -86,6 +143,11 @@ bool wait_for_terminal() {
 
 std::optional<char> read_byte() {
   if (script != nullptr) return script->next_byte();
+  if (input_file.is_file()) {
+    // A file is always ready: there is no wait to end.
+    poll_interrupt();
+    return input_file.next();
+  }
   for (;;) {
     poll_interrupt();
     // Unlike a read, this wait ends at a signal whatever flags its handler was installed with.
@@ -98,6 +160,8 @@ std::optional<char> read_byte() {
 }
 
 }  // namespace
+
+void give_back_input() { input_file.give_back(); }
 
 bool is_interactive() {
   return script != nullptr || (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0);
