@@ -29,28 +29,24 @@ ScriptedTerminal* script = nullptr;
 std::optional<std::string> pending_prompt;
 bool prompt_is_question = false;
 
-/// Standard input when it is a file, which is read a block at a time. The bytes not yet taken go
-/// back to the file, its offset set back to the first of them, before a child program starts and
-/// when this one ends: either finds the input where this program left it. A byte taken from a
-/// pipe or a terminal could not be given back, so those are read a byte at a time.
-class InputFile {
+/// Standard input. A file is read a block at a time; the bytes not yet taken go back to it, its
+/// offset set back to the first of them, before a child program starts and when this one ends:
+/// either finds the input where this program left it. A byte taken from a pipe or a terminal could
+/// not be given back, so those are read a byte at a time.
+class StandardInput {
  public:
-  InputFile() = default;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() { give_back(); }
+  StandardInput() = default;
+  StandardInput(const StandardInput&) = delete;
+  StandardInput& operator=(const StandardInput&) = delete;
+  ~StandardInput() { give_back(); }
 
-  /// Whether standard input is a file, as it was at the first question.
-  [[nodiscard]] bool is_file() {
-    if (!is_file_) {
-      struct stat about {};
-      is_file_ = ::fstat(STDIN_FILENO, &about) == 0 && S_ISREG(about.st_mode);
-    }
-    return *is_file_;
-  }
+  /// Whether it is a file. What it is cannot change while the program runs.
+  [[nodiscard]] bool is_file() { return type() == S_IFREG; }
+  /// Whether it may be a terminal: a file, a pipe or a socket is none.
+  [[nodiscard]] bool may_be_terminal() { return type() == S_IFCHR || type() == unknown; }
 
-  /// The next byte of the file; nothing at its end or when it cannot be read.
-  [[nodiscard]] std::optional<char> next() {
+  /// The next byte of a file; nothing at its end or when it cannot be read.
+  [[nodiscard]] std::optional<char> next_of_file() {
     if (next_ == end_ && !fill()) return std::nullopt;
     return block_[next_++];
   }
@@ -63,6 +59,16 @@ class InputFile {
   }
 
  private:
+  static constexpr mode_t unknown = 0;
+
+  mode_t type() {
+    if (!type_) {
+      struct stat about {};
+      type_ = ::fstat(STDIN_FILENO, &about) == 0 ? about.st_mode & S_IFMT : unknown;
+    }
+    return *type_;
+  }
+
   bool fill() {
     for (;;) {
       const auto count = ::read(STDIN_FILENO, block_.data(), block_.size());
@@ -75,19 +81,19 @@ class InputFile {
     }
   }
 
-  std::optional<bool> is_file_;
+  std::optional<mode_t> type_;
   std::array<char, 4096> block_{};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
 };
-InputFile input_file;
+StandardInput standard_input;
 
 /// Switches features of the keyboard off while it lives. On a pipe or a file there is nothing to
-/// switch.
+/// switch, nor any need to ask.
 class KeyboardMode {
  public:
   explicit KeyboardMode(tcflag_t without)
-      : changed_(script == nullptr && !input_file.is_file() &&
+      : changed_(script == nullptr && standard_input.may_be_terminal() &&
                  ::tcgetattr(STDIN_FILENO, &before_) == 0) {
     if (!changed_) return;
     termios mode = before_;
@@ -143,10 +149,10 @@ bool wait_for_terminal() {
 
 std::optional<char> read_byte() {
   if (script != nullptr) return script->next_byte();
-  if (input_file.is_file()) {
+  if (standard_input.is_file()) {
     // A file is always ready: there is no wait to end.
     poll_interrupt();
-    return input_file.next();
+    return standard_input.next_of_file();
   }
   for (;;) {
     poll_interrupt();
@@ -161,7 +167,7 @@ std::optional<char> read_byte() {
 
 }  // namespace
 
-void give_back_input() { input_file.give_back(); }
+void give_back_input() { standard_input.give_back(); }
 
 bool is_interactive() {
   return script != nullptr || (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0);
