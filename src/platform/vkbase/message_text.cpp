@@ -30,6 +30,11 @@ struct Placeholder {
 std::optional<Placeholder> placeholder_at(std::string_view text) {
   const std::size_t close = text.find('%', 1);
   if (close == std::string_view::npos || !is_digit(text[1])) return std::nullopt;
+  // The common form: one digit and no width.
+  if (close == 2) {
+    if (text[1] == '0') return std::nullopt;
+    return Placeholder{static_cast<std::size_t>(text[1] - '1'), 0, 3};
+  }
   const std::string_view inside = text.substr(1, close - 1);
   const std::size_t comma = inside.find(',');
   const auto number = parse_int(inside.substr(0, comma));
