@@ -30,11 +30,6 @@ struct Placeholder {
 std::optional<Placeholder> placeholder_at(std::string_view text) {
   const std::size_t close = text.find('%', 1);
   if (close == std::string_view::npos || !is_digit(text[1])) return std::nullopt;
-  // The common form: one digit and no width.
-  if (close == 2) {
-    if (text[1] == '0') return std::nullopt;
-    return Placeholder{static_cast<std::size_t>(text[1] - '1'), 0, 3};
-  }
   const std::string_view inside = text.substr(1, close - 1);
   const std::size_t comma = inside.find(',');
   const auto number = parse_int(inside.substr(0, comma));
@@ -74,12 +69,6 @@ std::string fill_template(std::string_view form, std::span<const MessageValue> v
 
   std::string out;
   while (!form.empty()) {
-    // Only a percent sign or a slash can start something other than plain text.
-    const std::size_t plain = static_cast<std::size_t>(
-        std::ranges::find_if(form, [](char c) { return c == '%' || c == '/'; }) - form.begin());
-    out.append(form.substr(0, plain));
-    form.remove_prefix(plain);
-    if (form.empty()) break;
     if (const auto field = form.front() == '%' ? placeholder_at(form) : std::nullopt) {
       append_justified(out, value(field->index), field->width);
       form.remove_prefix(field->length);
