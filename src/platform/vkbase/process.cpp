@@ -18,7 +18,6 @@
 #include <fmt/format.h>
 
 #include "platform/vkbase/environment.h"
-#include "platform/vkbase/terminal.h"
 #include "platform/vkbase/translation.h"
 #include "platform/vkbase/workspace.h"
 #include "support/interrupt.h"
@@ -46,7 +45,6 @@ std::optional<pid_t> spawn(std::vector<std::string>& command, const Redirection&
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, redirection.output.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0666);
   }
-  give_back_input();
   pid_t child = 0;
   const int error =
       ::posix_spawn(&child, arguments[0], &actions, nullptr, arguments.data(), environ);

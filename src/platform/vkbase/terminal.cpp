@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -29,34 +28,13 @@ ScriptedTerminal* script = nullptr;
 std::optional<std::string> pending_prompt;
 bool prompt_is_question = false;
 
-/// Standard input. A file is read a block at a time; the bytes not yet taken go back to it, its
-/// offset set back to the first of them, before a child program starts and when this one ends:
-/// either finds the input where this program left it. A byte taken from a pipe or a terminal could
-/// not be given back, so those are read a byte at a time.
+/// What standard input is, asked once: it cannot change while the program runs.
 class StandardInput {
  public:
-  StandardInput() = default;
-  StandardInput(const StandardInput&) = delete;
-  StandardInput& operator=(const StandardInput&) = delete;
-  ~StandardInput() { give_back(); }
-
-  /// Whether it is a file. What it is cannot change while the program runs.
+  /// Whether it is a file, which is always ready to be read.
   [[nodiscard]] bool is_file() { return type() == S_IFREG; }
   /// Whether it may be a terminal: a file, a pipe or a socket is none.
   [[nodiscard]] bool may_be_terminal() { return type() == S_IFCHR || type() == unknown; }
-
-  /// The next byte of a file; nothing at its end or when it cannot be read.
-  [[nodiscard]] std::optional<char> next_of_file() {
-    if (next_ == end_ && !fill()) return std::nullopt;
-    return block_[next_++];
-  }
-
-  /// Sets the file's offset back to the first byte not taken.
-  void give_back() {
-    if (next_ == end_) return;
-    static_cast<void>(::lseek(STDIN_FILENO, -static_cast<off_t>(end_ - next_), SEEK_CUR));
-    next_ = end_ = 0;
-  }
 
  private:
   static constexpr mode_t unknown = 0;
@@ -69,22 +47,7 @@ class StandardInput {
     return *type_;
   }
 
-  bool fill() {
-    for (;;) {
-      const auto count = ::read(STDIN_FILENO, block_.data(), block_.size());
-      if (count > 0) {
-        next_ = 0;
-        end_ = static_cast<std::size_t>(count);
-        return true;
-      }
-      if (count == 0 || errno != EINTR) return false;
-    }
-  }
-
   std::optional<mode_t> type_;
-  std::array<char, 4096> block_{};
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
 };
 StandardInput standard_input;
 
@@ -149,15 +112,11 @@ bool wait_for_terminal() {
 
 std::optional<char> read_byte() {
   if (script != nullptr) return script->next_byte();
-  if (standard_input.is_file()) {
-    // A file is always ready: there is no wait to end.
-    poll_interrupt();
-    return standard_input.next_of_file();
-  }
   for (;;) {
     poll_interrupt();
-    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with.
-    if (!wait_for_terminal()) return std::nullopt;
+    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with. A
+    // file is always ready: there is no wait to end.
+    if (!standard_input.is_file() && !wait_for_terminal()) return std::nullopt;
     char byte = 0;
     const auto count = ::read(STDIN_FILENO, &byte, 1);
     if (count > 0) return byte;
@@ -166,8 +125,6 @@ std::optional<char> read_byte() {
 }
 
 }  // namespace
-
-void give_back_input() { standard_input.give_back(); }
 
 bool is_interactive() {
   return script != nullptr || (::isatty(STDIN_FILENO) != 0 && ::isatty(STDOUT_FILENO) != 0);

@@ -1,8 +1,7 @@
 // The terminal: standard input and output, be they a keyboard and a screen or two pipes.
 //
 // Command prompts appear only when the input is a terminal. Every read reports the end of input by
-// an empty result. A child program finds the input where this one left it: a pipe or a terminal is
-// never read ahead, and what was read ahead of a file goes back to it before a child starts.
+// an empty result, and none reads ahead, so a child program finds the input where this one left it.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +12,6 @@
 #include "platform/vkbase/messages.h"
 
 namespace zor {
-
-/// Gives the bytes read ahead of a file on standard input back to it, so that a child program
-/// started next reads them. Done before a child that shares the input starts, and at exit.
-void give_back_input();
 
 /// Whether someone sits at both ends.
 [[nodiscard]] bool is_interactive();
