@@ -83,7 +83,7 @@ Status start_menu(const MenuRequest& request) {
 
 std::optional<MenuChoice> run_screen_menus() {
   const MessagesShown shown;
-  const bool is_alone = threads_in_use().size() == 1 || source().kind == SourceKind::key_menu;
+  const bool is_alone = source().kind == SourceKind::key_menu || threads_in_use().size() == 1;
   return SMGMNG(is_alone ? std::vector{source().menu.id} : THRFCA());
 }
 

@@ -25,8 +25,8 @@ constexpr std::size_t key_text_width = 128;
 
 std::span<std::int32_t> block() { return menu_registry(MenuKind::key).image(); }
 
-StringHandle key_text(int code) {
-  return static_cast<StringHandle>(block()[key_block::key_word(code)]);
+StringHandle key_text(std::span<const std::int32_t> words, int code) {
+  return static_cast<StringHandle>(words[key_block::key_word(code)]);
 }
 
 /// The slot of a key character: codes above 128 fold onto the ASCII ones; 0 and 128 have none.
@@ -180,17 +180,18 @@ KeyMenuStatus KYREAD(MenuFileId file) {
 }
 
 void KY2HLP() {
+  const std::span<const std::int32_t> words = block();
   const MessageBatch listing;
-  if (block()[key_block::help_length] > 0) {
+  if (words[key_block::help_length] > 0) {
     INFORM("%1%", help_text());
     return;
   }
   for (int code = 1; code <= key_codes; ++code) {
-    const StringHandle text = key_text(code);
+    const StringHandle text = key_text(words, code);
     if (text == StringHandle::none || !is_allocated(text)) continue;
     const std::string_view own = compared_text(text);
     if (code >= 96 && code <= 122) {
-      const StringHandle twin = key_text(code - 32);
+      const StringHandle twin = key_text(words, code - 32);
       if (twin != StringHandle::none && is_allocated(twin) && compared_text(twin) == own) continue;
     }
     INFORM("%1% - %2%", std::string(1, static_cast<char>(code)), own);
@@ -208,7 +209,7 @@ std::string KY2GET(bool show_help) {
     // A keystroke of several bytes is no key of the table.
     const auto code =
         key->size() == 1 ? key_code(static_cast<unsigned char>(key->front())) : std::nullopt;
-    const StringHandle text = code ? key_text(*code) : StringHandle::none;
+    const StringHandle text = code ? key_text(block(), *code) : StringHandle::none;
     if (text != StringHandle::none && is_allocated(text)) {
       TTWLIN(" ");
       return std::string(strget(text));

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,11 +28,36 @@ ScriptedTerminal* script = nullptr;
 std::optional<std::string> pending_prompt;
 bool prompt_is_question = false;
 
-/// Switches features of the keyboard off while it lives. On a pipe there is nothing to switch.
+/// What standard input is, asked once: it cannot change while the program runs.
+class StandardInput {
+ public:
+  /// Whether it is a file, which is always ready to be read.
+  [[nodiscard]] bool is_file() { return type() == S_IFREG; }
+  /// Whether it may be a terminal: a file, a pipe or a socket is none.
+  [[nodiscard]] bool may_be_terminal() { return type() == S_IFCHR || type() == unknown; }
+
+ private:
+  static constexpr mode_t unknown = 0;
+
+  mode_t type() {
+    if (!type_) {
+      struct stat about {};
+      type_ = ::fstat(STDIN_FILENO, &about) == 0 ? about.st_mode & S_IFMT : unknown;
+    }
+    return *type_;
+  }
+
+  std::optional<mode_t> type_;
+};
+StandardInput standard_input;
+
+/// Switches features of the keyboard off while it lives. On a pipe or a file there is nothing to
+/// switch, nor any need to ask.
 class KeyboardMode {
  public:
   explicit KeyboardMode(tcflag_t without)
-      : changed_(script == nullptr && ::tcgetattr(STDIN_FILENO, &before_) == 0) {
+      : changed_(script == nullptr && standard_input.may_be_terminal() &&
+                 ::tcgetattr(STDIN_FILENO, &before_) == 0) {
     if (!changed_) return;
     termios mode = before_;
     mode.c_lflag = (mode.c_lflag & ~without) | ECHONL;
@@ -88,8 +114,9 @@ std::optional<char> read_byte() {
   if (script != nullptr) return script->next_byte();
   for (;;) {
     poll_interrupt();
-    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with.
-    if (!wait_for_terminal()) return std::nullopt;
+    // Unlike a read, this wait ends at a signal whatever flags its handler was installed with. A
+    // file is always ready: there is no wait to end.
+    if (!standard_input.is_file() && !wait_for_terminal()) return std::nullopt;
     char byte = 0;
     const auto count = ::read(STDIN_FILENO, &byte, 1);
     if (count > 0) return byte;

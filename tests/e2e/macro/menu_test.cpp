@@ -40,6 +40,18 @@ TEST_F(KeyMenu, EachKeyRunsItsTextAndTheEndOfInputEndsTheRun) {
   EXPECT_EQ(cut.out, " \nalpha\n");
 }
 
+TEST_F(KeyMenu, KeysFromAFileLeaveTheRestToAChildAndToWhatRunsAfter) {
+  write_file("k.menu", "4\n0\na &type alpha\nc &system head -c 3\nq &return\n");
+  write_file("m.ksl", "&menu k.menu &key\n&type after\n");
+  write_file("typed", "acXYZaqREST\n");
+  const std::string zorexec = (program_directory() / "zorexec").string();
+  const Outcome outcome =
+      run_program({"sh", "-c", "{ \"$0\" run m 2>/dev/null; echo '|'; cat; } < typed", zorexec});
+  EXPECT_EQ(outcome.status, 0) << outcome;
+  // The child takes the three bytes after its key, the shell's cat all after the last key.
+  EXPECT_EQ(outcome.out, " \nalpha\n \nXYZ \nalpha\n \nafter\n|\nREST\n");
+}
+
 TEST_F(KeyMenu, AKeyMenuWithHelpShowsItAndQuestionMarkShowsItAgain) {
   const Outcome outcome = run("4\n2\nPress a for alpha\n\na &type alpha\nQ &return\n", "?aq");
   EXPECT_EQ(outcome.status, 0) << outcome;
