@@ -166,45 +166,71 @@ namespace {
 
 // What one family of stroked records (line, edge, marker) resolves: where its values come from
 // and where they go in the record.
-struct StrokeAttributes {
+/// What sets one kind of stroked record apart: its code, the aspects that may come from its
+/// bundle, its nominal, minimum and maximum widths in `device_widths`, and its mask bits.
+struct StrokeKind {
   RecordCode code;
   Aspect type_aspect;
   Aspect width_aspect;
   Aspect colour_aspect;
-  int bundle;
-  int type;
-  int colour_index;
-  Rgb colour;
-  int width_mode;
-  float scaled_width;
-  float vdc_width;
-  std::array<std::size_t, 3> widths;  // nominal, minimum, maximum in `device_widths`
-  bool nominal_only;
-  const std::function<void(Handle, int&)>* type_hook;
-  int* mask;
-  int* record_type;
-  float* scale;
-  float* width;
+  std::array<std::size_t, 3> widths;
   int type_bit;
   int width_bit;
 };
 
-// The colour, type, width and auxiliary colour of a stroked record, by the update rule.
-Status apply_stroke(cgx_context& context, const StrokeAttributes& a) {
-  auto status = from_bundle(context, a.colour_aspect)
-                    ? bundle_colour(context, a.code)
-                    : cgx_set_record_colour(context, a.code, a.colour_index, a.colour);
+constexpr StrokeKind line_stroke{RecordCode::line,
+                                 line_type_aspect,
+                                 line_width_aspect,
+                                 line_colour_aspect,
+                                 {0, 3, 4},
+                                 0x02,
+                                 0x04};
+constexpr StrokeKind edge_stroke{RecordCode::edge,
+                                 edge_type_aspect,
+                                 edge_width_aspect,
+                                 edge_colour_aspect,
+                                 {1, 5, 6},
+                                 0x04,
+                                 0x08};
+constexpr StrokeKind marker_stroke{RecordCode::marker,
+                                   marker_type_aspect,
+                                   marker_size_aspect,
+                                   marker_colour_aspect,
+                                   {2, 7, 8},
+                                   0x02,
+                                   0x04};
+
+/// The width of a stroke as the picture gives it: how it is specified, its scale factor and its
+/// width in VDC, and whether only the nominal width may be drawn. A marker's size is its width.
+struct StrokeWidth {
+  int mode;
+  float scaled;
+  float vdc;
+  bool nominal_only;
+};
+
+// The colour, type, width and auxiliary colour of a stroked record `r` from the attributes
+// `current` of its kind, by the update rule; `r_width` is the record's width or size.
+template <typename Current, typename Record>
+Status apply_stroke(cgx_context& context, const StrokeKind& kind, const Current& current,
+                    const StrokeWidth& width, const std::function<void(Handle, int&)>& type_hook,
+                    Record& r, float& r_width) {
+  auto status =
+      from_bundle(context, kind.colour_aspect)
+          ? bundle_colour(context, kind.code)
+          : cgx_set_record_colour(context, kind.code, current.colour_index, current.colour);
   if (status != Status::ok) return status;
-  int type = from_bundle(context, a.type_aspect) ? bundle_position(a.bundle) + 1 : a.type;
-  if (*a.type_hook) (*a.type_hook)(context.handle, type);
-  cgx_update_field(*a.record_type, type, *a.mask, a.type_bit);
+  int type =
+      from_bundle(context, kind.type_aspect) ? bundle_position(current.bundle) + 1 : current.type;
+  if (type_hook) type_hook(context.handle, type);
+  cgx_update_field(r.type, type, r.mask, kind.type_bit);
   const auto& d = context.device_widths;
-  const auto w =
-      resolve_width(context, from_bundle(context, a.width_aspect), a.width_mode, a.scaled_width,
-                    a.vdc_width, d[a.widths[0]], d[a.widths[1]], d[a.widths[2]], a.nominal_only);
-  cgx_update_field(*a.scale, w.scale, *a.mask, a.width_bit);
-  cgx_update_field(*a.width, w.value, *a.mask, a.width_bit);
-  return cgx_set_aux_colour(context, a.code);
+  const auto w = resolve_width(context, from_bundle(context, kind.width_aspect), width.mode,
+                               width.scaled, width.vdc, d[kind.widths[0]], d[kind.widths[1]],
+                               d[kind.widths[2]], width.nominal_only);
+  cgx_update_field(r.scale, w.scale, r.mask, kind.width_bit);
+  cgx_update_field(r_width, w.value, r.mask, kind.width_bit);
+  return cgx_set_aux_colour(context, kind.code);
 }
 
 // Tells the workstation of a record and clears its group's pending flag.
@@ -223,27 +249,13 @@ Status notify(cgx_context& context, const std::function<Status(Handle, const Rec
 Status cgx_apply_line_attributes(cgx_context& context) {
   const auto& line = context.current.line;
   auto& r = context.line_record;
-  const StrokeAttributes a{RecordCode::line,
-                           line_type_aspect,
-                           line_width_aspect,
-                           line_colour_aspect,
-                           line.bundle,
-                           line.type,
-                           line.colour_index,
-                           line.colour,
-                           context.current.line_width_mode,
-                           line.scaled_width,
-                           context.current.line_width,
-                           {0, 3, 4},
-                           context.nominal_widths_only,
-                           &context.workstation.line_type_hook,
-                           &r.mask,
-                           &r.type,
-                           &r.scale,
-                           &r.width,
-                           0x02,
-                           0x04};
-  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  const StrokeWidth width{context.current.line_width_mode, line.scaled_width,
+                          context.current.line_width, context.nominal_widths_only};
+  if (const auto s = apply_stroke(context, line_stroke, line, width,
+                                  context.workstation.line_type_hook, r, r.width);
+      s != Status::ok) {
+    return s;
+  }
   cgx_update_field(r.join, line.join, r.mask, 0x10);
   return notify(context, context.workstation.line_attributes, r, context.pending_line);
 }
@@ -252,27 +264,13 @@ Status cgx_apply_edge_attributes(cgx_context& context) {
   const auto& edge = context.current.edge;
   auto& r = context.edge_record;
   cgx_update_field(r.visibility, edge.visible ? 1 : 0, r.mask, 0x01);
-  const StrokeAttributes a{RecordCode::edge,
-                           edge_type_aspect,
-                           edge_width_aspect,
-                           edge_colour_aspect,
-                           edge.bundle,
-                           edge.type,
-                           edge.colour_index,
-                           edge.colour,
-                           context.current.edge_width_mode,
-                           edge.scaled_width,
-                           context.current.edge_width,
-                           {1, 5, 6},
-                           context.nominal_widths_only,
-                           &context.workstation.edge_type_hook,
-                           &r.mask,
-                           &r.type,
-                           &r.scale,
-                           &r.width,
-                           0x04,
-                           0x08};
-  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  const StrokeWidth width{context.current.edge_width_mode, edge.scaled_width,
+                          context.current.edge_width, context.nominal_widths_only};
+  if (const auto s = apply_stroke(context, edge_stroke, edge, width,
+                                  context.workstation.edge_type_hook, r, r.width);
+      s != Status::ok) {
+    return s;
+  }
   cgx_update_field(r.join, edge.join, r.mask, 0x20);
   return notify(context, context.workstation.edge_attributes, r, context.pending_edge);
 }
@@ -280,27 +278,13 @@ Status cgx_apply_edge_attributes(cgx_context& context) {
 Status cgx_apply_marker_attributes(cgx_context& context) {
   const auto& marker = context.current.marker;
   auto& r = context.marker_record;
-  const StrokeAttributes a{RecordCode::marker,
-                           marker_type_aspect,
-                           marker_size_aspect,
-                           marker_colour_aspect,
-                           marker.bundle,
-                           marker.type,
-                           marker.colour_index,
-                           marker.colour,
-                           context.current.marker_size_mode,
-                           marker.scaled_size,
-                           context.current.marker_size,
-                           {2, 7, 8},
-                           false,
-                           &context.workstation.marker_type_hook,
-                           &r.mask,
-                           &r.type,
-                           &r.scale,
-                           &r.size,
-                           0x02,
-                           0x04};
-  if (const auto s = apply_stroke(context, a); s != Status::ok) return s;
+  const StrokeWidth size{context.current.marker_size_mode, marker.scaled_size,
+                         context.current.marker_size, false};
+  if (const auto s = apply_stroke(context, marker_stroke, marker, size,
+                                  context.workstation.marker_type_hook, r, r.size);
+      s != Status::ok) {
+    return s;
+  }
   return notify(context, context.workstation.marker_attributes, r, context.pending_marker);
 }
 
