@@ -3,6 +3,8 @@
 
 #include "display/kernel/devices.h"
 
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 
 #include "display/kernel/colours.h"
@@ -141,10 +143,10 @@ TEST_F(Devices, DamagedTerminalFilesAreNotUsedAtAll) {
 }
 
 TEST_F(Devices, WorkstationSurfacePolylinesPolygonsAndTiles) {
-  recorder.answers["VKWININIT"] = {0};
-  recorder.answers["RASINI"] = {0};
+  WindowRecorder window;
   choose(9999, 1);
   ASSERT_EQ(kernel().device, 100);
+  EXPECT_EQ(IERRNM(1), 0);
   DDCNTL(request::resize, {}, reals_of({200, 100}));
   const KernelState& k = kernel();
   EXPECT_FLOAT_EQ(k.raster_resolution, 100);
@@ -152,29 +154,50 @@ TEST_F(Devices, WorkstationSurfacePolylinesPolygonsAndTiles) {
   EXPECT_FLOAT_EQ(k.surface[1], 100);
   EXPECT_FLOAT_EQ(k.device_unit_size, 3.125F);
 
-  DDGRPH(op::polyline, std::array<std::int32_t, 1>{7}, reals_of({1, 2, 3, 4, 5, 6, 7}));
-  ASSERT_EQ(recorder.of("DRAWLINES").size(), 1U);
-  EXPECT_THAT(recorder.of("DRAWLINES")[0].arguments, ElementsAre(3, 1, 2, 3, 4, 5, 6));
+  // A polyline goes in device units, which the window layer scales itself.
+  DDGRPH(op::polyline, std::array<std::int32_t, 1>{7}, reals_of({1.5, 2, 3, 4, 5, 6, 7}));
+  ASSERT_EQ(window.polylines.size(), 1U);
+  EXPECT_THAT(window.polylines[0], ElementsAre(1.5, 2, 3, 4, 5, 6));
+
+  DDGRPH(op::move, {}, reals_of({10.7F, 20}));
+  DDGRPH(op::draw, {}, reals_of({30, 40.9F}));
+  ASSERT_EQ(window.lines.size(), 1U);
+  EXPECT_THAT(window.lines[0], ElementsAre(10, 20, 30, 40));
 
   for (const std::int32_t step : {0, 2, 2, 2, 3}) {
     DDGRPH(op::polygon, std::array<std::int32_t, 1>{step}, reals_of({10, 10, 0, 0, 0, 0, 0}));
   }
-  ASSERT_EQ(recorder.of("FILLPOLYGON").size(), 1U);
-  EXPECT_EQ(recorder.of("FILLPOLYGON")[0].arguments[0], 4);
+  ASSERT_EQ(window.polygons.size(), 1U);
+  EXPECT_EQ(window.polygons[0].size(), 8U);
 
-  DDGRPH(op::tile, {}, reals_of({10005, 8, 16, 2, 1, 2}));
-  DDGRPH(op::tile, {}, reals_of({-7, 8, 16, 0}));
-  const auto patterns = recorder.of("PATDEF");
-  ASSERT_EQ(patterns.size(), 2U);
-  EXPECT_EQ(patterns[0].arguments[0], 5);
-  EXPECT_EQ(patterns[0].arguments.size(), 5U);
-  EXPECT_EQ(patterns[1].arguments[0], 7);
+  // Words as they lay in memory: 16 x 2 pixels, one 32-bit word a row.
+  std::vector<DeviceReal> tile = reals_of({10005, 16, 2, 2});
+  tile.push_back(DeviceReal::word(0x00FF));
+  tile.push_back(DeviceReal::word(0x0F0F));
+  DDGRPH(op::tile, {}, tile);
+  DDGRPH(op::tile, {}, reals_of({-7, 8, 8, 0}));
+  ASSERT_EQ(window.tiles.size(), 2U);
+  EXPECT_EQ(window.tiles[0].pattern, 5);
+  EXPECT_EQ(window.tiles[0].width, 16);
+  EXPECT_EQ(window.tiles[0].height, 2);
+  EXPECT_THAT(window.tiles[0].bits, ElementsAre(0xFF, 0, 0, 0, 0x0F, 0x0F, 0, 0));
+  EXPECT_EQ(window.tiles[1].pattern, 7);
 
   DDGRPH(op::tile, {}, reals_of({5, 8, 16, 1'000'000, 1}));
   EXPECT_EQ(IERRNM(1), 22021);
   DDGRPH(op::tile, {}, reals_of({5, 8, 16, -1}));
   EXPECT_EQ(IERRNM(1), 22021);
-  EXPECT_EQ(recorder.of("PATDEF").size(), 2U);
+  EXPECT_EQ(window.tiles.size(), 2U);
+}
+
+TEST_F(Devices, AWorkstationThatCannotOpenItsWindowsIsRefused) {
+  // No display, and the headless screen not allowed: the window layer does not start.
+  const char* display = std::getenv("DISPLAY");
+  const std::string kept = display ? display : "";
+  ::unsetenv("DISPLAY");
+  choose(9999, 1);
+  EXPECT_EQ(IERRNM(1), 22399);
+  if (display) ::setenv("DISPLAY", kept.c_str(), 1);
 }
 
 TEST_F(Devices, OutputDriversKeepTheStartVertexAndHoldPolylines) {

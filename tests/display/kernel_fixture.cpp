@@ -1,13 +1,17 @@
 #include "display/kernel_fixture.h"
 
+#include <algorithm>
+#include <array>
 #include <sstream>
 
 #include "display/kernel/device_table.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/startup.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/kernel/viewing.h"
 #include "harness/program.h"
+#include "window/startup/startup.h"
 
 namespace zor::drawing::test {
 
@@ -21,7 +25,72 @@ Recorder::Recorder() {
   };
 }
 
-Recorder::~Recorder() { later_parts() = nullptr; }
+Recorder::~Recorder() {
+  later_parts() = nullptr;
+  std::vector<std::string> names;
+  for (const RecordedCall& call : calls)
+    names.push_back(call.routine);
+  expect_none_built(names);
+}
+
+std::span<const std::string_view> built_routines() {
+  static constexpr std::array<std::string_view, 31> names{"VKWININIT",    "VKWINCLOSE",
+                                                          "RASINI",       "DRAWLINE",
+                                                          "DRAWLINES",    "FILLPOLYGON",
+                                                          "TILEPOLYGON",  "DRAWDOT",
+                                                          "SETLINECOLOR", "SETFILLCOLOR",
+                                                          "SETFILLPAT",   "SETTILEPAT",
+                                                          "SETLINEWIDTH", "SETTILEFILLLCOLOR",
+                                                          "SETVKLINECAP", "SETVKLINEJOIN",
+                                                          "SETCLIPEDGE",  "CLEARVIEW",
+                                                          "RESETCMAP",    "GRACONTEXTRESET",
+                                                          "MAKECURRENT",  "GETPICKLOCATION",
+                                                          "GETDYNPAN",    "GETDRAGMODE",
+                                                          "VGKTRANS",     "PATALC",
+                                                          "PATDEF",       "PATGET",
+                                                          "CMPOPN",       "CMPSET",
+                                                          "CMRSET"};
+  return names;
+}
+
+void expect_none_built(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    EXPECT_EQ(std::ranges::find(built_routines(), name), built_routines().end())
+        << name << " is built but was reached by name";
+  }
+}
+
+WindowRecorder::WindowRecorder() {
+  window::MapLayer& hooks = window::map_layer();
+  hooks.capture_active = [] { return true; };
+  hooks.capture_simple_command = [this](window::CaptureCommand command, std::int64_t value) {
+    attributes.emplace_back(command, value);
+    return true;
+  };
+  hooks.draw_captured_line = [this](double x1, double y1, double x2, double y2) {
+    lines.push_back({x1, y1, x2, y2});
+  };
+  hooks.draw_captured_polyline = [this](std::span<const float> points) {
+    polylines.emplace_back(points.begin(), points.end());
+  };
+  hooks.draw_captured_polygon = [this](std::span<const float> points) {
+    polygons.emplace_back(points.begin(), points.end());
+  };
+  PatternTable& patterns = symbol_calls().patterns;
+  patterns.allocate = [this](int count) { pattern_tables.push_back(count); };
+  patterns.define = [this](int n, int width, int height, std::span<const std::uint8_t> bits) {
+    tiles.push_back({n, width, height, {bits.begin(), bits.end()}});
+    return 0;
+  };
+  window::allow_headless_start(true);
+}
+
+WindowRecorder::~WindowRecorder() {
+  window::VKWINCLOSE(1);
+  window::allow_headless_start(false);
+  window::map_layer() = {};
+  symbol_calls().patterns = {};
+}
 
 std::vector<RecordedCall> Recorder::of(std::string_view routine) const {
   std::vector<RecordedCall> found;
@@ -55,6 +124,8 @@ PlotDump read_plot(const std::string& name) {
 KernelTest::KernelTest() {
   reset_kernel();
   later_parts() = nullptr;
+  forget_later_part_names();
+  keep_later_part_names(true);
   install_display(&kernel_services());
   start_kernel();
 }
@@ -63,6 +134,9 @@ KernelTest::~KernelTest() {
   PLTCLS();
   install_display(nullptr);
   later_parts() = nullptr;
+  keep_later_part_names(false);
+  expect_none_built({later_part_names().begin(), later_part_names().end()});
+  forget_later_part_names();
 }
 
 void open_plot(const std::string& name, std::int32_t variant) {

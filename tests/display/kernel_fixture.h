@@ -1,16 +1,21 @@
 // What the kernel tests share: a fresh kernel after start-up in a directory of its own, a recorder
-// for the calls into later parts, and the plot files read back by the script over their layout.
+// for the calls into later parts, a recorder of what reaches the window layer, and the plot files
+// read back by the script over their layout. A routine that is built and still reached by name
+// through the hook of later parts fails the test.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "display/kernel/state.h"
 #include "harness/workspace.h"
+#include "window/map_layer/map_layer.h"
 
 namespace zor::drawing::test {
 
@@ -32,6 +37,33 @@ class Recorder {
 
   /// The calls of one routine, in order.
   [[nodiscard]] std::vector<RecordedCall> of(std::string_view routine) const;
+};
+
+/// The routines that are built, which must never be asked for by name.
+[[nodiscard]] std::span<const std::string_view> built_routines();
+/// Fails the test for each of `names` that is built.
+void expect_none_built(const std::vector<std::string>& names);
+
+/// The window layer, started on the headless screen, watched as a display list records it: lines
+/// and polygons in pixels, polylines in device units, attributes as their values; and the tiles
+/// the workstation gives the pattern table.
+class WindowRecorder {
+ public:
+  WindowRecorder();
+  ~WindowRecorder();
+  WindowRecorder(const WindowRecorder&) = delete;
+  WindowRecorder& operator=(const WindowRecorder&) = delete;
+
+  struct Tile {
+    int pattern = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> bits;
+  };
+  std::vector<std::vector<double>> lines;
+  std::vector<std::vector<float>> polylines;
+  std::vector<std::vector<float>> polygons;
+  std::vector<std::pair<window::CaptureCommand, std::int64_t>> attributes;
+  std::vector<Tile> tiles;
+  std::vector<int> pattern_tables;
 };
 
 struct PlotRecordLine {

@@ -286,8 +286,7 @@ TEST_F(LineEngineTest, AProjectedLineIsDrawnWholeThroughTheProjection) {
 
 TEST_F(LineEngineTest, EachWorkstationCanvasGetsItsOwnPixels) {
   // Windows of 2000 by 1000 pixels: the window layer resizes the surface and composes the map.
-  recorder.answers["VKWININIT"] = {0};
-  recorder.answers["RASINI"] = {0};
+  WindowRecorder window;
   std::int32_t model = 9999;
   std::int32_t variant = 0;
   NEWDEV(model, variant);
@@ -309,22 +308,22 @@ TEST_F(LineEngineTest, EachWorkstationCanvasGetsItsOwnPixels) {
   ASSERT_EQ(CANCIN(3, 2, nullptr).canvas, 3);
   ASSERT_EQ(CANKUR(1), Status::ok);
 
-  std::vector<std::pair<std::int32_t, std::vector<double>>> drawn;
-  later_parts() = [&](std::string_view routine,
-                      std::span<const double> arguments) -> std::optional<std::vector<double>> {
-    if (routine == "DRAWLINES")
-      drawn.emplace_back(selected, std::vector(arguments.begin(), arguments.end()));
-    return std::nullopt;
+  std::vector<std::int32_t> drawn_on;
+  window::map_layer().draw_captured_polyline = [&](std::span<const float> points) {
+    drawn_on.push_back(selected);
+    window.polylines.emplace_back(points.begin(), points.end());
   };
   CLNSYM(plain);
   const std::array<double, 4> xy{0, 0, 100, 50};
   EXPECT_EQ(CLINE(xy), LineStatus::drawn);
-  later_parts() = nullptr;
-  ASSERT_EQ(drawn.size(), 2U);
-  EXPECT_EQ(drawn[0].first, workstation_window);
-  EXPECT_THAT(drawn[0].second, ::testing::ElementsAre(2, 0, 0, 812, 406));
-  EXPECT_EQ(drawn[1].first, 2);
-  EXPECT_THAT(drawn[1].second, ::testing::ElementsAre(2, 0, 0, 406, 203));
+  // In device units, of which the shorter side of each window has 100.
+  ASSERT_EQ(drawn_on.size(), 2U);
+  EXPECT_EQ(drawn_on[0], workstation_window);
+  EXPECT_THAT(window.polylines[0], ::testing::ElementsAre(0, 0, ::testing::FloatNear(81.28, 1e-3),
+                                                          ::testing::FloatNear(40.64, 1e-3)));
+  EXPECT_EQ(drawn_on[1], 2);
+  EXPECT_THAT(window.polylines[1], ::testing::ElementsAre(0, 0, ::testing::FloatNear(40.64, 1e-3),
+                                                          ::testing::FloatNear(20.32, 1e-3)));
   EXPECT_EQ(VALCAN(2), 1);
 }
 

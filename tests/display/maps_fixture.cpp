@@ -3,6 +3,7 @@
 #include "display/kernel/composition.h"
 #include "display/kernel/modelling.h"
 #include "display/maps/canvases.h"
+#include "display/maps/channel_drawing.h"
 #include "display/maps/services.h"
 #include "display/maps/tables.h"
 
@@ -12,6 +13,7 @@ MapsTest::MapsTest() {
   maps::reset_tables();
   maps::window_calls() = {};
   maps::start_maps();
+  maps::install_channel_drawing();
   open_plot("maps.plt");
   // As a device's selection leaves it: the kernel window is the surface, in inches.
   TRIDNT(1);

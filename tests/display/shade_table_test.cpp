@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/kernel/symbol_calls.h"
 #include "display/kernel_fixture.h"
 #include "display/maps/symbol_tables.h"
 
@@ -72,12 +73,15 @@ TEST_F(ShadeTableTest, AFullTableDeletesThePartialCopy) {
 }
 
 TEST_F(ShadeTableTest, DeletingAnUndefinedSymbolFlagsNothing) {
+  std::vector<int> tables;
+  drawing::symbol_calls().patterns.allocate = [&tables](int count) { tables.push_back(count); };
   CSHDEL(40);
   EXPECT_TRUE(recorder.of("SYMUPD").empty());
   CSHTCL();
   EXPECT_EQ(tile_table().names[100], "NONE");
   EXPECT_EQ(tile_table().next_free, 2);
-  EXPECT_THAT(recorder.of("PATALC").at(0).arguments, ::testing::ElementsAre(100));
+  EXPECT_THAT(tables, ::testing::ElementsAre(100));
+  drawing::symbol_calls().patterns = {};
 }
 
 }  // namespace

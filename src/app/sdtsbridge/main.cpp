@@ -8,14 +8,13 @@
 #include "app/sdtsbridge/reports/description.h"
 #include "app/sdtsbridge/reports/listing.h"
 #include "database/slots/registration.h"
-#include "display/maps/services.h"
+#include "display/startup.h"
 #include "ksl/host/start_up.h"
 #include "ksl/host/window_hooks.h"
 #include "platform/vkbase/messages.h"
 #include "project/files/projection_file.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
-#include "zorlib/display/display_services.h"
 #include "zorlib/protocols/argument_fields.h"
 #include "zorlib/protocols/sdts.h"
 
@@ -101,7 +100,7 @@ void SDTSBRIDGE() {
 
 int main(int argc, char** argv) {
   zor::ksl::install_window_hooks();
-  zor::install_display(&zor::drawing::maps::map_services());
+  zor::drawing::start_display();
   zor::StartUpSteps steps = zor::ksl::start_up_steps;
   steps.register_database = zor::database::REGDBM;
   return zor::run_command_program(argc, argv, zor::sdts::SDTSBRIDGE, steps);

@@ -1,11 +1,10 @@
 #include "app/slfbridge/program.h"
 #include "database/slots/registration.h"
-#include "display/maps/services.h"
+#include "display/startup.h"
 #include "zorlib/arguments/program.h"
-#include "zorlib/display/display_services.h"
 
 int main(int argc, char** argv) {
-  zor::install_display(&zor::drawing::maps::map_services());
+  zor::drawing::start_display();
   return zor::run_command_program(argc, argv, zor::slf::SLFBRIDGE,
                                   {.register_database = zor::database::REGDBM});
 }

@@ -1,12 +1,11 @@
 // vpfsplit joins the tiles of a VPF library. What it reads is listed in zorlib/protocols/vpf.h.
 #include "app/vpfsplit/crosstile/topology.h"
 #include "database/slots/registration.h"
-#include "display/maps/services.h"
+#include "display/startup.h"
 #include "platform/vkbase/messages.h"
 #include "support/status.h"
 #include "zorlib/arguments/intake.h"
 #include "zorlib/arguments/program.h"
-#include "zorlib/display/display_services.h"
 #include "zorlib/protocols/argument_fields.h"
 #include "zorlib/protocols/vpf.h"
 
@@ -27,7 +26,7 @@ void VPFSPLIT() {
 }  // namespace zor::vpf
 
 int main(int argc, char** argv) {
-  zor::install_display(&zor::drawing::maps::map_services());
+  zor::drawing::start_display();
   return zor::run_command_program(argc, argv, zor::vpf::VPFSPLIT,
                                   {.register_database = zor::database::REGDBM});
 }

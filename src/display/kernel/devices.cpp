@@ -8,6 +8,7 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/symbol_calls.h"
 
 namespace zor::drawing {
 namespace {

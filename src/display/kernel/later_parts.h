@@ -1,9 +1,8 @@
 // The calls that the kernel makes into parts of the display that are not written yet: the terminal
-// protocol routines, the line kinds, the picture state, the shade picture buffer, the output
-// dispatch and the window layer's drawing interface. Each call
-// names its routine and passes its arguments as numbers (colour words and pixel values fit a double
-// exactly); an unset hook, or one that answers nothing, means "absent". Test drivers install a
-// recorder.
+// protocol routines, the line kinds, the picture state, the shade picture buffer, the text back
+// end and the output dispatch. Each call names its routine and passes its arguments as numbers
+// (colour words and pixel values fit a double exactly); an unset hook, or one that answers nothing, means "absent". Test drivers install a
+// recorder. A routine that is built is called directly, never by name here.
 //
 //   later_parts() = [&](std::string_view routine, std::span<const double> arguments) {
 //     calls.push_back({std::string(routine), {arguments.begin(), arguments.end()}});
@@ -11,12 +10,12 @@
 //   };
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,13 +35,11 @@ inline std::optional<std::vector<double>> call_later(std::string_view routine,
   return call_later(routine, std::span<const double>(arguments.begin(), arguments.size()));
 }
 
-/// The plot-file writer's colour allocation, which the display's symbol library installs; unset,
-/// the writer keeps no palette and a record's pen is its device index.
-struct PlotFileColours {
-  std::function<void()> open;
-  std::function<void(std::int32_t entry, const std::array<std::int32_t, 3>& record)> set;
-  std::function<std::int32_t(const std::array<std::int32_t, 3>& record)> index;
-};
-[[nodiscard]] PlotFileColours& plot_file_colours();
+/// Keeps (or stops keeping) the name of every routine asked for, answered or not, so that a test
+/// can see that no routine that is built is still reached by name.
+void keep_later_part_names(bool on);
+/// The names asked for while keeping was on, each once.
+[[nodiscard]] const std::set<std::string, std::less<>>& later_part_names();
+void forget_later_part_names();
 
 }  // namespace zor::drawing

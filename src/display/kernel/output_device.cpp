@@ -10,6 +10,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/symbol_calls.h"
 
 namespace zor::drawing {
 namespace {
@@ -121,19 +122,19 @@ void begin_picture() {
   k.line_colour = k.text_colour = k.marker_colour = k.tile_background = HDWCLR(0);
   k.shade_colour = HDWCLR(1);
   k.device_pen_up = k.polar_valid = false;
-  call_later("CMPOPN",
-             {on(colour_model) ? 2.0 : 1.0, r[table_first], r[table_second], r[table_third]});
+  if (const auto& open = symbol_calls().device_colours.open) {
+    const auto count = [&](Reported item) { return whole(static_cast<float>(r[item])); };
+    open(on(colour_model) ? 2 : 1, count(table_first), count(table_second), count(table_third));
+  }
 }
 
 void OutputDevice::control(int request, Ints ints, Reals reals) {
   switch (request) {
     case request::hard_copy: call_later("UPDHCP", {}); return;
-    case request::colour_map: {
-      std::vector<double> entry{static_cast<double>(int_at(ints, 0))};
-      push_colour(entry, colour_of(reals, 0));
-      call_later("CMPSET", entry);
+    case request::colour_map:
+      if (const auto& set = symbol_calls().device_colours.set)
+        set(int_at(ints, 0), colour_of(reals, 0));
       return;
-    }
     case request::release: call_later("UPDEND", {}); return;
     case request::initialise: return begin_picture();
     default:

@@ -8,8 +8,8 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/symbol_calls.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 
 namespace zor::drawing {

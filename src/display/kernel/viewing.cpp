@@ -9,8 +9,8 @@
 #include "display/kernel/devices.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
+#include "window/entries/drawing_entries.h"
 
 namespace zor::drawing {
 namespace {
@@ -92,8 +92,7 @@ void EDGE(float x1, float x2, float y1, float y2) {
     image.ymin = std::min(image.ymin, p.y);
     image.ymax = std::max(image.ymax, p.y);
   }
-  const auto dynamic = k.model == workstation_model ? call_later("GETDYNPAN", {}) : std::nullopt;
-  const bool panning = dynamic && !dynamic->empty() && (*dynamic)[0] != 0;
+  const bool panning = k.model == workstation_model && window::GETDYNPAN() != 0;
   if (!panning) {
     image.xmin = std::max(image.xmin, 0.0F);
     image.ymin = std::max(image.ymin, 0.0F);
@@ -149,9 +148,7 @@ void NEWTRN() {
   if (k.world_text) store_text(apply_to_text(k.forward, text));
   k.text_changed = true;
   k.stale = false;
-  std::vector<double> both(t.begin(), t.end());
-  both.insert(both.end(), k.inverse.begin(), k.inverse.end());
-  call_later("VGKTRANS", both);
+  window::VGKTRANS(t, k.inverse);
 }
 
 DevicePoint TRAN2(float x, float y) {

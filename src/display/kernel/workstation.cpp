@@ -1,49 +1,45 @@
-// Devices 100 and 110 up: the canvas windows of the window layer, whose pixels count from the top
-// left. Positions go to the window layer's drawing calls in raster units.
+// Devices 100 and 110 up: the canvas windows of the window layer, drawn through its drawing
+// entries on the current canvas. Pixels count from the bottom left there; a position goes in
+// raster units, trunc(v × raster resolution / 100), except a polyline's, which the window layer
+// takes in device units and scales by its graphics factor (the same resolution / 100) itself.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/symbol_calls.h"
+#include "window/entries/drawing_entries.h"
+#include "window/entries/driver_entries.h"
+#include "window/startup/startup.h"
 
 namespace zor::drawing {
 namespace {
 
 constexpr std::size_t polygon_room = 5000;
 
-void push_colour(std::vector<double>& to, const ColorRecord& colour) {
-  for (const std::int32_t word : colour)
-    to.push_back(word);
-}
+/// The colour as drawn: the zero record while output is hidden.
+ColorRecord shown(const ColorRecord& colour) { return kernel().hidden ? ColorRecord{} : colour; }
 
-std::vector<double> colour_arguments(const ColorRecord& colour) {
-  std::vector<double> words;
-  push_colour(words, kernel().hidden ? ColorRecord{} : colour);
-  return words;
-}
-
-/// A polyline of `ints[0]` reals, as raster pixels.
+/// A polyline of `ints[0]` reals, in device units.
 void send_polyline(Ints ints, Reals reals) {
   const std::size_t points =
       std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
-  std::vector<double> line{static_cast<double>(points)};
+  std::vector<float> line;
+  line.reserve(2 * points);
   for (std::size_t i = 0; i < 2 * points; ++i)
-    line.push_back(raster(reals[i].value()));
-  call_later("DRAWLINES", line);
+    line.push_back(reals[i].value());
+  window::DRAWLINES(static_cast<int>(points), line);
 }
 
 /// A dot of the size and colour given, at the point given.
 void send_dot(Reals reals) {
-  std::vector<double> dot{static_cast<double>(raster(real_at(reals, 0))),
-                          static_cast<double>(raster(real_at(reals, 1))),
-                          static_cast<double>(raster(real_at(reals, 2)))};
-  const std::vector<double> colour = colour_arguments(colour_of(reals, 3));
-  dot.insert(dot.end(), colour.begin(), colour.end());
-  call_later("DRAWDOT", dot);
+  window::DRAWDOT(raster(real_at(reals, 0)), raster(real_at(reals, 1)), raster(real_at(reals, 2)),
+                  shown(colour_of(reals, 3)));
 }
 
 /// A step of an embedded picture: its box, its data or its end.
@@ -62,24 +58,21 @@ class Workstation final : public Driver {
   void graphics(int operation, Ints ints, Reals reals) override;
   void control(int request, Ints ints, Reals reals) override;
   void output(int operation, int count, Ints codes, Reals reals) override;
-  void send() override { call_later("MAKECURRENT", {}); }
+  void send() override { window::MAKECURRENT(); }
   [[nodiscard]] Inquiry inquire(int request, int count) override;
 
  private:
   void polygon_step(Ints ints, Reals reals);
   static bool initialise();
 
-  std::vector<double> vertices_;
+  std::vector<float> vertices_;
   bool tile_ = false;
 };
 
 bool Workstation::initialise() {
   KernelState& k = kernel();
   DUMTRM();
-  const auto opened = call_later("VKWININIT", {static_cast<double>(k.variant)});
-  if (!opened || (!opened->empty() && (*opened)[0] != 0) || !call_later("RASINI", {})) {
-    return false;
-  }
+  if (window::VKWININIT(k.variant) != 0 || window::RASINI() != 0) return false;
   k.graphic_input = true;
   k.device_clips = false;
   k.dots = true;
@@ -102,28 +95,21 @@ bool Workstation::initialise() {
   k.eps = eps && !eps->empty() && (*eps)[0] != 0;
   k.line_colour = k.text_colour = k.shade_colour = k.tile_background = k.marker_colour = HDWCLR(1);
   k.device_pen_up = k.polar_valid = false;
-  std::vector<double> line;
-  push_colour(line, k.line_colour);
-  call_later("SETLINECOLOR", line);
-  std::vector<double> fill;
-  push_colour(fill, k.shade_colour);
-  call_later("SETFILLCOLOR", fill);
-  push_colour(fill, k.tile_background);
-  call_later("SETTILEFILLLCOLOR", fill);
+  window::SETLINECOLOR(k.line_colour);
+  window::SETFILLCOLOR(k.shade_colour);
+  window::SETTILEFILLLCOLOR(k.shade_colour, k.tile_background);
   return true;
 }
 
 void Workstation::control(int request, Ints ints, Reals reals) {
   KernelState& k = kernel();
   switch (request) {
-    case request::bell: call_later("BELL", {7}); break;
-    case request::colour_map: {
-      std::vector<double> entry{static_cast<double>(int_at(ints, 0))};
-      push_colour(entry, colour_of(reals, 0));
-      call_later("RESETCMAP", entry);
+    case request::bell:
+      std::fputc(7, stdout);
+      std::fflush(stdout);
       break;
-    }
-    case request::release: call_later("VKWINCLOSE", {k.variant != 0 ? 1.0 : 0.0}); break;
+    case request::colour_map: window::RESETCMAP(int_at(ints, 0), colour_of(reals, 0)); break;
+    case request::release: window::VKWINCLOSE(k.variant != 0 ? 1 : 0); break;
     case request::initialise:
       if (!initialise()) return refuse(routine::control, error::window_layer);
       break;
@@ -143,9 +129,9 @@ void Workstation::control(int request, Ints ints, Reals reals) {
       k.device_unit_size = m / 32;
       break;
     }
-    case request::granularity: call_later("GRACONTEXTRESET", {}); break;
+    case request::granularity: window::GRACONTEXTRESET(); break;
     default:
-      if (request == request::new_page || request < 1 || request > 36) call_later("CLEARVIEW", {});
+      if (request == request::new_page || request < 1 || request > 36) window::CLEARVIEW();
       break;
   }
   static_cast<void>(IERRNM(1));
@@ -154,40 +140,37 @@ void Workstation::control(int request, Ints ints, Reals reals) {
 void Workstation::polygon_step(Ints ints, Reals reals) {
   KernelState& k = kernel();
   switch (int_at(ints, 0)) {
-    case -1: {
-      std::vector<double> colours = colour_arguments(colour_of(reals, 4));
-      const std::vector<double> background = colour_arguments(colour_of(reals, 7));
-      colours.insert(colours.end(), background.begin(), background.end());
-      call_later("SETTILEFILLLCOLOR", colours);
-      call_later("SETTILEPAT", {static_cast<double>(whole(real_at(reals, 2))),
-                                static_cast<double>(raster(real_at(reals, 10))),
-                                static_cast<double>(raster(real_at(reals, 11)))});
+    case -1:
+      window::SETTILEFILLLCOLOR(shown(colour_of(reals, 4)), shown(colour_of(reals, 7)));
+      // The tile's width and height: its columns and its rows.
+      window::SETTILEPAT(whole(real_at(reals, 2)), raster(real_at(reals, 11)),
+                         raster(real_at(reals, 10)));
       vertices_.clear();
       tile_ = true;
       return;
-    }
     case 0:
-      call_later("SETFILLCOLOR", colour_arguments(colour_of(reals, 4)));
+      window::SETFILLCOLOR(shown(colour_of(reals, 4)));
       vertices_.clear();
       tile_ = false;
       return;
     case 1:
-      call_later("SETFILLPAT",
-                 {k.hidden ? 0.0 : std::abs(static_cast<double>(whole(real_at(reals, 2))))});
+      window::SETFILLPAT(k.hidden ? 0 : std::abs(whole(real_at(reals, 2))));
       vertices_.clear();
       tile_ = false;
       return;
     case 2:
     case 3:
       if (vertices_.size() < 2 * polygon_room) {
-        vertices_.push_back(raster(real_at(reals, 0)));
-        vertices_.push_back(raster(real_at(reals, 1)));
+        vertices_.push_back(static_cast<float>(raster(real_at(reals, 0))));
+        vertices_.push_back(static_cast<float>(raster(real_at(reals, 1))));
       }
       if (int_at(ints, 0) == 3) {
-        const std::size_t corners = vertices_.size() / 2;
-        std::vector<double> polygon{static_cast<double>(corners)};
-        polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
-        call_later(tile_ ? "TILEPOLYGON" : "FILLPOLYGON", polygon);
+        const auto corners = static_cast<int>(vertices_.size() / 2);
+        if (tile_) {
+          window::TILEPOLYGON(corners, vertices_);
+        } else {
+          window::FILLPOLYGON(corners, vertices_);
+        }
       }
       return;
     default: return;
@@ -200,30 +183,21 @@ void Workstation::graphics(int operation, Ints ints, Reals reals) {
     case op::polyline: return send_polyline(ints, reals);
     case op::move: return device_move(reals);
     case op::draw:
-      call_later("DRAWLINE", {static_cast<double>(raster(k.device_position.x)),
-                              static_cast<double>(raster(k.device_position.y)),
-                              static_cast<double>(raster(real_at(reals, 0))),
-                              static_cast<double>(raster(real_at(reals, 1)))});
+      window::DRAWLINE(raster(k.device_position.x), raster(k.device_position.y),
+                       raster(real_at(reals, 0)), raster(real_at(reals, 1)));
       k.device_pen_up = false;
       k.device_position = {real_at(reals, 0), real_at(reals, 1)};
       return;
-    case op::show: call_later("SETLINECOLOR", colour_arguments(k.line_colour)); return;
+    case op::show: window::SETLINECOLOR(shown(k.line_colour)); return;
     case op::dash:
     case 5:
     case op::group_begin:
     case op::group_end:
     case 43:
     case op::text_box: return;
-    case op::line_colour: {
-      std::vector<double> words;
-      push_colour(words, colour_of(reals, 0));
-      call_later("SETLINECOLOR", words);
-      return;
-    }
+    case op::line_colour: window::SETLINECOLOR(colour_of(reals, 0)); return;
     case op::polygon: return polygon_step(ints, reals);
-    case op::line_width:
-      call_later("SETLINEWIDTH", {static_cast<double>(raster(real_at(reals, 1)))});
-      return;
+    case op::line_width: window::SETLINEWIDTH(raster(real_at(reals, 1))); return;
     case op::dot: return send_dot(reals);
     case op::polygon_start:
     case op::polygon_edge:
@@ -234,20 +208,20 @@ void Workstation::graphics(int operation, Ints ints, Reals reals) {
     case op::eps_end: return send_picture_step(operation, reals);
     case op::line_cap:
       k.line_cap = static_cast<float>(whole(real_at(reals, 0)));
-      call_later("SETVKLINECAP", {k.line_cap});
+      window::SETVKLINECAP(whole(real_at(reals, 0)));
       return;
     case op::line_join:
       k.line_join = static_cast<float>(whole(real_at(reals, 0)));
-      call_later("SETVKLINEJOIN", {k.line_join});
+      window::SETVKLINEJOIN(whole(real_at(reals, 0)));
       return;
     case op::clip:
-      call_later("SETCLIPEDGE", {static_cast<double>(raster(real_at(reals, 0))),
-                                 static_cast<double>(raster(real_at(reals, 1))),
-                                 static_cast<double>(raster(real_at(reals, 2))),
-                                 static_cast<double>(raster(real_at(reals, 3)))});
+      window::SETCLIPEDGE(raster(real_at(reals, 0)), raster(real_at(reals, 1)),
+                          raster(real_at(reals, 2)), raster(real_at(reals, 3)));
       return;
     case op::tile:
-      if (const auto tile = tile_load(reals)) call_later("PATDEF", tile_arguments(*tile));
+      if (const auto tile = tile_load(reals)) {
+        static_cast<void>(define_pattern(tile->pattern, tile->width, tile->height, tile->bitmap));
+      }
       return;
     default:
       if ((operation >= 6 && operation <= 39) && operation != op::line_colour &&
@@ -267,7 +241,9 @@ void Workstation::output(int operation, int count, Ints codes, Reals reals) {
     case text_op::colour: keep_text_setting(operation, count, reals); return;
     case text_op::font: {
       const auto missing = call_later("TXFNUM", {static_cast<double>(count)});
-      if (!missing || (!missing->empty() && (*missing)[0] == 0)) k.error_word = 1;
+      if (window::GETDRAGMODE() != 0 || !missing || (!missing->empty() && (*missing)[0] == 0)) {
+        k.error_word = 1;
+      }
       return;
     }
     default:
@@ -281,8 +257,8 @@ void Workstation::output(int operation, int count, Ints codes, Reals reals) {
         text.insert(text.end(), {static_cast<double>(k.text_spacing), k.text_size[1] * inch,
                                  k.text_size[0] * inch, k.text_angle, k.text_slant,
                                  k.gap_lengths[0] / k.text_size[0]});
-        const std::vector<double> colour = colour_arguments(k.text_colour);
-        text.insert(text.end(), colour.begin(), colour.end());
+        for (const std::int32_t word : shown(k.text_colour))
+          text.push_back(word);
         text.push_back(static_cast<double>(raster(k.current.x)));
         text.push_back(static_cast<double>(raster(k.surface[1] - k.current.y)));
         call_later("TXDRWR", text);
@@ -296,11 +272,9 @@ Inquiry Workstation::inquire(int request, int count) {
   Inquiry picks;
   const float per_unit = kernel().raster_resolution / 100;
   for (int i = 0; i < count; ++i) {
-    const auto pick = call_later("GETPICKLOCATION", {});
-    if (!pick || pick->size() < 3) break;
-    picks.codes.push_back(whole(static_cast<float>((*pick)[0])));
-    picks.points.push_back(
-        {static_cast<float>((*pick)[1]) / per_unit, static_cast<float>((*pick)[2]) / per_unit});
+    const window::Pick pick = window::GETPICKLOCATION();
+    picks.codes.push_back(pick.button);
+    picks.points.push_back({pick.x / per_unit, pick.y / per_unit});
   }
   return picks;
 }
@@ -317,8 +291,8 @@ std::optional<TileLoad> tile_load(Reals reals) {
   tile.pattern = static_cast<std::int32_t>(std::min<std::int64_t>(
       std::abs(static_cast<std::int64_t>(whole(real_at(reals, 0)))), 2'147'483'647));
   if (tile.pattern > 10'000) tile.pattern -= 10'000;
-  tile.width = whole(real_at(reals, 2));
-  tile.height = whole(real_at(reals, 1));
+  tile.width = whole(real_at(reals, 1));
+  tile.height = whole(real_at(reals, 2));
   for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
     tile.bitmap.push_back(reals[4 + i].as_word());
   }

@@ -1,6 +1,6 @@
 // The map display's answers to the drawing calls of the feature-class channels: lines and text
-// through the line and text engines, output off and on through the kernel's pen. `start_maps`
-// installs them.
+// through the line and text engines, output off and on through the kernel's pen. The display
+// start-up installs them.
 #pragma once
 
 namespace zor::drawing::maps {

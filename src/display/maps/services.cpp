@@ -1,6 +1,5 @@
 #include "display/maps/services.h"
 
-#include "display/maps/channel_drawing.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
@@ -54,7 +53,6 @@ void start_maps() {
   MAPINI();
   install_composition(&answers);
   install_display(&map_services());
-  install_channel_drawing();
 }
 
 }  // namespace zor::drawing::maps

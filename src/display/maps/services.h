@@ -1,6 +1,6 @@
 // What the layers below ask of the map display, answered from the current slots: the kernel's
 // page and canvas questions and the runtime's page items. `start_maps` runs the map display's
-// start-up after the kernel's and installs both; each program's main and test driver calls it.
+// start-up after the kernel's and installs both; the display start-up calls it.
 //
 //   start_kernel();
 //   start_maps();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/kernel/later_parts.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/maps/symbol_tables.h"
 
 namespace zor::drawing::maps {
@@ -101,7 +102,7 @@ void CSHTCL() {
   tiles.in_use = 1;
   tiles.next_free = 2;
   tiles.not_found_loaded = false;
-  (void)call_later("PATALC", {static_cast<double>(tile_count)});
+  allocate_patterns(tile_count);
 }
 
 }  // namespace zor::drawing::maps

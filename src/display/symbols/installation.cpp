@@ -1,8 +1,9 @@
 #include "display/symbols/installation.h"
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_switch.h"
+#include "display/symbols/device_colours.h"
 #include "display/symbols/patterns.h"
 #include "window/colours/colours.h"
 #include "window/map_layer/map_layer.h"
@@ -40,7 +41,18 @@ void install_symbol_hooks() {
   hooks.pattern = [](int slot, int columns, int rows, std::span<std::uint8_t> buffer) {
     return pat_get(slot, 0, columns, rows, buffer);
   };
-  drawing::PlotFileColours& plot = drawing::plot_file_colours();
+  drawing::SymbolCalls& calls = drawing::symbol_calls();
+  calls.patterns.allocate = PATALC;
+  calls.patterns.define = [](int n, int width, int height, std::span<const std::uint8_t> bits) {
+    return PATDEF(n, width, height, bits);
+  };
+  calls.device_colours.open = [](int model, int device_colours, int cube, int free) {
+    (void)CMPOPN(static_cast<ColourModel>(model), device_colours, cube, free);
+  };
+  calls.device_colours.set = [](std::int32_t entry, const ColorRecord& record) {
+    CMPSET(entry, record);
+  };
+  drawing::PlotFileColours& plot = calls.plot_colours;
   plot.open = [] { (void)CLROPN(); };
   plot.set = [](std::int32_t entry, const ColorRecord& record) { CLRSET(entry, record); };
   plot.index = [](const ColorRecord& record) {

@@ -1,6 +1,6 @@
 // Puts the symbol library behind the hooks of the layers below it: the window layer's colour
-// library and pattern table, and the kernel's plot-file colour allocation. A program's main
-// calls it once before drawing.
+// library and pattern table, and the kernel's plot-file colours, device colour table and pattern
+// table. The display start-up calls it.
 #pragma once
 
 namespace zor::symbols {

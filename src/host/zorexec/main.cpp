@@ -1,18 +1,17 @@
 // zorexec: the command processor. The converters take their arguments from a parent program, and
 // this is that parent.
 
-#include "display/maps/services.h"
+#include "display/startup.h"
 #include "host/zorexec/command_line.h"
 #include "ksl/host/window_hooks.h"
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
 #include "zorlib/arguments/program.h"
-#include "zorlib/display/display_services.h"
 
 int main(int argc, char** argv) {
   zor::catch_signals();
   zor::ksl::install_window_hooks();
-  zor::install_display(&zor::drawing::maps::map_services());
+  zor::drawing::start_display();
   zor::AENTER();
   zor::MESIAM("ZOR");
   const auto status = zor::zorexec::run_command({argv + 1, argv + argc});

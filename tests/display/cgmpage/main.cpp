@@ -15,13 +15,14 @@
 #include <fmt/format.h>
 
 #include "display/cgm_player/player.h"
+#include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
-#include "display/kernel/startup.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "display/startup.h"
 #include "zorlib/display/display_services.h"
 
 namespace {
@@ -47,9 +48,10 @@ int main(int argc, char** argv) {
   const double scale = words.size() > 1 ? number(words[1]) : 1;
   const double x = words.size() > 2 ? number(words[2]) : 0;
   const double y = words.size() > 3 ? number(words[3]) : 0;
-  reset_kernel();
+  start_display();
+  // The picture is played on the kernel's own page, without the map display's pages.
   zor::install_display(&kernel_services());
-  start_kernel();
+  install_composition(nullptr);
   const std::vector<double> page{3600, 3600, 300, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5000, 0};
   later_parts() = [&page](std::string_view routine,
                           std::span<const double> arguments) -> std::optional<std::vector<double>> {

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
-#include "display/kernel/startup.h"
 #include "display/kernel/viewing.h"
+#include "display/startup.h"
 #include "platform/vkbase/messages.h"
 #include "support/interrupt.h"
 #include "zorlib/arguments/program.h"
@@ -34,7 +35,6 @@ int number(const char* text) {
 
 void draw_lines(const std::string& name, int count, int seed, int fewest_points, int most_points) {
   using namespace zor::drawing;
-  start_kernel();
   static_cast<void>(PLTOPN(name));
   std::int32_t model = 1039;
   std::int32_t variant = 1;
@@ -62,7 +62,10 @@ void draw_lines(const std::string& name, int count, int seed, int fewest_points,
 
 int main(int argc, char** argv) {
   zor::catch_signals();
+  zor::drawing::start_display();
+  // The plot is drawn on the kernel's own page, without the map display's pages.
   zor::install_display(&zor::drawing::kernel_services());
+  zor::drawing::install_composition(nullptr);
   if (argc == 5 && std::string(argv[1]) == "lines") {
     draw_lines(argv[2], number(argv[3]), number(argv[4]), 2, 20);
     zor::MESFSH();

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/patterns.h"

@@ -1,0 +1,55 @@
+// What the kernel and the map display ask of the symbol library above them: the plot file's colour
+// allocation, the colour table of the output drivers and the pattern table of fill tiles. The
+// display start-up installs the symbol library's routines; a call left unset does what a program
+// without that library would, as each says.
+//
+//   symbol_calls().patterns.allocate = [](int count) { symbols::PATALC(count); };
+//   define_pattern(5, 16, 8, words);   // the tile a device was given
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace zor::drawing {
+
+/// The plot-file writer's colour allocation; unset, the writer keeps no palette and a record's pen
+/// is its device index.
+struct PlotFileColours {
+  std::function<void()> open;
+  std::function<void(std::int32_t entry, const std::array<std::int32_t, 3>& record)> set;
+  std::function<std::int32_t(const std::array<std::int32_t, 3>& record)> index;
+};
+
+/// The device colour table that an output driver opens for its picture; unset, no table is kept.
+struct DeviceColourTable {
+  /// Model 1 a palette, 2 packed CMYK; the counts of device colours, of the colour cube and of
+  /// free entries asked for.
+  std::function<void(int model, int device_colours, int cube, int free)> open;
+  std::function<void(std::int32_t entry, const std::array<std::int32_t, 3>& record)> set;
+};
+
+/// The numbered pattern bitmaps; unset, there is no table and nothing is stored.
+struct PatternTable {
+  std::function<void(int count)> allocate;
+  /// Slot n from rows padded to 4 bytes, the leftmost pixel in the high bit; 0 when stored.
+  std::function<int(int n, int width, int height, std::span<const std::uint8_t> bits)> define;
+};
+
+struct SymbolCalls {
+  PlotFileColours plot_colours;
+  DeviceColourTable device_colours;
+  PatternTable patterns;
+};
+
+[[nodiscard]] SymbolCalls& symbol_calls();
+[[nodiscard]] inline PlotFileColours& plot_file_colours() { return symbol_calls().plot_colours; }
+
+/// Makes a table of `count` free pattern slots.
+void allocate_patterns(int count);
+/// Stores a tile that a device was given as 32-bit words (the bytes of each in memory order, low
+/// byte first) as pattern n; the table's status, 1 without a table.
+int define_pattern(int n, int width, int height, std::span<const std::int32_t> words);
+
+}  // namespace zor::drawing

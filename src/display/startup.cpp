@@ -1,0 +1,97 @@
+#include "display/startup.h"
+
+#include <algorithm>
+#include <array>
+
+#include "display/kernel/startup.h"
+#include "display/maps/canvases.h"
+#include "display/maps/channel_drawing.h"
+#include "display/maps/composition.h"
+#include "display/maps/services.h"
+#include "display/symbols/installation.h"
+#include "platform/window_system/windows/screen.h"
+#include "platform/window_system/x11/x_display.h"
+#include "window/entries/drawing_entries.h"
+#include "window/entries/driver_entries.h"
+#include "window/map_layer/map_layer.h"
+#include "workspace/digitizer.h"
+
+namespace zor::drawing {
+namespace {
+
+template <typename Record, std::size_t words>
+Record record_of(std::span<const std::int32_t> from) {
+  std::array<std::int32_t, words> w{};
+  std::copy_n(from.begin(), std::min(from.size(), words), w.begin());
+  return std::bit_cast<Record>(w);
+}
+
+/// What the map display asks of the window layer: its entries.
+void install_window_calls() {
+  maps::WindowCalls& calls = maps::window_calls();
+  calls.select_canvas = [](std::int32_t window) { return window::SELECTCANVAS(window); };
+  calls.create_canvas = [](std::string_view title, std::span<const std::int32_t> position,
+                           std::span<const std::int32_t> size, std::int32_t /*style*/,
+                           std::int32_t canvas_class, std::int32_t units,
+                           maps::RedrawRoutine redraw) {
+    const window::CanvasMade made =
+        window::CREATECANVAS(title, record_of<window::PositionRecord, 7>(position),
+                             record_of<window::SizeRecord, 3>(size), canvas_class, units, redraw);
+    return maps::CreatedWindow{.status = made.status, .window = made.number};
+  };
+  calls.set_callback = [](std::int32_t window, maps::RedrawRoutine redraw) {
+    (void)window::SETCALLBACK(window, redraw);
+  };
+  calls.window_units = [](std::int32_t canvas_class, std::int32_t units) {
+    window::WINDOWUNITS(canvas_class, units);
+  };
+  calls.map_trans = window::MAPTRANS;
+  calls.dynamic_pan = window::GETDYNPAN;
+  calls.redraw_canvas = window::REDRAWCANVAS;
+  calls.draw_batching = window::DRAWBATCHING;
+}
+
+/// The window layer's calls upward that the map display answers, and the X display it opens.
+void install_window_layer() {
+  window_system::set_display_opener(window_system::open_x_display);
+  window::MapLayer& hooks = window::map_layer();
+  hooks.canvas_zoom = maps::CANGZM;
+  hooks.canvas_units = maps::CANGUI;
+  hooks.canvas_cleared = maps::CANCLR;
+  hooks.viewport_resized = maps::VGKRESIZE;
+  hooks.recompute_map = maps::CMAP;
+  hooks.canvas_bounds = [](int canvas_class) -> std::optional<std::array<double, 4>> {
+    return maps::GTOBND(canvas_class);
+  };
+}
+
+/// The digitizer's rubber band and the refresh of its waits, on the workstation canvas.
+void install_digitizer_feedback() {
+  install_digitizer_display({
+      .refresh = window::MAKECURRENT,
+      .start_tracking = [](Point p) { window::STARTPOSITION(p.x, p.y); },
+      .update_tracking = [](Point p) { window::UPDATEPOSITION(p.x, p.y); },
+      .end_tracking = window::ENDPOSITION,
+  });
+}
+
+constexpr std::array installers{
+    DisplayInstaller{"start_kernel", start_kernel},
+    DisplayInstaller{"start_maps", maps::start_maps},
+    DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
+    DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
+    DisplayInstaller{"install_window_calls", install_window_calls},
+    DisplayInstaller{"install_window_layer", install_window_layer},
+    DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
+};
+
+}  // namespace
+
+void start_display() {
+  for (const DisplayInstaller& step : installers)
+    step.install();
+}
+
+std::span<const DisplayInstaller> display_installers() { return installers; }
+
+}  // namespace zor::drawing
