@@ -9,8 +9,6 @@
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
 #include "display/symbols/installation.h"
-#include "platform/window_system/windows/screen.h"
-#include "platform/window_system/x11/x_display.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
@@ -51,9 +49,9 @@ void install_window_calls() {
   calls.draw_batching = window::DRAWBATCHING;
 }
 
-/// The window layer's calls upward that the map display answers, and the X display it opens.
+/// The window layer's calls upward that the map display answers. The X display is opened by the
+/// programs that show windows (their window hooks), so that a converter links no X library.
 void install_window_layer() {
-  window_system::set_display_opener(window_system::open_x_display);
   window::MapLayer& hooks = window::map_layer();
   hooks.canvas_zoom = maps::CANGZM;
   hooks.canvas_units = maps::CANGUI;
