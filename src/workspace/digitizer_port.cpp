@@ -217,7 +217,8 @@ std::optional<std::string> SerialPort::read_line(Waiting waiting,
         if (!started) return std::nullopt;
         return line;
       case Byte::none:
-        if (waiting == Waiting::drain) return line;
+        // A drain takes what a quiet line still holds as no line at all.
+        if (waiting == Waiting::drain) return std::string();
         if (refresh) refresh();
         continue;
       case Byte::got: break;

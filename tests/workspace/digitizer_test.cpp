@@ -68,12 +68,13 @@ TEST(DigitizerPort, LineSettings) {
 }
 
 /// The device: answers each line it is sent with the next reply whose trigger it is, and hangs
-/// up at a reply of "hang up".
+/// up at a reply of "hang up". A step's later text follows its reply after 400 ms.
 class DeviceScript {
  public:
   struct Step {
     std::string trigger;
     std::string reply;
+    std::string later;
   };
 
   explicit DeviceScript(std::deque<Step> steps) : steps_(std::move(steps)) {
@@ -112,21 +113,28 @@ class DeviceScript {
         line += byte;
         continue;
       }
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       heard_.push_back(line);
-      if (!steps_.empty() && steps_.front().trigger == line) {
-        const std::string reply = steps_.front().reply;
-        steps_.pop_front();
-        if (reply == "hang up") {
-          ::close(master_);
-          master_ = -1;
-          return;
-        }
-        if (::write(master_, reply.data(), reply.size()) != static_cast<ssize_t>(reply.size()))
-          return;
-      }
       line.clear();
+      if (steps_.empty() || steps_.front().trigger != heard_.back()) continue;
+      const Step step = steps_.front();
+      steps_.pop_front();
+      lock.unlock();
+      if (step.reply == "hang up") {
+        ::close(master_);
+        master_ = -1;
+        return;
+      }
+      if (!write_all(step.reply)) return;
+      if (!step.later.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        if (!write_all(step.later)) return;
+      }
     }
+  }
+
+  bool write_all(const std::string& text) {
+    return ::write(master_, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   }
 
   int master_ = -1;
@@ -216,6 +224,27 @@ TEST(Digitizer, StreamPointsThroughTheTransformationAndTheModes) {
               ElementsAre("IN", "PT", "SY", "SY", "ST", "RQ", "RQ", "RQ", "PT", "SY"));
   EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
   DGRSET();
+}
+
+TEST(Digitizer, AFlushDropsAPartialLineAtTheFirstQuietQuarterSecond) {
+  // Without a synchronising command the flush drains: the bytes of a line that never ends are
+  // dropped at the first time-out, and a report that comes after the flush is the next point.
+  DeviceScript device({
+      {"PT", "CD", "   1     125.0     402.5\r\n"},
+      {"RQ", "   2      10.0      10.0\r\n"},
+  });
+  set_up(device.slave());
+  digitizer_settings().commands[5].clear();
+  ASSERT_EQ(DGINTF(DigitizerOperation::open).status, DigitizerStatus::ok);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(DGMODE(DigitizerMode::point), DigitizerStatus::ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(390))
+      << "one quiet quarter second ends the drain";
+  const DigitizerReading point = DGINTF(DigitizerOperation::point);
+  EXPECT_EQ(point.status, DigitizerStatus::ok);
+  EXPECT_EQ(point.key, 1) << "the report after the flush is not swallowed";
+  EXPECT_EQ(point.point.x, 125.0);
+  EXPECT_EQ(DGINTF(DigitizerOperation::close).status, DigitizerStatus::ok);
 }
 
 TEST(Digitizer, AnOpenThatNeverEndsTimesOut) {
