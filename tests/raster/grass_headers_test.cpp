@@ -166,6 +166,22 @@ TEST(GrassHeaders, FollowsOneReclassStepAndPlacesTheLayer) {
   EXPECT_EQ(grsSetBase(std::string(256, 'a')), Status::failed);
 }
 
+TEST(GrassHeaders, AReclassLineNamedTwiceLeavesTheCallersOtherValue) {
+  const test::TempWorkspace workspace;
+  write_element("PERMANENT", "cellhd", "rc", planar_header);
+  write_element("user", "cellhd", "elev", planar_header);
+  write_element("user", "cellhd", "names", "reclass\nname: other\nname: elev\n");
+  write_element("user", "cellhd", "rc", "reclass\nmapset: user\nmapset: PERMANENT\n");
+  ASSERT_EQ(grsSetBase("db/loc"), Status::ok);
+  for (const auto& [name, mapset] : {std::pair{"names", "user"}, std::pair{"rc", "user"}}) {
+    const auto header = grsReadCellHeader(name, mapset);
+    ASSERT_TRUE(header) << name;
+    EXPECT_EQ(header->rows, 10) << name;
+  }
+  EXPECT_EQ(grsReadReclass("names", "user").reclass.type, ReclassType::unusable)
+      << "the reclass record itself starts empty and must have both";
+}
+
 TEST(GrassHeaders, ReadsRanges) {
   const test::TempWorkspace workspace;
   write_element("PERMANENT", "cell_misc", "elev/range", "-5 0 10 3\n");

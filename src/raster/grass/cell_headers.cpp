@@ -215,9 +215,11 @@ struct ReclassSource {
   std::string mapset;
 };
 
-std::optional<ReclassSource> reclass_source(std::span<const std::string_view> lines) {
+/// `source` with what the two lines after the first give it: each line replaces the name or the
+/// mapset, so that a header naming one of them twice leaves the other as it came.
+std::optional<ReclassSource> reclass_source(std::span<const std::string_view> lines,
+                                            ReclassSource source) {
   if (lines.size() < 3) return std::nullopt;
-  ReclassSource source;
   for (const auto line : lines.subspan(1, 2)) {
     const auto field = split_word(line);
     if (!field) return std::nullopt;
@@ -306,7 +308,7 @@ std::optional<CellHead> grsReadCellHeader(std::string_view name, std::string_vie
       return parse.header;
     }
     if (attempt == 1) break;
-    const auto source = reclass_source(lines);
+    const auto source = reclass_source(lines, {current_name, current_mapset});
     if (!source || !is_raster_name(source->name) || !is_raster_name(source->mapset)) {
       return refuse_header(name, mapset, "invalid reclass");
     }
@@ -326,7 +328,7 @@ ReclassReading grsReadReclass(std::string_view name, std::string_view mapset) {
     return reading;
   }
   auto& reclass = reading.reclass;
-  const auto source = reclass_source(lines);
+  const auto source = reclass_source(lines, {});
   if (!source || source->name.empty() || source->mapset.empty() || !is_raster_name(source->name) ||
       !is_raster_name(source->mapset)) {
     reclass.type = ReclassType::unusable;
