@@ -92,7 +92,7 @@ std::string TestFont::bytes() const {
   std::string maxp = be32(0x10000) + be16(static_cast<std::uint16_t>(glyphs.size())) +
                      be16(points) + be16(contours) + be16(all_points) + be16(all_contours) +
                      be16(2) + be16(twilight_points) + be16(8) + be16(function_defs) + be16(2) +
-                     be16(stack_elements) + be16(instructions) + be16(4) + be16(2);
+                     be16(stack_elements) + be16(instructions) + be16(4) + be16(component_depth);
   tables.emplace("head", head);
   tables.emplace("hhea", hhea);
   tables.emplace("maxp", maxp);

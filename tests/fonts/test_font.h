@@ -30,6 +30,7 @@ struct TestFont {
   std::uint16_t twilight_points = 4;
   std::uint16_t stack_elements = 64;
   std::uint16_t function_defs = 4;
+  std::uint16_t component_depth = 2;
   std::vector<TestGlyph> glyphs{TestGlyph{}};  // glyph 0 draws nothing
   std::string cmap;                            // the whole table; empty: format 4 mapping 'A'..
   std::map<std::string, std::string> extra;    // further tables by tag

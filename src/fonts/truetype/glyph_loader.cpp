@@ -101,7 +101,7 @@ void Scaler::point_zone_view(const Loaded& glyph, ZoneView& view) const {
 
 Scaler::Loaded Scaler::tt_load_glyph(std::uint16_t glyph, int depth, const Placement& placement,
                                      bool fit) {
-  if (depth > std::max<int>(16, maxp_.component_depth)) trap(ScalerCode::bad_composite);
+  if (depth > composite_depth_limit) trap(ScalerCode::bad_composite);
   if (glyph >= maxp_.glyphs) trap(ScalerCode::glyph_out_of_range);
   last_metrics_ = tt_hmtx_lookup(glyph);
   const Entry entry = tt_loca_lookup(glyph);

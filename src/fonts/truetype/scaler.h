@@ -43,6 +43,9 @@ enum class Table : std::uint8_t {
   pclt
 };
 inline constexpr std::size_t table_count = 13;
+/// The deepest nesting of composite glyphs loaded, whatever "maxp" claims: real fonts nest a few
+/// levels, and each level is a frame of the loader's recursion.
+inline constexpr int composite_depth_limit = 16;
 
 /// The bytes of one glyph as the client lent them, with what it charged for them.
 struct GlyphBytes {
