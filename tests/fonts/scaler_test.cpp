@@ -1,7 +1,12 @@
 #include "fonts/truetype/scaler.h"
 
+#include <array>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "fonts/truetype/character_maps.h"
+#include "fonts/truetype/trap.h"
 #include "test_font.h"
 
 namespace zor::fonts {
@@ -118,21 +123,30 @@ std::uint16_t glyph_of(const std::string& cmap, std::uint16_t code) {
   return scaled.out.glyph_index;
 }
 
+/// Format 6: codes 32 to 126 to glyphs 100 to 194.
+std::string format6_table() {
+  std::string format6 = be16(6) + be16(0) + be16(0) + be16(32) + be16(95);
+  for (std::uint16_t i = 0; i < 95; ++i)
+    format6 += be16(static_cast<std::uint16_t>(100 + i));
+  return cmap_with(format6);
+}
+
+/// Format 2: 0x81 leads two-byte characters (sub-header 1, 0x40 to glyph 7); sub-header 0 serves
+/// single bytes (0x41 to glyph 5, 0x42 to glyph 6).
+std::string format2_table() {
+  std::string keys;
+  for (int i = 0; i < 256; ++i)
+    keys += be16(i == 0x81 ? 8 : 0);
+  return cmap_with(be16(2) + be16(0) + be16(0) + keys + be16(0x41) + be16(2) + be16(0) + be16(10) +
+                   be16(0x40) + be16(1) + be16(0) + be16(6) + be16(5) + be16(6) + be16(7));
+}
+
 TEST(CharacterMaps, MapEachFormat) {
   std::string bytes0(256, '\0');
   bytes0[0x41] = 9;
   const std::string format0 = cmap_with(be16(0) + be16(262) + be16(0) + bytes0);
-  std::string format6 = be16(6) + be16(0) + be16(0) + be16(32) + be16(95);
-  for (std::uint16_t i = 0; i < 95; ++i)
-    format6 += be16(static_cast<std::uint16_t>(100 + i));
-  format6 = cmap_with(format6);
-  // Format 2: 0x81 leads two-byte characters (sub-header 1); sub-header 0 serves single bytes.
-  std::string keys;
-  for (int i = 0; i < 256; ++i)
-    keys += be16(i == 0x81 ? 8 : 0);
-  const std::string format2 =
-      cmap_with(be16(2) + be16(0) + be16(0) + keys + be16(0x41) + be16(2) + be16(0) + be16(10) +
-                be16(0x40) + be16(1) + be16(0) + be16(6) + be16(5) + be16(6) + be16(7));
+  const std::string format6 = format6_table();
+  const std::string format2 = format2_table();
   std::vector<std::array<std::uint16_t, 3>> many;
   for (std::uint16_t i = 0; i < 63; ++i) {
     many.push_back({static_cast<std::uint16_t>(100 + 10 * i),
@@ -163,6 +177,76 @@ TEST(CharacterMaps, MapEachFormat) {
     EXPECT_EQ(glyph_of(searched, static_cast<std::uint16_t>(102 + 10 * i)), 3 + i) << i;
     EXPECT_EQ(glyph_of(searched, static_cast<std::uint16_t>(107 + 10 * i)), 0) << i;
   }
+}
+
+TEST(CharacterMaps, MapRunsOfSeveralCodes) {
+  constexpr std::uint32_t data = 12 + 6;  // the one subtable's data, after its three words
+  const std::string format2 = format2_table();
+  const std::string format4_table = format4({{0x42, 0x44, 0xFFFF}, {0x60, 0x61, 10}});
+  const std::string format6 = format6_table();
+  std::array<std::uint16_t, 4> glyphs{};
+  const auto mapped = [&](std::size_t count) {
+    return std::vector<std::uint16_t>(glyphs.begin(), glyphs.begin() + count);
+  };
+  using Glyphs = std::vector<std::uint16_t>;
+
+  // "A", the two-byte 0x81 0x40, "B": three characters of four bytes.
+  const std::array<std::uint8_t, 4> text{0x41, 0x81, 0x40, 0x42};
+  CmapByteRun run;
+  ASSERT_EQ(trapped([&] {
+              run = tt_cmap2_map({format2, data}, text, 3, std::nullopt, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(run.glyphs, 3u);
+  EXPECT_EQ(run.bytes, 4u);
+  EXPECT_EQ(mapped(3), (Glyphs{5, 7, 6}));
+  ASSERT_EQ(trapped([&] {
+              run = tt_cmap2_map({format2, data}, text, 3, 2, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(run.glyphs, 1u) << "the two-byte character would pass the limit";
+  EXPECT_EQ(run.bytes, 1u);
+  ASSERT_EQ(trapped([&] {
+              run = tt_cmap2_map({format2, data}, text, 1, std::nullopt, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(run.bytes, 1u) << "the count stops it";
+
+  const std::array<std::uint16_t, 4> codes{0x43, 0x61, 0x45, 0x60};
+  const std::array<std::uint8_t, 3> bytes{0x43, 0x61, 0x45};
+  std::size_t written = 0;
+  ASSERT_EQ(trapped([&] {
+              written = tt_cmap4_codes({format4_table, data}, codes, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(written, 4u);
+  EXPECT_EQ(mapped(4), (Glyphs{0x42, 0x6B, 0, 0x6A}));
+  ASSERT_EQ(trapped([&] {
+              written = tt_cmap4_bytes({format4_table, data}, bytes, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(written, 3u);
+  EXPECT_EQ(mapped(3), (Glyphs{0x42, 0x6B, 0}));
+
+  const std::array<std::uint16_t, 3> wide{31, 32, 126};
+  ASSERT_EQ(trapped([&] {
+              written = tt_cmap6_codes({format6, data}, wide, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(mapped(written), (Glyphs{0, 100, 194}));
+  const std::array<std::uint8_t, 2> narrow{33, 127};
+  ASSERT_EQ(trapped([&] {
+              written = tt_cmap6_bytes({format6, data}, narrow, glyphs);
+            }),
+            ScalerCode::ok);
+  EXPECT_EQ(mapped(written), (Glyphs{101, 0}));
+  std::array<std::uint16_t, 1> one{};
+  EXPECT_EQ(tt_cmap6_codes({format6, data}, wide, one), 1u) << "as far as the output reaches";
+
+  EXPECT_EQ(trapped([&] {
+              written = tt_cmap6_codes({format6.substr(0, 24), data}, wide, glyphs);
+            }),
+            ScalerCode::data_refused);
 }
 
 TEST(Transformation, ClassifiesAndSizes) {

@@ -1,5 +1,10 @@
 // Character codes to glyph indices through the font's "cmap" subtable of formats 0, 2, 4 and 6.
 
+#include "fonts/truetype/character_maps.h"
+
+#include <algorithm>
+#include <array>
+
 #include "fonts/truetype/scaler.h"
 #include "fonts/truetype/trap.h"
 
@@ -13,12 +18,9 @@ std::uint16_t format0(std::string_view cmap, std::uint32_t data, std::uint16_t c
   return code > 255 ? 0 : field<std::uint8_t>(cmap, data + code);
 }
 
-/// The high byte is read first: it is a character of its own unless its key marks it as the lead
-/// byte of two, so a code below 256 is looked up as character 0.
-std::uint16_t format2(std::string_view cmap, std::uint32_t data, std::uint16_t code) {
-  const unsigned high = code >> 8;
-  const std::uint16_t key = field<std::uint16_t>(cmap, data + 2 * high);
-  const unsigned character = key != 0 ? (code & 0xFFu) : high;
+/// The glyph of `character` under the sub-header at offset `key` of the sub-header area.
+std::uint16_t format2_glyph(const CmapSubtable& subtable, unsigned key, unsigned character) {
+  const auto& [cmap, data] = subtable;
   const std::uint32_t header = data + 512 + key;
   const auto first = field<std::uint16_t>(cmap, header);
   const auto count = field<std::uint16_t>(cmap, header + 2);
@@ -30,7 +32,45 @@ std::uint16_t format2(std::string_view cmap, std::uint32_t data, std::uint16_t c
   return entry == 0 ? 0 : static_cast<std::uint16_t>(entry + delta);
 }
 
-std::uint16_t format4(std::string_view cmap, std::uint32_t data, std::uint16_t code) {
+std::uint16_t format6_glyph(const CmapSubtable& subtable, std::uint16_t code) {
+  const auto& [cmap, data] = subtable;
+  const auto first = field<std::uint16_t>(cmap, data);
+  const auto count = field<std::uint16_t>(cmap, data + 2);
+  const auto i = static_cast<std::uint16_t>(code - first);
+  return i < count ? field<std::uint16_t>(cmap, data + 4 + 2u * i) : 0;
+}
+
+/// Maps `codes` one by one through `glyph_of`, as far as `glyphs` reaches.
+template <class Code, class GlyphOf>
+std::size_t map_run(std::span<const Code> codes, std::span<std::uint16_t> glyphs,
+                    GlyphOf&& glyph_of) {
+  const std::size_t count = std::min(codes.size(), glyphs.size());
+  for (std::size_t i = 0; i < count; ++i)
+    glyphs[i] = glyph_of(static_cast<std::uint16_t>(codes[i]));
+  return count;
+}
+
+}  // namespace
+
+CmapByteRun tt_cmap2_map(const CmapSubtable& subtable, std::span<const std::uint8_t> text,
+                         std::size_t count, std::optional<std::size_t> byte_limit,
+                         std::span<std::uint16_t> glyphs) {
+  const std::size_t bytes_allowed = std::min(text.size(), byte_limit.value_or(text.size()));
+  CmapByteRun run;
+  while (run.glyphs < count && run.glyphs < glyphs.size() && run.bytes < bytes_allowed) {
+    const unsigned high = text[run.bytes];
+    const std::uint16_t key = field<std::uint16_t>(subtable.cmap, subtable.data + 2 * high);
+    const std::size_t length = key != 0 ? 2 : 1;
+    if (run.bytes + length > bytes_allowed) break;
+    const unsigned character = key != 0 ? text[run.bytes + 1] : high;
+    glyphs[run.glyphs++] = format2_glyph(subtable, key, character);
+    run.bytes += length;
+  }
+  return run;
+}
+
+std::uint16_t tt_cmap4_lookup(const CmapSubtable& subtable, std::uint16_t code) {
+  const auto& [cmap, data] = subtable;
   const std::uint32_t segments_x2 = field<std::uint16_t>(cmap, data);
   const std::uint32_t search_range = field<std::uint16_t>(cmap, data + 2);
   const std::uint32_t entry_selector = field<std::uint16_t>(cmap, data + 4);
@@ -64,14 +104,27 @@ std::uint16_t format4(std::string_view cmap, std::uint32_t data, std::uint16_t c
   return glyph == 0 ? 0 : static_cast<std::uint16_t>(glyph + delta);
 }
 
-std::uint16_t format6(std::string_view cmap, std::uint32_t data, std::uint16_t code) {
-  const auto first = field<std::uint16_t>(cmap, data);
-  const auto count = field<std::uint16_t>(cmap, data + 2);
-  const auto i = static_cast<std::uint16_t>(code - first);
-  return i < count ? field<std::uint16_t>(cmap, data + 4 + 2u * i) : 0;
+std::size_t tt_cmap4_codes(const CmapSubtable& subtable, std::span<const std::uint16_t> codes,
+                           std::span<std::uint16_t> glyphs) {
+  return map_run(codes, glyphs,
+                 [&](std::uint16_t code) { return tt_cmap4_lookup(subtable, code); });
 }
 
-}  // namespace
+std::size_t tt_cmap4_bytes(const CmapSubtable& subtable, std::span<const std::uint8_t> codes,
+                           std::span<std::uint16_t> glyphs) {
+  return map_run(codes, glyphs,
+                 [&](std::uint16_t code) { return tt_cmap4_lookup(subtable, code); });
+}
+
+std::size_t tt_cmap6_codes(const CmapSubtable& subtable, std::span<const std::uint16_t> codes,
+                           std::span<std::uint16_t> glyphs) {
+  return map_run(codes, glyphs, [&](std::uint16_t code) { return format6_glyph(subtable, code); });
+}
+
+std::size_t tt_cmap6_bytes(const CmapSubtable& subtable, std::span<const std::uint8_t> codes,
+                           std::span<std::uint16_t> glyphs) {
+  return map_run(codes, glyphs, [&](std::uint16_t code) { return format6_glyph(subtable, code); });
+}
 
 void Scaler::tt_cmap_setup(std::uint16_t platform, std::uint16_t encoding) {
   bytes_consumed_ = 2;
@@ -102,15 +155,27 @@ void Scaler::tt_cmap_setup(std::uint16_t platform, std::uint16_t encoding) {
 
 std::uint16_t Scaler::tt_map_code(std::uint16_t code) {
   if (cmap_format_ == Format::none) return 0;
-  const std::string_view cmap = tt_table_part(Table::cmap, true);
+  const CmapSubtable subtable{tt_table_part(Table::cmap, true), cmap_subtable_};
+  std::array<std::uint16_t, 1> glyph{};
   switch (cmap_format_) {
-    case Format::byte: return format0(cmap, cmap_subtable_, code);
-    case Format::high_byte: bytes_consumed_ = 1; return format2(cmap, cmap_subtable_, code);
-    case Format::segments: return format4(cmap, cmap_subtable_, code);
-    case Format::trimmed: return format6(cmap, cmap_subtable_, code);
+    case Format::byte: return format0(subtable.cmap, subtable.data, code);
+    case Format::high_byte: {
+      // The code's two bytes, high first, as a run of one character.
+      const std::array<std::uint8_t, 2> text{static_cast<std::uint8_t>(code >> 8),
+                                             static_cast<std::uint8_t>(code & 0xFFu)};
+      bytes_consumed_ =
+          static_cast<std::uint16_t>(tt_cmap2_map(subtable, text, 1, std::nullopt, glyph).glyphs);
+      break;
+    }
+    case Format::segments: return tt_cmap4_lookup(subtable, code);
+    case Format::trimmed: {
+      const std::array<std::uint16_t, 1> codes{code};
+      tt_cmap6_codes(subtable, codes, glyph);
+      break;
+    }
     case Format::none: break;
   }
-  return 0;
+  return glyph[0];
 }
 
 }  // namespace zor::fonts

@@ -18,6 +18,10 @@ struct Vector {
   std::int32_t x = 0x4000, y = 0;
 };
 
+/// Which routines project and move: those of one axis, which read or add to that coordinate
+/// alone, or the general ones over the vectors' components.
+enum class Along : std::uint8_t { x, y, vectors };
+
 inline constexpr std::int64_t instruction_limit = 10'000'000;
 inline constexpr int call_depth_limit = 64;
 
@@ -83,6 +87,8 @@ class Execution {
   std::array<int, 3> zp_{1, 1, 1};
   Vector pv_, fv_, dv_;
   std::int32_t dot_ = 0x4000;
+  Along projection_ = Along::x;  // the dual projection's too: an axis sets both vectors
+  Along moves_ = Along::x;
   std::size_t sp_ = 0;
   std::array<std::int32_t, 3> rp_{};
   std::int32_t loop_ = 0;  // the looping instructions run loop_ + 1 times

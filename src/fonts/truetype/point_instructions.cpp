@@ -35,10 +35,12 @@ bool flipped(F26 distance, std::int64_t result) {
 }  // namespace
 
 std::int32_t Execution::project(std::int32_t dx, std::int32_t dy) const {
+  if (projection_ != Along::vectors) return projection_ == Along::x ? dx : dy;
   return add(frac14_scale(dx, pv_.x), frac14_scale(dy, pv_.y));
 }
 
 std::int32_t Execution::dual_project(std::int32_t dx, std::int32_t dy) const {
+  if (projection_ != Along::vectors) return projection_ == Along::x ? dx : dy;
   return add(frac14_scale(dx, dv_.x), frac14_scale(dy, dv_.y));
 }
 
@@ -49,6 +51,13 @@ void Execution::update_dot() {
 
 void Execution::move(int pointer, std::size_t index, std::int32_t distance, bool touch) {
   Zone& z = *zone(pointer).zone;
+  if (moves_ != Along::vectors) {
+    const bool along_x = moves_ == Along::x;
+    auto& coordinate = along_x ? z.x[index] : z.y[index];
+    coordinate = add(coordinate, distance);
+    if (touch) z.touched[index] |= along_x ? 1 : 2;
+    return;
+  }
   const auto along = [&](std::int32_t component) {
     return dot_ == 0x4000 ? frac14_scale(distance, component)
                           : short_mul_div(distance, component, dot_);
@@ -155,12 +164,27 @@ void Execution::rounding_state(std::uint8_t op) {
 }
 
 void Execution::vectors(std::uint8_t op) {
+  if (op == 0x0C || op == 0x0D) {
+    const Vector& v = op == 0x0C ? pv_ : fv_;
+    push(v.x);
+    push(v.y);
+    return;
+  }
   const Vector axis = (op & 1) ? Vector{0x4000, 0} : Vector{0, 0x4000};
+  const Along along = (op & 1) ? Along::x : Along::y;
+  // Only SVTCA keeps the axis move; every other change of a vector moves through the general one.
+  moves_ = Along::vectors;
   switch (op) {
     case 0x00:
-    case 0x01: pv_ = fv_ = dv_ = axis; break;
+    case 0x01:
+      pv_ = fv_ = dv_ = axis;
+      projection_ = moves_ = along;
+      break;
     case 0x02:
-    case 0x03: pv_ = dv_ = axis; break;
+    case 0x03:
+      pv_ = dv_ = axis;
+      projection_ = along;
+      break;
     case 0x04:
     case 0x05: fv_ = axis; break;
     case 0x06:
@@ -175,17 +199,11 @@ void Execution::vectors(std::uint8_t op) {
       const auto x = static_cast<std::int16_t>(pop());
       if (op == 0x0A) {
         pv_ = dv_ = {x, y};
+        projection_ = Along::vectors;
       } else {
         fv_ = {x, y};
       }
       break;
-    }
-    case 0x0C:
-    case 0x0D: {
-      const Vector& v = op == 0x0C ? pv_ : fv_;
-      push(v.x);
-      push(v.y);
-      return;
     }
     case 0x0E:
       fv_ = pv_;
@@ -216,6 +234,7 @@ void Execution::vectors_to_line(std::uint8_t op) {
   } else {
     pv_ = line(false);
     dv_ = op >= 0x86 ? line(true) : pv_;
+    projection_ = Along::vectors;
   }
 }
 
