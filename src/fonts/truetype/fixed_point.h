@@ -36,6 +36,14 @@ inline constexpr std::int32_t saturated_low = -0x7FFFFFFF;
   return static_cast<std::int32_t>(static_cast<std::uint64_t>(v));
 }
 
+/// The sum and the difference as 32-bit machine words give them: wrapped, never saturated.
+[[nodiscard]] constexpr std::int32_t wrap_add(std::int32_t a, std::int32_t b) {
+  return wrap32(std::int64_t{a} + b);
+}
+[[nodiscard]] constexpr std::int32_t wrap_sub(std::int32_t a, std::int32_t b) {
+  return wrap32(std::int64_t{a} - b);
+}
+
 [[nodiscard]] constexpr std::int64_t wide_mul(std::int32_t a, std::int32_t b) {
   return std::int64_t{a} * b;
 }

@@ -18,11 +18,9 @@ constexpr std::uint16_t words_flag = 0x0001, values_flag = 0x0002, round_flag = 
                         xy_scale_flag = 0x0040, two_by_two_flag = 0x0080,
                         instructions_flag = 0x0100, my_metrics_flag = 0x0200;
 
-std::int32_t add(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a} + b); }
-
 void tt_transform_point(std::int32_t& x, std::int32_t& y, const Matrix& m) {
-  const std::int32_t nx = add(fix_mul(m.m00, x), fix_mul(m.m10, y));
-  const std::int32_t ny = add(fix_mul(m.m01, x), fix_mul(m.m11, y));
+  const std::int32_t nx = wrap_add(fix_mul(m.m00, x), fix_mul(m.m10, y));
+  const std::int32_t ny = wrap_add(fix_mul(m.m01, x), fix_mul(m.m11, y));
   if (m.m02 != 0 || m.m12 != 0) {
     const std::int64_t w = (std::int64_t{frac_mul(m.m12, y)} + frac_mul(m.m02, x)) * 1024 + m.m22;
     if (w != 0 && w != fixed_one) {
@@ -64,10 +62,10 @@ void read_coordinates(ByteReader& in, const std::uint8_t* flags, std::int32_t po
 /// `m` premultiplied by the component's 2 x 2 (a, b)/(c, d).
 void tt_concat_2x2(Matrix& m, Fixed a, Fixed b, Fixed c, Fixed d) {
   const Matrix o = m;
-  m.m00 = add(fix_mul(a, o.m00), fix_mul(b, o.m10));
-  m.m01 = add(fix_mul(a, o.m01), fix_mul(b, o.m11));
-  m.m10 = add(fix_mul(c, o.m00), fix_mul(d, o.m10));
-  m.m11 = add(fix_mul(c, o.m01), fix_mul(d, o.m11));
+  m.m00 = wrap_add(fix_mul(a, o.m00), fix_mul(b, o.m10));
+  m.m01 = wrap_add(fix_mul(a, o.m01), fix_mul(b, o.m11));
+  m.m10 = wrap_add(fix_mul(c, o.m00), fix_mul(d, o.m10));
+  m.m11 = wrap_add(fix_mul(c, o.m01), fix_mul(d, o.m11));
 }
 
 F26 round_pixel(F26 v) { return wrap32((std::int64_t{v} + 32) & -64); }
@@ -320,7 +318,7 @@ void Scaler::tt_fit_origin(std::size_t first, std::size_t phantom, bool composit
   if (!composite) {
     const F26 shift = wrap32(std::int64_t{r} - glyph_.x[phantom]);
     for (std::size_t p = first; p < phantom + 4; ++p)
-      glyph_.x[p] = add(glyph_.x[p], shift);
+      glyph_.x[p] = wrap_add(glyph_.x[p], shift);
   }
   for (std::size_t p = first; p < phantom + 4; ++p) {
     glyph_.original_x[p] = glyph_.x[p];
@@ -331,7 +329,7 @@ void Scaler::tt_fit_origin(std::size_t first, std::size_t phantom, bool composit
   const std::int32_t w = short_mul_div(
       transform_.interp_ppem,
       wrap32(std::int64_t{glyph_.unit_x[phantom + 1]} - glyph_.unit_x[phantom]), units_per_em_);
-  glyph_.x[phantom + 1] = round_pixel(add((w + 512) >> 10, r));
+  glyph_.x[phantom + 1] = round_pixel(wrap_add((w + 512) >> 10, r));
 }
 
 void Scaler::tt_local_transform(const Loaded& glyph) {
@@ -382,8 +380,8 @@ void Scaler::tt_place_component(const Loaded& glyph, const Placement& placement)
     dy = wrap32(std::int64_t{glyph_.y[a]} - glyph_.y[b]);
   }
   for (std::size_t p = first; p < end; ++p) {
-    glyph_.x[p] = add(glyph_.x[p], dx);
-    glyph_.y[p] = add(glyph_.y[p], dy);
+    glyph_.x[p] = wrap_add(glyph_.x[p], dx);
+    glyph_.y[p] = wrap_add(glyph_.y[p], dy);
   }
   if (placement.flags & my_metrics_flag) {
     const std::size_t phantom = end - 4;
@@ -415,8 +413,8 @@ void Scaler::tt_transform_outline() {
   const Fixed c = fix_div(m.m10, sy), d = fix_div(m.m11, sy);
   for (std::size_t p = 0; p < end; ++p) {
     const F26 x = glyph_.x[p], y = glyph_.y[p];
-    glyph_.x[p] = add(fix_mul(c, y), fix_mul(a, x));
-    glyph_.y[p] = add(fix_mul(d, y), fix_mul(b, x));
+    glyph_.x[p] = wrap_add(fix_mul(c, y), fix_mul(a, x));
+    glyph_.y[p] = wrap_add(fix_mul(d, y), fix_mul(b, x));
   }
 }
 

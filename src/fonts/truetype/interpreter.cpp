@@ -73,9 +73,6 @@ constexpr std::array<Handler, 256> make_dispatch() {
 
 constexpr std::array<Handler, 256> dispatch = make_dispatch();
 
-std::int32_t add(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a} + b); }
-std::int32_t sub(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a} - b); }
-
 }  // namespace
 
 Execution::Execution(const std::array<ZoneView, 2>& zones, GlobalState& state)
@@ -385,8 +382,8 @@ void Execution::arithmetic(std::uint8_t op) {
     case 0x55: return push(a != b);
     case 0x5A: return push(a != 0 && b != 0);
     case 0x5B: return push(a != 0 || b != 0);
-    case 0x60: return push(add(a, b));
-    case 0x61: return push(sub(a, b));
+    case 0x60: return push(wrap_add(a, b));
+    case 0x61: return push(wrap_sub(a, b));
     case 0x62: return push(f26_div(a, b));
     case 0x63: return push(f26_mul(a, b));
     case 0x8B: return push(std::max(a, b));
@@ -413,7 +410,7 @@ void Execution::settings(std::uint8_t op) {
       }
       return;
     }
-    case 0x17: loop_ = sub(pop(), 1); return;
+    case 0x17: loop_ = wrap_sub(pop(), 1); return;
     case 0x1A: params_.minimum_distance = pop(); return;
     case 0x1D: params_.cvt_cut_in = pop(); return;
     case 0x1E: params_.single_width_cut_in = pop(); return;

@@ -10,9 +10,6 @@ namespace zor::fonts::interpreter {
 
 namespace {
 
-std::int32_t add(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a} + b); }
-std::int32_t sub(std::int32_t a, std::int32_t b) { return wrap32(std::int64_t{a} - b); }
-
 /// The unit vector along (x, y) in 2.14; a zero vector gives the x axis.
 Vector normalise(std::int64_t x, std::int64_t y) {
   if (x == 0 && y == 0) return {0x4000, 0};
@@ -36,16 +33,16 @@ bool flipped(F26 distance, std::int64_t result) {
 
 std::int32_t Execution::project(std::int32_t dx, std::int32_t dy) const {
   if (projection_ != Along::vectors) return projection_ == Along::x ? dx : dy;
-  return add(frac14_scale(dx, pv_.x), frac14_scale(dy, pv_.y));
+  return wrap_add(frac14_scale(dx, pv_.x), frac14_scale(dy, pv_.y));
 }
 
 std::int32_t Execution::dual_project(std::int32_t dx, std::int32_t dy) const {
   if (projection_ != Along::vectors) return projection_ == Along::x ? dx : dy;
-  return add(frac14_scale(dx, dv_.x), frac14_scale(dy, dv_.y));
+  return wrap_add(frac14_scale(dx, dv_.x), frac14_scale(dy, dv_.y));
 }
 
 void Execution::update_dot() {
-  dot_ = add(frac14_mul(pv_.x, fv_.x), frac14_mul(pv_.y, fv_.y));
+  dot_ = wrap_add(frac14_mul(pv_.x, fv_.x), frac14_mul(pv_.y, fv_.y));
   if (std::abs(dot_) < 1024) dot_ = dot_ < 0 ? -0x4000 : 0x4000;
 }
 
@@ -54,7 +51,7 @@ void Execution::move(int pointer, std::size_t index, std::int32_t distance, bool
   if (moves_ != Along::vectors) {
     const bool along_x = moves_ == Along::x;
     auto& coordinate = along_x ? z.x[index] : z.y[index];
-    coordinate = add(coordinate, distance);
+    coordinate = wrap_add(coordinate, distance);
     if (touch) z.touched[index] |= along_x ? 1 : 2;
     return;
   }
@@ -63,11 +60,11 @@ void Execution::move(int pointer, std::size_t index, std::int32_t distance, bool
                           : short_mul_div(distance, component, dot_);
   };
   if (fv_.x != 0) {
-    z.x[index] = add(z.x[index], along(fv_.x));
+    z.x[index] = wrap_add(z.x[index], along(fv_.x));
     if (touch) z.touched[index] |= 1;
   }
   if (fv_.y != 0) {
-    z.y[index] = add(z.y[index], along(fv_.y));
+    z.y[index] = wrap_add(z.y[index], along(fv_.y));
     if (touch) z.touched[index] |= 2;
   }
 }
@@ -75,8 +72,8 @@ void Execution::move(int pointer, std::size_t index, std::int32_t distance, bool
 Fixed Execution::projection_stretch() const {
   if (pv_.y == 0) return gs_.stretch_x;
   if (pv_.x == 0) return gs_.stretch_y;
-  return add(frac14_scale(gs_.stretch_x, frac14_mul(pv_.x, pv_.x)),
-             frac14_scale(gs_.stretch_y, frac14_mul(pv_.y, pv_.y)));
+  return wrap_add(frac14_scale(gs_.stretch_x, frac14_mul(pv_.x, pv_.x)),
+                  frac14_scale(gs_.stretch_y, frac14_mul(pv_.y, pv_.y)));
 }
 
 F26 Execution::control_value(std::int32_t index) {
@@ -244,7 +241,7 @@ void Execution::point_moves(std::uint8_t op) {
     const std::size_t p = point(0, number);
     const Zone& z = *zone(0).zone;
     const std::int32_t d = project(z.x[p], z.y[p]);
-    move(0, p, op == 0x2F ? sub(round(d, gs_.compensation[0]), d) : 0);
+    move(0, p, op == 0x2F ? wrap_sub(round(d, gs_.compensation[0]), d) : 0);
     rp_[0] = rp_[1] = number;
     return;
   }
@@ -260,10 +257,11 @@ void Execution::point_moves(std::uint8_t op) {
       Zone& zp = *zone(1).zone;
       const Zone& zr = *zone(0).zone;
       if (twilight(1)) {
-        zp.original_x[p] = zp.x[p] = add(zr.original_x[r], frac14_scale(distance, pv_.x));
-        zp.original_y[p] = zp.y[p] = add(zr.original_y[r], frac14_scale(distance, pv_.y));
+        zp.original_x[p] = zp.x[p] = wrap_add(zr.original_x[r], frac14_scale(distance, pv_.x));
+        zp.original_y[p] = zp.y[p] = wrap_add(zr.original_y[r], frac14_scale(distance, pv_.y));
       }
-      move(1, p, sub(distance, project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]))));
+      move(1, p,
+           wrap_sub(distance, project(wrap_sub(zp.x[p], zr.x[r]), wrap_sub(zp.y[p], zr.y[r]))));
       rp_[1] = rp_[0];
       rp_[2] = number;
       if (op == 0x3B) rp_[0] = number;
@@ -275,7 +273,9 @@ void Execution::point_moves(std::uint8_t op) {
       for (std::int32_t i = 0; i <= loop_; ++i) {
         const std::size_t p = point(1, pop());
         const Zone& zp = *zone(1).zone;
-        move(1, p, wrap32(-std::int64_t{project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]))}));
+        move(
+            1, p,
+            wrap32(-std::int64_t{project(wrap_sub(zp.x[p], zr.x[r]), wrap_sub(zp.y[p], zr.y[r]))}));
       }
       loop_ = 0;
       return;
@@ -285,7 +285,8 @@ void Execution::point_moves(std::uint8_t op) {
       const std::size_t p1 = point(1, pop());
       const Zone& a = *zone(1).zone;
       const Zone& b = *zone(0).zone;
-      const std::int32_t distance = project(sub(b.x[p2], a.x[p1]), sub(b.y[p2], a.y[p1])) / 2;
+      const std::int32_t distance =
+          project(wrap_sub(b.x[p2], a.x[p1]), wrap_sub(b.y[p2], a.y[p1])) / 2;
       move(1, p1, distance);
       move(0, p2, wrap32(-std::int64_t{distance}));
       return;
@@ -311,7 +312,7 @@ void Execution::move_to_control_value(std::uint8_t op) {
     if (std::abs(std::int64_t{distance} - current) > params_.cvt_cut_in) distance = current;
     distance = round(distance, gs_.compensation[0]);
   }
-  move(0, p, sub(distance, current));
+  move(0, p, wrap_sub(distance, current));
   rp_[0] = rp_[1] = number;
 }
 
@@ -324,16 +325,17 @@ void Execution::intersect() {
   const Zone& a = *zone(1).zone;
   const Zone& b = *zone(0).zone;
   Zone& z = *zone(2).zone;
-  const std::int32_t dbx = sub(b.x[b1], b.x[b0]), dby = sub(b.y[b1], b.y[b0]);
-  const std::int32_t dax = sub(a.x[a1], a.x[a0]), day = sub(a.y[a1], a.y[a0]);
-  const std::int32_t dx = sub(b.x[b0], a.x[a0]), dy = sub(b.y[b0], a.y[a0]);
+  const std::int32_t dbx = wrap_sub(b.x[b1], b.x[b0]), dby = wrap_sub(b.y[b1], b.y[b0]);
+  const std::int32_t dax = wrap_sub(a.x[a1], a.x[a0]), day = wrap_sub(a.y[a1], a.y[a0]);
+  const std::int32_t dx = wrap_sub(b.x[b0], a.x[a0]), dy = wrap_sub(b.y[b0], a.y[a0]);
   const std::int32_t discriminant =
-      add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
-  const std::int32_t dot = add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
+      wrap_add(mul_div(dax, wrap32(-std::int64_t{dby}), 64), mul_div(day, dbx, 64));
+  const std::int32_t dot = wrap_add(mul_div(dax, dbx, 64), mul_div(day, dby, 64));
   if (19 * std::abs(std::int64_t{discriminant}) > std::abs(std::int64_t{dot})) {
-    const std::int32_t v = add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
-    z.x[p] = add(a.x[a0], mul_div(v, dax, discriminant));
-    z.y[p] = add(a.y[a0], mul_div(v, day, discriminant));
+    const std::int32_t v =
+        wrap_add(mul_div(dx, wrap32(-std::int64_t{dby}), 64), mul_div(dy, dbx, 64));
+    z.x[p] = wrap_add(a.x[a0], mul_div(v, dax, discriminant));
+    z.y[p] = wrap_add(a.y[a0], mul_div(v, day, discriminant));
   } else {
     z.x[p] = wrap32((std::int64_t{a.x[a0]} + a.x[a1] + b.x[b0] + b.x[b1]) / 4);
     z.y[p] = wrap32((std::int64_t{a.y[a0]} + a.y[a1] + b.y[b0] + b.y[b1]) / 4);
@@ -352,22 +354,22 @@ void Execution::relative_move(std::uint8_t op) {
   const Zone& zr = *zone(0).zone;
   F26 cvt = indirect ? control_value(index) : 0;
   if (indirect && twilight(1)) {
-    zp.original_x[p] = add(zr.original_x[r], frac14_scale(cvt, pv_.x));
-    zp.original_y[p] = add(zr.original_y[r], frac14_scale(cvt, pv_.y));
+    zp.original_x[p] = wrap_add(zr.original_x[r], frac14_scale(cvt, pv_.x));
+    zp.original_y[p] = wrap_add(zr.original_y[r], frac14_scale(cvt, pv_.y));
     zp.x[p] = zp.original_x[p];
     zp.y[p] = zp.original_y[p];
   }
   F26 original;
   if (indirect || twilight(0) || twilight(1)) {
-    original = dual_project(sub(zp.original_x[p], zr.original_x[r]),
-                            sub(zp.original_y[p], zr.original_y[r]));
+    original = dual_project(wrap_sub(zp.original_x[p], zr.original_x[r]),
+                            wrap_sub(zp.original_y[p], zr.original_y[r]));
   } else {
-    original =
-        gs_.scaling(dual_project(sub(zp.unit_x[p], zr.unit_x[r]), sub(zp.unit_y[p], zr.unit_y[r])));
+    original = gs_.scaling(
+        dual_project(wrap_sub(zp.unit_x[p], zr.unit_x[r]), wrap_sub(zp.unit_y[p], zr.unit_y[r])));
   }
   const F26 distance = relative_distance(op, indirect ? cvt : original, original);
-  const std::int32_t current = project(sub(zp.x[p], zr.x[r]), sub(zp.y[p], zr.y[r]));
-  move(1, p, sub(distance, current));
+  const std::int32_t current = project(wrap_sub(zp.x[p], zr.x[r]), wrap_sub(zp.y[p], zr.y[r]));
+  move(1, p, wrap_sub(distance, current));
   rp_[1] = rp_[0];
   rp_[2] = number;
   if (op & 0x10) rp_[0] = number;
@@ -412,7 +414,8 @@ void Execution::shifts(std::uint8_t op) {
   const std::int32_t ref_number = (op & 1) ? rp_[1] : rp_[2];
   const std::size_t r = point(ref_pointer, ref_number);
   const Zone& zr = *zone(ref_pointer).zone;
-  const std::int32_t d = project(sub(zr.x[r], zr.original_x[r]), sub(zr.y[r], zr.original_y[r]));
+  const std::int32_t d =
+      project(wrap_sub(zr.x[r], zr.original_x[r]), wrap_sub(zr.y[r], zr.original_y[r]));
   if (op == 0x32 || op == 0x33) {  // SHP
     for (std::int32_t i = 0; i <= loop_; ++i)
       move(2, point(2, pop()), d);
@@ -432,8 +435,8 @@ void Execution::shift_by_pixels() {
   for (std::int32_t i = 0; i <= loop_; ++i) {
     const std::size_t p = point(2, pop());
     Zone& z = *zone(2).zone;
-    if (fv_.x != 0) z.x[p] = add(z.x[p], frac14_scale(distance, fv_.x)), z.touched[p] |= 1;
-    if (fv_.y != 0) z.y[p] = add(z.y[p], frac14_scale(distance, fv_.y)), z.touched[p] |= 2;
+    if (fv_.x != 0) z.x[p] = wrap_add(z.x[p], frac14_scale(distance, fv_.x)), z.touched[p] |= 1;
+    if (fv_.y != 0) z.y[p] = wrap_add(z.y[p], frac14_scale(distance, fv_.y)), z.touched[p] |= 2;
   }
   loop_ = 0;
 }
@@ -497,18 +500,19 @@ void Execution::interpolate_points() {
                          : dual_project(z.unit_x[p], z.unit_y[p]);
   };
   const std::int32_t base = original(a, r1);
-  const std::int32_t original_range = sub(original(b, r2), base);
-  const std::int32_t current_range = project(sub(b.x[r2], a.x[r1]), sub(b.y[r2], a.y[r1]));
+  const std::int32_t original_range = wrap_sub(original(b, r2), base);
+  const std::int32_t current_range =
+      project(wrap_sub(b.x[r2], a.x[r1]), wrap_sub(b.y[r2], a.y[r1]));
   for (std::int32_t i = 0; i <= loop_; ++i) {
     const std::size_t p = point(2, pop());
     const Zone& z = *zone(2).zone;
-    const std::int32_t distance = sub(original(z, p), base);
-    const std::int32_t current = project(sub(z.x[p], a.x[r1]), sub(z.y[p], a.y[r1]));
+    const std::int32_t distance = wrap_sub(original(z, p), base);
+    const std::int32_t current = project(wrap_sub(z.x[p], a.x[r1]), wrap_sub(z.y[p], a.y[r1]));
     // A zero reference distance leaves the point at its own original distance.
     const std::int32_t wanted = original_range != 0
                                     ? mul_div(distance, current_range, original_range)
                                     : (twilight_zone ? distance : gs_.scaling(distance));
-    move(2, p, sub(wanted, current));
+    move(2, p, wrap_sub(wanted, current));
   }
   loop_ = 0;
 }
@@ -533,11 +537,11 @@ struct Axis {
 
   [[nodiscard]] std::int32_t place(std::size_t p, std::size_t lo, std::size_t hi,
                                    std::int64_t unit_span, std::int64_t current_span) const {
-    if (units[p] <= units[lo]) return add(org[p], sub(cur[lo], org[lo]));
-    if (units[p] >= units[hi]) return add(org[p], sub(cur[hi], org[hi]));
+    if (units[p] <= units[lo]) return wrap_add(org[p], wrap_sub(cur[lo], org[lo]));
+    if (units[p] >= units[hi]) return wrap_add(org[p], wrap_sub(cur[hi], org[hi]));
     if (unit_span > 32767 || std::abs(current_span) > 32767) {
       const Fixed ratio = fix_div(wrap32(current_span), wrap32(unit_span));
-      return add(cur[lo], fix_mul(sub(units[p], units[lo]), ratio));
+      return wrap_add(cur[lo], fix_mul(wrap_sub(units[p], units[lo]), ratio));
     }
     const std::int64_t offset = std::int64_t{units[p]} - units[lo];
     return wrap32(cur[lo] + (unit_span / 2 + current_span * offset) / unit_span);
@@ -545,9 +549,9 @@ struct Axis {
 
   /// Moves every point of [first, last] but `touched` by that point's own displacement.
   void shift_all(std::size_t first, std::size_t last, std::size_t touched) const {
-    const std::int32_t delta = sub(cur[touched], org[touched]);
+    const std::int32_t delta = wrap_sub(cur[touched], org[touched]);
     for (std::size_t q = first; q <= last; ++q) {
-      if (q != touched) cur[q] = add(org[q], delta);
+      if (q != touched) cur[q] = wrap_add(org[q], delta);
     }
   }
 };
@@ -628,7 +632,7 @@ void Execution::deltas(std::uint8_t op) {
     } else {
       if (pair->target < 0 || static_cast<std::size_t>(pair->target) >= gs_.cvt.size()) fail();
       auto& value = gs_.cvt[static_cast<std::size_t>(pair->target)];
-      value = add(value, step);
+      value = wrap_add(value, step);
     }
   }
 }
@@ -645,7 +649,7 @@ void Execution::measures(std::uint8_t op) {
       if (phantom < 0 || phantom + 1 >= view.point_count) fail();
       const std::size_t p1 =
           static_cast<std::size_t>(view.first_point) + static_cast<std::size_t>(phantom);
-      return push(sub(z.original_x[p1 + 1], z.original_x[p1]));
+      return push(wrap_sub(z.original_x[p1 + 1], z.original_x[p1]));
     }
     case 0x46:
     case 0x47: {  // GC
@@ -658,7 +662,7 @@ void Execution::measures(std::uint8_t op) {
       const std::int32_t value = pop();
       const std::size_t p = point(2, pop());
       Zone& z = *zone(2).zone;
-      move(2, p, sub(value, project(z.x[p], z.y[p])));
+      move(2, p, wrap_sub(value, project(z.x[p], z.y[p])));
       if (twilight(2)) z.original_x[p] = z.x[p], z.original_y[p] = z.y[p];
       return;
     }
@@ -668,9 +672,9 @@ void Execution::measures(std::uint8_t op) {
       const std::size_t l = point(0, pop());
       const Zone& a = *zone(0).zone;
       const Zone& b = *zone(1).zone;
-      if (op == 0x49) return push(project(sub(a.x[l], b.x[k]), sub(a.y[l], b.y[k])));
-      return push(
-          gs_.scaling(dual_project(sub(a.unit_x[l], b.unit_x[k]), sub(a.unit_y[l], b.unit_y[k]))));
+      if (op == 0x49) return push(project(wrap_sub(a.x[l], b.x[k]), wrap_sub(a.y[l], b.y[k])));
+      return push(gs_.scaling(
+          dual_project(wrap_sub(a.unit_x[l], b.unit_x[k]), wrap_sub(a.unit_y[l], b.unit_y[k]))));
     }
     case 0x4B: return push(gs_.identity ? gs_.ppem : fix_mul(gs_.ppem, projection_stretch()));
     case 0x4C: return push(gs_.point_size);
