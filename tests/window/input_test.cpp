@@ -11,6 +11,7 @@
 
 #include "harness/program.h"
 #include "platform/vkbase/inter_application.h"
+#include "platform/window_system/errors/errors.h"
 #include "platform/window_system/windows/metrics.h"
 #include "platform/window_system/windows/queue.h"
 #include "platform/window_system/windows/windows.h"
@@ -451,8 +452,12 @@ std::vector<std::uint8_t> rows_of(int width, int height, std::uint8_t blue_byte)
 TEST_F(CanvasInput, ImageBlocksOpaqueAndThroughTheirMask) {
   ASSERT_EQ(palette_setup(drawing_), 1);  // a display of 24 bits, whatever ran before
   std::unique_ptr<ImageRecord> image;
+  ws::fail_call("LocalAlloc", ws::ErrorCode::no_memory);
+  EXPECT_EQ(image_create(5, 4, image), 999) << "no memory for the record";
+  EXPECT_FALSE(image);
   ASSERT_EQ(image_create(5, 4, image), 1);
   ASSERT_EQ(image->depth, 24);
+  EXPECT_EQ(image->image_dc->stretch_mode(), ws::StretchMode::colour_on_colour);
   const auto rows = rows_of(5, 4, 0xFF);
   image_set_pixels(image.get(), rows);
   paint({0, 0, 200, 100}, green);

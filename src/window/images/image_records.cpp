@@ -90,7 +90,10 @@ Status16 image_create(std::int16_t width, std::int16_t height,
                       std::unique_ptr<ImageRecord>& record) {
   record.reset();
   if (width < 1 || height < 1) return 0;
-  auto made = std::make_unique<ImageRecord>();
+  // Memory that runs short is the record's answer 999, as the system's allocation reports it.
+  if (ws::injected_failure("LocalAlloc")) return 999;
+  std::unique_ptr<ImageRecord> made(new (std::nothrow) ImageRecord);
+  if (!made) return 999;
   // Only a palette display takes indexes; every other one takes blue, green and red.
   made->depth = display_bits_per_pixel() == 8 ? 8 : 24;
   made->use_palette = palette_is_fixed() == 1 ? 0 : 1;
@@ -100,6 +103,7 @@ Status16 image_create(std::int16_t width, std::int16_t height,
   if (!on_window.get()) return 0;
   (void)xl_CreateCompatibleDC(on_window.get(), made->mask_dc);
   (void)xl_CreateCompatibleDC(on_window.get(), made->image_dc);
+  if (made->image_dc) made->image_dc->set_stretch_mode(ws::StretchMode::colour_on_colour);
   if (!made->mask_dc || !made->image_dc ||
       xl_CreateCompatibleBitmap(width, height, *on_window.get(), made->image) != 1 ||
       xl_SelectObject(*made->image_dc, made->image) != 1)

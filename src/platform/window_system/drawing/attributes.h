@@ -105,4 +105,13 @@ class Brush {
 /// Whether text first fills its cells with the background colour.
 enum class BackgroundMode : std::uint8_t { transparent = 1, opaque = 2 };
 
+/// What a shrinking stretch does with the rows and columns it leaves out: ands or ors them into
+/// those it keeps, or drops them (colour on colour). This system's stretches drop them in every
+/// mode; the mode is kept for the callers that set and ask it.
+enum class StretchMode : std::uint8_t {
+  black_on_white = 1,
+  white_on_black = 2,
+  colour_on_colour = 3
+};
+
 }  // namespace zor::window_system

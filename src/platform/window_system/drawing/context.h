@@ -71,6 +71,7 @@ class DrawingContext {
     return std::exchange(background_mode_, mode);
   }
   Mix set_mix(Mix mix) { return std::exchange(mix_, mix); }
+  StretchMode set_stretch_mode(StretchMode mode) { return std::exchange(stretch_mode_, mode); }
   /// Nothing outside `clip` (the context's coordinates) is drawn; none lifts the limit.
   std::optional<PixelRect> set_clip(std::optional<PixelRect> clip) {
     return std::exchange(clip_, clip);
@@ -86,6 +87,7 @@ class DrawingContext {
   [[nodiscard]] Pixel background_colour() const { return background_colour_; }
   [[nodiscard]] BackgroundMode background_mode() const { return background_mode_; }
   [[nodiscard]] Mix mix() const { return mix_; }
+  [[nodiscard]] StretchMode stretch_mode() const { return stretch_mode_; }
   [[nodiscard]] const std::optional<PixelRect>& clip() const { return clip_; }
 
   // Figures, drawn with the pen and the brush under the mix.
@@ -140,6 +142,7 @@ class DrawingContext {
   Pixel background_colour_ = white;
   BackgroundMode background_mode_ = BackgroundMode::opaque;
   Mix mix_ = Mix::copy_pen;
+  StretchMode stretch_mode_ = StretchMode::black_on_white;
   std::optional<PixelRect> clip_;
 };
 
