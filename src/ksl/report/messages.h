@@ -112,9 +112,6 @@ void trace(std::string_view form, const Values&... values) {
   trace(Module::general, form, values...);
 }
 
-/// A logical value as the language spells it.
-constexpr std::string_view logical_text(bool value) { return value ? ".TRUE." : ".FALSE."; }
-
 /// While its module is traced: writes an entry line, indents what follows, and writes an exit line.
 class TraceLevel {
  public:

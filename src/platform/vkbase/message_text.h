@@ -66,6 +66,12 @@ inline void MESCHR(std::string_view text) { push_message_value(text); }
 inline void MESSTR(std::string_view text) { push_message_value(text); }
 /// Pushes a whole number.
 inline void MESINT(long long number) { push_message_value(number); }
+/// A logical value as messages and the macro language spell it.
+[[nodiscard]] constexpr std::string_view logical_text(bool value) {
+  return value ? ".TRUE." : ".FALSE.";
+}
+/// Pushes a logical, as ".TRUE." or ".FALSE.".
+inline void MESLOG(bool value) { push_message_value(logical_text(value)); }
 /// Pushes a real with `places` decimals.
 inline void MESDBL(double number, int places) { push_message_value(Decimals{number, places}); }
 /// As `MESDBL`, for a single-precision value.

@@ -16,6 +16,9 @@ TEST(MessageTemplates, FillsJustifiesAndNeverRescans) {
   EXPECT_EQ(MESSUB("%10%", 1, 2, 3, 4, 5, 6, 7, 8, 9, Decimals{-2.345, 1}), "-2.3");
   MESINT(1);
   EXPECT_EQ(MESSUB("%1% %2%", 0.5), "1 0.500");
+  MESLOG(true);
+  MESLOG(false);
+  EXPECT_EQ(MESSUB("%1% %2% %3%", 1), ".TRUE. .FALSE. 1") << "a logical is no integer";
   EXPECT_EQ(MESSUB("<%1%>"), "<>");
 }
 

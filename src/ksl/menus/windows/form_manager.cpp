@@ -355,7 +355,7 @@ MenuReply FM2BEGIN(int form_id, bool new_values) {
     }
   }
   position_current_field(form, form_id);
-  trace(Module::menus, "QKEEP was %1%, set next field to %2%", kept ? ".TRUE." : ".FALSE.",
+  trace(Module::menus, "QKEEP was %1%, set next field to %2%", logical_text(kept),
         current_field(form));
   const std::string message(trim_right(form.message_variable()));
   if (new_values && !message.empty()) FL2MSG(KSLGVR(message));
@@ -660,10 +660,10 @@ void end_on_field(FormBlock& form, PickState& pick, int thread_form, FormStep& s
   if (!is_empty_step(first)) step.reply.steps.push_back(std::move(first));
   form.form(FormWord::keeps) = has_flag(form, current, flag::keep) ? 1 : 0;
   trace(Module::menus, "fm2mng - does the field have KEEP on it? -> %1%",
-        form.form(FormWord::keeps) != 0 ? ".TRUE." : ".FALSE.");
+        logical_text(form.form(FormWord::keeps) != 0));
   if (form.form(FormWord::sets_at_once) != 0) form.form(FormWord::keeps) = 1;
   trace(Module::menus, "fm2mng - QKEEP .OR. QIMMED? -> %1%",
-        form.form(FormWord::keeps) != 0 ? ".TRUE." : ".FALSE.");
+        logical_text(form.form(FormWord::keeps) != 0));
   if (form.form(FormWord::keeps) == 0 && !has_flag(form, current, flag::returns))
     form.form(FormWord::keeps) = 1;
   if (!has_flag(form, current, flag::cancel)) {

@@ -125,7 +125,7 @@ bool FL2QCH(int field) {
       update = *now != date;
     }
   }
-  trace(Module::menus, "fl2qch - update? %1%", update ? ".TRUE." : ".FALSE.");
+  trace(Module::menus, "fl2qch - update? %1%", logical_text(update));
   return update;
 }
 
