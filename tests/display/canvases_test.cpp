@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/device_table.h"
+#include "display/kernel/output_dispatch.h"
 #include "display/maps/graphs.h"
 #include "display/maps/maps.h"
+#include "display/maps/pages.h"
 #include "display/maps/tables.h"
 #include "display/maps_fixture.h"
 #include "platform/vkbase/messages.h"
@@ -53,6 +55,23 @@ TEST_F(CanvasTest, RegistersAndFreesCanvases) {
   EXPECT_EQ(VALCAN(2), 1);
   EXPECT_EQ(CANKUR(2), Status::free_slot);
   EXPECT_EQ(CANKUR(21), Status::failed);
+}
+
+TEST_F(CanvasTest, ANewPageSizeReachesCanvasesOfItsClassWhileThePageSizeFlagIsUp) {
+  CANUNI(3, 1);  // canvases of a class in page units share their page
+  ASSERT_EQ(CANCIN(7, 3, nullptr).canvas, 2);
+  ASSERT_EQ(CANCIN(8, 3, nullptr).canvas, 3);
+  std::vector<std::int32_t> flags;
+  window_calls().select_canvas = [&](std::int32_t window) {
+    flags.push_back(page_size_flag());
+    (void)CANCUR(window);
+    return 0;
+  };
+  PGESIZ(5, 4);
+  EXPECT_EQ(flags, (std::vector<std::int32_t>{1, 1})) << "canvas 2, then 3 again";
+  EXPECT_EQ(page_size_flag(), 0);
+  PGEEXT(0, 0, 1, 1);
+  EXPECT_EQ(flags.back(), 0) << "only a new page size raises it";
 }
 
 TEST_F(CanvasTest, RefusesAClassOutsideTheClassWords) {

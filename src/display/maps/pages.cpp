@@ -6,6 +6,7 @@
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/output_dispatch.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
@@ -116,6 +117,7 @@ void PGESIZ(float width, float height) {
   page.extent_warned = false;
   if (page.size[0] > page.device_limits[0] || page.size[1] > page.device_limits[1])
     WARN("Warning: Pagesize exceeds device limits, scaling down");
+  const PageSizeSetUp setting_up;
   // The draping surface limits are checked against the new size only while draping is on; the
   // draping routines are empty here, so it never is.
   (void)MAPSET();

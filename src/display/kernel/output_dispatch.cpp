@@ -1,0 +1,17 @@
+#include "display/kernel/output_dispatch.h"
+
+namespace zor::drawing {
+namespace {
+
+std::int32_t& flag_word() {
+  static std::int32_t flag = 0;
+  return flag;
+}
+
+}  // namespace
+
+void UPDKND(std::int32_t flag) { flag_word() = flag; }
+
+std::int32_t page_size_flag() { return flag_word(); }
+
+}  // namespace zor::drawing
