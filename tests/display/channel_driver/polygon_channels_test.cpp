@@ -187,6 +187,17 @@ TEST_F(PolygonChannels, ACutPolygonFileMakesNoChannel) {
   EXPECT_EQ(LCTFCH("square"), 1);  // the label channel it opened is suspended, not lost
 }
 
+TEST_F(PolygonChannels, ACentroidFileThatDoesNotOpenMakesNoChannel) {
+  std::filesystem::remove("square/cnt.adf");
+  std::filesystem::create_directory("square/cnt.adf");
+  const auto refused = PFTCRE("square", false, 1);
+  EXPECT_EQ(refused.status, -1);
+  EXPECT_THAT(messages.texts(MessageKind::nonftl),
+              ElementsAre("Cannot open the CNT file for square"));
+  std::filesystem::remove("square/cnt.adf");
+  EXPECT_EQ(created("square"), refused.channel) << "the slot was given back";
+}
+
 TEST_F(PolygonChannels, ClosedThroughTheDispatchAndOpenedAgain) {
   const auto made = PFTCRE("square", false, 1);
   ASSERT_EQ(made.status, 0);

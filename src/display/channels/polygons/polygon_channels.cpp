@@ -194,8 +194,8 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
   const auto slot = channels.take_slot();
   const auto number = channels.number_of(slot);
   auto& record = channels.current();
-  const auto fail = [&](std::string_view form) {
-    NONFTL(form, "PAL", cover);
+  const auto fail = [&](std::string_view form, std::string_view file = "PAL") {
+    NONFTL(form, file, cover);
     LCTCLS(labels);
     ACTCLS(arcs);
     PFTMGR(slot, ManagerOp::reset);
@@ -208,7 +208,10 @@ ChannelAnswer PFTCRE(std::string_view cover, bool forced, std::int32_t symbol) {
     record.polygons.file = PALOPN(*path);
     if (!record.polygons.file) return fail(cannot_open);
   }
-  record.centroids.file = CNTOPN(*path);
+  if (CNTEXI(*path)) {
+    record.centroids.file = CNTOPN(*path);
+    if (!record.centroids.file) return fail(cannot_open, "CNT");
+  }
   record.boxes = BCTCRE(*path);
   record.double_precision = CTYPE(*path) == Precision::double_;
   if (symbol < 0) record.alias_list = -symbol;

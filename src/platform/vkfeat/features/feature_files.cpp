@@ -1,6 +1,7 @@
 #include "platform/vkfeat/features/feature_files.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/vkfeat/layout/coverage_files.h"
 #include "support/text.h"
@@ -108,6 +109,11 @@ Owned<CentroidChannel> CNTCRE(std::string_view cover, FileVariant variant) {
   return create<Centroid>(cover, centroids, {}, variant);
 }
 Status CNTDEL(std::string_view cover) { return remove_coverage_file(cover, centroids); }
+bool CNTEXI(std::string_view cover) {
+  const auto path = coverage_file(cover, centroids);
+  std::error_code error;
+  return !path.empty() && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
 
 Owned<TicChannel> TICOPN(std::string_view cover, FeatureAccess access) {
   return open<Tic>(cover, tic_file(CTYPE(cover).value_or(Precision::double_)), access);

@@ -87,6 +87,9 @@ Owned<CentroidChannel> CNTOPN(std::string_view cover, FeatureAccess access = Fea
                               FileVariant variant = FileVariant::current);
 Owned<CentroidChannel> CNTCRE(std::string_view cover, FileVariant variant = FileVariant::current);
 Status CNTDEL(std::string_view cover);
+/// Whether anything stands under the centroid file's name, a file or not: what stands there and
+/// cannot be opened is an error, not a coverage without centroids.
+[[nodiscard]] bool CNTEXI(std::string_view cover);
 inline constexpr auto& CNTRD = FeatureFile<Centroid>::read_next;
 inline constexpr auto& CNTRDR = FeatureFile<Centroid>::read;
 inline constexpr auto& CNTWT = FeatureFile<Centroid>::append;
