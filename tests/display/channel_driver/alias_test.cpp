@@ -60,6 +60,26 @@ TEST_F(Aliases, TablesAnswerZeroWhereNothingWasStored) {
   EXPECT_EQ(fatal_of([] { static_cast<void>(AKAGET(77, 1)); }), "AKA channel 77 not valid");
 }
 
+TEST_F(Aliases, ASymbolOptionIsTheSymbolOrNamesTheTableOfSymbols) {
+  const auto table = AKACRE();
+  ASSERT_EQ(table.status, 0);
+  AKAADD(table.channel, 2, 7);
+  const struct {
+    std::int32_t option, number, lowest, symbol;
+  } cases[] = {
+      {5, 1, 1, 5},
+      {0, 1, 1, 1},
+      {2, 1, 3, 3},
+      {0, 1, 3, 3},
+      {-table.channel, 2, 1, 7},
+      {-table.channel, 1, 1, 1},
+      {-table.channel, 1, 3, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(option_symbol(c.option, c.number, c.lowest), c.symbol)
+        << c.option << " " << c.number << " " << c.lowest;
+}
+
 TEST_F(Aliases, ALabelChannelTakesItsSymbolsFromATable) {
   test::write_file(
       "pts.moss",

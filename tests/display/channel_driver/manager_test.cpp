@@ -2,6 +2,7 @@
 
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/draw_flags.h"
+#include "display/channels/manager/table_unit.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::channels {
@@ -79,6 +80,16 @@ TEST_F(Manager, SlotZeroMakesNoneCurrentAndKeepsTheLastRecord) {
   EXPECT_EQ(labels.current_slot(), 0);
   EXPECT_EQ(labels.current().value, 2);
   EXPECT_EQ(labels.select(2).value, 2);
+}
+
+TEST(TableUnits, TheWordOfAnItemCountsFromOneAndAnItemWithoutAPositionHasNone) {
+  const auto at = [](int position) { return word_of(ItemDescriptor{.position = position}); };
+  EXPECT_EQ(word_of(std::nullopt), 0);
+  EXPECT_EQ(at(1), 1);
+  EXPECT_EQ(at(4), 1);
+  EXPECT_EQ(at(5), 2);
+  EXPECT_EQ(at(0), 0);
+  EXPECT_EQ(at(-3), 0) << "an item of a related table";
 }
 
 TEST(DrawFlags, OneCallSetsEveryClassThatDraws) {

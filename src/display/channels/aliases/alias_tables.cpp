@@ -1,5 +1,6 @@
 #include "display/channels/aliases/alias_tables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -38,6 +39,12 @@ std::int32_t AKAGET(std::int32_t channel, std::int32_t number) {
   const auto& record = alias_tables().select(channel);
   if (number < 1 || static_cast<std::size_t>(number) > record.values.size()) return 0;
   return record.values[number - 1];
+}
+
+std::int32_t option_symbol(std::int32_t option, std::int32_t number, std::int32_t lowest) {
+  if (option >= 0) return std::max(option, lowest);
+  const auto aliased = AKAGET(-option, number);
+  return aliased == 0 ? lowest : aliased;
 }
 
 void AKACLS(std::int32_t channel) {

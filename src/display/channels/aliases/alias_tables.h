@@ -23,6 +23,12 @@ void AKAADD(std::int32_t channel, std::int32_t number, std::int32_t value);
 /// FATAL "AKA channel %1% not valid" for a channel never made.
 [[nodiscard]] std::int32_t AKAGET(std::int32_t channel, std::int32_t number);
 
+/// The symbol of feature `number` under a creation's symbol option: a positive option is every
+/// feature's symbol, at least `lowest`, and 0 gives `lowest`; a negative one names the alias table
+/// whose entry for the feature is its symbol, an entry of 0 giving `lowest`.
+[[nodiscard]] std::int32_t option_symbol(std::int32_t option, std::int32_t number,
+                                         std::int32_t lowest = 1);
+
 /// Suspends the table; its values are kept for `AKAOPN`.
 void AKACLS(std::int32_t channel);
 

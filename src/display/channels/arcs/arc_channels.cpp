@@ -106,10 +106,6 @@ ChannelClass<ArcChannelRecord>& arc_class() {
   return channels;
 }
 
-std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
-  return item && item->position > 0 ? (item->position - 1) / 4 + 1 : 0;
-}
-
 std::int32_t length_of(const Arc& arc) {
   return 6 + 4 * static_cast<std::int32_t>(arc.points.size());
 }
@@ -147,9 +143,7 @@ SymbolSource symbol_source(std::int32_t option) {
 }
 
 std::int32_t arc_symbol(const SymbolSource& source, std::int32_t number) {
-  if (source.arc_aliases == 0) return source.symbol;
-  const auto aliased = AKAGET(source.arc_aliases, number);
-  return aliased == 0 ? 1 : aliased;
+  return option_symbol(source.arc_aliases == 0 ? source.symbol : -source.arc_aliases, number);
 }
 
 /// The one pass over the arc file that fills the channel: each arc's state, its box in the box

@@ -84,10 +84,6 @@ ChannelClass<LabelChannelRecord>& label_class() {
   return channels;
 }
 
-std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
-  return item && item->position > 0 ? (item->position - 1) / 4 + 1 : 0;
-}
-
 std::optional<Label> read_label(LabelChannelRecord& record, std::int32_t number) {
   if (number > record.main_count) {
     const auto added = static_cast<std::size_t>(number - record.main_count);
@@ -110,8 +106,7 @@ bool read_label_file(LabelChannelRecord& record, std::int32_t symbol, std::strin
   while ((outcome = LABRD(*record.labels.file, number, label)) == FeatureRead::ok) {
     record.link_flag = record.link_flag || label.polygon > 0;
     PCTADR(record.points, label.point, number);
-    const auto aliased = symbol < 0 ? AKAGET(-symbol, number) : 0;
-    const auto label_symbol = symbol >= 1 ? symbol : (aliased == 0 ? 1 : aliased);
+    const auto label_symbol = option_symbol(symbol, number);
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
     record.states[number - 1] = LabelState{1, 0, label_symbol, label.polygon, 0};
     ++record.label_count;

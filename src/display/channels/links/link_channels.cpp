@@ -48,13 +48,6 @@ ChannelClass<LinkChannelRecord>& link_class() {
   return channels;
 }
 
-std::int32_t symbol_of(std::int32_t option, std::int32_t number) {
-  if (option >= 2) return option;
-  if (option >= 0) return 1;
-  const auto aliased = AKAGET(-option, number);
-  return aliased == 0 ? 1 : aliased;
-}
-
 Box box_of(const Link& link) {
   return {std::min(link.from.x, link.to.x), std::min(link.from.y, link.to.y),
           std::max(link.from.x, link.to.x), std::max(link.from.y, link.to.y)};
@@ -73,7 +66,7 @@ bool read_link_file(LinkChannelRecord& record, std::int32_t symbol,
     const auto side = static_cast<std::size_t>(number) <= side_words.size()
                           ? side_words[static_cast<std::size_t>(number) - 1]
                           : LinkWords{};
-    record.states[number - 1] = LinkState{1, 0, symbol_of(symbol, number), side};
+    record.states[number - 1] = LinkState{1, 0, option_symbol(symbol, number), side};
     BCTADD(record.boxes, box_of(link), number);
     ++record.link_count;
   }

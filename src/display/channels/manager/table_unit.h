@@ -14,6 +14,12 @@
 
 namespace zor::channels {
 
+/// The word of a record in which `item` begins, counting from 1: 0 without an item, and for an
+/// item without a position.
+[[nodiscard]] inline std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
+  return item && item->position > 0 ? (item->position - 1) / 4 + 1 : 0;
+}
+
 /// A table that the channel holds. While the channel is suspended the table is closed and its
 /// number kept negated, as the channel items show it.
 struct TableUnit {

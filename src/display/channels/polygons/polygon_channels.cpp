@@ -91,13 +91,6 @@ std::int32_t pmt_channel_of(std::string_view cover, std::string_view message) {
   return made.channel;
 }
 
-/// The symbol of polygon `number` under the creation's symbol option.
-std::int32_t symbol_of(std::int32_t option, std::int32_t number) {
-  if (option >= 0) return std::max(option, lowest_symbol);
-  const auto aliased = AKAGET(-option, number);
-  return aliased == 0 ? lowest_symbol : aliased;
-}
-
 /// Reads the polygon file to its end into the channel. False at a damaged record: a cut file is
 /// no channel of the polygons before the cut.
 bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
@@ -108,7 +101,7 @@ bool read_polygon_file(PolygonChannelRecord& record, std::int32_t symbol) {
   while ((outcome = PALRD(*record.polygons.file, number, polygon)) == FeatureRead::ok) {
     if (polygon.arcs.empty() || polygon.arcs.front().arc == 0) record.universe = number;
     if (static_cast<std::size_t>(number) > record.states.size()) record.states.resize(number);
-    record.states[number - 1] = PolygonState{1, 0, symbol_of(symbol, number)};
+    record.states[number - 1] = PolygonState{1, 0, option_symbol(symbol, number, lowest_symbol)};
     BCTADD(record.boxes, polygon.box, number);
   }
   return outcome == FeatureRead::end;

@@ -12,6 +12,7 @@
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
+#include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/channels/regions/region_rebuild.h"
@@ -36,10 +37,6 @@ namespace {
 using namespace channel_status;
 
 constexpr std::size_t member_bytes = 8;
-
-[[nodiscard]] std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
-  return item ? (item->position - 1) / 4 + 1 : 0;
-}
 
 /// Whether the coverage's polygons are usable for regions: it has a polygon file, and a polygon
 /// channel, when one opens, is in step with its arcs and labels.
@@ -129,13 +126,6 @@ void open_attributes(RegionChannelRecord& record, std::string_view cover) {
   record.extra.hold(std::move(extra));
 }
 
-[[nodiscard]] std::int32_t region_symbol(std::int32_t option, std::int32_t number) {
-  if (option >= 1) return option;
-  if (option == 0) return 1;
-  const auto aliased = AKAGET(-option, number);
-  return aliased == 0 ? 1 : aliased;
-}
-
 /// One region for every attribute record, with its outline's box when the channel keeps boxes.
 /// False when a record cannot be read: a damaged table is no channel of the regions before it.
 bool read_regions(RegionChannelRecord& record, std::int32_t symbol) {
@@ -145,7 +135,7 @@ bool read_regions(RegionChannelRecord& record, std::int32_t symbol) {
   Polygon outline;
   ReadStatus read = ReadStatus::ok;
   for (std::int32_t r = 1; (read = DABGET(*record.table.table, r, row)) == ReadStatus::ok; ++r) {
-    record.regions.push_back({1, 0, region_symbol(symbol, r), 0});
+    record.regions.push_back({1, 0, option_symbol(symbol, r), 0});
     ++record.live_count;
     if (record.id_item) {
       record.highest_id = std::max(record.highest_id,

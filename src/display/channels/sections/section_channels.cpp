@@ -10,6 +10,7 @@
 #include "display/channels/manager/editing_hooks.h"
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/subclass_channels.h"
+#include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/sections/section_record.h"
 #include "platform/vkbase/messages.h"
@@ -41,21 +42,10 @@ constexpr RouteSystemTexts route_texts{"Cannot create extra RAT file for  route.
                                        "Route.%1% of %2% has a corrupted RAT",
                                        "Error in writing to extra RAT file for route.%1% of %2%"};
 
-[[nodiscard]] std::int32_t word_of(const std::optional<ItemDescriptor>& item) {
-  return item ? (item->position - 1) / 4 + 1 : 0;
-}
-
 void find_identifier_items(RouteSystemRecord& record, TableHandle table) {
   record.record_length = zor::record_length(table);
   record.number_item = DABITM(table, FATITM(record.subclass, IdentifierItem::internal_number));
   record.id_item = DABITM(table, FATITM(record.subclass, IdentifierItem::user_id));
-}
-
-[[nodiscard]] std::int32_t feature_symbol(std::int32_t option, std::int32_t number) {
-  if (option >= 1) return option;
-  if (option == 0) return 1;
-  const auto aliased = AKAGET(-option, number);
-  return aliased == 0 ? 1 : aliased;
 }
 
 [[nodiscard]] std::int32_t identifier_of(const RouteSystemRecord& record, std::string_view row) {
@@ -91,7 +81,7 @@ bool take_features(RouteSystemRecord& record, FeatureClass feature_class, std::s
   std::string row(static_cast<std::size_t>(std::max(record.record_length, 1)), ' ');
   ReadStatus read = ReadStatus::ok;
   for (std::int32_t r = 1; (read = DABGET(*record.table.table, r, row)) == ReadStatus::ok; ++r) {
-    record.features.push_back({1, 0, feature_symbol(symbol, r), 0});
+    record.features.push_back({1, 0, option_symbol(symbol, r), 0});
     ++record.live_count;
     record.highest_id = std::max(record.highest_id, identifier_of(record, row));
     each(row);

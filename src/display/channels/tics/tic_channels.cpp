@@ -120,13 +120,6 @@ std::optional<TicItems> find_items(TableHandle table, std::string_view cover) {
   return items;
 }
 
-std::int32_t symbol_source(std::int32_t symbol, std::int32_t number) {
-  if (symbol >= 1) return symbol;
-  if (symbol == 0) return 1;
-  const auto aliased = AKAGET(-symbol, number);
-  return aliased == 0 ? 1 : aliased;
-}
-
 /// Reads tic `number` into `read`, as the readers report it.
 bool fill_read(TicChannelRecord& record, std::int32_t number, std::span<char> into, TicRead& read) {
   const auto* state = record.state_of(number);
@@ -245,7 +238,7 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
     if (DABGET(*record.table.table, n, row) != ReadStatus::ok) continue;
     const auto tic = decode(record.items, std::as_const(row).bytes());
     record.highest_id = std::max(record.highest_id, tic.id);
-    record.states[n - 1] = TicStateRecord{1, 0, symbol_source(symbol, n), 0};
+    record.states[n - 1] = TicStateRecord{1, 0, option_symbol(symbol, n), 0};
     PCTADR(record.points, {tic.x, tic.y}, n);
   }
   record.open_word = OpenWord::open;
