@@ -1,5 +1,11 @@
 #include "display/channels/tics/tic_channels.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "display/channel_driver/file_size_limit.h"
@@ -8,6 +14,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "transfers/foreign_transfer.h"
 
@@ -79,7 +86,8 @@ TEST_F(TicChannels, ReadsSearchesAndBoundsTheCoveragesTics) {
 
 TEST_F(TicChannels, AnAddedTicReplacesTheOneWithItsIdAndIsWrittenBack) {
   auto record = blank_record();
-  const auto added = TCTADD(channel, {500210, 4000010, 2}, record, 1, 3);
+  TicPosition position{500210, 4000010, 2};
+  const auto added = TCTADD(channel, position, record, 1, 3);
   EXPECT_EQ(added.replaced, 2);
   EXPECT_EQ(added.number, 5);
   const auto state = TCTGTR(channel, 5);
@@ -154,6 +162,62 @@ TEST_F(TicChannels, ClosingSuspendsAndOpeningResumes) {
   EXPECT_EQ(TCTOPN("map").channel, channel);
   auto record = blank_record();
   EXPECT_EQ(TCTAGE(channel, 2, record).position.id, 2);
+}
+
+TEST_F(TicChannels, AnAddedTicsPositionIsWhatItsRecordHolds) {
+  set_creation_precision(Precision::single);
+  auto created = create_coverage("line");
+  set_creation_precision(Precision::double_);
+  ASSERT_TRUE(created);
+  created->commit();
+  const auto made = TCTCRE("line", 1);
+  ASSERT_EQ(made.status, 0);
+  std::string record(static_cast<std::size_t>(VALTCT(made.channel, 8)), ' ');
+  TicPosition position{500210.3, 4000010.7, 9};
+  const auto added = TCTADD(made.channel, position, record, 1, 3);
+  EXPECT_EQ(position.x, static_cast<double>(500210.3F));
+  EXPECT_EQ(position.y, static_cast<double>(4000010.7F));
+  EXPECT_EQ(position.id, 9);
+  EXPECT_EQ(TCTAGE(made.channel, added.number, record).position.x, position.x);
+  EXPECT_EQ(TCTEND(made.channel, ""), 0);
+}
+
+TEST_F(TicChannels, ACoverageItsUserCannotWriteKeepsItsTicsAndTheChannel) {
+  TCTDEL(channel, 1, 5);
+  // Root may write any file, so the user who is refused is another one, in a child.
+  std::filesystem::permissions(workspace.path().parent_path(), std::filesystem::perms::all);
+  std::filesystem::permissions(workspace.path(), std::filesystem::perms::all);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(workspace.path())) {
+    if (entry.is_directory())
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::all);
+  }
+  std::filesystem::permissions("map/dbltic.adf", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_write |
+                                                     std::filesystem::perms::others_read |
+                                                     std::filesystem::perms::group_read);
+  const auto before = test::snapshot(workspace.path());
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+      if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+    } else if (::chmod("map/dbltic.adf", 0444) != 0) {
+      ::_exit(3);
+    }
+    const MessageCapture refused;
+    const bool warned =
+        refused.texts(MessageKind::warn).empty() && TCTEND(channel, "map") == -9 &&
+        refused.texts(MessageKind::warn) ==
+            std::vector<std::string>{
+                "Either someone else is using coverage map or You do not have write access."};
+    ::_exit(warned && VALTCT(channel, 1) == 3 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "-9 with its warning, the channel kept";
+  EXPECT_EQ(test::snapshot(workspace.path()), before);
 }
 
 TEST_F(TicChannels, AFullDiskLeavesTheTicsAsTheyWere) {

@@ -35,6 +35,7 @@ namespace {
 using namespace channel_status;
 
 constexpr std::int32_t saved_mark = -1;
+constexpr std::int32_t write_refused = -9;
 
 /// One tic of the channel: the state value it was made with, its mark (0 while active), its
 /// symbol and the mark kept by an undelete.
@@ -323,7 +324,7 @@ TicRead TCTNXT(std::int32_t channel) {
   return {.status = failed};
 }
 
-TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<char> into,
+TicAdded TCTADD(std::int32_t channel, TicPosition& position, std::span<char> into,
                 std::int32_t symbol, std::int32_t code) {
   auto& record = tic_class().select(channel);
   TicAdded added;
@@ -347,6 +348,7 @@ TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<cha
   PCTADR(record.points, {position.x, position.y}, added.number);
   TCTENC(channel, position, into);
   const std::string_view row(into.data(), std::min(into.size(), buffer.size()));
+  position = decode(record.items, row);
   if (DABPUT(*record.extra.table, added.number - record.initial_count, row) != Status::ok) {
     FATAL("Error in writing to extra %1% file for %2%", "TIC", record.coverage);
   }
@@ -408,6 +410,11 @@ std::int32_t TCTEND(std::int32_t channel, std::string_view output) {
     release(slot);
     INFORM("** NOTE ** Tic(s) unchanged");
     return ok;
+  }
+  // The tics go back into the coverage the channel reads only when its tic file can be written.
+  if (same && TICEXI(record.coverage) && !TICOPN(record.coverage, FeatureAccess::update)) {
+    WARN("Either someone else is using coverage %1% or You do not have write access.", output);
+    return write_refused;
   }
   if (record.open_word == OpenWord::suspended && !reopen(record)) {
     release(slot);

@@ -69,9 +69,10 @@ struct TicAdded {
   std::int32_t number = 0;
 };
 /// Adds a tic after every other with state `code`; `record` (a record of the tic table) gets its
-/// id and position. An active tic with its id is replaced. The first addition makes the extra
-/// table (FATAL "Cannot create extra %1% file for %2%" when that fails).
-TicAdded TCTADD(std::int32_t channel, const TicPosition& position, std::span<char> into,
+/// id and position, and `position` becomes what the record holds (a single-precision coverage
+/// keeps floats). An active tic with its id is replaced. The first addition makes the extra table
+/// (FATAL "Cannot create extra %1% file for %2%" when that fails).
+TicAdded TCTADD(std::int32_t channel, TicPosition& position, std::span<char> into,
                 std::int32_t symbol, std::int32_t code);
 /// Deletes an active tic; code -1 takes the mark kept by the last undelete.
 void TCTDEL(std::int32_t channel, std::int32_t number, std::int32_t code);
@@ -84,8 +85,9 @@ void TCTFSH(std::int32_t channel);
 
 /// Writes the active tics to `output` (blank: nowhere) and ends the channel. The new tic file is
 /// written beside the output's and put in its place whole. 0; -2 for a channel that is not one;
-/// -1, with NONFTL, the output as it was and the channel kept, when a tic cannot be read or the
-/// output cannot be written.
+/// -9, with WARN, the channel kept, when its own coverage's tic file cannot be opened for
+/// writing; -1, with NONFTL, the output as it was and the channel kept, when a tic cannot be read
+/// or the output cannot be written.
 [[nodiscard]] std::int32_t TCTEND(std::int32_t channel, std::string_view output);
 
 /// 1 active tics, 2 tics of the coverage, 3 all tics, 6 and 30 the tic table, 8 its record
