@@ -82,6 +82,10 @@ TEST_F(TicChannels, ReadsSearchesAndBoundsTheCoveragesTics) {
   EXPECT_EQ(read.position.x, 500000);
   EXPECT_EQ(read.position.y, 4000100);
   EXPECT_EQ(TCTDEC(channel, record).id, 4);
+  TCTSPI();  // the table library has no pseudo items to write into
+  auto again = blank_record();
+  EXPECT_EQ(TCTAGE(channel, 4, again).status, 0);
+  EXPECT_EQ(again, record);
 }
 
 TEST_F(TicChannels, AnAddedTicReplacesTheOneWithItsIdAndIsWrittenBack) {

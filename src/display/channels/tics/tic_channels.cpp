@@ -83,6 +83,31 @@ ChannelClass<TicChannelRecord>& tic_class() {
   return channels;
 }
 
+/// The pseudo items of the class, into which the readers write what a tic's record does not hold.
+struct PseudoItems {
+  std::optional<ItemDescriptor> number;  ///< "$RECNO"
+  std::optional<ItemDescriptor> symbol;  ///< "$SYMBOL"
+  std::optional<ItemDescriptor> id;      ///< "$ID"
+};
+
+PseudoItems& pseudo_items() {
+  static PseudoItems items;
+  return items;
+}
+
+/// Writes the tic's number, symbol and id into the pseudo items of its record that were found.
+void encode_pseudo_items(const TicRead& read, std::span<char> into) {
+  const auto& pseudo = pseudo_items();
+  const std::array<std::pair<const std::optional<ItemDescriptor>*, double>, 3> values{{
+      {&pseudo.number, static_cast<double>(read.number)},
+      {&pseudo.symbol, static_cast<double>(read.symbol)},
+      {&pseudo.id, static_cast<double>(read.position.id)},
+  }};
+  for (const auto& [item, value] : values) {
+    if (*item) static_cast<void>(DABENC(into, **item, value));
+  }
+}
+
 TicPosition decode(const TicItems& items, std::string_view record) {
   return {DABDEC(record, items.x).number, DABDEC(record, items.y).number,
           static_cast<std::int32_t>(DABDEC(record, items.id).number)};
@@ -130,6 +155,7 @@ bool fill_read(TicChannelRecord& record, std::int32_t number, std::span<char> in
   read.symbol = state->symbol;
   read.state = state->mark > 0 ? -state->mark : state->state;
   read.status = ok;
+  encode_pseudo_items(read, into);
   return true;
 }
 
@@ -209,6 +235,11 @@ bool replace_tic_file(std::string_view cover, const std::vector<Tic>& tics) {
 }
 
 }  // namespace
+
+void TCTSPI() {
+  auto& pseudo = pseudo_items();
+  pseudo = {DABITM({}, "$RECNO"), DABITM({}, "$SYMBOL"), DABITM({}, "$ID")};
+}
 
 ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   auto& channels = tic_class();

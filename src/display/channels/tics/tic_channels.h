@@ -23,6 +23,11 @@ struct TicPosition {
   std::int32_t id = 0;
 };
 
+/// Looks up the pseudo items "$RECNO", "$SYMBOL" and "$ID" of the table library, into which the
+/// readers then write a tic's number, symbol and id; the library of this system has none, so a
+/// record read is the table's own.
+void TCTSPI();
+
 /// Makes a channel on the tics of a coverage. `symbol` of 1 or more is every tic's symbol, 0
 /// gives 1, a negative one names an alias table of symbols. Status -1, with NONFTL, when the
 /// coverage has no readable tic table or it lacks IDTIC, XTIC or YTIC.
