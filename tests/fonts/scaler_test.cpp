@@ -377,17 +377,19 @@ TEST(GlyphLoading, CompositesPlaceMirrorAndTakeMetrics) {
 
 TEST(GlyphLoading, NestingIsBoundedWhateverTheHeaderAllows) {
   // Glyph g (2 to 20) is a composite of glyph g - 1, glyph 1 a square: glyph g nests g - 1 deep.
+  // Glyph 21 is made of itself, which a header allowing 8192 levels would follow that deep.
   TestFont font;
   font.component_depth = 8192;
   font.glyphs = {TestGlyph{}, square(0, 100, 300)};
-  for (std::uint16_t g = 2; g <= 20; ++g)
-    font.glyphs.push_back({{}, "", 500, 0, composite(component(0, g - 1, 0, 0))});
-  font.cmap = cmap_mapping('A', 20);
+  for (std::uint16_t g = 2; g <= 21; ++g)
+    font.glyphs.push_back({{}, "", 500, 0, composite(component(0, g == 21 ? 21 : g - 1, 0, 0))});
+  font.cmap = cmap_mapping('A', 21);
   Scaled scaled(font);
   ASSERT_EQ(scaled.size(10 << 16), ScalerCode::ok);
   EXPECT_EQ(scaled.outline('A' + 16), ScalerCode::ok) << "sixteen levels";
   EXPECT_EQ(scaled.outline('A' + 17), ScalerCode::bad_composite);
   EXPECT_EQ(scaled.outline('A' + 19), ScalerCode::bad_composite);
+  EXPECT_EQ(scaled.outline('A' + 20), ScalerCode::bad_composite);
 }
 
 TEST(GlyphLoading, TheControlProgramCanTurnGridFittingOff) {
