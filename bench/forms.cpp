@@ -3,6 +3,7 @@
 // making as many child windows with the same texts; and four times the fields, whose overlap pass
 // compares only rectangles that can meet.
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -84,7 +85,10 @@ Cost form_cost(int fields) {
 
 const Benchmark registered("forms", [](Report& report) {
   const testing::XServer server(testing::XServer::Manager::none, "1280x1024x24");
-  if (!server.running()) throw std::runtime_error("no private X server");
+  if (!server.running()) {
+    std::puts("forms: no X server; skipped");
+    return;
+  }
   install_canvas_interaction();
   install_frame_services();
   std::ofstream(picture) << "#define b_width 16\n#define b_height 2\n"
