@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace zor::bench {
@@ -55,6 +56,30 @@ void BareClient::put() {
 void BareClient::wait_for_press() {
   for (XEvent event; XNextEvent(x_->display, &event) == 0;)
     if (event.type == ButtonPress) return;
+}
+
+void BareClient::make_children(int count) {
+  Display* x = x_->display;
+  const int screen = DefaultScreen(x);
+  GC gc = DefaultGC(x, screen);
+  std::vector<::Window> children;
+  children.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    children.push_back(XCreateSimpleWindow(x, x_->window, (i % 3) * 300, (i / 3) * 30, 200, 24, 1,
+                                           BlackPixel(x, screen), WhitePixel(x, screen)));
+  }
+  XMapSubwindows(x, x_->window);
+  for (int i = 0; i < count; ++i) {
+    const std::string text = "Field " + std::to_string(i);
+    XDrawString(x, children[static_cast<std::size_t>(i)], gc, 4, 16, text.data(),
+                static_cast<int>(text.size()));
+  }
+  XSync(x, False);
+}
+
+void BareClient::drop_children() {
+  XDestroySubwindows(x_->display, x_->window);
+  XSync(x_->display, False);
 }
 
 }  // namespace zor::bench

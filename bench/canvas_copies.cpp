@@ -97,7 +97,7 @@ void masks(Report& report) {
               .cost = cost_of(width, height),
               .yardstick = "memset of the pixels",
               .yardstick_cost = memset_cost(std::size_t{width} * height * sizeof(ws::Pixel)),
-              .most_ratio = 5,
+              .most_ratio = 3,
               .quarter_cost = cost_of(width / 2, height / 2)});
 }
 

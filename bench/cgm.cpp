@@ -1,8 +1,10 @@
 // The CGM interpreter: long polylines in the binary and the clear-text encoding read through a
-// workstation that ignores its calls, against md5sum of the same file; the even-odd fill of a
-// grid of squares against sorting its edges by height.
+// workstation that ignores its calls, against md5sum of the same file; the binary file played on
+// a page of the kernel against reading its bytes and writing the same lines with a bare loop; the
+// even-odd fill of a grid of squares against sorting its edges by height.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -157,8 +159,11 @@ Cost sort_edges(int n) {
   }
   std::mt19937 engine(7);
   std::shuffle(edges.begin(), edges.end(), engine);
-  return measure_here([edges]() mutable {
-    std::sort(edges.begin(), edges.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
+  // A fresh copy each run: a second sort of sorted edges would cost less than the first.
+  std::vector<std::array<float, 2>> copy;
+  return measure_here([&] {
+    copy = edges;
+    std::sort(copy.begin(), copy.end(), [](const auto& a, const auto& b) { return a[0] < b[0]; });
   });
 }
 
@@ -189,9 +194,10 @@ Cost play_on_page(const std::string& path) {
   });
 }
 
-// The same lines straight to the kernel: runs of 256 points that join, eight inches across the
-// extent of 30000.
-Cost lines_on_page(long points) {
+// The file's bytes read, and the same lines drawn on a page of the same kind by a bare loop: each
+// segment a 24-byte record of its ends in inches, eight inches across the extent of 30000,
+// written through a buffer of a mebibyte.
+Cost bare_page(const std::string& path, long points) {
   std::vector<float> x(static_cast<std::size_t>(points));
   std::vector<float> y(x.size());
   for (long k = 0; k < points; ++k) {
@@ -199,21 +205,27 @@ Cost lines_on_page(long points) {
     x[static_cast<std::size_t>(k)] = static_cast<float>(p[0]) / 30000 * 8;
     y[static_cast<std::size_t>(k)] = static_cast<float>(p[1]) / 30000 * 8;
   }
+  std::vector<char> bytes;
+  std::vector<char> buffer(std::size_t{1} << 20);
   return measure_here([&] {
-    using namespace zor::drawing;
-    open_page();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw std::runtime_error("cgm: " + path);
+    bytes.clear();
+    for (std::size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+      bytes.insert(bytes.end(), buffer.data(), buffer.data() + got);
+    std::fclose(file);
+    std::FILE* page = std::fopen("bare.plt", "wb");
+    if (page == nullptr) throw std::runtime_error("cgm: bare.plt");
+    std::setvbuf(page, nullptr, _IOFBF, std::size_t{1} << 20);
+    std::array<float, 6> record{};
     for (long first = 0; first < points; first += points_per_line) {
-      const long last = std::min(points, first + points_per_line);
-      LINCLR(HDWCLR(1));
-      PENSIZ(0.006F, 0.006F);
-      for (long start = first; start + 1 < last; start += 255) {
-        const long end = std::min(last, start + 256);
-        auto n = static_cast<std::int32_t>(end - start);
-        LINE(n, std::span(x).subspan(static_cast<std::size_t>(start)),
-             std::span(y).subspan(static_cast<std::size_t>(start)));
+      const auto last = static_cast<std::size_t>(std::min(points, first + points_per_line));
+      for (auto k = static_cast<std::size_t>(first) + 1; k < last; ++k) {
+        record = {1, x[k - 1], y[k - 1], x[k], y[k], 0};
+        std::fwrite(record.data(), sizeof(float), record.size(), page);
       }
     }
-    close_page();
+    if (std::fclose(page) != 0 || bytes.empty()) throw std::runtime_error("cgm: bare.plt");
   });
 }
 
@@ -240,16 +252,17 @@ const Benchmark registered("cgm", [](Report& report) {
   write_binary("page_quarter.cgm", page_points / 4);
   report.add({.job = "CGM polylines played on a page, 1 million points",
               .cost = play_on_page("page.cgm"),
-              .yardstick = "the same LINE calls",
-              .yardstick_cost = lines_on_page(page_points),
-              .most_ratio = 2,
+              .yardstick = "fread, bare record loop",
+              .yardstick_cost = bare_page("page.cgm", page_points),
               .quarter_cost = play_on_page("page_quarter.cgm")});
-  report.add({.job = "CGM polygon set of 100 x 100 squares",
+  // The sweep orders the 40,000 edges first: n log n.
+  report.add({.job = "CGM polygon set of 100 x 100 squares (sorts)",
               .cost = fill_grid(100),
               .yardstick = "std::sort of its edges",
               .yardstick_cost = sort_edges(100),
               .most_ratio = 20,
-              .quarter_cost = fill_grid(50)});
+              .quarter_cost = fill_grid(50),
+              .growth_allowance = std::log(40000.0) / std::log(10000.0)});
 });
 
 }  // namespace

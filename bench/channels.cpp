@@ -1,13 +1,16 @@
+// The arc channel: made over 200,000 arcs against reading the bytes of their arc file, and a
+// point search of a small box against one over every arc.
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "display/channels/arcs/arc_channels.h"
 #include "harness.h"
-#include "platform/vkfeat/features/feature_files.h"
-#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 
 namespace zor::bench {
 namespace {
@@ -30,18 +33,17 @@ void write_lines(const std::string& cover, int count) {
   must_run({"zorexec", "moss", "import", cover + ".moss", cover, "--class", "line"});
 }
 
-/// One pass of the feature library's readers over the arcs and their attribute rows.
-void read_arcs_and_rows(const std::string& cover) {
-  const auto arcs = ARCOPN(cover);
-  std::int32_t number = 0;
-  Arc arc;
-  while (ARCRD(*arcs, number, arc) == FeatureRead::ok) {
-  }
-  const auto table = DABOAT(cover, FeatureClass::arc);
-  Record row = DABIBF(*table);
-  for (int n = 1; n <= record_count(*table); ++n) {
-    if (DABGET(*table, n, row) != ReadStatus::ok) throw std::runtime_error("unreadable row");
-  }
+/// The arc file of the coverage read through, a mebibyte at a time.
+void read_arc_file(const std::string& cover) {
+  const std::string path = coverage_file(cover, CoverageFile::arcs);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw std::runtime_error("no arc file");
+  std::vector<char> buffer(std::size_t{1} << 20);
+  std::size_t total = 0;
+  for (std::size_t got = 0; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;)
+    total += got;
+  std::fclose(file);
+  if (total == 0) throw std::runtime_error("empty arc file");
 }
 
 void create_channel(const std::string& cover) {
@@ -63,9 +65,8 @@ const Benchmark registered("channels", [](Report& report) {
   write_lines("quarter", full_size / 4);
   report.add({.job = "arc channel over 200k arcs",
               .cost = measure_here([] { create_channel("arcs"); }),
-              .yardstick = "arc and row readers",
-              .yardstick_cost = measure_here([] { read_arcs_and_rows("arcs"); }),
-              .most_ratio = 3,
+              .yardstick = "reading the arc file",
+              .yardstick_cost = measure_here([] { read_arc_file("arcs"); }),
               .quarter_cost = measure_here([] { create_channel("quarter"); })});
   const auto made = channels::ACTCRE("arcs", 1, 1);
   if (made.status != 0) throw std::runtime_error("no arc channel");

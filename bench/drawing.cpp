@@ -1,14 +1,17 @@
-// Drawing into a 1024 x 768 window: filled and tiled polygons of 5010 points, bundles of short
-// polylines with the copy of what they changed, bitmap copies and one-bit masks, each against
-// memset or memcpy of the same pixels in the same run.
+// Drawing into a 1024 x 768 window: filled and tiled polygons of 5010 points against memset of the
+// same pixels; bundles of short polylines against a bare Bresenham loop drawing the same segments
+// into the same buffer, and apart the copy of what they changed against memcpy of its rows;
+// bitmap copies and one-bit masks against memcpy of the same pixels.
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <random>
 #include <vector>
 
+#include "bare_lines.h"
 #include "harness.h"
 #include "platform/window_system/drawing/context.h"
 
@@ -86,7 +89,7 @@ void fills(Report& report) {
                 .cost = cost_of(full),
                 .yardstick = "memset of the pixels",
                 .yardstick_cost = yardstick,
-                .most_ratio = tiled ? 10.0 : 4.0,
+                .most_ratio = 3,
                 .quarter_cost = cost_of(quarter)});
   }
 }
@@ -106,42 +109,67 @@ std::vector<std::array<PixelPoint, 8>> walks(int count) {
   return lines;
 }
 
-std::size_t pixels_of(const std::vector<std::array<PixelPoint, 8>>& lines) {
-  std::size_t count = 0;
-  for (const auto& line : lines)
-    for (std::size_t i = 1; i < line.size(); ++i)
-      count += static_cast<std::size_t>(
-          std::max(std::abs(line[i].x - line[i - 1].x), std::abs(line[i].y - line[i - 1].y)));
-  return count;
-}
-
 void polylines(Report& report) {
   constexpr int repeats = 100;
   constexpr int bundle = 1499;
   const auto full = walks(bundle);
   const auto quarter = walks(bundle / 4);
+  // Drawn into the backing store, then what changed copied to the window, once a bundle; the two
+  // steps are timed apart.
   const auto cost_of = [&](const std::vector<std::array<PixelPoint, 8>>& lines) {
-    // Drawn into the backing store, then what changed copied to the window, once a bundle.
-    Window window;
     DrawingContext backing(Bitmap::colour(width, height, white));
     backing.select_pen(Pen::solid(colour_of(255, 0, 0)));
-    Surface& stored = *backing.bitmap()->colour_pixels();
     return measure_here([&] {
-      for (int i = 0; i < repeats; ++i) {
+      for (int i = 0; i < repeats; ++i)
         for (const auto& line : lines)
           backing.polyline(line);
-        const PixelRect changed = stored.take_changed();
-        window.context.copy_block(changed, backing, {changed.left, changed.top},
-                                  BlockOperation::source_copy);
-      }
     });
+  };
+  const auto bare_cost = [&](const std::vector<std::array<PixelPoint, 8>>& lines) {
+    DrawingContext backing(Bitmap::colour(width, height, white));
+    const BarePixels into{backing.bitmap()->colour_pixels()->row(0), width, height};
+    std::size_t set = 0;
+    const Cost cost = measure_here([&] {
+      for (int i = 0; i < repeats; ++i)
+        for (const auto& line : lines)
+          for (std::size_t k = 1; k < line.size(); ++k)
+            set += bare_line(into, line[k - 1].x, line[k - 1].y, line[k].x, line[k].y, 0xFF0000);
+    });
+    if (set == 0) std::puts("");
+    return cost;
   };
   report.add({.job = "1499 polylines of 8 points",
               .cost = cost_of(full),
-              .yardstick = "memset of the pixels",
-              .yardstick_cost = memset_cost(pixels_of(full) * repeats),
-              .most_ratio = 20,
+              .yardstick = "bare Bresenham, same buffer",
+              .yardstick_cost = bare_cost(full),
+              .most_ratio = 2,
               .quarter_cost = cost_of(quarter)});
+
+  // The copy of what one bundle changed, as often as the bundle is drawn.
+  Window window;
+  DrawingContext backing(Bitmap::colour(width, height, white));
+  backing.select_pen(Pen::solid(colour_of(255, 0, 0)));
+  for (const auto& line : full)
+    backing.polyline(line);
+  const PixelRect changed = backing.bitmap()->colour_pixels()->take_changed();
+  const Cost copy = measure_here([&] {
+    for (int i = 0; i < repeats; ++i)
+      window.context.copy_block(changed, backing, {changed.left, changed.top},
+                                BlockOperation::source_copy);
+  });
+  const Surface from(width, height, white);
+  Surface to(width, height, white);
+  const Cost rows = measure_here([&] {
+    for (int i = 0; i < repeats; ++i)
+      for (int y = changed.top; y < changed.bottom; ++y)
+        std::memcpy(to.row(y) + changed.left, from.row(y) + changed.left,
+                    static_cast<std::size_t>(changed.right - changed.left) * sizeof(Pixel));
+  });
+  report.add({.job = "window copy of what the polylines changed",
+              .cost = copy,
+              .yardstick = "memcpy of the rows",
+              .yardstick_cost = rows,
+              .most_ratio = 2});
 }
 
 /// The time memcpy takes to copy `from` into `to` row by row, as often as the job does.

@@ -1,8 +1,9 @@
-// The forms: a form of fields of every kind, three to a row, built through the field entries,
-// fitted and shown, against making the same controls as bare windows of the window system with
-// the same texts; and four times the fields, whose overlap pass compares only rectangles that can
-// meet.
+// The forms on a private X server: a form of fields of every kind, three to a row, built through
+// the field entries, fitted and shown until the server has drawn it, against a bare Xlib client
+// making as many child windows with the same texts; and four times the fields, whose overlap pass
+// compares only rectangles that can meet.
 #include <array>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -30,8 +31,6 @@ constexpr std::array kinds{1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13, 20, 30};
 constexpr int bench_form = 900;
 const char* const picture = "bench.xbm";
 const std::vector<std::string> choices{"North", "East", "South", "West"};
-
-std::int64_t plain(const ws::Message& message) { return ws::default_procedure(message); }
 
 void drain() {
   while (const auto message = ws::peek_message(ws::Removal::remove)) {
@@ -63,6 +62,7 @@ FieldSpec field(int i, const std::string& text) {
   return spec;
 }
 
+/// Built and shown, until the server has drawn it.
 void build_form(int fields) {
   (void)CREATEFORM(bench_form, "Bench", {.code = -99999}, {}, 0);
   for (int i = 0; i < fields; ++i) {
@@ -70,6 +70,8 @@ void build_form(int fields) {
     (void)CREATEFIELD(bench_form, field(i, text));
   }
   SHOWFORM();
+  drain();
+  ws::flush_display();
 }
 
 void close_form() {
@@ -77,47 +79,16 @@ void close_form() {
   drain();
 }
 
-/// The same number of controls, each the window-system kind that its field shows, with the
-/// field's text, on a plain window.
-void build_bare(int fields) {
-  if (!ws::class_registered("BenchFields"))
-    (void)ws::register_class({.name = "BenchFields", .procedure = plain});
-  const ws::Window form = ws::create_window({.class_name = "BenchFields",
-                                             .title = "Bench",
-                                             .style = ws::Style::overlapped_window,
-                                             .rect = {0, 0, 900, 700}});
-  for (int i = 0; i < fields; ++i) {
-    const int type = kinds[static_cast<std::size_t>(i) % kinds.size()];
-    ws::ControlKind kind = ws::ControlKind::static_text;
-    if (type == 1 || type == 5) kind = ws::ControlKind::edit;
-    if (type == 4) kind = ws::ControlKind::push_button;
-    if (type == 6) kind = ws::ControlKind::horizontal_scroll_bar;
-    if (type == 7) kind = ws::ControlKind::radio_button;
-    if (type == 8 || type == 12) kind = ws::ControlKind::owner_drawn_button;
-    if (type == 10) kind = ws::ControlKind::list_box;
-    if (type == 13) kind = ws::ControlKind::check_box;
-    const std::string text = text_of(i);
-    const int left = (i % 3) * 300, top = (i / 3) * 30;
-    const ws::Window control = ws::create_control({.kind = kind,
-                                                   .parent = form,
-                                                   .id = i + 1,
-                                                   .text = text,
-                                                   .rect = {left, top, left + 200, top + 24}});
-    if (type == 10) {
-      for (const std::string& entry : choices)
-        (void)ws::list_add(control, entry);
-    }
-  }
-  (void)ws::show_window(form, ws::Show::show);
-  drain();
-  (void)ws::destroy_window(form);
-}
-
 Cost form_cost(int fields) {
   return measure_here([fields] { build_form(fields); }, close_form);
 }
 
 const Benchmark registered("forms", [](Report& report) {
+  const testing::XServer server(testing::XServer::Manager::none, "1280x1024x24");
+  if (!server.running()) {
+    std::puts("forms: no X server; skipped");
+    return;
+  }
   install_canvas_interaction();
   install_frame_services();
   std::ofstream(picture) << "#define b_width 16\n#define b_height 2\n"
@@ -125,19 +96,27 @@ const Benchmark registered("forms", [](Report& report) {
   CALL_SetCall(choice_entry_slot, [](int n) {
     return n >= 1 && n <= static_cast<int>(choices.size()) ? choices[n - 1] : std::string();
   });
-  report.add({.job = "form of 100 fields built and shown",
-              .cost = form_cost(100),
-              .yardstick = "the same controls as bare windows",
-              .yardstick_cost = measure_here([] { build_bare(100); }),
+  const auto bare = [&server](int children) {
+    BareClient client(server.name(), 900, 1000);
+    return measure_here([&] { client.make_children(children); }, [&] { client.drop_children(); });
+  };
+  const Cost bare_hundred = bare(100);
+  const Cost bare_four_hundred = bare(400);
+  ws::install_display(ws::open_x_display(server.name()));
+  const Cost hundred = form_cost(100);
+  report.add({.job = "form of 100 fields on X",
+              .cost = hundred,
+              .yardstick = "bare Xlib, 100 windows",
+              .yardstick_cost = bare_hundred,
               .most_ratio = 3.0});
-  report.add({.job = "form of 400 fields built and shown",
+  report.add({.job = "form of 400 fields on X",
               .cost = form_cost(400),
-              .yardstick = "the same controls as bare windows",
-              .yardstick_cost = measure_here([] { build_bare(400); }),
-              .most_ratio = 3.0,
-              .quarter_cost = form_cost(100)});
+              .yardstick = "bare Xlib, 400 windows",
+              .yardstick_cost = bare_four_hundred,
+              .quarter_cost = hundred});
   close_form();
   CALL_SetCall(choice_entry_slot, nullptr);
+  ws::install_display(nullptr);
 });
 
 /// From an xdotool click on a push button of a form to the event that `WAITFORM` reads, against

@@ -98,8 +98,8 @@ void Report::add(const Row& row) {
     if (!row.quarter_cost || !row.cost.median_seconds || !row.quarter_cost->median_seconds) {
       return "";
     }
-    return against(*row.cost.median_seconds / *row.quarter_cost->median_seconds, most_median_growth,
-                   2);
+    return against(*row.cost.median_seconds / *row.quarter_cost->median_seconds,
+                   most_median_growth * row.growth_allowance, 2);
   };
   const Cost& cost = row.cost;
   const bool compared = !row.yardstick.empty();
@@ -108,7 +108,9 @@ void Report::add(const Row& row) {
       compared ? against(cost.seconds / row.yardstick_cost.seconds, row.most_ratio, 2) : "",
       compared ? against(cost.cpu_seconds / row.yardstick_cost.cpu_seconds, 0, 2) : "",
       cost.megabytes ? against(*cost.megabytes, row.most_megabytes.value_or(0), 0) : "",
-      row.quarter_cost ? against(cost.seconds / row.quarter_cost->seconds, most_growth, 2) : "",
+      row.quarter_cost
+          ? against(cost.seconds / row.quarter_cost->seconds, most_growth * row.growth_allowance, 2)
+          : "",
       median_growth());
 }
 

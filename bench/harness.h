@@ -42,6 +42,8 @@ struct Row {
   /// Of a quarter of the input. The aim is 5 times at most for the best runs, and 4.5 for the
   /// medians where both costs have them.
   std::optional<Cost> quarter_cost;
+  /// What both growth aims are multiplied by: log(n) / log(n / 4) for a job that sorts its n items.
+  double growth_allowance = 1;
 };
 
 class Report {

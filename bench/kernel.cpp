@@ -1,12 +1,14 @@
 // The graphics kernel: two million vectors through the polyline primitive, clipped, into a plot
 // file, against writing the same plot-file bytes with a plain buffered loop; and the segment
-// clipper on ten million random segments, against a loop that copies them.
+// clipper on ten million random segments, against a bare Liang-Barsky loop clipping the same
+// copies of them.
 
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bare_lines.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/startup.h"
 #include "display/kernel/state.h"
@@ -37,7 +39,7 @@ const Benchmark plot_lines("kernel", [](Report& report) {
   const auto draw = [](int count) {
     return measure({"kernel_driver", "vectors", "bench.plt", std::to_string(count)});
   };
-  report.add({.job = "2 million clipped vectors into a plot file",
+  report.add({.job = "2 million clipped vectors into a plot file (test driver)",
               .cost = draw(vectors),
               .yardstick = "buffered writing of the records",
               .yardstick_cost = plain_plot_writing(vectors),
@@ -65,16 +67,20 @@ const Benchmark plot_lines("kernel", [](Report& report) {
       if (visible == 0) std::puts("");
     });
   };
-  const Cost copying = measure_here([&] {
-    for (std::size_t i = 0; i < ends.size(); ++i)
+  const Cost bare = measure_here([&] {
+    std::size_t visible = 0;
+    for (std::size_t i = 0; i < ends.size(); i += 2) {
       out[i] = ends[i];
-    if (out[out.size() / 2].x < 0) std::puts("");
+      out[i + 1] = ends[i + 1];
+      visible += bare_clip(out[i].x, out[i].y, out[i + 1].x, out[i + 1].y, 10, 90, 10, 90) ? 1 : 0;
+    }
+    if (visible == 0) std::puts("");
   });
   report.add({.job = "clipping 10 million segments",
               .cost = clip(segments),
-              .yardstick = "copying the segments",
-              .yardstick_cost = copying,
-              .most_ratio = 3,
+              .yardstick = "bare Liang-Barsky loop",
+              .yardstick_cost = bare,
+              .most_ratio = 1.5,
               .quarter_cost = clip(segments / 4)});
 });
 

@@ -1,3 +1,5 @@
+// The macro language: a counted loop, three nested functions in it, the loop among 100,000
+// variables, each against bash doing the same; and jumps through a long macro against a short one.
 #include <iterator>
 
 #include <fmt/format.h>
@@ -37,18 +39,24 @@ const Benchmark registered("macro", [](Report& report) {
       {"bash", "-c", fmt::format("for ((i = 1; i <= {}; i++)); do sum=$((sum + i)); done", trips)});
   report.add({"macro, counted loop", plain, "bash", bash, 0.5});
 
+  // The same text work in bash's own expansions: the name upper-cased, what follows its N.
+  const Cost bash_nested = measure(
+      {"bash", "-c",
+       fmt::format("for ((i = 1; i <= {}; i++)); do u=n$i; u=${{u^^}}; sum=$((sum + ${{u#*N}})); "
+                   "done; [ $sum = {} ]",
+                   trips, 1LL * trips * (trips + 1) / 2)});
   report.add({"macro, three nested functions",
-              run(loop_around("&s sum [CALC %sum% + [AFTER [UPCASE n%i%] N]]")), "counted loop",
-              plain, 3});
+              run(loop_around("&s sum [CALC %sum% + [AFTER [UPCASE n%i%] N]]")), "bash, the same",
+              bash_nested});
 
-  // What it takes to set the variables is in both figures.
   const std::string variables = "&do n = 1 &to 100000\n&s v%n% 1\n&end\n";
-  const Cost setting = run(variables);
-  report.add({"macro, among 100000 variables",
-              run(variables + loop),
-              "apart",
-              {plain.seconds + setting.seconds, plain.cpu_seconds + setting.cpu_seconds},
-              1.5});
+  const Cost bash_variables =
+      measure({"bash", "-c",
+               fmt::format("for ((n = 1; n <= 100000; n++)); do printf -v v$n 1; done; "
+                           "for ((i = 1; i <= {}; i++)); do sum=$((sum + i)); done",
+                           trips)});
+  report.add(
+      {"macro, among 100000 variables", run(variables + loop), "bash, the same", bash_variables});
 
   const auto jumping = [&](int routines) {
     return loop_around("&call add") + numbered_lines("&routine r{}\n&return\n", routines) +

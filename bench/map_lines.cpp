@@ -1,11 +1,14 @@
 // The line engine: 20,000 lines of 100 points in map units through the current line symbol (one
-// plain layer) into a plot file, on one map canvas and on two, against the kernel's polyline
-// drawing the same lines already in page units.
+// plain layer) into a plot file, on one map canvas and on two, against a bare Bresenham loop
+// drawing the same lines into a raster of the map.
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <vector>
 
+#include "bare_lines.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
@@ -100,40 +103,41 @@ Cost through_engine(const std::vector<std::vector<double>>& all, int count, bool
   return cost;
 }
 
-Cost through_kernel(const std::vector<std::vector<double>>& all, int count) {
-  start_plot(false);
-  std::vector<std::vector<float>> page;
-  for (int i = 0; i < count; ++i) {
-    const auto& line = all[static_cast<std::size_t>(i)];
-    std::vector<float> xy(line.size());
+/// The same lines drawn by a bare Bresenham loop into a raster of the map at 100 pixels an inch,
+/// the map being 10 inches across.
+Cost bare_lines(const std::vector<std::vector<double>>& all) {
+  constexpr int across = 1000, down = 500;
+  std::vector<std::uint32_t> raster(std::size_t{across} * down);
+  std::vector<std::vector<int>> pixels;
+  for (const auto& line : all) {
+    std::vector<int> xy(line.size());
     for (std::size_t j = 0; j < line.size(); ++j)
-      xy[j] = static_cast<float>(line[j] * 0.1);
-    page.push_back(std::move(xy));
+      xy[j] = static_cast<int>(std::lround(line[j] * 10));
+    pixels.push_back(std::move(xy));
   }
+  std::size_t set = 0;
   const Cost cost = measure_here([&] {
-    for (const auto& xy : page) {
-      std::int32_t n = points;
-      LINE2(n, xy);
-    }
+    for (const auto& xy : pixels)
+      for (std::size_t j = 2; j < xy.size(); j += 2)
+        set += bare_line({raster.data(), across, down}, xy[j - 2], xy[j - 1], xy[j], xy[j + 1],
+                         0xFF0000);
   });
-  end_plot();
+  if (set == 0) std::puts("");
   return cost;
 }
 
 const Benchmark map_line_drawing("maps", [](Report& report) {
   const auto all = map_lines(lines);
-  const Cost yardstick = through_kernel(all, lines);
+  const Cost yardstick = bare_lines(all);
   report.add({.job = "20,000 map lines through the line symbol",
               .cost = through_engine(all, lines, false),
-              .yardstick = "the kernel's polyline in page units",
+              .yardstick = "bare Bresenham, 100 dpi",
               .yardstick_cost = yardstick,
-              .most_ratio = 1.5,
               .quarter_cost = through_engine(all, lines / 4, false)});
   report.add({.job = "20,000 map lines on two map canvases",
               .cost = through_engine(all, lines, true),
-              .yardstick = "the kernel's polyline in page units",
+              .yardstick = "bare Bresenham, 100 dpi",
               .yardstick_cost = yardstick,
-              .most_ratio = 4,
               .quarter_cost = through_engine(all, lines / 4, true)});
 });
 

@@ -1,3 +1,6 @@
+// The symbols library: trapezoids of a polygon with holes against std::sort of its edges, which the
+// sweep must order first; clipping a large polygon to a box; matching colours in the colour map.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -44,12 +47,39 @@ Rings polygon_with_holes(int points) {
   return r;
 }
 
-double shoelace(const Rings& r) {
-  double twice = 0;
-  for (std::size_t i = 0; i + 1 < r.xs.size(); ++i)
-    twice +=
-        static_cast<double>(r.xs[i]) * r.ys[i + 1] - static_cast<double>(r.xs[i + 1]) * r.ys[i];
-  return twice / 2;
+struct Edge {
+  std::int32_t x0, y0, x1, y1;
+};
+
+/// The edges of the rings that are not vertical, from their left ends, as the sweep takes them.
+std::vector<Edge> edges_of(const Rings& r) {
+  std::vector<Edge> edges;
+  std::size_t first = 0;
+  for (const int count : r.counts) {
+    for (std::size_t i = first; i + 1 < first + static_cast<std::size_t>(count); ++i) {
+      Edge e{r.xs[i], r.ys[i], r.xs[i + 1], r.ys[i + 1]};
+      if (e.x0 == e.x1) continue;
+      if (e.x1 < e.x0) e = {e.x1, e.y1, e.x0, e.y0};
+      edges.push_back(e);
+    }
+    first += static_cast<std::size_t>(count);
+  }
+  return edges;
+}
+
+/// std::sort of a fresh copy of the edges by their left ends, as often as the job decomposes.
+Cost sort_edges(const Rings& r) {
+  const std::vector<Edge> edges = edges_of(r);
+  std::vector<Edge> copy;
+  return measure_here([&] {
+    for (int n = 0; n < repeats; ++n) {
+      copy = edges;
+      std::sort(copy.begin(), copy.end(), [](const Edge& a, const Edge& b) {
+        return a.x0 != b.x0 ? a.x0 < b.x0 : a.y0 < b.y0;
+      });
+    }
+    if (copy.front().x0 > copy.back().x0) std::puts("");
+  });
 }
 
 Cost trapezoids(int points) {
@@ -93,19 +123,16 @@ Rings large_polygon(int points) {
 }
 
 const Benchmark registered("symbols", [](Report& report) {
-  const Rings twenty = polygon_with_holes(20000);
-  const auto plain = measure_here([&] {
-    double area = 0;
-    for (int n = 0; n < repeats; ++n)
-      area += shoelace(twenty);
-    if (area == 0) std::puts("");
-  });
-  report.add({.job = "trapezoids of a 20,000-point polygon with holes",
+  // The sweep orders the edges first: n log n.
+  const double edges = static_cast<double>(edges_of(polygon_with_holes(20000)).size());
+  const double quarter_edges = static_cast<double>(edges_of(polygon_with_holes(5000)).size());
+  report.add({.job = "trapezoids of a 20,000-point polygon with holes (sorts)",
               .cost = trapezoids(20000),
-              .yardstick = "its shoelace area",
-              .yardstick_cost = plain,
-              .most_ratio = 30,
-              .quarter_cost = trapezoids(5000)});
+              .yardstick = "std::sort of its edges",
+              .yardstick_cost = sort_edges(polygon_with_holes(20000)),
+              .most_ratio = 5,
+              .quarter_cost = trapezoids(5000),
+              .growth_allowance = std::log(edges) / std::log(quarter_edges)});
 
   const auto clip = [](int points) {
     const PointPolygon polygon = chained(large_polygon(points));

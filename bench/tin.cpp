@@ -100,7 +100,7 @@ const Benchmark registered("tin", [](Report& report) {
   const Cost whole = triangulate(200000);
   const Cost judged = judge(200000);
   const Cost quarter = triangulate(50000);
-  report.add({.job = "TIN of 200,000 points",
+  report.add({.job = "TIN of 200,000 points (test driver)",
               .cost = whole,
               .yardstick = "qdelaunay Qt i",
               .yardstick_cost = judged,

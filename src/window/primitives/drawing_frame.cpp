@@ -1,5 +1,7 @@
 #include "window/primitives/drawing_frame.h"
 
+#include <array>
+
 #include "window/settings/display_settings.h"
 
 namespace zor::window {
@@ -50,10 +52,19 @@ void paint_through_mask(DrawingContext& target, const DrawingContext& mask, cons
   Pixel old_background = 0, old_text = 0, ignored = 0;
   (void)xl_SetBkColor(target, relative_black, old_background);
   (void)xl_SetTextColor(target, relative_white, old_text);
-  target.copy_block(box, mask, {0, 0}, BlockOperation::source_and);
+  const std::array first{target.text_colour(), target.background_colour()};
   (void)xl_SetBkColor(target, colour, ignored);
   (void)xl_SetTextColor(target, relative_black, ignored);
-  target.copy_block(box, paint ? *paint : mask, {0, 0}, BlockOperation::source_or);
+  const std::array second{target.text_colour(), target.background_colour()};
+  // A one-bit mask onto colour pixels takes both transfers in one pass.
+  if (paint != nullptr || !target.mask_block(box, mask, {0, 0}, first, second)) {
+    target.set_text_colour(first[0]);
+    target.set_background_colour(first[1]);
+    target.copy_block(box, mask, {0, 0}, BlockOperation::source_and);
+    target.set_text_colour(second[0]);
+    target.set_background_colour(second[1]);
+    target.copy_block(box, paint ? *paint : mask, {0, 0}, BlockOperation::source_or);
+  }
   (void)xl_RestoreBkColor(target, old_background);
   (void)xl_RestoreTextColor(target, old_text);
 }

@@ -142,6 +142,42 @@ void combine_row(const Target& target, int x, int y, int count, const Pixel* sou
   }
 }
 
+/// Each byte of one-bit source as the eight colours it stands for: a set bit the background.
+using ByteColours = std::array<std::array<Pixel, 8>, 256>;
+
+void fill_byte_colours(ByteColours& colours, Pixel text, Pixel background) {
+  for (unsigned byte = 0; byte < 256; ++byte)
+    for (unsigned bit = 0; bit < 8; ++bit)
+      colours[byte][bit] = (byte >> (7 - bit) & 1U) != 0 ? shown(background) : shown(text);
+}
+
+/// Four pixels as one value, which the machine combines in one step.
+using FourPixels = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
+
+/// Calls `eight(at, byte)` for each whole byte of the bits of `row` from bit `x` on, with the
+/// first of the eight pixels it stands for, then `one(pixel, set)` for each of the `count`
+/// pixels left.
+template <class Eight, class One>
+void for_each_byte(Pixel* pixels, int count, const std::uint8_t* row, int x, Eight eight, One one) {
+  const int shift = x & 7;
+  const std::uint8_t* bytes = row + (x >> 3);
+  const int whole = count / 8;
+  if (shift == 0) {
+    for (int i = 0; i < whole; ++i)
+      eight(pixels + static_cast<std::ptrdiff_t>(i) * 8, unsigned{bytes[i]});
+  } else {
+    // The byte of source bits that starts at `x` lies across two bytes.
+    for (int i = 0; i < whole; ++i) {
+      const unsigned byte = (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
+      eight(pixels + static_cast<std::ptrdiff_t>(i) * 8, byte & 0xFFU);
+    }
+  }
+  for (int i = whole * 8; i < count; ++i) {
+    const int bit = x + i;
+    one(pixels[i], (row[bit >> 3] >> (7 - (bit & 7)) & 1U) != 0);
+  }
+}
+
 /// One-bit rows written onto colour a byte of source at a time: each of the 256 bytes stands for
 /// eight colours, looked up and combined whole.
 class MaskRows {
@@ -154,9 +190,7 @@ class MaskRows {
   }
 
   MaskRows(Pixel text, Pixel background, BlockOperation operation) : operation_(operation) {
-    for (unsigned byte = 0; byte < 256; ++byte)
-      for (unsigned bit = 0; bit < 8; ++bit)
-        colours_[byte][bit] = (byte >> (7 - bit) & 1U) != 0 ? shown(background) : shown(text);
+    fill_byte_colours(colours_, text, background);
   }
 
   /// `count` pixels from `pixels` on, from the bits of `row` from bit `x` on.
@@ -175,43 +209,61 @@ class MaskRows {
   template <class Combine>
   void write_with(Pixel* pixels, int count, const std::uint8_t* row, int x, Combine combine) const {
     // Four pixels are combined as one value, read whole before any of them is written.
-    const auto put = [&combine](Pixel* at, const std::array<Pixel, 8>& colours) {
-      for (std::size_t half = 0; half < 8; half += 4) {
-        FourPixels pixels;
-        FourPixels with;
-        std::memcpy(&pixels, at + half, sizeof pixels);
-        std::memcpy(&with, colours.data() + half, sizeof with);
-        combine(pixels, with);
-        std::memcpy(at + half, &pixels, sizeof pixels);
-      }
-    };
-    const int shift = x & 7;
-    const std::uint8_t* bytes = row + (x >> 3);
-    const int whole = count / 8;
-    if (shift == 0) {
-      for (int i = 0; i < whole; ++i)
-        put(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[bytes[i]]);
-    } else {
-      // The byte of source bits that starts at `x` lies across two bytes.
-      for (int i = 0; i < whole; ++i) {
-        const unsigned byte = (static_cast<unsigned>(bytes[i]) << 8 | bytes[i + 1]) >> (8 - shift);
-        put(pixels + static_cast<std::ptrdiff_t>(i) * 8, colours_[byte & 0xFFU]);
-      }
-    }
-    for (int i = whole * 8; i < count; ++i) {
-      const int bit = x + i;
-      const unsigned set = row[bit >> 3] >> (7 - (bit & 7)) & 1U;
-      combine(pixels[i], colours_[set != 0 ? 0xFF : 0][0]);
-    }
+    for_each_byte(
+        pixels, count, row, x,
+        [&](Pixel* at, unsigned byte) {
+          for (std::size_t half = 0; half < 8; half += 4) {
+            FourPixels four;
+            FourPixels with;
+            std::memcpy(&four, at + half, sizeof four);
+            std::memcpy(&with, colours_[byte].data() + half, sizeof with);
+            combine(four, with);
+            std::memcpy(at + half, &four, sizeof four);
+          }
+        },
+        [&](Pixel& at, bool set) { combine(at, colours_[set ? 0xFF : 0][0]); });
   }
-
-  /// Four pixels as one value, which the machine combines in one step.
-  using FourPixels = Pixel __attribute__((vector_size(4 * sizeof(Pixel))));
 
   BlockOperation operation_;
   // Each byte's eight colours within one line of the cache: reads across two lines cost the
   // writer as much as the rest of its work.
-  alignas(64) std::array<std::array<Pixel, 8>, 256> colours_{};
+  alignas(64) ByteColours colours_{};
+};
+
+/// The and-transfer and then the or-transfer of a mask in a colour in one pass over the pixels,
+/// each and-ed with the colour its bit has under the first's colours and or-ed with the one under
+/// the second's, as the two passes of `MaskRows` leave it.
+class MaskPaint {
+ public:
+  MaskPaint(std::array<Pixel, 2> first, std::array<Pixel, 2> second) {
+    fill_byte_colours(ands_, first[0], first[1]);
+    fill_byte_colours(ors_, second[0], second[1]);
+  }
+
+  void write(Pixel* pixels, int count, const std::uint8_t* row, int x) const {
+    for_each_byte(
+        pixels, count, row, x,
+        [this](Pixel* at, unsigned byte) {
+          for (std::size_t half = 0; half < 8; half += 4) {
+            FourPixels four;
+            FourPixels with_and;
+            FourPixels with_or;
+            std::memcpy(&four, at + half, sizeof four);
+            std::memcpy(&with_and, ands_[byte].data() + half, sizeof with_and);
+            std::memcpy(&with_or, ors_[byte].data() + half, sizeof with_or);
+            four = (four & with_and) | with_or;
+            std::memcpy(at + half, &four, sizeof four);
+          }
+        },
+        [this](Pixel& at, bool set) {
+          const unsigned byte = set ? 0xFF : 0;
+          at = (at & ands_[byte][0]) | ors_[byte][0];
+        });
+  }
+
+ private:
+  alignas(64) ByteColours ands_{};
+  alignas(64) ByteColours ors_{};
 };
 
 /// A copy of the part of `source` that `area` covers, when it is also the destination, so that
@@ -264,6 +316,29 @@ class Reading {
   std::optional<SourceRows> rows_;
 };
 
+/// Where a transfer of `source` from `source_at` to `box` of `target` reads and writes: the pixels
+/// whose source lies within the source's pixels; none when nothing is written.
+struct TransferArea {
+  PixelRect area;
+  int source_left = 0;
+  int source_top = 0;
+};
+
+[[nodiscard]] std::optional<TransferArea> transfer_area(const Target& target, const Target& from,
+                                                        const PixelRect& wanted, LongPoint start) {
+  const std::int64_t shift_x = start.x - wanted.left;
+  const std::int64_t shift_y = start.y - wanted.top;
+  const auto moved = [](std::int64_t value, std::int64_t by) {
+    return static_cast<int>(std::clamp<std::int64_t>(value - by, -(1LL << 31), (1LL << 31) - 1));
+  };
+  const PixelRect readable{moved(from.limit.left, shift_x), moved(from.limit.top, shift_y),
+                           moved(from.limit.right, shift_x), moved(from.limit.bottom, shift_y)};
+  const PixelRect area = wanted.intersected(target.limit).intersected(readable);
+  if (area.empty()) return std::nullopt;
+  return TransferArea{area, static_cast<int>(area.left + shift_x),
+                      static_cast<int>(area.top + shift_y)};
+}
+
 }  // namespace
 
 void DrawingContext::brush_block(const PixelRect& box, BlockOperation operation) {
@@ -285,20 +360,10 @@ void DrawingContext::copy_block(const PixelRect& box, const DrawingContext& sour
   }
   const Target target = ContextAccess::target(*this);
   const Target from = ContextAccess::target(source, false);
-  const PixelRect wanted = ContextAccess::to_target(*this, box);
-  const LongPoint start = ContextAccess::to_target(source, source_at);
-  // Only the pixels whose source lies within the source's pixels are written.
-  const std::int64_t shift_x = start.x - wanted.left;
-  const std::int64_t shift_y = start.y - wanted.top;
-  const auto moved = [](std::int64_t value, std::int64_t by) {
-    return static_cast<int>(std::clamp<std::int64_t>(value - by, -(1LL << 31), (1LL << 31) - 1));
-  };
-  const PixelRect readable{moved(from.limit.left, shift_x), moved(from.limit.top, shift_y),
-                           moved(from.limit.right, shift_x), moved(from.limit.bottom, shift_y)};
-  const PixelRect area = wanted.intersected(target.limit).intersected(readable);
-  if (area.empty()) return;
-  const int source_left = static_cast<int>(area.left + shift_x);
-  const int source_top = static_cast<int>(area.top + shift_y);
+  const auto transfer = transfer_area(target, from, ContextAccess::to_target(*this, box),
+                                      ContextAccess::to_target(source, source_at));
+  if (!transfer) return;
+  const auto& [area, source_left, source_top] = *transfer;
 
   Reading reading(target, from,
                   {source_left, source_top, source_left + area.width(), source_top + area.height()},
@@ -317,6 +382,24 @@ void DrawingContext::copy_block(const PixelRect& box, const DrawingContext& sour
     combine_row(target, area.left, y, area.width(), row, operation, brush);
   }
   if (target.colour != nullptr) target.colour->mark(area);
+}
+
+bool DrawingContext::mask_block(const PixelRect& box, const DrawingContext& mask,
+                                PixelPoint source_at, std::array<Pixel, 2> first,
+                                std::array<Pixel, 2> second) {
+  const Target target = ContextAccess::target(*this);
+  const Target from = ContextAccess::target(mask, false);
+  if (!MaskRows::serves(target, from, BlockOperation::source_and)) return false;
+  const auto transfer = transfer_area(target, from, ContextAccess::to_target(*this, box),
+                                      ContextAccess::to_target(mask, source_at));
+  if (!transfer) return true;
+  const auto& [area, source_left, source_top] = *transfer;
+  const auto paint = std::make_unique<MaskPaint>(first, second);
+  for (int y = area.top; y < area.bottom; ++y)
+    paint->write(target.colour->row(y) + area.left, area.width(),
+                 from.mono->row(source_top + (y - area.top)), source_left);
+  target.colour->mark(area);
+  return true;
 }
 
 void DrawingContext::stretch_block(const PixelRect& box, const DrawingContext& source,

@@ -21,6 +21,7 @@
 //   window.polyline(std::array{PixelPoint{10, 10}, PixelPoint{50, 10}});  // x 10 to 49 of row 10
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -115,6 +116,11 @@ class DrawingContext {
   /// context; overlapping areas are read before they are written.
   void copy_block(const PixelRect& box, const DrawingContext& source, PixelPoint source_at,
                   BlockOperation operation);
+  /// What `copy_block` of the one-bit `mask` with `source_and` under the text and background
+  /// colours `first`, then with `source_or` under `second`, leaves, in one pass over the pixels.
+  /// False, with nothing done, unless this context has colour pixels and `mask` one bit.
+  bool mask_block(const PixelRect& box, const DrawingContext& mask, PixelPoint source_at,
+                  std::array<Pixel, 2> first, std::array<Pixel, 2> second);
   /// As `copy_block`, the source area scaled to the box, each pixel taking the source pixel
   /// nearest to its centre.
   void stretch_block(const PixelRect& box, const DrawingContext& source,

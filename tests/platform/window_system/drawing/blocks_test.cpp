@@ -1,5 +1,7 @@
 #include <array>
 #include <climits>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,44 @@ TEST(Blocks, DrawOneBitMasksInAColour) {
   expected.insert({{10, 20}, {25, 20}});
   EXPECT_EQ(places_of(window.surface, blue), expected);
   EXPECT_EQ(places_of(window.surface, white).size(), 200U * 21 - 2);
+}
+
+TEST(Blocks, PaintAMaskInOnePassAsItsTwoTransfersDo) {
+  // Random bits over random pixels, at boxes and source columns off the byte grid and past the
+  // window's edge: the one pass leaves every pixel as the and and then the or do.
+  std::vector<std::uint8_t> bits(8 * 40);
+  std::uint32_t state = 12345;
+  const auto next = [&state] { return state = state * 1664525U + 1013904223U; };
+  for (std::uint8_t& byte : bits)
+    byte = static_cast<std::uint8_t>(next() >> 24);
+  const DrawingContext mask(Bitmap::mono(64, 40, bits));
+  const std::array first{Pixel{0x2FFFFFF}, Pixel{0x2000000}};
+  const std::array second{Pixel{0x2000000}, colour_of(10, 200, 30)};
+  for (const auto& [box, from] :
+       std::array<std::pair<PixelRect, PixelPoint>, 4>{{{{0, 0, 64, 40}, {0, 0}},
+                                                        {{5, 3, 58, 29}, {3, 1}},
+                                                        {{190, 90, 250, 130}, {7, 0}},
+                                                        {{-9, -4, 20, 9}, {13, 5}}}}) {
+    Window one, two;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        one.surface.set(x, y, next() & 0xFFFFFFU), two.surface.set(x, y, one.surface.at(x, y));
+    ASSERT_TRUE(one.context.mask_block(box, mask, from, first, second));
+    two.context.set_text_colour(first[0]);
+    two.context.set_background_colour(first[1]);
+    two.context.copy_block(box, mask, from, BlockOperation::source_and);
+    two.context.set_text_colour(second[0]);
+    two.context.set_background_colour(second[1]);
+    two.context.copy_block(box, mask, from, BlockOperation::source_or);
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(one.surface.at(x, y), two.surface.at(x, y)) << x << ", " << y;
+  }
+  // Only a one-bit mask onto colour pixels is taken.
+  Window window;
+  const DrawingContext colour(Bitmap::colour(8, 8, red));
+  EXPECT_FALSE(window.context.mask_block({0, 0, 8, 8}, colour, {0, 0}, first, second));
+  EXPECT_EQ(places_of(window.surface, white).size(), 200U * 100);
 }
 
 TEST(Blocks, ReadOneBitSourcesFromAnyColumn) {
