@@ -20,11 +20,18 @@ const Benchmark registered("sdts-export", [](Report& report) {
   const Cost quarter = export_blocks("quarter", side / 2);
   const Cost whole = export_blocks("whole", side);
 
+  const auto written = files_in("out");
   std::vector<std::string> md5sum = {"md5sum"};
-  for (const auto& file : std::filesystem::directory_iterator("out")) {
-    md5sum.push_back(file.path());
-  }
-  report.add({"sdts export", whole, "md5sum", measure(md5sum), 2, megabytes_in("out"), quarter});
+  md5sum.insert(md5sum.end(), written.begin(), written.end());
+  report.add({.job = "sdts export",
+              .cost = whole,
+              .yardstick = "copying the bytes written",
+              .yardstick_cost = measure_copying(written),
+              .most_ratio = 5,
+              .most_megabytes = megabytes_in("out"),
+              .quarter_cost = quarter,
+              .earlier_yardstick = "md5sum",
+              .earlier_cost = measure(md5sum)});
 });
 
 }  // namespace
