@@ -61,7 +61,10 @@ Cost measure_join() { return measure({"zorexec", "vpf", "join", "lib"}, restore_
 
 /// `cp -r` of the library as it is before the join, into the same file system.
 Cost measure_copy() {
-  return measure({"cp", "-r", "unjoined", "lib.copy"}, [] { fs::remove_all("lib.copy"); });
+  const auto remove_copy = [] { fs::remove_all("lib.copy"); };
+  const Cost cost = measure({"cp", "-r", "unjoined", "lib.copy"}, remove_copy);
+  remove_copy();
+  return cost;
 }
 
 Row join_row(int side, int edges_per_tile, const Cost& quarter_cost, double most_ratio) {
