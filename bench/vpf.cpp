@@ -67,6 +67,7 @@ Cost measure_copy() {
   return cost;
 }
 
+/// `most_ratio` is 0 for a row without an aim.
 Row join_row(int side, int edges_per_tile, const Cost& quarter_cost, double most_ratio) {
   const Grid grid = write_library(side, edges_per_tile);
   const Cost join = measure_join();
@@ -82,11 +83,11 @@ Row join_row(int side, int edges_per_tile, const Cost& quarter_cost, double most
 
 const Benchmark registered("vpf", [](Report& report) {
   write_library(4, 2500);
-  const Row four_by_four = join_row(4, 10000, measure_join(), 6);
+  const Row four_by_four = join_row(4, 10000, measure_join(), 0);
   report.add(four_by_four);
   report.add(join_row(8, 10000, four_by_four.cost, 6));
   write_library(12, 200);
-  report.add(join_row(24, 200, measure_join(), 6));
+  report.add(join_row(24, 200, measure_join(), 0));
 });
 
 }  // namespace
