@@ -120,6 +120,12 @@ Cost measure_copying(const std::vector<std::filesystem::path>& files) {
   return cost;
 }
 
+Cost measure_md5sum(const std::vector<std::filesystem::path>& files) {
+  std::vector<std::string> command = {"md5sum"};
+  command.insert(command.end(), files.begin(), files.end());
+  return measure(command);
+}
+
 std::vector<std::filesystem::path> files_in(const std::filesystem::path& directory) {
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {

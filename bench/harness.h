@@ -35,6 +35,9 @@ struct Cost {
 /// The copy is removed before each run and after the last, untimed.
 [[nodiscard]] Cost measure_copying(const std::vector<std::filesystem::path>& files);
 
+/// `md5sum` of `files`: the yardstick of earlier figures.
+[[nodiscard]] Cost measure_md5sum(const std::vector<std::filesystem::path>& files);
+
 /// The regular files in `directory` and below it.
 [[nodiscard]] std::vector<std::filesystem::path> files_in(const std::filesystem::path& directory);
 

@@ -21,8 +21,6 @@ const Benchmark registered("sdts-export", [](Report& report) {
   const Cost whole = export_blocks("whole", side);
 
   const auto written = files_in("out");
-  std::vector<std::string> md5sum = {"md5sum"};
-  md5sum.insert(md5sum.end(), written.begin(), written.end());
   report.add({.job = "sdts export",
               .cost = whole,
               .yardstick = "copying the bytes written",
@@ -31,7 +29,7 @@ const Benchmark registered("sdts-export", [](Report& report) {
               .most_megabytes = megabytes_in("out"),
               .quarter_cost = quarter,
               .earlier_yardstick = "md5sum",
-              .earlier_cost = measure(md5sum)});
+              .earlier_cost = measure_md5sum(written)});
 });
 
 }  // namespace

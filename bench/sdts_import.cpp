@@ -24,8 +24,6 @@ const Benchmark registered("sdts-import", [](Report& report) {
   const Cost whole = import_blocks("whole", side, "large/TR01");
 
   const auto transfer = files_in("large");
-  std::vector<std::string> md5sum = {"md5sum"};
-  md5sum.insert(md5sum.end(), transfer.begin(), transfer.end());
   report.add({.job = "sdts import",
               .cost = whole,
               .yardstick = "copying its bytes",
@@ -34,7 +32,7 @@ const Benchmark registered("sdts-import", [](Report& report) {
               .most_megabytes = 2 * megabytes_in("large"),
               .quarter_cost = quarter,
               .earlier_yardstick = "md5sum",
-              .earlier_cost = measure(md5sum)});
+              .earlier_cost = measure_md5sum(transfer)});
 });
 
 }  // namespace

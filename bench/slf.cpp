@@ -69,7 +69,7 @@ const Benchmark registered("slf", [](Report& report) {
   test::write_file("quarter.slf", grid_file(whole_side / 2));
   const Costs quarter = convert("quarter.slf");
   const Costs whole = convert("whole.slf");
-  const Cost md5sum = measure({"md5sum", "whole.slf"});
+  const Cost md5sum = measure_md5sum({"whole.slf"});
   report.add({.job = "slf import, areas",
               .cost = whole.import,
               .yardstick = "copying its bytes",
