@@ -1,5 +1,8 @@
 #include "harness.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -9,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -52,11 +56,84 @@ Cost best_of(const std::function<Cost()>& run, const std::function<void()>& prep
 }
 
 void print_columns(const auto&... cells) {
-  fmt::print("| {:<34} | {:>7} | {:<22} | {:>15} | {:>9} | {:>13} | {:>11} | {:>13} |\n", cells...);
+  fmt::print("| {:<34} | {:>7} | {:<25} | {:>15} | {:>9} | {:>13} | {:>11} | {:>13} | {:>28} |\n",
+             cells...);
   static_cast<void>(std::fflush(stdout));
 }
 
+/// A file descriptor that closes itself, for the copy loop.
+class Descriptor {
+ public:
+  Descriptor(const std::filesystem::path& path, int flags)
+      : descriptor_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {
+    if (descriptor_ < 0) throw std::runtime_error("cannot open " + path.string());
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (descriptor_ >= 0) static_cast<void>(::close(descriptor_));
+  }
+  [[nodiscard]] int get() const { return descriptor_; }
+  void close() {
+    const int closing = std::exchange(descriptor_, -1);
+    if (::close(closing) != 0) throw std::runtime_error("cannot close a copy");
+  }
+
+ private:
+  int descriptor_;
+};
+
+void write_all(int descriptor, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(descriptor, bytes, count);
+    if (written <= 0) throw std::runtime_error("cannot write a copy");
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+void copy_bytes(const std::vector<std::filesystem::path>& files,
+                const std::filesystem::path& copy) {
+  constexpr std::size_t buffer_size = std::size_t{1} << 20;
+  static std::vector<char> buffer(buffer_size);
+  Descriptor out(copy, O_WRONLY | O_CREAT | O_EXCL);
+  for (const auto& file : files) {
+    const Descriptor in(file, O_RDONLY);
+    for (;;) {
+      const ssize_t read = ::read(in.get(), buffer.data(), buffer.size());
+      if (read < 0) throw std::runtime_error("cannot read " + file.string());
+      if (read == 0) break;
+      write_all(out.get(), buffer.data(), static_cast<std::size_t>(read));
+    }
+  }
+  out.close();
+}
+
 }  // namespace
+
+Cost measure_copying(const std::vector<std::filesystem::path>& files) {
+  if (files.empty()) throw std::runtime_error("no files to copy");
+  const std::filesystem::path copy = files.front().parent_path() / ".bytes.copy";
+  const auto remove_copy = [&] { std::filesystem::remove(copy); };
+  const Cost cost = measure_here([&] { copy_bytes(files, copy); }, remove_copy);
+  remove_copy();
+  return cost;
+}
+
+Cost measure_md5sum(const std::vector<std::filesystem::path>& files) {
+  std::vector<std::string> command = {"md5sum"};
+  command.insert(command.end(), files.begin(), files.end());
+  return measure(command);
+}
+
+std::vector<std::filesystem::path> files_in(const std::filesystem::path& directory) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::ranges::sort(files);
+  return files;
+}
 
 void must_run(const std::vector<std::string>& command) { run_checked(command); }
 
@@ -111,7 +188,11 @@ void Report::add(const Row& row) {
       row.quarter_cost
           ? against(cost.seconds / row.quarter_cost->seconds, most_growth * row.growth_allowance, 2)
           : "",
-      median_growth());
+      median_growth(),
+      row.earlier_yardstick.empty()
+          ? ""
+          : fmt::format("{:.2f} {}", cost.seconds / row.earlier_cost.seconds,
+                        row.earlier_yardstick));
 }
 
 Benchmark::Benchmark(std::string name, std::function<void(Report&)> run) {
@@ -124,8 +205,8 @@ int main(int argc, char** argv) try {
   using namespace zor::bench;
   const std::vector<std::string> chosen(argv + 1, argv + argc);
   print_columns("job", "seconds", "yardstick", "time ratio", "CPU ratio", "peak MB", "4 x input",
-                "4 x, medians");
-  print_columns("---", "--:", "---", "--:", "--:", "--:", "--:", "--:");
+                "4 x, medians", "earlier yardstick");
+  print_columns("---", "--:", "---", "--:", "--:", "--:", "--:", "--:", "--:");
   Report report;
   for (const auto& [name, run] : benchmarks()) {
     if (!chosen.empty() && std::ranges::count(chosen, name) == 0) continue;

@@ -7,6 +7,7 @@
 //   });
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,17 @@ struct Cost {
 [[nodiscard]] Cost measure_here(const std::function<void()>& work,
                                 const std::function<void()>& prepare = {});
 
+/// The yardstick of a conversion: reads every byte of `files` and writes as many bytes to one new
+/// file in the directory of the first, through a buffer of 1 MiB and without fsync, in this process.
+/// The copy is removed before each run and after the last, untimed.
+[[nodiscard]] Cost measure_copying(const std::vector<std::filesystem::path>& files);
+
+/// `md5sum` of `files`: the yardstick of earlier figures.
+[[nodiscard]] Cost measure_md5sum(const std::vector<std::filesystem::path>& files);
+
+/// The regular files in `directory` and below it.
+[[nodiscard]] std::vector<std::filesystem::path> files_in(const std::filesystem::path& directory);
+
 /// Runs a program untimed; throws unless it succeeds.
 void must_run(const std::vector<std::string>& command);
 
@@ -44,6 +56,9 @@ struct Row {
   std::optional<Cost> quarter_cost;
   /// What both growth aims are multiplied by: log(n) / log(n / 4) for a job that sorts its n items.
   double growth_allowance = 1;
+  /// A yardstick of earlier figures, kept beside `yardstick` for comparison, without an aim.
+  std::string earlier_yardstick;
+  Cost earlier_cost;
 };
 
 class Report {

@@ -34,6 +34,7 @@ void write_circles(const std::string& file, int count) {
 struct Costs {
   Cost import;
   Cost export_;
+  Cost copying_written;  ///< The yardstick of the export.
 };
 
 Costs convert(const std::string& file, const std::string& feature_class) {
@@ -44,25 +45,44 @@ Costs convert(const std::string& file, const std::string& feature_class) {
   const Cost import = measure(
       {"zorexec", "moss", "import", file, "cover", "--class", feature_class}, empty_workspace);
   if (feature_class == "poly") must_run({"zorexec", "topology", "cover", "--class", "poly"});
-  return {import, measure({"zorexec", "moss", "export", "cover", "out.moss", "--class",
-                           feature_class, "--item", "DATA"},
-                          [] { std::filesystem::remove("out.moss"); })};
+  const Cost export_ = measure({"zorexec", "moss", "export", "cover", "out.moss", "--class",
+                                feature_class, "--item", "DATA"},
+                               [] { std::filesystem::remove("out.moss"); });
+  return {import, export_, measure_copying({"out.moss"})};
+}
+
+/// The rows of one feature class: the import against copying the input, the export against
+/// copying what it wrote, both beside the earlier yardstick.
+void add_rows(Report& report, const std::string& feature_class, const std::string& name,
+              const Cost& mawk) {
+  const Costs fewer = convert("quarter.moss", feature_class);
+  const Costs all = convert("whole.moss", feature_class);
+  report.add({.job = "moss import, " + name,
+              .cost = all.import,
+              .yardstick = "copying its bytes",
+              .yardstick_cost = measure_copying({"whole.moss"}),
+              .most_ratio = 4,
+              .most_megabytes = 64,
+              .quarter_cost = fewer.import,
+              .earlier_yardstick = "mawk",
+              .earlier_cost = mawk});
+  report.add({.job = "moss export, " + name,
+              .cost = all.export_,
+              .yardstick = "copying the bytes written",
+              .yardstick_cost = all.copying_written,
+              .most_ratio = 4,
+              .most_megabytes = 64,
+              .quarter_cost = fewer.export_,
+              .earlier_yardstick = "mawk",
+              .earlier_cost = mawk});
 }
 
 const Benchmark registered("moss", [](Report& report) {
   write_circles("whole.moss", feature_count);
   write_circles("quarter.moss", feature_count / 4);
   const Cost mawk = measure({"mawk", "{x+=$1;y+=$2}", "whole.moss"});
-
-  const Costs lines = convert("whole.moss", "line");
-  const Costs fewer_lines = convert("quarter.moss", "line");
-  report.add({"moss import, lines", lines.import, "mawk", mawk, 1, 64, fewer_lines.import});
-  report.add({"moss export, lines", lines.export_, "mawk", mawk, 2, 64, fewer_lines.export_});
-
-  const Costs areas = convert("whole.moss", "poly");
-  const Costs fewer_areas = convert("quarter.moss", "poly");
-  report.add({"moss import, polygons", areas.import, "mawk", mawk, 0, {}, fewer_areas.import});
-  report.add({"moss export, polygons", areas.export_, "mawk", mawk, 0, {}, fewer_areas.export_});
+  add_rows(report, "line", "lines", mawk);
+  add_rows(report, "poly", "polygons", mawk);
 });
 
 }  // namespace

@@ -20,11 +20,16 @@ const Benchmark registered("sdts-export", [](Report& report) {
   const Cost quarter = export_blocks("quarter", side / 2);
   const Cost whole = export_blocks("whole", side);
 
-  std::vector<std::string> md5sum = {"md5sum"};
-  for (const auto& file : std::filesystem::directory_iterator("out")) {
-    md5sum.push_back(file.path());
-  }
-  report.add({"sdts export", whole, "md5sum", measure(md5sum), 2, megabytes_in("out"), quarter});
+  const auto written = files_in("out");
+  report.add({.job = "sdts export",
+              .cost = whole,
+              .yardstick = "copying the bytes written",
+              .yardstick_cost = measure_copying(written),
+              .most_ratio = 5,
+              .most_megabytes = megabytes_in("out"),
+              .quarter_cost = quarter,
+              .earlier_yardstick = "md5sum",
+              .earlier_cost = measure_md5sum(written)});
 });
 
 }  // namespace

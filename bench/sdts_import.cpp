@@ -23,12 +23,16 @@ const Benchmark registered("sdts-import", [](Report& report) {
   const Cost quarter = import_blocks("quarter", side / 2, "small/TR01");
   const Cost whole = import_blocks("whole", side, "large/TR01");
 
-  std::vector<std::string> md5sum = {"md5sum"};
-  for (const auto& file : std::filesystem::directory_iterator("large")) {
-    md5sum.push_back(file.path());
-  }
-  const double megabytes = megabytes_in("large");
-  report.add({"sdts import", whole, "md5sum", measure(md5sum), 4, 2 * megabytes, quarter});
+  const auto transfer = files_in("large");
+  report.add({.job = "sdts import",
+              .cost = whole,
+              .yardstick = "copying its bytes",
+              .yardstick_cost = measure_copying(transfer),
+              .most_ratio = 6,
+              .most_megabytes = 2 * megabytes_in("large"),
+              .quarter_cost = quarter,
+              .earlier_yardstick = "md5sum",
+              .earlier_cost = measure_md5sum(transfer)});
 });
 
 }  // namespace

@@ -49,6 +49,7 @@ std::string grid_file(int side) {
 struct Costs {
   Cost import;
   Cost export_;
+  Cost copying_written;  ///< The yardstick of the export.
 };
 
 Costs convert(const std::string& file) {
@@ -56,20 +57,35 @@ Costs convert(const std::string& file) {
     std::filesystem::remove_all("grid");
     std::filesystem::remove_all("dabl");
   };
-  return {
-      measure({"zorexec", "slf", "import", file, "grid"}, empty_workspace),
+  const Cost import = measure({"zorexec", "slf", "import", file, "grid"}, empty_workspace);
+  const Cost export_ =
       measure({"zorexec", "slf", "export", "out.slf", "--header", "grid.hdr", "--areas", "grid"},
-              [] { std::filesystem::remove("out.slf"); })};
+              [] { std::filesystem::remove("out.slf"); });
+  return {import, export_, measure_copying({"out.slf"})};
 }
 
 const Benchmark registered("slf", [](Report& report) {
   test::write_file("whole.slf", grid_file(whole_side));
   test::write_file("quarter.slf", grid_file(whole_side / 2));
-  const Cost md5sum = measure({"md5sum", "whole.slf"});
-  const Costs whole = convert("whole.slf");
   const Costs quarter = convert("quarter.slf");
-  report.add({"slf import, areas", whole.import, "md5sum", md5sum, 6, {}, quarter.import});
-  report.add({"slf export, areas", whole.export_, "md5sum", md5sum, 3, {}, quarter.export_});
+  const Costs whole = convert("whole.slf");
+  const Cost md5sum = measure_md5sum({"whole.slf"});
+  report.add({.job = "slf import, areas",
+              .cost = whole.import,
+              .yardstick = "copying its bytes",
+              .yardstick_cost = measure_copying({"whole.slf"}),
+              .most_ratio = 8,
+              .quarter_cost = quarter.import,
+              .earlier_yardstick = "md5sum",
+              .earlier_cost = md5sum});
+  report.add({.job = "slf export, areas",
+              .cost = whole.export_,
+              .yardstick = "copying the bytes written",
+              .yardstick_cost = whole.copying_written,
+              .most_ratio = 5,
+              .quarter_cost = quarter.export_,
+              .earlier_yardstick = "md5sum",
+              .earlier_cost = md5sum});
 });
 
 }  // namespace

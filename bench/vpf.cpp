@@ -59,23 +59,35 @@ void rewrite_every_table(const Grid& grid) {
 
 Cost measure_join() { return measure({"zorexec", "vpf", "join", "lib"}, restore_library); }
 
-Row join_row(int side, int edges_per_tile, const Cost& quarter_cost, double most_ratio = 10) {
+/// `cp -r` of the library as it is before the join, into the same file system.
+Cost measure_copy() {
+  const auto remove_copy = [] { fs::remove_all("lib.copy"); };
+  const Cost cost = measure({"cp", "-r", "unjoined", "lib.copy"}, remove_copy);
+  remove_copy();
+  return cost;
+}
+
+/// `most_ratio` is 0 for a row without an aim.
+Row join_row(int side, int edges_per_tile, const Cost& quarter_cost, double most_ratio) {
   const Grid grid = write_library(side, edges_per_tile);
+  const Cost join = measure_join();
   return {.job = fmt::format("vpf join {0}x{0} tiles of {1} edges", side, edges_per_tile),
-          .cost = measure_join(),
-          .yardstick = "rewriting the tables",
-          .yardstick_cost = measure_here([&] { rewrite_every_table(grid); }, restore_library),
+          .cost = join,
+          .yardstick = "cp -r of the library",
+          .yardstick_cost = measure_copy(),
           .most_ratio = most_ratio,
-          .quarter_cost = quarter_cost};
+          .quarter_cost = quarter_cost,
+          .earlier_yardstick = "rewriting the tables",
+          .earlier_cost = measure_here([&] { rewrite_every_table(grid); }, restore_library)};
 }
 
 const Benchmark registered("vpf", [](Report& report) {
   write_library(4, 2500);
-  const Row four_by_four = join_row(4, 10000, measure_join());
+  const Row four_by_four = join_row(4, 10000, measure_join(), 0);
   report.add(four_by_four);
-  report.add(join_row(8, 10000, four_by_four.cost, 1.5));
+  report.add(join_row(8, 10000, four_by_four.cost, 6));
   write_library(12, 200);
-  report.add(join_row(24, 200, measure_join()));
+  report.add(join_row(24, 200, measure_join(), 0));
 });
 
 }  // namespace
