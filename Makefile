@@ -14,7 +14,7 @@ all: build/build.ninja  ## The programs, in build/bin/
 # The programs beside those of `all` that a demo.sh of examples/ runs.
 DEMO_PROGRAMS = text_pgm glyph_pgm canvas_driver form_driver
 
-demo: all  ## Convert the files of examples/, lay text out in outline fonts, show windows on Xvfb
+demo: packages all  ## Convert the files of examples/, lay text out in outline fonts, show windows on Xvfb
 	cmake --build build -j $(JOBS) --target $(DEMO_PROGRAMS)
 	examples/demo.sh
 
