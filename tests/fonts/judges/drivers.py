@@ -16,30 +16,12 @@ PPEM = 40
 CHARACTERS = "Hgé&"
 
 
-def read_ink(path):
-    with open(path, "rb") as f:
-        magic, size, depth, pixels = f.read().split(b"\n", 3)
-    assert magic == b"P5" and depth == b"255", "not an 8-bit P5 page"
-    width, rows = map(int, size.split())
-    assert len(pixels) == width * rows, "the page is short"
-    return {(x, y) for y in range(rows) for x in range(width) if pixels[y * width + x] == 0}
-
-
 def judge_ink(character):
     f = judge.face("LS", PPEM)
     f.load_char(character, judge.freetype.FT_LOAD_RENDER | judge.freetype.FT_LOAD_TARGET_MONO)
     b = f.glyph.bitmap
     return {(x, r) for r in range(b.rows) for x in range(b.width)
             if b.buffer[r * b.pitch + x // 8] & (0x80 >> (x % 8))}
-
-
-def moved(ink):
-    x0, y0 = min(x for x, _ in ink), min(y for _, y in ink)
-    return {(x - x0, y - y0) for x, y in ink}
-
-
-def near(ink, p):
-    return any((p[0] + dx, p[1] + dy) in ink for dx in (-1, 0, 1) for dy in (-1, 0, 1))
 
 
 def glyph_failures(program, directory):
@@ -51,13 +33,13 @@ def glyph_failures(program, directory):
         if run.returncode != 0:
             failures.append(f"{character!r}: exit {run.returncode}, {run.stdout.strip()}")
             continue
-        mine, theirs = read_ink(page), judge_ink(character)
+        mine, theirs = judge.read_pgm_ink(page), judge_ink(character)
         if not mine:
             failures.append(f"{character!r}: no ink")
             continue
-        mine, theirs = moved(mine), moved(theirs)
-        lost = [p for p in theirs if not near(mine, p)]
-        extra = [p for p in mine if not near(theirs, p)]
+        mine, theirs = judge.moved(mine), judge.moved(theirs)
+        lost = [p for p in theirs if not judge.near(mine, p)]
+        extra = [p for p in mine if not judge.near(theirs, p)]
         if not judge.within(judge.box(theirs), judge.box(mine), 1) or lost or extra:
             failures.append(f"{character!r}: boxes {judge.box(theirs)} {judge.box(mine)}, "
                             f"{len(lost)} lost and {len(extra)} extra of {len(theirs)}")
