@@ -48,7 +48,8 @@ start_x() {
     fi
   done
   trap stop_x EXIT
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>display.txt 2>xvfb.log &
+  # Without -noreset the server resets when its last client goes, and refuses the next one meanwhile.
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>display.txt 2>xvfb.log &
   x_server=$!
   for _ in $(seq 100); do
     [[ -s display.txt ]] && break
