@@ -11,8 +11,11 @@ SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' -o -nam
 all: build/build.ninja  ## The programs, in build/bin/
 	cmake --build build -j $(JOBS) --target programs
 
-demo: all  ## Convert the files of examples/, and lay a line of text out in an outline font
-	cmake --build build -j $(JOBS) --target text_pgm glyph_pgm
+# The programs beside those of `all` that a demo.sh of examples/ runs.
+DEMO_PROGRAMS = text_pgm glyph_pgm canvas_driver form_driver
+
+demo: packages all  ## Convert the files of examples/, lay text out in outline fonts, show windows on Xvfb
+	cmake --build build -j $(JOBS) --target $(DEMO_PROGRAMS)
 	examples/demo.sh
 
 test: build/build.ninja  ## All tests

@@ -6,3 +6,6 @@ show cat pic.tfw
 say "What a macro sees of it through &DESCRIBE."
 show cat describe.ksl
 show zorexec run describe
+
+say "The report that zorexec describe prints of it."
+show zorexec describe pic.tif

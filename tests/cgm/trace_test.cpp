@@ -569,10 +569,18 @@ TEST_F(CgmTrace, TextIsDrawnInTheStrokesOfTheFont) {
     EXPECT_THAT(lines, Not(HasSubstr("inf")));
     EXPECT_THAT(lines, Not(HasSubstr("78 report")));
   }
-  // Without font files each text is refused with -64.
+  // Without font files each text is refused with -64, and the play says that it lost them.
   const auto missing = trace("text.cgt", {"--reports", "--fonts", "/nonexistent"});
   EXPECT_EQ(slot_lines(missing, "78 report -64").size(), 2U);
   EXPECT_TRUE(slot_lines(missing, "25").empty());
+  EXPECT_THAT(trace("text.cgt", {"--fonts", "/nonexistent"}), HasSubstr("play 0\nstopped -64\n"));
+}
+
+TEST_F(CgmTrace, TheFontsOfTheBuildTreeServeAProgramRunFromIt) {
+  const auto found = trace("text.cgb");
+  EXPECT_EQ(found, trace("text.cgb", {"--fonts", CGM_FONT_DIRECTORY}));
+  EXPECT_FALSE(slot_lines(found, "25").empty());
+  EXPECT_THAT(found, Not(HasSubstr("stopped")));
 }
 
 TEST_F(CgmTrace, RestrictedTextIsFittedIntoItsBox) {

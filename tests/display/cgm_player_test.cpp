@@ -11,6 +11,8 @@
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/viewing.h"
+#include "harness/program.h"
+#include "harness/workspace.h"
 #include "kernel_fixture.h"
 
 namespace zor::drawing::test {
@@ -97,6 +99,25 @@ TEST_F(KernelTest, ACutFileFailsAfterDrawingWhatItCould) {
   write("descriptor.cgm", one_picture.substr(0, 6));
   EXPECT_EQ(cgm_play("descriptor.cgm", 1, 0, 0, extent, false), opening_failed);
   EXPECT_EQ(cgm_play("missing.cgm", 1, 0, 0, extent, false), file_failed);
+}
+
+// cgmpage run from the build tree draws a picture's text in the stroke fonts that the build wrote
+// there; an installation without them fails the play after drawing the rest.
+TEST(CgmPage, TextIsDrawnWithTheStrokeFontsOfTheBuildTree) {
+  const zor::test::TempWorkspace workspace;
+  const auto made = zor::test::run_program(
+      {zor::test::source_path("tests/cgm/write_cgm.py").string(), workspace.path().string()});
+  ASSERT_EQ(made.status, 0) << made;
+  const auto drawn = zor::test::run_program({"cgmpage", "text.cgb"});
+  ASSERT_EQ(drawn.status, 0) << drawn;
+  EXPECT_THAT(drawn.out, testing::HasSubstr("\nresult 0 "));
+  EXPECT_THAT(drawn.out, testing::HasSubstr("\nUPDLIN "));
+
+  std::filesystem::create_directories("bare/share/zor");
+  const auto page = zor::test::program_directory() / "cgmpage";
+  const auto bare = zor::test::run_program({"env", "ZORHOME=bare", page.string(), "text.cgb"});
+  ASSERT_EQ(bare.status, 0) << bare;
+  EXPECT_THAT(bare.out, testing::HasSubstr("\nresult 10 "));
 }
 
 TEST(CgmColours, ColoursBecomeComponentRecordsInTheStoredForm) {

@@ -72,8 +72,7 @@ Snapshot snapshot(const fs::path& directory) {
 }
 
 fs::path source_path(std::string_view relative) {
-  // The build tree's share/zor is a link into the source tree.
-  return fs::canonical(program_directory() / "../share/zor").parent_path() / relative;
+  return fs::path(ZOR_SOURCE_DIRECTORY) / relative;
 }
 
 }  // namespace zor::test

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   int channel = 0;
   int key = 0;
   if (argc != 3 || !number_of(argv[1], channel) || !number_of(argv[2], key)) {
-    std::fputs("usage: zordbserver <channel> <key>\n", stderr);
+    std::fprintf(stderr, "%s\n", zor::dbserver::usage_line);
     return 2;
   }
   return zor::dbserver::serve(channel, key);

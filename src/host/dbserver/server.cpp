@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -420,12 +421,21 @@ class Server {
 }  // namespace
 
 int serve(int channel, std::int32_t key) {
-  if (channel < 0 || channel >= layout::server_channel_count) return 2;
+  const auto refuse = [](std::string_view why) {
+    fmt::print(stderr, "zordbserver: {}\n{}\n", why, usage_line);
+    return 2;
+  };
+  if (channel < 0 || channel >= layout::server_channel_count) {
+    return refuse(
+        fmt::format("channel {} is not one of 0 to {}", channel, layout::server_channel_count - 1));
+  }
   auto memory = database::shmopC(key);
   auto semaphores = database::semopC(key, layout::semaphore_count);
-  if (!memory || !semaphores) return 2;
+  if (!memory || !semaphores) {
+    return refuse(fmt::format("no database client shares memory and semaphores under key {}", key));
+  }
   const auto bytes = database::shmatC(*memory, layout::memory_size);
-  if (bytes.empty()) return 2;
+  if (bytes.empty()) return refuse(fmt::format("the memory of key {} cannot be mapped", key));
   Server server(channel, key, SharedView(bytes), std::move(*semaphores));
   const int status = server.run();
   static_cast<void>(database::shmdtC(bytes));

@@ -2,7 +2,7 @@
 // with its channel number and the memory key, serving the client's requests over one SQLite
 // database until it is told to end or the owner of the memory has gone.
 //
-//   zordbserver <channel> <key>
+//   zordbserver CHANNEL KEY
 //
 // The statements it understands, beyond the SQL of SQLite, are listed in the client's
 // documentation: bracketed statements run directly, "[#autocommit on]" and "off",
@@ -14,7 +14,13 @@
 
 namespace zor::dbserver {
 
-/// Serves the channel until the end request; the process's exit status.
+inline constexpr const char* usage_line =
+    "usage: zordbserver CHANNEL KEY (started by the database client of a program, with the key of "
+    "the memory it shares)";
+
+/// Serves the channel until the end request; the process's exit status: 0 ended as asked, 1 the
+/// client went away, 2 a channel out of range or a key that no client shares (said on standard
+/// error with the usage line).
 [[nodiscard]] int serve(int channel, std::int32_t key);
 
 }  // namespace zor::dbserver

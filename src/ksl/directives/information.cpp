@@ -169,6 +169,9 @@ Status ADDESC(Statement& statement) {
     describe::RPTPRJ(name, static_cast<project::DatasetKind>(report.kind));
     return status == Status::ok ? status : fail("Unable to describe %1% %2%", report.word, name);
   }
+  // A name that is no dataset leaves the last description as it was and the macro going on, but
+  // is not passed over in silence: the variables still answer for the dataset before.
+  warn("Unable to describe %1% %2%", "dataset", name);
   return Status::ok;
 }
 

@@ -10,6 +10,7 @@
 
 #include "ksl/functions/call.h"
 #include "ksl/functions/families.h"
+#include "ksl/report/messages.h"
 #include "ksl/state/host_program.h"
 #include "ksl/text/function_names.h"
 #include "platform/vkbase/files.h"
@@ -36,14 +37,33 @@ Outcome copy_table(std::string_view from, std::string_view to) {
   return status == CopyTableStatus::ok ? Outcome::done : Outcome::failed;
 }
 
+/// What the macro gets is a number; why the copy was refused goes to the user.
+std::string_view refusal_of(CopyWorkspaceStatus status) {
+  switch (status) {
+    case CopyWorkspaceStatus::ok: break;
+    case CopyWorkspaceStatus::not_a_workspace: return "the source is not a workspace";
+    case CopyWorkspaceStatus::target_exists: return "the target is a directory that exists";
+    case CopyWorkspaceStatus::copy_failed: return "its files could not be copied";
+    case CopyWorkspaceStatus::externals_failed:
+      return "the datasets of the copy could not be marked external";
+  }
+  return {};
+}
+
+Outcome copy_workspace(std::string_view from, std::string_view to) {
+  if (WRKEXI(to)) return Outcome::target_exists;
+  const CopyWorkspaceStatus status = WRKCPY(from, to);
+  if (status == CopyWorkspaceStatus::ok) return Outcome::done;
+  warn("Unable to copy workspace %1% to %2%: %3%", from, to, refusal_of(status));
+  return Outcome::failed;
+}
+
 Outcome FUNCOP(Object object, std::string_view from, std::string_view to) {
   switch (object) {
     case Object::file: return aexistC(to) ? Outcome::target_exists : outcome_of(ACOPY(from, to));
     case Object::directory:
       return dexistC(to) ? Outcome::target_exists : outcome_of(DDCOPY(from, to));
-    case Object::workspace:
-      return WRKEXI(to) ? Outcome::target_exists
-                        : outcome_of(status_of(WRKCPY(from, to) == CopyWorkspaceStatus::ok));
+    case Object::workspace: return copy_workspace(from, to);
     case Object::table: return copy_table(from, to);
     case Object::drives: break;
   }

@@ -6,7 +6,11 @@
 //            [--trace] [--device-text SWITCHES [--decline-text]]
 //
 // With --device-text the workstation draws text itself, with the text capability switches of the
-// hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings.
+// hexadecimal SWITCHES (bit 0 the first); --decline-text makes it refuse whole strings. The
+// statuses the interpreter reports are printed with --reports; a play that stopped a picture at an
+// error and then went on ends with "stopped STATUS", the worst of them, whether or not they are
+// printed. The stroke fonts are those of the installation (or build tree) unless --fonts names
+// another directory.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -16,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "cgm/control.h"
+#include "cgm/core/context.h"
 #include "cgm/core/input.h"
 
 namespace {
@@ -48,7 +53,13 @@ std::string values_text(std::span<const DescriptorValue> values) {
   return out;
 }
 
-WorkstationTable recording_table(bool reports) {
+/// The worst status the interpreter reported since `worst` was last cleared.
+struct ReportedStatuses {
+  const cgx_context* context = nullptr;
+  Status worst = Status::ok;
+};
+
+WorkstationTable recording_table(bool reports, ReportedStatuses& reported) {
   WorkstationTable table;
   table.colour = [](Handle, int index, int mode, const Rgb& c) {
     fmt::print("14 colour {} mode {} ({:.6g}, {:.6g}, {:.6g})\n", index, mode, c.red, c.green,
@@ -99,12 +110,17 @@ WorkstationTable recording_table(bool reports) {
     fmt::print("70 name {} {}\n", kind, quoted(name));
     return Status::ok;
   };
-  if (reports) {
-    table.report = [](Handle, Status status, int element_class, int id, int offset, int count) {
+  table.report = [reports, &reported](Handle, Status status, int element_class, int id, int offset,
+                                      int count) {
+    if (reports) {
       fmt::print("78 report {} class {} id {} offset {} element {}\n", static_cast<int>(status),
                  element_class, id, offset, count);
-    };
-  }
+    }
+    if (cgx_status_grade(*reported.context, status) >
+        cgx_status_grade(*reported.context, reported.worst)) {
+      reported.worst = status;
+    }
+  };
   return table;
 }
 
@@ -218,7 +234,8 @@ int main(int argc, char** argv) {
   context.font_config_name = config;
   if (trace) context.trace_level = 1;
   int block = 0;
-  auto table = recording_table(reports);
+  ReportedStatuses reported{&context};
+  auto table = recording_table(reports, reported);
   if (text_switches) add_device_text(table, *text_switches, declines);
   print_status("workstation",
                cgmtrn(context, WorkstationArguments{"4.18", std::move(table), &block, {1}}));
@@ -236,7 +253,13 @@ int main(int argc, char** argv) {
       fmt::print("picture {} {}\n", entry.number, quoted(entry.name));
     print_status(fmt::format("directory {}", directory.more), directory.status);
   } else {
-    print_status("play", cgmtrn(context, PlayArguments{pictures}));
+    reported.worst = Status::ok;
+    const Status played = cgmtrn(context, PlayArguments{pictures});
+    print_status("play", played);
+    // The loop's pause clears a picture's error so that the next picture is played; what the
+    // picture lost still shows.
+    if (played == Status::ok && cgx_status_grade(context, reported.worst) >= 2)
+      print_status("stopped", reported.worst);
   }
   print_status("release_font_names", cgmtrn(context, ReleaseFontNames{}));
   std::fclose(detected.stream);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -63,6 +64,35 @@ TEST(DescribeImage, GivesTheImageVariables) {
   write_file("pic.tfw", "10\n0\n0\n-10\n1000\n2000\n");
   const Outcome placed = run_macro("&describe pic.tif\n&type %IMG$XMIN% %IMG$DX%\n");
   EXPECT_EQ(placed.out, "995 10\n") << placed;
+}
+
+TEST(DescribeImage, TheDescribeVerbPrintsTheReportOfAnImage) {
+  const TempWorkspace workspace;
+  write_file("pic.ppm", picture(3));
+  write_file("pic.tif", run({"pnmtotiff", "-truecolor", "pic.ppm"}));
+  for (const char* name : {"pic.tif", "pic"}) {
+    const Outcome described = zorexec({"describe", name});
+    EXPECT_EQ(described.status, 0) << described;
+    EXPECT_THAT(described.out, testing::HasSubstr(fmt::format("Description of Image {}\n", name)));
+    EXPECT_THAT(described.out,
+                testing::HasSubstr("Image Format :              TIFF            Image Depth = "));
+    EXPECT_THAT(described.out, testing::HasSubstr("Number of Columns =             300"));
+    EXPECT_THAT(described.out, testing::HasSubstr("Number of Rows =                200"));
+    EXPECT_THAT(described.err, testing::Not(testing::HasSubstr("not found"))) << described;
+  }
+  const Outcome missing = zorexec({"describe", "nothing"});
+  EXPECT_EQ(missing.status, 1) << missing;
+  EXPECT_THAT(missing.err, testing::HasSubstr("Coverage nothing not found"));
+}
+
+TEST(DescribeImage, ANameThatIsNoDatasetIsSaidAndTheMacroGoesOn) {
+  const TempWorkspace workspace;
+  write_file("pic.ppm", picture(1));
+  write_file("pic.tif", run({"pnmtotiff", "pic.ppm"}));
+  const Outcome run = run_macro("&describe pic.tif\n&describe nothing\n&type %IMG$NCOLS% after\n");
+  EXPECT_EQ(run.status, 0) << run;
+  EXPECT_EQ(run.out, "300 after\n");
+  EXPECT_THAT(run.err, testing::HasSubstr("KSL WARNING - Unable to describe dataset nothing"));
 }
 
 }  // namespace

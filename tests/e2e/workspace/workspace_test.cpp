@@ -130,6 +130,13 @@ TEST_F(WorkspaceCopies, RefusalsLeaveNothingNew) {
   });
   EXPECT_EQ(run.out, "101\n101\n101\n101\n102\n101\n101\n101\n") << run;
   EXPECT_THAT(run.err, testing::Not(HasSubstr("Externalled"))) << "no message of their own";
+  // Each refused copy says why; the macro decides what follows.
+  for (const char* said : {"ws1 to ws1/inner: its files could not be copied",
+                           "ws1 to plain: the target is a directory that exists",
+                           "nosuch to ws4: the source is not a workspace",
+                           "plain to ws4: the source is not a workspace"}) {
+    EXPECT_THAT(run.err, HasSubstr(fmt::format("KSL WARNING - Unable to copy workspace {}", said)));
+  }
   Snapshot after = snapshot(".");
   after.erase("m.ksl");
   EXPECT_EQ(after, before);
@@ -143,6 +150,7 @@ TEST_F(WorkspaceCopies, AFailedCopyLeavesNothing) {
   const Snapshot source = snapshot("ws1");
   const Outcome broken = answers({"[COPY ws1 ws2 -WORKSPACE]"});
   EXPECT_EQ(broken.out, "101\n") << broken;
+  EXPECT_THAT(broken.err, HasSubstr("the datasets of the copy could not be marked external"));
   EXPECT_EQ(names_in("."), (std::vector<std::string>{"m.ksl", "ws1"}));
   EXPECT_EQ(snapshot("ws1"), source);
 
@@ -152,6 +160,7 @@ TEST_F(WorkspaceCopies, AFailedCopyLeavesNothing) {
   write_file("m.ksl", "&type [COPY ws1 ws2 -WORKSPACE]\n");
   const Outcome full = zorexec({"run", "m"}, {.file_size_limit = 50000});
   EXPECT_EQ(full.out, "101\n") << full;
+  EXPECT_THAT(full.err, HasSubstr("ws1 to ws2: its files could not be copied"));
   EXPECT_EQ(names_in("."), (std::vector<std::string>{"m.ksl", "ws1"}));
 }
 

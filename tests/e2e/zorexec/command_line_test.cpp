@@ -48,7 +48,7 @@ TEST_F(CommandLine, EveryVerbIsSpeltAsDocumentedAndShowsAnExample) {
       {"vpf join", "LIBRARY", {"--digits N"}},
       {"topology", "COVER", {"--class poly|line|point|node REQUIRED"}},
       {"projection", "COVER DEFINITION-FILE", {}},
-      {"describe", "COVER", {}},
+      {"describe", "DATASET", {}},
       {"run", "MACRO [ARG...]", {}},
   };
   for (const auto& verb : verbs) {

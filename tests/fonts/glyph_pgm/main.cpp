@@ -4,8 +4,9 @@
 //
 //   glyph_pgm FILE-OR-NUMBER CODE PPEM OUT.pgm
 //
-// CODE is the font manager's character code (decimal); a file ending in ".ttf" is taken for
-// TrueType, any other for Type 1. A library font is read through the font library "if.fnt" of the
+// CODE is the font manager's character code (decimal): a glyph number of a Type 1 or library font,
+// the Unicode code point of a TrueType font's (3, 1) character map. A file ending in ".ttf" is
+// taken for TrueType, any other for Type 1. A library font is read through the font library "if.fnt" of the
 // current directory, with mapping on so that its plug-in fonts serve it. PPEM written as "N/8"
 // is a point size of N eighths (at 72 dpi) instead of 8 x PPEM. The glyph's origin and escapement
 // are printed: "origin X Y escapement E UNIT" (X, Y in sixteenths of a pixel from the page's
@@ -65,7 +66,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path path(font);
     config.font_directory = path.parent_path().empty() ? "." : path.parent_path().string();
     spec.name = path.filename().string();
-    spec.flags = static_cast<std::uint16_t>((path.extension() == ".ttf" ? 0x2000 : 0x1000) | 0x80);
+    const bool truetype = path.extension() == ".ttf";
+    spec.flags = static_cast<std::uint16_t>((truetype ? 0x2000 : 0x1000) | 0x80);
+    // Symbol set 0 asks a TrueType font for its Unicode character map.
+    if (truetype) spec.symbol_set = 0;
   }
   if (const auto s = fm_init(); s != FontStatus::ok) return fail(s);
   if (const auto s = fm_config(config); s != FontStatus::ok) return fail(s);

@@ -21,16 +21,6 @@ EIGHTHS = int(HEIGHT / (72 * 0.01383) * 8)
 SCALE = int(72 / 0.0254) * 0.0254 / 72
 
 
-def read_page(path):
-    with open(path, "rb") as f:
-        data = f.read()
-    magic, size, depth, pixels = data.split(b"\n", 3)
-    assert magic == b"P5" and depth == b"255", "not an 8-bit P5 page"
-    width, rows = map(int, size.split())
-    assert len(pixels) == width * rows, "the page is short"
-    return {(x, y) for y in range(rows) for x in range(width) if pixels[y * width + x] == 0}
-
-
 def judge_ink():
     font = TTFont(judge.FONTS["LS"])
     units, cmap, hmtx = font["head"].unitsPerEm, font.getBestCmap(), font["hmtx"]
@@ -51,15 +41,6 @@ def judge_ink():
     return ink
 
 
-def moved(ink):
-    x0, y0 = min(x for x, _ in ink), min(y for _, y in ink)
-    return {(x - x0, y - y0) for x, y in ink}
-
-
-def near(ink, p):
-    return any((p[0] + dx, p[1] + dy) in ink for dx in (-1, 0, 1) for dy in (-1, 0, 1))
-
-
 def main(program, codeset):
     with tempfile.TemporaryDirectory(prefix="zf") as directory:
         os.symlink(judge.FONTS["LS"], os.path.join(directory, "LS"))
@@ -69,10 +50,10 @@ def main(program, codeset):
         page = os.path.join(directory, "text.pgm")
         subprocess.run([program, index, codeset, "SANS", str(HEIGHT), TEXT, page], check=True,
                        timeout=60)
-        mine = moved(read_page(page))
-    theirs = moved(judge_ink())
-    lost = [p for p in theirs if not near(mine, p)]
-    extra = [p for p in mine if not near(theirs, p)]
+        mine = judge.moved(judge.read_pgm_ink(page))
+    theirs = judge.moved(judge_ink())
+    lost = [p for p in theirs if not judge.near(mine, p)]
+    extra = [p for p in mine if not judge.near(theirs, p)]
     boxes = judge.within(judge.box(theirs), judge.box(mine), 1)
     failures = [] if boxes and not lost and not extra else [
         f"boxes {judge.box(theirs)} {judge.box(mine)}, {len(lost)} ink pixels lost and "

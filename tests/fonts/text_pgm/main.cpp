@@ -3,8 +3,10 @@
 //
 //   text_pgm INDEX CODESET FONT HEIGHT TEXT OUT.pgm [--angle DEGREES]
 //
-// HEIGHT is the character height in pixels at 72 dots per inch. Exit status 0 written, 1 the
-// engine or the font could not be opened, 2 a bad argument, 3 the page could not be written.
+// HEIGHT is the character height in pixels at 72 dots per inch. A character that cannot be made is
+// named on standard error with its status and left out. Exit status 0 written, 1 the engine or
+// the font could not be opened, or every character of TEXT with ink failed (no page is written), 2 a
+// bad argument, 3 the page could not be written.
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +30,16 @@ struct PlacedInk {
   std::int32_t width = 0;
 };
 
+const char* failure_text(int status) {
+  switch (status) {
+    case 2: return "the font manager could not make it (too big for its cache, or not in the font)";
+    case 3: return "its bitmap could not be set up";
+    case 4: return "widening failed";
+    case 5: return "emboldening failed";
+    default: return "unknown";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,22 +52,40 @@ int main(int argc, char** argv) {
   if (!(height > 0)) return 2;
   setenv("VKFONTINDEX", argv[1], 1);
   setenv("VKCODESET", argv[2], 1);
-  if (gtx_open(10) != 0) return 1;
+  if (const int status = gtx_open(10); status != 0) {
+    std::fprintf(stderr, "text_pgm: the text engine could not open %s and %s (status %d)\n",
+                 argv[1], argv[2], status);
+    return 1;
+  }
   gtx_set_resolution(72, 72);
   TextState state = gtx_get_state();
   state.height = state.width = static_cast<float>(height);
   state.angle = static_cast<float>(angle);
   state.spacing = 1;
   gtx_set_state(state);
-  if (gtx_font_by_name(argv[3]) != 0) return 1;
+  if (const int status = gtx_font_by_name(argv[3]); status != 0) {
+    std::fprintf(stderr, "text_pgm: font %s could not be selected (status %d)\n", argv[3], status);
+    return 1;
+  }
   const std::vector<std::uint32_t> codes = codeset_encode(argv[5]);
   const Advances at = gtx_text_advances(codes, 0, 0, 0);
-  if (at.status != 0) return 1;
+  if (at.status != 0) {
+    std::fprintf(stderr, "text_pgm: the advances of the text failed (status %d)\n", at.status);
+    return 1;
+  }
 
   std::vector<PlacedInk> inks;
   double left = 1e9, right = -1e9, top = -1e9, bottom = 1e9;
+  std::size_t failed = 0;
   for (std::size_t i = 0; i < codes.size(); ++i) {
     CharMetrics m = gtx_char_metrics(codes[i], at.x[i], at.y[i], 0);
+    // A blank (status -1) has no ink to make.
+    if (m.status > 0) {
+      std::fprintf(stderr, "text_pgm: character %u of the text (code %u) failed: status %d, %s\n",
+                   static_cast<unsigned>(i + 1), static_cast<unsigned>(codes[i]), m.status,
+                   failure_text(m.status));
+      ++failed;
+    }
     if (m.status != 0 || m.bitmap.rows == 0) continue;
     PlacedInk ink{m.x, m.y, std::move(m.bitmap), 0};
     ink.width = ink.bitmap.row_bytes * 8;
@@ -64,6 +94,10 @@ int main(int argc, char** argv) {
     inks.push_back(std::move(ink));
   }
   static_cast<void>(gtx_close());
+  if (failed > 0 && inks.empty()) {
+    std::fprintf(stderr, "text_pgm: no character could be made, so no page is written\n");
+    return 1;
+  }
   if (inks.empty()) left = right = top = bottom = 0;
   const int margin = 2;
   const int width = static_cast<int>(std::ceil(right - left)) + 2 * margin;
