@@ -12,7 +12,7 @@ all: build/build.ninja  ## The programs, in build/bin/
 	cmake --build build -j $(JOBS) --target programs
 
 demo: all  ## Convert the files of examples/, and lay a line of text out in an outline font
-	cmake --build build -j $(JOBS) --target text_pgm glyph_pgm
+	cmake --build build -j $(JOBS) --target text_pgm glyph_pgm map_driver
 	examples/demo.sh
 
 test: build/build.ninja  ## All tests

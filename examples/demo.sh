@@ -14,7 +14,7 @@ show() {
 
 rm -rf "$build/demo"
 mkdir -p "$build/demo"
-for name in moss slf sdts vpf macros tin fonts raster window menus; do
+for name in moss slf sdts vpf macros tin fonts raster window menus map; do
   [[ -d $examples/$name ]] || continue
   printf '\n======== %s ========\n' "$name"
   cp -r "$examples/$name" "$build/demo/"

@@ -56,10 +56,11 @@ namespace ws = window_system;
 constexpr std::int32_t workstation_model = 9999;
 constexpr std::int32_t plot_model = 1039;
 
-ColorRecord cmyk(int cyan, int magenta, int yellow) {
+ColorRecord cmyk(int cyan, int magenta, int yellow, int black = 0) {
   return symbols::ColourFields{.cyan = static_cast<std::int16_t>(cyan),
                                .magenta = static_cast<std::int16_t>(magenta),
-                               .yellow = static_cast<std::int16_t>(yellow)}
+                               .yellow = static_cast<std::int16_t>(yellow),
+                               .black = static_cast<std::int16_t>(black)}
       .record();
 }
 
@@ -200,7 +201,7 @@ bool draw_map(std::string_view cover) {
                                          cmyk(9000, 2000, 0), cmyk(2000, 8000, 3000)};
   for (std::size_t i = 0; i < c.polygons.size(); ++i)
     fill(outline(c, c.polygons[i], page), fills[i % fills.size()]);
-  LINCLR(cmyk(0, 0, 0));
+  LINCLR(cmyk(0, 0, 0, 32000));
   for (const Arc& arc : c.arcs) {
     std::vector<PagePoint> points;
     for (const Point p : arc.points)
