@@ -41,7 +41,9 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
 #include "platform/window_system/windows/windows.h"
+#include "platform/window_system/x11/x_display.h"
 #include "support/interrupt.h"
 #include "window/canvases/canvas_record.h"
 #include "window/entries/drawing_entries.h"
@@ -344,6 +346,7 @@ int main(int argc, char** argv) {
   zor::catch_signals();
   zor::MESIAM("MAP_DRIVER");
   zor::drawing::start_display();
+  zor::window_system::set_display_opener(zor::window_system::open_x_display);
   const int status = zor::drawing::run({argv + 1, argv + argc});
   if (status == 2) {
     std::fputs(
