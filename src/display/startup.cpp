@@ -9,6 +9,7 @@
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
 #include "display/symbols/installation.h"
+#include "display/symbols/shade_symbols.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
@@ -78,6 +79,8 @@ constexpr std::array installers{
     DisplayInstaller{"start_maps", maps::start_maps},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
+    // The shade and tile tables at their start, once the pattern table they empty is installed.
+    DisplayInstaller{"CSHINI", symbols::CSHINI},
     DisplayInstaller{"install_window_calls", install_window_calls},
     DisplayInstaller{"install_window_layer", install_window_layer},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
