@@ -28,8 +28,14 @@ CANVASCOLOR=white ZORWINDOWSTATS=off MAP_DRIVER_HOLD=3000 \
   map_driver map stands canvas stands-backing.ppm >canvas.txt 2>&1 &
 driver=$!
 for _ in $(seq 100); do [[ -s canvas.txt ]] && break; sleep 0.1; done
-show xwd -root -silent -out stands.xwd
+show timeout 10 xwd -root -silent -out stands.xwd
 xwdtopnm stands.xwd 2>/dev/null | pnmtopng >stands.png 2>/dev/null || true
+# It ends by itself once the three seconds are up; ten seconds is the most it is given.
+for _ in $(seq 100); do
+  kill -0 "$driver" 2>/dev/null || break
+  sleep 0.1
+done
+kill "$driver" 2>/dev/null || true
 drawn=0
 wait "$driver" || drawn=$?
 kill "$server" 2>/dev/null || true
