@@ -145,6 +145,29 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   undo_start();
 }
 
+TEST(DisplayStartUp, TheMapDisplayMakesItsCanvasesOnTheWindowLayer) {
+  window::allow_headless_start(true);
+  start_display();
+  std::int32_t model = 9999, variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(IERRNM(1), 0);
+  // The frame's outer rectangle at (100, 50), 208 x 144 pixels, of canvas class 1.
+  const std::array<std::int32_t, 7> position{0, 100, 50, -1, 11, 0, 0};
+  const std::array<std::int32_t, 3> size{1, 208, 144};
+  const maps::NewCanvas made = maps::CANCRE("Second map", position, size, 0, 1, nullptr);
+  ASSERT_EQ(made.status, maps::Status::ok);
+  const int window = window::GETFRAME4LABEL("Second map");
+  EXPECT_GT(window, 0);
+  EXPECT_EQ(maps::tables().canvases.window[static_cast<std::size_t>(made.canvas)], window);
+  const auto outer = window::GETWINSIZE(window);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->first, 208);
+  EXPECT_EQ(outer->second, 144);
+  model = 0;
+  NEWDEV(model, variant);
+  undo_start();
+}
+
 TEST(DisplayStartUp, ATileGivenToTheWorkstationFillsFromThePatternTable) {
   // The headless screen: windows, drawing and backing stores as on a display.
   window::allow_headless_start(true);
