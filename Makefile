@@ -12,9 +12,9 @@ all: build/build.ninja  ## The programs, in build/bin/
 	cmake --build build -j $(JOBS) --target programs
 
 # The programs beside those of `all` that a demo.sh of examples/ runs.
-DEMO_PROGRAMS = text_pgm glyph_pgm canvas_driver form_driver
+DEMO_PROGRAMS = text_pgm glyph_pgm canvas_driver form_driver map_driver
 
-demo: packages all  ## Convert the files of examples/, lay text out in outline fonts, show windows on Xvfb
+demo: packages all  ## Convert the files of examples/, lay text out in outline fonts, show windows and a map on Xvfb
 	cmake --build build -j $(JOBS) --target $(DEMO_PROGRAMS)
 	examples/demo.sh
 

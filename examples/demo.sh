@@ -116,7 +116,7 @@ finish() {
 
 rm -rf "$build/demo"
 mkdir -p "$build/demo"
-for name in moss slf sdts vpf macros tin fonts raster window menus; do
+for name in moss slf sdts vpf macros tin fonts raster window menus map; do
   [[ -d $examples/$name ]] || continue
   (($# == 0)) || [[ " $* " == *" $name "* ]] || continue
   printf '\n======== %s ========\n' "$name"

@@ -1,6 +1,5 @@
 #include "display/startup.h"
 
-#include <algorithm>
 #include <array>
 
 #include "display/kernel/startup.h"
@@ -9,6 +8,7 @@
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
 #include "display/symbols/installation.h"
+#include "display/symbols/shade_symbols.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
@@ -17,11 +17,21 @@
 namespace zor::drawing {
 namespace {
 
-template <typename Record, std::size_t words>
-Record record_of(std::span<const std::int32_t> from) {
-  std::array<std::int32_t, words> w{};
-  std::copy_n(from.begin(), std::min(from.size(), words), w.begin());
-  return std::bit_cast<Record>(w);
+/// Word i of a record the map display passes, or the field's own value where it passes fewer.
+std::int32_t word(std::span<const std::int32_t> words, std::size_t i, std::int32_t otherwise) {
+  return i < words.size() ? words[i] : otherwise;
+}
+
+window::PositionRecord position_of(std::span<const std::int32_t> w) {
+  const window::PositionRecord d;
+  return {word(w, 0, d.placement), word(w, 1, d.x),          word(w, 2, d.y),
+          word(w, 3, d.reference), word(w, 4, d.point_code), word(w, 5, d.point_x),
+          word(w, 6, d.point_y)};
+}
+
+window::SizeRecord size_of(std::span<const std::int32_t> w) {
+  const window::SizeRecord d;
+  return {word(w, 0, d.kind), word(w, 1, d.width), word(w, 2, d.height)};
 }
 
 /// What the map display asks of the window layer: its entries.
@@ -32,9 +42,8 @@ void install_window_calls() {
                            std::span<const std::int32_t> size, std::int32_t /*style*/,
                            std::int32_t canvas_class, std::int32_t units,
                            maps::RedrawRoutine redraw) {
-    const window::CanvasMade made =
-        window::CREATECANVAS(title, record_of<window::PositionRecord, 7>(position),
-                             record_of<window::SizeRecord, 3>(size), canvas_class, units, redraw);
+    const window::CanvasMade made = window::CREATECANVAS(
+        title, position_of(position), size_of(size), canvas_class, units, redraw);
     return maps::CreatedWindow{.status = made.status, .window = made.number};
   };
   calls.set_callback = [](std::int32_t window, maps::RedrawRoutine redraw) {
@@ -78,6 +87,8 @@ constexpr std::array installers{
     DisplayInstaller{"start_maps", maps::start_maps},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
+    // The shade and tile tables at their start, once the pattern table they empty is installed.
+    DisplayInstaller{"CSHINI", symbols::CSHINI},
     DisplayInstaller{"install_window_calls", install_window_calls},
     DisplayInstaller{"install_window_layer", install_window_layer},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},

@@ -18,12 +18,21 @@
 
 #include "display/channels/manager/drawing_calls.h"
 #include "display/kernel/composition.h"
+#include "display/kernel/device_table.h"
+#include "display/kernel/devices.h"
+#include "display/kernel/entry.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
 #include "display/maps/services.h"
+#include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
+#include "display/symbols/colour_models.h"
+#include "display/symbols/patterns.h"
 #include "harness/workspace.h"
+#include "window/canvases/canvas_record.h"
+#include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
+#include "window/startup/startup.h"
 #include "workspace/digitizer.h"
 #include "zorlib/display/display_services.h"
 
@@ -31,6 +40,7 @@ namespace zor::drawing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ws = window_system;
 
 std::string text_of(const fs::path& file) {
   std::ifstream in(file);
@@ -52,6 +62,21 @@ std::set<std::string> step_names() {
   for (const DisplayInstaller& step : display_installers())
     names.emplace(step.name);
   return names;
+}
+
+/// Undoes the start-up, so that the tests after see the layers as they were.
+void undo_start() {
+  window::VKWINCLOSE(1);
+  window::allow_headless_start(false);
+  symbols::PATFRE();
+  window::map_layer() = {};
+  maps::window_calls() = {};
+  symbol_calls() = {};
+  channels::drawing_calls() = {};
+  install_digitizer_display({});
+  install_display(nullptr);
+  install_composition(nullptr);
+  maps::reset_tables();
 }
 
 TEST(DisplayStartUp, EveryInstallerOfTheDisplayLibraryIsOneOfItsSteps) {
@@ -109,16 +134,92 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(symbols.device_colours.open && symbols.device_colours.set);
   EXPECT_TRUE(symbols.plot_colours.open && symbols.plot_colours.set && symbols.plot_colours.index);
   EXPECT_TRUE(channels::drawing_calls().line);
+  // The shade table holds its sixteen symbols, 1001 and the current copy 1000, and the pattern
+  // table of the tiles is there, all its slots free.
+  EXPECT_EQ(maps::cshcmn().count, 18);
+  std::vector<std::uint8_t> bytes(64);
+  int width = 0, height = 0;
+  EXPECT_EQ(symbols::PATGET(2, 0, width, height, bytes), 2);
   EXPECT_EQ(&zor::display(), &maps::map_services());
 
-  window::map_layer() = {};
-  maps::window_calls() = {};
-  symbol_calls() = {};
-  channels::drawing_calls() = {};
-  install_digitizer_display({});
-  install_display(nullptr);
-  install_composition(nullptr);
-  maps::reset_tables();
+  undo_start();
+}
+
+TEST(DisplayStartUp, TheMapDisplayMakesItsCanvasesOnTheWindowLayer) {
+  window::allow_headless_start(true);
+  start_display();
+  std::int32_t model = 9999, variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(IERRNM(1), 0);
+  // The frame's outer rectangle at (100, 50), 208 x 144 pixels, of canvas class 1.
+  const std::array<std::int32_t, 7> position{0, 100, 50, -1, 11, 0, 0};
+  const std::array<std::int32_t, 3> size{1, 208, 144};
+  const maps::NewCanvas made = maps::CANCRE("Second map", position, size, 0, 1, nullptr);
+  ASSERT_EQ(made.status, maps::Status::ok);
+  const int window = window::GETFRAME4LABEL("Second map");
+  EXPECT_GT(window, 0);
+  EXPECT_EQ(maps::tables().canvases.window[static_cast<std::size_t>(made.canvas)], window);
+  const auto outer = window::GETWINSIZE(window);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->first, 208);
+  EXPECT_EQ(outer->second, 144);
+  model = 0;
+  NEWDEV(model, variant);
+  undo_start();
+}
+
+TEST(DisplayStartUp, ATileGivenToTheWorkstationFillsFromThePatternTable) {
+  // The headless screen: windows, drawing and backing stores as on a display.
+  window::allow_headless_start(true);
+  start_display();
+  std::int32_t model = 9999, variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(IERRNM(1), 0);
+  const float per_pixel = 100 / kernel().raster_resolution;  // device units
+  // Tile 3: 8 x 8 pixels, a checkerboard, one 32-bit word a row with its first byte first.
+  std::vector<DeviceReal> tile{DeviceReal::of(3), DeviceReal::of(8), DeviceReal::of(8),
+                               DeviceReal::of(8)};
+  for (int row = 0; row < 8; ++row)
+    tile.push_back(DeviceReal::word(row % 2 == 0 ? 0xAA : 0x55));
+  DDGRPH(op::tile, {}, tile);
+  // A square of 40 pixels from (20, 20), tiled in red on white.
+  const auto corner = [per_pixel](int x, int y) {
+    std::array<DeviceReal, 12> reals{};
+    reals[0] = DeviceReal::of(static_cast<float>(x) * per_pixel);
+    reals[1] = DeviceReal::of(static_cast<float>(y) * per_pixel);
+    return reals;
+  };
+  std::array<DeviceReal, 12> start = corner(20, 20);
+  start[2] = DeviceReal::of(3);
+  const std::array red =
+      colour_reals(symbols::ColourFields{.magenta = 32000, .yellow = 32000}.record());
+  const std::array white = colour_reals(symbols::ColourFields{}.record());
+  std::copy(red.begin(), red.end(), start.begin() + 4);
+  std::copy(white.begin(), white.end(), start.begin() + 7);
+  start[10] = start[11] = DeviceReal::of(8.5F * per_pixel);
+  DDGRPH(op::polygon, std::array<std::int32_t, 1>{-1}, start);
+  for (const auto& [step, x, y] :
+       std::vector<std::array<int, 3>>{{2, 60, 20}, {2, 60, 60}, {2, 20, 60}, {3, 20, 20}}) {
+    DDGRPH(op::polygon, std::array<std::int32_t, 1>{step}, corner(x, y));
+  }
+  DDSEND();
+
+  ws::Window drawing;
+  ASSERT_EQ(window::canvas_get_window(window::canvas_number_in(9999), drawing), 1);
+  window::BitmapHandle backing;
+  ASSERT_EQ(window::canvas_get_backing_store(drawing, backing), 1);
+  const ws::Surface& pixels = *backing->colour_pixels();
+  const int top = pixels.height() - 59;  // rows from the top; the square's upper inner rows
+  const ws::Pixel one = pixels.at(30, top), other = pixels.at(31, top);
+  EXPECT_NE(one, other);
+  EXPECT_TRUE((one == 0x0000FFU && other == 0xFFFFFFU) || (one == 0xFFFFFFU && other == 0x0000FFU))
+      << std::hex << one << " " << other;
+  for (int y = top; y < top + 30; ++y)
+    for (int x = 25; x < 55; ++x)
+      ASSERT_EQ(pixels.at(x, y), (x + y) % 2 == (30 + top) % 2 ? one : other) << x << " " << y;
+  model = 0;
+  NEWDEV(model, variant);
+  undo_start();
 }
 
 }  // namespace

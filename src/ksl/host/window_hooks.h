@@ -1,9 +1,14 @@
 // What a program whose macros show menus and forms installs in its main: the X display as the
-// display opener, and the window layer's calls upward. Such a program has no map display, so the
-// canvas, colour-map and symbol-window calls do nothing and a canvas's new size goes to the base
-// library.
+// display opener, and the window layer's calls upward as a program without a map display answers
+// them: the canvas, colour-map and symbol-window calls do nothing and a canvas's new size goes to
+// the base library. The display start-up, run after it, puts the map display behind the canvas
+// calls.
 //
-//   int main(int argc, char** argv) { zor::ksl::install_window_hooks(); ... }
+//   int main(int argc, char** argv) {
+//     zor::ksl::install_window_hooks();
+//     zor::drawing::start_display();
+//     ...
+//   }
 #pragma once
 
 namespace zor::ksl {

@@ -1,0 +1,359 @@
+// map_driver: draws through the display library as a program does, on the workstation canvas of
+// the X display that DISPLAY names or into a plot file, so that tests and the demo can look at the
+// result from outside.
+//
+//   map_driver figure canvas PICTURE  on a canvas of 480 x 240 pixels, in red a line from page
+//                                     (1, 1) to (5, 1) inches and in blue the polygon (2, 1.5),
+//                                     (4, 1.5), (4, 2.5), (2, 2.5); the backing store into PICTURE
+//                                     (PPM), then "client X Y", the client area's place on the
+//                                     screen; the window stays MAP_DRIVER_HOLD milliseconds (3000)
+//   map_driver figure plot FILE       the same figure into the plot file FILE
+//   map_driver map COVER canvas PICTURE | map COVER plot FILE
+//                                     the coverage's polygons filled, its arcs and its label
+//                                     points drawn on a canvas of 640 x 400 pixels or into a plot
+//
+// The exit status is 0 when the drawing was made, 1 when the canvas or the plot would not open
+// or the coverage has no arcs, 2 for a wrong command line.
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "display/kernel/device_table.h"
+#include "display/kernel/devices.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/lines.h"
+#include "display/kernel/modelling.h"
+#include "display/kernel/pen.h"
+#include "display/kernel/plot_library.h"
+#include "display/kernel/state.h"
+#include "display/kernel/viewing.h"
+#include "display/startup.h"
+#include "display/symbols/colour_models.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/window_system/windows/queue.h"
+#include "platform/window_system/windows/screen.h"
+#include "platform/window_system/windows/windows.h"
+#include "platform/window_system/x11/x_display.h"
+#include "support/interrupt.h"
+#include "window/canvases/canvas_record.h"
+#include "window/entries/drawing_entries.h"
+#include "window/entries/driver_entries.h"
+#include "window/frames/canvas_frames.h"
+
+namespace zor::drawing {
+namespace {
+
+namespace ws = window_system;
+
+constexpr std::int32_t workstation_model = 9999;
+constexpr std::int32_t plot_model = 1039;
+
+ColorRecord cmyk(int cyan, int magenta, int yellow, int black = 0) {
+  return symbols::ColourFields{.cyan = static_cast<std::int16_t>(cyan),
+                               .magenta = static_cast<std::int16_t>(magenta),
+                               .yellow = static_cast<std::int16_t>(yellow),
+                               .black = static_cast<std::int16_t>(black)}
+      .record();
+}
+
+const ColorRecord red = cmyk(0, 32000, 32000);
+const ColorRecord blue = cmyk(32000, 32000, 0);
+
+/// A page point, inches.
+struct PagePoint {
+  float x = 0, y = 0;
+};
+
+/// Fills the page polygon through the kernel's device operation 10, as the panel routines send
+/// it: the fill colour with the first vertex, then each vertex, the last repeating the first.
+void fill(std::span<const PagePoint> ring, const ColorRecord& colour) {
+  if (ring.size() < 3) return;
+  const std::array<DeviceReal, 3> words = colour_reals(colour);
+  for (std::size_t i = 0; i <= ring.size(); ++i) {
+    const PagePoint p = ring[i % ring.size()];
+    const DevicePoint d = TRAN2(p.x, p.y);
+    std::array<DeviceReal, 12> reals{};
+    reals[0] = DeviceReal::of(d.x);
+    reals[1] = DeviceReal::of(d.y);
+    std::copy(words.begin(), words.end(), reals.begin() + 4);
+    const std::int32_t step = i == 0 ? 0 : i == ring.size() ? 3 : 2;
+    DDGRPH(op::polygon, std::array{step}, reals);
+  }
+}
+
+void line(std::span<const PagePoint> points) {
+  std::vector<float> xy;
+  for (const PagePoint p : points)
+    xy.insert(xy.end(), {p.x, p.y});
+  auto n = static_cast<std::int32_t>(points.size());
+  LINE2(n, xy);
+}
+
+void draw_figure() {
+  LINCLR(red);
+  MOVE(1, 1);
+  DRAW(5, 1);
+  const std::array<PagePoint, 4> square{{{2, 1.5F}, {4, 1.5F}, {4, 2.5F}, {2, 2.5F}}};
+  fill(square, blue);
+}
+
+/// The map's extent and the page box it is fitted into, keeping its shape.
+class MapToPage {
+ public:
+  MapToPage(const Box& map, float page_width, float page_height) : map_(map) {
+    constexpr float margin = 0.25F;
+    const double width = std::max(map.xmax - map.xmin, 1e-9);
+    const double height = std::max(map.ymax - map.ymin, 1e-9);
+    scale_ = std::min((page_width - 2 * margin) / width, (page_height - 2 * margin) / height);
+    left_ = (page_width - scale_ * width) / 2;
+    bottom_ = (page_height - scale_ * height) / 2;
+  }
+  [[nodiscard]] PagePoint operator()(Point p) const {
+    return {static_cast<float>(left_ + (p.x - map_.xmin) * scale_),
+            static_cast<float>(bottom_ + (p.y - map_.ymin) * scale_)};
+  }
+
+ private:
+  Box map_;
+  double scale_ = 1, left_ = 0, bottom_ = 0;
+};
+
+struct Coverage {
+  std::vector<Arc> arcs;  ///< by number less one
+  std::vector<Polygon> polygons;
+  std::vector<Label> labels;
+  Box extent{1e300, 1e300, -1e300, -1e300};
+};
+
+Coverage read_coverage(std::string_view cover) {
+  Coverage c;
+  if (auto arcs = ARCOPN(cover)) {
+    std::int32_t number = 0;
+    Arc arc;
+    while (ARCRD(*arcs, number, arc) == FeatureRead::ok) {
+      c.arcs.resize(std::max<std::size_t>(c.arcs.size(), static_cast<std::size_t>(number)));
+      c.arcs[static_cast<std::size_t>(number) - 1] = arc;
+      for (const Point p : arc.points) {
+        c.extent = {std::min(c.extent.xmin, p.x), std::min(c.extent.ymin, p.y),
+                    std::max(c.extent.xmax, p.x), std::max(c.extent.ymax, p.y)};
+      }
+    }
+  }
+  if (auto polygons = PALOPN(cover)) {
+    std::int32_t number = 0;
+    Polygon polygon;
+    while (PALRD(*polygons, number, polygon) == FeatureRead::ok) {
+      if (number > 1) c.polygons.push_back(polygon);  // the first is the universe
+    }
+  }
+  if (auto labels = LABOPN(cover)) {
+    std::int32_t number = 0;
+    Label label;
+    while (LABRD(*labels, number, label) == FeatureRead::ok)
+      c.labels.push_back(label);
+  }
+  return c;
+}
+
+/// A polygon's rings as one outline, each ring closed and every ring after the first returning to
+/// the first point, so that an even-odd fill leaves the holes out.
+std::vector<PagePoint> outline(const Coverage& c, const Polygon& polygon, const MapToPage& page) {
+  std::vector<PagePoint> points;
+  std::size_t ring_start = 0;
+  for (const PolygonArc& step : polygon.arcs) {
+    if (step.is_separator()) {
+      if (points.size() > ring_start) points.push_back(points[ring_start]);
+      if (ring_start > 0) points.push_back(points.front());
+      ring_start = points.size();
+      continue;
+    }
+    const auto index = static_cast<std::size_t>(std::abs(step.arc)) - 1;
+    if (index >= c.arcs.size()) continue;
+    std::vector<Point> along = c.arcs[index].points;
+    if (step.arc < 0) std::ranges::reverse(along);
+    for (const Point p : along)
+      points.push_back(page(p));
+  }
+  if (ring_start > 0 && points.size() > ring_start) {
+    points.push_back(points[ring_start]);
+    points.push_back(points.front());
+  }
+  return points;
+}
+
+bool draw_map(std::string_view cover) {
+  const Coverage c = read_coverage(cover);
+  if (c.arcs.empty()) {
+    fmt::print(stderr, "map_driver: {} has no arcs\n", cover);
+    return false;
+  }
+  const KernelState& k = kernel();
+  const MapToPage page(c.extent, k.surface[0] / k.units_factor, k.surface[1] / k.units_factor);
+  const std::array<ColorRecord, 4> fills{cmyk(6000, 0, 9000), cmyk(0, 3000, 12000),
+                                         cmyk(9000, 2000, 0), cmyk(2000, 8000, 3000)};
+  for (std::size_t i = 0; i < c.polygons.size(); ++i)
+    fill(outline(c, c.polygons[i], page), fills[i % fills.size()]);
+  LINCLR(cmyk(0, 0, 0, 32000));
+  for (const Arc& arc : c.arcs) {
+    std::vector<PagePoint> points;
+    for (const Point p : arc.points)
+      points.push_back(page(p));
+    if (points.size() > 1) line(points);
+  }
+  // A label point as a cross a tenth of an inch wide.
+  LINCLR(red);
+  for (const Label& label : c.labels) {
+    const PagePoint p = page(label.point);
+    MOVE(p.x - 0.05F, p.y);
+    DRAW(p.x + 0.05F, p.y);
+    MOVE(p.x, p.y - 0.05F);
+    DRAW(p.x, p.y + 0.05F);
+  }
+  return true;
+}
+
+/// The workstation's drawing window, 9999 as the map layer names it.
+ws::Window drawing_window() {
+  ws::Window drawing;
+  return window::canvas_get_window(window::canvas_number_in(workstation_model), drawing) == 1
+             ? drawing
+             : ws::Window{};
+}
+
+void pump(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  do {
+    window::MAKECURRENT();
+    ws::sleep_milliseconds(10);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+/// Opens the workstation and makes its drawing window `width` x `height` pixels; the window
+/// layer then gives the kernel that surface.
+bool open_canvas(int width, int height) {
+  std::int32_t model = workstation_model;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  const ws::Window drawing = drawing_window();
+  if (IERRNM(1) != 0 || !drawing) return false;
+  ws::Window frame;
+  if (window::frame_get_window(window::canvas_number_in(workstation_model), frame) != 1)
+    return false;
+  const auto client = ws::client_rect(drawing);
+  const auto outer = ws::window_rect(frame);
+  if (!client || !outer) return false;
+  ws::PixelRect wanted = *outer;
+  wanted.right += width - client->width();
+  wanted.bottom += height - client->height();
+  if (!ws::move_window(frame, wanted)) return false;
+  pump(100);
+  (void)window::SELECTCANVAS(workstation_model);
+  const auto sized = ws::client_rect(drawing);
+  return sized && sized->width() == width && sized->height() == height;
+}
+
+/// The drawing window's backing store as a binary PPM.
+bool write_backing_store(const std::string& path) {
+  window::BitmapHandle backing;
+  if (window::canvas_get_backing_store(drawing_window(), backing) != 1 || !backing) return false;
+  const ws::Surface& surface = *backing->colour_pixels();
+  std::ofstream out(path, std::ios::binary);
+  out << fmt::format("P6\n{} {}\n255\n", surface.width(), surface.height());
+  for (int y = 0; y < surface.height(); ++y) {
+    for (int x = 0; x < surface.width(); ++x) {
+      const ws::Pixel pixel = surface.at(x, y);
+      out.put(static_cast<char>(pixel & 0xFFU));
+      out.put(static_cast<char>((pixel >> 8U) & 0xFFU));
+      out.put(static_cast<char>((pixel >> 16U) & 0xFFU));
+    }
+  }
+  return static_cast<bool>(out.flush());
+}
+
+int on_canvas(int width, int height, const std::function<bool()>& draw, const std::string& picture,
+              int hold) {
+  if (!open_canvas(width, height)) {
+    fmt::print(stderr, "map_driver: no canvas of {} x {} pixels\n", width, height);
+    return 1;
+  }
+  if (!draw()) return 1;
+  DDSEND();
+  pump(200);
+  if (!write_backing_store(picture)) return 1;
+  const auto origin = ws::client_to_screen(drawing_window(), {0, 0});
+  fmt::print("client {} {}\n", origin ? origin->x : 0, origin ? origin->y : 0);
+  std::fflush(stdout);
+  pump(hold);
+  std::int32_t model = 0;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  return 0;
+}
+
+int into_plot(const std::function<bool()>& draw, const std::string& file) {
+  if (PLTOPN(file) != PlotStatus::ok) return 1;
+  std::int32_t model = plot_model;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  INCHES();
+  TRIDNT(1);
+  const bool drawn = draw();
+  model = 0;
+  NEWDEV(model, variant);
+  return drawn ? 0 : 1;
+}
+
+int run(std::vector<std::string_view> words) {
+  if (words.size() < 3) return 2;
+  std::function<bool()> draw = [] {
+    draw_figure();
+    return true;
+  };
+  int width = 480, height = 240;
+  if (words[0] == "map") {
+    if (words.size() < 4) return 2;
+    const std::string cover(words[1]);
+    draw = [cover] { return draw_map(cover); };
+    width = 640, height = 400;
+    words.erase(words.begin() + 1);
+  } else if (words[0] != "figure") {
+    return 2;
+  }
+  int hold = 3000;
+  if (const char* text = std::getenv("MAP_DRIVER_HOLD")) {
+    std::from_chars(text, text + std::char_traits<char>::length(text), hold);
+  }
+  const std::string target(words[2]);
+  if (words[1] == "canvas") return on_canvas(width, height, draw, target, hold);
+  if (words[1] == "plot") return into_plot(draw, target);
+  return 2;
+}
+
+}  // namespace
+}  // namespace zor::drawing
+
+int main(int argc, char** argv) {
+  zor::catch_signals();
+  zor::MESIAM("MAP_DRIVER");
+  zor::drawing::start_display();
+  zor::window_system::set_display_opener(zor::window_system::open_x_display);
+  const int status = zor::drawing::run({argv + 1, argv + argc});
+  if (status == 2) {
+    std::fputs(
+        "usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
+        "PICTURE | map COVER plot FILE\n",
+        stderr);
+  }
+  zor::MESFSH();
+  return status;
+}
