@@ -23,6 +23,7 @@ constexpr int coverage = -4;
 constexpr int tin = -5;
 constexpr int file = -6;
 constexpr int library = -7;
+constexpr int symbols = -8;
 constexpr int symbol_numbers = -88;
 constexpr int grid = -9;
 constexpr int stack = -10;
@@ -198,6 +199,64 @@ SourceList build_form_list(int kind, std::string_view line, int form_key, int fi
       if (!FUNTK1(line)) return {.status = parse_failed};
       return list_of_names(layer_columns(line));
     default: return {.status = parse_failed};
+  }
+}
+
+namespace {
+
+FieldCheck tested(bool accepted, int entry = 0) {
+  return accepted ? FieldCheck{.status = FieldCheck::ok, .list_index = entry}
+                  : FieldCheck{.status = FieldCheck::refused};
+}
+
+/// A CHOICE value, tested against the entries its line gives: the number of the entry it names.
+FieldCheck check_choice(std::string_view line, std::string_view text, int form_key, int field) {
+  const auto given = FUNTKL(line, {form_key, field});
+  if (!given) return {.status = FieldCheck::bad_source};
+  const auto entries = choice_list();
+  std::string answer(text);
+  if (!FUNVCH(answer, static_cast<int>(entries.size()), given->flags)) return tested(false);
+  const auto found = std::ranges::find(entries, answer);
+  return tested(true, found == entries.end() ? 0 : static_cast<int>(found - entries.begin()) + 1);
+}
+
+template <class Request, class Test>
+FieldCheck check_with(const std::optional<Request>& request, Test test) {
+  if (!request) return {.status = FieldCheck::bad_source};
+  return tested(test(*request));
+}
+
+}  // namespace
+
+FieldCheck check_form_value(int kind, std::string_view line, std::string_view text, int form_key,
+                            int field) {
+  std::string answer(text);
+  if (is_dataset_source(kind))
+    return check_with(datasets_of(kind, line),
+                      [&](const DatasetRequest& request) { return FUNVCV(answer, request); });
+  switch (kind) {
+    case source::choice: return check_choice(line, text, form_key, field);
+    case source::item:
+      return check_with(FUNSIT(line), [&](const ItemRequest& request) {
+        return FUNVIT(answer, request.dataset, request.item_type);
+      });
+    case source::unique:
+      return check_with(FUNSUN(line), [&](const UniqueRequest& request) {
+        return FUNVUN(answer, request.dataset, request.item);
+      });
+    case source::file:
+      return check_with(FUNSFL(line),
+                        [&](const FileSource& request) { return FUNVFL(answer, request); });
+    case source::symbols:
+    case source::symbol_numbers:
+      return check_with(FUNSSY(line), [&](const SymbolRequest& request) {
+        return SMGSNO(text, request.kind, request.range).has_value();
+      });
+    case source::database: return tested(true);
+    case source::data_layer:
+    case source::layer_columns:
+      return check_with(FUNTK1(line), [](const std::string&) { return true; });
+    default: return {.status = FieldCheck::bad_source};
   }
 }
 

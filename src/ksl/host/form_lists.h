@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "ksl/menus/field_checks.h"
 #include "ksl/menus/windows/interpreter_services.h"
 
 namespace zor::ksl {
@@ -16,6 +17,13 @@ namespace zor::ksl {
 /// Fills the choice list from a source (`FieldWord::value_type` below 0) and its substituted line.
 [[nodiscard]] SourceList build_form_list(int source, std::string_view line, int form_key,
                                          int field);
+
+/// Tests a value against a source and its substituted line, as the GET function of the source
+/// tests a typed answer; the value is not rewritten. LIBRARY and DEFLAYERS values, which nothing
+/// tests, are `bad_source`; DATABASE values and the one-word DATALAYER and LAYERCOLS lines are
+/// taken as they are.
+[[nodiscard]] FieldCheck check_form_value(int source, std::string_view line, std::string_view text,
+                                          int form_key, int field);
 
 /// The date of the data that the source's list was built from; nothing when there is none.
 [[nodiscard]] std::optional<int> form_source_date(int source, std::string_view line);

@@ -74,6 +74,7 @@ std::optional<SourceMenu> source_menu() {
 }  // namespace
 
 void install_menu_services() {
+  install_source_check(check_form_value);
   install_interpreter_services({
       .thread_attribute = THRATT,
       .set_thread_menu = THRMEN,

@@ -7,6 +7,7 @@
 #include "ksl/menus/field_substitution.h"
 #include "ksl/menus/form_fields.h"
 #include "ksl/report/messages.h"
+#include "ksl/screen/windowed_block.h"
 #include "platform/vkbase/dates.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
@@ -124,13 +125,19 @@ TypedCheck check_value_type(FormBlock& form, int field, ValueType type, std::str
   }
 }
 
-/// The value types that take their values from a choice source, which is substituted first. The
-/// parsers and checks of the sources are not part of the line terminal's forms.
-FieldCheck check_source(FormBlock& form, int field) {
+SourceCheck source_check = nullptr;
+
+/// The value types that take their values from a choice source, which is substituted first and
+/// then read and tested by the interpreter's own parsers.
+FieldCheck check_source(FormBlock& form, int field, std::string_view text) {
   const SubstitutedSource source =
       FLDSUB(field, FormBlock::text(form.at(FieldWord::source, field)));
   if (source.status > 0) return {source.status};
-  return {FieldCheck::bad_source};
+  if (source.status < 0 || source_check == nullptr) return {FieldCheck::bad_source};
+  FieldCheck checked = source_check(form.at(FieldWord::value_type, field), source.text, text,
+                                    windowed_block().current_id, field);
+  if (checked.status == FieldCheck::ok) checked.text = std::string(trim_right(text));
+  return checked;
 }
 
 bool is_out_of_range(FormBlock& form, int field, ValueType type, double number) {
@@ -148,7 +155,7 @@ FieldCheck check(FormBlock& form, int field, std::string_view text) {
     return {FieldCheck::ok, std::string(text)};
   }
   const auto type = static_cast<ValueType>(form.at(FieldWord::value_type, field));
-  if (static_cast<int>(type) < 0) return check_source(form, field);
+  if (static_cast<int>(type) < 0) return check_source(form, field, text);
   TypedCheck typed = check_value_type(form, field, type, text);
   if (typed.check.status != FieldCheck::ok) return typed.check;
   if (typed.number && is_out_of_range(form, field, type, *typed.number)) {
@@ -182,6 +189,8 @@ int field_named(FormBlock& form, std::string_view name, int otherwise) {
 }
 
 }  // namespace
+
+void install_source_check(SourceCheck check) { source_check = check; }
 
 FieldCheck FLDVLD(FormBlock& form, int field, std::string_view text) {
   // A hidden value stays hidden in the trace too.

@@ -46,6 +46,15 @@ struct FieldCheck {
 /// Checks `text` as the value of `field`.
 [[nodiscard]] FieldCheck FLDVLD(FormBlock& form, int field, std::string_view text);
 
+/// The test of a value against a choice source (`FieldWord::value_type` below 0) and its line,
+/// references substituted, as the GET function of that source tests what is typed: `ok` with the
+/// number of the list entry that took it (0 when the source keeps no list), `refused`, or
+/// `bad_source` for a line that does not parse or a source that nothing tests. The interpreter
+/// installs it at start-up; without it every such value is `bad_source`.
+using SourceCheck = FieldCheck (*)(int source, std::string_view line, std::string_view text,
+                                   int form_key, int field);
+void install_source_check(SourceCheck check);
+
 /// The field's limits, "Value must be between %1% and %2%", as the message line shows them.
 [[nodiscard]] std::string FL2RNG(FormBlock& form, int field);
 

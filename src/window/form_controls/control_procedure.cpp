@@ -1,5 +1,6 @@
 // The procedure every form control gets: it keeps the stored rectangle with the window, gives
-// the form its keyboard (Tab and Return accept, arrows within a group) and reports clicks.
+// the form its keyboard (Tab and Return accept, Escape escapes, arrows within a group) and
+// reports clicks.
 #include <algorithm>
 
 #include "platform/window_system/windows/focus.h"
@@ -71,7 +72,12 @@ void accept(ControlList& list, const ControlRec& current) {
   const auto found = std::find_if(records.begin(), records.end(), [](const ControlRec& record) {
     return record.geometry.kind == FormControlKind::default_push_button;
   });
-  if (found != records.end()) widget_command_post(list.form_window(), found->id);
+  if (found != records.end()) {
+    widget_command_post(list.form_window(), found->id);
+  } else if (current.geometry.kind == FormControlKind::push_button) {
+    // Without a default button the push button that holds the focus stands for it.
+    widget_command_post(list.form_window(), current.id);
+  }
 }
 
 /// The handling of the message, or nothing when it goes on to the former procedure.
@@ -107,6 +113,7 @@ std::optional<std::int64_t> handle(ControlList& list, ControlRec& record,
       switch (ws::Key{message.word}) {
         case ws::Key::tab:
         case ws::Key::enter: accept(list, record); return 0;
+        case ws::Key::escape: widget_event_post(list.form_id(), record.id, event_escape); return 0;
         case ws::Key::left:
         case ws::Key::up:
         case ws::Key::right:

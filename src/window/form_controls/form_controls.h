@@ -43,6 +43,8 @@ enum class FormControlKind : int {
 inline constexpr int event_accepted = 1000;
 inline constexpr int event_clicked = 1001;
 inline constexpr int event_context = 1002;
+/// Escape in a control: the form manager's escape action.
+inline constexpr int event_escape = 27;
 
 /// What a control is and where it stands.
 struct ControlGeomRec {

@@ -86,7 +86,10 @@ bool has_flag(FormBlock& form, int field, int which) {
 
 int field_count(FormBlock& form) { return form.form(FormWord::field_count); }
 
-bool is_bound(FormBlock& form, int a, int b) { return form.share_name(FieldName::variable, a, b); }
+bool is_bound(FormBlock& form, int a, int b) {
+  // A field without a variable is bound to no other field, but holds its own value all the same.
+  return a == b || form.share_name(FieldName::variable, a, b);
+}
 
 std::string traced_value(FormBlock& form, int field, std::string_view value) {
   if (field < 1 || !has_flag(form, field, flag::no_echo)) return std::string(value);

@@ -29,7 +29,7 @@ void set_field_value(FormBlock& form, int field, std::string_view value);
 [[nodiscard]] std::string field_text(FormBlock& form, FieldWord which, int field);
 [[nodiscard]] bool has_flag(FormBlock& form, int field, int which);
 [[nodiscard]] int field_count(FormBlock& form);
-/// Whether two fields are bound to one variable.
+/// Whether two fields are bound to one variable; a field always is to itself.
 [[nodiscard]] bool is_bound(FormBlock& form, int a, int b);
 /// A value as traces show it: asterisks for a field that hides what is typed.
 [[nodiscard]] std::string traced_value(FormBlock& form, int field, std::string_view value);

@@ -77,6 +77,21 @@ void finish(FormBlock& form, int fields, int lines, int width, int start) {
 
 int store_form(std::string_view name) { return FMSTOR(" ", name); }
 
+constexpr int accepted_action = 1000;
+constexpr int clicked_action = 1001;
+constexpr int escape_action = 27;
+constexpr int response_line = 2;
+
+/// A prompt form whose start field is a button starts with that button current, and focused when
+/// the form is enabled, so that Return and Space answer with it.
+void start_on_button(FormBlock& form, int form_id) {
+  const int start = form.form(FormWord::start_field);
+  if (start < 1 || form.at(FieldWord::kind, start) != kind::button) return;
+  form.form(FormWord::current_field) = start;
+  (void)window::formwin_set_focus_field(form_id, start);
+  FMSAVE(form_id);
+}
+
 std::string saved_id_list_answer(PromptMode mode, FormBlock& form) {
   if (mode != PromptMode::query) return " ";
   return field_text(form, FieldWord::initial, form.form(FormWord::start_field));
@@ -228,6 +243,7 @@ std::string SM2FRM(PromptMode mode, int form_id) {
   windowed_block().current_form_id = 0;
   (void)FM2BEGIN(form_id, false);
   window::DISABLEFORMS();
+  start_on_button(form, form_id);
   (void)window::ENABLEFORMS(std::array{form_id});
   std::string answer;
   for (;;) {
@@ -237,11 +253,17 @@ std::string SM2FRM(PromptMode mode, int form_id) {
       answer = saved_id_list_answer(mode, form);
       break;
     }
-    const window::FormEvent event = window::WAITFORM();
+    window::FormEvent event = window::WAITFORM();
     if (event.form != form_id) continue;
-    if (event.value == -99) {
+    if (event.value == -99 || event.code == escape_action) {
       answer = saved_id_list_answer(mode, form);
       break;
+    }
+    // Return in the response's line answers with what it holds, as its OK button does.
+    if (mode == PromptMode::response && event.code == accepted_action &&
+        event.value == response_line) {
+      event.value = field_count(form);
+      event.code = clicked_action;
     }
     FormStep step = FM2MNG(0, event.value, event.code);
     if (step.wants_more) continue;

@@ -1,4 +1,5 @@
-// Buttons of every kind and static text: drawn on button face, pressed by the left button.
+// Buttons of every kind and static text: drawn on button face, pressed by the left button or by
+// Space while they hold the focus.
 #include <algorithm>
 
 #include "platform/window_system/controls/control_record.h"
@@ -149,6 +150,28 @@ void release(Window button, ControlRecord& record, std::int64_t data) {
   if (record.kind != ControlKind::owner_drawn_button) paint(button);
 }
 
+/// Space held down on a button presses it, as the left button does; let go, it clicks it.
+void space_down(Window button, ControlRecord& record) {
+  if (!takes_clicks(record.kind) || record.pressed) return;
+  record.pressed = true;
+  if (record.kind == ControlKind::owner_drawn_button)
+    ask_owner_draw(button, DrawAction::selection_changed, true);
+  else
+    paint(button);
+}
+
+void space_up(Window button, ControlRecord& record) {
+  if (!record.pressed || capture() == button) return;
+  record.pressed = false;
+  if (record.kind == ControlKind::check_box) record.checked = !record.checked;
+  if (record.kind == ControlKind::radio_button) check_radio(button);
+  if (record.kind == ControlKind::owner_drawn_button)
+    ask_owner_draw(button, DrawAction::selection_changed, false);
+  else
+    paint(button);
+  notify_parent(button, Notification::clicked);
+}
+
 }  // namespace
 
 std::int64_t button_procedure(const Message& message) {
@@ -173,6 +196,14 @@ std::int64_t button_procedure(const Message& message) {
       if (takes_clicks(record->kind)) press(button, *record);
       return 0;
     case MessageKind::left_button_up: release(button, *record, message.data); return 0;
+    case MessageKind::key_down:
+      if (Key{message.word} != Key::space) return default_procedure(message);
+      space_down(button, *record);
+      return 0;
+    case MessageKind::key_up:
+      if (Key{message.word} != Key::space) return default_procedure(message);
+      space_up(button, *record);
+      return 0;
     case MessageKind::set_focus:
     case MessageKind::kill_focus:
       if (record->kind == ControlKind::owner_drawn_button)
