@@ -168,6 +168,9 @@ void popup_end(Window dialog, int result, int entry) {
   widget_event_post(id, entry >= 0 ? entry + 1 : popup_nothing, 0);
 }
 
+/// The command a dialog gets for Escape.
+constexpr int escape_command = 2;
+
 std::int64_t popup_dlgproc(const ws::Message& message) {
   switch (message.kind) {
     case MessageKind::init_dialog: popup_init(message.window); return 0;
@@ -182,7 +185,8 @@ std::int64_t popup_dlgproc(const ws::Message& message) {
         popup_end(message.window, ok_button, list_current_selection(message.window, popup_list));
         return 1;
       }
-      if (id == cancel_button) {
+      // Escape, which the dialog turns into the standard cancel command, is Cancel too.
+      if (id == cancel_button || id == escape_command) {
         popup_end(message.window, cancel_button, -1);
         return 1;
       }

@@ -88,7 +88,8 @@ void display_lost(std::string_view reported_as) {
   if (state().lost) {
     state().lost(reported_as);
   } else {
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(reported_as.size()), reported_as.data());
+    std::fprintf(stderr, "The display is lost (%.*s).\n", static_cast<int>(reported_as.size()),
+                 reported_as.data());
   }
   std::fflush(nullptr);
   std::_Exit(1);

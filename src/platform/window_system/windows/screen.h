@@ -95,7 +95,7 @@ void set_display_opener(DisplayOpener opener);
 [[nodiscard]] bool open_display(std::string_view name);
 /// What happens when a real display is lost: the screen turns headless, the routine reports the
 /// loss under the name given (last error no_display), and the process ends with exit status 1.
-/// Unset, the name is written to the error stream.
+/// Unset, the error stream says that the display is lost, under that name.
 using LostDisplayHandler = void (*)(std::string_view reported_as);
 void set_lost_display_handler(LostDisplayHandler handler);
 [[noreturn]] void display_lost(std::string_view reported_as);

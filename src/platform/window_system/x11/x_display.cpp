@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window_system/windows/focus.h"
 #include "platform/window_system/windows/queue.h"
 
 namespace zor::window_system {
@@ -51,7 +53,14 @@ struct SharedImage {
   bool in_use = false;  ///< the server may still be reading it
 };
 
-int lost_x_connection(::Display*) { display_lost("XIOError"); }
+/// The name of the display connected to, for the report of its loss.
+std::string connected_name;
+
+int lost_x_connection(::Display*) {
+  std::fprintf(stderr, "The connection to the X display %s was lost: its server has gone.\n",
+               connected_name.c_str());
+  display_lost("XIOError");
+}
 
 struct Shown {
   ::Window x_window = 0;
@@ -183,6 +192,7 @@ class XDisplay final : public Display {
     const auto found = shown_.find(window.id);
     if (found == shown_.end()) return;
     by_x_window_.erase(found->second.x_window);
+    give_back_focus(found->second);
     release(found->second);
     XDestroyWindow(x_, found->second.x_window);
     shown_.erase(found);
@@ -206,7 +216,10 @@ class XDisplay final : public Display {
     const auto found = shown_.find(window.id);
     if (found == shown_.end() || !found->second.mapped) return;
     XRaiseWindow(x_, found->second.x_window);
-    XSetInputFocus(x_, found->second.x_window, RevertToParent, CurrentTime);
+    if (has(style_of(window), Style::popup))
+      take_focus(found->second);
+    else
+      XSetInputFocus(x_, found->second.x_window, RevertToParent, CurrentTime);
   }
   void beep() override { XBell(x_, 0); }
   bool take_input(int milliseconds) override;
@@ -268,7 +281,36 @@ class XDisplay final : public Display {
   /// fault for every page.
   std::unique_ptr<SharedImage> spare_shared_;
   bool red_high_ = true;
+  /// A window that no manager frames and that took the keyboard when it was shown, and the window
+  /// that had the keyboard before it.
+  ::Window focus_taken_by_ = 0;
+  ::Window focus_before_ = 0;
+  void take_focus(Shown& shown);
+  void give_back_focus(const Shown& shown);
 };
+
+void XDisplay::take_focus(Shown& shown) {
+  if (focus_taken_by_ != shown.x_window) {
+    int revert = 0;
+    ::Window holder = 0;
+    XGetInputFocus(x_, &holder, &revert);
+    if (holder != shown.x_window) focus_before_ = holder;
+    focus_taken_by_ = shown.x_window;
+  }
+  XSetInputFocus(x_, shown.x_window, RevertToParent, CurrentTime);
+}
+
+void XDisplay::give_back_focus(const Shown& shown) {
+  if (focus_taken_by_ != shown.x_window) return;
+  focus_taken_by_ = 0;
+  int revert = 0;
+  ::Window holder = 0;
+  XGetInputFocus(x_, &holder, &revert);
+  // A window that took the keyboard since keeps it; one gone by now refuses it harmlessly.
+  if (holder == shown.x_window || holder == PointerRoot || holder == None)
+    XSetInputFocus(x_, focus_before_ == 0 ? PointerRoot : focus_before_, RevertToPointerRoot,
+                   CurrentTime);
+}
 
 Shown& XDisplay::create(Window window, const PixelRect& picture) {
   XSetWindowAttributes attributes{};
@@ -328,12 +370,20 @@ void XDisplay::window_changed(Window window) {
     shown.mapped = true;
     shown.iconic = false;
   } else if (!visible && shown.mapped) {
+    give_back_focus(shown);
     XUnmapWindow(x_, shown.x_window);
     XWithdrawWindow(x_, shown.x_window, screen_);
     shown.mapped = false;
     shown.iconic = false;
   }
   if (is_topmost(window)) XRaiseWindow(x_, shown.x_window);
+  // No manager gives the keyboard to a window it does not frame: one that is active takes it
+  // once it is on the screen.
+  if (shown.mapped && !was_mapped && has(style_of(window), Style::popup) &&
+      active_window() == window) {
+    XSync(x_, False);
+    take_focus(shown);
+  }
   // The server has done it all when this returns: a window shown is on the screen, and one
   // hidden is gone from it. A window that nobody sees can wait for the next flush.
   if (shown.mapped || was_mapped) XSync(x_, False);
@@ -645,6 +695,7 @@ std::unique_ptr<Display> open_x_display(std::string_view name) {
     return nullptr;
   }
   XSetErrorHandler(ignore_x_error);
+  connected_name = DisplayString(connection);
   XSetIOErrorHandler(lost_x_connection);
   return std::make_unique<XDisplay>(connection, found.visual);
 }
