@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include <fmt/format.h>
@@ -45,8 +47,29 @@ ScrollFieldRec* find(int form_id, int id) {
   return at == fields.end() ? nullptr : &*at;
 }
 
-/// Halves away from zero, as real-valued fields round everywhere.
-int rounded(double value) { return static_cast<int>(std::lround(value)); }
+/// Halves away from zero, as real-valued fields round everywhere; a position is held to what a
+/// scroll bar counts (a value beyond that stands at its end, one that is no number at 0).
+int rounded(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double most = std::numeric_limits<int>::max();
+  return static_cast<int>(std::lround(std::clamp(value, -most, most)));
+}
+
+/// A limit as the field holds it: a single-precision number, one beyond that range at its end.
+float held(float limit) {
+  if (std::isnan(limit)) return 0;
+  constexpr float most = std::numeric_limits<float>::max();
+  return std::clamp(limit, -most, most);
+}
+
+/// The label of a real limit: three decimals, or where they would make it longer than a label
+/// of a dozen characters, the number in four significant digits and its power of ten.
+std::string limit_label(float limit) {
+  constexpr std::size_t longest = 12;
+  std::string label = fmt::format("{:.3f}", limit);
+  if (label.size() > longest) label = fmt::format("{:.4g}", limit);
+  return label;
+}
 
 int position_of(const ScrollFieldRec& field, float value) {
   if (field.integer) return rounded(value);
@@ -83,12 +106,12 @@ Status16 scrollfield_create(int form_id, int id, int integer, float minimum, flo
     field.position = rounded(value);
   } else {
     field.start = value;
-    field.minimum = minimum;
-    field.maximum = maximum;
-    field.step = step;
+    field.minimum = held(minimum);
+    field.maximum = held(maximum);
+    field.step = held(step);
     field.minimum_position = 0;
-    field.maximum_position =
-        step == 0 ? rounded(maximum - minimum) : rounded((maximum - minimum) / step);
+    const double span = static_cast<double>(field.maximum) - field.minimum;
+    field.maximum_position = field.step == 0 ? rounded(span) : rounded(span / field.step);
     field.position_step = 1;
     field.position = position_of(field, value);
   }
@@ -106,10 +129,10 @@ Status16 scrollfield_labels(int form_id, int minimum_label_id, int maximum_label
   ControlList* list = control_list_of(form_id);
   if (!field || !list) return 0;
   ControlList& controls = *list;
-  const std::string low = field->integer ? fmt::format("{}", field->minimum_position)
-                                         : fmt::format("{:.3f}", field->minimum);
-  const std::string high = field->integer ? fmt::format("{}", field->maximum_position)
-                                          : fmt::format("{:.3f}", field->maximum);
+  const std::string low =
+      field->integer ? fmt::format("{}", field->minimum_position) : limit_label(field->minimum);
+  const std::string high =
+      field->integer ? fmt::format("{}", field->maximum_position) : limit_label(field->maximum);
   const int a = static_cast<int>(low.size()), b = static_cast<int>(high.size());
   const int bar_width = std::max(1, width - a - b);
   const int W = controls.units().bx, H = controls.units().by;

@@ -16,9 +16,12 @@
 namespace zor::window {
 
 /// The field of bar `id`, which must exist among the form's controls: 1, or 0 when it does not.
+/// A real field holds limits beyond single precision at its largest number, and every field its
+/// positions within what a scroll bar counts.
 Status16 scrollfield_create(int form_id, int id, int integer, float minimum, float maximum,
                             float step, float value);
-/// Makes the labels of the minimum and the maximum and places them and the bar on the cells from
+/// Makes the labels of the minimum and the maximum ("%d", or "%.3f" up to twelve characters and
+/// four significant digits with a power of ten beyond) and places them and the bar on the cells from
 /// (row, column), `width` columns in all. 1, or the status of the step that failed.
 Status16 scrollfield_labels(int form_id, int minimum_label_id, int maximum_label_id, int field_id,
                             int row, int column, int width);

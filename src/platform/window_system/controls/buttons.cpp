@@ -1,6 +1,7 @@
 // Buttons of every kind and static text: drawn on button face, pressed by the left button or by
 // Space while they hold the focus.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/window_system/controls/control_record.h"
 #include "platform/window_system/windows/chrome_text.h"
@@ -55,16 +56,32 @@ void ask_owner_draw(Window button, DrawAction action, bool pressed) {
                                                draw_state(button, pressed) << 8U));
 }
 
+/// Fills the disc whose bounding square of `size` pixels has its top left corner at (left, top):
+/// in each row the pixels whose centres lie within the circle.
+void fill_disc(Surface& surface, int left, int top, int size, Pixel colour) {
+  const double radius = size / 2.0;
+  for (int row = 0; row < size; ++row) {
+    const double dy = row + 0.5 - radius;
+    const double half = std::sqrt(std::max(0.0, radius * radius - dy * dy));
+    const auto from = static_cast<int>(std::lround(radius - half));
+    const auto to = static_cast<int>(std::lround(radius + half));
+    if (to > from) surface.fill({left + from, top + row, left + to, top + row + 1}, colour);
+  }
+}
+
+/// The box of a check box, with a filled square when checked; the circle of a radio button, with
+/// a dot when chosen.
 void paint_mark(Window button, Surface& surface, const ControlRecord& record) {
   const int top = (surface.height() - mark_box_size) / 2;
-  const PixelRect box{0, top, mark_box_size, top + mark_box_size};
-  surface.fill(box, button_shadow);
-  surface.fill({1, top + 1, mark_box_size - 1, top + mark_box_size - 1}, button_highlight);
-  if (record.checked) {
-    // A filled square inside the box, for a check mark or a radio's dot alike.
-    const int inset = record.kind == ControlKind::radio_button ? 4 : 3;
-    surface.fill({inset, top + inset, mark_box_size - inset, top + mark_box_size - inset},
-                 frame_colour);
+  if (record.kind == ControlKind::radio_button) {
+    fill_disc(surface, 0, top, mark_box_size, button_shadow);
+    fill_disc(surface, 1, top + 1, mark_box_size - 2, button_highlight);
+    if (record.checked) fill_disc(surface, 4, top + 4, mark_box_size - 8, frame_colour);
+  } else {
+    surface.fill({0, top, mark_box_size, top + mark_box_size}, button_shadow);
+    surface.fill({1, top + 1, mark_box_size - 1, top + mark_box_size - 1}, button_highlight);
+    if (record.checked)
+      surface.fill({3, top + 3, mark_box_size - 3, top + mark_box_size - 3}, frame_colour);
   }
   const Pixel ink = is_enabled(button) ? frame_colour : button_shadow;
   write_text(button, surface, mark_box_size + 4, (surface.height() - line_height_in(button)) / 2,

@@ -564,6 +564,8 @@ bool enable_window(Window window, bool enable) {
   const bool was_disabled = !record->enabled;
   record->enabled = enable;
   if (!enable && state().focus && (state().focus == window)) state().focus = {};
+  // A control shows whether it is enabled, so a change is painted.
+  if (was_disabled == enable) (void)invalidate(window);
   return was_disabled;
 }
 

@@ -178,7 +178,12 @@ FaceLibrary& library() {
 }  // namespace
 
 std::optional<Font> Font::find(const FontRequest& request) {
-  auto face = library().face(family_for(request.face), request.weight >= 600, request.height);
+  // "Courier" is a face of fixed sizes, the smallest of them the standard cell: a smaller cell
+  // asked of it gives that one, as it does on the screens whose face it is.
+  const int height = same_name(request.face, "Courier") && request.height > 0
+                         ? std::max(request.height, standard_height)
+                         : request.height;
+  auto face = library().face(family_for(request.face), request.weight >= 600, height);
   if (!face) return std::nullopt;
   return Font(std::move(face));
 }

@@ -1,6 +1,7 @@
 // The faces that windows write text in. A request names a face, a height and a weight; the face
 // found stands in for it: DejaVu Sans Mono for "Courier" and "Courier New", DejaVu Sans for any
 // other name, found through fontconfig, so that text looks alike with a display or without one.
+// "Courier" comes in fixed sizes, none with a cell below 13 pixels.
 // Glyphs are rasterised one bit a pixel, without anti-aliasing. The name read back is that of the
 // face found, so a caller that asked for another learns that it was not there.
 //
