@@ -1,5 +1,5 @@
-// A menu shown as a popup: a window of its own under the pointer's control until the user picks
-// an item, clicks elsewhere or presses Escape.
+// A menu shown as a popup: a window of its own under the pointer's control, the item under the
+// pointer lit, until the user picks an item, clicks elsewhere or presses Escape.
 #include <algorithm>
 #include <optional>
 
@@ -56,7 +56,12 @@ void paint_cascade_mark(Surface& surface, int middle, Pixel colour) {
   }
 }
 
-void paint_items(Window popup, Menu menu) {
+bool can_be_picked(const MenuItem& item) {
+  return item.kind != MenuItem::Kind::separator && !has(item.flags, MenuFlags::grayed);
+}
+
+/// The items, the one at `lit` (-1 for none) in the selection's colours when it can be picked.
+void paint_items(Window popup, Menu menu, int lit = -1) {
   Surface& surface = *surface_of(popup);
   surface.fill(surface.bounds(), button_face);
   int top = 0;
@@ -66,7 +71,11 @@ void paint_items(Window popup, Menu menu) {
       surface.fill({2, top + 3, surface.width() - 2, top + 4}, button_shadow);
       surface.fill({2, top + 4, surface.width() - 2, top + 5}, button_highlight);
     } else {
-      const Pixel ink = has(item->flags, MenuFlags::grayed) ? button_shadow : frame_colour;
+      const bool is_lit = i == lit && can_be_picked(*item);
+      if (is_lit) surface.fill({0, top, surface.width(), top + item_height}, caption_colour);
+      const Pixel ink = is_lit                                ? caption_text_colour
+                        : has(item->flags, MenuFlags::grayed) ? button_shadow
+                                                              : frame_colour;
       write_chrome_text(surface, popup_padding, top + 3, chrome_label(item->text), ink);
       if (item->kind == MenuItem::Kind::popup)
         paint_cascade_mark(surface, top + item_height / 2, ink);
@@ -123,12 +132,27 @@ std::optional<int> click_choice(Window popup, Menu menu, const Message& message)
   return static_cast<int>(item->command_id);
 }
 
+/// Lights the item under the pointer, when that changed.
+void follow_pointer(Window popup, Menu menu, const Message& message, int& lit) {
+  const auto [px, py] = unpack_point(message.data);
+  const auto client = client_rect(popup);
+  const bool inside = client && px >= 0 && py >= 0 && px < client->width() && py < client->height();
+  const int under = inside ? item_at(menu, py) : -1;
+  if (under == lit) return;
+  lit = under;
+  paint_items(popup, menu, lit);
+  surface_of(popup)->mark(surface_of(popup)->bounds());
+}
+
 /// Holds the popup open until a click or Escape closes it; the command picked, or 0.
 int run_popup(Window popup, Menu menu) {
+  int lit = -1;
   for (;;) {
     const auto message = get_message();
     if (!message || !is_window(popup)) return 0;
-    if (message->window == popup && message->kind == MessageKind::left_button_down) {
+    if (message->window == popup && message->kind == MessageKind::mouse_move) {
+      follow_pointer(popup, menu, *message, lit);
+    } else if (message->window == popup && message->kind == MessageKind::left_button_down) {
       if (const auto chosen = click_choice(popup, menu, *message)) return *chosen;
     } else if (message->kind == MessageKind::key_down &&
                message->word == static_cast<std::uint32_t>(Key::escape)) {
