@@ -320,7 +320,9 @@ Pick GETPICKLOCATION() {
   const bool tracking = interaction().track_on != 0;
   flush_draw_buffer();
   set_cursor_kind(1);
-  if (!tracking) shapes_on(rubber_crosshair);
+  // The crosshair of a pick follows the pointer from its first move: drawn at the anchor, it
+  // would stand where the pointer is not.
+  if (!tracking) canvas_rubber_mode(rubber_crosshair, 0);
   const InputEvent event = event_wait();
   set_cursor_kind(0);
   canvas_rubber_erase(rubber_all);
