@@ -45,10 +45,11 @@ inline constexpr int form_ok = 0;
 inline constexpr int form_failed = 10;
 
 /// Makes the form in the font of ZADIDOZOFONTNAME and ZADIDOZOFONTSIZE and keeps its placement
-/// for the next `SHOWFORM`; menu flag 1 gives it a bar fed by the host's form menus. 0; 10 when
+/// for the next `SHOWFORM`; menu flag 1 gives it a bar fed by the host's form menus. The form is
+/// then at least `columns` character cells wide, however little its controls need. 0; 10 when
 /// the id is in use or the window cannot be made.
 [[nodiscard]] int CREATEFORM(int form_id, std::string_view caption, const FormPlacement& placement,
-                             const FormSize& size, int menu_flag);
+                             const FormSize& size, int menu_flag, int columns = 0);
 /// Fits, places and shows the form of the last `CREATEFORM`, gives it the focus and dispatches
 /// what waits.
 void SHOWFORM();

@@ -27,6 +27,7 @@ struct PendingShow {
   int form = 0;
   FormPlacement placement;
   FormSize size;
+  int columns = 0;
 };
 
 PendingShow& pending_show() {
@@ -53,13 +54,13 @@ void dispatch_waiting() {
 }  // namespace
 
 int CREATEFORM(int form_id, std::string_view caption, const FormPlacement& placement,
-               const FormSize& size, int menu_flag) {
+               const FormSize& size, int menu_flag, int columns) {
   const std::string face = VELK_getenv("ZADIDOZOFONTNAME").value_or("");
   if (formwin_create(form_id, cut(caption), face, font_size_setting(), Style::none,
                      {0, 0, 40, 40}) != 1) {
     return form_failed;
   }
-  pending_show() = {form_id, placement, size};
+  pending_show() = {form_id, placement, size, columns};
   if (menu_flag == 1) (void)formwin_attach_host_menu(form_id, 0, form_menu_source);
   return form_ok;
 }
@@ -68,7 +69,7 @@ void SHOWFORM() {
   PendingShow show = std::exchange(pending_show(), PendingShow{});
   const Window window = widget_window(show.form);
   if (!window) return;
-  (void)formwin_fit(show.form);
+  (void)formwin_fit(show.form, show.columns);
   (void)formwin_set_rect(show.form, place_form(show.form, show.placement, show.size));
   show_window(window, 1);
   window::set_focus(window);

@@ -189,12 +189,13 @@ std::optional<PixelRect> formwin_get_rect(int form_id) {
   return form->options.rect;
 }
 
-Status16 formwin_fit(int form_id) {
+Status16 formwin_fit(int form_id, int columns) {
   FormRec* form = formwin_find(form_id);
   if (!form) return 0;
   PixelRect bounds;
   const Status16 fitted = fit_form(form->options.units.bx, form->options.units.by, 1, bounds);
   if (fitted != 1) return fitted;
+  bounds.right = std::max(bounds.right, columns * form->options.units.bx);
   PixelRect screen;
   (void)xl_GetWindowRect(form->window, screen);
   // The message line runs along the bottom of the client area: below the fields, not over them.

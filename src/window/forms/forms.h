@@ -77,8 +77,9 @@ Status16 formwin_set_font(int form_id, std::string_view face, int size);
 /// Stores the rectangle (form units) and moves the window to it.
 Status16 formwin_set_rect(int form_id, const PixelRect& rect);
 [[nodiscard]] std::optional<PixelRect> formwin_get_rect(int form_id);
-/// Fits the controls (gluing and compressing rows) and sizes the window around them.
-Status16 formwin_fit(int form_id);
+/// Fits the controls (gluing and compressing rows) and sizes the window around them, with a
+/// client area at least `columns` character cells wide.
+Status16 formwin_fit(int form_id, int columns = 0);
 /// The point, pixels of the screen, in the form's units.
 [[nodiscard]] std::optional<PackedPoint> formwin_point_units(int form_id, int x, int y);
 

@@ -217,7 +217,7 @@ int FM2INI() {
   forms.set_title(title);
   FormBlock form = working_form_block();
   int status = window::CREATEFORM(FORMID(), title, block.placement, block.size,
-                                  form.form(FormWord::has_menu));
+                                  form.form(FormWord::has_menu), form.form(FormWord::width) + 2);
   if (status != 0) return status;
   const int fields = field_count(form);
   for (int i = 1; i <= fields; ++i) {
