@@ -4,6 +4,7 @@
 
 #include "ksl/menus/windows/interpreter_services.h"
 #include "ksl/menus/windows/windowed_menus.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
 #include "support/text.h"
 #include "window/form_api/form_api.h"
@@ -21,6 +22,8 @@ std::optional<int> run_popup(int y, int x) {
   if (window::POPUPOPEN(x, y, popup_id) != 0) return std::nullopt;
   window::DISABLEFORMS();
   (void)window::ENABLEFORMS(std::array{popup_id});
+  // What was printed is out before the user is waited for.
+  MESFSH();
   window::FormEvent event;
   do
     event = window::WAITFORM();

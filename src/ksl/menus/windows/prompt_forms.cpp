@@ -16,6 +16,7 @@
 #include "ksl/report/messages.h"
 #include "ksl/state/string_pool.h"
 #include "ksl/state/variables.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/window_services.h"
 #include "support/text.h"
 #include "window/form_api/fields.h"
@@ -245,6 +246,8 @@ std::string SM2FRM(PromptMode mode, int form_id) {
   window::DISABLEFORMS();
   start_on_button(form, form_id);
   (void)window::ENABLEFORMS(std::array{form_id});
+  // What was printed is out before the user is waited for.
+  MESFSH();
   std::string answer;
   for (;;) {
     // A close handled while the form was being filled in posts its event before any wait, and

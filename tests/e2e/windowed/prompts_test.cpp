@@ -1,0 +1,189 @@
+// The questions a macro asks in windows, answered with the pointer and the keys as a user
+// answers them, with a window manager and without: responses, queries, pop-up lists, the lists
+// and buttons of forms, and the loss of the display. Places in a window are worked out from the
+// form grid of the windowed terminal's font, DejaVu Sans of 13 pixels: character cells W = 8
+// pixels wide and H = 15 high, rows R = H + trunc(0.566 H) = 23 high after a gap G =
+// trunc(0.15 H) = 2, so that row r starts at 23 (r - 1) + 2 r and column c at 8 (c - 1).
+
+#include <signal.h>
+
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "e2e/windowed/session.h"
+
+namespace zor::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+constexpr int cell_width = 8;
+constexpr int row_height = 23;
+constexpr int row_gap = 2;
+
+constexpr int column_left(int column) { return cell_width * (column - 1); }
+constexpr int row_top(int row) { return row_height * (row - 1) + row_gap * row; }
+
+class Prompts : public Windowed, public ::testing::WithParamInterface<XServer::Manager> {
+ protected:
+  Prompts() : Windowed(GetParam()) {}
+
+  /// The window of that title once it is shown and waits for an answer, with the pointer over
+  /// its middle, so that keys reach it with no manager to give it the keyboard.
+  std::optional<Rect> answering(std::string_view title) {
+    auto shown = window(title);
+    if (shown) point_at(shown->x + shown->width / 2, shown->y + shown->height / 2);
+    settle();
+    return shown;
+  }
+
+  /// A form takes no keys until its fields are filled in and it waits: a moment after it shows.
+  static void settle() { std::this_thread::sleep_for(milliseconds(1000)); }
+};
+
+std::string manager_name(const ::testing::TestParamInfo<XServer::Manager>& info) {
+  return info.param == XServer::Manager::openbox ? "openbox" : "unmanaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, Prompts,
+                         ::testing::Values(XServer::Manager::none, XServer::Manager::openbox),
+                         manager_name);
+
+// The response form: the prompt in row 1, the line in row 2, OK in row 3 at column 32 / 2; a
+// button is as wide as its text and two cells.
+constexpr int ok_x = column_left(16) + 12;
+constexpr int ok_y = row_top(3) + row_height / 2;
+
+TEST_P(Prompts, WhatIsTypedIntoAResponseIsTheAnswer) {
+  constexpr std::string_view ask = "&s a [response 'Name' abc]\n&type got %a%\n";
+  std::string macro = "&terminal 9999\n&messages &popup\n";
+  for (int times = 0; times < 5; ++times)
+    macro += ask;
+  start(macro);
+  // OK, Return, Tab, Return on the default as it stands, and Escape, which cancels.
+  const std::vector<std::vector<std::string>> ways = {{}, {"Return"}, {"Tab"}, {}, {}};
+  std::string expected;
+  for (std::size_t way = 0; way < ways.size(); ++way) {
+    const auto form = answering("Response");
+    ASSERT_TRUE(form) << way;
+    if (way < 3) {
+      keys({"BackSpace", "BackSpace", "BackSpace"});
+      type("roads");
+    }
+    if (way == 0) click(*form, ok_x, ok_y);
+    if (way == 3) keys({"Return"});
+    if (way == 4) keys({"Escape"});
+    keys(ways[way]);
+    expected += way < 3 ? "got roads\n" : "got abc\n";
+    EXPECT_EQ(output_with(expected), expected) << way;
+  }
+  EXPECT_EQ(finished(), 0);
+}
+
+TEST_P(Prompts, AQueryAnswersReturnSpaceAndTabWithItsDefaultAndEscapeCancels) {
+  struct Case {
+    std::string_view otherwise;
+    std::string_view key;
+    std::string_view answer;
+  };
+  const std::vector<Case> cases = {{"maybe", "Return", "maybe"},
+                                   {"", "space", ".FALSE."},
+                                   {".true.", "Tab", ".TRUE."},
+                                   {"maybe", "Escape", "maybe"},
+                                   {"", "Escape", ".FALSE."}};
+  std::string macro = "&terminal 9999\n&messages &popup\n";
+  for (const Case& asked : cases)
+    macro += "&s a [query 'Go on' " + std::string(asked.otherwise) + "]\n&type got %a%\n";
+  start(macro);
+  std::string expected;
+  for (const Case& asked : cases) {
+    const auto query = answering("Query");
+    ASSERT_TRUE(query) << asked.key;
+    // The form is 32 columns wide and a cell more on each side.
+    EXPECT_EQ(query->width, 34 * cell_width);
+    keys({std::string(asked.key)});
+    expected += "got " + std::string(asked.answer) + "\n";
+    EXPECT_EQ(output_with(expected), expected) << asked.key;
+  }
+  EXPECT_EQ(finished(), 0);
+}
+
+TEST_P(Prompts, APopUpListTakesTheKeyboardWhereverThePointerIs) {
+  start(
+      "&terminal 9999\n&s a [getchoice red green blue yellow]\n&type got %a%\n"
+      "&s a [getchoice red green]\n&type got %a%.\n");
+  // The list has no title: it is found as the one window of its size, 326 by 216 pixels.
+  ASSERT_TRUE(window_sized(326, 216));
+  point_at(1, 1);
+  settle();
+  keys({"End", "Up", "Return"});
+  EXPECT_EQ(output_with("got blue\n"), "got blue\n");
+  ASSERT_TRUE(window_sized(326, 216));
+  point_at(1, 1);
+  settle();
+  keys({"Escape"});
+  // Cancelled, the list answers with a blank.
+  EXPECT_THAT(output_with("."), HasSubstr("got  .\n"));
+  EXPECT_EQ(finished(), 0);
+}
+
+TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
+  write_file("a.txt", "");
+  write_file("b.txt", "");
+  write_file("c.txt", "");
+  // Each list stands at column 6 of row 1, 12 columns wide, and OK at column 20.
+  write_file("f.menu",
+             "7\nPick %fil          %ok\n%fil INPUT fl 12 SCROLL YES ROWS 3 FILE '*.txt'\n"
+             "%ok BUTTON OK &return\n");
+  write_file("c.menu",
+             "7\nPick %col          %ok\n%col INPUT cl 12 SCROLL YES ROWS 3 CHOICE red green blue\n"
+             "%ok BUTTON OK &return\n");
+  start(
+      "&terminal 9999\n&s fl a.txt\n&s cl green\n&menu f.menu\n&menu c.menu\n"
+      "&type got %fl% %cl%\n");
+  // Entries are a cell high inside a frame of two pixels.
+  const auto entry_y = [](int entry) { return row_top(1) + 2 + 15 * entry + 7; };
+  const int entry_x = column_left(6) + 30;
+  const int button_x = column_left(20) + 12, button_y = row_top(1) + row_height / 2;
+  for (const auto& [entry, title] : {std::pair{1, "files"}, std::pair{2, "colours"}}) {
+    const auto form = window("Form");
+    ASSERT_TRUE(form) << title;
+    click(*form, entry_x, entry_y(entry));
+    click(*form, button_x, button_y);
+    std::this_thread::sleep_for(milliseconds(500));
+  }
+  EXPECT_EQ(output_with("got"), "got b.txt blue\n");
+  EXPECT_EQ(finished(), 0);
+}
+
+TEST_P(Prompts, AButtonRunsItsLineAndItsFormStaysUntilItsMenuEnds) {
+  write_file("b.menu",
+             "7\nGo %say     %done\n%say BUTTON Say &type said\n%done BUTTON Done &return\n");
+  start("&terminal 9999\n&menu b.menu\n&type after\n");
+  const auto form = window("Form");
+  ASSERT_TRUE(form);
+  const int middle = row_top(1) + row_height / 2;
+  click_until(*form, column_left(4) + 12, middle, "said");
+  click(*form, column_left(4) + 12, middle);
+  EXPECT_EQ(output_with("said\nsaid\n"), "said\nsaid\n");
+  click(*form, column_left(13) + 12, middle);
+  EXPECT_EQ(output_with("after"), "said\nsaid\nafter\n");
+  EXPECT_EQ(finished(), 0);
+}
+
+TEST_P(Prompts, ALostDisplayIsNamed) {
+  start("&terminal 9999\n&s a [getchoice red green]\n");
+  ASSERT_TRUE(window_sized(326, 216));
+  kill(server_.pid(), SIGKILL);
+  EXPECT_EQ(finished(), 1);
+  EXPECT_THAT(errors(), HasSubstr("The connection to the X display " + server_.name() +
+                                  " was lost: its server has gone.\n"));
+}
+
+}  // namespace
+}  // namespace zor::test

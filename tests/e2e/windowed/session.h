@@ -1,0 +1,179 @@
+// A macro that talks to its user through windows, run by `zorexec run` on a private X server:
+// the windows found by their titles with xwininfo, the user's pointer and keys played by xdotool,
+// and what the macro prints read back.
+//
+//   start("&terminal 9999\n&menu p.menu\n&type after\n");
+//   const auto bar = window("Pulldown");
+//   click(*bar, 25, 9);
+#pragma once
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "harness/x_server.h"
+
+namespace zor::test {
+
+using std::chrono::milliseconds;
+using zor::testing::XServer;
+
+struct Rect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class Windowed : public ::testing::Test {
+ protected:
+  explicit Windowed(XServer::Manager manager = XServer::Manager::openbox)
+      : server_(manager, "1280x1024x24") {}
+  ~Windowed() override {
+    if (program_ > 0) {
+      kill(program_, SIGKILL);
+      static_cast<void>(XServer::wait(program_));
+    }
+  }
+
+  void SetUp() override { ASSERT_TRUE(server_.running()); }
+
+  void start(std::string_view macro) {
+    write_file("m.ksl", macro);
+    output_ = std::filesystem::absolute("out.txt");
+    errors_ = std::filesystem::absolute("err.txt");
+    program_ = server_.start({(program_directory() / "zorexec").string(), "run", "m"},
+                             output_.string(), errors_.string());
+  }
+
+  /// The client area of the window of that title, once it is shown and two readings 100 ms apart
+  /// agree (a window is mapped before it takes its size); nothing after thirty seconds.
+  std::optional<Rect> window(std::string_view title) const {
+    std::optional<Rect> before;
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      std::istringstream info(server_.output_of({"xwininfo", "-name", std::string(title)}));
+      Rect rect;
+      int found = 0;
+      bool viewable = false;
+      for (std::string line; std::getline(info, line);) {
+        const auto value = [&](std::string_view key, int& into) {
+          if (const auto at = line.find(key); at != std::string::npos) {
+            into = std::stoi(line.substr(at + key.size()));
+            ++found;
+          }
+        };
+        value("Absolute upper-left X:", rect.x);
+        value("Absolute upper-left Y:", rect.y);
+        value("Width:", rect.width);
+        value("Height:", rect.height);
+        viewable = viewable || line.find("IsViewable") != std::string::npos;
+      }
+      if (found == 4 && viewable && before && before->x == rect.x && before->y == rect.y &&
+          before->width == rect.width && before->height == rect.height)
+        return rect;
+      before = found == 4 && viewable ? std::optional<Rect>(rect) : std::nullopt;
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return std::nullopt;
+  }
+
+  /// Whether a window of that size is on the screen within thirty seconds: for windows without
+  /// a title.
+  [[nodiscard]] bool window_sized(int width, int height) const {
+    const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
+    for (int attempt = 0; attempt < 300; ++attempt) {
+      if (server_.output_of({"xwininfo", "-root", "-tree"}).find(size) != std::string::npos) {
+        std::this_thread::sleep_for(milliseconds(300));
+        return true;
+      }
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return false;
+  }
+
+  /// Clicks until the macro prints `text`: a click sent before the program waits for one is
+  /// lost. A window that answers closes, so a click again finds nothing to press.
+  void click_until(const Rect& in, int x, int y, std::string_view text) const {
+    for (int attempt = 0; attempt < 6; ++attempt) {
+      click(in, x, y);
+      if (output_with(text, 50).find(text) != std::string::npos) return;
+    }
+  }
+
+  void click(const Rect& in, int x, int y) const {
+    server_.run(
+        {"xdotool", "mousemove", std::to_string(in.x + x), std::to_string(in.y + y), "click", "1"});
+    std::this_thread::sleep_for(milliseconds(400));
+  }
+
+  /// What the macro has printed once `text` is among it; all of it after thirty seconds, for a
+  /// loaded machine may take long over a child program.
+  std::string output_with(std::string_view text, int tenths = 300) const {
+    std::string out;
+    for (int attempt = 0; attempt < tenths; ++attempt) {
+      out = std::filesystem::exists(output_) ? read_file(output_) : "";
+      if (out.find(text) != std::string::npos) break;
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return out;
+  }
+
+  /// The program's exit status, once it has ended by itself within thirty seconds.
+  int finished() {
+    for (int attempt = 0; attempt < 300 && kill(program_, 0) == 0; ++attempt) {
+      int status = 0;
+      if (waitpid(program_, &status, WNOHANG) == program_) {
+        program_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      std::this_thread::sleep_for(milliseconds(100));
+    }
+    return -1;
+  }
+
+  void send_signal(int number) const { kill(program_, number); }
+
+  /// Presses and lets go of the keys in turn (xdotool's names), to whatever has the keyboard.
+  void keys(const std::vector<std::string>& names) const {
+    for (const std::string& name : names) {
+      server_.run({"xdotool", "key", name});
+      std::this_thread::sleep_for(milliseconds(200));
+    }
+  }
+  void type(std::string_view text) const {
+    server_.run({"xdotool", "type", std::string(text)});
+    std::this_thread::sleep_for(milliseconds(200));
+  }
+  /// Puts the pointer at that place of the screen.
+  void point_at(int x, int y) const {
+    server_.run({"xdotool", "mousemove", std::to_string(x), std::to_string(y)});
+    std::this_thread::sleep_for(milliseconds(300));
+  }
+  /// What the program wrote to its error stream so far.
+  [[nodiscard]] std::string errors() const {
+    return std::filesystem::exists(errors_) ? read_file(errors_) : "";
+  }
+
+  void close_window(std::string_view title) const {
+    server_.run({"wmctrl", "-c", std::string(title)});
+  }
+
+  XServer server_;
+
+ private:
+  TempWorkspace workspace_;
+  std::filesystem::path output_;
+  std::filesystem::path errors_;
+  int program_ = 0;
+};
+
+}  // namespace zor::test
