@@ -1,5 +1,7 @@
 #include "window/scroll_fields/scroll_fields.h"
 
+#include <limits>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -119,6 +121,22 @@ TEST_F(ScrollFields, LabelsTakeTheirCharactersAndTheBarTheRest) {
   ASSERT_EQ(xl_GetWindowRectInParent(control_window(*controls_, 8), minimum), 1);
   ASSERT_EQ(xl_GetWindowRectInParent(control_window(*controls_, 7), bar), 1);
   EXPECT_EQ(bar.left, minimum.right + 1);
+}
+
+TEST_F(ScrollFields, ARealLimitBeyondSinglePrecisionStandsAtItsLargestNumber) {
+  if (!ws::Font::standard()) GTEST_SKIP() << "no fonts";
+  // A limit of 1e300 reaches the field as a single-precision infinity.
+  field(10, 0, 0.0f, std::numeric_limits<float>::infinity(), 0.0f);
+  ASSERT_EQ(scrollfield_labels(form_id_, 11, 12, 10, 1, 1, 30), 1);
+  EXPECT_EQ(control_get_text(*controls_, 11, 20), "0.000");
+  EXPECT_EQ(control_get_text(*controls_, 12, 20), "3.403e+38");
+  // Its positions run to the end of what a bar counts, and the top is reached.
+  EXPECT_EQ(scrollfield_scroll(control_window(*controls_, 10), 6, 0), 1);
+  EXPECT_EQ(scrollfield_position(form_id_, 10), std::numeric_limits<int>::max());
+  field(13, 0, -1.0e6f, 1.0e6f, 1.0f);
+  ASSERT_EQ(scrollfield_labels(form_id_, 14, 15, 13, 2, 1, 40), 1);
+  EXPECT_EQ(control_get_text(*controls_, 14, 20), "-1000000.000");
+  EXPECT_EQ(control_get_text(*controls_, 15, 20), "1000000.000");
 }
 
 }  // namespace

@@ -86,18 +86,24 @@ class Windowed : public ::testing::Test {
     return std::nullopt;
   }
 
-  /// Whether a window of that size is on the screen within thirty seconds: for windows without
-  /// a title.
-  [[nodiscard]] bool window_sized(int width, int height) const {
+  /// The window of that size once it is on the screen, within thirty seconds: for windows
+  /// without a title.
+  [[nodiscard]] std::optional<Rect> window_sized(int width, int height) const {
     const std::string size = " " + std::to_string(width) + "x" + std::to_string(height) + "+";
     for (int attempt = 0; attempt < 300; ++attempt) {
-      if (server_.output_of({"xwininfo", "-root", "-tree"}).find(size) != std::string::npos) {
+      const std::string tree = server_.output_of({"xwininfo", "-root", "-tree"});
+      if (const auto at = tree.find(size); at != std::string::npos) {
+        // The size is followed by the place relative to the parent, then on the screen.
+        std::istringstream place(tree.substr(tree.find(' ', at + size.size()) + 1));
+        Rect rect{.width = width, .height = height};
+        char sign = 0;
+        place >> sign >> rect.x >> sign >> rect.y;
         std::this_thread::sleep_for(milliseconds(300));
-        return true;
+        return rect;
       }
       std::this_thread::sleep_for(milliseconds(100));
     }
-    return false;
+    return std::nullopt;
   }
 
   /// Clicks until the macro prints `text`: a click sent before the program waits for one is
