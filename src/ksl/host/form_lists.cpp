@@ -211,7 +211,10 @@ FieldCheck tested(bool accepted, int entry = 0) {
 
 /// A CHOICE value, tested against the entries its line gives: the number of the entry it names.
 FieldCheck check_choice(std::string_view line, std::string_view text, int form_key, int field) {
+  // The line was read when the list was built: reading it again to test a value says nothing.
+  SYMOPT(false);
   const auto given = FUNTKL(line, {form_key, field});
+  SYMOPT(true);
   if (!given) return {.status = FieldCheck::bad_source};
   const auto entries = choice_list();
   std::string answer(text);

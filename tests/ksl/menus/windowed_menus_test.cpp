@@ -18,6 +18,7 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "ksl/functions/choices/value_lists.h"
+#include "ksl/menus/field_checks.h"
 #include "ksl/menus/form_block.h"
 #include "ksl/menus/form_build.h"
 #include "ksl/menus/form_reader.h"
@@ -446,6 +447,38 @@ TEST_F(WindowedMenus, ListsOfEverySourceHoldWhatTheirSourcesHold) {
     ksl::FL2HLP(1, field_named(name));
     EXPECT_EQ(message_line(id), text) << name;
   }
+
+  // A value is tested as the source's GET function tests a typed answer: what the list holds
+  // passes, the rest is refused; a source whose values nothing tests is a bad source.
+  struct Value {
+    std::string_view field, text;
+    int status;
+  };
+  using enum ksl::FieldCheck::Status;
+  for (const auto& [name, text, status] : std::to_array<Value>({{"COV", "wells", ok},
+                                                                {"COV", "rivers", refused},
+                                                                {"LIN", "roads", ok},
+                                                                {"LIN", "wells", refused},
+                                                                {"ITM", "DATA", ok},
+                                                                {"ITM", "NAME", refused},
+                                                                {"VAL", "MILL ROAD", ok},
+                                                                {"VAL", "HIGH STREET", refused},
+                                                                {"CHC", "green", ok},
+                                                                {"CHC", "pink", refused},
+                                                                {"DIR", "notes", ok},
+                                                                {"DIR", "none", refused},
+                                                                {"DAT", "anything", ok},
+                                                                {"LIB", "any", bad_source}})) {
+    ksl::FormBlock form = ksl::working_form_block();
+    const ksl::FieldCheck check = ksl::FLDVLD(form, field_named(name), text);
+    EXPECT_EQ(check.status, status) << name << " " << text;
+    if (status == ok) {
+      EXPECT_EQ(check.text, text) << name;
+    }
+  }
+  // A list of words gives the entry that took the value.
+  ksl::FormBlock form = ksl::working_form_block();
+  EXPECT_EQ(ksl::FLDVLD(form, field_named("PRS"), "High").list_index, 2);
 }
 
 TEST_F(WindowedMenus, SymbolSourcesGiveTheirNumbersAndOptions) {
