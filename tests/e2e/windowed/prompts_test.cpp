@@ -153,6 +153,7 @@ TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
   for (const auto& [entry, title] : {std::pair{1, "files"}, std::pair{2, "colours"}}) {
     const auto form = window("Form");
     ASSERT_TRUE(form) << title;
+    settle();
     click(*form, entry_x, entry_y(entry));
     click(*form, button_x, button_y);
     std::this_thread::sleep_for(milliseconds(500));
