@@ -158,6 +158,8 @@ void DUMTRM() {
   k.pen_widths = {-1.0F, -1.0F};
   k.line_cap = k.line_join = -1.0F;
   k.text_capabilities = {};
+  k.device_text_angle = k.device_text_slant = 0;
+  k.device_text_size = k.device_text_font = k.text_direction = 0;
   k.quality_table = {1, 1, 1, 1};
   if (k.model == 0) {
     k.device_unit_size = 1.0F;

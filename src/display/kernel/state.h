@@ -163,6 +163,12 @@ struct KernelState {
   std::array<float, 2> gaps{};  ///< Character and line gap, as factors minus one.
   float margin_width = 0;
   std::array<float, 2> gap_lengths{};  ///< Character and line gap of the text size, device units.
+  std::int32_t text_direction = 0;
+  // What the device was last told of text; a device's start sets them to 0.
+  float device_text_angle = 0;
+  float device_text_slant = 0;
+  std::int32_t device_text_size = 0;
+  std::int32_t device_text_font = 0;
 
   // Panels, fills, pens and markers.
   bool panels = false;

@@ -51,5 +51,7 @@ void i18ndomC(int domain);
 void SETCPG(std::string_view name);
 /// The name last given to `SETCPG`.
 [[nodiscard]] const std::string& code_page();
+/// `text` in the code page of graphics files: text is bytes, so it comes back as it is.
+[[nodiscard]] inline std::string CPGCNVTNU(std::string_view text) { return std::string(text); }
 
 }  // namespace zor
