@@ -80,11 +80,19 @@ void DDCNTL(int request, Ints ints, Reals reals) {
 void DDOUT(int operation, int count, Ints codes, Reals reals) {
   KernelState& k = kernel();
   if (k.echo && k.device != plot_file) plot_file_device().output(operation, count, codes, reals);
+  if (refused_range(k.device)) {
+    return refuse(routine::text_output, unserved(k.device), ErrorClass::device_choice);
+  }
   if (Driver* driver = driver_of(k.device)) driver->output(operation, count, codes, reals);
 }
 
 void DDSEND() {
-  if (Driver* driver = driver_of(kernel().device)) driver->send();
+  const std::int32_t device = kernel().device;
+  // Device 13 keeps no buffer to send.
+  if (refused_range(device) && device != 13) {
+    return refuse(routine::send, unserved(device), ErrorClass::device_choice);
+  }
+  if (Driver* driver = driver_of(device)) driver->send();
 }
 
 void operate(int operation, std::span<const float> reals) {
