@@ -106,11 +106,11 @@ std::vector<float> text_items() {
                              k.margin_width,
                              k.text_size[0],
                              k.text_size[1],
-                             word(t.typesetting_words[0]),
-                             word(t.typesetting_words[1]),
+                             word(t.script_depth),
+                             word(t.typeset_count),
                              word(k.text_alignment),
                              flag(k.world_text)});
-  items.insert(items.end(), t.typesetting_parameters.begin(), t.typesetting_parameters.end());
+  items.insert(items.end(), t.tab_stops.begin(), t.tab_stops.end());
   items.insert(items.end(), {word(t.mask_mode), t.mask_width});
   push_colour(items, k.text_mask);
   items.insert(items.end(),
@@ -205,8 +205,10 @@ void apply_graphics(const std::vector<float>& v) {
   k.line_join = v[o + 12];
 }
 
+/// The items that index tables or the typeset buffer.
 bool text_items_in_range(const std::vector<float>& v) {
-  return in(v[2], 1, 9) && in(v[14], 0, 127) && in(v[17], 1, 4) && in(v[27], 1, 4);
+  return in(v[2], 1, 9) && in(v[14], 0, 127) && in(v[17], 1, 4) && in(v[27], 1, 4) &&
+         in(v[25], 0, std::numeric_limits<std::int32_t>::max()) && in(v[26], 0, most_text_codes);
 }
 
 void apply_text(const std::vector<float>& v) {
@@ -231,10 +233,11 @@ void apply_text(const std::vector<float>& v) {
   k.margin_point = {v[20], v[21]};
   k.margin_width = v[22];
   k.text_size = {v[23], v[24]};
-  t.typesetting_words = {whole(v[25]), whole(v[26])};
+  t.script_depth = whole(v[25]);
+  t.typeset_count = whole(v[26]);
   k.text_alignment = whole(v[27]);
   k.world_text = v[28] > 0.5F;
-  std::copy(v.begin() + 29, v.begin() + 49, t.typesetting_parameters.begin());
+  std::copy(v.begin() + 29, v.begin() + 49, t.tab_stops.begin());
   t.mask_mode = whole(v[49]);
   t.mask_width = v[50];
   k.text_mask = colour_at(v, 51);

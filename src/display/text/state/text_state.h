@@ -38,8 +38,15 @@ struct TextState {
   std::int32_t marker_font = 0;
 
   std::array<float, 2> carried_reals{};  ///< Two reals that only state records set.
-  std::array<std::int32_t, 2> typesetting_words{};
-  std::array<float, 20> typesetting_parameters{};
+
+  // Typesetting.
+  std::int32_t script_depth = 0;      ///< Levels pushed by the script commands, beyond 9 too.
+  std::array<float, 20> tab_stops{};  ///< Distances from the margin origin along the baseline.
+  float script_ratio = 0.5F;          ///< How much each script level shrinks the characters.
+  bool line_ended = false;            ///< Set by the commands that end a line.
+  float script_base_height = 0;       ///< The line height when the first level was pushed.
+  std::array<std::int32_t, 9> script_kinds{};
+  std::array<float, 9> script_shifts{};  ///< How far each level moved the pen up, device units.
 
   bool replaying = false;  ///< Set by graphics-file replay around its own restores.
 };
