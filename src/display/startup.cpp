@@ -9,6 +9,7 @@
 #include "display/maps/services.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
+#include "display/text/startup.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/map_layer/map_layer.h"
@@ -85,6 +86,7 @@ void install_digitizer_feedback() {
 constexpr std::array installers{
     DisplayInstaller{"start_kernel", start_kernel},
     DisplayInstaller{"start_maps", maps::start_maps},
+    DisplayInstaller{"start_text", text::start_text},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
     // The shade and tile tables at their start, once the pattern table they empty is installed.

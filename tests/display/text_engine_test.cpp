@@ -10,6 +10,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
 #include "platform/vkbase/messages.h"
 
@@ -31,10 +32,36 @@ class TextEngineTest : public MapsTest {
     t.current = symbol;
     t.scale = 1;
     MOVE(2, 3);
+    record_text_calls();
   }
   ~TextEngineTest() override {
     reset_symbol_tables();
     ovpcmn() = {};
+    text_calls() = {};
+  }
+
+  /// The text primitives recorded as the later parts are, a string as its length and codes.
+  void record_text_calls() {
+    const auto coded = [](std::string_view text) {
+      std::vector<double> values{static_cast<double>(text.size())};
+      for (const char c : text)
+        values.push_back(static_cast<unsigned char>(c));
+      return values;
+    };
+    TextCalls& calls = text_calls();
+    calls.text = [this, coded](std::string_view s) {
+      recorder.calls.push_back({"TEXT", coded(s)});
+    };
+    calls.typeset = [this, coded](std::string_view s) {
+      recorder.calls.push_back({"TYPSET", coded(s)});
+    };
+    calls.angle = [this](float a) { recorder.calls.push_back({"TXANGL", {a}}); };
+    calls.codes = [this, coded](std::string_view s) {
+      recorder.calls.push_back({"TXCODES", coded(s)});
+      const auto answer = recorder.answers.find("TXCODES");
+      if (answer == recorder.answers.end()) return std::vector<std::int32_t>{};
+      return std::vector<std::int32_t>(answer->second.begin(), answer->second.end());
+    };
   }
 
   /// The text of a recorded call that starts with a length and its character codes.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/kernel/colours.h"
+#include "display/kernel/device_entries.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
@@ -91,8 +92,7 @@ bool Workstation::initialise() {
   k.quality_table = {1, 2, 3, 3};
   k.text_capabilities = {true, true, true, true};
   k.highest_font = -1;
-  const auto eps = call_later("TXXSTA", {});
-  k.eps = eps && !eps->empty() && (*eps)[0] != 0;
+  k.eps = txx_state() != 0;
   k.line_colour = k.text_colour = k.shade_colour = k.tile_background = k.marker_colour = HDWCLR(1);
   k.device_pen_up = k.polar_valid = false;
   window::SETLINECOLOR(k.line_colour);

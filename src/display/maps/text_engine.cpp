@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/kernel/colours.h"
@@ -18,6 +19,7 @@
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/text_calls.h"
 #include "platform/vkbase/line_breaks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
@@ -42,6 +44,13 @@ void append_text(Arguments& arguments, std::string_view text) {
   append_text(arguments, text);
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
+}
+
+/// Calls a text primitive of the kernel when the text library has installed it.
+template <typename Member, typename... Values>
+void call_text(Member member, Values&&... values) {
+  const auto& call = text_calls().*member;
+  if (call) call(std::forward<Values>(values)...);
 }
 
 [[nodiscard]] const TextSlot* current_slot() {
@@ -114,22 +123,23 @@ void draw_line(std::string line, const Point& at, double angle, int direction, i
   CMOVE(at.x, at.y);
   if (kind == 1) {
     if (line.size() > most_typeset_characters) line.resize(most_typeset_characters);
-    (void)call_later("MARGIN", {-1.0});
-    (void)call_later("TYPSET", with_text("!LIN-1;" + line + "!BAK9!LIN;"));
+    call_text(&TextCalls::margin, -1.0F);
+    call_text(&TextCalls::typeset, "!LIN-1;" + line + "!BAK9!LIN;");
     return;
   }
   if (direction == 2 || direction == 3 || direction == 4) {
     // As many codes as the line gives: the array is sized from the line, not fixed.
-    const auto answer = call_later("TXCODES", with_text(line));
-    const Arguments codes = answer ? *answer : Arguments{};
-    (void)call_later("TXANGL", {direction == 4 ? 0.0 : angle + 90.0});
+    const TextCalls& calls = text_calls();
+    const std::vector<std::int32_t> codes =
+        calls.codes ? calls.codes(line) : std::vector<std::int32_t>{};
+    call_text(&TextCalls::angle, static_cast<float>(direction == 4 ? 0.0 : angle + 90.0));
     Arguments arguments{1, static_cast<double>(codes.size())};
     arguments.insert(arguments.end(), codes.begin(), codes.end());
     arguments.insert(arguments.end(), {angle, at.x, at.y, direction == 4 ? 1.0 : 0.0});
     (void)call_later("CTXPLTV", arguments);
     return;
   }
-  (void)call_later("TEXT", with_text(line));
+  call_text(&TextCalls::text, line);
 }
 
 void draw_on_canvas(const Placed& p, int canvas) {
@@ -140,7 +150,7 @@ void draw_on_canvas(const Placed& p, int canvas) {
     (void)call_later("ANNPUT", with_text(p.text, {1, anchor.x + p.offset.x + p.shift.x,
                                                   anchor.y + p.offset.y + p.shift.y}));
   }
-  (void)call_later("TXANGL", {p.angle});
+  call_text(&TextCalls::angle, static_cast<float>(p.angle));
   const double h = (p.box.y2 - p.box.y1) / p.box.lines;
   const double w = p.box.x2 - p.box.x1;
   const int kind = current_slot() != nullptr ? current_slot()->kind : 0;
@@ -207,8 +217,8 @@ void CTXVGK() {
     t.current_kind = -1;
     return;
   }
-  (void)call_later("TXANGL", {slot->angle});
-  (void)call_later("TXFONT", {static_cast<double>(slot->font)});
+  call_text(&TextCalls::angle, slot->angle);
+  call_text(&TextCalls::font, slot->font);
   const auto outline = call_later("TXFCHK", {static_cast<double>(slot->font)});
   const bool outline_font = outline && !outline->empty() && outline->front() != 0;
   float sx = SYMSCL(t.scale) * slot->size[0];
@@ -217,32 +227,28 @@ void CTXVGK() {
   for (float& g : gaps)
     if (g == 0) g = outline_font ? -100.0F : 1.0F;
   if (!outline_font && sx == 0) sx = sy;
-  (void)call_later("TXGAP", {gaps[0], gaps[1]});
-  (void)call_later("TXSIZE", {0, sx, sy});
-  (void)call_later("TXSLNT", {slot->slant});
-  (void)call_later("TXTCLR",
-                   {static_cast<double>(slot->colour[0]), static_cast<double>(slot->colour[1]),
-                    static_cast<double>(slot->colour[2])});
+  call_text(&TextCalls::gap, gaps[0], gaps[1]);
+  call_text(&TextCalls::size, 0, sx, sy);
+  call_text(&TextCalls::slant, slot->slant);
+  call_text(&TextCalls::colour, slot->colour);
   const float width = slot->pen_width > 0 ? slot->pen_width : PENGET();
   PENSIZ(width, width);
   PENCAP(slot->cap);
   PENLJN(slot->join);
-  (void)call_later("TILPAN", {0, 0});
-  (void)call_later("TXTMSK", {static_cast<double>(slot->mask_type), slot->mask_width / VALPGE(4),
-                              static_cast<double>(slot->mask_colour[0]),
-                              static_cast<double>(slot->mask_colour[1]),
-                              static_cast<double>(slot->mask_colour[2])});
-  std::string_view spacing = "TXKRN2";
+  call_text(&TextCalls::tile_panel, 0, 0);
+  call_text(&TextCalls::mask, slot->mask_type, static_cast<float>(slot->mask_width / VALPGE(4)),
+            slot->mask_colour);
+  std::int32_t spacing = 4;
   if (slot->spacing == 0) {
-    spacing = "TXCONS";
+    spacing = 1;
   } else if (slot->spacing == 1 || outline_font) {
-    spacing = "TXPROP";
+    spacing = 2;
   } else if (slot->spacing == 2) {
-    spacing = "TXKRN1";
+    spacing = 3;
   }
-  (void)call_later(spacing, {});
+  call_text(&TextCalls::spacing, spacing);
   t.current_kind = slot->kind;
-  (void)call_later("TXTDIR", {static_cast<double>(slot->direction == 4 ? 2 : slot->direction)});
+  call_text(&TextCalls::direction, slot->direction == 4 ? 2 : slot->direction);
 }
 
 void CTXPLT(std::string_view text) {
@@ -320,10 +326,10 @@ void CTEXT3(std::string_view text) {
   }
   if (slot->kind == 1) {
     std::string line(text.substr(0, most_typeset_characters));
-    (void)call_later("MARGIN", {-1.0});
-    (void)call_later("TYPSET", with_text("!LIN-1;" + line + "!BAK9!LIN;"));
+    call_text(&TextCalls::margin, -1.0F);
+    call_text(&TextCalls::typeset, "!LIN-1;" + line + "!BAK9!LIN;");
   } else {
-    (void)call_later("TEXT", with_text(text));
+    call_text(&TextCalls::text, text);
   }
 }
 
