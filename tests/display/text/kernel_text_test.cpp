@@ -1,6 +1,7 @@
 // The text setters and their refusals, saved state records, number text, arcs, thick strokes and
 // the terminal delay, each judged by values worked out apart from the code.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -308,6 +309,46 @@ TEST_F(KernelText, BoxOfTurnedTextStandsAboveThePen) {
   EXPECT_NEAR(b.box[1], 3, 1e-5);
   EXPECT_NEAR(b.box[2], 3, 1e-5);
   EXPECT_NEAR(b.box[3], 3 + 1.2, 1e-5);
+}
+
+/// The plot file takes sizes of its cell's shape and turns text, but sets no spacing of its own:
+/// the kernel places each character, 0.66 apart along 30 degrees.
+TEST_F(KernelText, DeviceDrawsCharactersItCanSizeAndTurn) {
+  TXQUAL(2);
+  TXSIZE(0, 0, 1.1F);
+  TXANGL(30);
+  MOVE(2, 2);
+  TEXT(-1, "AB");
+  EXPECT_EQ(IERRNM(0), 0);
+  EXPECT_EQ(text_state().precision, TextPrecision::character);
+  std::vector<PlotRecord> texts;
+  std::vector<PlotRecord> sizes;
+  for (const PlotRecord& r : records()) {
+    if (r.code == -1) texts.push_back(r);
+    if (r.code == 4) sizes.push_back(r);
+    EXPECT_NE(r.code, 2);
+  }
+  ASSERT_EQ(texts.size(), 2U);
+  EXPECT_EQ(texts[0].text, "A");
+  EXPECT_NEAR(texts[0].x, 2, 1e-5);
+  EXPECT_NEAR(texts[0].y, 2, 1e-5);
+  EXPECT_EQ(texts[1].text, "B");
+  EXPECT_NEAR(texts[1].x, 2 + 0.66 * std::cos(std::numbers::pi / 6), 1e-5);
+  EXPECT_NEAR(texts[1].y, 2 + 0.33, 1e-5);
+  ASSERT_EQ(sizes.size(), 1U);
+  EXPECT_NEAR(sizes[0].x, 1.1, 1e-5);
+  EXPECT_NEAR(sizes[0].y, 30, 1e-3);
+}
+
+TEST_F(KernelText, SizeTheDeviceCannotTakeIsDrawnAsStrokes) {
+  TXQUAL(2);
+  TXSIZE(0, 0.6F, 1.1F);  // not the device cell's shape
+  MOVE(2, 2);
+  TEXT(-1, "A");
+  EXPECT_EQ(text_state().precision, TextPrecision::stroke);
+  const auto got = runs();
+  ASSERT_EQ(got.size(), 2U);
+  EXPECT_TRUE(same_run(got[0], {{2, 2}, {2.3, 2.9}, {2.6, 2}}));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TextTest::~TextTest() {
   later_parts() = nullptr;
 }
 
-std::vector<PenRun> TextTest::runs() {
+std::vector<TextTest::PlotRecord> TextTest::records() {
   std::int32_t model = 0;
   std::int32_t variant = 1;
   NEWDEV(model, variant);
@@ -86,23 +86,27 @@ std::vector<PenRun> TextTest::runs() {
   std::string word;
   double ignored = 0;
   lines >> word >> ignored >> ignored >> ignored >> ignored;
+  std::vector<PlotRecord> found;
+  PlotRecord r;
+  int value = 0;
+  while (lines >> r.code >> r.x >> r.y >> value >> r.text)
+    found.push_back(r);
+  return found;
+}
+
+std::vector<PenRun> TextTest::runs() {
   std::vector<PenRun> found;
   PenRun run;
-  int code = 0;
-  double x = 0;
-  double y = 0;
-  int value = 0;
-  std::string text;
   const auto finish = [&] {
     if (run.size() > 1) found.push_back(run);
     run.clear();
   };
-  while (lines >> code >> x >> y >> value >> text) {
-    if (code == 1) {
+  for (const PlotRecord& r : records()) {
+    if (r.code == 1) {
       finish();
-      run.push_back({x, y});
-    } else if (code == 2 && !run.empty()) {
-      run.push_back({x, y});
+      run.push_back({r.x, r.y});
+    } else if (r.code == 2 && !run.empty()) {
+      run.push_back({r.x, r.y});
     }
   }
   finish();

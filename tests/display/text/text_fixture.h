@@ -35,6 +35,15 @@ class TextTest : public ::testing::Test {
   /// Ends the plot and reads its pen-down runs, inches.
   [[nodiscard]] std::vector<PenRun> runs();
 
+  struct PlotRecord {
+    int code = 0;
+    double x = 0;
+    double y = 0;
+    std::string text;
+  };
+  /// Ends the plot and reads its records.
+  [[nodiscard]] std::vector<PlotRecord> records();
+
   zor::test::TempWorkspace workspace;
 };
 
