@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
@@ -82,6 +83,13 @@ void DDOUT(int operation, int count, Ints codes, Reals reals) {
   if (k.echo && k.device != plot_file) plot_file_device().output(operation, count, codes, reals);
   if (refused_range(k.device)) {
     return refuse(routine::text_output, unserved(k.device), ErrorClass::device_choice);
+  }
+  if ((k.device == 0 || (k.device >= 19 && k.device <= 99)) && k.variant == 1) {
+    // A device of the host's own: the codes go out as a comment.
+    std::vector<double> comment{static_cast<double>(count)};
+    comment.insert(comment.end(), codes.begin(), codes.end());
+    static_cast<void>(call_later("COMMOT", comment));
+    return;
   }
   if (Driver* driver = driver_of(k.device)) driver->output(operation, count, codes, reals);
 }
