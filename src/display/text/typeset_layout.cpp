@@ -122,7 +122,6 @@ class Layout {
     along_ = dirs->first;
     up_ = dirs->second;
     KernelState& k = kernel();
-    TextState& t = text_state();
     if (k.world_text && k.stale) NEWTRN();
     if (k.text_changed) TXENVT();
     const bool world_text = std::exchange(k.world_text, false);
@@ -149,7 +148,6 @@ class Layout {
     RESTOR(transformation);
     k.world_text = world_text;
     NEWTRN();
-    static_cast<void>(t);
     return true;
   }
 
