@@ -144,8 +144,8 @@ TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
              "7\nPick %col          %ok\n%col INPUT cl 12 SCROLL YES ROWS 3 CHOICE red green blue\n"
              "%ok BUTTON OK &return\n");
   start(
-      "&terminal 9999\n&s fl a.txt\n&s cl green\n&menu f.menu\n&menu c.menu\n"
-      "&type got %fl% %cl%\n");
+      "&terminal 9999\n&s fl a.txt\n&s cl green\n&menu f.menu\n&type files done\n"
+      "&menu c.menu\n&type colours done\n&type got %fl% %cl%\n");
   // Entries are a cell high inside a frame of two pixels.
   const auto entry_y = [](int entry) { return row_top(1) + 2 + 15 * entry + 7; };
   const int entry_x = column_left(6) + 30;
@@ -155,10 +155,10 @@ TEST_P(Prompts, AClickInAFormsScrollListChoosesTheEntry) {
     ASSERT_TRUE(form) << title;
     settle();
     click(*form, entry_x, entry_y(entry));
-    click(*form, button_x, button_y);
-    std::this_thread::sleep_for(milliseconds(500));
+    // The next form is looked for only once this one has answered, so that it is not this one.
+    click_until(*form, button_x, button_y, std::string(title) + " done");
   }
-  EXPECT_EQ(output_with("got"), "got b.txt blue\n");
+  EXPECT_EQ(output_with("got"), "files done\ncolours done\ngot b.txt blue\n");
   EXPECT_EQ(finished(), 0);
 }
 
