@@ -3,52 +3,95 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
-#include <variant>
+#include <utility>
 
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor {
 namespace {
 
-/// A value of the item: the number of any but a C item, the text of a C item.
-using Key = std::variant<double, std::string>;
+/// Record numbers by a value of type `Key`: those of the table sorted once, the few entered later
+/// in a tree. Numbers entered later are above the table's, so each value's come out in order.
+template <class Key>
+class KeyedRecords {
+ public:
+  void take(Key key, int number) { table_.emplace_back(std::move(key), number); }
+  void sort() { std::ranges::sort(table_); }
+  void enter(Key key, int number) { entered_.emplace(std::move(key), number); }
+
+  [[nodiscard]] std::vector<int> holders(const Key& key) const {
+    std::vector<int> found;
+    for (const auto& held : std::ranges::equal_range(table_, key, {}, &Entry::first)) {
+      found.push_back(held.second);
+    }
+    const auto [first, last] = entered_.equal_range(key);
+    for (auto held = first; held != last; ++held)
+      found.push_back(held->second);
+    return found;
+  }
+
+ private:
+  using Entry = std::pair<Key, int>;
+  std::vector<Entry> table_;
+  std::multimap<Key, int> entered_;
+};
 
 class OpenIndex {
  public:
   explicit OpenIndex(const ItemDescriptor& item) : item_(item) {}
 
-  /// False when the record does not hold a value of the item.
-  bool enter(std::string_view record, int number) {
-    const auto key = key_of(record);
-    if (!key || number < 1) return false;
-    const auto at = static_cast<std::size_t>(number - 1);
-    if (at >= keys_.size()) keys_.resize(at + 1);
-    if (keys_[at]) std::erase(holders_[*keys_[at]], number);
-    auto& holders = holders_[*key];
-    holders.insert(std::ranges::upper_bound(holders, number), number);
-    keys_[at] = *key;
+  /// Reads every record of `table`; false when one cannot be read or holds no value.
+  bool read(TableHandle table) {
+    Record row = DABIBF(table);
+    DABOPT(table, TableOption::read_ahead);
+    for (int number = 1; number <= record_count(table); ++number) {
+      const auto status = DABGET(table, number, row);
+      if (status == ReadStatus::deleted) continue;
+      if (status != ReadStatus::ok || !take(row, number, Placing::sorted_later)) return false;
+    }
+    numbers_.sort();
+    texts_.sort();
     return true;
   }
 
-  [[nodiscard]] std::vector<int> holders_of(const Key& key) const {
-    const auto found = holders_.find(key);
-    return found == holders_.end() ? std::vector<int>{} : found->second;
+  bool enter(std::string_view record, int number) {
+    return number > highest_ && take(record, number, Placing::in_order);
+  }
+
+  [[nodiscard]] std::vector<int> holders(double value) const { return numbers_.holders(value); }
+  [[nodiscard]] std::vector<int> holders(std::string_view value) const {
+    return texts_.holders(std::string(value));
   }
 
  private:
-  [[nodiscard]] std::optional<Key> key_of(std::string_view record) const {
+  enum class Placing { sorted_later, in_order };
+
+  bool take(std::string_view record, int number, Placing placing) {
     const auto value = DABDEC(record, item_);
-    if (!value) return std::nullopt;
-    if (item_.is_text()) return Key(std::string(value.text));
-    return Key(value.number);
+    if (!value) return false;
+    if (item_.is_text()) {
+      place(texts_, std::string(value.text), number, placing);
+    } else {
+      place(numbers_, value.number, number, placing);
+    }
+    highest_ = number;
+    return true;
+  }
+
+  template <class Key>
+  static void place(KeyedRecords<Key>& records, Key key, int number, Placing placing) {
+    if (placing == Placing::sorted_later) {
+      records.take(std::move(key), number);
+    } else {
+      records.enter(std::move(key), number);
+    }
   }
 
   ItemDescriptor item_;
-  std::map<Key, std::vector<int>> holders_;
-  /// By record number from 1: the value each record was entered with.
-  std::vector<std::optional<Key>> keys_;
+  int highest_ = 0;
+  KeyedRecords<double> numbers_;     ///< of any but a C item
+  KeyedRecords<std::string> texts_;  ///< of a C item, without trailing blanks
 };
 
 /// Never destroyed, so that an `ItemIndex` with static lifetime can still release its index.
@@ -65,13 +108,7 @@ ItemIndex MIXCRE(const TableName& table, std::string_view item) {
   const auto descriptor = DABEXI(*opened, item);
   if (!descriptor || descriptor->is_related()) return {};
   auto index = std::make_unique<OpenIndex>(*descriptor);
-  Record row = DABIBF(*opened);
-  DABOPT(*opened, TableOption::read_ahead);
-  for (int number = 1; number <= record_count(*opened); ++number) {
-    const auto read = DABGET(*opened, number, row);
-    if (read == ReadStatus::deleted) continue;
-    if (read != ReadStatus::ok || !index->enter(row, number)) return {};
-  }
+  if (!index->read(*opened)) return {};
   return ItemIndex(indexes().add(std::move(index)));
 }
 
@@ -84,12 +121,12 @@ Status MIXCLS(ItemIndexHandle index) { return status_of(indexes().remove(index) 
 
 std::vector<int> indexed_records(ItemIndexHandle index, double value) {
   const OpenIndex* const open = indexes().find(index);
-  return open ? open->holders_of(Key(value)) : std::vector<int>{};
+  return open ? open->holders(value) : std::vector<int>{};
 }
 
 std::vector<int> indexed_records(ItemIndexHandle index, std::string_view value) {
   const OpenIndex* const open = indexes().find(index);
-  return open ? open->holders_of(Key(std::string(value))) : std::vector<int>{};
+  return open ? open->holders(value) : std::vector<int>{};
 }
 
 }  // namespace zor

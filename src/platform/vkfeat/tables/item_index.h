@@ -25,12 +25,13 @@ inline Status close_channel(ItemIndexHandle index) { return MIXCLS(index); }
 using ItemIndex = Owned<ItemIndexHandle>;
 
 /// Indexes the records of `table` by their value of `item`. Empty when the table cannot be opened
-/// or read, or has no such item. Costs one pass over the table and memory for each record.
+/// or read, or has no such item. Costs one pass over the table, a sort, and a value and a number of
+/// memory for each record.
 [[nodiscard]] ItemIndex MIXCRE(const TableName& table, std::string_view item);
 
-/// Enters `record` under record number `number` (from 1), in place of what the index held for
-/// that number. Fails for an index that is not open, a number below 1, and a record too short to
-/// hold the item or whose value cannot be decoded.
+/// Enters `record` under record number `number`, which must be above every number that the index
+/// holds. Fails for an index that is not open, a lower number, and a record too short to hold the
+/// item or whose value cannot be decoded. Costs a logarithm of the records entered so.
 Status MIXADD(ItemIndexHandle index, std::string_view record, int number);
 
 /// The records whose value of the item is `value`, in number order; for a C item the text without

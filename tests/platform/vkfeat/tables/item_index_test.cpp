@@ -62,15 +62,18 @@ TEST_F(ItemIndexes, TakeRecordsWrittenElsewhere) {
   Record row = DABIBF(*table);
   ASSERT_EQ(row.set(number, 2), EncodeStatus::ok);
   ASSERT_EQ(MIXADD(*numbers, row, 7), Status::ok);
-  EXPECT_THAT(indexed_records(*numbers, 2), ElementsAre(2, 3, 7));
   ASSERT_EQ(row.set(number, 5), EncodeStatus::ok);
-  ASSERT_EQ(MIXADD(*numbers, row, 3), Status::ok);
-  EXPECT_THAT(indexed_records(*numbers, 2), ElementsAre(2, 7));
-  EXPECT_THAT(indexed_records(*numbers, 5), ElementsAre(3));
+  ASSERT_EQ(MIXADD(*numbers, row, 8), Status::ok);
+  ASSERT_EQ(row.set(number, 2), EncodeStatus::ok);
+  ASSERT_EQ(MIXADD(*numbers, row, 9), Status::ok);
+  EXPECT_THAT(indexed_records(*numbers, 2), ElementsAre(2, 3, 7, 9));
+  EXPECT_THAT(indexed_records(*numbers, 5), ElementsAre(8));
 
-  EXPECT_EQ(MIXADD(*numbers, row, 0), Status::failed);
-  EXPECT_EQ(MIXADD(*numbers, std::string_view(row).substr(0, 2), 8), Status::failed);
-  EXPECT_THAT(indexed_records(*numbers, 5), ElementsAre(3));
+  // Numbers that it holds, or below them, and records without a value are refused.
+  EXPECT_EQ(MIXADD(*numbers, row, 9), Status::failed);
+  EXPECT_EQ(MIXADD(*numbers, row, 4), Status::failed);
+  EXPECT_EQ(MIXADD(*numbers, std::string_view(row).substr(0, 2), 10), Status::failed);
+  EXPECT_THAT(indexed_records(*numbers, 2), ElementsAre(2, 3, 7, 9));
 }
 
 TEST_F(ItemIndexes, AreGoneOnceReleased) {
