@@ -11,11 +11,13 @@
 #include "display/channel_driver/file_size_limit.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
+#include "display/channels/manager/editing_hooks.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
 #include "transfers/foreign_transfer.h"
 
 namespace zor::channels {
@@ -124,6 +126,51 @@ TEST_F(TicChannels, AnUnchangedChannelWritesNothingToItsCoverageAndCopiesToAnoth
   EXPECT_THAT(messages.texts(MessageKind::inform),
               ElementsAre("** NOTE ** Tic(s) unchanged", "3 tic(s) written to copy",
                           "  from the original 4, 0 added and 1 deleted"));
+}
+
+// A tic table can be given an "OBJECT__ID" item, though its tic file then holds records that
+// only the table library reads; the channel reads the tics through the table.
+TEST_F(TicChannels, AddedTicsWithoutObjectIdsAskForNewOnes) {
+  struct Case {
+    bool has_item;
+    std::vector<std::int32_t> added_ids;
+    bool warned;
+  };
+  const std::vector<Case> cases{
+      {true, {0, 12}, true}, {true, {-1}, true}, {true, {12, 13}, false}, {false, {0}, false}};
+  ASSERT_EQ(TCTEND(channel, " "), 0);
+  for (std::size_t n = 0; n < cases.size(); ++n) {
+    const auto& [has_item, added_ids, warned] = cases[n];
+    const auto cover = "case" + std::to_string(n);
+    const auto run = test::zorexec({"sdts", "import", "in/tr01", cover});
+    ASSERT_EQ(run.status, 0) << run;
+    if (has_item) {
+      Table table = DABOAT(cover, FeatureClass::tic, {}, TableAccess::update);
+      ASSERT_EQ(DABADI(*table, {"OBJECT__ID", ItemType::binary, 4, 10, 0}), AddItemStatus::ok);
+      ASSERT_EQ(table.close(), Status::ok);
+    }
+    channel = TCTCRE(cover, 1).channel;
+    const auto object_id = DABITM(TableHandle{VALTCT(channel, 6)}, "OBJECT__ID");
+    ASSERT_EQ(object_id.has_value(), has_item);
+    std::int32_t id = 5;
+    for (const auto added : added_ids) {
+      auto record = blank_record();
+      if (object_id) {
+        ASSERT_EQ(DABENC(record, *object_id, added), EncodeStatus::ok);
+      }
+      TicPosition position{500100, 4000050, id++};
+      ASSERT_EQ(TCTADD(channel, position, record, 1, 3).replaced, 0);
+    }
+    messages.clear();
+    ASSERT_EQ(TCTEND(channel, "copy"), 0);
+    const auto informs = messages.texts(MessageKind::inform);
+    ASSERT_FALSE(informs.empty());
+    EXPECT_EQ(informs.front() == "*WARNING* OBJECT__IDs for updated TIC features are not valid",
+              warned)
+        << informs.front();
+    EXPECT_EQ(informs.size(), warned ? 3U : 2U);
+    EXPECT_EQ(tics_of("copy").size(), 4 + added_ids.size());
+  }
 }
 
 TEST_F(TicChannels, DeletingAndUndeletingChangeOnlyWhatTheyFind) {

@@ -178,20 +178,27 @@ bool BCTBD1(ArcChannelRecord& record, const SymbolSource& symbols, std::string_v
   return true;
 }
 
-void open_attributes(ArcChannelRecord& record) {
+/// Whether creation with `option` keeps the arcs' nodes.
+bool keeps_nodes(std::int32_t option) { return option >= 2 && option <= 4; }
+
+/// Whether creation with `option` indexes the AAT by its "#" item.
+bool indexes_attributes(std::int32_t option) { return option == 1 || option == 3; }
+
+void open_attributes(ArcChannelRecord& record, std::int32_t option) {
   auto table = DABOAT(record.coverage, FeatureClass::arc);
   if (!table) return;
   record.main_attributes = zor::record_count(*table);
   record.record_length = zor::record_length(*table);
   const auto base = EFILE(record.coverage);
-  record.number_word = word_of(DABITM(*table, FATITM(base, IdentifierItem::internal_number)));
+  const auto number_item = FATITM(base, IdentifierItem::internal_number);
+  record.number_word = word_of(DABITM(*table, number_item));
   record.id_word = word_of(DABITM(*table, FATITM(base, IdentifierItem::user_id)));
   record.object_id = DABITM(*table, "OBJECT__ID");
   record.table.hold(std::move(table));
+  if (indexes_attributes(option)) {
+    record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::arc), number_item);
+  }
 }
-
-/// Whether creation with `option` keeps the arcs' nodes.
-bool keeps_nodes(std::int32_t option) { return option >= 2 && option <= 4; }
 
 double fuzzy_tolerance(std::string_view cover) {
   const auto tolerances = TOLGET(cover);
@@ -279,7 +286,7 @@ ChannelAnswer ACTCRE(std::string_view cover, std::int32_t option, std::int32_t s
   if (record.nodes && record.arcs.file) {
     record.node_directory = NodeDirectory::read(*path, symbols.node_aliases);
   }
-  open_attributes(record);
+  open_attributes(record, option);
   if (record.table.open() && record.main_attributes != record.highest()) {
     NONFTL(
         "ARC file for %1% is corrupt./&The number of records between the ARC and AAT do not "

@@ -64,6 +64,7 @@ struct LabelChannelRecord {
   std::int32_t id_word = 0;
   std::int32_t number_word = 0;
   std::optional<ItemDescriptor> number_item;
+  std::optional<ItemDescriptor> object_id;
   bool label_file_flag = false;
   bool link_flag = false;
   bool double_precision = false;
@@ -131,10 +132,13 @@ void open_attributes(LabelChannelRecord& record) {
   record.attribute_count = record.main_attributes;
   record.record_length = zor::record_length(*table);
   const auto base = EFILE(record.coverage);
-  record.number_item = DABITM(*table, FATITM(base, IdentifierItem::internal_number));
+  const auto number_item = FATITM(base, IdentifierItem::internal_number);
+  record.number_item = DABITM(*table, number_item);
   record.number_word = word_of(record.number_item);
   record.id_word = word_of(DABITM(*table, FATITM(base, IdentifierItem::user_id)));
+  record.object_id = DABITM(*table, "OBJECT__ID");
   record.table.hold(std::move(table));
+  record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::point), number_item);
 }
 
 /// The end of the polygon-alias chain from `start` (1 or more): a number the file does not hold,
@@ -387,6 +391,7 @@ std::int32_t LCTAPU(std::int32_t channel, std::span<char> row, std::int32_t mode
       Status::ok) {
     FATAL("Error in writing to extra %1% file for %2%", "PAT", record.coverage);
   }
+  record.table.add_to_index(bytes, record.attribute_count, "LCTAPU");
   auto number = record.attribute_count;
   if (record.link_flag && mode != 2) number -= record.offset;
   record.symbols.forget();

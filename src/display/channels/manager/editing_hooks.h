@@ -21,6 +21,14 @@ namespace zor::channels {
   return 0;
 }
 
+/// Whether an object id read from a feature's record is one that the feature still has to get.
+[[nodiscard]] constexpr bool lacks_object_id(double id) { return id == 0 || id == -1; }
+
+/// The first of `count` object ids for features of the class written without one: `ZEOBID`'s
+/// answer, which later features count up from, or -1 after INFORM `warning` when it has none.
+[[nodiscard]] std::int32_t new_object_ids(std::int32_t feature_class, std::int32_t count,
+                                          std::string_view warning);
+
 /// Whether edited features of the class are drawn in highlight colours: never here.
 [[nodiscard]] inline std::int32_t ZEHILT(std::int32_t /*feature_class*/) { return 0; }
 

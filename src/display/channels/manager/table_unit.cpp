@@ -2,6 +2,7 @@
 
 #include "display/channels/manager/progress_text.h"
 #include "display/channels/manager/work_directory.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
 #include "support/text.h"
@@ -23,6 +24,14 @@ bool TableUnit::make_extra_of(const TableUnit& model) {
   name = std::move(made_name);
   hold(std::move(made));
   return true;
+}
+
+void TableUnit::add_to_index(std::string_view record, std::int32_t number,
+                             std::string_view routine) {
+  if (!index || MIXADD(*index, record, number) == Status::ok) return;
+  index = {};
+  MESRTN(routine);
+  NONFTL("Removing item indexes");
 }
 
 std::optional<std::string> channel_path(std::string_view table) {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/vkfeat/features/channels.h"
+#include "platform/vkfeat/tables/item_index.h"
 #include "platform/vkfeat/tables/table.h"
 
 namespace zor::channels {
@@ -26,6 +27,9 @@ struct TableUnit {
   TableName name;
   Table table;
   std::int32_t number = 0;
+  /// The records of the table, and those that the channel appends elsewhere, by one item. Made at
+  /// the channel's creation, released when the channel closes, and none where it could not be made.
+  ItemIndex index;
 
   [[nodiscard]] bool open() const { return static_cast<bool>(table); }
   void hold(Table opened) {
@@ -44,7 +48,15 @@ struct TableUnit {
   /// Makes this the extra table of `model`: a table of its items in the work directory, while
   /// the progress text shows. False when `model` is closed or the table cannot be made.
   bool make_extra_of(const TableUnit& model);
+  /// Indexes `table`, the one held under its own name, by `item`; silently none when that fails.
+  void index_by(const TableName& table_name, std::string_view item) {
+    index = MIXCRE(table_name, item);
+  }
+  /// Enters a record that the channel wrote as record `number` of its attributes into the index,
+  /// if there is one. One that cannot take it is released, with NONFTL under `routine`.
+  void add_to_index(std::string_view record, std::int32_t number, std::string_view routine);
   void suspend() {
+    index = {};
     if (number > 0) {
       static_cast<void>(table.close());
       number = -number;

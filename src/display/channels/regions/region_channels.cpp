@@ -101,14 +101,18 @@ void find_identifier_items(RegionChannelRecord& record, TableHandle table) {
   record.record_length = zor::record_length(table);
   record.number_item = DABITM(table, FATITM(record.subclass, IdentifierItem::internal_number));
   record.id_item = DABITM(table, FATITM(record.subclass, IdentifierItem::user_id));
+  record.object_id = DABITM(table, "OBJECT__ID");
 }
 
-/// The subclass's region attribute table, or else an extra one with the standard region items.
+/// The subclass's region attribute table, indexed by its "#" item, or else an extra one with the
+/// standard region items.
 void open_attributes(RegionChannelRecord& record, std::string_view cover) {
   if (auto table = DABOAT(record.coverage, FeatureClass::region, record.subclass)) {
     record.main_count = zor::record_count(*table);
     find_identifier_items(record, *table);
     record.table.hold(std::move(table));
+    record.table.index_by(DABCOV(DABZOR(record.coverage), FeatureClass::region, record.subclass),
+                          FATITM(record.subclass, IdentifierItem::internal_number));
     return;
   }
   record.main_count = 0;

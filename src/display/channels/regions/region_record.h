@@ -43,6 +43,7 @@ struct RegionChannelRecord {
   std::int32_t record_length = 0;
   std::optional<ItemDescriptor> number_item;  ///< SUBCLASS#
   std::optional<ItemDescriptor> id_item;      ///< SUBCLASS-ID
+  std::optional<ItemDescriptor> object_id;    ///< OBJECT__ID
   std::int32_t highest_id = 0;
   std::int32_t live_count = 0;
 

@@ -139,6 +139,7 @@ std::int32_t RGTPUT(std::int32_t channel, std::span<char> row, std::int32_t carr
     FATAL("Error in writing to extra RGN file for region.%1% of %2%", record.subclass,
           record.coverage);
   }
+  record.table.add_to_index(bytes, number, "RGTPUT");
   ++record.live_count;
   if (record.id_item) {
     record.highest_id =

@@ -46,6 +46,7 @@ void find_identifier_items(RouteSystemRecord& record, TableHandle table) {
   record.record_length = zor::record_length(table);
   record.number_item = DABITM(table, FATITM(record.subclass, IdentifierItem::internal_number));
   record.id_item = DABITM(table, FATITM(record.subclass, IdentifierItem::user_id));
+  record.object_id = DABITM(table, "OBJECT__ID");
 }
 
 [[nodiscard]] std::int32_t identifier_of(const RouteSystemRecord& record, std::string_view row) {
@@ -62,6 +63,8 @@ bool take_features(RouteSystemRecord& record, FeatureClass feature_class, std::s
     record.main_count = zor::record_count(*table);
     find_identifier_items(record, *table);
     record.table.hold(std::move(table));
+    record.table.index_by(DABCOV(DABZOR(record.coverage), feature_class, record.subclass),
+                          FATITM(record.subclass, IdentifierItem::internal_number));
   } else {
     record.extra.name = temporary_table_name();
     auto extra = DABDEF(record.extra.name);

@@ -39,6 +39,7 @@ struct RouteSystemRecord {
   std::int32_t record_length = 0;
   std::optional<ItemDescriptor> number_item;
   std::optional<ItemDescriptor> id_item;
+  std::optional<ItemDescriptor> object_id;  ///< OBJECT__ID
   std::int32_t highest_id = 0;
   std::int32_t live_count = 0;
 

@@ -165,14 +165,11 @@ bool assign_object_ids(StagedTable& staged, const ItemDescriptor& item, std::int
     auto record = staged.buffer();
     if (DABGET(staged.handle(), number, record) != ReadStatus::ok) continue;
     const auto id = DABDEC(std::string_view(record.data(), record.size()), item).number;
-    if (id == 0 || id == -1) marked.push_back(number);
+    if (lacks_object_id(id)) marked.push_back(number);
   }
   if (marked.empty()) return true;
-  auto id = ZEOBID(table_class_code, " ", static_cast<std::int32_t>(marked.size()));
-  if (id == 0) {
-    INFORM("*WARNING* OBJECT__IDs for updated DABL features are not valid");
-    id = -1;
-  }
+  auto id = new_object_ids(table_class_code, static_cast<std::int32_t>(marked.size()),
+                           "*WARNING* OBJECT__IDs for updated DABL features are not valid");
   for (const auto number : marked) {
     auto record = staged.buffer();
     if (DABGET(staged.handle(), number, record) != ReadStatus::ok ||

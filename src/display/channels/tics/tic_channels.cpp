@@ -36,6 +36,7 @@ using namespace channel_status;
 
 constexpr std::int32_t saved_mark = -1;
 constexpr std::int32_t write_refused = -9;
+constexpr std::int32_t tic_class_code = 4;
 
 /// One tic of the channel: the state value it was made with, its mark (0 while active), its
 /// symbol and the mark kept by an undelete.
@@ -62,6 +63,8 @@ struct TicChannelRecord {
   /// The positions of the tics that could be read, for the searches.
   PointTable points;
   TicItems items;
+  /// "OBJECT__ID", an item that tic tables need not have.
+  std::optional<ItemDescriptor> object_id;
   std::int32_t initial_count = 0;
   std::int32_t active_count = 0;
   std::int32_t record_length = 0;
@@ -181,11 +184,13 @@ void release(std::int32_t slot) {
   TCTMGR(slot, ManagerOp::reset);
 }
 
-/// What `TCTEND` writes: the active tics in number order, and how many came from where.
+/// What `TCTEND` writes: the active tics in number order, how many came from where, and how many
+/// of the added ones have no object id yet.
 struct Outcome {
   std::vector<Tic> tics;
   std::int32_t initial = 0;
   std::int32_t added = 0;
+  std::int32_t without_object_id = 0;
 };
 
 std::optional<Outcome> active_tics(TicChannelRecord& record) {
@@ -200,7 +205,11 @@ std::optional<Outcome> active_tics(TicChannelRecord& record) {
     }
     const auto tic = decode(record.items, buffer);
     outcome.tics.push_back({tic.id, {tic.x, tic.y}});
-    ++(number > record.initial_count ? outcome.added : outcome.initial);
+    const bool added = number > record.initial_count;
+    ++(added ? outcome.added : outcome.initial);
+    if (added && record.object_id && lacks_object_id(DABDEC(buffer, *record.object_id).number)) {
+      ++outcome.without_object_id;
+    }
   }
   return outcome;
 }
@@ -260,6 +269,7 @@ ChannelAnswer TCTCRE(std::string_view cover, std::int32_t symbol) {
   }
   record.coverage = *path;
   record.items = *items;
+  record.object_id = DABITM(*table, "OBJECT__ID");
   record.initial_count = zor::record_count(*table);
   record.record_length = zor::record_length(*table);
   record.table.hold(std::move(table));
@@ -456,6 +466,12 @@ std::int32_t TCTEND(std::int32_t channel, std::string_view output) {
   if (!path || !replace_tic_file(*path, outcome->tics)) {
     NONFTL("Cannot create the %1% file for %2%", "TIC", output);
     return failed;
+  }
+  // The tic file keeps ids and positions alone, so the new object ids are asked for and not kept.
+  if (outcome->without_object_id > 0) {
+    static_cast<void>(
+        new_object_ids(tic_class_code, outcome->without_object_id,
+                       "*WARNING* OBJECT__IDs for updated TIC features are not valid"));
   }
   const auto initial = record.initial_count;
   release(slot);
