@@ -120,10 +120,20 @@ class Sweep {
 
   [[nodiscard]] std::size_t edges() const { return pool_.size(); }
 
-  /// Decomposes the edges built; false when the sweep ran out of room.
-  bool run(const TrapezoidSink& sink) {
-    sink_ = &sink;
+  /// Decomposes the edges built; false when the sweep ran out of room. What has come out by
+  /// then has been handed to `batches`.
+  bool run(const TrapezoidBatches& batches) {
+    batches_ = &batches;
     start();
+    const bool done = sweep_all();
+    flush();
+    return done;
+  }
+
+ private:
+  Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
+
+  bool sweep_all() {
     while (pending_ != none || !active_.empty()) {
       if (!insert() || !advance()) return false;
       emit();
@@ -131,9 +141,6 @@ class Sweep {
     }
     return true;
   }
-
- private:
-  Edge& at(int i) { return pool_[static_cast<std::size_t>(i)]; }
 
   /// The edges by the x of their left ends, ties in the order built: each edge's key (that x less
   /// the least, above its place) is sorted, 11 bits of the x at a time over the bits that the
@@ -169,6 +176,8 @@ class Sweep {
     last_inserted_ = none;
     xcur_ = at(0).x0;
     first_step_ = true;
+    ordered_ = true;
+    batch_size_ = 0;
   }
 
   /// Adds the edges that start here, each with its y here, and orders the active ones.
@@ -181,12 +190,16 @@ class Sweep {
       }
       at(e).cury = at(e).nexty = at(e).y_at(xcur_);
       nearest_end_ = std::min(nearest_end_, at(e).x1);
-      active_.push_back(e);
+      if (ordered_) {
+        place_in_order(e);
+      } else {
+        active_.push_back(e);
+      }
       last_inserted_ = e;
       e = at(e).next;
     }
     pending_ = e;
-    order_active();
+    if (!ordered_) order_active();
     return true;
   }
 
@@ -206,7 +219,21 @@ class Sweep {
     return a < b;
   }
 
-  /// Insertion sort: the order changes little from stop to stop, and any comparison is safe.
+  /// Puts a new edge where the insertion sort would among edges in order, whose heights here never
+  /// fall along the list: past every higher one, found by halving, then past those of its own
+  /// height that it sorts below.
+  void place_in_order(int e) {
+    const std::int32_t y = at(e).cury;
+    const auto higher =
+        std::ranges::upper_bound(active_, y, std::less<>{}, [this](int i) { return at(i).cury; });
+    auto place = higher;
+    while (place != active_.begin() && below(e, *(place - 1)))
+      --place;
+    active_.insert(place, e);
+  }
+
+  /// Insertion sort, where the edges that stay have changed their order: it changes little from
+  /// stop to stop, and any comparison is safe.
   void order_active() {
     for (std::size_t i = 1; i < active_.size(); ++i) {
       const int e = active_[i];
@@ -383,16 +410,23 @@ class Sweep {
   }
 
   /// Past the stop: the edges that end there leave, and each one that stays takes its y there
-  /// (from the scan, or again for a cut edge) while the nearest right end is found.
+  /// (from the scan, or again for a cut edge) while the nearest right end is found and the order
+  /// of those that stay is checked, so that the next stop only sorts them where it has changed.
   void move_to_next_stop() {
     const std::int32_t x = xnext_;
     nearest_end_ = std::numeric_limits<std::int32_t>::max();
+    ordered_ = true;
     std::size_t kept = 0;
     for (const int i : active_) {
       Edge& e = at(i);
       if (e.x1 <= x) continue;
       e.cury = (e.flags & split) != 0 ? e.y_at(x) : e.nexty;
       nearest_end_ = std::min(nearest_end_, e.x1);
+      if (kept > 0) {
+        const int lower = active_[kept - 1];
+        const std::int32_t lower_y = at(lower).cury;
+        if (e.cury < lower_y || (e.cury == lower_y && below(i, lower))) ordered_ = false;
+      }
       active_[kept++] = i;
     }
     active_.resize(kept);
@@ -418,7 +452,7 @@ class Sweep {
     if (p.horizontal() && q.horizontal()) {
       const std::int32_t y = std::min(p.y0, q.y0);
       const std::int32_t h = std::abs(p.y0 - q.y0);
-      (*sink_)({a, b, b, a}, {y, y, y + h, y + h});
+      hand_out({{a, b, b, a}, {y, y, y + h, y + h}});
       return;
     }
     std::int32_t pa = 0, qa = 0, pb = 0, qb = 0;
@@ -429,8 +463,18 @@ class Sweep {
     } else {
       pa = height(p, a), qa = height(q, a), pb = height(p, b), qb = height(q, b);
     }
-    (*sink_)({a, a, b, b},
-             {std::min(pa, qa), std::max(pa, qa), std::max(pb, qb), std::min(pb, qb)});
+    hand_out(
+        {{a, a, b, b}, {std::min(pa, qa), std::max(pa, qa), std::max(pb, qb), std::min(pb, qb)}});
+  }
+
+  void hand_out(const Trapezoid& t) {
+    batch_[batch_size_++] = t;
+    if (batch_size_ == batch_.size()) flush();
+  }
+
+  void flush() {
+    if (batch_size_ != 0) (*batches_)(std::span(batch_).first(batch_size_));
+    batch_size_ = 0;
   }
 
   std::vector<Edge> pool_;
@@ -453,7 +497,12 @@ class Sweep {
   std::int32_t xnext_ = 0;
   std::int32_t nearest_end_ = 0;  // the least right end of the active edges
   bool first_step_ = true;
-  const TrapezoidSink* sink_ = nullptr;
+  bool ordered_ = true;  // the active edges in the order the insertion sort leaves
+  const TrapezoidBatches* batches_ = nullptr;
+  // Handed out a batch at a time, so that a caller's sink costs no call through a pointer for
+  // each one.
+  std::array<Trapezoid, 256> batch_{};
+  std::size_t batch_size_ = 0;
 };
 
 Sweep& sweep() {
@@ -464,7 +513,7 @@ Sweep& sweep() {
 /// Builds the edges of the rings from absolute points and runs the sweep.
 template <typename PointOf>
 TrapResult decompose(std::span<const int> counts, std::size_t total, PointOf point_of,
-                     const TrapezoidSink& sink) {
+                     const TrapezoidBatches& batches) {
   Sweep& s = sweep();
   if (!s.reserve(total)) return TrapResult::no_memory;
   s.clear();
@@ -484,7 +533,7 @@ TrapResult decompose(std::span<const int> counts, std::size_t total, PointOf poi
     at += n;
   }
   if (s.edges() <= 1) return TrapResult::done;
-  return s.run(sink) ? TrapResult::done : TrapResult::out_of_room;
+  return s.run(batches) ? TrapResult::done : TrapResult::out_of_room;
 }
 
 std::size_t total_of(std::span<const int> counts) {
@@ -495,8 +544,8 @@ std::size_t total_of(std::span<const int> counts) {
 
 }  // namespace
 
-TrapResult trap_fill_rel(std::span<const int> counts, std::span<const std::int32_t> xs,
-                         std::span<const std::int32_t> ys, const TrapezoidSink& sink) {
+TrapResult trap_batches_rel(std::span<const int> counts, std::span<const std::int32_t> xs,
+                            std::span<const std::int32_t> ys, const TrapezoidBatches& batches) {
   const std::size_t total = total_of(counts);
   if (xs.size() < total || ys.size() < total) return TrapResult::out_of_room;
   std::size_t ring_start = 0;
@@ -510,11 +559,11 @@ TrapResult trap_fill_rel(std::span<const int> counts, std::span<const std::int32
         if (i == ring_start) return Point{xs[i], ys[i]};
         return Point{previous.x + xs[i], previous.y + ys[i]};
       },
-      sink);
+      batches);
 }
 
-TrapResult trap_fill_abs(std::span<const int> counts, std::span<const std::int32_t> xs,
-                         std::span<const std::int32_t> ys, const TrapezoidSink& sink) {
+TrapResult trap_batches_abs(std::span<const int> counts, std::span<const std::int32_t> xs,
+                            std::span<const std::int32_t> ys, const TrapezoidBatches& batches) {
   const std::size_t total = total_of(counts);
   if (total > most_absolute_points) return TrapResult::too_many_points;
   if (xs.size() < total || ys.size() < total) return TrapResult::out_of_room;
@@ -523,7 +572,7 @@ TrapResult trap_fill_abs(std::span<const int> counts, std::span<const std::int32
       [&](std::size_t i, Point) {
         return Point{xs[i], ys[i]};
       },
-      sink);
+      batches);
 }
 
 }  // namespace zor::symbols

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -20,8 +21,15 @@
 namespace zor::symbols {
 
 using Quad = std::array<std::int32_t, 4>;
-/// Receives each quadrilateral's four corners in order.
-using TrapezoidSink = std::function<void(const Quad& xs, const Quad& ys)>;
+/// One quadrilateral's four corners in order.
+struct Trapezoid {
+  Quad xs, ys;
+};
+/// Receives the quadrilaterals of a call in order, some at a time.
+using TrapezoidBatches = std::function<void(std::span<const Trapezoid>)>;
+/// Receives each quadrilateral.
+template <class Sink>
+concept TrapezoidSink = std::invocable<Sink&, const Quad&, const Quad&>;
 
 enum class TrapResult : int {
   done = 0,
@@ -36,13 +44,35 @@ inline constexpr int most_absolute_points = 20000;
 
 /// Ring r has counts[r] points; in each ring the first point is absolute and each following one
 /// the difference from the point before.
+[[nodiscard]] TrapResult trap_batches_rel(std::span<const int> counts,
+                                          std::span<const std::int32_t> xs,
+                                          std::span<const std::int32_t> ys,
+                                          const TrapezoidBatches& batches);
+/// The same with absolute coordinates, at most 20000 points.
+[[nodiscard]] TrapResult trap_batches_abs(std::span<const int> counts,
+                                          std::span<const std::int32_t> xs,
+                                          std::span<const std::int32_t> ys,
+                                          const TrapezoidBatches& batches);
+
+/// The same, each quadrilateral handed to `sink`, which the compiler sees.
+template <TrapezoidSink Sink>
 [[nodiscard]] TrapResult trap_fill_rel(std::span<const int> counts,
                                        std::span<const std::int32_t> xs,
-                                       std::span<const std::int32_t> ys, const TrapezoidSink& sink);
-/// The same with absolute coordinates, at most 20000 points.
+                                       std::span<const std::int32_t> ys, Sink&& sink) {
+  return trap_batches_rel(counts, xs, ys, [&sink](std::span<const Trapezoid> batch) {
+    for (const Trapezoid& t : batch)
+      sink(t.xs, t.ys);
+  });
+}
+template <TrapezoidSink Sink>
 [[nodiscard]] TrapResult trap_fill_abs(std::span<const int> counts,
                                        std::span<const std::int32_t> xs,
-                                       std::span<const std::int32_t> ys, const TrapezoidSink& sink);
+                                       std::span<const std::int32_t> ys, Sink&& sink) {
+  return trap_batches_abs(counts, xs, ys, [&sink](std::span<const Trapezoid> batch) {
+    for (const Trapezoid& t : batch)
+      sink(t.xs, t.ys);
+  });
+}
 
 /// u·v/w rounded as the sweep does: truncated for small operands, else rounded half away from 0.
 [[nodiscard]] std::int32_t muldiv(std::int32_t u, std::int32_t v, std::int32_t w);

@@ -5,17 +5,21 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "trapezoid_reference.h"
 
 namespace zor::symbols {
 namespace {
 
 struct Collected {
   std::vector<std::pair<Quad, Quad>> quads;
-  TrapezoidSink sink() {
+  auto sink() {
     return [this](const Quad& x, const Quad& y) { quads.emplace_back(x, y); };
   }
 };
@@ -194,6 +198,80 @@ TEST(Trapezoids, EveryCallEnds) {
         EXPECT_EQ(out.quads, *c.quads_after_larger) << c.name << when;
       }
     }
+  }
+}
+
+/// Random rings of `points` in all over a square of `side` units at `origin`: on a small square
+/// most points repeat, most edges cross and many are horizontal or vertical.
+Rings random_rings(std::mt19937& random, int points, std::int32_t side, std::int32_t origin) {
+  Rings r;
+  std::uniform_int_distribution<std::int32_t> coordinate(origin, origin + side);
+  std::uniform_int_distribution<int> ring_size(2, std::max(points, 2));
+  for (int left = points; left > 0;) {
+    const int n = std::min(left, ring_size(random));
+    r.counts.push_back(n);
+    for (int i = 0; i < n; ++i) {
+      const std::int32_t x = coordinate(random), y = coordinate(random);
+      // A third of the steps keep one coordinate of the point before.
+      const bool keep = i > 0 && random() % 3 == 0;
+      r.xs.push_back(keep && random() % 2 == 0 ? r.xs.back() : x);
+      r.ys.push_back(keep && random() % 2 == 1 ? r.ys.back() : y);
+    }
+    left -= n;
+  }
+  return r;
+}
+
+/// A wavy star with round holes in rows, as a map's large areas come: long runs of stops between
+/// the same edges, many edges active at once.
+Rings star_with_holes(std::mt19937& random, int points, double radius) {
+  Rings r;
+  const int holes = points / 300;
+  const auto ring = [&r](int n, double cx, double cy, double size, double wave, int turn) {
+    for (int i = 0; i < n; ++i) {
+      const double a = turn * 2 * M_PI * i / n;
+      const double at = size + wave * std::sin(23 * a);
+      r.xs.push_back(static_cast<std::int32_t>(std::lround(cx + at * std::cos(a))));
+      r.ys.push_back(static_cast<std::int32_t>(std::lround(cy + at * std::sin(a))));
+    }
+    r.counts.push_back(n);
+  };
+  std::uniform_real_distribution<double> place(-0.5 * radius, 0.5 * radius);
+  ring(points - holes * 60, 0, 0, radius, radius / 10, -1);
+  for (int h = 0; h < holes; ++h)
+    ring(60, place(random), place(random), radius / 20, 0, 1);
+  return r;
+}
+
+TEST(Trapezoids, TheSameTrapezoidsAsTheSweepBeforeIt) {
+  std::mt19937 random(43);
+  using Quads = std::vector<std::pair<Quad, Quad>>;
+  const auto compare = [](const Rings& r, const std::string& what) {
+    Quads present, before;
+    const TrapResult result = trap_fill_abs(
+        r.counts, r.xs, r.ys, [&](const Quad& x, const Quad& y) { present.emplace_back(x, y); });
+    const TrapResult expected = reference::trap_fill_abs(
+        r.counts, r.xs, r.ys, [&](const Quad& x, const Quad& y) { before.emplace_back(x, y); });
+    EXPECT_EQ(result, expected) << what;
+    EXPECT_EQ(present, before) << what;
+  };
+  // Both sweeps keep the room of their largest call so far, which decides where a crowded one
+  // stops: a call of the largest size gives both the same.
+  const Rings largest = star_with_holes(random, most_absolute_points, 30000);
+  compare(largest, "the largest star");
+  // Sides below 2^15 take the integer quotient, larger ones the rounded double one, and the
+  // largest make slope products that doubles cannot hold exactly.
+  const std::int32_t sides[] = {6, 20, 300, 40000, 1 << 24, 2000000000};
+  for (int round = 0; round < 4000 && !::testing::Test::HasFailure(); ++round) {
+    const std::int32_t side = sides[round % std::size(sides)];
+    const std::int32_t origin = side > (1 << 30) ? -side / 2 - 5 : -side / 3;
+    const int points = round % 500 == 0 ? 2000 : 3 + static_cast<int>(random() % 120);
+    compare(random_rings(random, points, side, origin),
+            "random rings " + std::to_string(round) + " of side " + std::to_string(side));
+  }
+  for (int round = 0; round < 12 && !::testing::Test::HasFailure(); ++round) {
+    compare(star_with_holes(random, 2000 + 450 * round, 5000.0 + 2000.0 * round),
+            "star " + std::to_string(round));
   }
 }
 
