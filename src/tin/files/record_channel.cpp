@@ -68,11 +68,11 @@ std::int64_t RecordChannel::records() const {
 ChannelStatus RecordChannel::get(std::int64_t number, std::span<char> record) {
   if (number < 1 || record.size() != record_size_ || !load()) return ChannelStatus::failed;
   const auto start = static_cast<std::uint64_t>(number - 1) * record_size_;
-  std::ranges::fill(record, '\0');
-  if (start < bytes_.size()) {
-    const auto held = std::min<std::uint64_t>(record_size_, bytes_.size() - start);
-    std::copy_n(bytes_.data() + start, held, record.data());
-  }
+  const auto held =
+      start < bytes_.size() ? std::min<std::uint64_t>(record_size_, bytes_.size() - start) : 0;
+  std::copy_n(bytes_.data() + std::min<std::uint64_t>(start, bytes_.size()), held, record.data());
+  // Only the part of a record beyond what is held reads as zeros: most reads fill none.
+  std::fill(record.begin() + static_cast<std::ptrdiff_t>(held), record.end(), '\0');
   return ChannelStatus::ok;
 }
 
