@@ -1,0 +1,154 @@
+#include "platform/vkfeat/features/offset_lines.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace zor {
+namespace {
+
+/// The unit normal to the left of the direction from `a` to `b`.
+Point left_normal(Point a, Point b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double length = std::hypot(dx, dy);
+  return {-dy / length, dx / length};
+}
+
+Point moved(Point p, Point normal, double distance) {
+  return {p.x + distance * normal.x, p.y + distance * normal.y};
+}
+
+/// The index in `line` of the first point of each run of equal points, and for every point the
+/// run it belongs to.
+struct DistinctVertices {
+  std::vector<std::size_t> first;
+  std::vector<std::size_t> run_of;
+};
+
+DistinctVertices distinct_vertices(std::span<const Point> line) {
+  DistinctVertices v;
+  v.run_of.resize(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (v.first.empty() || !(line[i] == line[v.first.back()])) v.first.push_back(i);
+    v.run_of[i] = v.first.size() - 1;
+  }
+  return v;
+}
+
+/// Adds the offset of a corner whose segments have the left normals `in` and `out`; the map entry
+/// of the corner.
+std::int32_t add_corner(std::vector<Point>& points, Point vertex, Point in, Point out,
+                        double distance, double limit, double tolerance) {
+  const double cosine_plus_one = 1 + in.x * out.x + in.y * out.y;
+  // The meeting point lies sqrt(2 / (1 + cos turn)) times the distance from the vertex.
+  if (cosine_plus_one > 0 && std::sqrt(2 / cosine_plus_one) <= limit) {
+    points.push_back({vertex.x + distance * (in.x + out.x) / cosine_plus_one,
+                      vertex.y + distance * (in.y + out.y) / cosine_plus_one});
+    return static_cast<std::int32_t>(points.size());
+  }
+  const Point a = moved(vertex, in, distance);
+  const Point b = moved(vertex, out, distance);
+  if (std::hypot(a.x - b.x, a.y - b.y) < tolerance) {
+    points.push_back({(a.x + b.x) / 2, (a.y + b.y) / 2});
+    return static_cast<std::int32_t>(points.size());
+  }
+  points.push_back(a);
+  points.push_back(b);
+  return -static_cast<std::int32_t>(points.size() - 1);
+}
+
+}  // namespace
+
+Point OffsetLine::of(std::size_t vertex) const {
+  const std::int32_t entry = map[vertex];
+  if (entry > 0) return points[static_cast<std::size_t>(entry) - 1];
+  const auto i = static_cast<std::size_t>(-entry) - 1;
+  return {(points[i].x + points[i + 1].x) / 2, (points[i].y + points[i + 1].y) / 2};
+}
+
+OffsetLine OFFGEN(std::span<const Point> line, double join, double distance, double tolerance) {
+  OffsetLine result;
+  result.map.resize(line.size());
+  if (distance == 0) {
+    result.points.assign(line.begin(), line.end());
+    for (std::size_t i = 0; i < line.size(); ++i)
+      result.map[i] = static_cast<std::int32_t>(i + 1);
+    return result;
+  }
+  const DistinctVertices v = distinct_vertices(line);
+  const std::size_t m = v.first.size();
+  const double limit = join > 1 ? join : 2;
+  std::vector<std::int32_t> run_entry(m);
+  result.points.reserve(m + m / 4 + 1);
+  for (std::size_t j = 0; j < m; ++j) {
+    const Point p = line[v.first[j]];
+    if (m == 1) {
+      result.points.push_back(p);
+      run_entry[j] = 1;
+    } else if (j == 0 || j + 1 == m) {
+      const Point normal =
+          j == 0 ? left_normal(p, line[v.first[1]]) : left_normal(line[v.first[j - 1]], p);
+      result.points.push_back(moved(p, normal, distance));
+      run_entry[j] = static_cast<std::int32_t>(result.points.size());
+    } else {
+      run_entry[j] = add_corner(result.points, p, left_normal(line[v.first[j - 1]], p),
+                                left_normal(p, line[v.first[j + 1]]), distance, limit, tolerance);
+    }
+  }
+  for (std::size_t i = 0; i < line.size(); ++i)
+    result.map[i] = run_entry[v.run_of[i]];
+  return result;
+}
+
+double SDIST(Point first, Point second, Point point) {
+  const double dx = second.x - first.x;
+  const double dy = second.y - first.y;
+  const double length = std::hypot(dx, dy);
+  if (length == 0) return std::hypot(point.x - first.x, point.y - first.y);
+  return std::fabs(dx * (point.y - first.y) - dy * (point.x - first.x)) / length;
+}
+
+std::optional<std::vector<Point>> A3PNT(Point first, Point middle, Point last, double tolerance,
+                                        std::size_t most) {
+  // The centre, worked out relative to the first point for precision.
+  const double bx = middle.x - first.x;
+  const double by = middle.y - first.y;
+  const double cx = last.x - first.x;
+  const double cy = last.y - first.y;
+  const double d = 2 * (bx * cy - by * cx);
+  if (d == 0 || !std::isfinite(d) || most < 2) return std::nullopt;
+  const double b2 = bx * bx + by * by;
+  const double c2 = cx * cx + cy * cy;
+  const Point centre{first.x + (cy * b2 - by * c2) / d, first.y + (bx * c2 - cx * b2) / d};
+  const double radius = std::hypot(first.x - centre.x, first.y - centre.y);
+  const double start = std::atan2(first.y - centre.y, first.x - centre.x);
+  double sweep = std::atan2(last.y - centre.y, last.x - centre.x) - start;
+  constexpr double turn = 2 * std::numbers::pi;
+  if (d > 0) {
+    while (sweep <= 0)
+      sweep += turn;
+  } else {
+    while (sweep >= 0)
+      sweep -= turn;
+  }
+  if (!std::isfinite(radius) || !std::isfinite(sweep)) return std::nullopt;
+  double count = static_cast<double>(most);
+  if (tolerance > 0) {
+    const double step =
+        tolerance < radius ? 2 * std::acos(1 - tolerance / radius) : std::numbers::pi;
+    count = std::max(1.0, std::ceil(std::fabs(sweep) / step)) + 1;
+    if (!(count <= static_cast<double>(most))) return std::nullopt;
+  }
+  const auto points = static_cast<std::size_t>(count);
+  std::vector<Point> arc;
+  arc.reserve(points);
+  arc.push_back(first);
+  for (std::size_t i = 1; i + 1 < points; ++i) {
+    const double angle = start + sweep * static_cast<double>(i) / static_cast<double>(points - 1);
+    arc.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+  }
+  arc.push_back(last);
+  return arc;
+}
+
+}  // namespace zor
