@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 31> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 47> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -49,7 +49,15 @@ std::span<const std::string_view> built_routines() {
                                                           "VGKTRANS",     "PATALC",
                                                           "PATDEF",       "PATGET",
                                                           "CMPOPN",       "CMPSET",
-                                                          "CMRSET"};
+                                                          "CMRSET",       "HRDLIN",
+                                                          "MRKLIN",       "DOTLIN",
+                                                          "HZDLIN",       "DBLLIN",
+                                                          "GENLIN",       "GENOUT",
+                                                          "WRKOUT",       "DBLLER",
+                                                          "DASHER",       "TRACKS",
+                                                          "OFFGEN",       "SDIST",
+                                                          "A3PNT",        "BRKUP",
+                                                          "INTADJ"};
   return names;
 }
 

@@ -12,6 +12,7 @@
 #include "display/kernel/device_table.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
@@ -44,8 +45,14 @@ class LineEngineTest : public MapsTest {
     add_row(plain, {.width = 0.01F, .type = 8, .owner = plain, .colour = HDWCLR(1)});
     add_row(offset_line, {.width = 0.01F, .offset = 0.1F, .type = 8, .owner = offset_line});
     add_row(1001, {.width = 0.01F, .offset = 0.1F, .type = 8, .owner = 1001});
+    symbol_calls().line_kinds = [this](const LineKindCall& call) {
+      layers_.emplace_back(call.points.begin(), call.points.end());
+    };
   }
-  ~LineEngineTest() override { reset_symbol_tables(); }
+  ~LineEngineTest() override {
+    symbol_calls().line_kinds = nullptr;
+    reset_symbol_tables();
+  }
 
   static void add_row(int symbol, LineRow row) {
     LineTable& t = clncmn();
@@ -54,16 +61,7 @@ class LineEngineTest : public MapsTest {
   }
 
   /// The points that the layer drawer received, one line a call, page units.
-  [[nodiscard]] std::vector<std::vector<double>> drawn_by_layers() const {
-    std::vector<std::vector<double>> lines;
-    for (const RecordedCall& call : recorder.of("HRDLIN")) {
-      // Six values, the pattern text (16 codes and its length), a real, the count, the points.
-      const std::size_t count = static_cast<std::size_t>(call.arguments[6 + 17 + 1]);
-      lines.emplace_back(call.arguments.end() - static_cast<std::ptrdiff_t>(2 * count),
-                         call.arguments.end());
-    }
-    return lines;
-  }
+  [[nodiscard]] std::vector<std::vector<double>> drawn_by_layers() const { return layers_; }
 
   /// The moves and draws of the plot file, in order.
   static std::vector<PlotRecordLine> pen_records(const std::string& name) {
@@ -74,6 +72,7 @@ class LineEngineTest : public MapsTest {
   }
 
   Recorder recorder;
+  std::vector<std::vector<double>> layers_;
 };
 
 TEST_F(LineEngineTest, APlainLayerReachesThePlotFileWhereTheMapPutsIt) {
@@ -161,7 +160,7 @@ TEST_F(LineEngineTest, ReductionByTolerance) {
   // A middle point 0.5 map units off the chord: 0.05 page units.
   const std::array<double, 6> bent{0, 0, 50, 0.5, 100, 0};
   const auto points_drawn = [&] {
-    recorder.calls.clear();
+    layers_.clear();
     EXPECT_EQ(CLINE(bent), LineStatus::drawn);
     return drawn_by_layers().at(0).size() / 2;
   };
@@ -193,7 +192,7 @@ TEST_F(LineEngineTest, ArrowHeadsAreOneUnitAtTwentyTwoDegrees) {
   EXPECT_EQ(clncmn().current, offset_line);
   EXPECT_DOUBLE_EQ(VALMAP(5), 3.0);
 
-  recorder.calls.clear();
+  layers_.clear();
   const std::array<double, 4> still{3, 3, 3, 3};
   ADWARW(still, 0);
   EXPECT_TRUE(drawn_by_layers().empty());

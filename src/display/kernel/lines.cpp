@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/kernel/viewing.h"
 #include "platform/vkbase/messages.h"
 
@@ -272,52 +274,55 @@ std::int32_t layer_word(const LineLayer& layer, std::size_t word) {
   return layer[word - 1].as_word();
 }
 
-/// The routine of a line kind and its leading arguments; no routine for a kind without one.
-struct KindCall {
-  std::string_view routine;
-  std::vector<double> arguments;
-};
-
-KindCall kind_call(const LineLayer& layer, std::int32_t kind, const ColorRecord& colour) {
+/// The routine of a line kind and its parameter vector; none for a kind without one.
+std::optional<LineKindCall> kind_call(const LineLayer& layer, std::int32_t kind,
+                                      const ColorRecord& colour) {
   const auto real = [&](std::size_t word) { return layer_real(layer, word); };
   double length_b = real(8);
   if (kind == 4 || kind == 9 || kind == 10) length_b /= 2;
   const double angle = std::fabs(real(19)) / 57.29577951;
   const double pattern = layer_word(layer, 13);
+  const auto call = [](LineRoutine routine, std::vector<double> parameters) {
+    return LineKindCall{.routine = routine, .parameters = std::move(parameters)};
+  };
   const auto hazard = [&](double style, double third) {
-    return KindCall{"HZDLIN",
-                    {style, real(6), real(5), length_b, pattern, third, angle, real(20), real(21)}};
+    return call(LineRoutine::hazard,
+                {style, real(6), real(5), length_b, pattern, third, angle, real(20), real(21)});
   };
   switch (kind) {
     case 1:
-      return {"DBLLIN", {real(6), real(7), real(5), length_b, pattern, angle, real(20), real(21)}};
+      return call(LineRoutine::double_line,
+                  {real(6), real(7), real(5), length_b, pattern, angle, real(20), real(21)});
     case 2: return hazard(1.0, 0);
     case 3: return hazard(4.0, 0);
     case 4: return hazard(3.0, 0);
     case 5: return hazard(2.0, 0);
     case 9: return hazard(5.0, 0);
     case 10: return hazard(6.0, real(7));
-    case 6: return {"DOTLIN", {real(6), real(7), real(5), length_b, angle, real(20), real(21)}};
+    case 6:
+      return call(LineRoutine::dots,
+                  {real(6), real(7), real(5), length_b, angle, real(20), real(21)});
     case 7:
     case 11:
       call_later("MRKCLR", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
                             static_cast<double>(colour[2])});
-      return {"MRKLIN",
-              {pattern, real(6), real(5), kind == 7 ? length_b : -1.0, real(6) - real(16), real(14),
-               real(15), angle, real(20), real(21)}};
+      return call(LineRoutine::markers,
+                  {pattern, real(6), real(5), kind == 7 ? length_b : -1.0, real(6) - real(16),
+                   real(14), real(15), angle, real(20), real(21)});
     case 8: {
       const float widest = std::max(layer[5].value(), layer[15].value());
       PENSIZ(widest, widest);
-      return {"HRDLIN", {real(5), length_b, angle, real(20), real(21), pattern}};
+      LineKindCall hard = call(LineRoutine::hard, {real(5), length_b, angle, real(20), real(21)});
+      hard.dash_code = layer_word(layer, 13);
+      return hard;
     }
-    default: return {};
+    default: return std::nullopt;
   }
 }
 
 }  // namespace
 
 void CLNDRW(std::span<const double> points, const LineLayer& layer) {
-  const auto real = [&](std::size_t word) { return layer_real(layer, word); };
   const std::int32_t kind = layer_word(layer, 1);
   const ColorRecord colour{layer_word(layer, 2), layer_word(layer, 3), layer_word(layer, 4)};
   LINCLR(colour);
@@ -325,20 +330,21 @@ void CLNDRW(std::span<const double> points, const LineLayer& layer) {
   PENSIZ(layer[5].value(), layer[15].value());
   PENCAP(layer_word(layer, 17));
   PENLJN(layer_word(layer, 18));
-  auto [routine, arguments] = kind_call(layer, kind, colour);
-  if (routine.empty()) return;
+  std::optional<LineKindCall> call = kind_call(layer, kind, colour);
+  const auto& line_kinds = symbol_calls().line_kinds;
+  if (!call || !line_kinds) return;
   // The pattern text: words 9 to 12, four characters a word, low byte first.
+  std::array<char, 16> pattern{};
   for (std::size_t word = 9; word <= 12; ++word) {
     for (unsigned byte = 0; byte < 4; ++byte) {
-      arguments.push_back(static_cast<double>((layer[word - 1].bits >> (8 * byte)) & 0xFFU));
+      pattern[4 * (word - 9) + byte] =
+          static_cast<char>((layer[word - 1].bits >> (8 * byte)) & 0xFFU);
     }
   }
-  arguments.push_back(16);
-  arguments.push_back(real(16));
-  const std::size_t pairs = points.size() / 2;
-  arguments.push_back(static_cast<double>(pairs));
-  arguments.insert(arguments.end(), points.begin(), points.end());
-  call_later(routine, arguments);
+  call->pattern = std::string_view(pattern.data(), pattern.size());
+  call->pen = layer_real(layer, 16);
+  call->points = points;
+  line_kinds(*call);
 }
 
 }  // namespace zor::drawing

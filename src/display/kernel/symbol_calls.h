@@ -1,5 +1,6 @@
 // What the kernel and the map display ask of the symbol library above them: the plot file's colour
-// allocation, the colour table of the output drivers and the pattern table of fill tiles. The
+// allocation, the colour table of the output drivers, the pattern table of fill tiles and the
+// kinds of line symbols' layers. The
 // display start-up installs the symbol library's routines; a call left unset does what a program
 // without that library would, as each says.
 //
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace zor::drawing {
 
@@ -37,10 +40,26 @@ struct PatternTable {
   std::function<int(int n, int width, int height, std::span<const std::uint8_t> bits)> define;
 };
 
+/// The routine that draws a line-symbol layer of a kind.
+enum class LineRoutine { double_line, hazard, dots, markers, hard };
+
+/// A layer's drawing as `CLNDRW` hands it on: the routine's parameter vector, the device dash
+/// code (the hard line's only), the 16 characters of the pattern, the pen width and the points.
+struct LineKindCall {
+  LineRoutine routine = LineRoutine::hard;
+  std::vector<double> parameters;
+  std::int32_t dash_code = 0;
+  std::string_view pattern;
+  double pen = 0;
+  std::span<const double> points;  ///< x, y pairs in page units
+};
+
 struct SymbolCalls {
   PlotFileColours plot_colours;
   DeviceColourTable device_colours;
   PatternTable patterns;
+  /// Unset, a layer sets its pen and draws nothing.
+  std::function<void(const LineKindCall&)> line_kinds;
 };
 
 [[nodiscard]] SymbolCalls& symbol_calls();

@@ -4,6 +4,7 @@
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_switch.h"
 #include "display/symbols/device_colours.h"
+#include "display/symbols/line_kinds.h"
 #include "display/symbols/patterns.h"
 #include "window/colours/colours.h"
 #include "window/map_layer/map_layer.h"
@@ -42,6 +43,7 @@ void install_symbol_hooks() {
     return pat_get(slot, 0, columns, rows, buffer);
   };
   drawing::SymbolCalls& calls = drawing::symbol_calls();
+  calls.line_kinds = draw_line_kind;
   calls.patterns.allocate = PATALC;
   calls.patterns.define = [](int n, int width, int height, std::span<const std::uint8_t> bits) {
     return PATDEF(n, width, height, bits);

@@ -1,0 +1,269 @@
+// Line symbols drawn through the kernel's layer drawer into the plot file: dashes, ticks, double
+// lines and markers, with values worked out by hand from the layer's words, and hostile layers
+// and lines that must end.
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/device_table.h"
+#include "display/kernel/lines.h"
+#include "display/kernel/modelling.h"
+#include "display/kernel/plot_library.h"
+#include "display/kernel/symbol_calls.h"
+#include "display/kernel/viewing.h"
+#include "display/kernel_fixture.h"
+#include "display/symbols/installation.h"
+#include "window/map_layer/map_layer.h"
+
+namespace zor::drawing::test {
+namespace {
+
+struct Layer {
+  std::int32_t kind = 8;
+  float offset = 0;
+  float width = 0;
+  float inner = 0;
+  float unit = 0;
+  std::string pattern;
+  std::int32_t code = 0;
+  float along = 0;
+  float across = 0;
+  float pen = 0;
+  float corner = 0;
+  float join = 0;
+  float tolerance = 0;
+};
+
+LineLayer words(const Layer& l) {
+  LineLayer w{};
+  w[0] = DeviceReal::word(l.kind);
+  const ColorRecord colour = HDWCLR(1);
+  for (std::size_t i = 0; i < 3; ++i)
+    w[1 + i] = DeviceReal::word(colour[i]);
+  w[4] = DeviceReal::of(l.offset);
+  w[5] = DeviceReal::of(l.width);
+  w[6] = DeviceReal::of(l.inner);
+  w[7] = DeviceReal::of(l.unit);
+  std::string text = l.pattern;
+  text.resize(16, ' ');
+  for (std::size_t word = 0; word < 4; ++word) {
+    std::uint32_t bits = 0;
+    for (unsigned byte = 0; byte < 4; ++byte)
+      bits |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[4 * word + byte]))
+              << (8 * byte);
+    w[8 + word] = DeviceReal{bits};
+  }
+  w[12] = DeviceReal::word(l.code);
+  w[13] = DeviceReal::of(l.along);
+  w[14] = DeviceReal::of(l.across);
+  w[15] = DeviceReal::of(l.pen);
+  w[18] = DeviceReal::of(l.corner);
+  w[19] = DeviceReal::of(l.join);
+  w[20] = DeviceReal::of(l.tolerance);
+  return w;
+}
+
+using PenRun = std::vector<std::pair<double, double>>;
+
+class LineSymbols : public KernelTest {
+ protected:
+  LineSymbols() {
+    symbols::install_symbol_hooks();
+    open_plot("lines.plt");
+    TRIDNT(1);
+  }
+  ~LineSymbols() override {
+    symbol_calls() = {};
+    window::map_layer() = {};
+  }
+
+  /// Starts the plot file `name` as the fixture starts its own.
+  static void reopen(const std::string& name) {
+    open_plot(name);
+    TRIDNT(1);
+  }
+
+  /// The pen-down runs of the plot file, which this ends.
+  static std::vector<PenRun> runs(const std::string& name = "lines.plt") {
+    end_plot();
+    PLTCLS();
+    std::vector<PenRun> found;
+    for (const PlotRecordLine& r : read_plot(name).records) {
+      if (r.code == 1) found.push_back({{r.x, r.y}});
+      if (r.code == 2 && !found.empty()) found.back().emplace_back(r.x, r.y);
+    }
+    std::erase_if(found, [](const PenRun& run) { return run.size() < 2; });
+    return found;
+  }
+
+  static void draw(const Layer& layer, std::vector<double> points) { CLNDRW(points, words(layer)); }
+};
+
+MATCHER_P2(RunAlongX, from, to, "") {
+  return std::abs(arg.front().first - from) < 1e-5 && std::abs(arg.back().first - to) < 1e-5;
+}
+
+TEST_F(LineSymbols, DashesFitTheirUnitAndStandOnWholePeriods) {
+  draw({.kind = 8, .unit = 0.5, .pattern = "31", .pen = 0.01F, .tolerance = 10}, {1, 1, 9.5, 1});
+  const auto dashes = runs();
+  // Period 2 on a line of 8.5: four periods stretched by 0.125 each, a unit of 0.53125.
+  ASSERT_EQ(dashes.size(), 4U);
+  const double starts[] = {1, 3.125, 5.25, 7.375};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(dashes[i].size(), 4U);
+    EXPECT_THAT(dashes[i], RunAlongX(starts[i], starts[i] + 1.59375));
+    for (const auto& [x, y] : dashes[i])
+      EXPECT_NEAR(y, 1, 1e-6);
+  }
+}
+
+TEST_F(LineSymbols, PatternCharactersOtherThanDigitsCountNothing) {
+  const auto drawn = [](const std::string& pattern, const std::string& file) {
+    reopen(file);
+    draw({.kind = 8, .unit = 0.5, .pattern = pattern, .pen = 0.01F, .tolerance = 10},
+         {1, 1, 9.5, 1});
+    return runs(file);
+  };
+  (void)runs();
+  const auto hashed = drawn("3#", "hashed.plt");
+  EXPECT_EQ(hashed, drawn("30", "zero.plt"));
+  EXPECT_GT(hashed.size(), 1U);
+  for (const std::string pattern : {"", "    ", "##", "ab"}) {
+    const auto blank = drawn(pattern, "blank.plt");
+    ASSERT_EQ(blank.size(), 1U) << '"' << pattern << '"';
+    EXPECT_THAT(blank[0], RunAlongX(1, 9.5));
+  }
+}
+
+TEST_F(LineSymbols, TicksStandAcrossTheLineAtEveryUnitAndSlantOverOne) {
+  draw({.kind = 2, .width = 0.3F, .unit = 0.5, .pen = 0.02F}, {1, 3, 4, 3});
+  auto ticks = runs();
+  ASSERT_EQ(ticks.size(), 7U);
+  for (std::size_t k = 0; k < 7; ++k) {
+    ASSERT_EQ(ticks[k].size(), 2U);
+    EXPECT_NEAR(ticks[k][0].first, 1 + 0.5 * static_cast<double>(k), 1e-5);
+    EXPECT_NEAR(ticks[k][1].first, 1 + 0.5 * static_cast<double>(k), 1e-5);
+    EXPECT_NEAR(ticks[k][0].second, 3.14, 1e-5);
+    EXPECT_NEAR(ticks[k][1].second, 2.86, 1e-5);
+  }
+  reopen("slanted.plt");
+  draw({.kind = 3, .width = 0.3F, .unit = 0.5, .pen = 0.02F}, {1, 3, 4, 3});
+  ticks = runs("slanted.plt");
+  ASSERT_EQ(ticks.size(), 6U);
+  for (std::size_t k = 0; k < 6; ++k) {
+    EXPECT_NEAR(ticks[k][0].first, 1 + 0.5 * static_cast<double>(k), 1e-5);
+    EXPECT_NEAR(ticks[k][0].second, 3.14, 1e-5);
+    EXPECT_NEAR(ticks[k][1].first, 1.5 + 0.5 * static_cast<double>(k), 1e-5);
+    EXPECT_NEAR(ticks[k][1].second, 2.86, 1e-5);
+  }
+}
+
+TEST_F(LineSymbols, ClosedDoubleLineIsTwoUShapes) {
+  draw({.kind = 1, .width = 0.2F, .inner = 0.3F, .code = 1, .pen = 0.02F}, {1, 2, 5, 2});
+  const auto sides = runs();
+  ASSERT_EQ(sides.size(), 2U);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const double y = i == 0 ? 2.085 : 1.915;
+    const PenRun expected{{1, 2}, {1, y}, {5, y}, {5, 2}};
+    ASSERT_EQ(sides[i].size(), 4U);
+    for (std::size_t j = 0; j < 4; ++j) {
+      EXPECT_NEAR(sides[i][j].first, expected[j].first, 1e-5);
+      EXPECT_NEAR(sides[i][j].second, expected[j].second, 1e-5);
+    }
+  }
+}
+
+/// The heights of the horizontal runs, highest first.
+std::vector<double> heights(const std::vector<PenRun>& runs) {
+  std::vector<double> found;
+  for (const PenRun& run : runs) {
+    EXPECT_NEAR(run.front().second, run.back().second, 1e-6);
+    found.push_back(run.front().second);
+  }
+  std::ranges::sort(found, std::greater<>());
+  return found;
+}
+
+TEST_F(LineSymbols, OpenDoubleLineIsFilledAPenApartAndAPenOfNothingFillsNothing) {
+  draw({.kind = 1, .width = 2.25F, .pen = 0.25F}, {1, 2, 5, 2});
+  std::vector<double> expected;
+  for (const double o : {0.9375, 0.8125, 0.6875, 0.5625, 0.4375, 0.3125, 0.1875})
+    expected.push_back(2 + o);
+  expected.push_back(2);
+  for (const double o : {0.1875, 0.3125, 0.4375, 0.5625, 0.6875, 0.8125, 0.9375})
+    expected.push_back(2 - o);
+  const auto drawn = heights(runs());
+  ASSERT_EQ(drawn.size(), expected.size());
+  for (std::size_t i = 0; i < drawn.size(); ++i)
+    EXPECT_NEAR(drawn[i], expected[i], 1e-5) << i;
+
+  reopen("thin.plt");
+  draw({.kind = 1, .width = 2.25F, .pen = 0}, {1, 2, 5, 2});
+  // The sides at ±1.125 and the inner edges, both on the centre.
+  EXPECT_THAT(heights(runs("thin.plt")),
+              testing::Pointwise(testing::DoubleNear(1e-5), {3.125, 2.0, 2.0, 0.875}));
+}
+
+TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
+  Recorder recorder;
+  draw({.kind = 11, .width = 0.21F, .code = 50065, .along = 0.1F, .pen = 0.01F},
+       {1, 1, 3, 1, 3, 4});
+  std::vector<std::vector<double>> placed;
+  std::vector<double> angles;
+  for (const RecordedCall& call : recorder.calls) {
+    if (call.routine == "MARKER") placed.push_back(call.arguments);
+    if (call.routine == "MRKANG") angles.push_back(call.arguments.at(0));
+  }
+  ASSERT_EQ(placed.size(), 3U);
+  const double expected[3][2] = {{1.1, 1}, {3, 1.1}, {3, 4.1}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(placed[i][0], expected[i][0], 1e-5);
+    EXPECT_NEAR(placed[i][1], expected[i][1], 1e-5);
+    EXPECT_EQ(placed[i][2], 65);
+  }
+  EXPECT_THAT(angles, testing::Pointwise(testing::DoubleNear(1e-4), {0.0, 90.0, 90.0, 0.0}));
+  ASSERT_FALSE(recorder.of("MRKSIZ").empty());
+  EXPECT_THAT(recorder.of("MRKSIZ")[0].arguments,
+              testing::Pointwise(testing::DoubleNear(1e-6), {0.2, 0.2}));
+  ASSERT_FALSE(recorder.of("FNTGET").empty());
+  EXPECT_EQ(recorder.of("FNTGET")[0].arguments[0], 5);
+}
+
+TEST_F(LineSymbols, HostileLayersAndLinesEnd) {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<std::vector<double>> lines{
+      {1, 1, nan, 2, 3, 3}, {0, 0, 1e30, 1e30}, {nan, nan, nan, nan}, {1, 1, 1, 1, 1, 1}, {1, 1}};
+  const std::vector<std::string> patterns{"", "                ", "abcdefghijklmnop",
+                                          "9999999999999999", "1"};
+  for (const std::int32_t kind : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}) {
+    for (const auto& line : lines) {
+      for (const std::string& pattern : patterns) {
+        for (const float pen : {0.0F, -1.0F, 0.01F}) {
+          for (const float size : {0.0F, -1.0F, 0.3F}) {
+            draw({.kind = kind,
+                  .width = size,
+                  .inner = size / 2,
+                  .unit = size,
+                  .pattern = pattern,
+                  .code = 50065,
+                  .pen = pen,
+                  .corner = 90,
+                  .tolerance = 10},
+                 line);
+          }
+        }
+      }
+    }
+  }
+  // The line kinds leave the kernel drawing on the next page.
+  (void)runs();
+  reopen("after.plt");
+  draw({.kind = 8, .pen = 0.01F}, {1, 1, 2, 2});
+  EXPECT_EQ(runs("after.plt").size(), 1U);
+}
+
+}  // namespace
+}  // namespace zor::drawing::test
