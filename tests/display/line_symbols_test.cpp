@@ -3,6 +3,7 @@
 // and lines that must end.
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -230,6 +231,50 @@ TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
               testing::Pointwise(testing::DoubleNear(1e-6), {0.2, 0.2}));
   ASSERT_FALSE(recorder.of("FNTGET").empty());
   EXPECT_EQ(recorder.of("FNTGET")[0].arguments[0], 5);
+}
+
+TEST_F(LineSymbols, LongLinesAreCutIntoStretchesWithoutSeams) {
+  // 640 units of 1/16 on a straight line: the resampler hands them on in stretches of at most
+  // 499 points, and no tick is drawn twice or lost where two stretches meet.
+  draw({.kind = 2, .width = 0.3F, .unit = 0.0625F, .pen = 0.001F}, {0, 1, 40, 1});
+  std::vector<double> at;
+  for (const PenRun& tick : runs())
+    at.push_back(tick.front().first);
+  ASSERT_EQ(at.size(), 641U);
+  std::ranges::sort(at);
+  for (std::size_t k = 0; k < at.size(); ++k)
+    EXPECT_NEAR(at[k], 0.0625 * static_cast<double>(k), 1e-4);
+
+  // Dashes of three units without gaps cover the whole line across the seams.
+  reopen("dashes.plt");
+  draw({.kind = 8, .unit = 0.0625F, .pattern = "3", .pen = 0.001F}, {0, 1, 40, 1});
+  double covered = 0;
+  for (const PenRun& dash : runs("dashes.plt"))
+    covered += dash.back().first - dash.front().first;
+  EXPECT_NEAR(covered, 40, 1e-3);
+}
+
+TEST_F(LineSymbols, AHundredThousandPointDoubleLineIsDrawnWhole) {
+  constexpr std::size_t n = 100000;
+  std::vector<double> arc;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = std::numbers::pi * static_cast<double>(i) / (n - 1);
+    arc.push_back(5 + 4 * std::cos(t));
+    arc.push_back(5 + 4 * std::sin(t));
+  }
+  // An inner width above the width: the two sides and nothing between.
+  draw({.kind = 1, .width = 0.2F, .inner = 0.2F, .pen = 0.01F}, arc);
+  PLTCLS();
+  // Sides (0.19 - 0.005) / 2 off the centre line.
+  std::size_t draws = 0;
+  double worst = 0;
+  for (const PlotRecordLine& r : read_plot("lines.plt").records) {
+    if (r.code != 2) continue;
+    ++draws;
+    worst = std::max(worst, std::abs(std::abs(std::hypot(r.x - 5, r.y - 5) - 4) - 0.0925));
+  }
+  EXPECT_EQ(draws, 2 * (n - 1));
+  EXPECT_LT(worst, 1e-5);
 }
 
 TEST_F(LineSymbols, HostileLayersAndLinesEnd) {

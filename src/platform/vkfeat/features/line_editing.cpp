@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/vkfeat/features/offset_lines.h"
+
 namespace zor {
 namespace {
 
@@ -15,15 +17,6 @@ double distance_to_segment(Point point, Point from, Point to) {
           ? 0
           : std::clamp((offset.x * run.x + offset.y * run.y) / length_squared, 0.0, 1.0);
   return std::hypot(offset.x - along * run.x, offset.y - along * run.y);
-}
-
-/// The distance of `point` from the line through `from` and `to`; from `from` when they meet.
-double distance_to_line(Point point, Point from, Point to) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  const double length = std::hypot(dx, dy);
-  if (length == 0) return std::hypot(point.x - from.x, point.y - from.y);
-  return std::abs(dx * (point.y - from.y) - dy * (point.x - from.x)) / length;
 }
 
 /// The indices, ascending, that the method of Douglas and Peucker keeps of `count` points.
@@ -104,7 +97,7 @@ std::size_t REDBND(std::span<Point> points, double tolerance) {
     // The corridor runs from the kept point through the next one.
     const std::size_t direction = key + 1;
     std::size_t next = direction + 1;
-    while (next < n && distance_to_line(points[next], points[key], points[direction]) <= tolerance)
+    while (next < n && SDIST(points[key], points[direction], points[next]) <= tolerance)
       ++next;
     key = next - 1;
     points[kept++] = points[key];
