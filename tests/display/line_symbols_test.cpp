@@ -233,6 +233,89 @@ TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
   EXPECT_EQ(recorder.of("FNTGET")[0].arguments[0], 5);
 }
 
+/// Expects the run's points, within 1e-5.
+void expect_points(const PenRun& run, const PenRun& expected) {
+  ASSERT_EQ(run.size(), expected.size());
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    EXPECT_NEAR(run[i].first, expected[i].first, 1e-5) << i;
+    EXPECT_NEAR(run[i].second, expected[i].second, 1e-5) << i;
+  }
+}
+
+// Figures between the tracks at 1.14 and 0.86 of a line along y = 1 from x = 0 to 4, a unit of
+// 0.5 (kinds 4, 9 and 10 take two units a figure, so their word is 1) and a pattern of one unit.
+TEST_F(LineSymbols, ZigzagsAndBraidsRunBetweenTheTracks) {
+  draw({.kind = 5, .width = 0.3F, .unit = 0.5F, .pen = 0.02F}, {0, 1, 4, 1});
+  auto drawn = runs();
+  ASSERT_EQ(drawn.size(), 1U);
+  PenRun zigzag;
+  for (int k = 0; k <= 8; ++k)
+    zigzag.emplace_back(0.5 * k, k % 2 == 0 ? 0.86 : 1.14);
+  expect_points(drawn[0], zigzag);
+
+  reopen("braid.plt");
+  draw({.kind = 4, .width = 0.3F, .unit = 1, .pen = 0.02F}, {0, 1, 4, 1});
+  drawn = runs("braid.plt");
+  ASSERT_EQ(drawn.size(), 2U);
+  expect_points(drawn[0], {{0, 1}, {0.5, 1.14}, {1.5, 0.86}, {2.5, 1.14}, {3.5, 0.86}, {4, 1}});
+  expect_points(drawn[1], {{0, 1}, {0.5, 0.86}, {1.5, 1.14}, {2.5, 0.86}, {3.5, 1.14}, {4, 1}});
+}
+
+TEST_F(LineSymbols, ArcsSpanTwoUnitsAndFansSpreadFiveRays) {
+  draw({.kind = 9, .width = 0.3F, .unit = 1, .pen = 0.02F}, {0, 1, 4, 1});
+  auto drawn = runs();
+  ASSERT_EQ(drawn.size(), 4U);
+  // The circle through (0, 0.86), (0.5, 1.14), (1, 0.86): centre (0.5, c), radius 1.14 - c.
+  const double c = (0.86 * 0.86 + 0.25 - 1.14 * 1.14) / (2 * (0.86 - 1.14));
+  for (std::size_t k = 0; k < 4; ++k) {
+    const auto& arc = drawn[k];
+    EXPECT_GT(arc.size(), 3U);
+    EXPECT_NEAR(arc.front().first, static_cast<double>(k), 1e-5);
+    EXPECT_NEAR(arc.back().first, static_cast<double>(k) + 1, 1e-5);
+    for (const auto& [x, y] : arc)
+      EXPECT_NEAR(std::hypot(x - static_cast<double>(k) - 0.5, y - c), 1.14 - c, 1e-5);
+  }
+
+  reopen("fans.plt");
+  draw({.kind = 10, .width = 0.3F, .unit = 1, .pen = 0.02F}, {0, 1, 4, 1});
+  drawn = runs("fans.plt");
+  ASSERT_EQ(drawn.size(), 20U);
+  const double spread = 30 / 57.29577951;
+  for (std::size_t f = 0; f < 4; ++f) {
+    const double x = 0.5 + static_cast<double>(f);
+    const double up = std::atan(0.28 / 0.0001);
+    const std::pair<double, double> rays[] = {{up, 0.28},
+                                              {up + spread, 0.92 * 0.28},
+                                              {up - spread, 0.92 * 0.28},
+                                              {up + 2.1 * spread, 0.7 * 0.28},
+                                              {up - 2.1 * spread, 0.7 * 0.28}};
+    for (std::size_t r = 0; r < 5; ++r) {
+      const auto& [angle, length] = rays[r];
+      expect_points(drawn[5 * f + r],
+                    {{x, 0.86}, {x + length * std::cos(angle), 0.86 + length * std::sin(angle)}});
+    }
+  }
+}
+
+TEST_F(LineSymbols, DotsAreCirclesFilledWithRingsAPenApart) {
+  draw({.kind = 6, .width = 0.3F, .unit = 0.5F, .pen = 0.02F}, {1, 1, 5, 1});
+  const auto drawn = runs();
+  // Nine dots of radius 0.14, each then nine rings from 0.01 out by 0.016.
+  ASSERT_EQ(drawn.size(), 18U);
+  for (std::size_t k = 0; k < 9; ++k) {
+    const double x = 1 + 0.5 * static_cast<double>(k);
+    const auto& outline = drawn[2 * k];
+    ASSERT_EQ(outline.size(), 29U);
+    EXPECT_NEAR(outline[0].first, x + 0.014, 1e-5);
+    EXPECT_NEAR(outline[0].second, 1 + 0.1386, 1e-5);
+    EXPECT_NEAR(outline[6].first, x + 0.1386, 1e-5);
+    const auto& rings = drawn[2 * k + 1];
+    ASSERT_EQ(rings.size(), 9U * 29U);
+    EXPECT_NEAR(rings[0].second, 1 + 0.0099, 1e-5);
+    EXPECT_NEAR(rings.back().second, 1 + 0.99 * 0.138, 1e-5);
+  }
+}
+
 TEST_F(LineSymbols, LongLinesAreCutIntoStretchesWithoutSeams) {
   // 640 units of 1/16 on a straight line: the resampler hands them on in stretches of at most
   // 499 points, and no tick is drawn twice or lost where two stretches meet.
