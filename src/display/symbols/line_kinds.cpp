@@ -69,7 +69,8 @@ void read_pattern(std::string_view pattern, bool raise) {
 /// Step 5: the unit fitted to the line within the fit tolerance.
 void fit_unit(std::span<const Point> points) {
   LineWork& w = dlscmn();
-  if (w.tolerance < 0) return;
+  // Only a tolerance above 0 can change the unit.
+  if (!(w.tolerance > 0) || !(w.unit > 0) || w.total < 1) return;
   std::vector<double> xy;
   xy.reserve(2 * points.size());
   for (const Point& p : points) {

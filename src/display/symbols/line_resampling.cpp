@@ -43,13 +43,6 @@ class Resampler {
         points_{start},
         units_{1} {}
 
-  void copy(std::span<const Point> rest) {
-    for (const Point& p : rest) {
-      points_.push_back(p);
-      units_.push_back(count());
-    }
-  }
-
   void walk(std::span<const Point> line) {
     const double unit = w_.unit;
     const double close = w_.pen / 100;
@@ -125,13 +118,17 @@ class Resampler {
 void GENLIN(std::span<const Point> line) {
   if (line.empty()) return;
   const LineWork& w = dlscmn();
-  Resampler resampler(line.front());
   const double units = line_length(line) / w.unit;
   if (!(w.unit >= w.pen) || !(w.unit > 0) || !(units <= most_line_units)) {
-    resampler.copy(line.subspan(1));
-  } else {
-    resampler.walk(line);
+    // Every point is a boundary of its own, and the line is one stretch.
+    if (line.size() < 2) return;
+    std::vector<std::int32_t> boundaries(line.size());
+    for (std::size_t i = 0; i < boundaries.size(); ++i)
+      boundaries[i] = static_cast<std::int32_t>(i + 1);
+    return GENOUT(boundaries, line);
   }
+  Resampler resampler(line.front());
+  resampler.walk(line);
   resampler.end(line.back());
 }
 

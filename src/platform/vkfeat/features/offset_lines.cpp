@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace zor {
 namespace {
@@ -18,30 +19,13 @@ Point moved(Point p, Point normal, double distance) {
   return {p.x + distance * normal.x, p.y + distance * normal.y};
 }
 
-/// The index in `line` of the first point of each run of equal points, and for every point the
-/// run it belongs to.
-struct DistinctVertices {
-  std::vector<std::size_t> first;
-  std::vector<std::size_t> run_of;
-};
-
-DistinctVertices distinct_vertices(std::span<const Point> line) {
-  DistinctVertices v;
-  v.run_of.resize(line.size());
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (v.first.empty() || !(line[i] == line[v.first.back()])) v.first.push_back(i);
-    v.run_of[i] = v.first.size() - 1;
-  }
-  return v;
-}
-
 /// Adds the offset of a corner whose segments have the left normals `in` and `out`; the map entry
 /// of the corner.
 std::int32_t add_corner(std::vector<Point>& points, Point vertex, Point in, Point out,
-                        double distance, double limit, double tolerance) {
+                        double distance, double least_cosine_plus_one, double tolerance) {
   const double cosine_plus_one = 1 + in.x * out.x + in.y * out.y;
   // The meeting point lies sqrt(2 / (1 + cos turn)) times the distance from the vertex.
-  if (cosine_plus_one > 0 && std::sqrt(2 / cosine_plus_one) <= limit) {
+  if (cosine_plus_one > 0 && cosine_plus_one >= least_cosine_plus_one) {
     points.push_back({vertex.x + distance * (in.x + out.x) / cosine_plus_one,
                       vertex.y + distance * (in.y + out.y) / cosine_plus_one});
     return static_cast<std::int32_t>(points.size());
@@ -68,35 +52,45 @@ Point OffsetLine::of(std::size_t vertex) const {
 
 OffsetLine OFFGEN(std::span<const Point> line, double join, double distance, double tolerance) {
   OffsetLine result;
-  result.map.resize(line.size());
+  const std::size_t n = line.size();
+  result.map.resize(n);
   if (distance == 0) {
     result.points.assign(line.begin(), line.end());
-    for (std::size_t i = 0; i < line.size(); ++i)
+    for (std::size_t i = 0; i < n; ++i)
       result.map[i] = static_cast<std::int32_t>(i + 1);
     return result;
   }
-  const DistinctVertices v = distinct_vertices(line);
-  const std::size_t m = v.first.size();
+  if (n == 0) return result;
   const double limit = join > 1 ? join : 2;
-  std::vector<std::int32_t> run_entry(m);
-  result.points.reserve(m + m / 4 + 1);
-  for (std::size_t j = 0; j < m; ++j) {
-    const Point p = line[v.first[j]];
-    if (m == 1) {
-      result.points.push_back(p);
-      run_entry[j] = 1;
-    } else if (j == 0 || j + 1 == m) {
-      const Point normal =
-          j == 0 ? left_normal(p, line[v.first[1]]) : left_normal(line[v.first[j - 1]], p);
-      result.points.push_back(moved(p, normal, distance));
-      run_entry[j] = static_cast<std::int32_t>(result.points.size());
+  const double least_cosine_plus_one = 2 / (limit * limit);
+  result.points.reserve(n + n / 8 + 1);
+  // Walks the runs of equal points: `at` starts the run in hand, `in` is the normal of the
+  // segment that reached it, and every point of a run shares its map entry.
+  std::size_t at = 0;
+  std::optional<Point> in;
+  while (at < n) {
+    std::size_t next = at + 1;
+    while (next < n && line[next] == line[at])
+      ++next;
+    const Point p = line[at];
+    std::int32_t entry = 0;
+    if (next == n) {
+      result.points.push_back(in ? moved(p, *in, distance) : p);
+      entry = static_cast<std::int32_t>(result.points.size());
     } else {
-      run_entry[j] = add_corner(result.points, p, left_normal(line[v.first[j - 1]], p),
-                                left_normal(p, line[v.first[j + 1]]), distance, limit, tolerance);
+      const Point out = left_normal(p, line[next]);
+      if (in) {
+        entry = add_corner(result.points, p, *in, out, distance, least_cosine_plus_one, tolerance);
+      } else {
+        result.points.push_back(moved(p, out, distance));
+        entry = static_cast<std::int32_t>(result.points.size());
+      }
+      in = out;
     }
+    for (std::size_t i = at; i < next; ++i)
+      result.map[i] = entry;
+    at = next;
   }
-  for (std::size_t i = 0; i < line.size(); ++i)
-    result.map[i] = run_entry[v.run_of[i]];
   return result;
 }
 
