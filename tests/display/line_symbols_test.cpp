@@ -17,6 +17,7 @@
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
 #include "display/symbols/installation.h"
+#include "display/text/fonts/font_table.h"
 #include "window/map_layer/map_layer.h"
 
 namespace zor::drawing::test {
@@ -229,8 +230,11 @@ TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
   ASSERT_FALSE(recorder.of("MRKSIZ").empty());
   EXPECT_THAT(recorder.of("MRKSIZ")[0].arguments,
               testing::Pointwise(testing::DoubleNear(1e-6), {0.2, 0.2}));
-  ASSERT_FALSE(recorder.of("FNTGET").empty());
-  EXPECT_EQ(recorder.of("FNTGET")[0].arguments[0], 5);
+  // Font 5 as the font table makes it usable.
+  std::int32_t font = 5;
+  text::FNTGET(font, text::FontReport::off);
+  ASSERT_FALSE(recorder.of("MRKFNT").empty());
+  EXPECT_EQ(recorder.of("MRKFNT")[0].arguments[0], font);
 }
 
 /// Expects the run's points, within 1e-5.

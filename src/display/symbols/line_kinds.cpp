@@ -10,6 +10,7 @@
 #include "display/symbols/line_figures.h"
 #include "display/symbols/line_resampling.h"
 #include "display/symbols/line_work.h"
+#include "display/text/fonts/font_table.h"
 #include "display/text/patterns/line_patterns.h"
 
 namespace zor::symbols {
@@ -52,8 +53,8 @@ void load(const Layout& at, std::span<const double> parameters, double pen) {
 /// when `raise`.
 void read_pattern(std::string_view pattern, bool raise) {
   LineWork& w = dlscmn();
-  std::array<std::int32_t, text::most_pattern_digits> counts{};
-  text::BRKUP(pattern, counts);
+  std::array<std::int32_t, drawing::text::most_pattern_digits> counts{};
+  drawing::text::BRKUP(pattern, counts);
   w.total = 0;
   for (std::size_t i = 0; i < w.on.size(); ++i) {
     w.on[i] = counts[2 * i];
@@ -77,7 +78,7 @@ void fit_unit(std::span<const Point> points) {
     xy.push_back(p.x);
     xy.push_back(p.y);
   }
-  text::INTADJ(w.unit, w.total, w.tolerance, xy);
+  drawing::text::INTADJ(w.unit, w.total, w.tolerance, xy);
 }
 
 constexpr std::array<LineMode, 7> hazard_modes{
@@ -120,11 +121,9 @@ void MRKLIN(std::span<const double> parameters, std::string_view pattern, double
   if (!every_vertex) fit_unit(points);
   const double size = parameter(parameters, 4);
   drawing::call_later("MRKSIZ", {size, size});
-  double font = glyph / 10000;
-  if (const auto answer = drawing::call_later("FNTGET", {font, 1}); answer && !answer->empty()) {
-    font = answer->front();
-  }
-  drawing::call_later("MRKFNT", {font});
+  std::int32_t font = glyph / 10000;
+  drawing::text::FNTGET(font, drawing::text::FontReport::on);
+  drawing::call_later("MRKFNT", {static_cast<double>(font)});
   w.character = glyph % 10000;
   const double page = drawing::maps::VALPGE(1);
   w.along = parameter(parameters, 5) * page;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace zor::text {
+namespace zor::drawing::text {
 
 void BRKUP(std::string_view pattern, std::span<std::int32_t> counts) {
   const std::size_t end = pattern.find_last_not_of(' ');
@@ -35,4 +35,4 @@ void INTADJ(double& interval, double units, double tolerance, std::span<const do
   }
 }
 
-}  // namespace zor::text
+}  // namespace zor::drawing::text

@@ -11,7 +11,7 @@
 #include <span>
 #include <string_view>
 
-namespace zor::text {
+namespace zor::drawing::text {
 
 inline constexpr std::size_t most_pattern_digits = 16;
 
@@ -26,4 +26,4 @@ void BRKUP(std::string_view pattern, std::span<std::int32_t> counts);
 /// and the units are above 0 and the line's length is finite.
 void INTADJ(double& interval, double units, double tolerance, std::span<const double> points);
 
-}  // namespace zor::text
+}  // namespace zor::drawing::text
