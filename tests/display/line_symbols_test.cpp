@@ -120,6 +120,11 @@ TEST_F(LineSymbols, DashesFitTheirUnitAndStandOnWholePeriods) {
     for (const auto& [x, y] : dashes[i])
       EXPECT_NEAR(y, 1, 1e-6);
   }
+  // A device dash code holds while the line is drawn and the pen is solid again after it.
+  reopen("coded.plt");
+  draw({.kind = 8, .code = 11, .pen = 0.01F}, {1, 1, 9.5, 1});
+  EXPECT_EQ(kernel().dash_pattern, 0);
+  EXPECT_GT(runs("coded.plt").size(), 1U);
 }
 
 TEST_F(LineSymbols, PatternCharactersOtherThanDigitsCountNothing) {
