@@ -104,6 +104,15 @@ class LineSymbols : public KernelTest {
   static void draw(const Layer& layer, std::vector<double> points) { CLNDRW(points, words(layer)); }
 };
 
+/// Expects the run's points, within 1e-5.
+void expect_points(const PenRun& run, const PenRun& expected) {
+  ASSERT_EQ(run.size(), expected.size());
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    EXPECT_NEAR(run[i].first, expected[i].first, 1e-5) << i;
+    EXPECT_NEAR(run[i].second, expected[i].second, 1e-5) << i;
+  }
+}
+
 MATCHER_P2(RunAlongX, from, to, "") {
   return std::abs(arg.front().first - from) < 1e-5 && std::abs(arg.back().first - to) < 1e-5;
 }
@@ -145,6 +154,26 @@ TEST_F(LineSymbols, PatternCharactersOtherThanDigitsCountNothing) {
   }
 }
 
+TEST_F(LineSymbols, ACornerInAGapIsBridgedWithinTheCornerAngle) {
+  // Units of 0.5 along (1, 1), (2.75, 1), (2.75, 3), one on and one off: the corner lies in the
+  // gap from (2.5, 1) to (2.75, 1.25).
+  const Layer dashes{.kind = 8, .unit = 0.5F, .pattern = "11", .pen = 0.01F};
+  Layer bridged = dashes;
+  bridged.corner = 90;
+  draw(bridged, {1, 1, 2.75, 1, 2.75, 3});
+  const auto drawn = runs();
+  ASSERT_EQ(drawn.size(), 5U);
+  expect_points(drawn[0], {{1, 1}, {1.5, 1}});
+  expect_points(drawn[1], {{2, 1}, {2.5, 1}});
+  expect_points(drawn[2], {{2.5, 1}, {2.75, 1}, {2.75, 1.25}});
+  expect_points(drawn[3], {{2.75, 1.25}, {2.75, 1.75}});
+  expect_points(drawn[4], {{2.75, 2.25}, {2.75, 2.75}});
+
+  reopen("unbridged.plt");
+  draw(dashes, {1, 1, 2.75, 1, 2.75, 3});
+  EXPECT_EQ(runs("unbridged.plt").size(), 4U);
+}
+
 TEST_F(LineSymbols, TicksStandAcrossTheLineAtEveryUnitAndSlantOverOne) {
   draw({.kind = 2, .width = 0.3F, .unit = 0.5, .pen = 0.02F}, {1, 3, 4, 3});
   auto ticks = runs();
@@ -180,6 +209,24 @@ TEST_F(LineSymbols, ClosedDoubleLineIsTwoUShapes) {
       EXPECT_NEAR(sides[i][j].first, expected[j].first, 1e-5);
       EXPECT_NEAR(sides[i][j].second, expected[j].second, 1e-5);
     }
+  }
+}
+
+TEST_F(LineSymbols, ADashedDoubleLineClosesEachDash) {
+  draw({.kind = 1,
+        .width = 0.2F,
+        .inner = 0.3F,
+        .unit = 0.5F,
+        .pattern = "11",
+        .code = 1,
+        .pen = 0.02F},
+       {1, 2, 5, 2});
+  const auto drawn = runs();
+  ASSERT_EQ(drawn.size(), 8U);
+  for (std::size_t d = 0; d < 4; ++d) {
+    const double x = 1 + static_cast<double>(d);
+    expect_points(drawn[2 * d], {{x, 2}, {x, 2.085}, {x + 0.5, 2.085}, {x + 0.5, 2}});
+    expect_points(drawn[2 * d + 1], {{x, 2}, {x, 1.915}, {x + 0.5, 1.915}, {x + 0.5, 2}});
   }
 }
 
@@ -240,15 +287,6 @@ TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
   text::FNTGET(font, text::FontReport::off);
   ASSERT_FALSE(recorder.of("MRKFNT").empty());
   EXPECT_EQ(recorder.of("MRKFNT")[0].arguments[0], font);
-}
-
-/// Expects the run's points, within 1e-5.
-void expect_points(const PenRun& run, const PenRun& expected) {
-  ASSERT_EQ(run.size(), expected.size());
-  for (std::size_t i = 0; i < run.size(); ++i) {
-    EXPECT_NEAR(run[i].first, expected[i].first, 1e-5) << i;
-    EXPECT_NEAR(run[i].second, expected[i].second, 1e-5) << i;
-  }
 }
 
 // Figures between the tracks at 1.14 and 0.86 of a line along y = 1 from x = 0 to 4, a unit of
