@@ -91,5 +91,72 @@ TEST_F(DefinitionLimits, LeaveEveryOtherDefinitionAsItWas) {
   EXPECT_THAT(messages_.texts(MessageKind::nonftl), IsEmpty());
 }
 
+// A point far beyond any turn of the earth, in whatever unit it comes, fails as NaN does; the
+// series of the transverse Mercator, and of UTM and the state-plane zones built on it, fail more
+// than a quarter turn from their central meridian. The point is left as it was.
+TEST_F(DefinitionLimits, RefusePointsOutsideTheDomainOfTheFormulas) {
+  struct Case {
+    std::string_view source;
+    std::string_view map;
+    Point point;
+  };
+  constexpr double huge = 1e300;
+  // clang-format off
+  const Case cases[] = {
+      {degrees, "MERCATOR/PARAMETERS/0.0/0.0/0/0", {1e10, 10}},
+      {degrees, "SINUSOIDAL/PARAMETERS/0/0.0/0/0", {huge, 10}},
+      {degrees, "SINUSOIDAL/PARAMETERS/0/0.0/0/0", {-huge, 10}},
+      {degrees, "GRINTEN/PARAMETERS/0/0.0/0/0", {1e10, 10}},
+      {degrees, "EQUIRECTANGULAR/PARAMETERS/0/0.0/0.0/0/0", {-1.0000001e7, 10}},
+      {degrees, "LAMBERT_AZIMUTHA/PARAMETERS/6370000/-100.0/45.0/0/0", {1e10, 40}},
+      {degrees, "UTM/PARAMETERS/-74.0/40.0", {huge, 40}},
+      {"PROJECTION GEOGRAPHIC/UNITS RADIANS/PARAMETERS", "SINUSOIDAL/PARAMETERS/0/0.0/0/0", {2e5, 0.1}},
+      {"PROJECTION GEOGRAPHIC/UNITS DS/PARAMETERS", "SINUSOIDAL/PARAMETERS/0/0.0/0/0", {3.7e10, 0}},
+      {degrees, "TRANSVERSE/PARAMETERS/0.9996/-75.0/0.0/0/0", {30, 0}},
+      {degrees, "TRANSVERSE/PARAMETERS/0.9996/-75.0/0.0/0/0", {-165.5, 10}},
+      {degrees, "UTM/PARAMETERS/-74.0/40.0", {30, 0}},
+      {degrees, "UTM/PARAMETERS/-74.0/40.0", {110, 40}},
+  };
+  // clang-format on
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.map);
+    SCOPED_TRACE(given.point.x);
+    load(Side::input, given.source);
+    load(Side::output, "PROJECTION " + std::string(given.map));
+    Point place = given.point;
+    EXPECT_EQ(PRJPNT(place), TransformStatus::unrepresentable);
+    EXPECT_EQ(place.x, given.point.x);
+    EXPECT_EQ(place.y, given.point.y);
+  }
+}
+
+// Just inside those bounds, every bit of the place is what it was before they were drawn.
+TEST_F(DefinitionLimits, KeepEveryBitInsideTheDomain) {
+  struct Case {
+    std::string_view map;
+    Point point;
+    Point place;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"SINUSOIDAL/PARAMETERS/0/0.0/0/0", {9.999e6, 10}, {0x1.04909e667b71ep-12, 0x1.0f78cbe2b356bp+20}},
+      {"TRANSVERSE/PARAMETERS/0.9996/-75.0/0.0/0/0", {14.9, 0}, {0x1.fdfad8a1e276cp+23, 0x0p+0}},
+      {"TRANSVERSE/PARAMETERS/0.9996/-75.0/0.0/0/0", {-164.9, 10}, {-0x1.e20123571fc09p+23, 0x1.366376171a9cap+22}},
+      {"UTM/PARAMETERS/-74.0/40.0", {-73.5, 40.5}, {0x1.32344ef4e487ep+19, 0x1.11b071bd02b12p+22}},
+      {"UTM/PARAMETERS/-74.0/40.0", {10, 60}, {0x1.daf18a5f0b05dp+21, 0x1.284a9c845f9a8p+23}},
+      {"MERCATOR/PARAMETERS/0.0/0.0/0/0", {170, -80}, {0x1.20c3e7594b10dp+24, -0x1.d8e89d8088c38p+23}},
+  };
+  // clang-format on
+  for (const Case& given : cases) {
+    SCOPED_TRACE(given.map);
+    load(Side::input, degrees);
+    load(Side::output, "PROJECTION " + std::string(given.map));
+    Point place = given.point;
+    ASSERT_EQ(PRJPNT(place), TransformStatus::ok) << messages_.text();
+    EXPECT_EQ(place.x, given.place.x);
+    EXPECT_EQ(place.y, given.place.y);
+  }
+}
+
 }  // namespace
 }  // namespace zor::project

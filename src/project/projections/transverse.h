@@ -24,7 +24,11 @@ class TransverseMercator final : public Projection {
     const double sine = std::sin(point.latitude);
     const double cosine = std::cos(point.latitude);
     const double tangent = sine / cosine;
-    const double a = cosine * LONADJ(point.longitude - origin_.longitude);
+    const double turn = LONADJ(point.longitude - origin_.longitude);
+    // The series hold near the central meridian; a quarter turn away they give nothing like the
+    // place.
+    if (!(std::abs(turn) <= half_pi)) return off_map();
+    const double a = cosine * turn;
     const double a2 = a * a;
     const double c = second_es_ * cosine * cosine;
     const double t = tangent * tangent;

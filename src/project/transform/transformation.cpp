@@ -73,8 +73,13 @@ double edge_for(double source_x, double turn) {
   return std::copysign(1.0, std::abs(source_x) > clearance ? source_x : turn);
 }
 
-/// Whether a latitude lies beyond a pole by more than the clearance, or is no number.
-bool beyond_pole(double latitude) { return !(std::abs(latitude) < half_pi + clearance); }
+/// Whether a point lies beyond a pole by more than the clearance, or so many turns round the earth
+/// (ten million degrees) that no formula keeps the digits of its place in the turn, or is no number.
+bool off_the_earth(Geographic point) {
+  constexpr double widest_longitude = 1e7 * pi / 180;
+  return !(std::abs(point.latitude) < half_pi + clearance &&
+           std::abs(point.longitude) <= widest_longitude);
+}
 
 double within_geographic_range(double longitude, double source_x) {
   if (std::abs(longitude) <= pi - clearance) return longitude;
@@ -187,14 +192,14 @@ inline Point Transformation::on_source_plane(Point point) const {
 template <class Kind>
 Outcome<Point> Transformation::on_target_map(Geographic on_earth, double source_x) const {
   constexpr double highest_latitude = half_pi - clearance;
-  if (beyond_pole(on_earth.latitude)) return TransformStatus::unrepresentable;
+  if (off_the_earth(on_earth)) return TransformStatus::unrepresentable;
   return target_->template forward<Kind>(
       {within_window(on_earth.longitude, source_x),
        std::clamp(on_earth.latitude, -highest_latitude, highest_latitude)});
 }
 
 Outcome<Point> Transformation::on_geographic_target(Geographic on_earth, double source_x) const {
-  if (beyond_pole(on_earth.latitude)) return TransformStatus::unrepresentable;
+  if (off_the_earth(on_earth)) return TransformStatus::unrepresentable;
   return to_target_unit_.apply(
       {within_geographic_range(on_earth.longitude, source_x), on_earth.latitude});
 }
