@@ -61,17 +61,28 @@ std::string named_parameters(std::string_view text) {
   return sql;
 }
 
-/// The table name that follows `at` in `text`, up to a blank, "(" or ",".
+/// The identifier that opens `text`, which starts with a double quote: up to the quote that closes
+/// it, with each doubled quote inside standing for one.
+std::string quoted_identifier(std::string_view text) {
+  std::string name;
+  for (std::size_t at = 1; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      if (at + 1 >= text.size() || text[at + 1] != '"') break;
+      ++at;
+    }
+    name += text[at];
+  }
+  return name;
+}
+
+/// The table name that follows `at` in `text`, up to a blank, "(" or ",", or in double quotes.
 std::string table_after(std::string_view text, std::size_t at) {
   if (at == std::string_view::npos) return {};
   text.remove_prefix(at);
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   text.remove_prefix(first);
-  if (text.starts_with('"')) {
-    const auto close = text.find('"', 1);
-    return std::string(text.substr(1, close == std::string_view::npos ? text.npos : close - 1));
-  }
+  if (text.starts_with('"')) return quoted_identifier(text);
   const auto end = text.find_first_of(" (,\n\t");
   return std::string(text.substr(0, end));
 }
