@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -296,6 +297,44 @@ TEST_F(Owner, RefusesNonsenseFromCallersAndFromTheServer) {
   EXPECT_THAT(run.outcome.err, HasSubstr("longer than 4095 characters"));
   EXPECT_EQ(run.one("key cache of no rows"), "-1");
   EXPECT_EQ(run.one("done"), "yes");
+}
+
+// A server that serves a connection already refuses a second connect, which would leave the
+// first one's transaction open where no commit can reach it.
+TEST_F(Owner, KeepsTheConnectionThatAServerServes) {
+  const Run run = owner({"reconnect"});
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  EXPECT_EQ(run.one("insert"), "0");
+  EXPECT_EQ(run.one("again"), "-1");
+  EXPECT_EQ(run.one("commit"), "0");
+  EXPECT_THAT(judge("select count(*) from kept"), ElementsAre("1"));
+}
+
+// Clients of one file take turns at its lock: a change waits for another's commit in place of
+// failing at once, and every row that was acknowledged is in the file.
+TEST_F(Owner, ClientsOfOneFileWaitForEachOthersLocks) {
+  constexpr int clients = 8;
+  constexpr int rows = 100;
+  judge("pragma journal_mode = wal; create table crowd (client integer, row integer)");
+  const Run run = owner({"crowd", std::to_string(clients), std::to_string(rows)});
+  ASSERT_EQ(run.outcome.status, 0) << run.outcome;
+  const std::vector<std::string> reports = run.all("client");
+  ASSERT_EQ(reports.size(), std::size_t{clients}) << run.outcome;
+  int refused = 0;
+  for (const std::string& report : reports) {
+    std::istringstream words(report);
+    int client = 0;
+    int failures = 0;
+    std::string acknowledged;
+    words >> client >> failures >> acknowledged;
+    refused += failures;
+    const std::vector<std::string> stored = judge(fmt::format(
+        "select group_concat(row) from (select row from crowd where client = {0} and row in ({1}) "
+        "order by row)",
+        client, acknowledged.empty() ? "0" : acknowledged));
+    EXPECT_THAT(stored, ElementsAre(acknowledged)) << "client " << client;
+  }
+  EXPECT_LE(refused, clients * rows / 20) << run.outcome.err;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,24 @@ using database::CsaReply;
 using database::SharedView;
 
 constexpr int owner_check_seconds = 1;
+
+/// How long a statement waits for a lock that another connection to the same file holds before it
+/// fails with "database is locked", unless a connect string "lock_wait:<milliseconds>" says.
+constexpr int default_lock_wait_ms = 10'000;
+
+/// The wait that the connect strings after the file name ask for; none when one is no number of
+/// milliseconds.
+std::optional<int> lock_wait_of(std::string_view strings) {
+  constexpr std::string_view option = "\nlock_wait:";
+  const auto at = strings.find(option);
+  if (at == std::string_view::npos) return default_lock_wait_ms;
+  std::string_view value = strings.substr(at + option.size());
+  value = value.substr(0, value.find('\n'));
+  int wait = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), wait);
+  if (error != std::errc{} || end != value.data() + value.size() || wait < 0) return std::nullopt;
+  return wait;
+}
 
 class Server {
  public:
@@ -79,6 +98,8 @@ class Server {
   // Connection.
 
   CsaReply connect() {
+    // A second connection would leave the first one's transaction open and unreachable.
+    if (database_ != nullptr) return {-1, "The server is connected already"};
     const std::size_t at =
         layout::server_record(channel_) + layout::server_description + layout::description_connect;
     const std::string text = view_.text(at, layout::connect_size);
@@ -86,6 +107,8 @@ class Server {
     const std::string path(lines.substr(0, lines.find('\n')));
     damaged_ = lines.find("\ntest:damaged\n") != std::string_view::npos;
     if (path.empty()) return {-1, "No database named in the connect text"};
+    const auto lock_wait = lock_wait_of(lines);
+    if (!lock_wait) return {-1, "The lock wait is no number of milliseconds"};
     if (sqlite3_open_v2(path.c_str(), &database_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
       CsaReply failure{-1,
@@ -94,6 +117,7 @@ class Server {
       database_ = nullptr;
       return failure;
     }
+    sqlite3_busy_timeout(database_, *lock_wait);
     // A commit costs no flush to disk until the log is copied back, and the file stays whole
     // whatever happens to the process.
     static_cast<void>(run_sql("pragma journal_mode = wal; pragma synchronous = normal"));
@@ -114,10 +138,12 @@ class Server {
     return sqlite3_exec(database_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   }
 
-  /// Changes wait for a commit while automatic commit is off.
+  /// Changes wait for a commit while automatic commit is off. The transaction takes the write lock
+  /// at once, waiting for it as any lock, so that it cannot find later that another writer has
+  /// gone ahead of what it read.
   bool begin_if_manual() {
     if (autocommit_ || sqlite3_get_autocommit(database_) == 0) return true;
-    return run_sql("begin");
+    return run_sql("begin immediate");
   }
 
   CsaReply failure() const { return {-1, sqlite3_errmsg(database_)}; }

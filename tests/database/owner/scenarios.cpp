@@ -566,6 +566,55 @@ void ping_pong_scenario(const Setting& setting) {
   say("rounds", "{}", rounds);
 }
 
+/// A second connect sent to the server of a connection whose insert waits for its commit.
+void reconnect_scenario(const Setting& setting) {
+  connect(setting, "sales");
+  say("create", "{}", execute("sales", "create table kept (x integer)"));
+  say("created", "{}", call(db_commit_slot, "sales"));
+  say("insert", "{}", execute("sales", "insert into kept values (1)"));
+  database::shared_memory().set_text(
+      layout::server_record(0) + layout::server_description + layout::description_connect,
+      layout::connect_size, setting.database + "\n");
+  say("again", "{}", database::CsaCall(0, database::Request::connect).status);
+  say("commit", "{}", call(db_commit_slot, "sales"));
+}
+
+/// One client of a crowd, the owner of its own server: inserts `rows` rows into the table crowd,
+/// each committed on its own, and says which of them were acknowledged.
+void insert_as_client(const Setting& setting, int client, int rows) {
+  call(db_event_slot);
+  connect(setting, "sales");
+  std::vector<int> acknowledged;
+  for (int row = 1; row <= rows; ++row) {
+    const auto insert = fmt::format("insert into crowd values ({}, {})", client, row);
+    if (execute("sales", insert) == 0 && call(db_commit_slot, "sales") == 0)
+      acknowledged.push_back(row);
+  }
+  say("client", "{} {} {}", client, rows - acknowledged.size(), fmt::join(acknowledged, ","));
+  call(db_shutdown_slot);
+}
+
+/// Clients in processes of their own insert into one database file at once.
+void crowd_scenario(const Setting& setting) {
+  const int clients = std::stoi(setting.arguments.at(0));
+  const int rows = std::stoi(setting.arguments.at(1));
+  std::vector<pid_t> children;
+  for (int client = 1; client <= clients; ++client) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      try {
+        insert_as_client(setting, client, rows);
+      } catch (const CommandAborted&) {
+        say("client aborted", "{}", client);
+      }
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children)
+    ::waitpid(child, nullptr, 0);
+}
+
 struct Scenario {
   std::string_view name;
   void (*run)(const Setting&);
@@ -587,6 +636,8 @@ constexpr std::array scenarios = {
     Scenario{"lookups", lookup_scenario},
     Scenario{"requests", request_scenario},
     Scenario{"ping-pong", ping_pong_scenario},
+    Scenario{"reconnect", reconnect_scenario},
+    Scenario{"crowd", crowd_scenario},
 };
 
 }  // namespace
