@@ -76,6 +76,9 @@ TEST(GrassColours, ReadsTheOldFormats) {
       (std::vector<GrassColour>{{1, 2, 3}, {200, 200, 200}, {10, 20, 20}, {255, 0, 7}, white}));
   auto floating = parsed("colours\n0 0 0\n0.5 1 0.25\n");
   EXPECT_EQ(colours_of(floating, {0, 1}), (std::vector<GrassColour>{{0, 0, 0}, {128, 255, 64}}));
+  // Levels far beyond 0 to 1 are held to the ends of a component.
+  auto huge = parsed("colours\n1e30 -1e30 3e38\n-0.5 1.5 0.999\n");
+  EXPECT_EQ(colours_of(huge, {0, 1}), (std::vector<GrassColour>{{255, 0, 255}, {0, 255, 255}}));
   GrassColors table;
   for (const char* text : {"", "#x\n", "#1\n1 1 1\n\n", "c\n0.5 0.5\n"}) {
     EXPECT_EQ(grsParseColors(text, table), Status::failed) << text;

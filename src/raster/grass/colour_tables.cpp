@@ -26,6 +26,14 @@ std::uint8_t clamp_component(std::int64_t value) {
   return static_cast<std::uint8_t>(std::clamp<std::int64_t>(value, 0, 255));
 }
 
+/// A level of the old format's real form, 0 to 1, as a component: truncated toward zero and held
+/// to 0 to 255 before it becomes an integer, however far beyond them it lies.
+std::uint8_t real_component(float level) {
+  const float scaled = level * 256;
+  if (!(scaled > 0)) return 0;
+  return static_cast<std::uint8_t>(std::min(scaled, 255.0F));
+}
+
 GrassColour clamp_colour(const std::array<int, 3>& rgb) {
   return {clamp_component(rgb[0]), clamp_component(rgb[1]), clamp_component(rgb[2])};
 }
@@ -107,9 +115,7 @@ Status read_old_format(std::span<const std::string_view> lines, GrassColors& col
     if (floating) {
       const auto reals = grass::leading_numbers<float>(lines[at], 3);
       if (reals.size() != 3) return Status::failed;
-      colour = {clamp_component(std::int64_t(reals[0] * 256)),
-                clamp_component(std::int64_t(reals[1] * 256)),
-                clamp_component(std::int64_t(reals[2] * 256))};
+      colour = {real_component(reals[0]), real_component(reals[1]), real_component(reals[2])};
     } else {
       const auto levels = grass::leading_numbers<std::int64_t>(lines[at], 3);
       if (levels.empty()) return Status::failed;
