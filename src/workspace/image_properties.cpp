@@ -168,7 +168,7 @@ Statistics erdas_statistics(std::string_view path) {
 
 // Band images.
 
-int standard_colour_map(std::string_view path) { return raster::bilReadColorsByName(path) ? 1 : 0; }
+int standard_colour_map(std::string_view path) { return raster::bilHasColorsByName(path) ? 1 : 0; }
 
 Statistics standard_statistics(std::string_view path) {
   const auto statistics = raster::bilReadStatsByName(path);

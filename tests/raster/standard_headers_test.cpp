@@ -110,6 +110,33 @@ TEST(StandardHeaders, FillsColoursBetweenTheGivenValues) {
   EXPECT_FALSE(bilReadColors("none.clr", 0));
 }
 
+// Beside an image, a colour file holds a table only for values that the image's pixels can take,
+// and whether it has one is answered without building it.
+TEST(StandardHeaders, KeepColourTablesToWhatTheImageCanIndex) {
+  const test::TempWorkspace workspace;
+  test::write_file("far.clr", "0 10 20 30\n700000000 1 2 3\n");
+  test::write_file("byte.clr", "0 10 20 30\n255 1 2 3\n");
+  test::write_file("word.clr", "0 10 20 30\n256 1 2 3\n");
+  test::write_file("word.hdr", "NBITS 16\n");
+  test::write_file("none.clr", "# nothing\n");
+  const std::pair<std::string_view, bool> cases[] = {
+      {"far.bil", false}, {"byte.bil", true}, {"word.bil", true}, {"none.bil", false}};
+  for (const auto& [image, has] : cases) {
+    SCOPED_TRACE(image);
+    EXPECT_EQ(bilHasColorsByName(image), has);
+    const auto colours = bilReadColorsByName(image);
+    ASSERT_EQ(colours.has_value(), has);
+    if (has) {
+      EXPECT_EQ(colours->red.back(), 1);
+    }
+  }
+  test::write_file("byte.hdr", "NBITS 1\n");
+  EXPECT_FALSE(bilHasColorsByName("byte.bil"));
+  EXPECT_FALSE(bilReadColorsByName("byte.bil"));
+  // A colour file read for itself, for no image, keeps every value.
+  EXPECT_EQ(bilReadColors("byte.clr", 0)->maximum, 255);
+}
+
 TEST(StandardHeaders, ReadsStatisticsWithTheirGaps) {
   const test::TempWorkspace workspace;
   test::write_file("scene.stx",

@@ -185,6 +185,18 @@ TEST(ImageProperties, ScriptedTiffDepthsAndColourMaps) {
   EXPECT_EQ(image_has_colormap(ImageType::tiff, "map.tif"), 1);
 }
 
+// A band image has a colour map when its ".clr" gives colours to values that its pixels can hold;
+// a short file naming a value of 700 million costs no table of that size to find out.
+TEST(ImageProperties, BandImageColourMapsWithinTheImageDepth) {
+  const test::TempWorkspace workspace;
+  test::write_file("scene.hdr", "NBITS 8\n");
+  test::write_file("scene.bil", std::string(16, '\0'));
+  test::write_file("scene.clr", "0 10 20 30\n700000000 1 2 3\n");
+  EXPECT_EQ(image_has_colormap(ImageType::bil, "scene.bil"), 0);
+  test::write_file("scene.clr", "0 10 20 30\n200 1 2 3\n");
+  EXPECT_EQ(image_has_colormap(ImageType::bil, "scene.bil"), 1);
+}
+
 TEST(ImageProperties, ErdasStatisticsFromTheFirstBandsRecord) {
   const test::TempWorkspace workspace;
   std::string header = "HEAD74";

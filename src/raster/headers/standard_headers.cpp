@@ -191,6 +191,61 @@ std::string statistics_text(const StandardStatistics& statistics) {
   return text;
 }
 
+/// The colour lines of a colour file, with their smallest and largest value.
+struct ColourLines {
+  std::vector<ColourLine> lines;
+  std::int32_t minimum = 0;
+  std::int32_t maximum = 0;
+};
+
+/// Nothing when the file does not read or has no colour line.
+std::optional<ColourLines> read_colour_lines(std::string_view path) {
+  ColourLines found;
+  const bool read = for_each_line(std::string(path), [&](std::string_view line) {
+    if (const auto colour = colour_line(line)) found.lines.push_back(*colour);
+  });
+  if (!read || found.lines.empty()) return std::nullopt;
+  const auto [low, high] = std::ranges::minmax(found.lines, {}, &ColourLine::value);
+  found.minimum = low.value;
+  found.maximum = high.value;
+  return found;
+}
+
+/// The colour lines beside the image at `path` when each value is one that a pixel of the image
+/// can hold: below two to the power of its depth, which is 8 when its header does not read.
+std::optional<ColourLines> image_colour_lines(std::string_view path) {
+  const auto name = existing_companion(path, ".clr");
+  if (!name) return std::nullopt;
+  auto found = read_colour_lines(*name);
+  if (!found) return std::nullopt;
+  const auto header = bilReadHeader(path);
+  const int bits = std::clamp(header ? header->bits : StandardHeader{}.bits, 0, 32);
+  if (std::int64_t{found->maximum} >= std::int64_t{1} << bits) return std::nullopt;
+  return found;
+}
+
+std::optional<StandardColours> colour_table(const ColourLines& found, std::int32_t offset) {
+  if (offset < 0) return std::nullopt;
+  StandardColours colours;
+  colours.minimum = found.minimum;
+  colours.maximum = found.maximum;
+  const std::int64_t count = std::int64_t{offset} + colours.maximum - colours.minimum + 1;
+  if (count > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  for (auto* band : {&colours.red, &colours.green, &colours.blue}) {
+    auto block = imgCalloc(static_cast<std::size_t>(count), 1);
+    if (!block) return std::nullopt;
+    band->assign(block->begin(), block->end());
+    std::fill(band->begin() + offset, band->end(), std::uint8_t{30});
+  }
+  for (const auto& line : found.lines) {
+    const auto at = static_cast<std::size_t>(std::int64_t{line.value} - colours.minimum + offset);
+    colours.red[at] = line.red;
+    colours.green[at] = line.green;
+    colours.blue[at] = line.blue;
+  }
+  return colours;
+}
+
 }  // namespace
 
 std::optional<std::string> bil_companion(std::string_view path, std::string_view extension) {
@@ -216,37 +271,16 @@ std::optional<StandardHeader> bilReadHeader(std::string_view path) {
   return header;
 }
 
+bool bilHasColorsByName(std::string_view path) { return image_colour_lines(path).has_value(); }
+
 std::optional<StandardColours> bilReadColorsByName(std::string_view path) {
-  const auto name = existing_companion(path, ".clr");
-  return name ? bilReadColors(*name, 0) : std::nullopt;
+  const auto found = image_colour_lines(path);
+  return found ? colour_table(*found, 0) : std::nullopt;
 }
 
 std::optional<StandardColours> bilReadColors(std::string_view path, std::int32_t offset) {
-  std::vector<ColourLine> lines;
-  const bool read = for_each_line(std::string(path), [&](std::string_view line) {
-    if (const auto colour = colour_line(line)) lines.push_back(*colour);
-  });
-  if (!read || lines.empty() || offset < 0) return std::nullopt;
-  StandardColours colours;
-  const auto [low, high] = std::minmax_element(
-      lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.value < b.value; });
-  colours.minimum = low->value;
-  colours.maximum = high->value;
-  const std::int64_t count = std::int64_t{offset} + colours.maximum - colours.minimum + 1;
-  if (count > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-  for (auto* band : {&colours.red, &colours.green, &colours.blue}) {
-    auto block = imgCalloc(static_cast<std::size_t>(count), 1);
-    if (!block) return std::nullopt;
-    band->assign(block->begin(), block->end());
-    std::fill(band->begin() + offset, band->end(), std::uint8_t{30});
-  }
-  for (const auto& line : lines) {
-    const auto at = static_cast<std::size_t>(std::int64_t{line.value} - colours.minimum + offset);
-    colours.red[at] = line.red;
-    colours.green[at] = line.green;
-    colours.blue[at] = line.blue;
-  }
-  return colours;
+  const auto found = read_colour_lines(path);
+  return found ? colour_table(*found, offset) : std::nullopt;
 }
 
 std::optional<StandardStatistics> bilReadStatsByName(std::string_view path) {

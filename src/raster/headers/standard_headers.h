@@ -77,8 +77,13 @@ struct StandardColours {
 /// header is missing or a value does not scan.
 [[nodiscard]] std::optional<StandardHeader> bilReadHeader(std::string_view path);
 
-/// The colour file beside the image at `path`.
+/// The colour file beside the image at `path`. Nothing as well when a value of the file lies
+/// beyond what a pixel of the image can hold, two to the power of the depth of its header (8 bits
+/// without one), so that no table is larger than the image can use.
 [[nodiscard]] std::optional<StandardColours> bilReadColorsByName(std::string_view path);
+
+/// Whether `bilReadColorsByName` would find a table, answered from the file's lines alone.
+[[nodiscard]] bool bilHasColorsByName(std::string_view path);
 
 /// The colour file at `path`, entries before `offset` 0 and entries without a colour line 30.
 /// Nothing when it has no colour line or more entries than a 32-bit count holds.
