@@ -433,23 +433,22 @@ std::optional<int> writer_of(std::string_view name) {
   return process;
 }
 
-/// Removes the replacements that processes which have gone were writing in `directory`, once
-/// for each directory in a run: a killed writer leaves its half-written file behind.
-void remove_abandoned_replacements(const std::filesystem::path& directory) {
+}  // namespace
+
+void remove_abandoned_replacements(const std::string& directory) {
   namespace fs = std::filesystem;
   static std::set<fs::path> tidied;
-  if (!tidied.insert(directory).second) return;
+  const fs::path where = directory.empty() ? fs::path(".") : fs::path(directory);
+  if (!tidied.insert(where).second) return;
   std::error_code error;
-  for (fs::directory_iterator entry(directory.empty() ? "." : directory, error), end;
-       !error && entry != end; entry.increment(error)) {
+  for (fs::directory_iterator entry(where, error), end; !error && entry != end;
+       entry.increment(error)) {
     const auto writer = writer_of(entry->path().filename().native());
     if (!writer || *writer == ::getpid() || !has_ended(*writer)) continue;
     std::error_code ignored;
     fs::remove(entry->path(), ignored);
   }
 }
-
-}  // namespace
 
 Result<FileReplacement, std::error_code> FileReplacement::begin(const std::string& path) {
   namespace fs = std::filesystem;
@@ -465,7 +464,7 @@ Result<FileReplacement, std::error_code> FileReplacement::begin(const std::strin
     if (error) return error;
   }
 
-  remove_abandoned_replacements(target.parent_path());
+  remove_abandoned_replacements(target.parent_path().string());
   for (unsigned attempt = 0;; ++attempt) {
     const fs::path beside =
         target.parent_path() / fmt::format("{}{}-{}", replacement_prefix, ::getpid(), attempt);

@@ -131,6 +131,11 @@ class FileReplacement {
   std::string target_;  ///< Empty once committed or moved from.
 };
 
+/// Removes the replacements that writers which have gone were writing in `directory`: a killed
+/// writer leaves its half-written file behind. Each directory is tidied once in a run, by the first
+/// replacement begun there or by this call.
+void remove_abandoned_replacements(const std::string& directory);
+
 /// The bytes of `path`; nothing when it cannot be opened or read whole.
 [[nodiscard]] std::optional<std::string> read_whole_file(const std::string& path);
 /// Creates or replaces `path` in one step.

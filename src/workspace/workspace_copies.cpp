@@ -151,6 +151,9 @@ RenameWorkspaceStatus WRKRNM(std::string_view from, std::string_view to) {
   const std::string target = ANAME(to, PathCode::directory);
   if (!WRKEXI(source) || WRKEXI(target) || dexistC(target) || DRENAM(source, target) != Status::ok)
     return RenameWorkspaceStatus::failed;
+  // The marking rewrites files in every dataset; a kill part way would leave a replacement behind
+  // in one of them, which the next run then removes.
+  if (is_staging()) static_cast<void>(note_replacements_under(target));
   switch (WRKEXT(target)) {
     case ExternalStatus::ok: return RenameWorkspaceStatus::ok;
     case ExternalStatus::no_dataset: return RenameWorkspaceStatus::failed;

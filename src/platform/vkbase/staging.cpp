@@ -30,7 +30,9 @@ constexpr std::string_view journal_prefix = "staging-";
 constexpr std::string_view pending_ending = ".pending";
 constexpr std::string_view renaming_ending = ".renaming";
 
-enum class Kind : char { entry = 'E', list = 'L' };
+/// What a line of a journal names: a hidden entry, a hidden list, or a tree in which the run
+/// replaces files where they are.
+enum class Kind : char { entry = 'E', list = 'L', replaced_under = 'R' };
 
 struct Noted {
   Kind kind;
@@ -81,7 +83,7 @@ std::vector<Noted> read_journal(const std::string& path) {
     const std::string_view line = std::string_view(text).substr(at, end - at);
     // A line that a kill cut short names nothing that was created.
     if (end < text.size() && line.size() > 2 && line[1] == '\t' &&
-        (line[0] == 'E' || line[0] == 'L')) {
+        (line[0] == 'E' || line[0] == 'L' || line[0] == 'R')) {
       noted.push_back({static_cast<Kind>(line[0]), std::string(line.substr(2))});
     }
     at = end + 1;
@@ -101,6 +103,7 @@ Status note(Kind kind, std::string_view path) {
 void remove_hidden(const std::vector<Noted>& noted, int owner) {
   std::error_code ignored;
   for (const Noted& entry : noted) {
+    if (entry.kind == Kind::replaced_under) continue;
     const std::string hidden = hidden_of(entry.path, owner);
     if (entry.kind == Kind::list && run.settler.abandoned != nullptr &&
         fs::exists(hidden, ignored)) {
@@ -133,6 +136,23 @@ bool rename_into_place(const std::vector<Noted>& noted, int owner) {
   return renamed;
 }
 
+/// Removes under each tree in which a gone run replaced files the replacements that it left
+/// half-written when it was killed.
+void remove_abandoned_replacements_under(const std::vector<Noted>& noted) {
+  for (const Noted& entry : noted) {
+    if (entry.kind != Kind::replaced_under) continue;
+    remove_abandoned_replacements(entry.path);
+    std::error_code error;
+    for (fs::recursive_directory_iterator at(entry.path, error), end; !error && at != end;
+         at.increment(error)) {
+      std::error_code ignored;
+      if (at->is_directory(ignored) && !at->is_symlink(ignored)) {
+        remove_abandoned_replacements(at->path().string());
+      }
+    }
+  }
+}
+
 /// The journals of runs that have gone: removes what a failed or killed run left, and finishes
 /// the renaming of one that was killed while it renamed.
 void tidy_after_gone_runs() {
@@ -158,6 +178,7 @@ void tidy_after_gone_runs() {
     } else {
       remove_hidden(noted, *owner);
     }
+    remove_abandoned_replacements_under(noted);
     std::error_code ignored;
     fs::remove(entry->path(), ignored);
   }
@@ -198,6 +219,14 @@ std::optional<std::string> stage(std::string_view path) {
 std::optional<std::string> stage_list(std::string_view path) {
   if (!run.owner || note(Kind::list, path) != Status::ok) return std::nullopt;
   return staged_name(path);
+}
+
+Status note_replacements_under(std::string_view directory) {
+  if (!run.owner) return Status::failed;
+  std::error_code error;
+  const fs::path absolute = fs::absolute(fs::path(directory), error);
+  if (error) return Status::failed;
+  return note(Kind::replaced_under, absolute.string());
 }
 
 Status put_in_place_now(std::string_view path) {

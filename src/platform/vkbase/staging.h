@@ -35,6 +35,11 @@ void begin_staged_run();
 /// written.
 [[nodiscard]] std::optional<std::string> stage(std::string_view path);
 
+/// Notes that the run is about to replace files where they are under the directory `directory`:
+/// when it is killed, the next run removes the replacements that it left half-written there.
+/// Refused when the run does not stage, or when the note cannot be written.
+Status note_replacements_under(std::string_view directory);
+
 /// Puts the run's hidden entry of `path` in place now, for what must outlast a later failure of
 /// the run: a copy whose original the run may go on to delete. Refused when `path` is taken.
 Status put_in_place_now(std::string_view path);
