@@ -7,6 +7,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/construction.h"
 #include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/record_store.h"
 #include "platform/vkfeat/library.h"
 
 namespace zor::test {
@@ -206,6 +207,16 @@ TEST_F(FeatureFiles, ConstructionAppendsExactlyWhatIsPut) {
   ASSERT_EQ(COVCLS(), Status::ok);
   EXPECT_FALSE(PUTLIN(5, repeated));
   EXPECT_THAT(all_of(LABOPN("map")), ElementsAre(Label::at(6, 0, {3, 3}), Label::at(7, 2, {4, 4})));
+}
+
+TEST_F(FeatureFiles, ARecordOfNoBytesIsARecord) {
+  const auto store = RecordStore::create("map/empty", {.tag = "TEST"});
+  ASSERT_TRUE(store);
+  ASSERT_EQ(store->write(1, std::string_view()), Status::ok);
+  ASSERT_EQ(store->write(2, "x"), Status::ok);
+  std::string bytes = "before";
+  EXPECT_EQ(store->read(1, bytes), FeatureRead::ok);
+  EXPECT_EQ(bytes, "");
 }
 
 TEST(Geometry, PortionsOfALine) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -129,7 +128,7 @@ class ReadWindow {
     const bool follows = offset == end_;
     end_ = offset + bytes.size();
     if (holds(offset, bytes.size()) || (follows && move_to(file, offset, bytes.size()))) {
-      std::memcpy(bytes.data(), held_.data() + (offset - start_), bytes.size());
+      std::copy_n(held_.data() + (offset - start_), bytes.size(), bytes.data());
       return File::Read::ok;
     }
     return file.read_at(offset, bytes);
@@ -306,7 +305,7 @@ class IndexedStore final : public RecordStore {
     framed_.resize(Frame::size + bytes.size());
     store(framed_.data(), static_cast<std::uint32_t>(bytes.size()), order);
     store(framed_.data() + sizeof Frame::length, checksum(bytes, number), order);
-    std::memcpy(framed_.data() + Frame::size, bytes.data(), bytes.size());
+    std::ranges::copy(bytes, framed_.data() + Frame::size);
     if (file().write_at(offset, framed_) != Status::ok) return Status::failed;
     if (number == count() + 1) {
       offsets_.push_back(offset);  // the usual record, added at the end
