@@ -2,6 +2,7 @@
 // offset, u16 size, little-endian) and size (one byte), and makes every character of its first
 // codes as bitmaps and as line outlines.
 
+#include "fonts/manager/back_ends.h"
 #include "fonts/manager/transform.h"
 #include "fonts/raster/outline_builder.h"
 #include "fonts/raster/rasterizer.h"
@@ -28,8 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::run_in_sandbox([&] {
     zor::fuzz::put_file("in.fnt", data, size - 5);
     Unlimited pool;
-    auto [status, font] = library::LibraryFont::ifx_open("in.fnt", entry, pool);
+    auto [status, back_end] = open_back_end(
+        Technology::library,
+        {.path = "in.fnt", .font_number = 100, .library_entry = entry, .context = {.pool = &pool}});
     if (status != FontStatus::ok) return;
+    library::LibraryFont* const font = back_end->library_font();
     const auto face = font->ifx_font_setup();
     if (!face) return;
     FontSpec spec;
@@ -43,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font->set_transform(fm_device_transform(setup.current()));
     Rasterizer raster(pool);
     for (std::uint32_t code = 0; code < 400; ++code) {
-      if (font->ifx_lookup(code) != FontStatus::ok) continue;
+      if (back_end->char_lookup(code) != FontStatus::ok) continue;
       static_cast<void>(font->ifx_scale());
       static_cast<void>(font->ifx_pair_kern(0, static_cast<std::uint16_t>(code), 101));
       for (const auto form : {OutputForm::bitmap, OutputForm::lines}) {
@@ -52,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.output_form = form;
         settings.winding_fill = code & 1;
         GlyphMetrics metrics;
-        if (raster.ras_char_setup(*font, settings, metrics) != FontStatus::ok) continue;
+        if (raster.ras_char_setup(*back_end, settings, metrics) != FontStatus::ok) continue;
         if (form == OutputForm::bitmap) {
           static_cast<void>(raster.ras_make_bitmap());
         } else {

@@ -3,7 +3,7 @@
 
 #include "ksl/host/callbacks.h"
 #include "ksl/host/start_up.h"
-#include "ksl/menus/screen_menus.h"
+#include "ksl/windowed_screen/menu_entries.h"
 #include "platform/vkbase/streams.h"
 #include "platform/vkbase/terminal.h"
 #include "sandbox.h"

@@ -1,9 +1,8 @@
 // Opens the input as a Type 1 font (either form) and makes its letters as hinted bitmaps at a size
 // and slant that the last two bytes choose.
 
+#include "fonts/manager/back_ends.h"
 #include "fonts/raster/rasterizer.h"
-#include "fonts/type1/encodings.h"
-#include "fonts/type1/font.h"
 #include "sandbox.h"
 
 namespace {
@@ -25,13 +24,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zor::fuzz::run_in_sandbox([&] {
     zor::fuzz::put_file("in.pfb", data, size - 2);
     Unlimited pool;
-    auto [status, font] = type1::Type1Font::t1_open("in.pfb", pool);
+    auto [status, font] =
+        open_back_end(Technology::type1, {.path = "in.pfb", .context = {.pool = &pool}});
     if (status != FontStatus::ok) return;
-    font->t1_set_matrix(term, slanted ? term / 4 : 0, 0, term);
+    static_cast<void>(font->font_matrix());
+    static_cast<void>(font->set_transform({term, slanted ? term / 4 : 0, 0, term}));
     Rasterizer raster(pool);
     for (std::uint32_t code = 1; code <= 52; ++code) {
-      if (font->t1_new_char(code) != FontStatus::ok) continue;
-      static_cast<void>(font->t1_scale());
+      if (font->char_lookup(code) != FontStatus::ok) continue;
+      static_cast<void>(font->escapement());
       RasterSettings settings;
       settings.technology = Technology::type1;
       settings.winding_fill = code & 1;
