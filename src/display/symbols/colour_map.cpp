@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string_view>
@@ -108,6 +109,10 @@ void fill_ramp(ColourMap& m) {
   }
 }
 
+/// The whole level nearest to a level that is not negative, a half going up: the half is added in
+/// single precision before the fraction goes, as the cube's offsets have always been found.
+int nearest_level(float level) { return static_cast<int>(std::floor(level + 0.5F)); }
+
 void fill_cube(ColourMap& m) {
   const int n = m.side;
   if (n < 2) return;
@@ -121,7 +126,7 @@ void fill_cube(ColourMap& m) {
     }
   }
   for (int b = 0; b < 256; ++b) {
-    const int at = static_cast<int>(static_cast<float>(b) / step + 0.5F);
+    const int at = nearest_level(static_cast<float>(b) / step);
     m.red_offset[static_cast<std::size_t>(b)] = at * n * n;
     m.green_offset[static_cast<std::size_t>(b)] = at * n;
     m.blue_offset[static_cast<std::size_t>(b)] = at;

@@ -183,6 +183,51 @@ FontStatus standard_contour(ByteReader& in, std::size_t at, std::int16_t size_cl
   return fits ? FontStatus::ok : FontStatus::font_data_unusable;
 }
 
+/// Numbers the skeletal points of every contour, per axis, in the order of the contours; the
+/// closing point, which repeats the first, and middle points are none. False beyond the most an
+/// axis holds.
+bool list_skeletal_points(const std::vector<Contour>& contours,
+                          std::vector<ContourSkeleton>& x_lists,
+                          std::vector<ContourSkeleton>& y_lists) {
+  x_lists.assign(contours.size(), {});
+  y_lists.assign(contours.size(), {});
+  std::size_t xs = 0, ys = 0;
+  const auto add = [](ContourSkeleton& list, std::size_t& count, std::size_t place) {
+    list.entries.push_back(count++);
+    list.places.push_back(place);
+  };
+  for (std::size_t c = 0; c < contours.size(); ++c) {
+    const auto& points = contours[c].points;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const ContourPoint& p = points[i];
+      if (p.middle) continue;
+      if ((p.flags & 4) != 0) add(x_lists[c], xs, i);
+      if ((p.flags & 8) != 0) add(y_lists[c], ys, i);
+    }
+  }
+  return xs <= max_skeletal_points && ys <= max_skeletal_points;
+}
+
+/// The points of each contour of at least two points that repeat the point before them. False
+/// beyond the most that a character holds.
+bool list_coincident_points(const std::vector<Contour>& contours,
+                            std::vector<CoincidentPoint>& coincident) {
+  coincident.clear();
+  for (std::size_t c = 0; c < contours.size(); ++c) {
+    const auto& points = contours[c].points;
+    // The closing point repeats the first, so the first is compared with the one before it.
+    const std::size_t n = points.empty() ? 0 : points.size() - 1;
+    if (n < 2) continue;
+    for (std::size_t i = 0; i < n; ++i) {
+      const ContourPoint &p = points[i], &before = points[i == 0 ? n - 1 : i - 1];
+      if (p.x != before.x || p.y != before.y) continue;
+      if (coincident.size() == max_coincident_points) return false;
+      coincident.push_back({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(i)});
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 FontStatus LibraryFont::ifx_read_char(const Part& part, LoadedPart& loaded) {
@@ -240,42 +285,11 @@ FontStatus LibraryFont::ifx_decode(std::string_view data, LoadedPart& loaded) {
 }
 
 FontStatus LibraryFont::ifx_skeletal_lists(LoadedPart& loaded) {
-  const std::size_t contours = loaded.contours.size();
-  loaded.x_lists.assign(contours, {});
-  loaded.y_lists.assign(contours, {});
-  std::size_t xs = 0, ys = 0;
-  for (std::size_t c = 0; c < contours; ++c) {
-    const auto& points = loaded.contours[c].points;
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const ContourPoint& p = points[i];
-      if (p.middle) continue;
-      if ((p.flags & 4) != 0) {
-        loaded.x_lists[c].entries.push_back(xs++);
-        loaded.x_lists[c].places.push_back(i);
-      }
-      if ((p.flags & 8) != 0) {
-        loaded.y_lists[c].entries.push_back(ys++);
-        loaded.y_lists[c].places.push_back(i);
-      }
-    }
-  }
-  if (xs > max_skeletal_points || ys > max_skeletal_points) {
+  if (!list_skeletal_points(loaded.contours, loaded.x_lists, loaded.y_lists)) {
     return status_of(LibraryStatus::skeleton_too_large);
   }
-  loaded.coincident.clear();
-  for (std::size_t c = 0; c < contours; ++c) {
-    const auto& points = loaded.contours[c].points;
-    // The closing point repeats the first, so the first is compared with the one before it.
-    const std::size_t n = points.empty() ? 0 : points.size() - 1;
-    if (n < 2) continue;
-    for (std::size_t i = 0; i < n; ++i) {
-      const ContourPoint &p = points[i], &before = points[i == 0 ? n - 1 : i - 1];
-      if (p.x != before.x || p.y != before.y) continue;
-      if (loaded.coincident.size() == max_coincident_points) {
-        return status_of(LibraryStatus::too_many_coincident);
-      }
-      loaded.coincident.push_back({static_cast<std::uint16_t>(c), static_cast<std::uint16_t>(i)});
-    }
+  if (!list_coincident_points(loaded.contours, loaded.coincident)) {
+    return status_of(LibraryStatus::too_many_coincident);
   }
   return FontStatus::ok;
 }
