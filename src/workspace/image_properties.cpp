@@ -25,8 +25,6 @@ using Depth = ImageAnswer<int>;
 using Statistics = ImageAnswer<ImageStatistics>;
 
 constexpr std::uint16_t bits_per_sample_tag = 258;
-constexpr std::uint16_t compression_tag = 259;
-constexpr std::uint16_t t6_options_tag = 293;
 constexpr std::uint16_t colour_map_tag = 320;
 
 // TIFF.
@@ -42,25 +40,18 @@ int tiff_colour_map(std::string_view path) {
 }
 
 Name tiff_compression(std::string_view path) {
-  return raster::with_first_directory<Name>(
-             path,
-             [](raster::TiffHandle& tiff, raster::TiffDirectoryId first) -> std::optional<Name> {
-               const auto tag = tifReadTag(tiff, first, compression_tag);
-               switch (tag ? tag->value : 1) {
-                 case 1: return Name{0, std::nullopt};
-                 case 2: return Name::of(1, "TIFF-2");
-                 case 3: return Name::of(1, "TIFF-3");
-                 case 4: {
-                   const auto options = tifReadTag(tiff, first, t6_options_tag);
-                   if (options && (options->value & 2u)) return Name{0, std::nullopt};
-                   return Name::of(1, "TIFF-4");
-                 }
-                 case 5: return Name::of(1, "TIFF-5");
-                 case 32773: return Name::of(1, "Pack-Bits");
-                 default: return Name::failed();
-               }
-             })
-      .value_or(Name::failed());
+  const auto found = raster::tifReadCompression(path);
+  if (!found) return Name::failed();
+  switch (found->method) {
+    case 1: return Name{0, std::nullopt};
+    case 2: return Name::of(1, "TIFF-2");
+    case 3: return Name::of(1, "TIFF-3");
+    // Group 4 coding whose options allow uncompressed runs counts as uncompressed.
+    case 4: return found->t6_options & 2u ? Name{0, std::nullopt} : Name::of(1, "TIFF-4");
+    case 5: return Name::of(1, "TIFF-5");
+    case 32773: return Name::of(1, "Pack-Bits");
+    default: return Name::failed();
+  }
 }
 
 /// BitsPerSample: one value, or the first values up to three, which must all be 8.

@@ -47,6 +47,9 @@ TEST(FormatQueries, AnswerForTiffImages) {
   EXPECT_TRUE(tifIsLzw("lzw.tif"));
   EXPECT_FALSE(tifIsLzw("none.tif"));
   EXPECT_FALSE(tifIsLzw("absent.tif"));
+  EXPECT_EQ(tifReadCompression("lzw.tif")->method, 5u);
+  EXPECT_EQ(tifReadCompression("none.tif")->method, 1u);
+  EXPECT_FALSE(tifReadCompression("absent.tif"));
   EXPECT_FALSE(tifReadSize("pic.ppm"));
 
   // A directory holding only ImageLength: one band, and no size.

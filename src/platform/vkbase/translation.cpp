@@ -92,6 +92,14 @@ void i18ndomC(int domain) {
 
 std::string i18nsubC(std::string_view text) { return I18NSUB(selected_owner, text); }
 
+std::string window_layer_text(std::string_view text) {
+  constexpr std::size_t buffer_size = 1024;
+  i18ndomC(static_cast<int>(TextOwner::window_layer));
+  std::string translated = i18nsubC(text);
+  if (translated.size() >= buffer_size) translated.resize(buffer_size - 1);
+  return translated;
+}
+
 void SETCPG(std::string_view name) { code_page_name = upper(trim(name)); }
 
 const std::string& code_page() { return code_page_name; }

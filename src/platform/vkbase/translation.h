@@ -46,6 +46,9 @@ void I18NSET(TextOwner owner, std::string_view name);
 void i18ndomC(int domain);
 /// `text` translated in the domain `i18ndomC` selected last.
 [[nodiscard]] std::string i18nsubC(std::string_view text);
+/// A menu item, button caption or field text of the window layer: selects its domain and gives
+/// the translation, cut to what a buffer of 1024 characters holds.
+[[nodiscard]] std::string window_layer_text(std::string_view text);
 
 /// The name of the code page. It is only remembered: text is bytes, and is never converted.
 void SETCPG(std::string_view name);

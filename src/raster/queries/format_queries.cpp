@@ -43,7 +43,7 @@ std::optional<BmpHeader> bmp_header(std::string_view path) {
   return file ? bmpReadHeader(*file) : std::nullopt;
 }
 
-enum : std::uint16_t { image_width = 256, image_length = 257, compression = 259 };
+enum : std::uint16_t { image_width = 256, image_length = 257, compression = 259, t6_options = 293 };
 enum : std::uint16_t { samples_per_pixel = 277 };
 constexpr std::uint32_t lzw = 5;
 
@@ -124,13 +124,18 @@ std::optional<std::int32_t> tifReadBands(std::string_view path) {
   });
 }
 
+std::optional<TiffCompression> tifReadCompression(std::string_view path) {
+  return with_first_directory<TiffCompression>(path, [](TiffHandle& tiff, TiffDirectoryId first) {
+    TiffCompression found;
+    if (const auto method = tifReadTag(tiff, first, compression)) found.method = method->value;
+    if (const auto options = tifReadTag(tiff, first, t6_options)) found.t6_options = options->value;
+    return std::optional(found);
+  });
+}
+
 bool tifIsLzw(std::string_view path) {
-  return with_first_directory<bool>(path,
-                                    [](TiffHandle& tiff, TiffDirectoryId first) {
-                                      const auto method = tifReadTag(tiff, first, compression);
-                                      return std::optional(method && method->value == lzw);
-                                    })
-      .value_or(false);
+  const auto found = tifReadCompression(path);
+  return found && found->method == lzw;
 }
 
 }  // namespace zor::raster

@@ -44,6 +44,13 @@ namespace zor::raster {
 [[nodiscard]] std::optional<ImageSize> tifReadSize(std::string_view path);
 /// SamplesPerPixel, 1 when it is missing.
 [[nodiscard]] std::optional<std::int32_t> tifReadBands(std::string_view path);
+/// How the first directory's image is compressed: Compression, 1 (none) when it is missing, and
+/// T6Options, 0 when it is missing.
+struct TiffCompression {
+  std::uint32_t method = 1;
+  std::uint32_t t6_options = 0;
+};
+[[nodiscard]] std::optional<TiffCompression> tifReadCompression(std::string_view path);
 /// Whether the first directory's compression is LZW; false also when the file cannot be read.
 [[nodiscard]] bool tifIsLzw(std::string_view path);
 

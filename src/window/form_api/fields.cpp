@@ -29,8 +29,6 @@ namespace {
 namespace ws = window_system;
 using Kind = FormControlKind;
 
-/// The window layer's own translation domain.
-constexpr int field_text_domain = 3;
 /// The longest choice read from the choice list, and the longest text handed back.
 constexpr std::size_t choice_capacity = 1024;
 constexpr std::size_t returned_capacity = 1024;
@@ -40,11 +38,6 @@ constexpr int list_extent = 1000;
 constexpr int symbol_list_mode = 1;
 constexpr int symbol_selection_mode = 2;
 constexpr int symbol_display_option = 2;
-
-std::string translated(std::string_view text) {
-  i18ndomC(field_text_domain);
-  return i18nsubC(text);
-}
 
 /// Entry `number` of the choice list, trailing blanks removed.
 std::string choice(int number) {
@@ -326,7 +319,7 @@ int symbol_service(const std::function<int(int, int)>& service, int window_numbe
 
 /// The symbol of a symbol field's text, when the translation leaves one.
 void set_symbol(int form, int field, std::string_view text, bool selector) {
-  const std::string symbols = translated(text);
+  const std::string symbols = window_layer_text(text);
   if (symbols.empty()) return;
   const int symbol = std::atoi(symbols.c_str());
   const int number = symbol_window_number(form, field);
@@ -358,7 +351,7 @@ int CREATEFIELD(int form_id, const FieldSpec& field) {
   if (!known_type(field.type)) return form_failed;
   const auto font = formwin_font_units(form_id);
   if (!font) return form_failed;
-  const Creation creation{form_id, field, translated(field.text), font->units};
+  const Creation creation{form_id, field, window_layer_text(field.text), font->units};
   return create(creation) == 1 ? form_ok : form_failed;
 }
 
@@ -371,15 +364,18 @@ int SETFIELDVALUE(int form_id, int field_id, std::string_view text, int length) 
     case ValueKind::check_box: (void)control_set_check(form_id, field_id, length != 0); break;
     case ValueKind::radio_group: status = set_radio(form_id, field_id, length); break;
     case ValueKind::picture:
-      if (icon_exists(form_id, field_id)) (void)icon_set(form_id, field_id, translated(text));
+      if (icon_exists(form_id, field_id))
+        (void)icon_set(form_id, field_id, window_layer_text(text));
       break;
     case ValueKind::text:
-    case ValueKind::edit: (void)control_set_text(form_id, field_id, translated(text)); break;
+    case ValueKind::edit: (void)control_set_text(form_id, field_id, window_layer_text(text)); break;
     case ValueKind::list:
-      if (field_list_select_text(form_id, field_id, translated(text)) == 0) status = -1;
+      if (field_list_select_text(form_id, field_id, window_layer_text(text)) == 0) status = -1;
       break;
     case ValueKind::scale: (void)scrollfield_set_value(form_id, field_id, number_in(text)); break;
-    case ValueKind::message_line: (void)statusline_set_text(form_id, translated(text)); break;
+    case ValueKind::message_line:
+      (void)statusline_set_text(form_id, window_layer_text(text));
+      break;
     case ValueKind::symbol_list: set_symbol(form_id, field_id, text, false); break;
     case ValueKind::symbol_selector: set_symbol(form_id, field_id, text, true); break;
     default: return form_failed;

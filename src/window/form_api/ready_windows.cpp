@@ -31,7 +31,6 @@ constexpr int prompt_list = 1001, pause_button = 1002, continue_button = 1003, q
 constexpr int popup_list = 1101, ok_button = 1102, cancel_button = 1103;
 /// The line after which the prompt waits once for Continue or Quit.
 constexpr int page_lines = 35;
-constexpr int translation_domain = 3;
 constexpr int japanese_code_set = 22;
 /// Shift-JIS for the Japanese face the dialogs ask for under code set 22.
 constexpr std::string_view japanese_face = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
@@ -75,9 +74,8 @@ std::optional<ws::Font> dialog_font(Window dialog, int list, std::initializer_li
 
 void translate_buttons(Window dialog,
                        std::initializer_list<std::pair<int, std::string_view>> texts) {
-  i18ndomC(translation_domain);
   for (const auto& [id, text] : texts)
-    (void)ws::set_dialog_item_text(dialog, id, i18nsubC(text));
+    (void)ws::set_dialog_item_text(dialog, id, window_layer_text(text));
 }
 
 int command_id(const ws::Message& message) { return static_cast<int>(ws::low_half(message.word)); }

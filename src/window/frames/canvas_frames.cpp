@@ -50,8 +50,6 @@ constexpr int always_on_top = 9999;
 constexpr int drawing_id = 1;
 constexpr int status_line_id = 2;
 constexpr int title_capacity = 30;
-constexpr int translation_domain = 3;
-constexpr std::size_t translated_capacity = 1024;
 
 constexpr Style frame_style = Style::overlapped_window;
 
@@ -263,15 +261,14 @@ void for_each_of_type(std::int32_t type, Each each) {
 constexpr std::array<int, 17> kind_cursors{0, 114, 106, 107, 111, 113, 108, 109, 0,
                                            0, 106, 0,   0,   110, 0,   112, 200};
 
-/// Every item's text through the translation of the domain in use.
+/// Every item's text through the window layer's translation.
 void translate_items(Menu menu) {
   const int count = ws::menu_item_count(menu);
   for (int position = 0; position < count; ++position) {
     const auto at = static_cast<std::uint32_t>(position);
     auto item = ws::menu_item(menu, ItemBy::position, at);
     if (!item || item->kind == ws::MenuItem::Kind::separator) continue;
-    item->text = i18nsubC(item->text);
-    if (item->text.size() >= translated_capacity) item->text.resize(translated_capacity - 1);
+    item->text = window_layer_text(item->text);
     (void)ws::modify_menu(menu, ItemBy::position, at, *item);
   }
 }
@@ -475,7 +472,6 @@ void canvas_enable_panzoom(Window frame, std::int32_t flag) {
 
 void canvas_build_panzoom_menu(Window frame) {
   if (mdi_client_window()) return;
-  i18ndomC(translation_domain);
   const Menu bar = ws::resources::load_menu(panzoom_menu);
   translate_items(bar);
   translate_items(ws::sub_menu(bar, 0));

@@ -56,6 +56,10 @@ TEST(WindowServices, ReplyFlagAndModalThread) {
 TEST(WindowServices, TheWindowLayersDomainTranslatesNothing) {
   i18ndomC(3);
   EXPECT_EQ(i18nsubC("&Pan/Zoom"), "&Pan/Zoom");
+  i18ndomC(1);
+  EXPECT_EQ(window_layer_text("&Pan/Zoom"), "&Pan/Zoom");
+  // Whatever was selected before, the text is the window layer's, in a buffer of 1024 characters.
+  EXPECT_EQ(window_layer_text(std::string(2000, 'x')), std::string(1023, 'x'));
 }
 
 }  // namespace
