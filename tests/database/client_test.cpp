@@ -308,6 +308,8 @@ TEST_F(Owner, KeepsTheConnectionThatAServerServes) {
   EXPECT_EQ(run.one("again"), "-1");
   EXPECT_EQ(run.one("commit"), "0");
   EXPECT_THAT(judge("select count(*) from kept"), ElementsAre("1"));
+  EXPECT_EQ(run.one("bad wait"), "-1");
+  EXPECT_THAT(run.outcome.err, HasSubstr("The lock wait is no number of milliseconds"));
 }
 
 // Clients of one file take turns at its lock: a change waits for another's commit in place of

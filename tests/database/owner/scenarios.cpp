@@ -577,6 +577,7 @@ void reconnect_scenario(const Setting& setting) {
       layout::connect_size, setting.database + "\n");
   say("again", "{}", database::CsaCall(0, database::Request::connect).status);
   say("commit", "{}", call(db_commit_slot, "sales"));
+  say("bad wait", "{}", connect(setting, "other", {}, {"lock_wait:soon"}));
 }
 
 /// One client of a crowd, the owner of its own server: inserts `rows` rows into the table crowd,
