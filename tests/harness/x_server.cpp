@@ -68,21 +68,42 @@ void stop_process(int pid) {
   wait_for(pid);
 }
 
+std::string lock_file(int number) { return "/tmp/.X" + std::to_string(number) + "-lock"; }
+
+/// Whether display `number` is held by a server that still runs. A server ended by SIGKILL leaves
+/// its lock file and socket behind; they count as free, or the numbers would run out over runs.
+bool held_by_a_server(int number) {
+  std::ifstream lock(lock_file(number));
+  if (!lock) return false;
+  long pid = 0;
+  if (!(lock >> pid) || pid <= 0) return true;  // being written by a server that starts now
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+/// Removes what a server of `number` that has ended left; only while its claim is held.
+void clear_leftovers(int number) {
+  if (held_by_a_server(number)) return;
+  std::error_code ignored;
+  std::filesystem::remove(lock_file(number), ignored);
+  std::filesystem::remove("/tmp/.X11-unix/X" + std::to_string(number), ignored);
+}
+
 }  // namespace
 
 XServer::XServer(Manager manager, const std::string& screen) {
   for (int number = 71; number < 120 && !server_; ++number) {
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    if (held_by_a_server(number)) continue;
     // Tests that start at once take numbers in turn: each holds a lock of its own on its number
     // for as long as it runs.
     const std::string claim = "/tmp/.zor-xvfb-" + std::to_string(number) + ".lock";
     claim_ = open(claim.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
-    if (claim_ < 0 || flock(claim_, LOCK_EX | LOCK_NB) != 0 ||
-        std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) {
+    if (claim_ < 0 || flock(claim_, LOCK_EX | LOCK_NB) != 0 || held_by_a_server(number)) {
       if (claim_ >= 0) close(claim_);
       claim_ = -1;
       continue;
     }
+    clear_leftovers(number);
+    number_ = number;
     name_ = ":" + std::to_string(number);
     // Without -noreset the server starts afresh whenever its last client leaves, and drops the
     // connections that come meanwhile: the fixture's own probes would race the test's.
@@ -115,7 +136,10 @@ XServer::XServer(Manager manager, const std::string& screen) {
 XServer::~XServer() {
   stop_process(manager_);
   stop_process(server_);
-  if (claim_ >= 0) close(claim_);
+  if (claim_ >= 0) {
+    clear_leftovers(number_);
+    close(claim_);
+  }
 }
 
 int XServer::run(const std::vector<std::string>& arguments) const {

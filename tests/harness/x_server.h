@@ -66,6 +66,7 @@ class XServer {
   std::string name_;
   int server_ = 0;
   int manager_ = 0;
+  int number_ = 0;
   int claim_ = -1;  ///< the lock held on the display number
 };
 

@@ -105,6 +105,7 @@ TEST(LostDisplay, ReportsXIOErrorAndEndsWithStatusOne) {
   EXPECT_EXIT(
       {
         XServer server;
+        if (!server.running()) _exit(2);  // no server to lose: never a signal to pid 0
         ws::install_display(ws::open_x_display(server.name()));
         ws::set_lost_display_handler(report_lost_display);
         kill(server.pid(), SIGTERM);  // the server goes away under the program
