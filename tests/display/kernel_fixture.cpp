@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 47> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 58> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -57,7 +57,12 @@ std::span<const std::string_view> built_routines() {
                                                           "DASHER",       "TRACKS",
                                                           "OFFGEN",       "SDIST",
                                                           "A3PNT",        "BRKUP",
-                                                          "INTADJ"};
+                                                          "INTADJ",       "PANEL",
+                                                          "VK_PANEL",     "POLY",
+                                                          "SHDCLR",       "FILPAN",
+                                                          "DRWDOT",       "GENDOT",
+                                                          "DS2GDU",       "CLIPAN",
+                                                          "VK_CLIPAN",    "EMPANL"};
   return names;
 }
 

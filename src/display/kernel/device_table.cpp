@@ -146,7 +146,7 @@ void DUMTRM() {
   k.marker_colour = HDWCLR(0);
   k.fill_value = 0;
   k.device_fill_value = 0;
-  k.fill = true;
+  k.fill = 1;
   k.panels = false;
   k.device_tiles = false;
   k.panel_quality = 0;

@@ -73,7 +73,8 @@ class CaptureDevice final : public Driver {
     k.gap_lengths = {4 * e, 4 * e};
     k.text_size = {6, 10};
     k.graphic_input = false;
-    k.panels = k.fill = true;
+    k.panels = true;
+    k.fill = 1;
     k.fill_value = 1;
     k.panel_quality = k.device_fill_value = 1;
     k.polygon_limit = -1;
@@ -212,7 +213,8 @@ void MarkerCaptureDevice::control(int request, Ints /*ints*/, Reals /*reals*/) {
       return refuse(routine::control, error::window_layer);
     }
     k.graphic_input = true;
-    k.panels = k.fill = true;
+    k.panels = true;
+    k.fill = 1;
     k.fill_value = k.panel_quality = k.device_fill_value = 1;
     k.polylines = true;
     k.pen_widths = {0, 0};
