@@ -226,9 +226,9 @@ TEST_F(Devices, PictureHitDeviceCountsDrawingOperations) {
   ASSERT_EQ(kernel().device, 108);
   const std::array<std::int32_t, 1> two{2};
   DDGRPH(op::move, two, reals_of({1, 1}));
+  EXPECT_FALSE(kernel().picture_matched);
   DDGRPH(op::draw, two, reals_of({4, 5}));
-  DDGRPH(op::polyline, std::array<std::int32_t, 1>{4}, reals_of({7, 7, 8, 8}));
-  EXPECT_EQ(recorder.of("PICMCH").size(), 2U);
+  EXPECT_TRUE(kernel().picture_matched);
   EXPECT_FLOAT_EQ(kernel().device_position.x, 4);
   EXPECT_FLOAT_EQ(kernel().device_position.y, 5);
 }

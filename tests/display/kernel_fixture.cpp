@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 58> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 62> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -62,7 +62,9 @@ std::span<const std::string_view> built_routines() {
                                                           "SHDCLR",       "FILPAN",
                                                           "DRWDOT",       "GENDOT",
                                                           "DS2GDU",       "CLIPAN",
-                                                          "VK_CLIPAN",    "EMPANL"};
+                                                          "VK_CLIPAN",    "EMPANL",
+                                                          "PICMCH",       "RGLEND",
+                                                          "RGLINI",       "LDRLIN"};
   return names;
 }
 

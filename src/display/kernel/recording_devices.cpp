@@ -10,6 +10,7 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/page_work.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
@@ -117,7 +118,7 @@ class PictureHitDevice final : public Driver {
   }
 
  private:
-  static void hit() { call_later("PICMCH", {}); }
+  static void hit() { PICMCH(); }
 };
 
 class MarkerCaptureDevice final : public Driver {

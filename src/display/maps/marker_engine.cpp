@@ -1,6 +1,7 @@
 #include "display/maps/marker_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
 #include "display/maps/conversions.h"
+#include "display/maps/leaders.h"
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
@@ -214,8 +216,8 @@ int OVPMRK(double& x, double& y, float sx, float sy, float angle) {
 }
 
 void LDRPNT(double x0, double y0, double x, double y) {
-  // The leader routines draw only while their switch is on.
-  (void)call_later("LDRLIN", {2, x, y, x0, y0});
+  std::array<double, 4> xy{x, y, x0, y0};
+  (void)LDRLIN(xy);
 }
 
 void CMKTRU(const ColorRecord& colour) {
