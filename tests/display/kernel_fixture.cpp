@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 62> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 71> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -64,7 +64,12 @@ std::span<const std::string_view> built_routines() {
                                                           "DS2GDU",       "CLIPAN",
                                                           "VK_CLIPAN",    "EMPANL",
                                                           "PICMCH",       "RGLEND",
-                                                          "RGLINI",       "LDRLIN"};
+                                                          "RGLINI",       "LDRLIN",
+                                                          "CMKSIZ",       "CMKROT",
+                                                          "CMKCPY",       "CMKDEL",
+                                                          "CMKFIX",       "MRKCLR",
+                                                          "PIESTA",       "CLOCAP",
+                                                          "VALHC"};
   return names;
 }
 

@@ -1,5 +1,7 @@
 #include "display/kernel/page_work.h"
 
+#include <algorithm>
+
 #include "display/kernel/state.h"
 
 namespace zor::drawing {
@@ -21,5 +23,17 @@ void RGLEND() {
 }
 
 void PICMCH() { kernel().picture_matched = true; }
+
+PictureState& picture_state() {
+  static PictureState state;
+  return state;
+}
+
+PictureEntry PIESTA() {
+  const PictureState& p = picture_state();
+  const bool recording = p.entry.find_first_not_of(' ') != std::string::npos;
+  const bool slots = std::ranges::any_of(p.slots, [](std::int32_t s) { return s != 0; });
+  return {recording, recording && slots};
+}
 
 }  // namespace zor::drawing

@@ -1,5 +1,5 @@
 // What the drawing of a page leaves behind: the work blocks of the rule and leader routines, which
-// a new page releases, and the flag that a drawing operation hit the picture being recorded.
+// a new page releases; the picture being recorded, and the flag that a drawing operation hit it.
 //
 //   rule_leader_work().blocks[0] = std::move(points);  ++rule_leader_work().count;
 //   RGLEND();   // at a new page: all released
@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zor::drawing {
@@ -25,5 +26,22 @@ void RGLINI();
 void RGLEND();
 /// Sets the picture-state flag: a drawing operation hit the picture entry.
 void PICMCH();
+
+/// The picture entry being recorded: its name (blank when none) and its slot words. Nothing in the
+/// display names an entry yet.
+struct PictureState {
+  std::string entry;
+  std::array<std::int32_t, 32> slots{};
+};
+
+[[nodiscard]] PictureState& picture_state();
+
+struct PictureEntry {
+  bool recording = false;  ///< An entry is named.
+  bool slots_in_use = false;
+};
+
+/// Whether a picture entry is being recorded, and whether any of its slots is in use.
+[[nodiscard]] PictureEntry PIESTA();
 
 }  // namespace zor::drawing

@@ -11,6 +11,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/page_work.h"
+#include "display/kernel/unit_state.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
@@ -36,11 +37,8 @@ class CaptureDevice final : public Driver {
   }
 
   void control(int request, Ints /*ints*/, Reals /*reals*/) override {
-    KernelState& k = kernel();
     if (request == request::release) {
-      if (!k.capture_open) return refuse(routine::close_capture, error::unusable);
-      static_cast<void>(CPCLOS());
-      k.capture = k.capture_open = false;
+      CLOCAP();
     } else if (request == request::initialise) {
       DUMTRM();
       initialise();

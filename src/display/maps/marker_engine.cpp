@@ -8,6 +8,7 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
 #include "display/maps/conversions.h"
@@ -162,7 +163,7 @@ void CMKDRW(double px, double py, const MarkerLayer& layer) {
   const double sy = SYMSCL(t.scale_y);
   (void)call_later("FNTGET", {word(0), 1});
   (void)call_later("MRKFNT", {word(0)});
-  (void)call_later("MRKCLR", {word(2), word(3), word(4)});
+  MRKCLR(ColorRecord{layer[2].as_word(), layer[3].as_word(), layer[4].as_word()});
   (void)call_later("MRKSIZ", {sx * real(5), sy * real(6)});
   (void)call_later("MRKANG", {t.rotation + real(7)});
   PENSIZ(layer[10].value(), layer[10].value());
