@@ -170,10 +170,7 @@ void panel(std::span<const float> xs, std::span<const float> ys, RingChaining ch
 }  // namespace
 
 void SHDCLR(const ColorRecord& colour) {
-  KernelState& k = kernel();
-  if (k.hidden || colour == k.shade_colour) return;
-  EntryStep step(shade_colour_routine, {colour[0], colour[1], colour[2]}, {});
-  k.shade_colour = colour;
+  set_colour(shade_colour_routine, kernel().shade_colour, colour);
 }
 
 void FILPAN(std::int32_t value, std::int32_t flag) {
