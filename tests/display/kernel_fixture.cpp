@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 71> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 86> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -69,7 +69,14 @@ std::span<const std::string_view> built_routines() {
                                                           "CMKCPY",       "CMKDEL",
                                                           "CMKFIX",       "MRKCLR",
                                                           "PIESTA",       "CLOCAP",
-                                                          "VALHC"};
+                                                          "VALHC",        "DDBUFF",
+                                                          "DDELAY",       "COMMOT",
+                                                          "COMMIN",       "DDPREAMBLE",
+                                                          "XY010",        "XY014",
+                                                          "DC010",        "DC014",
+                                                          "DO010",        "DO014",
+                                                          "DS010",        "DS014",
+                                                          "DI010",        "DI014"};
   return names;
 }
 
