@@ -83,6 +83,40 @@ TEST_F(Capture, SettingsWriteOnlyTheirChangesUnlessAPictureIsRecorded) {
               ::testing::ElementsAre("124 3 0", "949 1 0", "949 1 0", "110 0 0", "2 0 2", "2 0 2"));
 }
 
+TEST_F(Capture, MarkerSettingsAndTheirRefusals) {
+  ASSERT_EQ(create_graphics_file("marker.gra"), Status::ok);
+  kernel().capture = true;
+  kernel().capture_open = true;
+  MRKFNT(-1);
+  EXPECT_EQ(IERRNM(1), 13101);
+  EXPECT_EQ(kernel().marker_font, 0);
+  GRAIN(1.5F);
+  EXPECT_EQ(IERRNM(1), 11601);
+  EXPECT_EQ(kernel().error_class, 0);
+  EXPECT_FLOAT_EQ(kernel().grain, 3.2F);
+  EXPECT_FLOAT_EQ(VALOF(34), 1.5F);
+  MRKMSK(1, 0.5F, HDWCLR(2));
+  MRKMSK(1, 0.5F, HDWCLR(2));
+  MRKSIZ(0.2F, 0.3F);
+  MRKANG(90);
+  // The marker capture: device 109, unclipped, and back.
+  CLIP();
+  const std::int32_t device = kernel().device;
+  const SavedDevice saved = MRKCPON();
+  EXPECT_EQ(kernel().device, 109);
+  EXPECT_FALSE(kernel().clipping);
+  EXPECT_FLOAT_EQ(VALOF(115), 1);
+  MRKCPOF(saved);
+  EXPECT_EQ(kernel().device, device);
+  EXPECT_TRUE(kernel().clipping);
+  MOVE(1, 1);
+  DRAW(2, 2);
+  CLOCAP();
+  EXPECT_THAT(captured("marker.gra"),
+              ::testing::ElementsAre("131 1 0", "116 0 1", "942 4 1", "628 0 2", "627 0 1",
+                                     "53 0 0", "54 0 0", "53 0 0", "110 0 0", "2 0 2", "2 0 2"));
+}
+
 TEST_F(Capture, NoOutputUnitIsInUseAndAnUnknownOptionEnds) {
   for (int option = 1; option <= 6; ++option)
     EXPECT_EQ(VALHC(option), 0) << option;

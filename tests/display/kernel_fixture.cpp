@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 86> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 93> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -76,7 +76,11 @@ std::span<const std::string_view> built_routines() {
                                                           "DC010",        "DC014",
                                                           "DO010",        "DO014",
                                                           "DS010",        "DS014",
-                                                          "DI010",        "DI014"};
+                                                          "DI010",        "DI014",
+                                                          "MRKFNT",       "MRKSIZ",
+                                                          "MRKANG",       "MRKMSK",
+                                                          "GRAIN",        "MRKCPON",
+                                                          "MRKCPOF"};
   return names;
 }
 

@@ -185,7 +185,9 @@ struct KernelState {
   float line_cap = 0;
   float line_join = 0;
   std::int32_t marker_font = 0;
-  std::array<float, 3> marker{};
+  std::array<float, 3> marker{};  ///< Width, height (world units; width 0 the base height), angle.
+  std::int32_t marker_mask_kind = 0;
+  float marker_mask_size = 0;
   std::int32_t pen_type = 0;
   float pen_type_value = 0;
 };
