@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "display/kernel/device_entries.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/kernel/device_entries.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
@@ -10,13 +11,10 @@
 namespace zor::drawing {
 namespace {
 
-constexpr int delay_routine = 230;
 constexpr int input_hook_routine = 202;
 constexpr int output_hook_routine = 203;
 constexpr std::size_t text_length = 132;
 constexpr std::size_t most_preamble = 10;
-constexpr std::int32_t fill_code = 22;
-constexpr float most_fill = 1 << 20;  ///< Over a minute at the fastest line.
 constexpr std::int32_t graph_code = 29;
 constexpr std::int32_t alpha_code = 31;
 constexpr std::int32_t escape = 27;
@@ -408,19 +406,6 @@ void DDBUFF(std::span<const std::int32_t> codes, bool send_now) {
     t.buffer.push_back(code);
   }
   if (send_now) DDSEND();
-}
-
-void DDELAY(float seconds, std::int32_t codes) {
-  if (seconds < 0) {
-    kernel().error_class = 1;
-    return VGKERR(delay_routine, 1);
-  }
-  if (codes < 0) refuse(delay_routine, 2, ErrorClass::device_choice);
-  // The time left, less one code at a time, while it is above 0: its next whole number of codes.
-  const float left = static_cast<float>(kernel().baud_rate) * seconds - static_cast<float>(codes);
-  const std::int32_t count = left > 0 ? whole(std::ceil(std::min(left, most_fill))) : 0;
-  const std::vector<std::int32_t> fill(static_cast<std::size_t>(count), fill_code);
-  DDBUFF(fill, false);
 }
 
 void COMMOT(std::int32_t count, std::span<const std::int32_t> codes) {

@@ -51,8 +51,6 @@ struct TerminalState {
 /// Appends the codes; sends first when they do not fit, in several buffers when they never fit,
 /// and afterwards when `send_now`.
 void DDBUFF(std::span<const std::int32_t> codes, bool send_now);
-/// Fill codes for `seconds` of line time less `codes` characters already sent.
-void DDELAY(float seconds, std::int32_t codes);
 /// The first `count` codes as one text to the output hook; 20301 below 0.
 void COMMOT(std::int32_t count, std::span<const std::int32_t> codes);
 /// Up to `most` codes from the input hook; none (20221) without one, 20201 below 0.
