@@ -18,6 +18,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/polylines.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
 #include "harness/program.h"

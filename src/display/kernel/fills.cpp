@@ -19,7 +19,6 @@
 namespace zor::drawing {
 namespace {
 
-constexpr int poly_routine = 3;
 constexpr int panel_routine = 7;
 constexpr int fill_panel_routine = 173;
 constexpr int dot_routine = 914;
@@ -178,32 +177,6 @@ void FILPAN(std::int32_t value, std::int32_t flag) {
   KernelState& k = kernel();
   k.fill_value = value;
   k.fill = flag;
-}
-
-void POLY(std::span<const float> x, std::span<const float> y) {
-  KernelState& k = kernel();
-  const std::size_t n = std::min(x.size(), y.size());
-  if (n < 1 || (n == 1 && !k.pen_up) || n > static_cast<std::size_t>(most_panel_points)) {
-    return refuse(poly_routine, error::out_of_range);
-  }
-  std::vector<float> record;
-  if (k.capture) {
-    record.assign(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-    record.insert(record.end(), y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
-  }
-  EntryStep step(poly_routine, {}, record);
-  const bool relative = std::exchange(k.relative, false);
-  DevicePoint at = relative ? WHERE() : DevicePoint{};
-  for (std::size_t i = 0; i < n; ++i) {
-    if (relative) {
-      at.x += x[i];
-      at.y += y[i];
-    } else {
-      at = {x[i], y[i]};
-    }
-    DRAW(at.x, at.y);
-  }
-  k.relative = relative;
 }
 
 void PANEL(std::span<const float> x, std::span<const float> y) { panel(x, y, RingChaining::panel); }

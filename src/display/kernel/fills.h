@@ -1,7 +1,7 @@
-// The kernel's fill primitives, in world coordinates: filled polygons (panels), open polylines from
-// the current point, round dots, and the two settings the fills read, the shade colour and the
-// fill panel. A device that fills polygons gets them as device operation 10, one vertex a call;
-// elsewhere they are clipped and hatched in software. Each primitive writes one graphics-file record
+// The kernel's fill primitives, in world coordinates: filled polygons (panels), round dots, and the
+// two settings the fills read, the shade colour and the fill panel. A device that fills polygons
+// gets them as device operation 10, one vertex a call; elsewhere they are clipped and hatched in
+// software. Each primitive writes one graphics-file record
 // while capture is on and refuses a bad point count with an error word of class 1.
 //
 //   SHDCLR(colour);
@@ -23,10 +23,6 @@ void SHDCLR(const ColorRecord& colour);
 
 /// The fill-panel value (a hatch pattern; 0 a plain fill) and its flag, stored as given.
 void FILPAN(std::int32_t value, std::int32_t flag);
-
-/// Draws from the current point to each point in turn; relative drawing adds each point to the one
-/// before. Refused (301) below one point, one point without a pending skip, or above 5000.
-void POLY(std::span<const float> x, std::span<const float> y);
 
 /// Fills the polygon of chained rings (3 to 5000 points; 2 to 5000 in relative drawing, where they
 /// are increments from the current point, which becomes the first vertex). Refused with 701. The

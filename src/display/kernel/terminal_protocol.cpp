@@ -101,11 +101,9 @@ void next_dialog_line() {
   if (t.dialog_line < 0) t.dialog_line = 100 - line_height();
 }
 
-void initialise(Family f) {
+/// The family's window, address scale, character metrics and device height.
+void family_geometry(Family f) {
   KernelState& k = kernel();
-  TerminalState& t = terminal_state();
-  k.line_length = k.base_line_length - (k.terminal_switch ? 1 : 0);
-  // The window, scale, metrics and device height; then the attribute reset.
   k.surface = f == Family::tek4010 ? std::array<float, 4>{131.15384F, 100, 131.15384F, 100}
                                    : std::array<float, 4>{131.25F, 100, 131.25F, 100};
   k.raster_resolution = traits(f).scale;
@@ -127,35 +125,41 @@ void initialise(Family f) {
   }
   k.text_size = {k.character_cell[0], k.character_cell[1]};
   k.gap_lengths = {k.character_cell[2], k.character_cell[3]};
-  DUMTRM();
+}
+
+/// The hardware character sizes and alternate sets of the model; size 1 selected where there are
+/// several.
+void hardware_sizes(Family f) {
+  KernelState& k = kernel();
+  TerminalState& t = terminal_state();
   t.sizes = 0;
   t.factors = {1, 1, 1, 1};
-  t.alternate_sets = 0;
-  const auto select_first_size = [f] {
-    if (f == Family::tek4010) return DO010(5, 1, {});
-    DO014(5, 1, {});
-  };
+  t.alternate_sets = k.model == 4015 || (f == Family::tek4010 && k.model == 4013) ? 1 : 0;
   if (f == Family::tek4014) {
-    if (k.model == 4015) t.alternate_sets = 1;
     k.device_patterns = 4;
     t.sizes = 4;
     t.factors = k.model == 4016 && k.variant == 1
                     ? std::array<float, 4>{1.0F, 0.91F, 0.55F, 0.413F}
                     : std::array<float, 4>{1.0F, 0.91F, 0.607F, 0.55F};
-    select_first_size();
-  } else {
-    if (k.model == 4014 || k.model == 4015) {
-      t.sizes = 4;
-      t.factors = {1.0F, 0.91F, 0.607F, 0.55F};
-      select_first_size();
-    } else if ((k.model == 4012 || k.model == 4013) && k.variant == 2) {
-      t.sizes = 2;
-      t.factors[1] = 0.57F;
-      select_first_size();
-    }
-    if (k.model == 4013 || k.model == 4015) t.alternate_sets = 1;
+  } else if (k.model == 4014 || k.model == 4015) {
+    t.sizes = 4;
+    t.factors = {1.0F, 0.91F, 0.607F, 0.55F};
+  } else if ((k.model == 4012 || k.model == 4013) && k.variant == 2) {
+    t.sizes = 2;
+    t.factors[1] = 0.57F;
   }
-  t.dialog_line = 100 - line_height();
+  if (t.sizes == 0) return;
+  if (f == Family::tek4010) return DO010(5, 1, {});
+  DO014(5, 1, {});
+}
+
+void initialise(Family f) {
+  KernelState& k = kernel();
+  k.line_length = k.base_line_length - (k.terminal_switch ? 1 : 0);
+  family_geometry(f);
+  DUMTRM();
+  hardware_sizes(f);
+  terminal_state().dialog_line = 100 - line_height();
   k.quality_table = {1, 2, 3, 4};
   k.graphic_input = true;
 }

@@ -29,7 +29,7 @@ std::int32_t VALHC(std::int32_t option) {
     case 3:
     case 4:
     case 5:
-    case 6: return in_use(units[static_cast<std::size_t>(option + 9)].open);
+    case 6: return in_use(units[static_cast<std::size_t>(option) + 9].open);
     default: MESRTN("VALHC"); FATAL("Bad option code ");
   }
 }

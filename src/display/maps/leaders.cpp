@@ -23,7 +23,8 @@ double leader_length(std::span<const double> xy) {
 /// Draws the arrow head and pulls the last point back along the last segment into it, so that the
 /// line ends inside the head.
 void arrow_head(std::span<double> xy, const LeaderSettings& s) {
-  std::vector<double> arguments{static_cast<double>(xy.size() / 2)};
+  const std::size_t points = xy.size() / 2;
+  std::vector<double> arguments{static_cast<double>(points)};
   arguments.insert(arguments.end(), xy.begin(), xy.end());
   arguments.insert(arguments.end(),
                    {s.arrow_length, s.arrow_angle, static_cast<double>(s.arrow_value),
