@@ -4,6 +4,7 @@
 #include "display/kernel/devices.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include <gmock/gmock.h>
 
@@ -14,6 +15,7 @@
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
 
@@ -45,7 +47,15 @@ std::string terminal_file(int kernel_model, std::string_view finish = "1 27", in
 
 class Devices : public KernelTest {
  protected:
+  Devices() {
+    terminal_hooks().output = [this](std::span<const std::int32_t> codes) {
+      sent.insert(sent.end(), codes.begin(), codes.end());
+    };
+  }
+  /// What the terminal buffer holds, emptied.
+  static std::vector<std::int32_t> buffered() { return std::exchange(terminal_state().buffer, {}); }
   Recorder recorder;
+  std::vector<std::int32_t> sent;  ///< Every buffer the terminal line was given.
 };
 
 TEST_F(Devices, Tektronix4014SquareReachesThePointEncoder) {
@@ -58,39 +68,31 @@ TEST_F(Devices, Tektronix4014SquareReachesThePointEncoder) {
   INCHES();
   EXPECT_NEAR(k.units_factor, 9.1796169, 1e-5);
   TRIDNT(1);
-  recorder.calls.clear();
+  (void)buffered();
   MOVE(1, 1);
   DRAW(5, 1);
   DRAW(5, 5);
   DRAW(1, 5);
   DRAW(1, 1);
-  ASSERT_EQ(recorder.calls.size(), 6U);
-  EXPECT_EQ(recorder.calls[0].routine, "DDBUFF");
-  EXPECT_THAT(recorder.calls[0].arguments, ElementsAre(27, 96));
-  const double a = 9.1796169;
-  const double b = 5 * a;
-  const std::vector<std::array<double, 3>> corners{
-      {a, a, 1}, {b, a, 0}, {b, b, 0}, {a, b, 0}, {a, a, 0}};
-  for (std::size_t i = 0; i < corners.size(); ++i) {
-    const RecordedCall& call = recorder.calls[i + 1];
-    EXPECT_EQ(call.routine, "XY014");
-    ASSERT_EQ(call.arguments.size(), 3U);
-    EXPECT_NEAR(call.arguments[0], corners[i][0], 1e-4) << i;
-    EXPECT_NEAR(call.arguments[1], corners[i][1], 1e-4) << i;
-    EXPECT_EQ(call.arguments[2], corners[i][2]) << i;
-  }
+  // The line style, one dark address and four vectors: 1 inch is address 286, 5 inches 1432.
+  EXPECT_THAT(buffered(), ElementsAre(27, 96, 29, 34, 106, 103, 34, 71,  // (286, 286)
+                                      104, 103, 43, 70,                  // (1432, 286)
+                                      43, 96, 102, 70,                   // (1432, 1432)
+                                      98, 102, 34, 71,                   // (286, 1432)
+                                      34, 106, 103, 71));                // (286, 286)
 }
 
 TEST_F(Devices, TerminalDeviceFileChoosesDevice101AndItsColourSequences) {
   zor::test::write_file("T7001", terminal_file(7001));
   choose(7001, 1);
   EXPECT_EQ(kernel().device, 101);
-  EXPECT_THAT(recorder.of("DDBUFF").front().arguments, ElementsAre(27, 12));
-  recorder.calls.clear();
+  const auto started = buffered();
+  ASSERT_GE(started.size(), 2U);
+  EXPECT_THAT(std::vector(started.begin(), started.begin() + 2), ElementsAre(27, 12));
   LINCLR(HDWCLR(7));
   EXPECT_EQ(IERRNM(1), 27011);  // the 4014 protocol has no colours of its own
-  ASSERT_EQ(recorder.of("DDBUFF").size(), 1U);
-  EXPECT_THAT(recorder.of("DDBUFF")[0].arguments, ElementsAre(27, 203));
+  // The device preamble, the graphics-mode sequence, starts the new buffer.
+  EXPECT_THAT(buffered(), ElementsAre(29, 27, 203));
 
   zor::test::write_file("T2345", terminal_file(2345));
   choose(12345, 1);
@@ -101,18 +103,15 @@ TEST_F(Devices, A4010TerminalRefusesHidingButSendsItsEraseSequence) {
   zor::test::write_file("T7010", terminal_file(7010, "1 27", 4, "4010 1"));
   choose(7010, 1);
   ASSERT_EQ(kernel().device, 101);
-  recorder.calls.clear();
+  (void)buffered();
   REMOVE();
   EXPECT_EQ(IERRNM(1), 24011);
-  ASSERT_EQ(recorder.of("DDBUFF").size(), 1U);
-  EXPECT_THAT(recorder.of("DDBUFF")[0].arguments, ElementsAre(101));
+  EXPECT_THAT(buffered(), ElementsAre(29, 101));
   APPEAR();
   EXPECT_EQ(IERRNM(1), 24011);
-  // The draw-mode sequence, then the line colour's: device colour 1 is the first sequence.
-  const auto sent = recorder.of("DDBUFF");
-  ASSERT_EQ(sent.size(), 3U);
-  EXPECT_THAT(sent[1].arguments, ElementsAre(102));
-  EXPECT_THAT(sent[2].arguments, ElementsAre(27, 201));
+  // The draw-mode sequence, then the line colour's: device colour 1 is the first sequence; the
+  // preamble starts only a buffer after a send.
+  EXPECT_THAT(buffered(), ElementsAre(102, 27, 201));
 }
 
 TEST_F(Devices, DamagedTerminalFilesAreNotUsedAtAll) {
@@ -131,14 +130,13 @@ TEST_F(Devices, DamagedTerminalFilesAreNotUsedAtAll) {
   for (const std::string& damaged : {too_long, cut, lettered, negative}) {
     choose(7001, 1);
     zor::test::write_file("T7002", damaged);
-    recorder.calls.clear();
+    sent.clear();
     choose(7002, 1);
     EXPECT_EQ(IERRNM(1), 15721);
     EXPECT_EQ(kernel().device, 0);
     // The release of the current terminal still sends its own closing sequence.
-    const auto sent = recorder.of("DDBUFF");
     ASSERT_FALSE(sent.empty());
-    EXPECT_THAT(sent.back().arguments, ElementsAre(27));
+    EXPECT_EQ(sent.back(), 27);
   }
 }
 
@@ -226,9 +224,9 @@ TEST_F(Devices, PictureHitDeviceCountsDrawingOperations) {
   ASSERT_EQ(kernel().device, 108);
   const std::array<std::int32_t, 1> two{2};
   DDGRPH(op::move, two, reals_of({1, 1}));
+  EXPECT_FALSE(kernel().picture_matched);
   DDGRPH(op::draw, two, reals_of({4, 5}));
-  DDGRPH(op::polyline, std::array<std::int32_t, 1>{4}, reals_of({7, 7, 8, 8}));
-  EXPECT_EQ(recorder.of("PICMCH").size(), 2U);
+  EXPECT_TRUE(kernel().picture_matched);
   EXPECT_FLOAT_EQ(kernel().device_position.x, 4);
   EXPECT_FLOAT_EQ(kernel().device_position.y, 5);
 }

@@ -34,7 +34,7 @@ Recorder::~Recorder() {
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 47> names{"VKWININIT",    "VKWINCLOSE",
+  static constexpr std::array<std::string_view, 93> names{"VKWININIT",    "VKWINCLOSE",
                                                           "RASINI",       "DRAWLINE",
                                                           "DRAWLINES",    "FILLPOLYGON",
                                                           "TILEPOLYGON",  "DRAWDOT",
@@ -57,7 +57,30 @@ std::span<const std::string_view> built_routines() {
                                                           "DASHER",       "TRACKS",
                                                           "OFFGEN",       "SDIST",
                                                           "A3PNT",        "BRKUP",
-                                                          "INTADJ"};
+                                                          "INTADJ",       "PANEL",
+                                                          "VK_PANEL",     "POLY",
+                                                          "SHDCLR",       "FILPAN",
+                                                          "DRWDOT",       "GENDOT",
+                                                          "DS2GDU",       "CLIPAN",
+                                                          "VK_CLIPAN",    "EMPANL",
+                                                          "PICMCH",       "RGLEND",
+                                                          "RGLINI",       "LDRLIN",
+                                                          "CMKSIZ",       "CMKROT",
+                                                          "CMKCPY",       "CMKDEL",
+                                                          "CMKFIX",       "MRKCLR",
+                                                          "PIESTA",       "CLOCAP",
+                                                          "VALHC",        "DDBUFF",
+                                                          "DDELAY",       "COMMOT",
+                                                          "COMMIN",       "DDPREAMBLE",
+                                                          "XY010",        "XY014",
+                                                          "DC010",        "DC014",
+                                                          "DO010",        "DO014",
+                                                          "DS010",        "DS014",
+                                                          "DI010",        "DI014",
+                                                          "MRKFNT",       "MRKSIZ",
+                                                          "MRKANG",       "MRKMSK",
+                                                          "GRAIN",        "MRKCPON",
+                                                          "MRKCPOF"};
   return names;
 }
 

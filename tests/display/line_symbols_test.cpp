@@ -10,6 +10,7 @@
 
 #include "display/kernel/colours.h"
 #include "display/kernel/device_table.h"
+#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
@@ -263,13 +264,19 @@ TEST_F(LineSymbols, OpenDoubleLineIsFilledAPenApartAndAPenOfNothingFillsNothing)
 
 TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
   Recorder recorder;
+  // The marker angle in force at each marker, then as the line leaves it.
+  std::vector<double> angles;
+  const LaterPart recording = later_parts();
+  later_parts() = [&](std::string_view routine, std::span<const double> arguments) {
+    if (routine == "MARKER") angles.push_back(kernel().marker[2]);
+    return recording(routine, arguments);
+  };
   draw({.kind = 11, .width = 0.21F, .code = 50065, .along = 0.1F, .pen = 0.01F},
        {1, 1, 3, 1, 3, 4});
+  angles.push_back(kernel().marker[2]);
   std::vector<std::vector<double>> placed;
-  std::vector<double> angles;
   for (const RecordedCall& call : recorder.calls) {
     if (call.routine == "MARKER") placed.push_back(call.arguments);
-    if (call.routine == "MRKANG") angles.push_back(call.arguments.at(0));
   }
   ASSERT_EQ(placed.size(), 3U);
   const double expected[3][2] = {{1.1, 1}, {3, 1.1}, {3, 4.1}};
@@ -279,14 +286,12 @@ TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
     EXPECT_EQ(placed[i][2], 65);
   }
   EXPECT_THAT(angles, testing::Pointwise(testing::DoubleNear(1e-4), {0.0, 90.0, 90.0, 0.0}));
-  ASSERT_FALSE(recorder.of("MRKSIZ").empty());
-  EXPECT_THAT(recorder.of("MRKSIZ")[0].arguments,
-              testing::Pointwise(testing::DoubleNear(1e-6), {0.2, 0.2}));
+  EXPECT_NEAR(kernel().marker[0], 0.2, 1e-6);
+  EXPECT_NEAR(kernel().marker[1], 0.2, 1e-6);
   // Font 5 as the font table makes it usable.
   std::int32_t font = 5;
   text::FNTGET(font, text::FontReport::off);
-  ASSERT_FALSE(recorder.of("MRKFNT").empty());
-  EXPECT_EQ(recorder.of("MRKFNT")[0].arguments[0], font);
+  EXPECT_EQ(kernel().marker_font, font);
 }
 
 // Figures between the tracks at 1.14 and 0.86 of a line along y = 1 from x = 0 to 4, a unit of

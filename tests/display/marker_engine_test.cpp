@@ -10,6 +10,7 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/later_parts.h"
 #include "display/maps/canvases.h"
+#include "display/maps/leaders.h"
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/symbol_tables.h"
@@ -72,12 +73,15 @@ TEST_F(MarkerEngineTest, DrawsEveryLayerWithItsOwnOrTheGivenCharacter) {
 
 TEST_F(MarkerEngineTest, KindWideOffsetMovesThePageAndTheLeaderReturns) {
   cmkcmn().offset_x = 0.1F;
+  // Leaders with an arrow in no line symbol: the arrow head shows the leader's points.
+  leader_settings() = {.leaders = 1, .arrows = 1};
   CMARK(50, 25, 0);
+  leader_settings() = {};
   const auto drawn = markers();
   ASSERT_FALSE(drawn.empty());
   EXPECT_NEAR(drawn[0][0], 5.1, 1e-6);
   EXPECT_NEAR(drawn[0][1], 2.5, 1e-6);
-  const auto leaders = recorder.of("LDRLIN");
+  const auto leaders = recorder.of("DRWARW");
   ASSERT_EQ(leaders.size(), 1U);
   EXPECT_NEAR(leaders[0].arguments[1], 51.0, 1e-6);  // map units: from the moved point
   EXPECT_NEAR(leaders[0].arguments[3], 50.0, 1e-9);  // back to the point

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/cgm_player/player.h"
+#include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/pen.h"
@@ -81,17 +82,17 @@ int cgm_cb_fill(const PageState& page, const cgm::FillRecord& fill,
                 std::span<const cgm::Point> points, Status& status) {
   status = Status::ok;
   const auto colour = colour_of(page, fill.colour_index, fill.colour);
-  (void)call_later("FILPAN", {0, 0});
-  (void)call_later("SHDCLR", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                              static_cast<double>(colour[2])});
-  std::vector<double> arguments;
-  arguments.reserve(1 + 2 * points.size());
-  arguments.push_back(static_cast<double>(points.size()));
-  for (const auto& p : points)
-    arguments.push_back(p.x * page.scale + page.x);
-  for (const auto& p : points)
-    arguments.push_back(p.y * page.scale + page.y);
-  (void)call_later("PANEL", arguments);
+  FILPAN(0, 0);
+  SHDCLR(colour);
+  std::vector<float> xs;
+  std::vector<float> ys;
+  xs.reserve(points.size());
+  ys.reserve(points.size());
+  for (const auto& p : points) {
+    xs.push_back(static_cast<float>(p.x * page.scale + page.x));
+    ys.push_back(static_cast<float>(p.y * page.scale + page.y));
+  }
+  PANEL(xs, ys);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "display/kernel/entry.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 
@@ -90,6 +91,12 @@ PictureFiles PICEXI(std::string_view directory) {
     }
   }
   return found;
+}
+
+void set_colour(int routine, ColorRecord& setting, const ColorRecord& colour) {
+  if (kernel().hidden || colour == setting) return;
+  EntryStep step(routine, {colour[0], colour[1], colour[2]}, {});
+  setting = colour;
 }
 
 }  // namespace zor::drawing

@@ -17,6 +17,11 @@ namespace zor::drawing {
 /// The device colour index of a record; nothing for a component record (h1 negative).
 [[nodiscard]] std::optional<std::int32_t> CLRHDW(const ColorRecord& record);
 
+/// The rule of the kernel's colour settings (shade, marker, tile background colours): while output
+/// is shown and the colour differs from `setting`, writes the call of `routine` with the record's
+/// three words and stores it; otherwise nothing, not even a record.
+void set_colour(int routine, ColorRecord& setting, const ColorRecord& colour);
+
 /// One component of the HLS model from its two intermediate values and a hue in degrees.
 [[nodiscard]] double HLSHUE(double m1, double m2, double hue);
 

@@ -7,11 +7,12 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/state.h"
+#include "display/kernel/terminal_protocol.h"
 
 namespace zor::drawing {
 namespace {
 
-constexpr double syn = 22;
+constexpr std::int32_t syn = 22;
 constexpr std::size_t batch = 132;  ///< A terminal line's worth of characters at a time.
 
 }  // namespace
@@ -24,7 +25,7 @@ void DDELAY(float seconds, std::int32_t sent) {
   auto left = static_cast<std::int64_t>(std::ceil(std::min(wanted, 1.0e9)));
   while (left > 0) {
     const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, batch));
-    static_cast<void>(call_later("DDBUFF", std::vector<double>(n, syn)));
+    DDBUFF(std::vector<std::int32_t>(n, syn), false);
     left -= static_cast<std::int64_t>(n);
   }
 }

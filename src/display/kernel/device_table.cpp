@@ -8,6 +8,7 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
+#include "display/kernel/terminal_protocol.h"
 
 namespace zor::drawing {
 namespace {
@@ -146,11 +147,13 @@ void DUMTRM() {
   k.marker_colour = HDWCLR(0);
   k.fill_value = 0;
   k.device_fill_value = 0;
-  k.fill = true;
+  k.fill = 1;
   k.panels = false;
   k.device_tiles = false;
   k.panel_quality = 0;
   k.tile_number = 0;
+  k.tile_flag = 0;
+  k.tile_size = {};
   k.device_patterns = -1;
   k.device_clips = k.dots = k.groups = k.eps = false;
   k.polylines = false;
@@ -161,6 +164,12 @@ void DUMTRM() {
   k.device_text_angle = k.device_text_slant = 0;
   k.device_text_size = k.device_text_font = k.text_direction = 0;
   k.quality_table = {1, 1, 1, 1};
+  TerminalState& t = terminal_state();
+  t.preamble.clear();
+  t.started = true;
+  t.input_active = false;
+  t.sizes = 0;
+  t.factors = {1, 1, 1, 1};
   if (k.model == 0) {
     k.device_unit_size = 1.0F;
     k.raster_resolution = 780;

@@ -109,7 +109,7 @@ float item_value(int item) {
     case 50: return margin_width();
     case 51: return k.pen_type_value;
     case 54: return word(k.fill_value);
-    case 55: return flag(k.fill);
+    case 55: return flag(k.fill != 0);
     case 56: return flag(k.panels);
     case 115: return flag(k.polylines);
     case 116: return k.pen_widths[0];

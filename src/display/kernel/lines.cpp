@@ -9,6 +9,7 @@
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/kernel/viewing.h"
@@ -304,8 +305,7 @@ std::optional<LineKindCall> kind_call(const LineLayer& layer, std::int32_t kind,
                   {real(6), real(7), real(5), length_b, angle, real(20), real(21)});
     case 7:
     case 11:
-      call_later("MRKCLR", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                            static_cast<double>(colour[2])});
+      MRKCLR(colour);
       return call(LineRoutine::markers,
                   {pattern, real(6), real(5), kind == 7 ? length_b : -1.0, real(6) - real(16),
                    real(14), real(15), angle, real(20), real(21)});

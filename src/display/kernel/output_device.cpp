@@ -111,7 +111,7 @@ void begin_picture() {
                                      : std::array<std::int32_t, 4>{1, 4, 4, 4};
   k.highest_font = 1;
   k.groups = true;
-  k.fill = false;
+  k.fill = 0;
   k.fill_value = 24;
   k.panel_quality = 1;
   k.device_fill_value = 24;

@@ -8,6 +8,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
+#include "display/kernel/page_work.h"
 
 namespace zor::drawing {
 namespace {
@@ -17,7 +18,7 @@ constexpr std::int64_t most_dash_digits = 9;
 bool in_pen_range(std::int32_t value) { return value >= 0 && value <= 2; }
 
 /// Whether a picture name is set, when every pen setting is passed on.
-bool picture_named() { return call_later("PIESTA", {}).has_value(); }
+bool picture_named() { return PIESTA().recording; }
 
 /// The length of dash digit `position` in device units; one digit is one millimetre.
 float element_length(std::int32_t digit) { return 10 / kernel().device_unit_size * digit; }

@@ -10,6 +10,8 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/page_work.h"
+#include "display/kernel/unit_state.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
@@ -35,11 +37,8 @@ class CaptureDevice final : public Driver {
   }
 
   void control(int request, Ints /*ints*/, Reals /*reals*/) override {
-    KernelState& k = kernel();
     if (request == request::release) {
-      if (!k.capture_open) return refuse(routine::close_capture, error::unusable);
-      static_cast<void>(CPCLOS());
-      k.capture = k.capture_open = false;
+      CLOCAP();
     } else if (request == request::initialise) {
       DUMTRM();
       initialise();
@@ -73,7 +72,8 @@ class CaptureDevice final : public Driver {
     k.gap_lengths = {4 * e, 4 * e};
     k.text_size = {6, 10};
     k.graphic_input = false;
-    k.panels = k.fill = true;
+    k.panels = true;
+    k.fill = 1;
     k.fill_value = 1;
     k.panel_quality = k.device_fill_value = 1;
     k.polygon_limit = -1;
@@ -116,7 +116,7 @@ class PictureHitDevice final : public Driver {
   }
 
  private:
-  static void hit() { call_later("PICMCH", {}); }
+  static void hit() { PICMCH(); }
 };
 
 class MarkerCaptureDevice final : public Driver {
@@ -212,7 +212,8 @@ void MarkerCaptureDevice::control(int request, Ints /*ints*/, Reals /*reals*/) {
       return refuse(routine::control, error::window_layer);
     }
     k.graphic_input = true;
-    k.panels = k.fill = true;
+    k.panels = true;
+    k.fill = 1;
     k.fill_value = k.panel_quality = k.device_fill_value = 1;
     k.polylines = true;
     k.pen_widths = {0, 0};

@@ -1,5 +1,9 @@
 #include "display/kernel/state.h"
 
+#include "display/kernel/page_work.h"
+#include "display/kernel/terminal_protocol.h"
+#include "display/kernel/unit_state.h"
+
 namespace zor::drawing {
 namespace {
 
@@ -9,6 +13,13 @@ KernelState vgk;
 
 KernelState& kernel() { return vgk; }
 
-void reset_kernel() { vgk = KernelState{}; }
+void reset_kernel() {
+  vgk = KernelState{};
+  terminal_state() = {};
+  terminal_hooks() = {};
+  picture_state() = {};
+  rule_leader_work() = {};
+  output_units() = {};
+}
 
 }  // namespace zor::drawing

@@ -172,15 +172,22 @@ struct KernelState {
 
   // Panels, fills, pens and markers.
   bool panels = false;
-  bool fill = false;
-  std::int32_t fill_value = 0;
+  std::int32_t fill = 0;        ///< The fill-panel flag, as it was given.
+  std::int32_t fill_value = 0;  ///< The fill-panel value: a hatch pattern; 0 a plain fill.
+  std::int32_t tile_flag = 0;
+  std::array<DeviceReal, 2> tile_size{};  ///< Width and height words, passed to the device.
+  /// Angle (radians) and spacing (device units) of the 25 hatch patterns; zero until set.
+  std::array<std::array<float, 2>, 25> hatch{};
+  bool picture_matched = false;  ///< A picture entry was hit while its picture was recorded.
   std::int32_t polygon_limit = 0;
   bool polylines = false;
   std::array<float, 2> pen_widths{};
   float line_cap = 0;
   float line_join = 0;
   std::int32_t marker_font = 0;
-  std::array<float, 3> marker{};
+  std::array<float, 3> marker{};  ///< Width, height (world units; width 0 the base height), angle.
+  std::int32_t marker_mask_kind = 0;
+  float marker_mask_size = 0;
   std::int32_t pen_type = 0;
   float pen_type_value = 0;
 };

@@ -14,6 +14,7 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/terminal_protocol.h"
 #include "platform/vkbase/names.h"
 #include "support/file.h"
 
@@ -22,61 +23,11 @@ namespace {
 
 constexpr std::int32_t protocol_4010 = 4010;
 
-enum class Protocol { tek4010, tek4014 };
-
+using Protocol = Family;
 using Codes = std::vector<std::int32_t>;
 
 void send_codes(const Codes& codes) {
-  if (codes.empty()) return;
-  call_later("DDBUFF", std::vector<double>(codes.begin(), codes.end()));
-}
-
-/// What a protocol's routines of the device buffer are called.
-std::string_view routine_of(Protocol protocol, std::string_view family) {
-  static const std::array<std::array<std::string_view, 2>, 5> names{
-      {{"DC010", "DC014"}, {"DO010", "DO014"}, {"DS010", "DS014"}, {"XY010", "XY014"}}};
-  const std::size_t column = protocol == Protocol::tek4010 ? 0 : 1;
-  for (const auto& row : names) {
-    if (row[1].substr(0, 2) == family) return row[column];
-  }
-  return {};
-}
-
-/// The kernel's half of a protocol's initialise request: surface, scale, character cell, unit.
-void initialise_protocol(Protocol protocol) {
-  KernelState& k = kernel();
-  if (protocol == Protocol::tek4014) {
-    k.surface = {131.25F, 100, 131.25F, 100};
-    k.raster_resolution = 3120;
-    const float unit = 100 / (3120.0F / 4);
-    k.character_cell[0] = 11 * unit;
-    k.character_cell[1] = 14 * unit;
-    k.character_cell[2] = 3 * unit;
-    k.character_cell[3] = 8 * unit;
-    if (k.model == 4016) {
-      k.device_unit_size = 33.528F;
-    } else if (k.model != 240) {
-      k.device_unit_size = 27.67F;
-    }
-  } else {
-    k.surface = {131.15384F, 100, 131.15384F, 100};
-    k.raster_resolution = 780;
-    k.character_cell[0] = 1.4102564F;
-    k.character_cell[1] = 1.7948718F;
-    k.character_cell[2] = 0.3846154F;
-    k.character_cell[3] = 1.0256410F;
-    if ((k.model >= 4006 && k.model <= 4013) || k.model == 4051 || k.model == 4052) {
-      k.device_unit_size = 14.76F;
-    } else if (k.model == 4014 || k.model == 4015) {
-      k.device_unit_size = 27.67F;
-    }
-  }
-  k.text_size = {k.character_cell[0], k.character_cell[1]};
-  k.gap_lengths = {k.character_cell[2], k.character_cell[3]};
-  DUMTRM();
-  if (protocol == Protocol::tek4014) k.device_patterns = 4;
-  k.quality_table = {1, 2, 3, 4};
-  k.graphic_input = true;
+  if (!codes.empty()) DDBUFF(codes, false);
 }
 
 class TektronixDriver final : public Driver {
@@ -84,36 +35,28 @@ class TektronixDriver final : public Driver {
   explicit TektronixDriver(Protocol protocol) : protocol_(protocol) {}
 
   void graphics(int operation, Ints ints, Reals reals) override;
-  void control(int request, Ints ints, Reals /*reals*/) override {
-    if (request == request::initialise) initialise_protocol(protocol_);
-    std::vector<double> arguments{static_cast<double>(request)};
-    arguments.insert(arguments.end(), ints.begin(), ints.end());
-    call_later(routine_of(protocol_, "DC"), arguments);
+  void control(int request, Ints /*ints*/, Reals /*reals*/) override {
+    if (protocol_ == Family::tek4010) return DC010(request);
+    DC014(request);
   }
   void output(int operation, int count, Ints codes, Reals /*reals*/) override {
-    std::vector<double> arguments{static_cast<double>(operation), static_cast<double>(count)};
-    arguments.insert(arguments.end(), codes.begin(), codes.end());
-    call_later(routine_of(protocol_, "DO"), arguments);
+    if (protocol_ == Family::tek4010) return DO010(operation, count, codes);
+    DO014(operation, count, codes);
   }
-  void send() override { call_later(routine_of(protocol_, "DS"), {}); }
-  /// The protocol's input routine answers its status, then a key code and a point for each reply.
+  void send() override {
+    if (protocol_ == Family::tek4010) return DS010();
+    DS014();
+  }
   [[nodiscard]] Inquiry inquire(int request, int count) override {
-    Inquiry replies;
-    const auto answer = call_later(routine_of(protocol_, "DI"),
-                                   {static_cast<double>(request), static_cast<double>(count)});
-    if (!answer || answer->empty()) return {{}, {}, -1};
-    replies.status = whole(static_cast<float>((*answer)[0]));
-    for (std::size_t i = 1; i + 2 < answer->size(); i += 3) {
-      replies.codes.push_back(whole(static_cast<float>((*answer)[i])));
-      replies.points.push_back(
-          {static_cast<float>((*answer)[i + 1]), static_cast<float>((*answer)[i + 2])});
-    }
-    return replies;
+    TerminalInput in = protocol_ == Family::tek4010 ? DI010(request, count) : DI014(request, count);
+    return {std::move(in.codes), std::move(in.points), in.refused ? -1 : 0};
   }
 
  private:
   void address(DevicePoint p, bool dark) const {
-    call_later(routine_of(protocol_, "XY"), {p.x, p.y, dark ? 1.0 : 0.0});
+    const Beam beam = dark ? Beam::dark : Beam::lit;
+    if (protocol_ == Family::tek4010) return XY010(p.x, p.y, beam);
+    XY014(p.x, p.y, beam);
   }
   static void line_style() {
     const std::int32_t pattern = kernel().dash_pattern;
@@ -361,8 +304,7 @@ class TerminalFileDevice final : public Driver {
       send();
     }
     if (request == request::initialise) {
-      call_later("DDPREAMBLE",
-                 std::vector<double>(terminal.graphics_mode.begin(), terminal.graphics_mode.end()));
+      DDPREAMBLE(terminal.graphics_mode);
       k.device_unit_size *= terminal.unit_factor;
     }
   }

@@ -77,7 +77,8 @@ bool Workstation::initialise() {
   k.graphic_input = true;
   k.device_clips = false;
   k.dots = true;
-  k.panels = k.fill = true;
+  k.panels = true;
+  k.fill = 1;
   k.fill_value = 24;
   k.panel_quality = 1;
   k.device_fill_value = 24;

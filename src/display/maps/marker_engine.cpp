@@ -1,15 +1,18 @@
 #include "display/maps/marker_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "display/kernel/colours.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
 #include "display/maps/conversions.h"
+#include "display/maps/leaders.h"
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
@@ -159,19 +162,20 @@ void CMKDRW(double px, double py, const MarkerLayer& layer) {
   const double sx = SYMSCL(t.scale_x);
   const double sy = SYMSCL(t.scale_y);
   (void)call_later("FNTGET", {word(0), 1});
-  (void)call_later("MRKFNT", {word(0)});
-  (void)call_later("MRKCLR", {word(2), word(3), word(4)});
-  (void)call_later("MRKSIZ", {sx * real(5), sy * real(6)});
-  (void)call_later("MRKANG", {t.rotation + real(7)});
+  MRKFNT(layer[0].as_word());
+  MRKCLR(ColorRecord{layer[2].as_word(), layer[3].as_word(), layer[4].as_word()});
+  MRKSIZ(static_cast<float>(sx * real(5)), static_cast<float>(sy * real(6)));
+  MRKANG(static_cast<float>(t.rotation + real(7)));
   PENSIZ(layer[10].value(), layer[10].value());
   PENCAP(layer[11].as_word());
   PENLJN(layer[12].as_word());
-  (void)call_later("MRKMSK", {word(13), real(14) / VALPGE(4), word(15), word(16), word(17)});
+  MRKMSK(layer[13].as_word(), static_cast<float>(real(14) / VALPGE(4)),
+         ColorRecord{layer[15].as_word(), layer[16].as_word(), layer[17].as_word()});
   const double grain = VALOF(34);
-  (void)call_later("GRAIN", {0.0});
+  GRAIN(0);
   (void)call_later("MARKER", {static_cast<float>(px + sx * real(8)),
                               static_cast<float>(py + sy * real(9)), word(1)});
-  (void)call_later("GRAIN", {grain});
+  GRAIN(static_cast<float>(grain));
 }
 
 int OVPMRK(double& x, double& y, float sx, float sy, float angle) {
@@ -214,8 +218,8 @@ int OVPMRK(double& x, double& y, float sx, float sy, float angle) {
 }
 
 void LDRPNT(double x0, double y0, double x, double y) {
-  // The leader routines draw only while their switch is on.
-  (void)call_later("LDRLIN", {2, x, y, x0, y0});
+  std::array<double, 4> xy{x, y, x0, y0};
+  (void)LDRLIN(xy);
 }
 
 void CMKTRU(const ColorRecord& colour) {

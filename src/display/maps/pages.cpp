@@ -7,6 +7,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/output_dispatch.h"
+#include "display/kernel/page_work.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
@@ -210,7 +211,7 @@ void NEWPAG() {
   if (tables().canvases.current <= 1) {
     // The overposting areas and the rule and leader blocks belong to one page.
     (void)call_later("OVPRST", {1});
-    (void)call_later("RGLEND", {});
+    RGLEND();
   }
 }
 

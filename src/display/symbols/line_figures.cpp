@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/kernel/later_parts.h"
+#include "display/kernel/marker_settings.h"
 #include "display/maps/symbol_tables.h"
 #include "display/symbols/line_work.h"
 #include "platform/vkfeat/features/offset_lines.h"
@@ -285,7 +286,7 @@ class Figures {
         return true;
       });
     }
-    drawing::call_later("MRKANG", {static_cast<double>(saved)});
+    drawing::MRKANG(static_cast<float>(saved));
   }
 
   void marker(std::size_t k, Point at) const {
@@ -303,7 +304,7 @@ class Figures {
     const double theta = dx == 0 && dy == 0 ? 0 : direction(dx, dy, single_pi);
     const double c = std::cos(theta);
     const double s = std::sin(theta);
-    drawing::call_later("MRKANG", {theta * degrees});
+    drawing::MRKANG(static_cast<float>(theta * degrees));
     drawing::call_later("MARKER",
                         {at.x + c * w_.along - s * w_.across, at.y + s * w_.along + c * w_.across,
                          static_cast<double>(w_.character)});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/kernel/later_parts.h"
+#include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/maps/pages.h"
 #include "display/symbols/line_figures.h"
@@ -120,10 +121,10 @@ void MRKLIN(std::span<const double> parameters, std::string_view pattern, double
   read_pattern(pattern, true);
   if (!every_vertex) fit_unit(points);
   const double size = parameter(parameters, 4);
-  drawing::call_later("MRKSIZ", {size, size});
+  drawing::MRKSIZ(static_cast<float>(size), static_cast<float>(size));
   std::int32_t font = glyph / 10000;
   drawing::text::FNTGET(font, drawing::text::FontReport::on);
-  drawing::call_later("MRKFNT", {static_cast<double>(font)});
+  drawing::MRKFNT(font);
   w.character = glyph % 10000;
   const double page = drawing::maps::VALPGE(1);
   w.along = parameter(parameters, 5) * page;

@@ -10,7 +10,9 @@
 
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
@@ -180,18 +182,14 @@ void apply_graphics(const std::vector<float>& v) {
   k.relative = v[4] > 0.5F;
   LINCLR(colour_at(v, 5));
   const ColorRecord marker = colour_at(v, 8);
-  static_cast<void>(
-      call_later("MRKCLR", {static_cast<double>(marker[0]), static_cast<double>(marker[1]),
-                            static_cast<double>(marker[2])}));
+  MRKCLR(marker);
   k.marker_colour = marker;
   k.marker_font = whole(v[11]);
   k.marker[0] = v[12];
   k.marker[2] = v[13];
   k.panel_quality = whole(v[22]);
   const ColorRecord shade = colour_at(v, 23);
-  static_cast<void>(
-      call_later("SHDCLR", {static_cast<double>(shade[0]), static_cast<double>(shade[1]),
-                            static_cast<double>(shade[2])}));
+  SHDCLR(shade);
   k.shade_colour = shade;
   const std::size_t o = graphics_layout().required;
   k.marker[0] = std::isnan(v[o]) ? v[12] : v[o];

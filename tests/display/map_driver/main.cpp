@@ -30,6 +30,7 @@
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/fills.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
@@ -74,21 +75,17 @@ struct PagePoint {
   float x = 0, y = 0;
 };
 
-/// Fills the page polygon through the kernel's device operation 10, as the panel routines send
-/// it: the fill colour with the first vertex, then each vertex, the last repeating the first.
+/// Fills the page polygon of chained rings in the colour through the kernel's panel primitive.
 void fill(std::span<const PagePoint> ring, const ColorRecord& colour) {
-  if (ring.size() < 3) return;
-  const std::array<DeviceReal, 3> words = colour_reals(colour);
-  for (std::size_t i = 0; i <= ring.size(); ++i) {
-    const PagePoint p = ring[i % ring.size()];
-    const DevicePoint d = TRAN2(p.x, p.y);
-    std::array<DeviceReal, 12> reals{};
-    reals[0] = DeviceReal::of(d.x);
-    reals[1] = DeviceReal::of(d.y);
-    std::copy(words.begin(), words.end(), reals.begin() + 4);
-    const std::int32_t step = i == 0 ? 0 : i == ring.size() ? 3 : 2;
-    DDGRPH(op::polygon, std::array{step}, reals);
+  std::vector<float> xs;
+  std::vector<float> ys;
+  for (const PagePoint p : ring) {
+    xs.push_back(p.x);
+    ys.push_back(p.y);
   }
+  SHDCLR(colour);
+  FILPAN(0, 0);
+  PANEL(xs, ys);
 }
 
 void line(std::span<const PagePoint> points) {
@@ -303,7 +300,7 @@ int on_canvas(int width, int height, const std::function<bool()>& draw, const st
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
   if (PLTOPN(file) != PlotStatus::ok) return 1;
   std::int32_t model = plot_model;
-  std::int32_t variant = 1;
+  std::int32_t variant = 2;  // the plotter fills polygons itself
   NEWDEV(model, variant);
   INCHES();
   TRIDNT(1);

@@ -14,6 +14,7 @@
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/state.h"
+#include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
 #include "display/text/number_text.h"
 #include "display/text/output.h"
@@ -246,22 +247,14 @@ TEST_F(KernelText, ThickStrokeIsTheCentreLineAndClosedOutlines) {
 }
 
 TEST_F(KernelText, DelayFillsTheTerminalBufferWithSyn) {
-  std::size_t syn = 0;
-  later_parts() = [&](std::string_view routine, std::span<const double> values) {
-    if (routine == "DDBUFF") {
-      for (const double v : values)
-        syn += v == 22 ? 1 : 0;
-    }
-    return std::optional<std::vector<double>>{};
-  };
+  const auto syn = [] { return std::ranges::count(terminal_state().buffer, 22); };
   kernel().baud_rate = 960;
   DDELAY(0.5F, 100);
-  EXPECT_EQ(syn, 380U);
+  EXPECT_EQ(syn(), 380);
   DDELAY(0.05F, 100);
-  EXPECT_EQ(syn, 380U);
+  EXPECT_EQ(syn(), 380);
   DDELAY(-1, 0);
   EXPECT_EQ(IERRNM(1), 23001);
-  later_parts() = nullptr;
 
   KernelState& k = kernel();
   const std::int32_t device = k.device;

@@ -7,6 +7,7 @@
 
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
@@ -260,20 +261,14 @@ struct DrawingSettings {
   ColorRecord shade{};
 };
 
-void fill_panel(std::int32_t value, bool on) {
-  static_cast<void>(call_later("FILPAN", {static_cast<double>(value), on ? 1.0 : 0.0}));
-}
+void fill_panel(std::int32_t value, bool on) { FILPAN(value, on ? 1 : 0); }
 
-void shade_colour(const ColorRecord& colour) {
-  static_cast<void>(
-      call_later("SHDCLR", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                            static_cast<double>(colour[2])}));
-}
+void shade_colour(const ColorRecord& colour) { SHDCLR(colour); }
 
 DrawingSettings begin_drawing() {
   KernelState& k = kernel();
-  const DrawingSettings saved{k.relative, k.modelling_on, k.dash_pattern, k.fill_value,
-                              k.fill,     k.line_colour,  k.shade_colour};
+  const DrawingSettings saved{k.relative,  k.modelling_on, k.dash_pattern, k.fill_value,
+                              k.fill != 0, k.line_colour,  k.shade_colour};
   k.relative = false;
   k.modelling_on = true;
   DASHPT(0);
@@ -360,10 +355,7 @@ void draw_glyph(const Glyph& glyph, const CharacterFrame& f, float& ox, float& o
         }
         break;
       case Op::filled: {
-        std::vector<double> panel{static_cast<double>(xs.size())};
-        panel.insert(panel.end(), xs.begin(), xs.end());
-        panel.insert(panel.end(), ys.begin(), ys.end());
-        static_cast<void>(call_later("PANEL", panel));
+        PANEL(xs, ys);
         auto n = static_cast<std::int32_t>(xs.size());
         LINE(n, xs, ys);
         break;
