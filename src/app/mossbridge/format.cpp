@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/vkbase/record_format.h"
 #include "support/text.h"
@@ -21,8 +22,33 @@ constexpr CoordinateField field_of(Form form) {
 
 constexpr std::size_t ring_flag_column = 21;
 constexpr std::size_t ring_flag_width = 2;
+constexpr std::string_view line_record_end = "\n";
 constexpr std::string_view polygon_record_end = "        \n";
 constexpr char overflow_mark = '*';
+
+/// The two coordinates at the start of `record`, in the layout of `form`, which is fixed when this
+/// is compiled, so that the readers of the fields have their masks and shifts worked out then.
+template <Form form>
+std::pair<std::optional<double>, std::optional<double>> read_coordinates(std::string_view record) {
+  constexpr auto field = field_of(form);
+  if (record.size() < 2 * field.width) {
+    return {read_real_field(columns(record, 1, field.width), field.decimals),
+            read_real_field(columns(record, 1 + field.width, field.width), field.decimals)};
+  }
+  return {read_real_field(record.substr(0, field.width), field.decimals),
+          read_real_field(record.substr(field.width, field.width), field.decimals)};
+}
+
+/// Writes both coordinates at the start of `record`, in the layout of `form`, as above; false when
+/// one of them does not fit.
+template <Form form>
+bool put_coordinates(std::span<char> record, Point point) {
+  constexpr auto field = field_of(form);
+  const bool x_fits = put_real_field(record.first(field.width), point.x, field.decimals);
+  const bool y_fits =
+      put_real_field(record.subspan(field.width, field.width), point.y, field.decimals);
+  return x_fits && y_fits;
+}
 
 const RecordFormat& header_format() {
   static const RecordFormat format("(I5,10X,A30,5X,I5)");
@@ -54,11 +80,11 @@ bool MossReader::cut_short(std::size_t fields_end) const {
 
 std::optional<Point> MossReader::read_point(Form form) {
   if (next_record() != File::Read::ok) return std::nullopt;
-  const auto [width, decimals] = field_of(form);
+  const auto width = field_of(form).width;
   // Blank columns read as 0 within a file, but at its end they are where the file was cut.
   if (cut_short(2 * width)) return std::nullopt;
-  const auto x = read_real_field(columns(record_, 1, width), decimals);
-  const auto y = read_real_field(columns(record_, 1 + width, width), decimals);
+  const auto [x, y] = form == Form::planar ? read_coordinates<Form::planar>(record_)
+                                           : read_coordinates<Form::geographic>(record_);
   if (!x || !y) return std::nullopt;
   return Point{*x, *y};
 }
@@ -76,50 +102,58 @@ std::optional<Vertex> MossReader::read_vertex(Form form, Features features) {
 
 Status MossWriter::write_line(std::int32_t id, std::string_view name,
                               std::span<const Point> points) {
-  begin(id, name, points.size());
+  auto records = begin(id, name, points.size(), line_record_end);
   for (const Point& point : points) {
-    add({point});
-    text_ += '\n';
+    add({point}, records.first(record_length_));
+    records = records.subspan(record_length_);
   }
   return finish();
 }
 
 Status MossWriter::write_polygon(std::int32_t id, std::string_view name,
                                  std::span<const Vertex> vertices) {
-  begin(id, name, vertices.size());
+  auto records = begin(id, name, vertices.size(), polygon_record_end);
   for (const Vertex& vertex : vertices) {
-    add(vertex);
-    text_ += polygon_record_end;
+    add(vertex, records.first(record_length_));
+    records = records.subspan(record_length_);
   }
   return finish();
 }
 
-void MossWriter::begin(std::int32_t id, std::string_view name, std::size_t count) {
+std::span<char> MossWriter::begin(std::int32_t id, std::string_view name, std::size_t count,
+                                  std::string_view record_end) {
   text_.clear();
   header_format().append(text_, form_ == Form::planar ? id : -id, name, count);
   fits_ = text_.front() != overflow_mark && text_.back() != overflow_mark;
   std::ranges::replace(text_, '\n', ' ');  // one in the name would split the record
   text_ += '\n';
+
+  // Every record ends in blanks and a newline, so all of them are laid out in blanks at once.
+  record_length_ = 2 * field_of(form_).width + (form_ == Form::geographic ? ring_flag_width : 0) +
+                   record_end.size();
+  const std::size_t header_length = text_.size();
+  text_.resize(header_length + count * record_length_, ' ');
+  return std::span(text_).subspan(header_length);
 }
 
-void MossWriter::add(Vertex vertex) {
+void MossWriter::add(Vertex vertex, std::span<char> record) {
   Point point = vertex.point;
   if (form_ == Form::planar) {
     mirrored_ = mirrored_ || point.x < 0 || point.y < 0;
     point = {std::copysign(point.x, vertex.starts_island ? -1.0 : 1.0), std::abs(point.y)};
   }
 
-  const auto [width, decimals] = field_of(form_);
-  const std::size_t start = text_.size();
-  append_real_field(text_, point.x, width, decimals);
-  append_real_field(text_, point.y, width, decimals);
-  if (text_[start] == overflow_mark || text_.back() == overflow_mark) fits_ = false;
+  const bool fits = form_ == Form::planar ? put_coordinates<Form::planar>(record, point)
+                                          : put_coordinates<Form::geographic>(record, point);
+  if (!fits) fits_ = false;
+  const auto x_field = record.first(field_of(form_).width);
 
   if (form_ == Form::geographic) {
-    text_ += vertex.starts_island ? " 1" : " 0";
-  } else if (vertex.starts_island && text_.find('-', start) == std::string::npos) {
+    record[ring_flag_column + ring_flag_width - 2] = vertex.starts_island ? '1' : '0';  // its last
+  } else if (vertex.starts_island && std::ranges::find(x_field, '-') == x_field.end()) {
     fits_ = false;  // an x of 0.00 cannot carry the mark, and the island would join the outer ring
   }
+  record.back() = '\n';
 }
 
 Status MossWriter::finish() { return fits_ ? file_of(unit_)->write(text_) : Status::failed; }

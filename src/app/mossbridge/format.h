@@ -80,13 +80,18 @@ class MossWriter {
   [[nodiscard]] bool has_mirrored() const { return mirrored_; }
 
  private:
-  void begin(std::int32_t id, std::string_view name, std::size_t count);
-  void add(Vertex vertex);
+  /// Starts the feature with its header and returns its `count` records, blank so far, each of
+  /// `record_length_` characters and to end in `record_end`.
+  std::span<char> begin(std::int32_t id, std::string_view name, std::size_t count,
+                        std::string_view record_end);
+  /// Fills one record of `begin`.
+  void add(Vertex vertex, std::span<char> record);
   Status finish();
 
   Unit unit_;
   Form form_;
   std::string text_;  ///< The feature in hand.
+  std::size_t record_length_ = 0;
   bool fits_ = true;
   bool mirrored_ = false;
 };

@@ -17,17 +17,9 @@ namespace zor {
 namespace {
 
 using Field = RecordFormat::Field;
-
-/// The powers of ten that a double holds exactly.
-constexpr auto powers_of_ten = [] {
-  std::array<double, 23> powers{1};
-  for (std::size_t i = 1; i < powers.size(); ++i)
-    powers[i] = powers[i - 1] * 10;
-  return powers;
-}();
-
-/// So many digits make a whole number that a double holds exactly.
-constexpr int exact_digits = 15;
+using usual_reals::exact_digits;
+using usual_reals::powers_of_ten;
+using usual_reals::scaled_quickly;
 
 class DescriptorParser {
  public:
@@ -112,14 +104,12 @@ class DescriptorParser {
   std::vector<Field> fields_;
 };
 
-/// A field at the end of a record, filled from right to left. It turns into asterisks when more is
-/// put than it holds.
+/// A field of blanks, filled from right to left. It turns into asterisks when more is put than it
+/// holds.
 class RightJustified {
  public:
-  RightJustified(std::string& record, std::size_t width) : width_(width), free_(width) {
-    record.append(width, ' ');
-    first_ = record.data() + record.size() - width;
-  }
+  explicit RightJustified(std::span<char> field)
+      : first_(field.data()), width_(field.size()), free_(field.size()) {}
 
   [[nodiscard]] std::size_t free() const { return free_; }
 
@@ -144,24 +134,27 @@ class RightJustified {
   void overflow() {
     std::fill_n(first_, width_, '*');
     free_ = 0;
+    overflowed_ = true;
   }
+
+  [[nodiscard]] bool overflowed() const { return overflowed_; }
 
  private:
   char* first_;
   std::size_t width_;
   std::size_t free_;
+  bool overflowed_ = false;
 };
 
-/// `size` times ten to the `decimals`, correctly rounded, if one multiplication decides that.
-std::optional<std::uint64_t> scaled_quickly(double size, std::size_t decimals) {
-  if (decimals >= powers_of_ten.size()) return std::nullopt;
-  const double scaled = size * powers_of_ten[decimals];
-  if (!(scaled < powers_of_ten[exact_digits])) return std::nullopt;
-  const auto whole = static_cast<std::uint64_t>(scaled);
-  const double fraction = scaled - static_cast<double>(whole);
-  // Rounding the product can carry it onto a half, but never across one.
-  if (fraction == 0.5) return std::nullopt;
-  return whole + (fraction > 0.5 ? 1 : 0);
+/// `value` scaled to the whole number `scaled`, laid out as `put_real_field` does it, from right to
+/// left and each digit checked against the room.
+void put_scaled(RightJustified& field, double value, std::uint64_t scaled, std::size_t decimals) {
+  const bool negative = value < 0 && scaled > 0;
+  const auto whole = field.put_low_digits(scaled, decimals);
+  field.put('.');
+  field.put_digits(whole);
+  if (whole == 0 && (decimals == 0 || field.free() > (negative ? 1 : 0))) field.put('0');
+  if (negative) field.put('-');
 }
 
 void put_exactly(RightJustified& field, double value, std::size_t decimals) {
@@ -218,15 +211,18 @@ void append_integer_field(std::string& record, std::int64_t value, std::size_t w
 }
 
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals) {
-  RightJustified field(record, width);
-  const auto scaled = scaled_quickly(std::abs(value), decimals);
-  if (!scaled) return put_exactly(field, value, decimals);
-  const bool negative = value < 0 && *scaled > 0;
-  const auto whole = field.put_low_digits(*scaled, decimals);
-  field.put('.');
-  field.put_digits(whole);
-  if (whole == 0 && (decimals == 0 || field.free() > (negative ? 1 : 0))) field.put('0');
-  if (negative) field.put('-');
+  record.append(width, ' ');
+  put_real_field(std::span(record).last(width), value, decimals);
+}
+
+bool put_real_field_slowly(std::span<char> field, double value, std::size_t decimals) {
+  RightJustified slowly(field);
+  if (const auto scaled = scaled_quickly(std::abs(value), decimals)) {
+    put_scaled(slowly, value, *scaled, decimals);
+  } else {
+    put_exactly(slowly, value, decimals);
+  }
+  return !slowly.overflowed();
 }
 
 std::optional<std::int32_t> read_integer_field(std::string_view field) {
@@ -245,7 +241,7 @@ std::optional<std::int32_t> read_integer_field(std::string_view field) {
   return static_cast<std::int32_t>(negative ? -size : size);
 }
 
-std::optional<double> read_real_field(std::string_view field, std::size_t decimals) {
+std::optional<double> read_real_field_slowly(std::string_view field, std::size_t decimals) {
   field = trim_left(field);
   if (field.empty()) return 0.0;
   const bool negative = field.front() == '-';
@@ -264,7 +260,7 @@ std::optional<double> read_real_field(std::string_view field, std::size_t decima
   }
   const auto places =
       digits_before_point < 0 ? decimals : static_cast<std::size_t>(digits - digits_before_point);
-  if (digits == 0 || digits > exact_digits || places >= powers_of_ten.size()) {
+  if (digits == 0 || digits > static_cast<int>(exact_digits) || places >= powers_of_ten.size()) {
     return read_general_real(field, decimals);
   }
   // Both operands are exact, so the quotient is the correctly rounded value.

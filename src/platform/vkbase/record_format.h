@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/vkbase/usual_reals.h"
 #include "support/status.h"
 
 namespace zor {
@@ -27,6 +28,15 @@ void append_integer_field(std::string& record, std::int64_t value, std::size_t w
                           std::size_t least_digits = 1);
 /// As above, for a real with `decimals` places.
 void append_real_field(std::string& record, double value, std::size_t width, std::size_t decimals);
+/// The same field by the road for every value, which checks the room for each character.
+bool put_real_field_slowly(std::span<char> field, double value, std::size_t decimals);
+/// A real field as `append_real_field` writes it, into blanks that the record has already; false
+/// for the asterisks.
+[[gnu::always_inline]] inline bool put_real_field(std::span<char> field, double value,
+                                                  std::size_t decimals) {
+  return usual_reals::put_usual_real(field, value, decimals) ||
+         put_real_field_slowly(field, value, decimals);
+}
 /// An integer field as `append_integer_field` writes it, into blanks that the record has already;
 /// false for the asterisks.
 bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t least_digits = 1);
@@ -34,8 +44,16 @@ bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t le
 /// Read one field. Blanks are ignored, so a blank field is 0. A real may have an exponent, and
 /// without a point its last `decimals` digits are decimals.
 [[nodiscard]] std::optional<std::int32_t> read_integer_field(std::string_view field);
-/// As above, for a real.
-[[nodiscard]] std::optional<double> read_real_field(std::string_view field, std::size_t decimals);
+/// The real as `read_real_field` reads it, by the road for every field, which takes each character
+/// apart.
+[[nodiscard]] std::optional<double> read_real_field_slowly(std::string_view field,
+                                                           std::size_t decimals);
+/// As `read_integer_field`, for a real.
+[[nodiscard, gnu::always_inline]] inline std::optional<double> read_real_field(
+    std::string_view field, std::size_t decimals) {
+  if (const auto usual = usual_reals::read_usual_real(field, decimals)) return usual;
+  return read_real_field_slowly(field, decimals);
+}
 
 /// One parsed format: the place, width and kind of every field of a record.
 class RecordFormat {

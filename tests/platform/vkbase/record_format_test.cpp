@@ -1,9 +1,13 @@
 #include "platform/vkbase/record_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <tuple>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "harness/workspace.h"
@@ -92,6 +96,87 @@ TEST(RecordFormat, AgreesWithTheCLibraryOnEveryDigit) {
     append_real_field(field, value, 30, decimals);
     ASSERT_EQ(field, expected.data());
     ASSERT_EQ(read_real_field(field, 3), std::strtod(expected.data(), nullptr));
+  }
+}
+
+/// How many random values the quick roads are held against the slow ones: a million by default,
+/// more through ZOR_NUMBER_CHECKS for a long run by hand.
+std::size_t number_checks() {
+  const char* chosen = std::getenv("ZOR_NUMBER_CHECKS");
+  return chosen != nullptr ? std::stoull(chosen) : 1000000;
+}
+
+/// Values that are hard to write: next to a half of the last place, just inside and outside the
+/// field, and of every size; each now and then negative.
+double awkward_real(std::mt19937_64& random, std::size_t width, std::size_t decimals) {
+  const double unit = std::pow(10.0, -static_cast<double>(decimals));
+  const double most =
+      std::pow(10.0, static_cast<double>(width) - static_cast<double>(decimals) - 1);
+  double value = 0;
+  switch (random() % 6) {
+    case 0:  // a half of the last place, a few steps either side
+      value = (static_cast<double>(random() % 100000000) + 0.5) * unit;
+      for (auto steps = random() % 5; steps > 0; --steps)
+        value = std::nextafter(value, random() % 2 == 0 ? 0.0 : 1e300);
+      break;
+    case 1:  // the 9.995 kind, which carries into a new digit
+      value = std::pow(10.0, static_cast<double>(random() % 12)) - 0.5 * unit;
+      value = std::nextafter(value, random() % 2 == 0 ? 0.0 : 1e300);
+      break;
+    case 2:  // the field's limit
+      value = most - unit * static_cast<double>(random() % 3) / 2;
+      break;
+    case 3:  // next to zero
+      value = unit * static_cast<double>(random() % 1000) / 1000;
+      break;
+    case 4: {
+      constexpr double specials[] = {0.0, -0.0, INFINITY, -INFINITY, NAN, 1e300, 4.9e-324};
+      value = specials[random() % std::size(specials)];
+      break;
+    }
+    default:  // any size
+      value = static_cast<double>(random() >> (random() % 64)) *
+              std::pow(10.0, static_cast<double>(random() % 20) - 12);
+  }
+  return random() % 3 == 0 ? -value : value;
+}
+
+TEST(RecordFormat, WritesRealsQuicklyAsTheSlowRoadDoes) {
+  std::mt19937_64 random(43);
+  for (std::size_t i = 0, checks = number_checks(); i < checks; ++i) {
+    const std::size_t width = 1 + random() % 22;
+    const std::size_t decimals = random() % 24;
+    const double value = awkward_real(random, width, decimals);
+    std::string quick(width, ' ');
+    std::string slow(width, ' ');
+    const bool quick_fits = put_real_field(quick, value, decimals);
+    const bool slow_fits = put_real_field_slowly(slow, value, decimals);
+    ASSERT_EQ(quick, slow) << fmt::format("{:.17g} F{}.{}", value, width, decimals);
+    ASSERT_EQ(quick_fits, slow_fits) << quick;
+    ASSERT_EQ(quick_fits, quick.find('*') == std::string::npos) << quick;
+  }
+}
+
+TEST(RecordFormat, ReadsRealsQuicklyAsTheSlowRoadDoes) {
+  // Fields as they are written, and then with their characters changed at random.
+  constexpr std::string_view alphabet = "0123456789.- +E*";
+  std::mt19937_64 random(44);
+  for (std::size_t i = 0, checks = number_checks(); i < checks; ++i) {
+    const std::size_t width = 1 + random() % 20;
+    const std::size_t decimals = random() % 8;
+    std::string field(width, ' ');
+    std::ignore = put_real_field(field, awkward_real(random, width, decimals), decimals);
+    for (auto changes = random() % 4; changes > 0; --changes)
+      field[random() % width] = alphabet[random() % alphabet.size()];
+    if (random() % 8 == 0) field.insert(0, random() % 12, '0');
+    const std::size_t read_with = random() % 4 == 0 ? random() % 25 : decimals;
+    const auto quick = read_real_field(field, read_with);
+    const auto slow = read_real_field_slowly(field, read_with);
+    ASSERT_EQ(quick.has_value(), slow.has_value()) << '"' << field << '"';
+    if (quick) {
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*quick), std::bit_cast<std::uint64_t>(*slow))
+          << '"' << field << "\" " << *quick << " " << *slow;
+    }
   }
 }
 
