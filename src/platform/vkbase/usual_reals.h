@@ -97,10 +97,13 @@ inline constexpr std::size_t usual_digits = 8;
 /// Writes the whole `field` when `value` makes a usual field that fits it, and says whether it did.
 [[nodiscard, gnu::always_inline]] inline bool put_usual_real(std::span<char> field, double value,
                                                              std::size_t decimals) {
-  // The field is cut from the end of 32 characters: blanks, a word for the whole digits, the point
-  // and a word for the decimals.
-  constexpr std::size_t point = 23;
-  if (decimals > usual_digits || field.size() > point + 1 + decimals) return false;
+  // The field is two words, built in registers: its head, what stands before the point, is the end
+  // of a word of the whole digits behind blanks; its tail is the point and the decimals.
+  const std::size_t size = field.size();
+  if (decimals >= usual_digits || size <= decimals || size - decimals - 1 > usual_digits) {
+    return false;
+  }
+  const std::size_t head = size - decimals - 1;
   const auto scaled = scaled_quickly(std::abs(value), decimals);
   if (!scaled) return false;
   const std::uint64_t whole = *scaled / whole_powers_of_ten[decimals];
@@ -108,24 +111,31 @@ inline constexpr std::size_t usual_digits = 8;
   const std::uint64_t fraction = *scaled - whole * whole_powers_of_ten[decimals];
   const std::size_t negative = value < 0 && *scaled > 0 ? 1 : 0;
   // Zero has its leading zero where there is room for it, and always without decimals.
-  const std::size_t shown = whole == 0
-                                ? (decimals == 0 || field.size() > decimals + 1 + negative ? 1 : 0)
-                                : decimal_digits(whole);
-  if (negative + shown + 1 + decimals > field.size()) return false;
+  const std::size_t shown =
+      whole == 0 ? (decimals == 0 || head > negative ? 1 : 0) : decimal_digits(whole);
+  if (negative + shown > head) return false;
 
-  std::array<char, 32> text;
-  store(&text[0], every_byte(' '), std::endian::little);
-  store(&text[8], every_byte(' '), std::endian::little);
-  const std::uint64_t leading_zeros = every_byte('0' - ' ') & low_bytes(usual_digits - shown);
-  store(&text[point - usual_digits],
-        eight_digits_of(static_cast<std::uint32_t>(whole)) - leading_zeros, std::endian::little);
-  text[point] = '.';
-  store(&text[point + 1],
-        eight_digits_of(
-            static_cast<std::uint32_t>(fraction * whole_powers_of_ten[usual_digits - decimals])),
-        std::endian::little);
-  if (negative != 0) text[point - shown - 1] = '-';
-  std::memcpy(field.data(), &text[point + 1 + decimals - field.size()], field.size());
+  std::uint64_t digits = eight_digits_of(static_cast<std::uint32_t>(whole)) -
+                         (every_byte('0' - ' ') & low_bytes(usual_digits - shown));
+  if (negative != 0) digits += std::uint64_t{'-' - ' '} << (8 * (usual_digits - 1 - shown));
+  const std::uint64_t tail = '.' | eight_digits_of(static_cast<std::uint32_t>(
+                                       fraction * whole_powers_of_ten[usual_digits - decimals]))
+                                       << 8;
+  const std::uint64_t first = head == 0 ? tail
+                              : head == usual_digits
+                                  ? digits
+                                  : digits >> (8 * (usual_digits - head)) | tail << (8 * head);
+  const std::uint64_t second = head == 0 ? 0 : tail >> (8 * (usual_digits - head));
+  // Stored from the registers byte by byte where the field ends within a word: a word put on the
+  // stack and read back across its parts would wait for every part.
+  if (size >= 8) {
+    store(field.data(), first, std::endian::little);
+    for (std::size_t i = 8; i < size; ++i)
+      field[i] = static_cast<char>(second >> (8 * (i - 8)));
+  } else {
+    for (std::size_t i = 0; i < size; ++i)
+      field[i] = static_cast<char>(first >> (8 * i));
+  }
   return true;
 }
 
