@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "platform/vkbase/record_format.h"
 #include "support/text.h"
@@ -26,17 +25,38 @@ constexpr std::string_view line_record_end = "\n";
 constexpr std::string_view polygon_record_end = "        \n";
 constexpr char overflow_mark = '*';
 
-/// The two coordinates at the start of `record`, in the layout of `form`, which is fixed when this
-/// is compiled, so that the readers of the fields have their masks and shifts worked out then.
+/// Reads one coordinate into `value`; false when it is no number. Not through the optional of
+/// `read_real_field`: the two roads' optionals meet in memory, which costs more than the reading.
+[[gnu::always_inline]] inline bool read_coordinate(std::string_view text, std::size_t decimals,
+                                                   double& value) {
+  if (usual_reals::read_usual_real(text, decimals, value)) return true;
+  const auto slowly = read_real_field_slowly(text, decimals);
+  value = slowly.value_or(0);
+  return slowly.has_value();
+}
+
+/// A point from the texts of its coordinates; nothing unless both are numbers.
+[[gnu::always_inline]] inline std::optional<Point> point_of(std::string_view x_text,
+                                                            std::string_view y_text,
+                                                            std::size_t decimals) {
+  Point point;
+  if (!read_coordinate(x_text, decimals, point.x) || !read_coordinate(y_text, decimals, point.y)) {
+    return std::nullopt;
+  }
+  return point;
+}
+
+/// The point at the start of `record`, in the layout of `form`, which is fixed when this is
+/// compiled, so that the readers of the fields have their masks and shifts worked out then.
 template <Form form>
-std::pair<std::optional<double>, std::optional<double>> read_coordinates(std::string_view record) {
+std::optional<Point> read_coordinates(std::string_view record) {
   constexpr auto field = field_of(form);
   if (record.size() < 2 * field.width) {
-    return {read_real_field(columns(record, 1, field.width), field.decimals),
-            read_real_field(columns(record, 1 + field.width, field.width), field.decimals)};
+    return point_of(columns(record, 1, field.width), columns(record, 1 + field.width, field.width),
+                    field.decimals);
   }
-  return {read_real_field(record.substr(0, field.width), field.decimals),
-          read_real_field(record.substr(field.width, field.width), field.decimals)};
+  return point_of(record.substr(0, field.width), record.substr(field.width, field.width),
+                  field.decimals);
 }
 
 /// Writes both coordinates at the start of `record`, in the layout of `form`, as above; false when
@@ -83,10 +103,8 @@ std::optional<Point> MossReader::read_point(Form form) {
   const auto width = field_of(form).width;
   // Blank columns read as 0 within a file, but at its end they are where the file was cut.
   if (cut_short(2 * width)) return std::nullopt;
-  const auto [x, y] = form == Form::planar ? read_coordinates<Form::planar>(record_)
-                                           : read_coordinates<Form::geographic>(record_);
-  if (!x || !y) return std::nullopt;
-  return Point{*x, *y};
+  return form == Form::planar ? read_coordinates<Form::planar>(record_)
+                              : read_coordinates<Form::geographic>(record_);
 }
 
 std::optional<Vertex> MossReader::read_vertex(Form form, Features features) {

@@ -51,7 +51,8 @@ bool put_integer_field(std::span<char> field, std::int64_t value, std::size_t le
 /// As `read_integer_field`, for a real.
 [[nodiscard, gnu::always_inline]] inline std::optional<double> read_real_field(
     std::string_view field, std::size_t decimals) {
-  if (const auto usual = usual_reals::read_usual_real(field, decimals)) return usual;
+  double value = 0;
+  if (usual_reals::read_usual_real(field, decimals, value)) return value;
   return read_real_field_slowly(field, decimals);
 }
 

@@ -57,14 +57,15 @@ inline constexpr std::size_t usual_digits = 8;
   return count >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
 }
 
-/// The value of a usual field with the point where `decimals` puts it; nothing for any other
-/// field, which may still be a number.
-[[nodiscard, gnu::always_inline]] inline std::optional<double> read_usual_real(
-    std::string_view field, std::size_t decimals) {
+/// Whether `field` is a usual field with the point where `decimals` puts it, and then its value in
+/// `value`; any other field may still be a number. The answer and the value come apart, since an
+/// optional number that two roads make goes through memory, which costs more than reading it.
+[[nodiscard, gnu::always_inline]] inline bool read_usual_real(std::string_view field,
+                                                              std::size_t decimals, double& value) {
   const std::size_t size = field.size();
-  if (size < 8 || decimals > usual_digits || size <= decimals) return std::nullopt;
+  if (size < 8 || decimals > usual_digits || size <= decimals) return false;
   const std::size_t point = size - decimals - 1;
-  if (point > usual_digits || field[point] != '.') return std::nullopt;
+  if (point > usual_digits || field[point] != '.') return false;
 
   // What stands before the point, right-aligned behind blanks.
   const std::size_t filled = 8 - point;
@@ -85,13 +86,14 @@ inline constexpr std::size_t usual_digits = 8;
   const std::size_t digits = 8 - not_digits + decimals;
   if (!are_eight_digits(whole) || !are_eight_digits(fraction) || digits == 0 ||
       digits > exact_digits) {
-    return std::nullopt;
+    return false;
   }
   const std::uint64_t mantissa =
       eight_digits_value(whole) * whole_powers_of_ten[decimals] + eight_digits_value(fraction);
   // Both operands are exact, so the quotient is the correctly rounded value.
   const double magnitude = static_cast<double>(mantissa) / powers_of_ten[decimals];
-  return negative ? -magnitude : magnitude;
+  value = negative ? -magnitude : magnitude;
+  return true;
 }
 
 /// Writes the whole `field` when `value` makes a usual field that fits it, and says whether it did.
