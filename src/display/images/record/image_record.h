@@ -40,6 +40,7 @@ struct ReaderState {
   std::int64_t streamPosition = 0;  ///< bytes of the current stream consumed so far
   std::int32_t runValue = 0;        ///< value of the run in progress
   std::int32_t nextRow = 0;         ///< row of the next sequential read
+  std::int64_t filePosition = 0;    ///< where the last band-layout read ended, from the start
 };
 
 struct ImageRecord;
