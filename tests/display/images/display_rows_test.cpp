@@ -3,62 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include "canvas_fixture.h"
 #include "display/images/colours/conversion.h"
 #include "display/images/placement/placement.h"
 #include "display/images/rows/band_rows.h"
-#include "harness/workspace.h"
 #include "platform/vkbase/break_checks.h"
-#include "platform/window_system/windows/metrics.h"
-#include "platform/window_system/windows/windows.h"
-#include "window/canvases/canvas_record.h"
-#include "window/colours/colours.h"
 #include "window/settings/display_settings.h"
-#include "window/wrappers/wrappers.h"
 
 namespace zor::images {
 namespace {
 
 namespace ws = window_system;
-using window::Style;
 
-std::int64_t plain(const ws::Message& message) { return ws::default_procedure(message); }
-
-constexpr ws::Pixel blue = 0xFF0000;
-
-/// Grey 16r + 4c + 10 at column c, row r of a 4 x 4 8-bit image.
-int grey_at(int c, int r) { return 16 * r + 4 * c + 10; }
-
-class DisplayRowsTest : public testing::Test {
+class DisplayRowsTest : public CanvasFixture {
  protected:
-  void SetUp() override {
-    if (!ws::class_registered("ImageFrame")) {
-      ASSERT_TRUE(ws::register_class({.name = "ImageFrame", .procedure = plain}));
-      ASSERT_TRUE(ws::register_class({.name = "ImageDrawing", .procedure = plain}));
-    }
-    frame_ = window::xl_CreateWindow(
-        "ImageFrame", "Image", Style::overlapped_window | Style::visible,
-        ws::outer_area_of({0, 0, 200, 200}, Style::overlapped_window, 0), {});
-    drawing_ = window::xl_CreateWindow("ImageDrawing", "", Style::child | Style::visible,
-                                       {0, 0, 100, 100}, frame_, {}, 1);
-    ASSERT_EQ(window::canvas_attach(drawing_, 1, window::canvas_plain, 0), 1);
-    ASSERT_EQ(window::canvas_select(1), 1);
-    (void)window::palette_setup(drawing_);
-    for (int y = 0; y < 100; ++y)
-      for (int x = 0; x < 100; ++x)
-        ws::surface_of(drawing_)->set(x, y, blue);
-    std::string bytes;
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c)
-        bytes += static_cast<char>(grey_at(c, r));
-    test::write_file("grey.bil", bytes);
-  }
-  void TearDown() override {
-    QBREAK = false;
-    (void)window::palette_release();
-    (void)window::canvas_detach(drawing_);
-    (void)ws::destroy_window(frame_);
-  }
-
   /// The grey image opened as one band of 8 bits, placed by `m`, with grey pixels.
   ImageRecord placed(const ImageTransform& m) {
     ImageRecord record;
@@ -83,11 +41,6 @@ class DisplayRowsTest : public testing::Test {
     imgStartRows(record);
     return record;
   }
-  [[nodiscard]] ws::Pixel at(int x, int y) const { return ws::surface_of(drawing_)->at(x, y); }
-  static ws::Pixel grey(int v) { return ws::colour_of(v, v, v); }
-
-  test::TempWorkspace workspace;
-  window::Window frame_, drawing_;
 };
 
 TEST_F(DisplayRowsTest, EnlargedImageCoversItsCellsAndNothingElse) {
