@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
+#include "display/images/entries/plot_rows.h"
 #include "display/images/rows/band_rows.h"
 #include "platform/vkbase/messages.h"
 
@@ -156,6 +157,42 @@ TEST_F(DisplayEntriesTest, FineGridsAreDrawnInStripsCoarseOnesInBlocks) {
   missing.name = "missing.bil";
   missing.window = {0, 0, 1999, 99};
   EXPECT_EQ(GRDDSP(missing), not_drawn);
+}
+
+TEST_F(DisplayEntriesTest, PlotsGoToTheOutputDriverOpaquely) {
+  std::vector<std::array<std::int32_t, 7>> headers;
+  std::vector<std::int32_t> values;
+  plot_output().set_image_resolution = [](std::int32_t) { return 1; };
+  plot_output().UPDIMG = [&](auto k, auto c, auto r, auto w, auto h, auto x, auto y) {
+    headers.push_back({k, c, r, w, h, x, y});
+  };
+  plot_output().UPDCEL = [&](auto, auto, auto, auto, auto, auto, auto cells) {
+    values.insert(values.end(), cells.begin(), cells.end());
+  };
+  ImageRequest transparent = request("mono.bil", mono_type, {2, 0, 0, 2, 0, 0});
+  transparent.bandParameters = {1, 0, 0};
+  transparent.colourText = "MONO_TRN RGB 255 0 0";
+  MessageCapture messages;
+  ASSERT_EQ(IMGPLT(transparent, 200), drawn);
+  EXPECT_EQ(messages.texts(),
+            (std::vector<std::string>{"TRANSPARENT mode not supported for plotting",
+                                      "Plotting image in OPAQUE mode"}));
+  ASSERT_EQ(headers.size(), 1U);
+  EXPECT_EQ(headers[0], (std::array<std::int32_t, 7>{0, 8, 2, 16, 4, 0, 196}));
+  // Set cells red, clear ones white (the transparent text's background when plotted opaquely).
+  ASSERT_EQ(values.size(), 16U);
+  EXPECT_EQ(values[0], values[2]);
+  EXPECT_EQ(values[1], values[4]);
+  EXPECT_NE(values[0], values[1]);
+
+  transparent.colourText = "MONO_TRN RGB 255 0";
+  EXPECT_EQ(IMGPLT(transparent, 200), not_drawn);
+  messages.clear();
+  EXPECT_EQ(IMGPLT(request("T.TIF", grey_type, {1, 0.5, 0, 1, 0, 0}), 200), rotated);
+  EXPECT_EQ(messages.texts(),
+            (std::vector<std::string>{
+                "Cannot plot image T.TIF because the map transformation involves rotation."}));
+  plot_output() = {};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "display/images/colours/colour_allocation.h"
 #include "display/images/colours/conversion.h"
 #include "display/images/colours/value_mapping.h"
+#include "display/images/entries/plot_rows.h"
 #include "display/images/rows/display_rows.h"
 #include "platform/vkbase/messages.h"
 #include "raster/information/image_types.h"
@@ -17,6 +18,8 @@ using raster::ImageType;
 
 constexpr std::string_view rotation_message =
     "Cannot display image %1% because the map transformation involves rotation.";
+constexpr std::string_view plot_rotation_message =
+    "Cannot plot image %1% because the map transformation involves rotation.";
 constexpr std::string_view grid_rotation_message =
     "Cannot display grid %1% because the map transformation involves rotation.";
 constexpr double finest_block_scale = 0.1;
@@ -126,6 +129,31 @@ int draw_opened(ImageRecord& record, const Placement& placed, DisplayMode mode, 
   return 1;
 }
 
+/// The plot's steps after the open; 1 or -1.
+int plot_opened(ImageRecord& record, const Placement& placed, std::int32_t deviceHeight,
+                bool threeBand) {
+  imgSetPlotDepth(record);
+  if (imgSetWindow(record, record.imageType, placed) == -1) return 1;  // nothing visible
+  int kind = 0;
+  if (threeBand) {
+    if (imgAllocPlaneRows(record) == -1 || imgAllocIndexRowsRgb(record, 'p') == -1 ||
+        imgAllocPlotRow(record) == -1 || imgGreyLevelsRgb(record, false, 0) == -1)
+      return -1;
+    (void)imgSetStagesRgb(record);
+  } else {
+    if (imgAllocSampleRows(record) == -1 || imgAllocIndexRows(record, 'p') == -1 ||
+        imgAllocPlotRow(record) == -1 || (kind = imgGreyLevels(record, false, 0)) == -1)
+      return -1;
+    (void)imgSetStages(record, false);
+  }
+  imgStartRows(record);
+  if (imgPlotRows(record, placed.sx, placed.sy, deviceHeight, kind, threeBand) == -1) {
+    raster::imgInform("Error in image file data\n");
+    return -1;
+  }
+  return 1;
+}
+
 }  // namespace
 
 BlockDisplay& block_display() {
@@ -143,6 +171,32 @@ int ROWDSP(const ImageRequest& request) {
   if (!request.threeBand) return one_band_row(request, *placed, mode_of(request.bandParameters[0]));
   if (three_band_row(request, *placed) == drawn) return drawn;
   return one_band_row(request, *placed, DisplayMode::normal);
+}
+
+int IMGPLT(const ImageRequest& request, std::int32_t deviceHeight) {
+  const auto placed = place(request, plot_rotation_message);
+  if (!placed) return rotated;
+  if (!texts_fit(request)) return not_drawn;
+  const auto name = trimmed(request.name);
+  const auto remap = trimmed(request.remapText);
+  const auto colours = trimmed(request.colourText);
+  const auto one_band = [&](DisplayMode mode) {
+    return status_of(imgPlotImage(name, request.imageType, *placed, deviceHeight, mode,
+                                  request.band, remap, colours));
+  };
+  if (!request.threeBand) {
+    DisplayMode mode = mode_of(request.bandParameters[0]);
+    if (mode == DisplayMode::transparent) {
+      INFORM("TRANSPARENT mode not supported for plotting");
+      INFORM("Plotting image in OPAQUE mode");
+      mode = DisplayMode::opaque;
+    }
+    return one_band(mode);
+  }
+  if (status_of(imgPlotImageRgb(name, request.imageType, *placed, deviceHeight,
+                                request.bandParameters, remap, colours)) == drawn)
+    return drawn;
+  return one_band(DisplayMode::normal);
 }
 
 int GRDDSP(const ImageRequest& request) {
@@ -178,6 +232,30 @@ int BLKDSP(const ImageRequest& request) {
   if (three_band_block(request, *placed) == drawn) return drawn;
   if (three_band_row(request, *placed) == drawn) return drawn;
   return one_band_block(request, *placed, DisplayMode::normal);
+}
+
+int imgPlotImage(std::string_view name, std::int32_t imageType, const Placement& placed,
+                 std::int32_t deviceHeight, DisplayMode mode, std::int32_t band,
+                 std::string_view /*remapText*/, std::string_view colourText) {
+  if (mode == DisplayMode::transparent) return -1;
+  auto record = std::make_unique<ImageRecord>();
+  int result = -1;
+  if (imgOpen(*record, name, imageType, band, kind_plot) != -1 &&
+      imgApplyMonoSpec(*record, mode, colourText) != -1)
+    result = plot_opened(*record, placed, deviceHeight, false);
+  imgRelease(*record);
+  return result;
+}
+
+int imgPlotImageRgb(std::string_view name, std::int32_t imageType, const Placement& placed,
+                    std::int32_t deviceHeight, std::array<std::int32_t, 3> bands,
+                    std::string_view /*remapText*/, std::string_view /*colourText*/) {
+  auto record = std::make_unique<ImageRecord>();
+  int result = -1;
+  if (imgOpenRgb(*record, name, imageType, bands[0], bands[1], bands[2], kind_plot) != -1)
+    result = plot_opened(*record, placed, deviceHeight, true);
+  imgReleaseRgb(*record);
+  return result;
 }
 
 int imgDisplayImage(std::string_view name, std::int32_t imageType, const Placement& placed,

@@ -60,6 +60,18 @@ struct BlockDisplay {
 /// Empty until the block display is installed; each drawing then fails (-1).
 [[nodiscard]] BlockDisplay& block_display();
 
+/// Plots onto a page `deviceHeight` device rows high through the output driver; mode 1 is
+/// plotted opaquely. The statuses of `ROWDSP`.
+[[nodiscard]] int IMGPLT(const ImageRequest& request, std::int32_t deviceHeight);
+[[nodiscard]] int imgPlotImage(std::string_view name, std::int32_t imageType,
+                               const Placement& placed, std::int32_t deviceHeight, DisplayMode mode,
+                               std::int32_t band, std::string_view remapText,
+                               std::string_view colourText);
+[[nodiscard]] int imgPlotImageRgb(std::string_view name, std::int32_t imageType,
+                                  const Placement& placed, std::int32_t deviceHeight,
+                                  std::array<std::int32_t, 3> bands, std::string_view remapText,
+                                  std::string_view colourText);
+
 /// Opens, places and draws one band; 1 (also when nothing is visible) or -1.
 [[nodiscard]] int imgDisplayImage(std::string_view name, std::int32_t imageType,
                                   const Placement& placed, DisplayMode mode, std::int32_t band,
