@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/standard_images.h"
 #include "display/kernel/startup.h"
 #include "display/maps/canvases.h"
@@ -96,6 +97,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_window_layer", install_window_layer},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
+    DisplayInstaller{"install_bmp_images", images::install_bmp_images},
 };
 
 }  // namespace
