@@ -137,6 +137,10 @@ TEST_F(BmpImagesTest, FourBitsWithoutAColourCountGetSixteenEntries) {
   ImageRecord record;
   ASSERT_EQ(imgOpen(record, "sixteen.bmp", 14, 1, kind_display), 1);
   EXPECT_EQ(record.colourTable.count, 16);
+  ASSERT_TRUE(imgSavedBmpHeader());
+  EXPECT_EQ(imgSavedBmpHeader()->colours_used, 16U);
+  imgForgetBmpHeader();
+  EXPECT_FALSE(imgSavedBmpHeader());
   MessageCapture messages;
   EXPECT_EQ(imgOpenRgb(record, "sixteen.bmp", 14, 1, 2, 3, kind_display), -1);
   EXPECT_EQ(messages.texts(),

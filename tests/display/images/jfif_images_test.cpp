@@ -68,6 +68,10 @@ TEST_F(JfifImagesTest, OneBandIsThatComponentAsGrey) {
   ASSERT_EQ(IMGDSP(request("c.jpg")), drawn);
   for (const auto& [x, y] : {std::pair{0, 0}, {30, 20}, {60, 36}})
     EXPECT_EQ(at(x, y), grey(decoded.at(x, y).red)) << x << "," << y;
+  ASSERT_TRUE(imgSavedJfifHeader());
+  EXPECT_EQ(imgSavedJfifHeader()->width, width);
+  imgForgetJfifHeader();
+  EXPECT_FALSE(imgSavedJfifHeader());
 }
 
 TEST_F(JfifImagesTest, AGreyPictureAskedForThreeBandsIsDrawnAsOne) {

@@ -23,6 +23,11 @@ struct BmpState : DriverState {
   std::int32_t planes = 1;
 };
 
+std::optional<raster::BmpHeader>& saved_header() {
+  static std::optional<raster::BmpHeader> header;
+  return header;
+}
+
 BmpState* state_of(ImageRecord& record) { return dynamic_cast<BmpState*>(record.driver.get()); }
 
 /// The header of the file, its sizes checked against the file; nothing after the message.
@@ -191,7 +196,9 @@ int imgOpenBmp(ImageRecord& record, std::string_view path, std::int32_t band, st
     INFORM("BMP Depth is not supported %1%", h.bits);
     return -1;
   }
-  return read_palette(record, h) ? 0 : -1;
+  if (!read_palette(record, h)) return -1;
+  saved_header() = h;
+  return 0;
 }
 
 int imgOpenBmpRgb(ImageRecord& record, std::string_view path, std::int32_t red, std::int32_t green,
@@ -226,8 +233,12 @@ int imgOpenBmpRgb(ImageRecord& record, std::string_view path, std::int32_t red, 
   record.colourTable.count = 0;
   record.colourTable.stretchScale = 0;
   record.colourTable.bandStretchScale = {};
+  saved_header() = h;
   return 0;
 }
+
+std::optional<raster::BmpHeader> imgSavedBmpHeader() { return saved_header(); }
+void imgForgetBmpHeader() { saved_header().reset(); }
 
 void install_bmp_images() {
   ImageDriver driver;

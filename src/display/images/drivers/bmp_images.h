@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "display/images/record/image_record.h"
+#include "raster/bmp/bmp_headers.h"
 
 namespace zor::images {
 
@@ -23,6 +25,10 @@ namespace zor::images {
 /// Reads the window's bytes of image row `row` (counted from the top); 0, or -1 when the file
 /// does not give them.
 [[nodiscard]] int imgBmpReadRow(ImageRecord& record, std::int32_t row);
+
+/// The header of the last BMP image opened since the last reset, or nothing.
+[[nodiscard]] std::optional<raster::BmpHeader> imgSavedBmpHeader();
+void imgForgetBmpHeader();
 
 /// The driver of type 14.
 void install_bmp_images();

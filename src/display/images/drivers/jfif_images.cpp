@@ -13,6 +13,11 @@ namespace {
 
 constexpr std::int32_t jfif_type = 15;
 
+std::optional<raster::JfifHeader>& saved_header() {
+  static std::optional<raster::JfifHeader> header;
+  return header;
+}
+
 struct JfifState : DriverState {
   explicit JfifState(File f) : file(std::move(f)) {}
   ~JfifState() override { (void)raster::jfifClose(); }
@@ -97,6 +102,7 @@ int imgOpenJfif(ImageRecord& record, std::string_view path, std::int32_t band, s
   t.firstEntry = 0;
   t.minValue = 0;
   t.maxValue = count - 1;
+  saved_header() = header;
   return 0;
 }
 
@@ -128,8 +134,12 @@ int imgOpenJfifRgb(ImageRecord& record, std::string_view path, std::int32_t red,
   record.colourTable.count = 0;
   record.colourTable.stretchScale = 0;
   record.colourTable.bandStretchScale = {};
+  saved_header() = header;
   return 0;
 }
+
+std::optional<raster::JfifHeader> imgSavedJfifHeader() { return saved_header(); }
+void imgForgetJfifHeader() { saved_header().reset(); }
 
 void install_jfif_images() {
   ImageDriver driver;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "display/images/record/image_record.h"
+#include "raster/jfif/jfif_images.h"
 
 namespace zor::images {
 
@@ -22,6 +24,10 @@ namespace zor::images {
 /// The window's samples of `row`; 0, or -1 when the decoder does not give them.
 [[nodiscard]] int imgJfifReadRow(ImageRecord& record, std::int32_t row);
 void imgCloseJfif(ImageRecord& record);
+
+/// The header of the last JPEG image opened since the last reset, or nothing.
+[[nodiscard]] std::optional<raster::JfifHeader> imgSavedJfifHeader();
+void imgForgetJfifHeader();
 
 /// The driver of type 15.
 void install_jfif_images();
