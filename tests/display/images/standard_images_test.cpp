@@ -64,7 +64,8 @@ TEST_F(StandardImagesTest, ThreeBandsOfEachLayoutShowThePicture) {
   for (const auto& [layout, type] : {std::pair{"BIL", 8}, {"BIP", 9}, {"BSQ", 11}}) {
     test::write_file(fmt::format("p{}.hdr", type), header(layout, 8, 3));
     test::write_file(fmt::format("p{}.bil", type), samples(layout));
-    ImageRequest r = request(fmt::format("p{}.bil", type), type);
+    const std::string name = fmt::format("p{}.bil", type);
+    ImageRequest r = request(name, type);
     r.threeBand = true;
     r.bandParameters = {1, 2, 3};
     ASSERT_EQ(IMGDSP(r), drawn) << layout;
