@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "display/images/drivers/bmp_images.h"
+#include "display/images/drivers/jfif_images.h"
+#include "display/images/drivers/standard_images.h"
 #include "display/kernel/startup.h"
 #include "display/maps/canvases.h"
 #include "display/maps/channel_drawing.h"
@@ -94,6 +97,9 @@ constexpr std::array installers{
     DisplayInstaller{"install_window_calls", install_window_calls},
     DisplayInstaller{"install_window_layer", install_window_layer},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
+    DisplayInstaller{"install_standard_images", images::install_standard_images},
+    DisplayInstaller{"install_bmp_images", images::install_bmp_images},
+    DisplayInstaller{"install_jfif_images", images::install_jfif_images},
 };
 
 }  // namespace

@@ -1,0 +1,323 @@
+#include "display/images/drivers/standard_images.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "display/images/colours/value_mapping.h"
+#include "display/images/record/allocation.h"
+#include "display/images/rows/band_rows.h"
+#include "platform/vkbase/messages.h"
+#include "raster/library/messages.h"
+
+namespace zor::images {
+namespace {
+
+using raster::StandardHeader;
+using raster::StandardLayout;
+
+constexpr std::int32_t little_endian_order = 0x4949;
+constexpr std::int64_t largest_row = std::numeric_limits<std::int32_t>::max();
+
+std::optional<StandardHeader>& saved_header() {
+  static std::optional<StandardHeader> header;
+  return header;
+}
+
+template <class Slot>
+Slot by_bits(std::int32_t bits, Slot one, Slot four, Slot eight, Slot sixteen, Slot thirty_two) {
+  switch (bits) {
+    case 1: return one;
+    case 4: return four;
+    case 8: return eight;
+    case 16: return sixteen;
+    case 32: return thirty_two;
+    default: return nullptr;
+  }
+}
+
+/// Bytes of one band row of `columns` samples, or nothing for a depth the layouts do not have.
+std::optional<std::int64_t> band_row_bytes(std::int32_t bits, std::int64_t columns) {
+  switch (bits) {
+    case 1: return (columns + 7) / 8;
+    case 4: return (columns + 1) / 2;
+    case 8: return columns;
+    case 16: return 2 * columns;
+    case 32: return 4 * columns;
+    default: return std::nullopt;
+  }
+}
+
+struct Layout {
+  StandardHeader header;
+  StandardLayout layout = StandardLayout::none;
+  std::int64_t bandRow = 0;  ///< f: bytes of one band's row
+};
+
+/// Reads the header, opens the file at its data and sets the record's sizes; nothing after the
+/// message where the header, the file or its sizes cannot be used.
+std::optional<Layout> open_layout(ImageRecord& record, std::string_view path,
+                                  std::int32_t imageType) {
+  record.imageType = imageType;
+  auto header = raster::bilReadHeader(path);
+  if (!header) return std::nullopt;
+  saved_header() = header;
+  if (imageType != static_cast<std::int32_t>(StandardLayout::bil) &&
+      imageType != static_cast<std::int32_t>(StandardLayout::bip) &&
+      imageType != static_cast<std::int32_t>(StandardLayout::bsq))
+    return std::nullopt;
+  Layout l{*header, static_cast<StandardLayout>(imageType), 0};
+  const StandardHeader& h = l.header;
+  if (h.rows < 1 || h.columns < 1 || h.bands < 1 || h.skip_bytes < 0 || h.band_gap_bytes < 0 ||
+      h.band_row_bytes < 0 || h.total_row_bytes < 0) {
+    raster::imgInform(MESSUB("Header of %1% gives no usable image size\n", path));
+    return std::nullopt;
+  }
+  const auto f = band_row_bytes(h.bits, h.columns);
+  if (!f) {
+    raster::imgInform(MESSUB("Standard %1%-Bit data not supported\n", h.bits));
+    return std::nullopt;
+  }
+  l.bandRow = *f;
+  if (h.band_row_bytes != 0) {
+    if (h.band_row_bytes < l.bandRow) {
+      INFORM("Inconsistent value for BANDROWBYTES in header");
+      return std::nullopt;
+    }
+    l.bandRow = h.band_row_bytes;
+  }
+  record.rowBytes = l.layout == StandardLayout::bsq ? l.bandRow : h.bands * l.bandRow;
+  if (h.total_row_bytes != 0) {
+    if (h.total_row_bytes < record.rowBytes) {
+      INFORM("Inconsistent value for TOTALROWBYTES in header");
+      return std::nullopt;
+    }
+    record.rowBytes = h.total_row_bytes;
+  }
+  // The rows the header promises must be in the file, and one row must be a buffer we can hold.
+  const std::int64_t planes = l.layout == StandardLayout::bsq ? h.bands : 1;
+  const std::int64_t needed =
+      h.skip_bytes + planes * (record.rowBytes * h.rows) + (planes - 1) * h.band_gap_bytes;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(std::string(path), error);
+  if (error || record.rowBytes * planes > largest_row ||
+      static_cast<std::uintmax_t>(needed) > size) {
+    raster::imgInform(MESSUB("Image file %1% is shorter than its header says\n", path));
+    return std::nullopt;
+  }
+  record.file.reset(std::fopen(std::string(path).c_str(), "rb"));
+  if (!record.file || fseeko(record.file.get(), h.skip_bytes, SEEK_SET) != 0) return std::nullopt;
+  record.byteOrder = h.byte_order == std::endian::little ? little_endian_order : 0x4D4D;
+  record.rows = h.rows;
+  record.columns = h.columns;
+  record.bitsPerSample = h.bits;
+  record.bands = h.bands;
+  record.bandGapBytes = h.band_gap_bytes;
+  return l;
+}
+
+bool seek_forward(ImageRecord& record, std::int64_t bytes) {
+  return fseeko(record.file.get(), bytes, SEEK_CUR) == 0;
+}
+
+/// The 257-entry grey table behind a deep stretch: value v at entry v + 1.
+bool deep_grey_table(ColourTable& table) {
+  const auto ramp = imgGreyTable();
+  if (!ramp) return false;
+  table.red = ramp->red;
+  table.green = ramp->green;
+  table.blue = ramp->blue;
+  table.count = 257;
+  table.firstEntry = 1;
+  table.specialEntry = table.outsideEntry = 0;
+  table.minValue = 0;
+  table.maxValue = 255;
+  return true;
+}
+
+float full_range_scale(std::int32_t bits) {
+  return 256.0f / static_cast<float>(std::int64_t{1} << bits);
+}
+
+const raster::BandStatistics* statistics_of(const raster::StandardStatistics* all, int band) {
+  if (all == nullptr || band < 0 || band >= raster::statistics_bands) return nullptr;
+  return &(*all)[band];
+}
+
+}  // namespace
+
+std::optional<BandStretch> standard_stretch(const raster::BandStatistics& band, std::int32_t bits) {
+  if (!band.present) return std::nullopt;
+  const double top = static_cast<double>((std::int64_t{1} << std::min(bits, 32)) - 1);
+  double low = band.minimum, high = band.maximum;
+  if (band.has_stretch()) {
+    low = band.stretch_low;
+    high = band.stretch_high;
+  } else if (band.deviation >= 0) {
+    low = static_cast<std::int64_t>(band.mean - 2 * band.deviation);
+    high = static_cast<std::int64_t>(band.mean + 2 * band.deviation);
+  }
+  BandStretch s;
+  s.low = static_cast<std::int32_t>(std::clamp(low, 0.0, std::min(top, 2147483647.0)));
+  s.high = static_cast<std::int32_t>(std::clamp(high, 0.0, std::min(top, 2147483647.0)));
+  s.scale = s.high - s.low > 0 ? 256.0f / static_cast<float>(s.high - s.low) : 256.0f;
+  return s;
+}
+
+int imgOpenStandard(ImageRecord& record, std::string_view path, std::int32_t band,
+                    std::int32_t /*kind*/, std::int32_t imageType) {
+  if (band == 0) return -1;
+  auto l = open_layout(record, path, imageType);
+  if (!l) return -1;
+  const StandardHeader& h = l->header;
+  if (l->layout == StandardLayout::bip && h.bits == 1) {
+    if (h.bands != 1) return -1;
+    l->layout = StandardLayout::bil;
+  }
+  if (band < 1 || h.bands < band) {
+    raster::imgInform(MESSUB("Invalid band number, %1% has %2% band(s)\n", path, h.bands));
+    return -1;
+  }
+  const bool pixels = l->layout == StandardLayout::bip;
+  record.readRow = pixels ? imgReadRow : imgReadBandRow;
+  record.unpack = pixels
+                      ? by_bits<RecordSlot>(h.bits, nullptr, imgUnpackPixBand4, imgUnpackPixBand8,
+                                            imgUnpackPixBand16, imgUnpackPixBand32)
+                      : by_bits<RecordSlot>(h.bits, imgUnpackBand1, imgUnpackBand4, imgUnpackBand8,
+                                            imgUnpackBand16, imgUnpackBand32);
+  ColourTable& t = record.colourTable;
+  t.count = 0;
+  t.stretchScale = 0;
+  bool has_colours = false;
+  if (h.bands == 1) {
+    if (auto colours = raster::bilReadColorsByName(path); colours && !colours->red.empty()) {
+      t.count = static_cast<std::int32_t>(colours->red.size());
+      t.specialEntry = t.outsideEntry = t.firstEntry = 0;
+      t.minValue = colours->minimum;
+      t.maxValue = colours->maximum;
+      t.red = std::move(colours->red);
+      t.green = std::move(colours->green);
+      t.blue = std::move(colours->blue);
+      record.colourLookup = h.bits <= 8    ? imgLookupWindow8
+                            : h.bits <= 16 ? imgLookupWindow16
+                                           : imgLookupWindow32;
+      has_colours = true;
+    }
+  }
+  if (const auto stats = raster::bilReadStatsByName(path)) {
+    if (const auto* s = statistics_of(&*stats, band))
+      if (const auto stretch = standard_stretch(*s, h.bits)) {
+        t.stretchLow = stretch->low;
+        t.stretchHigh = stretch->high;
+        t.stretchScale = stretch->scale;
+      }
+  }
+  if (h.bits == 1) {
+    t.stretchScale = 0;
+    t.stretchLow = 0;
+    t.stretchHigh = 1;
+  }
+  if (h.bits > 8 && !has_colours) {
+    if (t.stretchScale == 0) {
+      t.stretchScale = full_range_scale(h.bits);
+      t.stretchLow = 0;
+      t.stretchHigh = static_cast<std::int32_t>((std::int64_t{1} << h.bits) - 1);
+    }
+    record.deepStretch = h.bits <= 16 ? imgStretchDeep16 : imgStretchDeep32;
+    if (!deep_grey_table(t)) return -1;
+    record.colourLookup = h.bits <= 16 ? imgLookupWindow16 : imgLookupWindow32;
+  }
+  const std::int64_t b = band - 1;
+  switch (l->layout) {
+    case StandardLayout::bil:
+      record.bandOffset = b * l->bandRow;
+      if (!seek_forward(record, record.bandOffset)) return -1;
+      break;
+    case StandardLayout::bsq:
+      if (!seek_forward(record, b * (record.rowBytes * h.rows + h.band_gap_bytes))) return -1;
+      record.bandOffset = b * record.rowBytes;
+      break;
+    default: record.bandOffset = b; break;
+  }
+  if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
+  return 1;
+}
+
+int imgOpenStandardRgb(ImageRecord& record, std::string_view path, std::int32_t red,
+                       std::int32_t green, std::int32_t blue, std::int32_t /*kind*/,
+                       std::int32_t imageType) {
+  auto l = open_layout(record, path, imageType);
+  if (!l || l->header.bands == 1) return -1;
+  const StandardHeader& h = l->header;
+  if (h.bits == 1) return -1;
+  for (const std::int32_t n : {red, green, blue})
+    if (n < 1 || n > h.bands) return -1;
+  const StandardLayout layout = l->layout;
+  record.readRow = layout == StandardLayout::bsq ? imgReadBsqRow : imgReadRow;
+  record.unpack = layout == StandardLayout::bip
+                      ? by_bits<RecordSlot>(h.bits, nullptr, imgUnpackRgbPix4, imgUnpackRgbPix8,
+                                            imgUnpackRgbPix16, imgUnpackRgbPix32)
+                      : by_bits<RecordSlot>(h.bits, nullptr, imgUnpackRgbLine4, imgUnpackRgbLine8,
+                                            imgUnpackRgbLine16, imgUnpackRgbLine32);
+  ColourTable& t = record.colourTable;
+  t.count = 0;
+  t.stretchScale = 0;
+  t.bandStretchScale = {};
+  const std::array bands{red, green, blue};
+  if (const auto stats = raster::bilReadStatsByName(path)) {
+    for (int k = 0; k < 3; ++k)
+      if (const auto* s = statistics_of(&*stats, bands[k]))
+        if (const auto stretch = standard_stretch(*s, h.bits)) {
+          t.bandStretchLow[k] = stretch->low;
+          t.bandStretchHigh[k] = stretch->high;
+          t.bandStretchScale[k] = stretch->scale;
+        }
+  }
+  if (h.bits > 8) {
+    for (int k = 0; k < 3; ++k)
+      if (t.bandStretchScale[k] == 0) {
+        t.bandStretchScale[k] = full_range_scale(h.bits);
+        t.bandStretchLow[k] = 0;
+        t.bandStretchHigh[k] = static_cast<std::int32_t>((std::int64_t{1} << h.bits) - 1);
+      }
+    record.deepStretch = h.bits <= 16 ? imgStretchDeepRgb16 : imgStretchDeepRgb32;
+    // The planes index the arrays with the stretched values themselves: value v shows as v.
+    if (!allocate(t.red, 256)) return -1;
+    for (int v = 0; v < 256; ++v)
+      t.red[v] = static_cast<std::uint8_t>(v);
+    t.green = t.red;
+    t.blue = t.red;
+    t.count = 256;
+    t.minValue = 0;
+    t.maxValue = 255;
+  }
+  const auto offset = [&](std::int32_t n) -> std::int64_t {
+    const std::int64_t i = n - 1;
+    if (layout == StandardLayout::bil) return i * l->bandRow;
+    if (layout == StandardLayout::bsq) return i * record.rowBytes;
+    return i;
+  };
+  record.redBandOffset = offset(red);
+  record.greenBandOffset = offset(green);
+  record.blueBandOffset = offset(blue);
+  const std::int64_t buffer =
+      layout == StandardLayout::bsq ? record.rowBytes * h.bands : record.rowBytes;
+  if (!allocate(record.rowBuffer, static_cast<std::size_t>(buffer))) return -1;
+  return 1;
+}
+
+std::optional<StandardHeader> imgSavedStandardHeader() { return saved_header(); }
+void imgForgetStandardHeader() { saved_header().reset(); }
+
+void install_standard_images() {
+  ImageDriver driver;
+  driver.open = imgOpenStandard;
+  driver.openRgb = imgOpenStandardRgb;
+  driver.startRows = imgResetFilePosition;
+  for (const auto layout : {StandardLayout::bil, StandardLayout::bip, StandardLayout::bsq})
+    install_image_driver(static_cast<std::int32_t>(layout), driver);
+}
+
+}  // namespace zor::images
