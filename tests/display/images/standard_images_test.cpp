@@ -2,6 +2,7 @@
 // 3 rows and 3 bands; sample (band b, row r, column c) is 50b + 10r + c.
 #include "display/images/drivers/standard_images.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
