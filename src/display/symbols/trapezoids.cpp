@@ -74,8 +74,14 @@ struct Edge {
   }
 };
 
+/// Half away from 0, held to the 32-bit range: the crossing of two nearly parallel edges of a
+/// huge polygon can lie far outside it.
 std::int32_t rounded(double value) {
-  return static_cast<std::int32_t>(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
+  const double whole = value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
+  if (std::isnan(whole)) return 0;
+  if (whole <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+  if (whole >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(whole);
 }
 
 struct Point {
