@@ -263,8 +263,10 @@ TextBox TXBOX(std::int32_t n, std::string_view string) {
   float y2 = extent.y2;
   const std::int32_t code = k.text_position;
   if (code >= 2 && code <= 9) {
-    const float column = static_cast<float>((code - 1) % 3) / 2;
-    const float row = static_cast<float>((code - 1) / 3) / 2;
+    const std::int32_t column_index = (code - 1) % 3;
+    const std::int32_t row_index = (code - 1) / 3;
+    const float column = static_cast<float>(column_index) / 2;
+    const float row = static_cast<float>(row_index) / 2;
     const float w = (x2 - x1) * column;
     const float h = (y2 - y1) * row;
     x1 -= w;

@@ -217,8 +217,6 @@ class LineMeter {
 
   /// Carries out a command; false when it ends the line.
   bool command(const TypesetCommand& c) {
-    KernelState& k = kernel();
-    TextState& t = text_state();
     const std::int32_t n = nearest(c.value);
     switch (c.kind) {
       case Command::end:
@@ -227,76 +225,88 @@ class LineMeter {
         return false;
       case Command::font: TXFONT(n); return true;
       case Command::scale: resize(c.value); return true;
-      case Command::set_tab:
-        if (n < 1 || n > 20) {
-          refuse(measure_routine, 25, ErrorClass::device_choice);
-        } else {
-          t.tab_stops[static_cast<std::size_t>(n - 1)] = x_;
-        }
-        return true;
-      case Command::tab:
-        if (n < 1 || n > 20) {
-          refuse(measure_routine, 26, ErrorClass::device_choice);
-          return true;
-        }
-        x_ = t.tab_stops[static_cast<std::size_t>(n - 1)];
-        if (k.margin_width >= 0) x_ = std::min(x_, k.margin_width);
-        cells_ = 0;
-        ++tab_count_;
-        return true;
+      case Command::set_tab: set_tab(n); return true;
+      case Command::tab: tab(n); return true;
       case Command::superscript:
       case Command::subscript:
       case Command::upper_script:
-      case Command::under_script:
-        if (t.script_depth == 0 && t.line_ended) {
-          t.script_base_height = (k.gaps[1] + 1) * k.text_size[1];
-        }
-        ++t.script_depth;
-        if (t.script_depth < 10) {
-          resize(t.script_ratio);
-        } else {
-          refuse(measure_routine, 22, ErrorClass::device_choice);
-        }
-        return true;
-      case Command::back: {
-        std::int32_t after = t.script_depth - n;
-        if (after < 0) {
-          refuse(measure_routine, 23, ErrorClass::device_choice);
-          after = 0;
-        }
-        if (after == 0 && t.line_ended) t.script_base_height = 0;
-        const std::int32_t removed = std::min(t.script_depth, 9) - std::min(after, 9);
-        if (removed > 0) resize(std::pow(t.script_ratio, -static_cast<float>(removed)));
-        t.script_depth = after;
-        return true;
-      }
-      case Command::script_ratio:
-        if (!(c.value > 0 && c.value <= 1)) {
-          refuse(measure_routine, 27, ErrorClass::device_choice);
-          t.script_ratio = 1;
-        } else {
-          t.script_ratio = c.value;
-        }
-        return true;
+      case Command::under_script: open_script(); return true;
+      case Command::back: back(n); return true;
+      case Command::script_ratio: set_script_ratio(c.value); return true;
       case Command::character:
-      case Command::code_set_character: {
-        const std::array<std::int32_t, 1> one{n};
-        if (c.kind == Command::code_set_character) set_outline_code_set(true);
-        const LineMeasure m = LINSIZ(one, k.margin_width - x_);
-        if (c.kind == Command::code_set_character) set_outline_code_set(false);
-        x_ += m.width + k.text_size[0] * k.gaps[0];
-        cells_ += static_cast<float>(m.count) * k.text_size[0];
+      case Command::code_set_character:
+        character(n, c.kind == Command::code_set_character);
         return true;
-      }
       default:
         if (ends_line(c.kind)) {
-          t.line_ended = true;
+          text_state().line_ended = true;
           line_.ending = static_cast<std::int32_t>(c.kind) - 1;
           line_.ended_by = c.kind;
           return false;
         }
         return true;
     }
+  }
+
+  void set_tab(std::int32_t n) {
+    if (n < 1 || n > 20) return refuse(measure_routine, 25, ErrorClass::device_choice);
+    text_state().tab_stops[static_cast<std::size_t>(n - 1)] = x_;
+  }
+
+  void tab(std::int32_t n) {
+    if (n < 1 || n > 20) return refuse(measure_routine, 26, ErrorClass::device_choice);
+    const KernelState& k = kernel();
+    x_ = text_state().tab_stops[static_cast<std::size_t>(n - 1)];
+    if (k.margin_width >= 0) x_ = std::min(x_, k.margin_width);
+    cells_ = 0;
+    ++tab_count_;
+  }
+
+  void open_script() {
+    const KernelState& k = kernel();
+    TextState& t = text_state();
+    if (t.script_depth == 0 && t.line_ended) {
+      t.script_base_height = (k.gaps[1] + 1) * k.text_size[1];
+    }
+    ++t.script_depth;
+    if (t.script_depth < 10) {
+      resize(t.script_ratio);
+    } else {
+      refuse(measure_routine, 22, ErrorClass::device_choice);
+    }
+  }
+
+  void back(std::int32_t n) {
+    TextState& t = text_state();
+    std::int32_t after = t.script_depth - n;
+    if (after < 0) {
+      refuse(measure_routine, 23, ErrorClass::device_choice);
+      after = 0;
+    }
+    if (after == 0 && t.line_ended) t.script_base_height = 0;
+    const std::int32_t removed = std::min(t.script_depth, 9) - std::min(after, 9);
+    if (removed > 0) resize(std::pow(t.script_ratio, -static_cast<float>(removed)));
+    t.script_depth = after;
+  }
+
+  static void set_script_ratio(float value) {
+    TextState& t = text_state();
+    if (!(value > 0 && value <= 1)) {
+      refuse(measure_routine, 27, ErrorClass::device_choice);
+      t.script_ratio = 1;
+    } else {
+      t.script_ratio = value;
+    }
+  }
+
+  void character(std::int32_t code, bool from_code_set) {
+    const KernelState& k = kernel();
+    const std::array<std::int32_t, 1> one{code};
+    if (from_code_set) set_outline_code_set(true);
+    const LineMeasure m = LINSIZ(one, k.margin_width - x_);
+    if (from_code_set) set_outline_code_set(false);
+    x_ += m.width + k.text_size[0] * k.gaps[0];
+    cells_ += static_cast<float>(m.count) * k.text_size[0];
   }
 
   std::span<const std::int32_t> codes_;
