@@ -1,6 +1,7 @@
 #include "display/images/colours/colour_allocation.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "display/images/colours/conversion.h"
@@ -55,8 +56,9 @@ void fill_ramp(std::span<std::uint8_t> ramp, std::int32_t low, std::int32_t high
     ramp[1] = 0;
     return;
   }
-  scale =
-      n > 256 ? 255.0f / static_cast<float>(n - 1) : static_cast<float>(255 / std::max(n - 1, 1));
+  // Up to 256 entries the step is a whole number of grey levels.
+  const std::int32_t whole_step = 255 / std::max(n - 1, 1);
+  scale = n > 256 ? 255.0f / static_cast<float>(n - 1) : static_cast<float>(whole_step);
   for (std::int32_t i = 0; i < n; ++i)
     ramp[i] = static_cast<std::uint8_t>(std::min(255.0f, scale * static_cast<float>(i)));
 }
@@ -126,8 +128,8 @@ int use_directly(ImageRecord& record, int transparent) {
 }
 
 int grey_levels_of(int grey_bits) {
-  constexpr int levels[] = {2, 2, 4, 8, 16};
-  return grey_bits >= 5 ? 256 : levels[std::max(grey_bits, 0)];
+  constexpr std::array<int, 5> levels = {2, 2, 4, 8, 16};
+  return grey_bits >= 5 ? 256 : levels[static_cast<std::size_t>(std::max(grey_bits, 0))];
 }
 
 QuantiseSlot grey_quantiser(int levels) {

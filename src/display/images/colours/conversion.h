@@ -9,6 +9,8 @@
 //   record.quantiseRow = quantiser(ColourSource::map, 8);   // a 3/3/2 cube
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -121,8 +123,8 @@ enum class ColourSource { map, planes, packed };
 
 /// The dither matrix entry at output column c and output row r, before its scaling.
 [[nodiscard]] constexpr int dither_entry(std::int32_t c, std::int32_t r) {
-  constexpr int matrix[16] = {7, 0, -5, -4, -6, -3, 6, 1, 4, 3, -8, -1, -7, -2, 5, 2};
-  return matrix[(c & 3) * 4 + (r & 3)];
+  constexpr std::array<int, 16> matrix = {7, 0, -5, -4, -6, -3, 6, 1, 4, 3, -8, -1, -7, -2, 5, 2};
+  return matrix[static_cast<std::size_t>(c & 3) * 4 + static_cast<std::size_t>(r & 3)];
 }
 
 struct CubeSplit {

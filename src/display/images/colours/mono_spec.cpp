@@ -1,5 +1,6 @@
 #include "display/images/colours/mono_spec.h"
 
+#include <array>
 #include <charconv>
 
 #include <fmt/format.h>
@@ -85,7 +86,7 @@ int imgParseColourClause(MonoSpecTokens& tokens, MonoColour& colour) {
     return 1;
   }
   if (keyword != "RGB") return -1;
-  std::int32_t rgb[3];
+  std::array<std::int32_t, 3> rgb{};
   for (std::int32_t& component : rgb) {
     const auto value = number(tokens.imgNextToken());
     // A component is stored as a byte: one outside it would show another colour.

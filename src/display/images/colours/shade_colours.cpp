@@ -45,13 +45,13 @@ int imgShadeSetColours(ShadeSetColours& colours) {
     high = n;
   }
   if (high < low) return -1;
-  const auto count = static_cast<std::size_t>(high - low + 2);
+  const auto count = static_cast<std::size_t>(high - low) + 2;
   if (!allocate(colours.red, count) || !allocate(colours.green, count) ||
       !allocate(colours.blue, count) || !allocate(colours.deviceValues, count))
     return -1;
   colours.deviceValues[0] = -1;
   for (int n = low; n <= high; ++n) {
-    const auto k = static_cast<std::size_t>(n - low + 1);
+    const auto k = static_cast<std::size_t>(n - low) + 1;
     ShadeColour c;
     if (imgShadeSymbolColour(n, c) != 1) c = {};
     colours.red[k] = static_cast<std::uint8_t>(c.red);

@@ -1,6 +1,7 @@
 #include "display/images/drivers/standard_images.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -166,81 +167,177 @@ std::optional<BandStretch> standard_stretch(const raster::BandStatistics& band, 
   return s;
 }
 
-int imgOpenStandard(ImageRecord& record, std::string_view path, std::int32_t band,
-                    std::int32_t /*kind*/, std::int32_t imageType) {
-  if (band == 0) return -1;
-  auto l = open_layout(record, path, imageType);
-  if (!l) return -1;
-  const StandardHeader& h = l->header;
-  if (l->layout == StandardLayout::bip && h.bits == 1) {
-    if (h.bands != 1) return -1;
-    l->layout = StandardLayout::bil;
+namespace {
+
+/// The stretch of band `band` from the statistics file, if the file gives one.
+std::optional<BandStretch> statistics_stretch(
+    const std::optional<raster::StandardStatistics>& stats, std::int32_t band, std::int32_t bits) {
+  if (!stats) return std::nullopt;
+  const auto* s = statistics_of(&*stats, band);
+  if (s == nullptr) return std::nullopt;
+  return standard_stretch(*s, bits);
+}
+
+/// The stretch over every value of `bits` bits.
+BandStretch full_range_stretch(std::int32_t bits) {
+  BandStretch s;
+  s.scale = full_range_scale(bits);
+  s.low = 0;
+  s.high = static_cast<std::int32_t>((std::int64_t{1} << bits) - 1);
+  return s;
+}
+
+/// Settles the layout of a single band read: a one-bit pixel file is read by lines. False, with
+/// the message where the band is not in the file.
+bool settle_band_layout(Layout& l, std::string_view path, std::int32_t band) {
+  const StandardHeader& h = l.header;
+  if (l.layout == StandardLayout::bip && h.bits == 1) {
+    if (h.bands != 1) return false;
+    l.layout = StandardLayout::bil;
   }
   if (band < 1 || h.bands < band) {
     raster::imgInform(MESSUB("Invalid band number, %1% has %2% band(s)\n", path, h.bands));
-    return -1;
+    return false;
   }
-  const bool pixels = l->layout == StandardLayout::bip;
+  return true;
+}
+
+void set_band_readers(ImageRecord& record, StandardLayout layout, std::int32_t bits) {
+  const bool pixels = layout == StandardLayout::bip;
   record.readRow = pixels ? imgReadRow : imgReadBandRow;
-  record.unpack = pixels
-                      ? by_bits<RecordSlot>(h.bits, nullptr, imgUnpackPixBand4, imgUnpackPixBand8,
-                                            imgUnpackPixBand16, imgUnpackPixBand32)
-                      : by_bits<RecordSlot>(h.bits, imgUnpackBand1, imgUnpackBand4, imgUnpackBand8,
-                                            imgUnpackBand16, imgUnpackBand32);
+  record.unpack = pixels ? by_bits<RecordSlot>(bits, nullptr, imgUnpackPixBand4, imgUnpackPixBand8,
+                                               imgUnpackPixBand16, imgUnpackPixBand32)
+                         : by_bits<RecordSlot>(bits, imgUnpackBand1, imgUnpackBand4, imgUnpackBand8,
+                                               imgUnpackBand16, imgUnpackBand32);
+}
+
+/// The colour file of a single-band image as the record's table and lookup; false without one.
+bool read_colour_file(ImageRecord& record, std::string_view path, std::int32_t bits) {
+  auto colours = raster::bilReadColorsByName(path);
+  if (!colours || colours->red.empty()) return false;
   ColourTable& t = record.colourTable;
-  t.count = 0;
-  t.stretchScale = 0;
-  bool has_colours = false;
-  if (h.bands == 1) {
-    if (auto colours = raster::bilReadColorsByName(path); colours && !colours->red.empty()) {
-      t.count = static_cast<std::int32_t>(colours->red.size());
-      t.specialEntry = t.outsideEntry = t.firstEntry = 0;
-      t.minValue = colours->minimum;
-      t.maxValue = colours->maximum;
-      t.red = std::move(colours->red);
-      t.green = std::move(colours->green);
-      t.blue = std::move(colours->blue);
-      record.colourLookup = h.bits <= 8    ? imgLookupWindow8
-                            : h.bits <= 16 ? imgLookupWindow16
-                                           : imgLookupWindow32;
-      has_colours = true;
-    }
+  t.count = static_cast<std::int32_t>(colours->red.size());
+  t.specialEntry = t.outsideEntry = t.firstEntry = 0;
+  t.minValue = colours->minimum;
+  t.maxValue = colours->maximum;
+  t.red = std::move(colours->red);
+  t.green = std::move(colours->green);
+  t.blue = std::move(colours->blue);
+  record.colourLookup = bits <= 8    ? imgLookupWindow8
+                        : bits <= 16 ? imgLookupWindow16
+                                     : imgLookupWindow32;
+  return true;
+}
+
+/// The grey stretch of one band: from the statistics file, none for one bit, and over the full
+/// range through the deep grey table for deep samples without colours.
+bool set_grey_stretch(ImageRecord& record, std::string_view path, std::int32_t band,
+                      std::int32_t bits, bool has_colours) {
+  ColourTable& t = record.colourTable;
+  if (const auto stretch = statistics_stretch(raster::bilReadStatsByName(path), band, bits)) {
+    t.stretchLow = stretch->low;
+    t.stretchHigh = stretch->high;
+    t.stretchScale = stretch->scale;
   }
-  if (const auto stats = raster::bilReadStatsByName(path)) {
-    if (const auto* s = statistics_of(&*stats, band))
-      if (const auto stretch = standard_stretch(*s, h.bits)) {
-        t.stretchLow = stretch->low;
-        t.stretchHigh = stretch->high;
-        t.stretchScale = stretch->scale;
-      }
-  }
-  if (h.bits == 1) {
+  if (bits == 1) {
     t.stretchScale = 0;
     t.stretchLow = 0;
     t.stretchHigh = 1;
   }
-  if (h.bits > 8 && !has_colours) {
-    if (t.stretchScale == 0) {
-      t.stretchScale = full_range_scale(h.bits);
-      t.stretchLow = 0;
-      t.stretchHigh = static_cast<std::int32_t>((std::int64_t{1} << h.bits) - 1);
-    }
-    record.deepStretch = h.bits <= 16 ? imgStretchDeep16 : imgStretchDeep32;
-    if (!deep_grey_table(t)) return -1;
-    record.colourLookup = h.bits <= 16 ? imgLookupWindow16 : imgLookupWindow32;
+  if (bits <= 8 || has_colours) return true;
+  if (t.stretchScale == 0) {
+    const BandStretch full = full_range_stretch(bits);
+    t.stretchScale = full.scale;
+    t.stretchLow = full.low;
+    t.stretchHigh = full.high;
   }
+  record.deepStretch = bits <= 16 ? imgStretchDeep16 : imgStretchDeep32;
+  if (!deep_grey_table(t)) return false;
+  record.colourLookup = bits <= 16 ? imgLookupWindow16 : imgLookupWindow32;
+  return true;
+}
+
+/// Moves the file to band `band` and sets where its samples lie in a row.
+bool seek_band(ImageRecord& record, const Layout& l, std::int32_t band) {
   const std::int64_t b = band - 1;
-  switch (l->layout) {
+  switch (l.layout) {
     case StandardLayout::bil:
-      record.bandOffset = b * l->bandRow;
-      if (!seek_forward(record, record.bandOffset)) return -1;
-      break;
+      record.bandOffset = b * l.bandRow;
+      return seek_forward(record, record.bandOffset);
     case StandardLayout::bsq:
-      if (!seek_forward(record, b * (record.rowBytes * h.rows + h.band_gap_bytes))) return -1;
+      if (!seek_forward(record, b * (record.rowBytes * l.header.rows + l.header.band_gap_bytes)))
+        return false;
       record.bandOffset = b * record.rowBytes;
-      break;
-    default: record.bandOffset = b; break;
+      return true;
+    default: record.bandOffset = b; return true;
   }
+}
+
+void set_rgb_readers(ImageRecord& record, StandardLayout layout, std::int32_t bits) {
+  record.readRow = layout == StandardLayout::bsq ? imgReadBsqRow : imgReadRow;
+  record.unpack = layout == StandardLayout::bip
+                      ? by_bits<RecordSlot>(bits, nullptr, imgUnpackRgbPix4, imgUnpackRgbPix8,
+                                            imgUnpackRgbPix16, imgUnpackRgbPix32)
+                      : by_bits<RecordSlot>(bits, nullptr, imgUnpackRgbLine4, imgUnpackRgbLine8,
+                                            imgUnpackRgbLine16, imgUnpackRgbLine32);
+}
+
+/// The stretch of each of the three bands from the statistics file, over the full range for
+/// deep samples without one.
+void set_rgb_stretches(ColourTable& t, std::string_view path,
+                       const std::array<std::int32_t, 3>& bands, std::int32_t bits) {
+  const auto stats = raster::bilReadStatsByName(path);
+  for (int k = 0; k < 3; ++k) {
+    if (const auto stretch = statistics_stretch(stats, bands[k], bits)) {
+      t.bandStretchLow[k] = stretch->low;
+      t.bandStretchHigh[k] = stretch->high;
+      t.bandStretchScale[k] = stretch->scale;
+    }
+    if (bits > 8 && t.bandStretchScale[k] == 0) {
+      const BandStretch full = full_range_stretch(bits);
+      t.bandStretchScale[k] = full.scale;
+      t.bandStretchLow[k] = full.low;
+      t.bandStretchHigh[k] = full.high;
+    }
+  }
+}
+
+/// The planes index the arrays with the stretched values themselves: value v shows as v.
+bool identity_planes(ColourTable& t) {
+  if (!allocate(t.red, 256)) return false;
+  for (int v = 0; v < 256; ++v)
+    t.red[v] = static_cast<std::uint8_t>(v);
+  t.green = t.red;
+  t.blue = t.red;
+  t.count = 256;
+  t.minValue = 0;
+  t.maxValue = 255;
+  return true;
+}
+
+/// Where band n's samples lie in the row buffer.
+std::int64_t rgb_band_offset(const ImageRecord& record, const Layout& l, std::int32_t n) {
+  const std::int64_t i = n - 1;
+  if (l.layout == StandardLayout::bil) return i * l.bandRow;
+  if (l.layout == StandardLayout::bsq) return i * record.rowBytes;
+  return i;
+}
+
+}  // namespace
+
+int imgOpenStandard(ImageRecord& record, std::string_view path, std::int32_t band,
+                    std::int32_t /*kind*/, std::int32_t imageType) {
+  if (band == 0) return -1;
+  auto l = open_layout(record, path, imageType);
+  if (!l || !settle_band_layout(*l, path, band)) return -1;
+  const std::int32_t bits = l->header.bits;
+  set_band_readers(record, l->layout, bits);
+  ColourTable& t = record.colourTable;
+  t.count = 0;
+  t.stretchScale = 0;
+  const bool has_colours = l->header.bands == 1 && read_colour_file(record, path, bits);
+  if (!set_grey_stretch(record, path, band, bits, has_colours)) return -1;
+  if (!seek_band(record, *l, band)) return -1;
   if (!allocate(record.rowBuffer, static_cast<std::size_t>(record.rowBytes))) return -1;
   return 1;
 }
@@ -254,56 +351,21 @@ int imgOpenStandardRgb(ImageRecord& record, std::string_view path, std::int32_t 
   if (h.bits == 1) return -1;
   for (const std::int32_t n : {red, green, blue})
     if (n < 1 || n > h.bands) return -1;
-  const StandardLayout layout = l->layout;
-  record.readRow = layout == StandardLayout::bsq ? imgReadBsqRow : imgReadRow;
-  record.unpack = layout == StandardLayout::bip
-                      ? by_bits<RecordSlot>(h.bits, nullptr, imgUnpackRgbPix4, imgUnpackRgbPix8,
-                                            imgUnpackRgbPix16, imgUnpackRgbPix32)
-                      : by_bits<RecordSlot>(h.bits, nullptr, imgUnpackRgbLine4, imgUnpackRgbLine8,
-                                            imgUnpackRgbLine16, imgUnpackRgbLine32);
+  set_rgb_readers(record, l->layout, h.bits);
   ColourTable& t = record.colourTable;
   t.count = 0;
   t.stretchScale = 0;
   t.bandStretchScale = {};
-  const std::array bands{red, green, blue};
-  if (const auto stats = raster::bilReadStatsByName(path)) {
-    for (int k = 0; k < 3; ++k)
-      if (const auto* s = statistics_of(&*stats, bands[k]))
-        if (const auto stretch = standard_stretch(*s, h.bits)) {
-          t.bandStretchLow[k] = stretch->low;
-          t.bandStretchHigh[k] = stretch->high;
-          t.bandStretchScale[k] = stretch->scale;
-        }
-  }
+  set_rgb_stretches(t, path, {red, green, blue}, h.bits);
   if (h.bits > 8) {
-    for (int k = 0; k < 3; ++k)
-      if (t.bandStretchScale[k] == 0) {
-        t.bandStretchScale[k] = full_range_scale(h.bits);
-        t.bandStretchLow[k] = 0;
-        t.bandStretchHigh[k] = static_cast<std::int32_t>((std::int64_t{1} << h.bits) - 1);
-      }
     record.deepStretch = h.bits <= 16 ? imgStretchDeepRgb16 : imgStretchDeepRgb32;
-    // The planes index the arrays with the stretched values themselves: value v shows as v.
-    if (!allocate(t.red, 256)) return -1;
-    for (int v = 0; v < 256; ++v)
-      t.red[v] = static_cast<std::uint8_t>(v);
-    t.green = t.red;
-    t.blue = t.red;
-    t.count = 256;
-    t.minValue = 0;
-    t.maxValue = 255;
+    if (!identity_planes(t)) return -1;
   }
-  const auto offset = [&](std::int32_t n) -> std::int64_t {
-    const std::int64_t i = n - 1;
-    if (layout == StandardLayout::bil) return i * l->bandRow;
-    if (layout == StandardLayout::bsq) return i * record.rowBytes;
-    return i;
-  };
-  record.redBandOffset = offset(red);
-  record.greenBandOffset = offset(green);
-  record.blueBandOffset = offset(blue);
+  record.redBandOffset = rgb_band_offset(record, *l, red);
+  record.greenBandOffset = rgb_band_offset(record, *l, green);
+  record.blueBandOffset = rgb_band_offset(record, *l, blue);
   const std::int64_t buffer =
-      layout == StandardLayout::bsq ? record.rowBytes * h.bands : record.rowBytes;
+      l->layout == StandardLayout::bsq ? record.rowBytes * h.bands : record.rowBytes;
   if (!allocate(record.rowBuffer, static_cast<std::size_t>(buffer))) return -1;
   return 1;
 }

@@ -142,8 +142,10 @@ int plot_opened(ImageRecord& record, const Placement& placed, std::int32_t devic
     (void)imgSetStagesRgb(record);
   } else {
     if (imgAllocSampleRows(record) == -1 || imgAllocIndexRows(record, 'p') == -1 ||
-        imgAllocPlotRow(record) == -1 || (kind = imgGreyLevels(record, false, 0)) == -1)
+        imgAllocPlotRow(record) == -1)
       return -1;
+    kind = imgGreyLevels(record, false, 0);
+    if (kind == -1) return -1;
     (void)imgSetStages(record, false);
   }
   imgStartRows(record);

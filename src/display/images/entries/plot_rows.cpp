@@ -149,21 +149,42 @@ int imgPlotEnlarged(ImageRecord& record, float sx, float sy, std::int32_t height
   return finish(0);
 }
 
+namespace {
+
+/// Shrinks the output by `f` and maps each output column to its source column, `u` output columns
+/// to a source column, the last ones held within the window.
+bool reduce_output(ImageRecord& record, float f, float u) {
+  record.outputColumns = round_cell(f * record.outputColumns);
+  record.outputRows = round_cell(f * record.outputRows);
+  if (!allocate(record.columnMap, static_cast<std::size_t>(std::max(record.outputColumns, 0))))
+    return false;
+  for (std::int32_t i = 0; i < record.outputColumns; ++i)
+    record.columnMap[i] = round_cell(i / double{u} + record.columnFraction);
+  const std::int32_t last = record.windowColumns - 1;
+  for (auto e = record.columnMap.rbegin(); e != record.columnMap.rend() && *e > last; ++e)
+    *e = last;
+  return true;
+}
+
+/// Quantises output row j of `columns` where the record asks for it and stores it in the strip, emitting the
+/// strip when it is full; false once the user breaks.
+bool store_reduced_row(ImageRecord& record, Strip& strip, std::int32_t j, std::int32_t columns,
+                       std::int32_t height, std::int32_t resolution) {
+  if (record.quantise && record.quantiseRow != nullptr) record.quantiseRow(record, j);
+  if (j > 0 && j % strip_rows == 0)
+    emit(record.outputX, height - (record.outputY + resolution * j), resolution * columns,
+         resolution * strip_rows, columns, strip_rows, strip);
+  strip.store(j, record.quantise ? record.outputRow : record.indexRow);
+  return !qbreakC();
+}
+
+}  // namespace
+
 int imgPlotReduced(ImageRecord& record, float u, float v, std::int32_t resolution,
                    std::int32_t height, int colourKind) {
   const float f = 1.0f / static_cast<float>(resolution);
   if (f > 1 || !(u > 0) || !(v > 0)) return -1;
-  if (resolution > 1) {
-    record.outputColumns = round_cell(f * record.outputColumns);
-    record.outputRows = round_cell(f * record.outputRows);
-    if (!allocate(record.columnMap, static_cast<std::size_t>(std::max(record.outputColumns, 0))))
-      return -1;
-    for (std::int32_t i = 0; i < record.outputColumns; ++i)
-      record.columnMap[i] = round_cell(i / double{u} + record.columnFraction);
-    const std::int32_t last = record.windowColumns - 1;
-    for (auto e = record.columnMap.rbegin(); e != record.columnMap.rend() && *e > last; ++e)
-      *e = last;
-  }
+  if (resolution > 1 && !reduce_output(record, f, u)) return -1;
   const std::int32_t columns = record.outputColumns;
   header(plot_kind(record, colourKind), columns, record.outputRows, resolution * columns,
          resolution * record.outputRows, record.outputX,
@@ -174,13 +195,6 @@ int imgPlotReduced(ImageRecord& record, float u, float v, std::int32_t resolutio
   const auto source_row = [&](std::int32_t j) {
     return round_cell(record.firstRow + double{record.rowFraction} + j / double{v});
   };
-  const auto store = [&](std::int32_t j) {
-    if (j > 0 && j % strip_rows == 0)
-      emit(record.outputX, height - (record.outputY + resolution * j), resolution * columns,
-           resolution * strip_rows, columns, strip_rows, strip);
-    strip.store(j, record.quantise ? record.outputRow : record.indexRow);
-    return !qbreakC();
-  };
   std::int32_t j = 0;
   while (j < record.outputRows) {
     const std::int32_t s = source_row(j);
@@ -188,8 +202,7 @@ int imgPlotReduced(ImageRecord& record, float u, float v, std::int32_t resolutio
     if (!read_row(record, s)) return finish(-1);
     if (record.convert != nullptr) record.convert(record);
     do {
-      if (record.quantise && record.quantiseRow != nullptr) record.quantiseRow(record, j);
-      if (!store(j)) return finish(0);
+      if (!store_reduced_row(record, strip, j, columns, height, resolution)) return finish(0);
       ++j;
     } while (j < record.outputRows && source_row(j) == s);
   }

@@ -80,60 +80,83 @@ std::int32_t source_row(const ImageRecord& record, const DisplayRowState& state)
   return static_cast<std::int32_t>(std::clamp(r, -2147483646.0, 2147483645.0));
 }
 
+/// One bit a pixel, pixel j of a word at bit j.
+void pack_bits(std::span<const std::int32_t> source, std::span<std::uint8_t> target,
+               std::size_t n) {
+  for (std::size_t g = 0; g * 32 < n; ++g) {
+    std::uint32_t word = 0;
+    for (std::size_t j = g * 32; j < std::min(n, g * 32 + 32); ++j)
+      if (source[j] != 0) word |= 1U << (j - g * 32);
+    put_word(target, g, word);
+  }
+}
+
+/// Four bits a pixel, the first pixel of a word in its top bits.
+void pack_nibbles(std::span<const std::int32_t> source, std::span<std::uint8_t> target,
+                  std::size_t n) {
+  for (std::size_t g = 0; g * 8 < n; ++g) {
+    std::uint32_t word = 0;
+    const std::size_t end = std::min(n, g * 8 + 8);
+    for (std::size_t j = g * 8; j < end; ++j)
+      word = (word << 4) | (static_cast<std::uint32_t>(source[j]) & 0xF);
+    word <<= 4 * (g * 8 + 8 - end);
+    put_word(target, g, word);
+  }
+}
+
+/// Six bits a pixel, sixteen pixels to a group of three words.
+void pack_sixes(std::span<const std::int32_t> source, std::span<std::uint8_t> target,
+                std::size_t n) {
+  for (std::size_t g = 0; g * 16 < n; ++g) {
+    std::array<std::uint32_t, 3> words{};
+    for (std::size_t j = g * 16; j < std::min(n, g * 16 + 16); ++j) {
+      const auto value = static_cast<std::uint32_t>(source[j]);
+      // Pixel k occupies bits 95 - 6k down to 90 - 6k of the group, counted from the first word.
+      const std::size_t top = 95 - 6 * (j - g * 16);
+      for (int b = 0; b < 6; ++b) {
+        if (((value >> (5 - b)) & 1U) == 0) continue;
+        const std::size_t bit = top - static_cast<std::size_t>(b);
+        words[2 - bit / 32] |= 1U << (bit % 32);
+      }
+    }
+    for (std::size_t w = 0; w < 3; ++w)
+      put_word(target, g * 3 + w, words[w]);
+  }
+}
+
+/// Whole bytes a pixel: three as red, green, blue from the top; otherwise least byte first.
+template <std::size_t Bytes>
+void pack_bytes(std::span<const std::int32_t> source, std::span<std::uint8_t> target,
+                std::size_t n) {
+  const std::size_t fits = std::min(n, target.size() / Bytes);
+  for (std::size_t j = 0; j < fits; ++j) {
+    const auto v = static_cast<std::uint32_t>(source[j]);
+    std::uint8_t* out = target.data() + j * Bytes;
+    if constexpr (Bytes == 3) {
+      out[0] = static_cast<std::uint8_t>(v >> 16);
+      out[1] = static_cast<std::uint8_t>(v >> 8);
+      out[2] = static_cast<std::uint8_t>(v);
+    } else {
+      for (std::size_t k = 0; k < Bytes; ++k)
+        out[k] = static_cast<std::uint8_t>(v >> (8 * k));
+    }
+  }
+}
+
 }  // namespace
 
 template <int Depth>
 void pack_pixels(std::span<const std::int32_t> source, std::span<std::uint8_t> target,
                  std::int32_t count) {
   const std::size_t n = held(count, source.size());
-  const auto value = [&](std::size_t j) { return static_cast<std::uint32_t>(source[j]); };
-  if constexpr (Depth == 1) {
-    for (std::size_t g = 0; g * 32 < n; ++g) {
-      std::uint32_t word = 0;
-      for (std::size_t j = g * 32; j < std::min(n, g * 32 + 32); ++j)
-        if (value(j) != 0) word |= 1U << (j - g * 32);
-      put_word(target, g, word);
-    }
-  } else if constexpr (Depth == 4) {
-    for (std::size_t g = 0; g * 8 < n; ++g) {
-      std::uint32_t word = 0;
-      const std::size_t end = std::min(n, g * 8 + 8);
-      for (std::size_t j = g * 8; j < end; ++j)
-        word = (word << 4) | (value(j) & 0xF);
-      word <<= 4 * (g * 8 + 8 - end);
-      put_word(target, g, word);
-    }
-  } else if constexpr (Depth == 6) {
-    for (std::size_t g = 0; g * 16 < n; ++g) {
-      std::array<std::uint32_t, 3> words{};
-      for (std::size_t j = g * 16; j < std::min(n, g * 16 + 16); ++j) {
-        // Pixel k occupies bits 95 - 6k down to 90 - 6k of the group, counted from the first word.
-        const std::size_t top = 95 - 6 * (j - g * 16);
-        for (int b = 0; b < 6; ++b) {
-          if (((value(j) >> (5 - b)) & 1U) == 0) continue;
-          const std::size_t bit = top - static_cast<std::size_t>(b);
-          words[2 - bit / 32] |= 1U << (bit % 32);
-        }
-      }
-      for (std::size_t w = 0; w < 3; ++w)
-        put_word(target, g * 3 + w, words[w]);
-    }
-  } else {
-    constexpr std::size_t bytes = Depth / 8;
-    const std::size_t fits = std::min(n, target.size() / bytes);
-    for (std::size_t j = 0; j < fits; ++j) {
-      const std::uint32_t v = value(j);
-      std::uint8_t* out = target.data() + j * bytes;
-      if constexpr (Depth == 24) {
-        out[0] = static_cast<std::uint8_t>(v >> 16);
-        out[1] = static_cast<std::uint8_t>(v >> 8);
-        out[2] = static_cast<std::uint8_t>(v);
-      } else {
-        for (std::size_t k = 0; k < bytes; ++k)
-          out[k] = static_cast<std::uint8_t>(v >> (8 * k));
-      }
-    }
-  }
+  if constexpr (Depth == 1)
+    pack_bits(source, target, n);
+  else if constexpr (Depth == 4)
+    pack_nibbles(source, target, n);
+  else if constexpr (Depth == 6)
+    pack_sixes(source, target, n);
+  else
+    pack_bytes<Depth / 8>(source, target, n);
 }
 
 template void pack_pixels<1>(std::span<const std::int32_t>, std::span<std::uint8_t>, std::int32_t);
