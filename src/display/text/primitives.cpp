@@ -12,6 +12,7 @@
 #include "display/text/fonts/font_table.h"
 #include "display/text/fonts/font_units.h"
 #include "display/text/output.h"
+#include "display/text/routine_numbers.h"
 #include "display/text/state/text_state.h"
 #include "display/text/strokes/stroke_text.h"
 #include "fonts/index/code_set.h"
@@ -19,23 +20,6 @@
 
 namespace zor::drawing::text {
 namespace {
-
-namespace number {
-constexpr int text = 20;
-constexpr int margin = 129;
-constexpr int slant = 132;
-constexpr int angle = 133;
-constexpr int colour = 136;
-constexpr int font = 137;
-constexpr int size = 141;
-constexpr int gap = 144;
-constexpr int tile = 917;
-constexpr int mask = 929;
-constexpr int direction = 947;
-constexpr int save_transformation = 163;
-constexpr int extent = 628;
-constexpr int text_output = 561;
-}  // namespace number
 
 constexpr float no_gap = -99;
 

@@ -5,25 +5,10 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "display/text/routine_numbers.h"
 
 namespace zor::drawing::text {
 namespace {
-
-namespace number {
-constexpr int quality = 130;
-constexpr int cursor = 135;
-constexpr int escape = 562;
-constexpr int escape_character = 145;
-constexpr int world = 142;
-constexpr int screen = 143;
-constexpr int pen = 147;
-constexpr int relative = 96;
-constexpr int absolute = 95;
-constexpr int degree = 74;
-constexpr int radian = 75;
-constexpr int grads = 87;
-constexpr int pirad = 76;
-}  // namespace number
 
 void angle_unit(int routine, float factor) {
   EntryStep step(routine, {}, {});
@@ -88,7 +73,7 @@ void VECABS() {
   kernel().relative = false;
 }
 
-void DEGREE() { angle_unit(number::degree, std::numbers::pi_v<float> / 180); }
+void DEGREE() { angle_unit(routine::degree, std::numbers::pi_v<float> / 180); }
 void RADIAN() { angle_unit(number::radian, 1.0F); }
 void GRADS() { angle_unit(number::grads, std::numbers::pi_v<float> * 2 / 400); }
 void PIRAD() { angle_unit(number::pirad, std::numbers::pi_v<float>); }
