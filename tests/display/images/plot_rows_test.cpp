@@ -20,6 +20,7 @@ struct Cells {
 /// Records the header and strips; the value of the source cell (c, r) is 4r + c.
 class PlotRowsTest : public testing::Test {
  protected:
+  test::TempWorkspace workspace;  // tests run at once each write their picture in their own
   void SetUp() override {
     std::string bytes;
     for (int r = 0; r < 40; ++r)
