@@ -6,10 +6,12 @@
 
 #include "display/kernel/device_table.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/output_calls.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/startup.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/kernel/viewing.h"
+#include "display/output_names.h"
 #include "harness/program.h"
 #include "window/startup/startup.h"
 
@@ -18,69 +20,95 @@ namespace zor::drawing::test {
 Recorder::Recorder() {
   later_parts() = [this](std::string_view routine,
                          std::span<const double> arguments) -> std::optional<std::vector<double>> {
-    calls.push_back({std::string(routine), {arguments.begin(), arguments.end()}});
-    const auto answer = answers.find(std::string(routine));
-    if (answer == answers.end()) return std::nullopt;
-    return answer->second;
+    named_.emplace_back(routine);
+    return record(routine, arguments);
   };
+  watch_output_by_name([this](std::string_view routine, std::span<const double> arguments) {
+    return record(routine, arguments);
+  });
+}
+
+std::optional<std::vector<double>> Recorder::record(std::string_view routine,
+                                                    std::span<const double> arguments) {
+  calls.push_back({std::string(routine), {arguments.begin(), arguments.end()}});
+  const auto answer = answers.find(std::string(routine));
+  if (answer == answers.end()) return std::nullopt;
+  return answer->second;
 }
 
 Recorder::~Recorder() {
   later_parts() = nullptr;
-  std::vector<std::string> names;
-  for (const RecordedCall& call : calls)
-    names.push_back(call.routine);
-  expect_none_built(names);
+  output_calls() = {};
+  expect_none_built(named_);
 }
 
 std::span<const std::string_view> built_routines() {
-  static constexpr std::array<std::string_view, 93> names{"VKWININIT",    "VKWINCLOSE",
-                                                          "RASINI",       "DRAWLINE",
-                                                          "DRAWLINES",    "FILLPOLYGON",
-                                                          "TILEPOLYGON",  "DRAWDOT",
-                                                          "SETLINECOLOR", "SETFILLCOLOR",
-                                                          "SETFILLPAT",   "SETTILEPAT",
-                                                          "SETLINEWIDTH", "SETTILEFILLLCOLOR",
-                                                          "SETVKLINECAP", "SETVKLINEJOIN",
-                                                          "SETCLIPEDGE",  "CLEARVIEW",
-                                                          "RESETCMAP",    "GRACONTEXTRESET",
-                                                          "MAKECURRENT",  "GETPICKLOCATION",
-                                                          "GETDYNPAN",    "GETDRAGMODE",
-                                                          "VGKTRANS",     "PATALC",
-                                                          "PATDEF",       "PATGET",
-                                                          "CMPOPN",       "CMPSET",
-                                                          "CMRSET",       "HRDLIN",
-                                                          "MRKLIN",       "DOTLIN",
-                                                          "HZDLIN",       "DBLLIN",
-                                                          "GENLIN",       "GENOUT",
-                                                          "WRKOUT",       "DBLLER",
-                                                          "DASHER",       "TRACKS",
-                                                          "OFFGEN",       "SDIST",
-                                                          "A3PNT",        "BRKUP",
-                                                          "INTADJ",       "PANEL",
-                                                          "VK_PANEL",     "POLY",
-                                                          "SHDCLR",       "FILPAN",
-                                                          "DRWDOT",       "GENDOT",
-                                                          "DS2GDU",       "CLIPAN",
-                                                          "VK_CLIPAN",    "EMPANL",
-                                                          "PICMCH",       "RGLEND",
-                                                          "RGLINI",       "LDRLIN",
-                                                          "CMKSIZ",       "CMKROT",
-                                                          "CMKCPY",       "CMKDEL",
-                                                          "CMKFIX",       "MRKCLR",
-                                                          "PIESTA",       "CLOCAP",
-                                                          "VALHC",        "DDBUFF",
-                                                          "DDELAY",       "COMMOT",
-                                                          "COMMIN",       "DDPREAMBLE",
-                                                          "XY010",        "XY014",
-                                                          "DC010",        "DC014",
-                                                          "DO010",        "DO014",
-                                                          "DS010",        "DS014",
-                                                          "DI010",        "DI014",
-                                                          "MRKFNT",       "MRKSIZ",
-                                                          "MRKANG",       "MRKMSK",
-                                                          "GRAIN",        "MRKCPON",
-                                                          "MRKCPOF"};
+  static constexpr std::array<std::string_view, 132> names{"VKWININIT",    "VKWINCLOSE",
+                                                           "RASINI",       "DRAWLINE",
+                                                           "DRAWLINES",    "FILLPOLYGON",
+                                                           "TILEPOLYGON",  "DRAWDOT",
+                                                           "SETLINECOLOR", "SETFILLCOLOR",
+                                                           "SETFILLPAT",   "SETTILEPAT",
+                                                           "SETLINEWIDTH", "SETTILEFILLLCOLOR",
+                                                           "SETVKLINECAP", "SETVKLINEJOIN",
+                                                           "SETCLIPEDGE",  "CLEARVIEW",
+                                                           "RESETCMAP",    "GRACONTEXTRESET",
+                                                           "MAKECURRENT",  "GETPICKLOCATION",
+                                                           "GETDYNPAN",    "GETDRAGMODE",
+                                                           "VGKTRANS",     "PATALC",
+                                                           "PATDEF",       "PATGET",
+                                                           "CMPOPN",       "CMPSET",
+                                                           "CMRSET",       "HRDLIN",
+                                                           "MRKLIN",       "DOTLIN",
+                                                           "HZDLIN",       "DBLLIN",
+                                                           "GENLIN",       "GENOUT",
+                                                           "WRKOUT",       "DBLLER",
+                                                           "DASHER",       "TRACKS",
+                                                           "OFFGEN",       "SDIST",
+                                                           "A3PNT",        "BRKUP",
+                                                           "INTADJ",       "PANEL",
+                                                           "VK_PANEL",     "POLY",
+                                                           "SHDCLR",       "FILPAN",
+                                                           "DRWDOT",       "GENDOT",
+                                                           "DS2GDU",       "CLIPAN",
+                                                           "VK_CLIPAN",    "EMPANL",
+                                                           "PICMCH",       "RGLEND",
+                                                           "RGLINI",       "LDRLIN",
+                                                           "CMKSIZ",       "CMKROT",
+                                                           "CMKCPY",       "CMKDEL",
+                                                           "CMKFIX",       "MRKCLR",
+                                                           "PIESTA",       "CLOCAP",
+                                                           "VALHC",        "DDBUFF",
+                                                           "DDELAY",       "COMMOT",
+                                                           "COMMIN",       "DDPREAMBLE",
+                                                           "XY010",        "XY014",
+                                                           "DC010",        "DC014",
+                                                           "DO010",        "DO014",
+                                                           "DS010",        "DS014",
+                                                           "DI010",        "DI014",
+                                                           "MRKFNT",       "MRKSIZ",
+                                                           "MRKANG",       "MRKMSK",
+                                                           "GRAIN",        "MRKCPON",
+                                                           "MRKCPOF",      "UPDOPN",
+                                                           "UPDBEG",       "UPDEND",
+                                                           "UPDNPG",       "UPDHCP",
+                                                           "UPDCLT",       "UPDGRB",
+                                                           "UPDGRE",       "UPDLIN",
+                                                           "UPDLCL",       "UPDDSH",
+                                                           "UPDLWD",       "UPDCAP",
+                                                           "UPDJON",       "UPDPGN",
+                                                           "UPDFLS",       "UPDFCL",
+                                                           "UPDSFP",       "UPDLTL",
+                                                           "UPDSTL",       "UPDTXT",
+                                                           "UPDENC",       "UPDMRK",
+                                                           "UPDMCL",       "UPDCLP",
+                                                           "UPDCLI",       "UPDTBX",
+                                                           "UPDLOC",       "UPDIMG",
+                                                           "UPDCEL",       "UPDDOT",
+                                                           "UPDEPB",       "UPDEPI",
+                                                           "UPDEPE",       "UPDFST",
+                                                           "UPDPSM",       "UPDKND",
+                                                           "UPDPAG",       "VGKC81"};
   return names;
 }
 

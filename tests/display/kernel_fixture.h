@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ class Recorder {
 
   /// The calls of one routine, in order.
   [[nodiscard]] std::vector<RecordedCall> of(std::string_view routine) const;
+
+ private:
+  std::optional<std::vector<double>> record(std::string_view routine,
+                                            std::span<const double> arguments);
+  std::vector<std::string> named_;
 };
 
 /// The routines that are built, which must never be asked for by name.

@@ -2,13 +2,16 @@
 // units. Output is held back while the plot hold is on, except single draws.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
+#include "display/kernel/output_calls.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/symbol_calls.h"
 
@@ -39,12 +42,13 @@ enum Reported : std::size_t {
   tiles,
 };
 
-void push_colour(std::vector<double>& to, const ColorRecord& colour) {
-  for (const std::int32_t word : colour)
-    to.push_back(word);
+std::int32_t converted(float value) { return raster(value); }
+
+OutputPoint point_at(Reals reals, std::size_t first) {
+  return {converted(real_at(reals, first)), converted(real_at(reals, first + 1))};
 }
 
-double converted(float value) { return static_cast<double>(raster(value)); }
+OutputCalls& out() { return output_calls(); }
 
 /// A polyline of `ints[0]` reals in output units, unless plotting is held; the pen ends at its
 /// last point either way.
@@ -52,22 +56,23 @@ void send_polyline(Ints ints, Reals reals) {
   const std::size_t points =
       std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
   if (points == 0) return;
-  if (!PLTHLQ()) {
-    std::vector<double> line{static_cast<double>(points)};
-    for (std::size_t i = 0; i < 2 * points; ++i)
-      line.push_back(converted(reals[i].value()));
-    call_later("UPDLIN", line);
+  if (!PLTHLQ() && out().line) {
+    std::vector<OutputPoint> line;
+    line.reserve(points);
+    for (std::size_t i = 0; i < 2 * points; i += 2)
+      line.push_back({converted(reals[i].value()), converted(reals[i + 1].value())});
+    out().line(line);
   }
   kernel().device_position = {reals[2 * points - 2].value(), reals[2 * points - 1].value()};
 }
 
 /// The box that opens an embedded picture, its corners in output units.
 void send_picture_box(Reals reals) {
-  std::vector<double> box{converted(real_at(reals, 0)), converted(real_at(reals, 1)),
-                          real_at(reals, 2)};
-  for (std::size_t i = 3; i < 7; ++i)
-    box.push_back(converted(real_at(reals, i)));
-  call_later("UPDEPB", box);
+  if (!out().eps_begin) return;
+  const OutputPoint corner = point_at(reals, 3);
+  const OutputPoint opposite = point_at(reals, 5);
+  out().eps_begin(point_at(reals, 0), real_at(reals, 2),
+                  {corner.x, corner.y, opposite.x, opposite.y});
 }
 
 class OutputDevice final : public Driver {
@@ -81,14 +86,16 @@ class OutputDevice final : public Driver {
   void polygon_step(Ints ints, Reals reals);
   void append(Reals reals);
 
-  std::vector<double> vertices_;
+  std::vector<OutputPoint> vertices_;
 };
 
 void begin_picture() {
   DUMTRM();
-  const auto answer = call_later("UPDBEG", {});
-  if (!answer || answer->size() < picture_results) return;
-  const std::vector<double>& r = *answer;
+  const auto answer = out().begin ? out().begin() : std::nullopt;
+  if (!answer) return;
+  std::array<double, picture_results> r{static_cast<double>(answer->width),
+                                        static_cast<double>(answer->height), answer->resolution};
+  std::ranges::copy(answer->words, r.begin() + 3);
   const auto on = [&](Reported item) { return r[item] != 0; };
   KernelState& k = kernel();
   const auto w = static_cast<float>(r[width]);
@@ -130,120 +137,125 @@ void begin_picture() {
 
 void OutputDevice::control(int request, Ints ints, Reals reals) {
   switch (request) {
-    case request::hard_copy: call_later("UPDHCP", {}); return;
+    case request::hard_copy:
+      if (out().hard_copy) out().hard_copy();
+      return;
     case request::colour_map:
       if (const auto& set = symbol_calls().device_colours.set)
         set(int_at(ints, 0), colour_of(reals, 0));
       return;
-    case request::release: call_later("UPDEND", {}); return;
+    case request::release:
+      if (out().end) out().end();
+      return;
     case request::initialise: return begin_picture();
     default:
-      if (request == request::new_page || request < 1 || request > 36) call_later("UPDNPG", {});
+      if ((request == request::new_page || request < 1 || request > 36) && out().new_page)
+        out().new_page();
       return;
   }
 }
 
 void OutputDevice::append(Reals reals) {
-  if (vertices_.size() >= 2 * polygon_room) return;
-  vertices_.push_back(converted(real_at(reals, 0)));
-  vertices_.push_back(converted(real_at(reals, 1)));
+  if (vertices_.size() >= polygon_room) return;
+  vertices_.push_back(point_at(reals, 0));
 }
 
 void OutputDevice::polygon_step(Ints ints, Reals reals) {
   const std::int32_t step = int_at(ints, 0);
-  const double outline = real_at(reals, 3);
+  const std::int32_t outline = whole(real_at(reals, 3));
   if (step >= -1 && step <= 1) vertices_.clear();
   switch (step) {
-    case -1: {
-      std::vector<double> tile{static_cast<double>(whole(real_at(reals, 2))),
-                               converted(real_at(reals, 11)), converted(real_at(reals, 10))};
-      push_colour(tile, colour_of(reals, 4));
-      push_colour(tile, colour_of(reals, 7));
-      call_later("UPDSTL", tile);
+    case -1:
+      if (out().tile_fill) {
+        out().tile_fill(whole(real_at(reals, 2)), converted(real_at(reals, 11)),
+                        converted(real_at(reals, 10)), colour_of(reals, 4), colour_of(reals, 7));
+      }
       break;
-    }
-    case 0: {
-      std::vector<double> fill;
-      push_colour(fill, colour_of(reals, 4));
-      call_later("UPDFCL", fill);
-      call_later("UPDFLS", {outline});
+    case 0:
+      if (out().fill_colour) out().fill_colour(colour_of(reals, 4));
+      if (out().fill_start) out().fill_start(outline);
       break;
-    }
     case 1:
-      call_later("UPDSFP", {static_cast<double>(whole(real_at(reals, 2)))});
-      call_later("UPDFLS", {outline});
+      if (out().solid_fill) out().solid_fill(whole(real_at(reals, 2)));
+      if (out().fill_start) out().fill_start(outline);
       break;
     case 2:
     case 3: break;
     default: return;
   }
   append(reals);
-  if (step == 3 && !PLTHLQ()) {
-    const std::size_t corners = vertices_.size() / 2;
-    std::vector<double> polygon{static_cast<double>(corners)};
-    polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
-    call_later("UPDPGN", polygon);
+  if (step == 3 && !PLTHLQ() && out().polygon) out().polygon(vertices_);
+}
+
+/// Calls `call` when it is set.
+template <class Call, class... Arguments>
+void send(const Call& call, Arguments&&... arguments) {
+  if (call) call(std::forward<Arguments>(arguments)...);
+}
+
+void send_draw(Reals reals) {
+  KernelState& k = kernel();
+  const std::array line{OutputPoint{converted(k.device_position.x), converted(k.device_position.y)},
+                        point_at(reals, 0)};
+  send(out().line, std::span<const OutputPoint>(line));
+  if (k.device_pen_up && !PLTHLQ()) k.device_pen_up = false;
+  k.device_position = {real_at(reals, 0), real_at(reals, 1)};
+}
+
+/// The operations that set an attribute; whether `operation` was one.
+bool send_attribute(int operation, Ints ints, Reals reals) {
+  switch (operation) {
+    case op::dash: send(out().dash, int_at(ints, 0)); return true;
+    case op::line_colour: send(out().line_colour, colour_of(reals, 0)); return true;
+    case op::line_width: send(out().line_width, converted(real_at(reals, 1))); return true;
+    case op::line_cap: send(out().line_cap, whole(real_at(reals, 0))); return true;
+    case op::line_join: send(out().line_join, whole(real_at(reals, 0))); return true;
+    case op::clip:
+      send(out().clip, OutputBox{converted(real_at(reals, 0)), converted(real_at(reals, 2)),
+                                 converted(real_at(reals, 1)), converted(real_at(reals, 3))});
+      return true;
+    case op::tile:
+      if (const auto tile = tile_load(reals))
+        send(out().load_tile, tile->pattern, tile->width, tile->height,
+             std::span<const std::int32_t>(tile->bitmap));
+      return true;
+    default: return false;
+  }
+}
+
+/// The operations that draw or bracket what is drawn; whether `operation` was one.
+bool send_drawing(int operation, Ints ints, Reals reals) {
+  switch (operation) {
+    case op::draw: send_draw(reals); return true;
+    case op::group_begin: send(out().group_begin); return true;
+    case op::group_end: send(out().group_end); return true;
+    case op::polyline: send_polyline(ints, reals); return true;
+    case op::dot:
+      send(out().dot, point_at(reals, 0), converted(real_at(reals, 2)), colour_of(reals, 3));
+      return true;
+    case op::eps_begin: send_picture_box(reals); return true;
+    case op::eps_data: send(out().eps_data, ints); return true;
+    case op::eps_end: send(out().eps_end); return true;
+    case op::text_box: {
+      const OutputPoint a = point_at(reals, 0);
+      const OutputPoint b = point_at(reals, 2);
+      send(out().text_box, OutputBox{a.x, a.y, b.x, b.y});
+      return true;
+    }
+    default: return false;
   }
 }
 
 void OutputDevice::graphics(int operation, Ints ints, Reals reals) {
-  KernelState& k = kernel();
+  if (send_attribute(operation, ints, reals) || send_drawing(operation, ints, reals)) return;
   switch (operation) {
     case op::move: return device_move(reals);
-    case op::draw:
-      call_later("UPDLIN", {2, converted(k.device_position.x), converted(k.device_position.y),
-                            converted(real_at(reals, 0)), converted(real_at(reals, 1))});
-      if (k.device_pen_up && !PLTHLQ()) k.device_pen_up = false;
-      k.device_position = {real_at(reals, 0), real_at(reals, 1)};
-      return;
     case op::show: return;
-    case op::dash: call_later("UPDDSH", {static_cast<double>(int_at(ints, 0))}); return;
-    case op::line_colour: {
-      std::vector<double> colour;
-      push_colour(colour, colour_of(reals, 0));
-      call_later("UPDLCL", colour);
-      return;
-    }
     case op::polygon: return polygon_step(ints, reals);
-    case op::group_begin: call_later("UPDGRB", {}); return;
-    case op::group_end: call_later("UPDGRE", {}); return;
-    case op::polyline: return send_polyline(ints, reals);
-    case op::line_width: call_later("UPDLWD", {converted(real_at(reals, 1))}); return;
-    case op::dot: {
-      std::vector<double> dot{converted(real_at(reals, 0)), converted(real_at(reals, 1)),
-                              converted(real_at(reals, 2))};
-      push_colour(dot, colour_of(reals, 3));
-      call_later("UPDDOT", dot);
-      return;
-    }
     case op::polygon_start:
     case op::polygon_edge:
     case op::polygon_end:
     case op::polygon_check: dice_polygon(operation, reals); return;
-    case op::eps_begin: return send_picture_box(reals);
-    case op::eps_data: {
-      std::vector<double> data(ints.begin(), ints.end());
-      call_later("UPDEPI", data);
-      return;
-    }
-    case op::eps_end: call_later("UPDEPE", {}); return;
-    case op::line_cap:
-      call_later("UPDCAP", {static_cast<double>(whole(real_at(reals, 0)))});
-      return;
-    case op::line_join:
-      call_later("UPDJON", {static_cast<double>(whole(real_at(reals, 0)))});
-      return;
-    case op::clip:
-      call_later("UPDCLP", {converted(real_at(reals, 0)), converted(real_at(reals, 2)),
-                            converted(real_at(reals, 1)), converted(real_at(reals, 3))});
-      return;
-    case op::tile:
-      if (const auto tile = tile_load(reals)) call_later("UPDLTL", tile_arguments(*tile));
-      return;
-    case op::text_box:
-      call_later("UPDTBX", {converted(real_at(reals, 0)), converted(real_at(reals, 1)),
-                            converted(real_at(reals, 2)), converted(real_at(reals, 3))});
-      return;
     default:
       // 6, 8, 9, 11 to 39 and 43 are no operations of this device; the rest are taken as moves.
       if (operation == 6 || operation == 8 || operation == 9 ||
@@ -254,35 +266,38 @@ void OutputDevice::graphics(int operation, Ints ints, Reals reals) {
   }
 }
 
+/// The text string of `count` character codes in the current text settings.
+void send_text(int count, Ints codes) {
+  const KernelState& k = kernel();
+  const std::size_t n =
+      std::min({codes.size(), static_cast<std::size_t>(std::max(count, 0)), std::size_t{320}});
+  if (n == 0 || (n == 1 && codes[0] == ' ') || !out().text) return;
+  OutputText text{.font = k.text_spacing,
+                  .height = static_cast<double>(converted(k.text_size[1])),
+                  .width = static_cast<double>(converted(k.text_size[0])),
+                  .angle = k.text_angle,
+                  .slant = k.text_slant,
+                  .width_ratio = k.gap_lengths[0] / k.text_size[0],
+                  .colour = k.hidden ? ColorRecord{} : k.text_colour};
+  for (std::size_t i = 0; i < n; ++i)
+    text.characters.push_back(static_cast<char>(codes[i] & 0xFF));
+  const DevicePoint at = k.device_clips ? k.current : k.device_position;
+  text.origin = {converted(at.x), converted(at.y)};
+  out().text(text);
+}
+
 void OutputDevice::output(int operation, int count, Ints codes, Reals reals) {
-  KernelState& k = kernel();
   switch (operation) {
     case text_op::angle:
     case text_op::slant:
     case text_op::size:
     case text_op::colour: keep_text_setting(operation, count, reals); return;
-    case text_op::font: {
-      const auto encoded = call_later("UPDENC", {static_cast<double>(count)});
-      if (!encoded || (!encoded->empty() && (*encoded)[0] != 0)) k.error_word = 1;
+    case text_op::font:
+      if (!out().encode || out().encode(count) != 0) kernel().error_word = 1;
       return;
-    }
-    default: {
+    default:
       if (operation != text_op::string && operation <= 14) return;
-      const std::size_t n =
-          std::min({codes.size(), static_cast<std::size_t>(std::max(count, 0)), std::size_t{320}});
-      if (n == 0 || (n == 1 && codes[0] == ' ')) return;
-      std::vector<double> text{static_cast<double>(n)};
-      text.insert(text.end(), codes.begin(), codes.begin() + static_cast<std::ptrdiff_t>(n));
-      text.insert(text.end(), {static_cast<double>(k.text_spacing), converted(k.text_size[1]),
-                               converted(k.text_size[0]), k.text_angle, k.text_slant,
-                               k.gap_lengths[0] / k.text_size[0]});
-      push_colour(text, k.hidden ? ColorRecord{} : k.text_colour);
-      const DevicePoint at = k.device_clips ? k.current : k.device_position;
-      text.push_back(converted(at.x));
-      text.push_back(converted(at.y));
-      call_later("UPDTXT", text);
-      return;
-    }
+      return send_text(count, codes);
   }
 }
 
@@ -290,11 +305,11 @@ Inquiry OutputDevice::inquire(int request, int count) {
   if (request != 4) return Driver::inquire(request, count);
   Inquiry located;
   const float per_unit = kernel().raster_resolution / 100;
-  for (int i = 0; i < count; ++i) {
-    const auto point = call_later("UPDLOC", {});
-    if (!point || point->size() < 2) break;
+  for (int i = 0; i < count && out().locate; ++i) {
+    const auto point = out().locate();
+    if (!point) break;
     located.points.push_back(
-        {static_cast<float>((*point)[0]) / per_unit, static_cast<float>((*point)[1]) / per_unit});
+        {static_cast<float>(point->x) / per_unit, static_cast<float>(point->y) / per_unit});
   }
   return located;
 }

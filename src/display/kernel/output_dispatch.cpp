@@ -1,5 +1,7 @@
 #include "display/kernel/output_dispatch.h"
 
+#include "display/kernel/output_calls.h"
+
 namespace zor::drawing {
 namespace {
 
@@ -13,5 +15,10 @@ std::int32_t& flag_word() {
 void UPDKND(std::int32_t flag) { flag_word() = flag; }
 
 std::int32_t page_size_flag() { return flag_word(); }
+
+OutputCalls& output_calls() {
+  static OutputCalls calls;
+  return calls;
+}
 
 }  // namespace zor::drawing

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/output_calls.h"
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_switch.h"
 
@@ -27,9 +27,7 @@ DeviceTable& table() {
 
 /// Hands an entry to the current output format's colour table.
 void announce(int entry, const ColorRecord& record) {
-  (void)drawing::call_later("UPDCLT",
-                            {static_cast<double>(entry), static_cast<double>(record[0]),
-                             static_cast<double>(record[1]), static_cast<double>(record[2])});
+  if (const auto& table = drawing::output_calls().colour_table) table(entry, record);
 }
 
 void announce_entry(int entry) {

@@ -17,11 +17,12 @@
 #include "display/cgm_player/player.h"
 #include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
+#include "display/kernel/output_calls.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "display/output_names.h"
 #include "display/startup.h"
 #include "zorlib/display/display_services.h"
 
@@ -53,15 +54,16 @@ int main(int argc, char** argv) {
   zor::install_display(&kernel_services());
   install_composition(nullptr);
   const std::vector<double> page{3600, 3600, 300, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 5000, 0};
-  later_parts() = [&page](std::string_view routine,
-                          std::span<const double> arguments) -> std::optional<std::vector<double>> {
-    if (routine == "UPDBEG") return page;
-    std::string line(routine);
-    for (const double a : arguments)
-      line += fmt::format(" {:.6g}", a);
-    std::puts(line.c_str());
-    return std::nullopt;
-  };
+  test::watch_output_by_name(
+      [&page](std::string_view routine,
+              std::span<const double> arguments) -> std::optional<std::vector<double>> {
+        if (routine == "UPDBEG") return page;
+        std::string line(routine);
+        for (const double a : arguments)
+          line += fmt::format(" {:.6g}", a);
+        std::puts(line.c_str());
+        return std::nullopt;
+      });
   std::int32_t model = 1041;
   std::int32_t variant = 2;
   NEWDEV(model, variant);
@@ -75,6 +77,6 @@ int main(int argc, char** argv) {
   model = 0;
   variant = 1;
   NEWDEV(model, variant);
-  later_parts() = nullptr;
+  output_calls() = {};
   return 0;
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/output_calls.h"
 #include "display/maps/canvases.h"
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_models.h"
@@ -260,16 +260,11 @@ class DeviceTable : public ::testing::Test {
     ColourFields fields;
   };
   void SetUp() override {
-    drawing::later_parts() = [this](std::string_view routine, std::span<const double> a) {
-      if (routine == "UPDCLT")
-        announced_.push_back(
-            {static_cast<int>(a[0]),
-             ColourFields::of({static_cast<std::int32_t>(a[1]), static_cast<std::int32_t>(a[2]),
-                               static_cast<std::int32_t>(a[3])})});
-      return std::optional<std::vector<double>>{};
+    drawing::output_calls().colour_table = [this](int entry, const ColorRecord& record) {
+      announced_.push_back({entry, ColourFields::of(record)});
     };
   }
-  void TearDown() override { drawing::later_parts() = nullptr; }
+  void TearDown() override { drawing::output_calls().colour_table = nullptr; }
   std::vector<Announced> announced_;
 };
 
