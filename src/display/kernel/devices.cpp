@@ -173,15 +173,15 @@ bool keep_text_setting(int operation, int count, Reals reals) {
 
 bool dice_polygon(int operation, Reals reals) {
   switch (operation) {
-    case op::polygon_start: call_later("DICINI", {}); return true;
+    case op::polygon_start: static_cast<void>(dice_start()); return true;
     case op::polygon_edge:
-      call_later("DICADD", {real_at(reals, 0), real_at(reals, 1)});
+      static_cast<void>(dice_add(real_at(reals, 0), real_at(reals, 1)));
       return true;
     case op::polygon_end:
-      call_later("DICEPL", {static_cast<double>(kernel().polygon_limit)});
-      call_later("DICNOP", {});
+      static_cast<void>(dice_fill(kernel().polygon_limit));
+      dice_release();
       return true;
-    case op::polygon_check: call_later("DICCLS", {}); return true;
+    case op::polygon_check: static_cast<void>(dice_close()); return true;
     default: return false;
   }
 }

@@ -9,6 +9,30 @@ SymbolCalls& symbol_calls() {
   return calls;
 }
 
+int dice_start() {
+  const auto& start = symbol_calls().dicing.start;
+  return start ? start() : 0;
+}
+
+int dice_add(float x, float y) {
+  const auto& add = symbol_calls().dicing.add;
+  return add ? add(x, y) : 0;
+}
+
+int dice_close() {
+  const auto& close = symbol_calls().dicing.close;
+  return close ? close() : 0;
+}
+
+int dice_fill(std::int32_t limit) {
+  const auto& fill = symbol_calls().dicing.fill;
+  return fill ? fill(limit) : 0;
+}
+
+void dice_release() {
+  if (const auto& release = symbol_calls().dicing.release) release();
+}
+
 void allocate_patterns(int count) {
   if (const auto& allocate = symbol_calls().patterns.allocate) allocate(count);
 }

@@ -1,6 +1,6 @@
 // What the kernel and the map display ask of the symbol library above them: the plot file's colour
-// allocation, the colour table of the output drivers, the pattern table of fill tiles and the
-// kinds of line symbols' layers. The
+// allocation, the colour table of the output drivers, the pattern table of fill tiles, the
+// kinds of line symbols' layers and the dicing of polygons too large for a device. The
 // display start-up installs the symbol library's routines; a call left unset does what a program
 // without that library would, as each says.
 //
@@ -54,16 +54,36 @@ struct LineKindCall {
   std::span<const double> points;  ///< x, y pairs in page units
 };
 
+/// The polygon dicer: it collects a polygon's vertices and fills it in panels of at most a
+/// number of points. Each answers its status, 0 when done; unset, nothing is collected or filled.
+struct PolygonDicer {
+  std::function<int()> start;
+  std::function<int(float x, float y)> add;
+  /// Closes the ring in hand on its first point.
+  std::function<int()> close;
+  /// Fills what was collected with at most `limit` points a panel (0 or less: 5000).
+  std::function<int(std::int32_t limit)> fill;
+  std::function<void()> release;
+};
+
 struct SymbolCalls {
   PlotFileColours plot_colours;
   DeviceColourTable device_colours;
   PatternTable patterns;
   /// Unset, a layer sets its pen and draws nothing.
   std::function<void(const LineKindCall&)> line_kinds;
+  PolygonDicer dicing;
 };
 
 [[nodiscard]] SymbolCalls& symbol_calls();
 [[nodiscard]] inline PlotFileColours& plot_file_colours() { return symbol_calls().plot_colours; }
+
+/// The dicer's calls; 0 when it is unset.
+int dice_start();
+int dice_add(float x, float y);
+int dice_close();
+int dice_fill(std::int32_t limit);
+void dice_release();
 
 /// Makes a table of `count` free pattern slots.
 void allocate_patterns(int count);

@@ -4,6 +4,7 @@
 #include "display/symbols/colour_map.h"
 #include "display/symbols/colour_switch.h"
 #include "display/symbols/device_colours.h"
+#include "display/symbols/dicing.h"
 #include "display/symbols/line_kinds.h"
 #include "display/symbols/patterns.h"
 #include "window/colours/colours.h"
@@ -44,6 +45,11 @@ void install_symbol_hooks() {
   };
   drawing::SymbolCalls& calls = drawing::symbol_calls();
   calls.line_kinds = draw_line_kind;
+  calls.dicing = {.start = [] { return static_cast<int>(DICINI()); },
+                  .add = [](float x, float y) { return static_cast<int>(DICADD(x, y)); },
+                  .close = [] { return static_cast<int>(DICCLS()); },
+                  .fill = [](std::int32_t limit) { return static_cast<int>(DICEPL(limit)); },
+                  .release = DICNOP};
   calls.patterns.allocate = PATALC;
   calls.patterns.define = [](int n, int width, int height, std::span<const std::uint8_t> bits) {
     return PATDEF(n, width, height, bits);
