@@ -2,7 +2,8 @@
 """Prints the record kinds of a graphics file of version 5, one a line, read over the runtime's
 layout: big-endian, positions in 16-bit units from 1; the state block at unit 104, its size the
 block's second real; then records of kind, integer count, real count and 32-bit data, or the
-negated kind alone; four zeros end the file."""
+negated kind alone; four zeros end the file. With --values after the file name, each line goes on
+with the integers and then the reals of the record."""
 import struct
 import sys
 
@@ -21,5 +22,10 @@ while at + 2 <= len(data):
         at += 2
         continue
     integers, reals = struct.unpack_from(">hh", data, at + 2)
-    print(kind, integers, reals)
+    if "--values" in sys.argv[2:]:
+        ints = struct.unpack_from(">%di" % integers, data, at + 6)
+        floats = struct.unpack_from(">%df" % reals, data, at + 6 + 4 * integers)
+        print(kind, integers, reals, *ints, *("%.9g" % f for f in floats))
+    else:
+        print(kind, integers, reals)
     at += 6 + 4 * (integers + reals)

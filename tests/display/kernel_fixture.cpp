@@ -190,6 +190,11 @@ constexpr std::array<std::string_view, 10> polygon_dicing{
     "POLEDG",
     "POLCHK",
     "POLEND"};
+constexpr std::array<std::string_view, 4> tiles{
+    "TILDLD",
+    "TILSIZ",
+    "TILBCL",
+    "CSHTLD"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -198,7 +203,8 @@ std::span<const std::string_view> built_routines() {
     for (const std::span<const std::string_view> group :
          {std::span<const std::string_view>(kernel_and_window),
           std::span<const std::string_view>(output_dispatch),
-          std::span<const std::string_view>(polygon_dicing)})
+          std::span<const std::string_view>(polygon_dicing),
+          std::span<const std::string_view>(tiles)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

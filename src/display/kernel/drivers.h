@@ -41,8 +41,9 @@ void device_move(Reals reals);
 /// Character size of text operation 5, in the device's proportions.
 void character_size(int count, Reals reals);
 
-/// A fill tile of operation 56: pattern |trunc(reals[1])| (less 10,000 above 10,000), sizes
-/// trunc(reals[3]) and trunc(reals[2]), and the trunc(reals[4]) words from reals[5] on.
+/// A fill tile of operation 56 as `TILDLD` sends it: pattern |trunc(reals[1])| (less 10,000 above
+/// 10,000), width trunc(reals[2]), height trunc(reals[3]), and the trunc(reals[4]) words from
+/// reals[5] on.
 struct TileLoad {
   std::int32_t pattern = 0;
   std::int32_t width = 0;

@@ -78,7 +78,7 @@ std::vector<float> graphics_items() {
   items.push_back(word(k.panel_quality));
   push_colour(items, k.shade_colour);
   items.insert(items.end(), {k.marker[0], k.marker[1], word(k.tile_number), flag(t.tile_switch),
-                             t.tile_size[0], t.tile_size[1]});
+                             k.tile_size[0].value(), k.tile_size[1].value()});
   push_colour(items, k.tile_background);
   items.insert(items.end(), {k.pen_widths[0], k.pen_widths[1], k.line_cap, k.line_join});
   return items;
@@ -196,7 +196,7 @@ void apply_graphics(const std::vector<float>& v) {
   k.marker[1] = std::isnan(v[o + 1]) ? v[12] : v[o + 1];
   k.tile_number = t.tile_panel = whole(v[o + 2]);
   t.tile_switch = v[o + 3] > 0.5F;
-  t.tile_size = {v[o + 4], v[o + 5]};
+  k.tile_size = {DeviceReal::of(v[o + 4]), DeviceReal::of(v[o + 5])};
   k.tile_background = colour_at(v, o + 6);
   k.pen_widths = {v[o + 9], v[o + 10]};
   k.line_cap = v[o + 11];

@@ -26,7 +26,6 @@ struct TextState {
   float marker_mask_width = -1;
   std::int32_t tile_panel = 0;
   bool tile_switch = false;
-  std::array<float, 2> tile_size{};
 
   TextPrecision precision = TextPrecision::string;
   std::array<float, 2> device_cell{};           ///< The hardware character width and height in use.
