@@ -195,6 +195,34 @@ constexpr std::array<std::string_view, 4> tiles{
     "TILSIZ",
     "TILBCL",
     "CSHTLD"};
+constexpr std::array<std::string_view, 27> text_bridge{
+    "TXOPEN",
+    "TXCLOS",
+    "TXRES",
+    "TXCSET",
+    "TXSMOD",
+    "TXPARM",
+    "TXBMOD",
+    "TXOUTL",
+    "TXCHEX",
+    "TXFNUM",
+    "TXFCHK",
+    "FNTNUL",
+    "TXFNAM",
+    "TXFPRP",
+    "TXFPSN",
+    "TXFFND",
+    "LOCKND",
+    "TXLENG",
+    "TXBOXS",
+    "TXDRWI",
+    "TXDRWP",
+    "TXDRWM",
+    "TXDRWR",
+    "TXDRWO",
+    "TXDRWF",
+    "TXRNDR",
+    "TXXSTA"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -204,7 +232,8 @@ std::span<const std::string_view> built_routines() {
          {std::span<const std::string_view>(kernel_and_window),
           std::span<const std::string_view>(output_dispatch),
           std::span<const std::string_view>(polygon_dicing),
-          std::span<const std::string_view>(tiles)})
+          std::span<const std::string_view>(tiles),
+          std::span<const std::string_view>(text_bridge)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

@@ -2,6 +2,8 @@
 // a box and the break positions as text placement would; values by hand in page units.
 #include "display/maps/text_engine.h"
 
+#include <fstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "fonts/index/font_index.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::drawing::test {
@@ -131,16 +134,19 @@ TEST_F(TextEngineTest, SettersChangeTheCurrentSymbol) {
   CTXSIZ(0.5F, 0.25F);
   EXPECT_FLOAT_EQ(VALCTX(6), 0.5F);
   EXPECT_FLOAT_EQ(VALCTX(4), 0.25F);
-  recorder.answers["TXFCHK"] = {1};
-  recorder.answers["TXFNAM"] = {0};
-  recorder.answers["FNTNUL"] = {1};
+  // Font 41 names a font set of the index, which no font file stands for.
+  std::ofstream("fontindex") << "TRUETYPE SERIF /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf\n"
+                                "TRUETYPE 1001\nFONTSET 41 SERIF\n";
+  ASSERT_EQ(fonts::fontindex_read("fontindex"), 0);
   const MessageCapture capture;
   CTXFNT(41);
   EXPECT_THAT(capture.texts(), ::testing::Contains("Font 41 does not exist."));
   EXPECT_FLOAT_EQ(VALCTX(8), 1.0F);
-  recorder.answers["TXFCHK"] = {0};
-  CTXFNT(7);
+  CTXFNT(1001);
+  EXPECT_FLOAT_EQ(VALCTX(8), 1001.0F);
+  CTXFNT(7);  // not in the index: a stroke font
   EXPECT_FLOAT_EQ(VALCTX(8), 7.0F);
+  fonts::fontidx_free();
 }
 
 }  // namespace

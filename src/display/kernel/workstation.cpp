@@ -14,6 +14,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/symbol_calls.h"
+#include "display/kernel/text_bridge.h"
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/startup/startup.h"
@@ -241,28 +242,22 @@ void Workstation::output(int operation, int count, Ints codes, Reals reals) {
     case text_op::size:
     case text_op::colour: keep_text_setting(operation, count, reals); return;
     case text_op::font: {
-      const auto missing = call_later("TXFNUM", {static_cast<double>(count)});
-      if (window::GETDRAGMODE() != 0 || !missing || (!missing->empty() && (*missing)[0] == 0)) {
-        k.error_word = 1;
-      }
+      if (LOCKND() > 0 || window::GETDRAGMODE() != 0 || TXFNUM(count) != 0) k.error_word = 1;
       return;
     }
     default:
       if (operation == text_op::string || operation > 14) {
-        std::vector<double> text{static_cast<double>(count)};
-        for (std::size_t i = 0;
-             i < std::min(codes.size(), static_cast<std::size_t>(std::max(count, 0))); ++i) {
-          text.push_back(codes[i]);
-        }
+        const std::size_t n = std::min(codes.size(), static_cast<std::size_t>(std::max(count, 0)));
         const float inch = k.device_unit_size / 254;
-        text.insert(text.end(), {static_cast<double>(k.text_spacing), k.text_size[1] * inch,
-                                 k.text_size[0] * inch, k.text_angle, k.text_slant,
-                                 k.gap_lengths[0] / k.text_size[0]});
-        for (const std::int32_t word : shown(k.text_colour))
-          text.push_back(word);
-        text.push_back(static_cast<double>(raster(k.current.x)));
-        text.push_back(static_cast<double>(raster(k.surface[1] - k.current.y)));
-        call_later("TXDRWR", text);
+        const TextRun run{codes.first(n),
+                          k.text_spacing,
+                          k.text_size[1] * inch,
+                          k.text_size[0] * inch,
+                          k.text_angle,
+                          k.text_slant,
+                          k.gap_lengths[0] / k.text_size[0]};
+        static_cast<void>(TXDRWR(run, shown(k.text_colour), raster(k.current.x),
+                                 raster(k.surface[1] - k.current.y)));
       }
       return;
   }

@@ -6,6 +6,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/text_bridge.h"
 #include "display/kernel/viewing.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
@@ -238,7 +239,7 @@ void VGKRESIZE(int width, int height, int window) {
   TRIDNT(1);
   if (AM_I_ZUT()) {
     const int resolution = static_cast<int>(1 / VALOF(6));
-    (void)call_later("TXRES", {static_cast<double>(resolution), static_cast<double>(resolution)});
+    TXRES(resolution, resolution);
     CSHTCL();
   }
   (void)CANCUR(window);

@@ -11,6 +11,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/text_bridge.h"
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
@@ -219,8 +220,7 @@ void CTXVGK() {
   }
   call_text(&TextCalls::angle, slot->angle);
   call_text(&TextCalls::font, slot->font);
-  const auto outline = call_later("TXFCHK", {static_cast<double>(slot->font)});
-  const bool outline_font = outline && !outline->empty() && outline->front() != 0;
+  const bool outline_font = TXFCHK(slot->font) == 0;
   float sx = SYMSCL(t.scale) * slot->size[0];
   const float sy = SYMSCL(t.scale) * slot->size[1];
   std::array<float, 2> gaps = slot->gaps;
@@ -343,17 +343,9 @@ void CTXSIZ(float x, float y) {
 }
 
 void CTXFNT(std::int32_t font) {
-  const auto indexed = call_later("TXFCHK", {static_cast<double>(font)});
-  if (indexed && !indexed->empty() && indexed->front() != 0 && font > 40) {
-    const auto found = call_later("TXFNAM", {static_cast<double>(font)});
-    const int status = found && !found->empty() ? static_cast<int>(found->front()) : -1;
-    if (status == -3) {
-      NONFTL("Unable to locate font library");
-      return;
-    }
-    const auto loaded =
-        status == 0 ? call_later("FNTNUL", {static_cast<double>(font)}) : std::nullopt;
-    if (status != 0 || (loaded && !loaded->empty() && loaded->front() != 0)) {
+  if (TXFCHK(font) == 0 && font > 40) {
+    const int status = TXFNAM(font).status;
+    if (status != 0 || FNTNUL() != 0) {
       MESINT(font);
       NONFTL("Font %1% does not exist.");
       return;

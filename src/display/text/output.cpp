@@ -161,21 +161,7 @@ DevicePoint final_position(DevicePoint start, float length, Vec feed) {
   }
 }
 
-void layout_parameters() {
-  const KernelState& k = kernel();
-  const double page_scale = composition().VALPGE(PageQuery::units_factor);
-  const std::array<double, 10> values{static_cast<double>(k.text_direction),
-                                      static_cast<double>(k.text_font),
-                                      k.text_size[0] * page_scale,
-                                      k.text_size[1] * page_scale,
-                                      0,
-                                      0,
-                                      k.text_angle,
-                                      k.text_slant,
-                                      k.gaps[0],
-                                      VALOF(1)};
-  set_outline_layout(values);
-}
+void layout_parameters() { set_outline_mask(); }
 
 }  // namespace
 

@@ -2,65 +2,63 @@
 
 #include <vector>
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/state.h"
+#include "display/kernel/text_bridge.h"
+#include "display/text/state/text_state.h"
+#include "fonts/text_engine/engine.h"
 
 namespace zor::drawing::text {
-namespace {
 
-/// The first value of an answer, or `absent` without one.
-double first_of(const std::optional<std::vector<double>>& answer, double absent) {
-  return answer && !answer->empty() ? answer->front() : absent;
-}
+bool outline_font(std::int32_t font) { return TXFCHK(font) == 0; }
 
-std::vector<double> run_values(const OutlineRun& run) {
-  std::vector<double> values(run.codes.begin(), run.codes.end());
-  values.insert(values.end(), {static_cast<double>(run.codes.size()),
-                               static_cast<double>(run.spacing), run.height, run.width, run.slant,
-                               run.angle, run.gap, static_cast<double>(run.font)});
-  return values;
-}
-
-}  // namespace
-
-bool outline_font(std::int32_t font) {
-  return first_of(call_later("TXFCHK", {static_cast<double>(font)}), 1) == 0;
-}
-
-bool indexed_font(std::int32_t font) {
-  return first_of(call_later("TXFNAM", {static_cast<double>(font)}), -1) == 0;
-}
+bool indexed_font(std::int32_t font) { return TXFNAM(font).status == 0; }
 
 std::int32_t engine_font(std::int32_t font) {
-  return static_cast<std::int32_t>(
-      first_of(call_later("TXFNUM", {static_cast<double>(font)}), font));
+  static_cast<void>(TXFNUM(font));
+  return font;
 }
 
 std::optional<float> outline_advance(const OutlineRun& run) {
-  const auto answer = call_later("TXBOXS", run_values(run));
-  if (!answer || answer->empty()) return std::nullopt;
-  return static_cast<float>(answer->front());
+  // The engine measures in inches of its resolution; the run is in its dots.
+  const auto [x_dpi, y_dpi] = fonts::gtx_resolution();
+  if (x_dpi <= 0 || y_dpi <= 0) return std::nullopt;
+  const TextRun inches{run.codes,
+                       run.spacing,
+                       run.height / static_cast<float>(y_dpi),
+                       run.width / static_cast<float>(x_dpi),
+                       run.angle,
+                       run.slant,
+                       run.gap};
+  const TextLength length = TXBOXS(inches);
+  if (length.status != 0) return std::nullopt;
+  return static_cast<float>(length.length * x_dpi);
 }
 
 void draw_outlines(const OutlineRun& run, float x, float y, float step_resolution) {
-  std::vector<double> values = run_values(run);
-  values.insert(values.end(), {x, y, step_resolution});
-  static_cast<void>(call_later("TXDRWO", values));
+  static_cast<void>(
+      TXDRWO({run.codes, run.spacing, run.height, run.width, run.angle, run.slant, run.gap}, x, y,
+             step_resolution));
 }
 
 void draw_filled_glyph(const OutlineRun& run, float x, float y) {
-  std::vector<double> values = run_values(run);
-  values.insert(values.end(), {x, y});
-  static_cast<void>(call_later("TXDRWF", values));
+  if (run.codes.empty()) return;
+  static_cast<void>(TXDRWF(run.codes.front(), run.height, run.width, run.angle, x, y));
 }
 
-void set_outline_mode(std::int32_t direction) {
-  static_cast<void>(call_later("TXSMOD", {static_cast<double>(direction)}));
-}
+void set_outline_mode(std::int32_t direction) { TXSMOD(direction); }
 
-void set_outline_code_set(bool on) { static_cast<void>(call_later("TXCSET", {on ? 1.0 : 0.0})); }
+void set_outline_code_set(bool on) { TXCSET(on ? 1 : 0); }
 
-void set_outline_layout(std::span<const double> values) {
-  static_cast<void>(call_later("TXPARM", values));
+void set_outline_mask() {
+  const KernelState& k = kernel();
+  const TextState& t = text_state();
+  TXPARM({.mode = t.mask_mode,
+          .thickness = t.mask_width,
+          .mask_colour = k.text_mask,
+          .text_colour = k.text_colour,
+          .device_scale = k.units_factor * 100,
+          .page_height = k.surface[1],
+          .device_model = static_cast<float>(k.model)});
 }
 
 }  // namespace zor::drawing::text

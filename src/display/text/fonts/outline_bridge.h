@@ -1,6 +1,6 @@
-// The kernel text's calls into the reference-form routines over the outline-text engine. Until
-// those routines are installed, every font number is a stroke font and nothing of an outline font
-// is measured or drawn.
+// The kernel text's calls into the kernel's bridge to the outline-text engine. While the engine
+// is not open, every font number is a stroke font and nothing of an outline font is measured or
+// drawn.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace zor::drawing::text {
 [[nodiscard]] bool outline_font(std::int32_t font);
 /// Whether any font of the index has the number `font` (`TXFNAM` with status 0).
 [[nodiscard]] bool indexed_font(std::int32_t font);
-/// The outline-text engine's number of `font` (`TXFNUM`).
+/// Selects `font` in the outline-text engine (`TXFNUM`) and gives its number back.
 [[nodiscard]] std::int32_t engine_font(std::int32_t font);
 
 /// What the outline-text engine is told of a run of codes; sizes in its dots.
@@ -36,10 +36,9 @@ void draw_outlines(const OutlineRun& run, float x, float y, float step_resolutio
 void draw_filled_glyph(const OutlineRun& run, float x, float y);
 /// The engine's mode word, the text direction (`TXSMOD`).
 void set_outline_mode(std::int32_t direction);
-/// The engine's code-set mapping on or off (`TXCSET`).
+/// The engine's code-set switch (`TXCSET` of 1 when `on`, else 0).
 void set_outline_code_set(bool on);
-/// The layout values of the current text state (`TXPARM`): mode and font words, size, offsets,
-/// style words, expansion and one more real.
-void set_outline_layout(std::span<const double> values);
+/// The text mask of the current text state for the engine's drawing (`TXPARM`).
+void set_outline_mask();
 
 }  // namespace zor::drawing::text

@@ -1,0 +1,184 @@
+// The kernel's bridge to the outline-text engine over a font index of the test's own and a font
+// of the system: look-ups, the state words each call sets, outlines filled as the kernel's panels
+// on the plot file with and without a mask, and glyphs handed to the plot drivers.
+
+#include "display/kernel/text_bridge.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "display/kernel/colours.h"
+#include "display/kernel/entry.h"
+#include "display/kernel/modelling.h"
+#include "display/kernel/plot_library.h"
+#include "display/kernel/viewing.h"
+#include "display/kernel_fixture.h"
+#include "fonts/text_engine/engine.h"
+#include "harness/program.h"
+
+namespace zor::drawing::test {
+namespace {
+
+constexpr const char* sans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
+class TextBridge : public KernelTest {
+ protected:
+  TextBridge() {
+    // The index keeps short file names: the font goes in under one.
+    std::filesystem::create_symlink(sans, font_path);
+    std::ofstream("fontindex") << "TRUETYPE SANS " << font_path.string()
+                               << "\nNAME = Liberation Sans\nTRUETYPE 25\nFONTSET 41 SANS\n";
+    setenv("VKFONTINDEX", "fontindex", 1);
+    setenv("VKCODESET", zor::test::source_path("share/fonts/codeset").c_str(), 1);
+    opened = TXOPEN();
+    TXRES(300, 300);
+  }
+  ~TextBridge() override {
+    TXCLOS();
+    std::filesystem::remove(font_path);
+    unsetenv("VKFONTINDEX");
+    unsetenv("VKCODESET");
+  }
+  const std::filesystem::path font_path =
+      std::filesystem::temp_directory_path() / ("zb" + std::to_string(getpid()));
+  int opened = -1;
+};
+
+TEST_F(TextBridge, FontNumbersAreLookedUpInTheIndex) {
+  ASSERT_EQ(opened, 0);
+  EXPECT_EQ(TXFCHK(25), 0);  // a font of the index
+  EXPECT_EQ(TXFCHK(41), 0);  // a font set
+  EXPECT_EQ(TXFCHK(7), 1);   // not in the index: a stroke font of the kernel
+  EXPECT_EQ(TXFNAM(25).text, font_path.string());
+  EXPECT_EQ(TXFNAM(25).status, 0);
+  EXPECT_EQ(TXFNAM(41).status, 1);
+  EXPECT_EQ(TXFPRP(25).text, "Liberation Sans");
+  EXPECT_EQ(TXFPSN(25).status, 1);
+  EXPECT_EQ(TXFFND("sans").status, 0);
+  EXPECT_EQ(TXFFND("nosuch").status, 1);
+  EXPECT_EQ(TXFNUM(25), 0);
+  EXPECT_NE(TXFNUM(7), 0);
+  EXPECT_EQ(FNTNUL(), 0);
+  EXPECT_EQ(TXXSTA(), 0);
+}
+
+TEST_F(TextBridge, EachCallSetsItsStateWords) {
+  ASSERT_EQ(opened, 0);
+  TXCSET(1);
+  static_cast<void>(TXCHEX('A'));
+  EXPECT_EQ(fonts::gtx_get_state().mapping, 0);
+  TXCSET(0);
+  EXPECT_EQ(fonts::gtx_get_state().mapping, 1);
+  TXSMOD(4);
+  EXPECT_EQ(fonts::gtx_get_state().direction, 2);
+  TXSMOD(5);
+  EXPECT_EQ(fonts::gtx_get_state().direction, 2);
+  // Fixed pitch: the width times one plus the expansion, without the engine.
+  EXPECT_EQ(TXLENG('A', 0, {.kind = 1, .width = 10, .expansion = 0.5F}).length, 15);
+  ASSERT_EQ(TXFNUM(25), 0);
+  const TextLength one = TXLENG('A', 0, {.kind = 2, .height = 100, .width = 100});
+  const TextLength pair = TXLENG('A', 'V', {.kind = 2, .height = 100, .width = 100});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(pair.status, 0);
+  EXPECT_GT(one.length, 0);
+  EXPECT_GT(pair.length, 0);
+  EXPECT_EQ(one.length, std::trunc(one.length));
+  const fonts::TextState s = fonts::gtx_get_state();
+  EXPECT_EQ(s.spacing, 1);
+  EXPECT_FLOAT_EQ(s.height, 100);
+  const std::vector<std::int32_t> word{'W', 'o', 'r', 'd'};
+  const TextLength inches = TXBOXS({.codes = word, .kind = 2, .height = 0.5F, .width = 0.5F});
+  EXPECT_EQ(inches.status, 0);
+  EXPECT_GT(inches.length, 0.5);
+  EXPECT_LT(inches.length, 2);
+  EXPECT_FLOAT_EQ(fonts::gtx_get_state().height, 150);
+}
+
+/// The vertex records of each panel of a plot file.
+std::vector<std::vector<PlotRecordLine>> panels(const PlotDump& dump) {
+  std::vector<std::vector<PlotRecordLine>> found;
+  for (const PlotRecordLine& r : dump.records) {
+    if (r.code == plot_code::polygon_start) found.emplace_back();
+    if ((r.code == plot_code::polygon_vertex || r.code == plot_code::polygon_end) &&
+        !found.empty()) {
+      found.back().push_back(r);
+    }
+  }
+  return found;
+}
+
+TEST_F(TextBridge, OutlinesAreFilledAsPanelsInPageUnitsAndTheMaskFirst) {
+  ASSERT_EQ(opened, 0);
+  ASSERT_EQ(TXFNUM(25), 0);
+  open_plot("glyphs.plt", 2);
+  TRIDNT(1);
+  const std::vector<std::int32_t> codes{'H'};
+  const TextRun run{.codes = codes, .kind = 2, .height = 0.5F, .width = 0.5F};
+  // 300 device units an inch: the engine draws in the dots of its resolution.
+  TXPARM({.mode = 0, .device_scale = 30000});
+  ASSERT_EQ(TXDRWO(run, 1, 1, 30000), 0);
+  const ColorRecord text_colour = HDWCLR(2);
+  TXPARM({.mode = 3,
+          .thickness = 0.02F,
+          .mask_colour = HDWCLR(5),
+          .text_colour = text_colour,
+          .device_scale = 30000});
+  ASSERT_EQ(TXDRWO(run, 3, 1, 30000), 0);
+  end_plot();
+  const auto found = panels(read_plot("glyphs.plt"));
+  // The plain H is one loop; the masked one adds its rectangle before it.
+  ASSERT_EQ(found.size(), 3U);
+  for (const PlotRecordLine& v : found[0]) {
+    EXPECT_GE(v.x, 1.0 - 1e-3);
+    EXPECT_LE(v.x, 1.5);
+    EXPECT_GE(v.y, 1.0 - 1e-3);
+    EXPECT_LE(v.y, 1.5);
+  }
+  double low = 10;
+  double high = 0;
+  for (const PlotRecordLine& v : found[1]) {
+    low = std::min(low, v.x);
+    high = std::max(high, v.x);
+  }
+  double glyph_low = 10;
+  double glyph_high = 0;
+  for (const PlotRecordLine& v : found[2]) {
+    glyph_low = std::min(glyph_low, v.x);
+    glyph_high = std::max(glyph_high, v.x);
+  }
+  EXPECT_LT(low, glyph_low);
+  EXPECT_GT(high, glyph_high);
+}
+
+TEST_F(TextBridge, GlyphsGoToThePlotDriversRoutines) {
+  ASSERT_EQ(opened, 0);
+  ASSERT_EQ(TXFNUM(25), 0);
+  Recorder recorder;
+  const std::vector<std::int32_t> codes{'o', 'k'};
+  const TextRun run{.codes = codes, .kind = 2, .height = 60, .width = 60};
+  EXPECT_EQ(TXDRWP(run, 10, 10, 0), 0);
+  EXPECT_EQ(TXDRWP(run, 10, 10, 1), 0);
+  EXPECT_EQ(TXDRWI(run, 10, 10), 0);
+  EXPECT_EQ(TXDRWM(run, HDWCLR(3), 10, 10, 1), 0);
+  // One loop a character: a hole is joined to its outer loop.
+  EXPECT_EQ(recorder.of("PSTPTH").size(), 2U);
+  EXPECT_EQ(recorder.of("PSTGLF").size(), 2U);
+  EXPECT_EQ(recorder.of("UPDPGN").size(), 2U);
+  EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
+  // Without a mask nothing is drawn before the glyphs and the fill colour is left alone.
+  TXPARM({});
+  TXBMOD(1);
+  TXRNDR(run, 1, 1);
+  EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
+}
+
+}  // namespace
+}  // namespace zor::drawing::test
