@@ -195,7 +195,7 @@ constexpr std::array<std::string_view, 4> tiles{
     "TILSIZ",
     "TILBCL",
     "CSHTLD"};
-constexpr std::array<std::string_view, 27> text_bridge{
+constexpr std::array<std::string_view, 28> text_bridge{
     "TXOPEN",
     "TXCLOS",
     "TXRES",
@@ -222,7 +222,8 @@ constexpr std::array<std::string_view, 27> text_bridge{
     "TXDRWO",
     "TXDRWF",
     "TXRNDR",
-    "TXXSTA"};
+    "TXXSTA",
+    "MARKER"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {

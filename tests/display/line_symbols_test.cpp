@@ -1,9 +1,11 @@
 // Line symbols drawn through the kernel's layer drawer into the plot file: dashes, ticks, double
 // lines and markers, with values worked out by hand from the layer's words, and hostile layers
 // and lines that must end.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <sstream>
 #include <string>
 
 #include <gmock/gmock.h>
@@ -15,11 +17,15 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/symbol_calls.h"
+#include "display/kernel/unit_state.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
 #include "display/symbols/installation.h"
 #include "display/text/fonts/font_table.h"
+#include "display/text/startup.h"
+#include "harness/program.h"
 #include "window/map_layer/map_layer.h"
+#include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -262,36 +268,66 @@ TEST_F(LineSymbols, OpenDoubleLineIsFilledAPenApartAndAPenOfNothingFillsNothing)
               testing::Pointwise(testing::DoubleNear(1e-5), {3.125, 2.0, 2.0, 0.875}));
 }
 
+/// The records of a graphics file, each its code and then its integers and reals.
+std::vector<std::vector<double>> captured_records(const std::string& file) {
+  const auto run = zor::test::run_program(
+      {"/usr/bin/python3", zor::test::source_path("tests/display/graphics_file.py").string(), file,
+       "--values"});
+  EXPECT_EQ(run.status, 0) << run;
+  std::vector<std::vector<double>> records;
+  for (const std::string& line : zor::test::lines_of(run.out)) {
+    std::istringstream words(line);
+    std::vector<double> record;
+    double value = 0;
+    while (words >> value)
+      record.push_back(value);
+    if (record.size() >= 3) record.erase(record.begin() + 1, record.begin() + 3);  // the counts
+    records.push_back(record);
+  }
+  return records;
+}
+
 TEST_F(LineSymbols, MarkersGoToEveryVertexTurnedAlongTheLine) {
-  Recorder recorder;
-  // The marker angle in force at each marker, then as the line leaves it.
-  std::vector<double> angles;
-  const LaterPart recording = later_parts();
-  later_parts() = [&](std::string_view routine, std::span<const double> arguments) {
-    if (routine == "MARKER") angles.push_back(kernel().marker[2]);
-    return recording(routine, arguments);
-  };
-  draw({.kind = 11, .width = 0.21F, .code = 50065, .along = 0.1F, .pen = 0.01F},
-       {1, 1, 3, 1, 3, 4});
-  angles.push_back(kernel().marker[2]);
-  std::vector<std::vector<double>> placed;
-  for (const RecordedCall& call : recorder.calls) {
-    if (call.routine == "MARKER") placed.push_back(call.arguments);
-  }
-  ASSERT_EQ(placed.size(), 3U);
-  const double expected[3][2] = {{1.1, 1}, {3, 1.1}, {3, 4.1}};
-  for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(placed[i][0], expected[i][0], 1e-5);
-    EXPECT_NEAR(placed[i][1], expected[i][1], 1e-5);
-    EXPECT_EQ(placed[i][2], 65);
-  }
-  EXPECT_THAT(angles, testing::Pointwise(testing::DoubleNear(1e-4), {0.0, 90.0, 90.0, 0.0}));
-  EXPECT_NEAR(kernel().marker[0], 0.2, 1e-6);
-  EXPECT_NEAR(kernel().marker[1], 0.2, 1e-6);
-  // Font 5 as the font table makes it usable.
+  text::start_text();
+  // Font 5 as the font table makes it usable: 0 where its file is missing.
   std::int32_t font = 5;
   text::FNTGET(font, text::FontReport::off);
-  EXPECT_EQ(kernel().marker_font, font);
+  ASSERT_EQ(create_graphics_file("markers.gra"), Status::ok);
+  kernel().capture = true;
+  kernel().capture_open = true;
+  const KernelState before = kernel();
+  draw({.kind = 11, .width = 0.21F, .code = 50065, .along = 0.1F, .pen = 0.01F},
+       {1, 1, 3, 1, 3, 4});
+  const PageBox box = CPBNDC();
+  const KernelState& after = kernel();
+  EXPECT_EQ(after.text_font, before.text_font);
+  EXPECT_EQ(after.text_size, before.text_size);
+  EXPECT_EQ(after.text_angle, before.text_angle);
+  EXPECT_EQ(after.text_quality, before.text_quality);
+  EXPECT_EQ(after.text_colour, before.text_colour);
+  EXPECT_EQ(after.justification, before.justification);
+  EXPECT_NEAR(after.marker[0], 0.2, 1e-6);
+  EXPECT_NEAR(after.marker[1], 0.2, 1e-6);
+  ASSERT_EQ(CPCLOS(), Status::ok);
+  const auto records = captured_records("markers.gra");
+  // The marker records after the pen's, and no record of the text primitives the markers use.
+  std::vector<std::vector<double>> marker_records;
+  for (const auto& r : records) {
+    if (r[0] == 628 || r[0] == 131 || r[0] == 627 || r[0] == 27) marker_records.push_back(r);
+    EXPECT_FALSE(r[0] == 20 || r[0] == 133 || r[0] == 141 || r[0] == 917 || r[0] == 151) << r[0];
+  }
+  const double f = font;
+  const std::vector<std::vector<double>> expected{
+      {628, 0.2, 0.2},  {131, f},  {627, 0},         {27, 65, 1.1, 1}, {627, 90},
+      {27, 65, 3, 1.1}, {627, 90}, {27, 65, 3, 4.1}, {627, 0}};
+  ASSERT_EQ(marker_records.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_THAT(marker_records[i], testing::Pointwise(testing::DoubleNear(1e-4), expected[i])) << i;
+  }
+  EXPECT_NEAR(box.xmin, 1.0, 1e-5);
+  EXPECT_NEAR(box.ymin, 0.9, 1e-5);
+  EXPECT_NEAR(box.xmax, 3.1, 1e-5);
+  EXPECT_NEAR(box.ymax, 4.2, 1e-5);
 }
 
 // Figures between the tracks at 1.14 and 0.86 of a line along y = 1 from x = 0 to 4, a unit of

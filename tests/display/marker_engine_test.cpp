@@ -14,6 +14,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
 
 namespace zor::drawing::test {
@@ -46,18 +47,21 @@ class MarkerEngineTest : public MapsTest {
     CMKSYM(symbol);
   }
   ~MarkerEngineTest() override {
+    text_calls().marker = nullptr;
     reset_symbol_tables();
     ovpcmn() = {};
   }
 
-  [[nodiscard]] std::vector<std::vector<double>> markers() const {
-    std::vector<std::vector<double>> drawn;
-    for (const auto& call : recorder.of("MARKER"))
-      drawn.push_back(call.arguments);
-    return drawn;
-  }
+  [[nodiscard]] const std::vector<std::vector<double>>& markers() const { return drawn_; }
 
   Recorder recorder;
+  std::vector<std::vector<double>> drawn_;
+  const bool recording_ = [this] {
+    text_calls().marker = [this](float x, float y, std::int32_t number) {
+      drawn_.push_back({x, y, static_cast<double>(number)});
+    };
+    return true;
+  }();
 };
 
 TEST_F(MarkerEngineTest, DrawsEveryLayerWithItsOwnOrTheGivenCharacter) {
@@ -103,6 +107,7 @@ TEST_F(MarkerEngineTest, OverpostingTestsTheWidestLayersAtTheAngleOfTheSecond) {
   EXPECT_EQ(markers().size(), 2U);
 
   recorder.calls.clear();
+  drawn_.clear();
   recorder.answers["OVPPUT"] = {3};  // refused
   CMARK(50, 25, 0);
   EXPECT_TRUE(markers().empty());
@@ -120,13 +125,9 @@ TEST_F(MarkerEngineTest, LayersOfATwoCanvasDrawingSeeTheLoopOff) {
   ASSERT_EQ(CANKUR(1), Status::ok);
   std::vector<double> loop_flags;
   std::vector<double> xs;
-  later_parts() = [&](std::string_view routine,
-                      std::span<const double> arguments) -> std::optional<std::vector<double>> {
-    if (routine == "MARKER") {
-      loop_flags.push_back(VALCAN(3));
-      xs.push_back(arguments[0]);
-    }
-    return std::nullopt;
+  text_calls().marker = [&](float x, float, std::int32_t) {
+    loop_flags.push_back(VALCAN(3));
+    xs.push_back(x);
   };
   CMARK(50, 25, 0);
   EXPECT_THAT(loop_flags, ElementsAre(0, 0, 0, 0));

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -17,12 +18,18 @@
 
 #include "display/kernel/colours.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/marker_settings.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/unit_state.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
+#include "display/text/markers.h"
+#include "display/text/startup.h"
+#include "display/text/state/text_state.h"
 #include "fonts/text_engine/engine.h"
 #include "harness/program.h"
+#include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -178,6 +185,55 @@ TEST_F(TextBridge, GlyphsGoToThePlotDriversRoutines) {
   TXBMOD(1);
   TXRNDR(run, 1, 1);
   EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
+}
+
+std::vector<std::string> record_codes(const std::string& file) {
+  const auto run = zor::test::run_program(
+      {"/usr/bin/python3", zor::test::source_path("tests/display/graphics_file.py").string(),
+       file});
+  EXPECT_EQ(run.status, 0) << run;
+  std::vector<std::string> codes;
+  for (const std::string& line : zor::test::lines_of(run.out))
+    codes.push_back(line.substr(0, line.find(' ')));
+  return codes;
+}
+
+TEST_F(TextBridge, AnOutlineMarkerIsRecordedAsItsPrimitivesAndAKernelOneAsItself) {
+  ASSERT_EQ(opened, 0);
+  text::start_text();
+  open_plot("markers.plt", 2);
+  TRIDNT(1);
+  EDGE(0, 5, 0, 5);
+  CLIP();
+  ASSERT_EQ(create_graphics_file("outline.gra"), Status::ok);
+  kernel().capture = true;
+  kernel().capture_open = true;
+  MRKFNT(25);
+  MRKSIZ(0.2F, 0.2F);
+  text::MARKER(1, 1, 65);
+  EXPECT_FALSE(text::text_state().marker_text);
+  // A kernel-font marker outside the clip rectangle: its record all the same, nothing drawn.
+  MRKFNT(5);
+  text::MARKER(9, 9, 65);
+  const PageBox box = CPBNDC();
+  CLOCAP();
+  const auto codes = record_codes("outline.gra");
+  const auto at = std::find(codes.begin(), codes.end(), "628");
+  ASSERT_NE(at, codes.end());
+  const std::vector<std::string> after(at + 1, codes.end());
+  ASSERT_GE(after.size(), 3U);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "27"), 1);
+  EXPECT_EQ(after[after.size() - 3], "52");  // the outline marker's clip rectangle put back
+  EXPECT_EQ(after[after.size() - 2], "131");
+  EXPECT_EQ(after.back(), "27");
+  EXPECT_NE(std::find(after.begin(), after.end(), "917"), after.end());
+  // The outline marker's cell, not its glyph's panels; of the clipped one only the point of its
+  // record.
+  EXPECT_NEAR(box.xmin, 0.9, 1e-5);
+  EXPECT_NEAR(box.ymin, 0.9, 1e-5);
+  EXPECT_NEAR(box.xmax, 9, 1e-5);
+  EXPECT_NEAR(box.ymax, 9, 1e-5);
+  end_plot();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/text_calls.h"
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::drawing::maps {
@@ -156,12 +157,11 @@ void CMARK2(double x, double y, int character) {
 
 void CMKDRW(double px, double py, const MarkerLayer& layer) {
   const auto real = [&](std::size_t i) { return static_cast<double>(layer[i].value()); };
-  const auto word = [&](std::size_t i) { return static_cast<double>(layer[i].as_word()); };
   if (layer[0].as_word() < 0) return;
   const MarkerTable& t = cmkcmn();
   const double sx = SYMSCL(t.scale_x);
   const double sy = SYMSCL(t.scale_y);
-  (void)call_later("FNTGET", {word(0), 1});
+  (void)call_later("FNTGET", {static_cast<double>(layer[0].as_word()), 1});
   MRKFNT(layer[0].as_word());
   MRKCLR(ColorRecord{layer[2].as_word(), layer[3].as_word(), layer[4].as_word()});
   MRKSIZ(static_cast<float>(sx * real(5)), static_cast<float>(sy * real(6)));
@@ -173,8 +173,10 @@ void CMKDRW(double px, double py, const MarkerLayer& layer) {
          ColorRecord{layer[15].as_word(), layer[16].as_word(), layer[17].as_word()});
   const double grain = VALOF(34);
   GRAIN(0);
-  (void)call_later("MARKER", {static_cast<float>(px + sx * real(8)),
-                              static_cast<float>(py + sy * real(9)), word(1)});
+  if (const auto& marker = text_calls().marker) {
+    marker(static_cast<float>(px + sx * real(8)), static_cast<float>(py + sy * real(9)),
+           layer[1].as_word());
+  }
   GRAIN(static_cast<float>(grain));
 }
 

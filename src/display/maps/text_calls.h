@@ -30,6 +30,8 @@ struct TextCalls {
   std::function<void(std::int32_t)> direction;
   /// The character codes of a string through the code set.
   std::function<std::vector<std::int32_t>(std::string_view)> codes;
+  /// The marker primitive: character `number` of the marker font centred on (x, y).
+  std::function<void(float x, float y, std::int32_t number)> marker;
 };
 
 [[nodiscard]] TextCalls& text_calls();

@@ -10,6 +10,7 @@
 #include "display/kernel/marker_settings.h"
 #include "display/maps/symbol_tables.h"
 #include "display/symbols/line_work.h"
+#include "display/text/markers.h"
 #include "platform/vkfeat/features/offset_lines.h"
 
 namespace zor::symbols {
@@ -305,9 +306,8 @@ class Figures {
     const double c = std::cos(theta);
     const double s = std::sin(theta);
     drawing::MRKANG(static_cast<float>(theta * degrees));
-    drawing::call_later("MARKER",
-                        {at.x + c * w_.along - s * w_.across, at.y + s * w_.along + c * w_.across,
-                         static_cast<double>(w_.character)});
+    drawing::text::MARKER(static_cast<float>(at.x + c * w_.along - s * w_.across),
+                          static_cast<float>(at.y + s * w_.along + c * w_.across), w_.character);
   }
 
   const LineWork& w_;

@@ -191,8 +191,9 @@ void ATEXT(std::span<const std::int32_t> codes_in) {
   FNTGET(font, FontReport::on);
   k.text_font = font;
   const bool numbered_stroke = !outline_font(font) && font != 0;
-  const bool marker_plain = !t.marker_text || outline_font(t.marker_font) ||
-                            (t.marker_font >= 0 && t.marker_font <= last_plain_marker_font);
+  const std::int32_t marker_font = k.marker_font;
+  const bool marker_plain = !t.marker_text || outline_font(marker_font) ||
+                            (marker_font >= 0 && marker_font <= last_plain_marker_font);
   std::vector<std::int32_t> copied(codes_in.begin(), codes_in.end());
   if (!t.marker_text && numbered_stroke) {
     for (std::int32_t& c : copied) {

@@ -5,6 +5,7 @@
 #include "display/text/fonts/font_table.h"
 #include "display/text/fonts/font_units.h"
 #include "display/text/fonts/stroke_store.h"
+#include "display/text/markers.h"
 #include "display/text/primitives.h"
 #include "display/text/state/text_state.h"
 #include "display/text/typeset_layout.h"
@@ -38,6 +39,7 @@ void install_map_text_calls() {
   calls.spacing = set_spacing;
   calls.direction = TXTDIR;
   calls.codes = [](std::string_view text) { return TXCODES(-1, text); };
+  calls.marker = MARKER;
 }
 
 }  // namespace

@@ -115,8 +115,7 @@ std::vector<float> text_items() {
   items.insert(items.end(), t.tab_stops.begin(), t.tab_stops.end());
   items.insert(items.end(), {word(t.mask_mode), t.mask_width});
   push_colour(items, k.text_mask);
-  items.insert(items.end(),
-               {word(k.text_direction), word(t.marker_mask_mode), t.marker_mask_width});
+  items.insert(items.end(), {word(k.text_direction), word(k.marker_mask_kind), k.marker_mask_size});
   push_colour(items, k.marker_mask);
   return items;
 }
@@ -240,8 +239,8 @@ void apply_text(const std::vector<float>& v) {
   t.mask_width = v[50];
   k.text_mask = colour_at(v, 51);
   k.text_direction = whole(v[54]);
-  t.marker_mask_mode = whole(v[55]);
-  t.marker_mask_width = v[56];
+  k.marker_mask_kind = whole(v[55]);
+  k.marker_mask_size = v[56];
   k.marker_mask = colour_at(v, 57);
   TXENVT();
 }

@@ -111,7 +111,7 @@ TEST_F(KernelText, TextRecordRestoresWhatWasSaved) {
   RESTOR(cut);
   EXPECT_EQ(text_state().mask_mode, 0);
   EXPECT_EQ(text_state().mask_width, -1);
-  EXPECT_EQ(text_state().marker_mask_width, -1);
+  EXPECT_EQ(kernel().marker_mask_size, -1);
   EXPECT_EQ(kernel().text_direction, 0);
 
   TXANGL(45);

@@ -22,8 +22,6 @@ struct TextState {
 
   std::int32_t mask_mode = 0;
   float mask_width = -1;
-  std::int32_t marker_mask_mode = 0;
-  float marker_mask_width = -1;
   std::int32_t tile_panel = 0;
   bool tile_switch = false;
 
@@ -34,7 +32,6 @@ struct TextState {
   std::int32_t hardware_size_count = 0;
 
   bool marker_text = false;  ///< Set while a marker is drawn from a font.
-  std::int32_t marker_font = 0;
 
   std::array<float, 2> carried_reals{};  ///< Two reals that only state records set.
 
