@@ -233,8 +233,7 @@ std::span<const std::string_view> built_routines() {
          {std::span<const std::string_view>(kernel_and_window),
           std::span<const std::string_view>(output_dispatch),
           std::span<const std::string_view>(polygon_dicing),
-          std::span<const std::string_view>(tiles),
-          std::span<const std::string_view>(text_bridge)})
+          std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

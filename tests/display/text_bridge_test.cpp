@@ -20,6 +20,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/modelling.h"
+#include "display/kernel/output_calls.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/unit_state.h"
 #include "display/kernel/viewing.h"
@@ -169,6 +170,8 @@ TEST_F(TextBridge, GlyphsGoToThePlotDriversRoutines) {
   ASSERT_EQ(opened, 0);
   ASSERT_EQ(TXFNUM(25), 0);
   Recorder recorder;
+  std::size_t polygons = 0;
+  output_calls().polygon = [&polygons](std::span<const OutputPoint>) { ++polygons; };
   const std::vector<std::int32_t> codes{'o', 'k'};
   const TextRun run{.codes = codes, .kind = 2, .height = 60, .width = 60};
   EXPECT_EQ(TXDRWP(run, 10, 10, 0), 0);
@@ -178,7 +181,7 @@ TEST_F(TextBridge, GlyphsGoToThePlotDriversRoutines) {
   // One loop a character: a hole is joined to its outer loop.
   EXPECT_EQ(recorder.of("PSTPTH").size(), 2U);
   EXPECT_EQ(recorder.of("PSTGLF").size(), 2U);
-  EXPECT_EQ(recorder.of("UPDPGN").size(), 2U);
+  EXPECT_EQ(polygons, 2U);
   EXPECT_EQ(recorder.of("PSTBMC").size(), 2U);
   // Without a mask nothing is drawn before the glyphs and the fill colour is left alone.
   TXPARM({});

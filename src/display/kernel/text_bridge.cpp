@@ -11,6 +11,7 @@
 #include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
+#include "display/kernel/output_calls.h"
 #include "fonts/index/font_index.h"
 #include "fonts/text_engine/engine.h"
 #include "fonts/text_engine/glyph_geometry.h"
@@ -318,12 +319,14 @@ int TXDRWI(const TextRun& run, double x, double y) {
         fonts::gtx_char_outline(outline_form, codes[i], laid.x[i], laid.y[i]);
     status = outline.status;
     if (status != 0) continue;
+    const auto& polygon = output_calls().polygon;
+    if (!polygon) continue;
     for (const fonts::Loop& loop : outline.loops) {
-      std::vector<double> values{static_cast<double>(loop.points.size())};
+      std::vector<OutputPoint> points;
+      points.reserve(loop.points.size());
       for (const fonts::LoopPoint& p : loop.points)
-        values.insert(values.end(),
-                      {static_cast<double>(truncated(p.x)), static_cast<double>(truncated(p.y))});
-      static_cast<void>(call_later("UPDPGN", values));
+        points.push_back({truncated(p.x), truncated(p.y)});
+      polygon(points);
     }
   }
   return status;

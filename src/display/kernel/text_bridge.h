@@ -100,7 +100,7 @@ struct TextLength {
 /// The length of the run in inches (height and width in inches).
 [[nodiscard]] TextLength TXBOXS(const TextRun& run);
 
-/// Draws the run at device position (x, y) as filled glyph polygons to the output driver.
+/// Draws the run at device position (x, y) as filled glyph polygons to the output dispatch.
 [[nodiscard]] int TXDRWI(const TextRun& run, double x, double y);
 /// The glyph outlines to the PostScript driver: target 0 appends them to its path, 1 fills them.
 [[nodiscard]] int TXDRWP(const TextRun& run, double x, double y, std::int32_t target);
