@@ -70,8 +70,8 @@ std::int32_t truncated(double v) {
 /// top-left corner.
 void send_bitmap(std::string_view routine, const BitmapRecord& bitmap, const ColorRecord& colour,
                  double x, double y) {
-  std::vector<double> values{static_cast<double>(bitmap.row_bytes / 2),
-                             static_cast<double>(bitmap.rows)};
+  const int words_a_row = bitmap.row_bytes / 2;
+  std::vector<double> values{static_cast<double>(words_a_row), static_cast<double>(bitmap.rows)};
   push_colour(values, colour);
   values.insert(values.end(), {x, y});
   values.insert(values.end(), bitmap.pixels.begin(), bitmap.pixels.end());
@@ -94,13 +94,9 @@ ColorRecord halves_swapped(const ColorRecord& colour) {
   return out;
 }
 
+/// A glyph bitmap to the workstation's raster display, its top-left corner on whole pixels.
 void raster_bitmap(const BitmapRecord& bitmap, const ColorRecord& colour, double x, double y) {
-  std::vector<double> values{static_cast<double>(bitmap.row_bytes / 2),
-                             static_cast<double>(bitmap.rows)};
-  push_colour(values, colour);
-  values.insert(values.end(), {std::floor(x), std::floor(y)});
-  values.insert(values.end(), bitmap.pixels.begin(), bitmap.pixels.end());
-  static_cast<void>(call_later("rasdsp", values));
+  send_bitmap("rasdsp", bitmap, colour, std::floor(x), std::floor(y));
 }
 
 /// The fill colour back to the text colour after a mask: a device index as the fill panel, a
@@ -202,6 +198,20 @@ void mask_polygons(const TextRun& run, double x, double y) {
                                static_cast<double>(b.y_dpi) * b.mask.thickness);
   if (polygon.status != 0) return;
   fill_mask_polygon(polygon, b.mask.device_scale / 100, unplaced);
+}
+
+/// Lays the run out from (x, y) with the state as set and hands `draw` each character and its
+/// position: the layout's status when it fails, else the status of the last character (a failed
+/// one is left out).
+template <class Draw>
+int each_character(const TextRun& run, double x, double y, Draw draw) {
+  const auto codes = codes_of(run.codes);
+  const fonts::Advances laid = fonts::gtx_text_advances(codes, 0, x, y);
+  if (laid.status != 0) return laid.status;
+  int status = 0;
+  for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i)
+    status = draw(codes[i], laid.x[i], laid.y[i]);
+  return status;
 }
 
 }  // namespace
@@ -310,17 +320,10 @@ TextLength TXBOXS(const TextRun& run) {
 
 int TXDRWI(const TextRun& run, double x, double y) {
   set_run_state(run, run.height, run.width);
-  const auto codes = codes_of(run.codes);
-  const fonts::Advances laid = fonts::gtx_text_advances(codes, 0, x, y);
-  if (laid.status != 0) return laid.status;
-  int status = 0;
-  for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i) {
-    const fonts::CharOutline outline =
-        fonts::gtx_char_outline(outline_form, codes[i], laid.x[i], laid.y[i]);
-    status = outline.status;
-    if (status != 0) continue;
+  return each_character(run, x, y, [](std::uint32_t code, double px, double py) {
+    const fonts::CharOutline outline = fonts::gtx_char_outline(outline_form, code, px, py);
     const auto& polygon = output_calls().polygon;
-    if (!polygon) continue;
+    if (outline.status != 0 || !polygon) return outline.status;
     for (const fonts::Loop& loop : outline.loops) {
       std::vector<OutputPoint> points;
       points.reserve(loop.points.size());
@@ -328,21 +331,16 @@ int TXDRWI(const TextRun& run, double x, double y) {
         points.push_back({truncated(p.x), truncated(p.y)});
       polygon(points);
     }
-  }
-  return status;
+    return 0;
+  });
 }
 
 int TXDRWP(const TextRun& run, double x, double y, std::int32_t target) {
   set_run_state(run, run.height, run.width);
-  const auto codes = codes_of(run.codes);
-  const fonts::Advances laid = fonts::gtx_text_advances(codes, 0, x, y);
-  if (laid.status != 0) return laid.status;
-  int status = 0;
-  for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i) {
-    const fonts::CharOutline outline =
-        fonts::gtx_char_outline(postscript_form, codes[i], laid.x[i], laid.y[i]);
-    status = outline.status;
-    if (status != 0) continue;
+  const std::string_view routine = target == 0 ? "PSTPTH" : "PSTGLF";
+  return each_character(run, x, y, [routine](std::uint32_t code, double px, double py) {
+    const fonts::CharOutline outline = fonts::gtx_char_outline(postscript_form, code, px, py);
+    if (outline.status != 0) return outline.status;
     for (const fonts::Loop& loop : outline.loops) {
       std::vector<double> values{static_cast<double>(loop.points.size())};
       for (const fonts::LoopPoint& p : loop.points)
@@ -350,28 +348,22 @@ int TXDRWP(const TextRun& run, double x, double y, std::int32_t target) {
                       {static_cast<double>(truncated(p.x)), static_cast<double>(truncated(p.y))});
       values.push_back(static_cast<double>(loop.segments.size()));
       values.insert(values.end(), loop.segments.begin(), loop.segments.end());
-      static_cast<void>(call_later(target == 0 ? "PSTPTH" : "PSTGLF", values));
+      static_cast<void>(call_later(routine, values));
     }
-  }
-  return status;
+    return 0;
+  });
 }
 
 int TXDRWM(const TextRun& run, const ColorRecord& colour, double x, double y, std::int32_t target) {
   set_run_state(run, run.height, run.width);
-  const auto codes = codes_of(run.codes);
-  const fonts::Advances laid = fonts::gtx_text_advances(codes, 0, x, y);
-  if (laid.status != 0) return laid.status;
-  int status = 0;
-  for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i) {
-    const fonts::CharMetrics m = fonts::gtx_char_metrics(codes[i], laid.x[i], laid.y[i], 0);
-    status = m.status;
-    if (status != 0) continue;
-    const std::string_view routine = target == 1 ? "PSTBMC" : "WMFMOV";
-    if (target == 1 || target == 2) {
-      send_bitmap(routine, m.bitmap, colour, truncated(m.x), truncated(m.y));
+  return each_character(run, x, y, [&colour, target](std::uint32_t code, double px, double py) {
+    const fonts::CharMetrics m = fonts::gtx_char_metrics(code, px, py, 0);
+    if (m.status == 0 && (target == 1 || target == 2)) {
+      send_bitmap(target == 1 ? "PSTBMC" : "WMFMOV", m.bitmap, colour, truncated(m.x),
+                  truncated(m.y));
     }
-  }
-  return status;
+    return m.status;
+  });
 }
 
 int TXDRWR(const TextRun& run, const ColorRecord& colour, double x, double y) {
@@ -383,20 +375,15 @@ int TXDRWR(const TextRun& run, const ColorRecord& colour, double x, double y) {
     TXRNDR(run, x / b.x_dpi, (b.mask.page_height - y - 1) / b.y_dpi);
   }
   set_run_state(run, height, width);
-  const auto codes = codes_of(run.codes);
   // The engine lays out upwards from the pen; the raster display counts rows downwards.
-  const fonts::Advances laid = fonts::gtx_text_advances(codes, 0, 0, 0);
-  if (laid.status != 0) return laid.status;
-  int status = 0;
-  for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i) {
-    fonts::CharMetrics m = fonts::gtx_char_metrics(codes[i], laid.x[i], laid.y[i], 0);
-    status = m.status;
-    if (status != 0) continue;
+  return each_character(run, 0, 0, [&](std::uint32_t code, double px, double py) {
+    fonts::CharMetrics m = fonts::gtx_char_metrics(code, px, py, 0);
+    if (m.status != 0) return m.status;
     swap_pairs(m.bitmap);
     raster_bitmap(m.bitmap, swapped, x + m.x, y - m.y);
     swap_pairs(m.bitmap);
-  }
-  return status;
+    return 0;
+  });
 }
 
 int TXDRWO(const TextRun& run, double x, double y, double device_scale) {
@@ -411,25 +398,21 @@ int TXDRWO(const TextRun& run, double x, double y, double device_scale) {
     TXRNDR(inches, x * scale / b.x_dpi, y * scale / b.y_dpi);
   }
   set_run_state(run, run.height * s, run.width * s);
-  const auto codes = codes_of(run.codes);
-  const fonts::Advances laid = fonts::gtx_text_advances(codes, 0, x * scale, y * scale);
-  if (laid.status != 0) return laid.status;
-  int status = 0;
   const bool strokes = LOCKND() >= 1 || b.outline_only;
-  for (std::size_t i = 0; i < codes.size() && i < laid.x.size(); ++i) {
+  return each_character(run, x * scale, y * scale, [&](std::uint32_t code, double px, double py) {
+    int status = 0;
     if (!b.outline_only) {
-      const auto filled = fonts::gtx_char_outline(outline_form, codes[i], laid.x[i], laid.y[i]);
+      const auto filled = fonts::gtx_char_outline(outline_form, code, px, py);
       status = filled.status;
       if (status == 0) fill_loops(filled, scale, unplaced);
     }
     if (strokes) {
-      const auto lines =
-          fonts::gtx_char_outline(second_outline_form, codes[i], laid.x[i], laid.y[i]);
+      const auto lines = fonts::gtx_char_outline(second_outline_form, code, px, py);
       status = lines.status;
       if (status == 0) stroke_loops(lines, scale, unplaced);
     }
-  }
-  return status;
+    return status;
+  });
 }
 
 int TXDRWF(std::int32_t code, float height, float width, float angle, double x, double y) {
