@@ -195,7 +195,7 @@ constexpr std::array<std::string_view, 4> tiles{
     "TILSIZ",
     "TILBCL",
     "CSHTLD"};
-constexpr std::array<std::string_view, 28> text_bridge{
+constexpr std::array<std::string_view, 31> text_bridge{
     "TXOPEN",
     "TXCLOS",
     "TXRES",
@@ -223,6 +223,9 @@ constexpr std::array<std::string_view, 28> text_bridge{
     "TXDRWF",
     "TXRNDR",
     "TXXSTA",
+    "TXXBOX",
+    "TXXSTR",
+    "TXXEND",
     "MARKER"};
 // clang-format on
 

@@ -118,7 +118,11 @@ struct TextLength {
 /// The text mask of the run at (x, y) inches; sizes in inches.
 void TXRNDR(const TextRun& run, double x, double y);
 
-/// 0: no external text back end is present; its calls do nothing.
+/// 0: no external text back end is present, so the three calls that would hand it a box, a text
+/// and the end of a picture have nothing to do.
 [[nodiscard]] constexpr int TXXSTA() { return 0; }
+inline void TXXBOX(std::span<const float> /*values*/) {}
+inline void TXXSTR(std::span<const float> /*values*/) {}
+inline void TXXEND() {}
 
 }  // namespace zor::drawing

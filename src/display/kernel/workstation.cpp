@@ -44,15 +44,14 @@ void send_dot(Reals reals) {
                   shown(colour_of(reals, 3)));
 }
 
-/// A step of an embedded picture: its box, its data or its end.
+/// A step of an embedded picture, to the external text back end: its box, its data or its end.
 void send_picture_step(int operation, Reals reals) {
-  std::vector<double> values;
+  std::vector<float> values;
   for (const DeviceReal value : reals)
     values.push_back(value.value());
-  call_later(operation == op::eps_begin  ? "TXXBOX"
-             : operation == op::eps_data ? "TXXSTR"
-                                         : "TXXEND",
-             values);
+  if (operation == op::eps_begin) return TXXBOX(values);
+  if (operation == op::eps_data) return TXXSTR(values);
+  TXXEND();
 }
 
 class Workstation final : public Driver {
