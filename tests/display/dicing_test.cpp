@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -227,6 +228,26 @@ TEST_F(Dicing, AFailedStartSilencesTheStreamAndTheUnlimitedDeviceTakesIt) {
   POLSTR();
   POLEDG(1, 1);
   POLEND();
+}
+
+TEST_F(Dicing, AShadeLayerGetsTheCollectedPointsAndItsStatusComesBack) {
+  Recorder recorder;
+  recorder.answers["CSHDRW"] = {-1};
+  (void)symbols::DICINI();
+  for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {1, 0}, {1, 1}})
+    (void)symbols::DICADD(x, y);
+  (void)symbols::DICCLS();
+  std::vector<std::int32_t> record(27, 0);
+  record[0] = 8;
+  EXPECT_EQ(symbols::DICSHD(record), -1);
+  const auto calls = recorder.of("CSHDRW");
+  ASSERT_EQ(calls.size(), 1U);
+  const std::vector<double>& a = calls[0].arguments;
+  ASSERT_EQ(a.size(), 1U + 8U + 27U);
+  EXPECT_EQ(a[0], 4);
+  EXPECT_THAT(std::vector<double>(a.begin() + 1, a.begin() + 9),
+              ::testing::ElementsAre(0, 1, 1, 0, 0, 0, 1, 0));
+  EXPECT_EQ(a[9], 8);
 }
 
 TEST_F(Dicing, HostileCoordinatesEndWithAStatus) {
