@@ -254,7 +254,7 @@ TEST_F(Dicing, HostileCoordinatesEndWithAStatus) {
   open_plot("hostile.plt", 2);
   TRIDNT(1);
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const float bad : {nan, 1e30F, -std::numeric_limits<float>::infinity()}) {
+  for (const float bad : {nan, 1e30F, 3.4e38F, -std::numeric_limits<float>::infinity()}) {
     POLSTR();
     for (const auto& [x, y] : wavy_ring(5, 5, 3, 6000, true))
       POLEDG(static_cast<float>(x), static_cast<float>(y));

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,34 @@ TEST_F(TextBridge, AnOutlineMarkerIsRecordedAsItsPrimitivesAndAKernelOneAsItself
   EXPECT_NEAR(box.ymin, 0.9, 1e-5);
   EXPECT_NEAR(box.xmax, 9, 1e-5);
   EXPECT_NEAR(box.ymax, 9, 1e-5);
+  end_plot();
+}
+
+TEST_F(TextBridge, HostileSizesAndPointsEndWithAStatus) {
+  ASSERT_EQ(opened, 0);
+  ASSERT_EQ(TXFNUM(25), 0);
+  text::start_text();
+  open_plot("hostile.plt", 2);
+  TRIDNT(1);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::int32_t> codes{'A', 'b'};
+  for (const float bad : {nan, 1e30F, -1.0F, 0.0F}) {
+    const TextRun run{.codes = codes, .kind = 2, .height = bad, .width = bad, .angle = bad};
+    static_cast<void>(TXDRWO(run, 1, 1, 30000));
+    static_cast<void>(TXDRWO({.codes = codes, .height = 0.2F, .width = 0.2F}, bad, bad, 30000));
+    static_cast<void>(TXLENG('A', 0, {.kind = 1, .width = bad}));
+    static_cast<void>(TXBOXS(run));
+    TXPARM({.mode = 2, .thickness = bad, .device_scale = 30000});
+    static_cast<void>(TXDRWF('A', bad, bad, bad, 1, 1));
+    TXPARM({});
+    for (const std::int32_t font : {5, 25}) {
+      MRKFNT(font);
+      MRKSIZ(bad, bad);
+      text::MARKER(bad, bad, 65);
+      MRKSIZ(0.2F, 0.2F);
+      text::MARKER(bad, 1, 65);
+    }
+  }
   end_plot();
 }
 

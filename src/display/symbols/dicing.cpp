@@ -149,8 +149,13 @@ struct Node {
 /// The two halves of `box` across the middle of its longer side (a square across y), the first
 /// to fill first; nothing when the cut would not shrink the box.
 std::optional<std::pair<Box, Box>> halves(const Box& box) {
-  const auto w = static_cast<float>(box.xmax - box.xmin);
-  const auto h = static_cast<float>(box.ymax - box.ymin);
+  // The sizes and the cut are single precision; a box beyond it is not cut.
+  const auto fits = [](double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); };
+  const double width = box.xmax - box.xmin;
+  const double height = box.ymax - box.ymin;
+  if (!fits(width) || !fits(height) || !fits(box.xmin) || !fits(box.ymin)) return std::nullopt;
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
   Box first = box;
   Box second = box;
   if (h >= w) {
