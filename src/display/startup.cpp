@@ -10,6 +10,7 @@
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
+#include "display/plot/cgm/cgm_driver.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
@@ -102,6 +103,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},
     DisplayInstaller{"install_jfif_images", images::install_jfif_images},
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
+    DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
 };
 
 }  // namespace
