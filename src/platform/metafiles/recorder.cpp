@@ -80,8 +80,9 @@ class Fields {
   Fields& i32(std::int32_t value) { return u32(static_cast<std::uint32_t>(value)); }
   /// A coordinate of a windows metafile, clamped to 16 bits.
   Fields& i16(std::int64_t value) {
-    return u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp<std::int64_t>(
-        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()))));
+    return u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                 std::numeric_limits<std::int16_t>::max()))));
   }
   Fields& bytes(std::span<const std::uint8_t> data) {
     bytes_.append(reinterpret_cast<const char*>(data.data()), data.size());
@@ -179,9 +180,9 @@ void MetafileRecorder::record(std::uint32_t function, const std::string& paramet
     f.u32(function).u32(static_cast<std::uint32_t>(8 + (parameters.size() + 3) / 4 * 4));
   }
   std::string bytes = f.data() + parameters;
-  bytes.resize(kind_ == MetafileKind::windows ? (bytes.size() + 1) / 2 * 2
-                                              : (bytes.size() + 3) / 4 * 4,
-               '\0');
+  bytes.resize(
+      kind_ == MetafileKind::windows ? (bytes.size() + 1) / 2 * 2 : (bytes.size() + 3) / 4 * 4,
+      '\0');
   (void)file_->write_at(offset_ + written_, bytes);
   written_ += bytes.size();
   ++records_;
@@ -269,8 +270,7 @@ std::optional<ObjectHandle> MetafileRecorder::create_solid_brush(ColourValue col
   return add_object(false, f.data(), emr_createbrushindirect);
 }
 
-std::optional<ObjectHandle> MetafileRecorder::create_pattern_brush(
-    const MonochromeBitmap& bitmap) {
+std::optional<ObjectHandle> MetafileRecorder::create_pattern_brush(const MonochromeBitmap& bitmap) {
   if (bitmap.width < 1 || bitmap.height < 1 || bitmap.stride < (bitmap.width + 7) / 8 ||
       bitmap.bits.size() < static_cast<std::size_t>(bitmap.stride) * bitmap.height)
     return std::nullopt;
@@ -417,7 +417,7 @@ void MetafileRecorder::line_to(LogicalPoint at) {
 ColourValue MetafileRecorder::set_text_colour(ColourValue colour) {
   Fields f;
   record(kind_ == MetafileKind::windows ? std::uint32_t{meta_settextcolor}
-                                       : std::uint32_t{emr_settextcolor},
+                                        : std::uint32_t{emr_settextcolor},
          f.u32(colour).data());
   return std::exchange(text_colour_, colour);
 }
@@ -425,7 +425,7 @@ ColourValue MetafileRecorder::set_text_colour(ColourValue colour) {
 ColourValue MetafileRecorder::set_background_colour(ColourValue colour) {
   Fields f;
   record(kind_ == MetafileKind::windows ? std::uint32_t{meta_setbkcolor}
-                                       : std::uint32_t{emr_setbkcolor},
+                                        : std::uint32_t{emr_setbkcolor},
          f.u32(colour).data());
   return std::exchange(background_colour_, colour);
 }
@@ -471,7 +471,8 @@ void MetafileRecorder::stretch_bitmap(const LogicalRect& destination, const Colo
 void MetafileRecorder::clip_rectangle(const LogicalRect& box) {
   Fields f;
   if (kind_ == MetafileKind::windows) {
-    record(meta_intersectcliprect, f.i16(box.bottom).i16(box.right).i16(box.top).i16(box.left).data());
+    record(meta_intersectcliprect,
+           f.i16(box.bottom).i16(box.right).i16(box.top).i16(box.left).data());
   } else {
     put_rect(f, box);
     record(emr_intersectcliprect, f.data());
