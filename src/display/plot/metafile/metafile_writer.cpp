@@ -21,7 +21,6 @@ using metafiles::MetafileRecorder;
 using metafiles::ObjectHandle;
 using metafiles::StockObject;
 
-constexpr std::size_t placeable_header_bytes = 22;
 constexpr std::uint32_t placeable_key = 0x9AC6CDD7U;
 constexpr std::size_t frame_offset = 24;
 constexpr std::size_t copy_block = 16384;
