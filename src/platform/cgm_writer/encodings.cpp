@@ -85,13 +85,6 @@ class BinaryEncoder final : public ElementEncoder {
     vdc(x);
     vdc(y);
   }
-  void colour(const Colour& colour) override {
-    if (precisions().colour_selection_mode == 1) {
-      direct_colour(colour.rgb);
-    } else {
-      colour_index(colour.index);
-    }
-  }
   void colour_index(std::int64_t value) override {
     const int bits = precisions().colour_index_bits;
     put_bits(body_, static_cast<std::uint64_t>(fit(value, bits, false)), bits);
@@ -226,13 +219,6 @@ class CharacterEncoder final : public ElementEncoder {
     }
     last_x_ = x;
     last_y_ = y;
-  }
-  void colour(const Colour& colour) override {
-    if (precisions().colour_selection_mode == 1) {
-      direct_colour(colour.rgb);
-    } else {
-      colour_index(colour.index);
-    }
   }
   void colour_index(std::int64_t value) override {
     basic(fit(value, precisions().colour_index_bits, false));
@@ -375,13 +361,6 @@ class ClearTextEncoder final : public ElementEncoder {
   void point(std::int64_t x, std::int64_t y, PointKind) override {
     vdc(x);
     vdc(y);
-  }
-  void colour(const Colour& colour) override {
-    if (precisions().colour_selection_mode == 1) {
-      direct_colour(colour.rgb);
-    } else {
-      colour_index(colour.index);
-    }
   }
   void colour_index(std::int64_t value) override {
     number(fit(value, precisions().colour_index_bits, false));

@@ -78,7 +78,13 @@ class ElementEncoder {
   virtual void vdc(std::int64_t value) = 0;
   virtual void point(std::int64_t x, std::int64_t y, PointKind kind) = 0;
   /// A colour by the colour selection mode.
-  virtual void colour(const Colour& colour) = 0;
+  void colour(const Colour& colour) {
+    if (precisions_.colour_selection_mode == 1) {
+      direct_colour(colour.rgb);
+    } else {
+      colour_index(colour.index);
+    }
+  }
   /// A colour index, whatever the mode.
   virtual void colour_index(std::int64_t value) = 0;
   /// A direct colour, whatever the mode.
