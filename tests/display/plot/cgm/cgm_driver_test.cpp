@@ -14,7 +14,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/kernel/device_table.h"
 #include "display/kernel/later_parts.h"
+#include "display/kernel/lines.h"
+#include "display/kernel/modelling.h"
+#include "display/kernel/pen.h"
+#include "display/kernel/viewing.h"
 #include "display/plot/cgm/cgm_interface.h"
 #include "display/plot/cgm/pen_table.h"
 #include "display/plot/dispatch/dispatch.h"
@@ -356,6 +361,27 @@ TEST_F(CgmDriver, PensGiveDeviceIndexesTheirColours) {
   UPDLCL(device_index(5));
   UPDEND();
   EXPECT_THAT(hex(test::read_file("p.cgm")), HasSubstr("50 86 00 FF 00 00 00 7F"));
+}
+
+TEST_F(CgmDriver, TheKernelDrawsThroughDeviceOneHundredAndSeven) {
+  ASSERT_EQ(UPDOPN(6, "k.cgm"), 0);
+  std::int32_t model = 1041;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  ASSERT_EQ(model, 1041);
+  INCHES();
+  TRIDNT(1);
+  MOVE(1, 1);
+  DRAW(4, 1);
+  DRAW(4, 4);
+  DRAW(1, 4);
+  DRAW(1, 1);
+  model = 0;
+  NEWDEV(model, variant);
+  int polylines = 0;
+  for (const auto& e : elements_of(test::read_file("k.cgm")))
+    polylines += e.element_class == 4 && e.id == 1 ? 1 : 0;
+  EXPECT_EQ(polylines, 4);
 }
 
 TEST(CgmColours, GreyAndProcessColoursBecomeRgb) {
