@@ -28,8 +28,13 @@ constexpr char escape = 27;
 constexpr int mantissa_bits = 24;
 
 void put_bits(std::string& bytes, std::uint64_t value, int bits) {
-  for (int shift = bits - 8; shift >= 0; shift -= 8)
-    bytes.push_back(static_cast<char>((value >> shift) & 0xFFU));
+  const auto count = static_cast<std::size_t>(std::clamp(bits / 8, 0, 8));
+  // Most values are 16 or 32 bits wide: the bytes are written in place.
+  const std::size_t at = bytes.size();
+  bytes.resize(at + count);
+  char* out = bytes.data() + at;
+  for (std::size_t i = 0; i < count; ++i)
+    out[i] = static_cast<char>((value >> (8 * (count - 1 - i))) & 0xFFU);
 }
 
 // Bits packed most significant first into bytes.
@@ -82,8 +87,10 @@ class BinaryEncoder final : public ElementEncoder {
   }
   void vdc(std::int64_t value) override { signed_value(value, precisions().vdc_integer_bits); }
   void point(std::int64_t x, std::int64_t y, PointKind) override {
-    vdc(x);
-    vdc(y);
+    const int bits = precisions().vdc_integer_bits;
+    const auto packed = (static_cast<std::uint64_t>(fit(x, bits, true)) << bits) |
+                        (static_cast<std::uint64_t>(fit(y, bits, true)) & ((1ULL << bits) - 1));
+    put_bits(body_, packed, 2 * bits);
   }
   void colour_index(std::int64_t value) override {
     const int bits = precisions().colour_index_bits;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include <fmt/format.h>
@@ -53,24 +55,48 @@ std::string_view code_text(int code) {
 /// Where the bytes go: a file written beside its name, or standard output.
 struct MetafileWriter::Output {
   std::optional<FileReplacement> file;
+  std::FILE* stream = stdout;  ///< Standard output or a device, when there is no file.
+  bool owns_stream = false;
   std::string name;
   bool failed = false;
+
+  Output() = default;
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+  ~Output() {
+    if (owns_stream) (void)std::fclose(stream);
+  }
 
   [[nodiscard]] bool write(std::string_view bytes) {
     if (failed) return false;
     if (file) {
       failed = file->file().append(bytes) != Status::ok;
     } else {
-      failed = std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size();
+      failed = std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size();
     }
     return !failed;
   }
   [[nodiscard]] bool close() {
     if (failed) return false;
     if (file) return file->commit() == Status::ok;
-    return std::fflush(stdout) == 0;
+    const bool flushed = std::fflush(stream) == 0;
+    if (!owns_stream) return flushed;
+    owns_stream = false;
+    return std::fclose(stream) == 0 && flushed;
   }
 };
+
+namespace {
+
+/// A device or a pipe is written as it is.
+bool names_a_device(std::string_view name) {
+  std::error_code failure;
+  const auto status = std::filesystem::status(std::string(name), failure);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
+}  // namespace
 
 MetafileWriter::MetafileWriter() = default;
 MetafileWriter::~MetafileWriter() = default;
@@ -89,7 +115,11 @@ int MetafileWriter::begin_metafile(std::string_view name, int kind, int,
   if (!encoding) return unknown_kind;
   auto output = std::make_unique<Output>();
   output->name = names_standard_output(name) ? "stdout" : std::string(name);
-  if (!names_standard_output(name)) {
+  if (names_a_device(name)) {
+    output->stream = std::fopen(std::string(name).c_str(), "wb");
+    if (output->stream == nullptr) return cannot_create;
+    output->owns_stream = true;
+  } else if (!names_standard_output(name)) {
     auto file = replace_file(name);
     if (!file) return cannot_create;
     output->file.emplace(std::move(*file));

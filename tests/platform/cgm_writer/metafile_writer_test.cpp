@@ -233,6 +233,14 @@ TEST(MetafileWriter, KindsAndStates) {
             "BEGPIC 'two';\nENDPIC;\nENDMF;\n");
 }
 
+TEST(MetafileWriter, ADeviceIsWrittenAsItIs) {
+  MetafileWriter w;
+  ASSERT_EQ(w.initialise(0, nullptr), 0);
+  ASSERT_EQ(w.begin_metafile("/dev/null", 4, 0, ""), 0);
+  ASSERT_EQ(w.end_metafile(), 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
 TEST(MetafileWriter, AFailedWriteLeavesNothing) {
   test::TempWorkspace workspace;
   std::signal(SIGXFSZ, SIG_IGN);

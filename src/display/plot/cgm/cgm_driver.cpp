@@ -337,8 +337,11 @@ void cgm_solid_fill(std::int32_t index) {
 
 void cgm_polyline(std::span<const OutputPoint> points) {
   if (!cgm_ensure_open()) return;
-  std::vector<std::int32_t> xs(points.size());
-  std::vector<std::int32_t> ys(points.size());
+  // Kept from line to line: most lines are short and many.
+  static std::vector<std::int32_t> xs;
+  static std::vector<std::int32_t> ys;
+  xs.resize(points.size());
+  ys.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) {
     xs[i] = points[i].x;
     ys[i] = points[i].y;
@@ -475,7 +478,7 @@ void cgm_clip_indicator(std::int32_t on) {
 
 // Images.
 
-Colour pixel_colour(std::int32_t word) {
+Colour cgm_packed_rgb(std::int32_t word) {
   if (!driver().direct) return Colour::indexed(word);
   const auto w = static_cast<std::uint32_t>(word);
   return Colour::direct(255 - static_cast<int>((w >> 24U) & 0xFFU),
@@ -499,7 +502,7 @@ void cgm_cell_array(const ImageCells& image) {
     const auto first = static_cast<std::size_t>(top) * static_cast<std::size_t>(nx);
     for (const auto word :
          image.pixels.subspan(first, static_cast<std::size_t>(k) * static_cast<std::size_t>(nx)))
-      cells.push_back(pixel_colour(word));
+      cells.push_back(cgm_packed_rgb(word));
     const auto at = [&](int rows) {
       return image.y + static_cast<std::int64_t>(std::trunc(rows * f));
     };

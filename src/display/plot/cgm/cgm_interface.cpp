@@ -11,7 +11,7 @@ using cgm_writer::WriterState;
 
 struct InterfaceState {
   cgm_writer::MetafileWriter writer;
-  std::string routine;
+  std::string_view routine;  ///< Always one of the routines' own names.
 };
 
 InterfaceState& interface_state() {
