@@ -384,6 +384,43 @@ TEST_F(CgmDriver, TheKernelDrawsThroughDeviceOneHundredAndSeven) {
   EXPECT_EQ(polylines, 4);
 }
 
+TEST_F(CgmDriver, FillStylesTilesAndEmptyTexts) {
+  ASSERT_EQ(UPDOPN(6, "s.cgm"), 0);
+  ASSERT_TRUE(UPDBEG());
+  UPDFST(10524, " 3 ");
+  UPDFST(10524, "1 2");
+  UPDFST(10999, "7");
+  // An 8 × 8 tile of alternate rows, each row a 32-bit word of one byte.
+  std::vector<std::int32_t> bits(8 * 4, 0);
+  for (std::size_t r = 0; r < 8; r += 2)
+    bits[r * 4] = 0xFF;
+  UPDLTL(3, 8, 8, bits);
+  UPDSTL(3, 0, 0, rgb(255, 0, 0), rgb(255, 255, 255));
+  UPDSTL(3, 16, 16, rgb(255, 0, 0), rgb(255, 255, 255));
+  OutputText empty;
+  empty.characters = "x";
+  empty.height = 0;
+  empty.width = 50;
+  UPDTXT(empty);
+  UPDEND();
+  std::vector<std::string> written;
+  for (const auto& e : elements_of(test::read_file("s.cgm")))
+    if (e.element_class >= 4 && e.element_class <= 6)
+      written.push_back(
+          fmt::format("{} {} {}", e.element_class, e.id,
+                      hex(e.data.substr(0, std::min<std::size_t>(e.data.size(), 12)))));
+  const std::string table = "5 32 00 03 00 00 00 08 00 00 00 08 00 00";  // PATTERN TABLE 3, 8 × 8
+  EXPECT_THAT(written,
+              ElementsAre("5 11 00 02", "5 3 00 00 00 01",  // the header's
+                          "5 24 00 03",                     // HATCH INDEX 3
+                          "6 1 00 00 29 1C 03 31 20 32",    // ESCAPE 10524 "1 2"
+                          "6 1 00 00 2A F7 01 37",          // ESCAPE 10999 "7"
+                          "5 22 00 02",                     // INTERIOR STYLE pattern, once
+                          table, "5 25 00 03", "5 33 00 00 00 00 00 00 00 08 00 00 00 08", table,
+                          "5 25 00 03", "5 33 00 00 00 00 00 00 00 10 00 00 00 10"));
+  EXPECT_THAT(trace("s.cgm"), Not(HasSubstr("report")));
+}
+
 TEST(CgmColours, GreyAndProcessColoursBecomeRgb) {
   ColorRecord grey{};
   ASSERT_EQ(symbols::CMYKCLR(40, 40, 40, 0, 0, grey), symbols::ColourStatus::ok);

@@ -4,9 +4,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -187,6 +189,51 @@ TEST_F(MetafileDriver, AFailedWriteLeavesNoFile) {
     EXPECT_THAT(entry.path().filename().string(), Not(HasSubstr("full.wmf"))) << entry.path();
   for (const auto& entry : fs::recursive_directory_iterator(workspace_.scratch_path()))
     if (entry.is_regular_file()) ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+/// The record functions of a placeable metafile, in order.
+std::vector<unsigned> functions_of(const std::string& b) {
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(b.at(at)) | (static_cast<unsigned char>(b.at(at + 1)) << 8U);
+  };
+  std::vector<unsigned> functions;
+  for (std::size_t at = 22 + 18; at + 6 <= b.size();) {
+    const std::size_t words = u16(at) | (u16(at + 2) << 16U);
+    functions.push_back(u16(at + 4));
+    if (words < 3) break;
+    at += 2 * words;
+  }
+  return functions;
+}
+
+TEST_F(MetafileDriver, TilesFillOpaqueTransparentOrSolid) {
+  ASSERT_EQ(UPDOPN(7, "t.wmf"), 0);
+  ASSERT_TRUE(UPDBEG());
+  std::vector<std::int32_t> bits(8 * 4, 0);
+  for (std::size_t r = 0; r < 8; r += 2)
+    bits[r * 4] = 0xFF;
+  UPDLTL(7, 8, 8, bits);
+  const std::vector<OutputPoint> square{{1000, 1000}, {2000, 1000}, {2000, 2000}, {1000, 2000}};
+  const auto count = [](const std::vector<unsigned>& f, unsigned function) {
+    return std::ranges::count(f, function);
+  };
+  UPDSTL(7, 8, 8, rgb(255, 0, 0), rgb(255, 255, 255));
+  UPDPGN(square);
+  UPDSTL(-7, 8, 8, rgb(255, 0, 0), rgb(255, 255, 255));
+  UPDPGN(square);
+  UPDSTL(10007, 8, 8, rgb(255, 0, 0), rgb(255, 255, 255));
+  UPDPGN(square);
+  UPDEND();
+  const auto f = functions_of(test::read_file("t.wmf"));
+  EXPECT_EQ(count(f, 0x0142), 3);  // a brush for each tile number
+  EXPECT_EQ(count(f, 0x0104), 3);  // the raster operations of the transparent fill
+  EXPECT_EQ(count(f, 0x0324), 4);  // transparent tiles are painted in two passes
+  const Image image = rendered("t.wmf");
+  std::set<std::array<int, 3>> inside;
+  for (int y = 3600; y < 4400; y += 40)
+    inside.insert(image.of(1500, y));
+  // Tile 10007 fills solid in the fill colour, black before any is set: it covers the tiles.
+  EXPECT_THAT(inside, testing::ElementsAre(std::array<int, 3>{0, 0, 0}));
 }
 
 TEST(MetafileColours, DeviceIndexesArePaletteRelative) {
