@@ -2,8 +2,10 @@
 // elements are read back from their bytes and by the CGM reader (cgmtrace).
 #include "display/plot/cgm/cgm_driver.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -419,6 +421,23 @@ TEST_F(CgmDriver, FillStylesTilesAndEmptyTexts) {
                           table, "5 25 00 03", "5 33 00 00 00 00 00 00 00 08 00 00 00 08", table,
                           "5 25 00 03", "5 33 00 00 00 00 00 00 00 10 00 00 00 10"));
   EXPECT_THAT(trace("s.cgm"), Not(HasSubstr("report")));
+}
+
+TEST_F(CgmDriver, AMetafileThatCannotBeWrittenWholeLeavesNothing) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  ASSERT_EQ(UPDOPN(6, "full.cgm"), 0);
+  ASSERT_TRUE(UPDBEG());
+  rlimit small = previous;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::vector<OutputPoint> segment{{0, 0}, {100, 100}};
+  for (int i = 0; i < 20000; ++i)
+    UPDLIN(segment);
+  UPDEND();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+  EXPECT_TRUE(test::names_in().empty());
 }
 
 TEST(CgmColours, GreyAndProcessColoursBecomeRgb) {
