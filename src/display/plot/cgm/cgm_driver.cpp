@@ -71,6 +71,12 @@ CgmDriver& driver() {
   return d;
 }
 
+/// A real held to the range of VDC; 0 for what is not a number.
+std::int64_t vdc_of(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<std::int64_t>(std::clamp(std::trunc(value), -2147483647.0, 2147483647.0));
+}
+
 /// A value of the output dispatch's later parts; nothing when it is absent.
 std::optional<std::vector<double>> later(std::string_view routine,
                                          std::initializer_list<double> arguments) {
@@ -166,10 +172,8 @@ bool cgm_ensure_open() {
   if (d.failed) return false;
   if (!d.conversion) {
     const auto page = UPDPAG();
-    d.extent = {static_cast<std::int64_t>(page[0] * vdc_per_inch),
-                static_cast<std::int64_t>(page[1] * vdc_per_inch),
-                static_cast<std::int64_t>(page[2] * vdc_per_inch),
-                static_cast<std::int64_t>(page[3] * vdc_per_inch)};
+    d.extent = {vdc_of(page[0] * vdc_per_inch), vdc_of(page[1] * vdc_per_inch),
+                vdc_of(page[2] * vdc_per_inch), vdc_of(page[3] * vdc_per_inch)};
   }
   if (cgm_write_header(d, "") != 0) {
     NONFTL("Unable to open CGM metafile");
@@ -212,9 +216,7 @@ std::int32_t open_conversion(CgmDriver& d, std::int32_t& encoding_value) {
   const auto& m = *measured;
   d.units = m[5];
   const double s = d.scale == 0 ? 1 : d.scale;
-  const auto vdc = [&](double v) {
-    return static_cast<std::int64_t>(std::trunc(v / d.units * s * vdc_per_inch));
-  };
+  const auto vdc = [&](double v) { return vdc_of(v / d.units * s * vdc_per_inch); };
   d.extent = {vdc(m[0]), vdc(m[1]), vdc(m[2]), vdc(m[3])};
   return 0;
 }
@@ -259,9 +261,10 @@ std::optional<DeviceDescription> cgm_begin() {
     height = (*size)[1];
   }
   DeviceDescription description;
-  description.width = static_cast<std::int32_t>(std::min(largest_page * 1.0, width * vdc_per_inch));
-  description.height =
-      static_cast<std::int32_t>(std::min(largest_page * 1.0, height * vdc_per_inch));
+  description.width = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(vdc_of(width * vdc_per_inch), 0, largest_page));
+  description.height = static_cast<std::int32_t>(
+      std::clamp<std::int64_t>(vdc_of(height * vdc_per_inch), 0, largest_page));
   description.resolution = vdc_per_inch;
   description.words =
       d.direct ? std::array<std::int32_t, 14>{0, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 4000, 1}
@@ -419,15 +422,14 @@ void text_attributes(const OutputText& t, const Colour& colour) {
   CgmDriver& d = driver();
   if (t.angle != d.text.angle || t.slant != d.text.slant) {
     const double up = t.angle + 1.5707963;
-    (void)CGMCharOrientation({static_cast<std::int64_t>(std::cos(up) * t.height),
-                              static_cast<std::int64_t>(std::sin(up) * t.height),
-                              static_cast<std::int64_t>(std::cos(t.angle) * t.height),
-                              static_cast<std::int64_t>(std::sin(t.angle) * t.height)});
+    (void)CGMCharOrientation({vdc_of(std::cos(up) * t.height), vdc_of(std::sin(up) * t.height),
+                              vdc_of(std::cos(t.angle) * t.height),
+                              vdc_of(std::sin(t.angle) * t.height)});
     d.text.angle = t.angle;
     d.text.slant = t.slant;
   }
   if (t.height != d.text.height || t.width != d.text.width) {
-    (void)CGMCharHeight(static_cast<std::int64_t>(t.height));
+    (void)CGMCharHeight(vdc_of(t.height));
     (void)CGMCharExpansionFactor(1.0 / ((t.height / t.width) / 1.5));
     d.text.height = t.height;
     d.text.width = t.width;
@@ -448,7 +450,8 @@ void text_attributes(const OutputText& t, const Colour& colour) {
 void cgm_text(const OutputText& t) {
   if (!cgm_ensure_open()) return;
   // Text of no height or width has no size to draw at.
-  if (!(t.height > 0) || !(t.width > 0)) return;
+  if (!(t.height > 0) || !(t.width > 0) || !std::isfinite(t.height) || !std::isfinite(t.width))
+    return;
   const auto colour = written_colour(t.colour);
   text_attributes(t, colour.value_or(Colour::indexed(0)));
   (void)CGMText(t.origin.x, t.origin.y, 1, t.characters);
@@ -503,9 +506,7 @@ void cgm_cell_array(const ImageCells& image) {
     for (const auto word :
          image.pixels.subspan(first, static_cast<std::size_t>(k) * static_cast<std::size_t>(nx)))
       cells.push_back(cgm_packed_rgb(word));
-    const auto at = [&](int rows) {
-      return image.y + static_cast<std::int64_t>(std::trunc(rows * f));
-    };
+    const auto at = [&](int rows) { return image.y + vdc_of(rows * f); };
     (void)CGMCellArray({image.x, at(below + k), image.x + image.width, at(below),
                         image.x + image.width, at(below + k)},
                        nx, k, local_precision(), cells);

@@ -57,6 +57,12 @@ int capped(int kind, int resolution) {
   return kind == 7 ? std::min(resolution, default_resolution) : resolution;
 }
 
+/// A count of dots, held to what a metafile's extent can be.
+std::int32_t dots(float value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<std::int32_t>(std::clamp(value, -2.0e9F, 2.0e9F));
+}
+
 struct Extent {
   std::int32_t window_width = 0;
   std::int32_t window_height = 0;
@@ -90,10 +96,9 @@ std::optional<Extent> measured_extent(MetafileDriver& d, const std::string& inpu
   const float y2 = static_cast<float>((*measured)[3]);
   const float s = scale == 0 ? 1.0F : scale;
   const auto r = static_cast<float>(d.resolution);
-  d.page_width = static_cast<std::int32_t>(x2 / u * r) + 1;
-  d.page_height = static_cast<std::int32_t>(y2 / u * r) + 1;
-  return Extent{static_cast<std::int32_t>(s * (x2 / u * r) + 1),
-                static_cast<std::int32_t>(s * (y2 / u * r) + 1)};
+  d.page_width = dots(x2 / u * r) + 1;
+  d.page_height = dots(y2 / u * r) + 1;
+  return Extent{dots(s * (x2 / u * r) + 1), dots(s * (y2 / u * r) + 1)};
 }
 
 /// Page mode: the current page's extent at the resolution on a page 100 inches square.
@@ -103,11 +108,12 @@ Extent page_extent(MetafileDriver& d) {
     d.resolution = capped(d.kind, resolution);
   float x2 = maps::VALPGE(11);
   float y2 = maps::VALPGE(12);
-  const float u = maps::VALPGE(4);
+  const float units = maps::VALPGE(4);
+  const float u = units > 0 ? units : 1;
   if (!(x2 > 0 && x2 <= 100) || !(y2 > 0 && y2 <= 100)) x2 = y2 = 100;
   const auto r = static_cast<float>(d.resolution);
   d.page_width = d.page_height = 100 * d.resolution;
-  return {static_cast<std::int32_t>(x2 / u * r), static_cast<std::int32_t>(y2 / u * r)};
+  return {dots(x2 / u * r), dots(y2 / u * r)};
 }
 
 std::int32_t wmf_open(std::int32_t kind, std::string_view name) {

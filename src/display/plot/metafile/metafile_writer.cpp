@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -56,12 +57,19 @@ WmfState& state() {
 
 MetafileRecorder& recording() { return *state().recorder; }
 
-std::int32_t flipped(std::int32_t y) { return state().height - y; }
+/// A coordinate held to 32 bits.
+std::int32_t held(double value) {
+  if (!std::isfinite(value)) return 0;
+  return static_cast<std::int32_t>(std::clamp(value, -2147483647.0, 2147483647.0));
+}
+
+std::int32_t flipped(std::int32_t y) {
+  return held(static_cast<double>(state().height) - static_cast<double>(y));
+}
 
 LogicalRect frame_of(const WmfState& s) {
   const auto hundredths = [&](std::int32_t v) {
-    return static_cast<std::int32_t>(static_cast<float>(v) / static_cast<float>(s.resolution) *
-                                     2540.0F);
+    return held(static_cast<float>(v) / static_cast<float>(s.resolution) * 2540.0F);
   };
   return {0, 0, hundredths(s.width), hundredths(s.height)};
 }
@@ -69,8 +77,7 @@ LogicalRect frame_of(const WmfState& s) {
 /// The size of the picture in reference-screen pixels: its inches at the screen's resolution.
 void set_viewport(const WmfState& s) {
   const auto pixels = [&](std::int32_t v, int resolution_pixels, int millimetres) {
-    return static_cast<std::int32_t>(resolution_pixels * (static_cast<double>(v) / s.resolution) *
-                                     25.4 / millimetres);
+    return held(resolution_pixels * (static_cast<double>(v) / s.resolution) * 25.4 / millimetres);
   };
   recording().set_viewport_extent(
       pixels(s.width, metafiles::reference_width_pixels, metafiles::reference_width_mm),
@@ -296,9 +303,11 @@ int wmf_draw_dot(std::int32_t x, std::int32_t y, std::int32_t size) {
     return 1;
   }
   const ObjectHandle brush = recording().select(StockObject::null_brush);
-  const std::int32_t left = x - size / 2;
-  const std::int32_t top = y_flipped - size / 2;
-  recording().ellipse({left, top, left + size, top + size});
+  const std::int32_t half = size / 2;
+  const std::int32_t left = held(static_cast<double>(x) - half);
+  const std::int32_t top = held(static_cast<double>(y_flipped) - half);
+  recording().ellipse(
+      {left, top, held(static_cast<double>(left) + size), held(static_cast<double>(top) + size)});
   (void)recording().select(brush);
   return 1;
 }
@@ -323,7 +332,8 @@ int wmf_draw_image(std::int32_t x, std::int32_t y, std::int32_t width, std::int3
       cell[2] = static_cast<std::uint8_t>(255 - ((w >> 24U) & 0xFFU));
     }
   }
-  recording().stretch_bitmap({x, state().height - y - height, width, height}, bitmap);
+  recording().stretch_bitmap(
+      {x, held(static_cast<double>(state().height) - y - height), width, height}, bitmap);
   return 1;
 }
 
@@ -338,7 +348,7 @@ int wmf_draw_glyph_runs(std::span<const std::uint8_t> bitmap, int words_per_row,
   if (colour != line) (void)wmf_set_line_colour(colour);
   const int pixels = 16 * words_per_row;
   for (int row = 0; row < rows; ++row) {
-    const std::int32_t y_row = s.height - y + row;
+    const std::int32_t y_row = held(static_cast<double>(s.height) - y + row);
     const auto bit = [&](int k) {
       const std::uint8_t byte =
           bitmap[static_cast<std::size_t>(row) * row_bytes + static_cast<std::size_t>(k / 8)];
