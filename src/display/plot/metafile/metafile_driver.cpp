@@ -133,7 +133,7 @@ std::int32_t wmf_open(std::int32_t kind, std::string_view name) {
   }
   if (!extent) return -1;
   d.output = blank ? "stdout" : std::string(name);
-  const bool scratch = kind == 7 || d.output == "stdout";
+  const bool scratch = kind == 7 || d.output == "stdout" || wmf_names_a_device(d.output);
   d.scratch = scratch ? SCRNAM() : std::string();
   if (wmf_create(scratch ? d.scratch : d.output, kind, d.resolution, extent->window_width,
                  extent->window_height) == 0) {

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -139,17 +141,43 @@ std::string frame_bytes(const LogicalRect& frame) {
   return bytes;
 }
 
-/// Copies the scratch file after `prefix` to standard output or to a replacement of `output`.
+/// Standard output, or a device or pipe, which are written as they are.
+struct Stream {
+  std::FILE* file = nullptr;
+  bool owned = false;
+  Stream() = default;
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
+  ~Stream() {
+    if (owned) (void)std::fclose(file);
+  }
+  [[nodiscard]] bool close() {
+    const bool flushed = std::fflush(file) == 0;
+    if (!owned) return flushed;
+    owned = false;
+    return std::fclose(file) == 0 && flushed;
+  }
+};
+
+/// Copies the scratch file after `prefix` to standard output, a device or a replacement of
+/// `output`.
 bool copy_out(File& scratch, std::string_view output, std::string_view prefix) {
-  const bool to_stdout = output == "stdout";
+  Stream stream;
   std::optional<FileReplacement> target;
-  if (!to_stdout) {
+  if (output == "stdout") {
+    stream.file = stdout;
+  } else if (wmf_names_a_device(output)) {
+    stream.file = std::fopen(std::string(output).c_str(), "wb");
+    if (stream.file == nullptr) return false;
+    stream.owned = true;
+  } else {
     auto made = replace_file(output);
     if (!made) return false;
     target.emplace(std::move(*made));
   }
   const auto put = [&](std::string_view bytes) {
-    if (to_stdout) return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (stream.file != nullptr)
+      return std::fwrite(bytes.data(), 1, bytes.size(), stream.file) == bytes.size();
     return target->file().append(bytes) == Status::ok;
   };
   if (!put(prefix)) return false;
@@ -160,7 +188,7 @@ bool copy_out(File& scratch, std::string_view output, std::string_view prefix) {
     if (scratch.read_at(at, std::span(block).first(n)) != File::Read::ok) return false;
     if (!put(std::string_view(block.data(), n))) return false;
   }
-  if (to_stdout) return std::fflush(stdout) == 0;
+  if (stream.file != nullptr) return stream.close();
   return target->commit() == Status::ok;
 }
 
@@ -175,6 +203,13 @@ void mark_the_frame(const WmfState& s) {
 
 }  // namespace
 
+bool wmf_names_a_device(std::string_view name) {
+  std::error_code failure;
+  const auto status = std::filesystem::status(std::string(name), failure);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
 int wmf_create(std::string_view file, int kind, int resolution, std::int32_t width,
                std::int32_t height) {
   WmfState& s = state();
@@ -187,7 +222,8 @@ int wmf_create(std::string_view file, int kind, int resolution, std::int32_t wid
       (width > windows_metafile_limit || height > windows_metafile_limit))
     return 0;
   File* into = nullptr;
-  if (s.kind == MetafileKind::enhanced && file != "stdout" && !file.empty()) {
+  if (s.kind == MetafileKind::enhanced && file != "stdout" && !file.empty() &&
+      !wmf_names_a_device(file)) {
     auto made = replace_file(file);
     if (!made) return 0;
     s.output.emplace(std::move(*made));

@@ -67,6 +67,9 @@ int wmf_set_tile_brush(const metafiles::MonochromeBitmap& bitmap);
 int wmf_set_tile_colours(ColourValue background, ColourValue foreground);
 int wmf_set_clip(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
 
+/// Whether `name` is a device or a pipe, which the metafile is copied to as it is.
+[[nodiscard]] bool wmf_names_a_device(std::string_view name);
+
 /// The window extent in force; 0, 0 while no metafile is recorded.
 [[nodiscard]] std::array<std::int32_t, 2> wmf_extent();
 

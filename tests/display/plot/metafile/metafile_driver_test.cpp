@@ -236,6 +236,16 @@ TEST_F(MetafileDriver, TilesFillOpaqueTransparentOrSolid) {
   EXPECT_THAT(inside, testing::ElementsAre(std::array<int, 3>{0, 0, 0}));
 }
 
+TEST_F(MetafileDriver, ADeviceIsWrittenAsItIs) {
+  for (const int kind : {7, 8}) {
+    ASSERT_EQ(UPDOPN(kind, "/dev/null"), 0) << kind;
+    ASSERT_TRUE(UPDBEG());
+    draw_picture();
+    UPDEND();
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+}
+
 TEST(MetafileColours, DeviceIndexesArePaletteRelative) {
   EXPECT_EQ(wmf_colour_value(rgb(255, 0, 0)), 0x0000FFU);
   symbols::ColourFields white;
