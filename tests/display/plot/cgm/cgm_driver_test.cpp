@@ -440,6 +440,20 @@ TEST_F(CgmDriver, AMetafileThatCannotBeWrittenWholeLeavesNothing) {
   EXPECT_TRUE(test::names_in().empty());
 }
 
+TEST_F(CgmDriver, AHeaderThatCannotBeWrittenEndsTheMetafile) {
+  fs::create_directory("gone");
+  ASSERT_EQ(UPDOPN(6, "gone/m.cgm"), 0);
+  fs::remove("gone");
+  EXPECT_TRUE(UPDBEG());  // "Unable to open CGM metafile"
+  draw_picture();
+  UPDEND();
+  EXPECT_TRUE(test::names_in().empty());
+  ASSERT_EQ(UPDOPN(6, "next.cgm"), 0);  // the next metafile is written as usual
+  EXPECT_TRUE(UPDBEG());
+  UPDEND();
+  EXPECT_TRUE(fs::exists("next.cgm"));
+}
+
 TEST(CgmColours, GreyAndProcessColoursBecomeRgb) {
   ColorRecord grey{};
   ASSERT_EQ(symbols::CMYKCLR(40, 40, 40, 0, 0, grey), symbols::ColourStatus::ok);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/later_parts.h"
+#include "display/kernel/output_dispatch.h"
 #include "display/maps/pages.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/options/keywords.h"
@@ -244,6 +245,55 @@ TEST_F(MetafileDriver, ADeviceIsWrittenAsItIs) {
     UPDEND();
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
   }
+}
+
+TEST_F(MetafileDriver, AClipWhileThePageIsSetResizesTheWindow) {
+  ASSERT_EQ(UPDOPN(8, "z.emf"), 0);
+  ASSERT_TRUE(UPDBEG());
+  EXPECT_EQ(UPDCLP({0, 0, 3000, 4000}), 0);  // at any other time it does nothing
+  {
+    const PageSizeSetUp setting;
+    EXPECT_EQ(UPDCLP({0, 0, 3000, 4000}), 1);
+  }
+  UPDEND();
+  // The frame of 3000 × 4000 dots at 500 an inch: 15240 × 20320 hundredths of a millimetre.
+  EXPECT_EQ(hex(test::read_file("z.emf").substr(32, 8)), "88 3B 00 00 60 4F 00 00");
+}
+
+TEST_F(MetafileDriver, ResolutionAndScale) {
+  struct Case {
+    int kind;
+    std::string_view resolution;
+    double expected;
+  };
+  for (const Case& c : {Case{7, "RESOLUTION 1200", 500}, Case{8, "RESOLUTION 1200", 1200},
+                        Case{7, "RESOLUTION 0", 500}}) {
+    kwd_reset();
+    ASSERT_EQ(kwd_add_line(c.resolution), KeywordStatus::ok);
+    ASSERT_EQ(UPDOPN(c.kind, "r.wmf"), 0);
+    const auto page = UPDBEG();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->resolution, c.expected) << c.kind << " " << c.resolution;
+    EXPECT_EQ(page->width, 100 * c.expected);
+    UPDEND();
+  }
+  // Converting a graphic file of 8 × 10 inches: SCALE widens the window, not the page.
+  kwd_reset();
+  ASSERT_EQ(kwd_add_line("INPUT map.gra"), KeywordStatus::ok);
+  ASSERT_EQ(kwd_add_line("SCALE 2"), KeywordStatus::ok);
+  later_parts() = [](std::string_view routine,
+                     std::span<const double>) -> std::optional<std::vector<double>> {
+    if (routine == "GRAEXT") return std::vector<double>{0, 0, 8, 10, 1, 1};
+    return std::nullopt;
+  };
+  ASSERT_EQ(UPDOPN(7, "s.wmf"), 0);
+  const auto page = UPDBEG();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->width, 4001);
+  EXPECT_EQ(page->height, 5001);
+  UPDEND();
+  later_parts() = {};
+  EXPECT_EQ(hex(test::read_file("s.wmf").substr(10, 4)), "41 1F 11 27");  // 8001, 10001
 }
 
 TEST(MetafileColours, DeviceIndexesArePaletteRelative) {
