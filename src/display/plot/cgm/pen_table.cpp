@@ -37,7 +37,8 @@ PenTables& tables() {
 constexpr std::size_t longest_line = 255;
 constexpr int full = symbols::colour_scale;
 
-/// A number of the pen file, truncated; nothing for what is no number.
+/// A number of the pen file, truncated and saturated (not a number: 0); nothing for what is no
+/// number at all.
 std::optional<int> whole(const std::string& word) {
   std::size_t used = 0;
   double value = 0;
@@ -46,7 +47,8 @@ std::optional<int> whole(const std::string& word) {
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  if (used != word.size() || std::isnan(value)) return std::nullopt;
+  if (used != word.size()) return std::nullopt;
+  if (std::isnan(value)) return 0;
   return static_cast<int>(std::clamp(std::trunc(value), -1.0e9, 1.0e9));
 }
 
