@@ -276,6 +276,9 @@ TEST_F(CgmDriver, IndexedConversionWritesToStandardOutput) {
     std::fclose(out);
   }
   ASSERT_TRUE(UPDBEG());
+  std::vector<std::int32_t> bits(8 * 4, 0xAA);
+  UPDLTL(2, 8, 8, bits);
+  UPDSTL(2, 0, 0, device_index(1), device_index(0));
   UPDSFP(5);
   UPDEND();
   std::fflush(stdout);
@@ -285,8 +288,8 @@ TEST_F(CgmDriver, IndexedConversionWritesToStandardOutput) {
   std::vector<std::string> attributes;
   for (const auto& e : elements)
     if (e.element_class == 5) attributes.push_back(fmt::format("{} {}", e.id, hex(e.data)));
-  // INTERIOR STYLE solid, then FILL COLOUR index 5.
-  EXPECT_THAT(attributes, testing::IsSupersetOf({"22 00 01", "23 00 05"}));
+  // After the tile's pattern: INTERIOR STYLE solid, then FILL COLOUR index 5.
+  EXPECT_THAT(attributes, testing::IsSupersetOf({"22 00 02", "22 00 01", "23 00 05"}));
   const auto style = std::ranges::find(attributes, "22 00 01");
   EXPECT_EQ(*(style + 1), "23 00 05");
   for (const auto& e : elements)
