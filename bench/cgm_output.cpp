@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ namespace zor::bench {
 namespace {
 
 constexpr int segments = 1'000'000;
-constexpr int polygons = 10'000;
+/// A polygon for every 100 segments: 10,000 of them.
+constexpr int segments_a_polygon = 100;
 constexpr int polygon_points = 20;
 
 std::array<float, 4> segment(int i) {
@@ -45,7 +47,7 @@ void draw(int count) {
   }
   std::vector<float> x(polygon_points);
   std::vector<float> y(polygon_points);
-  for (int p = 0; p < count / 100; ++p) {
+  for (int p = 0; p < count / segments_a_polygon; ++p) {
     const auto s = segment(p);
     for (int k = 0; k < polygon_points; ++k) {
       const double a = 2 * 3.14159265358979 * k / polygon_points;
@@ -84,7 +86,7 @@ void pack(int count) {
       out.clear();
     }
   }
-  for (int p = 0; p < count / 100; ++p) {
+  for (int p = 0; p < count / segments_a_polygon; ++p) {
     const auto s = segment(p);
     put_word(out, 0x40E0U | 31U);
     put_word(out, polygon_points * 8);
