@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "display/kernel/device_table.h"
+#include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
@@ -386,12 +387,19 @@ TEST_F(CgmDriver, TheKernelDrawsThroughDeviceOneHundredAndSeven) {
   DRAW(4, 4);
   DRAW(1, 4);
   DRAW(1, 1);
+  const std::vector<float> xs{2, 3, 3, 2};
+  const std::vector<float> ys{2, 2, 3, 3};
+  PANEL(xs, ys);
   model = 0;
   NEWDEV(model, variant);
   int polylines = 0;
-  for (const auto& e : elements_of(test::read_file("k.cgm")))
+  int polygons = 0;
+  for (const auto& e : elements_of(test::read_file("k.cgm"))) {
     polylines += e.element_class == 4 && e.id == 1 ? 1 : 0;
+    polygons += e.element_class == 4 && (e.id == 7 || e.id == 8) ? 1 : 0;
+  }
   EXPECT_EQ(polylines, 4);
+  EXPECT_EQ(polygons, 1);
 }
 
 TEST_F(CgmDriver, FillStylesTilesAndEmptyTexts) {
