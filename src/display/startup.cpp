@@ -10,7 +10,9 @@
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
+#include "display/plot/cgm/cgm_driver.h"
 #include "display/plot/dispatch/dispatch.h"
+#include "display/plot/metafile/metafile_driver.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/startup.h"
@@ -102,6 +104,8 @@ constexpr std::array installers{
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},
     DisplayInstaller{"install_jfif_images", images::install_jfif_images},
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
+    DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
+    DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
 };
 
 }  // namespace

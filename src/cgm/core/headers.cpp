@@ -5,133 +5,10 @@
 #include <string_view>
 
 #include "cgm/core/input.h"
+#include "platform/cgm_writer/vocabulary.h"
 
 namespace zor::cgm {
 namespace {
-
-struct ElementName {
-  std::string_view name;
-  int element_class;
-  int id;
-};
-
-// The clear-text element names; class -1 holds the group names of METAFILE ELEMENT LIST.
-constexpr std::array cgx_element_names{
-    ElementName{"DRAWINGSET", -1, 0},
-    ElementName{"DRAWINGPLUS", -1, 1},
-    ElementName{"BEGMF", 0, 1},
-    ElementName{"ENDMF", 0, 2},
-    ElementName{"BEGPIC", 0, 3},
-    ElementName{"BEGPICBODY", 0, 4},
-    ElementName{"ENDPIC", 0, 5},
-    ElementName{"BEGSEG", 0, 6},
-    ElementName{"ENDSEG", 0, 7},
-    ElementName{"MFVERSION", 1, 1},
-    ElementName{"MFDESC", 1, 2},
-    ElementName{"VDCTYPE", 1, 3},
-    ElementName{"INTEGERPREC", 1, 4},
-    ElementName{"REALPREC", 1, 5},
-    ElementName{"INDEXPREC", 1, 6},
-    ElementName{"COLRPREC", 1, 7},
-    ElementName{"COLRINDEXPREC", 1, 8},
-    ElementName{"MAXCOLRINDEX", 1, 9},
-    ElementName{"COLRVALUEEXT", 1, 10},
-    ElementName{"MFELEMLIST", 1, 11},
-    ElementName{"BEGMFDEFAULTS", 1, 12},
-    ElementName{"FONTLIST", 1, 13},
-    ElementName{"CHARSETLIST", 1, 14},
-    ElementName{"CHARCODING", 1, 15},
-    ElementName{"NAMEPREC", 1, 16},
-    ElementName{"SEGPRIEXT", 1, 18},
-    ElementName{"ENDMFDEFAULTS", 1, 255},
-    ElementName{"SCALEMODE", 2, 1},
-    ElementName{"COLRMODE", 2, 2},
-    ElementName{"LINEWIDTHMODE", 2, 3},
-    ElementName{"MARKERSIZEMODE", 2, 4},
-    ElementName{"EDGEWIDTHMODE", 2, 5},
-    ElementName{"VDCEXT", 2, 6},
-    ElementName{"BACKCOLR", 2, 7},
-    ElementName{"LINEEDGETYPEDEF", 2, 17},
-    ElementName{"VDCINTEGERPREC", 3, 1},
-    ElementName{"VDCREALPREC", 3, 2},
-    ElementName{"AUXCOLR", 3, 3},
-    ElementName{"TRANSPARENCY", 3, 4},
-    ElementName{"CLIPRECT", 3, 5},
-    ElementName{"CLIP", 3, 6},
-    ElementName{"LINE", 4, 1},
-    ElementName{"DISJTLINE", 4, 2},
-    ElementName{"MARKER", 4, 3},
-    ElementName{"TEXT", 4, 4},
-    ElementName{"RESTRTEXT", 4, 5},
-    ElementName{"APNDTEXT", 4, 6},
-    ElementName{"POLYGON", 4, 7},
-    ElementName{"POLYGONSET", 4, 8},
-    ElementName{"CELLARRAY", 4, 9},
-    ElementName{"GDP", 4, 10},
-    ElementName{"RECT", 4, 11},
-    ElementName{"CIRCLE", 4, 12},
-    ElementName{"ARC3PT", 4, 13},
-    ElementName{"ARC3PTCLOSE", 4, 14},
-    ElementName{"ARCCTR", 4, 15},
-    ElementName{"ARCCTRCLOSE", 4, 16},
-    ElementName{"ELLIPSE", 4, 17},
-    ElementName{"ELLIPARC", 4, 18},
-    ElementName{"ELLIPARCCLOSE", 4, 19},
-    ElementName{"INCRLINE", 4, 20},
-    ElementName{"INCRDISJTLINE", 4, 21},
-    ElementName{"INCRMARKER", 4, 22},
-    ElementName{"INCRPOLYGON", 4, 23},
-    ElementName{"INCRPOLYGONSET", 4, 24},
-    ElementName{"POLYBEZIER", 4, 26},
-    ElementName{"LINEINDEX", 5, 1},
-    ElementName{"LINETYPE", 5, 2},
-    ElementName{"LINEWIDTH", 5, 3},
-    ElementName{"LINECOLR", 5, 4},
-    ElementName{"MARKERINDEX", 5, 5},
-    ElementName{"MARKERTYPE", 5, 6},
-    ElementName{"MARKERSIZE", 5, 7},
-    ElementName{"MARKERCOLR", 5, 8},
-    ElementName{"TEXTINDEX", 5, 9},
-    ElementName{"TEXTFONTINDEX", 5, 10},
-    ElementName{"TEXTPREC", 5, 11},
-    ElementName{"CHAREXPAN", 5, 12},
-    ElementName{"CHARSPACE", 5, 13},
-    ElementName{"TEXTCOLR", 5, 14},
-    ElementName{"CHARHEIGHT", 5, 15},
-    ElementName{"CHARORI", 5, 16},
-    ElementName{"TEXTPATH", 5, 17},
-    ElementName{"TEXTALIGN", 5, 18},
-    ElementName{"CHARSETINDEX", 5, 19},
-    ElementName{"ALTCHARSETINDEX", 5, 20},
-    ElementName{"FILLINDEX", 5, 21},
-    ElementName{"INTSTYLE", 5, 22},
-    ElementName{"FILLCOLR", 5, 23},
-    ElementName{"HATCHINDEX", 5, 24},
-    ElementName{"PATINDEX", 5, 25},
-    ElementName{"EDGEINDEX", 5, 26},
-    ElementName{"EDGETYPE", 5, 27},
-    ElementName{"EDGEWIDTH", 5, 28},
-    ElementName{"EDGECOLR", 5, 29},
-    ElementName{"EDGEVIS", 5, 30},
-    ElementName{"FILLREFPT", 5, 31},
-    ElementName{"PATTABLE", 5, 32},
-    ElementName{"PATSIZE", 5, 33},
-    ElementName{"COLRTABLE", 5, 34},
-    ElementName{"ASF", 5, 35},
-    ElementName{"LINEJOIN", 5, 38},
-    ElementName{"EDGEJOIN", 5, 45},
-    ElementName{"ESCAPE", 6, 1},
-    ElementName{"MESSAGE", 7, 1},
-    ElementName{"APPLDATA", 7, 2},
-    ElementName{"COPYSEG", 8, 1},
-    ElementName{"INHFILTER", 8, 2},
-    ElementName{"CLIPINH", 8, 3},
-    ElementName{"SEGTRAN", 8, 4},
-    ElementName{"SEGHIGHL", 8, 5},
-    ElementName{"SEGDISPPRI", 8, 6},
-    ElementName{"SEGPICKPRI", 8, 7},
-};
-static_assert(cgx_element_names.size() == 113);
 
 constexpr std::size_t longest_element_name = 15;
 constexpr int escape = 27;
@@ -270,8 +147,8 @@ Status cgx_read_text_header(cgx_context& context) {
   cgx_upper_case(name);
   const auto length = name.size();
   const auto key = std::string_view(name).substr(0, longest_element_name);
-  const auto found = std::ranges::find(cgx_element_names, key, &ElementName::name);
-  if (found == cgx_element_names.end()) return Status::invalid_opcode;
+  const auto found = cgm_writer::element_of(key);
+  if (!found) return Status::invalid_opcode;
   context.cdopcl = found->element_class;
   context.cdopid = found->id;
   context.element_offset = cgx_file_position(context) - static_cast<int>(length);
