@@ -6,6 +6,7 @@
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
 #include "display/kernel/startup.h"
+#include "display/labels/startup.h"
 #include "display/maps/canvases.h"
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
@@ -93,6 +94,7 @@ constexpr std::array installers{
     DisplayInstaller{"start_kernel", start_kernel},
     DisplayInstaller{"start_maps", maps::start_maps},
     DisplayInstaller{"start_text", text::start_text},
+    DisplayInstaller{"start_labels", labels::start_labels},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
     // The shade and tile tables at their start, once the pattern table they empty is installed.

@@ -18,11 +18,6 @@ void install_channel_drawing() {
   calls.text_symbol = [](std::int32_t symbol) { CTXSYM(symbol); };
   calls.copy_text_symbol = [](std::int32_t from, std::int32_t to) { return CTXCPY(from, to); };
   calls.colour_text_symbol = [](const channels::ColourWords& colour) { CTXTRU(colour); };
-  calls.text_extent = [](std::string_view text) -> std::optional<channels::TextExtent> {
-    const auto box = CTXENT(text);
-    if (!box) return std::nullopt;
-    return channels::TextExtent{(*box)[2] - (*box)[0], (*box)[3] - (*box)[1]};
-  };
   calls.move = [](double x, double y) { CMOVE(x, y); };
   calls.text = [](std::string_view text) { CTEXT(text); };
   calls.output_off = [] { REMOVE(); };

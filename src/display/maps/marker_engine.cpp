@@ -12,6 +12,7 @@
 #include "display/kernel/pen.h"
 #include "display/maps/canvases.h"
 #include "display/maps/conversions.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/leaders.h"
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
@@ -108,24 +109,25 @@ void draw_on_canvas(const std::vector<int>& rows, Point moved, Point unmoved, in
 }
 
 /// The template name, its page corners and the search values as the overposting calls take them.
-[[nodiscard]] std::vector<double> overposting_arguments(const std::array<Point, 5>& corners,
-                                                        bool with_search) {
-  const OverpostState& o = ovpcmn();
-  std::vector<double> arguments;
-  for (const char c : o.name)
-    arguments.push_back(static_cast<unsigned char>(c));
-  if (with_search)
-    arguments.insert(arguments.end(), o.search_values.begin(), o.search_values.end());
-  for (const Point& p : corners) {
-    const PagePoint page = TRNPGE(p.x, p.y, 0);
-    arguments.push_back(static_cast<float>(page.x));
-    arguments.push_back(static_cast<float>(page.y));
+/// The corners in page units, as the templates take them.
+struct PageShape {
+  std::array<float, 5> x{};
+  std::array<float, 5> y{};
+};
+
+[[nodiscard]] PageShape page_shape(const std::array<Point, 5>& corners) {
+  PageShape shape;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const PagePoint page = TRNPGE(corners[i].x, corners[i].y, 0);
+    shape.x[i] = static_cast<float>(page.x);
+    shape.y[i] = static_cast<float>(page.y);
   }
-  return arguments;
+  return shape;
 }
 
-[[nodiscard]] int status_of(const std::optional<std::vector<double>>& answer) {
-  return answer && !answer->empty() ? static_cast<int>(answer->front()) : 0;
+[[nodiscard]] int mark(const PageShape& shape) {
+  const auto& put = label_calls().template_put;
+  return put ? put(ovpcmn().name, shape.x, shape.y) : 0;
 }
 
 }  // namespace
@@ -198,25 +200,29 @@ int OVPMRK(double& x, double& y, float sx, float sy, float angle) {
   const bool named = meets && o.name.find_first_not_of(' ') != std::string::npos;
   if (!named || std::none_of(o.active.begin(), o.active.end(), [](auto on) { return on != 0; }))
     return 0;
+  const PageShape shape = page_shape(corners);
   if (o.marker_search != 0) {
-    const auto answer = call_later("OVPFTM", overposting_arguments(corners, true));
-    const int status = status_of(answer);
-    if (status == mark_in_place && o.marker_rotated == 0) {
-      (void)call_later("OVPPUT", overposting_arguments(corners, false));
+    const auto& fit_put = label_calls().template_fit_put;
+    const TemplateFit fit =
+        fit_put ? fit_put(o.name, o.search_values[0], o.search_values[1], shape.x, shape.y)
+                : TemplateFit{0};
+    if (fit.status == mark_in_place && o.marker_rotated == 0) {
+      (void)mark(shape);
       return 0;
     }
-    if (status != 0) return status;
-    if (answer && answer->size() >= 3 && ((*answer)[1] != 0 || (*answer)[2] != 0)) {
-      x += TRNDIS((*answer)[1]);
-      y += TRNDIS((*answer)[2]);
+    if (fit.status != 0) return fit.status;
+    if (fit.dx != 0 || fit.dy != 0) {
+      x += TRNDIS(fit.dx);
+      y += TRNDIS(fit.dy);
     }
     return 0;
   }
   if (o.marker_rotated != 0) {
-    const int status = status_of(call_later("OVPPTR", overposting_arguments(corners, false)));
+    const auto& test = label_calls().template_test;
+    const int status = test ? test(o.name, shape.x, shape.y, 0, 0) : 0;
     if (status != 0) return status;
   }
-  return status_of(call_later("OVPPUT", overposting_arguments(corners, false)));
+  return mark(shape);
 }
 
 void LDRPNT(double x0, double y0, double x, double y) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "display/kernel/later_parts.h"
+#include "display/maps/label_calls.h"
+
 
 namespace zor::drawing::maps {
 namespace {
@@ -37,7 +38,7 @@ OverpostState& ovpcmn() {
 
 void OVPINI() {
   ovpcmn() = OverpostState{};
-  (void)call_later("OVPINT", {});
+  if (const auto& start = label_calls().templates_start) start();
 }
 
 bool QOVPST() {

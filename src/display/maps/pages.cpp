@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/output_dispatch.h"
 #include "display/kernel/page_work.h"
 #include "display/kernel/pen.h"
@@ -13,6 +13,7 @@
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "platform/vkbase/messages.h"
@@ -210,7 +211,7 @@ void NEWPAG() {
   CLRNUL();
   if (tables().canvases.current <= 1) {
     // The overposting areas and the rule and leader blocks belong to one page.
-    (void)call_later("OVPRST", {1});
+    if (const auto& reset = label_calls().templates_reset) (void)reset(1, std::string(30, ' '));
     RGLEND();
   }
 }

@@ -140,6 +140,7 @@ struct TextTable {
   bool drape = false;
   bool drape_set = false;
   bool changed = false;
+  bool plot_by_symbol = false;  ///< Characters plotted one at a time go through `CTEXT`.
   std::array<TextSlot, row_count + 1> slots{};
   std::array<std::int32_t, symbol_count + 1> slot_map{};
 };

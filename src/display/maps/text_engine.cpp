@@ -15,6 +15,7 @@
 #include "display/maps/canvases.h"
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/line_engine.h"
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
@@ -31,21 +32,6 @@ namespace zor::drawing::maps {
 namespace {
 
 constexpr double degrees_per_radian = 57.29578;
-
-using Arguments = std::vector<double>;
-
-void append_text(Arguments& arguments, std::string_view text) {
-  arguments.push_back(static_cast<double>(text.size()));
-  for (const char c : text)
-    arguments.push_back(static_cast<unsigned char>(c));
-}
-
-[[nodiscard]] Arguments with_text(std::string_view text, std::initializer_list<double> more = {}) {
-  Arguments arguments;
-  append_text(arguments, text);
-  arguments.insert(arguments.end(), more.begin(), more.end());
-  return arguments;
-}
 
 /// Calls a text primitive of the kernel when the text library has installed it.
 template <typename Member, typename... Values>
@@ -71,13 +57,10 @@ struct TextBox {
 [[nodiscard]] TextBox measure(std::string_view text) {
   TextBox box;
   INIMAP(box.breaks);
-  const auto answer = call_later("CTXBOX", with_text(text, {1}));
-  if (!answer || answer->size() < 5) return box;
-  const auto& a = *answer;
-  box = {a[0], a[1], a[2], a[3], std::max(1, static_cast<int>(a[4])), box.breaks};
-  for (std::size_t i = 5; i < a.size(); ++i)
-    SETMAP(box.breaks, static_cast<int>(a[i]));
-  return box;
+  const auto& text_box = label_calls().text_box;
+  if (!text_box) return box;
+  const LabelBox b = text_box(text);
+  return {b.box[0], b.box[1], b.box[2], b.box[3], std::max(1, b.lines), b.breaks};
 }
 
 [[nodiscard]] Point turned(Point p, double degrees, Point about) {
@@ -134,10 +117,8 @@ void draw_line(std::string line, const Point& at, double angle, int direction, i
     const std::vector<std::int32_t> codes =
         calls.codes ? calls.codes(line) : std::vector<std::int32_t>{};
     call_text(&TextCalls::angle, static_cast<float>(direction == 4 ? 0.0 : angle + 90.0));
-    Arguments arguments{1, static_cast<double>(codes.size())};
-    arguments.insert(arguments.end(), codes.begin(), codes.end());
-    arguments.insert(arguments.end(), {angle, at.x, at.y, direction == 4 ? 1.0 : 0.0});
-    (void)call_later("CTXPLTV", arguments);
+    Point from = at;
+    if (const auto& plot = label_calls().plot_codes) plot(codes, angle, from, direction == 4);
     return;
   }
   call_text(&TextCalls::text, line);
@@ -148,8 +129,9 @@ void draw_on_canvas(const Placed& p, int canvas) {
   if (!t.canvas_loop && (canvas == 1 || (canvas == 0 && p.remembered_canvas == 1))) {
     const Point a{p.box.x1, p.box.y1};
     const Point anchor = turned(a, p.angle, p.pen);
-    (void)call_later("ANNPUT", with_text(p.text, {1, anchor.x + p.offset.x + p.shift.x,
-                                                  anchor.y + p.offset.y + p.shift.y}));
+    const std::array<double, 2> at{anchor.x + p.offset.x + p.shift.x,
+                                   anchor.y + p.offset.y + p.shift.y};
+    if (const auto& annotate = label_calls().annotate) annotate(p.text, at);
   }
   call_text(&TextCalls::angle, static_cast<float>(p.angle));
   const double h = (p.box.y2 - p.box.y1) / p.box.lines;
@@ -175,27 +157,30 @@ void draw_on_canvas(const Placed& p, int canvas) {
               p.direction, kind);
     start = next == 0 ? static_cast<int>(p.text.size()) : next;
   }
-  if (QOVPST()) {
-    Arguments arguments{p.pen.x, p.pen.y};
-    for (const Point& q : p.outline)
-      arguments.insert(arguments.end(), {q.x, q.y});
-    (void)call_later("LDRPOL", arguments);
+  if (const auto& leader = label_calls().leader; QOVPST() && leader) {
+    std::array<double, 5> xs{};
+    std::array<double, 5> ys{};
+    for (std::size_t i = 0; i < p.outline.size(); ++i) {
+      xs[i] = p.outline[i].x;
+      ys[i] = p.outline[i].y;
+    }
+    leader(p.pen, xs, ys);
   }
 }
 
 /// The overposting shift of the outline; nothing when the text may not be placed.
 [[nodiscard]] std::optional<Point> overposting_shift(const std::array<Point, 5>& outline) {
   if (!QOVPST()) return Point{0, 0};
-  Arguments arguments{5};
-  for (const Point& q : outline)
-    arguments.push_back(q.x);
-  for (const Point& q : outline)
-    arguments.push_back(q.y);
-  const auto answer = call_later("OVPTXT", arguments);
-  if (!answer || answer->empty()) return Point{0, 0};
-  if ((*answer)[0] != 0) return std::nullopt;
-  if (answer->size() < 11) return Point{0, 0};
-  return Point{(*answer)[1] - outline[0].x, (*answer)[6] - outline[0].y};
+  const auto& overpost = label_calls().overpost_text;
+  if (!overpost) return Point{0, 0};
+  std::array<double, 5> xs{};
+  std::array<double, 5> ys{};
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    xs[i] = outline[i].x;
+    ys[i] = outline[i].y;
+  }
+  if (overpost(xs, ys) != 0) return std::nullopt;
+  return Point{xs[0] - outline[0].x, ys[0] - outline[0].y};
 }
 
 }  // namespace
@@ -284,13 +269,13 @@ void CTXPLT(std::string_view text) {
   p.angle = VALCTX(2);
   p.direction = static_cast<int>(VALCTX(29));
   p.offset = {TRNDIS2(VALCTX(13), pen.x, pen.y), TRNDIS2(VALCTX(14), pen.x, pen.y)};
-  if (const auto placed =
-          call_later("TXTLOC", {pen.x, pen.y, p.box.x1, p.box.y1, p.box.x2, p.box.y2});
-      placed && placed->size() >= 4) {
-    p.box.x1 = (*placed)[0];
-    p.box.y1 = (*placed)[1];
-    p.box.x2 = (*placed)[2];
-    p.box.y2 = (*placed)[3];
+  if (const auto& locate = label_calls().locate) {
+    std::array<double, 4> placed{p.box.x1, p.box.y1, p.box.x2, p.box.y2};
+    locate(pen.x, pen.y, placed);
+    p.box.x1 = placed[0];
+    p.box.y1 = placed[1];
+    p.box.x2 = placed[2];
+    p.box.y2 = placed[3];
   }
   const std::array<Point, 4> corners{Point{p.box.x1, p.box.y1}, Point{p.box.x2, p.box.y1},
                                      Point{p.box.x2, p.box.y2}, Point{p.box.x1, p.box.y2}};

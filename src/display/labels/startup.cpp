@@ -1,0 +1,51 @@
+#include "display/labels/startup.h"
+
+#include "display/channels/manager/drawing_calls.h"
+#include "display/labels/page_overposting.h"
+#include "display/labels/templates.h"
+#include "display/labels/text_boxes.h"
+#include "display/labels/text_symbols.h"
+#include "display/maps/label_calls.h"
+
+namespace zor::drawing::labels {
+namespace {
+
+void install_text_calls(maps::LabelCalls& calls) {
+  calls.text_box = [](std::string_view text) { return CTXBOX(text, LineLength::without_gap); };
+  calls.locate = TXTLOC;
+  calls.overpost_text = OVPTXT;
+  calls.plot_codes = [](std::span<const std::int32_t> codes, double angle, Point& at,
+                        bool upright) {
+    CTXPLTV(codes, angle, at, upright ? Upright::yes : Upright::no);
+  };
+}
+
+/// The feature channels measure the texts of the features they draw.
+void install_channel_calls() {
+  channels::drawing_calls().text_extent =
+      [](std::string_view text) -> std::optional<channels::TextExtent> {
+    const std::array<double, 4> box = CTXENT(text);
+    return channels::TextExtent{box[2] - box[0], box[3] - box[1]};
+  };
+}
+
+void install_template_calls(maps::LabelCalls& calls) {
+  calls.templates_start = OVPINT;
+  calls.templates_reset = [](std::int32_t option, std::string_view name) {
+    return OVPRST(option, name).value_or(0);
+  };
+  calls.template_put = OVPPUT;
+  calls.template_test = OVPPTR;
+  calls.template_fit_put = OVPFTM;
+}
+
+}  // namespace
+
+void start_labels() {
+  maps::LabelCalls& calls = maps::label_calls();
+  install_text_calls(calls);
+  install_template_calls(calls);
+  install_channel_calls();
+}
+
+}  // namespace zor::drawing::labels
