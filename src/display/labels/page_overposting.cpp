@@ -117,7 +117,8 @@ std::int32_t OVPTXT(std::span<double> x, std::span<double> y) {
   const maps::PagePoint low = maps::TRNPGE(b.xmin, b.ymin, 0);
   const maps::PagePoint high = maps::TRNPGE(b.xmax, b.ymax, 0);
   const auto name = slot_meeting(Box{low.x, low.y, high.x, high.y});
-  const bool active = std::any_of(o.active.begin(), o.active.end(), [](auto on) { return on != 0; });
+  const bool active =
+      std::any_of(o.active.begin(), o.active.end(), [](auto on) { return on != 0; });
   if (!name || name->empty() || !active) return 0;
   for (std::size_t i = 0; i < n; ++i) {
     const maps::PagePoint p = maps::TRNPGE(px[i], py[i], 0);

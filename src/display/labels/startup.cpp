@@ -1,6 +1,7 @@
 #include "display/labels/startup.h"
 
 #include "display/channels/manager/drawing_calls.h"
+#include "display/labels/annotation.h"
 #include "display/labels/page_overposting.h"
 #include "display/labels/templates.h"
 #include "display/labels/text_boxes.h"
@@ -14,6 +15,7 @@ void install_text_calls(maps::LabelCalls& calls) {
   calls.text_box = [](std::string_view text) { return CTXBOX(text, LineLength::without_gap); };
   calls.locate = TXTLOC;
   calls.overpost_text = OVPTXT;
+  calls.annotate = [](std::string_view text, std::span<const double> xy) { ANNPUT(text, xy); };
   calls.plot_codes = [](std::span<const std::int32_t> codes, double angle, Point& at,
                         bool upright) {
     CTXPLTV(codes, angle, at, upright ? Upright::yes : Upright::no);

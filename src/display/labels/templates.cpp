@@ -83,7 +83,9 @@ struct Range {
 
 [[nodiscard]] Range range_of(const Bounds& b, const Template& t) {
   const TemplateGrid& g = t.grid;
-  const auto low = [](std::int32_t i) { return i == std::numeric_limits<std::int32_t>::min() ? 0 : std::max(0, i - 1); };
+  const auto low = [](std::int32_t i) {
+    return i == std::numeric_limits<std::int32_t>::min() ? 0 : std::max(0, i - 1);
+  };
   const auto high = [](std::int32_t i, std::int32_t count) {
     return i == std::numeric_limits<std::int32_t>::max() ? count - 1 : std::min(count - 1, i + 1);
   };

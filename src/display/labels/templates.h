@@ -37,8 +37,8 @@ void ovp_tmpl_init();
 /// Whether the shape moved by (dx, dy) fits: 1 to 3 as for marking, or when the option is on and
 /// the mask template is missing; 4 wholly outside the extent; 5 crossing its edge or an occupied
 /// cell. Nothing is marked.
-[[nodiscard]] std::int32_t ovp_tmpl_test_shifted(std::string_view name, Shape x, Shape y,
-                                                 float dx, float dy);
+[[nodiscard]] std::int32_t ovp_tmpl_test_shifted(std::string_view name, Shape x, Shape y, float dx,
+                                                 float dy);
 /// The nearest shift at which the shape fits, on rings of `step` out to `distance`, eight
 /// directions a ring from +x counter-clockwise: 1 to 3 as above, 4 distance not above 0 or not
 /// finite, 5 step above the distance, 6 step not above 0 or not finite, 7 nowhere, 100 + s when
@@ -46,8 +46,8 @@ void ovp_tmpl_init();
 [[nodiscard]] maps::TemplateFit ovp_tmpl_fit(std::string_view name, float distance, float step,
                                              Shape x, Shape y);
 /// As fit, then the shape is marked at the shift; 1000 + s when marking fails with s.
-[[nodiscard]] maps::TemplateFit ovp_tmpl_fit_put(std::string_view name, float distance,
-                                                 float step, Shape x, Shape y);
+[[nodiscard]] maps::TemplateFit ovp_tmpl_fit_put(std::string_view name, float distance, float step,
+                                                 Shape x, Shape y);
 /// Frees every cell: 1 no such template.
 [[nodiscard]] std::int32_t ovp_tmpl_reset(std::string_view name);
 /// Each template in turn; 100 + s of the first that fails.

@@ -29,8 +29,8 @@ constexpr double degrees_per_radian = 57.29578;
 
 void announce_change() {
   maps::TextTable& t = maps::ctxcmn();
-  (void)call_later("SYMUPD", {static_cast<double>(maps::SymbolKind::text),
-                              static_cast<double>(t.current)});
+  (void)call_later("SYMUPD",
+                   {static_cast<double>(maps::SymbolKind::text), static_cast<double>(t.current)});
   t.changed = true;
 }
 

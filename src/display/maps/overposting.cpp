@@ -4,7 +4,6 @@
 
 #include "display/maps/label_calls.h"
 
-
 namespace zor::drawing::maps {
 namespace {
 

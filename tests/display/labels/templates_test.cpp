@@ -101,8 +101,8 @@ TEST_F(TemplatesTest, SearchFindsTheNearestFreeRing) {
   EXPECT_NEAR(put.dx, 3, 1e-6);
   EXPECT_EQ(occupied_cells("G").size(), 14U);
   const Cells marked = occupied_cells("G");
-  for (const Cell c : {Cell{2, 5}, Cell{2, 6}, Cell{3, 5}, Cell{3, 6}, Cell{2, 7}, Cell{4, 5},
-                       Cell{4, 7}})
+  for (const Cell c :
+       {Cell{2, 5}, Cell{2, 6}, Cell{3, 5}, Cell{3, 6}, Cell{2, 7}, Cell{4, 5}, Cell{4, 7}})
     EXPECT_NE(std::ranges::find(marked, c), marked.end()) << c.row << " " << c.column;
   // A shape that fits where it is is given back unshifted.
   const Square free = square(7, 7, 8, 8);

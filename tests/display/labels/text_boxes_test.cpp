@@ -1,0 +1,131 @@
+// Text boxes, their anchoring and annotation put, with the set-up's symbol: characters of
+// 0.6 × 1.1 inches at constant spacing on a map of page units, so that every box is worked out
+// from those two sizes.
+#include "display/labels/text_boxes.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/kernel/entry.h"
+#include "display/labels/annotation.h"
+#include "display/labels/labels_fixture.h"
+#include "display/maps/line_engine.h"
+#include "display/maps/symbol_tables.h"
+#include "platform/vkbase/line_breaks.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+
+namespace zor::drawing::labels {
+namespace {
+
+using test::LabelsTest;
+
+void expect_box(const std::array<double, 4>& got, const std::array<double, 4>& want) {
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_NEAR(got[i], want[i], 1e-5) << "corner word " << i;
+}
+
+TEST_F(LabelsTest, BoxesBreakAtBackslashes) {
+  const maps::LabelBox two = CTXBOX("AB\\CD", LineLength::with_gap);
+  expect_box(two.box, {0, 0, 1.2, 2.2});
+  EXPECT_EQ(two.lines, 2);
+  EXPECT_EQ(NXTMAP(two.breaks, 0), 3);
+  EXPECT_EQ(NXTMAP(two.breaks, 3), 0);
+  const maps::LabelBox one = CTXBOX("AB\\\\CD", LineLength::with_gap);
+  expect_box(one.box, {0, 0, 3.0, 1.1});
+  EXPECT_EQ(one.lines, 1);
+  EXPECT_EQ(NXTMAP(one.breaks, 0), 0);
+  // A trailing backslash ends its line too; the pieces that are empty are no lines.
+  const maps::LabelBox trailing = CTXBOX("ABC\\\\\\", LineLength::with_gap);
+  EXPECT_EQ(trailing.lines, 1);
+  const maps::LabelBox ends = CTXBOX("\\A\\", LineLength::with_gap);
+  EXPECT_EQ(ends.lines, 1);
+  EXPECT_EQ(NXTMAP(ends.breaks, 0), 3);
+  const maps::LabelBox empty = CTXBOX("", LineLength::with_gap);
+  expect_box(empty.box, {0, 0, 0, 0});
+  EXPECT_EQ(empty.lines, 0);
+  // Breaks beyond the map's 1024 positions are dropped, not written past it.
+  std::string long_text(1500, 'A');
+  long_text[1200] = '\\';
+  const maps::LabelBox wide = CTXBOX(long_text, LineLength::with_gap);
+  EXPECT_EQ(wide.lines, 2);
+  EXPECT_EQ(NXTMAP(wide.breaks, 0), 0);
+}
+
+TEST_F(LabelsTest, BoxesAreAnchoredByThePositionCode) {
+  struct Case {
+    int code;
+    std::array<double, 4> box;
+  } const cases[] = {
+      {1, {5, 5, 6.2, 7.2}},     {2, {4.4, 5, 5.6, 7.2}}, {3, {3.8, 5, 5, 7.2}},
+      {5, {4.4, 3.9, 5.6, 6.1}}, {9, {3.8, 2.8, 5, 5}},   {12, {5, 2.8, 6.2, 5}},
+  };
+  for (const Case& c : cases) {
+    maps::CTXPOS(c.code);
+    std::array<double, 4> box{0, 0, 1.2, 2.2};
+    TXTLOC(5, 5, box);
+    expect_box(box, c.box);
+  }
+}
+
+TEST_F(LabelsTest, AnnotationIsPutWithItsBaseline) {
+  MessageCapture messages;
+  annotation_put() = {};
+  annotation_put().level = 1;
+  annotation_put().symbol = 1;
+  annotation_put().layer_output = 1;
+  annotation_put().layer = "LABELS";
+  // No layer is there: the failure is told, and nothing more goes wrong.
+  ANNPUT("AB", std::array<double, 2>{2, 3});
+  EXPECT_NE(messages.text().find("layer LABELS"), std::string::npos) << messages.text();
+  annotation_put() = {};
+}
+
+}  // namespace
+}  // namespace zor::drawing::labels
+
+namespace zor::drawing::labels {
+namespace {
+
+TEST_F(LabelsTest, AnnotationIsStoredAndReadBack) {
+  ASSERT_EQ(CCREAT("map"), Status::ok);
+  auto notes = ANNCRE("map", "");
+  ASSERT_TRUE(notes);
+  annotation_put() = {};
+  annotation_put().level = 1;
+  annotation_put().symbol = 1;
+  annotation_put().annotations = *notes;
+  maps::ctxcmn().slots[1].angle = 90;
+  MessageCapture messages;
+  ANNPUT("AB", std::array<double, 2>{2, 3});
+  EXPECT_TRUE(messages.texts().empty());
+  ANNPUT(std::string(401, 'A'), std::array<double, 2>{2, 3});
+  ANNPUT("AB", std::vector<double>(2 * 520, 1.0));
+  EXPECT_EQ(messages.texts().size(), 2U);
+  annotation_put() = {};
+  ASSERT_EQ(notes.close(), Status::ok);
+
+  auto again = ANNOPN("map", "");
+  ASSERT_TRUE(again);
+  Annotation note;
+  ASSERT_EQ(ANNRDR(*again, 1, note), FeatureRead::ok);
+  EXPECT_NEAR(note.height, 1.1, 1e-5);
+  EXPECT_EQ(note.text, "AB");
+  EXPECT_EQ(note.level, 1);
+  ASSERT_EQ(note.points.size(), 3U);
+  const std::array<Point, 3> want{Point{2, 3}, Point{2, 3}, Point{2, 4.2}};
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_NEAR(note.points[i].x, want[i].x, 1e-5) << i;
+    EXPECT_NEAR(note.points[i].y, want[i].y, 1e-5) << i;
+  }
+  Annotation missing;
+  EXPECT_NE(ANNRDR(*again, 2, missing), FeatureRead::ok);
+}
+
+}  // namespace
+}  // namespace zor::drawing::labels
