@@ -227,6 +227,39 @@ constexpr std::array<std::string_view, 31> text_bridge{
     "TXXSTR",
     "TXXEND",
     "MARKER"};
+constexpr std::array<std::string_view, 32> text_placement{
+    "CTXANG",
+    "CTXGAP",
+    "CTXSPA",
+    "CTXALN",
+    "CTXSCR",
+    "CTXPLTV",
+    "TXCHARS",
+    "TXCODES",
+    "CTXBOX",
+    "CTXENT",
+    "TXTLOC",
+    "OVPTXT",
+    "ANNPUT",
+    "ANNZZZ",
+    "OVPINT",
+    "OVPRSA",
+    "OVPRSE",
+    "OVPDLA",
+    "OVPDEL",
+    "OVPDEF",
+    "OVPPUT",
+    "OVPCLR",
+    "OVPPTR",
+    "OVPFIT",
+    "OVPFTM",
+    "OVPFLG",
+    "OVPRST",
+    "OVPTMP",
+    "LDRPOL",
+    "CPOLY2",
+    "CLNBAT",
+    "DRWARW"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -236,7 +269,8 @@ std::span<const std::string_view> built_routines() {
          {std::span<const std::string_view>(kernel_and_window),
           std::span<const std::string_view>(output_dispatch),
           std::span<const std::string_view>(polygon_dicing),
-          std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge)})
+          std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge),
+          std::span<const std::string_view>(text_placement)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

@@ -5,10 +5,13 @@
 
 #include <array>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include <gmock/gmock.h>
 
 #include "display/kernel/colours.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
@@ -26,11 +29,21 @@ class Leaders : public MapsTest {
     t.rows[++t.count] = LineRow{.width = 0.1F, .type = 8, .owner = 7, .colour = HDWCLR(1)};
     t.first_row[7] = t.count;
     CLNSYM(3);
+    label_calls().arrow = [this](std::span<const double> xy, float size, float angle,
+                                 std::int32_t kind, std::int32_t filled, std::int32_t ends) {
+      std::vector<double> call(xy.begin(), xy.end());
+      call.insert(call.end(), {size, angle, static_cast<double>(kind), static_cast<double>(filled),
+                               static_cast<double>(ends)});
+      arrows.push_back(call);
+    };
   }
   ~Leaders() override {
     leader_settings() = {};
     reset_symbol_tables();
+    label_calls() = {};
   }
+  /// Each arrow head asked for: the points, size, angle, kind, fill and ends.
+  std::vector<std::vector<double>> arrows;
   Recorder recorder;
 };
 
@@ -61,9 +74,8 @@ TEST_F(Leaders, TheArrowPullsTheLastPointIntoItsHead) {
     EXPECT_NEAR(c.xy[5], c.y, 1e-6);
     EXPECT_EQ(VALCLN(3), 3);
   }
-  const auto arrows = recorder.of("DRWARW");
   ASSERT_EQ(arrows.size(), 3U);
-  EXPECT_THAT(arrows[0].arguments, ::testing::ElementsAre(3, 0, 0, 1, 1, 4, 1, 2, 30, 0, 0));
+  EXPECT_THAT(arrows[0], ::testing::ElementsAre(0, 0, 1, 1, 4, 1, 2, 30, 0, 0, 0));
 }
 
 }  // namespace

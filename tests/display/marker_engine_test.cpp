@@ -3,6 +3,9 @@
 #include "display/maps/marker_engine.h"
 
 #include <cmath>
+#include <span>
+#include <string_view>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,6 +13,7 @@
 #include "display/kernel/colours.h"
 #include "display/kernel/later_parts.h"
 #include "display/maps/canvases.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/leaders.h"
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
@@ -45,12 +49,28 @@ class MarkerEngineTest : public MapsTest {
     t.first_row[symbol] = 1;
     t.scale_x = t.scale_y = 1;
     CMKSYM(symbol);
+    LabelCalls& calls = label_calls();
+    calls.arrow = [this](std::span<const double> xy, float, float, std::int32_t, std::int32_t,
+                         std::int32_t) { arrows.emplace_back(xy.begin(), xy.end()); };
+    calls.template_put = [this](std::string_view, std::span<const float> x,
+                                std::span<const float> y) {
+      marked.push_back({{x.begin(), x.end()}, {y.begin(), y.end()}});
+      return put_status;
+    };
   }
   ~MarkerEngineTest() override {
     text_calls().marker = nullptr;
     reset_symbol_tables();
     ovpcmn() = {};
+    label_calls() = {};
   }
+
+  struct Shape {
+    std::vector<float> x, y;
+  };
+  std::vector<std::vector<double>> arrows;
+  std::vector<Shape> marked;
+  std::int32_t put_status = 0;
 
   [[nodiscard]] const std::vector<std::vector<double>>& markers() const { return drawn_; }
 
@@ -85,10 +105,9 @@ TEST_F(MarkerEngineTest, KindWideOffsetMovesThePageAndTheLeaderReturns) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_NEAR(drawn[0][0], 5.1, 1e-6);
   EXPECT_NEAR(drawn[0][1], 2.5, 1e-6);
-  const auto leaders = recorder.of("DRWARW");
-  ASSERT_EQ(leaders.size(), 1U);
-  EXPECT_NEAR(leaders[0].arguments[1], 51.0, 1e-6);  // map units: from the moved point
-  EXPECT_NEAR(leaders[0].arguments[3], 50.0, 1e-9);  // back to the point
+  ASSERT_EQ(arrows.size(), 1U);
+  EXPECT_NEAR(arrows[0][0], 51.0, 1e-6);  // map units: from the moved point
+  EXPECT_NEAR(arrows[0][2], 50.0, 1e-9);  // back to the point
 }
 
 TEST_F(MarkerEngineTest, OverpostingTestsTheWidestLayersAtTheAngleOfTheSecond) {
@@ -97,18 +116,16 @@ TEST_F(MarkerEngineTest, OverpostingTestsTheWidestLayersAtTheAngleOfTheSecond) {
   o.name = "T" + std::string(29, ' ');
   o.box = {0, 0, 20, 20};
   CMARK(50, 25, 0);
-  const auto tests = recorder.of("OVPPUT");
-  ASSERT_EQ(tests.size(), 1U);
-  const auto& a = tests[0].arguments;
-  ASSERT_EQ(a.size(), 30U + 10U);
+  ASSERT_EQ(marked.size(), 1U);
+  ASSERT_EQ(marked[0].x.size(), 5U);
   // The lower-left corner of the 0.2 by 0.1 box, turned 20 degrees about (5, 2.5).
-  EXPECT_NEAR(a[30], 5 - 0.1 * std::cos(0.3490659) + 0.05 * std::sin(0.3490659), 1e-6);
-  EXPECT_NEAR(a[31], 2.5 - 0.1 * std::sin(0.3490659) - 0.05 * std::cos(0.3490659), 1e-6);
+  EXPECT_NEAR(marked[0].x[0], 5 - 0.1 * std::cos(0.3490659) + 0.05 * std::sin(0.3490659), 1e-6);
+  EXPECT_NEAR(marked[0].y[0], 2.5 - 0.1 * std::sin(0.3490659) - 0.05 * std::cos(0.3490659), 1e-6);
   EXPECT_EQ(markers().size(), 2U);
 
   recorder.calls.clear();
   drawn_.clear();
-  recorder.answers["OVPPUT"] = {3};  // refused
+  put_status = 3;  // refused
   CMARK(50, 25, 0);
   EXPECT_TRUE(markers().empty());
 }

@@ -23,6 +23,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/services.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
@@ -133,7 +134,12 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   EXPECT_TRUE(symbols.patterns.allocate && symbols.patterns.define);
   EXPECT_TRUE(symbols.device_colours.open && symbols.device_colours.set);
   EXPECT_TRUE(symbols.plot_colours.open && symbols.plot_colours.set && symbols.plot_colours.index);
-  EXPECT_TRUE(channels::drawing_calls().line);
+  EXPECT_TRUE(channels::drawing_calls().line && channels::drawing_calls().text_extent);
+  const maps::LabelCalls& labels = maps::label_calls();
+  EXPECT_TRUE(labels.text_box && labels.locate && labels.overpost_text && labels.annotate &&
+              labels.leader && labels.plot_codes && labels.templates_start &&
+              labels.templates_reset && labels.template_put && labels.template_test &&
+              labels.template_fit_put && labels.shade_polygon && labels.line_batch && labels.arrow);
   // The shade table holds its sixteen symbols, 1001 and the current copy 1000, and the pattern
   // table of the tiles is there, all its slots free.
   EXPECT_EQ(maps::cshcmn().count, 18);

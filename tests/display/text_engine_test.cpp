@@ -2,19 +2,24 @@
 // a box and the break positions as text placement would; values by hand in page units.
 #include "display/maps/text_engine.h"
 
+#include <array>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/kernel/entry.h"
 #include "display/kernel/pen.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
 #include "fonts/index/font_index.h"
+#include "platform/vkbase/line_breaks.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::drawing::test {
@@ -36,12 +41,39 @@ class TextEngineTest : public MapsTest {
     t.scale = 1;
     MOVE(2, 3);
     record_text_calls();
+    answer_label_calls();
   }
   ~TextEngineTest() override {
     reset_symbol_tables();
     ovpcmn() = {};
     text_calls() = {};
+    label_calls() = {};
   }
+
+  /// Text placement as a test stands in for it: the box, the break positions and the overposting
+  /// status come from `box` and `overposting`, the plotted codes are recorded.
+  void answer_label_calls() {
+    LabelCalls& calls = label_calls();
+    calls.text_box = [this](std::string_view) {
+      LabelBox answer{.box = box, .lines = lines};
+      INIMAP(answer.breaks);
+      for (const int at : breaks)
+        SETMAP(answer.breaks, at);
+      return answer;
+    };
+    calls.overpost_text = [this](std::span<double>, std::span<double>) { return overposting; };
+    calls.plot_codes = [this](std::span<const std::int32_t> codes, double, Point&, bool upright) {
+      plotted_codes = codes.size();
+      plotted_upright = upright;
+    };
+  }
+
+  std::array<double, 4> box{};
+  std::int32_t lines = 1;
+  std::vector<int> breaks;
+  std::int32_t overposting = 0;
+  std::size_t plotted_codes = 0;
+  std::optional<bool> plotted_upright;
 
   /// The text primitives recorded as the later parts are, a string as its length and codes.
   void record_text_calls() {
@@ -93,18 +125,17 @@ TEST_F(TextEngineTest, AVerticalLineGetsACodeForEachCharacter) {
   ctxcmn().slots[1].direction = 4;
   recorder.answers["TXCODES"] = std::vector<double>(320, 65);
   CTXPLT(std::string(320, 'A'));
-  const auto plotted = recorder.of("CTXPLTV");
-  ASSERT_EQ(plotted.size(), 1U);
-  EXPECT_EQ(plotted[0].arguments[1], 320);
-  EXPECT_EQ(plotted[0].arguments.size(), 2U + 320U + 4U);
-  EXPECT_EQ(plotted[0].arguments.back(), 1);
+  EXPECT_EQ(plotted_codes, 320U);
+  EXPECT_EQ(plotted_upright, true);
   EXPECT_EQ(recorder.of("TXANGL").back().arguments[0], 0.0);
 }
 
 TEST_F(TextEngineTest, ThreeLinesSplitAtTheMeasuredBreaks) {
   ctxcmn().alignment = 2;
   // "A\B\CC": the box (2, 3) to (2.4, 3.6), three lines, breaks at 2 and 4.
-  recorder.answers["CTXBOX"] = {2, 3, 2.4, 3.6, 3, 2, 4};
+  box = {2, 3, 2.4, 3.6};
+  lines = 3;
+  breaks = {2, 4};
   CTXPLT("A\\B\\CC");
   const auto texts = recorder.of("TEXT");
   ASSERT_EQ(texts.size(), 3U);
@@ -117,7 +148,7 @@ TEST_F(TextEngineTest, AnOverpostingRefusalGivesTheTextPositionBack) {
   TXICUR(5);
   const float before = VALOF(7);
   ovpcmn().active = {1};
-  recorder.answers["OVPTXT"] = {2};
+  overposting = 2;
   CTXPLT("refused");
   EXPECT_TRUE(recorder.of("TEXT").empty());
   EXPECT_FLOAT_EQ(VALOF(7), before);

@@ -2,6 +2,9 @@
 
 #include "display/channels/manager/drawing_calls.h"
 #include "display/labels/annotation.h"
+#include "display/labels/arrow_heads.h"
+#include "display/labels/canvas_drawing.h"
+#include "display/labels/leader_lines.h"
 #include "display/labels/page_overposting.h"
 #include "display/labels/templates.h"
 #include "display/labels/text_boxes.h"
@@ -31,6 +34,20 @@ void install_channel_calls() {
   };
 }
 
+void install_drawing_calls(maps::LabelCalls& calls) {
+  calls.leader = LDRPOL;
+  calls.shade_polygon = CPOLY2;
+  calls.line_batch = CLNBAT;
+  calls.arrow = [](std::span<const double> xy, float size, float angle, std::int32_t kind,
+                   std::int32_t filled, std::int32_t ends) {
+    DRWARW(xy, size, angle, kind == 1 ? ArrowKind::half : ArrowKind::full,
+           filled == 0 ? ArrowFill::lines : ArrowFill::shaded,
+           ends == 1   ? ArrowEnds::first
+           : ends == 2 ? ArrowEnds::both
+                       : ArrowEnds::last);
+  };
+}
+
 void install_template_calls(maps::LabelCalls& calls) {
   calls.templates_start = OVPINT;
   calls.templates_reset = [](std::int32_t option, std::string_view name) {
@@ -48,6 +65,7 @@ void start_labels() {
   install_text_calls(calls);
   install_template_calls(calls);
   install_channel_calls();
+  install_drawing_calls(calls);
 }
 
 }  // namespace zor::drawing::labels

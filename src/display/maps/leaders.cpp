@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "display/kernel/drivers.h"
-#include "display/kernel/later_parts.h"
 #include "display/maps/conversions.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/symbol_tables.h"
 
 namespace zor::drawing::maps {
@@ -23,13 +23,8 @@ double leader_length(std::span<const double> xy) {
 /// Draws the arrow head and pulls the last point back along the last segment into it, so that the
 /// line ends inside the head.
 void arrow_head(std::span<double> xy, const LeaderSettings& s) {
-  const std::size_t points = xy.size() / 2;
-  std::vector<double> arguments{static_cast<double>(points)};
-  arguments.insert(arguments.end(), xy.begin(), xy.end());
-  arguments.insert(arguments.end(),
-                   {s.arrow_length, s.arrow_angle, static_cast<double>(s.arrow_value),
-                    static_cast<double>(s.arrow_symbol)});
-  (void)call_later("DRWARW", arguments);
+  if (const auto& arrow = label_calls().arrow)
+    arrow(xy, s.arrow_length, s.arrow_angle, s.arrow_value, s.arrow_symbol, 0);
   double a = s.arrow_angle * pi / 180;
   if (a == 0) a = 0.00001;
   double pull = std::cos(a) * s.arrow_length;

@@ -12,6 +12,7 @@
 #include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
 #include "display/maps/conversions.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
@@ -314,7 +315,7 @@ void ADWARW(std::span<const double> xy, int direction) {
 
 void BATDRW(bool on) {
   // The batch switches belong to the batch setter; off, it leaves these three on.
-  (void)call_later("CLNBAT", {on ? 1.0 : 0.0});
+  if (const auto& batch = label_calls().line_batch) batch(on);
   if (const auto& batching = window_calls().draw_batching) batching(on ? 1 : 0);
 }
 

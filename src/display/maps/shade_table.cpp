@@ -5,6 +5,7 @@
 
 #include "display/kernel/later_parts.h"
 #include "display/kernel/symbol_calls.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/symbol_tables.h"
 
 namespace zor::drawing::maps {
@@ -34,11 +35,12 @@ void CPOLY(std::span<const double> x, std::span<const double> y) {
     t.drape_set = false;
     return;
   }
+  const auto& shade = label_calls().shade_polygon;
+  if (!shade) return;
   const std::size_t n = std::min(x.size(), y.size());
-  std::vector<double> arguments{static_cast<double>(n)};
-  arguments.insert(arguments.end(), x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
-  arguments.insert(arguments.end(), y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
-  (void)call_later("CPOLY2", arguments);
+  std::vector<double> xs(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(n));
+  std::vector<double> ys(y.begin(), y.begin() + static_cast<std::ptrdiff_t>(n));
+  shade(xs, ys);
 }
 
 CopyStatus CSHCPY(int from, int to) {

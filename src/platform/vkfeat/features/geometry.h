@@ -54,6 +54,11 @@ enum class BoxRelation { within = 0, overlapping = 1, apart = 2 };
 /// How `other` lies to `box`. Boxes that only touch overlap; an empty box is apart from all.
 [[nodiscard]] BoxRelation BOXCMP(const Box& box, const Box& other);
 
+/// Whether `point` lies in `box` or on its edge.
+[[nodiscard]] inline bool INBOX(const Box& box, Point point) {
+  return point.x >= box.xmin && point.x <= box.xmax && point.y >= box.ymin && point.y <= box.ymax;
+}
+
 /// Whether the line passes within the distance whose square is `squared_tolerance` of `point`.
 /// A line of one point is that point.
 [[nodiscard]] bool QPLINE(std::span<const Point> line, Point point, double squared_tolerance);
