@@ -13,6 +13,7 @@ namespace zor {
 void CLNTRU(const std::array<std::int32_t, 3>& colour);
 void CTXSYM(std::int32_t symbol);
 [[nodiscard]] std::int32_t CTXCPY(std::int32_t from, std::int32_t to);
+void CTXDEL(std::int32_t symbol);
 void CTXTRU(const std::array<std::int32_t, 3>& colour);
 
 void ACTDR5(std::int32_t arc_channel, std::int32_t mode, std::int32_t arc);

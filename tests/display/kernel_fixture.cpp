@@ -259,7 +259,9 @@ constexpr std::array<std::string_view, 32> text_placement{
     "LDRPOL",
     "CPOLY2",
     "CLNBAT",
-    "DRWARW"};
+    "DRWARW",
+    "ANNCPL",
+    "BCTBD5"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
