@@ -131,10 +131,32 @@ void set_bit(Template& t, std::int32_t row, std::int32_t column, bool on) {
   return t.ylo + t.grid.cell_height / 2 + static_cast<float>(row) * t.grid.cell_height;
 }
 
-[[nodiscard]] bool covers(Shape x, Shape y, float px, float py) {
-  return symbols::PNTPLY(x.first(x.size() - 1), y.first(y.size() - 1), px, py) !=
-         symbols::PointPlace::outside;
-}
+/// Whether a point lies in the shape or on its outline. Most shapes are level rectangles (text
+/// boxes at angle 0), whose answer is their box's, edges included; others ask the polygon test.
+class Cover {
+ public:
+  Cover(Shape x, Shape y) : x_(x.first(x.size() - 1)), y_(y.first(x.size() - 1)) {
+    level_ =
+        x_.size() == 4 && ((x_[0] == x_[1] && y_[1] == y_[2] && x_[2] == x_[3] && y_[3] == y_[0]) ||
+                           (y_[0] == y_[1] && x_[1] == x_[2] && y_[2] == y_[3] && x_[3] == x_[0]));
+    if (level_) {
+      xlo_ = std::min(x_[0], x_[2]);
+      xhi_ = std::max(x_[0], x_[2]);
+      ylo_ = std::min(y_[0], y_[2]);
+      yhi_ = std::max(y_[0], y_[2]);
+    }
+  }
+  [[nodiscard]] bool operator()(float px, float py) const {
+    if (level_) return px >= xlo_ && px <= xhi_ && py >= ylo_ && py <= yhi_;
+    return symbols::PNTPLY(x_, y_, px, py) != symbols::PointPlace::outside;
+  }
+
+ private:
+  Shape x_;
+  Shape y_;
+  bool level_ = false;
+  float xlo_ = 0, xhi_ = 0, ylo_ = 0, yhi_ = 0;
+};
 
 /// 1 fewer than four points, 2 not closed, else 0.
 [[nodiscard]] std::int32_t shape_status(Shape x, Shape y) {
@@ -159,11 +181,12 @@ void set_bit(Template& t, std::int32_t row, std::int32_t column, bool on) {
     if (mark && !make_row(*t, row)) return 4;
     if (!t->rows[static_cast<std::size_t>(row)].empty()) set_bit(*t, row, column, mark);
   }
+  const Cover covers(x, y);
   for (std::int32_t row = r.row_low; row <= r.row_high; ++row) {
     if (mark && !make_row(*t, row)) return 4;
     if (t->rows[static_cast<std::size_t>(row)].empty()) continue;
     for (std::int32_t column = r.column_low; column <= r.column_high; ++column)
-      if (covers(x, y, centre_x(*t, column), centre_y(*t, row))) set_bit(*t, row, column, mark);
+      if (covers(centre_x(*t, column), centre_y(*t, row))) set_bit(*t, row, column, mark);
   }
   return 0;
 }
@@ -176,10 +199,11 @@ void set_bit(Template& t, std::int32_t row, std::int32_t column, bool on) {
     const std::int32_t column = cell_index(x[i] + dx, t.xlo, t.grid.cell_width);
     if (!inside_grid(t, row, column) || bit(t, row, column)) return true;
   }
+  const Cover covers(x, y);
   for (std::int32_t row = r.row_low; row <= r.row_high; ++row) {
     if (t.rows[static_cast<std::size_t>(row)].empty()) continue;
     for (std::int32_t column = r.column_low; column <= r.column_high; ++column)
-      if (bit(t, row, column) && covers(x, y, centre_x(t, column) - dx, centre_y(t, row) - dy))
+      if (bit(t, row, column) && covers(centre_x(t, column) - dx, centre_y(t, row) - dy))
         return true;
   }
   return false;
