@@ -227,7 +227,7 @@ constexpr std::array<std::string_view, 31> text_bridge{
     "TXXSTR",
     "TXXEND",
     "MARKER"};
-constexpr std::array<std::string_view, 32> text_placement{
+constexpr std::array<std::string_view, 34> text_placement{
     "CTXANG",
     "CTXGAP",
     "CTXSPA",

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double degrees_per_radian = 57.29578;
 constexpr std::int32_t annotation_record = 5;
-constexpr std::size_t attribute_words = 1024;
 
 [[nodiscard]] bool put_is_on(std::string_view text) {
   const AnnotationPut& a = annotation_put();

@@ -40,15 +40,11 @@ struct Placement {
 [[nodiscard]] Placement placement_of(int code, const Annotation& note, double body) {
   const double yo = note.offset_x;  // across the line
   const double xo = note.offset_y;  // along it
-  if (code >= 1 && code <= 9) {
-    const int row = (code - 1) / 3;
-    const double offsets[] = {yo, -body / 2, -(yo + body)};
-    return {offsets[row], (code - 1) % 3 - 1, xo};
-  }
-  if (code >= 10 && code <= 12) {
-    const double offsets[] = {yo, -body / 2, -(yo + body)};
-    return {offsets[code - 10], -1, 0};
-  }
+  // By row: on the line, centred on it, below it.
+  const std::array<double, 3> offsets{yo, -body / 2, -(yo + body)};
+  if (code >= 1 && code <= 9)
+    return {offsets[static_cast<std::size_t>((code - 1) / 3)], (code - 1) % 3 - 1, xo};
+  if (code >= 10 && code <= 12) return {offsets[static_cast<std::size_t>(code - 10)], -1, 0};
   return {yo, -1, xo};
 }
 

@@ -113,7 +113,7 @@ void set_bit(Template& t, std::int32_t row, std::int32_t column, bool on) {
   auto& r = t.rows[static_cast<std::size_t>(row)];
   if (!r.empty()) return true;
   try {
-    r.assign(static_cast<std::size_t>(t.grid.columns / 8 + 1), 0);
+    r.assign(static_cast<std::size_t>(t.grid.columns) / 8 + 1, 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
