@@ -8,6 +8,8 @@
 //                                     (PPM), then "client X Y", the client area's place on the
 //                                     screen; the window stays MAP_DRIVER_HOLD milliseconds (3000)
 //   map_driver figure plot FILE       the same figure into the plot file FILE
+//   map_driver label canvas PICTURE   the letter "A" of stroke font 5 through a text symbol, in
+//                                     red at (1, 1) of a 12 by 6 inch page on that canvas
 //   map_driver map COVER canvas PICTURE | map COVER plot FILE
 //                                     the coverage's polygons filled, its arcs and its label
 //                                     points drawn on a canvas of 640 x 400 pixels or into a plot
@@ -37,8 +39,14 @@
 #include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "display/maps/line_engine.h"
+#include "display/maps/maps.h"
+#include "display/maps/pages.h"
+#include "display/maps/symbol_tables.h"
+#include "display/maps/text_engine.h"
 #include "display/startup.h"
 #include "display/symbols/colour_models.h"
+#include "display/text/settings.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/window_system/windows/queue.h"
@@ -102,6 +110,27 @@ void draw_figure() {
   DRAW(5, 1);
   const std::array<PagePoint, 4> square{{{2, 1.5F}, {4, 1.5F}, {4, 2.5F}, {2, 2.5F}}};
   fill(square, blue);
+}
+
+/// The letter "A" of the stroke font 5 in the working directory, in red, 0.6 by 1.1 inches with
+/// its origin at (1, 1) of a 12 by 6 inch page, through text symbol 1 of a map of page units.
+bool draw_label() {
+  maps::PGESIZ(12, 6);
+  if (maps::PGECHK() != maps::Status::ok) return false;
+  maps::MAPLMT(0, 0, 12, 6);
+  maps::MAPEXT(0, 0, 12, 6);
+  if (maps::CUNITS(2) != maps::Status::ok) return false;
+  text::TXQUAL(4);  // the kernel's own strokes, not the window's font
+  text::TXWORL();   // sizes in page inches, scaled with the page
+  maps::TextTable& t = maps::ctxcmn();
+  t.slot_map[1] = 1;
+  t.slot_count = std::max(t.slot_count, 1);
+  t.scale = 1;
+  t.slots[1] = {.colour = red, .font = 5, .owner = 1, .size = {0.6F, 1.1F}};
+  t.current = 1;
+  maps::CMOVE(1, 1);
+  maps::CTEXT("A");
+  return true;
 }
 
 /// The map's extent and the page box it is fitted into, keeping its shape.
@@ -323,6 +352,8 @@ int run(std::vector<std::string_view> words) {
     draw = [cover] { return draw_map(cover); };
     width = 640, height = 400;
     words.erase(words.begin() + 1);
+  } else if (words[0] == "label") {
+    draw = draw_label;
   } else if (words[0] != "figure") {
     return 2;
   }
@@ -348,7 +379,7 @@ int main(int argc, char** argv) {
   if (status == 2) {
     std::fputs(
         "usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
-        "PICTURE | map COVER plot FILE\n",
+        "PICTURE | map COVER plot FILE | label canvas PICTURE\n",
         stderr);
   }
   zor::MESFSH();

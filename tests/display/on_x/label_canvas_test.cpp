@@ -1,0 +1,100 @@
+// A letter drawn through a text symbol on a canvas of a private X server, as a person sees it.
+// The canvas of 480 x 240 pixels shows the 12 by 6 inch page, 40 pixels an inch, rows counting
+// down from the top. The reference stroke font's "A" of 0.6 by 1.1 inches at (1, 1) has its legs
+// from (1, 1) and (1.6, 1) to its apex (1.3, 1.9) and its bar at y = 1.3: pixels (40, 199),
+// (64, 199), (52, 163) and (52, 187); between the legs above the bar, at (52, 175), the canvas
+// shows through.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "harness/program.h"
+#include "harness/workspace.h"
+#include "harness/x_server.h"
+
+namespace zor::drawing {
+namespace {
+
+using testing::Rgb;
+using testing::Screenshot;
+using testing::XServer;
+
+constexpr Rgb red{255, 0, 0}, white{255, 255, 255};
+
+void write_reference_font() {
+  zor::test::write_file("font.json", R"({"directory": 0, "fonts": [{"number": 0,
+      "cell": [0, 6, 0, 11], "first": 65, "last": 66, "characters": {
+      "65": [-301, 10000, 10000, 10003, 10009, 10006, 10000, -301, 10001, 10003, 10005, 10003],
+      "66": [10000, -301, 10000, 10000, 10006, 10011]}}], "patches": []})");
+  const auto run = zor::test::run_program(
+      {"/usr/bin/python3", zor::test::source_path("tests/display/text/stroke_font.py").string(),
+       "font", "fnt005", "font.json"});
+  ASSERT_EQ(run.status, 0) << run;
+}
+
+/// Whether a red pixel lies within two pixels of (x, y): the kernel places points on whole device
+/// units, 2.4 pixels each here, so a point may land up to one unit from its exact pixel.
+bool red_near(const Screenshot& p, int x, int y) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (p.at(x + dx, y + dy) == red) return true;
+  return false;
+}
+
+TEST(LabelCanvas, TheLetterStandsWhereItsStrokesPutIt) {
+  const zor::test::TempWorkspace workspace;
+  write_reference_font();
+  const XServer server;
+  ASSERT_TRUE(server.running());
+  const auto stored =
+      std::filesystem::temp_directory_path() / fmt::format("label_canvas_{}.ppm", ::getpid());
+  const std::string old = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  ::setenv("DISPLAY", server.name().c_str(), 1);
+  ::setenv("CANVASCOLOR", "white", 1);
+  ::setenv("ZORWINDOWSTATS", "off", 1);
+  ::setenv("MAP_DRIVER_HOLD", "1500", 1);
+  std::optional<Screenshot> screen;
+  const auto run = zor::test::run_program(
+      {"map_driver", "label", "canvas", stored.string()}, {.meddle = [&](int) {
+        if (screen || !std::filesystem::exists(stored)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        screen = server.screenshot();
+        return true;
+      }});
+  if (old.empty())
+    ::unsetenv("DISPLAY");
+  else
+    ::setenv("DISPLAY", old.c_str(), 1);
+  ASSERT_EQ(run.status, 0) << run;
+  ASSERT_TRUE(screen);
+  const Screenshot backing = testing::read_picture(stored.string());
+  std::filesystem::remove(stored);
+  ASSERT_EQ(backing.width, 480);
+  ASSERT_EQ(backing.height, 240);
+  for (const auto& [x, y] : {std::pair{40, 199}, {52, 163}, {64, 199}, {52, 187}})
+    EXPECT_TRUE(red_near(backing, x, y)) << x << ", " << y;
+  EXPECT_EQ(backing.at(52, 175), white);
+  // On the screen as in the backing store.
+  std::istringstream said(run.out);
+  std::string word;
+  int left = -1, top = -1;
+  said >> word >> left >> top;
+  ASSERT_EQ(word, "client") << run;
+  for (const auto& [x, y] : {std::pair{40, 199}, {52, 163}, {64, 199}, {52, 187}})
+    EXPECT_TRUE(red_near(*screen, left + x, top + y)) << x << ", " << y;
+  EXPECT_EQ(screen->at(left + 52, top + 175), white);
+}
+
+}  // namespace
+}  // namespace zor::drawing
