@@ -70,6 +70,8 @@ void measure_line(const std::string& line, LineLength length, Lines& lines) {
   const std::string wrapped = "!LIN-1;" + std::string(text) + "!LIN;";
   text::MARGIN(-1.0F);
   const text::TextExtent e = text::TYPENT(static_cast<std::int32_t>(wrapped.size()), wrapped);
+  // Nothing laid out (no line ended) leaves the extent inverted: the text has no size then.
+  if (!(e.x2 >= e.x1) || !(e.y2 >= e.y1)) return {};
   return {e.x1, e.y1, e.x2, e.y2};
 }
 

@@ -15,6 +15,7 @@
 #include "display/labels/labels_fixture.h"
 #include "display/maps/line_engine.h"
 #include "display/maps/symbol_tables.h"
+#include "display/text/settings.h"
 #include "platform/vkbase/line_breaks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
@@ -125,6 +126,32 @@ TEST_F(LabelsTest, AnnotationIsStoredAndReadBack) {
   }
   Annotation missing;
   EXPECT_NE(ANNRDR(*again, 2, missing), FeatureRead::ok);
+}
+
+}  // namespace
+}  // namespace zor::drawing::labels
+
+namespace zor::drawing::labels {
+namespace {
+
+TEST_F(LabelsTest, TypesetSymbolsAreMeasuredThroughTheTypesetter) {
+  maps::ctxcmn().slots[1].kind = 1;
+  // Without the escape character no command ends the line, and nothing is laid out.
+  const maps::LabelBox unset = CTXBOX("AB", LineLength::with_gap);
+  for (const double v : unset.box)
+    EXPECT_EQ(v, 0);
+  text::ATXESC('!');
+  const maps::LabelBox typeset = CTXBOX("AB", LineLength::with_gap);
+  EXPECT_EQ(typeset.lines, 1);
+  EXPECT_NEAR(typeset.box[2], 1.2, 1e-5);
+  EXPECT_NEAR(typeset.box[3], 1.1, 1e-5);
+  // Commands are laid out, not measured as characters.
+  const maps::LabelBox raised = CTXBOX("A!SUP;A!BAK;A", LineLength::with_gap);
+  EXPECT_GT(raised.box[2], 1.2);
+  EXPECT_LT(raised.box[2], 3 * 0.6 + 1e-5);
+  // The pen is where it was, and nothing reached the plot.
+  maps::ctxcmn().slots[1].kind = 0;
+  EXPECT_TRUE(runs().empty());
 }
 
 }  // namespace
