@@ -20,6 +20,8 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/table.h"
+#include "platform/vkfeat/tables/table_name.h"
 
 namespace zor::drawing::labels {
 namespace {
@@ -152,6 +154,45 @@ TEST_F(LabelsTest, TypesetSymbolsAreMeasuredThroughTheTypesetter) {
   // The pen is where it was, and nothing reached the plot.
   maps::ctxcmn().slots[1].kind = 0;
   EXPECT_TRUE(runs().empty());
+}
+
+}  // namespace
+}  // namespace zor::drawing::labels
+
+namespace zor::drawing::labels {
+namespace {
+
+TEST_F(LabelsTest, AnnotationAttributesNameTheRecordStored) {
+  ASSERT_EQ(CCREAT("map"), Status::ok);
+  auto notes = ANNCRE("map", "");
+  ASSERT_TRUE(notes);
+  const std::array items{ItemDefinition{"ANNO#", ItemType::binary, 4, 5},
+                         ItemDefinition{"ANNO-ID", ItemType::binary, 4, 5}};
+  Table attributes = DABDEF(DABPTH("map.TAT"), items);
+  ASSERT_TRUE(attributes);
+  annotation_put() = {};
+  annotation_put().level = 1;
+  annotation_put().symbol = 1;
+  annotation_put().annotations = *notes;
+  annotation_put().attributes = *attributes;
+  ANNPUT("AB", std::array<double, 2>{2, 3});
+  ANNPUT("CD", std::array<double, 4>{1, 1, 4, 1});
+  annotation_put() = {};
+  EXPECT_EQ(record_count(*attributes), 2);
+  const auto number = DABEXI(*attributes, "ANNO#");
+  const auto id = DABEXI(*attributes, "ANNO-ID");
+  ASSERT_TRUE(number && id);
+  Record row = DABIBF(*attributes);
+  ASSERT_EQ(DABGET(*attributes, 2, row), ReadStatus::ok);
+  EXPECT_EQ(row.integer(*number), 2);
+  EXPECT_EQ(row.integer(*id), 2);
+  ASSERT_EQ(attributes.close(), Status::ok);
+  ASSERT_EQ(notes.close(), Status::ok);
+  // A line of two points is stored with its first point twice.
+  auto again = ANNOPN("map", "");
+  Annotation note;
+  ASSERT_EQ(ANNRDR(*again, 2, note), FeatureRead::ok);
+  EXPECT_EQ(note.points, (std::vector<Point>{{1, 1}, {1, 1}, {4, 1}}));
 }
 
 }  // namespace
