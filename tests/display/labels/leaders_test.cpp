@@ -17,7 +17,9 @@
 #include "display/labels/canvas_drawing.h"
 #include "display/labels/labels_fixture.h"
 #include "display/labels/leader_lines.h"
+#include "display/maps/canvases.h"
 #include "display/maps/line_engine.h"
+#include "display/maps/maps.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
 
@@ -146,6 +148,34 @@ TEST_F(Leaders, BatchesSetTheirSwitchesAndGiveThemBack) {
   CLNBAT(false);
   EXPECT_FALSE(t.batch);
   EXPECT_TRUE(t.project_points && t.every_canvas && t.group_output);
+}
+
+}  // namespace
+}  // namespace zor::drawing::labels
+
+namespace zor::drawing::labels {
+namespace {
+
+TEST_F(Leaders, APolygonIsShadedOnEveryCanvasOfItsMap) {
+  maps::window_calls().select_canvas = [](std::int32_t window) {
+    (void)maps::CANCUR(window);
+    return 0;
+  };
+  ASSERT_EQ(maps::CANCIN(2, 1, nullptr).canvas, 2);
+  maps::MAPLMT(0, 0, 10, 10);
+  maps::MAPEXT(0, 0, 10, 10);
+  ASSERT_EQ(maps::CUNITS(2), maps::Status::ok);
+  ASSERT_EQ(maps::CANKUR(1), maps::Status::ok);
+  maps::CANDRW(1);
+  ASSERT_NE(maps::VALCAN(4), 1);
+  maps::CSHSYM(1001);
+  std::array<double, 4> x{1, 2, 2, 1};
+  std::array<double, 4> y{1, 1, 2, 1};
+  CPOLY2(x, y);
+  EXPECT_EQ(shaded.size(), 2U);
+  EXPECT_EQ(maps::VALCAN(2), 1);
+  EXPECT_EQ(maps::VALCAN(3), 1);
+  maps::window_calls() = {};
 }
 
 }  // namespace
