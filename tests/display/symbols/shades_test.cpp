@@ -12,6 +12,7 @@
 
 #include "display/kernel/later_parts.h"
 #include "display/kernel/state.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
 #include "display/symbols/colour_models.h"
@@ -268,11 +269,13 @@ TEST_F(ShadeTable, RefusesADamagedStateUnchanged) {
 
 TEST_F(ShadeTable, ShadesARectangleAsAClosedRing) {
   std::vector<double> shaded;
-  drawing::later_parts() = [&](std::string_view routine, std::span<const double> arguments) {
-    if (routine == "CPOLY2") shaded.assign(arguments.begin(), arguments.end());
-    return std::optional<std::vector<double>>{};
+  drawing::maps::label_calls().shade_polygon = [&](std::span<double> x, std::span<double> y) {
+    shaded.assign(1, static_cast<double>(x.size()));
+    shaded.insert(shaded.end(), x.begin(), x.end());
+    shaded.insert(shaded.end(), y.begin(), y.end());
   };
   CPATCH({1, 2, 3, 4});
+  drawing::maps::label_calls().shade_polygon = nullptr;
   EXPECT_EQ(shaded, (std::vector<double>{5, 1, 1, 3, 3, 1, 2, 4, 4, 2, 2}));
 }
 
