@@ -2,14 +2,6 @@
 
 namespace zor {
 
-std::int32_t CLNCPY(std::int32_t /*from*/, std::int32_t /*to*/) { return -1; }
-void CLNTRU(const std::array<std::int32_t, 3>& /*colour*/) {}
-void CTXSYM(std::int32_t /*symbol*/) {}
-std::int32_t CTXCPY(std::int32_t /*from*/, std::int32_t /*to*/) { return -1; }
-void CTXTRU(const std::array<std::int32_t, 3>& /*colour*/) {}
 std::optional<std::array<double, 4>> CTXENT(std::string_view /*text*/) { return std::nullopt; }
-
-void ACTDR5(std::int32_t /*arc_channel*/, std::int32_t /*mode*/, std::int32_t /*arc*/) {}
-void PFTDR5(std::int32_t /*polygon_channel*/, std::int32_t /*mode*/, std::int32_t /*polygon*/) {}
 
 }  // namespace zor

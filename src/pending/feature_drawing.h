@@ -1,25 +1,13 @@
-// What drawing single features needs beyond lines and text, which is absent: the copying and
-// colouring of line and text symbols, the choice of a text symbol, the measure of a text, the
-// drawing of an arc or a polygon with its own symbol. A copy answers -1, a measure nothing, the
-// rest does nothing.
+// The measure of a text in the current text symbol, which is absent: it answers nothing.
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace zor {
 
-[[nodiscard]] std::int32_t CLNCPY(std::int32_t from, std::int32_t to);
-void CLNTRU(const std::array<std::int32_t, 3>& colour);
-void CTXSYM(std::int32_t symbol);
-[[nodiscard]] std::int32_t CTXCPY(std::int32_t from, std::int32_t to);
-void CTXTRU(const std::array<std::int32_t, 3>& colour);
 /// The box of `text` from its origin: (0, 0, width, height).
 [[nodiscard]] std::optional<std::array<double, 4>> CTXENT(std::string_view text);
-
-void ACTDR5(std::int32_t arc_channel, std::int32_t mode, std::int32_t arc);
-void PFTDR5(std::int32_t polygon_channel, std::int32_t mode, std::int32_t polygon);
 
 }  // namespace zor

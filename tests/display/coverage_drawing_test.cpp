@@ -1,0 +1,307 @@
+// The coverage drawings on the plot-file writer, read back by the script over the file's layout.
+// The page is laid out so that map (x, y) lands on page ((x + 2) / 2, (y + 1) / 2): limits 0..12
+// by 0..6 inches over the extent -2..22 by -1..11, map units without projection. "lots" is
+// three lines made into polygons by the topology program: A (10,0) (0,0) (0,10) (10,10), B (10,10)
+// (20,10) (20,0) (10,0) and C (10,0) (10,10), so the universe and two squares; "wells" holds
+// label points 1 (5,5), 2 (15,5), 3 (2,8) and 4 (30,5), the last outside the extent.
+#include "display/features/coverage_drawing.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/kernel/later_parts.h"
+#include "display/kernel/modelling.h"
+#include "display/kernel/state.h"
+#include "display/maps/maps.h"
+#include "display/maps/symbol_tables.h"
+#include "display/maps/text_calls.h"
+#include "display/maps_fixture.h"
+#include "display/text/startup.h"
+#include "harness/program.h"
+#include "pending/feature_selections.h"
+#include "platform/vkbase/break_checks.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/features/feature_files.h"
+
+namespace zor::drawing::test {
+namespace {
+
+using namespace zor::drawing::features;
+using namespace zor::drawing::maps;
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+
+using PenRun = std::vector<std::pair<double, double>>;
+
+std::string moss_feature(int id, const std::vector<std::pair<double, double>>& points) {
+  auto text = fmt::format("{:5}{:10}{:30}{:10}\n", id, "", "", points.size());
+  for (const auto& [x, y] : points)
+    text += fmt::format("{:11.2f}{:11.2f}\n", x, y);
+  return text;
+}
+
+const PenRun a_run{{6, 0.5}, {1, 0.5}, {1, 5.5}, {6, 5.5}};
+const PenRun b_run{{6, 5.5}, {11, 5.5}, {11, 0.5}, {6, 0.5}};
+const PenRun c_run{{6, 0.5}, {6, 5.5}};
+
+[[nodiscard]] PenRun reversed(PenRun run) {
+  std::ranges::reverse(run);
+  return run;
+}
+
+/// What reached the plot file: the pen runs (a move and the draws after it) and the texts with
+/// the point the pen stood at.
+struct Drawn {
+  std::vector<PenRun> runs;
+  std::vector<std::pair<std::string, std::pair<double, double>>> texts;
+  int moves = 0;
+  int draws = 0;
+};
+
+class CoverageDrawing : public MapsTest {
+ protected:
+  CoverageDrawing() {
+    reset_symbol_tables();
+    lay_out();
+    LineTable& lines = clncmn();
+    lines.rows[++lines.count] = LineRow{.width = 0.01F, .type = 8, .owner = drawing_symbol};
+    lines.first_row[drawing_symbol] = lines.count;
+    CLNSYM(drawing_symbol);
+    TextTable& texts = ctxcmn();
+    texts.slots[1] = {.font = 1, .owner = 1, .size = {0.2F, 0.2F}};
+    texts.slot_map[1] = 1;
+    texts.slot_count = 1;
+    texts.scale = 1;
+    CTXPOS(1);
+    texts.current = 1;
+    text_calls().text = [this](std::string_view s) {
+      // The text engine asks the placement for the box about the pen, in map units, first.
+      const auto placed = recorder.of("TXTLOC");
+      ASSERT_FALSE(placed.empty());
+      const auto& pen = placed.back().arguments;
+      const auto page = [](double v, double shift) {
+        return std::round((v + shift) / 2 * 1e5) / 1e5;
+      };
+      drawn_texts.emplace_back(std::string(s), std::pair{page(pen[0], 2), page(pen[1], 1)});
+    };
+  }
+  ~CoverageDrawing() override {
+    feature_selections() = {};
+    text_calls() = {};
+    QBREAK = false;
+    reset_symbol_tables();
+  }
+
+  static void lay_out() {
+    MAPLMT(0, 0, 12, 6);
+    MAPEXT(-2, -1, 22, 11);
+    EXPECT_EQ(CUNITS(2), Status::ok);
+  }
+  /// A new plot file in place of the one drawn so far.
+  void fresh_plot() {
+    end_plot();
+    open_plot("maps.plt");
+    TRIDNT(1);
+    lay_out();
+    drawn_texts.clear();
+  }
+
+  static void make_lots() {
+    zor::test::write_file("lots.moss", moss_feature(1, {{10, 0}, {0, 0}, {0, 10}, {10, 10}}) +
+                                           moss_feature(2, {{10, 10}, {20, 10}, {20, 0}, {10, 0}}) +
+                                           moss_feature(3, {{10, 0}, {10, 10}}));
+    const auto run = zor::test::zorexec({"moss", "import", "lots.moss", "lots", "--class", "line"});
+    ASSERT_EQ(run.status, 0) << run;
+    ASSERT_EQ(zor::test::zorexec({"topology", "lots", "--class", "poly"}).status, 0);
+  }
+
+  /// Ends the plot and reads it back.
+  [[nodiscard]] Drawn drawn() {
+    end_plot();
+    Drawn d;
+    d.texts = drawn_texts;
+    for (const PlotRecordLine& r : read_plot("maps.plt").records) {
+      if (r.code == 1) {
+        d.runs.push_back({{r.x, r.y}});
+      } else if (r.code == 2) {
+        ++d.draws;
+        if (!d.runs.empty()) d.runs.back().push_back({r.x, r.y});
+      }
+    }
+    // The moves to the origin that open and close the plot start no run.
+    std::erase_if(d.runs, [](const PenRun& run) { return run.size() < 2; });
+    d.moves = static_cast<int>(d.runs.size());
+    for (PenRun& run : d.runs)
+      for (auto& [x, y] : run) {
+        x = std::round(x * 1e5) / 1e5;
+        y = std::round(y * 1e5) / 1e5;
+      }
+    return d;
+  }
+
+  Recorder recorder;
+  std::vector<std::pair<std::string, std::pair<double, double>>> drawn_texts;
+};
+
+/// The runs of the arcs of `lots` drawn in the direction of their entries in PAL record `number`,
+/// in the record's order, with their arc numbers.
+[[nodiscard]] std::vector<std::pair<int, PenRun>> runs_along(int number) {
+  const std::map<int, PenRun> forward{{1, a_run}, {2, b_run}, {3, c_run}};
+  const auto pal = PALOPN("lots");
+  Polygon polygon;
+  EXPECT_EQ(PALRDR(*pal, number, polygon), FeatureRead::ok);
+  std::vector<std::pair<int, PenRun>> runs;
+  for (const PolygonArc& entry : polygon.arcs) {
+    if (entry.arc == 0) continue;
+    const auto a = std::abs(entry.arc);
+    runs.emplace_back(a, entry.arc > 0 ? forward.at(a) : reversed(forward.at(a)));
+  }
+  return runs;
+}
+
+[[nodiscard]] PenRun run_of(int number, int arc) {
+  for (const auto& [a, run] : runs_along(number))
+    if (a == arc) return run;
+  return {};
+}
+
+/// The polygon of `lots` whose ring holds arc `arc`, besides the universe.
+[[nodiscard]] int square_of(int arc) {
+  for (int p = 2; p <= 3; ++p)
+    if (!run_of(p, arc).empty()) return p;
+  return 0;
+}
+
+/// A selection of `selected` among `total`, handed out in the order given.
+void select(std::vector<std::int32_t> chosen, std::int32_t total) {
+  auto& calls = feature_selections();
+  auto order = std::make_shared<std::vector<std::int32_t>>(std::move(chosen));
+  auto at = std::make_shared<std::size_t>(0);
+  calls.counts = [order, total, at](std::string_view, std::int32_t) {
+    *at = 0;
+    return SelectionCounts{static_cast<std::int32_t>(order->size()), total};
+  };
+  calls.next = [order, at] { return *at < order->size() ? (*order)[(*at)++] : 0; };
+  calls.selected = [order](std::int32_t n) { return std::ranges::count(*order, n) > 0; };
+}
+
+TEST_F(CoverageDrawing, ThePlotFileWriterDrawsTheArcsPolygonByPolygonEachOnce) {
+  make_lots();
+  const auto universe = runs_along(1);
+  ASSERT_EQ(universe.size(), 2U);
+  // The walk takes the universe's arcs first, then the lower-numbered square's shared arc.
+  const std::vector<PenRun> expected{universe[0].second, universe[1].second, run_of(2, 3)};
+  for (const auto draw :
+       {+[] { return FDWARC("lots", FeatureMode::symbols); }, +[] { return FDWPOL("lots"); }}) {
+    fresh_plot();
+    EXPECT_EQ(draw(), DrawingStatus::ok);
+    const Drawn d = drawn();
+    EXPECT_EQ(d.runs, expected);
+    EXPECT_EQ(d.moves, 3);
+    EXPECT_EQ(d.draws, 7);
+    const auto dump = read_plot("maps.plt");
+    EXPECT_EQ(dump.box, (std::array<double, 4>{0, 0, 11, 5.5}));
+    ASSERT_GE(dump.records.size(), 5U);
+    EXPECT_EQ(dump.records[0].code, 6);
+    EXPECT_EQ(dump.records[1].code, 7);
+    EXPECT_EQ(dump.records.back().code, 5);
+  }
+}
+
+TEST_F(CoverageDrawing, SelectionsAndScreeningChooseWhatIsDrawn) {
+  make_lots();
+  const int west = square_of(1);
+  const auto sorted = [](std::vector<PenRun> runs) {
+    for (PenRun& run : runs)
+      if (run.front() > run.back()) std::ranges::reverse(run);
+    std::ranges::sort(runs);
+    return runs;
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> set_up;
+    std::function<DrawingStatus()> draw;
+    std::vector<PenRun> runs;
+    std::vector<std::pair<std::string, std::pair<double, double>>> texts;
+  };
+  const auto hide_three = [] {
+    auto& calls = feature_selections();
+    calls.hidden = [](std::int32_t id) { return id == 3; };
+    calls.hidden_info = [](std::int32_t item) { return item == 1 ? 1 : 0; };
+  };
+  const std::vector<Case> cases{
+      {"arc 3 alone",
+       [] { select({3}, 3); },
+       [] { return FDWARC("lots", FeatureMode::symbols); },
+       {c_run},
+       {}},
+      {"none selected",
+       [] { select({}, 3); },
+       [] { return FDWARC("lots", FeatureMode::symbols); },
+       {},
+       {}},
+      {"west square alone",
+       [west] { select({west}, 3); },
+       [] { return FDWPOL("lots"); },
+       sorted({a_run, c_run}),
+       {}},
+      {"hidden arc 3, numbered",
+       hide_three,
+       [] { return FDWARC("lots", FeatureMode::symbols_and_numbers); },
+       sorted({a_run, b_run}),
+       {{"1", {1, 3}}, {"2", {11, 3}}}},
+      {"numbers only",
+       [] {},
+       [] { return FDWARC("lots", FeatureMode::numbers); },
+       {},
+       {{"1", {1, 3}}, {"2", {11, 3}}, {"3", {6, 3}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh_plot();
+    feature_selections() = {};
+    c.set_up();
+    EXPECT_EQ(c.draw(), DrawingStatus::ok);
+    const Drawn d = drawn();
+    EXPECT_EQ(sorted(d.runs), c.runs);
+    EXPECT_THAT(d.texts, ::testing::UnorderedElementsAreArray(c.texts));
+  }
+}
+
+TEST_F(CoverageDrawing, ANodeThatEndsSeveralArcsIsDrawnOnce) {
+  make_lots();
+  EXPECT_EQ(FDWNOD("lots", 2, ""), DrawingStatus::ok);
+  std::vector<std::pair<double, double>> at;
+  for (const auto& text : drawn_texts)
+    at.push_back(text.second);
+  EXPECT_THAT(at, UnorderedElementsAre(std::pair{6.0, 0.5}, std::pair{6.0, 5.5}));
+}
+
+TEST_F(CoverageDrawing, LabelPointsOutsideTheExtentAreNotDrawn) {
+  zor::test::write_file("wells.moss", moss_feature(1, {{5, 5}}) + moss_feature(2, {{15, 5}}) +
+                                          moss_feature(3, {{2, 8}}) + moss_feature(4, {{30, 5}}));
+  const auto run =
+      zor::test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"});
+  ASSERT_EQ(run.status, 0) << run;
+  EXPECT_EQ(FDWPNT("wells", FeatureMode::numbers), DrawingStatus::ok);
+  EXPECT_THAT(drawn_texts, UnorderedElementsAre(std::pair{std::string("1"), std::pair{3.5, 3.0}},
+                                                std::pair{std::string("2"), std::pair{8.5, 3.0}},
+                                                std::pair{std::string("3"), std::pair{2.0, 4.5}}));
+  EXPECT_EQ(FDWPNT("nowhere", FeatureMode::numbers), DrawingStatus::no_label_file);
+}
+
+TEST_F(CoverageDrawing, MissingFilesAnswerTheirCodes) {
+  EXPECT_EQ(FDWARC("nowhere", FeatureMode::symbols), DrawingStatus::no_arc_file);
+  EXPECT_EQ(FDWPOL("nowhere"), DrawingStatus::no_polygon_file);
+  EXPECT_EQ(FDWNOD("nowhere", 0, ""), DrawingStatus::no_arc_file);
+  EXPECT_EQ(FDWARP(WalkClass::arcs, "nowhere", FeatureMode::symbols), DrawingStatus::no_arc_file);
+}
+
+}  // namespace
+}  // namespace zor::drawing::test
