@@ -6,8 +6,11 @@
 // label points 1 (5,5), 2 (15,5), 3 (2,8) and 4 (30,5), the last outside the extent.
 #include "display/features/coverage_drawing.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -15,6 +18,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/features/drawing_errors.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/state.h"
@@ -28,6 +32,7 @@
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/layout/coverage_files.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -301,6 +306,121 @@ TEST_F(CoverageDrawing, MissingFilesAnswerTheirCodes) {
   EXPECT_EQ(FDWPOL("nowhere"), DrawingStatus::no_polygon_file);
   EXPECT_EQ(FDWNOD("nowhere", 0, ""), DrawingStatus::no_arc_file);
   EXPECT_EQ(FDWARP(WalkClass::arcs, "nowhere", FeatureMode::symbols), DrawingStatus::no_arc_file);
+}
+
+/// Turns over a byte of record `record` of an indexed file of the coverage, found by the file's
+/// documented layout: the index's offset at byte 16, 8 bytes an entry, and the record's bytes after
+/// its length and checksum. The file still opens; that record no longer reads.
+void damage(std::string_view cover, CoverageFile kind, std::int32_t record) {
+  std::fstream file(coverage_file(cover, kind), std::ios::in | std::ios::out | std::ios::binary);
+  const auto word = [&](std::streamoff at) {
+    std::uint64_t value = 0;
+    file.seekg(at);
+    for (int i = 0; i < 8; ++i)
+      value |= static_cast<std::uint64_t>(static_cast<unsigned char>(file.get())) << (8 * i);
+    return static_cast<std::streamoff>(value);
+  };
+  const auto at = word(word(16) + 8 * (record - 1)) + 8 + 4;
+  file.seekg(at);
+  const auto byte = static_cast<char>(file.get() ^ 0x40);
+  file.seekp(at);
+  file.put(byte);
+  ASSERT_TRUE(file.good());
+}
+
+TEST_F(CoverageDrawing, NumbersThePolygonFileCannotHoldMarkNothing) {
+  make_lots();
+  {
+    const auto pal = PALOPN("lots", PolygonFile::built, FeatureAccess::update);
+    Polygon polygon;
+    ASSERT_EQ(PALRDR(*pal, 2, polygon), FeatureRead::ok);
+    for (PolygonArc& entry : polygon.arcs)
+      if (std::abs(entry.arc) == 3) entry.adjacent = std::numeric_limits<std::int32_t>::max();
+    polygon.arcs.push_back({std::numeric_limits<std::int32_t>::min() + 1, 1, 1});
+    ASSERT_EQ(PALWTX(*pal, 2, polygon), zor::Status::ok);
+  }
+  EXPECT_EQ(FDWARC("lots", FeatureMode::symbols), DrawingStatus::ok);
+  auto runs = drawn().runs;
+  ASSERT_EQ(runs.size(), 3U);
+  for (PenRun& run : runs)
+    if (run.front() > run.back()) std::ranges::reverse(run);
+  EXPECT_THAT(runs, UnorderedElementsAre(a_run, reversed(b_run), c_run));
+}
+
+TEST_F(CoverageDrawing, ADamagedArcIsAnAccessErrorAfterWhatCouldBeRead) {
+  make_lots();
+  damage("lots", CoverageFile::arcs, 3);
+  MessageCapture messages;
+  const auto status = FDWARC("lots", FeatureMode::symbols);
+  EXPECT_EQ(status, DrawingStatus::arc_access);
+  ERRMSG(status);
+  EXPECT_THAT(messages.texts(), ElementsAre("Error accessing ARC file"));
+  const auto universe = runs_along(1);
+  // The walk draws what it reads before arc 3, and the arcs are drawn again in their order.
+  EXPECT_EQ(drawn().runs,
+            (std::vector<PenRun>{universe[0].second, universe[1].second, a_run, b_run}));
+}
+
+TEST_F(CoverageDrawing, ADamagedPolygonEndsTheWalkAndTheArcsAreDrawnInTheirOrder) {
+  make_lots();
+  const auto universe = runs_along(1);
+  damage("lots", CoverageFile::polygons, 2);
+  EXPECT_EQ(FDWARP(WalkClass::arcs, "lots", FeatureMode::symbols), DrawingStatus::no_polygon_file);
+  fresh_plot();
+  EXPECT_EQ(FDWARC("lots", FeatureMode::symbols), DrawingStatus::ok);
+  const auto runs = drawn().runs;
+  // The universe's arcs as its walk drew them, then every arc in its order.
+  EXPECT_EQ(runs,
+            (std::vector<PenRun>{universe[0].second, universe[1].second, a_run, b_run, c_run}));
+}
+
+TEST_F(CoverageDrawing, ADamagedLabelIsAnAccessError) {
+  zor::test::write_file("wells.moss", moss_feature(1, {{5, 5}}) + moss_feature(2, {{15, 5}}));
+  ASSERT_EQ(
+      zor::test::zorexec({"moss", "import", "wells.moss", "wells", "--class", "point"}).status, 0);
+  damage("wells", CoverageFile::labels, 2);
+  EXPECT_EQ(FDWPNT("wells", FeatureMode::numbers), DrawingStatus::label_access);
+}
+
+TEST_F(CoverageDrawing, AnArcOfPointsThatAreNotNumbersDrawsNoHarm) {
+  make_lots();
+  {
+    const auto arcs = ARCOPN("lots", FeatureAccess::update);
+    Arc arc;
+    ASSERT_EQ(ARCRDR(*arcs, 3, arc), FeatureRead::ok);
+    for (Point& p : arc.points)
+      p = {std::nan(""), std::nan("")};
+    ASSERT_EQ(ARCWTR(*arcs, 3, arc), zor::Status::ok);
+  }
+  end_plot();  // arcs in their order
+  EXPECT_EQ(FDWARC("lots", FeatureMode::symbols_and_numbers), DrawingStatus::ok);
+}
+
+TEST_F(CoverageDrawing, DrawingErrorsAreReportedByTheirTexts) {
+  MessageCapture messages;
+  for (const std::int32_t silent : {0, 4242})
+    ERRMSG(silent);
+  EXPECT_TRUE(messages.texts().empty());
+  ERRMSG(DrawingStatus::invalid_symbol);
+  ERRMSG(3060);
+  EXPECT_THAT(messages.texts(),
+              ElementsAre("Arcs Cannot Be Plotted\nInvalid Symbol Number", "Cannot open PAL file"));
+  messages.clear();
+  EXPECT_FALSE(SELSHW("lots", "", 100));
+  EXPECT_THAT(messages.texts(), ElementsAre("Invalid feature class code (SELSHW)"));
+  const auto none = SELSHW("lots", "", 2);
+  ASSERT_TRUE(none);
+  EXPECT_EQ(none->selected, 0);
+  EXPECT_EQ(none->total, 0);
+}
+
+TEST_F(CoverageDrawing, AnInterruptEndsADrawingAtOnce) {
+  make_lots();
+  QBREAK = true;
+  EXPECT_EQ(FDWARC("lots", FeatureMode::symbols), DrawingStatus::ok);
+  EXPECT_EQ(FDWNOD("lots", 2, ""), DrawingStatus::ok);
+  EXPECT_TRUE(drawn().runs.empty());
+  EXPECT_TRUE(drawn_texts.empty());
 }
 
 }  // namespace
