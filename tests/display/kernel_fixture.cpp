@@ -227,6 +227,13 @@ constexpr std::array<std::string_view, 31> text_bridge{
     "TXXSTR",
     "TXXEND",
     "MARKER"};
+constexpr std::array<std::string_view, 6> symbol_table_edits{
+    "CLNTRU",
+    "CLNCPY",
+    "CTXTRU",
+    "CTXCPY",
+    "CTXSYM",
+    "ADWAID"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -236,7 +243,8 @@ std::span<const std::string_view> built_routines() {
          {std::span<const std::string_view>(kernel_and_window),
           std::span<const std::string_view>(output_dispatch),
           std::span<const std::string_view>(polygon_dicing),
-          std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge)})
+          std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge),
+          std::span<const std::string_view>(symbol_table_edits)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();
