@@ -18,7 +18,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "display/channels/arcs/arc_channels.h"
+#include "display/channels/manager/draw_flags.h"
+#include "display/channels/polygons/polygon_channels.h"
 #include "display/features/drawing_errors.h"
+#include "display/features/shading/polygon_shading.h"
+#include "display/features/single_features.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/state.h"
@@ -421,6 +426,59 @@ TEST_F(CoverageDrawing, AnInterruptEndsADrawingAtOnce) {
   EXPECT_EQ(FDWNOD("lots", 2, ""), DrawingStatus::ok);
   EXPECT_TRUE(drawn().runs.empty());
   EXPECT_TRUE(drawn_texts.empty());
+}
+
+TEST_F(CoverageDrawing, AnArcOfAChannelIsDrawnWithItsOwnSymbolVisiblyOrOffTheDisplay) {
+  make_lots();
+  const auto arcs = channels::ACTCRE("lots", 1, 1000);
+  ASSERT_EQ(arcs.status, 0);
+  channels::ACTGRF(1);
+  for (const auto& [mode, runs] : {std::pair{SingleDrawing::draw, 1}, {SingleDrawing::both, 2}}) {
+    fresh_plot();
+    ACTDR5(arcs.channel, mode, 3);
+    const auto d = drawn();
+    EXPECT_EQ(d.runs.size(), static_cast<std::size_t>(runs));
+    EXPECT_EQ(d.runs.back(), c_run);
+  }
+  fresh_plot();
+  channels::ACTGRF(0);  // while arcs do not draw, nothing is
+  ACTDR5(arcs.channel, SingleDrawing::draw, 3);
+  EXPECT_TRUE(drawn().runs.empty());
+  channels::ACTCLS(arcs.channel);
+}
+
+TEST_F(CoverageDrawing, APolygonIsOneClosedListAndItsOutlineItsArcsInStoredOrder) {
+  make_lots();
+  const auto polygons = channels::PFTCRE("lots", false, 3);
+  ASSERT_EQ(polygons.status, 0);
+  const int west = square_of(1);
+  shading::PolygonPoints points;
+  ASSERT_EQ(shading::PFTPTS(polygons.channel, west, 5000, points), shading::PointsStatus::ok);
+  // The ring of A and C, closed by its first point.
+  ASSERT_EQ(points.x.size(), 5U);
+  EXPECT_EQ(points.x.front(), points.x.back());
+  EXPECT_EQ(points.y.front(), points.y.back());
+  std::vector<std::pair<double, double>> corners;
+  for (std::size_t i = 0; i + 1 < points.x.size(); ++i)
+    corners.emplace_back(points.x[i], points.y[i]);
+  EXPECT_THAT(corners, UnorderedElementsAre(std::pair{0.0, 0.0}, std::pair{10.0, 0.0},
+                                            std::pair{10.0, 10.0}, std::pair{0.0, 10.0}));
+  EXPECT_EQ(shading::PFTPTS(polygons.channel, west, 4, points),
+            shading::PointsStatus::too_many_points);
+  EXPECT_EQ(shading::PFTPTS(polygons.channel, 9, 5000, points),
+            shading::PointsStatus::unreadable_polygon);
+
+  PFTOUT(polygons.channel, west, drawing_symbol);
+  // Each arc as it is stored, whichever way the ring runs it.
+  std::vector<PenRun> stored;
+  for (const auto& [arc, run] : runs_along(west))
+    stored.push_back(arc == 1 ? a_run : c_run);
+  EXPECT_EQ(drawn().runs, stored);
+  const auto page = channels::PFTGTM(polygons.channel, west, 2);
+  ASSERT_EQ(page.status, 0);
+  EXPECT_EQ(page.entries.size(), runs_along(west).size() - 1);
+  EXPECT_EQ(channels::PFTGTM(polygons.channel, west, 9).status, -1);
+  channels::PFTCLS(polygons.channel);
 }
 
 }  // namespace
