@@ -2,9 +2,7 @@
 
 namespace zor {
 
-std::int32_t layered_shading(std::int32_t /*polygon_channel*/, std::int32_t /*polygon*/,
-                             std::int32_t /*symbol*/) {
-  return -1;
-}
+void shade_line_layer(std::int32_t /*polygon_channel*/, std::int32_t /*polygon*/,
+                      std::int32_t /*row*/, double /*map_angle*/, double /*units*/) {}
 
 }  // namespace zor

@@ -24,13 +24,17 @@
 #include "display/features/drawing_errors.h"
 #include "display/features/shading/polygon_shading.h"
 #include "display/features/single_features.h"
+#include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/state.h"
+#include "display/kernel/symbol_calls.h"
+#include "display/maps/canvases.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
+#include "display/symbols/installation.h"
 #include "display/text/startup.h"
 #include "harness/program.h"
 #include "pending/feature_selections.h"
@@ -102,6 +106,7 @@ class CoverageDrawing : public MapsTest {
     };
   }
   ~CoverageDrawing() override {
+    symbol_calls() = {};
     feature_selections() = {};
     text_calls() = {};
     QBREAK = false;
@@ -478,6 +483,66 @@ TEST_F(CoverageDrawing, APolygonIsOneClosedListAndItsOutlineItsArcsInStoredOrder
   ASSERT_EQ(page.status, 0);
   EXPECT_EQ(page.entries.size(), runs_along(west).size() - 1);
   EXPECT_EQ(channels::PFTGTM(polygons.channel, west, 9).status, -1);
+  channels::PFTCLS(polygons.channel);
+}
+
+TEST_F(CoverageDrawing, APolygonIsShadedWholeOrThroughTheKernelsFill) {
+  make_lots();
+  const auto polygons = channels::PFTCRE("lots", false, 3);
+  ASSERT_EQ(polygons.status, 0);
+  const int west = square_of(1);
+  ShadeTable& shades = cshcmn();
+  shades.rows[1] = ShadeRow{};
+  shades.rows[1].type = 1;
+  shades.rows[1].owner = 5;
+  shades.count = 1;
+  shades.first_row[5] = 1;
+  const auto corners = [](std::vector<std::pair<double, double>> points) {
+    for (auto& [x, y] : points) {
+      x = std::round(x * 1e5) / 1e5;
+      y = std::round(y * 1e5) / 1e5;
+    }
+    std::ranges::sort(points);
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+  };
+
+  // A device that takes polygons is given the closed ring of map points whole.
+  EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 5), 0);
+  const auto whole = recorder.of("CPOLY2");
+  ASSERT_EQ(whole.size(), 1U);
+  const auto& a = whole[0].arguments;
+  ASSERT_EQ(a[0], 5);
+  std::vector<std::pair<double, double>> given;
+  for (std::size_t i = 1; i <= 5; ++i)
+    given.emplace_back(a[i], a[i + 5]);
+  EXPECT_THAT(corners(given), ElementsAre(std::pair{0.0, 0.0}, std::pair{0.0, 10.0},
+                                          std::pair{10.0, 0.0}, std::pair{10.0, 10.0}));
+
+  // The fill of the whole symbol, on a plotter that fills, reaches it through the dicer as the
+  // polygon's vertices in page units.
+  symbols::install_symbol_hooks();
+  end_plot();
+  open_plot("maps.plt", 2);
+  TRIDNT(1);
+  lay_out();
+  EXPECT_EQ(shading::PFTFIL(polygons.channel, west, 5), 0);
+  std::vector<std::pair<double, double>> filled;
+  end_plot();
+  for (const PlotRecordLine& r : read_plot("maps.plt").records)
+    if (r.code == 11 || r.code == 12) filled.emplace_back(r.x, r.y);
+  EXPECT_THAT(corners(filled), ElementsAre(std::pair{1.0, 0.5}, std::pair{1.0, 5.5},
+                                           std::pair{6.0, 0.5}, std::pair{6.0, 5.5}));
+
+  // A device that takes no polygons shades layer by layer, and gets the line colour back.
+  fresh_plot();
+  kernel().polygon_limit = -1;
+  const ColorRecord before = kernel().line_colour;
+  EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 5), 0);
+  EXPECT_EQ(recorder.of("CPOLY2").size(), 1U);
+  EXPECT_EQ(kernel().line_colour, before);
+  EXPECT_EQ(shading::PFTFIL(polygons.channel, 9, 5), -1);
+  EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 9), 0);  // no such symbol: nothing
   channels::PFTCLS(polygons.channel);
 }
 

@@ -31,6 +31,12 @@ enum class PointsStatus : std::int32_t {
 [[nodiscard]] PointsStatus PFTPTS(std::int32_t polygon_channel, std::int32_t polygon,
                                   std::size_t capacity, PolygonPoints& points);
 
+/// Fills the polygon with every layer of shade symbol `symbol` through the kernel's polygon fill
+/// (solid layers) or the dicer's shade drawing (the others): 0; -1 the polygon, -2 an arc cannot
+/// be read; -4 an empty polygon; or the dicer's status.
+[[nodiscard]] std::int32_t PFTFIL(std::int32_t polygon_channel, std::int32_t polygon,
+                                  std::int32_t symbol);
+
 /// Shades the polygon with shade symbol `symbol`: 0.
 [[nodiscard]] std::int32_t PFTSHD(std::int32_t polygon_channel, std::int32_t polygon,
                                   std::int32_t symbol);
