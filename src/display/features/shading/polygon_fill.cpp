@@ -1,6 +1,9 @@
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "display/channels/arcs/arc_channels.h"
@@ -84,10 +87,71 @@ constexpr std::size_t dicing_words = 27;
   return {(maps::VALMAP(9) + maps::VALMAP(11)) / 2, (maps::VALMAP(10) + maps::VALMAP(12)) / 2};
 }
 
-/// One layer's outline to the stream or the dicer: the status of `PFTFIL` for it.
-[[nodiscard]] std::int32_t fill_layer(std::int32_t channel, std::int32_t polygon,
-                                      const maps::ShadeRow& row, float scale) {
-  const bool stream = through_stream(row.type);
+/// Where a layer's outline goes: the kernel's polygon stream for solid layers, else the dicer.
+class FillTarget {
+ public:
+  explicit FillTarget(bool stream) : stream_(stream) {
+    if (stream_) {
+      POLSTR();
+    } else {
+      static_cast<void>(symbols::DICINI());
+    }
+  }
+  void add(float x, float y) const {
+    if (stream_) {
+      POLEDG(x, y);
+    } else {
+      static_cast<void>(symbols::DICADD(x, y));
+    }
+  }
+  void close_ring() const {
+    if (stream_) {
+      POLCHK();
+    } else {
+      static_cast<void>(symbols::DICCLS());
+    }
+  }
+
+ private:
+  bool stream_;
+};
+
+/// The arc's points, thinned, for the fill: none when it cannot be read.
+struct FillArc {
+  std::vector<Point> points;
+  bool bounds = true;  ///< false for an arc with the polygon on both sides
+};
+[[nodiscard]] std::optional<FillArc> fill_arc(std::int32_t arcs, std::int32_t entry,
+                                              std::optional<double> tolerance) {
+  const auto got = channels::ACTGTR(arcs, channels::ACTGAL(arcs, std::abs(entry)));
+  if (got.status < 0) return std::nullopt;
+  FillArc arc{{}, got.arc.left_polygon != got.arc.right_polygon};
+  if (tolerance) {
+    for (const std::size_t i : REDUCE(got.arc.points, *tolerance))
+      arc.points.push_back(got.arc.points[i]);
+  } else {
+    arc.points = got.arc.points;
+  }
+  return arc;
+}
+
+void widen(std::array<double, 4>& box, std::span<const Point> points) {
+  for (const Point& p : points)
+    box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
+           std::max(box[3], p.y)};
+}
+
+/// Projects the arc's points to the display, in the ring's direction, and adds them in page units.
+void add_arc(const FillTarget& target, std::vector<Point> points, bool reversed) {
+  static_cast<void>(maps::TRNPRJ_line(points, maps::Direction::to_display));
+  if (reversed) std::ranges::reverse(points);
+  for (const Point& p : points) {
+    const auto page = maps::TRNPGE(p.x, p.y, 0);
+    target.add(static_cast<float>(page.x), static_cast<float>(page.y));
+  }
+}
+
+void set_fill_colour(const maps::ShadeRow& row) {
   if (row.type == solid) {
     SHDCLR(row.colour);
     FILPAN(row.pattern, 0);
@@ -95,57 +159,32 @@ constexpr std::size_t dicing_words = 27;
     SHDCLR(row.colour);
     FILPAN(0, 0);
   }
+}
+
+/// One layer's outline to the stream or the dicer: the status of `PFTFIL` for it.
+[[nodiscard]] std::int32_t fill_layer(std::int32_t channel, std::int32_t polygon,
+                                      const maps::ShadeRow& row, float scale) {
+  const bool stream = through_stream(row.type);
+  set_fill_colour(row);
   const auto read = channels::PFTGTR(channel, polygon);
   if (read.status < 0) return -1;
   const auto& entries = read.polygon.arcs;
   if (entries.empty() || entries.front().arc == 0) return -4;
   const auto arcs = channels::VALPFT(channel, arc_channel_item);
   const auto tolerance = reduction(reference_point(arcs, read.polygon));
-  const auto close_ring = [stream] {
-    if (stream) {
-      POLCHK();
-    } else {
-      static_cast<void>(symbols::DICCLS());
-    }
-  };
-  if (stream) {
-    POLSTR();
-  } else {
-    static_cast<void>(symbols::DICINI());
-  }
+  const FillTarget target(stream);
   std::array<double, 4> box{1.0E13, 1.0E13, -1.0E13, -1.0E13};
   for (const PolygonArc& entry : entries) {
     if (entry.arc == 0) {
-      close_ring();
+      target.close_ring();
       continue;
     }
-    const auto got = channels::ACTGTR(arcs, channels::ACTGAL(arcs, std::abs(entry.arc)));
-    if (got.status < 0) return -2;
-    std::vector<Point> points;
-    if (tolerance) {
-      for (const std::size_t i : REDUCE(got.arc.points, *tolerance))
-        points.push_back(got.arc.points[i]);
-    } else {
-      points = got.arc.points;
-    }
-    for (const Point& p : points)
-      box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x),
-             std::max(box[3], p.y)};
-    if (got.arc.left_polygon == got.arc.right_polygon) continue;
-    static_cast<void>(maps::TRNPRJ_line(points, maps::Direction::to_display));
-    if (entry.arc < 0) std::ranges::reverse(points);
-    for (const Point& p : points) {
-      const auto page = maps::TRNPGE(p.x, p.y, 0);
-      const auto x = static_cast<float>(page.x);
-      const auto y = static_cast<float>(page.y);
-      if (stream) {
-        POLEDG(x, y);
-      } else {
-        static_cast<void>(symbols::DICADD(x, y));
-      }
-    }
+    auto arc = fill_arc(arcs, entry.arc, tolerance);
+    if (!arc) return -2;
+    widen(box, arc->points);
+    if (arc->bounds) add_arc(target, std::move(arc->points), entry.arc < 0);
   }
-  close_ring();
+  target.close_ring();
   if (!maps::CVIS(box)) {
     symbols::DICNOP();
     return 0;
