@@ -42,6 +42,7 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/vkfeat/layout/coverage_files.h"
+#include "transfers/foreign_transfer.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -544,6 +545,29 @@ TEST_F(CoverageDrawing, APolygonIsShadedWholeOrThroughTheKernelsFill) {
   EXPECT_EQ(shading::PFTFIL(polygons.channel, 9, 5), -1);
   EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 9), 0);  // no such symbol: nothing
   channels::PFTCLS(polygons.channel);
+}
+
+TEST_F(CoverageDrawing, TheArcsOfTheRegionsOfASubclassAreDrawnOnceEach) {
+  // Region 2 of FF01 is the right parcel, its outline arcs 2 and 3; region 1 is both parcels.
+  zor::test::write_transfer();
+  ASSERT_EQ(zor::test::zorexec({"sdts", "import", "in/tr01", "map"}).status, 0);
+  MAPEXT(499900, 3999900, 500300, 4000200);
+  EXPECT_EQ(FDWREG("map", "FF01"), DrawingStatus::ok);
+  auto all = drawn().runs;
+  EXPECT_GE(all.size(), 3U);
+  std::ranges::sort(all);
+  EXPECT_EQ(std::ranges::adjacent_find(all), all.end());
+
+  fresh_plot();
+  MAPEXT(499900, 3999900, 500300, 4000200);
+  auto& calls = feature_selections();
+  calls.member_counts = [](std::string_view, std::int32_t, std::string_view) {
+    return SelectionCounts{1, 2};
+  };
+  calls.next = [given = false]() mutable { return std::exchange(given, true) ? 0 : 2; };
+  EXPECT_EQ(FDWREG("map", "FF01"), DrawingStatus::ok);
+  EXPECT_EQ(drawn().runs.size(), 2U);
+  EXPECT_EQ(FDWREG("map", "NONE"), DrawingStatus::not_polygon_regions);
 }
 
 }  // namespace
