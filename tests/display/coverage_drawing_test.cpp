@@ -310,6 +310,24 @@ TEST_F(CoverageDrawing, LabelPointsOutsideTheExtentAreNotDrawn) {
                                                 std::pair{std::string("2"), std::pair{8.5, 3.0}},
                                                 std::pair{std::string("3"), std::pair{2.0, 4.5}}));
   EXPECT_EQ(FDWPNT("nowhere", FeatureMode::numbers), DrawingStatus::no_label_file);
+
+  // Markers only: one for each of the three points, where the page has it.
+  MarkerTable& markers = cmkcmn();
+  markers.rows[1] = MarkerRow{.size = {0.1F, 0.1F}, .font = 1, .owner = 1};
+  markers.first_row[1] = 1;
+  markers.count = 1;
+  markers.scale_x = markers.scale_y = 1;
+  CMKSYM(1);
+  drawn_texts.clear();
+  EXPECT_EQ(FDWPNT("wells", FeatureMode::symbols), DrawingStatus::ok);
+  EXPECT_TRUE(drawn_texts.empty());
+  const auto marked = recorder.of("MARKER");
+  ASSERT_EQ(marked.size(), 3U);
+  const std::vector<std::pair<double, double>> places{{3.5, 3}, {8.5, 3}, {2, 4.5}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(marked[i].arguments[0], places[i].first, 0.1) << i;
+    EXPECT_NEAR(marked[i].arguments[1], places[i].second, 0.1) << i;
+  }
 }
 
 TEST_F(CoverageDrawing, MissingFilesAnswerTheirCodes) {
