@@ -45,8 +45,8 @@ enum class Restriction { any_population, partial };
   return {b.xmin, b.ymin, b.xmax, b.ymax};
 }
 
-/// Reads the features of a file in order, or the selected ones by number; stops at the break.
-/// `visit` answers false to end the walk. The answer is the read's failure, if one ended it.
+/// Reads the features of a file in order, or the selected ones by number, and visits each; stops
+/// at the break, or where `visit` answers false. False when a record that cannot be read ended it.
 template <class Record, class Visit>
 [[nodiscard]] bool read_features(Handle<FeatureFile<Record>> file, bool restricted, Record& record,
                                  Visit&& visit) {
