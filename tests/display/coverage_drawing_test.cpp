@@ -22,6 +22,7 @@
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/polygons/polygon_channels.h"
 #include "display/features/drawing_errors.h"
+#include "display/features/feature_marks.h"
 #include "display/features/shading/polygon_shading.h"
 #include "display/features/single_features.h"
 #include "display/kernel/entry.h"
@@ -297,6 +298,24 @@ TEST_F(CoverageDrawing, ANodeThatEndsSeveralArcsIsDrawnOnce) {
   for (const auto& text : drawn_texts)
     at.push_back(text.second);
   EXPECT_THAT(at, UnorderedElementsAre(std::pair{6.0, 0.5}, std::pair{6.0, 5.5}));
+}
+
+TEST_F(CoverageDrawing, NumbersStandAtALinesMiddleOrEndAndANodesFollowsABlank) {
+  const std::vector<Point> line{{0, 0}, {0, 10}, {10, 10}};
+  EXPECT_EQ(ADWAID(line, 12, NumberPlace::middle), DrawingStatus::ok);
+  EXPECT_EQ(ADWAID(line, 13, NumberPlace::end), DrawingStatus::ok);
+  EXPECT_EQ(ADWAID(std::span(line).first(1), 14, NumberPlace::middle),
+            DrawingStatus::too_few_points);
+  ADWNOD(4, 2, 7, MarkMode::marker_and_number);
+  ADWNOD(4, 2, 8, MarkMode::marker_and_bare_number);
+  using Text = std::pair<std::string, std::pair<double, double>>;
+  ASSERT_EQ(drawn_texts.size(), 5U);
+  EXPECT_EQ(drawn_texts[0], (Text{"12", {1, 5.5}}));
+  EXPECT_EQ(drawn_texts[1], (Text{"13", {6, 5.5}}));
+  // The number goes on from where the blank's text leaves the pen.
+  EXPECT_EQ(drawn_texts[2], (Text{" ", {3, 1.5}}));
+  EXPECT_EQ(drawn_texts[3].first, "7");
+  EXPECT_EQ(drawn_texts[4], (Text{"8", {3, 1.5}}));
 }
 
 TEST_F(CoverageDrawing, LabelPointsOutsideTheExtentAreNotDrawn) {
