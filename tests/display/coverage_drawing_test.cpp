@@ -96,6 +96,9 @@ class CoverageDrawing : public MapsTest {
     texts.scale = 1;
     CTXPOS(1);
     texts.current = 1;
+    text_calls().marker = [this](float x, float y, std::int32_t) {
+      drawn_markers.emplace_back(x, y);
+    };
     text_calls().text = [this](std::string_view s) {
       // The text engine asks the placement for the box about the pen, in map units, first.
       const auto placed = recorder.of("TXTLOC");
@@ -164,6 +167,7 @@ class CoverageDrawing : public MapsTest {
 
   Recorder recorder;
   std::vector<std::pair<std::string, std::pair<double, double>>> drawn_texts;
+  std::vector<std::pair<double, double>> drawn_markers;  ///< page units
 };
 
 /// The runs of the arcs of `lots` drawn in the direction of their entries in PAL record `number`,
@@ -340,12 +344,11 @@ TEST_F(CoverageDrawing, LabelPointsOutsideTheExtentAreNotDrawn) {
   drawn_texts.clear();
   EXPECT_EQ(FDWPNT("wells", FeatureMode::symbols), DrawingStatus::ok);
   EXPECT_TRUE(drawn_texts.empty());
-  const auto marked = recorder.of("MARKER");
-  ASSERT_EQ(marked.size(), 3U);
+  ASSERT_EQ(drawn_markers.size(), 3U);
   const std::vector<std::pair<double, double>> places{{3.5, 3}, {8.5, 3}, {2, 4.5}};
   for (std::size_t i = 0; i < 3; ++i) {
-    EXPECT_NEAR(marked[i].arguments[0], places[i].first, 0.1) << i;
-    EXPECT_NEAR(marked[i].arguments[1], places[i].second, 0.1) << i;
+    EXPECT_NEAR(drawn_markers[i].first, places[i].first, 0.1) << i;
+    EXPECT_NEAR(drawn_markers[i].second, places[i].second, 0.1) << i;
   }
 }
 
