@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/features/single_features.h"
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
@@ -96,6 +97,7 @@ constexpr std::array installers{
     DisplayInstaller{"start_text", text::start_text},
     DisplayInstaller{"start_labels", labels::start_labels},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
+    DisplayInstaller{"install_feature_drawing", features::install_feature_drawing},
     DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
     // The shade and tile tables at their start, once the pattern table they empty is installed.
     DisplayInstaller{"CSHINI", symbols::CSHINI},

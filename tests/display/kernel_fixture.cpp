@@ -262,6 +262,13 @@ constexpr std::array<std::string_view, 34> text_placement{
     "DRWARW",
     "ANNCPL",
     "BCTBD5"};
+constexpr std::array<std::string_view, 6> symbol_table_edits{
+    "CLNTRU",
+    "CLNCPY",
+    "CTXTRU",
+    "CTXCPY",
+    "CTXSYM",
+    "ADWAID"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -272,7 +279,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(output_dispatch),
           std::span<const std::string_view>(polygon_dicing),
           std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge),
-          std::span<const std::string_view>(text_placement)})
+          std::span<const std::string_view>(text_placement),
+          std::span<const std::string_view>(symbol_table_edits)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

@@ -11,9 +11,9 @@
 #include "display/labels/text_boxes.h"
 #include "display/labels/text_symbols.h"
 #include "display/maps/maps.h"
+#include "display/maps/symbol_table_edits.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_engine.h"
-#include "pending/feature_drawing.h"
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/features/line_placement.h"
 #include "platform/vkfeat/features/offset_lines.h"
@@ -268,8 +268,8 @@ Footprint ANNCPL(const Annotation& note, double margin, std::int32_t part) {
   const std::optional<std::int32_t> scratch = CTXSCR();
   if (!scratch) return {};
   const std::int32_t source = maps::CTXEXI(note.symbol) ? note.symbol : 1;
-  if (CTXCPY(source, *scratch) != 0) return {};
-  CTXSYM(*scratch);
+  if (maps::CTXCPY(source, *scratch) != 0) return {};
+  maps::CTXSYM(*scratch);
   const double hs = maps::VALCTX(4);
   const double ws = maps::VALCTX(6);
   double h = note.height;
@@ -291,8 +291,8 @@ Footprint ANNCPL(const Annotation& note, double margin, std::int32_t part) {
                               return {box[2] - box[0], box[3] - box[1]};
                             }};
   Footprint f = annotation_footprint(note, margin, part, measure);
-  CTXDEL(*scratch);
-  CTXSYM(kept.symbol);
+  maps::CTXDEL(*scratch);
+  maps::CTXSYM(kept.symbol);
   // Put back as it was: through the setter an alignment of 0 would come back as 1.
   maps::ctxcmn().alignment = kept.alignment;
   return f;

@@ -15,6 +15,7 @@
 #include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
+#include "display/maps/symbol_table_edits.h"
 #include "display/maps/symbol_tables.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/line_editing.h"
@@ -285,8 +286,7 @@ void ADWARW(std::span<const double> xy, int direction) {
   ColorRecord colour{};
   CLNGCL(colour);
   CLNSYM(arrow_symbol);
-  (void)call_later("CLNTRU", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                              static_cast<double>(colour[2])});
+  CLNTRU(colour);
   (void)CUNITS(2);
   double length = 0;
   for (int i = 1; i < n; ++i)

@@ -20,6 +20,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
+#include "display/maps/symbol_table_edits.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
 #include "platform/vkbase/line_breaks.h"
@@ -346,8 +347,7 @@ void CTXFNT(std::int32_t font) {
 
 void CTXCLR(std::int32_t index) {
   const ColorRecord colour = HDWCLR(index);
-  (void)call_later("CTXTRU", {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                              static_cast<double>(colour[2])});
+  CTXTRU(colour);
 }
 
 void CNUMBR(std::int64_t n) { CTEXT(trim_right(CHRNUM(static_cast<double>(n), 0, 16))); }

@@ -18,4 +18,7 @@ inline void brksetC() { QBREAK = false; }
 [[nodiscard]] inline bool qbreakC() { return QBREAK || interrupt_pending(); }
 inline void brkclrC() {}
 
+inline void BRKSET() { brksetC(); }
+inline void BRKCLR() { brkclrC(); }
+
 }  // namespace zor

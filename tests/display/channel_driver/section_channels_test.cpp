@@ -10,6 +10,7 @@
 #include "display/channels/aliases/alias_files.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/dispatch/reselection.h"
+#include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
@@ -106,6 +107,30 @@ TEST_F(SectionChannels, ASectionFollowsTheSplitOfItsArc) {
   expect_place(read(2), {2, 0, 100, 0, 40});
   expect_place(read(3), {3, 0, 100, 40, 100});
   EXPECT_EQ(SCTHIS(channel, 2), (FeatureHistory{1, 32010, 0, 0}));
+}
+
+TEST_F(SectionChannels, TheCoordinatesOfASectionAreThePartOfItsArcBetweenItsPositions) {
+  ASSERT_EQ(put({1, 20, 50, 0, 30}), 1);
+  auto record = row();
+  ASSERT_EQ(SCTGTR(channel, 1, record).status, 0);
+  const auto part = SCTGCO(channel, record);
+  ASSERT_EQ(part.status, 0);
+  ASSERT_EQ(part.points.size(), 2U);
+  EXPECT_NEAR(part.points[0].x, 2, 1e-9);
+  EXPECT_NEAR(part.points[1].x, 5, 1e-9);
+  // Once arc 1 is split in two, the place names no one arc.
+  split_arc_one();
+  EXPECT_EQ(SCTGCO(channel, record).status, -100);
+}
+
+TEST_F(SectionChannels, ASectionsSymbolAndLabelComeFromItsItems) {
+  ASSERT_EQ(put({1, 0, 100, 0, 100}), 1);
+  SCTGRF(1);
+  ASSERT_EQ(SCTSSL(channel, "12", "'BUS'"), 0);
+  const auto shown = SCTGSL(channel, 1);
+  SCTGRF(0);
+  EXPECT_EQ(shown.symbol, 12);
+  EXPECT_EQ(shown.text, "BUS");
 }
 
 TEST_F(SectionChannels, APointSectionKeepsItsMeasures) {

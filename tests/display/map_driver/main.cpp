@@ -13,6 +13,11 @@
 //   map_driver map COVER canvas PICTURE | map COVER plot FILE
 //                                     the coverage's polygons filled, its arcs and its label
 //                                     points drawn on a canvas of 640 x 400 pixels or into a plot
+//   map_driver arcs COVER ARC canvas PICTURE | arcs COVER ARC plot FILE
+//                                     the coverage's arcs drawn in red by the coverage drawing
+//                                     over the whole page, the map's extent -2..22 by -1..11, on a
+//                                     canvas of 480 x 240 pixels or into a plot; only arc ARC
+//                                     selected of three unless ARC is 0
 //
 // The exit status is 0 when the drawing was made, 1 when the canvas or the plot would not open
 // or the coverage has no arcs, 2 for a wrong command line.
@@ -25,10 +30,12 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "display/features/coverage_drawing.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
@@ -47,6 +54,7 @@
 #include "display/startup.h"
 #include "display/symbols/colour_models.h"
 #include "display/text/settings.h"
+#include "pending/feature_selections.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
 #include "platform/window_system/windows/queue.h"
@@ -248,6 +256,28 @@ bool draw_map(std::string_view cover) {
   return true;
 }
 
+/// The arcs through the map display: line symbol 1000 one plain red layer, the whole page the map.
+bool draw_arcs(const std::string& cover, std::int32_t only) {
+  using namespace maps;
+  if (only > 0) {
+    feature_selections().counts = [](std::string_view, std::int32_t) {
+      return SelectionCounts{1, 3};
+    };
+    feature_selections().next = [only, given = false]() mutable {
+      return std::exchange(given, true) ? 0 : only;
+    };
+    feature_selections().selected = [only](std::int32_t arc) { return arc == only; };
+  }
+  MAPLMT(0, 0, 0, 0);
+  MAPEXT(-2, -1, 22, 11);
+  if (CUNITS(2) != Status::ok) return false;
+  LineTable& t = clncmn();
+  t.rows[++t.count] = {.width = 0.01F, .type = 8, .owner = features::drawing_symbol, .colour = red};
+  t.first_row[features::drawing_symbol] = t.count;
+  CLNSYM(features::drawing_symbol);
+  return features::FDWARC(cover, features::FeatureMode::symbols) == features::DrawingStatus::ok;
+}
+
 /// The workstation's drawing window, 9999 as the map layer names it.
 ws::Window drawing_window() {
   ws::Window drawing;
@@ -346,7 +376,14 @@ int run(std::vector<std::string_view> words) {
     return true;
   };
   int width = 480, height = 240;
-  if (words[0] == "map") {
+  if (words[0] == "arcs") {
+    if (words.size() < 5) return 2;
+    const std::string cover(words[1]);
+    std::int32_t only = 0;
+    std::from_chars(words[2].data(), words[2].data() + words[2].size(), only);
+    draw = [cover, only] { return draw_arcs(cover, only); };
+    words.erase(words.begin() + 1, words.begin() + 3);
+  } else if (words[0] == "map") {
     if (words.size() < 4) return 2;
     const std::string cover(words[1]);
     draw = [cover] { return draw_map(cover); };
@@ -379,7 +416,8 @@ int main(int argc, char** argv) {
   if (status == 2) {
     std::fputs(
         "usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
-        "PICTURE | map COVER plot FILE | label canvas PICTURE\n",
+        "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
+        "arcs COVER ARC plot FILE\n",
         stderr);
   }
   zor::MESFSH();

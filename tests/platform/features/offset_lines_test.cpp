@@ -115,5 +115,27 @@ TEST(OffsetLines, DistanceFromALineAndArcsThroughThreePoints) {
   EXPECT_FALSE(A3PNT({0, 0}, {std::nan(""), 1}, {0, 2}, 0.1, 10));
 }
 
+TEST(OffsetPoints, AnOffsetLineHasOnePointForEachPointGiven) {
+  // A right-angled corner whose meeting point lies within the join limit, and a hairpin whose
+  // corner becomes a join edge, stood for by its midpoint.
+  const std::vector<Point> corner{{0, 0}, {10, 0}, {10, 10}};
+  EXPECT_THAT(OFFLIN(corner, 1, 0, 0), ElementsAre(Point{0, 1}, Point{9, 1}, Point{9, 10}));
+  const std::vector<Point> hairpin{{0, 0}, {10, 0}, {0, 0.5}};
+  const auto side = OFFLIN(hairpin, 1, 0, 0);
+  ASSERT_EQ(side.size(), 3U);
+  EXPECT_NEAR(side[1].x, 10, 1.5);
+  EXPECT_EQ(OFFLIN(corner, 0, 0, 0), corner);
+}
+
+TEST(OffsetPoints, APointBesideALineTakesTheMeanDirectionOfItsTwoSegments) {
+  const auto beside = OFFPNT({0, 0}, {10, 0}, {10, 10}, 1, 0);
+  EXPECT_NEAR(beside.direction, 45, 1e-4);
+  EXPECT_NEAR(beside.point.x, 9, 1e-9);
+  EXPECT_NEAR(beside.point.y, 1, 1e-9);
+  // A segment of no length leaves the other's direction.
+  EXPECT_NEAR(OFFPNT({0, 0}, {0, 0}, {0, -5}, 1, 0).direction, -90, 1e-4);
+  EXPECT_EQ(OFFPNT({1, 1}, {1, 1}, {1, 1}, 1, 0).direction, 0);
+}
+
 }  // namespace
 }  // namespace zor::test

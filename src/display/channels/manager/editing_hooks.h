@@ -29,6 +29,12 @@ namespace zor::channels {
 [[nodiscard]] std::int32_t new_object_ids(std::int32_t feature_class, std::int32_t count,
                                           std::string_view warning);
 
+/// The display option word of a feature class, whose bit 13 asks polygons to be shaded: 0 here.
+[[nodiscard]] inline std::int32_t display_option_word(std::int32_t /*feature_class*/,
+                                                      std::string_view /*name*/) {
+  return 0;
+}
+
 /// Whether edited features of the class are drawn in highlight colours: never here.
 [[nodiscard]] inline std::int32_t ZEHILT(std::int32_t /*feature_class*/) { return 0; }
 

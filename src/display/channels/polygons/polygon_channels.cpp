@@ -306,6 +306,15 @@ PolygonRead PFTGTR(std::int32_t channel, std::int32_t number) {
   return read;
 }
 
+PolygonPage PFTGTM(std::int32_t channel, std::int32_t number, std::size_t first_entry) {
+  const auto read = read_polygon(channel, number);
+  const auto& entries = read.polygon.arcs;
+  if (read.status < 0 || first_entry < 1 || first_entry > entries.size()) return {{}, failed};
+  const auto first = entries.begin() + static_cast<std::ptrdiff_t>(first_entry - 1);
+  const auto count = std::min(entries.size() - (first_entry - 1), Polygon::page_size);
+  return {{first, first + static_cast<std::ptrdiff_t>(count)}, 0};
+}
+
 AttributeAnswer PFTAGE(std::int32_t channel, std::int32_t number, std::span<char> into) {
   auto& record = polygon_class().select(channel);
   if (record.label_channel <= 0) return {0, inactive};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/channel_class.h"
@@ -63,6 +64,13 @@ struct PolygonRead {
 };
 /// Reads polygon `number` with its first label (through the label channel).
 [[nodiscard]] PolygonRead PFTGTR(std::int32_t channel, std::int32_t number);
+struct PolygonPage {
+  std::vector<PolygonArc> entries;  ///< at most `Polygon::page_size`
+  std::int32_t status = 0;          ///< 0; -1 when the polygon or the entry cannot be read
+};
+/// The block of polygon `number`'s arc list that begins at entry `first_entry` (from 1).
+[[nodiscard]] PolygonPage PFTGTM(std::int32_t channel, std::int32_t number,
+                                 std::size_t first_entry);
 /// As `PFTGTR` without the centroid and label.
 [[nodiscard]] PolygonRead PFTGTP(std::int32_t channel, std::int32_t number);
 /// Reads the PAT record of polygon `number` through the label channel: status 1 without one.

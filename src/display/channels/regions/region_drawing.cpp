@@ -10,7 +10,6 @@
 #include "display/channels/regions/region_channels.h"
 #include "display/channels/regions/region_labels.h"
 #include "display/channels/regions/region_record.h"
-#include "pending/feature_drawing.h"
 #include "platform/vkbase/messages.h"
 #include "support/text.h"
 

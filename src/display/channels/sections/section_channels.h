@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "display/channels/manager/channel_class.h"
 #include "display/channels/manager/feature_history.h"
+#include "display/channels/manager/feature_symbols.h"
+#include "platform/vkfeat/features/geometry.h"
 
 namespace zor::channels {
 
@@ -112,6 +115,18 @@ void RCTPSL(std::int32_t channel, std::int32_t number, std::string_view row);
                                   std::string_view text);
 [[nodiscard]] std::int32_t RCTSSL(std::int32_t channel, std::string_view symbol,
                                   std::string_view text);
+
+/// The symbol and label text of section `number`: the symbol item's value (-1 outside 0..1010) and
+/// the label item as text, computed from its attribute record unless it was the last one asked.
+[[nodiscard]] FeatureSymbol SCTGSL(std::int32_t channel, std::int32_t number);
+
+struct SectionPoints {
+  std::vector<Point> points;
+  std::int32_t status = 0;  ///< 0; -100 an arc split in several; -1 no arc; or the arc's read
+};
+/// The part of the section's arc between its from- and to-positions; `row` is its attribute
+/// record.
+[[nodiscard]] SectionPoints SCTGCO(std::int32_t channel, std::span<const char> row);
 
 [[nodiscard]] FeatureHistory SCTHIS(std::int32_t channel, std::int32_t number);
 [[nodiscard]] FeatureHistory RCTHIS(std::int32_t channel, std::int32_t number);

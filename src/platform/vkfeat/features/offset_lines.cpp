@@ -1,8 +1,11 @@
 #include "platform/vkfeat/features/offset_lines.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zor {
 namespace {
@@ -143,6 +146,31 @@ std::optional<std::vector<Point>> A3PNT(Point first, Point middle, Point last, d
   }
   arc.push_back(last);
   return arc;
+}
+
+std::vector<Point> OFFLIN(std::span<const Point> line, double distance, double join,
+                          double tolerance) {
+  const OffsetLine side = OFFGEN(line, join, distance, tolerance);
+  std::vector<Point> points;
+  points.reserve(line.size());
+  for (std::size_t v = 0; v < line.size(); ++v)
+    points.push_back(side.of(v));
+  return points;
+}
+
+OffsetPoint OFFPNT(Point before, Point middle, Point after, double distance, double tolerance) {
+  const std::array<Point, 3> line{before, middle, after};
+  const OffsetLine side = OFFGEN(line, 0, distance, tolerance);
+  // The sum of the unit directions of the segments that have a length.
+  Point sum{0, 0};
+  for (const auto& [from, to] : {std::pair{before, middle}, std::pair{middle, after}}) {
+    const double length = std::hypot(to.x - from.x, to.y - from.y);
+    if (length == 0) continue;
+    sum.x += (to.x - from.x) / length;
+    sum.y += (to.y - from.y) / length;
+  }
+  const double direction = sum.x == 0 && sum.y == 0 ? 0 : std::atan2(sum.y, sum.x) * 57.29578;
+  return {side.of(1), direction};
 }
 
 }  // namespace zor

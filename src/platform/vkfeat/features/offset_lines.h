@@ -35,6 +35,22 @@ struct OffsetLine {
 [[nodiscard]] OffsetLine OFFGEN(std::span<const Point> line, double join, double distance,
                                 double tolerance);
 
+/// `OFFGEN` with one point out for each point in: a corner that became a join edge gives that
+/// edge's midpoint.
+[[nodiscard]] std::vector<Point> OFFLIN(std::span<const Point> line, double distance, double join,
+                                        double tolerance);
+
+/// A point beside a line and the line's direction there.
+struct OffsetPoint {
+  Point point{};
+  double direction = 0;  ///< Degrees counter-clockwise from the x axis.
+};
+/// The point at `distance` to the left of `middle` (to the right when negative) on the offset of
+/// the line `before`, `middle`, `after`, with the direction of that line at `middle`: the mean of
+/// its two segments' directions, or the one segment's where the other has no length.
+[[nodiscard]] OffsetPoint OFFPNT(Point before, Point middle, Point after, double distance,
+                                 double tolerance);
+
 /// The distance of `point` from the infinite line through `first` and `second`; from `first`
 /// when the two coincide.
 [[nodiscard]] double SDIST(Point first, Point second, Point point);
