@@ -185,6 +185,36 @@ TEST_F(TiffImagesTest, GreyAndBilevelPicturesInEveryCoding) {
             (std::vector<std::string>{"CCITT group 3 compression is not supported\n"}));
 }
 
+TEST_F(TiffImagesTest, FacsimileRowsAsRuns) {
+  run("pnmtotiff bits.pbm > b.tif && tiffcp -c g4 -r 7 b.tif bg4.tif");
+  const std::string pbm = test::read_file("bits.pbm");
+  const std::size_t data = pbm.size() - std::size_t{height} * ((width + 7) / 8);
+  ImageRecord record;
+  ASSERT_EQ(imgOpen(record, "bg4.tif", 7, 1, kind_display), 1);
+  ASSERT_EQ(imgTiffCanReadRuns(record), 1);
+  ASSERT_EQ(imgAllocSampleRows(record), 1);
+  ASSERT_EQ(imgTiffUseRunReader(record), 1);
+  std::vector<std::int32_t> starts(width), ends(width);
+  for (int r = 0; r < height; r += 2) {
+    // The dark runs are the black pixels of the picture.
+    std::string want, got(width, '.');
+    for (int c = 0; c < width; ++c) {
+      const auto byte = static_cast<unsigned char>(pbm[data + r * ((width + 7) / 8) + c / 8]);
+      want += (byte & (128 >> (c % 8))) != 0 ? '#' : '.';
+    }
+    std::int32_t count = 0;
+    ASSERT_EQ(imgTiffRunsG4(record, r, count, starts, ends), 0) << r;
+    for (std::int32_t k = 0; k < count; ++k)
+      for (auto c = starts[k]; c < ends[k]; ++c)
+        got[c] = '#';
+    EXPECT_EQ(got, want) << "row " << r;
+  }
+  // Rows go forward only.
+  std::int32_t count = 0;
+  EXPECT_EQ(imgTiffRunsG4(record, 3, count, starts, ends), -1);
+  imgRelease(record);
+}
+
 TEST_F(TiffImagesTest, PaletteAndDeepSamples) {
   // Few colours make pnmtotiff write a palette, its map of 16 bits.
   std::string ppm = fmt::format("P6\n{} {}\n255\n", width, height);
