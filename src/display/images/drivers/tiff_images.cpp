@@ -160,23 +160,30 @@ std::uint32_t whole_image_bytes(const TiffImageInfo& info) {
       std::min<std::uint64_t>(row * info.imageLength, std::numeric_limits<std::uint32_t>::max()));
 }
 
-/// Reads one entry into `info`; false when the directory cannot be used.
-bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
-                TiffImageInfo& info) {
+/// Reads an entry of a plain number or a text; false when the tag is none of those.
+bool read_value_or_text(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
+                        TiffImageInfo& info) {
   for (const ValueTag& t : value_tags)
     if (t.member != nullptr && t.tag == entry.tag) {
       info.*t.member = entry.value;
       return true;
     }
-  for (const TextTag& t : text_tags)
-    if (t.tag == entry.tag) {
-      info.*t.member = text_of(tiff, directory, entry);
-      std::string upper = info.*t.member;
-      for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (entry.tag == 271 && upper.starts_with("OPTI")) saved().nonStandard = true;
-      return true;
-    }
+  const auto text = std::find_if(text_tags.begin(), text_tags.end(),
+                                 [&](const TextTag& t) { return t.tag == entry.tag; });
+  if (text == text_tags.end()) return false;
+  std::string& into = info.*text->member;
+  into = text_of(tiff, directory, entry);
+  std::string upper = into;
+  for (char& c : upper)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (entry.tag == 271 && upper.starts_with("OPTI")) saved().nonStandard = true;
+  return true;
+}
+
+/// Reads one entry into `info`; false when the directory cannot be used.
+bool read_entry(TiffHandle& tiff, TiffDirectoryId directory, const TiffEntry& entry,
+                TiffImageInfo& info) {
+  if (read_value_or_text(tiff, directory, entry, info)) return true;
   switch (entry.tag) {
     case 258: return read_bits_per_sample(tiff, directory, entry, info);
     case 273:
