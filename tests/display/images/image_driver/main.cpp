@@ -50,7 +50,7 @@ void pump(int milliseconds) {
   ws::flush_display();
 }
 
-int draw(int type, const std::string& path, int bands, int size, double scale) {
+int draw(int type, const std::string& path, int bands, int size, double scale, int hold) {
   (void)ws::register_class({.name = "ImageDriver", .procedure = plain});
   const auto window = zor::window::xl_CreateWindow(
       "ImageDriver", "", ws::Style::popup | ws::Style::visible, {0, 0, size, size}, {});
@@ -59,7 +59,8 @@ int draw(int type, const std::string& path, int bands, int size, double scale) {
     return 1;
   (void)zor::window::palette_setup(window);
   (void)zor::symbols::cmap_set_device(zor::symbols::switch_device::window);
-  pump(200);
+  // A canvas that is to be looked at must be on the screen before it is drawn.
+  if (hold > 0) pump(200);
   zor::images::ImageRequest request{.imageType = type,
                                     .name = path,
                                     .threeBand = bands == 3,
@@ -70,12 +71,9 @@ int draw(int type, const std::string& path, int bands, int size, double scale) {
   if (bands != 3) request.bandParameters = {};
   const int status = zor::images::IMGDSP(request);
   (void)zor::window::flush_draw_buffer();
-  pump(50);
+  ws::flush_display();
   std::printf("drawn %d\n", status);
   std::fflush(stdout);
-  int hold = 0;
-  if (const char* text = std::getenv("IMAGE_DRIVER_HOLD"))
-    std::from_chars(text, text + std::char_traits<char>::length(text), hold);
   pump(hold);
   return -status;
 }
@@ -98,7 +96,10 @@ int main(int argc, char** argv) {
   double scale = 1;
   const std::string scale_text = argv[5];
   std::from_chars(scale_text.data(), scale_text.data() + scale_text.size(), scale);
-  const int status = draw(number(argv[1]), argv[2], number(argv[3]), number(argv[4]), scale);
+  int hold = 0;
+  if (const char* text = std::getenv("IMAGE_DRIVER_HOLD"))
+    std::from_chars(text, text + std::char_traits<char>::length(text), hold);
+  const int status = draw(number(argv[1]), argv[2], number(argv[3]), number(argv[4]), scale, hold);
   zor::MESFSH();
   return status;
 }
