@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "pending/grid_datasets.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -80,7 +80,7 @@ void find_datasets(const std::string& directory, const std::string& shown,
     FoundDataset dataset{EJOIN(directory, name), EJOIN(shown, name)};
     if (CEXIST(dataset.path)) {
       datasets.add_coverage(std::move(dataset));
-    } else if (CellLyrExists(dataset.path) || StackExists(dataset.path)) {
+    } else if (gridio::CellLyrExists(dataset.path) || gridio::StackExists(dataset.path)) {
       datasets.add_grid(std::move(dataset));
     } else {
       find_datasets(dataset.path, dataset.shown, datasets);
