@@ -411,14 +411,14 @@ std::int32_t GetWindowRowRuns(std::int32_t handle, std::int32_t row,
   std::vector<std::int32_t> cells(static_cast<std::size_t>(std::max(WindowCols(), 0)));
   if (GetWindowRow(handle, row, cells) != 1) return -1;
   std::size_t runs = 0;
-  for (std::size_t j = 0; j < cells.size(); ++j) {
-    if (runs > 0 && values[runs - 1] == cells[j]) {
+  for (const std::int32_t cell : cells) {
+    if (runs > 0 && values[runs - 1] == cell) {
       ++counts[runs - 1];
       continue;
     }
     if (runs >= counts.size() || runs >= values.size()) return -1;
     counts[runs] = 1;
-    values[runs] = cells[j];
+    values[runs] = cell;
     ++runs;
   }
   return static_cast<std::int32_t>(runs);
