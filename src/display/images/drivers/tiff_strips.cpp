@@ -120,40 +120,51 @@ std::optional<bool> fax_strip(ImageRecord& record, TiffState& tiff, std::int64_t
   return true;
 }
 
-int row_fax(ImageRecord& record, std::int32_t row, Fax fax) {
+/// What the expanders need for `row`: its strip read, whether that is new, the row in it.
+struct FaxRow {
+  TiffState* tiff = nullptr;
+  std::int64_t strip = 0;
+  bool fresh = false;
+  bool white = false;
+  std::int32_t inStrip = 0;
+};
+std::optional<FaxRow> fax_row(ImageRecord& record, std::int32_t row) {
   TiffState* tiff = tiff_state(record);
-  if (tiff == nullptr) return -1;
+  if (tiff == nullptr) return std::nullopt;
   const std::int64_t s = strip_of(record, *tiff, row);
   const auto fresh = fax_strip(record, *tiff, s, row);
-  if (!fresh) return -1;
-  const bool white = tiff->info.photometric == tiff_white_is_zero;
-  const auto in_strip = static_cast<std::int32_t>(row - s * tiff->info.rowsPerStrip);
+  if (!fresh) return std::nullopt;
+  return FaxRow{tiff, s, *fresh, tiff->info.photometric == tiff_white_is_zero,
+                static_cast<std::int32_t>(row - s * tiff->info.rowsPerStrip)};
+}
+
+void fax_done(const FaxRow& f, std::int32_t row) {
+  f.tiff->strips.currentStrip = f.strip;
+  f.tiff->strips.currentRow = row;
+}
+
+int row_fax(ImageRecord& record, std::int32_t row, Fax fax) {
+  const auto f = fax_row(record, row);
+  if (!f) return -1;
   const int failed = fax == Fax::one_dimensional
-                         ? gridio::G1DExpand(white, *fresh, in_strip, record.columns)
-                         : gridio::G4Expand(white, *fresh, in_strip, record.columns);
+                         ? gridio::G1DExpand(f->white, f->fresh, f->inStrip, record.columns)
+                         : gridio::G4Expand(f->white, f->fresh, f->inStrip, record.columns);
   if (failed != 0) return -1;
-  tiff->strips.currentStrip = s;
-  tiff->strips.currentRow = row;
+  fax_done(*f, row);
   return 0;
 }
 
 int runs_fax(ImageRecord& record, std::int32_t row, std::int32_t& count,
              std::span<std::int32_t> starts, std::span<std::int32_t> ends, Fax fax) {
-  TiffState* tiff = tiff_state(record);
-  if (tiff == nullptr) return -1;
-  const std::int64_t s = strip_of(record, *tiff, row);
-  const auto fresh = fax_strip(record, *tiff, s, row);
-  if (!fresh) return -1;
-  const bool white = tiff->info.photometric == tiff_white_is_zero;
-  const auto in_strip = static_cast<std::int32_t>(row - s * tiff->info.rowsPerStrip);
+  const auto f = fax_row(record, row);
+  if (!f) return -1;
   const std::int32_t runs =
       fax == Fax::one_dimensional
-          ? gridio::G1DExpandRuns8(white, *fresh, in_strip, record.columns, starts, ends)
-          : gridio::G4ExpandRuns8(white, *fresh, in_strip, record.columns, starts, ends);
+          ? gridio::G1DExpandRuns8(f->white, f->fresh, f->inStrip, record.columns, starts, ends)
+          : gridio::G4ExpandRuns8(f->white, f->fresh, f->inStrip, record.columns, starts, ends);
   if (runs < 0) return -1;
   count = runs & 0xFFFF;
-  tiff->strips.currentStrip = s;
-  tiff->strips.currentRow = row;
+  fax_done(*f, row);
   return 0;
 }
 
