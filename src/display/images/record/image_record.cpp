@@ -113,6 +113,7 @@ void imgClose(ImageRecord& record) {
   if (driver != nullptr && driver->close != nullptr) driver->close(record);
   record.file.reset();
   record.driver.reset();
+  record.gridState.reset();
 }
 
 void imgRelease(ImageRecord& record) {
@@ -150,6 +151,16 @@ void imgRelease(ImageRecord& record) {
   release(record.packedRow);
   release(record.blockRows);
   record.blockRowCount = 0;
+}
+
+int imgAllocGridState(ImageRecord& record) {
+  try {
+    record.gridState = std::make_unique<GridWindowState>();
+    return 1;
+  } catch (const std::bad_alloc&) {
+    raster::imgInform("Unable to allocate memory");
+    return -1;
+  }
 }
 
 int imgImageSize(std::int32_t channel, ImageSize& size) {
