@@ -60,16 +60,58 @@ TEST(CellLayers, RowsOfEveryStorage) {
     std::vector<std::uint8_t> bytes(8);
     ASSERT_EQ(GetWindowRow8(layer->handle, 3, bytes), 1);
     EXPECT_EQ(bytes[7], 37);
+    ASSERT_EQ(GetWindowRectangle8(layer->handle, 6, 2, 2, 2, bytes), 1);
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<std::uint8_t>{26, 27, 36, 37}));
+    EXPECT_EQ(CellLyrBlockSize(layer->handle)->rows, 3);
+    EXPECT_EQ(CellLyr8BitAccessOK(layer->handle), std::string(name) != "floats");
+    EXPECT_EQ(CellLyrSetIO(layer->handle, io_by_runs), std::string(name) == "runs" ? 1 : -1);
     CellLyrClose(layer->handle);
   }
+}
+
+TEST(CellLayers, DepthsModesAndRunRectangles) {
+  test::TempWorkspace workspace;
+  make("runs", "INTEGER", "RUNS",
+       "1 1 1 2 2 3 3 3 " + std::string("4 4 4 4 4 4 4 4 ") +
+           "5 6 5 6 5 6 5 6 300 300 300 300 300 300 300 300");
+  make("plain", "INTEGER", "VALUES");
+  const auto runs = CellLyrOpen("runs");
+  const auto plain = CellLyrOpen("plain");
+  ASSERT_TRUE(runs && plain);
+  EXPECT_FALSE(CellLyr8BitAccessOK(runs->handle));  // 300 does not fit a byte
+  EXPECT_EQ(CellLyrSetAccessDepth(runs->handle, 8), -1);
+  EXPECT_EQ(CellLyrAccessDepth(runs->handle), 32);
+  ASSERT_EQ(CellLyrSetAccessDepth(plain->handle, 8), 1);
+  EXPECT_EQ(CellLyrAccessDepth(plain->handle), 8);
+  const std::vector<std::int32_t> both{runs->handle, plain->handle}, one{runs->handle};
+  EXPECT_EQ(SuggestIOmode(both)->mode, io_by_values);
+  EXPECT_EQ(SuggestIOmode(one)->mode, io_by_runs);
+  EXPECT_EQ(SuggestIOmode(one)->block.columns, 3);
+  whole_window();
+  std::vector<std::int32_t> counts(2), lengths(16), values(16);
+  ASSERT_EQ(GetWindowRectangleRuns(runs->handle, 0, 0, 8, 2, counts, lengths, values), 1);
+  EXPECT_EQ(counts, (std::vector<std::int32_t>{3, 1}));
+  EXPECT_EQ(std::vector<std::int32_t>(lengths.begin(), lengths.begin() + 3),
+            (std::vector<std::int32_t>{3, 2, 3}));
+  EXPECT_EQ(values[8], 4);
+  EXPECT_EQ(lengths[8], 8);
+  std::vector<std::uint8_t> bytes(8);
+  ASSERT_EQ(GetWindowRow8(runs->handle, 3, bytes), 1);
+  EXPECT_EQ(bytes[0], 255);  // 300 has no byte
+  EXPECT_EQ(GetWindowRectangleRuns(runs->handle, 4, 0, 8, 1, counts, lengths, values), -1);
+  CellLyrClose(runs->handle);
+  CellLyrClose(plain->handle);
 }
 
 TEST(CellLayers, RunsNoDataAndTheEdges) {
   test::TempWorkspace workspace;
   make("f", "FLOAT", "VALUES",
-       "3.9 -3.9 nodata 5 5 5 5 5 " + std::string(24 * 2, ' ').replace(0, 0, "1 1 1 1 1 1 1 1 "
-                                                                           "2 2 2 2 2 2 2 2 "
-                                                                           "7 7 7 7 7 7 7 7 "));
+       "3.9 -3.9 nodata 5 5 5 5 5 " + std::string(24 * 2, ' ')
+                                          .replace(0, 0,
+                                                   "1 1 1 1 1 1 1 1 "
+                                                   "2 2 2 2 2 2 2 2 "
+                                                   "7 7 7 7 7 7 7 7 "));
   const auto layer = CellLyrOpen("f");
   ASSERT_TRUE(layer);
   // A window one cell wider on each side than the layer.

@@ -25,6 +25,7 @@ constexpr std::string_view data_magic = "ZGRIDDAT";
 constexpr std::size_t index_entry = 12;
 constexpr std::int32_t largest_side = std::int32_t{1} << 20;
 constexpr std::int32_t largest_block = 4096;
+constexpr std::int32_t no_data_byte = 255;
 
 fs::path in_layer(std::string_view name, std::string_view file) {
   return fs::path(std::string(name)) / std::string(file);
@@ -101,6 +102,8 @@ struct Layer {
   std::vector<std::uint32_t> lengths;
   std::int64_t cachedBlock = -1;
   std::vector<std::uint32_t> cells;
+  std::int32_t depth = 32;
+  std::int32_t io = io_by_values;
 
   std::int64_t blocks_across() const {
     return (header.columns + header.blockColumns - 1) / header.blockColumns;
@@ -112,10 +115,11 @@ struct Layer {
   bool load(std::int64_t b);
   /// The stored word of layer cell (column, row), or nothing for a damaged block.
   std::optional<std::uint32_t> word(std::int32_t column, std::int32_t row) {
-    const std::int64_t b = (row / header.blockRows) * blocks_across() + column / header.blockColumns;
+    const std::int64_t b =
+        (row / header.blockRows) * blocks_across() + column / header.blockColumns;
     if (b != cachedBlock && !load(b)) return std::nullopt;
-    const std::int64_t at = std::int64_t{row % header.blockRows} * header.blockColumns +
-                            column % header.blockColumns;
+    const std::int64_t at =
+        std::int64_t{row % header.blockRows} * header.blockColumns + column % header.blockColumns;
     return cells[static_cast<std::size_t>(at)];
   }
 };
@@ -182,8 +186,8 @@ bool read_index(Layer& layer) {
   const std::uint64_t size = layer.data.size();
   for (std::int64_t b = 0; b < blocks; ++b) {
     const std::size_t at = data_magic.size() + static_cast<std::size_t>(b) * index_entry;
-    const std::uint64_t offset =
-        little_word(index, at) | std::uint64_t{little_word(index, at + 4)} << 32;
+    const std::uint64_t offset = little_word(index, at) | std::uint64_t{little_word(index, at + 4)}
+                                                              << 32;
     const std::uint32_t length = little_word(index, at + 8);
     if (offset > size || length > size - offset) return false;
     layer.offsets.push_back(offset);
@@ -279,7 +283,8 @@ std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name) {
   const auto text = whole_text(in_layer(name, header_file));
   if (!text) return std::nullopt;
   const auto lines = keyed_lines(*text);
-  const auto words = [&](std::string_view key, std::size_t n) -> const std::vector<std::string_view>* {
+  const auto words = [&](std::string_view key,
+                         std::size_t n) -> const std::vector<std::string_view>* {
     const auto found = lines.find(key);
     return found != lines.end() && found->second.size() == n ? &found->second : nullptr;
   };
@@ -330,8 +335,8 @@ std::optional<OpenLayer> CellLyrOpen(std::string_view name) {
   if (!header) return std::nullopt;
   auto data = File::open(in_layer(name, data_file).string(), File::Mode::read);
   if (!data) return std::nullopt;
-  auto layer = std::make_unique<Layer>(Layer{std::string(name), *header, std::move(*data), {}, {},
-                                             -1, {}});
+  auto layer = std::make_unique<Layer>(
+      Layer{std::string(name), *header, std::move(*data), {}, {}, -1, {}, 32, io_by_values});
   if (!read_index(*layer)) return std::nullopt;
   auto& all = layers();
   auto free = std::find(all.begin(), all.end(), nullptr);
@@ -358,6 +363,59 @@ int StaGetDbl(std::int32_t handle, CellStatistics& statistics) {
   return 0;
 }
 
+std::optional<BlockSize> CellLyrBlockSize(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return std::nullopt;
+  return BlockSize{layer->header.blockColumns, layer->header.blockRows};
+}
+
+bool CellLyr8BitAccessOK(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr || layer->header.type != CellType::integer) return false;
+  const auto s = CellLyrReadStatistics(layer->name);
+  return s && s->minimum >= 0 && s->maximum < no_data_byte;
+}
+
+int CellLyrSetAccessDepth(std::int32_t handle, std::int32_t depth) {
+  Layer* layer = layer_of(handle);
+  if (layer == nullptr || (depth != 8 && depth != 32) ||
+      (depth == 8 && !CellLyr8BitAccessOK(handle)))
+    return -1;
+  layer->depth = depth;
+  return 1;
+}
+
+std::int32_t CellLyrAccessDepth(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  return layer != nullptr ? layer->depth : 0;
+}
+
+int CellLyrSetIO(std::int32_t handle, std::int32_t mode) {
+  Layer* layer = layer_of(handle);
+  if (layer == nullptr || (mode != io_by_values && mode != io_by_runs) ||
+      (mode == io_by_runs && layer->header.storage != CellStorage::runs))
+    return -1;
+  layer->io = mode;
+  return 1;
+}
+
+int CellLyrSetRunIO(std::int32_t handle) { return CellLyrSetIO(handle, io_by_runs); }
+
+std::optional<IoSuggestion> SuggestIOmode(std::span<const std::int32_t> handles) {
+  if (handles.empty()) return std::nullopt;
+  IoSuggestion suggestion;
+  suggestion.mode = io_by_runs;
+  for (const std::int32_t handle : handles) {
+    const Layer* layer = layer_of(handle);
+    if (layer == nullptr) return std::nullopt;
+    if (layer->header.storage != CellStorage::runs) suggestion.mode = io_by_values;
+  }
+  const Layer* first = layer_of(handles.front());
+  suggestion.cellSize = first->header.cellX;
+  suggestion.block = {first->header.blockColumns, first->header.blockRows};
+  return suggestion;
+}
+
 int WindowSet(const CellBox& box, double cellSize) {
   Window& w = window();
   w = {};
@@ -377,8 +435,9 @@ int GetWindowRow(std::int32_t handle, std::int32_t row, std::span<std::int32_t> 
   const Layer* layer = layer_of(handle);
   if (layer == nullptr) return -1;
   const CellType type = layer->header.type;
-  return for_row(handle, row, out.size(),
-                 [&](std::size_t j, std::optional<std::uint32_t> w) { out[j] = as_integer(type, w); })
+  return for_row(
+             handle, row, out.size(),
+             [&](std::size_t j, std::optional<std::uint32_t> w) { out[j] = as_integer(type, w); })
              ? 1
              : -1;
 }
@@ -400,14 +459,15 @@ int GetWindowRow8(std::int32_t handle, std::int32_t row, std::span<std::uint8_t>
   return for_row(handle, row, out.size(),
                  [&](std::size_t j, std::optional<std::uint32_t> w) {
                    const std::int32_t v = as_integer(type, w);
-                   out[j] = static_cast<std::uint8_t>(v >= 0 && v <= 255 ? v : 0);
+                   out[j] =
+                       static_cast<std::uint8_t>(v >= 0 && v < no_data_byte ? v : no_data_byte);
                  })
              ? 1
              : -1;
 }
 
-std::int32_t GetWindowRowRuns(std::int32_t handle, std::int32_t row,
-                              std::span<std::int32_t> counts, std::span<std::int32_t> values) {
+std::int32_t GetWindowRowRuns(std::int32_t handle, std::int32_t row, std::span<std::int32_t> counts,
+                              std::span<std::int32_t> values) {
   std::vector<std::int32_t> cells(static_cast<std::size_t>(std::max(WindowCols(), 0)));
   if (GetWindowRow(handle, row, cells) != 1) return -1;
   std::size_t runs = 0;
@@ -424,20 +484,83 @@ std::int32_t GetWindowRowRuns(std::int32_t handle, std::int32_t row,
   return static_cast<std::int32_t>(runs);
 }
 
+namespace {
+
+/// Whether the rectangle lies in the window and `room` holds its cells.
+bool rectangle_fits(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
+                    std::size_t room) {
+  return column >= 0 && row >= 0 && columns >= 0 && rows >= 0 &&
+         std::int64_t{column} + columns <= WindowCols() &&
+         std::int64_t{row} + rows <= WindowRows() &&
+         room >= static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+}
+
+/// Calls `put(r, cells of the rectangle's row r)` for each row; false when a row cannot be read.
+template <class T, class Read, class Put>
+bool for_rectangle_rows(std::int32_t handle, std::int32_t column, std::int32_t row,
+                        std::int32_t columns, std::int32_t rows, Read read, Put put) {
+  std::vector<T> cells(static_cast<std::size_t>(WindowCols()));
+  for (std::int32_t r = 0; r < rows; ++r) {
+    if (read(handle, row + r, std::span<T>(cells)) != 1) return false;
+    put(r, std::span<const T>(cells).subspan(static_cast<std::size_t>(column),
+                                             static_cast<std::size_t>(columns)));
+  }
+  return true;
+}
+
+}  // namespace
+
 int GetWindowRectangle(std::int32_t handle, std::int32_t column, std::int32_t row,
                        std::int32_t columns, std::int32_t rows, std::span<std::int32_t> out) {
-  const std::int32_t width = WindowCols();
-  if (column < 0 || row < 0 || columns < 0 || rows < 0 || column + columns > width ||
-      row + rows > WindowRows() ||
-      out.size() < static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows))
+  if (!rectangle_fits(column, row, columns, rows, out.size())) return -1;
+  return for_rectangle_rows<std::int32_t>(
+             handle, column, row, columns, rows, GetWindowRow,
+             [&](std::int32_t r, std::span<const std::int32_t> cells) {
+               std::copy(cells.begin(), cells.end(),
+                         out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
+             })
+             ? 1
+             : -1;
+}
+
+int GetWindowRectangle8(std::int32_t handle, std::int32_t column, std::int32_t row,
+                        std::int32_t columns, std::int32_t rows, std::span<std::uint8_t> out) {
+  if (!rectangle_fits(column, row, columns, rows, out.size())) return -1;
+  return for_rectangle_rows<std::uint8_t>(
+             handle, column, row, columns, rows, GetWindowRow8,
+             [&](std::int32_t r, std::span<const std::uint8_t> cells) {
+               std::copy(cells.begin(), cells.end(),
+                         out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
+             })
+             ? 1
+             : -1;
+}
+
+int GetWindowRectangleRuns(std::int32_t handle, std::int32_t column, std::int32_t row,
+                           std::int32_t columns, std::int32_t rows,
+                           std::span<std::int32_t> runCounts, std::span<std::int32_t> lengths,
+                           std::span<std::int32_t> values) {
+  if (!rectangle_fits(column, row, columns, rows, std::min(lengths.size(), values.size())) ||
+      runCounts.size() < static_cast<std::size_t>(rows))
     return -1;
-  std::vector<std::int32_t> cells(static_cast<std::size_t>(width));
-  for (std::int32_t r = 0; r < rows; ++r) {
-    if (GetWindowRow(handle, row + r, cells) != 1) return -1;
-    std::copy_n(cells.begin() + column, columns,
-                out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
-  }
-  return 1;
+  return for_rectangle_rows<std::int32_t>(
+             handle, column, row, columns, rows, GetWindowRow,
+             [&](std::int32_t r, std::span<const std::int32_t> cells) {
+               const auto at = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+               std::int32_t runs = 0;
+               for (std::size_t j = 0; j < cells.size(); ++j) {
+                 if (j > 0 && cells[j] == cells[j - 1]) {
+                   ++lengths[at + static_cast<std::size_t>(runs) - 1];
+                   continue;
+                 }
+                 lengths[at + static_cast<std::size_t>(runs)] = 1;
+                 values[at + static_cast<std::size_t>(runs)] = cells[j];
+                 ++runs;
+               }
+               runCounts[static_cast<std::size_t>(r)] = runs;
+             })
+             ? 1
+             : -1;
 }
 
 }  // namespace zor::gridio

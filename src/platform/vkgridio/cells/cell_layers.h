@@ -73,6 +73,35 @@ void CellLyrClose(std::int32_t handle);
 /// 0, or -1 for a handle that is not open or statistics that cannot be read.
 [[nodiscard]] int StaGetDbl(std::int32_t handle, CellStatistics& statistics);
 
+struct BlockSize {
+  std::int32_t columns = 0, rows = 0;
+};
+/// The layer's block size; nothing for a handle that is not open.
+[[nodiscard]] std::optional<BlockSize> CellLyrBlockSize(std::int32_t handle);
+/// Whether the layer's cells can be read as bytes: an integer layer whose statistics lie in
+/// 0..254 (255 is the no-data byte).
+[[nodiscard]] bool CellLyr8BitAccessOK(std::int32_t handle);
+/// Sets the depth rows are read at, 8 (where allowed) or 32; 1, or -1.
+[[nodiscard]] int CellLyrSetAccessDepth(std::int32_t handle, std::int32_t depth);
+/// 8 or 32; 0 for a handle that is not open.
+[[nodiscard]] std::int32_t CellLyrAccessDepth(std::int32_t handle);
+
+/// Reading modes: cell by cell, or by runs (integer layers stored by runs).
+inline constexpr std::int32_t io_by_values = 6;
+inline constexpr std::int32_t io_by_runs = 7;
+/// Sets the reading mode; 1, or -1 for another mode or runs of a layer not stored by runs.
+[[nodiscard]] int CellLyrSetIO(std::int32_t handle, std::int32_t mode);
+/// CellLyrSetIO(handle, io_by_runs).
+[[nodiscard]] int CellLyrSetRunIO(std::int32_t handle);
+struct IoSuggestion {
+  double cellSize = 0;
+  std::int32_t mode = io_by_values;
+  BlockSize block;
+};
+/// The mode that suits all of `handles` (runs when every one is stored by runs) with the cell
+/// and block size of the first; nothing when a handle is not open or there is none.
+[[nodiscard]] std::optional<IoSuggestion> SuggestIOmode(std::span<const std::int32_t> handles);
+
 /// Lays the window over `box` in square cells of `cellSize` map units; 1, or -1 for an empty box.
 [[nodiscard]] int WindowSet(const CellBox& box, double cellSize);
 [[nodiscard]] std::int32_t WindowCols();
@@ -85,7 +114,7 @@ void WindowClear();
 [[nodiscard]] int GetWindowRow(std::int32_t handle, std::int32_t row, std::span<std::int32_t> out);
 /// The same as floats (no-data missing_float).
 [[nodiscard]] int GetWindowRowFloat(std::int32_t handle, std::int32_t row, std::span<float> out);
-/// The same as bytes, for layers whose values lie in 0..255 (others, and no-data, as 0).
+/// The same as bytes: values 0..254 as they are, no-data and every other value 255.
 [[nodiscard]] int GetWindowRow8(std::int32_t handle, std::int32_t row, std::span<std::uint8_t> out);
 /// The same as runs of equal values: run k is `counts[k]` cells of `values[k]`. The number of
 /// runs, or -1 (also when the buffers cannot hold them).
@@ -96,5 +125,16 @@ void WindowClear();
 [[nodiscard]] int GetWindowRectangle(std::int32_t handle, std::int32_t column, std::int32_t row,
                                      std::int32_t columns, std::int32_t rows,
                                      std::span<std::int32_t> out);
+/// The same as bytes, as GetWindowRow8 gives them.
+[[nodiscard]] int GetWindowRectangle8(std::int32_t handle, std::int32_t column, std::int32_t row,
+                                      std::int32_t columns, std::int32_t rows,
+                                      std::span<std::uint8_t> out);
+/// The same as runs, row r of the rectangle in `runCounts[r]` runs whose lengths and values
+/// start at r x columns of `lengths` and `values`; 1 or -1.
+[[nodiscard]] int GetWindowRectangleRuns(std::int32_t handle, std::int32_t column, std::int32_t row,
+                                         std::int32_t columns, std::int32_t rows,
+                                         std::span<std::int32_t> runCounts,
+                                         std::span<std::int32_t> lengths,
+                                         std::span<std::int32_t> values);
 
 }  // namespace zor::gridio
