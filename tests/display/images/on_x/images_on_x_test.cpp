@@ -60,13 +60,18 @@ TEST(ImagesOnX, PicturesReachTheScreen) {
   test::write_file("p.ppm", ppm);
   run("pnmtotiff -truecolor p.ppm > t.tif && tiffcp -c lzw -r 5 t.tif l.tif");
   run("tifftopnm l.tif > l.ppm && cjpeg p.ppm > c.jpg && djpeg -pnm c.jpg > c.ppm");
+  // A bilevel picture in group 4 coding, shown one band.
+  run("ppmtopgm p.ppm | pamthreshold -simple -threshold 0.4 | pamtopnm > b.pbm && "
+      "pnmtotiff -g4 b.pbm > g4.tif && tifftopnm g4.tif | ppmtoppm > g4.ppm");
   struct Case {
     int type;
     std::string image, decoded;
     int scale;
   };
-  for (const Case& c : {Case{7, "l.tif", "l.ppm", 2}, Case{15, "c.jpg", "c.ppm", 1}}) {
-    const Screenshot screen = drawn_on(server, c.type, c.image, 3, c.scale);
+  for (const Case& c : {Case{7, "l.tif", "l.ppm", 2}, Case{15, "c.jpg", "c.ppm", 1},
+                        Case{7, "g4.tif", "g4.ppm", 1}}) {
+    const int bands = c.image == "g4.tif" ? 1 : 3;
+    const Screenshot screen = drawn_on(server, c.type, c.image, bands, c.scale);
     const Screenshot want = testing::read_picture(c.decoded);
 
     ASSERT_EQ(want.width, width);
