@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/vkgridio/cells/cell_layers.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 
 namespace zor {
 namespace {

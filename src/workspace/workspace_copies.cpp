@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/vkgridio/cells/cell_layers.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -16,6 +15,7 @@
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "support/rollback.h"
 #include "workspace/workspace_conversion.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "platform/vkgridio/cells/cell_layers.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "tin/handles/handle_table.h"
 #include "tin/records/records.h"
 #include "workspace/dataset_kinds.h"

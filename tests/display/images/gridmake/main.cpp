@@ -8,8 +8,6 @@
 //
 // The statistics are those of the cells that hold data. The exit status is 0, or 1 with a line.
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +17,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace {
 
@@ -103,8 +103,8 @@ int write_layer(const std::string& name, const Layer& l) {
   }
   const double mean = n > 0 ? sum / n : 0;
   const double deviation = n > 0 ? std::sqrt(std::max(0.0, squares / n - mean * mean)) : 0;
-  std::ofstream(name + "/cell.sta") << fmt::format("{} {} {} {}\n", n > 0 ? low : 0,
-                                                   n > 0 ? high : 0, mean, deviation);
+  std::ofstream(name + "/cell.sta")
+      << fmt::format("{} {} {} {}\n", n > 0 ? low : 0, n > 0 ? high : 0, mean, deviation);
   const long across = (l.columns + l.blockColumns - 1) / l.blockColumns;
   const long down = (l.rows + l.blockRows - 1) / l.blockRows;
   std::string index = "ZGRIDDAT", blocks;
@@ -142,7 +142,8 @@ int layer(const std::vector<std::string>& a) {
   for (std::size_t i = 0; i < cells; ++i) {
     std::string text;
     if (ramp) {
-      text = std::to_string((static_cast<long>(i) % l.columns + static_cast<long>(i) / l.columns) % 256);
+      text = std::to_string((static_cast<long>(i) % l.columns + static_cast<long>(i) / l.columns) %
+                            256);
     } else if (!(std::cin >> text)) {
       std::cerr << "gridmake: too few cells\n";
       return 1;
