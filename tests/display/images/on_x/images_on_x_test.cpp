@@ -30,9 +30,19 @@ std::string driver_output() {
   return std::filesystem::exists("driver.out") ? test::read_file("driver.out") : "";
 }
 
-/// The screen once the driver has drawn `type` image `path` at `scale`, its bands 1 or 3.
-Screenshot drawn_on(const XServer& server, int type, const std::string& path, int bands,
-                    int scale) {
+/// The first `scale` x `scale` blow-up of `want` at the top left of the screen, as text of the
+/// first pixel that differs, or empty.
+std::string difference(const Screenshot& screen, const Screenshot& want, int scale) {
+  for (int y = 0; y < want.height * scale; ++y)
+    for (int x = 0; x < want.width * scale; ++x)
+      if (!(screen.at(x, y) == want.at(x / scale, y / scale))) return fmt::format("{},{}", x, y);
+  return {};
+}
+
+/// Draws `type` image `path` at `scale`, its bands 1 or 3, and reads the screen until it shows
+/// `want` (a busy server may take its time); the first difference of the last look, or empty.
+std::string drawn_on(const XServer& server, int type, const std::string& path, int bands, int scale,
+                     const Screenshot& want) {
   ::setenv("IMAGE_DRIVER_HOLD", "20000", 1);
   const int driver =
       server.start({(test::program_directory() / "image_driver").string(), std::to_string(type),
@@ -40,13 +50,15 @@ Screenshot drawn_on(const XServer& server, int type, const std::string& path, in
                    "driver.out", "driver.err");
   for (int wait = 0; wait < 200 && driver_output().find("drawn") == std::string::npos; ++wait)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Screenshot screen = server.screenshot();
+  std::string differs = "nothing drawn";
+  for (int look = 0; look < 20 && !differs.empty(); ++look) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    differs = difference(server.screenshot(), want, scale);
+  }
   XServer::stop(driver);
   ::unsetenv("IMAGE_DRIVER_HOLD");
   EXPECT_NE(driver_output().find("drawn 0"), std::string::npos) << driver_output();
-
-  return screen;
+  return differs;
 }
 
 TEST(ImagesOnX, PicturesReachTheScreen) {
@@ -71,14 +83,9 @@ TEST(ImagesOnX, PicturesReachTheScreen) {
   for (const Case& c : {Case{7, "l.tif", "l.ppm", 2}, Case{15, "c.jpg", "c.ppm", 1},
                         Case{7, "g4.tif", "g4.ppm", 1}}) {
     const int bands = c.image == "g4.tif" ? 1 : 3;
-    const Screenshot screen = drawn_on(server, c.type, c.image, bands, c.scale);
     const Screenshot want = testing::read_picture(c.decoded);
-
     ASSERT_EQ(want.width, width);
-    for (int y = 0; y < height * c.scale; ++y)
-      for (int x = 0; x < width * c.scale; ++x)
-        ASSERT_EQ(screen.at(x, y), want.at(x / c.scale, y / c.scale))
-            << c.image << " at " << x << "," << y;
+    EXPECT_EQ(drawn_on(server, c.type, c.image, bands, c.scale, want), "") << c.image;
   }
 }
 
