@@ -6,6 +6,7 @@
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
+#include "display/images/drivers/tiff_images.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
 #include "display/maps/canvases.h"
@@ -110,6 +111,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_output_dispatch", plot::install_output_dispatch},
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
+    DisplayInstaller{"install_tiff_images", images::install_tiff_images},
 };
 
 }  // namespace

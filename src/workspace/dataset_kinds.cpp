@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "pending/grid_datasets.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 
 namespace zor {
 namespace {
@@ -29,7 +29,7 @@ bool has_raster_extension(std::string_view name) {
 bool raster_by_name(std::string_view name, RasterTest test) {
   if (test == RasterTest::by_extension) return has_raster_extension(name);
   // A third store of rasters, which the grid library's tests do not cover, does not exist here.
-  return GenStackExists(name) || CellLyrExists(name);
+  return gridio::GenStackExists(name) || gridio::CellLyrExists(name);
 }
 
 bool TINEXI(std::string_view name) {

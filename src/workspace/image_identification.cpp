@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "pending/grid_datasets.h"
 #include "platform/vkbase/directory_listings.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "raster/headers/fixed_headers.h"
 #include "raster/user_formats/drivers.h"
 #include "support/file.h"
@@ -239,7 +239,8 @@ std::optional<IdentifiedImage> by_probe(Probes& probes, const std::string& name,
 std::optional<IdentifiedImage> attempt(std::string_view given) {
   const auto name = sub_env(part2full(given));
   if (name.size() > image_path_limit) return std::nullopt;
-  if (GenStackExists(name) || CellLyrExists(name)) return IdentifiedImage{ImageType::grid, name};
+  if (gridio::GenStackExists(name) || gridio::CellLyrExists(name))
+    return IdentifiedImage{ImageType::grid, name};
   Probes probes(name);
   for (int index = 0; const auto* driver = raster::imgUdfByIndex(index); ++index) {
     const bool may_find = std::ranges::any_of(driver->tried_endings, [&](std::string_view ending) {

@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "pending/grid_datasets.h"
 #include "platform/vkbase/files.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
@@ -16,6 +15,7 @@
 #include "platform/vkbase/strings.h"
 #include "platform/vkfeat/coverage/coverage.h"
 #include "platform/vkfeat/tables/catalog.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "support/rollback.h"
 #include "workspace/workspace_conversion.h"
 
@@ -80,7 +80,7 @@ void find_datasets(const std::string& directory, const std::string& shown,
     FoundDataset dataset{EJOIN(directory, name), EJOIN(shown, name)};
     if (CEXIST(dataset.path)) {
       datasets.add_coverage(std::move(dataset));
-    } else if (CellLyrExists(dataset.path) || StackExists(dataset.path)) {
+    } else if (gridio::CellLyrExists(dataset.path) || gridio::StackExists(dataset.path)) {
       datasets.add_grid(std::move(dataset));
     } else {
       find_datasets(dataset.path, dataset.shown, datasets);

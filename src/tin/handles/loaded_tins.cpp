@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "pending/grid_values.h"
 #include "platform/vkbase/message_text.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/strings.h"
+#include "platform/vkgridio/cells/cell_layers.h"
 #include "tin/handles/handle_table.h"
 #include "tin/records/records.h"
 #include "workspace/dataset_kinds.h"
@@ -64,10 +64,10 @@ std::int32_t give_back(std::int32_t previous) {
 }  // namespace
 
 void LDTINI() {
-  table.no_data = FLTNDT();
+  table.no_data = gridio::FLTNDT();
   if (table_cleared) return;
   table_cleared = true;
-  LATNDF();
+  gridio::LATNDF();
   empty_table();
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "display/images/record/allocation.h"
+#include "platform/vkgridio/ccitt/ccitt_expanders.h"
 #include "raster/information/image_types.h"
 
 namespace zor::images {
@@ -56,6 +57,20 @@ std::optional<std::size_t> index_count(const ImageRecord& record, char sizeCode)
   }
 }
 
+/// Keeps the facsimile expanders writing where the record's rows are: window samples, or with a
+/// column map values of output columns.
+void set_ccitt_target(ImageRecord& record, std::int32_t first, std::int32_t columns,
+                      std::int32_t outputColumns, bool mapped) {
+  if (record.bitsPerSample != 1) return;
+  const std::span<std::int32_t> index = mapped ? record.indexRow : std::span<std::int32_t>{};
+  const std::span<const std::int32_t> map =
+      mapped ? std::span<const std::int32_t>(record.columnMap) : std::span<const std::int32_t>{};
+  gridio::set_g3_globals(first, columns, outputColumns, record.rowBuffer, record.sampleRow8, index,
+                         map);
+  gridio::set_g4_globals(first, columns, outputColumns, record.rowBuffer, record.sampleRow8, index,
+                         map);
+}
+
 void release_colour_arrays(ColourTable& table) {
   if (table.count == 0) return;
   release(table.red);
@@ -98,6 +113,7 @@ void imgClose(ImageRecord& record) {
   if (driver != nullptr && driver->close != nullptr) driver->close(record);
   record.file.reset();
   record.driver.reset();
+  record.gridState.reset();
 }
 
 void imgRelease(ImageRecord& record) {
@@ -137,6 +153,16 @@ void imgRelease(ImageRecord& record) {
   record.blockRowCount = 0;
 }
 
+int imgAllocGridState(ImageRecord& record) {
+  try {
+    record.gridState = std::make_unique<GridWindowState>();
+    return 1;
+  } catch (const std::bad_alloc&) {
+    raster::imgInform("Unable to allocate memory");
+    return -1;
+  }
+}
+
 int imgImageSize(std::int32_t channel, ImageSize& size) {
   ImageRecord record;
   if (imgOpen(record, "", graphics_file_image, channel, kind_display) == -1) return -1;
@@ -151,6 +177,7 @@ int imgAllocSampleRows(ImageRecord& record) {
     case 0:
       if (!allocate(record.sampleRows8, n)) return -1;
       record.sampleRow8 = record.sampleRows8;
+      set_ccitt_target(record, 0, record.columns, 0, false);
       return 1;
     case 1:
       if (!allocate(record.sampleRows16, n)) return -1;
@@ -210,12 +237,15 @@ int imgAllocPlotRow(ImageRecord& record) {
 
 void imgStartRows(ImageRecord& record) {
   record.reader = ReaderState{};
+  set_ccitt_target(record, record.firstColumn, record.windowColumns, record.outputColumns,
+                   record.directColumns);
   const ImageDriver* driver = driver_of(record.imageType);
   if (driver != nullptr && driver->startRows != nullptr) driver->startRows(record);
 }
 
 void imgStopResampling(ImageRecord& record) {
   record.directColumns = false;
+  set_ccitt_target(record, record.firstColumn, record.windowColumns, 0, false);
   const ImageDriver* driver = driver_of(record.imageType);
   if (driver != nullptr && driver->stopResampling != nullptr) driver->stopResampling(record);
 }

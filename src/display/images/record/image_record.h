@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "display/images/record/colour_table.h"
+#include "display/images/record/grid_state.h"
 #include "window/images/image_records.h"
 
 namespace zor::images {
@@ -133,6 +134,8 @@ struct ImageRecord {
   std::vector<std::uint8_t> blockRows;
   std::int32_t blockRowCount = 0;
   std::unique_ptr<window::ImageRecord> windowImage;
+  /// Of grids, grid stacks and ADRG images, from `imgAllocGridState` to the close.
+  std::unique_ptr<GridWindowState> gridState;
 };
 
 /// What a format driver offers the front end. A type without a driver cannot be opened.
@@ -157,6 +160,9 @@ struct ImageDriver {
 void install_image_driver(std::int32_t imageType, const ImageDriver& driver);
 /// Installs the driver of every type from first_user_format on.
 void install_user_format_driver(const ImageDriver& driver);
+
+/// Attaches an empty grid state to the record; -1 when memory is short.
+[[nodiscard]] int imgAllocGridState(ImageRecord& record);
 
 /// The record after construction: no type, one band, no buffers, default colours.
 void imgInitRecord(ImageRecord& record);

@@ -1,0 +1,566 @@
+#include "platform/vkgridio/cells/cell_layers.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "support/file.h"
+
+namespace zor::gridio {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view header_file = "cell.hdr";
+constexpr std::string_view statistics_file = "cell.sta";
+constexpr std::string_view data_file = "cell.dat";
+constexpr std::string_view stack_file = "stack.lst";
+constexpr std::string_view data_magic = "ZGRIDDAT";
+constexpr std::size_t index_entry = 12;
+constexpr std::int32_t largest_side = std::int32_t{1} << 20;
+constexpr std::int32_t largest_block = 4096;
+constexpr std::int32_t no_data_byte = 255;
+
+fs::path in_layer(std::string_view name, std::string_view file) {
+  return fs::path(std::string(name)) / std::string(file);
+}
+
+std::optional<std::string> whole_text(const fs::path& path) {
+  std::ifstream in(path);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+template <class T>
+bool parse(std::string_view word, T& value) {
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  return error == std::errc{} && end == word.data() + word.size();
+}
+
+std::vector<std::string_view> words_of(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const auto start = line.find_first_not_of(" \t\r\n", at);
+    if (start == std::string_view::npos) break;
+    const auto end = std::min(line.find_first_of(" \t\r\n", start), line.size());
+    words.push_back(line.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
+
+/// The words of each "KEY value..." line by key.
+std::map<std::string, std::vector<std::string_view>, std::less<>> keyed_lines(
+    std::string_view text) {
+  std::map<std::string, std::vector<std::string_view>, std::less<>> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = std::min(text.find('\n', at), text.size());
+    auto words = words_of(text.substr(at, end - at));
+    if (!words.empty()) {
+      const std::string key(words.front());
+      words.erase(words.begin());
+      lines[key] = std::move(words);
+    }
+    at = end + 1;
+  }
+  return lines;
+}
+
+bool plausible(const CellLayerHeader& h) {
+  const auto side = [](std::int32_t n, std::int32_t most) { return n >= 1 && n <= most; };
+  return side(h.columns, largest_side) && side(h.rows, largest_side) &&
+         side(h.blockColumns, largest_block) && side(h.blockRows, largest_block) && h.cellX > 0 &&
+         h.cellY > 0 && std::isfinite(h.cellX) && std::isfinite(h.cellY);
+}
+
+struct Window {
+  bool set = false;
+  CellBox box;
+  double cell = 0;
+  std::int32_t columns = 0, rows = 0;
+};
+Window& window() {
+  static Window w;
+  return w;
+}
+
+/// One open layer: its header, its data file with the block index, and the block last decoded.
+struct Layer {
+  std::string name;
+  CellLayerHeader header;
+  File data;
+  std::vector<std::uint64_t> offsets;
+  std::vector<std::uint32_t> lengths;
+  std::int64_t cachedBlock = -1;
+  std::vector<std::uint32_t> cells;
+  std::int32_t depth = 32;
+  std::int32_t io = io_by_values;
+
+  std::int64_t blocks_across() const {
+    return (header.columns + header.blockColumns - 1) / header.blockColumns;
+  }
+  std::int64_t block_count() const {
+    return blocks_across() * ((header.rows + header.blockRows - 1) / header.blockRows);
+  }
+  /// The words of block `b`, decoded; false for a damaged block.
+  bool load(std::int64_t b);
+  /// The stored word of layer cell (column, row), or nothing for a damaged block.
+  std::optional<std::uint32_t> word(std::int32_t column, std::int32_t row) {
+    const std::int64_t b =
+        (row / header.blockRows) * blocks_across() + column / header.blockColumns;
+    if (b != cachedBlock && !load(b)) return std::nullopt;
+    const std::int64_t at =
+        std::int64_t{row % header.blockRows} * header.blockColumns + column % header.blockColumns;
+    return cells[static_cast<std::size_t>(at)];
+  }
+};
+
+std::uint32_t little_word(std::span<const char> bytes, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    v |= std::uint32_t{static_cast<unsigned char>(bytes[at + i])} << (8 * i);
+  return v;
+}
+
+bool Layer::load(std::int64_t b) {
+  cachedBlock = -1;
+  if (b < 0 || b >= std::ssize(offsets)) return false;
+  const auto bu = static_cast<std::size_t>(b);
+  const std::size_t n = std::size_t(header.blockColumns) * std::size_t(header.blockRows);
+  const std::size_t plain = 4 * n;
+  if (lengths[bu] > plain * 2) return false;
+  std::vector<char> bytes(lengths[bu]);
+  if (data.read_at(offsets[bu], bytes) != File::Read::ok) return false;
+  cells.assign(n, 0);
+  if (header.storage == CellStorage::values) {
+    if (bytes.size() != plain) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      cells[i] = little_word(bytes, 4 * i);
+  } else {
+    // Runs of (count: 2 bytes, value: 4 bytes), each block row made up exactly.
+    std::size_t at = 0, filled = 0;
+    const auto width = static_cast<std::size_t>(header.blockColumns);
+    while (filled < n) {
+      if (at + 6 > bytes.size()) return false;
+      const std::size_t count = static_cast<unsigned char>(bytes[at]) |
+                                std::size_t{static_cast<unsigned char>(bytes[at + 1])} << 8;
+      const std::uint32_t value = little_word(bytes, at + 2);
+      at += 6;
+      if (count == 0 || filled % width + count > width) return false;
+      std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(filled), count, value);
+      filled += count;
+    }
+    if (at != bytes.size()) return false;
+  }
+  cachedBlock = b;
+  return true;
+}
+
+std::vector<std::unique_ptr<Layer>>& layers() {
+  static std::vector<std::unique_ptr<Layer>> open;
+  return open;
+}
+
+Layer* layer_of(std::int32_t handle) {
+  auto& all = layers();
+  if (handle < 0 || handle >= std::ssize(all)) return nullptr;
+  return all[static_cast<std::size_t>(handle)].get();
+}
+
+/// Reads the block index of the data file; false when it does not fit the header or the file.
+bool read_index(Layer& layer) {
+  const std::int64_t blocks = layer.block_count();
+  std::vector<char> index(data_magic.size() + static_cast<std::size_t>(blocks) * index_entry);
+  if (layer.data.read_at(0, index) != File::Read::ok ||
+      std::string_view(index.data(), data_magic.size()) != data_magic)
+    return false;
+  const std::uint64_t size = layer.data.size();
+  for (std::int64_t b = 0; b < blocks; ++b) {
+    const std::size_t at = data_magic.size() + static_cast<std::size_t>(b) * index_entry;
+    const std::uint64_t offset = little_word(index, at) | std::uint64_t{little_word(index, at + 4)}
+                                                              << 32;
+    const std::uint32_t length = little_word(index, at + 8);
+    if (offset > size || length > size - offset) return false;
+    layer.offsets.push_back(offset);
+    layer.lengths.push_back(length);
+  }
+  return true;
+}
+
+/// The layer cell under window cell (column, row), or nothing outside the layer.
+std::optional<std::pair<std::int32_t, std::int32_t>> layer_cell(const CellLayerHeader& h,
+                                                                std::int32_t column,
+                                                                std::int32_t row) {
+  const Window& w = window();
+  const double x = w.box.xmin + (column + 0.5) * w.cell;
+  const double y = w.box.ymax - (row + 0.5) * w.cell;
+  const double c = std::floor((x - h.extent.xmin) / h.cellX);
+  const double r = std::floor((h.extent.ymax - y) / h.cellY);
+  if (c < 0 || r < 0 || c >= h.columns || r >= h.rows) return std::nullopt;
+  return std::pair{static_cast<std::int32_t>(c), static_cast<std::int32_t>(r)};
+}
+
+/// Calls `put(j, word)` for each cell of window row `row`, or `put(j, nothing)` outside the
+/// layer; false for a bad row, a short buffer or a damaged block.
+template <class Put>
+bool for_row(std::int32_t handle, std::int32_t row, std::size_t room, Put put) {
+  Layer* layer = layer_of(handle);
+  const Window& w = window();
+  if (layer == nullptr || !w.set || row < 0 || row >= w.rows ||
+      room < static_cast<std::size_t>(w.columns))
+    return false;
+  for (std::int32_t j = 0; j < w.columns; ++j) {
+    const auto cell = layer_cell(layer->header, j, row);
+    if (!cell) {
+      put(static_cast<std::size_t>(j), std::optional<std::uint32_t>{});
+      continue;
+    }
+    const auto word = layer->word(cell->first, cell->second);
+    if (!word) return false;
+    put(static_cast<std::size_t>(j), word);
+  }
+  return true;
+}
+
+std::int32_t as_integer(CellType type, std::optional<std::uint32_t> word) {
+  if (!word) return missing_integer;
+  if (type == CellType::integer) return static_cast<std::int32_t>(*word);
+  const float f = std::bit_cast<float>(*word);
+  if (std::isnan(f) || f == missing_float || f >= 2147483647.0F || f < -2147483647.0F)
+    return missing_integer;
+  return static_cast<std::int32_t>(f);
+}
+
+float as_float(CellType type, std::optional<std::uint32_t> word) {
+  if (!word) return missing_float;
+  if (type == CellType::floating) return std::bit_cast<float>(*word);
+  const auto v = static_cast<std::int32_t>(*word);
+  return v == missing_integer ? missing_float : static_cast<float>(v);
+}
+
+}  // namespace
+
+float FLTNDT() { return missing_float; }
+void LATNDF() {}
+
+bool CellLyrExists(std::string_view name) {
+  std::error_code error;
+  return !name.empty() && fs::is_regular_file(in_layer(name, header_file), error) &&
+         fs::is_regular_file(in_layer(name, data_file), error);
+}
+
+bool StackExists(std::string_view name) {
+  std::error_code error;
+  return !name.empty() && fs::is_regular_file(in_layer(name, stack_file), error);
+}
+
+bool GenStackExists(std::string_view name) { return StackExists(name); }
+
+std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name) {
+  const auto text = whole_text(in_layer(name, stack_file));
+  if (!text) return std::nullopt;
+  std::vector<std::string> members;
+  const fs::path home = fs::path(std::string(name)).parent_path();
+  for (std::size_t at = 0; at < text->size();) {
+    const auto end = std::min(text->find('\n', at), text->size());
+    const auto words = words_of(std::string_view(*text).substr(at, end - at));
+    if (!words.empty()) members.push_back((home / std::string(words.front())).string());
+    at = end + 1;
+  }
+  return members;
+}
+
+std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name) {
+  const auto text = whole_text(in_layer(name, header_file));
+  if (!text) return std::nullopt;
+  const auto lines = keyed_lines(*text);
+  const auto words = [&](std::string_view key,
+                         std::size_t n) -> const std::vector<std::string_view>* {
+    const auto found = lines.find(key);
+    return found != lines.end() && found->second.size() == n ? &found->second : nullptr;
+  };
+  CellLayerHeader h;
+  const auto* type = words("TYPE", 1);
+  const auto* storage = words("STORAGE", 1);
+  const auto* columns = words("COLUMNS", 1);
+  const auto* rows = words("ROWS", 1);
+  const auto* block = words("BLOCK", 2);
+  const auto* cell = words("CELLSIZE", 2);
+  const auto* extent = words("EXTENT", 4);
+  if (type == nullptr || storage == nullptr || columns == nullptr || rows == nullptr ||
+      block == nullptr || cell == nullptr || extent == nullptr)
+    return std::nullopt;
+  h.type = (*type)[0] == "FLOAT" ? CellType::floating : CellType::integer;
+  h.storage = (*storage)[0] == "RUNS" ? CellStorage::runs : CellStorage::values;
+  const bool read = parse((*columns)[0], h.columns) && parse((*rows)[0], h.rows) &&
+                    parse((*block)[0], h.blockColumns) && parse((*block)[1], h.blockRows) &&
+                    parse((*cell)[0], h.cellX) && parse((*cell)[1], h.cellY) &&
+                    parse((*extent)[0], h.extent.xmin) && parse((*extent)[1], h.extent.ymin) &&
+                    parse((*extent)[2], h.extent.xmax) && parse((*extent)[3], h.extent.ymax);
+  if (!read || !plausible(h) || ((*type)[0] != "FLOAT" && (*type)[0] != "INTEGER") ||
+      ((*storage)[0] != "RUNS" && (*storage)[0] != "VALUES") ||
+      (h.storage == CellStorage::runs && h.type != CellType::integer))
+    return std::nullopt;
+  return h;
+}
+
+std::optional<CellStatistics> CellLyrReadStatistics(std::string_view name) {
+  const auto text = whole_text(in_layer(name, statistics_file));
+  if (!text) return std::nullopt;
+  const auto words = words_of(*text);
+  CellStatistics s;
+  if (words.size() != 4 || !parse(words[0], s.minimum) || !parse(words[1], s.maximum) ||
+      !parse(words[2], s.mean) || !parse(words[3], s.deviation))
+    return std::nullopt;
+  return s;
+}
+
+std::optional<CellBox> BndCellRead(std::string_view name) {
+  const auto header = CellLyrReadHeader(name);
+  if (!header) return std::nullopt;
+  return header->extent;
+}
+
+std::optional<OpenLayer> CellLyrOpen(std::string_view name) {
+  auto header = CellLyrReadHeader(name);
+  if (!header) return std::nullopt;
+  auto data = File::open(in_layer(name, data_file).string(), File::Mode::read);
+  if (!data) return std::nullopt;
+  auto layer = std::make_unique<Layer>(
+      Layer{std::string(name), *header, std::move(*data), {}, {}, -1, {}, 32, io_by_values});
+  if (!read_index(*layer)) return std::nullopt;
+  auto& all = layers();
+  auto free = std::find(all.begin(), all.end(), nullptr);
+  if (free == all.end()) free = all.insert(all.end(), nullptr);
+  *free = std::move(layer);
+  return OpenLayer{static_cast<std::int32_t>(free - all.begin()), *header};
+}
+
+void CellLyrClose(std::int32_t handle) {
+  if (layer_of(handle) != nullptr) layers()[static_cast<std::size_t>(handle)].reset();
+}
+
+std::string CellLyrName(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  return layer != nullptr ? layer->name : std::string();
+}
+
+int StaGetDbl(std::int32_t handle, CellStatistics& statistics) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return -1;
+  const auto read = CellLyrReadStatistics(layer->name);
+  if (!read) return -1;
+  statistics = *read;
+  return 0;
+}
+
+std::optional<BlockSize> CellLyrBlockSize(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return std::nullopt;
+  return BlockSize{layer->header.blockColumns, layer->header.blockRows};
+}
+
+bool CellLyr8BitAccessOK(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr || layer->header.type != CellType::integer) return false;
+  const auto s = CellLyrReadStatistics(layer->name);
+  return s && s->minimum >= 0 && s->maximum < no_data_byte;
+}
+
+int CellLyrSetAccessDepth(std::int32_t handle, std::int32_t depth) {
+  Layer* layer = layer_of(handle);
+  if (layer == nullptr || (depth != 8 && depth != 32) ||
+      (depth == 8 && !CellLyr8BitAccessOK(handle)))
+    return -1;
+  layer->depth = depth;
+  return 1;
+}
+
+std::int32_t CellLyrAccessDepth(std::int32_t handle) {
+  const Layer* layer = layer_of(handle);
+  return layer != nullptr ? layer->depth : 0;
+}
+
+int CellLyrSetIO(std::int32_t handle, std::int32_t mode) {
+  Layer* layer = layer_of(handle);
+  if (layer == nullptr || (mode != io_by_values && mode != io_by_runs) ||
+      (mode == io_by_runs && layer->header.storage != CellStorage::runs))
+    return -1;
+  layer->io = mode;
+  return 1;
+}
+
+int CellLyrSetRunIO(std::int32_t handle) { return CellLyrSetIO(handle, io_by_runs); }
+
+std::optional<IoSuggestion> SuggestIOmode(std::span<const std::int32_t> handles) {
+  if (handles.empty()) return std::nullopt;
+  IoSuggestion suggestion;
+  suggestion.mode = io_by_runs;
+  for (const std::int32_t handle : handles) {
+    const Layer* layer = layer_of(handle);
+    if (layer == nullptr) return std::nullopt;
+    if (layer->header.storage != CellStorage::runs) suggestion.mode = io_by_values;
+  }
+  const Layer* first = layer_of(handles.front());
+  suggestion.cellSize = first->header.cellX;
+  suggestion.block = {first->header.blockColumns, first->header.blockRows};
+  return suggestion;
+}
+
+int WindowSet(const CellBox& box, double cellSize) {
+  Window& w = window();
+  w = {};
+  if (!(cellSize > 0) || !(box.xmax > box.xmin) || !(box.ymax > box.ymin)) return -1;
+  const double columns = std::round((box.xmax - box.xmin) / cellSize);
+  const double rows = std::round((box.ymax - box.ymin) / cellSize);
+  if (!(columns >= 1 && rows >= 1 && columns <= largest_side && rows <= largest_side)) return -1;
+  w = {true, box, cellSize, static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows)};
+  return 1;
+}
+
+std::int32_t WindowCols() { return window().columns; }
+std::int32_t WindowRows() { return window().rows; }
+void WindowClear() { window() = {}; }
+
+int GetWindowRow(std::int32_t handle, std::int32_t row, std::span<std::int32_t> out) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return -1;
+  const CellType type = layer->header.type;
+  return for_row(
+             handle, row, out.size(),
+             [&](std::size_t j, std::optional<std::uint32_t> w) { out[j] = as_integer(type, w); })
+             ? 1
+             : -1;
+}
+
+int GetWindowRowFloat(std::int32_t handle, std::int32_t row, std::span<float> out) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return -1;
+  const CellType type = layer->header.type;
+  return for_row(handle, row, out.size(),
+                 [&](std::size_t j, std::optional<std::uint32_t> w) { out[j] = as_float(type, w); })
+             ? 1
+             : -1;
+}
+
+int GetWindowRow8(std::int32_t handle, std::int32_t row, std::span<std::uint8_t> out) {
+  const Layer* layer = layer_of(handle);
+  if (layer == nullptr) return -1;
+  const CellType type = layer->header.type;
+  return for_row(handle, row, out.size(),
+                 [&](std::size_t j, std::optional<std::uint32_t> w) {
+                   const std::int32_t v = as_integer(type, w);
+                   out[j] =
+                       static_cast<std::uint8_t>(v >= 0 && v < no_data_byte ? v : no_data_byte);
+                 })
+             ? 1
+             : -1;
+}
+
+std::int32_t GetWindowRowRuns(std::int32_t handle, std::int32_t row, std::span<std::int32_t> counts,
+                              std::span<std::int32_t> values) {
+  std::vector<std::int32_t> cells(static_cast<std::size_t>(std::max(WindowCols(), 0)));
+  if (GetWindowRow(handle, row, cells) != 1) return -1;
+  std::size_t runs = 0;
+  for (const std::int32_t cell : cells) {
+    if (runs > 0 && values[runs - 1] == cell) {
+      ++counts[runs - 1];
+      continue;
+    }
+    if (runs >= counts.size() || runs >= values.size()) return -1;
+    counts[runs] = 1;
+    values[runs] = cell;
+    ++runs;
+  }
+  return static_cast<std::int32_t>(runs);
+}
+
+namespace {
+
+/// Whether the rectangle lies in the window and `room` holds its cells.
+bool rectangle_fits(std::int32_t column, std::int32_t row, std::int32_t columns, std::int32_t rows,
+                    std::size_t room) {
+  return column >= 0 && row >= 0 && columns >= 0 && rows >= 0 &&
+         std::int64_t{column} + columns <= WindowCols() &&
+         std::int64_t{row} + rows <= WindowRows() &&
+         room >= static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
+}
+
+/// Calls `put(r, cells of the rectangle's row r)` for each row; false when a row cannot be read.
+template <class T, class Read, class Put>
+bool for_rectangle_rows(std::int32_t handle, std::int32_t column, std::int32_t row,
+                        std::int32_t columns, std::int32_t rows, Read read, Put put) {
+  std::vector<T> cells(static_cast<std::size_t>(WindowCols()));
+  for (std::int32_t r = 0; r < rows; ++r) {
+    if (read(handle, row + r, std::span<T>(cells)) != 1) return false;
+    put(r, std::span<const T>(cells).subspan(static_cast<std::size_t>(column),
+                                             static_cast<std::size_t>(columns)));
+  }
+  return true;
+}
+
+}  // namespace
+
+int GetWindowRectangle(std::int32_t handle, std::int32_t column, std::int32_t row,
+                       std::int32_t columns, std::int32_t rows, std::span<std::int32_t> out) {
+  if (!rectangle_fits(column, row, columns, rows, out.size())) return -1;
+  return for_rectangle_rows<std::int32_t>(
+             handle, column, row, columns, rows, GetWindowRow,
+             [&](std::int32_t r, std::span<const std::int32_t> cells) {
+               std::copy(cells.begin(), cells.end(),
+                         out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
+             })
+             ? 1
+             : -1;
+}
+
+int GetWindowRectangle8(std::int32_t handle, std::int32_t column, std::int32_t row,
+                        std::int32_t columns, std::int32_t rows, std::span<std::uint8_t> out) {
+  if (!rectangle_fits(column, row, columns, rows, out.size())) return -1;
+  return for_rectangle_rows<std::uint8_t>(
+             handle, column, row, columns, rows, GetWindowRow8,
+             [&](std::int32_t r, std::span<const std::uint8_t> cells) {
+               std::copy(cells.begin(), cells.end(),
+                         out.begin() + static_cast<std::ptrdiff_t>(r) * columns);
+             })
+             ? 1
+             : -1;
+}
+
+int GetWindowRectangleRuns(std::int32_t handle, std::int32_t column, std::int32_t row,
+                           std::int32_t columns, std::int32_t rows,
+                           std::span<std::int32_t> runCounts, std::span<std::int32_t> lengths,
+                           std::span<std::int32_t> values) {
+  if (!rectangle_fits(column, row, columns, rows, std::min(lengths.size(), values.size())) ||
+      runCounts.size() < static_cast<std::size_t>(rows))
+    return -1;
+  return for_rectangle_rows<std::int32_t>(
+             handle, column, row, columns, rows, GetWindowRow,
+             [&](std::int32_t r, std::span<const std::int32_t> cells) {
+               const auto at = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+               std::int32_t runs = 0;
+               for (std::size_t j = 0; j < cells.size(); ++j) {
+                 if (j > 0 && cells[j] == cells[j - 1]) {
+                   ++lengths[at + static_cast<std::size_t>(runs) - 1];
+                   continue;
+                 }
+                 lengths[at + static_cast<std::size_t>(runs)] = 1;
+                 values[at + static_cast<std::size_t>(runs)] = cells[j];
+                 ++runs;
+               }
+               runCounts[static_cast<std::size_t>(r)] = runs;
+             })
+             ? 1
+             : -1;
+}
+
+}  // namespace zor::gridio

@@ -1,0 +1,147 @@
+#include "platform/vkgridio/remaps/remaps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "platform/vkgridio/cells/cell_layers.h"
+
+namespace zor::gridio {
+namespace {
+
+constexpr double widest_equal_range = 1 << 20;
+
+struct Remap {
+  std::int32_t access = remap_by_value;
+  double minimum = 0, maximum = 0;
+  std::vector<std::int32_t> table;  ///< by input value from minimum, table remaps
+  std::vector<double> from, to;     ///< ranges of a range remap
+  std::vector<std::int32_t> value;
+};
+
+std::vector<std::unique_ptr<Remap>>& remaps() {
+  static std::vector<std::unique_ptr<Remap>> open;
+  return open;
+}
+
+Remap* remap_of(std::int32_t handle) {
+  auto& all = remaps();
+  if (handle < 0 || handle >= std::ssize(all)) return nullptr;
+  return all[static_cast<std::size_t>(handle)].get();
+}
+
+std::int32_t keep(std::unique_ptr<Remap> remap) {
+  auto& all = remaps();
+  auto free = std::find(all.begin(), all.end(), nullptr);
+  if (free == all.end()) free = all.insert(all.end(), nullptr);
+  *free = std::move(remap);
+  return static_cast<std::int32_t>(free - all.begin());
+}
+
+/// How many cells of the layer hold each value of lo .. hi, outside values counted at the ends.
+std::optional<std::vector<std::int64_t>> histogram(std::string_view name, std::int32_t lo,
+                                                   std::int32_t hi) {
+  const auto layer = CellLyrOpen(name);
+  if (!layer || layer->header.type != CellType::integer) {
+    if (layer) CellLyrClose(layer->handle);
+    return std::nullopt;
+  }
+  const CellLayerHeader& h = layer->header;
+  std::vector<std::int64_t> counts(static_cast<std::size_t>(hi - lo + 1));
+  bool read = WindowSet({h.extent.xmin + h.cellX / 50, h.extent.ymin + h.cellY / 50,
+                         h.extent.xmax - h.cellX / 50, h.extent.ymax - h.cellY / 50},
+                        h.cellX) == 1;
+  std::vector<std::int32_t> row(static_cast<std::size_t>(std::max(WindowCols(), 0)));
+  for (std::int32_t r = 0; read && r < WindowRows(); ++r) {
+    read = GetWindowRow(layer->handle, r, row) == 1;
+    for (const std::int32_t v : row)
+      if (read && v != missing_integer)
+        ++counts[static_cast<std::size_t>(std::clamp(v, lo, hi) - lo)];
+  }
+  WindowClear();
+  CellLyrClose(layer->handle);
+  if (!read) return std::nullopt;
+  return counts;
+}
+
+}  // namespace
+
+std::int32_t RMPEqualInit(std::string_view layer, std::int32_t low, std::int32_t high,
+                          std::int32_t /*unused*/, double minimum, double maximum) {
+  if (!(maximum >= minimum) || maximum - minimum >= widest_equal_range || high < low ||
+      !std::isfinite(minimum) || !std::isfinite(maximum))
+    return -1;
+  const auto lo = static_cast<std::int32_t>(std::floor(minimum));
+  const auto hi = static_cast<std::int32_t>(std::floor(maximum));
+  const auto counts = histogram(layer, lo, hi);
+  if (!counts) return -1;
+  std::int64_t total = 0;
+  for (const auto n : *counts)
+    total += n;
+  auto remap = std::make_unique<Remap>();
+  remap->access = remap_by_table;
+  remap->minimum = lo;
+  remap->maximum = hi;
+  remap->table.resize(counts->size());
+  // Value v takes the class of the middle of its cells in the cumulative count.
+  const double classes = double(high) - low + 1;
+  std::int64_t below = 0;
+  for (std::size_t k = 0; k < counts->size(); ++k) {
+    const double middle =
+        total > 0 ? (double(below) + double((*counts)[k]) / 2) / double(total) : 0;
+    remap->table[k] = std::min(high, low + static_cast<std::int32_t>(std::floor(middle * classes)));
+    below += (*counts)[k];
+  }
+  return keep(std::move(remap));
+}
+
+std::int32_t RMPMemoInit(std::span<const double> from, std::span<const double> to,
+                         std::span<const std::int32_t> value) {
+  if (from.empty() || from.size() != to.size() || from.size() != value.size()) return -1;
+  auto remap = std::make_unique<Remap>();
+  remap->from.assign(from.begin(), from.end());
+  remap->to.assign(to.begin(), to.end());
+  remap->value.assign(value.begin(), value.end());
+  remap->minimum = *std::min_element(from.begin(), from.end());
+  remap->maximum = *std::max_element(to.begin(), to.end());
+  return keep(std::move(remap));
+}
+
+std::int32_t RMPAccessType(std::int32_t remap) {
+  const Remap* r = remap_of(remap);
+  return r != nullptr ? r->access : -1;
+}
+
+std::span<const std::int32_t> RMPLookupTable(std::int32_t remap) {
+  const Remap* r = remap_of(remap);
+  return r != nullptr ? std::span<const std::int32_t>(r->table) : std::span<const std::int32_t>{};
+}
+
+int RMPInformation(std::int32_t remap, RemapInformation& information) {
+  const Remap* r = remap_of(remap);
+  if (r == nullptr) return -1;
+  information = {
+      r->minimum, r->maximum,
+      static_cast<std::int32_t>(r->access == remap_by_table ? r->table.size() : r->from.size())};
+  return 0;
+}
+
+std::int32_t RMPValueGet(std::int32_t remap, double value) {
+  const Remap* r = remap_of(remap);
+  if (r == nullptr || std::isnan(value)) return missing_integer;
+  if (r->access == remap_by_table) {
+    const double k = std::floor(value) - r->minimum;
+    return k >= 0 && k < double(r->table.size()) ? r->table[static_cast<std::size_t>(k)]
+                                                 : missing_integer;
+  }
+  for (std::size_t i = 0; i < r->from.size(); ++i)
+    if (value >= r->from[i] && value <= r->to[i]) return r->value[i];
+  return missing_integer;
+}
+
+void RMPChannelFree(std::int32_t remap) {
+  if (remap_of(remap) != nullptr) remaps()[static_cast<std::size_t>(remap)].reset();
+}
+
+}  // namespace zor::gridio
