@@ -13,6 +13,8 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -31,6 +33,7 @@
 #include "display/kernel/state.h"
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/canvases.h"
+#include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_calls.h"
@@ -99,21 +102,25 @@ class CoverageDrawing : public MapsTest {
     text_calls().marker = [this](float x, float y, std::int32_t) {
       drawn_markers.emplace_back(x, y);
     };
+    // The text engine asks the placement for the box about the pen, in map units, first.
+    kept_labels = label_calls();
+    label_calls().locate = [this](double x, double y, std::array<double, 4>&) {
+      located = std::pair{x, y};
+    };
     text_calls().text = [this](std::string_view s) {
-      // The text engine asks the placement for the box about the pen, in map units, first.
-      const auto placed = recorder.of("TXTLOC");
-      ASSERT_FALSE(placed.empty());
-      const auto& pen = placed.back().arguments;
+      ASSERT_TRUE(located.has_value());
       const auto page = [](double v, double shift) {
         return std::round((v + shift) / 2 * 1e5) / 1e5;
       };
-      drawn_texts.emplace_back(std::string(s), std::pair{page(pen[0], 2), page(pen[1], 1)});
+      drawn_texts.emplace_back(std::string(s),
+                               std::pair{page(located->first, 2), page(located->second, 1)});
     };
   }
   ~CoverageDrawing() override {
     symbol_calls() = {};
     feature_selections() = {};
     text_calls() = {};
+    label_calls() = kept_labels;
     QBREAK = false;
     reset_symbol_tables();
   }
@@ -168,6 +175,8 @@ class CoverageDrawing : public MapsTest {
   Recorder recorder;
   std::vector<std::pair<std::string, std::pair<double, double>>> drawn_texts;
   std::vector<std::pair<double, double>> drawn_markers;  ///< page units
+  std::optional<std::pair<double, double>> located;      ///< the pen of the last text placed
+  LabelCalls kept_labels;
 };
 
 /// The runs of the arcs of `lots` drawn in the direction of their entries in PAL record `number`,
@@ -549,10 +558,15 @@ TEST_F(CoverageDrawing, APolygonIsShadedWholeOrThroughTheKernelsFill) {
   };
 
   // A device that takes polygons is given the closed ring of map points whole.
+  std::vector<std::vector<double>> whole;  // each as its count, the x and then the y
+  label_calls().shade_polygon = [&](std::span<double> x, std::span<double> y) {
+    std::vector<double>& a = whole.emplace_back(1, static_cast<double>(x.size()));
+    a.insert(a.end(), x.begin(), x.end());
+    a.insert(a.end(), y.begin(), y.end());
+  };
   EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 5), 0);
-  const auto whole = recorder.of("CPOLY2");
   ASSERT_EQ(whole.size(), 1U);
-  const auto& a = whole[0].arguments;
+  const auto& a = whole[0];
   ASSERT_EQ(a[0], 5);
   std::vector<std::pair<double, double>> given;
   for (std::size_t i = 1; i <= 5; ++i)
@@ -580,7 +594,7 @@ TEST_F(CoverageDrawing, APolygonIsShadedWholeOrThroughTheKernelsFill) {
   kernel().polygon_limit = -1;
   const ColorRecord before = kernel().line_colour;
   EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 5), 0);
-  EXPECT_EQ(recorder.of("CPOLY2").size(), 1U);
+  EXPECT_EQ(whole.size(), 1U);
   EXPECT_EQ(kernel().line_colour, before);
   EXPECT_EQ(shading::PFTFIL(polygons.channel, 9, 5), -1);
   EXPECT_EQ(shading::PFTSHD(polygons.channel, west, 9), 0);  // no such symbol: nothing
