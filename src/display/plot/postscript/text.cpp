@@ -1,0 +1,228 @@
+// Text and fonts: the font set-up, text strings in resident fonts, and the glyphs the text engine
+// hands back.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "display/kernel/later_parts.h"
+#include "display/plot/options/keywords.h"
+#include "display/plot/options/printer_model.h"
+#include "display/plot/postscript/driver_state.h"
+#include "display/plot/postscript/glyphs.h"
+#include "display/plot/postscript/image_writer.h"
+#include "display/plot/postscript/routines.h"
+
+namespace zor::drawing::plot::postscript {
+namespace {
+
+constexpr std::string_view default_font = "Times-Roman";
+constexpr std::array<std::string_view, 27> encoding_vector{
+    "[144/dotlessi/grave/acute/circumflex/tilde",
+    "/macron/breve/dotaccent/dieresis/.notdef",
+    "/ring/cedilla/.notdef/hungarumlaut/ogonek",
+    "/caron/space/exclamdown/cent/sterling",
+    "/currency/yen/brokenbar/section/dieresis",
+    "/copyright/ordfeminine/guillemotleft",
+    "/logicalnot/hyphen/registered/macron",
+    "/degree/plusminus/twosuperior",
+    "/threesuperior/acute/mu/paragraph",
+    "/periodcentered/cedilla/onesuperior",
+    "/ordmasculine/guillemotright/onequarter",
+    "/onehalf/threequarters/questiondown",
+    "/Agrave/Aacute/Acircumflex/Atilde",
+    "/Adieresis/Aring/AE/Ccedilla/Egrave",
+    "/Eacute/Ecircumflex/Edieresis/Igrave",
+    "/Iacute/Icircumflex/Idieresis/Eth/Ntilde",
+    "/Ograve/Oacute/Ocircumflex/Otilde",
+    "/Odieresis/multiply/Oslash/Ugrave/Uacute",
+    "/Ucircumflex/Udieresis/Yacute/Thorn",
+    "/germandbls/agrave/aacute/acircumflex",
+    "/atilde/adieresis/aring/ae/ccedilla",
+    "/egrave/eacute/ecircumflex/edieresis",
+    "/igrave/iacute/icircumflex/idieresis/eth",
+    "/ntilde/ograve/oacute/ocircumflex",
+    "/otilde/odieresis/divide/oslash/ugrave",
+    "/uacute/ucircumflex/udieresis/yacute",
+    "/thorn/ydieresis]"};
+
+/// The PostScript name of a font: "Times-Roman" for font 0, else its name property.
+std::optional<std::string> PSTFNM(std::int32_t font) {
+  if (font == 0) return std::string(default_font);
+  const auto answer = call_later("TXFPSN", {static_cast<double>(font)});
+  if (!answer || answer->empty()) return std::nullopt;
+  std::string name;
+  for (const double code : *answer)
+    name += static_cast<char>(static_cast<int>(code) & 0xFF);
+  return font_name_of(name);
+}
+
+/// Whether the printer has the font: "Times-Roman", or a line of the model's "*FONT" section.
+bool PSTFRS(std::string_view name) {
+  if (name == default_font) return true;
+  if (pstcmn().options.model_name.empty()) return false;
+  std::string line;
+  for (std::int32_t at = 0; model_section_line("*FONT", at, line) == 0;) {
+    if (line == name) return true;
+  }
+  return false;
+}
+
+bool PSTFDF(std::int32_t font) {
+  const auto& fonts = pstcmn().drawing.defined_fonts;
+  return std::ranges::find(fonts, font) != fonts.end();
+}
+
+void reencode(const std::string& name) {
+  PSTOUT(fmt::format("%%BeginEncoding: _{} {}", name, name));
+  for (const std::string_view line : encoding_vector)
+    PSTOUT(line);
+  PSTOUT(fmt::format("/_{} /{} 0 Z", name, name));
+  PSTOUT("%%EndEncoding");
+}
+
+/// The font line "z", written when the name or the size changes.
+void font_line(const std::string& name, double height) {
+  Drawing& d = pstcmn().drawing;
+  if (name == d.font_name && height == d.font_size) return;
+  const double points = height / pstcmn().options.resolution * 72;
+  PSTOUT(fmt::format("/{}{} {:f} 0 0 0 z", d.postscript ? "" : "_", name, points));
+  d.font_name = name;
+  d.font_size = height;
+}
+
+void text_line(const OutputText& text) {
+  const Options& o = pstcmn().options;
+  const double x = point_x(text.origin.x);
+  const double y = point_y(text.origin.y);
+  const double q = text.height != 0 ? text.width / text.height : 1;
+  const auto m = psimg_text_matrix(text.angle, x, y, q);
+  PSTBBX(x, y);
+  (void)o;
+  PSTOUT(fmt::format("[ {:f} {:f} {:f} {:f} {:f} {:f} ] e {} ({}) t T", m[0], m[1], m[2], m[3],
+                     m[4], m[5], text.characters.size(), escaped(text.characters)));
+}
+
+}  // namespace
+
+std::int32_t PSTENC(std::int32_t font) {
+  Drawing& d = pstcmn().drawing;
+  stroke_pending();
+  const auto name = PSTFNM(font);
+  if (!name) return -1;
+  d.font_number = font;
+  if (!d.postscript && !name->empty()) {
+    if (!PSTFDF(font)) {
+      reencode(*name);
+      d.defined_fonts.push_back(font);
+    }
+    d.font_kind = 3;
+    return 0;
+  }
+  std::int32_t kind = kwd_font_kind(font);
+  if (kind == -1) kind = PSTFRS(*name) ? 3 : 0;
+  if (!d.postscript && (kind == 1 || kind == 2)) kind = 3;
+  if (font == 0) kind = -1;
+  // A font to download is made from the text engine's outlines; while the engine cannot select
+  // the font, it is taken as resident.
+  if (kind == 2 && !PSTFDF(font)) {
+    const auto selected = call_later("TXFNUM", {static_cast<double>(font)});
+    if (!selected || selected->empty() || (*selected)[0] != 0) kind = 3;
+  }
+  d.font_kind = kind;
+  return 0;
+}
+
+void PSTTXT(const OutputText& text) {
+  Drawing& d = pstcmn().drawing;
+  PSTFCL(text.colour);
+  if (d.fill_off_plate) return;
+  stroke_pending();
+  PSTCLA();
+  // Text of no size has no place and no matrix.
+  if (text.height == 0 || text.width == 0 || text.characters.empty()) return;
+  const std::int32_t kind = d.font_number == 0 ? -1 : d.font_kind;
+  if (kind == 0 || kind == 1) {
+    // Contour and bitmap glyphs come from the text engine through the glyph receivers.
+    (void)call_later(kind == 0 ? "TXDRWP" : "TXDRWM",
+                     {static_cast<double>(text.origin.x), static_cast<double>(text.origin.y)});
+    return;
+  }
+  std::string name;
+  if (kind == -1) {
+    const auto colour = PSTCLR(text.colour);
+    name = colour && !colour->pen_font.empty() ? font_name_of(colour->pen_font)
+                                               : std::string(default_font);
+  } else {
+    name = PSTFNM(d.font_number).value_or(std::string(default_font));
+  }
+  font_line(name, text.height);
+  text_line(text);
+}
+
+void PSTPTH(std::span<const std::int32_t> /*points*/, std::span<const std::int16_t> /*codes*/) {
+  // Glyph extents serve only the fonts that are downloaded, which wait for the text engine.
+}
+
+void PSTGLF(std::span<const std::int32_t> points, std::span<const std::int16_t> codes) {
+  const std::size_t count = points.size() / 2;
+  if (count < 1 || codes.empty()) return;
+  const bool postscript = pstcmn().drawing.postscript;
+  std::size_t at = 0;
+  const auto point = [&](std::size_t i) {
+    const double x = point_x(points[2 * i]);
+    const double y = point_y(points[2 * i + 1]);
+    PSTBBX(x, y);
+    return fmt::format("{:.2f} {:.2f}", x, y);
+  };
+  const auto contours = std::ranges::count(codes, std::int16_t{0});
+  if (!postscript && contours > 1) PSTOUT("*u");
+  bool open = false;
+  for (std::size_t c = 0; c < codes.size() && at < count; ++c) {
+    const std::int16_t code = codes[c] >= 0 && codes[c] <= 3 ? codes[c] : 0;
+    const std::size_t needed = code == 0 ? 1 : static_cast<std::size_t>(code);
+    if (at + needed > count) break;
+    if (code == 0) {
+      if (!postscript && open) PSTOUT("F");
+      if (c + 1 == codes.size() && !postscript) break;
+      PSTOUT(point(at++) + " m");
+      open = true;
+    } else if (code == 1) {
+      PSTOUT(point(at++) + " l");
+    } else if (code == 2) {
+      const std::string control = point(at++);
+      PSTOUT(control + " " + control + " " + point(at++) + " c");
+    } else {
+      const std::string a = point(at++);
+      const std::string b = point(at++);
+      PSTOUT(a + " " + b + " " + point(at++) + " c");
+    }
+  }
+  PSTOUT("F");
+  if (!postscript && contours > 1) PSTOUT("*U");
+}
+
+void PSTBMC(std::span<const std::uint16_t> bitmap, std::int32_t words_per_row, std::int32_t rows,
+            const ColorRecord& colour, std::int32_t x, std::int32_t y) {
+  PSTFCL(colour);
+  if (pstcmn().drawing.fill_off_plate || words_per_row < 1 || rows < 1) return;
+  const std::size_t words =
+      static_cast<std::size_t>(words_per_row) * static_cast<std::size_t>(rows);
+  if (bitmap.size() < words) return;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(words * 2);
+  for (std::size_t i = 0; i < words; ++i) {
+    bytes.push_back(static_cast<std::uint8_t>(bitmap[i] >> 8U));
+    bytes.push_back(static_cast<std::uint8_t>(bitmap[i] & 0xFFU));
+  }
+  const double r = pstcmn().options.resolution;
+  const auto px = static_cast<std::int32_t>(point_x(x));
+  const auto py = static_cast<std::int32_t>(point_y(y));
+  psimg_mask(px, py, static_cast<std::int32_t>(16 * words_per_row / r * 72),
+             static_cast<std::int32_t>(rows / r * 72), 16 * words_per_row, rows, bytes, 0);
+  PSTBBX(px, py);
+}
+
+}  // namespace zor::drawing::plot::postscript
