@@ -11,10 +11,11 @@
 //   line X Y X Y ...   polygon X Y ...   dot X Y SIZE C   text X Y HEIGHT WIDTH C STRING
 //   image MODE COLUMNS ROWS WIDTH HEIGHT X Y   cells COLUMNS ROWS HEXWORD ...
 //   tile N W H HEXBYTE ...   tilefill N W H C1 C0   epsbegin X Y SCALE   eps TEXT   epsend
-//   extent X1 Y1 X2 Y2 FACTOR (what the graphic-file extent answers)   clock SECONDS
+//   segments N (N short polylines)   extent X1 Y1 X2 Y2 FACTOR (what the graphic-file extent answers)   clock SECONDS
 //   newdev MODEL VARIANT   inches   tridnt N   move X Y   draw X Y
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <ctime>
@@ -41,6 +42,7 @@
 #include "display/startup.h"
 #include "display/symbols/colour_models.h"
 #include "platform/vkbase/dates.h"
+#include "support/interrupt.h"
 #include "zorlib/display/display_services.h"
 
 namespace {
@@ -152,6 +154,15 @@ void dispatch_line(const Words& w, std::string_view rest) {
     const std::string text(rest.substr(std::min<std::size_t>(4, rest.size())));
     std::vector<std::int32_t> characters(text.begin(), text.end());
     plot::UPDEPI(characters);
+  } else if (op == "segments") {
+    // N joined segments along a zigzag, each its own polyline.
+    const std::int32_t n = whole(w[1]);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::array<OutputPoint, 2> segment{
+          OutputPoint{300 + i % 1000, 300 + (i / 1000) % 1000},
+          OutputPoint{301 + i % 1000, 300 + (i / 1000) % 1000}};
+      plot::UPDLIN(segment);
+    }
   } else if (op == "epsend") {
     plot::UPDEPE();
   } else {
@@ -190,6 +201,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: plotout KEYWORDS SCRIPT\n", stderr);
     return 2;
   }
+  zor::catch_signals();
   start_display();
   zor::install_display(&kernel_services());
   install_composition(nullptr);

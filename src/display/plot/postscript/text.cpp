@@ -101,8 +101,10 @@ void text_line(const OutputText& text) {
   const auto m = psimg_text_matrix(text.angle, x, y, q);
   PSTBBX(x, y);
   (void)o;
-  PSTOUT(fmt::format("[ {:f} {:f} {:f} {:f} {:f} {:f} ] e {} ({}) t T", m[0], m[1], m[2], m[3],
-                     m[4], m[5], text.characters.size(), escaped(text.characters)));
+  // Adding 0 turns a negative zero into zero.
+  PSTOUT(fmt::format("[ {:f} {:f} {:f} {:f} {:f} {:f} ] e {} ({}) t T", m[0] + 0.0, m[1] + 0.0,
+                     m[2] + 0.0, m[3] + 0.0, m[4] + 0.0, m[5] + 0.0, text.characters.size(),
+                     escaped(text.characters)));
 }
 
 }  // namespace
