@@ -144,8 +144,10 @@ std::int32_t record_length(UnitMode mode, std::int32_t record_words) {
   }
 }
 
-/// The sequential unit of `mode`, or null after the refusal of `routine`.
-Unit* sequential(int routine, int unit, UnitMode mode) {
+/// An open unit that `allowed` takes, or null after the refusal of `routine`: 1 a unit out of
+/// range, 21 one not open, 22 one of another mode.
+template <class Allowed>
+Unit* usable(int routine, int unit, Allowed allowed) {
   if (!in_range(unit)) {
     refuse(routine, 1);
     return nullptr;
@@ -155,11 +157,16 @@ Unit* sequential(int routine, int unit, UnitMode mode) {
     refuse(routine, 21);
     return nullptr;
   }
-  if (u.mode != mode) {
+  if (!allowed(u.mode)) {
     refuse(routine, 22);
     return nullptr;
   }
   return &u;
+}
+
+/// The sequential unit of `mode`, or null after the refusal of `routine`.
+Unit* sequential(int routine, int unit, UnitMode mode) {
+  return usable(routine, unit, [mode](UnitMode m) { return m == mode; });
 }
 
 /// The unit for a read, which must not have met the end of its file.
@@ -186,24 +193,13 @@ std::uint32_t word_at(std::span<const char> bytes, std::size_t i) {
 
 /// The binary unit of record `record`, or null after the refusal of `routine`.
 Unit* binary_unit(int routine, int unit, std::int32_t record, bool writing) {
-  if (!in_range(unit)) {
-    refuse(routine, 1);
-    return nullptr;
-  }
-  Unit& u = unit_at(unit);
-  if (!u.file) {
-    refuse(routine, 21);
-    return nullptr;
-  }
-  if (writing ? u.mode != UnitMode::update : !binary(u.mode)) {
-    refuse(routine, 22);
-    return nullptr;
-  }
-  if (record < 1 || record > u.records) {
+  Unit* u = usable(routine, unit,
+                   [writing](UnitMode m) { return writing ? m == UnitMode::update : binary(m); });
+  if (u && (record < 1 || record > u->records)) {
     refuse(routine, 2);
     return nullptr;
   }
-  return &u;
+  return u;
 }
 
 }  // namespace

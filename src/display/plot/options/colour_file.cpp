@@ -1,6 +1,5 @@
 #include "display/plot/options/colour_file.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -21,19 +20,10 @@ constexpr float percent_units = 320;
 
 /// A colour-file line: four reals, then the rest as the name, quotes removed.
 std::optional<NamedColour> colour_line(std::string_view line) {
-  NamedColour c;
-  const char* at = line.data();
-  const char* end = line.data() + line.size();
-  for (float& v : c.cmyk) {
-    while (at < end && (*at == ' ' || *at == '\t'))
-      ++at;
-    if (at < end && *at == '+') ++at;
-    const auto read = std::from_chars(at, end, v);
-    if (read.ec == std::errc::invalid_argument) return std::nullopt;
-    if (read.ec == std::errc::result_out_of_range) v = *at == '-' ? -HUGE_VALF : HUGE_VALF;
-    at = read.ptr;
-  }
-  std::string_view name = trim(std::string_view(at, static_cast<std::size_t>(end - at)));
+  const auto read = read_numbers<float, 4>(line);
+  if (!read) return std::nullopt;
+  NamedColour c{.cmyk = read->first};
+  std::string_view name = trim(read->second);
   if (!name.empty() && (name.front() == '\'' || name.front() == '"')) name.remove_prefix(1);
   if (!name.empty() && (name.back() == '\'' || name.back() == '"')) name.remove_suffix(1);
   if (name.empty()) return std::nullopt;

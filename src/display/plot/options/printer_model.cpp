@@ -1,6 +1,6 @@
 #include "display/plot/options/printer_model.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -34,21 +34,11 @@ std::vector<std::string> lines_of(std::istream& in) {
   return lines;
 }
 
-/// `count` numbers at the start of `line`, separated by white space; nothing unless all are there.
 template <class Number, std::size_t count>
 std::optional<std::array<Number, count>> numbers(std::string_view line) {
-  std::array<Number, count> out{};
-  const char* at = line.data();
-  const char* end = line.data() + line.size();
-  for (Number& n : out) {
-    while (at < end && (*at == ' ' || *at == '\t'))
-      ++at;
-    if (at < end && *at == '+') ++at;
-    const auto read = std::from_chars(at, end, n);
-    if (read.ec != std::errc{}) return std::nullopt;
-    at = read.ptr;
-  }
-  return out;
+  const auto read = read_numbers<Number, count>(line);
+  if (!read) return std::nullopt;
+  return read->first;
 }
 
 bool header_of(const std::vector<std::string>& lines, ModelHeader& header) {

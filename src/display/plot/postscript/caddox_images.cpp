@@ -58,31 +58,12 @@ void pixel_bytes(std::string& out, std::uint32_t word, bool grey) {
     out += static_cast<char>(byte(shift));
 }
 
-/// A row: runs of 3 to 128 equal pixels as 257 − n and one pixel, literals as k − 1 and k pixels.
+/// A row in the run-length scheme, by pixel.
 std::string encoded_row(std::span<const std::int32_t> row, bool grey) {
   std::string out;
-  std::size_t i = 0;
-  const auto run_at = [&](std::size_t at) {
-    std::size_t run = 1;
-    while (at + run < row.size() && run < 128 && row[at + run] == row[at])
-      ++run;
-    return run;
-  };
-  while (i < row.size()) {
-    if (const std::size_t run = run_at(i); run >= 3) {
-      out += static_cast<char>(257 - run);
-      pixel_bytes(out, static_cast<std::uint32_t>(row[i]), grey);
-      i += run;
-      continue;
-    }
-    std::size_t literal = 0;
-    while (i + literal < row.size() && literal < 128 && run_at(i + literal) < 3)
-      ++literal;
-    out += static_cast<char>(literal - 1);
-    for (std::size_t k = 0; k < literal; ++k)
-      pixel_bytes(out, static_cast<std::uint32_t>(row[i + k]), grey);
-    i += literal;
-  }
+  run_length(row, out, [grey](std::string& to, std::int32_t pixel) {
+    pixel_bytes(to, static_cast<std::uint32_t>(pixel), grey);
+  });
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <ranges>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -329,8 +330,8 @@ void PSTEND() {
       PSTOUT(line);
   } else {
     PSTOUT("%%Trailer");
-    for (auto set = illustrator_sets.rbegin(); set != illustrator_sets.rend(); ++set)
-      PSTOUT(fmt::format("{} /terminate get exec", *set));
+    for (const std::string_view set : std::views::reverse(illustrator_sets))
+      PSTOUT(fmt::format("{} /terminate get exec", set));
     PSTOUT("%%EOF");
   }
   if (!s.options.conversion) patch_placeholders();

@@ -14,7 +14,6 @@ namespace zor::drawing::plot::postscript {
 namespace {
 
 constexpr std::size_t data_line_length = 78;
-constexpr std::int32_t run_limit = 128;
 constexpr std::int32_t group_limit = 127;
 
 struct Image {
@@ -259,29 +258,7 @@ void psimg_finish() {
 
 std::string psimg_packbits(std::span<const std::uint8_t> bytes) {
   std::string out;
-  std::size_t i = 0;
-  const auto run_at = [&](std::size_t at) {
-    std::size_t run = 1;
-    while (at + run < bytes.size() && run < run_limit && bytes[at + run] == bytes[at])
-      ++run;
-    return run;
-  };
-  while (i < bytes.size()) {
-    const std::size_t run = run_at(i);
-    if (run >= 3) {
-      out += static_cast<char>(257 - run);
-      out += static_cast<char>(bytes[i]);
-      i += run;
-      continue;
-    }
-    std::size_t literal = 0;
-    while (i + literal < bytes.size() && literal < run_limit && run_at(i + literal) < 3)
-      ++literal;
-    out += static_cast<char>(literal - 1);
-    for (std::size_t k = 0; k < literal; ++k)
-      out += static_cast<char>(bytes[i + k]);
-    i += literal;
-  }
+  run_length(bytes, out, [](std::string& to, std::uint8_t b) { to += static_cast<char>(b); });
   return out;
 }
 

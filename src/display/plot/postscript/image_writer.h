@@ -43,6 +43,36 @@ void psimg_mask(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t
 /// A fill tile of `width` × `height` bits, rows padded to 4 bytes.
 void psimg_tile(std::int32_t tile, std::int32_t width, std::int32_t height,
                 std::span<const std::uint8_t> bits);
+/// The run-length scheme of PostScript's RunLengthDecode over `values`: a run of 3 to 128 equal
+/// values is the byte 257 − n and the value, else a group of k values (at most 128, up to the next
+/// run of 3) the byte k − 1 and the k values; `put` appends one value to `out`.
+template <class Value, class Put>
+void run_length(std::span<const Value> values, std::string& out, Put put) {
+  constexpr std::size_t longest = 128;
+  const auto run_at = [&](std::size_t at) {
+    std::size_t run = 1;
+    while (at + run < values.size() && run < longest && values[at + run] == values[at])
+      ++run;
+    return run;
+  };
+  std::size_t i = 0;
+  while (i < values.size()) {
+    if (const std::size_t run = run_at(i); run >= 3) {
+      out += static_cast<char>(257 - run);
+      put(out, values[i]);
+      i += run;
+      continue;
+    }
+    std::size_t literal = 0;
+    while (i + literal < values.size() && literal < longest && run_at(i + literal) < 3)
+      ++literal;
+    out += static_cast<char>(literal - 1);
+    for (std::size_t k = 0; k < literal; ++k)
+      put(out, values[i + k]);
+    i += literal;
+  }
+}
+
 /// The PostScript run-length encoding of `bytes`.
 [[nodiscard]] std::string psimg_packbits(std::span<const std::uint8_t> bytes);
 /// A backslash and three octal digits of the character's byte.

@@ -168,42 +168,72 @@ void PSTPTH(std::span<const std::int32_t> /*points*/, std::span<const std::int16
   // Glyph extents serve only the fonts that are downloaded, which wait for the text engine.
 }
 
-void PSTGLF(std::span<const std::int32_t> points, std::span<const std::int16_t> codes) {
-  const std::size_t count = points.size() / 2;
-  if (count < 1 || codes.empty()) return;
-  const bool postscript = pstcmn().drawing.postscript;
-  std::size_t at = 0;
-  const auto point = [&](std::size_t i) {
-    const double x = point_x(points[2 * i]);
-    const double y = point_y(points[2 * i + 1]);
+namespace {
+
+/// Writes glyph contours point by point: a move, a line, a conic (its control point twice) or a
+/// cubic a line each.
+class GlyphPath {
+ public:
+  explicit GlyphPath(std::span<const std::int32_t> points) : points_(points) {}
+
+  /// The points that `code` takes, when they are there.
+  [[nodiscard]] bool has(std::size_t needed) const { return at_ + needed <= points_.size() / 2; }
+
+  void write(std::int16_t code) {
+    std::string line;
+    if (code == 2) {
+      const std::string control = next();
+      line = control;
+      line += ' ';
+      line += control;
+      line += ' ';
+      line += next();
+    } else {
+      line = next();
+      for (int i = 1; i < code; ++i) {
+        line += ' ';
+        line += next();
+      }
+    }
+    line += code == 0 ? " m" : code == 1 ? " l" : " c";
+    PSTOUT(line);
+  }
+
+ private:
+  std::string next() {
+    const double x = point_x(points_[2 * at_]);
+    const double y = point_y(points_[2 * at_ + 1]);
+    ++at_;
     PSTBBX(x, y);
     return fmt::format("{:.2f} {:.2f}", x, y);
-  };
-  const auto contours = std::ranges::count(codes, std::int16_t{0});
-  if (!postscript && contours > 1) PSTOUT("*u");
+  }
+
+  std::span<const std::int32_t> points_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace
+
+void PSTGLF(std::span<const std::int32_t> points, std::span<const std::int16_t> codes) {
+  if (points.size() < 2 || codes.empty()) return;
+  const bool postscript = pstcmn().drawing.postscript;
+  const bool compound = !postscript && std::ranges::count(codes, std::int16_t{0}) > 1;
+  if (compound) PSTOUT("*u");
+  GlyphPath path(points);
   bool open = false;
-  for (std::size_t c = 0; c < codes.size() && at < count; ++c) {
+  for (std::size_t c = 0; c < codes.size(); ++c) {
     const std::int16_t code = codes[c] >= 0 && codes[c] <= 3 ? codes[c] : 0;
-    const std::size_t needed = code == 0 ? 1 : static_cast<std::size_t>(code);
-    if (at + needed > count) break;
-    if (code == 0) {
-      if (!postscript && open) PSTOUT("F");
-      if (c + 1 == codes.size() && !postscript) break;
-      PSTOUT(point(at++) + " m");
-      open = true;
-    } else if (code == 1) {
-      PSTOUT(point(at++) + " l");
-    } else if (code == 2) {
-      const std::string control = point(at++);
-      PSTOUT(control + " " + control + " " + point(at++) + " c");
-    } else {
-      const std::string a = point(at++);
-      const std::string b = point(at++);
-      PSTOUT(a + " " + b + " " + point(at++) + " c");
+    if (!path.has(code == 0 ? 1 : static_cast<std::size_t>(code))) break;
+    // An illustration document paints each contour on its own; a last move starts none.
+    if (code == 0 && !postscript) {
+      if (open) PSTOUT("F");
+      if (c + 1 == codes.size()) break;
     }
+    path.write(code);
+    open = true;
   }
   PSTOUT("F");
-  if (!postscript && contours > 1) PSTOUT("*U");
+  if (compound) PSTOUT("*U");
 }
 
 void PSTBMC(std::span<const std::uint16_t> bitmap, std::int32_t words_per_row, std::int32_t rows,
