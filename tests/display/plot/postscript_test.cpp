@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -377,6 +378,39 @@ TEST(PostScript, ImagesInEveryEncoding) {
   const Picture page("a.ps");
   EXPECT_THAT(page.at(108, 180), Near(Rgb{255, 0, 0}));
   EXPECT_THAT(page.at(108, 108), Near(white));
+}
+
+std::uint32_t word_at(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = (value << 8U) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+TEST(PostScript, CaddoxImagesGoToAFileOfTheirOwnAndTakeNoNameInUse) {
+  TempWorkspace workspace;
+  const std::string script =
+      "open 2 a.ps\nbegin\nimage 0 2 2 600 600 300 300\n"
+      "cells 2 2 00FFFF00 00FFFF00 FFFF0000 FFFF0000\nend\n";
+  const Written run = plotout("CADDOX\n", script);
+  EXPECT_THAT(run.document, HasSubstr("%%Caddox Images: "));
+  EXPECT_THAT(run.document, HasSubstr("%%Creator: ZADIDOZO Version 7.1.1 API"));
+  const std::string record = read_file("zpimages.000");
+  ASSERT_GE(record.size(), 40U);
+  EXPECT_EQ(word_at(record, 0), record.size());
+  EXPECT_EQ(word_at(record, 4), 2U);
+  EXPECT_EQ(word_at(record, 8), 2U);
+  EXPECT_EQ(word_at(record, 12), 2U);
+  EXPECT_EQ(word_at(record, 16), 72000U);
+  EXPECT_EQ(word_at(record, 32), 40U);
+  // Each row is one run of two equal pixels: a literal group of two, four bytes a pixel.
+  EXPECT_EQ(static_cast<unsigned char>(record[40]), 1U);
+  for (int n = 1; n < 1000; ++n)
+    write_file(fmt::format("zpimages.{:03d}", n), "kept");
+  const Written full = plotout("CADDOX\n", script);
+  EXPECT_THAT(full.outcome.out + full.outcome.err, HasSubstr("Error opening"));
+  EXPECT_EQ(read_file("zpimages.999"), "kept");
+  EXPECT_EQ(read_file("zpimages.000"), record);
 }
 
 TEST(PostScript, StepsizesThatAreNoNumberOrZeroKeepTheDefault) {

@@ -13,10 +13,12 @@
 //   tile N W H HEXBYTE ...   tilefill N W H C1 C0   epsbegin X Y SCALE   eps TEXT   epsend
 //   segments N (N short polylines)   extent X1 Y1 X2 Y2 FACTOR (what the graphic-file extent answers)   clock SECONDS
 //   newdev MODEL VARIANT   inches   tridnt N   move X Y   draw X Y
+//   kernelsegments N   kernelpolygons N (through the kernel, in inches)
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -31,6 +33,7 @@
 
 #include "display/kernel/composition.h"
 #include "display/kernel/device_table.h"
+#include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
@@ -184,6 +187,31 @@ bool kernel_line(const Words& w) {
     MOVE(static_cast<float>(number(w[1])), static_cast<float>(number(w[2])));
   } else if (op == "draw") {
     DRAW(static_cast<float>(number(w[1])), static_cast<float>(number(w[2])));
+  } else if (op == "kernelsegments") {
+    // N separate segments through the kernel's polyline primitive, in inches.
+    const std::int32_t n = whole(w[1]);
+    for (std::int32_t i = 0; i < n; ++i) {
+      const float x = static_cast<float>(i % 1000) * 0.008F;
+      const float y = static_cast<float>((i / 1000) % 1000) * 0.008F;
+      const std::array<float, 4> xy{x, y, x + 0.004F, y};
+      std::int32_t points = 2;
+      LINE2(points, xy);
+    }
+  } else if (op == "kernelpolygons") {
+    // N filled polygons of 20 points each.
+    const std::int32_t n = whole(w[1]);
+    std::array<float, 20> xs{};
+    std::array<float, 20> ys{};
+    for (std::int32_t i = 0; i < n; ++i) {
+      const float cx = 0.5F + static_cast<float>(i % 100) * 0.07F;
+      const float cy = 0.5F + static_cast<float>((i / 100) % 100) * 0.09F;
+      for (std::size_t k = 0; k < xs.size(); ++k) {
+        const double a = static_cast<double>(k) * 6.283185307 / 20;
+        xs[k] = cx + 0.03F * static_cast<float>(std::cos(a));
+        ys[k] = cy + 0.03F * static_cast<float>(std::sin(a));
+      }
+      PANEL(xs, ys);
+    }
   } else if (op == "extent") {
     extent_answer = {number(w[1]), number(w[2]), number(w[3]), number(w[4]), 1, number(w[5])};
   } else if (op == "clock") {

@@ -123,10 +123,10 @@ std::size_t chan_write(std::int32_t channel, std::string_view bytes) {
 }
 
 std::size_t chan_write_line(std::int32_t channel, std::string_view text, std::size_t length) {
-  std::string line(text.substr(0, length));
-  line.resize(length, ' ');
-  line += '\n';
-  (void)chan_write(channel, line);
+  const std::string_view kept = text.substr(0, length);
+  (void)chan_write(channel, kept);
+  if (kept.size() < length) (void)chan_write(channel, std::string(length - kept.size(), ' '));
+  (void)chan_write(channel, "\n");
   return length;
 }
 

@@ -1,6 +1,7 @@
 // Drawing operations: paths and their attributes, filled polygons and tiles, groups, clipping,
 // dots, images and included EPS files.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -143,8 +144,10 @@ void PSTLIN(std::span<const OutputPoint> points) {
   if (d.path_end[0] != no_path && (d.path_end[0] != points[0].x || d.path_end[1] != points[0].y))
     stroke_pending();
   PSTCLA();
-  std::vector<OutputPoint> line(points.begin(), points.end());
-  if (line.size() == 2 && line[0] == line[1]) line[1] = {line[1].x + 1, line[1].y + 1};
+  // A line of one point twice is drawn one step long.
+  const std::array apart{points[0], OutputPoint{points[0].x + 1, points[0].y + 1}};
+  const std::span<const OutputPoint> line =
+      points.size() == 2 && points[0] == points[1] ? std::span<const OutputPoint>(apart) : points;
   if (d.path_end[0] == no_path) path_point(line[0], "m");
   for (std::size_t i = 1; i < line.size(); ++i)
     path_point(line[i], "l");

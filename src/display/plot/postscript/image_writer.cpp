@@ -1,8 +1,10 @@
 #include "display/plot/postscript/image_writer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 #include <fmt/format.h>
@@ -324,7 +326,14 @@ void psline_int(std::int64_t value) {
 
 void psline_real(double value, int decimals) {
   separate();
-  writer().line += fmt::format("{:.{}f}", value, decimals);
+  std::array<char, 64> digits{};
+  const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                     std::chars_format::fixed, decimals);
+  if (written.ec == std::errc{}) {
+    writer().line.append(digits.data(), written.ptr);
+  } else {
+    writer().line += fmt::format("{:.{}f}", value, decimals);
+  }
 }
 
 void psline_text(std::string_view text) {
