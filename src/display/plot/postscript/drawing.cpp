@@ -114,6 +114,14 @@ void include_file(std::string_view name) {
   }
 }
 
+/// One ring of a polygon, a point a line; painted on its own in an illustration document.
+void PSTRNG(std::span<const OutputPoint> ring) {
+  path_point(ring.front(), "m");
+  for (std::size_t i = 1; i < ring.size(); ++i)
+    path_point(ring[i], "l");
+  if (!drawing().postscript) PSTOUT("F");
+}
+
 }  // namespace
 
 void stroke_pending() {
@@ -187,12 +195,8 @@ void PSTPGN(std::span<const OutputPoint> points) {
   if (rings.empty()) return;
   const bool compound = !d.postscript && rings.size() > 1;
   if (compound) PSTOUT("*u");
-  for (const auto& ring : rings) {
-    path_point(ring.front(), "m");
-    for (std::size_t i = 1; i < ring.size(); ++i)
-      path_point(ring[i], "l");
-    if (!d.postscript) PSTOUT("F");
-  }
+  for (const auto& ring : rings)
+    PSTRNG(ring);
   if (compound) PSTOUT("*U");
   finish_polygon();
 }

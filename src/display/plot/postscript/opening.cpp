@@ -296,7 +296,7 @@ std::optional<DeviceDescription> PSTBEG() {
   std::int32_t divisor = 0;
   if (kwd_get_int("IMGRES", divisor) == 0 && divisor >= 1) {
     const std::int32_t f = saturated(o.resolution / divisor);
-    if (f > 1) (void)set_image_resolution(f);
+    if (f > 1) set_image_resolution_F(f);
   }
   return description;
 }

@@ -107,6 +107,33 @@ void text_line(const OutputText& text) {
                      escaped(text.characters)));
 }
 
+/// The advances between the characters from the text engine, as "krnary"; false, writing
+/// nothing, when the engine cannot measure them.
+bool PSTKRN(const OutputText& text) {
+  const Options& o = pstcmn().options;
+  const std::string& codes = text.characters;
+  std::vector<double> advances;
+  for (std::size_t i = 0; i + 1 < codes.size(); ++i) {
+    const auto advance =
+        call_later("TXLENG", {static_cast<double>(static_cast<unsigned char>(codes[i])),
+                              static_cast<double>(static_cast<unsigned char>(codes[i + 1])),
+                              static_cast<double>(text.font), std::trunc(text.height),
+                              std::trunc(text.width), text.slant, text.width_ratio});
+    if (!advance || advance->empty()) return false;
+    advances.push_back(advance->front() * 1000 / o.stepsize * 72 / 1000 * text.height / text.width);
+  }
+  std::string line = "save /krnary [";
+  for (const double k : advances) {
+    if (line.size() > 70) {
+      PSTOUT(line);
+      line.clear();
+    }
+    line += fmt::format(" {:f}", k);
+  }
+  PSTOUT(line + " ] def");
+  return true;
+}
+
 }  // namespace
 
 std::int32_t PSTENC(std::int32_t font) {
@@ -161,7 +188,9 @@ void PSTTXT(const OutputText& text) {
     name = PSTFNM(d.font_number).value_or(std::string(default_font));
   }
   font_line(name, text.height);
+  const bool kerned = d.postscript && kind >= 2 && text.characters.size() > 1 && PSTKRN(text);
   text_line(text);
+  if (kerned) PSTOUT("restore");
 }
 
 void PSTPTH(std::span<const std::int32_t> /*points*/, std::span<const std::int16_t> /*codes*/) {
