@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/text_bridge.h"
 #include "display/maps/pages.h"
 #include "display/plot/options/channels.h"
 #include "display/plot/options/numbers.h"
@@ -339,7 +339,7 @@ void PSTEND() {
   d.output_open = false;
   if (s.options.caddox != 0) psimg_close_file();
   if (!s.options.model_name.empty()) model_close();
-  (void)call_later("TXBMOD", {0});
+  TXBMOD(0);
 }
 
 std::int32_t PSTINC(std::string_view name) {

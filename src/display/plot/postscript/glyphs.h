@@ -14,8 +14,9 @@ namespace zor::drawing::plot::postscript {
 void PSTPTH(std::span<const std::int32_t> points, std::span<const std::int16_t> codes);
 /// Writes the contours as one filled path (a path each in an illustration document).
 void PSTGLF(std::span<const std::int32_t> points, std::span<const std::int16_t> codes);
-/// A glyph bitmap of `words_per_row` 16-bit words a row, its top-left corner at (x, y).
-void PSTBMC(std::span<const std::uint16_t> bitmap, std::int32_t words_per_row, std::int32_t rows,
+/// A glyph bitmap of `words_per_row` 16-bit words a row (the bytes in order), its top-left
+/// corner at (x, y).
+void PSTBMC(std::span<const std::uint8_t> bitmap, std::int32_t words_per_row, std::int32_t rows,
             const ColorRecord& colour, std::int32_t x, std::int32_t y);
 
 }  // namespace zor::drawing::plot::postscript

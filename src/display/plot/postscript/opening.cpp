@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "display/kernel/later_parts.h"
+#include "display/kernel/text_bridge.h"
 #include "display/maps/pages.h"
 #include "display/plot/dispatch/image_resolution.h"
 #include "display/plot/options/channels.h"
@@ -292,7 +293,7 @@ std::optional<DeviceDescription> PSTBEG() {
   d.output_open = open;
   d.postscript = postscript;
   PSTHDR();
-  (void)call_later("TXBMOD", {1});
+  TXBMOD(1);
   std::int32_t divisor = 0;
   if (kwd_get_int("IMGRES", divisor) == 0 && divisor >= 1) {
     const std::int32_t f = saturated(o.resolution / divisor);

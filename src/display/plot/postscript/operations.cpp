@@ -1,4 +1,6 @@
+#include "display/kernel/output_calls.h"
 #include "display/plot/dispatch/dispatch.h"
+#include "display/plot/postscript/glyphs.h"
 #include "display/plot/postscript/postscript_driver.h"
 #include "display/plot/postscript/routines.h"
 
@@ -39,6 +41,10 @@ constexpr DriverOperations postscript_operations{
 
 void install_postscript_driver() {
   register_driver(kind::postscript, kind::illustration, postscript_operations);
+  GlyphCalls& glyphs = glyph_calls();
+  glyphs.measure = PSTPTH;
+  glyphs.outline = PSTGLF;
+  glyphs.bitmap = PSTBMC;
 }
 
 }  // namespace zor::drawing::plot::postscript

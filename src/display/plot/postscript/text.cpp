@@ -7,13 +7,14 @@
 
 #include <fmt/format.h>
 
-#include "display/kernel/later_parts.h"
+#include "display/kernel/text_bridge.h"
 #include "display/plot/options/keywords.h"
 #include "display/plot/options/printer_model.h"
 #include "display/plot/postscript/driver_state.h"
 #include "display/plot/postscript/glyphs.h"
 #include "display/plot/postscript/image_writer.h"
 #include "display/plot/postscript/routines.h"
+#include "display/text/primitives.h"
 
 namespace zor::drawing::plot::postscript {
 namespace {
@@ -51,12 +52,9 @@ constexpr std::array<std::string_view, 27> encoding_vector{
 /// The PostScript name of a font: "Times-Roman" for font 0, else its name property.
 std::optional<std::string> PSTFNM(std::int32_t font) {
   if (font == 0) return std::string(default_font);
-  const auto answer = call_later("TXFPSN", {static_cast<double>(font)});
-  if (!answer || answer->empty()) return std::nullopt;
-  std::string name;
-  for (const double code : *answer)
-    name += static_cast<char>(static_cast<int>(code) & 0xFF);
-  return font_name_of(name);
+  const FontText name = TXFPSN(font);
+  if (name.status != 0) return std::nullopt;
+  return font_name_of(name.text);
 }
 
 /// Whether the printer has the font: "Times-Roman", or a line of the model's "*FONT" section.
@@ -107,6 +105,35 @@ void text_line(const OutputText& text) {
                      escaped(text.characters)));
 }
 
+/// The text as the engine takes it: its codes, the spacing word, sizes in steps.
+TextRun run_of(const OutputText& text, std::span<const std::int32_t> codes) {
+  return {.codes = codes,
+          .kind = text.font,
+          .height = static_cast<float>(std::trunc(text.height)),
+          .width = static_cast<float>(std::trunc(text.width)),
+          .angle = static_cast<float>(text.angle),
+          .slant = static_cast<float>(text.slant),
+          .expansion = static_cast<float>(text.width_ratio)};
+}
+
+/// Contour glyphs (kind 0) as filled paths, bitmap glyphs (kind 1) as image masks, both handed
+/// back by the text engine.
+void engine_glyphs(const OutputText& text, std::int32_t kind) {
+  const std::vector<std::int32_t> codes =
+      text::TXCODES(static_cast<std::int32_t>(text.characters.size()), text.characters);
+  const Drawing& d = pstcmn().drawing;
+  if (d.font_number > 0) (void)TXFNUM(d.font_number);
+  const TextRun run = run_of(text, codes);
+  const auto r = static_cast<std::int32_t>(pstcmn().options.resolution);
+  if (kind == 0) {
+    TXRES(100, 100);
+    (void)TXDRWP(run, text.origin.x, text.origin.y, 1);
+    TXRES(r, r);
+  } else {
+    (void)TXDRWM(run, text.colour, text.origin.x, text.origin.y, 1);
+  }
+}
+
 /// The advances between the characters from the text engine, as "krnary"; false, writing
 /// nothing, when the engine cannot measure them.
 bool PSTKRN(const OutputText& text) {
@@ -114,13 +141,10 @@ bool PSTKRN(const OutputText& text) {
   const std::string& codes = text.characters;
   std::vector<double> advances;
   for (std::size_t i = 0; i + 1 < codes.size(); ++i) {
-    const auto advance =
-        call_later("TXLENG", {static_cast<double>(static_cast<unsigned char>(codes[i])),
-                              static_cast<double>(static_cast<unsigned char>(codes[i + 1])),
-                              static_cast<double>(text.font), std::trunc(text.height),
-                              std::trunc(text.width), text.slant, text.width_ratio});
-    if (!advance || advance->empty()) return false;
-    advances.push_back(advance->front() * 1000 / o.stepsize * 72 / 1000 * text.height / text.width);
+    const TextLength advance = TXLENG(static_cast<unsigned char>(codes[i]),
+                                      static_cast<unsigned char>(codes[i + 1]), run_of(text, {}));
+    if (advance.status != 0) return false;
+    advances.push_back(advance.length * 1000 / o.stepsize * 72 / 1000 * text.height / text.width);
   }
   std::string line = "save /krnary [";
   for (const double k : advances) {
@@ -154,12 +178,9 @@ std::int32_t PSTENC(std::int32_t font) {
   if (kind == -1) kind = PSTFRS(*name) ? 3 : 0;
   if (!d.postscript && (kind == 1 || kind == 2)) kind = 3;
   if (font == 0) kind = -1;
-  // A font to download is made from the text engine's outlines; while the engine cannot select
-  // the font, it is taken as resident.
-  if (kind == 2 && !PSTFDF(font)) {
-    const auto selected = call_later("TXFNUM", {static_cast<double>(font)});
-    if (!selected || selected->empty() || (*selected)[0] != 0) kind = 3;
-  }
+  // A font the engine cannot select is taken as resident; one that it can is downloaded as the
+  // resident font of its name, since no glyph procedures are written into the document.
+  if (kind == 2 && !PSTFDF(font) && TXFNUM(font) != 0) kind = 3;
   d.font_kind = kind;
   return 0;
 }
@@ -173,12 +194,7 @@ void PSTTXT(const OutputText& text) {
   // Text of no size has no place and no matrix.
   if (text.height == 0 || text.width == 0 || text.characters.empty()) return;
   const std::int32_t kind = d.font_number == 0 ? -1 : d.font_kind;
-  if (kind == 0 || kind == 1) {
-    // Contour and bitmap glyphs come from the text engine through the glyph receivers.
-    (void)call_later(kind == 0 ? "TXDRWP" : "TXDRWM",
-                     {static_cast<double>(text.origin.x), static_cast<double>(text.origin.y)});
-    return;
-  }
+  if (kind == 0 || kind == 1) return engine_glyphs(text, kind);
   std::string name;
   if (kind == -1) {
     const auto colour = PSTCLR(text.colour);
@@ -265,24 +281,15 @@ void PSTGLF(std::span<const std::int32_t> points, std::span<const std::int16_t> 
   if (compound) PSTOUT("*U");
 }
 
-void PSTBMC(std::span<const std::uint16_t> bitmap, std::int32_t words_per_row, std::int32_t rows,
+void PSTBMC(std::span<const std::uint8_t> bitmap, std::int32_t words_per_row, std::int32_t rows,
             const ColorRecord& colour, std::int32_t x, std::int32_t y) {
   PSTFCL(colour);
   if (pstcmn().drawing.fill_off_plate || words_per_row < 1 || rows < 1) return;
-  const std::size_t words =
-      static_cast<std::size_t>(words_per_row) * static_cast<std::size_t>(rows);
-  if (bitmap.size() < words) return;
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(words * 2);
-  for (std::size_t i = 0; i < words; ++i) {
-    bytes.push_back(static_cast<std::uint8_t>(bitmap[i] >> 8U));
-    bytes.push_back(static_cast<std::uint8_t>(bitmap[i] & 0xFFU));
-  }
   const double r = pstcmn().options.resolution;
   const auto px = static_cast<std::int32_t>(point_x(x));
   const auto py = static_cast<std::int32_t>(point_y(y));
   psimg_mask(px, py, static_cast<std::int32_t>(16 * words_per_row / r * 72),
-             static_cast<std::int32_t>(rows / r * 72), 16 * words_per_row, rows, bytes, 0);
+             static_cast<std::int32_t>(rows / r * 72), 16 * words_per_row, rows, bitmap, 0);
   PSTBBX(px, py);
 }
 
