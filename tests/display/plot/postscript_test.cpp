@@ -161,6 +161,16 @@ end
   EXPECT_THAT(page.at(200, 100), Near(white));
 }
 
+TEST(PostScript, OnADeviceThePlaceholdersStay) {
+  TempWorkspace workspace;
+  const Written run =
+      plotout("DEVICE /dev/stdout\n", "open 2 a.ps\nbegin\nline 300 300 600 600\nend\n");
+  EXPECT_THAT(run.outcome.out, HasSubstr("%%BoundingBox: ###### ###### ###### ###### %\n"));
+  EXPECT_THAT(run.outcome.out, HasSubstr("%%EOF\n"));
+  EXPECT_THAT(run.outcome.out, Not(HasSubstr("%%BoundingBox: 71")));
+  EXPECT_FALSE(std::filesystem::exists("a.ps"));
+}
+
 TEST(PostScript, FillsClipsAndTheirColours) {
   TempWorkspace workspace;
   const Written run = plotout("", R"(open 2 a.ps

@@ -101,6 +101,11 @@ std::optional<std::uint64_t> chan_tell(std::int32_t channel) {
   return 0;
 }
 
+bool chan_seekable(std::int32_t channel) {
+  const Slot* s = slot(channel);
+  return s && std::holds_alternative<FileReplacement>(s->target);
+}
+
 void chan_seek(std::int32_t channel, std::int64_t offset, SeekOrigin origin) {
   Slot* s = slot(channel);
   auto* file = s ? std::get_if<FileReplacement>(&s->target) : nullptr;

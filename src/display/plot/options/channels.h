@@ -31,6 +31,8 @@ Status chan_close(std::int32_t channel);
 void chan_abandon(std::int32_t channel);
 /// The position in a file; 0 for standard output and devices; nothing for an unused channel.
 [[nodiscard]] std::optional<std::uint64_t> chan_tell(std::int32_t channel);
+/// Whether the channel is a file, whose positions can be set.
+[[nodiscard]] bool chan_seekable(std::int32_t channel);
 enum class SeekOrigin { start = 0, current = 1, end = 2 };
 /// Positions a file; nothing for standard output and devices.
 void chan_seek(std::int32_t channel, std::int64_t offset, SeekOrigin origin);

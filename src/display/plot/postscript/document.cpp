@@ -274,7 +274,8 @@ std::int32_t fitting(double value, std::int32_t low, std::int32_t high) {
 void patch_placeholders() {
   DriverState& s = pstcmn();
   const Drawing& d = s.drawing;
-  if (!d.box_placeholder || !chan_tell(d.channel)) return;
+  // Standard output and devices keep their placeholders.
+  if (!d.box_placeholder || !chan_seekable(d.channel)) return;
   const auto page = UPDPAG();
   const double factor = maps::VALPGE(4) > 0 ? maps::VALPGE(4) : 1;
   const auto to_points = [factor](double v) { return v / factor * 72; };
