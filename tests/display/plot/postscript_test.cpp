@@ -423,6 +423,24 @@ TEST(PostScript, CaddoxImagesGoToAFileOfTheirOwnAndTakeNoNameInUse) {
   EXPECT_EQ(read_file("zpimages.000"), record);
 }
 
+TEST(PostScript, IllustrationDocumentsPaintRingsAndCarryNoPlatesOrProlog) {
+  TempWorkspace workspace;
+  const Written run = plotout("PASS C\nREGISTRATION\nSCREEN 100\n", R"(open 3 a.ps
+begin
+fillcolour i:2
+polygon 500 500 1000 500 1000 1000 500 500
+end
+)");
+  const std::string& d = run.document;
+  // The marks' margin of 42 points is kept, though no mark is drawn.
+  EXPECT_THAT(d,
+              HasSubstr("114.00 114.00 m\n186.00 114.00 l\n186.00 186.00 l\n114.00 114.00 l\nF\n"));
+  for (const std::string_view absent : {"F3", "CynPass", "setscreen", "%%BeginProcSet", "regmrk"})
+    EXPECT_THAT(d, Not(HasSubstr(absent))) << absent;
+  EXPECT_THAT(d, HasSubstr("Adobe_Illustrator88 /initialize get exec"));
+  EXPECT_THAT(d, HasSubstr("Adobe_packedarray /terminate get exec\n%%EOF\n"));
+}
+
 TEST(PostScript, StepsizesThatAreNoNumberOrZeroKeepTheDefault) {
   TempWorkspace workspace;
   for (const std::string_view keywords : {"STEPSIZE 99999999999\n", "STEPSIZE 0\n"})
