@@ -16,6 +16,7 @@
 #include "display/plot/cgm/cgm_driver.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
+#include "display/plot/postscript/postscript_driver.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/startup.h"
@@ -112,6 +113,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_cgm_driver", plot::install_cgm_driver},
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
     DisplayInstaller{"install_tiff_images", images::install_tiff_images},
+    DisplayInstaller{"install_postscript_driver", plot::postscript::install_postscript_driver},
 };
 
 }  // namespace

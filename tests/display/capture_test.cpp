@@ -10,6 +10,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/page_work.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/unit_io.h"
 #include "display/kernel/unit_state.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
@@ -120,9 +121,9 @@ TEST_F(Capture, MarkerSettingsAndTheirRefusals) {
 TEST_F(Capture, NoOutputUnitIsInUseAndAnUnknownOptionEnds) {
   for (int option = 1; option <= 6; ++option)
     EXPECT_EQ(VALHC(option), 0) << option;
-  output_units()[12].open = true;
+  UIO(13, "unit13", UnitMode::write_text, 0, 0);
   EXPECT_EQ(VALHC(3), 1);
-  output_units() = {};
+  UIOCLS(13, 1);
   EXPECT_THROW((void)VALHC(7), CommandAborted);
 }
 

@@ -40,6 +40,7 @@ std::optional<std::vector<double>> Recorder::record(std::string_view routine,
 Recorder::~Recorder() {
   later_parts() = nullptr;
   output_calls() = {};
+  glyph_calls() = {};
   expect_none_built(named_);
 }
 
@@ -139,7 +140,7 @@ constexpr std::array<std::string_view, 93> kernel_and_window{
     "GRAIN",
     "MRKCPON",
     "MRKCPOF"};
-constexpr std::array<std::string_view, 39> output_dispatch{
+constexpr std::array<std::string_view, 42> output_dispatch{
     "UPDOPN",
     "UPDBEG",
     "UPDEND",
@@ -178,7 +179,7 @@ constexpr std::array<std::string_view, 39> output_dispatch{
     "UPDPSM",
     "UPDKND",
     "UPDPAG",
-    "VGKC81"};
+    "VGKC81", "PSTPTH", "PSTGLF", "PSTBMC"};
 constexpr std::array<std::string_view, 10> polygon_dicing{
     "DICINI",
     "DICADD",

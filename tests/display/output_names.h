@@ -108,6 +108,31 @@ inline void watch_output_by_name(LaterPart watch) {
     named("UPDEPI", Numbers(characters.begin(), characters.end()));
   };
   out.eps_end = [named] { named("UPDEPE", {}); };
+  const auto contour = [](std::span<const std::int32_t> points,
+                          std::span<const std::int16_t> codes) {
+    Numbers values{static_cast<double>(points.size() / 2)};
+    values.insert(values.end(), points.begin(), points.end());
+    values.push_back(static_cast<double>(codes.size()));
+    values.insert(values.end(), codes.begin(), codes.end());
+    return values;
+  };
+  GlyphCalls& glyphs = glyph_calls();
+  glyphs.measure = [named, contour](std::span<const std::int32_t> p,
+                                    std::span<const std::int16_t> c) {
+    named("PSTPTH", contour(p, c));
+  };
+  glyphs.outline = [named, contour](std::span<const std::int32_t> p,
+                                    std::span<const std::int16_t> c) {
+    named("PSTGLF", contour(p, c));
+  };
+  glyphs.bitmap = [named, colour](std::span<const std::uint8_t> bytes, std::int32_t words,
+                                  std::int32_t rows, const ColorRecord& c, std::int32_t x,
+                                  std::int32_t y) {
+    Numbers values = colour({static_cast<double>(words), static_cast<double>(rows)}, c);
+    values.insert(values.end(), {static_cast<double>(x), static_cast<double>(y)});
+    values.insert(values.end(), bytes.begin(), bytes.end());
+    named("PSTBMC", values);
+  };
 }
 
 }  // namespace zor::drawing::test

@@ -57,8 +57,9 @@ void send_polyline(Ints ints, Reals reals) {
       std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
   if (points == 0) return;
   if (!PLTHLQ() && out().line) {
-    std::vector<OutputPoint> line;
-    line.reserve(points);
+    // One buffer serves every polyline.
+    static std::vector<OutputPoint> line;
+    line.clear();
     for (std::size_t i = 0; i < 2 * points; i += 2)
       line.push_back({converted(reals[i].value()), converted(reals[i + 1].value())});
     out().line(line);

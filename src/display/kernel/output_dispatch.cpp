@@ -21,4 +21,9 @@ OutputCalls& output_calls() {
   return calls;
 }
 
+GlyphCalls& glyph_calls() {
+  static GlyphCalls calls;
+  return calls;
+}
+
 }  // namespace zor::drawing

@@ -7,6 +7,7 @@
 #include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
+#include "display/kernel/unit_io.h"
 #include "display/kernel/viewing.h"
 
 namespace zor::drawing {
@@ -17,6 +18,7 @@ void start_kernel() {
   k.minimum_extent = 0.00001F;
   k.precision_exponent = 75;
   k.base_line_length = 132;
+  UIOINI();
   PLTINI();
   std::int32_t model = 0;
   std::int32_t variant = 1;

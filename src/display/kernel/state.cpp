@@ -2,6 +2,7 @@
 
 #include "display/kernel/page_work.h"
 #include "display/kernel/terminal_protocol.h"
+#include "display/kernel/unit_io.h"
 #include "display/kernel/unit_state.h"
 
 namespace zor::drawing {
@@ -19,7 +20,7 @@ void reset_kernel() {
   terminal_hooks() = {};
   picture_state() = {};
   rule_leader_work() = {};
-  output_units() = {};
+  close_all_units();
 }
 
 }  // namespace zor::drawing

@@ -78,6 +78,13 @@ void send_bitmap(std::string_view routine, const BitmapRecord& bitmap, const Col
   static_cast<void>(call_later(routine, values));
 }
 
+/// A glyph bitmap to the PostScript driver.
+void send_postscript_bitmap(const BitmapRecord& bitmap, const ColorRecord& colour, std::int32_t x,
+                            std::int32_t y) {
+  if (const auto& receiver = glyph_calls().bitmap)
+    receiver(bitmap.pixels, bitmap.row_bytes / 2, bitmap.rows, colour, x, y);
+}
+
 /// Swaps the bytes of each 16-bit pair, as the raster display takes rows.
 void swap_pairs(BitmapRecord& bitmap) {
   for (std::size_t i = 0; i + 1 < bitmap.pixels.size(); i += 2)
@@ -184,7 +191,7 @@ void mask_bitmaps(const TextRun& run, double x, double y) {
       raster_bitmap(m.bitmap, b.mask.mask_colour, m.x, b.mask.page_height - 1 - m.y);
       swap_pairs(m.bitmap);
     } else if (b.bitmap_target == 1) {
-      send_bitmap("PSTBMC", m.bitmap, b.mask.mask_colour, truncated(m.x), truncated(m.y));
+      send_postscript_bitmap(m.bitmap, b.mask.mask_colour, truncated(m.x), truncated(m.y));
     } else if (b.bitmap_target == 2) {
       send_bitmap("WMFMOV", m.bitmap, b.mask.mask_colour, truncated(m.x), truncated(m.y));
     }
@@ -337,18 +344,15 @@ int TXDRWI(const TextRun& run, double x, double y) {
 
 int TXDRWP(const TextRun& run, double x, double y, std::int32_t target) {
   set_run_state(run, run.height, run.width);
-  const std::string_view routine = target == 0 ? "PSTPTH" : "PSTGLF";
-  return each_character(run, x, y, [routine](std::uint32_t code, double px, double py) {
+  const auto& receiver = target == 0 ? glyph_calls().measure : glyph_calls().outline;
+  return each_character(run, x, y, [&receiver](std::uint32_t code, double px, double py) {
     const fonts::CharOutline outline = fonts::gtx_char_outline(postscript_form, code, px, py);
     if (outline.status != 0) return outline.status;
     for (const fonts::Loop& loop : outline.loops) {
-      std::vector<double> values{static_cast<double>(loop.points.size())};
+      std::vector<std::int32_t> points;
       for (const fonts::LoopPoint& p : loop.points)
-        values.insert(values.end(),
-                      {static_cast<double>(truncated(p.x)), static_cast<double>(truncated(p.y))});
-      values.push_back(static_cast<double>(loop.segments.size()));
-      values.insert(values.end(), loop.segments.begin(), loop.segments.end());
-      static_cast<void>(call_later(routine, values));
+        points.insert(points.end(), {truncated(p.x), truncated(p.y)});
+      if (receiver) receiver(points, loop.segments);
     }
     return 0;
   });
@@ -359,8 +363,11 @@ int TXDRWM(const TextRun& run, const ColorRecord& colour, double x, double y, st
   return each_character(run, x, y, [&colour, target](std::uint32_t code, double px, double py) {
     const fonts::CharMetrics m = fonts::gtx_char_metrics(code, px, py, 0);
     if (m.status == 0 && (target == 1 || target == 2)) {
-      send_bitmap(target == 1 ? "PSTBMC" : "WMFMOV", m.bitmap, colour, truncated(m.x),
-                  truncated(m.y));
+      if (target == 1) {
+        send_postscript_bitmap(m.bitmap, colour, truncated(m.x), truncated(m.y));
+      } else {
+        send_bitmap("WMFMOV", m.bitmap, colour, truncated(m.x), truncated(m.y));
+      }
     }
     return m.status;
   });

@@ -2,6 +2,7 @@
 
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
+#include "display/kernel/unit_io.h"
 #include "platform/vkbase/messages.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
@@ -15,21 +16,15 @@ void CLOCAP() {
   k.capture = k.capture_open = false;
 }
 
-std::array<OutputUnit, 16>& output_units() {
-  static std::array<OutputUnit, 16> units;
-  return units;
-}
-
 std::int32_t VALHC(std::int32_t option) {
-  const auto& units = output_units();
   const auto in_use = [](bool used) { return used ? 1 : 0; };
   switch (option) {
-    case 1: return in_use(units[1].handle != 0);
-    case 2: return in_use(units[0].handle != 0);
+    case 1: return in_use(unit_binary(2));
+    case 2: return in_use(unit_binary(1));
     case 3:
     case 4:
     case 5:
-    case 6: return in_use(units[static_cast<std::size_t>(option) + 9].open);
+    case 6: return in_use(unit_open(option + 10));
     default: MESRTN("VALHC"); FATAL("Bad option code ");
   }
 }

@@ -5,21 +5,12 @@
 //   if (VALHC(UnitQuery::unit_1_handle) == 1) ...
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace zor::drawing {
 
 /// Closes the capture file with its trailer and ends the capture; error 15921 when none is open.
 void CLOCAP();
-
-/// The plot output's units 1 to 16: an open flag and a file handle each. No unit is opened yet.
-struct OutputUnit {
-  bool open = false;
-  std::int32_t handle = 0;
-};
-
-[[nodiscard]] std::array<OutputUnit, 16>& output_units();
 
 /// 1 when the unit in question is in use, else 0: options 1 and 2 the file handles of units 2 and
 /// 1; 3, 4, 5 and 6 the open flags of units 13 to 16. Another option ends the program.

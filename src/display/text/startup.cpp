@@ -1,9 +1,9 @@
 #include "display/text/startup.h"
 
 #include "display/kernel/state.h"
+#include "display/kernel/unit_io.h"
 #include "display/maps/text_calls.h"
 #include "display/text/fonts/font_table.h"
-#include "display/text/fonts/font_units.h"
 #include "display/text/fonts/stroke_store.h"
 #include "display/text/markers.h"
 #include "display/text/primitives.h"

@@ -214,4 +214,25 @@ std::optional<std::string> vk_formatdate(std::string_view moment, std::string_vi
   return text;
 }
 
+namespace {
+
+std::optional<std::time_t>& fixed_moment() {
+  static std::optional<std::time_t> moment;
+  return moment;
+}
+
+}  // namespace
+
+std::string CHRDAY() {
+  const std::time_t now = fixed_moment() ? *fixed_moment() : std::time(nullptr);
+  std::tm fields{};
+  if (localtime_r(&now, &fields) == nullptr) return {};
+  std::array<char, 64> text{};
+  const std::size_t length =
+      std::strftime(text.data(), text.size(), "%a %b %d %H:%M:%S %Y", &fields);
+  return std::string(text.data(), length);
+}
+
+void fix_clock(std::optional<std::time_t> moment) { fixed_moment() = moment; }
+
 }  // namespace zor

@@ -54,4 +54,9 @@ DateFormatStatus DTECHK(std::string_view format);
 [[nodiscard]] std::optional<std::string> vk_formatdate(std::string_view moment,
                                                        std::string_view format);
 
+/// The moment now as a day and time, "Wed Dec 30 14:05:09 2026", in local time.
+[[nodiscard]] std::string CHRDAY();
+/// Makes `CHRDAY` answer `moment` (seconds since 1970) from now on, or the clock again when empty.
+void fix_clock(std::optional<std::time_t> moment);
+
 }  // namespace zor

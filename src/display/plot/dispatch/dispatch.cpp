@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "display/images/entries/plot_rows.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/output_dispatch.h"
+#include "display/kernel/text_bridge.h"
 #include "display/maps/pages.h"
 #include "display/plot/dispatch/image_resolution.h"
 #include "platform/vkbase/files.h"
@@ -87,8 +87,8 @@ std::optional<DeviceDescription> UPDBEG() {
   if (!d || !d->begin) return std::nullopt;
   auto description = d->begin();
   if (!description) return std::nullopt;
-  const auto dots = static_cast<double>(static_cast<std::int32_t>(description->resolution));
-  (void)call_later("TXRES", {dots, dots});
+  const auto dots = static_cast<std::int32_t>(description->resolution);
+  TXRES(dots, dots);
   updcmn().picture_open = true;
   return description;
 }

@@ -11,5 +11,6 @@ namespace zor::drawing::plot {
 
 /// Sets the divisor when `value` is above 0; the divisor in force, 1 at start.
 std::int32_t set_image_resolution(std::int32_t value);
+inline void set_image_resolution_F(std::int32_t value) { (void)set_image_resolution(value); }
 
 }  // namespace zor::drawing::plot

@@ -1,12 +1,12 @@
 // Calibration curves: for each process component a rising curve from input to output percent,
 // loaded from the file the CALIBR option names.
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "display/plot/options/keywords.h"
+#include "display/plot/options/numbers.h"
 #include "platform/vkbase/names.h"
 
 namespace zor::drawing::plot {
@@ -43,19 +43,9 @@ std::optional<std::size_t> section_of(char c) {
 
 /// Two reals as "%f %f" reads them.
 std::optional<CalibrationPoint> pair_of(std::string_view line) {
-  std::array<float, 2> v{};
-  const char* at = line.data();
-  const char* end = line.data() + line.size();
-  for (float& value : v) {
-    while (at < end && (*at == ' ' || *at == '\t'))
-      ++at;
-    if (at < end && *at == '+') ++at;
-    const auto read = std::from_chars(at, end, value);
-    if (read.ec == std::errc::invalid_argument) return std::nullopt;
-    at = read.ptr;
-    if (read.ec == std::errc::result_out_of_range) value = *at == '-' ? -HUGE_VALF : HUGE_VALF;
-  }
-  return CalibrationPoint{v[0], v[1]};
+  const auto read = read_numbers<float, 2>(line);
+  if (!read) return std::nullopt;
+  return CalibrationPoint{read->first[0], read->first[1]};
 }
 
 void add_point(std::vector<CalibrationPoint>& curve, CalibrationPoint p) {

@@ -3,9 +3,16 @@
 // wrap or be undefined.
 #pragma once
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
+#include <utility>
 
 namespace zor::drawing::plot {
 
@@ -16,6 +23,31 @@ namespace zor::drawing::plot {
   if (value <= low) return std::numeric_limits<std::int32_t>::min();
   if (value >= high) return std::numeric_limits<std::int32_t>::max();
   return static_cast<std::int32_t>(value);
+}
+
+/// `count` numbers at the start of `line` as "%f" or "%d" read them, white space before each;
+/// a real beyond its type is infinite. Nothing unless all are there; else the numbers and the
+/// rest of the line.
+template <class Number, std::size_t count>
+[[nodiscard]] std::optional<std::pair<std::array<Number, count>, std::string_view>> read_numbers(
+    std::string_view line) {
+  std::array<Number, count> out{};
+  const char* at = line.data();
+  const char* end = line.data() + line.size();
+  for (Number& n : out) {
+    while (at < end && (*at == ' ' || *at == '\t'))
+      ++at;
+    if (at < end && *at == '+') ++at;
+    const auto read = std::from_chars(at, end, n);
+    if (read.ec == std::errc::invalid_argument) return std::nullopt;
+    if (read.ec == std::errc::result_out_of_range) {
+      if constexpr (!std::is_floating_point_v<Number>) return std::nullopt;
+      n = *at == '-' ? -std::numeric_limits<Number>::infinity()
+                     : std::numeric_limits<Number>::infinity();
+    }
+    at = read.ptr;
+  }
+  return std::pair{out, std::string_view(at, static_cast<std::size_t>(end - at))};
 }
 
 }  // namespace zor::drawing::plot

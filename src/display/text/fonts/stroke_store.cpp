@@ -8,7 +8,7 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
-#include "display/text/fonts/font_units.h"
+#include "display/kernel/unit_io.h"
 #include "display/text/fonts/font_zero.h"
 
 namespace zor::drawing::text {
