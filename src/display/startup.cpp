@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/display_lists/installation.h"
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/jfif_images.h"
 #include "display/images/drivers/standard_images.h"
@@ -101,6 +102,7 @@ constexpr std::array installers{
     DisplayInstaller{"CSHINI", symbols::CSHINI},
     DisplayInstaller{"install_window_calls", install_window_calls},
     DisplayInstaller{"install_window_layer", install_window_layer},
+    DisplayInstaller{"install_display_lists", display_lists::install_display_lists},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},
