@@ -12,6 +12,7 @@
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
+#include "display/maps/symbol_windows.h"
 #include "display/plot/cgm/cgm_driver.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
@@ -65,6 +66,12 @@ void install_window_calls() {
   calls.dynamic_pan = window::GETDYNPAN;
   calls.redraw_canvas = window::REDRAWCANVAS;
   calls.draw_batching = window::DRAWBATCHING;
+  calls.set_window_height = window::SETWINDOWHEIGHT;
+  calls.set_canvas_height = window::SETCANVASHEIGHT;
+  calls.set_symbol_box = [](std::int32_t on, std::int32_t window, const std::array<float, 4>& b) {
+    window::SETSYMBOLBOX(on, window, b[0], b[1], b[2], b[3]);
+  };
+  calls.scroll_first_draw = window::SCROLLFIRSTDRAW;
 }
 
 /// The window layer's calls upward that the map display answers. The X display is opened by the
@@ -78,6 +85,17 @@ void install_window_layer() {
   hooks.recompute_map = maps::CMAP;
   hooks.canvas_bounds = [](int canvas_class) -> std::optional<std::array<double, 4>> {
     return maps::GTOBND(canvas_class);
+  };
+  hooks.symbol_selected = maps::SYMWIN;
+  hooks.symbol_pick = maps::SYMPCK;
+  hooks.symbol_close = maps::SYMCLS;
+  hooks.symbol_open = maps::SYMOPN;
+  hooks.symbol_list = maps::SYMLST;
+  hooks.symbol_select = maps::SYMSEL;
+  hooks.symbol_position = maps::SYMPOS;
+  hooks.symbol_window_draw = [](double /*left*/, double high, int number) {
+    // The window layer gives the top of the visible part; everything below it is painted.
+    maps::SYMRDW(-1.0e30, high, number);
   };
 }
 

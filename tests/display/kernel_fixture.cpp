@@ -262,6 +262,9 @@ constexpr std::array<std::string_view, 34> text_placement{
     "DRWARW",
     "ANNCPL",
     "BCTBD5"};
+constexpr std::array<std::string_view, 2> symbol_windows{
+    "SYMUPD",
+    "SYMRST"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -272,7 +275,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(output_dispatch),
           std::span<const std::string_view>(polygon_dicing),
           std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge),
-          std::span<const std::string_view>(text_placement)})
+          std::span<const std::string_view>(text_placement),
+          std::span<const std::string_view>(symbol_windows)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

@@ -54,17 +54,16 @@ void exchange_view(Captures& state) {
   SavedView& saved = state.saved;
   const maps::MapSlot& map = maps::current_map();
   saved.map_extent = maps::GETMAPE();
-  saved.page_size = page_item(21) == 1 ? std::array<float, 2>{}
-                                       : std::array{page_item(2), page_item(3)};
+  saved.page_size =
+      page_item(21) == 1 ? std::array<float, 2>{} : std::array{page_item(2), page_item(3)};
   saved.page_extent = page_item(20) == 1
                           ? std::array<float, 4>{}
                           : std::array{page_item(9), page_item(10), page_item(11), page_item(12)};
-  saved.map_limits = map_item(36) == 1
-                         ? std::array<float, 4>{}
-                         : std::array{static_cast<float>(map_item(17)),
-                                      static_cast<float>(map_item(18)),
-                                      static_cast<float>(map_item(19)),
-                                      static_cast<float>(map_item(20))};
+  saved.map_limits =
+      map_item(36) == 1
+          ? std::array<float, 4>{}
+          : std::array{static_cast<float>(map_item(17)), static_cast<float>(map_item(18)),
+                       static_cast<float>(map_item(19)), static_cast<float>(map_item(20))};
   saved.page_shift = {map_item(41), map_item(42)};
   saved.map_shift = {map_item(33), map_item(34)};
   saved.map_flag = static_cast<int>(map_item(30));
@@ -240,8 +239,8 @@ Status cap_cov_start_(std::string_view name, std::string_view second_name) {
     ErrorMessage("malloc error in cap_cov_start");
     return Status::failed;
   }
-  made->display_list = CreateDisplayList({0, 0, state.frame.height, state.frame.width},
-                                         maps::VALCAN(1));
+  made->display_list =
+      CreateDisplayList({0, 0, state.frame.height, state.frame.width}, maps::VALCAN(1));
   if (!made->display_list) {
     FreeCoverMemory();
     ErrorMessage("Error in CreateDisplayList");
@@ -262,8 +261,7 @@ CapturedCoverage* find_coverage(std::string_view name, std::int32_t draw_class,
   return nullptr;
 }
 
-void for_each_coverage(std::string_view name, std::int32_t draw_class,
-                       std::string_view second_name,
+void for_each_coverage(std::string_view name, std::int32_t draw_class, std::string_view second_name,
                        const std::function<void(CapturedCoverage&)>& visit) {
   for (CaptureList& list : captures().lists) {
     if (list.draw_class != draw_class || list.selection_class != draw_class) continue;

@@ -147,8 +147,7 @@ void gisave_(std::string_view name, std::int32_t draw_class, std::string_view se
 [[nodiscard]] CapturedCoverage* find_coverage(std::string_view name, std::int32_t draw_class,
                                               std::string_view second_name);
 /// That coverage in every list of both classes.
-void for_each_coverage(std::string_view name, std::int32_t draw_class,
-                       std::string_view second_name,
+void for_each_coverage(std::string_view name, std::int32_t draw_class, std::string_view second_name,
                        const std::function<void(CapturedCoverage&)>& visit);
 
 }  // namespace zor::drawing::display_lists

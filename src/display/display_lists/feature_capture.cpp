@@ -180,8 +180,8 @@ bool CaptureMultiPointCommand(Command code, std::span<const std::int32_t> points
     const std::int32_t x = points[2 * i], y = points[2 * i + 1];
     widen(open.box, x, y);
     if (i > 0)
-      open.node->size = std::max(open.node->size,
-                                 rounded_length(points[2 * i - 2], points[2 * i - 1], x, y));
+      open.node->size =
+          std::max(open.node->size, rounded_length(points[2 * i - 2], points[2 * i - 1], x, y));
   }
   open.words += n == 0 ? 2 : static_cast<std::int32_t>(4 * n + 1);
   return true;
@@ -202,9 +202,8 @@ void CapturePolyline(std::span<const float> points) {
 }
 
 void CapturePolygon(std::span<const float> points) {
-  capture_primitive(true, [&] {
-    return CaptureMultiPointCommand(Command::polygon, grid_points(points, 1.0));
-  });
+  capture_primitive(
+      true, [&] { return CaptureMultiPointCommand(Command::polygon, grid_points(points, 1.0)); });
 }
 
 void SetCaptureActive(bool on) { captures().coverage_capture = on; }

@@ -22,8 +22,9 @@ namespace zor::drawing::display_lists {
 struct OpenFeature {
   std::unique_ptr<FeatureNode> node;  ///< none: no feature is open
   std::vector<std::int32_t> commands;
-  std::int32_t words = 1;  ///< an upper bound of the block's words after word 0, terminator included
-  GridRect box{};          ///< the accumulator, x before y as the points come
+  std::int32_t words =
+      1;           ///< an upper bound of the block's words after word 0, terminator included
+  GridRect box{};  ///< the accumulator, x before y as the points come
   bool feature_start = false;  ///< the pen is still to be recorded
   std::int32_t grid_width = 0, grid_height = 0;
 };

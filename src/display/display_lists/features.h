@@ -47,12 +47,12 @@ enum class Command : std::int32_t {
   fill_color = 2,    ///< pixel value
   fill_pattern = 3,  ///< pixel value
   line_width = 4,
-  nothing = 5,     ///< no data
-  segment = 6,     ///< x1, y1, x2, y2
-  polyline = 7,    ///< n, then n pairs x, y
-  line_cap = 8,    ///< pen end style: 0 round, 256 square, 512 flat
-  line_join = 9,   ///< pen join style: 0 round, 4096 bevel, 8192 mitre
-  polygon = 10,    ///< n, then n pairs x, y
+  nothing = 5,    ///< no data
+  segment = 6,    ///< x1, y1, x2, y2
+  polyline = 7,   ///< n, then n pairs x, y
+  line_cap = 8,   ///< pen end style: 0 round, 256 square, 512 flat
+  line_join = 9,  ///< pen join style: 0 round, 4096 bevel, 8192 mitre
+  polygon = 10,   ///< n, then n pairs x, y
 };
 
 /// Whether a code is followed by one data word.

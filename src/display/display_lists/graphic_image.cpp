@@ -165,8 +165,8 @@ void read_coverages(ByteReader& in, CaptureList& list, const CaptureFrame& frame
     auto second = read_name(in, second_name_field);
     in.skip(8);
     if (!name || !second) fault("Error reading cover entry");
-    CapturedCoverage& coverage = list.coverages.emplace_back(
-        CapturedCoverage{std::move(*name), std::move(*second), {}});
+    CapturedCoverage& coverage =
+        list.coverages.emplace_back(CapturedCoverage{std::move(*name), std::move(*second), {}});
     coverage.display_list = CreateDisplayList({0, 0, frame.height, frame.width}, maps::VALCAN(1));
     for (;;) {
       const auto record = in.read<std::int32_t>();
@@ -191,8 +191,7 @@ bool read_list(ByteReader& in, Captures& state) {
   list.draw_class = in.read<std::int32_t>();
   list.selection_class = in.read<std::int32_t>();
   in.skip(4 + list_entry_tail);
-  if (!in.ok() || !name || !second || list.draw_class < 0 ||
-      list.draw_class > highest_draw_class)
+  if (!in.ok() || !name || !second || list.draw_class < 0 || list.draw_class > highest_draw_class)
     fault("Error reading cover list entry");
   list.name = std::move(*name);
   list.second_name = std::move(*second);

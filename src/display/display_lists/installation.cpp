@@ -18,8 +18,7 @@ void install_display_lists() {
   hooks.draw_captured_line = CaptureLine;
   hooks.draw_captured_polyline = CapturePolyline;
   hooks.draw_captured_polygon = CapturePolygon;
-  maps::view_marks() = {.active = [] { return getqtflag_() != 0; },
-                        .mark = MarkCanvasesForRedraw};
+  maps::view_marks() = {.active = [] { return getqtflag_() != 0; }, .mark = MarkCanvasesForRedraw};
 }
 
 }  // namespace zor::drawing::display_lists

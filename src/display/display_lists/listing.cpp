@@ -15,10 +15,10 @@ enum class Form { full, shown };
 
 std::string entry(const CaptureList& list, Form form) {
   const std::string_view kind = class_name(list.draw_class);
-  std::string text = list.second_name.empty()
-                         ? fmt::format("{} {} {}", list.identifier, list.name, kind)
-                         : fmt::format("{} {} {}.{}", list.identifier, list.name, kind,
-                                       list.second_name);
+  std::string text =
+      list.second_name.empty()
+          ? fmt::format("{} {} {}", list.identifier, list.name, kind)
+          : fmt::format("{} {} {}.{}", list.identifier, list.name, kind, list.second_name);
   if (form == Form::full) text += list.display == 1 ? " ON" : " OFF";
   return text;
 }

@@ -57,9 +57,14 @@ std::optional<GridView> view_of(const std::array<double, 4>& world) {
   if (!(pw > 0) || !(ph > 0) || !(gw > 0) || !(gh > 0)) return std::nullopt;
   const double q = pw / ph >= gw / gh ? ph / gh : pw / gw;
   const double gfac = graphics_factor();
-  return GridView{.w = q / gfac, .gfac = gfac, .cx0 = g[0], .cy0 = g[1],
-                  .px0 = static_cast<double>(low->x), .py1 = static_cast<double>(high->y),
-                  .px1 = static_cast<double>(high->x), .py0 = static_cast<double>(low->y)};
+  return GridView{.w = q / gfac,
+                  .gfac = gfac,
+                  .cx0 = g[0],
+                  .cy0 = g[1],
+                  .px0 = static_cast<double>(low->x),
+                  .py1 = static_cast<double>(high->y),
+                  .px1 = static_cast<double>(high->x),
+                  .py0 = static_cast<double>(low->y)};
 }
 
 bool is_point_class(std::int32_t draw_class) { return draw_class == 1 || draw_class == 4; }
@@ -316,8 +321,8 @@ void DrawFeatureTree(const FeatureTree& tree, std::int32_t draw_class) {
   (void)maps::CANKUR(current);
 }
 
-void DrawSingleFeature(std::string_view name, std::int32_t draw_class,
-                       std::string_view second_name, std::int32_t record) {
+void DrawSingleFeature(std::string_view name, std::int32_t draw_class, std::string_view second_name,
+                       std::int32_t record) {
   const CapturedCoverage* coverage = find_coverage(name, draw_class, second_name);
   if (!coverage || !coverage->display_list) return;
   const FeatureTree tree = CreateSingleFeatureTree(*coverage->display_list, record);

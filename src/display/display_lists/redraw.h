@@ -17,14 +17,14 @@ namespace zor::drawing::display_lists {
 
 /// What a redraw needs to place grid units on a canvas's pixels.
 struct GridView {
-  double w = 0;      ///< point-list units per grid unit: Q / graphics factor
-  double gfac = 1;   ///< the canvas's graphics factor
-  double cx0 = 0;    ///< the grid x of the view's left edge
-  double cy0 = 0;    ///< the grid y of the view's bottom edge
-  double px0 = 0;    ///< the view's left edge in pixels
-  double py1 = 0;    ///< the pixel row of the view's top edge
-  double px1 = 0;    ///< the view's right edge in pixels
-  double py0 = 0;    ///< the pixel row of the view's bottom edge
+  double w = 0;     ///< point-list units per grid unit: Q / graphics factor
+  double gfac = 1;  ///< the canvas's graphics factor
+  double cx0 = 0;   ///< the grid x of the view's left edge
+  double cy0 = 0;   ///< the grid y of the view's bottom edge
+  double px0 = 0;   ///< the view's left edge in pixels
+  double py1 = 0;   ///< the pixel row of the view's top edge
+  double px1 = 0;   ///< the view's right edge in pixels
+  double py0 = 0;   ///< the pixel row of the view's bottom edge
 };
 
 /// Redraws display window n (canvas n) of every shown capture list for the world rectangle (x min,
@@ -33,8 +33,8 @@ void DrawDisplayWindow(int n, const std::array<double, 4>& world, bool clear);
 /// Draws the features of the tree on every canvas that shows display lists.
 void DrawFeatureTree(const FeatureTree& tree, std::int32_t draw_class);
 /// Draws one captured feature on every such canvas; nothing when it is not captured.
-void DrawSingleFeature(std::string_view name, std::int32_t draw_class,
-                       std::string_view second_name, std::int32_t record);
+void DrawSingleFeature(std::string_view name, std::int32_t draw_class, std::string_view second_name,
+                       std::int32_t record);
 /// Redraws the current capture list on every canvas when `value` (a feature end's status) is 0.
 void cap_clist_draw(int value);
 

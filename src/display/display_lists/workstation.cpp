@@ -39,8 +39,12 @@ Workstation window_layer() {
     float gfac = 0;
     return window::canvas_get_gfac(gfac) == 0 ? 0.0F : gfac;
   };
-  calls.line_color = [](int c) { return read_pen<std::uint32_t>(c, window::canvas_get_line_color); };
-  calls.fill_color = [](int c) { return read_pen<std::uint32_t>(c, window::canvas_get_fill_color); };
+  calls.line_color = [](int c) {
+    return read_pen<std::uint32_t>(c, window::canvas_get_line_color);
+  };
+  calls.fill_color = [](int c) {
+    return read_pen<std::uint32_t>(c, window::canvas_get_fill_color);
+  };
   calls.line_width = [](int c) -> std::optional<std::int32_t> {
     const auto width = read_pen<std::int16_t>(c, window::canvas_get_line_width);
     if (!width) return std::nullopt;
@@ -48,7 +52,9 @@ Workstation window_layer() {
   };
   calls.line_cap = [](int c) { return read_pen<std::int32_t>(c, window::canvas_get_line_cap); };
   calls.line_join = [](int c) { return read_pen<std::int32_t>(c, window::canvas_get_line_join); };
-  calls.clear_rect = [](int l, int t, int r, int b) { (void)window::canvas_clear_rect(l, t, r, b); };
+  calls.clear_rect = [](int l, int t, int r, int b) {
+    (void)window::canvas_clear_rect(l, t, r, b);
+  };
   calls.set_line_color = [](std::uint32_t pixel) { (void)window::canvas_set_line_color(pixel); };
   calls.set_fill_color = [](std::uint32_t pixel) {
     window::set_saved_fill_pixel(pixel);

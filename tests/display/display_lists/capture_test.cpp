@@ -51,10 +51,8 @@ TEST_F(CaptureLists, TheGridIsTheWindowTimesTheFactorAndTheExtentFitsIt) {
   EXPECT_EQ(frame.width, 2000);
   EXPECT_EQ(frame.height, 1600);
   EXPECT_DOUBLE_EQ(frame.scale, 0.4);
-  for (const auto& [factor, extent] :
-       std::vector<std::pair<int, std::array<double, 4>>>{{2, {0, 0, 0, 10}},
-                                                          {0, {0, 0, 10, 10}},
-                                                          {1, {0, 0, 10, std::nan("")}}})
+  for (const auto& [factor, extent] : std::vector<std::pair<int, std::array<double, 4>>>{
+           {2, {0, 0, 0, 10}}, {0, {0, 0, 10, 10}}, {1, {0, 0, 10, std::nan("")}}})
     EXPECT_EQ(setupstart_(factor, extent), Status::failed);
   window = {0, 800};
   EXPECT_EQ(setupstart_(1, {0, 0, 10, 10}), Status::failed);
@@ -96,8 +94,7 @@ TEST_F(CaptureLists, APolylineIsCapturedInGridUnitsAndSegmentsSizeTheFeature) {
   const FeatureNode* line = roads().index.AVLfind(1);
   ASSERT_NE(line, nullptr);
   // Code 7, two points, (750, 375) and (900, 375): a hundredth of 1500 is 15.
-  EXPECT_THAT(line->block,
-              testing::ElementsAre(40, 7, 2, 750, 375, 900, 375, 0, 0, 0, 0));
+  EXPECT_THAT(line->block, testing::ElementsAre(40, 7, 2, 750, 375, 900, 375, 0, 0, 0, 0));
   EXPECT_EQ(line->box, (GridRect{375, 750, 375, 900}));
   EXPECT_EQ(roads().index.AVLfind(2)->size, 3);
   EXPECT_EQ(roads().index.AVLfind(3)->size, 2);

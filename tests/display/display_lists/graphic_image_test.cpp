@@ -1,6 +1,8 @@
 // Graphic image files written and read by the library and judged by a reader of their own over the
 // stored layout; files that are cut or spoilt are refused whole.
 
+#include "display/display_lists/graphic_image.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -8,7 +10,6 @@
 
 #include "display/display_lists/capture_lists.h"
 #include "display/display_lists/feature_capture.h"
-#include "display/display_lists/graphic_image.h"
 #include "display/display_lists/listing.h"
 #include "display/display_lists/workstation.h"
 #include "display/maps_fixture.h"
@@ -146,8 +147,8 @@ TEST_F(GraphicImage, AFailedWriteKeepsTheOlderFileWhole) {
   capture();
   write_graphic_("kept");
   const auto before = run_script({"dump", "kept.gri"});
-  std::filesystem::permissions(".", std::filesystem::perms::owner_read |
-                                        std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      ".", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   testing::internal::CaptureStderr();
   FreeCoverMemory();
   ASSERT_EQ(setupstart_(1, {0, 0, 10, 10}), Status::ok);

@@ -23,8 +23,8 @@ std::string shape(const RecordIndex::Node* node) {
   const char* lean = node->balance == Balance::leftHigher    ? "<"
                      : node->balance == Balance::rightHigher ? ">"
                                                              : "";
-  return "(" + shape(node->left.get()) + " " + std::to_string(node->feature->record) + lean +
-         " " + shape(node->right.get()) + ")";
+  return "(" + shape(node->left.get()) + " " + std::to_string(node->feature->record) + lean + " " +
+         shape(node->right.get()) + ")";
 }
 
 /// Whether every node's balance code matches its subtrees' heights; the height, -1 when not.

@@ -1,13 +1,14 @@
 // Listing the capture lists, showing and hiding them, and drawing captured features as the
 // selection sets say, with selections that the test answers.
 
+#include "display/display_lists/listing.h"
+
 #include <deque>
 
 #include <gmock/gmock.h>
 
 #include "display/display_lists/capture_lists.h"
 #include "display/display_lists/feature_capture.h"
-#include "display/display_lists/listing.h"
 #include "display/display_lists/workstation.h"
 #include "display/maps_fixture.h"
 #include "window/colours/colours.h"

@@ -6,12 +6,13 @@
 // world and the capture's pixels are one. A canvas shows the world on k pixels a unit, rows from
 // the top: pixel (k x, 300 k - k y), so Q = k and a grid point lands at (k x, k y) from the bottom.
 
+#include "display/display_lists/redraw.h"
+
 #include <gmock/gmock.h>
 
 #include "display/display_lists/capture_lists.h"
 #include "display/display_lists/feature_capture.h"
 #include "display/display_lists/listing.h"
-#include "display/display_lists/redraw.h"
 #include "display/display_lists/workstation.h"
 #include "display/maps/maps.h"
 #include "display/maps_fixture.h"
@@ -40,7 +41,9 @@ class Redraw : public test::MapsTest {
       EXPECT_TRUE(pixels);
       lines.emplace_back(p.begin(), p.end());
     };
-    station.fill_polygon = [this](std::span<const float> p) { polygons.emplace_back(p.begin(), p.end()); };
+    station.fill_polygon = [this](std::span<const float> p) {
+      polygons.emplace_back(p.begin(), p.end());
+    };
     station.clear_rect = [this](int l, int t, int r, int b) { cleared.push_back({l, t, r, b}); };
     station.set_line_color = [this](std::uint32_t pixel) { colours.push_back(pixel); };
     station.set_fill_color = [this](std::uint32_t pixel) { colours.push_back(pixel); };
@@ -110,9 +113,7 @@ TEST_F(Redraw, AtTheCapturesViewEveryCommandLandsWhereItWasDrawn) {
 }
 
 TEST_F(Redraw, AFixedSizeFeatureKeepsItsSizeAboutItsCentre) {
-  capture(1, [] {
-    feature(1, Anchor::centre, [] { CaptureLine(100, 100, 110, 110); });
-  });
+  capture(1, [] { feature(1, Anchor::centre, [] { CaptureLine(100, 100, 110, 110); }); });
   setupstop_();
   k = 2;
   redraw();
@@ -128,16 +129,15 @@ TEST_F(Redraw, FeaturesBelowTheToleranceAreSkippedButPointsNever) {
       CapturePolyline(points);
     });
   });
-  capture(1, [] {
-    feature(3, Anchor::scaled, [] { CaptureLine(50, 50, 51, 51); });
-  });
+  capture(1, [] { feature(3, Anchor::scaled, [] { CaptureLine(50, 50, 51, 51); }); });
   setupstop_();
   // A quarter of a pixel a grid unit: p = 4 and q = 2.83 grid units.
   k = 0.25;
   redraw();
   // Feature 1 is smaller than q both ways; feature 2 keeps its first point, none within 4 units
   // of it, and its last; the point feature is drawn as it is.
-  EXPECT_THAT(lines, testing::ElementsAre(Points{7.0F, 7.0F, 22.0F, 22.0F}, Points{12, 12, 12, 12}));
+  EXPECT_THAT(lines,
+              testing::ElementsAre(Points{7.0F, 7.0F, 22.0F, 22.0F}, Points{12, 12, 12, 12}));
 }
 
 TEST_F(Redraw, HiddenListsAndUndrawnFeaturesAreNotDrawnButStillQueried) {
@@ -145,9 +145,7 @@ TEST_F(Redraw, HiddenListsAndUndrawnFeaturesAreNotDrawnButStillQueried) {
     feature(1, Anchor::scaled, [] { CaptureLine(0, 0, 100, 100); });
     feature(2, Anchor::scaled, [] { CaptureLine(0, 0, 50, 100); });
   });
-  capture(2, [] {
-    feature(3, Anchor::scaled, [] { CaptureLine(5, 5, 200, 200); });
-  });
+  capture(2, [] { feature(3, Anchor::scaled, [] { CaptureLine(5, 5, 200, 200); }); });
   setupstop_();
   ASSERT_EQ(SetListFlag(2, 0), Status::ok);
   DisplayList& first = *captures().lists.front().coverages.front().display_list;
@@ -161,9 +159,7 @@ TEST_F(Redraw, HiddenListsAndUndrawnFeaturesAreNotDrawnButStillQueried) {
 }
 
 TEST_F(Redraw, AnUnmarkedCanvasReusesItsLastQuery) {
-  capture(2, [] {
-    feature(1, Anchor::scaled, [] { CaptureLine(0, 0, 100, 100); });
-  });
+  capture(2, [] { feature(1, Anchor::scaled, [] { CaptureLine(0, 0, 100, 100); }); });
   setupstop_();
   redraw();
   ASSERT_EQ(lines.size(), 1U);
@@ -177,9 +173,7 @@ TEST_F(Redraw, AnUnmarkedCanvasReusesItsLastQuery) {
 }
 
 TEST_F(Redraw, AWindowOutOfRangeOrAViewOfNoSizeDrawsNothing) {
-  capture(2, [] {
-    feature(1, Anchor::scaled, [] { CaptureLine(0, 0, 100, 100); });
-  });
+  capture(2, [] { feature(1, Anchor::scaled, [] { CaptureLine(0, 0, 100, 100); }); });
   setupstop_();
   testing::internal::CaptureStderr();
   DrawDisplayWindow(21, {0, 0, 400, 300}, true);
@@ -194,9 +188,7 @@ TEST_F(Redraw, AWindowOutOfRangeOrAViewOfNoSizeDrawsNothing) {
 }
 
 TEST_F(Redraw, ADeletedFeatureIsDrawnOnceMoreAndGone) {
-  capture(2, [] {
-    feature(4, Anchor::scaled, [] { CaptureLine(1, 2, 3, 4); });
-  });
+  capture(2, [] { feature(4, Anchor::scaled, [] { CaptureLine(1, 2, 3, 4); }); });
   setupstop_();
   maps::MAPEXT(0, 0, 400, 300);
   lines.clear();
