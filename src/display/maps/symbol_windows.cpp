@@ -304,6 +304,20 @@ void draw_on_canvas(SymbolWindow& w, int saved_drawing_flag) {
   refresh_colours();
 }
 
+/// The symbol whose box holds the height (entry 0 at the top, then from 1035 down); -1 for none.
+int symbol_at(const SymbolWindow& w, double y) {
+  const double a = unit();
+  if (shown(w.positions[0]) && y >= w.height - 0.25 * a) return 0;
+  const double m = base_kind(w) == 4 ? 0.05 * a : 0.125 * a;
+  for (int n = highest_shown_symbol; n >= 1; --n) {
+    const double p = w.positions[static_cast<std::size_t>(n)];
+    if (!placed(p)) continue;
+    const Extent e = extent_of(base_kind(w), n).extent;
+    if (p + e.low - m <= y && y <= p + e.high + m) return n;
+  }
+  return -1;
+}
+
 }  // namespace
 
 SymbolWindows& symcmn() {
@@ -444,18 +458,7 @@ int SYMPCK(int window, double /*x*/, double y) {
   PLTHLD(true);
   int picked = -1;
   if (CANWIN(window) == Status::ok) {
-    const double a = unit();
-    if (shown(w->positions[0]) && y >= w->height - 0.25 * a) {
-      picked = 0;
-    } else {
-      const double m = base_kind(*w) == 4 ? 0.05 * a : 0.125 * a;
-      for (int n = highest_shown_symbol; n >= 1 && picked < 0; --n) {
-        const double p = w->positions[static_cast<std::size_t>(n)];
-        if (!placed(p)) continue;
-        const Extent e = extent_of(base_kind(*w), n).extent;
-        if (p + e.low - m <= y && y <= p + e.high + m) picked = n;
-      }
-    }
+    picked = symbol_at(*w, y);
     if (picked >= 0)
       (void)SYMPOS(window, picked);
     else
@@ -468,12 +471,11 @@ int SYMPCK(int window, double /*x*/, double y) {
 void SYMUPD(int kind, int symbol) {
   if (kind != 0 && !(symbol == -1 || (symbol >= 1 && symbol <= highest_shown_symbol))) return;
   for (SymbolWindow& w : symcmn().slots) {
-    if (kind == 0) {
-      w.redraw = true;
-    } else if ((w.kind == kind || w.kind == kind + selection_offset) &&
-               (symbol == -1 || w.positions[static_cast<std::size_t>(symbol)] > -5.0)) {
-      w.redraw = true;
-    }
+    // Kind 0 marks every window, whatever the number, which then indexes nothing.
+    const bool showing =
+        kind == 0 || ((w.kind == kind || w.kind == kind + selection_offset) &&
+                      (symbol == -1 || w.positions[static_cast<std::size_t>(symbol)] > -5.0));
+    if (showing) w.redraw = true;
   }
 }
 
