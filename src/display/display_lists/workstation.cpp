@@ -1,6 +1,7 @@
 #include "display/display_lists/workstation.h"
 
 #include "display/maps/tables.h"
+#include "platform/window_system/windows/windows.h"
 #include "window/canvases/canvas_record.h"
 #include "window/canvases/drawing_operations.h"
 #include "window/canvases/repainting.h"
@@ -19,10 +20,14 @@ std::optional<Value> read_pen(int canvas, Read read) {
 
 Workstation window_layer() {
   Workstation calls;
+  // The drawing area's size: the capture grid is that of the pixels drawn, not of the frame.
   calls.window_size = []() -> std::optional<PixelSize> {
-    const auto size = window::GETWINSIZE(maps::workstation_window);
-    if (!size) return std::nullopt;
-    return PixelSize{size->first, size->second};
+    window::CanvasRec* canvas = nullptr;
+    const int number = window::canvas_number_in(maps::workstation_window);
+    if (window::canvas_find(number, canvas) != 1 || !canvas) return std::nullopt;
+    const auto client = window_system::client_rect(canvas->window);
+    if (!client) return std::nullopt;
+    return PixelSize{client->width(), client->height()};
   };
   calls.select = [] { (void)window::SELECTCANVAS(maps::workstation_window); };
   calls.current_canvas = []() -> std::optional<int> {
