@@ -12,10 +12,14 @@
 
 #include "display/display_lists/capture_lists.h"
 #include "display/display_lists/feature_capture.h"
+#include "display/display_lists/installation.h"
 #include "display/display_lists/listing.h"
 #include "display/display_lists/workstation.h"
 #include "display/maps/maps.h"
+#include "display/maps/pages.h"
+#include "display/maps/view_marks.h"
 #include "display/maps_fixture.h"
+#include "window/map_layer/map_layer.h"
 
 namespace zor::drawing::display_lists {
 namespace {
@@ -196,6 +200,24 @@ TEST_F(Redraw, ADeletedFeatureIsDrawnOnceMoreAndGone) {
   EXPECT_EQ(lines.size(), 1U);
   redraw();
   EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Redraw, AViewChangeMarksTheCanvasesOnlyWhileDisplayListsAreActive) {
+  install_display_lists();
+  setupstop_();
+  redraw();
+  ASSERT_FALSE(redraw_marked(1));
+  maps::MAPEXT(0, 0, 10, 10);
+  EXPECT_FALSE(redraw_marked(1));
+  (void)setqtflag_(1);
+  maps::MAPEXT(0, 0, 20, 20);
+  EXPECT_TRUE(redraw_marked(1));
+  redraw();
+  maps::PGEEXT(0, 0, 1, 1);
+  EXPECT_TRUE(redraw_marked(1));
+  (void)setqtflag_(0);
+  maps::view_marks() = {};
+  window::map_layer() = {};
 }
 
 }  // namespace
