@@ -115,6 +115,13 @@ struct NewList {
                                       std::int32_t selection_class, std::string_view second_name);
 /// Discards the list made by the last `cap_clist_init_`; nothing when it is gone already.
 void cap_clist_undo_();
+// The same under the names of the layer drawing.
+[[nodiscard]] inline NewList cap_clist_init(std::string_view name, std::int32_t draw_class,
+                                            std::int32_t selection_class,
+                                            std::string_view second_name) {
+  return cap_clist_init_(name, draw_class, selection_class, second_name);
+}
+inline void cap_clist_pop() { cap_clist_undo_(); }
 void FreeCoverMemory();
 void FreeCoverList(CaptureList& list);
 

@@ -35,6 +35,10 @@ void discard_open_feature();
 
 /// Opens a feature (freeing one still open); failed after "malloc error in cap_feat_start".
 [[nodiscard]] Status cap_feat_start_(std::int32_t record, Anchor anchor);
+/// `cap_feat_start_` under the name of the feature drawing.
+[[nodiscard]] inline Status cap_feat_start(std::int32_t record, Anchor anchor) {
+  return cap_feat_start_(record, anchor);
+}
 /// Packs the open feature and puts it into the current coverage's display list; a feature that
 /// recorded nothing is dropped. Failed without a list, coverage or feature, and after a failure
 /// that discards the whole capture.
