@@ -6,6 +6,9 @@
 namespace zor::drawing::display_lists {
 namespace {
 
+/// Insertion below `QInsert`, the reference's box set.
+bool insert(Quad& quad, const Reference& reference, bool primary);
+
 int& error_flag() {
   static int flag = 0;
   return flag;
@@ -59,9 +62,9 @@ bool may_collapse(const Quad& quad) {
   };
   for (const Quad& child : children) {
     for (const Reference& r : child.own)
-      narrow(r.feature->box);
+      narrow(r.box);
     for (const Reference& r : child.shared)
-      if (lies_inside(r.feature->box, quad.rect)) narrow(r.feature->box);
+      if (lies_inside(r.box, quad.rect)) narrow(r.box);
   }
   return common.y_max >= common.y_min && common.x_max >= common.x_min;
 }
@@ -72,7 +75,7 @@ void collapse(Quad& quad) {
     for (Reference& r : child.own)
       quad.own.push_back(r);
     for (Reference& r : child.shared) {
-      if (!lies_inside(r.feature->box, quad.rect))
+      if (!lies_inside(r.box, quad.rect))
         quad.shared.push_back(r);
       else if (r.owner)
         quad.own.push_back(r);
@@ -106,8 +109,7 @@ bool DoNotBranch(const GridRect& box, const Quad& leaf) {
     return false;
   }
   if (leaf.rect.y_max == leaf.rect.y_min || leaf.rect.x_max == leaf.rect.x_min) return true;
-  return std::ranges::all_of(leaf.own,
-                             [&box](const Reference& r) { return meets(box, r.feature->box); });
+  return std::ranges::all_of(leaf.own, [&box](const Reference& r) { return meets(box, r.box); });
 }
 
 bool Branch(Quad& leaf) {
@@ -123,7 +125,7 @@ bool Branch(Quad& leaf) {
   std::vector<Reference> shared = std::move(leaf.shared);
   leaf.shared.clear();
   for (const Reference& r : shared) {
-    const int child = single_child(leaf, r.feature->box);
+    const int child = single_child(leaf, r.box);
     if (child < 0)
       leaf.shared.push_back(r);
     else
@@ -133,7 +135,7 @@ bool Branch(Quad& leaf) {
   leaf.own.clear();
   bool stored = true;
   for (const Reference& r : own)
-    stored = QInsert(leaf, r, true) && stored;
+    stored = insert(leaf, r, true) && stored;
   if (!stored) refuse("Branch: Re-insertion failed");
   return stored;
 }
@@ -143,7 +145,14 @@ bool QInsert(Quad& quad, Reference reference, bool primary) {
     refuse("QInsert: FeatureNode argument is NULL pointer");
     return false;
   }
-  const GridRect& box = reference.feature->box;
+  reference.box = reference.feature->box;
+  return insert(quad, reference, primary);
+}
+
+namespace {
+
+bool insert(Quad& quad, const Reference& reference, bool primary) {
+  const GridRect& box = reference.box;
   if (!meets(box, quad.rect)) return false;
   if (quad.leaf) {
     if (!primary) {
@@ -167,11 +176,13 @@ bool QInsert(Quad& quad, Reference reference, bool primary) {
   bool stored = false;
   for (std::size_t i = 0; i < 4; ++i) {
     if (!met[i]) continue;
-    const Reference given = stored ? Reference{false, reference.feature} : reference;
-    if (QInsert((*quad.children)[i], given, primary)) stored = true;
+    const Reference given = stored ? Reference{false, reference.feature, reference.box} : reference;
+    if (insert((*quad.children)[i], given, primary)) stored = true;
   }
   return stored;
 }
+
+}  // namespace
 
 void QDelete(Quad& quad, std::int32_t record, const GridRect& box) {
   if (!meets(box, quad.rect)) return;
@@ -219,7 +230,7 @@ void QWindow(const Quad& quad, const GridRect& window, FeatureTree& tree) {
   if (!meets(window, quad.rect)) return;
   const auto add = [&](const std::vector<Reference>& list) {
     for (const Reference& r : list)
-      if (meets(r.feature->box, window) && !FeatureTreeInsert(tree, r.feature)) error_flag() = 1;
+      if (meets(r.box, window) && !FeatureTreeInsert(tree, r.feature)) error_flag() = 1;
   };
   add(quad.shared);
   if (quad.leaf) {

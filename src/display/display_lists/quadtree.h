@@ -21,10 +21,12 @@
 
 namespace zor::drawing::display_lists {
 
-/// A reference to a feature: its primary one (owner) or a duplicate.
+/// A reference to a feature: its primary one (owner) or a duplicate, with the feature's box kept
+/// beside it so that a walk reads no feature it passes over.
 struct Reference {
   bool owner = false;
   FeatureNode* feature = nullptr;
+  GridRect box{};  ///< the feature's, set by `QInsert`
 };
 
 struct Quad {
