@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "display/display_lists/installation.h"
 #include "display/features/single_features.h"
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/jfif_images.h"
@@ -13,6 +14,7 @@
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
 #include "display/maps/services.h"
+#include "display/maps/symbol_windows.h"
 #include "display/plot/cgm/cgm_driver.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
@@ -67,6 +69,12 @@ void install_window_calls() {
   calls.dynamic_pan = window::GETDYNPAN;
   calls.redraw_canvas = window::REDRAWCANVAS;
   calls.draw_batching = window::DRAWBATCHING;
+  calls.set_window_height = window::SETWINDOWHEIGHT;
+  calls.set_canvas_height = window::SETCANVASHEIGHT;
+  calls.set_symbol_box = [](std::int32_t on, std::int32_t window, const std::array<float, 4>& b) {
+    window::SETSYMBOLBOX(on, window, b[0], b[1], b[2], b[3]);
+  };
+  calls.scroll_first_draw = window::SCROLLFIRSTDRAW;
 }
 
 /// The window layer's calls upward that the map display answers. The X display is opened by the
@@ -80,6 +88,17 @@ void install_window_layer() {
   hooks.recompute_map = maps::CMAP;
   hooks.canvas_bounds = [](int canvas_class) -> std::optional<std::array<double, 4>> {
     return maps::GTOBND(canvas_class);
+  };
+  hooks.symbol_selected = maps::SYMWIN;
+  hooks.symbol_pick = maps::SYMPCK;
+  hooks.symbol_close = maps::SYMCLS;
+  hooks.symbol_open = maps::SYMOPN;
+  hooks.symbol_list = maps::SYMLST;
+  hooks.symbol_select = maps::SYMSEL;
+  hooks.symbol_position = maps::SYMPOS;
+  hooks.symbol_window_draw = [](double /*left*/, double high, int number) {
+    // The window layer gives the top of the visible part; everything below it is painted.
+    maps::SYMRDW(-1.0e30, high, number);
   };
 }
 
@@ -105,6 +124,7 @@ constexpr std::array installers{
     DisplayInstaller{"CSHINI", symbols::CSHINI},
     DisplayInstaller{"install_window_calls", install_window_calls},
     DisplayInstaller{"install_window_layer", install_window_layer},
+    DisplayInstaller{"install_display_lists", display_lists::install_display_lists},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},

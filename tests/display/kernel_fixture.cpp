@@ -270,6 +270,9 @@ constexpr std::array<std::string_view, 6> symbol_table_edits{
     "CTXCPY",
     "CTXSYM",
     "ADWAID"};
+constexpr std::array<std::string_view, 2> symbol_windows{
+    "SYMUPD",
+    "SYMRST"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -281,7 +284,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(polygon_dicing),
           std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge),
           std::span<const std::string_view>(text_placement),
-          std::span<const std::string_view>(symbol_table_edits)})
+          std::span<const std::string_view>(symbol_table_edits),
+          std::span<const std::string_view>(symbol_windows)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 #include "display/maps_fixture.h"
 
 namespace zor::drawing::test {
@@ -41,15 +42,24 @@ class MarkerEdits : public MapsTest {
 
 TEST_F(MarkerEdits, SizingKeepsTheLayersInProportion) {
   add(4, {2, 0, 4});
+  // A marker list window showing symbol 4, whose mark each change sets.
+  SYMRST();
+  SymbolWindow& shown = symcmn().slots[0];
+  shown = {.window = 5, .kind = 2};
+  shown.positions.fill(-10.0);
+  shown.positions[4] = 0.0;
   CMKSYM(4);
   CMKSIZ(3);
+  EXPECT_TRUE(std::exchange(shown.redraw, false));
   EXPECT_THAT(sizes(4), ElementsAre(3, 3, 6));
   cmkcmn().selector = 3;
   CMKSIZ(12);
   EXPECT_THAT(sizes(4), ElementsAre(3, 3, 12));
+  EXPECT_TRUE(std::exchange(shown.redraw, false));
   CMKROT(30);
   EXPECT_FLOAT_EQ(cmkcmn().rotation, 30);
-  EXPECT_EQ(recorder.of("SYMUPD").size(), 3U);
+  EXPECT_TRUE(shown.redraw);
+  SYMRST();
 }
 
 TEST_F(MarkerEdits, CopiesReplaceAndCompactionReclaimsTheRows) {

@@ -18,6 +18,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 #include "display/maps/text_calls.h"
 #include "display/maps_fixture.h"
 
@@ -154,12 +155,14 @@ TEST_F(MarkerEngineTest, LayersOfATwoCanvasDrawingSeeTheLoopOff) {
   later_parts() = nullptr;
 }
 
-TEST_F(MarkerEngineTest, ColourWithoutASymbolStillFlagsTheWindows) {
+TEST_F(MarkerEngineTest, ColourWithoutASymbolChangesNothingAndMarksNoWindow) {
+  // The windows are told of symbol 0, which no window of a kind shows.
+  SYMRST();
+  symcmn().slots[0] = {.window = 5, .kind = 2};
   CMKSYM(0);
   CMKCLR(5);
-  const auto updates = recorder.of("SYMUPD");
-  ASSERT_EQ(updates.size(), 1U);
-  EXPECT_THAT(updates[0].arguments, ElementsAre(2, 0));
+  EXPECT_FALSE(symcmn().slots[0].redraw);
+  SYMRST();
   CMKSYM(symbol);
   cmkcmn().selector = 2;
   CMKCLR(5);

@@ -7,6 +7,7 @@
 #include "display/kernel/symbol_calls.h"
 #include "display/kernel_fixture.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 
 namespace zor::drawing::test {
 namespace {
@@ -15,8 +16,18 @@ using namespace zor::drawing::maps;
 
 class ShadeTableTest : public ::testing::Test {
  protected:
-  ShadeTableTest() { reset_symbol_tables(); }
-  ~ShadeTableTest() override { reset_symbol_tables(); }
+  ShadeTableTest() {
+    reset_symbol_tables();
+    // A shade list window showing every symbol, whose mark tells that the windows were told.
+    SYMRST();
+    SymbolWindow& w = symcmn().slots[0];
+    w = {.window = 3, .kind = 3};
+    w.positions.fill(0.0);
+  }
+  ~ShadeTableTest() override {
+    SYMRST();
+    reset_symbol_tables();
+  }
 
   /// Appends symbol n with `layers` rows, patterns n * 10 + layer.
   static void add_symbol(int n, int layers) {
@@ -51,7 +62,7 @@ TEST_F(ShadeTableTest, CopyOverADefinedSymbolLeavesDeadRowsUntilCompacted) {
   EXPECT_EQ(t.first_row[2], 7);
   EXPECT_EQ(t.rows[9].pattern, 13);
   EXPECT_EQ(t.rows[9].owner, 2);
-  EXPECT_THAT(recorder.of("SYMUPD").back().arguments, ::testing::ElementsAre(3, 2));
+  EXPECT_TRUE(std::exchange(symcmn().slots[0].redraw, false));
 
   CSHFIX();
   EXPECT_EQ(t.count, 7);
@@ -76,7 +87,7 @@ TEST_F(ShadeTableTest, DeletingAnUndefinedSymbolFlagsNothing) {
   std::vector<int> tables;
   drawing::symbol_calls().patterns.allocate = [&tables](int count) { tables.push_back(count); };
   CSHDEL(40);
-  EXPECT_TRUE(recorder.of("SYMUPD").empty());
+  EXPECT_FALSE(symcmn().slots[0].redraw);
   CSHTCL();
   EXPECT_EQ(tile_table().names[100], "NONE");
   EXPECT_EQ(tile_table().next_free, 2);

@@ -2,10 +2,13 @@
 // them; every expectation is a symbol's own attributes found again under its number.
 #include "display/maps/symbol_table_edits.h"
 
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "display/kernel/later_parts.h"
+#include "display/maps/symbol_windows.h"
 #include "display/maps_fixture.h"
 
 namespace zor::drawing::test {
@@ -71,12 +74,18 @@ TEST_F(SymbolTableEdits, TextCopiesThatCannotBeMadeAnswerAsTheTableSays) {
   text_symbols(4);
   EXPECT_EQ(CTXCPY(9, 2), -1);  // undefined source: the target stays
   EXPECT_FLOAT_EQ(size_of(2), 0.04F);
-  for (const auto& [from, to] : {std::pair{2, 2}, {0, 3}, {2, 1061}}) {
-    recorder.calls.clear();
+  // A text list window showing every symbol: its mark tells that the windows of `to` were told.
+  SYMRST();
+  SymbolWindow& w = symcmn().slots[0];
+  w = {.window = 3, .kind = 4};
+  w.positions.fill(0.0);
+  for (const auto& [from, to] : {std::pair{2, 2}, {0, 3}}) {
     EXPECT_EQ(CTXCPY(from, to), 0);
-    ASSERT_EQ(recorder.of("SYMUPD").size(), 1U);  // the windows of `to` are still told
-    EXPECT_EQ(recorder.of("SYMUPD")[0].arguments, (std::vector<double>{4, to * 1.0}));
+    EXPECT_TRUE(std::exchange(w.redraw, false)) << to;
   }
+  EXPECT_EQ(CTXCPY(2, 1061), 0);  // beyond every window's symbols: nothing to mark
+  EXPECT_FALSE(w.redraw);
+  SYMRST();
   EXPECT_EQ(ctxcmn().slot_count, 4);
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/state.h"
 #include "display/labels/text_boxes.h"
 #include "display/maps/line_engine.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 #include "display/maps/text_engine.h"
 #include "display/text/fonts/outline_bridge.h"
 #include "display/text/primitives.h"
@@ -29,8 +29,7 @@ constexpr double degrees_per_radian = 57.29578;
 
 void announce_change() {
   maps::TextTable& t = maps::ctxcmn();
-  (void)call_later("SYMUPD",
-                   {static_cast<double>(maps::SymbolKind::text), static_cast<double>(t.current)});
+  maps::SYMUPD(static_cast<int>(maps::SymbolKind::text), t.current);
   t.changed = true;
 }
 

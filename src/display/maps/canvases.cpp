@@ -14,6 +14,7 @@
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/shade_table.h"
+#include "display/maps/symbol_windows.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/process.h"
 
@@ -98,7 +99,7 @@ void CANINI() {
   c.units.fill(2);
   c.zoom.fill(1);
   c.bounds.fill({0, 0, 1, 1});
-  (void)call_later("SYMRST", {});
+  SYMRST();
   // The symbol windows of class 2 are drawn in page units.
   c.units[2] = 1;
 }

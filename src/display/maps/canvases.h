@@ -45,6 +45,14 @@ struct WindowCalls {
   std::function<void(std::int32_t window)> redraw_canvas;
   /// 1 while many lines are drawn in a row.
   std::function<void(std::int32_t on)> draw_batching;
+  // The symbol windows: the drawing's height in page units (of a window, or of a scrolling
+  // canvas), the box around the chosen symbol (1 shown, 0 removed), and the first drawing of a
+  // scrolling canvas, which paints its visible part through `SYMRDW`.
+  std::function<void(std::int32_t window, float height)> set_window_height;
+  std::function<void(std::int32_t window, float height)> set_canvas_height;
+  std::function<void(std::int32_t on, std::int32_t window, const std::array<float, 4>& box)>
+      set_symbol_box;
+  std::function<void(std::int32_t window)> scroll_first_draw;
 };
 
 [[nodiscard]] WindowCalls& window_calls();

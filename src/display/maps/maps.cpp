@@ -13,6 +13,7 @@
 #include "display/maps/conversions.h"
 #include "display/maps/graphs.h"
 #include "display/maps/pages.h"
+#include "display/maps/view_marks.h"
 #include "platform/vkbase/messages.h"
 #include "zorlib/display/placeholders.h"
 
@@ -327,6 +328,7 @@ void MAPCPY() {
   const int start = t.canvases.current;
   const int canvas_class = current_class();
   if (t.map_slot == 0 || !is_slot(start) || canvas_class == 0) return;
+  mark_views_if_active();
   if (CANGUI(canvas_class) == 2 || !t.canvases.drawing_loop) return;
   for (int i = 1; i <= slot_count; ++i) {
     if (i == start || t.canvases.canvas_class[i] != canvas_class) continue;

@@ -1,7 +1,7 @@
 #include "display/maps/marker_edits.h"
 
-#include "display/kernel/later_parts.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 
 namespace zor::drawing::maps {
 namespace {
@@ -13,9 +13,7 @@ constexpr std::int32_t copy_room = row_count - 1;
 
 bool in_range(std::int32_t n) { return n >= 1 && n <= symbol_count; }
 
-void flag_windows(std::int32_t symbol) {
-  (void)call_later("SYMUPD", {marker_kind, static_cast<double>(symbol)});
-}
+void flag_windows(std::int32_t symbol) { SYMUPD(marker_kind, symbol); }
 
 /// The rows of `symbol` from its first: up to the first row of another owner or the count.
 struct Run {

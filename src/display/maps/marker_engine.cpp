@@ -17,6 +17,7 @@
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 #include "display/maps/text_calls.h"
 #include "platform/vkfeat/features/geometry.h"
 
@@ -235,8 +236,7 @@ void CMKTRU(const ColorRecord& colour) {
   for (const int i : marker_rows()) {
     if (t.selector == 0 || t.rows[i].layer == t.selector) t.rows[i].colour = colour;
   }
-  (void)call_later("SYMUPD",
-                   {static_cast<double>(SymbolKind::marker), static_cast<double>(t.current)});
+  SYMUPD(static_cast<int>(SymbolKind::marker), t.current);
 }
 
 void CMKCLR(std::int32_t index) { CMKTRU(HDWCLR(index)); }

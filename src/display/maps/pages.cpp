@@ -16,6 +16,7 @@
 #include "display/maps/label_calls.h"
 #include "display/maps/maps.h"
 #include "display/maps/overposting.h"
+#include "display/maps/view_marks.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::drawing::maps {
@@ -157,6 +158,7 @@ void PGECPY() {
   const int start = t.canvases.current;
   const int canvas_class = current_class();
   if (t.page_slot == 0 || !is_slot(start) || canvas_class == 0) return;
+  mark_views_if_active();
   if (CANGUI(canvas_class) == 2 || (canvas_class == 1 && start != 1) || !t.canvases.drawing_loop)
     return;
   const PageSlot& from = t.pages[start];

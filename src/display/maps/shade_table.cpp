@@ -7,6 +7,7 @@
 #include "display/kernel/symbol_calls.h"
 #include "display/maps/label_calls.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 
 namespace zor::drawing::maps {
 namespace {
@@ -24,9 +25,7 @@ std::vector<int> shade_rows_of(int n) {
   return rows;
 }
 
-void announce_shade(int n) {
-  (void)call_later("SYMUPD", {static_cast<double>(SymbolKind::shade), static_cast<double>(n)});
-}
+void announce_shade(int n) { SYMUPD(static_cast<int>(SymbolKind::shade), n); }
 
 void CPOLY(std::span<const double> x, std::span<const double> y) {
   ShadeTable& t = cshcmn();

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "display/kernel/later_parts.h"
+#include "display/maps/symbol_windows.h"
 
 namespace zor::drawing::maps {
 namespace {
 
 [[nodiscard]] constexpr bool is_symbol(std::int32_t n) { return n >= 1 && n <= symbol_count; }
 
-void symbol_changed(SymbolKind kind, std::int32_t n) {
-  (void)call_later("SYMUPD", {static_cast<double>(kind), static_cast<double>(n)});
-}
+void symbol_changed(SymbolKind kind, std::int32_t n) { SYMUPD(static_cast<int>(kind), n); }
 
 /// The line-drawing code caches the pen of the symbol it drew last; a change to it ends that.
 void forget_cached(std::int32_t n) {

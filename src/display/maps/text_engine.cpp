@@ -22,6 +22,7 @@
 #include "display/maps/pages.h"
 #include "display/maps/symbol_table_edits.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 #include "display/maps/text_calls.h"
 #include "platform/vkbase/line_breaks.h"
 #include "platform/vkbase/messages.h"
@@ -323,8 +324,7 @@ void CTXSIZ(float x, float y) {
   TextTable& t = ctxcmn();
   if (current_slot() == nullptr) return;
   t.slots[t.slot_map[t.current]].size = {x, y};
-  (void)call_later("SYMUPD",
-                   {static_cast<double>(SymbolKind::text), static_cast<double>(t.current)});
+  SYMUPD(static_cast<int>(SymbolKind::text), t.current);
   t.changed = true;
 }
 
@@ -340,8 +340,7 @@ void CTXFNT(std::int32_t font) {
   TextTable& t = ctxcmn();
   if (current_slot() == nullptr) return;
   t.slots[t.slot_map[t.current]].font = font;
-  (void)call_later("SYMUPD",
-                   {static_cast<double>(SymbolKind::text), static_cast<double>(t.current)});
+  SYMUPD(static_cast<int>(SymbolKind::text), t.current);
   t.changed = true;
 }
 

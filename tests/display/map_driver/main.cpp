@@ -10,6 +10,10 @@
 //   map_driver figure plot FILE       the same figure into the plot file FILE
 //   map_driver label canvas PICTURE   the letter "A" of stroke font 5 through a text symbol, in
 //                                     red at (1, 1) of a 12 by 6 inch page on that canvas
+//   map_driver redraw canvas BASE     on a canvas of 400 x 300 pixels a red square outline and a
+//                                     blue filled triangle drawn directly (BASE.1.ppm), then captured
+//                                     into a display list and redrawn from it (BASE.2.ppm); the same
+//                                     after the canvas grew to 800 x 600 (BASE.3.ppm, BASE.4.ppm)
 //   map_driver map COVER canvas PICTURE | map COVER plot FILE
 //                                     the coverage's polygons filled, its arcs and its label
 //                                     points drawn on a canvas of 640 x 400 pixels or into a plot
@@ -35,6 +39,9 @@
 
 #include <fmt/format.h>
 
+#include "display/display_lists/capture_lists.h"
+#include "display/display_lists/feature_capture.h"
+#include "display/display_lists/redraw.h"
 #include "display/features/coverage_drawing.h"
 #include "display/kernel/device_table.h"
 #include "display/kernel/devices.h"
@@ -46,6 +53,7 @@
 #include "display/kernel/plot_library.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "display/maps/composition.h"
 #include "display/maps/line_engine.h"
 #include "display/maps/maps.h"
 #include "display/maps/pages.h"
@@ -296,12 +304,9 @@ void pump(int milliseconds) {
 
 /// Opens the workstation and makes its drawing window `width` x `height` pixels; the window
 /// layer then gives the kernel that surface.
-bool open_canvas(int width, int height) {
-  std::int32_t model = workstation_model;
-  std::int32_t variant = 1;
-  NEWDEV(model, variant);
+bool resize_canvas(int width, int height) {
   const ws::Window drawing = drawing_window();
-  if (IERRNM(1) != 0 || !drawing) return false;
+  if (!drawing) return false;
   ws::Window frame;
   if (window::frame_get_window(window::canvas_number_in(workstation_model), frame) != 1)
     return false;
@@ -316,6 +321,13 @@ bool open_canvas(int width, int height) {
   (void)window::SELECTCANVAS(workstation_model);
   const auto sized = ws::client_rect(drawing);
   return sized && sized->width() == width && sized->height() == height;
+}
+
+bool open_canvas(int width, int height) {
+  std::int32_t model = workstation_model;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  return IERRNM(1) == 0 && resize_canvas(width, height);
 }
 
 /// The drawing window's backing store as a binary PPM.
@@ -356,6 +368,64 @@ int on_canvas(int width, int height, const std::function<bool()>& draw, const st
   return 0;
 }
 
+void draw_square() {
+  LINCLR(red);
+  const std::array<PagePoint, 5> square{{{0.5F, 0.5F}, {2, 0.5F}, {2, 2}, {0.5F, 2}, {0.5F, 0.5F}}};
+  line(square);
+}
+
+void draw_triangle() {
+  const std::array<PagePoint, 3> triangle{{{2.5F, 0.5F}, {3.5F, 0.5F}, {3, 1.5F}}};
+  fill(triangle, blue);
+}
+
+/// Captures the two figures as features 1 and 2 of one coverage, then redraws the canvas from them.
+bool capture_and_redraw() {
+  namespace lists = display_lists;
+  const auto world = maps::VGKMAPEXT();
+  if (lists::setupstart_(1, world) != Status::ok) return false;
+  if (lists::cap_clist_init_("figure", 2, 2, "").status != Status::ok) return false;
+  if (lists::cap_cov_start_("figure", "") != Status::ok) return false;
+  for (const auto& [record, draw] : {std::pair{1, &draw_square}, std::pair{2, &draw_triangle}}) {
+    if (lists::cap_feat_start_(record, lists::Anchor::scaled) != Status::ok) return false;
+    draw();
+    if (lists::cap_feat_end_() != Status::ok) return false;
+  }
+  lists::cap_cov_end_();
+  lists::setupstop_();
+  window::CLEARVIEW();
+  lists::DrawDisplayWindow(1, maps::VGKMAPEXT(), true);
+  return true;
+}
+
+/// The figures drawn directly into `direct`, then from the display list into `redrawn`.
+bool draw_both(const std::string& direct, const std::string& redrawn,
+               const std::function<bool()>& redraw) {
+  window::CLEARVIEW();
+  draw_square();
+  draw_triangle();
+  DDSEND();
+  pump(200);
+  if (!write_backing_store(direct) || !redraw()) return false;
+  DDSEND();
+  pump(200);
+  return write_backing_store(redrawn);
+}
+
+int redrawn_on_canvas(const std::string& base) {
+  if (!open_canvas(400, 300)) return 1;
+  maps::MAPEXT(0, 0, 4, 3);
+  if (!draw_both(base + ".1.ppm", base + ".2.ppm", capture_and_redraw)) return 1;
+  if (!resize_canvas(800, 600)) return 1;
+  const auto again = [] {
+    display_lists::MarkCanvasesForRedraw();
+    window::CLEARVIEW();
+    display_lists::DrawDisplayWindow(1, maps::VGKMAPEXT(), true);
+    return true;
+  };
+  return draw_both(base + ".3.ppm", base + ".4.ppm", again) ? 0 : 1;
+}
+
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
   if (PLTOPN(file) != PlotStatus::ok) return 1;
   std::int32_t model = plot_model;
@@ -371,6 +441,7 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
 
 int run(std::vector<std::string_view> words) {
   if (words.size() < 3) return 2;
+  if (words[0] == "redraw" && words[1] == "canvas") return redrawn_on_canvas(std::string(words[2]));
   std::function<bool()> draw = [] {
     draw_figure();
     return true;

@@ -15,6 +15,7 @@
 #include "display/maps/label_calls.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
+#include "display/maps/symbol_windows.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/point_in_polygon.h"
 #include "display/symbols/shade_symbols.h"
@@ -37,17 +38,9 @@ class ShadeTable : public ::testing::Test {
  protected:
   ShadeTable() {
     maps::reset_symbol_tables();
-    drawing::later_parts() = [this](std::string_view routine, std::span<const double> arguments) {
-      if (routine == "SYMUPD") announced.push_back(static_cast<int>(arguments[1]));
-      return std::optional<std::vector<double>>{};
-    };
     CSHINI();
-    announced.clear();
   }
-  ~ShadeTable() override {
-    drawing::later_parts() = nullptr;
-    maps::reset_symbol_tables();
-  }
+  ~ShadeTable() override { maps::reset_symbol_tables(); }
 
   static ShadeLayer solid(int pattern) {
     ShadeLayer layer = short_record_layer();
@@ -56,8 +49,6 @@ class ShadeTable : public ::testing::Test {
     return layer;
   }
   static maps::ShadeTable& t() { return maps::cshcmn(); }
-
-  std::vector<int> announced;
 };
 
 TEST_F(ShadeTable, StartsWithTheDeviceSymbolsAndTheDefault) {
@@ -83,6 +74,14 @@ TEST_F(ShadeTable, StartsWithTheDeviceSymbolsAndTheDefault) {
 
 TEST_F(ShadeTable, StoresLayersInOrderAndMovesTheSymbolsAfter) {
   CSHNEW();  // 1001 at 1, 1000 at 2
+  // Shade list windows showing 5, 7 and 9: a stored layer marks the windows of its symbol.
+  maps::SYMRST();
+  for (const int n : {5, 7, 9}) {
+    maps::SymbolWindow& w = maps::symcmn().slots[static_cast<std::size_t>(n)];
+    w = {.window = n, .kind = 3};
+    w.positions.fill(-10.0);
+    w.positions[static_cast<std::size_t>(n)] = 0.0;
+  }
   ASSERT_EQ(CSHPUT(5, 2, solid(52)), PutStatus::stored);
   ASSERT_EQ(CSHPUT(7, 1, solid(71)), PutStatus::stored);
   ASSERT_EQ(CSHPUT(5, 1, solid(51)), PutStatus::stored);  // before a higher layer
@@ -93,7 +92,10 @@ TEST_F(ShadeTable, StoresLayersInOrderAndMovesTheSymbolsAfter) {
   EXPECT_EQ(t().first_row[7], 6);
   ASSERT_EQ(CSHPUT(5, 2, solid(99)), PutStatus::stored);  // in place
   EXPECT_EQ(t().count, 6);
-  EXPECT_EQ(announced, (std::vector<int>{1000, -1, 5, 7, 5, 5, 5}));  // the copy, then all
+  EXPECT_TRUE(maps::symcmn().slots[5].redraw);
+  EXPECT_TRUE(maps::symcmn().slots[7].redraw);
+  EXPECT_FALSE(maps::symcmn().slots[9].redraw);
+  maps::SYMRST();
   const std::vector<std::array<int, 3>> want{{5, 1, 51}, {5, 2, 99}, {5, 3, 53}, {7, 1, 71}};
   for (std::size_t i = 0; i < want.size(); ++i) {
     const auto& row = t().rows[3 + i];
@@ -134,12 +136,15 @@ TEST_F(ShadeTable, AFullTableIsCompactedBeforeItRefuses) {
 }
 
 TEST_F(ShadeTable, SelectingALayerAndSettingItsFields) {
+  maps::SYMRST();
+  maps::symcmn().slots[0] = {.window = 3, .kind = 3};
   maps::CSHSYM(0);
   t().selector = 4;
   CSHLAY(2);
   EXPECT_EQ(t().selector, 4);
   CSHTRU(drawing::HDWCLR(3));
-  EXPECT_TRUE(announced.empty());
+  EXPECT_FALSE(maps::symcmn().slots[0].redraw);
+  maps::SYMRST();
 
   maps::CSHSYM(5);
   CSHLAY(2);  // added empty
@@ -205,6 +210,9 @@ TEST_F(ShadeTable, SavesAndRestoresTheWholeTable) {
 
   std::vector<maps::ShadeRow> before(t().rows.begin() + 1, t().rows.begin() + 20);
   CSHNEW();
+  // A shade window showing nothing yet: a restore marks every shade window.
+  maps::SYMRST();
+  maps::symcmn().slots[0] = {.window = 3, .kind = 3};
   CSHRST(array);
   EXPECT_EQ(t().count, 19);
   EXPECT_EQ(t().current, 1000);
@@ -216,7 +224,8 @@ TEST_F(ShadeTable, SavesAndRestoresTheWholeTable) {
   }
   EXPECT_EQ(t().first_row[20], 19);
   EXPECT_FALSE(maps::CSHEXI(21));
-  EXPECT_EQ(announced.back(), -1);
+  EXPECT_TRUE(maps::symcmn().slots[0].redraw);
+  maps::SYMRST();
 
   std::vector<std::int32_t> short_array(6 + 29 * 18);
   EXPECT_THROW((void)CSHSAV(short_array), CommandAborted);
