@@ -13,10 +13,13 @@
 #include <gmock/gmock.h>
 
 #include "display/kernel/colours.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps_fixture.h"
+#include "display/symbols/dicing.h"
+#include "display/symbols/installation.h"
 #include "display/symbols/polygon_shading.h"
 #include "harness/program.h"
 #include "platform/vkfeat/coverage/coverage.h"
@@ -145,22 +148,21 @@ TEST_F(GapCoverage, ACoveragePolygonIsStreamedArcByArcAndOneOutsideTheMapIsNot) 
   const auto arcs = ARCOPN("gapcover");
   const auto polygons = PALOPN("gapcover");
   MAPLMT(0, 0, 10, 10);
-  {
-    Recorder recorder;
-    EXPECT_EQ(CSHSPT(*polygons, *arcs, 2, 5), 0);
-    // The star and the island, each ring closed, the spur with the polygon on both sides left out.
-    EXPECT_EQ(recorder.of("POLSTR").size(), 1U);
-    EXPECT_EQ(recorder.of("POLEDG").size(), 41U + 5U);
-    EXPECT_EQ(recorder.of("POLCHK").size(), 2U);
-    EXPECT_EQ(recorder.of("POLEND").size(), 1U);
-    EXPECT_EQ(kernel().shade_colour, HDWCLR(2));
-  }
+  symbols::install_symbol_hooks();
+  open_plot("coverage.plt");
+  EXPECT_EQ(CSHSPT(*polygons, *arcs, 2, 5), 0);
+  // The star and the island, each ring closed and the island's followed by the return to the
+  // first point; the spur with the polygon on both sides left out: what the outline stream
+  // collected for the device, which cannot fill.
+  EXPECT_EQ(symbols::diced_points().size(), 41U + 5U + 1U);
+  EXPECT_EQ(kernel().shade_colour, HDWCLR(2));
   MAPLMT(0, 0, 2, 2);
   MAPEXT(20, 20, 22, 22);
   ASSERT_EQ(maps::CUNITS(3), maps::Status::ok);
-  Recorder outside;
+  (void)symbols::DICINI();
   EXPECT_EQ(CSHSPT(*polygons, *arcs, 2, 5), static_cast<int>(symbols::PolygonShading::outside_map));
-  EXPECT_TRUE(outside.calls.empty());
+  EXPECT_TRUE(symbols::diced_points().empty());
+  symbol_calls() = {};
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "display/kernel/fills.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/polygon_stream.h"
 #include "display/maps/conversions.h"
+#include "display/symbols/dicing.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/primitives.h"
 #include "platform/vkfeat/features/line_editing.h"
@@ -89,7 +91,7 @@ int walk_boundary(PolygonChannel polygons, ArcChannel arcs, std::int32_t number,
   return 0;
 }
 
-// ---- The outline stream and dicing, reached by name until they are built beside this.
+// ---- The tiles, reached by name until they are built beside this.
 
 int later(std::string_view routine, std::initializer_list<double> arguments = {}) {
   const auto answer = drawing::call_later(routine, arguments);
@@ -132,37 +134,26 @@ ShadeLayer scaled(const ShadeLayer& layer, float scale) {
 
 int CSHSPP(PolygonChannel polygons, ArcChannel arcs, std::int32_t number) {
   const BoundarySink sink{
-      .start = [] { return later("POLSTR"), 0; },
-      .point =
-          [](float x, float y) {
-            return later("POLEDG", {x, y}), 0;
-          },
-      .close_ring = [] { return later("POLCHK"), 0; },
+      .start = [] { return drawing::POLSTR(), 0; },
+      .point = [](float x, float y) { return drawing::POLEDG(x, y), 0; },
+      .close_ring = [] { return drawing::POLCHK(), 0; },
   };
   if (const int status = walk_boundary(polygons, arcs, number, sink)) return status;
-  (void)later("POLCHK");
-  (void)later("POLEND");
+  drawing::POLCHK();
+  drawing::POLEND();
   return 0;
 }
 
 int CSHSPD(PolygonChannel polygons, ArcChannel arcs, std::int32_t number, const ShadeLayer& layer) {
   const BoundarySink sink{
-      .start = [] { return later("DICINI"); },
-      .point =
-          [](float x, float y) {
-            return later("DICADD", {x, y});
-          },
-      .close_ring = [] { return later("DICCLS"); },
+      .start = [] { return static_cast<int>(DICINI()); },
+      .point = [](float x, float y) { return static_cast<int>(DICADD(x, y)); },
+      .close_ring = [] { return static_cast<int>(DICCLS()); },
       .band_thinning = false,
   };
   if (const int status = walk_boundary(polygons, arcs, number, sink)) return status;
-  if (const int status = later("DICCLS")) return status;
-  const ShadeWords words = shade_words(layer);
-  return drawing::whole(static_cast<float>([&] {
-    std::vector<double> values(words.begin(), words.end());
-    const auto answer = drawing::call_later("DICSHD", values);
-    return answer && !answer->empty() ? answer->front() : 0.0;
-  }()));
+  if (const auto status = DICCLS(); status != DiceStatus::done) return static_cast<int>(status);
+  return DICSHD(shade_words(layer));
 }
 
 int CSHSPT(PolygonChannel polygons, ArcChannel arcs, std::int32_t number, std::int32_t position) {

@@ -15,6 +15,7 @@
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/polygon_stream.h"
 #include "display/maps/maps.h"
 #include "display/maps/marker_engine.h"
 #include "display/maps/pages.h"
@@ -58,13 +59,13 @@ enum ShadeType : std::int32_t {
   tile_shifted = 11,
 };
 
-// ---- The outline stream and the tiles, reached by name until they are built beside this.
+// ---- The tiles, reached by name until they are built beside this.
 
 void stream_polygon(std::span<const float> x, std::span<const float> y) {
-  (void)drawing::call_later("POLSTR", {});
+  drawing::POLSTR();
   for (std::size_t i = 0; i < x.size(); ++i)
-    (void)drawing::call_later("POLEDG", {x[i], y[i]});
-  (void)drawing::call_later("POLEND", {});
+    drawing::POLEDG(x[i], y[i]);
+  drawing::POLEND();
 }
 
 std::int32_t tile_number(const std::array<char, 16>& name) {
