@@ -299,6 +299,37 @@ std::optional<std::vector<Ring>> trace(std::vector<Meeting>& meetings,
   return traced;
 }
 
+/// The rings of the clip polygon that its parts name.
+std::vector<Ring> clip_rings(std::span<const float> x, std::span<const float> y,
+                             std::span<const RingPart> parts) {
+  std::vector<Ring> clip;
+  for (const RingPart& part : parts) {
+    if (part.first < 0 || part.last < part.first) continue;
+    if (auto ring = ring_of(x, y, static_cast<std::size_t>(part.first),
+                            static_cast<std::size_t>(part.last)))
+      clip.push_back(std::move(*ring));
+  }
+  return clip;
+}
+
+Box box_of(const std::vector<Ring>& rings) {
+  Box box;
+  for (const Ring& ring : rings) {
+    for (std::size_t i = 0; i < ring.size(); ++i)
+      box.take(ring.x[i], ring.y[i]);
+  }
+  return box;
+}
+
+/// Adds every ring of `rings` that no meeting crossed and that lies inside the region of `other`.
+void add_uncrossed(std::vector<Ring>& result, const std::vector<Ring>& rings,
+                   const std::vector<bool>& crossed, const std::vector<Ring>& other) {
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    if (!crossed[i] && region_contains(other, rings[i].x[0], rings[i].y[0]))
+      result.push_back(rings[i]);
+  }
+}
+
 /// Fills the rings of a region: each outer ring (clockwise) with the holes that lie in it, as one
 /// panel of rings chained through its first point.
 void fill_region(const std::vector<Ring>& rings) {
@@ -448,22 +479,11 @@ int mrk_outline(const PointList& outline, std::span<const float> x, std::span<co
   }
   std::vector<Ring> shape =
       outline_rings(loops.rotation == 0 ? outline : rotated(outline, loops.rotation));
-  std::vector<Ring> clip;
-  for (const RingPart& part : parts) {
-    if (part.first < 0 || part.last < part.first) continue;
-    if (auto ring = ring_of(x, y, static_cast<std::size_t>(part.first),
-                            static_cast<std::size_t>(part.last)))
-      clip.push_back(std::move(*ring));
-  }
+  std::vector<Ring> clip = clip_rings(x, y, parts);
   if (shape.empty() || clip.empty()) return 0;
   orient(shape);
   orient(clip);
-  Box box;
-  for (const Ring& ring : shape) {
-    for (std::size_t i = 0; i < ring.size(); ++i)
-      box.take(ring.x[i], ring.y[i]);
-  }
-  std::vector<Meeting> meetings = meetings_of(clip, shape, box);
+  std::vector<Meeting> meetings = meetings_of(clip, shape, box_of(shape));
   std::vector<bool> clip_crossed(clip.size(), false);
   std::vector<bool> shape_crossed(shape.size(), false);
   for (const Meeting& m : meetings)
@@ -477,19 +497,12 @@ int mrk_outline(const PointList& outline, std::span<const float> x, std::span<co
     if (!traced) return decided;
     result = std::move(*traced);
   }
-  bool clip_ring_inside = false;
-  for (std::size_t c = 0; c < clip.size(); ++c) {
-    if (clip_crossed[c] || !region_contains(shape, clip[c].x[0], clip[c].y[0])) continue;
-    result.push_back(clip[c]);
-    clip_ring_inside = true;
-  }
+  const std::size_t traced = result.size();
+  add_uncrossed(result, clip, clip_crossed, shape);
   // Without a meeting and with no ring of the clip inside it, the outline lies wholly inside the
   // clip polygon or wholly outside: the caller knows which.
-  if (meetings.empty() && !clip_ring_inside) return 0;
-  for (std::size_t s = 0; s < shape.size(); ++s) {
-    if (!shape_crossed[s] && region_contains(clip, shape[s].x[0], shape[s].y[0]))
-      result.push_back(shape[s]);
-  }
+  if (meetings.empty() && result.size() == traced) return 0;
+  add_uncrossed(result, shape, shape_crossed, clip);
   fill_region(result);
   return 1;
 }

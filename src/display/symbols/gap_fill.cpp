@@ -204,13 +204,69 @@ std::optional<GapParts> clip_arc(Build& b, std::vector<Point> points) {
   return line;
 }
 
-void cut_part(std::vector<Point> points, const Window& w, double y_start, double y_end, double ysep,
-              std::int32_t strokes, double step, double cos, double sin) {
+void cut_part(const std::vector<Point>& points, const Window& w, double y_start, double y_end,
+              double ysep, std::int32_t strokes, double step, double cos, double sin) {
   GapParts part;
   for (const Point& p : points)
     part.points.push_back(into_fill(w.back(p), cos, sin));
   part.ends.push_back(part.points.size());
   GAPCUT(y_start, y_end, part, ysep, strokes, step);
+}
+
+/// The crossings of the segment with the window's sides (1 left, 2 top, 3 right, 4 bottom),
+/// nearest to `a` first, each toggling the inside flag.
+std::vector<std::pair<std::int32_t, Point>> window_crossings(const std::array<double, 4>& window,
+                                                             Point a, Point b, int& inside,
+                                                             std::size_t& parts) {
+  std::vector<std::pair<std::int32_t, Point>> here;
+  const auto cross = [&](std::int32_t side, std::optional<Point> at) {
+    if (!at) return;
+    here.emplace_back(side, *at);
+    GAPTGL(inside, parts);
+  };
+  const auto spans = [](double u, double v, double at) {
+    return (u <= at && at < v) || (v <= at && at < u);
+  };
+  if (spans(a.x, b.x, window[0])) cross(1, GAPXIY(window[1], window[3], a, b, window[0]));
+  if (spans(a.y, b.y, window[3])) cross(2, GAPYIX(window[0], window[2], a, b, window[3]));
+  if (spans(a.x, b.x, window[2])) cross(3, GAPXIY(window[1], window[3], a, b, window[2]));
+  if (spans(a.y, b.y, window[1])) cross(4, GAPYIX(window[0], window[2], a, b, window[1]));
+  if (here.size() == 2 && GAPSQR(a.x, a.y, here[1].second.x, here[1].second.y) <
+                              GAPSQR(a.x, a.y, here[0].second.x, here[0].second.y))
+    std::swap(here[0], here[1]);
+  return here;
+}
+
+struct ScanLines {
+  double y_start = 0;
+  double ysep = 0;
+  double count = 0;
+  std::int32_t strokes = 1;
+  double stroke_step = 0;
+};
+
+/// Appends the (y, x) of every crossing of each stroke of each scan line with the part's segments.
+void cut_with_lines(const ScanLines& lines, std::span<const Point> p) {
+  if (p.empty()) return;
+  std::vector<double>& pairs = gapmem().pairs;
+  const auto [lowest, highest] = std::ranges::minmax(p, {}, [](const Point& q) { return q.y; });
+  const double lo = lowest.y - lines.ysep;
+  const double hi = highest.y + lines.ysep;
+  for (double k = 0; k < lines.count; ++k) {
+    const double y = lines.y_start + k * lines.ysep;
+    if (y < lo) continue;
+    if (y >= hi) break;
+    for (std::int32_t t = 0; t < lines.strokes; ++t) {
+      const double yy = y + t * lines.stroke_step;
+      for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const Point a = p[i];
+        const Point b = p[i + 1];
+        if (!((a.y <= yy && yy < b.y) || (b.y <= yy && yy < a.y))) continue;
+        pairs.push_back(yy);
+        pairs.push_back(a.x - (a.x - b.x) * (a.y - yy) / (a.y - b.y));
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -330,8 +386,8 @@ int GAPBLD(ArcChannel arcs, PolygonChannel polygons, double y_start, double y_en
     cut_part(whole, b.window, y_start, y_end, ysep, strokes, stroke_step, cos, sin);
   } else if (!b.sides.empty()) {
     EdgeRuns edges(b.window, b.sides, b.crossings);
-    for (std::vector<Point>& run : edges.runs(b.first_inside))
-      cut_part(std::move(run), b.window, y_start, y_end, ysep, strokes, stroke_step, cos, sin);
+    for (const std::vector<Point>& run : edges.runs(b.first_inside))
+      cut_part(run, b.window, y_start, y_end, ysep, strokes, stroke_step, cos, sin);
   }
   for (std::size_t i = 0; i < b.crossings.size(); ++i) {
     store.sides.push_back(b.sides[i]);
@@ -379,25 +435,8 @@ WindowCrossings GAPLIN(const std::array<double, 4>& window, GapParts& line, int&
   std::size_t parts = inside == 1 ? 1 : 0;
   const std::vector<Point>& p = line.points;
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    const Point a = p[i];
-    const Point b = p[i + 1];
-    std::vector<std::pair<std::int32_t, Point>> here;
-    const auto cross = [&](std::int32_t side, std::optional<Point> at) {
-      if (!at) return;
-      here.emplace_back(side, *at);
-      GAPTGL(inside, parts);
-    };
-    const auto spans = [](double u, double v, double at) {
-      return (u <= at && at < v) || (v <= at && at < u);
-    };
-    if (spans(a.x, b.x, window[0])) cross(1, GAPXIY(window[1], window[3], a, b, window[0]));
-    if (spans(a.y, b.y, window[3])) cross(2, GAPYIX(window[0], window[2], a, b, window[3]));
-    if (spans(a.x, b.x, window[2])) cross(3, GAPXIY(window[1], window[3], a, b, window[2]));
-    if (spans(a.y, b.y, window[1])) cross(4, GAPYIX(window[0], window[2], a, b, window[1]));
-    if (here.size() == 2 && GAPSQR(a.x, a.y, here[1].second.x, here[1].second.y) <
-                                GAPSQR(a.x, a.y, here[0].second.x, here[0].second.y))
-      std::swap(here[0], here[1]);
-    if ((inside == 1 && here.empty()) || (inside == 0 && here.size() == 1)) out.push_back(a);
+    const auto here = window_crossings(window, p[i], p[i + 1], inside, parts);
+    if ((inside == 1 && here.empty()) || (inside == 0 && here.size() == 1)) out.push_back(p[i]);
     for (const auto& [side, at] : here) {
       out.push_back(at);
       found.sides.push_back(side);
@@ -419,29 +458,11 @@ void GAPCUT(double y_start, double y_end, const GapParts& line, double ysep, std
   if (!(ysep > 0)) return;
   const double count = std::trunc((y_end - y_start + ysep) / ysep);
   if (!(count > 0) || count > most_lines) return;
-  std::vector<double>& pairs = gapmem().pairs;
+  const ScanLines lines{y_start, ysep, count, strokes, stroke_step};
   for (std::size_t part = 1; part < line.ends.size(); ++part) {
-    const std::span<const Point> p =
-        std::span(line.points).subspan(line.ends[part - 1], line.ends[part] - line.ends[part - 1]);
-    if (p.empty()) continue;
-    const auto [lowest, highest] = std::ranges::minmax(p, {}, [](const Point& q) { return q.y; });
-    const double lo = lowest.y - ysep;
-    const double hi = highest.y + ysep;
-    for (double k = 0; k < count; ++k) {
-      const double y = y_start + k * ysep;
-      if (y < lo) continue;
-      if (y >= hi) break;
-      for (std::int32_t t = 0; t < strokes; ++t) {
-        const double yy = y + t * stroke_step;
-        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-          const Point a = p[i];
-          const Point b = p[i + 1];
-          if (!((a.y <= yy && yy < b.y) || (b.y <= yy && yy < a.y))) continue;
-          pairs.push_back(yy);
-          pairs.push_back(a.x - (a.x - b.x) * (a.y - yy) / (a.y - b.y));
-        }
-      }
-    }
+    cut_with_lines(
+        lines,
+        std::span(line.points).subspan(line.ends[part - 1], line.ends[part] - line.ends[part - 1]));
   }
 }
 

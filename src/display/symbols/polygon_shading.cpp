@@ -6,14 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/polygon_stream.h"
 #include "display/maps/conversions.h"
 #include "display/symbols/dicing.h"
+#include "display/symbols/shade_drawing.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/primitives.h"
 #include "platform/vkfeat/features/line_editing.h"
@@ -91,34 +90,6 @@ int walk_boundary(PolygonChannel polygons, ArcChannel arcs, std::int32_t number,
   return 0;
 }
 
-// ---- The tiles, reached by name until they are built beside this.
-
-int later(std::string_view routine, std::initializer_list<double> arguments = {}) {
-  const auto answer = drawing::call_later(routine, arguments);
-  return answer && !answer->empty() ? drawing::whole(static_cast<float>(answer->front())) : 0;
-}
-
-std::int32_t tile_number(const std::array<char, 16>& name) {
-  std::vector<double> codes;
-  for (const char c : name)
-    codes.push_back(static_cast<unsigned char>(c));
-  const auto answer = drawing::call_later("CSHTLD", codes);
-  return answer && !answer->empty() ? drawing::whole(static_cast<float>(answer->front())) : 0;
-}
-
-void tile_fill(const ShadeLayer& layer, float scale) {
-  std::int32_t t = tile_number(layer.tile_name);
-  drawing::SHDCLR(layer.colour);
-  const ColorRecord& back = layer.tile_background;
-  (void)later("TILBCL", {static_cast<double>(back[0]), static_cast<double>(back[1]),
-                         static_cast<double>(back[2])});
-  drawing::FILPAN(0, 0);
-  if (layer.type == 9) t = -t;
-  if (layer.type == 11) t += 10000;
-  drawing::text::TILPAN(t, 0);
-  (void)later("TILSIZ", {layer.size[0] * scale, layer.size[1] * scale});
-}
-
 /// The layer as the shade drawing takes it: its lengths times the shade scale, the pen defaulted.
 ShadeLayer scaled(const ShadeLayer& layer, float scale) {
   ShadeLayer record = layer;
@@ -171,7 +142,9 @@ int CSHSPT(PolygonChannel polygons, ArcChannel arcs, std::int32_t number, std::i
       return CSHSPP(polygons, arcs, number);
     case 9:
     case 10:
-    case 11: tile_fill(layer, scale); return CSHSPP(polygons, arcs, number);
+    case 11:
+      set_tile_fill(layer, layer.size[0] * scale, layer.size[1] * scale);
+      return CSHSPP(polygons, arcs, number);
     default:
       // Hatches go to the shade drawing with dots and markers, not to a fill left by others.
       if (layer.type >= 2 && layer.type <= 7)

@@ -59,8 +59,6 @@ enum ShadeType : std::int32_t {
   tile_shifted = 11,
 };
 
-// ---- The tiles, reached by name until they are built beside this.
-
 void stream_polygon(std::span<const float> x, std::span<const float> y) {
   drawing::POLSTR();
   for (std::size_t i = 0; i < x.size(); ++i)
@@ -68,21 +66,32 @@ void stream_polygon(std::span<const float> x, std::span<const float> y) {
   drawing::POLEND();
 }
 
+// The tiles are reached by name until they are built beside this.
+
 std::int32_t tile_number(const std::array<char, 16>& name) {
-  std::vector<double> codes;
-  for (const char c : name)
-    codes.push_back(static_cast<unsigned char>(c));
+  std::vector<double> codes(name.size());
+  std::ranges::transform(name, codes.begin(),
+                         [](char c) { return static_cast<double>(static_cast<unsigned char>(c)); });
   const auto answer = drawing::call_later("CSHTLD", codes);
   return answer && !answer->empty() ? drawing::whole(static_cast<float>(answer->front())) : 0;
 }
 
-void tile_background(const ColorRecord& colour) {
-  (void)drawing::call_later("TILBCL",
-                            {static_cast<double>(colour[0]), static_cast<double>(colour[1]),
-                             static_cast<double>(colour[2])});
+}  // namespace
+
+void set_tile_fill(const ShadeLayer& layer, float width, float height) {
+  std::int32_t t = tile_number(layer.tile_name);
+  drawing::SHDCLR(layer.colour);
+  const ColorRecord& back = layer.tile_background;
+  (void)drawing::call_later("TILBCL", {static_cast<double>(back[0]), static_cast<double>(back[1]),
+                                       static_cast<double>(back[2])});
+  drawing::FILPAN(0, 0);
+  if (layer.type == tile) t = -t;
+  if (layer.type == tile_shifted) t += 10000;
+  drawing::text::TILPAN(t, 0);
+  (void)drawing::call_later("TILSIZ", {width, height});
 }
 
-void tile_size(float width, float height) { (void)drawing::call_later("TILSIZ", {width, height}); }
+namespace {
 
 // ---- Device fills.
 
@@ -98,16 +107,7 @@ void device_fill(std::span<const float> x, std::span<const float> y, const Shade
       drawing::SHDCLR(layer.colour);
       drawing::FILPAN(0, 0);
       break;
-    default: {
-      std::int32_t t = tile_number(layer.tile_name);
-      drawing::SHDCLR(layer.colour);
-      tile_background(layer.tile_background);
-      drawing::FILPAN(0, 0);
-      if (layer.type == tile) t = -t;
-      if (layer.type == tile_shifted) t += 10000;
-      drawing::text::TILPAN(t, 0);
-      tile_size(layer.size[0], layer.size[1]);
-    }
+    default: set_tile_fill(layer, layer.size[0], layer.size[1]);
   }
   if (x.size() < streamed_points) {
     drawing::PANEL(x, y);

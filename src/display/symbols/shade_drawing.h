@@ -23,4 +23,8 @@ using drawing::maps::ShadeLayer;
 [[nodiscard]] int CSHDRW(std::span<const float> x, std::span<const float> y,
                          const ShadeLayer& layer);
 
+/// The fill state of a tile layer (types 9 to 11): its tile, shade and background colours, and
+/// the tile's size in page units.
+void set_tile_fill(const ShadeLayer& layer, float width, float height);
+
 }  // namespace zor::symbols
