@@ -127,10 +127,18 @@ struct Work {
   std::vector<RingPart> parts;
   double sine = 0;
   double cosine = 1;
+  std::vector<double> u;  ///< across, by point, once the frame is set
+  std::vector<double> v;  ///< along
 
   [[nodiscard]] std::size_t size() const { return x.size(); }
   [[nodiscard]] double across(std::size_t i) const { return -x[i] * sine + y[i] * cosine; }
   [[nodiscard]] double along(std::size_t i) const { return x[i] * cosine + y[i] * sine; }
+  void turn() {
+    u.resize(size());
+    v.resize(size());
+    for (std::size_t i = 0; i < size(); ++i)
+      u[i] = across(i), v[i] = along(i);
+  }
   /// The world point of (v, u) in the rotated frame.
   [[nodiscard]] std::array<float, 2> world(double v, double u) const {
     return {static_cast<float>(v * cosine - u * sine), static_cast<float>(v * sine + u * cosine)};
@@ -293,11 +301,10 @@ Grid set_up(Work& w, const ShadeLayer& layer) {
       g.stroke_step = g.b / static_cast<float>(g.strokes);
     }
   }
+  w.turn();
   for (std::size_t i = 0; i < w.size(); ++i) {
-    const double u = w.across(i);
-    const double v = w.along(i);
-    g.umin = std::min(g.umin, u), g.umax = std::max(g.umax, u);
-    g.vmin = std::min(g.vmin, v), g.vmax = std::max(g.vmax, v);
+    g.umin = std::min(g.umin, w.u[i]), g.umax = std::max(g.umax, w.u[i]);
+    g.vmin = std::min(g.vmin, w.v[i]), g.vmax = std::max(g.vmax, w.v[i]);
   }
   return g;
 }
@@ -403,28 +410,57 @@ int draw_cells(const Work& w, Grid g, const ShadeLayer& layer) {
 
 /// The along coordinates where the stroke at across coordinate `w` cuts the polygon's edges,
 /// highest first, with the pairs of a vertex that only grazes it dropped.
-void stroke_cuts(const Work& work, double w, std::vector<double>& cuts) {
-  cuts.clear();
-  for (std::size_t i = 0; i + 1 < work.size(); ++i) {
-    const double u1 = work.across(i);
-    const double u2 = work.across(i + 1);
-    if (!((u1 <= w && w < u2) || (u2 <= w && w < u1))) continue;
-    const double v1 = work.along(i);
-    const double v2 = work.along(i + 1);
-    cuts.push_back(u1 == u2 ? (v1 + v2) / 2 : v1 - (u1 - w) * (v1 - v2) / (u1 - u2));
-  }
-  std::ranges::sort(cuts, std::greater<>());
-  std::size_t kept = 0;
-  std::size_t i = 0;
-  while (i < cuts.size()) {
-    if (i + 1 < cuts.size() && std::abs(cuts[i] - cuts[i + 1]) < grazing) {
-      i += 2;
-      continue;
+/// The edges met by strokes that rise line by line: each edge is taken up when the strokes reach
+/// its lower end and dropped once they pass its upper one, so a stroke looks only at the edges
+/// that span it.
+class EdgeSweep {
+ public:
+  explicit EdgeSweep(const Work& work) : work_(work) {
+    // The lists keep their room from polygon to polygon.
+    edges_.clear();
+    active_.clear();
+    for (std::size_t i = 0; i + 1 < work.size(); ++i) {
+      if (work.u[i] != work.u[i + 1]) edges_.push_back(i);
     }
-    cuts[kept++] = cuts[i++];
+    std::ranges::sort(edges_, {}, [&](std::size_t i) { return low(i); });
   }
-  cuts.resize(kept);
-}
+
+  /// The along coordinates where the stroke at across coordinate `w` (not below the one before)
+  /// cuts the edges, highest first, with the pairs of a vertex that only grazes it dropped.
+  void cuts(double w, std::vector<double>& out) {
+    while (next_ < edges_.size() && low(edges_[next_]) <= w)
+      active_.push_back(edges_[next_++]);
+    std::erase_if(active_, [&](std::size_t i) { return !(w < high(i)); });
+    out.clear();
+    for (const std::size_t i : active_) {
+      const double u1 = work_.u[i];
+      const double u2 = work_.u[i + 1];
+      const double v1 = work_.v[i];
+      const double v2 = work_.v[i + 1];
+      out.push_back(v1 - (u1 - w) * (v1 - v2) / (u1 - u2));
+    }
+    std::ranges::sort(out, std::greater<>());
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    while (i < out.size()) {
+      if (i + 1 < out.size() && std::abs(out[i] - out[i + 1]) < grazing) {
+        i += 2;
+        continue;
+      }
+      out[kept++] = out[i++];
+    }
+    out.resize(kept);
+  }
+
+ private:
+  [[nodiscard]] double low(std::size_t i) const { return std::min(work_.u[i], work_.u[i + 1]); }
+  [[nodiscard]] double high(std::size_t i) const { return std::max(work_.u[i], work_.u[i + 1]); }
+
+  const Work& work_;
+  static inline std::vector<std::size_t> edges_;
+  static inline std::vector<std::size_t> active_;
+  std::size_t next_ = 0;
+};
 
 void segment(const Work& work, double u, double from, double to) {
   const auto [x1, y1] = work.world(from, u);
@@ -502,13 +538,15 @@ void draw_hatch(const Work& w, Grid g, const ShadeLayer& layer) {
   h.dashed = layer.type == dashed_hatch && g.along > 0 && std::isfinite(g.along);
   if (g.along > 0) h.v0 = grid_start(g.vmin, g.along, layer.offset[0]);
   bool upward = false;
-  std::vector<double> cuts;
+  // Kept from call to call: a map hatches many polygons.
+  static std::vector<double> cuts;
+  EdgeSweep sweep(w);
   for (std::int32_t line = 0; line < lines; ++line) {
     const double u = u0 + line * static_cast<double>(g.across);
     if (u > g.umax) break;
     for (std::int32_t k = 0; k < g.strokes; ++k) {
       const double stroke = u + k * static_cast<double>(g.stroke_step);
-      stroke_cuts(w, stroke, cuts);
+      sweep.cuts(stroke, cuts);
       if (layer.type == hatch || layer.type == dashed_hatch) draw_spans(h, stroke, cuts, upward);
       upward = !upward;
     }
@@ -531,7 +569,11 @@ int CSHDRW(std::span<const float> x, std::span<const float> y, const ShadeLayer&
     return 0;
   }
   if (layer.size[1] + layer.separation[1] <= 0 || layer.size[0] + layer.separation[0] < 0) return 0;
-  Work w{{x.begin(), x.end()}, {y.begin(), y.end()}};
+  // The work space stays from call to call: a map shades many polygons.
+  static Work w;
+  w.x.assign(x.begin(), x.end());
+  w.y.assign(y.begin(), y.end());
+  w.parts.clear();
   if (is_dot_or_marker(type)) prepare_rings(w);
   const Grid g = set_up(w, layer);
   if (type >= dots) return is_dot_or_marker(type) ? draw_cells(w, g, layer) : 0;
