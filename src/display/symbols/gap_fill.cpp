@@ -493,7 +493,7 @@ void GAPTGL(int& inside, std::size_t& parts) {
 
 double GAPMAG(double v, int k) {
   int e = -6;
-  if (v != 0) {
+  if (v != 0 && std::isfinite(v)) {
     const auto l = static_cast<float>(std::log10(std::abs(v)));
     e = static_cast<int>(std::trunc(l < 0 ? l - 1 : l)) - 6;
   }
