@@ -5,21 +5,23 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "display/kernel/colours.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
 #include "display/kernel/polygon_stream.h"
+#include "display/kernel/tiles.h"
 #include "display/maps/maps.h"
 #include "display/maps/marker_engine.h"
 #include "display/maps/pages.h"
 #include "display/symbols/shade_picture.h"
+#include "display/symbols/tiles.h"
 #include "display/text/primitives.h"
 #include "platform/vkbase/random_numbers.h"
 #include "platform/vkfeat/features/point_lists.h"
@@ -66,29 +68,21 @@ void stream_polygon(std::span<const float> x, std::span<const float> y) {
   drawing::POLEND();
 }
 
-// The tiles are reached by name until they are built beside this.
-
-std::int32_t tile_number(const std::array<char, 16>& name) {
-  std::vector<double> codes(name.size());
-  std::ranges::transform(name, codes.begin(),
-                         [](char c) { return static_cast<double>(static_cast<unsigned char>(c)); });
-  const auto answer = drawing::call_later("CSHTLD", codes);
-  return answer && !answer->empty() ? drawing::whole(static_cast<float>(answer->front())) : 0;
-}
-
 }  // namespace
 
 void set_tile_fill(const ShadeLayer& layer, float width, float height) {
-  std::int32_t t = tile_number(layer.tile_name);
+  // The name runs to its first blank or NUL filler; the lookup drops trailing blanks itself.
+  const auto& name = layer.tile_name;
+  const auto end = std::find(name.begin(), name.end(), '\0');
+  std::int32_t t =
+      CSHTLD(std::string_view(name.data(), static_cast<std::size_t>(end - name.begin())));
   drawing::SHDCLR(layer.colour);
-  const ColorRecord& back = layer.tile_background;
-  (void)drawing::call_later("TILBCL", {static_cast<double>(back[0]), static_cast<double>(back[1]),
-                                       static_cast<double>(back[2])});
+  drawing::TILBCL(layer.tile_background);
   drawing::FILPAN(0, 0);
   if (layer.type == tile) t = -t;
   if (layer.type == tile_shifted) t += 10000;
   drawing::text::TILPAN(t, 0);
-  (void)drawing::call_later("TILSIZ", {width, height});
+  drawing::TILSIZ(width, height);
 }
 
 namespace {
