@@ -4,7 +4,9 @@
 #include "display/kernel/devices.h"
 
 #include <cstdlib>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -15,6 +17,7 @@
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
@@ -243,12 +246,17 @@ TEST_F(Devices, MarkerCaptureRecordsInPageUnits) {
   install_composition(&page);
   kernel().device = 109;
   const float inch = 254 / kernel().device_unit_size;
+  std::vector<std::vector<float>> lines;
+  symbol_calls().shade_picture.line = [&](std::span<const float> xy) {
+    lines.emplace_back(xy.begin(), xy.end());
+  };
   const std::array<std::int32_t, 1> two{2};
   DDGRPH(op::move, two, reals_of({0, 0}));
   DDGRPH(op::draw, two, reals_of({inch, 0}));
   install_composition(nullptr);
-  ASSERT_EQ(recorder.of("SPBLIN").size(), 1U);
-  EXPECT_THAT(recorder.of("SPBLIN")[0].arguments, ElementsAre(2, 0, 0, 0.5, 0));
+  symbol_calls().shade_picture = {};
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_THAT(lines[0], ElementsAre(0, 0, 0.5, 0));
 }
 
 TEST_F(Devices, EchoWritesEveryOperationToThePlotFileToo) {

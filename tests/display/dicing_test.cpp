@@ -231,23 +231,23 @@ TEST_F(Dicing, AFailedStartSilencesTheStreamAndTheUnlimitedDeviceTakesIt) {
 }
 
 TEST_F(Dicing, AShadeLayerGetsTheCollectedPointsAndItsStatusComesBack) {
-  Recorder recorder;
-  recorder.answers["CSHDRW"] = {-1};
+  open_plot("shaded.plt", 2);
+  TRIDNT(1);
   (void)symbols::DICINI();
   for (const auto& [x, y] : {std::pair{0.0F, 0.0F}, {1, 0}, {1, 1}})
     (void)symbols::DICADD(x, y);
   (void)symbols::DICCLS();
+  // A solid layer: the collected triangle, closed, filled by the device in one panel.
   std::vector<std::int32_t> record(27, 0);
   record[0] = 8;
-  EXPECT_EQ(symbols::DICSHD(record), -1);
-  const auto calls = recorder.of("CSHDRW");
-  ASSERT_EQ(calls.size(), 1U);
-  const std::vector<double>& a = calls[0].arguments;
-  ASSERT_EQ(a.size(), 1U + 8U + 27U);
-  EXPECT_EQ(a[0], 4);
-  EXPECT_THAT(std::vector<double>(a.begin() + 1, a.begin() + 9),
-              ::testing::ElementsAre(0, 1, 1, 0, 0, 0, 1, 0));
-  EXPECT_EQ(a[9], 8);
+  EXPECT_EQ(symbols::DICSHD(record), 0);
+  end_plot();
+  PLTCLS();
+  int vertices = 0;
+  for (const PlotRecordLine& r : read_plot("shaded.plt").records) {
+    if (r.code == plot_code::polygon_vertex || r.code == plot_code::polygon_end) ++vertices;
+  }
+  EXPECT_GE(vertices, 4);
 }
 
 TEST_F(Dicing, HostileCoordinatesEndWithAStatus) {

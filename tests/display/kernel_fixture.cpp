@@ -273,6 +273,44 @@ constexpr std::array<std::string_view, 6> symbol_table_edits{
 constexpr std::array<std::string_view, 2> symbol_windows{
     "SYMUPD",
     "SYMRST"};
+constexpr std::array<std::string_view, 37> shade_drawing{
+    "SPBINI",
+    "SPBLIN",
+    "SPBPOL",
+    "SPBFCL",
+    "SPBLCL",
+    "SPBPT3",
+    "SPBPT8",
+    "SPBPT9",
+    "SPBIN6",
+    "SPBIN7",
+    "SPBCIR",
+    "SPBDRW",
+    "SPBDRX",
+    "SPBFRE",
+    "CSHDRW",
+    "clp_lines",
+    "mrk_outline",
+    "clp_inside",
+    "clp_cross",
+    "CSHSPT",
+    "CSHSPP",
+    "CSHSPD",
+    "GAPINI",
+    "GAPZER",
+    "GAPBLD",
+    "GAPPOL",
+    "SRTGAP",
+    "ROTBX",
+    "GAPLIN",
+    "GAPCUT",
+    "GAPREV",
+    "GAPSQR",
+    "GAPXIY",
+    "GAPYIX",
+    "GAPTGL",
+    "GAPMAG",
+    "CPOLY"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -285,7 +323,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(tiles), std::span<const std::string_view>(text_bridge),
           std::span<const std::string_view>(text_placement),
           std::span<const std::string_view>(symbol_table_edits),
-          std::span<const std::string_view>(symbol_windows)})
+          std::span<const std::string_view>(symbol_windows),
+          std::span<const std::string_view>(shade_drawing)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

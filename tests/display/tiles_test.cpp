@@ -4,10 +4,12 @@
 
 #include "display/symbols/tiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -27,6 +29,7 @@
 #include "display/symbols/bitmap_files.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/patterns.h"
+#include "display/symbols/shade_drawing.h"
 #include "harness/program.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
@@ -148,8 +151,8 @@ TEST_F(Tiles, AFullTableWarnsAndAnUnreadableMissingTileIsNone) {
 }
 
 TEST_F(Tiles, TheInstalledMissingTileIsAReadableBitmap) {
-  const symbols::BitmapFile file = symbols::bitmap_read_file(
-      zor::test::source_path("share/symbols/NOTFOUND.BMP").string());
+  const symbols::BitmapFile file =
+      symbols::bitmap_read_file(zor::test::source_path("share/symbols/NOTFOUND.BMP").string());
   EXPECT_EQ(file.result, symbols::BitmapFileResult::read);
   EXPECT_EQ(file.width, 16);
   EXPECT_EQ(file.height, 16);
@@ -202,6 +205,26 @@ TEST_F(Tiles, SizeAndBackgroundSettings) {
   EXPECT_EQ(lines[2], "916 3 0 " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " +
                           std::to_string(c[2]));
   EXPECT_THAT(lines[3], StartsWith("118 "));
+}
+
+TEST_F(Tiles, TileShadesNameTheirTileByType) {
+  // BRICK is tile 2: type 9 sends it negated, 10 as it is, 11 plus 10000; the panel follows.
+  const std::vector<float> x{1, 1, 2, 2, 1};
+  const std::vector<float> y{1, 2, 2, 1, 1};
+  open_plot("tiled.plt", 2);
+  maps::ShadeLayer layer;
+  layer.colour = HDWCLR(1);
+  layer.tile_background = HDWCLR(3);
+  layer.size = {0.5F, 0.25F};
+  const std::string name = "brick";
+  std::copy(name.begin(), name.end(), layer.tile_name.begin());
+  for (const auto& [type, sent] : {std::pair{9, -2}, {10, 2}, {11, 10002}}) {
+    layer.type = type;
+    EXPECT_EQ(symbols::CSHDRW(x, y, layer), 0);
+    EXPECT_EQ(kernel().tile_number, sent) << type;
+  }
+  EXPECT_EQ(kernel().fill_value, 0);
+  end_plot();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // buffer in page units.
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "display/kernel/colours.h"
@@ -11,14 +14,13 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/later_parts.h"
 #include "display/kernel/page_work.h"
+#include "display/kernel/symbol_calls.h"
 #include "display/kernel/unit_state.h"
 #include "zorlib/digitizer/digitizer_environment.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing {
 namespace {
-
-constexpr std::size_t marker_room = 1024;
 
 void push_colour(std::vector<double>& to, const ColorRecord& colour) {
   for (const std::int32_t word : colour)
@@ -126,72 +128,57 @@ class MarkerCaptureDevice final : public Driver {
   void output(int /*operation*/, int /*count*/, Ints /*codes*/, Reals /*reals*/) override {}
 
  private:
-  std::vector<double> vertices_;
+  std::vector<float> vertices_;
 };
 
 /// Device units to page units.
-double page_units(float v) {
+float page_units(float v) {
   const KernelState& k = kernel();
-  return static_cast<double>(v) * k.device_unit_size / 254 *
-         composition().VALPGE(PageQuery::units_factor) /
+  return v * k.device_unit_size / 254 * composition().VALPGE(PageQuery::units_factor) /
          composition().VALPGE(PageQuery::device_factor);
 }
 
 void MarkerCaptureDevice::graphics(int operation, Ints ints, Reals reals) {
   KernelState& k = kernel();
+  const ShadePictureRecorders& picture = symbol_calls().shade_picture;
+  const auto send = [](const auto& recorder, const auto&... values) {
+    if (recorder) recorder(values...);
+  };
   switch (operation) {
     case op::move: return device_move(reals);
-    case op::draw:
-      call_later("SPBLIN", {2, page_units(k.device_position.x), page_units(k.device_position.y),
-                            page_units(real_at(reals, 0)), page_units(real_at(reals, 1))});
+    case op::draw: {
+      const std::array<float, 4> line{page_units(k.device_position.x),
+                                      page_units(k.device_position.y),
+                                      page_units(real_at(reals, 0)), page_units(real_at(reals, 1))};
+      send(picture.line, std::span<const float>(line));
       k.device_pen_up = false;
       k.device_position = {real_at(reals, 0), real_at(reals, 1)};
       return;
-    case op::line_colour: {
-      std::vector<double> words;
-      push_colour(words, colour_of(reals, 0));
-      call_later("SPBLCL", words);
-      return;
     }
+    case op::line_colour: return send(picture.line_colour, colour_of(reals, 0));
     case op::polygon: {
       const std::int32_t step = int_at(ints, 0);
       if (step == -1 || step == 0 || step == 1) vertices_.clear();
-      if (step == 0) {
-        std::vector<double> words;
-        push_colour(words, k.hidden ? ColorRecord{} : colour_of(reals, 4));
-        call_later("SPBFCL", words);
-      } else if (step == 1) {
-        call_later("SPBPT3",
-                   {k.hidden ? 0.0 : std::abs(static_cast<double>(whole(real_at(reals, 2))))});
-      } else if ((step == 2 || step == 3) && vertices_.size() < 2 * marker_room) {
+      if (step == 0) send(picture.fill_colour, k.hidden ? ColorRecord{} : colour_of(reals, 4));
+      if (step == 1) send(picture.fill_panel, k.hidden ? 0 : std::abs(whole(real_at(reals, 2))));
+      if (step == 2 || step == 3) {
         vertices_.push_back(page_units(real_at(reals, 0)));
         vertices_.push_back(page_units(real_at(reals, 1)));
       }
-      if (step == 3) {
-        const std::size_t corners = vertices_.size() / 2;
-        std::vector<double> polygon{static_cast<double>(corners)};
-        polygon.insert(polygon.end(), vertices_.begin(), vertices_.end());
-        call_later("SPBPOL", polygon);
-      }
+      if (step == 3) send(picture.polygon, std::span<const float>(vertices_));
       return;
     }
     case op::polyline: {
       const std::size_t points =
-          std::min({static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2,
-                    marker_room});
-      std::vector<double> line{static_cast<double>(points)};
+          std::min(static_cast<std::size_t>(std::max(int_at(ints, 0), 0)) / 2, reals.size() / 2);
+      std::vector<float> line;
       for (std::size_t i = 0; i < 2 * points; ++i)
         line.push_back(page_units(reals[i].value()));
-      call_later("SPBLIN", line);
-      return;
+      return send(picture.line, std::span<const float>(line));
     }
-    case op::line_width: call_later("SPBIN7", {page_units(real_at(reals, 0))}); return;
-    case op::line_cap:
-      call_later("SPBPT9", {static_cast<double>(whole(real_at(reals, 0)))});
-      return;
-    case op::line_join:
-      call_later("SPBPT8", {static_cast<double>(whole(real_at(reals, 0)))});
-      return;
+    case op::line_width: return send(picture.pen_first, page_units(real_at(reals, 0)));
+    case op::line_cap: return send(picture.cap, whole(real_at(reals, 0)));
+    case op::line_join: return send(picture.join, whole(real_at(reals, 0)));
     case 3:
     case 4:
     case 5:

@@ -1,6 +1,7 @@
 // What the kernel and the map display ask of the symbol library above them: the plot file's colour
 // allocation, the colour table of the output drivers, the pattern table of fill tiles, the
-// kinds of line symbols' layers and the dicing of polygons too large for a device. The
+// kinds of line symbols' layers, the dicing of polygons too large for a device and the
+// recorders of the shade picture buffer. The
 // display start-up installs the symbol library's routines; a call left unset does what a program
 // without that library would, as each says.
 //
@@ -66,6 +67,20 @@ struct PolygonDicer {
   std::function<void()> release;
 };
 
+/// The recorders of the shade picture buffer, which the marker capture device feeds in page
+/// units; unset, nothing is recorded.
+struct ShadePictureRecorders {
+  std::function<void(std::span<const float> xy)> line;     ///< interleaved points
+  std::function<void(std::span<const float> xy)> polygon;  ///< interleaved points
+  std::function<void(const std::array<std::int32_t, 3>& record)> fill_colour;
+  std::function<void(const std::array<std::int32_t, 3>& record)> line_colour;
+  std::function<void(std::int32_t value)> fill_panel;
+  std::function<void(float value)> pen_first;
+  std::function<void(float value)> pen_second;
+  std::function<void(std::int32_t value)> join;
+  std::function<void(std::int32_t value)> cap;
+};
+
 struct SymbolCalls {
   PlotFileColours plot_colours;
   DeviceColourTable device_colours;
@@ -73,6 +88,7 @@ struct SymbolCalls {
   /// Unset, a layer sets its pen and draws nothing.
   std::function<void(const LineKindCall&)> line_kinds;
   PolygonDicer dicing;
+  ShadePictureRecorders shade_picture;
 };
 
 [[nodiscard]] SymbolCalls& symbol_calls();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
 #include "display/maps/canvases.h"
@@ -12,6 +11,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
+#include "display/symbols/shade_drawing.h"
 #include "display/symbols/shade_symbols.h"
 #include "platform/vkfeat/features/geometry.h"
 #include "project/definition/state.h"
@@ -41,26 +41,22 @@ void shade_on_canvas(std::span<const double> x, std::span<const double> y, bool 
     held = true;
   }
   const std::size_t n = std::min(x.size(), y.size());
-  std::vector<double> xs(n);
-  std::vector<double> ys(n);
+  std::vector<float> xs(n);
+  std::vector<float> ys(n);
   const bool page_units = static_cast<int>(maps::VALMAP(5)) == 1;
   for (std::size_t i = 0; i < n; ++i) {
     const maps::PagePoint p =
         page_units ? maps::PagePoint{x[i], y[i]} : maps::TRNPGE(x[i], y[i], 0);
-    xs[i] = p.x;
-    ys[i] = p.y;
+    xs[i] = static_cast<float>(p.x);
+    ys[i] = static_cast<float>(p.y);
   }
   const std::vector<int> rows = maps::shade_rows_of(static_cast<int>(maps::VALCSH(1)));
   if (rows.empty()) return;
   GRPBEG();
   for (const int row : rows) {
-    std::vector<double> arguments{static_cast<double>(n)};
-    arguments.insert(arguments.end(), xs.begin(), xs.end());
-    arguments.insert(arguments.end(), ys.begin(), ys.end());
     const symbols::ShadeWords words =
         scaled_layer(maps::cshcmn().rows[static_cast<std::size_t>(row)]);
-    arguments.insert(arguments.end(), words.begin(), words.end());
-    (void)call_later("CSHDRW", arguments);
+    (void)symbols::CSHDRW(xs, ys, symbols::shade_layer(words));
   }
   GRPEND();
 }

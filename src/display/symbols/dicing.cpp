@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/symbols/loops.h"
 #include "display/symbols/rectangle_clip.h"
+#include "display/symbols/shade_drawing.h"
+#include "display/symbols/shade_symbols.h"
 #include "display/symbols/trapezoids.h"
 #include "platform/vkbase/system.h"
 
@@ -262,15 +263,17 @@ DiceStatus DICEPL(std::int32_t limit) {
 
 int DICSHD(std::span<const std::int32_t> record) {
   const Dicer& d = dicer();
-  std::vector<double> arguments{static_cast<double>(d.polygon.points.size())};
+  std::vector<float> x;
+  std::vector<float> y;
+  x.reserve(d.polygon.points.size());
+  y.reserve(d.polygon.points.size());
   for (const auto& p : d.polygon.points)
-    arguments.push_back(p[0]);
-  for (const auto& p : d.polygon.points)
-    arguments.push_back(p[1]);
-  arguments.insert(arguments.end(), record.begin(), record.end());
-  const auto answer = drawing::call_later("CSHDRW", arguments);
+    x.push_back(p[0]), y.push_back(p[1]);
+  ShadeWords words{};
+  std::copy_n(record.begin(), std::min(record.size(), words.size()), words.begin());
+  const int status = CSHDRW(x, y, shade_layer(words));
   DICNOP();
-  return answer && !answer->empty() ? static_cast<int>(answer->front()) : 0;
+  return status;
 }
 
 void DICNOP() {}

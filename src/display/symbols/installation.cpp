@@ -7,6 +7,7 @@
 #include "display/symbols/dicing.h"
 #include "display/symbols/line_kinds.h"
 #include "display/symbols/patterns.h"
+#include "display/symbols/shade_picture.h"
 #include "window/colours/colours.h"
 #include "window/map_layer/map_layer.h"
 
@@ -50,6 +51,16 @@ void install_symbol_hooks() {
                   .close = [] { return static_cast<int>(DICCLS()); },
                   .fill = [](std::int32_t limit) { return static_cast<int>(DICEPL(limit)); },
                   .release = DICNOP};
+  drawing::ShadePictureRecorders& picture = calls.shade_picture;
+  picture.line = SPBLIN;
+  picture.polygon = SPBPOL;
+  picture.fill_colour = SPBFCL;
+  picture.line_colour = SPBLCL;
+  picture.fill_panel = SPBPT3;
+  picture.pen_first = SPBIN7;
+  picture.pen_second = SPBIN6;
+  picture.join = SPBPT8;
+  picture.cap = SPBPT9;
   calls.patterns.allocate = PATALC;
   calls.patterns.define = [](int n, int width, int height, std::span<const std::uint8_t> bits) {
     return PATDEF(n, width, height, bits);

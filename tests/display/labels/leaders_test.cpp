@@ -1,18 +1,22 @@
 // Leaders to text boxes, arrow heads, shading on canvases and line batches, drawn with a plain
-// line symbol on the set-up's map of page units; shade drawing is watched where it is asked for.
+// line symbol on the set-up's map of page units; shaded polygons are read as the device's fills.
 #include "display/maps/leaders.h"
 
 #include <array>
 #include <cmath>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "display/kernel/colours.h"
-#include "display/kernel/later_parts.h"
+#include "display/kernel/device_table.h"
+#include "display/kernel/modelling.h"
 #include "display/kernel/plot_library.h"
+#include "display/kernel/state.h"
+#include "display/kernel/viewing.h"
 #include "display/labels/arrow_heads.h"
 #include "display/labels/canvas_drawing.h"
 #include "display/labels/labels_fixture.h"
@@ -22,6 +26,7 @@
 #include "display/maps/maps.h"
 #include "display/maps/shade_table.h"
 #include "display/maps/symbol_tables.h"
+#include "harness/program.h"
 
 namespace zor::drawing::labels {
 namespace {
@@ -50,16 +55,46 @@ class Leaders : public test::LabelsTest {
     maps::leader_settings() = {};
     maps::leader_settings().leaders = 1;
     maps::leader_settings().line_symbol = 1;
-    later_parts() = [this](
-                        std::string_view routine,
-                        std::span<const double> arguments) -> std::optional<std::vector<double>> {
-      if (routine == "CSHDRW") shaded.emplace_back(arguments.begin(), arguments.end());
-      return std::nullopt;
-    };
   }
   ~Leaders() override { maps::leader_settings() = {}; }
 
-  std::vector<std::vector<double>> shaded;
+  /// Shade drawing fills with the device: each polygon it fills is one in the plot file.
+  static void fill_on_device() {
+    std::int32_t model = 0;
+    std::int32_t variant = 1;
+    NEWDEV(model, variant);
+    ASSERT_EQ(PLTOPN("labels.plt"), PlotStatus::ok);
+    model = 1039;
+    variant = 2;
+    NEWDEV(model, variant);
+    INCHES();
+    TRIDNT(1);
+  }
+  /// Ends the plot and reads its filled polygons, inches.
+  static std::vector<PenRun> filled() {
+    std::int32_t model = 0;
+    std::int32_t variant = 1;
+    NEWDEV(model, variant);
+    PLTCLS();
+    const auto run = zor::test::run_program(
+        {"/usr/bin/python3", zor::test::source_path("tests/display/plot_file.py").string(), "dump",
+         "labels.plt"});
+    EXPECT_EQ(run.status, 0) << run;
+    std::istringstream lines(run.out);
+    std::string word;
+    double ignored = 0;
+    lines >> word >> ignored >> ignored >> ignored >> ignored;
+    std::vector<PenRun> found;
+    int code = 0;
+    double x = 0, y = 0;
+    int value = 0;
+    while (lines >> code >> x >> y >> value >> word) {
+      if (code == plot_code::polygon_start) found.emplace_back();
+      if ((code == plot_code::polygon_vertex || code == plot_code::polygon_end) && !found.empty())
+        found.back().emplace_back(x, y);
+    }
+    return found;
+  }
 };
 
 // The box (0, 0, 4, 2) of the leader cases, moved by (4, 2) onto the map.
@@ -110,33 +145,32 @@ TEST_F(Leaders, HalfHeadsZeroAnglesAndPointsOnTheTip) {
 TEST_F(Leaders, FilledHeadsShadeInTheLineColour) {
   const auto kept = static_cast<int>(maps::VALCSH(1));
   const std::array<double, 4> line{0, 0, 10, 0};
+  fill_on_device();
   DRWARW(line, 1, 30, ArrowKind::full, ArrowFill::shaded, ArrowEnds::last);
-  ASSERT_EQ(shaded.size(), 1U);
-  // Four points, then the layer record: type 1 and the line's device index 2.
-  const std::vector<double>& call = shaded[0];
-  ASSERT_EQ(call.size(), 1U + 8 + 27);
-  EXPECT_EQ(call[0], 4);
-  EXPECT_NEAR(call[1], 9.1339746, 1e-5);
-  EXPECT_NEAR(call[2], 10, 1e-5);
-  EXPECT_EQ(call[9], 1);
-  EXPECT_EQ(call[10], 2);
+  // A layer of type 1 on the line's device index 2: the device's pattern 2.
+  EXPECT_EQ(kernel().fill_value, 2);
   EXPECT_EQ(static_cast<int>(maps::VALCSH(1)), kept);
-  // A colour of components shades with the components.
+  // A colour of components shades with the components: a solid fill of type 8.
   maps::clncmn().rows[1].colour = {-1, 0x10000, 0};
   DRWARW(line, 1, 30, ArrowKind::half, ArrowFill::shaded, ArrowEnds::last);
-  ASSERT_EQ(shaded.size(), 2U);
-  EXPECT_EQ(shaded[1][9], 8);
+  EXPECT_EQ(kernel().fill_value, 0);
+  EXPECT_EQ(kernel().shade_colour, (ColorRecord{-1, 0x10000, 0}));
+  const auto heads = filled();
+  ASSERT_EQ(heads.size(), 2U);
+  ASSERT_GE(heads[0].size(), 3U);
+  EXPECT_NEAR(heads[0][0].first, 9.1339746, 1e-5);
+  EXPECT_NEAR(heads[0][1].first, 10, 1e-5);
 }
 
 TEST_F(Leaders, ASymbolWithoutLayersShadesNothing) {
   maps::CSHSYM(77);
   std::array<double, 4> x{0, 1, 1, 0};
   std::array<double, 4> y{0, 0, 1, 0};
+  fill_on_device();
   CPOLY2(x, y);
-  EXPECT_TRUE(shaded.empty());
   maps::CSHSYM(1001);
   CPOLY2(x, y);
-  EXPECT_EQ(shaded.size(), 1U);
+  EXPECT_EQ(filled().size(), 1U);
 }
 
 TEST_F(Leaders, BatchesSetTheirSwitchesAndGiveThemBack) {
@@ -171,11 +205,13 @@ TEST_F(Leaders, APolygonIsShadedOnEveryCanvasOfItsMap) {
   maps::CSHSYM(1001);
   std::array<double, 4> x{1, 2, 2, 1};
   std::array<double, 4> y{1, 1, 2, 1};
+  fill_on_device();
   CPOLY2(x, y);
-  EXPECT_EQ(shaded.size(), 2U);
   EXPECT_EQ(maps::VALCAN(2), 1);
   EXPECT_EQ(maps::VALCAN(3), 1);
   maps::window_calls() = {};
+  // Drawn on both canvases, recorded once: the second canvas draws under the plot hold.
+  EXPECT_EQ(filled().size(), 1U);
 }
 
 }  // namespace
