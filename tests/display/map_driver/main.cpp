@@ -423,7 +423,11 @@ int redrawn_on_canvas(const std::string& base) {
     display_lists::DrawDisplayWindow(1, maps::VGKMAPEXT(), true);
     return true;
   };
-  return draw_both(base + ".3.ppm", base + ".4.ppm", again) ? 0 : 1;
+  const bool drawn = draw_both(base + ".3.ppm", base + ".4.ppm", again);
+  std::int32_t model = 0;  // releasing the workstation closes its canvas
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  return drawn ? 0 : 1;
 }
 
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
