@@ -19,6 +19,7 @@
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/metafile/metafile_driver.h"
 #include "display/plot/postscript/postscript_driver.h"
+#include "display/routes/segment_drawing.h"
 #include "display/symbols/installation.h"
 #include "display/symbols/shade_symbols.h"
 #include "display/text/startup.h"
@@ -119,6 +120,8 @@ constexpr std::array installers{
     DisplayInstaller{"start_labels", labels::start_labels},
     DisplayInstaller{"install_channel_drawing", maps::install_channel_drawing},
     DisplayInstaller{"install_feature_drawing", features::install_feature_drawing},
+    // After the maps, whose answers to the runtime it extends with the thinning of route lines.
+    DisplayInstaller{"install_route_drawing", routes::install_route_drawing},
     DisplayInstaller{"install_symbol_hooks", symbols::install_symbol_hooks},
     // The shade and tile tables at their start, once the pattern table they empty is installed.
     DisplayInstaller{"CSHINI", symbols::CSHINI},
