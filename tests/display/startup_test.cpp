@@ -27,6 +27,7 @@
 #include "display/maps/services.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/tables.h"
+#include "display/routes/segment_drawing.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/patterns.h"
 #include "harness/workspace.h"
@@ -146,7 +147,7 @@ TEST(DisplayStartUp, AfterItTheLayersBelowReachTheDisplay) {
   std::vector<std::uint8_t> bytes(64);
   int width = 0, height = 0;
   EXPECT_EQ(symbols::PATGET(2, 0, width, height, bytes), 2);
-  EXPECT_EQ(&zor::display(), &maps::map_services());
+  EXPECT_EQ(&zor::display(), &routes::route_services());
 
   undo_start();
 }

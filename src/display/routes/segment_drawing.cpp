@@ -170,9 +170,11 @@ void WEDPTS(std::vector<Point>& points) {
   points.resize(kept.size());
 }
 
-void install_route_drawing() {
+const maps::MapServices& route_services() {
   static const RouteServices services;
-  install_display(&services);
+  return services;
 }
+
+void install_route_drawing() { install_display(&route_services()); }
 
 }  // namespace zor::drawing::routes

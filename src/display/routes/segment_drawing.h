@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "display/maps/services.h"
 #include "platform/vkfeat/features/geometry.h"
 
 namespace zor::drawing::routes {
@@ -51,7 +52,10 @@ void WEDPTS(std::vector<Point>& points);
 /// The weed tolerance in map units; 0 while the segment drawing does not thin.
 [[nodiscard]] double weed_tolerance();
 
-/// Makes the segment drawing the runtime's thinning of route lines.
+/// The map display's answers to the runtime, with the thinning of route lines done here.
+[[nodiscard]] const maps::MapServices& route_services();
+
+/// Makes `route_services` the runtime's display.
 void install_route_drawing();
 
 }  // namespace zor::drawing::routes
