@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <span>
 
+#include "display/channels/manager/drawing_calls.h"
+#include "display/features/feature_marks.h"
 #include "display/kernel/pen.h"
 #include "display/maps/conversions.h"
 #include "display/maps/line_engine.h"
@@ -175,6 +177,15 @@ const maps::MapServices& route_services() {
   return services;
 }
 
-void install_route_drawing() { install_display(&route_services()); }
+void install_route_drawing() {
+  install_display(&route_services());
+  channels::drawing_calls().line_number = [](std::span<const double> xy, std::int32_t number) {
+    std::vector<Point> points;
+    points.reserve(xy.size() / 2);
+    for (std::size_t i = 0; i + 1 < xy.size(); i += 2)
+      points.push_back({xy[i], xy[i + 1]});
+    (void)features::ADWAID(points, number, features::NumberPlace::middle);
+  };
+}
 
 }  // namespace zor::drawing::routes

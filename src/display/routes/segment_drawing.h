@@ -55,7 +55,7 @@ void WEDPTS(std::vector<Point>& points);
 /// The map display's answers to the runtime, with the thinning of route lines done here.
 [[nodiscard]] const maps::MapServices& route_services();
 
-/// Makes `route_services` the runtime's display.
+/// Makes `route_services` the runtime's display, and gives the channels the numbering of lines.
 void install_route_drawing();
 
 }  // namespace zor::drawing::routes

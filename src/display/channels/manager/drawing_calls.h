@@ -46,10 +46,53 @@ struct DrawingCalls {
   std::function<void()> output_on;
   /// Draws an arc of an arc channel with the arc's own symbol.
   std::function<void(std::int32_t arc_channel, std::int32_t arc)> own_symbol_arc;
+
+  /// The current marker symbol at (x, y); a character above 0 replaces each layer's own.
+  std::function<void(double x, double y, std::int32_t character)> marker;
+  std::function<void(std::int32_t symbol)> marker_symbol;
+  /// Copies marker symbol `from` into slot `to`; 0 when done.
+  std::function<std::int32_t(std::int32_t from, std::int32_t to)> copy_marker_symbol;
+  std::function<void(const ColourWords& colour)> colour_marker_symbol;
+  /// The size, rotation (degrees) and scale of the current marker symbol.
+  std::function<void(float size)> marker_size;
+  std::function<void(float degrees)> marker_rotation;
+  std::function<void(float scale)> marker_scale;
+  /// Items of the symbol tables' inquiries: of the marker and of the text symbols.
+  std::function<float(std::int32_t item)> marker_item;
+  std::function<float(std::int32_t item)> text_item;
+  /// An arrow head at the end of the line (`direction` 1) or at its start.
+  std::function<void(std::span<const double> xy, std::int32_t direction)> arrow;
+  /// Writes `number` at the halfway point of the line.
+  std::function<void(std::span<const double> xy, std::int32_t number)> line_number;
+  /// The model number of the current device; 9999 is the workstation.
+  std::function<std::int32_t()> device_model;
+
+  /// Items of the canvas state: 1 the canvases in use, 2 the current one, 3 the drawing flag,
+  /// 4 the canvas class, 6 whether the current canvas shows maps.
+  std::function<std::int32_t(std::int32_t item)> canvas_item;
+  std::function<void(std::int32_t on)> canvas_drawing;
+  /// Makes canvas `n` current; whether it could.
+  std::function<bool(std::int32_t n)> make_canvas_current;
+
+  /// The display lists' capture of a feature, off while unset: whether it is on, the factor of
+  /// its marker scale, the start of a feature (`kind` 0 a sized marker, 2 an unsized one), its
+  /// end and the drawing of what its end answered.
+  std::function<bool()> capture_on;
+  std::function<float()> capture_factor;
+  std::function<void(std::int32_t feature, std::int32_t kind)> capture_start;
+  std::function<std::int32_t()> capture_end;
+  std::function<void(std::int32_t captured)> capture_draw;
 };
 
 /// The table in use; every call unset at start.
 [[nodiscard]] DrawingCalls& drawing_calls();
+
+/// What `call` answers, or `otherwise` when it is unset.
+template <typename Result, typename... Parameters, typename... Arguments>
+[[nodiscard]] Result answer_or(const std::function<Result(Parameters...)>& call, Result otherwise,
+                               Arguments&&... arguments) {
+  return call ? call(std::forward<Arguments>(arguments)...) : otherwise;
+}
 
 /// Calls `call` with `arguments` when it is set.
 template <typename Call, typename... Arguments>

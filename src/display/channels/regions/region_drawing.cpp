@@ -24,23 +24,6 @@ constexpr std::int32_t highest_item_symbol = 1010;
 constexpr std::int32_t flashes = 3;
 constexpr std::int32_t most_label_boxes = 100;
 
-struct LineStyle {
-  std::int32_t symbol = 0;
-  std::int32_t colour_flag = 0;
-  std::array<std::int32_t, 3> colour{};
-};
-
-/// The caller's style, or the history highlight's for a region written or deleted at or after
-/// its threshold when the caller asks for no style of its own.
-[[nodiscard]] LineStyle style_of(const HistoryHighlight& highlight, const FeatureHistory& history,
-                                 const LineStyle& asked) {
-  const auto version = history.removed_in > 0 ? history.removed_in : history.added_in;
-  const bool stands_out = highlight.on && version >= highlight.threshold &&
-                          (highlight.line_symbol > 0 || highlight.colour_flag != 0);
-  if (!stands_out || asked.symbol != 0 || asked.colour_flag != 0) return asked;
-  return {highlight.line_symbol, highlight.colour_flag, highlight.colour};
-}
-
 void draw_arc(const RegionChannelRecord& record, const PolygonArc& entry,
               std::int32_t line_symbol) {
   if (entry.arc == 0) return;
@@ -79,8 +62,8 @@ void RGTDRW(std::int32_t channel, RegionDrawing mode, std::int32_t number, std::
     item_symbol = shown.symbol;
     label = shown.text;
   }
-  const auto style =
-      style_of(region_class().select(channel).history, history, {line_symbol, colour_flag, colour});
+  const auto style = highlighted(region_class().select(channel).history, history,
+                                 {line_symbol, colour_flag, colour});
   auto symbol =
       item_symbol >= 0 && item_symbol <= highest_item_symbol ? item_symbol : history.symbol;
   if (style.symbol > 0) symbol = style.symbol;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_stamps.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/table_unit.h"
@@ -20,16 +21,6 @@
 namespace zor::channels {
 
 using RegionWords = FeatureStamps;
-
-/// How regions written at or after a transaction stand out when drawn; the editing side sets it,
-/// and it is off until then.
-struct HistoryHighlight {
-  bool on = false;
-  std::int32_t threshold = 0;    ///< the lowest transaction that stands out
-  std::int32_t line_symbol = 0;  ///< 0 none
-  std::int32_t colour_flag = 0;  ///< 1: `colour` replaces the symbol's colours
-  std::array<std::int32_t, 3> colour{};
-};
 
 struct RegionChannelRecord {
   OpenWord open_word = OpenWord::free;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/channels/manager/channel_class.h"
+#include "display/channels/manager/feature_history.h"
 #include "display/channels/manager/feature_stamps.h"
 #include "display/channels/manager/feature_symbols.h"
 #include "display/channels/manager/table_unit.h"
@@ -58,6 +59,8 @@ struct RouteSystemRecord {
 };
 
 struct SectionChannelRecord : RouteSystemRecord {
+  HistoryHighlight history;
+  bool arrows = false;  ///< direction arrows at the ends of drawn sections
   std::set<std::int32_t> arcs_with_sections;
   std::int32_t arc_channel = 0;
   std::int32_t smt = 0;
