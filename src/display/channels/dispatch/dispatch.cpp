@@ -14,6 +14,7 @@
 #include "display/channels/regions/region_channels.h"
 #include "display/channels/sections/section_channels.h"
 #include "display/channels/tics/tic_channels.h"
+#include "display/channels/tics/tic_symbols.h"
 #include "pending/feature_channels.h"
 
 namespace zor::channels {
@@ -236,6 +237,7 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case region: return RGTSSL(channel, symbol, text);
     case section: return SCTSSL(channel, symbol, text);
     case route: return RCTSSL(channel, symbol, text);
+    case tic: return TCTSSL(channel, symbol, text);
     case annotation:
       return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
     default: return no_reader;

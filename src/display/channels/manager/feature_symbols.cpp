@@ -59,12 +59,6 @@ std::string label_text_of(const TextSource& source, std::string_view record) {
 
 namespace {
 
-/// Whether a given symbol or text names an item of the table rather than a constant.
-[[nodiscard]] bool names_item(std::string_view given, bool literal_allowed) {
-  return !given.empty() && !given.starts_with('$') && given != "NONE" &&
-         !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
-}
-
 /// Sets the symbol source from what was given (already trimmed); 0, -1 for a constant with a
 /// point, -2 for a character item, -10 for an item not found.
 [[nodiscard]] std::int32_t select_symbol(SymbolSource& source, TableHandle table,
@@ -120,6 +114,11 @@ namespace {
 }
 
 }  // namespace
+
+[[nodiscard]] bool names_item(std::string_view given, bool literal_allowed) {
+  return !given.empty() && !given.starts_with('$') && given != "NONE" &&
+         !(literal_allowed ? given.starts_with('\'') : DECINT(given).has_value());
+}
 
 std::int32_t select_symbols(SymbolSettings& settings, TableHandle table, std::string_view symbol,
                             std::string_view text) {

@@ -51,6 +51,10 @@ struct SymbolSettings {
   }
 };
 
+/// Whether a given symbol or text (trimmed) names an item of the table rather than a constant,
+/// a literal (when allowed), a pseudo item or "NONE".
+[[nodiscard]] bool names_item(std::string_view given, bool literal_allowed);
+
 /// The selection of the symbol and text items from the texts given ("NONE", blank to keep,
 /// an integer constant, an item of `table`; for the text a quoted literal). Answers 0, -1 for a
 /// constant with a point ("Constant must be an integer"), -2 for a character symbol item, -10 and

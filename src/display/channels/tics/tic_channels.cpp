@@ -21,6 +21,8 @@
 #include "display/channels/manager/table_unit.h"
 #include "display/channels/manager/work_directory.h"
 #include "display/channels/points/point_table.h"
+#include "display/channels/tics/tic_record.h"
+#include "display/channels/tics/tic_symbols.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -37,54 +39,6 @@ using namespace channel_status;
 constexpr std::int32_t saved_mark = -1;
 constexpr std::int32_t write_refused = -9;
 constexpr std::int32_t tic_class_code = 4;
-
-/// One tic of the channel: the state value it was made with, its mark (0 while active), its
-/// symbol and the mark kept by an undelete.
-struct TicStateRecord {
-  std::int32_t state = 0;
-  std::int32_t mark = 0;
-  std::int32_t symbol = 0;
-  std::int32_t earlier = 0;
-};
-
-struct TicItems {
-  ItemDescriptor id;
-  ItemDescriptor x;
-  ItemDescriptor y;
-};
-
-struct TicChannelRecord {
-  OpenWord open_word = OpenWord::free;
-  std::string coverage;  ///< the coverage's full path
-  TableUnit table;
-  TableUnit extra;  ///< the attribute records of added tics
-  /// By tic number from 1; none for a tic of the coverage that could not be read.
-  std::vector<std::optional<TicStateRecord>> states;
-  /// The positions of the tics that could be read, for the searches.
-  PointTable points;
-  TicItems items;
-  /// "OBJECT__ID", an item that tic tables need not have.
-  std::optional<ItemDescriptor> object_id;
-  std::int32_t initial_count = 0;
-  std::int32_t active_count = 0;
-  std::int32_t record_length = 0;
-  std::int32_t highest_id = 0;
-  std::int32_t open_count = 0;
-  std::int32_t cursor = 0;  ///< of `TCTRNX`: the last tic passed
-
-  [[nodiscard]] std::int32_t record_count() const {
-    return static_cast<std::int32_t>(states.size());
-  }
-  [[nodiscard]] TicStateRecord* state_of(std::int32_t number) {
-    if (number < 1 || number > record_count() || !states[number - 1]) return nullptr;
-    return &*states[number - 1];
-  }
-};
-
-ChannelClass<TicChannelRecord>& tic_class() {
-  static ChannelClass<TicChannelRecord> channels("TCT channel %1% not valid");
-  return channels;
-}
 
 /// The pseudo items of the class, into which the readers write what a tic's record does not hold.
 struct PseudoItems {
@@ -245,6 +199,11 @@ bool replace_tic_file(std::string_view cover, const std::vector<Tic>& tics) {
 
 }  // namespace
 
+ChannelClass<TicChannelRecord>& tic_class() {
+  static ChannelClass<TicChannelRecord> channels("TCT channel %1% not valid");
+  return channels;
+}
+
 void TCTSPI() {
   auto& pseudo = pseudo_items();
   pseudo = {DABITM({}, "$RECNO"), DABITM({}, "$SYMBOL"), DABITM({}, "$ID")};
@@ -377,6 +336,7 @@ TicAdded TCTADD(std::int32_t channel, TicPosition& position, std::span<char> int
     state->mark = code == saved_mark ? std::exchange(state->earlier, 0) : code;
     if (state->mark != 0) --record.active_count;
     added.replaced = number;
+    redraw_tic(channel, FeatureDrawing::remove, number);
   }
   if (!record.extra.open()) {
     if (!record.extra.make_extra_of(record.table)) {
@@ -395,6 +355,8 @@ TicAdded TCTADD(std::int32_t channel, TicPosition& position, std::span<char> int
   }
   ++record.active_count;
   record.highest_id = std::max(record.highest_id, position.id);
+  record.symbols.forget();
+  redraw_tic(channel, FeatureDrawing::draw, added.number);
   return added;
 }
 
@@ -402,6 +364,7 @@ void TCTDEL(std::int32_t channel, std::int32_t number, std::int32_t code) {
   auto& record = tic_class().select(channel);
   auto* state = number > 0 ? record.state_of(number) : nullptr;
   if (state == nullptr || state->mark != 0) return;
+  redraw_tic(channel, FeatureDrawing::remove, number);
   state->mark = code < 0 ? std::exchange(state->earlier, 0) : code;
   if (state->mark != 0) --record.active_count;
 }
@@ -413,6 +376,7 @@ void TCTUND(std::int32_t channel, std::int32_t number, std::int32_t code) {
   if (code > 0) state->earlier = state->mark;
   state->mark = 0;
   ++record.active_count;
+  redraw_tic(channel, FeatureDrawing::draw, number < 0 ? -number : number);
 }
 
 Box TCTBND(std::int32_t channel) {
