@@ -311,6 +311,32 @@ constexpr std::array<std::string_view, 37> shade_drawing{
     "GAPTGL",
     "GAPMAG",
     "CPOLY"};
+constexpr std::array<std::string_view, 25> routes_and_single_features{
+    "SEGDLN",
+    "WEDPTS",
+    "SDINIT",
+    "SDEND",
+    "SEGGLN",
+    "SGINIT",
+    "SGEND",
+    "CDWRLN",
+    "CDWSLN",
+    "SWOPEN",
+    "SWSYS",
+    "SWINIT",
+    "SWEND",
+    "ACTDRW",
+    "LCTDRW",
+    "SCTDRW",
+    "SCTDR2",
+    "SCTDR3",
+    "TCTDRW",
+    "TCTDR2",
+    "TCTSSL",
+    "TCTPSY",
+    "CGCURV",
+    "CGDRAW",
+    "CGERAS"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -324,7 +350,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(text_placement),
           std::span<const std::string_view>(symbol_table_edits),
           std::span<const std::string_view>(symbol_windows),
-          std::span<const std::string_view>(shade_drawing)})
+          std::span<const std::string_view>(shade_drawing),
+          std::span<const std::string_view>(routes_and_single_features)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();
