@@ -103,8 +103,7 @@ void ACTDRW(std::int32_t channel, FeatureDrawing mode, std::int32_t number, std:
   if (symbol > 0) chosen = symbol;
   if (chosen == 0) return;
   const auto& calls = drawing_calls();
-  const auto text_symbol =
-      static_cast<std::int32_t>(answer_or(calls.text_item, 0.0F, text_symbol_item));
+  const std::int32_t text_symbol = whole_item(calls.text_item, text_symbol_item);
   ArcFigure f;
   f.vertices = read.arc.points.size();
   f.xy.reserve(f.vertices * 2);

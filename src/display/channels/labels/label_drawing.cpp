@@ -17,11 +17,6 @@ constexpr std::int32_t marker_size_item = 4;
 constexpr std::int32_t marker_symbol_item = 6;
 constexpr std::int32_t marker_scale_item = 8;
 
-[[nodiscard]] std::int32_t item_of(const std::function<float(std::int32_t)>& inquiry,
-                                   std::int32_t item) {
-  return static_cast<std::int32_t>(answer_or(inquiry, 0.0F, item));
-}
-
 struct LabelFigure {
   std::int32_t number = 0;
   Point point{};
@@ -84,22 +79,6 @@ void draw_modes(const LabelFigure& f, FeatureDrawing mode) {
   }
 }
 
-void make_symbols_current(std::int32_t symbol, std::int32_t colour_flag,
-                          const std::array<std::int32_t, 3>& colour) {
-  const auto& calls = drawing_calls();
-  if (colour_flag == 1) {
-    (void)answer_or(calls.copy_marker_symbol, -1, symbol, colour_symbol_slot);
-    draw_if_set(calls.marker_symbol, colour_symbol_slot);
-    draw_if_set(calls.colour_marker_symbol, colour);
-    (void)answer_or(calls.copy_text_symbol, -1, FEATXS(), colour_text_slot);
-    draw_if_set(calls.text_symbol, colour_text_slot);
-    draw_if_set(calls.colour_text_symbol, colour);
-  } else {
-    draw_if_set(calls.marker_symbol, symbol);
-    draw_if_set(calls.text_symbol, FEATXS());
-  }
-}
-
 /// Draws the label; the marker size it set, to be put back.
 [[nodiscard]] std::optional<float> draw_label(std::int32_t channel, FeatureDrawing mode,
                                               std::int32_t number, std::int32_t symbol,
@@ -112,7 +91,7 @@ void make_symbols_current(std::int32_t symbol, std::int32_t colour_flag,
       shown.symbol >= 0 && shown.symbol <= highest_symbol ? shown.symbol : read.symbol;
   if (symbol > 0) chosen = symbol;
   if (chosen == 0) return std::nullopt;
-  make_symbols_current(chosen, colour_flag, colour);
+  make_marker_symbols_current(chosen, colour_flag, colour);
   const Label& label = read.label;
   const bool plain =
       label.extent == std::array{label.point.x, label.point.y, label.point.x, label.point.y};
@@ -133,8 +112,8 @@ void LCTDRW(std::int32_t channel, FeatureDrawing mode, std::int32_t number, std:
   if (draw_flag(DrawClass::labels) == 0) return;
   static_cast<void>(LCTBND(channel));  // a channel not in use is FATAL here too
   const auto& calls = drawing_calls();
-  const std::int32_t text_symbol = item_of(calls.text_item, text_symbol_item);
-  const std::int32_t marker_symbol = item_of(calls.marker_item, marker_symbol_item);
+  const std::int32_t text_symbol = whole_item(calls.text_item, text_symbol_item);
+  const std::int32_t marker_symbol = whole_item(calls.marker_item, marker_symbol_item);
   if (number >= 1) {
     const auto size = draw_label(channel, mode, number, symbol, colour_flag, colour);
     if (!size) return;

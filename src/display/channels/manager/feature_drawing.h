@@ -40,6 +40,15 @@ void taken_off(Draw draw) {
 void make_line_symbols_current(std::int32_t symbol, std::int32_t colour_flag,
                                const std::array<std::int32_t, 3>& colour);
 
+/// The same for marker symbol `symbol`, the text symbol's copy going into `text_slot`.
+void make_marker_symbols_current(std::int32_t symbol, std::int32_t colour_flag,
+                                 const std::array<std::int32_t, 3>& colour,
+                                 std::int32_t text_slot = colour_text_slot);
+
+/// Item `item` of a symbol table's inquiry, truncated; 0 without a display.
+[[nodiscard]] std::int32_t whole_item(const std::function<float(std::int32_t)>& inquiry,
+                                      std::int32_t item);
+
 /// The model of the current device; 0 without a display.
 [[nodiscard]] std::int32_t device_model();
 

@@ -1,5 +1,6 @@
 #include "display/channels/tics/tic_symbols.h"
 
+#include <optional>
 #include <string>
 
 #include "display/channels/manager/draw_flags.h"
@@ -27,11 +28,6 @@ constexpr std::int32_t editing_label_option = 0;
 /// A tic's id as its label shows it.
 [[nodiscard]] std::string id_text(std::int32_t id) { return " " + std::to_string(id) + " "; }
 
-[[nodiscard]] std::int32_t item_of(const std::function<float(std::int32_t)>& inquiry,
-                                   std::int32_t item) {
-  return static_cast<std::int32_t>(answer_or(inquiry, 0.0F, item));
-}
-
 /// What one tic is drawn as.
 struct TicFigure {
   Point at{};
@@ -50,22 +46,6 @@ void draw_tic(const TicFigure& f) {
     draw_if_set(calls.move, f.at.x, f.at.y);
     draw_if_set(calls.text, std::string_view(" "));
     draw_if_set(calls.text, std::string_view(f.text));
-  }
-}
-
-void make_symbols_current(std::int32_t symbol, std::int32_t colour_flag,
-                          const std::array<std::int32_t, 3>& colour) {
-  const auto& calls = drawing_calls();
-  if (colour_flag == 1) {
-    (void)answer_or(calls.copy_marker_symbol, -1, symbol, colour_symbol_slot);
-    draw_if_set(calls.marker_symbol, colour_symbol_slot);
-    draw_if_set(calls.colour_marker_symbol, colour);
-    (void)answer_or(calls.copy_text_symbol, -1, FEATXS(), tic_text_slot);
-    draw_if_set(calls.text_symbol, tic_text_slot);
-    draw_if_set(calls.colour_text_symbol, colour);
-  } else {
-    draw_if_set(calls.marker_symbol, symbol);
-    draw_if_set(calls.text_symbol, FEATXS());
   }
 }
 
@@ -91,7 +71,7 @@ void make_symbols_current(std::int32_t symbol, std::int32_t colour_flag,
   if (chosen == 0) return std::nullopt;
   TicFigure f{{read.position.x, read.position.y}, {}, std::move(text)};
   if (GETMAP(id_bit, labels, 1) != 0) f.id_label = id_text(read.position.id);
-  make_symbols_current(chosen, colour_flag, colour);
+  make_marker_symbols_current(chosen, colour_flag, colour, tic_text_slot);
   return f;
 }
 
@@ -134,8 +114,8 @@ void TCTDRW(std::int32_t channel, FeatureDrawing mode, std::int32_t number, std:
             std::int32_t colour_flag, const std::array<std::int32_t, 3>& colour) {
   if (draw_flag(DrawClass::tics) == 0) return;
   const auto& calls = drawing_calls();
-  const std::int32_t text_symbol = item_of(calls.text_item, text_symbol_item);
-  const std::int32_t marker_symbol = item_of(calls.marker_item, marker_symbol_item);
+  const std::int32_t text_symbol = whole_item(calls.text_item, text_symbol_item);
+  const std::int32_t marker_symbol = whole_item(calls.marker_item, marker_symbol_item);
   const auto f = prepared(channel, number, editing_label_option, symbol, colour_flag, colour);
   if (!f) return;
   if (mode != FeatureDrawing::draw) taken_off([&] { draw_tic(*f); });
@@ -148,8 +128,8 @@ void TCTDR2(std::int32_t channel, std::int32_t labels, std::int32_t number, std:
             std::int32_t colour_flag, const std::array<std::int32_t, 3>& colour) {
   if (draw_flag(DrawClass::tics) == 0) return;
   const auto& calls = drawing_calls();
-  const std::int32_t text_symbol = item_of(calls.text_item, text_symbol_item);
-  const std::int32_t marker_symbol = item_of(calls.marker_item, marker_symbol_item);
+  const std::int32_t text_symbol = whole_item(calls.text_item, text_symbol_item);
+  const std::int32_t marker_symbol = whole_item(calls.marker_item, marker_symbol_item);
   const auto f = prepared(channel, number, labels, symbol, colour_flag, colour);
   if (!f) return;
   draw_tic(*f);
