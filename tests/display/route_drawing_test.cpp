@@ -5,6 +5,7 @@
 #include "display/routes/route_drawing.h"
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,21 @@ TEST_F(RouteDrawing, FailuresAreReportedAndEndTheDrawing) {
           "NOSUCH does not exist within ROADS.RATBUS", "Unable to access symbol item NOSUCH",
           "Item must be numeric", "Unable to access symbol item NAME",
           "Unable to open RAT for route system RAIL", "RAT must exist for stripmapping."));
+}
+
+TEST_F(RouteDrawing, ARouteTableCutShortFailsTheDrawing) {
+  namespace fs = std::filesystem;
+  const fs::path rows = "roads/bus.rat";
+  ASSERT_TRUE(fs::exists(rows));
+  fs::resize_file(rows, fs::file_size(rows) - 3);
+  set_stripmap(true);
+  ASSERT_EQ(SWOPEN(), 0);
+  const MessageCapture messages;
+  EXPECT_EQ(SWSYS("roads", "BUS"), -1);
+  EXPECT_EQ(CDWRLN("roads", "BUS", {}), -1);
+  EXPECT_THAT(messages.texts(), ElementsAre("Unable to open route table for route system BUS",
+                                            "Error getting stripmap extent",
+                                            "Unable to open route table for route system BUS"));
 }
 
 TEST(SymbolClasses, AValueIsItsOwnSymbolTruncatedAndHeld) {

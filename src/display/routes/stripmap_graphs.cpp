@@ -137,10 +137,8 @@ std::int32_t SECEXT(std::string_view cover, std::string_view route_system, std::
   Record row = DABIBF(*routes);
   for (std::int32_t r = order.next(); r > 0; r = order.next()) {
     const ReadStatus read = DABGET(*routes, r, row);
-    if (read == ReadStatus::failed) {
-      NONFTL("Unable to read section table for route system %1%", route_system);
-      return -1;
-    }
+    // A route record that cannot be read is no end of the table.
+    if (read == ReadStatus::failed) return -1;
     if (read == ReadStatus::deleted) continue;
     if (read != ReadStatus::ok) break;
     const MeasureRange range = SECEX2(*sections, r);
