@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "display/channels/manager/drawing_calls.h"
+#include "display/display_lists/capture_lists.h"
+#include "display/display_lists/feature_capture.h"
 #include "display/display_lists/installation.h"
+#include "display/display_lists/redraw.h"
 #include "display/features/single_features.h"
 #include "display/images/drivers/bmp_images.h"
 #include "display/images/drivers/jfif_images.h"
@@ -113,6 +117,18 @@ void install_digitizer_feedback() {
   });
 }
 
+/// The display lists' capture of the single features that the channels draw.
+void install_channel_capture() {
+  channels::DrawingCalls& calls = channels::drawing_calls();
+  calls.capture_on = [] { return display_lists::cap_is_on() != 0; };
+  calls.capture_factor = [] { return static_cast<float>(display_lists::cap_get_factor()); };
+  calls.capture_start = [](std::int32_t feature, std::int32_t kind) {
+    (void)display_lists::cap_feat_start(feature, static_cast<display_lists::Anchor>(kind));
+  };
+  calls.capture_end = [] { return std::int32_t{display_lists::cap_feat_end()}; };
+  calls.capture_draw = [](std::int32_t captured) { display_lists::cap_clist_draw(captured); };
+}
+
 constexpr std::array installers{
     DisplayInstaller{"start_kernel", start_kernel},
     DisplayInstaller{"start_maps", maps::start_maps},
@@ -128,6 +144,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_window_calls", install_window_calls},
     DisplayInstaller{"install_window_layer", install_window_layer},
     DisplayInstaller{"install_display_lists", display_lists::install_display_lists},
+    DisplayInstaller{"install_channel_capture", install_channel_capture},
     DisplayInstaller{"install_digitizer_feedback", install_digitizer_feedback},
     DisplayInstaller{"install_standard_images", images::install_standard_images},
     DisplayInstaller{"install_bmp_images", images::install_bmp_images},

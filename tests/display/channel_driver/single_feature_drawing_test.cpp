@@ -125,6 +125,23 @@ TEST_F(SingleFeatureDrawing, ALabelFlashesOnceAndTwiceOnTheWorkstation) {
   EXPECT_EQ(drawn([&] { LCTDRW(made.channel, FeatureDrawing::draw, 0, 0, 0, {}); }), Counts{});
   EXPECT_THAT(rotations, testing::ElementsAre(0.0F));
   EXPECT_TRUE(sizes.empty());
+  // While the display lists capture, the drawn marker is one feature, at the capture's scale.
+  std::vector<std::string> captured;
+  calls.capture_on = [] { return true; };
+  calls.capture_factor = [] { return 4.0F; };
+  calls.capture_start = [&](std::int32_t feature, std::int32_t kind) {
+    captured.push_back(fmt::format("start {} {}", feature, kind));
+  };
+  calls.marker_scale = [&](float scale) { captured.push_back(fmt::format("scale {:g}", scale)); };
+  calls.capture_end = [&] {
+    captured.emplace_back("end");
+    return 0;
+  };
+  calls.capture_draw = [&](std::int32_t status) {
+    captured.push_back(fmt::format("draw {}", status));
+  };
+  LCTDRW(made.channel, FeatureDrawing::draw, 1, 0, 0, {});
+  EXPECT_THAT(captured, testing::ElementsAre("start 1 0", "scale 28", "end", "draw 0", "scale 7"));
 }
 
 TEST_F(SingleFeatureDrawing, ASectionFlashesByItsNumberOfPoints) {
