@@ -154,7 +154,8 @@ void SCTDRW(std::int32_t channel, FeatureDrawing mode, std::int32_t number,
   if (style.symbol > 0) symbol = style.symbol;
   if (symbol == 0) return;
   std::string row(static_cast<std::size_t>(std::max(VALSCT(channel, record_length_item), 1)), ' ');
-  if (SCTGTR(channel, number, row).status != 0) return;
+  // A deleted section still reads, so that it can be taken off the display.
+  if (SCTGTR(channel, number, row).status < 0) return;
   const auto f = figure_of(channel, row, std::move(shown.label));
   if (!f) return;
   make_line_symbols_current(symbol, style.colour_flag, style.colour);
