@@ -119,6 +119,11 @@ TEST_F(SingleFeatureDrawing, ALabelFlashesOnceAndTwiceOnTheWorkstation) {
   // The label's box repeats its point: the current size, no rotation, and the size put back.
   EXPECT_THAT(sizes, testing::Each(0.25F));
   EXPECT_THAT(rotations, testing::Each(0.0F));
+  // A label added while the class draws is drawn.
+  EXPECT_EQ(drawn([&] {
+              (void)LCTPUT(made.channel, Label::at(9, 0, {7, 7}), 1, 1);
+            }),
+            (Counts{.markers = 1}));
   // A label number below 1 draws nothing and leaves the rotation 0.
   rotations.clear();
   sizes.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/channels/aliases/alias_tables.h"
+#include "display/channels/labels/label_drawing.h"
 #include "display/channels/manager/channel_states.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/editing_hooks.h"
@@ -365,6 +366,8 @@ std::int32_t LCTPUT(std::int32_t channel, const Label& label, std::int32_t symbo
   record.highest_id = std::max(record.highest_id, label.user_id);
   ++record.label_count;
   if (number == record.main_count + 1) OOPLCT(record);
+  // The editing module's highlight hook gives no colour in this system.
+  if (draw_flag(DrawClass::labels) != 0) LCTDRW(channel, FeatureDrawing::draw, number, 0, 0, {});
   return number;
 }
 
