@@ -311,6 +311,32 @@ constexpr std::array<std::string_view, 37> shade_drawing{
     "GAPTGL",
     "GAPMAG",
     "CPOLY"};
+constexpr std::array<std::string_view, 25> replayed_routines{
+    "MILLIM",
+    "VGK_RASTER",
+    "GDUNIT",
+    "VIEWT",
+    "DEVFNT",
+    "PNQUAL",
+    "PATERN",
+    "BAUDRT",
+    "SETGIN",
+    "CHGFIL",
+    "PASSGN",
+    "HOSTVW",
+    "ASPECT",
+    "HOME",
+    "HDCOPY",
+    "BELL",
+    "CLRMAP",
+    "BKGCLR",
+    "CLRNUL2",
+    "EPSSTR",
+    "EPSDAT",
+    "EPSEND",
+    "ARC",
+    "DPOLAR",
+    "EMARC"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -324,7 +350,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(text_placement),
           std::span<const std::string_view>(symbol_table_edits),
           std::span<const std::string_view>(symbol_windows),
-          std::span<const std::string_view>(shade_drawing)})
+          std::span<const std::string_view>(shade_drawing),
+          std::span<const std::string_view>(replayed_routines)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();
