@@ -336,7 +336,12 @@ constexpr std::array<std::string_view, 25> replayed_routines{
     "EPSEND",
     "ARC",
     "DPOLAR",
-    "EMARC"};
+    "EMARC",
+    "AADDCH",
+    "ADDCHR",
+    "ADELCH",
+    "DELCHR",
+    "DELFNT"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
