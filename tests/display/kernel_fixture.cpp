@@ -341,7 +341,16 @@ constexpr std::array<std::string_view, 25> replayed_routines{
     "ADDCHR",
     "ADELCH",
     "DELCHR",
-    "DELFNT"};
+    "DELFNT",
+    "GRANUL",
+    "DEVESC",
+    "IMGREP",
+    "REPLAY",
+    "VALPIC",
+    "PICENT",
+    "PICPLT",
+    "PICNAM",
+    "PIENAM"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {

@@ -57,7 +57,7 @@ std::string path_of(std::string_view name) {
 }
 
 void require_free_channel() {
-  if (cpcmn().files.handles().size() < channel_count) return;
+  if (graphics_channel_free()) return;
   MESRTN("CPOPEN");
   FATAL("No free channels.");
 }
@@ -169,6 +169,8 @@ MFile units_of(GraphicsChannel channel) {
 }
 
 }  // namespace
+
+bool graphics_channel_free() { return cpcmn().files.handles().size() < channel_count; }
 
 void CPINI() { cpcmn() = {}; }
 
