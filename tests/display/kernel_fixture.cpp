@@ -311,7 +311,7 @@ constexpr std::array<std::string_view, 37> shade_drawing{
     "GAPTGL",
     "GAPMAG",
     "CPOLY"};
-constexpr std::array<std::string_view, 25> replayed_routines{
+constexpr std::array<std::string_view, 39> replayed_routines{
     "MILLIM",
     "VGK_RASTER",
     "GDUNIT",

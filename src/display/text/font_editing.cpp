@@ -5,7 +5,7 @@
 
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
-#include "display/text/fonts/font_units.h"
+#include "display/kernel/unit_io.h"
 #include "display/text/fonts/stroke_store.h"
 #include "display/text/output.h"
 
