@@ -11,13 +11,17 @@
 #include <gmock/gmock.h>
 
 #include "display/kernel/colours.h"
+#include "display/kernel/device_table.h"
+#include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/state.h"
+#include "display/kernel/terminal_protocol.h"
 #include "display/kernel/viewing.h"
 #include "display/kernel_fixture.h"
+#include "display/text/fonts/stroke_store.h"
 #include "display/text/startup.h"
 #include "display/text/state_records.h"
 #include "harness/program.h"
@@ -205,6 +209,48 @@ TEST_F(Replay, DamagedFilesDrawWhatCameBeforeAndRestoreTheState) {
   REPLAY("nothing", 1, 0, 0);
   EXPECT_EQ(IERRNM(1), 16027);
   end_plot();
+}
+
+TEST_F(Replay, CharacterRecordsActOnTheRecordedFontAndCode) {
+  text::INIFNT();
+  // 557 records (code, font); 551 the strokes with (code, font, count) as reals.
+  write_graphics("chars.gra", R"([[557, [65, 0], []], [551, [-101, 0, 0], [66, 0, 3]],
+      [557, [66, 0], []], [551, [-101, 1, 1], [66, 0, 3]]])");
+  open_inches("chars.plt");
+  REPLAY("chars", 1, 0, 0);
+  EXPECT_EQ(IERRNM(1), 0);
+  end_plot();
+  const auto entry = [](std::int32_t code) {
+    const std::int32_t block = text::font_block_of(0);
+    return text::store_word(block + text::font_block::entries + code);
+  };
+  EXPECT_EQ(entry('A'), 0);
+  const std::int32_t b = entry('B');
+  ASSERT_GT(b, 0);
+  EXPECT_EQ(text::store_word(b + 1), -101);
+  EXPECT_EQ(text::store_word(b + 2), 1);
+}
+
+TEST_F(Replay, ListingNamesFilesAndCountsErrors) {
+  write_graphics("SELF.gra", R"([[110, [], []], [2, [], [1, 1]], [2, [], [2, 1]],
+      [160, [83, 69, 76, 70], []]])");
+  std::string sent;
+  terminal_hooks().output = [&sent](std::span<const std::int32_t> codes) {
+    for (const std::int32_t c : codes)
+      sent.push_back(static_cast<char>(c & 0x7F));
+  };
+  std::int32_t model = 4014;
+  std::int32_t variant = 2;
+  NEWDEV(model, variant);
+  REPLAY("self", 1, 0, 0, ReplayListing::on);
+  DDSEND();
+  for (const std::int32_t c : terminal_state().buffer)
+    sent.push_back(static_cast<char>(c & 0x7F));
+  end_plot();
+  terminal_hooks() = {};
+  EXPECT_THAT(sent, ::testing::HasSubstr("0 OPEN: SELF  "));
+  EXPECT_THAT(sent, ::testing::HasSubstr("4 ERROR #16026 OCCURRED     1 TIMES"));
+  EXPECT_THAT(sent, ::testing::HasSubstr("4 CLOSE"));
 }
 
 TEST_F(Replay, StateBlockOfTooFewWordsIsRefused) {

@@ -16,7 +16,6 @@
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/fills.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/marker_settings.h"
 #include "display/kernel/modelling.h"
@@ -32,6 +31,7 @@
 #include "display/plot/replay/picture_entries.h"
 #include "display/plot/replay/replayed_requests.h"
 #include "display/text/font_editing.h"
+#include "display/text/font_files.h"
 #include "display/text/fonts/stroke_store.h"
 #include "display/text/markers.h"
 #include "display/text/output.h"
@@ -217,13 +217,6 @@ bool restore_record(const Record& r, Session& s) {
   return true;
 }
 
-bool later(const Record& r, std::string_view routine) {
-  std::vector<double> values(r.ints.begin(), r.ints.end());
-  values.insert(values.end(), r.reals.begin(), r.reals.end());
-  static_cast<void>(call_later(routine, values));
-  return true;
-}
-
 using R = const Record&;
 using S = Session&;
 
@@ -259,7 +252,10 @@ constexpr auto rows = std::to_array<Row>({
        text::DELCHR(r.i(1), std::string(1, static_cast<char>(r.i(0) & 0xFF)));
        return true;
      }},
-    {30, Kind::call, 9, 0, [](R r, S) { return later(r, "WTFONT"); }},
+    {30, Kind::call, 9, 0, [](R r, S) {
+       text::WTFONT(r.file_name(0), r.i(6), r.i(7), r.i(8));
+       return true;
+     }},
     {31, Kind::refused_ending, 0, 0, nullptr},
     {33, Kind::refused_ending, 0, 0, nullptr},
     {34, Kind::refused_ending, 0, 0, nullptr},
@@ -367,7 +363,7 @@ constexpr auto rows = std::to_array<Row>({
     {163, Kind::call, 0, 0, [](R, S s) { s.push_state(true); return true; }},
     {164, Kind::call, 0, 0, [](R, S s) { s.push_state(false); return true; }},
     {173, Kind::call, 1, 1, [](R r, S) { FILPAN(r.i(0), r.r(0) > 0.5F ? 1 : 0); return true; }},
-    {176, Kind::call, 8, 0, [](R r, S) { return later(r, "INIFIL"); }},
+    {176, Kind::call, 8, 0, [](R r, S) { text::INIFIL(r.file_name(0), r.i(6), r.i(7)); return true; }},
     {177, Kind::call, 0, 0, [](R, S) { text::INIFNT(); return true; }},
     {195, Kind::refused_ending, 0, 0, nullptr},
     {260, Kind::refused_ending, 0, 0, nullptr},
