@@ -8,6 +8,7 @@
 #include "display/kernel/entry.h"
 #include "display/kernel/state.h"
 #include "display/kernel/viewing.h"
+#include "support/text.h"
 
 namespace zor::drawing {
 namespace {
@@ -48,7 +49,6 @@ void set_units(int routine, float factor) {
   k.stale = true;
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 bool letter(char c) { return c >= 'A' && c <= 'Z'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 

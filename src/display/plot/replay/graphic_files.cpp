@@ -21,6 +21,8 @@
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
 #include "platform/vkbase/plot_files.h"
+#include "platform/vkbase/strings.h"
+#include "support/text.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing::plot {
@@ -29,19 +31,6 @@ namespace {
 constexpr std::size_t eps_window = 8192;
 constexpr std::size_t eps_half = 4096;
 constexpr std::string_view bounding_box = "%%BoundingBox:";
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
 
 bool is_picture(const std::string& path) { return PICEXI(path).status == 0; }
 bool is_graphics(std::string_view name) { return CPEXIS(name) == GraphicsStatus::ok; }
@@ -81,7 +70,7 @@ std::int32_t draw_directory(const std::string& path, float scale, float dx, floa
   std::string entry;
   while (!qbreakC() && PICENT(path, entry) == PictureWalk::entry) {
     const std::string full = EJOIN(path, EFILE(entry));
-    const std::string extension = upper(EEXTSN(full));
+    const std::string extension = CHRCAS(EEXTSN(full));
     if (extension == ".PLT" || extension == ".GRA" || extension == ".CGM") {
       static_cast<void>(draw_file(full, extension, scale, dx, dy));
     }
@@ -127,7 +116,7 @@ void measure_directory(const std::string& path, std::string_view name, GraphicEx
   }
   std::string entry;
   while (PICENT(path, entry) == PictureWalk::entry) {
-    const std::string extension = upper(EEXTSN(entry));
+    const std::string extension = CHRCAS(EEXTSN(entry));
     if (extension != ".PLT" && extension != ".GRA" && extension != ".CGM") continue;
     const auto box = entry_extent(entry, extension, extent.units);
     if (!box) {
@@ -187,11 +176,11 @@ EpsBox read_box(std::string_view text) {
 }  // namespace
 
 std::int32_t GRAPLT(std::string_view name, float scale, float x_offset, float y_offset) {
-  const std::string path = ANAME(trimmed(name), PathCode::directory);
+  const std::string path = ANAME(trim_right(name), PathCode::directory);
   if (is_picture(path)) return draw_directory(path, scale, x_offset, y_offset);
   brksetC();
   if (qbreakC()) return 0;
-  const std::string_view file = trimmed(name);
+  const std::string_view file = trim_right(name);
   const std::string_view kind = is_graphics(file) ? ".GRA" : is_plot(file) ? ".PLT" : ".CGM";
   const std::int32_t status = draw_file(file, kind, scale, x_offset, y_offset);
   brkclrC();
@@ -200,7 +189,7 @@ std::int32_t GRAPLT(std::string_view name, float scale, float x_offset, float y_
 
 GraphicExtent GRAEXT(std::string_view name) {
   GraphicExtent extent;
-  const std::string_view file = trimmed(name);
+  const std::string_view file = trim_right(name);
   const std::string path = ANAME(file, PathCode::directory);
   if (is_picture(path)) {
     measure_directory(path, name, extent);
@@ -249,7 +238,7 @@ GraphicExtent GRAEXT(std::string_view name) {
 }
 
 GraphicKind GRAEXI(std::string_view name) {
-  const std::string_view file = trimmed(name);
+  const std::string_view file = trim_right(name);
   if (is_picture(std::string(file))) return GraphicKind::picture;
   if (is_plot(file)) return GraphicKind::plot;
   if (is_graphics(file)) return GraphicKind::graphics;

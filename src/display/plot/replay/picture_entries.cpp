@@ -10,6 +10,8 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/paths.h"
+#include "platform/vkbase/strings.h"
+#include "support/text.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -30,14 +32,6 @@ struct PictureEntries {
 };
 
 PictureEntries state;
-
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
 
 std::string joined(std::string_view directory, std::string_view file) {
   return (std::filesystem::path(directory) / file).string();
@@ -76,7 +70,7 @@ void PICPLT(std::string_view name) { state.picture = name.substr(0, name_length)
 std::string PICNAM() { return state.picture; }
 
 std::optional<std::int32_t> picture_entry_number(std::string_view file_name) {
-  const std::string name = upper(file_name);
+  const std::string name = CHRCAS(file_name);
   const std::size_t dot = name.rfind('.');
   if (dot != 5 || name[0] != 'E') return std::nullopt;
   const std::string_view extension = std::string_view(name).substr(dot);
@@ -98,7 +92,7 @@ std::string PIENAM(std::int32_t number) {
   std::string best;
   for (const Entry& entry : collect(directory)) {
     if (entry.number != number) continue;
-    if (best.empty() || upper(EEXTSN(entry.file)) == ".PLT") best = entry.file;
+    if (best.empty() || CHRCAS(EEXTSN(entry.file)) == ".PLT") best = entry.file;
   }
   return best;
 }

@@ -23,7 +23,9 @@
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "platform/vkbase/plot_files.h"
+#include "platform/vkbase/strings.h"
 #include "platform/vkbase/window_services.h"
+#include "support/text.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -46,11 +48,6 @@ constexpr std::int32_t fill = 10;
 constexpr std::int32_t polygon_point = 11;
 constexpr std::int32_t polygon_end = 12;
 }  // namespace command
-
-std::string_view trimmed(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
 
 /// What `FDWPLT` keeps while it draws.
 class PlotDrawing {
@@ -198,14 +195,14 @@ bool PlotDrawing::act(const PlotRecord& r) {
 std::int32_t FDWPLT(std::string_view name, float scale, float x_offset, float y_offset,
                     float units) {
   const std::string written = PLTGNM();
-  if (!trimmed(written).empty() && ANAME(trimmed(written), PathCode::optional_file) ==
-                                       ANAME(trimmed(name), PathCode::optional_file)) {
+  if (!trim_right(written).empty() && ANAME(trim_right(written), PathCode::optional_file) ==
+                                          ANAME(trim_right(name), PathCode::optional_file)) {
     NONFTL("Unable to plot an open plot file.");
     return -1;
   }
-  auto opened = PTOPEN(trimmed(name), 1);
+  auto opened = PTOPEN(trim_right(name), 1);
   if (!opened) {
-    NONFTL("Error openning file %1%...", trimmed(name));
+    NONFTL("Error openning file %1%...", trim_right(name));
     return -1;
   }
   const PlotChannel channel = *opened;
@@ -244,7 +241,7 @@ std::int32_t FDWPLT(std::string_view name, float scale, float x_offset, float y_
 
 std::int32_t CGMPLT(std::string_view name, float scale, float x_offset, float y_offset) {
   std::array<double, 4> extent{};
-  return cgm_play(trimmed(name), scale, x_offset, y_offset, extent, false);
+  return cgm_play(trim_right(name), scale, x_offset, y_offset, extent, false);
 }
 
 }  // namespace zor::drawing::plot

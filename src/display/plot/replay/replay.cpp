@@ -44,6 +44,7 @@
 #include "platform/vkbase/break_checks.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/numbers.h"
+#include "platform/vkbase/strings.h"
 #include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing::plot {
@@ -503,13 +504,7 @@ bool counts_fit(const GraphicsRecord& record) {
              most_values;
 }
 
-std::string upper_name(std::string_view name) {
-  std::string out(name.substr(0, 128));
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
+std::string upper_name(std::string_view name) { return CHRCAS(name.substr(0, 128)); }
 
 Session::Session(float scale, float x_offset, float y_offset, ReplayListing listing)
     : scale_(scale),
