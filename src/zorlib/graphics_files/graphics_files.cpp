@@ -66,7 +66,9 @@ void require_free_channel() {
 template <class Number>
 File::Read read_numbers(MFile file, std::span<Number> numbers, std::size_t units) {
   if (units == 0) return File::Read::ok;
-  std::string bytes(units * bytes_per_unit, '\0');
+  // One buffer serves every read, so that a record costs no allocation.
+  static std::string bytes;
+  bytes.assign(units * bytes_per_unit, '\0');
   const auto read = MREAD(file, bytes);
   ByteReader in(bytes, order);
   for (auto& number : numbers)
