@@ -311,7 +311,7 @@ constexpr std::array<std::string_view, 37> shade_drawing{
     "GAPTGL",
     "GAPMAG",
     "CPOLY"};
-constexpr std::array<std::string_view, 39> replayed_routines{
+constexpr std::array<std::string_view, 41> replayed_routines{
     "MILLIM",
     "VGK_RASTER",
     "GDUNIT",
@@ -350,7 +350,9 @@ constexpr std::array<std::string_view, 39> replayed_routines{
     "PICENT",
     "PICPLT",
     "PICNAM",
-    "PIENAM"};
+    "PIENAM",
+    "REPORT",
+    "HFENQ"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {

@@ -15,6 +15,7 @@
 #include "display/kernel/devices.h"
 #include "display/kernel/drivers.h"
 #include "display/kernel/entry.h"
+#include "display/kernel/error_report.h"
 #include "display/kernel/fills.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/marker_settings.h"
@@ -602,8 +603,10 @@ void Session::list(std::string_view line) {
 }
 
 void Session::flush_errors() {
-  for (const auto& [word, count] : errors_)
+  for (const auto& [word, count] : errors_) {
     list(fmt::format("{} ERROR #{:5} OCCURRED {:5} TIMES", depth_digit(), word, count));
+    if (const auto text = REPORT(word)) list(*text);
+  }
   errors_.clear();
 }
 
