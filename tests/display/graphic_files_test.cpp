@@ -75,6 +75,14 @@ TEST_F(GraphicFiles, PlotFileCommandsAreDrawn) {
   open_inches("out.plt");
   EXPECT_EQ(FDWPLT("in.plt", 1, 0, 0, 1), 0);
   end_plot();
+  // Lines of 500, 500 and 203 points, each begun at the last point of the one before.
+  std::vector<double> starts;
+  for (const PlotRecordLine& r : records_of("out.plt", 1)) {
+    if (r.y == 1 && r.x >= 1 && r.x < 2.2) starts.push_back(r.x);
+  }
+  EXPECT_THAT(starts, ::testing::ElementsAre(::testing::DoubleNear(1, 1e-5),
+                                             ::testing::DoubleNear(1.499, 1e-5),
+                                             ::testing::DoubleNear(1.998, 1e-5)));
   const auto draws = records_of("out.plt", 2);
   ASSERT_GE(draws.size(), 1200U);
   for (std::size_t i = 0; i < 1200; ++i)
