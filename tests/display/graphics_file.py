@@ -3,9 +3,39 @@
 layout: big-endian, positions in 16-bit units from 1; the state block at unit 104, its size the
 block's second real; then records of kind, integer count, real count and 32-bit data, or the
 negated kind alone; four zeros end the file. With --values after the file name, each line goes on
-with the integers and then the reals of the record."""
+with the integers and then the reals of the record. "write FILE SPEC" writes a file instead."""
+import json
 import struct
 import sys
+
+
+def write(path, spec):
+    """Writes a graphics file of version 5 from a JSON spec: "header" (eight reals), "block" (the
+    state block, its second real its size), "box" (four reals), "records" (each [code, ints, reals]
+    or with a fourth element [integer count, real count] declared in place of the true ones), and
+    "cut" (bytes dropped from the end)."""
+    out = bytearray(b"CAPT05")
+    out += bytes((104 - 1) * 2 - len(out))
+    box = spec.get("box", [0, 0, 1, 1])
+    struct.pack_into(">10f", out, (44 - 1) * 2, *box, *box, 1, 1)
+    struct.pack_into(">8f", out, (64 - 1) * 2, *spec.get("header", [1, 0, 0, 0, 1, 0, 0, 0]))
+    block = spec.get("block", [0, 2])
+    out += struct.pack(">%df" % len(block), *block)
+    for record in spec["records"]:
+        code, ints, reals = record[:3]
+        declared = record[3] if len(record) > 3 else [len(ints), len(reals)]
+        out += struct.pack(">hhh", code, *declared)
+        out += struct.pack(">%di" % len(ints), *ints)
+        out += struct.pack(">%df" % len(reals), *reals)
+    out += bytes(8)
+    if spec.get("cut"):
+        out = out[: -spec["cut"]]
+    open(path, "wb").write(out)
+
+
+if sys.argv[1] == "write":
+    write(sys.argv[2], json.load(open(sys.argv[3])))
+    sys.exit(0)
 
 data = open(sys.argv[1], "rb").read()
 if data[:6] != b"CAPT05":

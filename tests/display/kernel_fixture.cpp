@@ -337,6 +337,48 @@ constexpr std::array<std::string_view, 25> routes_and_single_features{
     "CGCURV",
     "CGDRAW",
     "CGERAS"};
+constexpr std::array<std::string_view, 41> replayed_routines{
+    "MILLIM",
+    "VGK_RASTER",
+    "GDUNIT",
+    "VIEWT",
+    "DEVFNT",
+    "PNQUAL",
+    "PATERN",
+    "BAUDRT",
+    "SETGIN",
+    "CHGFIL",
+    "PASSGN",
+    "HOSTVW",
+    "ASPECT",
+    "HOME",
+    "HDCOPY",
+    "BELL",
+    "CLRMAP",
+    "BKGCLR",
+    "CLRNUL2",
+    "EPSSTR",
+    "EPSDAT",
+    "EPSEND",
+    "ARC",
+    "DPOLAR",
+    "EMARC",
+    "AADDCH",
+    "ADDCHR",
+    "ADELCH",
+    "DELCHR",
+    "DELFNT",
+    "GRANUL",
+    "DEVESC",
+    "IMGREP",
+    "REPLAY",
+    "VALPIC",
+    "PICENT",
+    "PICPLT",
+    "PICNAM",
+    "PIENAM",
+    "REPORT",
+    "HFENQ"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -351,7 +393,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(symbol_table_edits),
           std::span<const std::string_view>(symbol_windows),
           std::span<const std::string_view>(shade_drawing),
-          std::span<const std::string_view>(routes_and_single_features)})
+          std::span<const std::string_view>(routes_and_single_features),
+          std::span<const std::string_view>(replayed_routines)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

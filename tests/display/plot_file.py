@@ -6,7 +6,12 @@
                                        polylines in LINES (one a line: x y x y ...) inside BOX
                                        (xmin,ymin,xmax,ymax); prints "same N" or the first difference
     plot_file.py count FILE LINES BOX  the draw records, and the segments GEOS finds visible
+    plot_file.py write FILE SPEC       writes a plot file from the JSON SPEC: "box" (four reals),
+                                       "records" ([code, x, y, value, text] each), "repeat" (a
+                                       record and a count, after them), "after" (records
+                                       behind the repeats), "cut" (bytes dropped)
 """
+import json
 import struct
 import sys
 
@@ -90,8 +95,24 @@ def split_by_polyline(records, count):
     return groups
 
 
+def write(path, spec):
+    out = bytearray(SIGNATURE) + struct.pack("<4f", *spec.get("box", [0, 0, 1, 1]))
+    records = list(spec.get("records", []))
+    for record, count in spec.get("repeat", []):
+        records += [record] * count
+    records += spec.get("after", [])
+    for code, x, y, value, text in records:
+        out += struct.pack("<iffi", code, x, y, value) + text.encode("latin-1").ljust(8)[:8]
+    if spec.get("cut"):
+        out = out[: -spec["cut"]]
+    open(path, "wb").write(out)
+
+
 def main():
     mode, path = sys.argv[1], sys.argv[2]
+    if mode == "write":
+        write(path, json.load(open(sys.argv[3])))
+        return
     box, records = read(path)
     if mode == "dump":
         print("box %.6f %.6f %.6f %.6f" % box)

@@ -144,10 +144,11 @@ std::int32_t IERRNM(int clear) {
 void PSCAP(int routine, std::span<const std::int32_t> ints, std::span<const float> reals) {
   KernelState& k = kernel();
   if (k.capture && !k.capture_open) return refuse(routine::entry_step, error::unusable);
-  const GraphicsChannel channel = CPCHN();
-  const float canvas = composition().VALCAN(CanvasQuery::current);
   if (k.nesting != 0 && routine != routine::extent) return;
-  if (!k.capture || canvas != 1.0F || !channel) return;
+  // Most calls are made with no capture at all, so the canvas and channel are asked last.
+  if (!k.capture) return;
+  const GraphicsChannel channel = CPCHN();
+  if (composition().VALCAN(CanvasQuery::current) != 1.0F || !channel) return;
 
   std::vector<GraphicsWord> data;
   data.reserve(std::min(record_words, ints.size() + reals.size()));

@@ -371,6 +371,12 @@ std::int32_t unit_record_words(int unit) {
   return unit_open(unit) ? unit_at(unit).record_words : 0;
 }
 
+UnitFacts unit_facts(int unit) {
+  if (!unit_open(unit)) return {};
+  const Unit& u = unit_at(unit);
+  return {static_cast<std::int32_t>(u.mode), u.position, u.records, u.record_words};
+}
+
 bool unit_binary(int unit) { return unit_open(unit) && binary(unit_at(unit).mode); }
 
 void close_all_units() {

@@ -61,6 +61,14 @@ bool UIONAM(int unit, std::string_view name);
 /// The first six character codes of the name the unit was opened on.
 [[nodiscard]] std::array<std::int32_t, 6> unit_name(int unit);
 [[nodiscard]] std::int32_t unit_record_words(int unit);
+/// What the unit table holds of an open unit; all zero for a closed one.
+struct UnitFacts {
+  std::int32_t mode = 0;
+  std::int32_t position = 0;  ///< The next record, 0 after the end of the file.
+  std::int32_t records = 0;   ///< The record count it was opened with.
+  std::int32_t record_words = 0;
+};
+[[nodiscard]] UnitFacts unit_facts(int unit);
 /// Whether the unit is open on a binary channel (modes 5 and 6).
 [[nodiscard]] bool unit_binary(int unit);
 /// Every unit closed, its binary channel and name cleared.

@@ -57,7 +57,7 @@ std::string path_of(std::string_view name) {
 }
 
 void require_free_channel() {
-  if (cpcmn().files.handles().size() < channel_count) return;
+  if (graphics_channel_free()) return;
   MESRTN("CPOPEN");
   FATAL("No free channels.");
 }
@@ -66,7 +66,9 @@ void require_free_channel() {
 template <class Number>
 File::Read read_numbers(MFile file, std::span<Number> numbers, std::size_t units) {
   if (units == 0) return File::Read::ok;
-  std::string bytes(units * bytes_per_unit, '\0');
+  // One buffer serves every read, so that a record costs no allocation.
+  static std::string bytes;
+  bytes.assign(units * bytes_per_unit, '\0');
   const auto read = MREAD(file, bytes);
   ByteReader in(bytes, order);
   for (auto& number : numbers)
@@ -169,6 +171,8 @@ MFile units_of(GraphicsChannel channel) {
 }
 
 }  // namespace
+
+bool graphics_channel_free() { return cpcmn().files.handles().size() < channel_count; }
 
 void CPINI() { cpcmn() = {}; }
 

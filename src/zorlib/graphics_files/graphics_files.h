@@ -36,6 +36,8 @@ struct OpenGraphicsFile {
   DrawingState state;
 };
 
+/// Whether a channel is free for `CPOPEN`.
+[[nodiscard]] bool graphics_channel_free();
 /// Opens a file at its first record. FATAL when all channels are taken.
 Result<OpenGraphicsFile, GraphicsStatus> CPOPEN(std::string_view name,
                                                 FileAccess access = FileAccess::read);

@@ -59,9 +59,11 @@
 #include "display/maps/pages.h"
 #include "display/maps/symbol_tables.h"
 #include "display/maps/text_engine.h"
+#include "display/plot/replay/replay.h"
 #include "display/startup.h"
 #include "display/symbols/colour_models.h"
 #include "display/text/settings.h"
+#include "display/text/state_records.h"
 #include "pending/feature_selections.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkfeat/features/feature_files.h"
@@ -74,6 +76,7 @@
 #include "window/entries/drawing_entries.h"
 #include "window/entries/driver_entries.h"
 #include "window/frames/canvas_frames.h"
+#include "zorlib/graphics_files/graphics_files.h"
 
 namespace zor::drawing {
 namespace {
@@ -430,6 +433,28 @@ int redrawn_on_canvas(const std::string& base) {
   return drawn ? 0 : 1;
 }
 
+/// The figures drawn directly while the kernel records them into a graphics file, then the
+/// canvas cleared and the file replayed.
+int replayed_on_canvas(const std::string& base) {
+  if (!open_canvas(400, 300)) return 1;
+  std::vector<float> state(220);
+  text::SVEALL(state);
+  state.resize(static_cast<std::size_t>(state[1]));
+  const std::string file = base + ".gra";
+  if (create_graphics_file(file, DrawingState{{1, 0, 0, 0, 1, 0, 0, 0}, state}) != Status::ok) {
+    return 1;
+  }
+  kernel().capture = kernel().capture_open = true;
+  const auto replay = [&file] {
+    kernel().capture = kernel().capture_open = false;
+    if (CPCLOS() != Status::ok) return false;
+    window::CLEARVIEW();
+    plot::REPLAY(file, 1, 0, 0);
+    return IERRNM(1) == 0;
+  };
+  return draw_both(base + ".1.ppm", base + ".2.ppm", replay) ? 0 : 1;
+}
+
 int into_plot(const std::function<bool()>& draw, const std::string& file) {
   if (PLTOPN(file) != PlotStatus::ok) return 1;
   std::int32_t model = plot_model;
@@ -446,6 +471,8 @@ int into_plot(const std::function<bool()>& draw, const std::string& file) {
 int run(std::vector<std::string_view> words) {
   if (words.size() < 3) return 2;
   if (words[0] == "redraw" && words[1] == "canvas") return redrawn_on_canvas(std::string(words[2]));
+  if (words[0] == "replay" && words[1] == "canvas")
+    return replayed_on_canvas(std::string(words[2]));
   std::function<bool()> draw = [] {
     draw_figure();
     return true;
@@ -492,7 +519,7 @@ int main(int argc, char** argv) {
     std::fputs(
         "usage: map_driver figure canvas PICTURE | figure plot FILE | map COVER canvas "
         "PICTURE | map COVER plot FILE | label canvas PICTURE | arcs COVER ARC canvas PICTURE | "
-        "arcs COVER ARC plot FILE\n",
+        "arcs COVER ARC plot FILE | redraw canvas BASE | replay canvas BASE\n",
         stderr);
   }
   zor::MESFSH();

@@ -45,6 +45,7 @@
 #include "display/startup.h"
 #include "display/symbols/colour_models.h"
 #include "platform/vkbase/dates.h"
+#include "platform/vkbase/plot_files.h"
 #include "support/interrupt.h"
 #include "zorlib/display/display_services.h"
 
@@ -91,8 +92,6 @@ std::vector<std::int32_t> hex_words(const Words& w, std::size_t from) {
     words.push_back(static_cast<std::int32_t>(std::stoul(w[i], nullptr, 16)));
   return words;
 }
-
-std::vector<double> extent_answer;
 
 void dispatch_line(const Words& w, std::string_view rest) {
   namespace plot = zor::drawing::plot;
@@ -213,7 +212,15 @@ bool kernel_line(const Words& w) {
       PANEL(xs, ys);
     }
   } else if (op == "extent") {
-    extent_answer = {number(w[1]), number(w[2]), number(w[3]), number(w[4]), 1, number(w[5])};
+    // The graphic file converted: a plot file of the extent (inches) under the name "map.gra".
+    const zor::PlotBox box{static_cast<float>(number(w[1])), static_cast<float>(number(w[2])),
+                           static_cast<float>(number(w[3])), static_cast<float>(number(w[4]))};
+    const auto plot = zor::PTCREA("map.gra");
+    if (!plot || zor::PTWRIT(*plot, {2, box.xmax, box.ymax}) != zor::PlotStatus::ok ||
+        zor::PTCLOS(*plot) != zor::PlotStatus::ok ||
+        zor::PTBNDW("map.gra", box) != zor::PlotStatus::ok) {
+      fmt::print("extent file failed\n");
+    }
   } else if (op == "clock") {
     zor::fix_clock(static_cast<std::time_t>(number(w[1])));
   } else {
@@ -233,11 +240,6 @@ int main(int argc, char** argv) {
   start_display();
   zor::install_display(&kernel_services());
   install_composition(nullptr);
-  later_parts() = [](std::string_view routine,
-                     std::span<const double> /*arguments*/) -> std::optional<std::vector<double>> {
-    if (routine == "GRAEXT" && !extent_answer.empty()) return extent_answer;
-    return std::nullopt;
-  };
   plot::kwd_reset();
   if (std::string_view(argv[1]) != "-") {
     const auto status = plot::kwd_read_file(argv[1]);

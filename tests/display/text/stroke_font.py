@@ -8,6 +8,9 @@
     stroke_font.py hershey OUT JHF N  font 0 of the first N glyphs of a Hershey file, codes 33 up,
                                       each stroke one polyline of two-word points; prints the
                                       strokes a line each: code x y x y ... in font units
+    stroke_font.py read FILE N        words 1 and 2, then font N of the file: a line "font first
+                                      last p1 p2 p3 p4", then a line for each character the
+                                      table defines: code and its stroke words
 """
 import json
 import struct
@@ -15,6 +18,23 @@ import sys
 
 END = -9999
 RECORD_WORDS = 20
+
+
+def read_font(path, number):
+    data = open(path, "rb").read()
+    words = [0] + [int(v) for v in struct.unpack(">%df" % (len(data) // 4), data)]
+    print(words[1], words[2])
+    start = words[3 + number]
+    first, last = words[start + 7], words[start + 8]
+    print("font", first, last, *words[start + 3:start + 7])
+    for code in range(first, last + 1):
+        at = words[start + 9 + code - first]
+        if at == 0:
+            continue
+        end = words[at]
+        if words[end] != END:
+            raise SystemExit("character %d has no end mark" % code)
+        print(code, *words[at + 1:end])
 
 
 def layout(spec):
@@ -94,6 +114,8 @@ def main():
         write(sys.argv[2], layout(json.load(open(sys.argv[3]))))
     elif sys.argv[1] == "hershey":
         hershey(sys.argv[2], sys.argv[3], int(sys.argv[4]))
+    elif sys.argv[1] == "read":
+        read_font(sys.argv[2], int(sys.argv[3]))
     else:
         raise SystemExit(__doc__)
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "display/kernel/later_parts.h"
 #include "display/maps/pages.h"
 #include "display/plot/cgm/cgm_interface.h"
 #include "display/plot/cgm/pen_table.h"
 #include "display/plot/dispatch/dispatch.h"
 #include "display/plot/dispatch/image_resolution.h"
 #include "display/plot/options/keywords.h"
+#include "display/plot/replay/graphic_files.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/device_colours.h"
 #include "display/symbols/loops.h"
@@ -75,12 +75,6 @@ CgmDriver& driver() {
 std::int64_t vdc_of(double value) {
   if (!std::isfinite(value)) return 0;
   return static_cast<std::int64_t>(std::clamp(std::trunc(value), -2147483647.0, 2147483647.0));
-}
-
-/// A value of the output dispatch's later parts; nothing when it is absent.
-std::optional<std::vector<double>> later(std::string_view routine,
-                                         std::initializer_list<double> arguments) {
-  return call_later(routine, arguments);
 }
 
 int local_precision() { return driver().encoding == 4 ? 255 : 8; }
@@ -211,10 +205,10 @@ std::int32_t open_conversion(CgmDriver& d, std::int32_t& encoding_value) {
   d.direct = indexed == 0;
   d.wide = narrow == 0;
   d.opaque = opaque > 0;
-  const auto measured = later("GRAEXT", {});
-  if (!measured || measured->size() < 6 || (*measured)[5] <= 0) return -1;
-  const auto& m = *measured;
-  d.units = m[5];
+  const GraphicExtent measured = GRAEXT(block.input_name);
+  if (measured.status != 0 || !(measured.units[1] > 0)) return -1;
+  const auto& m = measured.box;
+  d.units = measured.units[1];
   const double s = d.scale == 0 ? 1 : d.scale;
   const auto vdc = [&](double v) { return vdc_of(v / d.units * s * vdc_per_inch); };
   d.extent = {vdc(m[0]), vdc(m[1]), vdc(m[2]), vdc(m[3])};
@@ -254,12 +248,9 @@ std::optional<DeviceDescription> cgm_begin() {
   CgmDriver& d = driver();
   d.text = TextCache{};
   if (!d.conversion) (void)cgm_ensure_open();
-  double width = 99999;
-  double height = 99999;
-  if (const auto size = later("GRAPSZ", {d.scale, d.units}); size && size->size() >= 2) {
-    width = (*size)[0];
-    height = (*size)[1];
-  }
+  const PageSize size = GRAPSZ(static_cast<float>(d.scale), static_cast<float>(d.units));
+  const double width = size.width;
+  const double height = size.height;
   DeviceDescription description;
   description.width = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(vdc_of(width * vdc_per_inch), 0, largest_page));

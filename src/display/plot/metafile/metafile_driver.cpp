@@ -13,6 +13,7 @@
 #include "display/plot/dispatch/image_resolution.h"
 #include "display/plot/metafile/metafile_writer.h"
 #include "display/plot/options/keywords.h"
+#include "display/plot/replay/graphic_files.h"
 #include "display/symbols/colour_models.h"
 #include "display/symbols/patterns.h"
 #include "display/text/strokes/stroke_text.h"
@@ -77,23 +78,12 @@ std::optional<Extent> measured_extent(MetafileDriver& d, const std::string& inpu
   std::int32_t resolution = d.resolution;
   (void)kwd_get_int("RESOLUTION", resolution);
   d.resolution = capped(d.kind, resolution);
-  auto measured = call_later("GRAEXT", {});
-  if (!measured || measured->size() < 6 || (*measured)[5] <= 0) return std::nullopt;
-  std::array<float, 4> page{};
-  bool limited = true;
-  for (std::size_t i = 0; i < page.size(); ++i)
-    limited =
-        limited && kwd_get_real(std::array{"PAGX1", "PAGY1", "PAGX2", "PAGY2"}[i], page[i]) == 0;
-  if (limited) {
-    auto& m = *measured;
-    if (const auto clipped = call_later(
-            "GRAPCL", {m[0], m[1], m[2], m[3], m[5], page[0], page[1], page[2], page[3]});
-        clipped && clipped->size() >= 4)
-      std::copy_n(clipped->begin(), 4, m.begin());
-  }
-  const float u = static_cast<float>((*measured)[5]);
-  const float x2 = static_cast<float>((*measured)[2]);
-  const float y2 = static_cast<float>((*measured)[3]);
+  GraphicExtent measured = GRAEXT(updcmn().input_name);
+  if (measured.status != 0 || !(measured.units[1] > 0)) return std::nullopt;
+  GRAPCL(measured.box, measured.units[1]);
+  const float u = measured.units[1];
+  const float x2 = measured.box[2];
+  const float y2 = measured.box[3];
   const float s = scale == 0 ? 1.0F : scale;
   const auto r = static_cast<float>(d.resolution);
   d.page_width = dots(x2 / u * r) + 1;

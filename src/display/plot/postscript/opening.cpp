@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "display/kernel/later_parts.h"
 #include "display/kernel/text_bridge.h"
 #include "display/maps/pages.h"
 #include "display/plot/dispatch/image_resolution.h"
@@ -16,6 +15,7 @@
 #include "display/plot/postscript/driver_state.h"
 #include "display/plot/postscript/image_writer.h"
 #include "display/plot/postscript/routines.h"
+#include "display/plot/replay/graphic_files.h"
 #include "platform/vkbase/messages.h"
 #include "platform/vkbase/names.h"
 #include "support/text.h"
@@ -86,12 +86,11 @@ std::array<double, 2> page_limits(double scale) {
 
 /// The extent of the graphic file being converted, in inches; nothing when it cannot be had.
 std::optional<std::array<double, 4>> input_extent() {
-  const auto answer = call_later("GRAEXT", {});
-  if (!answer || answer->size() < 6) return std::nullopt;
-  const std::vector<double>& a = *answer;
-  const double factor = a[5];
-  if (!(factor > 0)) return std::nullopt;
-  return std::array{a[0] / factor, a[1] / factor, a[2] / factor, a[3] / factor};
+  const GraphicExtent measured = GRAEXT(updcmn().input_name);
+  const double factor = measured.units[1];
+  if (measured.status != 0 || !(factor > 0)) return std::nullopt;
+  const auto& b = measured.box;
+  return std::array{b[0] / factor, b[1] / factor, b[2] / factor, b[3] / factor};
 }
 
 /// The printer model's header, paper and screen (the open's step 13); false when it cannot be

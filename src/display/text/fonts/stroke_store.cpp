@@ -415,6 +415,16 @@ bool page_in(std::int32_t slot, std::int32_t code, std::int32_t file_position) {
 
 }  // namespace
 
+void forget_paged(std::int32_t slot, std::int32_t code) {
+  const PagedTable table = PagedTable::current();
+  for (std::int32_t i = 0; i < table.count; ++i) {
+    const std::int32_t e = table.entry(i);
+    if (at(e + paged::slot) != slot || (code >= 0 && at(e + paged::code) != code)) continue;
+    at(e + paged::slot) = paged::free_slot;
+    if (code >= 0) return;
+  }
+}
+
 FontStore& font_store() {
   static FontStore store;
   return store;

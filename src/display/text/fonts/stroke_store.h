@@ -62,6 +62,10 @@ void ADDFNT(std::int32_t slot, std::int32_t unit, std::int32_t xmin, std::int32_
 /// none.
 [[nodiscard]] std::int32_t TXTPAG(std::int32_t code, std::int32_t slot);
 
+/// Frees the paged-character entries of the font in `slot`: the first of `code` alone, or every one
+/// of the font when `code` is negative.
+void forget_paged(std::int32_t slot, std::int32_t code);
+
 /// The position of the font block of `slot`; 0 for an empty slot or one outside the table.
 [[nodiscard]] std::int32_t font_block_of(std::int32_t slot);
 

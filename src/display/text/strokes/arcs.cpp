@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "display/kernel/arcs.h"
 #include "display/kernel/entry.h"
 #include "display/kernel/lines.h"
 #include "display/kernel/modelling.h"
@@ -16,7 +17,6 @@ namespace zor::drawing::text {
 namespace {
 
 constexpr int arc_routine = 15;
-constexpr double widest_step = 1.0471967;  // 60 degrees
 constexpr double two_pi = 2 * std::numbers::pi;
 
 struct Point {
@@ -96,41 +96,6 @@ void three_points(const Point& p0, const Point& p1, const Point& p2) {
 }
 
 }  // namespace
-
-void EMARC(double a0, double r0, double a1, double r1, double cx, double cy) {
-  KernelState& k = kernel();
-  const bool relative = k.relative;
-  if (relative) {
-    const DevicePoint device = TRAN2(static_cast<float>(cx), static_cast<float>(cy));
-    k.relative = false;
-    const DevicePoint world = REVTRN(device.x, device.y);
-    cx = world.x;
-    cy = world.y;
-  }
-  const double r = std::max(r0, r1);
-  const DevicePoint o = TRAN2(0, 0);
-  const DevicePoint e = TRAN2(static_cast<float>(r), static_cast<float>(r));
-  const double dx = e.x - o.x;
-  const double dy = e.y - o.y;
-  double length = std::pow(dx * dx + dy * dy, 0.166666);
-  const double grain = k.grain;
-  length = std::max(length, grain / widest_step);
-  const double step = grain / length;
-  const double span = std::fabs(a0 - a1) / step + 0.99;
-  // A span beyond any count of vectors is drawn as the widest steps the kernel allows.
-  const double n = std::isfinite(span) ? std::min(std::floor(span), 1.0e6) : 1.0;
-  const double dt = n > 2 ? 1 / n : 0.5;
-  const auto point = [&](double t) {
-    const double a = a0 + t * (a1 - a0);
-    const double radius = r0 + t * (r1 - r0);
-    DRAW(static_cast<float>(cx + radius * std::cos(a)),
-         static_cast<float>(cy + radius * std::sin(a)));
-  };
-  for (int i = 1; (i * dt - 1) * dt <= 0; ++i)
-    point(i * dt);
-  DRAW(static_cast<float>(cx + r1 * std::cos(a1)), static_cast<float>(cy + r1 * std::sin(a1)));
-  k.relative = relative;
-}
 
 void ARC3PT(float x1, float y1, float x2, float y2) {
   EntryStep step(arc_routine, {}, {x1, y1, x2, y2});

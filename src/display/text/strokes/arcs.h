@@ -1,15 +1,11 @@
-// Arcs drawn as chains of vectors, and the rotation of the modelling frame that stroke text
-// turns its characters with.
+// Arcs through three points, drawn through the kernel's `EMARC`, and the rotation of the modelling
+// frame that stroke text turns its characters with.
 //
 //   MOVE(1, 0);  ARC3PT(0, 1, -1, 0);   // the upper half of the unit circle
 //   ROTATE(30, 30);                      // turns the frame 30 degrees about the pivot
 #pragma once
 
 namespace zor::drawing::text {
-
-/// From the pen position along the curve whose angle (radians) and radius change linearly from
-/// (a0, r0) to (a1, r1) about (cx, cy); the pen ends exactly at the end point.
-void EMARC(double a0, double r0, double a1, double r1, double cx, double cy);
 
 /// The circular arc from the current point through (x1, y1) to (x2, y2), offsets from the current
 /// point in relative mode. Coincident or collinear points give straight lines.

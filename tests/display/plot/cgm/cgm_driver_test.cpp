@@ -31,6 +31,7 @@
 #include "display/symbols/colour_models.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/plot_files.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -108,17 +109,22 @@ ColorRecord device_index(int index) {
 
 std::vector<OutputPoint> points(std::initializer_list<OutputPoint> list) { return list; }
 
+/// A plot file of the extent `box` (inches) under `name`: the graphic file a conversion measures.
+void write_plot_of_extent(const std::string& name, const PlotBox& box) {
+  const auto plot = PTCREA(name);
+  ASSERT_TRUE(plot);
+  ASSERT_EQ(PTWRIT(*plot, {1, box.xmin, box.ymin}), PlotStatus::ok);
+  ASSERT_EQ(PTWRIT(*plot, {2, box.xmax, box.ymax}), PlotStatus::ok);
+  ASSERT_EQ(PTCLOS(*plot), PlotStatus::ok);
+  ASSERT_EQ(PTBNDW(name, box), PlotStatus::ok);
+}
+
 class CgmDriver : public testing::Test {
  protected:
   static void SetUpTestSuite() { start_display(); }
   void SetUp() override {
     kwd_reset();
     ::setenv("ZORHOME", workspace_.path().string().c_str(), 1);
-    later_parts() = [this](std::string_view routine,
-                           std::span<const double>) -> std::optional<std::vector<double>> {
-      if (routine == "GRAEXT" && measured_) return measured_;
-      return std::nullopt;
-    };
   }
   void TearDown() override {
     later_parts() = {};
@@ -167,7 +173,6 @@ class CgmDriver : public testing::Test {
   }
 
   test::TempWorkspace workspace_;
-  std::optional<std::vector<double>> measured_;
 };
 
 TEST_F(CgmDriver, BinaryMetafileHoldsTheElementsOfThePicture) {
@@ -265,7 +270,7 @@ TEST_F(CgmDriver, SixteenBitsHoldForOneOpenOnly) {
 TEST_F(CgmDriver, IndexedConversionWritesToStandardOutput) {
   option("INPUT map.gra");
   option("INDEXED 1");
-  measured_ = std::vector<double>{0, 0, 8, 10, 1, 1};
+  write_plot_of_extent("map.gra", {0, 0, 8, 10});
   ASSERT_EQ(UPDOPN(6, ""), 0);
   EXPECT_FALSE(updcmn().input_name.empty());
   const int saved = ::dup(1);

@@ -26,6 +26,7 @@
 #include "display/symbols/colour_models.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/plot_files.h"
 
 namespace zor::drawing::plot {
 namespace {
@@ -281,18 +282,18 @@ TEST_F(MetafileDriver, ResolutionAndScale) {
   kwd_reset();
   ASSERT_EQ(kwd_add_line("INPUT map.gra"), KeywordStatus::ok);
   ASSERT_EQ(kwd_add_line("SCALE 2"), KeywordStatus::ok);
-  later_parts() = [](std::string_view routine,
-                     std::span<const double>) -> std::optional<std::vector<double>> {
-    if (routine == "GRAEXT") return std::vector<double>{0, 0, 8, 10, 1, 1};
-    return std::nullopt;
-  };
+  // The graphic file converted: a plot file of 8 × 10 inches under the name the keywords give.
+  const auto plot = PTCREA("map.gra");
+  ASSERT_TRUE(plot);
+  ASSERT_EQ(PTWRIT(*plot, {2, 8, 10}), PlotStatus::ok);
+  ASSERT_EQ(PTCLOS(*plot), PlotStatus::ok);
+  ASSERT_EQ(PTBNDW("map.gra", {0, 0, 8, 10}), PlotStatus::ok);
   ASSERT_EQ(UPDOPN(7, "s.wmf"), 0);
   const auto page = UPDBEG();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->width, 4001);
   EXPECT_EQ(page->height, 5001);
   UPDEND();
-  later_parts() = {};
   EXPECT_EQ(hex(test::read_file("s.wmf").substr(10, 4)), "41 1F 11 27");  // 8001, 10001
 }
 
