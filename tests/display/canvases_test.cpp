@@ -8,6 +8,7 @@
 #include "display/kernel/output_dispatch.h"
 #include "display/maps/graphs.h"
 #include "display/maps/maps.h"
+#include "display/maps/overflow_text.h"
 #include "display/maps/pages.h"
 #include "display/maps/tables.h"
 #include "display/maps_fixture.h"
@@ -138,9 +139,9 @@ TEST_F(CanvasTest, TheDrawingLoopVisitsEveryMapCanvasWithOverflowOn) {
   ASSERT_EQ(CANKUR(1), Status::ok);
   EXPECT_EQ(loop_draws(), (std::vector<std::int32_t>{1}));  // overflow mode 0: no loop
 
-  Recorder recorder;
-  recorder.answers["VALOVF"] = {1};
+  ovfcmn().mode = 1;
   EXPECT_EQ(loop_draws(), (std::vector<std::int32_t>{1, 2, 4}));
+  ovfcmn() = {};
   EXPECT_EQ(VALCAN(2), 1);
   EXPECT_EQ(VALCAN(3), 1);
   ASSERT_EQ(CANCOT(2), Status::ok);

@@ -379,6 +379,8 @@ constexpr std::array<std::string_view, 41> replayed_routines{
     "PIENAM",
     "REPORT",
     "HFENQ"};
+constexpr std::array<std::string_view, 1> annotation{
+    "VALOVF"};
 // clang-format on
 
 std::span<const std::string_view> built_routines() {
@@ -394,7 +396,8 @@ std::span<const std::string_view> built_routines() {
           std::span<const std::string_view>(symbol_windows),
           std::span<const std::string_view>(shade_drawing),
           std::span<const std::string_view>(routes_and_single_features),
-          std::span<const std::string_view>(replayed_routines)})
+          std::span<const std::string_view>(replayed_routines),
+          std::span<const std::string_view>(annotation)})
       all.insert(all.end(), group.begin(), group.end());
     return all;
   }();

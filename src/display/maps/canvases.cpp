@@ -2,7 +2,6 @@
 
 #include "display/kernel/devices.h"
 #include "display/kernel/entry.h"
-#include "display/kernel/later_parts.h"
 #include "display/kernel/modelling.h"
 #include "display/kernel/pen.h"
 #include "display/kernel/plot_library.h"
@@ -11,6 +10,7 @@
 #include "display/maps/composition.h"
 #include "display/maps/conversions.h"
 #include "display/maps/maps.h"
+#include "display/maps/overflow_text.h"
 #include "display/maps/overposting.h"
 #include "display/maps/pages.h"
 #include "display/maps/shade_table.h"
@@ -276,8 +276,7 @@ void draw_on_map_canvases(bool may_loop, const std::function<void(int canvas)>& 
 }
 
 bool CANLOP(LoopPhase phase) {
-  const auto overflow = call_later("VALOVF", {7});
-  const bool looping = overflow && !overflow->empty() && overflow->front() != 0;
+  const bool looping = VALOVF(7) != 0;
   if (QOVPST() || !looping) return false;
   CanvasTable& c = canvases();
   auto& [index, saved_flag, saved_canvas, last] = c.loop;
