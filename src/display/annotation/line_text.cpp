@@ -44,16 +44,7 @@ enum class Reading { forward, backward };
   return Direction::horizontal;
 }
 
-/// Degrees in [0, 360) counter-clockwise from the x axis; 0 for no direction.
-[[nodiscard]] double azimuth(Point from, Point to) {
-  const double dx = to.x - from.x;
-  const double dy = to.y - from.y;
-  if (dx == 0 && dy == 0) return 0;
-  double value = std::atan2(std::abs(dy), std::abs(dx)) * degrees_per_radian;
-  if (dx < 0) value = 180 - value;
-  if (dy < 0) value = 360 - value;
-  return value;
-}
+[[nodiscard]] double azimuth(Point from, Point to) { return text_azimuth(from, to); }
 
 [[nodiscard]] Point ahead(Point from, double degrees, double distance) {
   const double r = degrees / degrees_per_radian;
@@ -403,6 +394,16 @@ void plot_on_canvases(std::string_view text, std::span<const Point> line,
 }
 
 }  // namespace
+
+double text_azimuth(Point from, Point to) {
+  const double dx = to.x - from.x;
+  const double dy = to.y - from.y;
+  if (dx == 0 && dy == 0) return 0;
+  double value = std::atan2(std::abs(dy), std::abs(dx)) * degrees_per_radian;
+  if (dx < 0) value = 180 - value;
+  if (dy < 0) value = 360 - value;
+  return value;
+}
 
 void TXTPLT(std::string_view text, std::span<const Point> line) {
   text = without_trailing_blanks(text);

@@ -24,6 +24,10 @@ void TXTPLT(std::string_view text, std::span<const Point> line);
 /// As `TXTPLT` for a line that runs from right to left: the text reads upright along it.
 void BTXPLT(std::string_view text, std::span<const Point> line);
 
+/// The direction from `from` to `to` in degrees, 0 <= azimuth < 360 counter-clockwise from the x
+/// axis; 0 when the points are one.
+[[nodiscard]] double text_azimuth(Point from, Point to);
+
 enum class Stand : bool { stacked = false, upright = true };
 
 /// Draws each code from `at` along `angle` (degrees) with the kernel's text primitive: upright,

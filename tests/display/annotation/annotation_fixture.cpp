@@ -23,15 +23,7 @@ AnnotationTest::AnnotationTest() {
   maps::reset_tables();
   maps::reset_symbol_tables();
   start_display();
-  EXPECT_EQ(PLTOPN("notes.plt"), PlotStatus::ok);
-  std::int32_t model = 1039;
-  std::int32_t variant = 1;
-  NEWDEV(model, variant);
-  INCHES();
-  TRIDNT(1);
-  maps::MAPEXT(-2, -1, 22, 11);
-  maps::MAPLMT(0, 0, 12, 6);
-  EXPECT_EQ(maps::CUNITS(2), maps::Status::ok);
+  fresh_plot();
   maps::TextTable& t = maps::ctxcmn();
   t.slot_map[1] = 1;
   t.slot_count = 1;
@@ -42,6 +34,18 @@ AnnotationTest::AnnotationTest() {
   t.current = 1;
   maps::CTXPOS(1);
   static_cast<void>(IERRNM(1));
+}
+
+void AnnotationTest::fresh_plot() {
+  EXPECT_EQ(PLTOPN("notes.plt"), PlotStatus::ok);
+  std::int32_t model = 1039;
+  std::int32_t variant = 1;
+  NEWDEV(model, variant);
+  INCHES();
+  TRIDNT(1);
+  maps::MAPEXT(-2, -1, 22, 11);
+  maps::MAPLMT(0, 0, 12, 6);
+  EXPECT_EQ(maps::CUNITS(2), maps::Status::ok);
 }
 
 AnnotationTest::~AnnotationTest() {

@@ -36,6 +36,8 @@ class AnnotationTest : public ::testing::Test {
   AnnotationTest();
   ~AnnotationTest() override;
 
+  /// Opens the plot file afresh (after `records`) with the map laid out as at the start.
+  static void fresh_plot();
   /// Ends the plot and reads its records.
   [[nodiscard]] std::vector<PlotRecord> records();
   /// The texts among `records`, pieces of one text joined.
