@@ -1,0 +1,145 @@
+// The annotation of a coverage drawn into the plot file: a coverage "lots" whose subclass NAMES
+// holds "Ames" at (5, 7), symbol 1, code 1, height 1, written here through the feature library.
+#include "display/annotation/annotation_drawing.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "display/annotation/annotation_fixture.h"
+#include "display/maps/overflow_text.h"
+#include "display/maps/symbol_tables.h"
+#include "platform/vkbase/messages.h"
+#include "platform/vkfeat/coverage/coverage.h"
+#include "platform/vkfeat/features/feature_files.h"
+#include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/table.h"
+
+namespace zor::drawing::annotation {
+namespace {
+
+using test::PlottedText;
+
+class AnnotationDrawingTest : public test::AnnotationTest {
+ protected:
+  AnnotationDrawingTest() { EXPECT_EQ(CCREAT("lots"), Status::ok); }
+
+  static Annotation ames() {
+    Annotation note;
+    note.text = "Ames";
+    note.symbol = 1;
+    note.points = {{5, 7}, {5, 7}};
+    note.placements[0] = 1;
+    note.height = 1;
+    return note;
+  }
+  static void write_names(const std::vector<Annotation>& notes) {
+    auto file = ANNCRE("lots", "NAMES");
+    ASSERT_TRUE(file);
+    for (const Annotation& note : notes)
+      ASSERT_TRUE(ANNWT(*file, note));
+    ASSERT_EQ(file.close(), Status::ok);
+  }
+};
+
+TEST_F(AnnotationDrawingTest, EachAnnotationIsDrawnAtItsPlaceWithItsHeight) {
+  write_names({ames()});
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+  const auto records = this->records();
+  const auto drawn = texts(records);
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_EQ(drawn[0].text, "Ames");
+  EXPECT_NEAR(drawn[0].x, 3.5, 1e-5);
+  EXPECT_NEAR(drawn[0].y, 4, 1e-5);
+  EXPECT_NEAR(drawn[0].size, 0.5, 1e-5);
+  EXPECT_NEAR(drawn[0].angle, 0, 1e-5);
+}
+
+TEST_F(AnnotationDrawingTest, LevelsAndOnePointRecordsAreLeftOut) {
+  Annotation lone = ames();
+  lone.points = {{5, 7}};
+  write_names({ames(), lone});
+  const std::array<std::int32_t, 1> second{2};
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {.levels = second}), 0);
+  const std::array<std::int32_t, 2> first{3, 1};
+  EXPECT_EQ(ANNTXT("lots", "names", {.levels = first}), 0);
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_NEAR(drawn[0].x, 3.5, 1e-5);
+}
+
+TEST_F(AnnotationDrawingTest, EverySubclassOfTheCoverageForAStar) {
+  write_names({ames()});
+  {
+    auto other = ANNCRE("lots", "TOWNS");
+    Annotation town = ames();
+    town.text = "Lee";
+    town.points = {{1, 1}, {1, 1}};
+    ASSERT_TRUE(ANNWT(*other, town));
+    ASSERT_EQ(other.close(), Status::ok);
+  }
+  maps::ctxcmn().alignment = 3;
+  EXPECT_EQ(ANNTXT("lots", "*", {}), 0);
+  EXPECT_EQ(maps::ctxcmn().alignment, 3);
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 2U);
+}
+
+TEST_F(AnnotationDrawingTest, FailuresAreTold) {
+  write_names({ames()});
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("nowhere", "NAMES", {}), -2);
+  EXPECT_EQ(ANNTXT("lots", "STREETS", {}), -1);
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {.text_item = "LABEL"}), -1);
+  const auto said = messages.texts();
+  ASSERT_EQ(said.size(), 3U);
+  EXPECT_EQ(said[0], "nowhere does not exist");
+  EXPECT_EQ(said[1], "Cannot open annotation file");
+  EXPECT_EQ(said[2], "Text item LABEL not found");
+  EXPECT_TRUE(texts(records()).empty());
+}
+
+TEST_F(AnnotationDrawingTest, AnItemNamedByTheRecordReplacesItsText) {
+  Annotation second = ames();
+  second.points = {{1, 1}, {1, 1}};
+  write_names({ames(), second});
+  {
+    auto table = DABCAT("lots", FeatureClass::annotation, "NAMES");
+    ASSERT_TRUE(table);
+    ASSERT_EQ(DABADI(*table, {"VALUE", ItemType::numeric, 8, 8, 2}), AddItemStatus::ok);
+    ASSERT_EQ(DABADI(*table, {"VK_ANNO_ITEM", ItemType::character, 16, 16}), AddItemStatus::ok);
+    Record row = DABIBF(*table);
+    ASSERT_EQ(row.set(*DABEXI(*table, "VALUE"), 12.5), EncodeStatus::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "VK_ANNO_ITEM"), "VALUE"), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, 1, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(row.set(*DABEXI(*table, "VK_ANNO_ITEM"), "MISSING"), EncodeStatus::ok);
+    ASSERT_EQ(DABPUT(*table, 2, std::string_view(row.data(), row.size())), Status::ok);
+    ASSERT_EQ(table.close(), Status::ok);
+  }
+  MessageCapture messages;
+  EXPECT_EQ(ANNTXT("lots", "NAMES", {}), 0);
+  EXPECT_EQ(messages.texts(),
+            std::vector<std::string>{"Text item MISSING from VK_ANNO_ITEM not found. Defaulting"});
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 2U);
+  EXPECT_EQ(drawn[0].text, "12.50");
+  EXPECT_EQ(drawn[1].text, "Ames");
+}
+
+TEST_F(AnnotationDrawingTest, OverflowTextIsDrawnAtItsPlaceUnlessListingIsOff) {
+  maps::ovfcmn() = {};
+  OVFTXT(7, 5, 7, "Ames");
+  maps::ovfcmn().mode = 1;
+  OVFTXT(8, 1, 1, "Lee");
+  maps::ovfcmn() = {};
+  EXPECT_EQ(maps::VALCTX(5), 1);
+  const auto drawn = texts(records());
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_EQ(drawn[0].text, "Ames");
+  EXPECT_NEAR(drawn[0].x, 3.5, 1e-5);
+}
+
+}  // namespace
+}  // namespace zor::drawing::annotation
