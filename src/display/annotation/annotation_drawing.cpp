@@ -335,7 +335,7 @@ void list_overflow(std::int32_t number, double x, double y, std::string_view tex
 
 std::int32_t ANNTXT(std::string_view cover, std::string_view subclass,
                     const AnnotationDrawing& how) {
-  const std::string date_format = MESRDF();
+  const std::string& date_format = MESRDF();
   if (!CEXIST(cover)) {
     NONFTL("%1% does not exist", trim_right(cover));
     return no_coverage;
