@@ -2,6 +2,7 @@
 
 #include "display/channels/manager/drawing_calls.h"
 #include "display/labels/annotation.h"
+#include "display/labels/annotation_lines.h"
 #include "display/labels/arrow_heads.h"
 #include "display/labels/canvas_drawing.h"
 #include "display/labels/leader_lines.h"
@@ -31,6 +32,10 @@ void install_channel_calls() {
       [](std::string_view text) -> std::optional<channels::TextExtent> {
     const std::array<double, 4> box = CTXENT(text);
     return channels::TextExtent{box[2] - box[0], box[3] - box[1]};
+  };
+  channels::drawing_calls().annotation_footprint = [](channels::BoxTable& boxes,
+                                                      std::int32_t record, const Annotation& note) {
+    BCTBD5(boxes, record, ANNCPL(note, 0, 0).box);
   };
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "display/channels/annotation/annotation_channels.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/group_channels.h"
 #include "display/channels/labels/label_channels.h"
@@ -15,7 +16,6 @@
 #include "display/channels/sections/section_channels.h"
 #include "display/channels/tics/tic_channels.h"
 #include "display/channels/tics/tic_symbols.h"
-#include "pending/feature_channels.h"
 
 namespace zor::channels {
 namespace {
@@ -36,26 +36,21 @@ enum class OptionForm {
   none,
 };
 
-struct CreationForm {
-  OptionForm option;
-  bool takes_symbol;
-};
-
 /// By feature-class code, from 1.
-constexpr std::array<CreationForm, 13> creation_forms{{
-    {OptionForm::unchanged, true},        // arc
-    {OptionForm::unchanged, true},        // node
-    {OptionForm::at_most_one, true},      // point
-    {OptionForm::none, true},             // tic
-    {OptionForm::unchanged, false},       // annotation
-    {OptionForm::none, true},             // link
-    {OptionForm::at_most_one, true},      // section
-    {OptionForm::unchanged, true},        // route
-    {OptionForm::forced_when_ten, true},  // polygon
-    {OptionForm::none, false},            // table
-    {OptionForm::none, true},             // group
-    {OptionForm::at_most_one, true},      // region
-    {OptionForm::unchanged, true},        // COGO point
+constexpr std::array<OptionForm, 13> creation_forms{{
+    OptionForm::unchanged,        // arc
+    OptionForm::unchanged,        // node
+    OptionForm::at_most_one,      // point
+    OptionForm::none,             // tic
+    OptionForm::unchanged,        // annotation
+    OptionForm::none,             // link
+    OptionForm::at_most_one,      // section
+    OptionForm::unchanged,        // route
+    OptionForm::forced_when_ten,  // polygon
+    OptionForm::none,             // table
+    OptionForm::none,             // group
+    OptionForm::at_most_one,      // region
+    OptionForm::unchanged,        // COGO point
 }};
 
 [[nodiscard]] std::int32_t creation_option(OptionForm form, std::int32_t option) {
@@ -85,7 +80,8 @@ constexpr std::array<CreationForm, 13> creation_forms{{
   if (code == region) return VALRGT(channel, item);
   if (code == section) return VALSCT(channel, item);
   if (code == route) return VALRCT(channel, item);
-  return feature_channel_item(code_number(code), channel, item);
+  if (code == annotation) return VALXCT(channel, item);
+  return 0;
 }
 
 /// Node questions put to the arc channel when it holds a node attribute table: (node item, arc
@@ -140,8 +136,7 @@ std::optional<ChannelAnswer> FCTOPN(FeatureClassCode code, std::string_view cove
   if (code == region) return RGTOPN(cover, subclass);
   if (code == section) return SCTOPD(cover, subclass);
   if (code == route) return RCTOPD(cover, subclass);
-  const auto opened = open_feature_channel(code_number(channel_class(code)), cover, subclass);
-  return ChannelAnswer{opened.channel, opened.status};
+  return XCTOPN(cover, subclass);
 }
 
 std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cover,
@@ -152,20 +147,16 @@ std::optional<ChannelAnswer> FCTCRE(FeatureClassCode code, std::string_view cove
   if (code == tic) return TCTCRE(cover, symbol);
   if (code == point) return LCTCRE(cover, std::min(option, 1), symbol);
   if (code == arc || code == node || code == cogo_point) return ACTCRE(cover, option, symbol);
-  const auto form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
+  const OptionForm form = creation_forms[static_cast<std::size_t>(code_number(code) - 1)];
   if (code == link) return LNTCRE(cover, symbol, {});
-  if (code == polygon) return PFTCRE(cover, creation_option(form.option, option) == 1, symbol);
+  if (code == polygon) return PFTCRE(cover, creation_option(form, option) == 1, symbol);
   if (code == group) return GCTCRE(cover, subclass, symbol);
   if (code == section) {
-    return SCTCRD(cover, subclass, creation_option(form.option, option), symbol, 1);
+    return SCTCRD(cover, subclass, creation_option(form, option), symbol, 1);
   }
   if (code == route) return RCTCRD(cover, subclass, option, symbol, 1);
-  if (code == region)
-    return RGTCRE(cover, subclass, creation_option(form.option, option), symbol, 1);
-  const auto made =
-      create_feature_channel(code_number(channel_class(code)), cover, subclass,
-                             creation_option(form.option, option), form.takes_symbol ? symbol : 0);
-  return ChannelAnswer{made.channel, made.status};
+  if (code == region) return RGTCRE(cover, subclass, creation_option(form, option), symbol, 1);
+  return XCTCRE(cover, subclass, creation_option(form, option));
 }
 
 void FCTCLS(FeatureClassCode code, std::int32_t channel) {
@@ -180,7 +171,7 @@ void FCTCLS(FeatureClassCode code, std::int32_t channel) {
   if (code == region) return RGTCLS(channel);
   if (code == section) return SCTCLD(channel);
   if (code == route) return RCTCLD(channel);
-  close_feature_channel(code_number(channel_class(code)), channel);
+  XCTCLS(channel);
 }
 
 AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t feature,
@@ -221,10 +212,9 @@ AttributeRead FCTAGE(FeatureClassCode code, std::int32_t channel, std::int32_t f
         code == section ? SCTGTR(channel, feature, record) : RCTGTR(channel, feature, record);
     return {read.length, read.status};
   }
-  AttributeRead read;
-  read.status = read_feature_attributes(code_number(code), channel, feature, record, read.length);
-  if (code == link) read.length = 0;
-  return read;
+  if (code == link) return {0, LNTGTR(channel, feature).status};
+  const auto read = XCTAGE(channel, feature, record);
+  return {read.length, read.status};
 }
 
 std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_view subclass,
@@ -238,8 +228,7 @@ std::int32_t FCTSSL(FeatureClassCode code, std::int32_t channel, std::string_vie
     case section: return SCTSSL(channel, symbol, text);
     case route: return RCTSSL(channel, symbol, text);
     case tic: return TCTSSL(channel, symbol, text);
-    case annotation:
-      return select_feature_symbols(code_number(code), channel, subclass, symbol, text);
+    case annotation: return XCTSSL(channel, subclass, symbol, text);
     default: return no_reader;
   }
 }
@@ -263,11 +252,7 @@ std::optional<FeatureHistory> FCTHIS(FeatureClassCode code, std::int32_t channel
     case region: return RGTHIS(channel, feature);
     case section: return SCTHIS(channel, feature);
     case route: return RCTHIS(channel, feature);
-    case annotation: {
-      const auto read = feature_history(code_number(code), channel, feature);
-      if (!read) return std::nullopt;
-      return FeatureHistory{read->symbol, read->added_in, read->removed_in, read->status};
-    }
+    case annotation: return XCTHIS(channel, feature);
     default: return std::nullopt;
   }
 }

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "display/channels/annotation/annotation_channels.h"
 #include "display/channels/arcs/arc_channels.h"
 #include "display/channels/dispatch/dispatch.h"
 #include "display/channels/labels/label_channels.h"
 #include "display/channels/manager/draw_flags.h"
 #include "display/channels/manager/reselection_engine.h"
 #include "display/channels/polygons/polygon_channels.h"
-#include "pending/feature_channels.h"
 
 namespace zor::channels {
 namespace {
@@ -19,21 +19,6 @@ using enum FeatureClassCode;
 
 /// What the attribute buffer holds when the class has no table to say.
 constexpr std::int32_t attribute_buffer_length = 4096;
-
-[[nodiscard]] bool has_own_reselection(FeatureClassCode code) {
-  switch (code) {
-    case arc:
-    case node:
-    case point:
-    case annotation:
-    case section:
-    case route:
-    case polygon:
-    case group:
-    case region: return true;
-    default: return false;
-  }
-}
 
 /// Sections, routes, regions and groups: each live feature's attribute record is evaluated, a
 /// table-side selection counting for the live features alone. Without any attribute table, none
@@ -117,11 +102,9 @@ Reselection FCTRES(FeatureClassCode code, std::int32_t channel, SelectionMode mo
     outcome = RGTRES(channel, mode, expression, count, selection);
   } else if (code == group) {
     outcome = GCTRES(channel, mode, expression, count, selection);
-  } else if (has_own_reselection(code)) {
-    outcome.feature_count = count;
-    outcome.status = reselect_feature_channel(static_cast<std::int32_t>(code), channel,
-                                              static_cast<std::int32_t>(mode), expression, count,
-                                              selection, outcome.selected);
+  } else if (code == annotation) {
+    const auto notes = XCTRES(channel, mode, expression, count, selection);
+    outcome = {count, notes.selected, notes.status};
   } else {
     outcome = FCTRES2(code, channel, mode, expression, count, selection);
   }

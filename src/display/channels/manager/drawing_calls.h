@@ -14,7 +14,13 @@
 #include <string_view>
 #include <utility>
 
+namespace zor {
+struct Annotation;
+}  // namespace zor
+
 namespace zor::channels {
+
+class BoxTable;
 
 /// Three words of a colour as the symbol tables keep it.
 using ColourWords = std::array<std::int32_t, 3>;
@@ -44,6 +50,9 @@ struct DrawingCalls {
   /// Drawing output off and on again: what is drawn meanwhile is taken off the display.
   std::function<void()> output_off;
   std::function<void()> output_on;
+  /// Adds the footprint of annotation `record`, as its text symbol sets it, to the box table.
+  std::function<void(BoxTable& boxes, std::int32_t record, const Annotation& note)>
+      annotation_footprint;
   /// Draws an arc of an arc channel with the arc's own symbol.
   std::function<void(std::int32_t arc_channel, std::int32_t arc)> own_symbol_arc;
 
