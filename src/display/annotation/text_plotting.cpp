@@ -67,11 +67,14 @@ void OVTEXT(std::string_view text) {
     return;
   }
   const maps::PagePoint origin = maps::CWHERE();
+  // Measuring sets the kernel's text state from the symbol; the box turns with the angle drawn.
+  const float angle = VALOF(text_angle_item);
   text::TEXT(n, text);
   const maps::LabelBox measured = labels::CTXBOX(text, labels::LineLength::without_gap);
+  text::TXANGL(angle);
   const std::array<double, 4> b{measured.box[0] + origin.x, measured.box[1] + origin.y,
                                 measured.box[2] + origin.x, measured.box[3] + origin.y};
-  const double a = VALOF(text_angle_item) / degrees_per_radian;
+  const double a = angle / degrees_per_radian;
   const double c = std::cos(a);
   const double s = std::sin(a);
   const std::array<std::array<double, 2>, 4> corners{

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "display/annotation/annotation_fixture.h"
+#include "display/labels/templates.h"
 #include "display/maps/line_engine.h"
 #include "display/maps/overflow_text.h"
 #include "display/maps/overposting.h"
 #include "display/maps/symbol_tables.h"
+#include "display/text/primitives.h"
 #include "platform/vkbase/messages.h"
 
 namespace zor::drawing::annotation {
@@ -51,6 +53,54 @@ TEST_F(AnnotationTest, CharacterOutputWithoutOverpostingIsTheBareText) {
   EXPECT_EQ(drawn[0].text, "AB");
   EXPECT_NEAR(drawn[0].x, 3, 1e-5);
   EXPECT_NEAR(drawn[0].y, 2, 1e-5);
+}
+
+/// A page template over the whole page, switched on, in 0.1 inch cells.
+class BlockedText : public AnnotationTest {
+ protected:
+  BlockedText() {
+    maps::OverpostState& o = maps::ovpcmn();
+    o.name = "OVERPOST1" + std::string(21, ' ');
+    o.box = {0, 0, 12, 6};
+    o.active = {1};
+    EXPECT_EQ(labels::OVPDEF("OVERPOST1", 0, 0, 12, 6, 0.1F), 0);
+  }
+  ~BlockedText() override { maps::OVPINI(); }
+
+  /// Whether the page square of side 0.1 about (x, y) is taken.
+  static bool taken(float x, float y) {
+    const std::array<float, 5> xs{x - 0.05F, x + 0.05F, x + 0.05F, x - 0.05F, x - 0.05F};
+    const std::array<float, 5> ys{y - 0.05F, y - 0.05F, y + 0.05F, y + 0.05F, y - 0.05F};
+    return labels::OVPPTR("OVERPOST1", xs, ys, 0, 0) != 0;
+  }
+};
+
+TEST_F(BlockedText, DrawnTextIsBlockedInTheTemplateItMeets) {
+  // "AB" from map (4, 3), page (3, 2): two characters 0.5 inch each, 0.5 inch high.
+  maps::CMOVE(4, 3);
+  OVTEXT("AB");
+  EXPECT_TRUE(taken(3.5F, 2.25F));
+  EXPECT_FALSE(taken(4.3F, 2.25F));
+  EXPECT_FALSE(taken(3.5F, 2.8F));
+}
+
+TEST_F(BlockedText, TextAtNinetyDegreesBlocksABoxStandingOnItsStart) {
+  maps::CMOVE(4, 3);
+  text::TXANGL(90);
+  OVTEXT("AB");
+  EXPECT_TRUE(taken(2.75F, 2.5F));
+  EXPECT_FALSE(taken(3.5F, 2.25F));
+}
+
+TEST_F(BlockedText, ATemplateElsewhereOrSwitchedOffIsLeftAlone) {
+  maps::ovpcmn().box = {20, 20, 30, 30};
+  maps::CMOVE(4, 3);
+  OVTEXT("AB");
+  EXPECT_FALSE(taken(3.5F, 2.25F));
+  maps::ovpcmn().box = {0, 0, 12, 6};
+  maps::ovpcmn().active = {0};
+  OVTEXT("AB");
+  EXPECT_FALSE(taken(3.5F, 2.25F));
 }
 
 TEST_F(AnnotationTest, TheBlockBoxIsTheTextsWithoutTheGapAfterIt) {
