@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "display/annotation/annotation_fixture.h"
+#include "display/annotation/line_text.h"
+#include "display/kernel/plot_library.h"
 #include "display/labels/templates.h"
+#include "display/maps/canvases.h"
 #include "display/maps/line_engine.h"
 #include "display/maps/overflow_text.h"
 #include "display/maps/overposting.h"
@@ -101,6 +104,56 @@ TEST_F(BlockedText, ATemplateElsewhereOrSwitchedOffIsLeftAlone) {
   maps::ovpcmn().active = {0};
   OVTEXT("AB");
   EXPECT_FALSE(taken(3.5F, 2.25F));
+}
+
+struct Pass {
+  int canvas = 0;
+  bool hand_over = false;
+  bool held = false;
+  int drawing_flag = 0;
+};
+
+[[nodiscard]] std::vector<Pass> passes(Repetition form) {
+  std::vector<Pass> seen;
+  repeat_on_map_canvases(form, [&](bool hand_over) {
+    seen.push_back({maps::VALCAN(2), hand_over, PLTHLQ(), maps::VALCAN(3)});
+  });
+  return seen;
+}
+
+TEST_F(AnnotationTest, TextIsRepeatedOnEveryMapCanvasAndPlottedOnce) {
+  maps::window_calls() = {};
+  ASSERT_EQ(maps::CANCIN(7, 1, nullptr).canvas, 2);
+  ASSERT_EQ(maps::CANCIN(8, 3, nullptr).canvas, 3);
+  ASSERT_EQ(maps::CANCIN(9, 1, nullptr).canvas, 4);
+  ASSERT_EQ(maps::CANKUR(2), maps::Status::ok);
+  const auto lines = passes(Repetition::line);
+  ASSERT_EQ(lines.size(), 3U);
+  EXPECT_EQ(lines[0].canvas, 1);
+  EXPECT_TRUE(lines[0].hand_over);
+  EXPECT_FALSE(lines[0].held);
+  EXPECT_EQ(lines[1].canvas, 2);
+  EXPECT_FALSE(lines[1].hand_over);
+  EXPECT_TRUE(lines[1].held);
+  EXPECT_EQ(lines[2].canvas, 4);
+  EXPECT_EQ(lines[0].drawing_flag, 1);
+  EXPECT_EQ(maps::VALCAN(2), 2);
+  EXPECT_FALSE(PLTHLQ());
+  const auto notes = passes(Repetition::annotation);
+  ASSERT_EQ(notes.size(), 3U);
+  EXPECT_EQ(notes[1].drawing_flag, 0);
+  EXPECT_EQ(maps::VALCAN(3), 1);
+  // Within another plotter's repetition a line plotter draws once, on the canvas in hand, and
+  // hands the text over only there on canvas 1.
+  maps::ctxcmn().canvas_loop = true;
+  const auto nested = passes(Repetition::line);
+  maps::ctxcmn().canvas_loop = false;
+  ASSERT_EQ(nested.size(), 1U);
+  EXPECT_EQ(nested[0].canvas, 2);
+  EXPECT_FALSE(nested[0].hand_over);
+  // Drawn on three canvases, the text reaches the plot file once.
+  TXTPLT("AB", std::vector<Point>{{4, 3}});
+  EXPECT_EQ(texts(records()).size(), 1U);
 }
 
 TEST_F(AnnotationTest, TheBlockBoxIsTheTextsWithoutTheGapAfterIt) {
