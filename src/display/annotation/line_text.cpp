@@ -120,6 +120,9 @@ struct Character {
 /// Where an upright character goes beside a forward line (`outline`: a font of the font index).
 [[nodiscard]] Point upright_forward(Point at, double az, double w, double h, bool outline) {
   if (!outline) {
+    // Due east the neighbouring rows part; the one from the south-east keeps the character above
+    // its own stretch of the line.
+    if (az == 0) return {at.x, at.y + h};
     if (az < 90) return {at.x - w * (90 - az) / 90, at.y + h};
     if (az < 181) return {at.x - w, at.y + h * (181 - az) / 90};
     if (az <= 270) return {at.x - w * (270 - az) / 90, at.y};

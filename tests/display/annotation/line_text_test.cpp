@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "display/annotation/annotation_fixture.h"
+#include "display/kernel/entry.h"
 #include "display/labels/text_boxes.h"
 #include "display/maps/symbol_tables.h"
 
@@ -93,6 +94,24 @@ TEST_F(LineText, ReversedTwoPointTextCoversTheSameGround) {
   BTXPLT("AB", std::vector<Point>{{0, 2}, {10, 2}});
   // Turned 180 degrees and started at the far corner of the text's box.
   expect_texts(texts(records()), {{"AB", (2 * a + 2) / 2, (2 + 1 + 1) / 2.0, 0.5, 180}});
+}
+
+TEST_F(LineText, StackedAndUprightCharactersKeepTheirOwnRules) {
+  const std::array<double, 4> box = labels::CTXENT("A");
+  const double h = box[3] - box[1];
+  const double a = advance("A");
+  const std::vector<Point> line{{0, 2}, {10, 2}, {20, 2}};
+  // Stacked: turned a quarter, advancing by the height times the line spacing.
+  maps::ctxcmn().slots[1].direction = 2;
+  TXTPLT("AB", line);
+  const double step = h * VALOF(47);
+  // Upright along a line due east: each character stands a height above its stretch.
+  maps::ctxcmn().slots[1].direction = 4;
+  TXTPLT("AB", line);
+  expect_texts(texts(records()), {{"A", 1, 1.5, 0.5, 90},
+                                  {"B", 1 + step / 2, 1.5, 0.5, 90},
+                                  {"A", 1, (2 + h + 1) / 2, 0.5, 0},
+                                  {"B", 1 + a / 2, (2 + h + 1) / 2, 0.5, 0}});
 }
 
 TEST_F(LineText, NothingForABlankTextOrNoPoints) {
