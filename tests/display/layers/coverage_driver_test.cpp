@@ -1,5 +1,6 @@
 #include "display/layers/coverages/coverage_driver.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "display/layers/interface/cursors.h"
+#include "display/layers/interface/log_files.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
@@ -200,6 +202,26 @@ TEST_F(CoverageLayers, ShapesByNumberExtentsUpdatesAndSummaries) {
   ASSERT_EQ(CoverLayer_Summary("cov", summary), 0);
   EXPECT_EQ(summary, "pslrPD-- 2D");
   EXPECT_EQ(CoverLayer_Summary("nothing", summary), 1);
+}
+
+TEST_F(CoverageLayers, LogFilesHoldTheFeaturesACursorWalks) {
+  ASSERT_EQ(LAYER_SetQuery("Parcels", "AREA GT 100"), 0);
+  ASSERT_EQ(LAYER_LogCreate("Parcels", "parcels.log"), 0);
+  std::int32_t count = 0;
+  ASSERT_EQ(LAYER_LogCount("Parcels", "parcels.log", count), 0);
+  EXPECT_EQ(count, 2);
+  std::int32_t feature = -1;
+  ASSERT_EQ(LAYER_LogRead("Parcels", "parcels.log", 1, feature), 0);
+  EXPECT_EQ(feature, 3);
+  ASSERT_EQ(LAYER_LogRead("Parcels", "parcels.log", 0, feature), 0);
+  EXPECT_EQ(feature, 0);
+  EXPECT_EQ(LAYER_LogRead("Parcels", "parcels.log", 3, feature), -19);
+  EXPECT_EQ(LAYER_LogDelete("Parcels", "parcels.log"), 0);
+  EXPECT_EQ(LAYER_LogCount("Parcels", "parcels.log", count), -7);
+  ASSERT_EQ(LAYER_SetQuery("Parcels", "AREA GT"), 0);
+  EXPECT_EQ(LAYER_LogCreate("Parcels", "refused.log"), -29);
+  EXPECT_FALSE(std::filesystem::exists("refused.log"));
+  EXPECT_EQ(LAYER_LogCreate("Nobody", "x.log"), -1);
 }
 
 }  // namespace
