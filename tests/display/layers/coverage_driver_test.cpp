@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -12,7 +13,9 @@
 #include "display/layers/interface/log_files.h"
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
 #include "platform/vkfeat/tables/attribute_tables.h"
+#include "platform/vkfeat/tables/relates.h"
 
 namespace zor::layers {
 namespace {
@@ -222,6 +225,59 @@ TEST_F(CoverageLayers, LogFilesHoldTheFeaturesACursorWalks) {
   EXPECT_EQ(LAYER_LogCreate("Parcels", "refused.log"), -29);
   EXPECT_FALSE(std::filesystem::exists("refused.log"));
   EXPECT_EQ(LAYER_LogCreate("Nobody", "x.log"), -1);
+}
+
+TEST_F(CoverageLayers, RelatedItemsAreReadThroughTheirKeys) {
+  {
+    const std::vector<ItemDefinition> items = {{"CODE", ItemType::integer, 4, 4},
+                                               {"LABEL", ItemType::character, 12, 12}};
+    Table kinds = DABDEF(DABPTH("KINDS"), items);
+    ASSERT_TRUE(kinds);
+    Record row = DABIBF(*kinds);
+    for (const auto& [number, code, label] :
+         {std::tuple{1, 7, "marsh"}, std::tuple{2, 9, "lake"}}) {
+      ASSERT_EQ(row.set(*DABEXI(*kinds, "CODE"), code), EncodeStatus::ok);
+      ASSERT_EQ(row.set(*DABEXI(*kinds, "LABEL"), label), EncodeStatus::ok);
+      ASSERT_EQ(DABPUT(*kinds, number, row), Status::ok);
+    }
+    ASSERT_EQ(kinds.close(), Status::ok);
+  }
+  ASSERT_EQ(relputC({.name = "KINDS",
+                     .table = "KINDS",
+                     .item = "COV-ID",
+                     .relate_item = "CODE",
+                     .access = "RW"}),
+            Status::ok);
+  const std::vector<std::string> columns = {"AREA", "KINDS//LABEL", "NOPE//LABEL"};
+  std::int32_t cursor = 0;
+  ASSERT_EQ(LAYER_CursorOpen("Parcels", columns, cursor), 0);
+  std::vector<LayerColumn> listed;
+  ASSERT_EQ(LAYER_CursorColumns(cursor, listed), 0);
+  ASSERT_EQ(listed.size(), 2U);
+  EXPECT_EQ(listed[1], (LayerColumn{"KINDS//LABEL", ColumnType::text, 12}));
+  std::vector<std::string> labels;
+  std::int32_t feature = 0;
+  for (auto status = LAYER_CursorFirst(cursor, feature); status == 0;
+       status = LAYER_CursorNext(cursor, feature)) {
+    LayerValue value;
+    const auto found = LAYER_CursorGetValue(cursor, "kinds//label", value);
+    labels.push_back(found == 0 ? std::string(value.text) : "-");
+    EXPECT_EQ(LAYER_CursorGetValue(cursor, "NOPE//LABEL", value), 1);
+  }
+  EXPECT_THAT(labels, ElementsAre("marsh", "lake", "-"));
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
+
+  ASSERT_EQ(relputC({.name = "KINDS",
+                     .table = "KINDS",
+                     .database = "XYZ",
+                     .item = "COV-ID",
+                     .relate_item = "CODE"}),
+            Status::ok);
+  MessageCapture capture;
+  ASSERT_EQ(LAYER_CursorOpen("Parcels", columns, cursor), 0);
+  EXPECT_THAT(capture.texts(),
+              ElementsAre("Relate KINDS Failed Test -", "XYZ is not a recognized Database."));
+  EXPECT_EQ(LAYER_CursorClose(cursor), 0);
 }
 
 }  // namespace

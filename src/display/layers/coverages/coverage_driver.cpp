@@ -469,15 +469,7 @@ std::string_view type_text(ColumnType type) {
 }  // namespace
 
 ColumnType CoverLayer_ColumnType(ItemType type, std::int32_t width) {
-  switch (type) {
-    case ItemType::date: return ColumnType::date;
-    case ItemType::character: return ColumnType::text;
-    case ItemType::integer: return ColumnType::integer;
-    case ItemType::numeric: return ColumnType::double_;
-    case ItemType::binary: return width == 2 ? ColumnType::small_integer : ColumnType::integer;
-    case ItemType::floating: return width == 4 ? ColumnType::single : ColumnType::double_;
-  }
-  return ColumnType::unknown;
+  return item_column_type(type, width);
 }
 
 LayerDriver& coverage_driver() { return driver(); }

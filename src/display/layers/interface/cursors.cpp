@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "display/layers/interface/layer_state.h"
+#include "display/layers/interface/relates.h"
+#include "support/text.h"
 
 namespace zor::layers {
 namespace {
@@ -62,6 +64,66 @@ LayerStatus on_cursor(std::int32_t number, Call&& call) {
   return call(*driver, cursor->driver_cursor);
 }
 
+/// The longest relate name, item and whole column that a relate column takes.
+constexpr std::size_t max_relate_name = 63;
+constexpr std::size_t max_related_item = 31;
+constexpr std::size_t max_column_spec = 127;
+
+/// The relate column a name stands for, its related table open and its item found.
+std::optional<RelateColumn> relate_column(const std::string& spec) {
+  const std::size_t split = spec.find("//");
+  if (split == std::string::npos || spec.size() > max_column_spec) return std::nullopt;
+  const std::string_view relate = std::string_view(spec).substr(0, split);
+  const std::string_view item = std::string_view(spec).substr(split + 2);
+  if (relate.size() > max_relate_name || item.size() > max_related_item) return std::nullopt;
+  const OpenedRelate opened = LAYERRELATE(relate, 1);
+  if (opened.status != 0) return std::nullopt;
+  const auto found = LAYRELEXI(opened.table, item);
+  if (!found) {
+    LAYRELCLS(opened.table);
+    return std::nullopt;
+  }
+  return RelateColumn{.spec = spec,
+                      .key_column = std::string(trim(opened.key_column)),
+                      .related_table = opened.table,
+                      .item = *found};
+}
+
+/// The names the driver is asked for: the key columns in place of the relate columns kept.
+std::vector<std::string> driver_columns(LayerCursor& cursor, std::span<const std::string> columns) {
+  std::vector<std::string> names;
+  for (const std::string& column : columns) {
+    auto relate = relate_column(column);
+    names.push_back(relate ? relate->key_column : column);
+    if (relate) cursor.relates.push_back(std::move(*relate));
+  }
+  return names;
+}
+
+void close_relates(LayerCursor& cursor) {
+  for (const RelateColumn& relate : cursor.relates)
+    LAYRELCLS(relate.related_table);
+  cursor.relates.clear();
+}
+
+/// The related item's value for the key the driver gave.
+LayerStatus related_value(RelateColumn& relate, LayerValue& value) {
+  const bool text_key = value.type == ColumnType::text;
+  const RelatedValue found = LAYRELGET(relate.related_table, text_key ? 0.0 : value.number,
+                                       text_key ? value.text : std::string_view(), relate.item);
+  if (found.status != 0) return found.status;
+  value = {.type = item_column_type(relate.item.type, relate.item.width)};
+  if (value.type == ColumnType::text) {
+    relate.value = found.text;
+    value.text = relate.value;
+  } else if (value.type == ColumnType::date) {
+    value.date = LayerDate::of(found.number);
+  } else {
+    value.number = found.number;
+  }
+  return layer_ok;
+}
+
 }  // namespace
 
 void register_layer_driver(DatasourceKind kind, LayerDriver& driver) {
@@ -82,7 +144,12 @@ LayerDate LayerDate::of(double number) {
   return {.day = day, .month = month - 1, .year = whole / 10000 - 1900};
 }
 
-void drop_cursors() { layer_state().cursors.entries.clear(); }
+void drop_cursors() {
+  for (auto& cursor : layer_state().cursors.entries) {
+    if (cursor) close_relates(*cursor);
+  }
+  layer_state().cursors.entries.clear();
+}
 
 void orphan_cursors(const LayerDef& layer) {
   for (const auto& cursor : layer_state().cursors.entries) {
@@ -118,7 +185,8 @@ LayerStatus LAYER_CursorOpen(std::string_view name, std::span<const std::string>
   cursor = static_cast<std::int32_t>(layer_state().cursors.take(std::move(record)));
   LayerDriver* driver = layer_driver(layer->kind);
   if (driver == nullptr || !has_driver_kind(layer->kind)) return no_driver;
-  return driver->CursorOpen(*layer, columns, opened.driver_cursor);
+  const std::vector<std::string> names = driver_columns(opened, columns);
+  return driver->CursorOpen(*layer, names, opened.driver_cursor);
 }
 
 LayerStatus LAYER_CursorClose(std::int32_t number) {
@@ -128,14 +196,29 @@ LayerStatus LAYER_CursorClose(std::int32_t number) {
   const LayerStatus result = driver == nullptr || !has_driver_kind(cursor->kind)
                                  ? no_driver
                                  : driver->CursorClose(cursor->driver_cursor);
+  close_relates(*cursor);
   layer_state().cursors.entries[static_cast<std::size_t>(number)].reset();
   return result;
 }
 
-LayerStatus LAYER_CursorColumns(std::int32_t cursor, std::vector<LayerColumn>& columns) {
-  return on_cursor(cursor, [&](LayerDriver& driver, std::int32_t own) {
+LayerStatus LAYER_CursorColumns(std::int32_t number, std::vector<LayerColumn>& columns) {
+  const LayerStatus status = on_cursor(number, [&](LayerDriver& driver, std::int32_t own) {
     return driver.CursorColumns(own, columns);
   });
+  if (status != layer_ok) return status;
+  const LayerCursor& cursor = *cursor_at(number);
+  std::vector<bool> named(cursor.relates.size());
+  for (LayerColumn& column : columns) {
+    for (std::size_t r = 0; r < cursor.relates.size(); ++r) {
+      const RelateColumn& relate = cursor.relates[r];
+      if (named[r] || !equal_ignoring_case(column.name, relate.key_column)) continue;
+      column = {relate.spec, item_column_type(relate.item.type, relate.item.width),
+                relate.item.width};
+      named[r] = true;
+      break;
+    }
+  }
+  return layer_ok;
 }
 
 LayerStatus LAYER_CursorSetWindow(std::int32_t cursor, const Box& window) {
@@ -175,10 +258,22 @@ LayerStatus LAYER_CursorShape(std::int32_t cursor, std::optional<LayerShape>& sh
   });
 }
 
-LayerStatus LAYER_CursorGetValue(std::int32_t cursor, std::string_view column, LayerValue& value) {
-  return on_cursor(cursor, [&](LayerDriver& driver, std::int32_t own) {
-    return driver.CursorGetValue(own, column, value);
+LayerStatus LAYER_CursorGetValue(std::int32_t number, std::string_view column, LayerValue& value) {
+  LayerCursor* cursor = cursor_at(number);
+  RelateColumn* relate = nullptr;
+  if (cursor != nullptr) {
+    for (RelateColumn& candidate : cursor->relates) {
+      if (equal_ignoring_case(candidate.spec, column)) {
+        relate = &candidate;
+        break;
+      }
+    }
+  }
+  const LayerStatus status = on_cursor(number, [&](LayerDriver& driver, std::int32_t own) {
+    return driver.CursorGetValue(own, relate != nullptr ? relate->key_column : column, value);
   });
+  if (relate == nullptr || status != layer_ok) return status;
+  return related_value(*relate, value);
 }
 
 LayerStatus LAYER_CursorSetValue(std::int32_t number, std::string_view column, double value,

@@ -36,6 +36,20 @@ enum class ColumnType : std::int32_t {
   date = 7,
 };
 
+/// The column type of an item of the tabular library: binary items of 2 bytes are small integers,
+/// floating ones of 4 bytes single precision, numeric ones doubles.
+[[nodiscard]] constexpr ColumnType item_column_type(ItemType type, std::int32_t width) {
+  switch (type) {
+    case ItemType::date: return ColumnType::date;
+    case ItemType::character: return ColumnType::text;
+    case ItemType::integer: return ColumnType::integer;
+    case ItemType::numeric: return ColumnType::double_;
+    case ItemType::binary: return width == 2 ? ColumnType::small_integer : ColumnType::integer;
+    case ItemType::floating: return width == 4 ? ColumnType::single : ColumnType::double_;
+  }
+  return ColumnType::unknown;
+}
+
 struct LayerColumn {
   std::string name;
   ColumnType type = ColumnType::unknown;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/layers/interface/definitions.h"
+#include "platform/vkfeat/tables/item.h"
 
 namespace zor::layers {
 
@@ -16,7 +17,7 @@ struct RelateColumn {
   std::string spec;        ///< as the caller wrote it
   std::string key_column;  ///< the layer's column the relate joins on
   std::int32_t related_table = 0;
-  std::int32_t item = 0;  ///< the related item, as the relate routines know it
+  ItemDescriptor item{};  ///< in the related table
   std::string value;      ///< the last text read
 };
 
