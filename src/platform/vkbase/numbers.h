@@ -78,4 +78,7 @@ struct Angle {
 }
 [[nodiscard]] constexpr double SWD8BN(double value) { return SWD8NB(value); }
 
+/// `base` raised to `exponent`, as the C library gives it.
+[[nodiscard]] double CPOW(double base, double exponent);
+
 }  // namespace zor
