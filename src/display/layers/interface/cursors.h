@@ -34,8 +34,8 @@ namespace zor::layers {
                                            std::span<const std::string> columns,
                                            std::int32_t& cursor);
 /// Releases the cursor whatever the driver answers.
-LayerStatus LAYER_CursorClose(std::int32_t cursor);
-[[nodiscard]] LayerStatus LAYER_CursorColumns(std::int32_t cursor,
+LayerStatus LAYER_CursorClose(std::int32_t number);
+[[nodiscard]] LayerStatus LAYER_CursorColumns(std::int32_t number,
                                               std::vector<LayerColumn>& columns);
 LayerStatus LAYER_CursorSetWindow(std::int32_t cursor, const Box& window);
 [[nodiscard]] LayerStatus LAYER_CursorFirst(std::int32_t cursor, std::int32_t& feature);
@@ -44,13 +44,13 @@ LayerStatus LAYER_CursorSetWindow(std::int32_t cursor, const Box& window);
                                                 std::int32_t& feature);
 [[nodiscard]] LayerStatus LAYER_CursorNext(std::int32_t cursor, std::int32_t& feature);
 [[nodiscard]] LayerStatus LAYER_CursorShape(std::int32_t cursor, std::optional<LayerShape>& shape);
-[[nodiscard]] LayerStatus LAYER_CursorGetValue(std::int32_t cursor, std::string_view column,
+[[nodiscard]] LayerStatus LAYER_CursorGetValue(std::int32_t number, std::string_view column,
                                                LayerValue& value);
 /// -10 for managed-database and map-library layers.
-[[nodiscard]] LayerStatus LAYER_CursorSetValue(std::int32_t cursor, std::string_view column,
-                                               double number, std::string_view text);
+[[nodiscard]] LayerStatus LAYER_CursorSetValue(std::int32_t number, std::string_view column,
+                                               double value, std::string_view text);
 /// The kind of the cursor's layer; -1 for a cursor that is not open or whose layer is dropped.
-[[nodiscard]] std::int32_t LAYER_CursorKind(std::int32_t cursor);
+[[nodiscard]] std::int32_t LAYER_CursorKind(std::int32_t number);
 
 // Server layers only: -10 for every other kind.
 [[nodiscard]] LayerStatus LAYER_Lock(std::string_view name, LockKind kind, const Box& box,

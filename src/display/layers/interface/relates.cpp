@@ -25,8 +25,8 @@ void report_failed_open(const Relate& relate, std::int32_t status) {
 
 }  // namespace
 
-OpenedRelate LAYERRELATE(std::string_view name, std::int32_t access) {
-  const auto relate = relgetC(trim(name));
+OpenedRelate LAYERRELATE(std::string_view relate_name, std::int32_t access) {
+  const auto relate = relgetC(trim(relate_name));
   if (!relate) return {.status = 1};
   RelatedAccess mode = access == 2 ? RelatedAccess::update : RelatedAccess::read;
   if (relate->access == "RW") mode = RelatedAccess::update;

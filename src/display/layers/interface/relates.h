@@ -20,7 +20,7 @@ struct OpenedRelate {
 
 /// Opens the related table of the relate, read-only when it cannot be written. Reports a failed
 /// open; a relate that is not defined gives a non-zero status silently.
-[[nodiscard]] OpenedRelate LAYERRELATE(std::string_view relate, std::int32_t access);
+[[nodiscard]] OpenedRelate LAYERRELATE(std::string_view relate_name, std::int32_t access);
 
 /// The item of the related table; nothing when it has none.
 [[nodiscard]] std::optional<ItemDescriptor> LAYRELEXI(std::int32_t table, std::string_view item);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <ranges>
 #include <utility>
 
 #include "platform/vkfeat/features/line_editing.h"
@@ -79,8 +80,8 @@ template <class T>
 std::vector<T> donut_order(std::span<const T> values, const std::vector<RingSpan>& rings,
                            std::size_t outer, T return_value) {
   std::vector<T> result(values.rend() - static_cast<std::ptrdiff_t>(outer), values.rend());
-  for (auto ring = rings.rbegin(); ring != rings.rend(); ++ring) {
-    for (std::size_t index = ring->last + 1; index-- > ring->first;)
+  for (const RingSpan& ring : std::views::reverse(rings)) {
+    for (std::size_t index = ring.last + 1; index-- > ring.first;)
       result.push_back(values[index]);
     result.push_back(return_value);
   }
