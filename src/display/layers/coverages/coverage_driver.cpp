@@ -32,7 +32,6 @@ constexpr LayerStatus query_refused = -29;
 struct SelectedColumn {
   std::string name;  ///< as the table spells it
   ItemDescriptor item;
-  ItemType type = ItemType::character;
 };
 
 struct CoverCursor {
@@ -284,6 +283,14 @@ class CoverageDriver final : public LayerDriver {
 
   [[nodiscard]] bool started() const { return started_; }
 
+  std::int32_t item_type(std::int32_t number, std::string_view name) {
+    if (!started_) return not_started;
+    const CoverCursor* cursor = at(number);
+    if (cursor == nullptr) return bad_cursor;
+    const SelectedColumn* column = find_column(*cursor, name);
+    return column == nullptr ? 0 : static_cast<std::int32_t>(column->item.type);
+  }
+
  private:
   static LayerStatus CoverLayer_Error(std::int32_t code) {
     NONFTL("COVER Error(%1%) ", code);
@@ -308,7 +315,7 @@ class CoverageDriver final : public LayerDriver {
       for (const std::string& item : items) {
         if (!equal_ignoring_case(trim(item), trim(name))) continue;
         if (const auto found = channels::DABITM(table, item))
-          selected.push_back({item, *found, found->type});
+          selected.push_back({item, *found});
       }
     }
     return selected;
@@ -482,22 +489,7 @@ LayerStatus CoverLayer_OpenByName(std::string_view cover, std::string_view featu
 }
 
 std::int32_t CoverLayer_ItemType(std::int32_t cursor, std::string_view column) {
-  if (!driver().started()) return not_started;
-  std::vector<LayerColumn> columns;
-  if (driver().CursorColumns(cursor, columns) != layer_ok) return bad_cursor;
-  for (const LayerColumn& entry : columns) {
-    if (!equal_ignoring_case(entry.name, trim(column))) continue;
-    switch (entry.type) {
-      case ColumnType::date: return 1;
-      case ColumnType::text: return 2;
-      case ColumnType::integer: return entry.width == 4 ? 5 : 3;
-      case ColumnType::double_: return 4;
-      case ColumnType::small_integer: return 5;
-      case ColumnType::single: return 6;
-      default: return 0;
-    }
-  }
-  return 0;
+  return driver().item_type(cursor, column);
 }
 
 LayerStatus CoverLayer_TableColumns(std::string_view cover, std::string_view feature_class,
