@@ -14,6 +14,7 @@
 #include "display/images/drivers/tiff_images.h"
 #include "display/kernel/startup.h"
 #include "display/labels/startup.h"
+#include "display/layers/installation.h"
 #include "display/maps/canvases.h"
 #include "display/maps/channel_drawing.h"
 #include "display/maps/composition.h"
@@ -154,6 +155,7 @@ constexpr std::array installers{
     DisplayInstaller{"install_metafile_driver", plot::install_metafile_driver},
     DisplayInstaller{"install_tiff_images", images::install_tiff_images},
     DisplayInstaller{"install_postscript_driver", plot::postscript::install_postscript_driver},
+    DisplayInstaller{"install_layer_drivers", layers::install_layer_drivers},
 };
 
 }  // namespace

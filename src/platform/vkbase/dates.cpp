@@ -233,6 +233,11 @@ std::string CHRDAY() {
   return std::string(text.data(), length);
 }
 
+std::int32_t ICTIMEF() {
+  const std::time_t now = fixed_moment() ? *fixed_moment() : std::time(nullptr);
+  return static_cast<std::int32_t>(now);
+}
+
 void fix_clock(std::optional<std::time_t> moment) { fixed_moment() = moment; }
 
 }  // namespace zor

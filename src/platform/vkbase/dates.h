@@ -56,6 +56,8 @@ DateFormatStatus DTECHK(std::string_view format);
 
 /// The moment now as a day and time, "Wed Dec 30 14:05:09 2026", in local time.
 [[nodiscard]] std::string CHRDAY();
+/// The clock as a 32-bit count of seconds since 1970, which `fix_clock` fixes as it does `CHRDAY`.
+[[nodiscard]] std::int32_t ICTIMEF();
 /// Makes `CHRDAY` answer `moment` (seconds since 1970) from now on, or the clock again when empty.
 void fix_clock(std::optional<std::time_t> moment);
 

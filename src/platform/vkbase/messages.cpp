@@ -224,8 +224,14 @@ int VALMES(MessageSetting setting) {
   switch (setting) {
     case MessageSetting::mode: return static_cast<int>(settings.mode);
     case MessageSetting::popup: return pop_ups.on ? 1 : 0;
+    case MessageSetting::inform: return settings.show_inform ? 1 : 0;
+    case MessageSetting::watch: return settings.watch_path.empty() ? -1 : 1;
   }
   return 0;
+}
+
+std::string VALMESCHR(MessageText text) {
+  return text == MessageText::watch_path ? settings.watch_path : std::string();
 }
 
 const std::string& MESRDF() { return settings.date_format; }

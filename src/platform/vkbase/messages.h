@@ -169,9 +169,14 @@ Status MESPOP(bool on, const std::optional<PopUpPlace>& place = std::nullopt);
 void set_pop_up_screen(bool up);
 
 /// The message settings that `VALMES` answers, by their traditional codes.
-enum class MessageSetting : int { popup = 3, mode = 4 };
-/// The mode as its number; 1 for pop-up messages when they are on, else 0.
+enum class MessageSetting : int { inform = 2, popup = 3, mode = 4, watch = 9 };
+/// The mode as its number; 1 for pop-up messages when they are on, else 0; 1 when `INFORM` is
+/// shown, else 0; 1 while a watch file is open, else -1.
 [[nodiscard]] int VALMES(MessageSetting setting);
+/// The message texts that `VALMESCHR` answers.
+enum class MessageText : int { watch_path = 1 };
+/// The watch file's path; empty while none is open.
+[[nodiscard]] std::string VALMESCHR(MessageText text);
 
 /// The format in which dates are shown and read; empty for the default.
 [[nodiscard]] const std::string& MESRDF();

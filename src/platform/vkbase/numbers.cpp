@@ -180,4 +180,6 @@ std::optional<Angle> CHRSAN(std::string_view text) {
   return Angle{(negative ? -*value : *value) * unit, false};
 }
 
+double CPOW(double base, double exponent) { return std::pow(base, exponent); }
+
 }  // namespace zor

@@ -68,4 +68,17 @@ struct Angle {
                                    (u << 24));
 }
 
+/// A 32-bit word in machine order as it is stored most significant byte first.
+[[nodiscard]] constexpr std::int32_t SWI4NB(std::int32_t word) { return SWI4BN(word); }
+
+/// A double in machine order as it is stored most significant byte first, and back.
+[[nodiscard]] constexpr double SWD8NB(double value) {
+  if constexpr (std::endian::native == std::endian::big) return value;
+  return std::bit_cast<double>(__builtin_bswap64(std::bit_cast<std::uint64_t>(value)));
+}
+[[nodiscard]] constexpr double SWD8BN(double value) { return SWD8NB(value); }
+
+/// `base` raised to `exponent`, as the C library gives it.
+[[nodiscard]] double CPOW(double base, double exponent);
+
 }  // namespace zor

@@ -38,6 +38,8 @@ Result<double, ExpressionError> arithmetic(Operation operation, double left, dou
   }
 }
 
+}  // namespace
+
 bool holds(Operation comparison, double left, double right) {
   switch (comparison) {
     case Operation::equal: return left == right;
@@ -48,6 +50,18 @@ bool holds(Operation comparison, double left, double right) {
     default: return left != right;
   }
 }
+
+double text_operation(Operation operation, std::string_view left, std::string_view right) {
+  switch (operation) {
+    case Operation::width: return static_cast<double>(trim_right(right).size());
+    case Operation::contains: return left.find(right) != std::string_view::npos ? 1 : 0;
+    case Operation::not_contains: return left.find(right) == std::string_view::npos ? 1 : 0;
+    case Operation::like: return CHRMWD(left, right) ? 1 : 0;
+    default: return holds(operation, compare_padded(left, right), 0) ? 1 : 0;
+  }
+}
+
+namespace {
 
 class Machine {
  public:
@@ -87,11 +101,11 @@ class Machine {
         return push(holds(operation, pop(), right));
       }
       case in_numbers: return push(is_in(pop(), program_.number_lists[instruction.index]));
-      case width: return push(static_cast<double>(trim_right(right_text_).size()));
+      case width: return push(text_operation(width, left_text_, right_text_));
       case order_texts: push(compare_padded(left_text_, right_text_)); return push(0);
-      case contains: return push(left_text_.find(right_text_) != std::string_view::npos);
-      case not_contains: return push(left_text_.find(right_text_) == std::string_view::npos);
-      case like: return push(CHRMWD(left_text_, right_text_));
+      case contains:
+      case not_contains:
+      case like: return push(text_operation(operation, left_text_, right_text_));
       case in_texts: return push(is_in(right_text_, program_.text_lists[instruction.index]));
       case and_: return skip_if(top() == 0, instruction.index);
       case or_: return skip_if(top() != 0, instruction.index);

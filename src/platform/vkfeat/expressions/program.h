@@ -72,6 +72,15 @@ struct ExpressionProgram {
   std::vector<std::vector<Range<std::string>>> text_lists;
 };
 
+/// Whether the comparison holds between two numbers: any comparison but `equal`, `less`,
+/// `less_or_equal`, `greater` and `greater_or_equal` is `not_equal`.
+[[nodiscard]] bool holds(Operation comparison, double left, double right);
+
+/// 1 or 0 for `contains`, `not_contains`, `like` and, as if the shorter text were padded with
+/// blanks, each comparison; for `width` the length of `right` without its trailing blanks.
+[[nodiscard]] double text_operation(Operation operation, std::string_view left,
+                                    std::string_view right);
+
 struct TranslationFailure {
   ExpressionError error;
   std::string_view word = {};  ///< The unknown word.

@@ -1,7 +1,9 @@
 #include "platform/vkfeat/features/offset_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 #include <optional>
 #include <utility>
@@ -171,6 +173,27 @@ OffsetPoint OFFPNT(Point before, Point middle, Point after, double distance, dou
   }
   const double direction = sum.x == 0 && sum.y == 0 ? 0 : std::atan2(sum.y, sum.x) * 57.29578;
   return {side.of(1), direction};
+}
+
+std::vector<Point> genarcC(Point centre, double radius, double from, double to, double tolerance,
+                           std::size_t most) {
+  if (most < 2 || !std::isfinite(radius) || !std::isfinite(from) || !std::isfinite(to)) return {};
+  std::size_t count = most;
+  const double sweep = std::abs(to - from);
+  if (tolerance > 0 && tolerance < std::abs(radius)) {
+    const double step = 2.0 * std::acos(1.0 - tolerance / std::abs(radius));
+    const double needed = std::ceil(sweep / step) + 1.0;
+    if (needed < static_cast<double>(most))
+      count = std::max<std::size_t>(2, static_cast<std::size_t>(needed));
+  }
+  std::vector<Point> points;
+  points.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const double angle =
+        from + (to - from) * static_cast<double>(i) / static_cast<double>(count - 1);
+    points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+  }
+  return points;
 }
 
 }  // namespace zor

@@ -62,4 +62,11 @@ struct OffsetPoint {
 [[nodiscard]] std::optional<std::vector<Point>> A3PNT(Point first, Point middle, Point last,
                                                       double tolerance, std::size_t most);
 
+/// Points along the circle of `radius` round `centre` from angle `from` to `to` (radians,
+/// counter-clockwise from the x axis), ends included: as few as keep every chord within
+/// `tolerance` of the arc, or `most` of them, evenly spaced, when the tolerance is not above 0 or
+/// would need more. None for fewer than 2 points or a radius or angle that is not finite.
+[[nodiscard]] std::vector<Point> genarcC(Point centre, double radius, double from, double to,
+                                         double tolerance, std::size_t most);
+
 }  // namespace zor

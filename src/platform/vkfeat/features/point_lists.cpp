@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <span>
 
 namespace zor {
 namespace {
@@ -88,6 +90,16 @@ bool EDGE_RayIntersects(double x1, double y1, double x2, double y2, double px, d
   if ((y1 > py) == (y2 > py)) return false;
   const double at = x1 + (py - y1) * (x2 - x1) / (y2 - y1);
   return at > px;
+}
+
+int PIPOLY(Point point, std::span<const Point> points) {
+  if (points.empty()) return 0;
+  bool inside = false;
+  for (std::size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+    if (EDGE_RayIntersects(points[j].x, points[j].y, points[i].x, points[i].y, point.x, point.y))
+      inside = !inside;
+  }
+  return inside ? 1 : 0;
 }
 
 Crossing DCROSS(Point p1, Point p2, Point q1, Point q2, double tolerance) {

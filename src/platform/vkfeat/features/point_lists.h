@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "platform/vkfeat/features/geometry.h"
@@ -53,6 +54,11 @@ struct Crossing {
 };
 /// How the segments p1-p2 and q1-q2 meet, each widened by `tolerance`: not at all, at one point,
 /// or along a stretch of one line.
+/// Whether `point` lies inside the polygon through `points`, closed from the last point to the
+/// first, by the odd-even rule over every segment: 1 inside, 0 outside. The returns of a donut to
+/// its first point run both ways along one segment and cancel.
+[[nodiscard]] int PIPOLY(Point point, std::span<const Point> points);
+
 [[nodiscard]] Crossing DCROSS(Point p1, Point p2, Point q1, Point q2, double tolerance);
 
 }  // namespace zor

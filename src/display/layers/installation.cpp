@@ -1,0 +1,10 @@
+#include "display/layers/installation.h"
+
+#include "display/layers/coverages/coverage_driver.h"
+#include "display/layers/interface/driver.h"
+
+namespace zor::layers {
+
+void install_layer_drivers() { register_layer_driver(DatasourceKind::coverage, coverage_driver()); }
+
+}  // namespace zor::layers

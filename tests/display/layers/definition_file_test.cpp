@@ -1,0 +1,137 @@
+#include "display/layers/interface/definition_file.h"
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/layers/interface/driver.h"
+#include "harness/workspace.h"
+#include "platform/vkbase/messages.h"
+#include "support/bytes.h"
+
+namespace zor::layers {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+/// Shapefiles that exist: "roads.shp" with lines, "lakes.shp" with polygons.
+class Present final : public LayerDriver {
+ public:
+  std::int32_t Exists(std::string_view name) override {
+    return name == "roads.shp" || name == "lakes.shp";
+  }
+  std::int32_t TypeExists(std::string_view name, std::int32_t type, std::string_view) override {
+    return (name == "roads.shp" && type == 2) || (name == "lakes.shp" && type == 3);
+  }
+  LayerStatus GetColumns(const LayerDef&, std::vector<LayerColumn>&) override { return 0; }
+  LayerStatus GetShapeById(const LayerDef&, std::int32_t, std::optional<LayerShape>&) override {
+    return 0;
+  }
+  LayerStatus GetExtent(const LayerDef&, LayerExtent&) override { return 0; }
+  LayerStatus CursorOpen(const LayerDef&, std::span<const std::string>, std::int32_t&) override {
+    return 0;
+  }
+  LayerStatus CursorClose(std::int32_t) override { return 0; }
+  LayerStatus CursorColumns(std::int32_t, std::vector<LayerColumn>&) override { return 0; }
+  LayerStatus CursorSetWindow(std::int32_t, const Box&) override { return 0; }
+  LayerStatus CursorFirst(std::int32_t, std::int32_t&) override { return 1; }
+  LayerStatus CursorFirstUpdate(std::int32_t, std::int32_t&) override { return 1; }
+  LayerStatus CursorFirstNear(std::int32_t, Point, double, std::int32_t&) override { return 1; }
+  LayerStatus CursorNext(std::int32_t, std::int32_t&) override { return 1; }
+  LayerStatus CursorShape(std::int32_t, std::optional<LayerShape>&) override { return -22; }
+  LayerStatus CursorGetValue(std::int32_t, std::string_view, LayerValue&) override { return 1; }
+  LayerStatus CursorSetValue(std::int32_t, std::string_view, double, std::string_view) override {
+    return 0;
+  }
+};
+
+class DefinitionFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    register_layer_driver(DatasourceKind::shapefile, driver_);
+    LAYER_Init();
+    ASSERT_EQ(LAYER_Define("Roads", DatasourceKind::shapefile, "roads.shp", "", "line"), 0);
+    const std::vector<Point> corners = {{0, 0}, {10, 10}};
+    ASSERT_EQ(LAYER_SetSearch("Roads", SpatialRelation::envelope, 0,
+                              LAYER_ShapeCreate(ShapeKind::box, corners)),
+              0);
+  }
+  void TearDown() override { LAYER_End(); }
+
+  std::vector<std::string> described(std::string_view name) {
+    MessageCapture capture;
+    EXPECT_EQ(LAYER_Describe(name), 0);
+    std::vector<std::string> lines;
+    for (const auto& message : capture.messages())
+      lines.push_back(message.text);
+    return lines;
+  }
+
+  test::TempWorkspace workspace_;
+  Present driver_;
+};
+
+TEST_F(DefinitionFile, TheBytesOfAnEntry) {
+  ASSERT_EQ(LAYER_Save("roads.def"), 0);
+  const std::string bytes = test::read_file("roads.def");
+  ASSERT_EQ(bytes.size(), 2440U);
+  EXPECT_EQ(bytes.substr(128, 4), std::string("\0\0\0\2", 4));
+  EXPECT_EQ(bytes.substr(1028, 4), std::string("\0\0\0\2", 4));
+  EXPECT_EQ(bytes.substr(2056, 4), std::string("\0\0\0\1", 4));
+  EXPECT_NE(bytes.substr(2136, 4), std::string("\0\0\0\0", 4));
+  EXPECT_EQ(bytes.substr(2296, 8), std::string("\0\0\0\5\0\0\0\2", 8));
+  EXPECT_EQ(bytes.substr(2424, 8), std::string("\x40\x24\0\0\0\0\0\0", 8));
+  EXPECT_EQ(bytes.substr(0, 6), std::string("Roads\0", 6));
+}
+
+TEST_F(DefinitionFile, RestoringAddsWhatIsMissingAndStillThere) {
+  ASSERT_EQ(LAYER_SetQuery("Roads", std::string(60, 'a') + " " + std::string(11, 'b')), 0);
+  ASSERT_EQ(LAYER_Define("Lakes", DatasourceKind::shapefile, "lakes.shp", "", "poly"), 0);
+  ASSERT_EQ(LAYER_SetFilterByLayer("Lakes", SpatialRelation::area_intersect, 0, "Roads", 3, false),
+            0);
+  ASSERT_EQ(LAYER_Save("both.def"), 0);
+  const LayerDef roads = *LAYER_Find("Roads");
+  const auto before = described("Roads");
+  LAYER_Init();
+  EXPECT_EQ(LAYER_Restore("both.def"), 2);
+  EXPECT_EQ(*LAYER_Find("Roads"), roads);
+  EXPECT_EQ(described("Roads"), before);
+  EXPECT_THAT(before, Contains("  Search: ENVELOPE"));
+  EXPECT_THAT(before, Contains("          Box minimums: 0.000,0.000"));
+  EXPECT_THAT(described("Lakes"), Contains("  Filter: AREA.INTERSECT NOT"));
+  EXPECT_THAT(described("Lakes"), Contains("          Feature 3 from layer 'Roads'"));
+  EXPECT_EQ(LAYER_Restore("both.def"), 0);
+  EXPECT_EQ(LAYER_Restore("none.def"), -1);
+}
+
+TEST_F(DefinitionFile, QueriesBreakAtTheirLastBlankBefore72) {
+  ASSERT_EQ(LAYER_SetQuery("Roads", std::string(60, 'a') + " " + std::string(10, 'b')), 0);
+  auto lines = described("Roads");
+  EXPECT_THAT(lines, Contains("  Query: " + std::string(60, 'a') + " " + std::string(10, 'b')));
+  ASSERT_EQ(LAYER_SetQuery("Roads", std::string(60, 'a') + " " + std::string(11, 'b')), 0);
+  lines = described("Roads");
+  EXPECT_THAT(lines, Contains("  Query: " + std::string(60, 'a')));
+  EXPECT_THAT(lines, Contains("         " + std::string(11, 'b')));
+  ASSERT_EQ(LAYER_SetQuery("Roads", std::string(150, 'c')), 0);
+  EXPECT_THAT(described("Roads"), Contains("         " + std::string(8, 'c')));
+}
+
+TEST_F(DefinitionFile, CutOrLyingFilesAddNothing) {
+  ASSERT_EQ(LAYER_Save("roads.def"), 0);
+  const std::string bytes = test::read_file("roads.def");
+  std::string lying = bytes;
+  lying.replace(2300, 4, std::string("\x7f\xff\xff\xff", 4));
+  LAYER_Init();
+  for (const std::string& damaged : {bytes.substr(0, 2000), bytes.substr(0, 2439), lying}) {
+    test::write_file("bad.def", damaged);
+    EXPECT_EQ(LAYER_Restore("bad.def"), -2);
+    EXPECT_EQ(LAYER_ListFile("bad.def"), -2);
+    EXPECT_TRUE(LAYER_GetAll().empty());
+  }
+}
+
+}  // namespace
+}  // namespace zor::layers
