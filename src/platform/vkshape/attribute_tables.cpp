@@ -45,10 +45,8 @@ ShapeError writable(const ColumnDescriptor& column) {
       return column.width >= 1 && column.width <= 19 && column.decimals < column.width
                  ? ShapeError::ok
                  : ShapeError::bad_column;
-    case 'D':
-      return column.width == 8 ? ShapeError::ok : ShapeError::bad_column;
-    default:
-      return ShapeError::bad_column;
+    case 'D': return column.width == 8 ? ShapeError::ok : ShapeError::bad_column;
+    default: return ShapeError::bad_column;
   }
 }
 
@@ -83,8 +81,7 @@ int digits_value(std::string_view digits) {
 
 }  // namespace
 
-AttributeTable::AttributeTable(File& file, std::vector<ColumnDescriptor> columns,
-                               std::int32_t rows)
+AttributeTable::AttributeTable(File& file, std::vector<ColumnDescriptor> columns, std::int32_t rows)
     : file_(&file), columns_(std::move(columns)), rows_(rows) {
   std::uint32_t offset = 1;
   for (const auto& column : columns_) {
@@ -108,8 +105,7 @@ Result<AttributeTable, ShapeError> AttributeTable::open(File& file) {
   const std::size_t count = (headerLength - header_size - 1) / descriptor_size;
   if (count > most_columns || headerLength > file.size()) return ShapeError::bad_table_header;
   std::string descriptors(headerLength - header_size, '\0');
-  if (file.read_at(header_size, descriptors) != File::Read::ok ||
-      descriptors.back() != header_end)
+  if (file.read_at(header_size, descriptors) != File::Read::ok || descriptors.back() != header_end)
     return ShapeError::bad_table_header;
   std::vector<ColumnDescriptor> columns;
   ByteReader fields(descriptors, std::endian::little);
@@ -151,9 +147,7 @@ ColumnValue AttributeTable::decode(const ColumnDescriptor& column, std::string_v
   const std::string_view text = trimmed(field);
   value.nil = text.empty();
   switch (column.type) {
-    case 'C':
-      value.text = std::string(field.substr(0, field.find_last_not_of(' ') + 1));
-      break;
+    case 'C': value.text = std::string(field.substr(0, field.find_last_not_of(' ') + 1)); break;
     case 'N':
     case 'F': {
       double number = 0;
@@ -179,8 +173,7 @@ ColumnValue AttributeTable::decode(const ColumnDescriptor& column, std::string_v
       }
       value.nil = true;
       break;
-    default:
-      break;
+    default: break;
   }
   return value;
 }
@@ -196,8 +189,7 @@ Result<std::string, ShapeError> AttributeTable::encode(const ColumnDescriptor& c
       return text;
     }
     case 'N':
-    case 'F':
-      return number_text(value.number, column.width, column.decimals);
+    case 'F': return number_text(value.number, column.width, column.decimals);
     case 'D':
       if (value.year == 0) return std::string(width, ' ');
       if (value.year < 0 || value.month > 12 || value.day > 31) return ShapeError::not_convertible;
@@ -208,8 +200,7 @@ Result<std::string, ShapeError> AttributeTable::encode(const ColumnDescriptor& c
       text.resize(width, ' ');
       return text;
     }
-    default:
-      return ShapeError::value_type;
+    default: return ShapeError::value_type;
   }
 }
 
@@ -254,7 +245,8 @@ ShapeError AttributeTable::finish() {
   std::string header;
   ByteWriter out(header, std::endian::little);
   out.write(std::uint8_t{3});
-  for (const auto part : today()) out.write(part);
+  for (const auto part : today())
+    out.write(part);
   out.write(static_cast<std::uint32_t>(rows_));
   out.write(static_cast<std::uint16_t>(headerLength_));
   out.write(static_cast<std::uint16_t>(rowLength_));

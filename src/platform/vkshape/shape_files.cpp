@@ -58,8 +58,8 @@ struct OpenFile {
   std::uint64_t length = header_size;  ///< of the .shp, in bytes
   bool writable = false;
   bool changed = false;
-  bool abandoned = false;   ///< a created file given up: nothing is left of it
-  bool dropTable = false;   ///< a created file that is to leave no table of its name
+  bool abandoned = false;  ///< a created file given up: nothing is left of it
+  bool dropTable = false;  ///< a created file that is to leave no table of its name
   std::optional<File> shp, shx, dbf;
   std::optional<FileReplacement> newShp, newShx, newDbf;
   std::optional<AttributeTable> table;
@@ -86,16 +86,15 @@ std::int32_t failure(ShapeError error) {
   return code_of(error);
 }
 
-std::int32_t outcome(ShapeError error) {
-  return error == ShapeError::ok ? 0 : failure(error);
-}
+std::int32_t outcome(ShapeError error) { return error == ShapeError::ok ? 0 : failure(error); }
 
 /// The header that both geometry files share, for a file of `bytes` bytes.
 std::string header_of(const OpenFile& file, std::uint64_t bytes) {
   std::string header;
   ByteWriter big(header, std::endian::big);
   big.write(file_code);
-  for (int i = 0; i < 5; ++i) big.write(std::int32_t{0});
+  for (int i = 0; i < 5; ++i)
+    big.write(std::int32_t{0});
   big.write(static_cast<std::int32_t>(bytes / 2));
   ByteWriter little(header, std::endian::little);
   little.write(format_version);
@@ -240,7 +239,7 @@ ShapeError read_content(OpenFile& file, std::int32_t number) {
     return ShapeError::not_a_shapefile;
   file.buffer.resize(bytes);
   return file.shp_file().read_at(at + 8, file.buffer) == File::Read::ok ? ShapeError::ok
-                                                                       : ShapeError::end_of_file;
+                                                                        : ShapeError::end_of_file;
 }
 
 /// The content of `record` as the format writes it, into `out`.
@@ -395,8 +394,7 @@ std::int32_t ShapeFile_Delete(std::string_view path, std::int32_t code) {
     std::filesystem::remove(names.shx, error);
   }
   std::filesystem::remove(names.dbf, error);
-  return error ? failure(code == 1 ? ShapeError::table_not_deleted : ShapeError::delete_failed)
-               : 0;
+  return error ? failure(code == 1 ? ShapeError::table_not_deleted : ShapeError::delete_failed) : 0;
 }
 
 std::int32_t ShapeFile_ErrorCode() { return last_error(); }
@@ -465,7 +463,8 @@ std::int32_t ShapeFile_ReadRandom(ShapeFileHandle handle, std::int32_t number,
   if (number < 1 || number > file->count) return failure(ShapeError::end_of_file);
   auto fault = read_content(*file, number);
   if (fault == ShapeError::ok) fault = parse_shape(file->buffer, file->type, record);
-  if (fault == ShapeError::ok && file->table) fault = file->table->read_row(number, record.attributes);
+  if (fault == ShapeError::ok && file->table)
+    fault = file->table->read_row(number, record.attributes);
   if (fault != ShapeError::ok) return failure(fault);
   record.file = handle;
   record.recordNumber = number;
@@ -500,8 +499,8 @@ std::int32_t ShapeFile_WriteSequential(ShapeFileHandle handle, std::int32_t& num
   const bool written =
       file->shp_file().write_at(file->length, head) == Status::ok &&
       file->shp_file().write_at(file->length + 8, file->buffer) == Status::ok &&
-      file->shx_file().write_at(header_size + static_cast<std::uint64_t>(file->count) * 8,
-                                entry) == Status::ok;
+      file->shx_file().write_at(header_size + static_cast<std::uint64_t>(file->count) * 8, entry) ==
+          Status::ok;
   if (!written) return failure(ShapeError::write_failed);
   if (record.shapeType != ShapeType::none) widen(file->extent, record.extent, file->count == 0);
   file->length += 8 + file->buffer.size();

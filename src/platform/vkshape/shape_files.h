@@ -67,8 +67,8 @@ std::int32_t ShapeFile_MetaData(ShapeFileHandle file, ShapeMetaData& out);
 /// Every value of the record nil, one for each column of its file's table.
 void ShapeAttribute_MakeNil(ShapeRecord& record);
 /// Column `column` (from 1) of the record; 0 or 24.
-[[nodiscard]] std::int32_t ShapeAttribute_GetColumn(const ShapeRecord& record,
-                                                    std::int32_t column, ColumnValue& out);
+[[nodiscard]] std::int32_t ShapeAttribute_GetColumn(const ShapeRecord& record, std::int32_t column,
+                                                    ColumnValue& out);
 /// Sets column `column` of the record. A record read from a file opened to change it has the
 /// value written to its row at once. 0 or a code (23, 24, 25, 7).
 [[nodiscard]] std::int32_t ShapeAttribute_SetColumn(ShapeRecord& record, std::int32_t column,

@@ -16,9 +16,9 @@ namespace {
 struct Ring {
   std::span<ShapePoint> points;
   ShapeBox box;
-  double area = 0;   ///< signed: positive counterclockwise
+  double area = 0;  ///< signed: positive counterclockwise
   bool outer = true;
-  std::int32_t depth = 0;  ///< rings that hold it
+  std::int32_t depth = 0;             ///< rings that hold it
   std::optional<std::size_t> holder;  ///< the innermost ring that holds it
 };
 
@@ -172,8 +172,7 @@ ShapeError nest(std::vector<Ring>& rings) {
       if (i == j || !holds(rings[j], rings[i])) continue;
       ++rings[i].depth;
       // The innermost holder is the one of the least area.
-      if (!rings[i].holder ||
-          std::abs(rings[j].area) < std::abs(rings[*rings[i].holder].area))
+      if (!rings[i].holder || std::abs(rings[j].area) < std::abs(rings[*rings[i].holder].area))
         rings[i].holder = j;
     }
   }

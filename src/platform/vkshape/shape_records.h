@@ -53,11 +53,11 @@ enum class ShapeError : std::int32_t {
   bounds = 33,              ///< a box that does not hold the points
   coordinate = 34,          ///< a coordinate that is not finite
   no_attributes = 35,
-  table_not_opened = 36,    ///< writing to a file whose attribute table is there but not open
-  collapsed_ring = 37,      ///< a ring of no area
-  crossing_rings = 38,      ///< two rings that cross
-  hole_outside = 39,        ///< an inner ring in no outer ring
-  outer_in_outer = 40,      ///< an outer ring directly inside another outer ring
+  table_not_opened = 36,  ///< writing to a file whose attribute table is there but not open
+  collapsed_ring = 37,    ///< a ring of no area
+  crossing_rings = 38,    ///< two rings that cross
+  hole_outside = 39,      ///< an inner ring in no outer ring
+  outer_in_outer = 40,    ///< an outer ring directly inside another outer ring
 };
 
 /// The code as the calls answer it.
@@ -76,8 +76,8 @@ struct ShapeBox {
 
 /// A column of the attribute table as the library describes it.
 struct ColumnDescriptor {
-  std::string name;       ///< at most 10 characters
-  char type = 'C';        ///< 'C', 'N', 'F', 'L' or 'D'
+  std::string name;  ///< at most 10 characters
+  char type = 'C';   ///< 'C', 'N', 'F', 'L' or 'D'
   std::uint8_t width = 0;
   std::uint8_t decimals = 0;
 };
@@ -96,8 +96,8 @@ struct ColumnValue {
 /// One record. `points` and `parts` are sized to the record's capacities; the counts say how
 /// many are in use. Part starts index `points`.
 struct ShapeRecord {
-  ShapeFileHandle file;          ///< the file the record was allocated for
-  std::int32_t recordNumber = 0; ///< from 1, once read or written; 0 for a new record
+  ShapeFileHandle file;           ///< the file the record was allocated for
+  std::int32_t recordNumber = 0;  ///< from 1, once read or written; 0 for a new record
   ShapeType shapeType = ShapeType::none;
   std::int32_t pointCount = 0;
   std::vector<ShapePoint> points;
@@ -109,8 +109,8 @@ struct ShapeRecord {
 
 /// A record of room for `points` points and `parts` parts, of the file's shape type, its
 /// attributes nil; none for a file that is not open or capacities below 1 or above 2^28.
-[[nodiscard]] std::unique_ptr<ShapeRecord> Shape_Allocate(ShapeFileHandle file,
-                                                          std::int32_t points, std::int32_t parts);
+[[nodiscard]] std::unique_ptr<ShapeRecord> Shape_Allocate(ShapeFileHandle file, std::int32_t points,
+                                                          std::int32_t parts);
 /// Enlarges `record` to at least the capacities given, keeping what it holds; false (and
 /// `record` unchanged) for capacities above 2^28.
 [[nodiscard]] bool Shape_Resize(ShapeRecord& record, std::int32_t points, std::int32_t parts);

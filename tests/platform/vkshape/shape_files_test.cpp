@@ -19,9 +19,8 @@ void python(const std::string& script) {
   const std::string preamble =
       "import sys, json\nsys.path.insert(0, sys.argv[1])\nimport shapefile\n"
       "from shapefile import write, read\n";
-  const auto run = test::run_program(
-      {"/usr/bin/python3", "-c", preamble + script,
-       test::source_path("tests/platform/vkshape").string()});
+  const auto run = test::run_program({"/usr/bin/python3", "-c", preamble + script,
+                                      test::source_path("tests/platform/vkshape").string()});
   ASSERT_EQ(run.status, 0) << run;
 }
 
@@ -143,11 +142,9 @@ void write_donut_file(const std::string& path) {
   ASSERT_EQ(Shape_Verify(file, *shape, 0, 1), 0);
   ShapeAttribute_MakeNil(*shape);
   ASSERT_EQ(ShapeAttribute_SetColumn(*shape, 1, {.type = 'C', .nil = false, .text = "lake"}), 0);
-  ASSERT_EQ(ShapeAttribute_SetColumn(*shape, 2, {.type = 'N', .nil = false, .number = 6800.25}),
-            0);
-  ASSERT_EQ(ShapeAttribute_SetColumn(*shape, 4,
-                                     {.type = 'D', .nil = false, .year = 1999, .month = 2,
-                                      .day = 1}),
+  ASSERT_EQ(ShapeAttribute_SetColumn(*shape, 2, {.type = 'N', .nil = false, .number = 6800.25}), 0);
+  ASSERT_EQ(ShapeAttribute_SetColumn(
+                *shape, 4, {.type = 'D', .nil = false, .year = 1999, .month = 2, .day = 1}),
             0);
   std::int32_t number = 0;
   ASSERT_EQ(ShapeFile_WriteSequential(file, number, *shape), 0);
@@ -207,9 +204,8 @@ TEST(ShapeFiles, ChangesValuesInPlaceAndAppends) {
   auto shape = Shape_Allocate(file, 1, 1);
   ASSERT_EQ(ShapeFile_ReadRandom(file, 2, *shape), 0);
   ASSERT_EQ(ShapeAttribute_SetColumn(*shape, 1, {.type = 'C', .nil = false, .text = "Marsh"}), 0);
-  ASSERT_EQ(ShapeAttribute_SetColumn(*shape, 6,
-                                     {.type = 'D', .nil = false, .year = 2001, .month = 12,
-                                      .day = 24}),
+  ASSERT_EQ(ShapeAttribute_SetColumn(
+                *shape, 6, {.type = 'D', .nil = false, .year = 2001, .month = 12, .day = 24}),
             0);
   shape->points = {{30, 0}, {30, 3}, {33, 3}, {30, 0}};
   shape->pointCount = 4;
@@ -260,7 +256,7 @@ TEST(ShapeFiles, NewFileTakesItsNamesOnlyWhenClosed) {
 
 struct Damage {
   const char* name;
-  const char* script;  ///< changes the bytes of `shp`, `shx` or `dbf`
+  const char* script;      ///< changes the bytes of `shp`, `shx` or `dbf`
   std::int32_t openCode;   ///< of the open, or 0
   std::int32_t tableCode;  ///< of the table's open, or 0
   std::int32_t readCode;   ///< of reading record 2, or 0
@@ -279,8 +275,7 @@ TEST(ShapeFiles, DamagedFilesAreRefusedWithTheirCode) {
       {"negative part count", "shp[236 + 44:236 + 48] = struct.pack('<i', -1)", 0, 0, 29},
       {"huge point count", "shp[236 + 48:236 + 52] = struct.pack('<i', 0x7FFFFFFF)", 0, 0, 4},
       {"part past the points", "shp[236+52:236+56] = struct.pack('<i', 5)", 0, 0, 30},
-      {"coordinate not finite", "shp[236+56:236+64] = struct.pack('<d', float('nan'))", 0, 0,
-       34},
+      {"coordinate not finite", "shp[236+56:236+64] = struct.pack('<d', float('nan'))", 0, 0, 34},
       {"dbf header length off by one", "dbf[8:10] = struct.pack('<H', 66)", 0, 16, 0},
       {"fewer rows than shapes", "dbf[4:8] = struct.pack('<I', 1)", 0, 17, 0},
       {"dbf rows cut", "dbf = dbf[:-20]", 0, 16, 0},
@@ -298,7 +293,8 @@ TEST(ShapeFiles, DamagedFilesAreRefusedWithTheirCode) {
         "shp, shx, dbf = (bytearray(open('p.' + e, 'rb').read()) for e in ('shp', 'shx', 'dbf'))\n"
         "assert struct.unpack_from('>i', shx, 108)[0] * 2 == 236\n" +
         std::string(damage.script) +
-        "\nfor e, b in (('shp', shp), ('shx', shx), ('dbf', dbf)): open('p.' + e, 'wb').write(b)\n");
+        "\nfor e, b in (('shp', shp), ('shx', shx), ('dbf', dbf)): open('p.' + e, "
+        "'wb').write(b)\n");
     const auto before = test::snapshot();
     const auto file = ShapeFile_Open("p.shp", 2);
     if (damage.openCode != 0) {
@@ -342,8 +338,12 @@ TEST(ShapeFiles, VerificationNamesTheFault) {
       {"collapsed ring", ShapeType::polygon, {{0, 0}, {1, 1}, {2, 2}, {0, 0}}, {0}, 1, 37},
       {"crossing rings", ShapeType::polygon, join(square, crossing), {0, 5}, 1, 38},
       {"hole in nothing", ShapeType::polygon, hole, {0}, 0, 39},
-      {"outer in outer", ShapeType::polygon,
-       join(square, {{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}), {0, 5}, 0, 40},
+      {"outer in outer",
+       ShapeType::polygon,
+       join(square, {{2, 2}, {2, 4}, {4, 4}, {4, 2}, {2, 2}}),
+       {0, 5},
+       0,
+       40},
       {"no parts", ShapeType::polygon, square, {}, 1, 28},
       {"parts out of order", ShapeType::polygon, join(square, hole), {5, 0}, 1, 30},
       {"point of two", ShapeType::point, {{1, 1}, {2, 2}}, {}, 1, 26},
