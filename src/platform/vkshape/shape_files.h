@@ -37,7 +37,7 @@ struct ShapeMetaData {
 [[nodiscard]] ShapeFileHandle ShapeFile_Create(std::string_view path, ShapeType type);
 /// Writes the headers of a file that was written to and closes it; a new file then takes its
 /// names. 0, or the code of the failure, after which a new file leaves nothing.
-std::int32_t ShapeFile_Close(ShapeFileHandle file);
+std::int32_t ShapeFile_Close(ShapeFileHandle handle);
 /// `code` 1 removes the shapefile and its attribute table; 2 only the table. A file still being
 /// created is given up instead (1) or closed without a table of that name (2). 0, 10 or 11.
 std::int32_t ShapeFile_Delete(std::string_view path, std::int32_t code);
@@ -47,21 +47,21 @@ std::int32_t ShapeFile_Delete(std::string_view path, std::int32_t code);
 [[nodiscard]] std::string_view ShapeIO_Message(std::int32_t code);
 
 /// The file's metadata; 0, or 24 for a handle that is not open.
-std::int32_t ShapeFile_MetaData(ShapeFileHandle file, ShapeMetaData& out);
+std::int32_t ShapeFile_MetaData(ShapeFileHandle handle, ShapeMetaData& out);
 /// Reads record `number` (from 1) with its attributes, when the table is open, into `record`,
 /// which grows as needed. 0 or a code.
-[[nodiscard]] std::int32_t ShapeFile_ReadRandom(ShapeFileHandle file, std::int32_t number,
+[[nodiscard]] std::int32_t ShapeFile_ReadRandom(ShapeFileHandle handle, std::int32_t number,
                                                 ShapeRecord& record);
 /// Appends `record` and its attributes; `number` gets its record number. 0 or a code.
-[[nodiscard]] std::int32_t ShapeFile_WriteSequential(ShapeFileHandle file, std::int32_t& number,
+[[nodiscard]] std::int32_t ShapeFile_WriteSequential(ShapeFileHandle handle, std::int32_t& number,
                                                      ShapeRecord& record);
 
 /// Opens the attribute table of an open file; 0 or a code (16, 17, 18).
-[[nodiscard]] std::int32_t ShapeAttribute_Open(ShapeFileHandle file);
+[[nodiscard]] std::int32_t ShapeAttribute_Open(ShapeFileHandle handle);
 /// Creates the attribute table of a new or empty file, of `columns` (C, N and D columns of
 /// widths 1 to 254, N at most 19 wide); `fillWithNil` is kept for callers and has no use for a
 /// file that holds no shapes. 0 or a code.
-[[nodiscard]] std::int32_t ShapeAttribute_Create(ShapeFileHandle file,
+[[nodiscard]] std::int32_t ShapeAttribute_Create(ShapeFileHandle handle,
                                                  const std::vector<ColumnDescriptor>& columns,
                                                  std::int32_t fillWithNil);
 /// Every value of the record nil, one for each column of its file's table.

@@ -142,11 +142,10 @@ ShapeError check_bounds(ShapeRecord& r, bool checkBounds) {
 /// The rings of a polygon record whose counts are sound, closed and of area.
 Result<std::vector<Ring>, ShapeError> rings_of(ShapeRecord& r) {
   std::vector<Ring> rings;
-  for (std::int32_t i = 0; i < r.partCount; ++i) {
-    const auto start = static_cast<std::size_t>(r.parts[static_cast<std::size_t>(i)]);
-    const auto end = i + 1 < r.partCount
-                         ? static_cast<std::size_t>(r.parts[static_cast<std::size_t>(i + 1)])
-                         : static_cast<std::size_t>(r.pointCount);
+  const auto parts = static_cast<std::size_t>(r.partCount);
+  for (std::size_t i = 0; i < parts; ++i) {
+    const auto start = static_cast<std::size_t>(r.parts[i]);
+    const auto end = static_cast<std::size_t>(i + 1 < parts ? r.parts[i + 1] : r.pointCount);
     Ring ring;
     ring.points = std::span<ShapePoint>(r.points).subspan(start, end - start);
     if (ring.points.size() < 2 || ring.points.front() != ring.points.back())

@@ -109,21 +109,21 @@ struct ShapeRecord {
 
 /// A record of room for `points` points and `parts` parts, of the file's shape type, its
 /// attributes nil; none for a file that is not open or capacities below 1 or above 2^28.
-[[nodiscard]] std::unique_ptr<ShapeRecord> Shape_Allocate(ShapeFileHandle file, std::int32_t points,
-                                                          std::int32_t parts);
+[[nodiscard]] std::unique_ptr<ShapeRecord> Shape_Allocate(ShapeFileHandle handle,
+                                                          std::int32_t points, std::int32_t parts);
 /// Enlarges `record` to at least the capacities given, keeping what it holds; false (and
 /// `record` unchanged) for capacities above 2^28.
 [[nodiscard]] bool Shape_Resize(ShapeRecord& record, std::int32_t points, std::int32_t parts);
 /// Releases the record.
 inline void Shape_Free(std::unique_ptr<ShapeRecord>& record) { record.reset(); }
 
-/// Whether `record` may be written to `file`, as a code: counts and part starts (26 to 30), the
+/// Whether `record` may be written to the file of `handle`, as a code: counts and part starts (26 to 30), the
 /// shape type (2, 32), finite coordinates (34), rings closed (31), of area (37), not crossing
 /// (38) and nested as outer and inner rings (39, 40). `checkBounds` 0 works the record's box
 /// out from its points, else the box must hold them (33). `orient` 1 decides the rings' roles by
 /// nesting and turns outer rings clockwise and inner ones counterclockwise, as the format keeps
 /// them; 0 takes the roles from the directions the rings have.
-[[nodiscard]] std::int32_t Shape_Verify(ShapeFileHandle file, ShapeRecord& record,
+[[nodiscard]] std::int32_t Shape_Verify(ShapeFileHandle handle, ShapeRecord& record,
                                         std::int32_t checkBounds, std::int32_t orient);
 
 /// The checks of `Shape_Verify` that need no file, for a record of type `fileType`.
