@@ -411,5 +411,21 @@ TEST(ShapeFiles, TablesAreCheckedAsTheyAreMade) {
   EXPECT_FALSE(ShapeIO_Message(99).empty());
 }
 
+TEST(ShapeFiles, FullDiskLeavesTheOlderFile) {
+  test::TempWorkspace workspace;
+  write_polygons("p");
+  const auto before = test::snapshot();
+  // Writes are buffered: the full disk may first be seen at the close.
+  const auto full = test::run_program({"shapewrite", "p.shp", "2000"}, {.file_size_limit = 20000});
+  EXPECT_EQ(full.status, 1) << full;
+  EXPECT_TRUE(full.out.ends_with(": 7\n")) << full;
+  EXPECT_EQ(test::snapshot(), before);
+  const auto run = test::run_program({"shapewrite", "p.shp", "3000"});
+  EXPECT_EQ(run.out, "ok\n") << run;
+  python(
+      "d = read('p')\nassert len(d['records']) == 3000 and d['dbf']['rows'] == 3000\n"
+      "assert d['dbf']['values'][2999][0].strip() == 'square 2999'\n");
+}
+
 }  // namespace
 }  // namespace zor::shapeio
