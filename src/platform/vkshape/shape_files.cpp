@@ -414,6 +414,7 @@ std::string_view ShapeIO_Message(std::int32_t code) {
       Text{ShapeError::write_failed, "the file could not be written"},
       Text{ShapeError::delete_failed, "the shapefile could not be removed"},
       Text{ShapeError::table_not_deleted, "the attribute table could not be removed"},
+      Text{ShapeError::name_taken, "the new shapefile would replace the one it is made from"},
       Text{ShapeError::no_write_access, "the file cannot be created there"},
       Text{ShapeError::bad_table_header, "the attribute table's header disagrees with the file"},
       Text{ShapeError::row_count, "the attribute table has another number of rows than shapes"},

@@ -32,6 +32,7 @@ enum class ShapeError : std::int32_t {
   write_failed = 7,        ///< no write access, bad path or disk full
   delete_failed = 10,      ///< the shapefile could not be removed
   table_not_deleted = 11,  ///< the shapefile was removed, its attribute table not
+  name_taken = 12,         ///< the new file's name is that of a file being read
   no_write_access = 14,
   bad_table_header = 16,
   row_count = 17,        ///< attribute rows differ from the shape count
