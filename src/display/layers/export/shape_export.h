@@ -16,7 +16,7 @@ namespace zor::layers {
 /// 0, or the code of the failure after its message: -1 an unknown layer or one that is not of
 /// points, lines or polygons; 12 a path that is the layer's own shapefile; 21 a column that cannot
 /// be written; 1 no feature selected; the layer interface's or the shapefile library's code.
-[[nodiscard]] std::int32_t LAYER_ExportShape(std::string_view layer, std::string_view path,
+[[nodiscard]] std::int32_t LAYER_ExportShape(std::string_view name, std::string_view path,
                                              std::span<const std::string> columns);
 
 }  // namespace zor::layers

@@ -591,13 +591,13 @@ std::int32_t ShapeLayer_OpenByName(std::string_view path, std::int32_t& cursor) 
   return open_cursor(nullptr, path, {}, cursor);
 }
 
-std::int32_t ShapeLayer_ColumnTypeByName(std::int32_t number, std::string_view column) {
-  const ShapeCursor* cursor = cursor_of(number);
-  if (cursor == nullptr) return bad_cursor;
-  const std::int32_t index = column_named(cursor->meta, column);
+std::int32_t ShapeLayer_ColumnTypeByName(std::int32_t cursor, std::string_view column) {
+  const ShapeCursor* open = cursor_of(cursor);
+  if (open == nullptr) return bad_cursor;
+  const std::int32_t index = column_named(open->meta, column);
   return index == 0 ? 0
-                    : static_cast<std::int32_t>(column_type_of(
-                          cursor->meta.columns[static_cast<std::size_t>(index - 1)]));
+                    : static_cast<std::int32_t>(
+                          column_type_of(open->meta.columns[static_cast<std::size_t>(index - 1)]));
 }
 
 std::int32_t ShapeLayer_FileColumns(std::string_view path, std::vector<LayerColumn>& columns) {
