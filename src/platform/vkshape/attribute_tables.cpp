@@ -53,10 +53,14 @@ ShapeError writable(const ColumnDescriptor& column) {
 /// `number` right-justified in `width` characters, with as many of `decimals` as fit.
 Result<std::string, ShapeError> number_text(double number, int width, int decimals) {
   if (!std::isfinite(number)) return ShapeError::not_convertible;
+  std::array<char, 400> digits{};
   for (int places = decimals; places >= 0; --places) {
-    std::string text = fmt::format("{:.{}f}", number, places);
-    if (std::cmp_less_equal(text.size(), width)) {
-      text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number,
+                                            std::chars_format::fixed, places);
+    const auto length = end - digits.data();
+    if (error == std::errc{} && length <= width) {
+      std::string text(static_cast<std::size_t>(width - length), ' ');
+      text.append(digits.data(), static_cast<std::size_t>(length));
       return text;
     }
   }
