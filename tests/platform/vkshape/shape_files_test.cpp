@@ -10,19 +10,13 @@
 
 #include "harness/program.h"
 #include "harness/workspace.h"
+#include "platform/vkshape/shapefile_script.h"
 
 namespace zor::shapeio {
 namespace {
 
 /// Runs `script` with the module `shapefile` imported; the test fails on its exit status.
-void python(const std::string& script) {
-  const std::string preamble =
-      "import sys, json\nsys.path.insert(0, sys.argv[1])\nimport shapefile\n"
-      "from shapefile import write, read\n";
-  const auto run = test::run_program({"/usr/bin/python3", "-c", preamble + script,
-                                      test::source_path("tests/platform/vkshape").string()});
-  ASSERT_EQ(run.status, 0) << run;
-}
+void python(const std::string& script) { test::run_shapefile_script(script); }
 
 /// Two polygons (a square with a square hole, a triangle) with six kinds of field.
 void write_polygons(const std::string& base) {

@@ -11,17 +11,12 @@
 #include "harness/program.h"
 #include "harness/workspace.h"
 #include "platform/vkbase/messages.h"
+#include "platform/vkshape/shapefile_script.h"
 
 namespace zor::layers {
 namespace {
 
-void python(const std::string& script) {
-  const std::string preamble =
-      "import sys\nsys.path.insert(0, sys.argv[1])\nfrom shapefile import write, read\n";
-  const auto run = test::run_program({"/usr/bin/python3", "-c", preamble + script,
-                                      test::source_path("tests/platform/vkshape").string()});
-  ASSERT_EQ(run.status, 0) << run;
-}
+void python(const std::string& script) { test::run_shapefile_script(script); }
 
 class ShapeExport : public ::testing::Test {
  protected:
