@@ -2,9 +2,13 @@
 
 #include "display/layers/coverages/coverage_driver.h"
 #include "display/layers/interface/driver.h"
+#include "display/layers/shapefiles/shapefile_driver.h"
 
 namespace zor::layers {
 
-void install_layer_drivers() { register_layer_driver(DatasourceKind::coverage, coverage_driver()); }
+void install_layer_drivers() {
+  register_layer_driver(DatasourceKind::coverage, coverage_driver());
+  register_layer_driver(DatasourceKind::shapefile, shapefile_driver());
+}
 
 }  // namespace zor::layers
