@@ -21,6 +21,7 @@ constexpr std::string_view header_file = "cell.hdr";
 constexpr std::string_view statistics_file = "cell.sta";
 constexpr std::string_view data_file = "cell.dat";
 constexpr std::string_view stack_file = "stack.lst";
+constexpr std::string_view old_stack_file = "stack";  ///< the same, in a pre-7.0 workspace
 constexpr std::string_view data_magic = "ZGRIDDAT";
 constexpr std::size_t index_entry = 12;
 constexpr std::int32_t largest_side = std::int32_t{1} << 20;
@@ -258,15 +259,22 @@ bool CellLyrExists(std::string_view name) {
          fs::is_regular_file(in_layer(name, data_file), error);
 }
 
-bool StackExists(std::string_view name) {
+/// The member list of the stack `name` in whichever form it is kept; empty for none.
+fs::path stack_list(std::string_view name) {
   std::error_code error;
-  return !name.empty() && fs::is_regular_file(in_layer(name, stack_file), error);
+  if (name.empty()) return {};
+  for (const std::string_view file : {stack_file, old_stack_file})
+    if (fs::is_regular_file(in_layer(name, file), error)) return in_layer(name, file);
+  return {};
 }
+
+bool StackExists(std::string_view name) { return !stack_list(name).empty(); }
 
 bool GenStackExists(std::string_view name) { return StackExists(name); }
 
 std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name) {
-  const auto text = whole_text(in_layer(name, stack_file));
+  const fs::path list = stack_list(name);
+  const auto text = list.empty() ? std::nullopt : whole_text(list);
   if (!text) return std::nullopt;
   std::vector<std::string> members;
   const fs::path home = fs::path(std::string(name)).parent_path();
@@ -277,6 +285,19 @@ std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name)
     at = end + 1;
   }
   return members;
+}
+
+void stawsconvC(std::string_view workspace, int to_new) {
+  const std::string_view from = to_new == 1 ? old_stack_file : stack_file;
+  const std::string_view to = to_new == 1 ? stack_file : old_stack_file;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(std::string(workspace), error)) {
+    const fs::path source = entry.path() / std::string(from);
+    const fs::path target = entry.path() / std::string(to);
+    if (entry.is_directory(error) && fs::is_regular_file(source, error) &&
+        !fs::exists(target, error))
+      fs::rename(source, target, error);
+  }
 }
 
 std::optional<CellLayerHeader> CellLyrReadHeader(std::string_view name) {
