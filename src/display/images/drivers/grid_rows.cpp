@@ -245,6 +245,7 @@ int finish_three_bands8(ImageRecord& record, std::array<std::span<std::uint8_t>,
     for (std::size_t b = 0; b < 3; ++b)
       if (imgRemapValues8(band_values(g, b), planes[b]) == -1) return -1;
   if (g.colourModel == ColourModel::hsv) imgHsvToRgb8(planes[0], planes[1], planes[2]);
+
   for (std::size_t b = 0; b < 3; ++b) {
     if (g.direct)
       clear_no_data8(planes[b]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -285,6 +286,19 @@ std::optional<std::vector<std::string>> GenStackNamesRead(std::string_view name)
     at = end + 1;
   }
   return members;
+}
+
+GridExpression ParseEvalueExp(std::string_view name) {
+  const auto slash = name.find_last_of('/');
+  const auto point = name.find_last_of('.');
+  const bool itemNamed = point != std::string_view::npos &&
+                         (slash == std::string_view::npos || point > slash + 1) &&
+                         point + 1 < name.size();
+  if (!itemNamed || CellLyrExists(name) || StackExists(name)) return {std::string(name), "VALUE"};
+  std::string item(name.substr(point + 1));
+  std::transform(item.begin(), item.end(), item.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return {std::string(name.substr(0, point)), item};
 }
 
 void stawsconvC(std::string_view workspace, int to_new) {
