@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
+#include "display/images/blocks/block_drivers.h"
 #include "display/images/drivers/grid_values.h"
 #include "display/images/entries/display_entries.h"
 #include "display/symbols/colour_models.h"
@@ -36,6 +37,7 @@ class GridImagesTest : public CanvasFixture {
   void SetUp() override {
     CanvasFixture::SetUp();
     install_grid_images();
+    install_block_display();
     ASSERT_EQ(imgSetNoDataColour(NoDataMode::none, 0, {}), 1);
   }
   void TearDown() override {
@@ -54,6 +56,18 @@ class GridImagesTest : public CanvasFixture {
             .colourText = colours};
   }
   [[nodiscard]] window_system::Pixel cell(int c, int r) const { return at(4 * c + 1, 4 * r + 2); }
+  [[nodiscard]] std::vector<window_system::Pixel> pixels() const {
+    std::vector<window_system::Pixel> all;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x)
+        all.push_back(at(x, y));
+    return all;
+  }
+  void clear() {
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x)
+        window_system::surface_of(drawing_)->set(x, y, blue);
+  }
 };
 
 std::string joined(const MessageCapture& capture) {
@@ -87,6 +101,48 @@ TEST_F(GridImagesTest, NominalColoursByValuesAndByRuns) {
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 32; ++x)
       EXPECT_EQ(at(x, y), byValues[i++]) << x << "," << y;
+}
+
+TEST_F(GridImagesTest, BlocksDrawWhatRowsDraw) {
+  make_layer("v", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  make_layer("r", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  ASSERT_EQ(ROWDSP(request("v", "IDENTITY", "NOMINAL")), drawn);
+  const auto byRows = pixels();
+  for (const char* name : {"v", "r"}) {
+    clear();
+    ASSERT_EQ(IMGDSP(request(name, "IDENTITY", "NOMINAL")), drawn) << name;
+    EXPECT_EQ(pixels(), byRows) << name;
+    EXPECT_TRUE(blue_outside(0, 0, 32, 16)) << name;
+  }
+  // No-data transparent leaves the canvas; painted magenta covers it.
+  clear();
+  ASSERT_EQ(imgSetNoDataColour(NoDataMode::transparent, 0, {}), 1);
+  make_layer("n", "INTEGER", "VALUES", 2, 1, "nodata 2");
+  ASSERT_EQ(IMGDSP(request("n", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(0, 0), blue);
+  EXPECT_EQ(cell(1, 0), rgb(255, 0, 0));
+  symbols::ColorRecord magenta{};
+  ASSERT_EQ(symbols::RGBCLR(255, 0, 255, 100, magenta), symbols::ColourStatus::ok);
+  ASSERT_EQ(imgSetNoDataColour(NoDataMode::rgb, 0, magenta), 1);
+  ASSERT_EQ(IMGDSP(request("n", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(255, 0, 255));
+}
+
+TEST_F(GridImagesTest, DamagedBlocksEndTheDrawing) {
+  make_layer("v", "INTEGER", "RUNS", 8, 4, nominal_cells);
+  std::string data = test::read_file("v/cell.dat");
+  data[data.size() - 6] = '\x7F';  // a run count past its block row, in the second block
+  test::write_file("v/cell.dat", data);
+  std::string said;
+  {
+    const MessageCapture capture;
+    EXPECT_EQ(IMGDSP(request("v", "IDENTITY", "NOMINAL")), not_drawn);
+    said = joined(capture);
+  }
+  EXPECT_NE(said.find("Error in cell layer data"), std::string::npos) << said;
+  make_layer("w", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  EXPECT_EQ(IMGDSP(request("w", "IDENTITY", "NOMINAL")), drawn);
+  EXPECT_EQ(cell(7, 1), rgb(105, 105, 105));
 }
 
 TEST_F(GridImagesTest, GreyStretchesAndColourFallbacks) {
