@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas_fixture.h"
+#include "display/images/blocks/block_display.h"
 #include "display/images/blocks/block_drivers.h"
 #include "display/images/drivers/grid_values.h"
 #include "display/images/entries/display_entries.h"
@@ -143,6 +144,26 @@ TEST_F(GridImagesTest, DamagedBlocksEndTheDrawing) {
   make_layer("w", "INTEGER", "VALUES", 8, 4, nominal_cells);
   EXPECT_EQ(IMGDSP(request("w", "IDENTITY", "NOMINAL")), drawn);
   EXPECT_EQ(cell(7, 1), rgb(105, 105, 105));
+}
+
+TEST(GridBlocks, GeometryFollowsTheLayerBlocksAtScale) {
+  ImageRecord record;
+  ASSERT_EQ(imgAllocGridState(record), 1);
+  record.gridState->blockColumns = record.gridState->blockRows = 128;
+  record.outputColumns = 100;
+  record.outputRows = 40;
+  record.windowRows = 9;
+  BlockGeometry blocks;
+  ASSERT_EQ(imgSetupBlocks(record, grid_image_type, 0.25, 0.25, blocks), 1);
+  EXPECT_EQ(blocks.width, 32);
+  EXPECT_EQ(blocks.height, 32);
+  EXPECT_EQ(blocks.across, 4);  // 32, 32, 32 and 4 columns
+  EXPECT_EQ(blocks.down, 2);
+  EXPECT_EQ(record.rowMap[3], 8);  // 3 / 0.25 = 12 lies past the window's 9 rows
+  EXPECT_EQ(record.rowMap[1], 4);
+  EXPECT_EQ(imgSetupBlocks(record, grid_image_type, 0, 0.25, blocks), -1);
+  record.gridState->blockColumns = 0;
+  EXPECT_EQ(imgSetupBlocks(record, grid_image_type, 0.25, 0.25, blocks), -1);
 }
 
 TEST_F(GridImagesTest, GreyStretchesAndColourFallbacks) {
