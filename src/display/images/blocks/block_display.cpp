@@ -45,7 +45,7 @@ Source source_of(const ImageRecord& record, const Block& block) {
 
 std::int32_t source_row(const ImageRecord& record, const Block& block, const Source& s,
                         std::int32_t i) {
-  return record.rowMap[static_cast<std::size_t>(block.y + i)] - s.row;
+  return record.rowMap[static_cast<std::size_t>(block.y) + static_cast<std::size_t>(i)] - s.row;
 }
 
 /// Packed row i of the display block.
@@ -285,7 +285,7 @@ int imgSetupBlocks(ImageRecord& record, std::int32_t /*imageType*/, double sx, d
   if (!allocate(record.rowMap, static_cast<std::size_t>(record.outputRows))) return -1;
   for (std::int32_t i = 0; i < record.outputRows; ++i)
     record.rowMap[static_cast<std::size_t>(i)] =
-        static_cast<std::int32_t>(i / sy + double{record.rowFraction} + 0.5);
+        static_cast<std::int32_t>(std::floor(i / sy + double{record.rowFraction} + 0.5));
   const std::int32_t lastRow = record.windowRows - 1;
   for (auto entry = record.rowMap.rbegin(); entry != record.rowMap.rend() && *entry > lastRow;
        ++entry)

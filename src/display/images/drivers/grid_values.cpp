@@ -233,11 +233,11 @@ int imgRangeTableAdd(std::int32_t slot, float from, float to, std::int32_t value
   return 1;
 }
 
-int imgRangeTable(RangeTable& out) {
-  const Ranges& table = ranges();
-  if (table.capacity == 0 || table.from.empty()) return -1;
-  out = {table.from, table.to, table.values};
-  return static_cast<int>(table.from.size());
+int imgRangeTable(RangeTable& table) {
+  const Ranges& held = ranges();
+  if (held.capacity == 0 || held.from.empty()) return -1;
+  table = {held.from, held.to, held.values};
+  return static_cast<int>(held.from.size());
 }
 
 bool imgIsMemGridName(std::string_view name) { return name.starts_with("__grdmem__"); }
