@@ -79,6 +79,17 @@ void nominal_map(GridColourMap& map) {
   map.kind = ColourKind::colours;
 }
 
+/// A colour file's or the shade set's arrays and range as the map.
+template <class Colours>
+void take_colours(GridColourMap& map, Colours& colours) {
+  map = {};
+  map.red = std::move(colours.red);
+  map.green = std::move(colours.green);
+  map.blue = std::move(colours.blue);
+  map.minimum = colours.minimum;
+  map.maximum = colours.maximum;
+}
+
 NoDataColour& no_data() {
   static NoDataColour colour;
   return colour;
@@ -136,12 +147,7 @@ int imgReadColourMap(std::string_view name, GridColourMap& map) {
   } else {
     raster::StandardColours colours;
     if (imgReadColourFile(name, colours) < 1 || colours.red.empty()) return -1;
-    map = {};
-    map.red = std::move(colours.red);
-    map.green = std::move(colours.green);
-    map.blue = std::move(colours.blue);
-    map.minimum = colours.minimum;
-    map.maximum = colours.maximum;
+    take_colours(map, colours);
   }
   imgApplyNoDataColour(map);
   return map.entries();
@@ -150,13 +156,8 @@ int imgReadColourMap(std::string_view name, GridColourMap& map) {
 int imgReadShadeSetColours(GridColourMap& map) {
   ShadeSetColours shades;
   if (imgShadeSetColours(shades) < 1) return -1;
-  map = {};
-  map.red = std::move(shades.red);
-  map.green = std::move(shades.green);
-  map.blue = std::move(shades.blue);
+  take_colours(map, shades);
   map.deviceValues = std::move(shades.deviceValues);
-  map.minimum = shades.minimum;
-  map.maximum = shades.maximum;
   imgApplyNoDataColour(map);
   return map.entries();
 }
