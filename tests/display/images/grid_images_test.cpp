@@ -141,6 +141,20 @@ TEST_F(GridImagesTest, DamagedBlocksEndTheDrawing) {
     said = joined(capture);
   }
   EXPECT_NE(said.find("Error in cell layer data"), std::string::npos) << said;
+  // A data file cut inside its last block is refused at open.
+  make_layer("c", "INTEGER", "VALUES", 8, 4, nominal_cells);
+  const std::string cut = test::read_file("c/cell.dat");
+  test::write_file("c/cell.dat", cut.substr(0, cut.size() - 10));
+  EXPECT_EQ(IMGDSP(request("c", "IDENTITY", "NOMINAL")), not_drawn);
+  // A stack whose member is missing: no three-band drawing, and no one-band one either.
+  ASSERT_EQ(test::run_program(
+                {(test::program_directory() / "gridmake").string(), "stack", "s", "c", "gone", "w"})
+                .status,
+            0);
+  ImageRequest stack = request("s", "IDENTITY", "RGB");
+  stack.threeBand = true;
+  stack.bandParameters = {1, 2, 3};
+  EXPECT_EQ(IMGDSP(stack), not_drawn);
   make_layer("w", "INTEGER", "VALUES", 8, 4, nominal_cells);
   EXPECT_EQ(IMGDSP(request("w", "IDENTITY", "NOMINAL")), drawn);
   EXPECT_EQ(cell(7, 1), rgb(105, 105, 105));
