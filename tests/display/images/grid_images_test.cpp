@@ -281,10 +281,18 @@ TEST_F(GridImagesTest, StacksAsRgbAndHsv) {
   rgbRequest.bandParameters = {1, 2, 3};
   ASSERT_EQ(ROWDSP(rgbRequest), drawn);
   EXPECT_EQ(cell(0, 0), rgb(10, 20, 30));
+  clear();
+  ASSERT_EQ(IMGDSP(rgbRequest), drawn);  // block by block
+  EXPECT_EQ(cell(0, 0), rgb(10, 20, 30));
+  EXPECT_EQ(cell(1, 0), rgb(0, 120, 100));
   ImageRequest hsvRequest = request("hsv", "IDENTITY", "HSV");
   hsvRequest.threeBand = true;
   hsvRequest.bandParameters = {1, 2, 3};
   ASSERT_EQ(ROWDSP(hsvRequest), drawn);
+  EXPECT_EQ(cell(0, 0), rgb(255, 0, 0));
+  EXPECT_EQ(cell(1, 0), rgb(0, 127, 0));
+  clear();
+  ASSERT_EQ(IMGDSP(hsvRequest), drawn);
   EXPECT_EQ(cell(0, 0), rgb(255, 0, 0));
   EXPECT_EQ(cell(1, 0), rgb(0, 127, 0));
   // Two members asked for three: the one-band drawing of the first member follows.
